@@ -10,7 +10,7 @@ if(VORN_FUZZ)
     message(FATAL_ERROR "VORN_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Libraries get coverage instrumentation; only the fuzz targets link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
   add_link_options(-fsanitize=address,undefined)
 elseif(VORN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined

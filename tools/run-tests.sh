@@ -11,7 +11,7 @@ fuzzSeconds=${VORN_FUZZ_SECONDS:-5}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzz_all
 

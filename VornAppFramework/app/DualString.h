@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -16,6 +17,9 @@ public:
     DualString(DualString&& other) noexcept = default;
     DualString(const char* text);                  // NOLINT: implicit on purpose, like std::string
     DualString(const std::string& text);           // NOLINT
+    DualString(std::string&& text);                // NOLINT: takes over the bytes, narrow
+    // Bytes from pos (byte offset), count of them (-1: to the end); a pos past the end gives an
+    // empty string. A wide string drops an odd last byte, so it always holds whole units.
     DualString(const std::string& text, int pos, int count, bool wide);
     DualString(const void* data, int length, bool wide);
     DualString(int count, int ch);
@@ -74,6 +78,9 @@ public:
 private:
     std::string bytes;
     bool wide = false;
+    // The units handed out by WideCStr: a copy of the wide bytes as real 16-bit values, so
+    // callers never read the byte store through a pointer of another type.
+    std::vector<uint16_t> wideUnits;
 };
 
 // An empty narrow string that lives for the whole run; returned by reference where there is no text.

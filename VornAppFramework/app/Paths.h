@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Path texts, the program-wide folders and whole-file disk operations. Paths are narrow texts;
+// "/" and "\" are both separators everywhere. Only the disk functions touch the disk, and they
+// never consult the pak.
+namespace Vorn {
+
+// Folder for user data; ends with "/" once set.
+extern std::string AppDataFolder;
+// Folder for cache files; ends with "/" once set (GetCacheFolder sets it on first use).
+extern std::string CacheFolder;
+// Folder for temporary files; "temp/" until set.
+extern std::string TempFolder;
+// The program's folder with a trailing "/"; "./" until the application sets it.
+extern std::string ProgramFolder;
+// Put in front of resource file names when fonts, sounds and story pictures load; empty means the
+// current folder.
+extern std::string ResourceFolder;
+
+// An empty path leaves the folder empty.
+void SetAppDataFolder(const std::string& path);
+std::string GetAppDataFolder();
+void SetCacheFolder(const std::string& path);
+// AppDataFolder + "cached/" unless set before.
+std::string GetCacheFolder();
+void SetTempFolder(const std::string& path);
+
+// The part after the last separator; withoutExtension also drops a "." and what follows it when
+// the dot lies after that separator.
+std::string GetFileName(const std::string& path, bool withoutExtension = false);
+// The part before the last separator (and the separator itself with withTrailingSlash); empty
+// without a separator.
+std::string GetFileDir(const std::string& path, bool withTrailingSlash = false);
+// folder: up to and including the last separator; name: the rest without the extension;
+// extension: from the last "." after that separator on, dot included (lower-cased on request).
+void SplitPath(const std::string& path, std::string& folder, std::string& name, std::string& extension,
+               bool lowerCaseExtension = false);
+// Without one final separator.
+std::string RemoveTrailingSlash(const std::string& path);
+void RemoveTrailingSlashInPlace(std::string& path);
+// Empty stays empty; a path ending with either separator is returned as it is; else "\"
+// (backslash set) or "/" is appended.
+std::string AddTrailingSlash(const std::string& path, bool backslash = false);
+// As AddTrailingSlash, but a final separator is replaced by the chosen one.
+void AddTrailingSlashInPlace(std::string& path, bool backslash = false);
+// Resolves a relative path against a base folder, as text. An absolute path (leading "/" or "\")
+// is returned unchanged. Only the "." and ".." components at the front of the path are resolved;
+// those after its first ordinary component stay.
+std::string ResolvePathFrom(const std::string& relativePath, const std::string& baseFolder);
+
+// Creates every folder along the path; true only when the last one was created by this call (an
+// existing folder gives false).
+bool MakeFolderTree(const std::string& path);
+// True when the path, or something matching the wildcard pattern ("*", "?"), exists on the disk.
+bool FindFileExists(const std::string& path);
+// Modification time in seconds since 1970; 0 when the file is missing, 1 when its time is 0.
+int64_t GetDiskFileDate(const std::string& path);
+// Sets the access and modification times (seconds since 1970).
+bool SetFileDate(const std::string& path, int64_t time);
+// Last-write time in 100-nanosecond steps since 1601 (a Windows file time); 0 when the file
+// cannot be opened for reading.
+uint64_t GetFileWriteTime(const std::string& path);
+bool EraseDiskFile(const std::string& path);
+// Gives the owner read and write permission.
+bool MakeFileWritable(const std::string& path);
+// Makes the path the process's current folder.
+bool ChangeDir(const std::string& path);
+// Replaces the file as a whole (creating its folders): false on any failure, and then the
+// previous file is untouched.
+bool WriteBytesToDiskFile(const std::string& path, const void* bytes, size_t count);
+// Deletes a folder with everything in it; a failure anywhere makes the result false but does not
+// stop the rest. Links inside are removed, never followed.
+bool DeleteFolderTree(const std::string& folder);
+// True when the path exists. Widens no permission: see Paths.cpp.
+bool AllowAllAccess(const std::string& path);
+// Opens an "http:", "https:" or "mailto:" link with the desktop's handler; false for anything
+// else or when no handler could be started.
+bool OpenLink(const std::string& link);
+
+} // namespace Vorn

@@ -1,0 +1,391 @@
+#include "host/fs/Fs.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <glob.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vorn::host {
+
+namespace {
+
+struct ProgramIdentity {
+    std::mutex mutex;
+    std::string company;
+    std::string product;
+};
+
+ProgramIdentity& Identity()
+{
+    static ProgramIdentity identity;
+    return identity;
+}
+
+bool IsUsableFolderName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+FileStatus ToFileStatus(const struct stat& info)
+{
+    FileStatus status;
+    status.isFolder = S_ISDIR(info.st_mode);
+    status.size = static_cast<uint64_t>(info.st_size);
+    status.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    status.modifiedNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
+    return status;
+}
+
+bool WriteAll(int descriptor, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        // write never reports 0 for a regular file with a non-zero count; guard the loop anyway.
+        if (written == 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Creates every missing folder of an absolute path with mode 0700; true when the whole path is a
+// folder afterwards.
+bool MakePrivateFolderTree(const std::string& path)
+{
+    size_t end = 0;
+    while (end < path.size()) {
+        end = path.find('/', end + 1);
+        if (end == std::string::npos)
+            end = path.size();
+        if (mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return home;
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+        && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+// The XDG base folder named by the variable, or the home folder plus the fallback. Relative
+// values are ignored, as the XDG base-directory rules require.
+std::string XdgFolderPath(const char* variable, const char* homeFallback)
+{
+    std::string company;
+    std::string product;
+    {
+        ProgramIdentity& identity = Identity();
+        std::lock_guard<std::mutex> guard(identity.mutex);
+        company = identity.company;
+        product = identity.product;
+    }
+    if (company.empty() || product.empty())
+        return {};
+    std::string base;
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+        base = value;
+    } else {
+        std::string home = HomeFolder();
+        if (home.empty())
+            return {};
+        while (!home.empty() && home.back() == '/')
+            home.pop_back();
+        base = home + homeFallback;
+    }
+    if (base.back() != '/')
+        base += '/';
+    return base + company + "/" + product + "/";
+}
+
+std::string CreatedXdgFolder(const char* variable, const char* homeFallback)
+{
+    std::string folder = XdgFolderPath(variable, homeFallback);
+    if (folder.empty() || !MakePrivateFolderTree(folder.substr(0, folder.size() - 1)))
+        return {};
+    return folder;
+}
+
+} // namespace
+
+std::string ToDiskPath(const std::string& path)
+{
+    std::string converted = path;
+    for (char& c : converted) {
+        if (c == '\\')
+            c = '/';
+    }
+    return converted;
+}
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && (path[0] == '/' || path[0] == '\\');
+}
+
+bool GetFileStatus(const std::string& path, FileStatus& status)
+{
+    struct stat info {};
+    if (stat(ToDiskPath(path).c_str(), &info) != 0)
+        return false;
+    status = ToFileStatus(info);
+    return true;
+}
+
+bool GetReadableFileStatus(const std::string& path, FileStatus& status)
+{
+    // Non-blocking so that a FIFO in the path's place cannot hang the call.
+    const int descriptor = open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    const bool known = fstat(descriptor, &info) == 0;
+    close(descriptor);
+    if (known)
+        status = ToFileStatus(info);
+    return known;
+}
+
+bool SetFileTimes(const std::string& path, int64_t seconds)
+{
+    timespec times[2] {};
+    times[0].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    return utimensat(AT_FDCWD, ToDiskPath(path).c_str(), times, 0) == 0;
+}
+
+bool CreateFolder(const std::string& path)
+{
+    return mkdir(ToDiskPath(path).c_str(), 0777) == 0;
+}
+
+bool RemoveFolder(const std::string& path)
+{
+    return rmdir(ToDiskPath(path).c_str()) == 0;
+}
+
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
+{
+    DIR* folder = opendir(ToDiskPath(path).c_str());
+    if (folder == nullptr)
+        return false;
+    std::vector<FolderEntry> found;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry item;
+        item.name = name;
+        if (entry->d_type == DT_UNKNOWN) {
+            // Some file systems leave the type out; ask without following a link.
+            struct stat info {};
+            item.isFolder = fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISDIR(info.st_mode);
+        } else {
+            item.isFolder = entry->d_type == DT_DIR;
+        }
+        found.push_back(std::move(item));
+    }
+    closedir(folder);
+    entries = std::move(found);
+    return true;
+}
+
+bool FindMatchExists(const std::string& pattern)
+{
+    // glob would read "[...]" as a character class; escape the brackets so that only "*" and "?"
+    // are wildcards. The path holds no backslash after conversion, so the escape is unambiguous.
+    std::string escaped;
+    for (const char c : ToDiskPath(pattern)) {
+        if (c == '[' || c == ']')
+            escaped += '\\';
+        escaped += c;
+    }
+    if (escaped.empty())
+        return false;
+    glob_t matches {};
+    const int result = glob(escaped.c_str(), GLOB_NOSORT | GLOB_PERIOD, nullptr, &matches);
+    const bool found = result == 0 && matches.gl_pathc > 0;
+    globfree(&matches);
+    return found;
+}
+
+bool DeleteFile(const std::string& path)
+{
+    return unlink(ToDiskPath(path).c_str()) == 0;
+}
+
+bool MakeWritable(const std::string& path)
+{
+    const std::string diskPath = ToDiskPath(path);
+    struct stat info {};
+    if (stat(diskPath.c_str(), &info) != 0)
+        return false;
+    return chmod(diskPath.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
+}
+
+bool ChangeCurrentFolder(const std::string& path)
+{
+    return chdir(ToDiskPath(path).c_str()) == 0;
+}
+
+std::string GetCurrentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (size_t { 1 } << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string folder = buffer.data();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode)
+{
+    if (mode == nullptr)
+        return nullptr;
+    // "e": close on exec, so a launched browser does not inherit our files.
+    const std::string closeOnExecMode = std::string(mode) + "e";
+    std::FILE* file = std::fopen(ToDiskPath(path).c_str(), closeOnExecMode.c_str());
+    if (file == nullptr)
+        return nullptr;
+    // Linux opens a folder for reading, and its end offset is a directory hash: a caller that
+    // sized a buffer by seeking to the end would ask for gigabytes.
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize)
+{
+    // Non-blocking so that a FIFO cannot hang the open; only regular files are read.
+    const int descriptor = open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return ReadStatus::Failed;
+    }
+    std::string data;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || data.size() + static_cast<size_t>(got) > maxSize) {
+            close(descriptor);
+            return ReadStatus::Failed;
+        }
+        if (got == 0)
+            break;
+        data.append(chunk, static_cast<size_t>(got));
+    }
+    close(descriptor);
+    contents = std::move(data);
+    return ReadStatus::Read;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, FileAccess access)
+{
+    if (data == nullptr && size > 0)
+        return false;
+    const std::string target = ToDiskPath(path);
+    if (target.empty() || target.back() == '/')
+        return false;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // Leave room for the suffix within the 255-byte limit of a name.
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+
+    // The temporary file is hidden, unique to this process and call, and created exclusively so
+    // that a leftover of a crashed run is never written through.
+    static std::atomic<uint32_t> counter { 0 };
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary = folder + "." + name + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno != EEXIST)
+            return false;
+    }
+    if (descriptor < 0)
+        return false;
+
+    bool ok = WriteAll(descriptor, static_cast<const uint8_t*>(data), size);
+    ok = ok && fsync(descriptor) == 0;
+    // A failed close can report a write error that the writes did not.
+    ok = close(descriptor) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable. The new contents are in place already; a file system that
+    // cannot sync a folder (some refuse with EINVAL) is no reason to report failure.
+    const int folderDescriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        fsync(folderDescriptor);
+        close(folderDescriptor);
+    }
+    return true;
+}
+
+bool SetProgramIdentity(const std::string& company, const std::string& product)
+{
+    if (!IsUsableFolderName(company) || !IsUsableFolderName(product))
+        return false;
+    ProgramIdentity& identity = Identity();
+    std::lock_guard<std::mutex> guard(identity.mutex);
+    identity.company = company;
+    identity.product = product;
+    return true;
+}
+
+std::string UserDataFolder()
+{
+    return CreatedXdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string ConfigFolder()
+{
+    return CreatedXdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string ConfigFolderPath()
+{
+    return XdgFolderPath("XDG_CONFIG_HOME", "/.config");
+}
+
+} // namespace Vorn::host

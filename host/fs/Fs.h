@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Files and folders. Every path may use "\" as a separator: it becomes "/" before the disk is
+// touched. A path is absolute when it starts with a separator. Paths are otherwise passed through
+// as bytes, so a name the system hands out (a home folder in UTF-8) comes back unchanged.
+namespace Vorn::host {
+
+std::string ToDiskPath(const std::string& path);
+bool IsAbsolutePath(const std::string& path);
+
+struct FileStatus {
+    bool isFolder = false;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0; // since 1970-01-01 UTC
+    uint32_t modifiedNanoseconds = 0;
+};
+
+// False when the path does not exist (or cannot be examined).
+[[nodiscard]] bool GetFileStatus(const std::string& path, FileStatus& status);
+// Opens the path for reading first: false also when it exists but cannot be read.
+[[nodiscard]] bool GetReadableFileStatus(const std::string& path, FileStatus& status);
+// Sets the access and modification times (seconds since 1970).
+[[nodiscard]] bool SetFileTimes(const std::string& path, int64_t seconds);
+
+// Creates one folder (its parent must exist); false when it exists already.
+[[nodiscard]] bool CreateFolder(const std::string& path);
+// Removes an empty folder.
+[[nodiscard]] bool RemoveFolder(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false; // a link to a folder is not a folder: removing it removes the link only
+};
+// The folder's entries without "." and "..", in no particular order; false when it cannot be read.
+[[nodiscard]] bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
+// True when something matches; "*" and "?" are wildcards, every other character is literal.
+[[nodiscard]] bool FindMatchExists(const std::string& pattern);
+
+[[nodiscard]] bool DeleteFile(const std::string& path);
+// Gives the owner read and write permission, keeping the other bits.
+[[nodiscard]] bool MakeWritable(const std::string& path);
+[[nodiscard]] bool ChangeCurrentFolder(const std::string& path);
+// The current folder with a trailing "/"; empty when it cannot be had.
+std::string GetCurrentFolder();
+
+// fopen with the path converted; the handle is not inherited by programs we start. A folder is
+// not a file: opening one fails. Null on failure; the caller closes the handle with fclose.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+enum class ReadStatus { Read, Missing, Failed };
+// Reads a whole file; Failed (contents untouched) when it is not a readable file or is larger
+// than maxSize bytes.
+[[nodiscard]] ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize);
+
+enum class FileAccess {
+    Default,   // read and write for everyone the process's umask allows
+    OwnerOnly, // 0600: settings and other private data
+};
+// Replaces the file's contents as a whole: writes a temporary file in the same folder, checks
+// every write and the close, flushes it to the disk and renames it over the path. On any failure
+// the result is false and the previous file is untouched; a crash or a full disk never leaves a
+// mix of old and new contents.
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                                   FileAccess access = FileAccess::Default);
+
+// The names of the folders below the user's data and config folders. Set by the application at
+// start-up; false (nothing changed) when a name is empty, ".", "..", or holds "/", "\" or a 0.
+[[nodiscard]] bool SetProgramIdentity(const std::string& company, const std::string& product);
+// $XDG_DATA_HOME/<company>/<product>/ (default ~/.local/share), created mode 0700 when missing;
+// ends with "/". Empty when the identity is not set or the folder cannot be made.
+std::string UserDataFolder();
+// $XDG_CONFIG_HOME/<company>/<product>/ (default ~/.config), created mode 0700 when missing.
+std::string ConfigFolder();
+// The same path as ConfigFolder without creating anything.
+std::string ConfigFolderPath();
+
+} // namespace Vorn::host

@@ -1,0 +1,504 @@
+#include "host/settings/Settings.h"
+
+#include "host/fs/Fs.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace Vorn::host {
+
+namespace {
+
+// Far above anything the program stores; a larger file is not ours to load.
+constexpr size_t MaxSettingsFileSize = size_t { 64 } << 20;
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+uint8_t FoldByte(uint8_t byte)
+{
+    // ASCII and the Latin-1 capitals (except the multiplication sign) fold to lower case.
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<uint8_t>(byte + 0x20);
+    return byte;
+}
+
+std::string Fold(const std::string& text)
+{
+    std::string folded = text;
+    for (char& c : folded)
+        c = static_cast<char>(FoldByte(static_cast<uint8_t>(c)));
+    return folded;
+}
+
+// The key names of a path joined by single backslashes; empty names (doubled, leading or trailing
+// backslashes) are dropped.
+std::string NormaliseKeyPath(const std::string& path)
+{
+    std::string normalised;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start) {
+            if (!normalised.empty())
+                normalised += '\\';
+            normalised.append(path, start, end - start);
+        }
+        start = end + 1;
+    }
+    return normalised;
+}
+
+struct ValueAddress {
+    std::string keyPath; // normalised, original case
+    std::string name;
+};
+
+// "sub\name" names the value "name" of the sub-key "sub".
+ValueAddress Address(const std::string& keyPath, const std::string& valueName)
+{
+    const size_t backslash = valueName.rfind('\\');
+    if (backslash == std::string::npos)
+        return { NormaliseKeyPath(keyPath), valueName };
+    return { NormaliseKeyPath(keyPath + "\\" + valueName.substr(0, backslash)), valueName.substr(backslash + 1) };
+}
+
+bool NeedsEscape(uint8_t byte)
+{
+    return byte < 0x21 || byte > 0x7E || byte == '%' || byte == '=' || byte == '[' || byte == ']' || byte == ';';
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (NeedsEscape(byte)) {
+            out += '%';
+            out += HexDigits[byte >> 4];
+            out += HexDigits[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes Escape. Lenient with bytes a hand edit left unescaped, but a control character or a "%"
+// without two hexadecimal digits makes the line malformed.
+bool Unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+        if (byte != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        const int high = HexValue(text[i + 1]);
+        const int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        out += HexDigits[byte >> 4];
+        out += HexDigits[byte & 15];
+    }
+    return out;
+}
+
+bool FromHex(const std::string& text, std::string& out)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    out.clear();
+    out.reserve(text.size() / 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexValue(text[i]);
+        const int low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+// Decimal digits only, at most 4294967295.
+bool ParseUint32(const std::string& text, uint32_t& value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t result = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (result > UINT32_MAX)
+        return false;
+    value = static_cast<uint32_t>(result);
+    return true;
+}
+
+std::string NumberBytes(uint32_t number)
+{
+    std::string bytes(4, '\0');
+    for (size_t i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+uint32_t BytesNumber(const std::string& bytes)
+{
+    uint32_t number = 0;
+    for (size_t i = 0; i < 4; ++i)
+        number |= uint32_t { static_cast<uint8_t>(bytes[i]) } << (8 * i);
+    return number;
+}
+
+std::string FormatValue(uint32_t type, const std::string& bytes)
+{
+    if (type == SettingTypeString)
+        return "string:" + Escape(bytes);
+    if (type == SettingTypeBinary)
+        return "binary:" + ToHex(bytes);
+    if (type == SettingTypeNumber && bytes.size() == 4)
+        return "number:" + std::to_string(BytesNumber(bytes));
+    return "type" + std::to_string(type) + ":" + ToHex(bytes);
+}
+
+bool ParseValue(const std::string& text, uint32_t& type, std::string& bytes)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string tag = text.substr(0, colon);
+    const std::string payload = text.substr(colon + 1);
+    if (tag == "string") {
+        type = SettingTypeString;
+        return Unescape(payload, bytes);
+    }
+    if (tag == "binary") {
+        type = SettingTypeBinary;
+        return FromHex(payload, bytes);
+    }
+    if (tag == "number") {
+        uint32_t number = 0;
+        if (!ParseUint32(payload, number))
+            return false;
+        type = SettingTypeNumber;
+        bytes = NumberBytes(number);
+        return true;
+    }
+    if (tag.compare(0, 4, "type") == 0)
+        return ParseUint32(tag.substr(4), type) && FromHex(payload, bytes);
+    return false;
+}
+
+std::atomic<SettingsStore*> installedStore { nullptr };
+
+// The settings files, used when no store is installed.
+class FileSettingsStore final : public SettingsStore {
+public:
+    bool WriteValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,
+                    const void* data, uint32_t size) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        SettingsTree tree;
+        if (!Load(hive, tree) || !tree.WriteValue(keyPath, valueName, type, data, size))
+            return false;
+        return Save(hive, tree);
+    }
+
+    bool ReadValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                   void* buffer, uint32_t& size) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        SettingsTree tree;
+        return Load(hive, tree) && tree.ReadValue(keyPath, valueName, type, buffer, size);
+    }
+
+    bool EraseValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        SettingsTree tree;
+        if (!Load(hive, tree))
+            return false;
+        uint32_t type = 0;
+        uint32_t size = 0;
+        const bool present = tree.ReadValue(keyPath, valueName, type, nullptr, size);
+        if (!tree.EraseValue(keyPath, valueName))
+            return false;
+        return !present || Save(hive, tree);
+    }
+
+private:
+    // A missing file is an empty hive; a file that cannot be read fails.
+    static bool Load(SettingsHive hive, SettingsTree& tree)
+    {
+        const std::string path = SettingsFilePath(hive);
+        if (path.empty())
+            return false;
+        std::string text;
+        switch (ReadWholeFile(path, text, MaxSettingsFileSize)) {
+        case ReadStatus::Missing:
+            return true;
+        case ReadStatus::Read:
+            tree.ParseText(text);
+            return true;
+        case ReadStatus::Failed:
+            break;
+        }
+        return false;
+    }
+
+    static bool Save(SettingsHive hive, const SettingsTree& tree)
+    {
+        if (ConfigFolder().empty())
+            return false;
+        const std::string text = tree.ToText();
+        return WriteFileAtomic(SettingsFilePath(hive), text.data(), text.size(), FileAccess::OwnerOnly);
+    }
+
+    std::mutex mutex;
+};
+
+SettingsStore& CurrentStore()
+{
+    static FileSettingsStore fileStore;
+    SettingsStore* store = installedStore.load();
+    return store != nullptr ? *store : fileStore;
+}
+
+} // namespace
+
+bool SettingsTree::WriteValue(const std::string& keyPath, const std::string& valueName, uint32_t type,
+                              const void* data, uint32_t size)
+{
+    if (data == nullptr && size > 0)
+        return false;
+    const ValueAddress address = Address(keyPath, valueName);
+    Key& key = keys[Fold(address.keyPath)];
+    if (key.path.empty())
+        key.path = address.keyPath;
+    Value& value = key.values[Fold(address.name)];
+    value.name = address.name;
+    value.type = type;
+    if (size > 0)
+        value.bytes.assign(static_cast<const char*>(data), size);
+    else
+        value.bytes.clear();
+    return true;
+}
+
+bool SettingsTree::ReadValue(const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                             void* buffer, uint32_t& size) const
+{
+    const ValueAddress address = Address(keyPath, valueName);
+    const auto key = keys.find(Fold(address.keyPath));
+    if (key == keys.end())
+        return false;
+    const auto value = key->second.values.find(Fold(address.name));
+    if (value == key->second.values.end())
+        return false;
+    const std::string& bytes = value->second.bytes;
+    // Values come from a uint32_t size or from a file capped far below 4 GiB.
+    const auto length = static_cast<uint32_t>(bytes.size());
+    type = value->second.type;
+    if (buffer == nullptr) {
+        size = length;
+        return true;
+    }
+    if (size < length) {
+        size = length;
+        return false;
+    }
+    if (length > 0)
+        std::memcpy(buffer, bytes.data(), length);
+    size = length;
+    return true;
+}
+
+bool SettingsTree::EraseValue(const std::string& keyPath, const std::string& valueName)
+{
+    const ValueAddress address = Address(keyPath, valueName);
+    if (!HasKey(address.keyPath))
+        return false;
+    const auto key = keys.find(Fold(address.keyPath));
+    if (key != keys.end())
+        key->second.values.erase(Fold(address.name));
+    return true;
+}
+
+bool SettingsTree::HasKey(const std::string& keyPath) const
+{
+    // A key exists when it was made, or when a key below it was (making a key makes its parents).
+    const std::string folded = Fold(NormaliseKeyPath(keyPath));
+    if (folded.empty() || keys.count(folded) > 0)
+        return true;
+    const std::string prefix = folded + "\\";
+    const auto below = keys.lower_bound(prefix);
+    return below != keys.end() && below->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string SettingsTree::ToText() const
+{
+    std::string text = "; Settings of the program. Names and strings are escaped with %xx.\n";
+    for (const auto& [foldedPath, key] : keys) {
+        text += "\n[" + Escape(key.path) + "]\n";
+        for (const auto& [foldedName, value] : key.values)
+            text += Escape(value.name) + "=" + FormatValue(value.type, value.bytes) + "\n";
+    }
+    return text;
+}
+
+size_t SettingsTree::ParseText(const std::string& text)
+{
+    std::map<std::string, Key> parsed;
+    Key* current = nullptr;
+    size_t skipped = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+
+        if (line[0] == '[') {
+            std::string path;
+            if (line.back() != ']' || line.size() < 2 || !Unescape(line.substr(1, line.size() - 2), path)) {
+                current = nullptr;
+                ++skipped;
+                continue;
+            }
+            path = NormaliseKeyPath(path);
+            current = &parsed[Fold(path)];
+            if (current->path.empty())
+                current->path = path;
+            continue;
+        }
+
+        const size_t equals = line.find('=');
+        std::string name;
+        Value value;
+        if (current == nullptr || equals == std::string::npos || !Unescape(line.substr(0, equals), name)
+            || !ParseValue(line.substr(equals + 1), value.type, value.bytes)) {
+            ++skipped;
+            continue;
+        }
+        // A backslash cannot be part of a value name: it would name a sub-key.
+        if (name.find('\\') != std::string::npos) {
+            ++skipped;
+            continue;
+        }
+        value.name = name;
+        current->values[Fold(name)] = std::move(value);
+    }
+    keys = std::move(parsed);
+    return skipped;
+}
+
+bool MemorySettingsStore::WriteValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                                     uint32_t type, const void* data, uint32_t size)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    SettingsTree& tree = hive == SettingsHive::LocalMachine ? localMachine : currentUser;
+    return tree.WriteValue(keyPath, valueName, type, data, size);
+}
+
+bool MemorySettingsStore::ReadValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                                    uint32_t& type, void* buffer, uint32_t& size)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    const SettingsTree& tree = hive == SettingsHive::LocalMachine ? localMachine : currentUser;
+    return tree.ReadValue(keyPath, valueName, type, buffer, size);
+}
+
+bool MemorySettingsStore::EraseValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    SettingsTree& tree = hive == SettingsHive::LocalMachine ? localMachine : currentUser;
+    return tree.EraseValue(keyPath, valueName);
+}
+
+bool MemorySettingsStore::HasKey(SettingsHive hive, const std::string& keyPath)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    const SettingsTree& tree = hive == SettingsHive::LocalMachine ? localMachine : currentUser;
+    return tree.HasKey(keyPath);
+}
+
+SettingsStoreScope::SettingsStoreScope(SettingsStore& store)
+    : previous(installedStore.exchange(&store))
+{
+}
+
+SettingsStoreScope::~SettingsStoreScope()
+{
+    installedStore.store(previous);
+}
+
+SettingsStoreScope InstallSettingsStore(SettingsStore& store)
+{
+    return SettingsStoreScope(store);
+}
+
+bool WriteSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,
+                  const void* data, uint32_t size)
+{
+    return CurrentStore().WriteValue(hive, keyPath, valueName, type, data, size);
+}
+
+bool ReadSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                 void* buffer, uint32_t& size)
+{
+    return CurrentStore().ReadValue(hive, keyPath, valueName, type, buffer, size);
+}
+
+bool EraseSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName)
+{
+    return CurrentStore().EraseValue(hive, keyPath, valueName);
+}
+
+std::string SettingsFilePath(SettingsHive hive)
+{
+    const std::string folder = ConfigFolderPath();
+    if (folder.empty())
+        return {};
+    return folder + (hive == SettingsHive::LocalMachine ? "machine.settings" : "user.settings");
+}
+
+} // namespace Vorn::host

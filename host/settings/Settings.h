@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+// The program's registry: typed values under keys, in two hives (the current user's and the
+// machine-wide one). Key paths are relative to the hive, with "\" between key names
+// ("SOFTWARE\Zumel\Quorvane2"). A value name may hold a sub-key: "sub\name" is the value "name"
+// of the sub-key "sub". Key and value names are the framework's narrow text (bytes, Latin-1) and
+// compare without case. Values keep their type and raw bytes exactly.
+namespace Vorn::host {
+
+// The value types the framework uses, with the numbers it expects. Any other number is stored and
+// returned unchanged.
+constexpr uint32_t SettingTypeString = 1;
+constexpr uint32_t SettingTypeBinary = 3;
+constexpr uint32_t SettingTypeNumber = 4; // 32-bit, little-endian
+
+enum class SettingsHive { CurrentUser, LocalMachine };
+
+// The keys and values of one hive, and their text form. Not locked: the stores lock around it.
+//
+// Text form, one item a line:
+//   [SOFTWARE\Zumel\Quorvane2]        a key; its values follow
+//   MusicVolume=number:85             a 32-bit number of 4 bytes, decimal
+//   Name=string:Zo%eb%20Smith         a string: its bytes, escaped
+//   Is3D=binary:0100                  binary: hexadecimal bytes
+//   Odd=type7:00ff                    any other type or size: the type and hexadecimal bytes
+// In names, key paths and strings every byte outside "!".."~", and each of "%", "=", "[", "]" and
+// ";", is written as "%" and two hexadecimal digits, so no name or value can start another line,
+// key or value. Blank lines and lines starting with ";" are ignored.
+// A malformed line is skipped and the rest is kept; the values after a malformed key line are
+// skipped too (they cannot be placed), up to the next valid key line. Skipped lines are gone after
+// the next write; everything valid survives it.
+class SettingsTree {
+public:
+    // A missing key is created (with the keys above it); false only for data null with size > 0.
+    [[nodiscard]] bool WriteValue(const std::string& keyPath, const std::string& valueName, uint32_t type,
+                                  const void* data, uint32_t size);
+    // False when the key or the value is missing. size: in, the buffer's room; out, the value's
+    // length. A buffer that is too small gives false with type and size set (a null buffer asks
+    // for type and size only, and gives true).
+    [[nodiscard]] bool ReadValue(const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                                 void* buffer, uint32_t& size) const;
+    // False when the key is missing; true when it exists, whether or not it held the value.
+    [[nodiscard]] bool EraseValue(const std::string& keyPath, const std::string& valueName);
+    bool HasKey(const std::string& keyPath) const;
+
+    std::string ToText() const;
+    // Replaces the contents by what text holds; returns the number of malformed lines skipped.
+    size_t ParseText(const std::string& text);
+
+private:
+    struct Value {
+        std::string name;
+        uint32_t type = 0;
+        std::string bytes;
+    };
+    struct Key {
+        std::string path;
+        std::map<std::string, Value> values; // by case-folded name
+    };
+
+    std::map<std::string, Key> keys; // by case-folded path
+};
+
+// Where registry calls go.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    [[nodiscard]] virtual bool WriteValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                                          uint32_t type, const void* data, uint32_t size) = 0;
+    [[nodiscard]] virtual bool ReadValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                                         uint32_t& type, void* buffer, uint32_t& size) = 0;
+    [[nodiscard]] virtual bool EraseValue(SettingsHive hive, const std::string& keyPath,
+                                          const std::string& valueName) = 0;
+};
+
+// The test double: both hives in memory. Thread-safe.
+class MemorySettingsStore final : public SettingsStore {
+public:
+    bool WriteValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,
+                    const void* data, uint32_t size) override;
+    bool ReadValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                   void* buffer, uint32_t& size) override;
+    bool EraseValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName) override;
+    bool HasKey(SettingsHive hive, const std::string& keyPath);
+
+private:
+    std::mutex mutex;
+    SettingsTree currentUser;
+    SettingsTree localMachine;
+};
+
+class SettingsStoreScope;
+
+// Sends the registry calls to store until the returned scope ends.
+[[nodiscard]] SettingsStoreScope InstallSettingsStore(SettingsStore& store);
+
+class SettingsStoreScope {
+public:
+    ~SettingsStoreScope();
+    SettingsStoreScope(const SettingsStoreScope&) = delete;
+    SettingsStoreScope& operator=(const SettingsStoreScope&) = delete;
+
+private:
+    friend SettingsStoreScope InstallSettingsStore(SettingsStore& store);
+    explicit SettingsStoreScope(SettingsStore& store);
+
+    SettingsStore* previous = nullptr;
+};
+
+// The registry calls. Without an installed store they use the settings files: one per hive in the
+// config folder (see host/fs), mode 0600, read afresh by every call and replaced atomically by
+// every change. A read never creates a file or folder. A file that exists but cannot be read makes
+// every call on its hive fail, so that a write never replaces what could not be read.
+[[nodiscard]] bool WriteSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                                uint32_t type, const void* data, uint32_t size);
+[[nodiscard]] bool ReadSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
+                               uint32_t& type, void* buffer, uint32_t& size);
+[[nodiscard]] bool EraseSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName);
+
+// The settings file of a hive; empty when the program identity is not set.
+std::string SettingsFilePath(SettingsHive hive);
+
+} // namespace Vorn::host

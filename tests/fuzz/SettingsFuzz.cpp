@@ -1,0 +1,26 @@
+#include "host/settings/Settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+// Any bytes as a settings file: reading must never crash, and what was read must write out as a
+// file that reads back without a skipped line and writes out the same again.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Vorn::host::SettingsTree tree;
+    tree.ParseText(text);
+    const std::string written = tree.ToText();
+
+    Vorn::host::SettingsTree reread;
+    if (reread.ParseText(written) != 0 || reread.ToText() != written)
+        std::abort();
+
+    uint32_t type = 0;
+    uint32_t valueSize = 0;
+    static_cast<void>(tree.ReadValue("K", "a", type, nullptr, valueSize));
+    static_cast<void>(tree.EraseValue("K", "a"));
+    return 0;
+}

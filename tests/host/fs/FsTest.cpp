@@ -1,0 +1,334 @@
+#include "host/fs/Fs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vorn::host {
+namespace {
+
+// A fresh folder under /tmp, removed with its contents at the end of the test. Ends with "/".
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/vorn-fs-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path = std::string(made != nullptr ? made : "/tmp") + "/";
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path;
+};
+
+// Sets (or with a null value removes) an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* variableName, const char* value)
+        : name(variableName)
+    {
+        if (const char* old = std::getenv(variableName))
+            previous = old;
+        if (value != nullptr)
+            setenv(variableName, value, 1);
+        else
+            unsetenv(variableName);
+    }
+    ~ScopedEnvironment()
+    {
+        if (previous)
+            setenv(name.c_str(), previous->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+uint32_t Permissions(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+size_t EntryCount(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    EXPECT_TRUE(ListFolder(folder, entries));
+    return entries.size();
+}
+
+TEST(Fs, PathsTurnBackslashesIntoSlashes)
+{
+    struct Row {
+        const char* path;
+        const char* disk;
+        bool absolute;
+    };
+    static const Row rows[] = {
+        { "", "", false },
+        { "a\\b/c", "a/b/c", false },
+        { "\\abs\\x", "/abs/x", true },
+        { "/abs", "/abs", true },
+        { "d:\\x", "d:/x", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(ToDiskPath(row.path), row.disk);
+        EXPECT_EQ(IsAbsolutePath(row.path), row.absolute);
+    }
+}
+
+TEST(Fs, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
+{
+    TempFolder temp;
+    const std::string path = temp.path + "data.bin";
+    ASSERT_TRUE(WriteFileAtomic(path, "first", 5));
+    EXPECT_EQ(ReadText(path), "first");
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "\\data.bin", "second!", 7));
+    EXPECT_EQ(ReadText(path), "second!");
+    ASSERT_TRUE(WriteFileAtomic(path, nullptr, 0));
+    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(EntryCount(temp.path), 1u);
+}
+
+TEST(Fs, AtomicWriteFailureKeepsThePreviousFile)
+{
+    TempFolder temp;
+    const std::string path = temp.path + "data.bin";
+    ASSERT_TRUE(WriteFileAtomic(path, "keep", 4));
+
+    EXPECT_FALSE(WriteFileAtomic(path, nullptr, 3)) << "null data with a size";
+    EXPECT_FALSE(WriteFileAtomic(temp.path + "missing/data.bin", "x", 1)) << "folder missing";
+    EXPECT_FALSE(WriteFileAtomic(temp.path, "x", 1)) << "a folder path";
+    ASSERT_TRUE(CreateFolder(temp.path + "folder"));
+    EXPECT_FALSE(WriteFileAtomic(temp.path + "folder", "x", 1)) << "a folder cannot be replaced by a file";
+
+    EXPECT_EQ(ReadText(path), "keep");
+    EXPECT_EQ(EntryCount(temp.path), 2u) << "no temporary file left behind";
+}
+
+TEST(Fs, OwnerOnlyFilesAreMode0600)
+{
+    TempFolder temp;
+    const std::string path = temp.path + "secret";
+    ASSERT_TRUE(WriteFileAtomic(path, "s", 1, FileAccess::OwnerOnly));
+    EXPECT_EQ(Permissions(path), 0600u);
+}
+
+TEST(Fs, ReadWholeFileTellsMissingFromUnreadable)
+{
+    TempFolder temp;
+    WriteText(temp.path + "f", "12345");
+    std::string contents = "untouched";
+    EXPECT_EQ(ReadWholeFile(temp.path + "none", contents, 100), ReadStatus::Missing);
+    EXPECT_EQ(ReadWholeFile(temp.path + "f/below", contents, 100), ReadStatus::Missing);
+    EXPECT_EQ(ReadWholeFile(temp.path, contents, 100), ReadStatus::Failed) << "a folder";
+    EXPECT_EQ(ReadWholeFile(temp.path + "f", contents, 4), ReadStatus::Failed) << "over the size limit";
+    ASSERT_EQ(mkfifo((temp.path + "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReadWholeFile(temp.path + "fifo", contents, 100), ReadStatus::Failed) << "a FIFO, without hanging";
+    EXPECT_EQ(contents, "untouched");
+    EXPECT_EQ(ReadWholeFile(temp.path + "f", contents, 5), ReadStatus::Read);
+    EXPECT_EQ(contents, "12345");
+}
+
+TEST(Fs, OpenFileConvertsThePathAndRefusesFolders)
+{
+    TempFolder temp;
+    ASSERT_TRUE(CreateFolder(temp.path + "sub"));
+    std::FILE* file = OpenFile(temp.path + "sub\\f.txt", "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fputs("hi", file), 1);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(ReadText(temp.path + "sub/f.txt"), "hi");
+
+    EXPECT_EQ(OpenFile(temp.path + "sub", "rb"), nullptr);
+    EXPECT_EQ(OpenFile(temp.path + "none", "rb"), nullptr);
+    EXPECT_EQ(OpenFile(temp.path + "sub/f.txt", nullptr), nullptr);
+}
+
+TEST(Fs, FoldersAreCreatedListedAndRemoved)
+{
+    TempFolder temp;
+    EXPECT_TRUE(CreateFolder(temp.path + "a"));
+    EXPECT_FALSE(CreateFolder(temp.path + "a")) << "exists";
+    EXPECT_FALSE(CreateFolder(temp.path + "x/y")) << "parent missing";
+    EXPECT_TRUE(CreateFolder(temp.path + "a\\b"));
+    WriteText(temp.path + "file", "");
+    std::filesystem::create_directory_symlink(temp.path + "a", temp.path + "link");
+
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(temp.path, entries));
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& l, const FolderEntry& r) { return l.name < r.name; });
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "a");
+    EXPECT_TRUE(entries[0].isFolder);
+    EXPECT_EQ(entries[1].name, "file");
+    EXPECT_FALSE(entries[1].isFolder);
+    EXPECT_EQ(entries[2].name, "link");
+    EXPECT_FALSE(entries[2].isFolder) << "a link to a folder is not followed";
+    EXPECT_FALSE(ListFolder(temp.path + "none", entries));
+
+    EXPECT_FALSE(RemoveFolder(temp.path + "a")) << "not empty";
+    EXPECT_TRUE(RemoveFolder(temp.path + "a/b"));
+    EXPECT_TRUE(DeleteFile(temp.path + "link"));
+    EXPECT_TRUE(RemoveFolder(temp.path + "a"));
+    EXPECT_TRUE(DeleteFile(temp.path + "file"));
+    EXPECT_FALSE(DeleteFile(temp.path + "file"));
+}
+
+TEST(Fs, FindMatchTreatsOnlyStarAndQuestionMarkAsWildcards)
+{
+    TempFolder temp;
+    WriteText(temp.path + "one.txt", "");
+    WriteText(temp.path + "a[1].dat", "");
+    WriteText(temp.path + ".hidden", "");
+    struct Row {
+        const char* pattern;
+        bool found;
+    };
+    static const Row rows[] = {
+        { "one.txt", true },
+        { "two.txt", false },
+        { "*.txt", true },
+        { "o?e.txt", true },
+        { "*.png", false },
+        { "a[1].dat", true },
+        { "a1.dat", false },
+        { "*hidden", true },
+        { "sub\\*.txt", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        EXPECT_EQ(FindMatchExists(temp.path + row.pattern), row.found);
+    }
+    EXPECT_FALSE(FindMatchExists(""));
+}
+
+TEST(Fs, FileTimesAreReadAndSet)
+{
+    TempFolder temp;
+    const std::string path = temp.path + "f";
+    WriteText(path, "abc");
+    ASSERT_TRUE(SetFileTimes(temp.path + "\\f", 1234567890));
+    FileStatus status;
+    ASSERT_TRUE(GetFileStatus(path, status));
+    EXPECT_EQ(status.modifiedSeconds, 1234567890);
+    EXPECT_EQ(status.modifiedNanoseconds, 0u);
+    EXPECT_EQ(status.size, 3u);
+    EXPECT_FALSE(status.isFolder);
+    FileStatus opened;
+    ASSERT_TRUE(GetReadableFileStatus(path, opened));
+    EXPECT_EQ(opened.modifiedSeconds, 1234567890);
+
+    EXPECT_FALSE(GetFileStatus(temp.path + "none", status));
+    EXPECT_FALSE(GetReadableFileStatus(temp.path + "none", status));
+    EXPECT_FALSE(SetFileTimes(temp.path + "none", 1));
+    ASSERT_TRUE(GetFileStatus(temp.path, status));
+    EXPECT_TRUE(status.isFolder);
+}
+
+TEST(Fs, MakeWritableAddsOwnerReadAndWrite)
+{
+    TempFolder temp;
+    const std::string path = temp.path + "f";
+    WriteText(path, "");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_TRUE(MakeWritable(path));
+    EXPECT_EQ(Permissions(path), 0644u);
+    EXPECT_FALSE(MakeWritable(temp.path + "none"));
+}
+
+TEST(Fs, CurrentFolderChanges)
+{
+    TempFolder temp;
+    const std::string before = GetCurrentFolder();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), '/');
+    ASSERT_TRUE(CreateFolder(temp.path + "sub"));
+    ASSERT_TRUE(ChangeCurrentFolder(temp.path + "sub\\"));
+    const std::string inside = GetCurrentFolder();
+    EXPECT_TRUE(ChangeCurrentFolder(before));
+    EXPECT_EQ(inside, std::filesystem::canonical(temp.path + "sub").string() + "/");
+    EXPECT_FALSE(ChangeCurrentFolder(temp.path + "none"));
+}
+
+TEST(Fs, ProgramIdentityRefusesNamesThatAreNotOneFolder)
+{
+    static const char* const bad[] = { "", ".", "..", "a/b", "a\\b" };
+    for (const char* name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(SetProgramIdentity(name, "Product"));
+        EXPECT_FALSE(SetProgramIdentity("Company", name));
+    }
+    EXPECT_FALSE(SetProgramIdentity(std::string("a\0b", 3), "Product"));
+}
+
+TEST(Fs, UserFoldersFollowXdgAndArePrivate)
+{
+    TempFolder temp;
+    ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
+    const ScopedEnvironment data("XDG_DATA_HOME", (temp.path + "data").c_str());
+    const ScopedEnvironment config("XDG_CONFIG_HOME", (temp.path + "config/").c_str());
+
+    EXPECT_EQ(ConfigFolderPath(), temp.path + "config/Zumel/Quorvane2/");
+    EXPECT_FALSE(std::filesystem::exists(temp.path + "config")) << "the path alone creates nothing";
+
+    EXPECT_EQ(UserDataFolder(), temp.path + "data/Zumel/Quorvane2/");
+    EXPECT_EQ(ConfigFolder(), temp.path + "config/Zumel/Quorvane2/");
+    for (const char* folder : { "data", "data/Zumel", "data/Zumel/Quorvane2", "config/Zumel/Quorvane2" }) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(Permissions(temp.path + folder), 0700u);
+    }
+}
+
+TEST(Fs, UserFoldersFallBackToHomeWhenXdgIsUnsetOrRelative)
+{
+    TempFolder temp;
+    ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
+    const ScopedEnvironment home("HOME", temp.path.c_str());
+    const ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+    const ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(UserDataFolder(), temp.path + ".local/share/Zumel/Quorvane2/");
+    EXPECT_EQ(ConfigFolder(), temp.path + ".config/Zumel/Quorvane2/");
+    EXPECT_EQ(Permissions(temp.path + ".local"), 0700u);
+}
+
+TEST(Fs, UserFolderIsEmptyWhenItCannotBeMade)
+{
+    TempFolder temp;
+    ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
+    WriteText(temp.path + "file", "");
+    const ScopedEnvironment data("XDG_DATA_HOME", (temp.path + "file").c_str());
+    EXPECT_EQ(UserDataFolder(), "");
+}
+
+} // namespace
+} // namespace Vorn::host
