@@ -1,5 +1,7 @@
 #include "VornAppFramework/app/DualString.h"
 
+#include "VornAppFramework/app/AsciiCase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,21 +21,6 @@ size_t ToSize(int value)
 int ToInt(size_t value)
 {
     return static_cast<int>(value);
-}
-
-int LowerAscii(int ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch;
-}
-
-int UpperAscii(int ch)
-{
-    return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch;
-}
-
-int ByteAt(const char* text, size_t index)
-{
-    return static_cast<unsigned char>(text[index]);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "VornAppFramework/app/Formatting.h"
 
+#include "VornAppFramework/app/AsciiCase.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
@@ -13,21 +15,6 @@ namespace {
 constexpr int FirstBufferSize = 160;
 // The buffer doubles while it is below this, so the largest buffer has 1,310,720 bytes.
 constexpr int GrowLimit = 1000000;
-
-int LowerAscii(int ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch;
-}
-
-int UpperAscii(int ch)
-{
-    return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch;
-}
-
-int ByteAt(const char* text, size_t index)
-{
-    return static_cast<unsigned char>(text[index]);
-}
 
 bool IsNarrowSpace(char byte)
 {

@@ -1,12 +1,12 @@
 #include "VornAppFramework/app/Paths.h"
 
 #include "host/shell/Shell.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include <sys/resource.h>
@@ -15,33 +15,6 @@
 
 namespace Vorn {
 namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/vorn-paths-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path = std::string(made != nullptr ? made : "/tmp") + "/";
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string path;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(Paths, FileNameAndFolder)
 {
@@ -196,7 +169,7 @@ TEST(Paths, FolderSettings)
 
 TEST(Paths, MakeFolderTree)
 {
-    ScratchFolder temp;
+    const test::TempFolder temp("vorn-paths");
     EXPECT_TRUE(MakeFolderTree(temp.path + "new/sub/"));
     EXPECT_TRUE(std::filesystem::is_directory(temp.path + "new/sub"));
     EXPECT_FALSE(MakeFolderTree(temp.path + "new/sub")) << "exists";
@@ -207,8 +180,8 @@ TEST(Paths, MakeFolderTree)
 
 TEST(Paths, FindFileExistsUsesWildcards)
 {
-    ScratchFolder temp;
-    WriteText(temp.path + "save1.dat", "");
+    const test::TempFolder temp("vorn-paths");
+    temp.Write("save1.dat", "");
     EXPECT_TRUE(FindFileExists(temp.path + "save1.dat"));
     EXPECT_TRUE(FindFileExists(temp.path + "save?.dat"));
     EXPECT_TRUE(FindFileExists(temp.path + "*.dat"));
@@ -218,9 +191,8 @@ TEST(Paths, FindFileExistsUsesWildcards)
 
 TEST(Paths, FileDates)
 {
-    ScratchFolder temp;
-    const std::string path = temp.path + "f";
-    WriteText(path, "x");
+    const test::TempFolder temp("vorn-paths");
+    const std::string path = temp.Write("f", "x");
     EXPECT_EQ(GetDiskFileDate(temp.path + "missing"), 0);
     EXPECT_EQ(GetFileWriteTime(temp.path + "missing"), 0u);
     EXPECT_EQ(GetFileWriteTime(temp.path), 0u) << "a folder cannot be opened as a file";
@@ -237,9 +209,8 @@ TEST(Paths, FileDates)
 
 TEST(Paths, EraseWritableAndChangeDir)
 {
-    ScratchFolder temp;
-    const std::string path = temp.path + "f";
-    WriteText(path, "x");
+    const test::TempFolder temp("vorn-paths");
+    const std::string path = temp.Write("f", "x");
     ASSERT_EQ(chmod(path.c_str(), 0400), 0);
     EXPECT_TRUE(MakeFileWritable(path));
     struct stat info {};
@@ -259,14 +230,14 @@ TEST(Paths, EraseWritableAndChangeDir)
 
 TEST(Paths, WriteBytesToDiskFileCreatesFoldersAndReplacesWhole)
 {
-    ScratchFolder temp;
+    const test::TempFolder temp("vorn-paths");
     const std::string path = temp.path + "users\\new\\user1.dat";
     ASSERT_TRUE(WriteBytesToDiskFile(path, "first", 5));
-    EXPECT_EQ(ReadText(temp.path + "users/new/user1.dat"), "first");
+    EXPECT_EQ(test::ReadFile(temp.path + "users/new/user1.dat"), "first");
 
     ASSERT_EQ(chmod((temp.path + "users/new/user1.dat").c_str(), 0444), 0);
     ASSERT_TRUE(WriteBytesToDiskFile(path, "2", 1)) << "a read-only file is replaced too";
-    EXPECT_EQ(ReadText(temp.path + "users/new/user1.dat"), "2");
+    EXPECT_EQ(test::ReadFile(temp.path + "users/new/user1.dat"), "2");
 
     ASSERT_TRUE(MakeFolderTree(temp.path + "folder"));
     EXPECT_FALSE(WriteBytesToDiskFile(temp.path + "folder", "x", 1));
@@ -275,7 +246,7 @@ TEST(Paths, WriteBytesToDiskFileCreatesFoldersAndReplacesWhole)
 // A full disk, simulated by a file-size limit: the write fails and the old file is untouched.
 TEST(Paths, WriteBytesToDiskFileFailureKeepsThePreviousFile)
 {
-    ScratchFolder temp;
+    const test::TempFolder temp("vorn-paths");
     const std::string path = temp.path + "save.dat";
     const std::string old(1000, 'o');
     ASSERT_TRUE(WriteBytesToDiskFile(path, old.data(), old.size()));
@@ -292,18 +263,18 @@ TEST(Paths, WriteBytesToDiskFileFailureKeepsThePreviousFile)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadText(path), old);
+    EXPECT_EQ(test::ReadFile(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path), {}), 1) << "no temporary file left";
 }
 
 TEST(Paths, DeleteFolderTreeRemovesLinksWithoutFollowingThem)
 {
-    ScratchFolder temp;
+    const test::TempFolder temp("vorn-paths");
     ASSERT_TRUE(MakeFolderTree(temp.path + "tree/a/b"));
-    WriteText(temp.path + "tree/a/b/f1", "");
-    WriteText(temp.path + "tree/f2", "");
+    temp.Write("tree/a/b/f1", "");
+    temp.Write("tree/f2", "");
     ASSERT_TRUE(MakeFolderTree(temp.path + "outside"));
-    WriteText(temp.path + "outside/keep", "");
+    temp.Write("outside/keep", "");
     std::filesystem::create_directory_symlink(temp.path + "outside", temp.path + "tree/a/link");
 
     EXPECT_TRUE(DeleteFolderTree(temp.path + "tree\\"));
@@ -317,7 +288,7 @@ TEST(Paths, DeleteFolderTreeRemovesLinksWithoutFollowingThem)
 
 TEST(Paths, AllowAllAccessOnlyChecksThePath)
 {
-    ScratchFolder temp;
+    const test::TempFolder temp("vorn-paths");
     ASSERT_EQ(chmod(temp.path.c_str(), 0700), 0);
     EXPECT_TRUE(AllowAllAccess(temp.path));
     struct stat info {};

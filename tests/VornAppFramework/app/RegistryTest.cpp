@@ -2,15 +2,12 @@
 
 #include "host/fs/Fs.h"
 #include "host/settings/Settings.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-
-#include <unistd.h>
 
 namespace Vorn {
 namespace {
@@ -91,34 +88,16 @@ TEST_F(MemoryRegistry, TypeAndBytesPassThroughAndSmallBuffersReportTheSize)
 // The settings files in a fresh config folder.
 class FileRegistry : public ::testing::Test {
 protected:
-    FileRegistry()
-    {
-        char pattern[] = "/tmp/vorn-registry-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        temp = made != nullptr ? made : "/tmp/vorn-registry-unmade";
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            previousConfig = old;
-        setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
-        EXPECT_TRUE(host::SetProgramIdentity("Zumel", "Quorvane2"));
-    }
-    ~FileRegistry() override
-    {
-        if (previousConfig)
-            setenv("XDG_CONFIG_HOME", previousConfig->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(temp);
-    }
+    FileRegistry() { EXPECT_TRUE(host::SetProgramIdentity("Zumel", "Quorvane2")); }
 
-    std::string temp;
-    std::optional<std::string> previousConfig;
+    test::TempFolder temp { "vorn-registry" };
+    test::ScopedEnvironment config { "XDG_CONFIG_HOME", temp.path + "config" };
 };
 
 TEST_F(FileRegistry, ReadingUnderAMissingKeyLeavesTheFilesAsTheyWere)
 {
     EXPECT_FALSE(ReadNumber(Key, "MusicVolume"));
-    EXPECT_FALSE(std::filesystem::exists(temp + "/config")) << "nothing created";
+    EXPECT_FALSE(std::filesystem::exists(temp.path + "config")) << "nothing created";
 
     ASSERT_TRUE(WriteNumber(Key, "MusicVolume", 85));
     const std::string file = host::SettingsFilePath(host::SettingsHive::CurrentUser);
@@ -132,7 +111,7 @@ TEST_F(FileRegistry, ReadingUnderAMissingKeyLeavesTheFilesAsTheyWere)
 
 TEST_F(FileRegistry, FailedStoreIsReportedNotHidden)
 {
-    std::ofstream(temp + "/config") << "a file where the config folder should be";
+    temp.Write("config", "a file where the config folder should be");
     EXPECT_FALSE(WriteNumber(Key, "MusicVolume", 85));
     EXPECT_FALSE(RegistryEraseValue(Key, "MusicVolume", false));
 }

@@ -8,11 +8,10 @@
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/StdioFile.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -145,27 +144,7 @@ private:
 
 class FileLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = folder + name;
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        if (file != nullptr) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-            std::fclose(file);
-        }
-        return path;
-    }
-
-    std::string folder;
+    test::TempFolder temp { "vorn-files" };
 };
 
 std::string Contents(const Buffer& buffer)
@@ -187,7 +166,7 @@ std::string ReaderContents(DataSync& sync)
 TEST_F(FileLayerTest, WithoutAPakFilesComeFromTheDisk)
 {
     ASSERT_EQ(GetPakInterface(), nullptr);
-    const std::string path = Write("lines.txt", "ab\r\ncd");
+    const std::string path = temp.Write("lines.txt", "ab\r\ncd");
     PFILE* text = PakOpen(path, "r");
     ASSERT_NE(text, nullptr);
     char line[8];
@@ -206,12 +185,12 @@ TEST_F(FileLayerTest, WithoutAPakFilesComeFromTheDisk)
     EXPECT_TRUE(PakEof(binary));
     EXPECT_EQ(PakClose(binary), 0);
 
-    EXPECT_EQ(PakOpen(folder + "missing.txt", "rb"), nullptr);
-    EXPECT_EQ(PakOpen(folder, "rb"), nullptr);
+    EXPECT_EQ(PakOpen(temp.path + "missing.txt", "rb"), nullptr);
+    EXPECT_EQ(PakOpen(temp.path, "rb"), nullptr);
     EXPECT_EQ(PakOpen(path, nullptr), nullptr);
 
     EXPECT_TRUE(FileExists(path));
-    EXPECT_FALSE(FileExists(folder + "missing.txt"));
+    EXPECT_FALSE(FileExists(temp.path + "missing.txt"));
     EXPECT_EQ(GetFileDate(path), GetDiskFileDate(path));
     EXPECT_NE(GetFileTime64(path), 0U);
     EXPECT_EQ(GetFileTime64(path), GetFileWriteTime(path));
@@ -234,7 +213,7 @@ TEST_F(FileLayerTest, PakCloseDeletesEvenAClosedFile)
 
 TEST_F(FileLayerTest, AnInstalledPakIsAskedFirst)
 {
-    const std::string diskPath = Write("disk.txt", "disk");
+    const std::string diskPath = temp.Write("disk.txt", "disk");
     ScopedPak pak;
     pak->AddOwned("data/only-in-pak.txt", "x\r\ny");
 
@@ -261,14 +240,14 @@ TEST_F(FileLayerTest, AnInstalledPakIsAskedFirst)
 
 TEST_F(FileLayerTest, ReadFileToBufferReplacesTheContents)
 {
-    const std::string path = Write("data.bin", std::string("\0\1\2\xff", 4));
+    const std::string path = temp.Write("data.bin", std::string("\0\1\2\xff", 4));
     Buffer buffer;
     buffer.WriteBytes(reinterpret_cast<const uint8_t*>("old"), 3);
     ASSERT_TRUE(ReadFileToBuffer(path, buffer));
     EXPECT_EQ(Contents(buffer), std::string("\0\1\2\xff", 4));
     EXPECT_EQ(buffer.ReadByte(), 0);
 
-    ASSERT_TRUE(ReadFileToBuffer(Write("empty.bin", ""), buffer));
+    ASSERT_TRUE(ReadFileToBuffer(temp.Write("empty.bin", ""), buffer));
     EXPECT_EQ(buffer.GetDataLen(), 0);
 
     ScopedPak pak;
@@ -284,20 +263,20 @@ TEST_F(FileLayerTest, FailedWholeFileReadsLeaveTheTargetUnchanged)
     pak->AddFaulty("short-read", 10, 9);
     // One byte past what a 32-bit size holds, and a size whose low 32 bits look small. Sparse,
     // so they take no room.
-    std::filesystem::resize_file(Write("2GiB.bin", ""), uint64_t{1} << 31);
-    std::filesystem::resize_file(Write("4GiB+4.bin", ""), (uint64_t{1} << 32) + 4);
-    std::filesystem::create_directory(folder + "folder-not-file");
+    std::filesystem::resize_file(temp.Write("2GiB.bin", ""), uint64_t{1} << 31);
+    std::filesystem::resize_file(temp.Write("4GiB+4.bin", ""), (uint64_t{1} << 32) + 4);
+    std::filesystem::create_directory(temp.path + "folder-not-file");
     struct Row {
         const char* name;
         std::string path;
     };
     const Row rows[] = {
-        {"missing", folder + "missing.bin"},
-        {"a folder", folder + "folder-not-file"},
+        {"missing", temp.path + "missing.bin"},
+        {"a folder", temp.path + "folder-not-file"},
         {"size cannot be learnt", "unknown-size"},
         {"short read", "short-read"},
-        {"2 GiB", folder + "2GiB.bin"},
-        {"4 GiB and 4 bytes", folder + "4GiB+4.bin"},
+        {"2 GiB", temp.path + "2GiB.bin"},
+        {"4 GiB and 4 bytes", temp.path + "4GiB+4.bin"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -328,7 +307,7 @@ TEST_F(FileLayerTest, ReadFileToDataSyncTakesOverAnOwnedBlock)
     ASSERT_TRUE(ReadFileToDataSync("borrowed.bin", sync));
     EXPECT_EQ(ReaderContents(sync), "borrowed");
 
-    const std::string path = Write("disk.bin", "from disk");
+    const std::string path = temp.Write("disk.bin", "from disk");
     ASSERT_TRUE(ReadFileToDataSync(path, sync));
     EXPECT_EQ(ReaderContents(sync), "from disk");
 }

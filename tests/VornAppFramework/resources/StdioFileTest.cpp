@@ -1,63 +1,42 @@
 #include "VornAppFramework/resources/StdioFile.h"
 #include "VornAppFramework/resources/StdioFilePiece.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
 
-// A fresh folder for one test's disk files, removed with everything in it afterwards.
 class StdioFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-stdio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = folder + name;
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        if (file != nullptr) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-            std::fclose(file);
-        }
-        return path;
-    }
-
     // 200 bytes, byte i holding i.
     std::string Counting()
     {
         std::string bytes;
         for (int i = 0; i < 200; ++i)
             bytes += static_cast<char>(i);
-        return Write("counting.bin", bytes);
+        return temp.Write("counting.bin", bytes);
     }
 
-    std::string folder;
+    test::TempFolder temp { "vorn-stdio" };
 };
 
 TEST_F(StdioFileTest, OpenMissingFileGivesNull)
 {
-    EXPECT_EQ(StdioFile::Open(folder + "missing.txt", "rb"), nullptr);
-    EXPECT_EQ(StdioFile::Open(Write("a.txt", "x"), nullptr), nullptr);
+    EXPECT_EQ(StdioFile::Open(temp.path + "missing.txt", "rb"), nullptr);
+    EXPECT_EQ(StdioFile::Open(temp.Write("a.txt", "x"), nullptr), nullptr);
 }
 
 TEST_F(StdioFileTest, BackslashesInThePathReachTheFile)
 {
-    Write("a.txt", "x");
-    std::string path = folder + "a.txt";
-    path[folder.size() - 1] = '\\';
+    temp.Write("a.txt", "x");
+    std::string path = temp.path + "a.txt";
+    path[temp.path.size() - 1] = '\\';
     auto file = StdioFile::Open(path, "rb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetC(), 'x');
@@ -65,7 +44,7 @@ TEST_F(StdioFileTest, BackslashesInThePathReachTheFile)
 
 TEST_F(StdioFileTest, TextModeDropsCarriageReturnsInLinesButNotInRead)
 {
-    const std::string path = Write("lines.txt", "ab\r\ncd\r\n");
+    const std::string path = temp.Write("lines.txt", "ab\r\ncd\r\n");
     auto text = StdioFile::Open(path, "r");
     ASSERT_NE(text, nullptr);
     char line[16];
@@ -207,7 +186,7 @@ TEST_F(StdioFileTest, PieceReadsStopAtTheWindowEnd)
 TEST_F(StdioFileTest, PieceOpenRefusesBadWindows)
 {
     const std::string path = Counting();
-    EXPECT_EQ(StdioFilePiece::Open(folder + "missing.bin", 0, 10, "rb"), nullptr);
+    EXPECT_EQ(StdioFilePiece::Open(temp.path + "missing.bin", 0, 10, "rb"), nullptr);
     EXPECT_EQ(StdioFilePiece::Open(path, -1, 10, "rb"), nullptr);
     EXPECT_EQ(StdioFilePiece::Open(path, 0, -1, "rb"), nullptr);
     // A window beyond the end of the file opens and reads nothing.
@@ -219,7 +198,7 @@ TEST_F(StdioFileTest, PieceOpenRefusesBadWindows)
 TEST_F(StdioFileTest, TextPieceDropsCarriageReturnsInsideTheWindow)
 {
     // "zz" before the window and "\r\n" after it must stay unread.
-    const std::string path = Write("piece.txt", "zzab\r\ncd\r\r\nyy");
+    const std::string path = temp.Write("piece.txt", "zzab\r\ncd\r\r\nyy");
     auto piece = StdioFilePiece::Open(path, 2, 9, "r");
     ASSERT_NE(piece, nullptr);
     char line[16];

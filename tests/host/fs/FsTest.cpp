@@ -1,75 +1,16 @@
 #include "host/fs/Fs.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vorn::host {
 namespace {
-
-// A fresh folder under /tmp, removed with its contents at the end of the test. Ends with "/".
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vorn-fs-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path = std::string(made != nullptr ? made : "/tmp") + "/";
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path;
-};
-
-// Sets (or with a null value removes) an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* variableName, const char* value)
-        : name(variableName)
-    {
-        if (const char* old = std::getenv(variableName))
-            previous = old;
-        if (value != nullptr)
-            setenv(variableName, value, 1);
-        else
-            unsetenv(variableName);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            setenv(name.c_str(), previous->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name;
-    std::optional<std::string> previous;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 uint32_t Permissions(const std::string& path)
 {
@@ -108,20 +49,20 @@ TEST(Fs, PathsTurnBackslashesIntoSlashes)
 
 TEST(Fs, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     const std::string path = temp.path + "data.bin";
     ASSERT_TRUE(WriteFileAtomic(path, "first", 5));
-    EXPECT_EQ(ReadText(path), "first");
+    EXPECT_EQ(test::ReadFile(path), "first");
     ASSERT_TRUE(WriteFileAtomic(temp.path + "\\data.bin", "second!", 7));
-    EXPECT_EQ(ReadText(path), "second!");
+    EXPECT_EQ(test::ReadFile(path), "second!");
     ASSERT_TRUE(WriteFileAtomic(path, nullptr, 0));
-    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(test::ReadFile(path), "");
     EXPECT_EQ(EntryCount(temp.path), 1u);
 }
 
 TEST(Fs, AtomicWriteFailureKeepsThePreviousFile)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     const std::string path = temp.path + "data.bin";
     ASSERT_TRUE(WriteFileAtomic(path, "keep", 4));
 
@@ -131,13 +72,13 @@ TEST(Fs, AtomicWriteFailureKeepsThePreviousFile)
     ASSERT_TRUE(CreateFolder(temp.path + "folder"));
     EXPECT_FALSE(WriteFileAtomic(temp.path + "folder", "x", 1)) << "a folder cannot be replaced by a file";
 
-    EXPECT_EQ(ReadText(path), "keep");
+    EXPECT_EQ(test::ReadFile(path), "keep");
     EXPECT_EQ(EntryCount(temp.path), 2u) << "no temporary file left behind";
 }
 
 TEST(Fs, OwnerOnlyFilesAreMode0600)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     const std::string path = temp.path + "secret";
     ASSERT_TRUE(WriteFileAtomic(path, "s", 1, FileAccess::OwnerOnly));
     EXPECT_EQ(Permissions(path), 0600u);
@@ -145,8 +86,8 @@ TEST(Fs, OwnerOnlyFilesAreMode0600)
 
 TEST(Fs, ReadWholeFileTellsMissingFromUnreadable)
 {
-    TempFolder temp;
-    WriteText(temp.path + "f", "12345");
+    const test::TempFolder temp("vorn-fs");
+    temp.Write("f", "12345");
     std::string contents = "untouched";
     EXPECT_EQ(ReadWholeFile(temp.path + "none", contents, 100), ReadStatus::Missing);
     EXPECT_EQ(ReadWholeFile(temp.path + "f/below", contents, 100), ReadStatus::Missing);
@@ -161,13 +102,13 @@ TEST(Fs, ReadWholeFileTellsMissingFromUnreadable)
 
 TEST(Fs, OpenFileConvertsThePathAndRefusesFolders)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     ASSERT_TRUE(CreateFolder(temp.path + "sub"));
     std::FILE* file = OpenFile(temp.path + "sub\\f.txt", "wb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fputs("hi", file), 1);
     EXPECT_EQ(std::fclose(file), 0);
-    EXPECT_EQ(ReadText(temp.path + "sub/f.txt"), "hi");
+    EXPECT_EQ(test::ReadFile(temp.path + "sub/f.txt"), "hi");
 
     EXPECT_EQ(OpenFile(temp.path + "sub", "rb"), nullptr);
     EXPECT_EQ(OpenFile(temp.path + "none", "rb"), nullptr);
@@ -176,12 +117,12 @@ TEST(Fs, OpenFileConvertsThePathAndRefusesFolders)
 
 TEST(Fs, FoldersAreCreatedListedAndRemoved)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     EXPECT_TRUE(CreateFolder(temp.path + "a"));
     EXPECT_FALSE(CreateFolder(temp.path + "a")) << "exists";
     EXPECT_FALSE(CreateFolder(temp.path + "x/y")) << "parent missing";
     EXPECT_TRUE(CreateFolder(temp.path + "a\\b"));
-    WriteText(temp.path + "file", "");
+    temp.Write("file", "");
     std::filesystem::create_directory_symlink(temp.path + "a", temp.path + "link");
 
     std::vector<FolderEntry> entries;
@@ -206,10 +147,10 @@ TEST(Fs, FoldersAreCreatedListedAndRemoved)
 
 TEST(Fs, FindMatchTreatsOnlyStarAndQuestionMarkAsWildcards)
 {
-    TempFolder temp;
-    WriteText(temp.path + "one.txt", "");
-    WriteText(temp.path + "a[1].dat", "");
-    WriteText(temp.path + ".hidden", "");
+    const test::TempFolder temp("vorn-fs");
+    temp.Write("one.txt", "");
+    temp.Write("a[1].dat", "");
+    temp.Write(".hidden", "");
     struct Row {
         const char* pattern;
         bool found;
@@ -234,9 +175,8 @@ TEST(Fs, FindMatchTreatsOnlyStarAndQuestionMarkAsWildcards)
 
 TEST(Fs, FileTimesAreReadAndSet)
 {
-    TempFolder temp;
-    const std::string path = temp.path + "f";
-    WriteText(path, "abc");
+    const test::TempFolder temp("vorn-fs");
+    const std::string path = temp.Write("f", "abc");
     ASSERT_TRUE(SetFileTimes(temp.path + "\\f", 1234567890));
     FileStatus status;
     ASSERT_TRUE(GetFileStatus(path, status));
@@ -257,9 +197,8 @@ TEST(Fs, FileTimesAreReadAndSet)
 
 TEST(Fs, MakeWritableAddsOwnerReadAndWrite)
 {
-    TempFolder temp;
-    const std::string path = temp.path + "f";
-    WriteText(path, "");
+    const test::TempFolder temp("vorn-fs");
+    const std::string path = temp.Write("f", "");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_TRUE(MakeWritable(path));
     EXPECT_EQ(Permissions(path), 0644u);
@@ -268,7 +207,7 @@ TEST(Fs, MakeWritableAddsOwnerReadAndWrite)
 
 TEST(Fs, CurrentFolderChanges)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     const std::string before = GetCurrentFolder();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before.back(), '/');
@@ -293,10 +232,10 @@ TEST(Fs, ProgramIdentityRefusesNamesThatAreNotOneFolder)
 
 TEST(Fs, UserFoldersFollowXdgAndArePrivate)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
-    const ScopedEnvironment data("XDG_DATA_HOME", (temp.path + "data").c_str());
-    const ScopedEnvironment config("XDG_CONFIG_HOME", (temp.path + "config/").c_str());
+    const test::ScopedEnvironment data("XDG_DATA_HOME", temp.path + "data");
+    const test::ScopedEnvironment config("XDG_CONFIG_HOME", temp.path + "config/");
 
     EXPECT_EQ(ConfigFolderPath(), temp.path + "config/Zumel/Quorvane2/");
     EXPECT_FALSE(std::filesystem::exists(temp.path + "config")) << "the path alone creates nothing";
@@ -311,11 +250,11 @@ TEST(Fs, UserFoldersFollowXdgAndArePrivate)
 
 TEST(Fs, UserFoldersFallBackToHomeWhenXdgIsUnsetOrRelative)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
-    const ScopedEnvironment home("HOME", temp.path.c_str());
-    const ScopedEnvironment data("XDG_DATA_HOME", nullptr);
-    const ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
+    const test::ScopedEnvironment home("HOME", temp.path);
+    const test::ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+    const test::ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(UserDataFolder(), temp.path + ".local/share/Zumel/Quorvane2/");
     EXPECT_EQ(ConfigFolder(), temp.path + ".config/Zumel/Quorvane2/");
     EXPECT_EQ(Permissions(temp.path + ".local"), 0700u);
@@ -323,10 +262,9 @@ TEST(Fs, UserFoldersFallBackToHomeWhenXdgIsUnsetOrRelative)
 
 TEST(Fs, UserFolderIsEmptyWhenItCannotBeMade)
 {
-    TempFolder temp;
+    const test::TempFolder temp("vorn-fs");
     ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
-    WriteText(temp.path + "file", "");
-    const ScopedEnvironment data("XDG_DATA_HOME", (temp.path + "file").c_str());
+    const test::ScopedEnvironment data("XDG_DATA_HOME", temp.Write("file", ""));
     EXPECT_EQ(UserDataFolder(), "");
 }
 

@@ -1,12 +1,11 @@
 #include "host/settings/Settings.h"
 
 #include "host/fs/Fs.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -21,46 +20,6 @@
 namespace Vorn::host {
 namespace {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vorn-settings-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path = std::string(made != nullptr ? made : "/tmp") + "/";
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path;
-};
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* variableName, const std::string& value)
-        : name(variableName)
-    {
-        if (const char* old = std::getenv(variableName))
-            previous = old;
-        setenv(variableName, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            setenv(name.c_str(), previous->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name;
-    std::optional<std::string> previous;
-};
-
 // The settings files of a program in a fresh config folder.
 class SettingsFiles : public ::testing::Test {
 protected:
@@ -73,20 +32,9 @@ protected:
     std::string Folder() const { return temp.path + "config/Zumel/Quorvane2/"; }
     std::string UserFile() const { return Folder() + "user.settings"; }
 
-    TempFolder temp;
-    ScopedEnvironment config;
+    test::TempFolder temp { "vorn-settings" };
+    test::ScopedEnvironment config;
 };
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A value's bytes, or nothing when it cannot be read.
 template<typename Reader>
@@ -291,8 +239,8 @@ TEST(SettingsTree, MalformedLinesAreSkippedAndTheRestIsKept)
 
 TEST(SettingsStore, InstalledMemoryStoreTakesTheCallsAndLeavesTheDiskAlone)
 {
-    TempFolder temp;
-    const ScopedEnvironment config("XDG_CONFIG_HOME", temp.path);
+    const test::TempFolder temp("vorn-settings");
+    const test::ScopedEnvironment config("XDG_CONFIG_HOME", temp.path);
     ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
     MemorySettingsStore store;
     {
@@ -338,23 +286,23 @@ TEST_F(SettingsFiles, ReadsCreateNothing)
     EXPECT_FALSE(std::filesystem::exists(temp.path + "config"));
 
     ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "SOFTWARE\\Zumel", "a", SettingTypeString, "1", 1));
-    const std::string before = ReadText(UserFile());
+    const std::string before = test::ReadFile(UserFile());
     EXPECT_FALSE(ReadSetting(SettingsHive::CurrentUser, "SOFTWARE\\Missing", "a", type, nullptr, size));
     EXPECT_TRUE(EraseSetting(SettingsHive::CurrentUser, "SOFTWARE\\Zumel", "missing"));
-    EXPECT_EQ(ReadText(UserFile()), before);
+    EXPECT_EQ(test::ReadFile(UserFile()), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
 }
 
 TEST_F(SettingsFiles, MalformedLinesAreDroppedAndValidValuesSurviveTheNextWrite)
 {
     ASSERT_TRUE(std::filesystem::create_directories(Folder()));
-    WriteText(UserFile(), "[K]\na=number:1\ngarbage\n[K2\nlost=number:2\n[K3]\nb=string:two\n");
+    temp.Write("config/Zumel/Quorvane2/user.settings", "[K]\na=number:1\ngarbage\n[K2\nlost=number:2\n[K3]\nb=string:two\n");
     ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "K", "c", SettingTypeString, "3", 1));
     uint32_t type = 0;
     EXPECT_TRUE(StoredBytes(SettingsHive::CurrentUser, "K", "a", type));
     EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K3", "b", type), "two");
     EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "c", type), "3");
-    EXPECT_EQ(ReadText(UserFile()).find("garbage"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(UserFile()).find("garbage"), std::string::npos);
 }
 
 TEST_F(SettingsFiles, UnreadableFileIsNeverOverwritten)
@@ -372,7 +320,7 @@ TEST_F(SettingsFiles, UnreadableFileIsNeverOverwritten)
 
 TEST_F(SettingsFiles, WriteFailsWhenTheConfigFolderCannotBeMade)
 {
-    WriteText(temp.path + "config", "a file where the folder should be");
+    temp.Write("config", "a file where the folder should be");
     EXPECT_FALSE(WriteSetting(SettingsHive::CurrentUser, "K", "a", SettingTypeString, "1", 1));
 }
 
