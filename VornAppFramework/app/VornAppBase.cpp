@@ -1,0 +1,663 @@
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/rasteriser/TriFill.h"
+#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/resources/UserDataMgr.h"
+#include "VornAppFramework/sound/MusicInterface.h"
+#include "VornAppFramework/sound/SoundInstance.h"
+#include "VornAppFramework/sound/SoundManager.h"
+#include "VornAppFramework/widgets/Dialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/time/Time.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+VornAppBase* gVornApp = nullptr;
+
+namespace {
+
+constexpr int OkButtonId = 1000;
+constexpr int CancelButtonId = 1001;
+
+// The id an application's own dialog button reaches its ButtonListener operations under, or 0
+// for a button that is not forwarded.
+int ListenerIdFor(int dialogId, int buttonId)
+{
+    if (buttonId == OkButtonId)
+        return dialogId + 2000;
+    if (buttonId == CancelButtonId)
+        return dialogId + 3000;
+    return 0;
+}
+
+const std::pair<const char*, const char*> DefaultTexts[] = {
+    { "DIALOG_BUTTON_OK", "OK" },
+    { "DIALOG_BUTTON_CANCEL", "CANCEL" },
+    { "UPDATE_CHECK_TITLE", "Update Check" },
+    { "UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..." },
+    { "UP_TO_DATE_TITLE", "Up to Date" },
+    { "UP_TO_DATE_BODY", "There are no updates available for this product at this time." },
+    { "NEW_VERSION_TITLE", "New Version" },
+    { "NEW_VERSION_BODY",
+      "There is an update available for this product.  Would you like to visit the web site to download it?" },
+};
+
+} // namespace
+
+// The lock and the field defaults come first, from the member initialisers.
+VornAppBase::VornAppBase()
+{
+    startTick = host::TickCountMs();
+    lastPresentTime = startTick;
+    nextPresentTime = startTick;
+    for (size_t i = 0; i < add8.size(); ++i)
+        add8[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+
+    // The platform, the user-data store and the loaders reach the application through gVornApp
+    // while this constructor still runs.
+    platform = std::make_unique<Platform>(this);
+    gVornApp = this;
+    userData = std::make_unique<UserDataMgr>();
+    // TODO: install the image loaders once the image library exists; nothing loads images yet.
+    TriFillInitTable();
+
+    const std::string executablePath = platform->GetExecutablePath();
+    ProgramFolder = GetFileDir(executablePath, true);
+    changeDir = GetFileDir(executablePath, false);
+    versionString = platform->GetFileVersion(executablePath);
+
+    for (const auto& [id, text] : DefaultTexts)
+        stringProps[id] = text;
+
+    widgetManager = std::make_unique<WidgetManager>(this);
+    resourceManager = std::make_unique<ResourceManager>(this);
+    // TODO: hand the object to the crash handler once it exists; crashes are not reported yet.
+}
+
+VornAppBase::~VornAppBase()
+{
+    // TODO: the shut-down, the platform's pre-destruction step and the hardware-acceleration
+    // question come with start-up and shut-down.
+    for (auto& [id, dialog] : dialogMap) {
+        widgetManager->RemoveWidget(dialog);
+        delete dialog;
+    }
+    dialogMap.clear();
+    dialogList.clear();
+    // Objects still waiting for deletion belong to nobody else; nothing can use them any more.
+    for (auto& [depth, object] : deferredDeletes)
+        delete object;
+    deferredDeletes.clear();
+    widgetManager.reset();
+    resourceManager.reset();
+    // TODO: delete the image cache, the debug overlay objects and the shared images once they exist.
+    musicInterface.reset();
+    soundManager.reset();
+    // TODO: the platform destroys the window together with the display once windows exist.
+    delete display;
+    display = nullptr;
+    gVornApp = nullptr;
+    // TODO: write the demo file when recording, and delete the program-wide pak.
+    platform.reset();
+    userData.reset();
+}
+
+void VornAppBase::DialogButtonPress(int dialogId, int buttonId)
+{
+    if (const int id = ListenerIdFor(dialogId, buttonId); id != 0)
+        ButtonPress(id);
+}
+
+void VornAppBase::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (const int id = ListenerIdFor(dialogId, buttonId); id != 0)
+        ButtonDepress(id);
+}
+
+// TODO: the main loop's timing pass, updates and redraws are missing; nothing runs yet.
+bool VornAppBase::UpdateStep()
+{
+    return false;
+}
+
+// TODO: the logical update (widgets, music, counters) is missing.
+void VornAppBase::UpdateFrames() {}
+
+// TODO: the guarded update of the main loop is missing.
+bool VornAppBase::UpdateApp()
+{
+    return false;
+}
+
+// TODO: the fractional update is missing.
+void VornAppBase::UpdateFramesPartial(float /*fraction*/) {}
+
+// TODO: display (re)initialisation is missing; reports success without a display.
+int VornAppBase::SetDisplayMode(int /*mode*/)
+{
+    return 0;
+}
+
+// TODO: window and display creation are missing.
+void VornAppBase::MakeWindow() {}
+
+// TODO: cursor kinds are not applied yet.
+void VornAppBase::ApplyCursor() {}
+
+// TODO: needs the memory image's commit options, which do not exist yet.
+void VornAppBase::ApplyImageCommitOptions() {}
+
+// TODO: needs the memory image's software buffers, which do not exist yet.
+void VornAppBase::DeleteImageSoftwareBuffers() {}
+
+// TODO: needs the memory image's cached data, which does not exist yet.
+void VornAppBase::DeleteImageCachedData() {}
+
+void VornAppBase::LoadingThreadCompleted() {}
+
+// TODO: the platform's sound manager and music interface choice is missing; the silent ones serve.
+void VornAppBase::InitSound()
+{
+    soundManager = std::make_unique<SoundManager>();
+    musicInterface.reset(CreateMusicInterface());
+}
+
+// TODO: the platform's music interface is not asked yet; the silent one serves.
+MusicInterface* VornAppBase::CreateMusicInterface()
+{
+    return new MusicInterface();
+}
+
+void VornAppBase::Init() {}
+void VornAppBase::Cleanup() {}
+void VornAppBase::MainLoopExited() {}
+void VornAppBase::LoadingThreadProc() {}
+
+void VornAppBase::SendSuspendEvent()
+{
+    suspended = true;
+    AppRequest request;
+    AppEvent(26, request);
+}
+
+void VornAppBase::SendResumeEvent()
+{
+    suspended = false;
+    AppRequest request;
+    AppEvent(27, request);
+}
+
+void VornAppBase::PreTerminate() {}
+
+// TODO: writing the registry settings is missing.
+void VornAppBase::WriteToRegistry() {}
+
+// TODO: reading the registry settings is missing.
+void VornAppBase::ReadFromRegistry() {}
+
+Dialog* VornAppBase::NewDialog(int id, bool modal, const DualString& header, const DualString& lines,
+                               const DualString& footer, int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
+}
+
+void VornAppBase::PreDisplayHook() {}
+void VornAppBase::PostLoadHook() {}
+void VornAppBase::FilesDropped(void* /*dropHandle*/) {}
+
+bool VornAppBase::IncludeInImageDump(MemoryImage* /*image*/)
+{
+    return true;
+}
+
+// TODO: the image memory report is missing.
+void VornAppBase::DumpImageMemory() {}
+
+void VornAppBase::RefreshAllWidgets()
+{
+    widgetManager->MarkAllDirty();
+    widgetManager->RefreshAll();
+}
+
+int VornAppBase::AppEvent(int code, AppRequest& request)
+{
+    if (code == 1 && request.value != 0) {
+        if (AllowPause())
+            SetMinimizedPause(true);
+    } else if (code == 2) {
+        SetMinimizedPause(false);
+    }
+    return widgetManager->OnAppEvent(code, request);
+}
+
+// TODO: popup mode (dropping window events, muting) is missing.
+void VornAppBase::BeginPopup() {}
+
+// TODO: popup mode is missing.
+void VornAppBase::EndPopup() {}
+
+// TODO: message boxes are missing; answers 0 (no button) without showing anything.
+int VornAppBase::MsgBox(const DualString& /*text*/, const DualString& /*title*/, int /*flags*/)
+{
+    return 0;
+}
+
+// TODO: error popups are missing; nothing is shown.
+void VornAppBase::Popup(const DualString& /*text*/, bool /*fatal*/) {}
+
+void VornAppBase::SafeDeleteLater(Widget* object)
+{
+    deferredDeletes.emplace_back(stepDepth, object);
+}
+
+// TODO: the screen-saver error log is missing.
+void VornAppBase::LogScreenSaverError(const DualString& /*text*/) {}
+
+void VornAppBase::UrlOpenFailed(const std::string& /*url*/)
+{
+    urlPending = false;
+}
+
+void VornAppBase::UrlOpened(const std::string& /*url*/)
+{
+    urlPending = false;
+    if (quitAfterUrl)
+        Shutdown();
+}
+
+// TODO: opening links is missing; reports failure.
+bool VornAppBase::OpenURL(const std::string& /*url*/, bool /*quitAfter*/)
+{
+    return false;
+}
+
+// TODO: the crash reaction is missing.
+void VornAppBase::OnCrash() {}
+
+// TODO: the crash information text is missing; the given text is returned as it is.
+std::string VornAppBase::GetCrashInfo(const std::string& text)
+{
+    return text;
+}
+
+void VornAppBase::CrashReportHook(std::map<std::string, std::string>& /*formFields*/) {}
+
+// TODO: the orderly shut-down is missing.
+void VornAppBase::Shutdown() {}
+
+// TODO: the command line is not read yet.
+void VornAppBase::ParseCommandLine() {}
+
+// TODO: splitting the command line into options is missing.
+void VornAppBase::ParseCommandLineArgs(const std::string& /*text*/) {}
+
+// TODO: the framework's command-line options are missing.
+void VornAppBase::HandleCommandOption(const std::string& /*key*/, const std::string& /*value*/) {}
+
+// TODO: bringing this instance to the front is missing.
+void VornAppBase::HandleInstanceMessage(int64_t /*param*/, int64_t /*extra*/) {}
+
+// TODO: signalling the running instance is missing.
+void VornAppBase::SwitchToOtherInstance() {}
+
+// TODO: the loading thread and the main loop are not started yet.
+void VornAppBase::Start() {}
+
+// TODO: the start-up sequence is missing.
+void VornAppBase::InitApp() {}
+
+void VornAppBase::BeforeDisplayInit() {}
+void VornAppBase::AfterDisplayInit() {}
+
+bool VornAppBase::SkipChangeDir(const std::string& /*folder*/)
+{
+    return false;
+}
+
+void VornAppBase::PlaySample(int soundId, int pan)
+{
+    if (soundManager == nullptr)
+        return;
+    if (SoundInstance* sound = soundManager->GetSoundInstance(soundId); sound != nullptr) {
+        sound->SetPan(pan);
+        sound->Play(false, true);
+    }
+}
+
+void VornAppBase::PlaySample(int soundId)
+{
+    if (soundManager == nullptr)
+        return;
+    if (SoundInstance* sound = soundManager->GetSoundInstance(soundId); sound != nullptr)
+        sound->Play(false, true);
+}
+
+double VornAppBase::GetMusicVolume()
+{
+    return musicVolume;
+}
+
+double VornAppBase::GetSfxVolume()
+{
+    return sfxVolume;
+}
+
+bool VornAppBase::IsMuted()
+{
+    return muteCount > 0;
+}
+
+void VornAppBase::SetMusicVolume(double volume)
+{
+    musicVolume = volume;
+    if (musicInterface != nullptr)
+        musicInterface->SetVolume(IsMuted() ? 0.0 : volume);
+}
+
+void VornAppBase::SetSfxVolume(double volume)
+{
+    sfxVolume = volume;
+    if (soundManager != nullptr)
+        soundManager->SetVolume(IsMuted() ? 0.0 : volume);
+}
+
+// TODO: nested muting is missing.
+void VornAppBase::Mute(bool /*automatic*/) {}
+
+// TODO: nested muting is missing.
+void VornAppBase::Unmute(bool /*automatic*/) {}
+
+// TODO: loading progress is missing; reports none.
+double VornAppBase::GetLoadingThreadProgress()
+{
+    return 0.0;
+}
+
+// TODO: needs the image library and display images; loads nothing yet.
+MemoryImage* VornAppBase::GetImage(ImageLoadRequest& /*request*/, bool /*commit*/, bool /*useCache*/)
+{
+    return nullptr;
+}
+
+// TODO: needs shared-image handles; creates nothing yet.
+void VornAppBase::GetSharedImage(SharedImageRef& /*handle*/, ImageLoadRequest& /*request*/,
+                                 const std::string& /*variant*/, bool& created, bool /*useCache*/)
+{
+    created = false;
+}
+
+int VornAppBase::GetWindowWidth()
+{
+    const int inEffect = useWindowSize && windowed ? windowWidth : modeWidth;
+    return inEffect <= 0 ? width : inEffect;
+}
+
+int VornAppBase::GetWindowHeight()
+{
+    const int inEffect = useWindowSize && windowed ? windowHeight : modeHeight;
+    return inEffect <= 0 ? height : inEffect;
+}
+
+void VornAppBase::GetWindowSize(int& outWidth, int& outHeight)
+{
+    outWidth = GetWindowWidth();
+    outHeight = GetWindowHeight();
+}
+
+// TODO: the platform's work area is not asked yet; answers the logical size.
+void VornAppBase::GetDesktopSize(int& outWidth, int& outHeight)
+{
+    outWidth = width;
+    outHeight = height;
+}
+
+// TODO: clamping the preferred window size is missing.
+void VornAppBase::ClampPreferredSize() {}
+
+// TODO: enlarging the preferred window size is missing.
+void VornAppBase::EnlargePreferredSize() {}
+
+bool VornAppBase::AllowPause()
+{
+    return false;
+}
+
+// TODO: screen-mode switching is missing.
+void VornAppBase::SwitchScreenMode(bool /*toWindowed*/, bool /*to3D*/, bool /*force*/) {}
+
+void VornAppBase::SetWindowed(bool toWindowed)
+{
+    SwitchScreenMode(toWindowed, Is3DAccelerated(), false);
+}
+
+void VornAppBase::ReapplyScreenMode()
+{
+    SwitchScreenMode(windowed, Is3DAccelerated(), true);
+}
+
+Dialog* VornAppBase::DoDialog(int id, bool modal, const DualString& header, const DualString& lines,
+                              const DualString& footer, int buttonMode)
+{
+    KillDialog(id);
+    Dialog* dialog = NewDialog(id, modal, header, lines, footer, buttonMode);
+    AddDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* VornAppBase::GetDialog(int id)
+{
+    const auto found = dialogMap.find(id);
+    return found == dialogMap.end() ? nullptr : found->second;
+}
+
+void VornAppBase::AddDialog(Dialog* dialog)
+{
+    AddDialog(dialog->dialogId, dialog);
+}
+
+void VornAppBase::AddDialog(int id, Dialog* dialog)
+{
+    KillDialog(id);
+    if (dialog->width == 0) {
+        const int dialogWidth = width / 2;
+        dialog->Resize((width - dialogWidth) / 2, height / 5, dialogWidth, dialog->GetPreferredHeight(dialogWidth));
+    }
+    dialogMap[id] = dialog;
+    dialogList.push_back(dialog);
+    const bool modal = dialog->IsModal();
+    if (modal)
+        widgetManager->PushModalLayer(dialog);
+    widgetManager->AddWidget(dialog);
+    if (dialog->initialFocusWidget != nullptr)
+        widgetManager->SetFocus(dialog->initialFocusWidget);
+    if (modal) {
+        widgetManager->AddBaseModal(dialog);
+        ModalOpen();
+    }
+}
+
+bool VornAppBase::KillDialog(Dialog* dialog)
+{
+    return KillDialog(dialog->dialogId);
+}
+
+bool VornAppBase::KillDialog(int id)
+{
+    return KillDialog(id, true, true);
+}
+
+bool VornAppBase::KillDialog(int id, bool removeWidget, bool deleteDialog)
+{
+    const auto found = dialogMap.find(id);
+    if (found == dialogMap.end())
+        return false;
+    Dialog* dialog = found->second;
+    if (dialog->result == -1)
+        dialog->result = 0;
+    dialogList.remove(dialog);
+    dialogMap.erase(found);
+    if (removeWidget || deleteDialog)
+        widgetManager->RemoveWidget(dialog);
+    if (dialog->IsModal()) {
+        ModalClose();
+        widgetManager->RemoveBaseModal(dialog);
+    }
+    if (deleteDialog)
+        SafeDeleteLater(dialog);
+    return true;
+}
+
+int VornAppBase::GetDialogCount()
+{
+    return static_cast<int>(dialogMap.size());
+}
+
+void VornAppBase::ModalOpen() {}
+void VornAppBase::ModalClose() {}
+
+void VornAppBase::CloseRequested(bool force)
+{
+    if (force)
+        Shutdown();
+}
+
+void VornAppBase::GotFocus()
+{
+    AppRequest request;
+    AppEvent(5, request);
+}
+
+void VornAppBase::LostFocus() {}
+
+bool VornAppBase::IsAltKeyUsed(int character)
+{
+    return character == '\r' || character == 'r' || character == 'R';
+}
+
+// TODO: the developer keys are missing.
+bool VornAppBase::DebugKey(int /*key*/)
+{
+    return false;
+}
+
+bool VornAppBase::KeyHook(int /*key*/, bool /*ctrl*/, bool /*alt*/)
+{
+    return false;
+}
+
+bool VornAppBase::KeyEventHook(int /*kind*/, int /*code*/, int /*flags*/)
+{
+    return false;
+}
+
+bool VornAppBase::PointerEventHook(int /*kind*/, int /*pointer*/, int /*pointerX*/, int /*pointerY*/)
+{
+    return false;
+}
+
+void VornAppBase::CloseHook() {}
+void VornAppBase::DisplayInitHook() {}
+
+std::string VornAppBase::GetCrashExtraText()
+{
+    return {};
+}
+
+void VornAppBase::WindowResized() {}
+
+void VornAppBase::Maximized()
+{
+    if (maximizeGoesFullScreen && !forceWindowed)
+        SetWindowed(false);
+}
+
+// TODO: the signature check is missing; every signature is refused, so signed files fail closed.
+bool VornAppBase::CheckSignature(const Buffer& /*data*/, const std::string& /*fileName*/)
+{
+    return false;
+}
+
+// TODO: redrawing is missing; nothing is drawn.
+bool VornAppBase::Redraw(bool /*full*/)
+{
+    return false;
+}
+
+// TODO: presenting frames is missing.
+void VornAppBase::Present(const Rect* /*updateRect*/) {}
+
+void VornAppBase::PreDrawWidgets(Graphics& /*g*/) {}
+void VornAppBase::PostDrawWidgets(Graphics& /*g*/) {}
+
+// TODO: opening the default pak is missing.
+void VornAppBase::OpenPak() {}
+
+void VornAppBase::LoadData() {}
+
+// TODO: the main loop is missing.
+void VornAppBase::MainLoop() {}
+
+// TODO: the pass machine of the main loop is missing.
+bool VornAppBase::RunAppStep(bool& updated)
+{
+    updated = false;
+    return false;
+}
+
+// TODO: updating until a change is missing.
+bool VornAppBase::UpdateAppUntilChange()
+{
+    return false;
+}
+
+bool VornAppBase::CanRestore()
+{
+    return !windowDisabled;
+}
+
+void VornAppBase::ProcessDelayedDeletes()
+{
+    // Unlink before deleting: a destructor may queue further objects.
+    for (auto entry = deferredDeletes.begin(); entry != deferredDeletes.end();) {
+        if (entry->first < stepDepth) {
+            ++entry;
+            continue;
+        }
+        Widget* object = entry->second;
+        entry = deferredDeletes.erase(entry);
+        delete object;
+    }
+}
+
+// TODO: pausing sound and updates while minimised is missing.
+void VornAppBase::SetMinimizedPause(bool /*pause*/) {}
+
+bool VornAppBase::Is3DAccelerated()
+{
+    return display != nullptr && display->is3D;
+}
+
+bool VornAppBase::IsResizable()
+{
+    return resizable;
+}
+
+void VornAppBase::AddMemoryImage(MemoryImage* image)
+{
+    LockScope scope(lock);
+    imageSet.insert(image);
+}
+
+// TODO: the display is not told to forget the image yet; it keeps no images so far.
+void VornAppBase::RemoveMemoryImage(MemoryImage* image)
+{
+    LockScope scope(lock);
+    imageSet.erase(image);
+}
+
+} // namespace Vorn

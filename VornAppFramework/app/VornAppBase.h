@@ -1,0 +1,414 @@
+#pragma once
+
+#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/app/LockSection.h"
+#include "VornAppFramework/resources/Buffer.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+#include "VornAppFramework/widgets/DialogListener.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace Vorn {
+
+class DDInterface;
+class Dialog;
+class Graphics;
+class Image;
+class ImageCache;
+class ImageLoadRequest;
+class MemoryImage;
+class MusicInterface;
+class Platform;
+class Rect;
+class ResourceManager;
+class SharedImageRef;
+class SoundManager;
+class UserDataMgr;
+class Widget;
+class WidgetManager;
+
+// One queued window event; the platform posts it and the main loop dispatches it.
+struct InputEvent {
+    int32_t type = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    float fx = 0.0f;
+    float fy = 0.0f;
+    // Key code, character, wheel delta, show state or activation flag.
+    int32_t param = 0;
+};
+
+// The record passed with an application event. A handler that takes the request up writes its
+// answer into `answer`; the sender reads it after the call.
+struct AppRequest {
+    AppRequest() = default;
+    AppRequest(int32_t requestValue, void* requestPtr) : value(requestValue), ptr(requestPtr) {}
+
+    int32_t value = 0;
+    void* ptr = nullptr;
+    int32_t arg = 0;
+    DualString text;
+    int32_t answer = 0;
+};
+
+// The application object: exactly one per process, made by the game's application class, which
+// derives from it and fills its hooks. Everything else reaches it through gVornApp. Fields are
+// public because the platform, the display and the loaders read and set them.
+class VornAppBase : public ButtonListener, public DialogListener {
+public:
+    VornAppBase();
+    VornAppBase(const VornAppBase&) = delete;
+    VornAppBase& operator=(const VornAppBase&) = delete;
+
+    // The application listens to its own dialogs: button 1000 of dialog d becomes ButtonPress
+    // (d + 2000), button 1001 becomes d + 3000, other buttons are ignored.
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // The table of virtual operations, after the listener's, in order.
+    virtual bool UpdateStep();
+    virtual void UpdateFrames();
+    virtual bool UpdateApp();
+    virtual void UpdateFramesPartial(float fraction);
+    virtual int SetDisplayMode(int mode);
+    virtual void MakeWindow();
+    virtual void ApplyCursor();
+    virtual void ApplyImageCommitOptions();
+    virtual void DeleteImageSoftwareBuffers();
+    virtual void DeleteImageCachedData();
+    virtual void LoadingThreadCompleted();
+    virtual ~VornAppBase();
+    virtual void InitSound();
+    // A new music interface, owned by the caller.
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void Init();
+    virtual void Cleanup();
+    virtual void MainLoopExited();
+    virtual void LoadingThreadProc();
+    virtual void SendSuspendEvent();
+    virtual void SendResumeEvent();
+    virtual void PreTerminate();
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+    // A new standard dialog without images, owned by the caller until added.
+    virtual Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines,
+                              const DualString& footer, int buttonMode);
+    virtual void PreDisplayHook();
+    virtual void PostLoadHook();
+    // The drop handle is opaque to everything but the platform.
+    virtual void FilesDropped(void* dropHandle);
+    virtual bool IncludeInImageDump(MemoryImage* image);
+    virtual void DumpImageMemory();
+    virtual void RefreshAllWidgets();
+    virtual int AppEvent(int code, AppRequest& request);
+    virtual void BeginPopup();
+    virtual void EndPopup();
+    virtual int MsgBox(const DualString& text, const DualString& title, int flags);
+    virtual void Popup(const DualString& text, bool fatal);
+    // Deletes the object once the update pass at the current nesting depth, or a shallower one,
+    // has ended; takes ownership.
+    virtual void SafeDeleteLater(Widget* object);
+    virtual void LogScreenSaverError(const DualString& text);
+    virtual void UrlOpenFailed(const std::string& url);
+    virtual void UrlOpened(const std::string& url);
+    virtual bool OpenURL(const std::string& url, bool quitAfter);
+    virtual void OnCrash();
+    virtual std::string GetCrashInfo(const std::string& text);
+    virtual void CrashReportHook(std::map<std::string, std::string>& formFields);
+    virtual void Shutdown();
+    virtual void ParseCommandLine();
+    virtual void ParseCommandLineArgs(const std::string& text);
+    virtual void HandleCommandOption(const std::string& key, const std::string& value);
+    virtual void HandleInstanceMessage(int64_t param, int64_t extra);
+    virtual void SwitchToOtherInstance();
+    virtual void Start();
+    virtual void InitApp();
+    virtual void BeforeDisplayInit();
+    virtual void AfterDisplayInit();
+    virtual bool SkipChangeDir(const std::string& folder);
+    virtual void PlaySample(int soundId, int pan);
+    virtual void PlaySample(int soundId);
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual double GetLoadingThreadProgress();
+    virtual MemoryImage* GetImage(ImageLoadRequest& request, bool commit, bool useCache);
+    virtual void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
+                                bool& created, bool useCache);
+    // The size in effect: the window's while windowed with useWindowSize, else the screen mode's;
+    // a value of 0 or less gives the logical size.
+    virtual int GetWindowWidth();
+    virtual int GetWindowHeight();
+    virtual void GetWindowSize(int& outWidth, int& outHeight);
+    virtual void GetDesktopSize(int& outWidth, int& outHeight);
+    virtual void ClampPreferredSize();
+    virtual void EnlargePreferredSize();
+    virtual bool AllowPause();
+    virtual void SwitchScreenMode(bool toWindowed, bool to3D, bool force);
+    virtual void SetWindowed(bool toWindowed);
+    virtual void ReapplyScreenMode();
+    virtual Dialog* DoDialog(int id, bool modal, const DualString& header, const DualString& lines,
+                             const DualString& footer, int buttonMode);
+    // Null when no dialog has the id.
+    virtual Dialog* GetDialog(int id);
+    // Takes ownership of the dialog; a dialog already under the id is killed first.
+    virtual void AddDialog(Dialog* dialog);
+    virtual void AddDialog(int id, Dialog* dialog);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual bool KillDialog(int id);
+    // False when no dialog has the id. With deleteDialog the dialog goes to SafeDeleteLater.
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteDialog);
+    virtual int GetDialogCount();
+    virtual void ModalOpen();
+    virtual void ModalClose();
+    virtual void CloseRequested(bool force);
+    virtual void GotFocus();
+    virtual void LostFocus();
+    virtual bool IsAltKeyUsed(int character);
+    virtual bool DebugKey(int key);
+    virtual bool KeyHook(int key, bool ctrl, bool alt);
+    virtual bool KeyEventHook(int kind, int code, int flags);
+    virtual bool PointerEventHook(int kind, int pointer, int pointerX, int pointerY);
+    virtual void CloseHook();
+    virtual void DisplayInitHook();
+    virtual std::string GetCrashExtraText();
+    virtual void WindowResized();
+    virtual void Maximized();
+    virtual bool CheckSignature(const Buffer& data, const std::string& fileName);
+    virtual bool Redraw(bool full);
+    // A null rectangle presents the whole screen.
+    virtual void Present(const Rect* updateRect);
+    virtual void PreDrawWidgets(Graphics& g);
+    virtual void PostDrawWidgets(Graphics& g);
+    virtual void OpenPak();
+    virtual void LoadData();
+    virtual void MainLoop();
+    virtual bool RunAppStep(bool& updated);
+    virtual bool UpdateAppUntilChange();
+    virtual bool CanRestore();
+
+    // Deletes every queued object whose recorded depth is at least the current stepDepth; objects
+    // queued deeper than that wait until control is back at their own depth.
+    void ProcessDelayedDeletes();
+    void SetMinimizedPause(bool pause);
+    bool Is3DAccelerated();
+    bool IsResizable();
+    // Both hold the lock; they may be called from the loading thread.
+    void AddMemoryImage(MemoryImage* image);
+    void RemoveMemoryImage(MemoryImage* image);
+
+    LockSection lock;
+    int32_t imageMemory = 0;
+    int32_t processMemory = 0;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<UserDataMgr> userData;
+    uint32_t randomSeed = 0;
+    std::string companyName;
+    std::string fullCompanyName;
+    std::string dataSubfolder;
+    std::string productName = "Product";
+    DualString title = "VornApp";
+    std::string registryKey;
+    std::string changeDir;
+    bool changeDirDone = false;
+    int32_t catchUpBlockMs = 0;
+    int32_t preferredX = -1;
+    int32_t preferredY = -1;
+    int32_t preferredWidth = 0;
+    int32_t preferredHeight = 0;
+    int32_t width = 640;
+    int32_t height = 480;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+    float desktopFraction = 0.0f;
+    int32_t colorDepth = 32;
+    double musicVolume = 0.85;
+    double sfxVolume = 0.85;
+    double savedMusicVolume = 0.0;
+    double savedSfxVolume = 0.0;
+    bool noSound = false;
+    bool noMusic = false;
+    bool cmdLineParsed = false;
+    bool acceptDroppedFiles = false;
+    bool appDataBeforeVista = false;
+    bool useAppDataFolder = true;
+    bool runMainLoop = true;
+    bool deferLoading = false;
+    host::ThreadHandle loadingThreadHandle;
+    bool singleInstance = true;
+    int32_t instanceMessage = 0;
+    // Entry i = min(i, 255): the saturated sum of two channels.
+    std::array<uint8_t, 512> add8 {};
+    std::unique_ptr<WidgetManager> widgetManager;
+    std::map<int, Dialog*> dialogMap;
+    std::list<Dialog*> dialogList;
+    uint32_t mainThreadId = 0;
+    bool crashed = false;
+    bool running = false;
+    bool shutdown = false;
+    bool exitLoop = false;
+    bool windowed = true;
+    bool isPhysWindowed = true;
+    bool forceFullScreen = false;
+    bool fullRedraw = false;
+    bool switchedToFullScreen = false;
+    bool forceWindowed = false;
+    bool initDone = false;
+    uint32_t startTick = 0;
+    // Opaque window handles owned by the platform.
+    void* hwnd = nullptr;
+    void* hiddenHwnd = nullptr;
+    bool screenSaver = false;
+    bool updatesSuspended = false;
+    std::list<InputEvent> inputQueue;
+    bool popupActive = false;
+    bool allowPageFlip = true;
+    // Owned; made by the platform during start-up.
+    DDInterface* display = nullptr;
+    std::unique_ptr<MusicInterface> musicInterface;
+    bool registryRead = false;
+    bool useLocalMachine = false;
+    std::string versionString;
+    std::array<Image*, 13> cursorImages {};
+    bool urlPending = false;
+    bool quitAfterUrl = false;
+    std::string pendingUrl;
+    uint32_t urlOpenTick = 0;
+    uint32_t lastTimerTick = 0;
+    uint32_t inactiveSince = 0;
+    uint32_t lastInputTick = 0;
+    int32_t muteCount = 0;
+    int32_t autoMuteCount = 0;
+    bool storeMuted = false;
+    bool fastForwardMuted = false;
+    bool muteOnLostFocus = true;
+    bool muteStopsMusic = false;
+    std::set<MemoryImage*> imageSet;
+    // (name, variant) -> (image, reference count).
+    // TODO: the value becomes the shared-image entry when shared images arrive.
+    std::map<std::pair<std::string, std::string>, std::pair<MemoryImage*, int>> sharedImages;
+    bool sharedImagesDirty = false;
+    int32_t nonDrawCount = 0;
+    int32_t updateInterval = 10;
+    bool inRedraw = false;
+    bool redrawSkipped = false;
+    bool updatedSinceRedraw = true;
+    double updateFraction = 0.0;
+    double pendingMs = 0.0;
+    uint32_t lastClockTime = 0;
+    int32_t updateCount = 0;
+    int32_t stepState = 0;
+    int32_t stepDepth = 0;
+    double updateMultiplier = 1.0;
+    bool paused = false;
+    bool minimizedPause = false;
+    bool suspended = false;
+    int32_t fastForwardTo = 0;
+    bool fastForwardToMarker = false;
+    bool showFastForwardFrame = false;
+    uint32_t lastPresentTime = 0;
+    uint32_t nextPresentTime = 0;
+    int32_t throttleState = 0;
+    int32_t cursorKind = 0;
+    std::unique_ptr<SoundManager> soundManager;
+    // (depth, object); each object is owned until deleted by ProcessDelayedDeletes.
+    std::list<std::pair<int32_t, Widget*>> deferredDeletes;
+    bool mouseIn = false;
+    bool mainLoopActive = false;
+    bool hasFocus = false;
+    bool minimized = false;
+    bool minimizedNow = false;
+    bool windowDisabled = false;
+    bool active = false;
+    bool showOverlay = false;
+    int32_t overlayKind = 0;
+    bool overlayExtra = false;
+    bool autoStartLoadingThread = true;
+    bool loadingThreadStarted = false;
+    bool loadingThreadDone = false;
+    bool loadingCompleted = false;
+    bool loadingThreadRunning = false;
+    bool errorPending = false;
+    bool customCursors = false;
+    bool cursorDirty = false;
+    bool lastRunClean = true;
+    int32_t loadingTotal = 0;
+    int32_t loadingDone = 0;
+    DualString pendingError;
+    bool recordingDemo = false;
+    bool playingDemo = false;
+    int32_t recordNum = -1;
+    int32_t playNum = -1;
+    bool demoClosed = false;
+    std::string demoPrefix = "vornapp";
+    std::string demoFileName = demoPrefix + ".dmo";
+    Buffer demoBuffer;
+    int32_t demoLength = 0;
+    int32_t demoMouseX = 0;
+    int32_t demoMouseY = 0;
+    int32_t lastDemoUpdate = 0;
+    bool demoNeedHeader = true;
+    bool demoShortForm = false;
+    int32_t demoNextType = 0;
+    int32_t demoRecordCount = -1;
+    int32_t demoMarkPos = 0;
+    bool demoLoadingDone = false;
+    std::list<std::pair<std::string, int32_t>> demoMarkers;
+    bool debugKeysEnabled = false;
+    bool hasMaximizeBox = false;
+    bool resizable = false;
+    bool keepAspect = true;
+    bool resizeChangesLogicalSize = false;
+    bool maximizeGoesFullScreen = true;
+    bool ctrlDown = false;
+    bool altDown = false;
+    bool shiftDown = false;
+    int32_t refreshRate = 100;
+    bool vsyncTiming = false;
+    bool vsyncUnreliable = false;
+    int32_t fastStrikes = 0;
+    uint32_t lastRateCheck = 0;
+    int32_t rateCheckCount = 0;
+    bool waitForVSync = false;
+    bool softVSync = true;
+    bool is3DChanged = false;
+    bool try3D = false;
+    bool test3D = false;
+    int32_t min3DValue1 = 6;
+    int32_t min3DValue2 = 14;
+    std::array<bool, 2> displayOptions {};
+    bool usePreferredSize = true;
+    bool useWindowSize = false;
+    bool displayOption4 = true;
+    bool wsStretch = false;
+    // TODO: becomes the shared ratio type when the graphics value types arrive.
+    struct {
+        int32_t numerator = 4;
+        int32_t denominator = 3;
+    } aspectRatio;
+    std::map<std::string, DualString> stringProps;
+    std::map<std::string, bool> boolProps;
+    std::map<std::string, int32_t> intProps;
+    std::map<std::string, double> doubleProps;
+    std::unique_ptr<ResourceManager> resourceManager;
+    // TODO: not deleted yet: the cache type does not exist, so nothing ever sets this.
+    ImageCache* imageCache = nullptr;
+};
+
+// The one application object; set by its constructor, cleared by its destructor.
+extern VornAppBase* gVornApp;
+
+} // namespace Vorn

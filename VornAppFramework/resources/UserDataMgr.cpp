@@ -1,0 +1,7 @@
+#include "VornAppFramework/resources/UserDataMgr.h"
+
+namespace Vorn {
+
+UserDataMgr::~UserDataMgr() = default;
+
+} // namespace Vorn

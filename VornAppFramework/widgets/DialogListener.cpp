@@ -1,0 +1,1 @@
+#include "VornAppFramework/widgets/DialogListener.h"
