@@ -79,34 +79,6 @@ VornAppBase::VornAppBase()
     // TODO: hand the object to the crash handler once it exists; crashes are not reported yet.
 }
 
-VornAppBase::~VornAppBase()
-{
-    // TODO: the shut-down, the platform's pre-destruction step and the hardware-acceleration
-    // question come with start-up and shut-down.
-    for (auto& [id, dialog] : dialogMap) {
-        widgetManager->RemoveWidget(dialog);
-        delete dialog;
-    }
-    dialogMap.clear();
-    dialogList.clear();
-    // Objects still waiting for deletion belong to nobody else; nothing can use them any more.
-    for (auto& [depth, object] : deferredDeletes)
-        delete object;
-    deferredDeletes.clear();
-    widgetManager.reset();
-    resourceManager.reset();
-    // TODO: delete the image cache, the debug overlay objects and the shared images once they exist.
-    musicInterface.reset();
-    soundManager.reset();
-    // TODO: the platform destroys the window together with the display once windows exist.
-    delete display;
-    display = nullptr;
-    gVornApp = nullptr;
-    // TODO: write the demo file when recording, and delete the program-wide pak.
-    platform.reset();
-    userData.reset();
-}
-
 void VornAppBase::DialogButtonPress(int dialogId, int buttonId)
 {
     if (const int id = ListenerIdFor(dialogId, buttonId); id != 0)
@@ -118,24 +90,6 @@ void VornAppBase::DialogButtonDepress(int dialogId, int buttonId)
     if (const int id = ListenerIdFor(dialogId, buttonId); id != 0)
         ButtonDepress(id);
 }
-
-// TODO: the main loop's timing pass, updates and redraws are missing; nothing runs yet.
-bool VornAppBase::UpdateStep()
-{
-    return false;
-}
-
-// TODO: the logical update (widgets, music, counters) is missing.
-void VornAppBase::UpdateFrames() {}
-
-// TODO: the guarded update of the main loop is missing.
-bool VornAppBase::UpdateApp()
-{
-    return false;
-}
-
-// TODO: the fractional update is missing.
-void VornAppBase::UpdateFramesPartial(float /*fraction*/) {}
 
 // TODO: display (re)initialisation is missing; reports success without a display.
 int VornAppBase::SetDisplayMode(int /*mode*/)
@@ -160,19 +114,6 @@ void VornAppBase::DeleteImageCachedData() {}
 
 void VornAppBase::LoadingThreadCompleted() {}
 
-// TODO: the platform's sound manager and music interface choice is missing; the silent ones serve.
-void VornAppBase::InitSound()
-{
-    soundManager = std::make_unique<SoundManager>();
-    musicInterface.reset(CreateMusicInterface());
-}
-
-// TODO: the platform's music interface is not asked yet; the silent one serves.
-MusicInterface* VornAppBase::CreateMusicInterface()
-{
-    return new MusicInterface();
-}
-
 void VornAppBase::Init() {}
 void VornAppBase::Cleanup() {}
 void VornAppBase::MainLoopExited() {}
@@ -193,12 +134,6 @@ void VornAppBase::SendResumeEvent()
 }
 
 void VornAppBase::PreTerminate() {}
-
-// TODO: writing the registry settings is missing.
-void VornAppBase::WriteToRegistry() {}
-
-// TODO: reading the registry settings is missing.
-void VornAppBase::ReadFromRegistry() {}
 
 Dialog* VornAppBase::NewDialog(int id, bool modal, const DualString& header, const DualString& lines,
                                const DualString& footer, int buttonMode)
@@ -235,29 +170,6 @@ int VornAppBase::AppEvent(int code, AppRequest& request)
     return widgetManager->OnAppEvent(code, request);
 }
 
-// TODO: popup mode (dropping window events, muting) is missing.
-void VornAppBase::BeginPopup() {}
-
-// TODO: popup mode is missing.
-void VornAppBase::EndPopup() {}
-
-// TODO: message boxes are missing; answers 0 (no button) without showing anything.
-int VornAppBase::MsgBox(const DualString& /*text*/, const DualString& /*title*/, int /*flags*/)
-{
-    return 0;
-}
-
-// TODO: error popups are missing; nothing is shown.
-void VornAppBase::Popup(const DualString& /*text*/, bool /*fatal*/) {}
-
-void VornAppBase::SafeDeleteLater(Widget* object)
-{
-    deferredDeletes.emplace_back(stepDepth, object);
-}
-
-// TODO: the screen-saver error log is missing.
-void VornAppBase::LogScreenSaverError(const DualString& /*text*/) {}
-
 void VornAppBase::UrlOpenFailed(const std::string& /*url*/)
 {
     urlPending = false;
@@ -286,30 +198,6 @@ std::string VornAppBase::GetCrashInfo(const std::string& text)
 }
 
 void VornAppBase::CrashReportHook(std::map<std::string, std::string>& /*formFields*/) {}
-
-// TODO: the orderly shut-down is missing.
-void VornAppBase::Shutdown() {}
-
-// TODO: the command line is not read yet.
-void VornAppBase::ParseCommandLine() {}
-
-// TODO: splitting the command line into options is missing.
-void VornAppBase::ParseCommandLineArgs(const std::string& /*text*/) {}
-
-// TODO: the framework's command-line options are missing.
-void VornAppBase::HandleCommandOption(const std::string& /*key*/, const std::string& /*value*/) {}
-
-// TODO: bringing this instance to the front is missing.
-void VornAppBase::HandleInstanceMessage(int64_t /*param*/, int64_t /*extra*/) {}
-
-// TODO: signalling the running instance is missing.
-void VornAppBase::SwitchToOtherInstance() {}
-
-// TODO: the loading thread and the main loop are not started yet.
-void VornAppBase::Start() {}
-
-// TODO: the start-up sequence is missing.
-void VornAppBase::InitApp() {}
 
 void VornAppBase::BeforeDisplayInit() {}
 void VornAppBase::AfterDisplayInit() {}
@@ -371,12 +259,6 @@ void VornAppBase::Mute(bool /*automatic*/) {}
 
 // TODO: nested muting is missing.
 void VornAppBase::Unmute(bool /*automatic*/) {}
-
-// TODO: loading progress is missing; reports none.
-double VornAppBase::GetLoadingThreadProgress()
-{
-    return 0.0;
-}
 
 // TODO: needs the image library and display images; loads nothing yet.
 MemoryImage* VornAppBase::GetImage(ImageLoadRequest& /*request*/, bool /*commit*/, bool /*useCache*/)
@@ -582,56 +464,14 @@ bool VornAppBase::CheckSignature(const Buffer& /*data*/, const std::string& /*fi
     return false;
 }
 
-// TODO: redrawing is missing; nothing is drawn.
-bool VornAppBase::Redraw(bool /*full*/)
-{
-    return false;
-}
-
-// TODO: presenting frames is missing.
-void VornAppBase::Present(const Rect* /*updateRect*/) {}
-
 void VornAppBase::PreDrawWidgets(Graphics& /*g*/) {}
 void VornAppBase::PostDrawWidgets(Graphics& /*g*/) {}
 
-// TODO: opening the default pak is missing.
-void VornAppBase::OpenPak() {}
-
 void VornAppBase::LoadData() {}
-
-// TODO: the main loop is missing.
-void VornAppBase::MainLoop() {}
-
-// TODO: the pass machine of the main loop is missing.
-bool VornAppBase::RunAppStep(bool& updated)
-{
-    updated = false;
-    return false;
-}
-
-// TODO: updating until a change is missing.
-bool VornAppBase::UpdateAppUntilChange()
-{
-    return false;
-}
 
 bool VornAppBase::CanRestore()
 {
     return !windowDisabled;
-}
-
-void VornAppBase::ProcessDelayedDeletes()
-{
-    // Unlink before deleting: a destructor may queue further objects.
-    for (auto entry = deferredDeletes.begin(); entry != deferredDeletes.end();) {
-        if (entry->first < stepDepth) {
-            ++entry;
-            continue;
-        }
-        Widget* object = entry->second;
-        entry = deferredDeletes.erase(entry);
-        delete object;
-    }
 }
 
 // TODO: pausing sound and updates while minimised is missing.

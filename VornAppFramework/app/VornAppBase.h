@@ -208,6 +208,14 @@ public:
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);
 
+    // Start-up and shut-down.
+
+    // Main loop and frame timing.
+
+    // Registry settings and the command line.
+
+    // Popups, errors, exit and message texts.
+
     LockSection lock;
     int32_t imageMemory = 0;
     int32_t processMemory = 0;
