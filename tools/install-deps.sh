@@ -8,6 +8,8 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   zlib1g-dev
+  libsdl2-dev
+  libpixman-1-dev
 )
 
 missing=()

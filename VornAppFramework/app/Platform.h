@@ -17,6 +17,11 @@ class Rect;
 class SocialPost;
 class DDImage;
 
+// The show commands of Platform::ShowWindow, with the values the window layer expects.
+constexpr int32_t ShowCommandHide = 0;
+constexpr int32_t ShowCommandNormal = 1;
+constexpr int32_t ShowCommandRestore = 9;
+
 // The one seam between the framework and the operating system. Every operation has a harmless
 // default (do nothing, answer false, 0 or an empty text), so an implementation overrides only
 // what it supports and the application runs its logic even with no window at all. Operations

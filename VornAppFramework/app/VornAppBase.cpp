@@ -188,15 +188,6 @@ bool VornAppBase::OpenURL(const std::string& /*url*/, bool /*quitAfter*/)
     return false;
 }
 
-// TODO: the crash reaction is missing.
-void VornAppBase::OnCrash() {}
-
-// TODO: the crash information text is missing; the given text is returned as it is.
-std::string VornAppBase::GetCrashInfo(const std::string& text)
-{
-    return text;
-}
-
 void VornAppBase::CrashReportHook(std::map<std::string, std::string>& /*formFields*/) {}
 
 void VornAppBase::BeforeDisplayInit() {}

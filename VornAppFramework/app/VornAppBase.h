@@ -7,6 +7,7 @@
 #include "VornAppFramework/widgets/DialogListener.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -209,12 +210,86 @@ public:
     void RemoveMemoryImage(MemoryImage* image);
 
     // Start-up and shut-down.
+    // The program entry: makes the application with makeApp, runs InitApp, Start and Shutdown on
+    // the calling thread, destroys the application and returns 0. Error exits end the process
+    // earlier, with their own code.
+    static int RunProgram(std::unique_ptr<VornAppBase> (*makeApp)());
+    // Starts the loading thread once per run; it runs LoadingThreadProc, then raises
+    // loadingThreadDone. When the platform gives no thread, the hook runs here on the calling
+    // thread instead, so loading still completes.
+    void StartLoadingThread();
+    // Main thread: waits (without a time-out) until the loading thread has ended, then forgets it.
+    void WaitForLoadingThread();
+    // Main thread, once after the loading thread has ended: the main thread's priority back to
+    // normal, loadingCompleted, then LoadingThreadCompleted. False (and nothing done) before the
+    // thread has ended or when it was completed already.
+    bool CompleteLoadingThread();
+    // Makes changeDir the working folder, once per run, unless SkipChangeDir refuses.
+    void ChangeToProgramDir();
+    // A thread through the platform; the handle is the caller's, none when no thread was started.
+    host::ThreadHandle CreateThread(host::ThreadEntry entry, void* argument);
 
     // Main loop and frame timing.
+    // Restarts the update clock so that time spent outside the loop (a popup, a screen switch,
+    // loading) is not caught up; with blockCatchUp, pending time is also dropped after every
+    // update for the next 1000 ms.
+    void ResetUpdateTimer(bool blockCatchUp);
+    // Holding the lock, deletes the shared images whose reference count fell to 0.
+    void CleanSharedImages();
+    // Set when presenting a frame failed; until a present succeeds, a redraw only retries the
+    // display. The display layer reads it too.
+    bool displayLost = false;
+    // Tick counts of the last display recovery attempt (0: none since the last good present), of
+    // the last screen-saver check and of the last frame shown while a demo fast-forwards.
+    uint32_t lastDisplayRecoveryMs = 0;
+    uint32_t lastScreenSaverCheckMs = 0;
+    uint32_t lastFastForwardFrameMs = 0;
+    bool fastForwardFrameTimed = false;
 
     // Registry settings and the command line.
+    // Values live under "SOFTWARE\" + registryKey, in the machine-wide hive with useLocalMachine; a
+    // value name "sub\name" is the value "name" of the sub-key "sub". With an empty registryKey
+    // every call answers false and touches nothing. A failed read leaves its output unchanged.
+    bool RegistryWrite(const std::string& valueName, uint32_t type, const void* data, uint32_t length);
+    // length: in, the room of data; out, the value's length.
+    [[nodiscard]] bool RegistryRead(const std::string& valueName, uint32_t& type, void* data, uint32_t& length);
+    bool RegistryWriteString(const std::string& valueName, const std::string& value);
+    // A non-empty wide string is stored as binary 16-bit units, anything else as a narrow string.
+    bool RegistryWriteDualString(const std::string& valueName, const DualString& value);
+    bool RegistryWriteInteger(const std::string& valueName, int32_t value);
+    bool RegistryWriteBoolean(const std::string& valueName, bool value);
+    // Only a string value of at most 1023 bytes.
+    bool RegistryReadString(const std::string& valueName, std::string& value);
+    // A binary value becomes a wide string, a string value a narrow one; at most 2046 bytes.
+    bool RegistryReadDualString(const std::string& valueName, DualString& value);
+    // Only a 32-bit number.
+    bool RegistryReadInteger(const std::string& valueName, int32_t& value);
+    bool RegistryReadBoolean(const std::string& valueName, bool& value);
+    // False when the key does not exist.
+    bool RegistryEraseValue(const std::string& valueName);
 
     // Popups, errors, exit and message texts.
+    bool IsScreenSaver() const;
+    // Ends the process with exitCode at once, after the platform's before-exit step and a flush
+    // of the standard streams; no destructors run.
+    [[noreturn]] void DoExit(int exitCode);
+    // Reports the resource manager's last error text; see the next form.
+    void ShowResourceError(bool doExit);
+    // On the main thread: a non-fatal popup of errorText, then, with doExit, exit code 1. On any
+    // other thread: errorText becomes pendingError, errorPending is raised after it and a shut-down
+    // is requested; the main loop shows it. Nothing is shown there, and nothing exits.
+    void ShowResourceError(const DualString& errorText, bool doExit);
+    // The stored property, else dflt.
+    DualString GetString(const std::string& id, const DualString& dflt) const;
+    // Characters above 255 come back as "?".
+    std::string GetNarrowString(const std::string& id, const std::string& dflt) const;
+    bool GetBoolean(const std::string& id, bool dflt) const;
+    int GetInteger(const std::string& id, int dflt) const;
+    // Insert, or overwrite an existing entry.
+    void SetString(const std::string& id, const DualString& value);
+    void SetBoolean(const std::string& id, bool value);
+    void SetInteger(const std::string& id, int value);
+    void SetDouble(const std::string& id, double value);
 
     LockSection lock;
     int32_t imageMemory = 0;
@@ -266,7 +341,7 @@ public:
     uint32_t mainThreadId = 0;
     bool crashed = false;
     bool running = false;
-    bool shutdown = false;
+    std::atomic<bool> shutdown = false;
     bool exitLoop = false;
     bool windowed = true;
     bool isPhysWindowed = true;
@@ -346,15 +421,19 @@ public:
     bool overlayExtra = false;
     bool autoStartLoadingThread = true;
     bool loadingThreadStarted = false;
-    bool loadingThreadDone = false;
-    bool loadingCompleted = false;
-    bool loadingThreadRunning = false;
-    bool errorPending = false;
+    // Shared with the loading thread, which raises loadingThreadDone as its last act and keeps
+    // loadingTotal and loadingDone.
+    std::atomic<bool> loadingThreadDone { false };
+    std::atomic<bool> loadingCompleted { false };
+    std::atomic<bool> loadingThreadRunning { false };
+    // Raised with release order only after pendingError holds its text; load it with acquire order
+    // before reading pendingError.
+    std::atomic<bool> errorPending { false };
     bool customCursors = false;
     bool cursorDirty = false;
     bool lastRunClean = true;
-    int32_t loadingTotal = 0;
-    int32_t loadingDone = 0;
+    std::atomic<int32_t> loadingTotal { 0 };
+    std::atomic<int32_t> loadingDone { 0 };
     DualString pendingError;
     bool recordingDemo = false;
     bool playingDemo = false;

@@ -1,26 +1,334 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/sound/MusicInterface.h"
+#include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/Widget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Vorn {
 
-// TODO: the main loop's timing pass, updates and redraws are missing; nothing runs yet.
+namespace {
+
+// A long stall never causes more than this much catch-up.
+constexpr double MaxPendingMs = 200.0;
+constexpr int32_t CatchUpBlockMs = 1000;
+// While the loading thread runs, a pass never yields more than this to it.
+constexpr int64_t MaxLoadingYieldMs = 250;
+// Refresh-driven timing counts as unreliable after this many too-fast seconds in a row.
+constexpr uint32_t FastSecondMaxMs = 800;
+constexpr int32_t FastStrikeLimit = 3;
+
+// Raises stepDepth for the length of one pass.
+class StepDepthScope {
+public:
+    explicit StepDepthScope(int32_t& depth) : stepDepth(depth) { ++stepDepth; }
+    ~StepDepthScope() { --stepDepth; }
+    StepDepthScope(const StepDepthScope&) = delete;
+    StepDepthScope& operator=(const StepDepthScope&) = delete;
+
+private:
+    int32_t& stepDepth;
+};
+
+class RedrawScope {
+public:
+    explicit RedrawScope(bool& flag) : inRedraw(flag) { inRedraw = true; }
+    ~RedrawScope() { inRedraw = false; }
+    RedrawScope(const RedrawScope&) = delete;
+    RedrawScope& operator=(const RedrawScope&) = delete;
+
+private:
+    bool& inRedraw;
+};
+
+// Truncates toward zero like a plain conversion to int, but clamps to the int32 range first:
+// a tiny speed multiplier makes the period huge, and converting that would be undefined.
+int64_t TruncateToInt32(double value)
+{
+    constexpr double Lowest = std::numeric_limits<int32_t>::min();
+    constexpr double Highest = std::numeric_limits<int32_t>::max();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int64_t>(std::clamp(value, Lowest, Highest));
+}
+
+// The timing values of one pass.
+struct PassTiming {
+    bool syncToRefresh = false;
+    // Wall milliseconds per update.
+    double period = 0.0;
+    // Updates per frame.
+    double step = 1.0;
+};
+
+PassTiming ComputeTiming(const VornAppBase& app)
+{
+    PassTiming timing;
+    timing.syncToRefresh = !app.playingDemo && app.vsyncTiming && !app.redrawSkipped && !app.vsyncUnreliable
+                           && (!app.isPhysWindowed || (app.waitForVSync && app.softVSync));
+    if (app.vsyncTiming) {
+        timing.period = 1000.0 / app.refreshRate / app.updateMultiplier;
+        timing.step = 1000.0 / (static_cast<double>(app.updateInterval) * app.refreshRate);
+    } else {
+        timing.period = app.updateInterval / app.updateMultiplier;
+        timing.step = 1.0;
+    }
+    return timing;
+}
+
+// Moves the wall time since the last reading into pendingMs.
+void AdvanceUpdateClock(VornAppBase& app)
+{
+    const uint32_t now = host::TickCountMs();
+    if (app.lastClockTime != 0) {
+        const uint32_t deltaMs = now - app.lastClockTime;
+        app.pendingMs = std::min(app.pendingMs + deltaMs, MaxPendingMs);
+        if (app.catchUpBlockMs > 0)
+            app.catchUpBlockMs = static_cast<int32_t>(std::max<int64_t>(0, int64_t { app.catchUpBlockMs } - deltaMs));
+    }
+    app.lastClockTime = now;
+}
+
+// Sleeps when the loop may; false when the loop is run by someone else (runMainLoop clear), who
+// gets control back instead.
+bool SleepIfAllowed(VornAppBase& app, int64_t milliseconds)
+{
+    if (!app.runMainLoop)
+        return false;
+    host::SleepMs(static_cast<uint32_t>(milliseconds));
+    return true;
+}
+
+bool IsFastForwarding(const VornAppBase& app)
+{
+    return app.playingDemo && (app.updateCount < app.fastForwardTo || app.fastForwardToMarker);
+}
+
+// The updates owed to a step above one update per frame, then the fractional update.
+void RunFrameRemainder(VornAppBase& app, double step, bool countAsUndrawn)
+{
+    app.updateFraction += step - 1.0;
+    app.ProcessDelayedDeletes();
+    while (app.updateFraction >= 1.0) {
+        // TODO: replay the demo records due at this update once demo playback exists.
+        if (countAsUndrawn)
+            ++app.nonDrawCount;
+        if (!app.UpdateApp())
+            break;
+        app.ProcessDelayedDeletes();
+        app.updateFraction -= 1.0;
+    }
+    app.UpdateFramesPartial(static_cast<float>(step));
+    app.ProcessDelayedDeletes();
+}
+
+// The timing check: one second of game time (100 updates at 10 ms) that took 800 ms or less of
+// wall time, three times in a row, means refresh-driven timing runs too fast; it stays off.
+void CheckUpdateRate(VornAppBase& app, uint32_t now)
+{
+    const int32_t interval = std::max(app.updateInterval, 1);
+    if (++app.rateCheckCount < (interval + 999) / interval)
+        return;
+    if (now - app.lastRateCheck <= FastSecondMaxMs) {
+        if (++app.fastStrikes >= FastStrikeLimit)
+            app.vsyncUnreliable = true;
+    } else {
+        app.fastStrikes = 0;
+    }
+    app.lastRateCheck = now;
+    app.rateCheckCount = 0;
+}
+
+// TODO: hand the event to the input dispatch (widget manager, demo recording, focus and window
+// state) once it exists; until then queued events are taken off and dropped, so the queue cannot
+// grow without bound.
+void DispatchInputEvent(VornAppBase& /*app*/, const InputEvent& /*event*/) {}
+
+// A redraw that presented nothing.
+bool SkipRedraw(VornAppBase& app)
+{
+    app.updatedSinceRedraw = false;
+    app.redrawSkipped = true;
+    return false;
+}
+
+// Lets the widget manager draw its dirty widgets onto the screen image; true when it drew any.
+bool DrawWidgets(VornAppBase& app)
+{
+    RedrawScope scope(app.inRedraw);
+    // TODO: copy updateCount into the program-wide current draw frame here once this library can
+    // reach the graphics library that owns it; images do not record their last-drawn frame yet.
+    return app.widgetManager->DrawScreen();
+}
+
+} // namespace
+
 bool VornAppBase::UpdateStep()
 {
-    return false;
+    platform->ApplyPendingResize();
+
+    if (errorPending) {
+        if (!pendingError.Empty()) {
+            // An error found off the main thread: show it here, shut down in order, then end the
+            // process as an error.
+            Popup(pendingError, false);
+            Shutdown();
+            DoExit(1);
+        }
+        Shutdown();
+        // A shut-down application must not update or draw any more; the next pass ends the loop.
+        if (shutdown) {
+            stepState = 3;
+            return true;
+        }
+    }
+
+    const PassTiming timing = ComputeTiming(*this);
+
+    if (IsFastForwarding(*this)) {
+        if (!fastForwardMuted && !showFastForwardFrame) {
+            fastForwardMuted = true;
+            Mute(true);
+        }
+        if (!fastForwardFrameTimed) {
+            fastForwardFrameTimed = true;
+            lastFastForwardFrameMs = host::TickCountMs();
+        }
+        while (IsFastForwarding(*this)) {
+            ResetUpdateTimer(false);
+            const int32_t countBefore = updateCount;
+            if (UpdateApp())
+                RunFrameRemainder(*this, timing.step, false);
+            const uint32_t now = host::TickCountMs();
+            if (now - lastFastForwardFrameMs >= 1000 || showFastForwardFrame) {
+                showFastForwardFrame = false;
+                lastFastForwardFrameMs = now;
+                Redraw(false);
+                stepState = 3;
+                return true;
+            }
+            if (updateCount == countBefore) {
+                stepState = 3;
+                return true;
+            }
+        }
+    }
+    if (fastForwardMuted) {
+        fastForwardMuted = false;
+        if (soundManager != nullptr)
+            soundManager->StopAllSounds();
+        Unmute(true);
+    }
+
+    // Paused, and a speed of 0 or below, run no update but still end the pass with one interval
+    // of sleep: the next pass pumps the window messages again, and the loop does not spin.
+    if (paused || updateMultiplier <= 0.0) {
+        stepState = 3;
+        ProcessDelayedDeletes();
+        return SleepIfAllowed(*this, std::max(updateInterval, 0));
+    }
+
+    const uint32_t now = host::TickCountMs();
+    if (!timing.syncToRefresh)
+        AdvanceUpdateClock(*this);
+
+    bool wait = true;
+    if (stepState == 1) {
+        ++nonDrawCount;
+        const bool drawDue = nonDrawCount >= TruncateToInt32(std::ceil(updateMultiplier * 10.0));
+        if (!drawDue || !loadingCompleted) {
+            bool updateDue = pendingMs >= timing.period;
+            if (timing.syncToRefresh) {
+                // Right after a frame, so the update is ready for the next one.
+                const double threshold = static_cast<double>(TruncateToInt32(timing.period * 0.75));
+                updateDue = !updatedSinceRedraw || pendingMs >= threshold;
+            }
+            if (updateDue) {
+                wait = false;
+                if (!playingDemo && updateMultiplier == 1.0)
+                    CheckUpdateRate(*this, now);
+                if (UpdateApp())
+                    stepState = 2;
+                updatedSinceRedraw = true;
+            }
+        }
+    } else if (stepState == 2) {
+        wait = false;
+        stepState = 3;
+        RunFrameRemainder(*this, timing.step, true);
+        if (timing.syncToRefresh)
+            pendingMs = std::max(pendingMs - timing.period - 0.2, 0.0);
+        else
+            pendingMs -= timing.period;
+        if (catchUpBlockMs > 0)
+            pendingMs = 0.0;
+    }
+
+    int64_t sleptMs = 0;
+    if (wait) {
+        stepState = 3;
+        nonDrawCount = 0;
+        if (updatedSinceRedraw) {
+            Redraw(false);
+        } else if (const int64_t sleepMs = TruncateToInt32(timing.period - pendingMs); sleepMs > 0) {
+            if (!SleepIfAllowed(*this, sleepMs))
+                return false;
+            sleptMs = sleepMs;
+        }
+    }
+
+    // Give the loading thread most of the processor: twice the time this pass worked, less what
+    // it already slept.
+    if (loadingThreadRunning) {
+        const int64_t elapsedMs = host::TickCountMs() - now;
+        const int64_t extraMs = std::min(2 * (elapsedMs - sleptMs) - sleptMs, MaxLoadingYieldMs);
+        if (extraMs >= 0 && !SleepIfAllowed(*this, extraMs))
+            return false;
+    }
+    ProcessDelayedDeletes();
+    return true;
 }
 
-// TODO: the logical update (widgets, music, counters) is missing.
-void VornAppBase::UpdateFrames() {}
+void VornAppBase::UpdateFrames()
+{
+    ++updateCount;
+    if (!minimized)
+        widgetManager->UpdateFrame();
+    if (musicInterface != nullptr)
+        musicInterface->Update();
+    CleanSharedImages();
+}
 
-// TODO: the guarded update of the main loop is missing.
 bool VornAppBase::UpdateApp()
 {
-    return false;
+    if (updatesSuspended || minimizedPause)
+        return false;
+    if (playingDemo) {
+        // The demo and the real loading thread must agree before time may move on.
+        if (demoLoadingDone)
+            CompleteLoadingThread();
+        if (loadingCompleted != demoLoadingDone || updateCount == lastDemoUpdate)
+            return false;
+    } else if (CompleteLoadingThread() && recordingDemo) {
+        // TODO: write the loading-completed record once demo recording exists.
+    }
+    UpdateFrames();
+    return true;
 }
 
-// TODO: the fractional update is missing.
-void VornAppBase::UpdateFramesPartial(float /*fraction*/) {}
+void VornAppBase::UpdateFramesPartial(float fraction)
+{
+    if (vsyncTiming && !minimized)
+        widgetManager->UpdateFrameF(fraction);
+}
 
 void VornAppBase::SafeDeleteLater(Widget* object)
 {
@@ -41,29 +349,190 @@ void VornAppBase::ProcessDelayedDeletes()
     }
 }
 
-// TODO: redrawing is missing; nothing is drawn.
-bool VornAppBase::Redraw(bool /*full*/)
+void VornAppBase::ResetUpdateTimer(bool blockCatchUp)
 {
-    return false;
+    pendingMs = 0.0;
+    lastClockTime = host::TickCountMs();
+    if (blockCatchUp)
+        catchUpBlockMs = CatchUpBlockMs;
 }
 
-// TODO: presenting frames is missing.
-void VornAppBase::Present(const Rect* /*updateRect*/) {}
+void VornAppBase::CleanSharedImages()
+{
+    LockScope scope(lock);
+    if (!sharedImagesDirty)
+        return;
+    for (auto entry = sharedImages.begin(); entry != sharedImages.end();) {
+        if (entry->second.second != 0) {
+            ++entry;
+            continue;
+        }
+        // TODO: delete the image (entry->second.first) once this library links the graphics
+        // library that defines it; shared images are never created yet, so no entry holds one.
+        entry = sharedImages.erase(entry);
+    }
+    sharedImagesDirty = false;
+}
 
-// TODO: the main loop is missing.
-void VornAppBase::MainLoop() {}
+bool VornAppBase::Redraw(bool full)
+{
+    if (inRedraw)
+        return false;
+    if (displayLost) {
+        Present(nullptr);
+        return SkipRedraw(*this);
+    }
+    // TODO: draw the debug overlay (and the demo clock) once the overlays exist.
 
-// TODO: the pass machine of the main loop is missing.
+    const uint32_t drawStart = host::TickCountMs();
+    if (drawStart - lastScreenSaverCheckMs >= 1000) {
+        lastScreenSaverCheckMs = drawStart;
+        platform->CheckScreenSaver(drawStart);
+    }
+    if (updatesSuspended)
+        return SkipRedraw(*this);
+
+    const bool drawCursor = customCursors || playingDemo;
+    const bool redrawAll = fullRedraw || drawCursor;
+    if (full || (redrawAll && widgetManager->IsDirty()))
+        widgetManager->MarkAllDirty();
+    bool drew = DrawWidgets(*this);
+
+    if (!full) {
+        const uint32_t now = host::TickCountMs();
+        if (!drew && now - lastPresentTime < 1000 && !cursorDirty)
+            return SkipRedraw(*this);
+        if (static_cast<int32_t>(now - nextPresentTime) < 0)
+            return SkipRedraw(*this);
+        if (!drew && redrawAll) {
+            widgetManager->MarkAllDirty();
+            drew = DrawWidgets(*this);
+        }
+    }
+    redrawSkipped = false;
+
+    // TODO: draw the debug overlay images, and the custom cursor image centred on the mouse,
+    // once images can be drawn.
+    if (drawCursor)
+        cursorDirty = false;
+
+    if (waitForVSync && isPhysWindowed && softVSync && display != nullptr) {
+        const uint32_t sinceLastMs = host::TickCountMs() - lastPresentTime;
+        const int64_t frameTimeMs = display->frameTimeMs;
+        if (sinceLastMs < frameTimeMs)
+            host::SleepMs(static_cast<uint32_t>(frameTimeMs - sinceLastMs));
+    }
+
+    lastPresentTime = host::TickCountMs();
+    Present(nullptr);
+    AdvanceUpdateClock(*this);
+
+    // While loading, at most about one frame per 50 ms is shown, so the loading thread keeps the
+    // processor.
+    const uint32_t now = host::TickCountMs();
+    if (loadingThreadStarted && !loadingThreadDone) {
+        nextPresentTime += std::max<uint32_t>(now - drawStart, 15) + 35;
+        if (static_cast<int32_t>(nextPresentTime - now) < 0)
+            nextPresentTime = now;
+    } else {
+        nextPresentTime = now;
+    }
+    updatedSinceRedraw = false;
+    return true;
+}
+
+void VornAppBase::Present(const Rect* updateRect)
+{
+    if (inRedraw || shutdown || updatesSuspended)
+        return;
+    if (platform->RedrawDisplay(updateRect)) {
+        displayLost = false;
+        lastDisplayRecoveryMs = 0;
+        return;
+    }
+
+    displayLost = true;
+    const uint32_t now = host::TickCountMs();
+    const bool mayRecover = hasFocus || (now - lastDisplayRecoveryMs > 1000 && isPhysWindowed);
+    if (!mayRecover || platform->IsMinimized() || minimized)
+        return;
+    // The display initialisation hands the widget manager the new screen image.
+    widgetManager->screenImage = nullptr;
+    lastDisplayRecoveryMs = now;
+    const int result = SetDisplayMode(0);
+    if (result == 0)
+        return;
+    // A windowed display that cannot come back (6) is replaced by full screen while focused.
+    if (windowed && result == 6) {
+        if (hasFocus && !forceWindowed) {
+            SetWindowed(false);
+            switchedToFullScreen = true;
+        }
+        return;
+    }
+    // TODO: a failed 3D display (7) falls back to 2D, and other failures go to the display error
+    // handling, once screen-mode switching exists; until then the next present tries again.
+}
+
+void VornAppBase::MainLoop()
+{
+    while (!shutdown) {
+        exitLoop = false;
+        UpdateAppUntilChange();
+    }
+}
+
 bool VornAppBase::RunAppStep(bool& updated)
 {
     updated = false;
-    return false;
+    if (exitLoop)
+        return false;
+    if (stepState == 3)
+        stepState = 0;
+    StepDepthScope depth(stepDepth);
+
+    if (stepState == 0) {
+        platform->PumpMessages();
+        // TODO: replay the demo records due at this update once demo playback exists.
+        if (inputQueue.empty()) {
+            stepState = 1;
+        } else {
+            const InputEvent event = inputQueue.front();
+            inputQueue.pop_front();
+            DispatchInputEvent(*this, event);
+        }
+        return true;
+    }
+    if (throttleState == 2) {
+        if (!SleepIfAllowed(*this, std::max(updateInterval, 0)))
+            return false;
+        stepState = 3;
+        return true;
+    }
+    if (throttleState == 1) {
+        throttleState = 2;
+        UpdateApp();
+        UpdateFramesPartial(1.0f);
+        Redraw(false);
+        return true;
+    }
+    const int32_t countBefore = updateCount;
+    UpdateStep();
+    updated = updateCount != countBefore;
+    return true;
 }
 
-// TODO: updating until a change is missing.
 bool VornAppBase::UpdateAppUntilChange()
 {
-    return false;
+    bool updated = false;
+    if (!RunAppStep(updated))
+        return false;
+    // A later pass that ends the loop still reports the passes before it.
+    while (!updated) {
+        if (!RunAppStep(updated))
+            return true;
+    }
+    return true;
 }
 
 } // namespace Vorn

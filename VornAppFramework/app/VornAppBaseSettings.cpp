@@ -1,20 +1,333 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/Registry.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+
 namespace Vorn {
 
-// TODO: writing the registry settings is missing.
-void VornAppBase::WriteToRegistry() {}
+namespace {
 
-// TODO: reading the registry settings is missing.
-void VornAppBase::ReadFromRegistry() {}
+// Room the typed string reads give a value, as the stored settings have always been read.
+constexpr uint32_t NarrowStringRoom = 1023;
+constexpr uint32_t DualStringRoom = 2046;
 
-// TODO: the command line is not read yet.
-void VornAppBase::ParseCommandLine() {}
+// The program's key and the value name, with a "sub\name" value name moved into the key.
+struct RegistryPlace {
+    std::string keyPath;
+    std::string valueName;
+};
 
-// TODO: splitting the command line into options is missing.
-void VornAppBase::ParseCommandLineArgs(const std::string& /*text*/) {}
+RegistryPlace PlaceOf(const std::string& registryKey, const std::string& valueName)
+{
+    RegistryPlace place { "SOFTWARE\\" + registryKey, valueName };
+    if (const size_t slash = valueName.rfind('\\'); slash != std::string::npos) {
+        place.keyPath += "\\" + valueName.substr(0, slash);
+        place.valueName = valueName.substr(slash + 1);
+    }
+    return place;
+}
 
-// TODO: the framework's command-line options are missing.
-void VornAppBase::HandleCommandOption(const std::string& /*key*/, const std::string& /*value*/) {}
+// Volumes are stored as whole percent. A hair is added before truncating so that a stored value
+// survives its own round trip (29 reads as 0.29, and 0.29 * 100 is 28.999...); anything outside
+// 0..1, NaN included, is clamped so that the conversion stays defined.
+int32_t VolumeToStored(double volume)
+{
+    if (!(volume > 0.0))
+        return 0;
+    if (volume >= 1.0)
+        return 100;
+    return static_cast<int32_t>(volume * 100.0 + 1e-9);
+}
+
+double VolumeFromStored(int32_t stored)
+{
+    return std::clamp(stored / 100.0, 0.0, 1.0);
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t';
+}
+
+// Leading decimal digits after an optional sign, as the command line has always read numbers;
+// no digits give 0, and values beyond 32 bits saturate instead of wrapping.
+int32_t LeadingDecimal(const std::string& text)
+{
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t { 1 } << 32);
+    if (negative)
+        value = -value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// A numbered demo choice: the option's number less one, never below 0.
+int32_t DemoNumber(const std::string& value)
+{
+    return static_cast<int32_t>(std::max<int64_t>(int64_t { LeadingDecimal(value) } - 1, 0));
+}
+
+// A drive path ("C:..."), a path whose third character is a backslash, or a rooted path ("/..."
+// or "\...", the host's own absolute form) is taken as it is; anything else is relative to the
+// program folder.
+bool IsAbsolutePath(const std::string& path)
+{
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+        return true;
+    return path.size() >= 2 && (path[1] == ':' || (path.size() >= 3 && path[2] == '\\'));
+}
+
+} // namespace
+
+// TODO: while a demo records or plays, registry results must pass through the demo stream so that
+// a played demo sees the registry as recorded and never changes it; demos cannot be recorded or
+// played yet, so the store is used directly.
+bool VornAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const void* data, uint32_t length)
+{
+    if (registryKey.empty())
+        return false;
+    const RegistryPlace place = PlaceOf(registryKey, valueName);
+    return RegistryWriteValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+}
+
+// TODO: demo-synced as RegistryWrite is; demos cannot be recorded or played yet.
+bool VornAppBase::RegistryRead(const std::string& valueName, uint32_t& type, void* data, uint32_t& length)
+{
+    if (registryKey.empty())
+        return false;
+    const RegistryPlace place = PlaceOf(registryKey, valueName);
+    return RegistryReadValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+}
+
+bool VornAppBase::RegistryWriteString(const std::string& valueName, const std::string& value)
+{
+    if (value.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    return RegistryWrite(valueName, RegistryTypeString, value.data(), static_cast<uint32_t>(value.size()));
+}
+
+bool VornAppBase::RegistryWriteDualString(const std::string& valueName, const DualString& value)
+{
+    if (!value.IsWide() || value.Empty())
+        return RegistryWriteString(valueName, value.ToNarrowString());
+    const std::string& units = value.Bytes();
+    if (units.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    const uint32_t length = static_cast<uint32_t>(units.size()) & ~uint32_t { 1 };
+    return RegistryWrite(valueName, RegistryTypeBinary, units.data(), length);
+}
+
+bool VornAppBase::RegistryWriteInteger(const std::string& valueName, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    const uint8_t bytes[4] = { static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                               static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24) };
+    return RegistryWrite(valueName, RegistryTypeNumber, bytes, sizeof bytes);
+}
+
+bool VornAppBase::RegistryWriteBoolean(const std::string& valueName, bool value)
+{
+    return RegistryWriteInteger(valueName, value ? 1 : 0);
+}
+
+bool VornAppBase::RegistryReadString(const std::string& valueName, std::string& value)
+{
+    char buffer[NarrowStringRoom] = {};
+    uint32_t type = 0;
+    uint32_t length = sizeof buffer;
+    if (!RegistryRead(valueName, type, buffer, length) || type != RegistryTypeString || length > sizeof buffer)
+        return false;
+    value.assign(buffer, length);
+    return true;
+}
+
+bool VornAppBase::RegistryReadDualString(const std::string& valueName, DualString& value)
+{
+    uint8_t buffer[DualStringRoom] = {};
+    uint32_t type = 0;
+    uint32_t length = sizeof buffer;
+    if (!RegistryRead(valueName, type, buffer, length) || length > sizeof buffer)
+        return false;
+    if (type == RegistryTypeBinary)
+        value = DualString(buffer, static_cast<int>(length), true);
+    else if (type == RegistryTypeString)
+        value = DualString(buffer, static_cast<int>(length), false);
+    else
+        return false;
+    return true;
+}
+
+bool VornAppBase::RegistryReadInteger(const std::string& valueName, int32_t& value)
+{
+    uint8_t bytes[4] = {};
+    uint32_t type = 0;
+    uint32_t length = sizeof bytes;
+    if (!RegistryRead(valueName, type, bytes, length) || type != RegistryTypeNumber || length != sizeof bytes)
+        return false;
+    value = static_cast<int32_t>(uint32_t { bytes[0] } | uint32_t { bytes[1] } << 8 | uint32_t { bytes[2] } << 16 |
+                                 uint32_t { bytes[3] } << 24);
+    return true;
+}
+
+bool VornAppBase::RegistryReadBoolean(const std::string& valueName, bool& value)
+{
+    int32_t number = 0;
+    if (!RegistryReadInteger(valueName, number))
+        return false;
+    value = number != 0;
+    return true;
+}
+
+// Erasing is not demo-synced: a played demo never needs the answer.
+bool VornAppBase::RegistryEraseValue(const std::string& valueName)
+{
+    if (registryKey.empty())
+        return false;
+    const RegistryPlace place = PlaceOf(registryKey, valueName);
+    return Vorn::RegistryEraseValue(place.keyPath, place.valueName, useLocalMachine);
+}
+
+void VornAppBase::ReadFromRegistry()
+{
+    registryRead = true;
+    registryKey = GetNarrowString("RegistryKey", registryKey);
+    if (registryKey.empty())
+        return;
+
+    // A value that is missing or of another type leaves its field as it was.
+    int32_t number = 0;
+    bool flag = false;
+    if (RegistryReadInteger("MusicVolume", number))
+        musicVolume = VolumeFromStored(number);
+    if (RegistryReadInteger("SfxVolume", number))
+        sfxVolume = VolumeFromStored(number);
+    if (storeMuted && RegistryReadInteger("Muted", number))
+        muteCount = number;
+    if (RegistryReadInteger("ScreenMode", number))
+        windowed = number == 0;
+    if (RegistryReadBoolean("WSStretch", flag))
+        wsStretch = flag;
+    RegistryReadInteger("PreferredX", preferredX);
+    RegistryReadInteger("PreferredY", preferredY);
+    RegistryReadInteger("PreferredWidth", preferredWidth);
+    RegistryReadInteger("PreferredHeight", preferredHeight);
+    // TODO: goes through SetCustomCursors once cursors can be applied; no window exists this early,
+    // so setting the flag is all that call would do now.
+    if (RegistryReadBoolean("CustomCursors", flag))
+        customCursors = flag;
+    if (RegistryReadBoolean("WaitForVSync", flag))
+        waitForVSync = flag;
+    if (RegistryReadInteger("InProgress", number))
+        lastRunClean = number == 0;
+
+    // A run that crashes leaves the marker set, so the next run knows it did not end cleanly.
+    if (!IsScreenSaver())
+        RegistryWriteInteger("InProgress", 1);
+}
+
+void VornAppBase::WriteToRegistry()
+{
+    RegistryWriteInteger("MusicVolume", VolumeToStored(musicVolume));
+    RegistryWriteInteger("SfxVolume", VolumeToStored(sfxVolume));
+    if (storeMuted)
+        RegistryWriteBoolean("Muted", int64_t { muteCount } - int64_t { autoMuteCount } > 0);
+    RegistryWriteInteger("ScreenMode", windowed ? 0 : 1);
+    RegistryWriteBoolean("WSStretch", wsStretch);
+    RegistryWriteInteger("PreferredX", preferredX);
+    RegistryWriteInteger("PreferredY", preferredY);
+    RegistryWriteInteger("PreferredWidth", preferredWidth);
+    RegistryWriteInteger("PreferredHeight", preferredHeight);
+    RegistryWriteBoolean("CustomCursors", customCursors);
+    RegistryWriteInteger("InProgress", 0);
+    RegistryWriteBoolean("WaitForVSync", waitForVSync);
+}
+
+void VornAppBase::ParseCommandLine()
+{
+    const std::string text = platform->GetCommandLine();
+    // A quoted program path ends at its closing quote (without one there are no arguments), an
+    // unquoted one at the first blank; the arguments follow the first blank after it.
+    size_t nameEnd = 0;
+    if (!text.empty() && text[0] == '"')
+        nameEnd = text.find('"', 1);
+    if (nameEnd != std::string::npos) {
+        if (const size_t blank = text.find_first_of(" \t", nameEnd); blank != std::string::npos)
+            ParseCommandLineArgs(text.substr(blank + 1));
+    }
+    cmdLineParsed = true;
+}
+
+void VornAppBase::ParseCommandLineArgs(const std::string& text)
+{
+    std::string key;
+    std::string value;
+    bool afterEquals = false;
+    bool inQuotes = false;
+    // Every end of an option starts the next one afresh, even when nothing was handed on: a stray
+    // "=" must not swallow the options after it.
+    const auto endOption = [&]() {
+        if (!key.empty())
+            HandleCommandOption(key, value);
+        key.clear();
+        value.clear();
+        afterEquals = false;
+    };
+
+    for (const char ch : text) {
+        if (ch == '"') {
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                endOption();
+        } else if (IsBlank(ch) && !inQuotes) {
+            endOption();
+        } else if (ch == '=' && !afterEquals) {
+            afterEquals = true;
+        } else {
+            (afterEquals ? value : key) += ch;
+        }
+    }
+    endOption();
+}
+
+void VornAppBase::HandleCommandOption(const std::string& key, const std::string& value)
+{
+    if (key == "-play") {
+        playingDemo = true;
+        recordingDemo = false;
+    } else if (key == "-playnum") {
+        playingDemo = true;
+        recordingDemo = false;
+        playNum = DemoNumber(value);
+    } else if (key == "-record") {
+        recordingDemo = true;
+        playingDemo = false;
+    } else if (key == "-recnum") {
+        recordingDemo = true;
+        playingDemo = false;
+        recordNum = DemoNumber(value);
+    } else if (key == "-demofile") {
+        demoFileName = IsAbsolutePath(value) ? value : ProgramFolder + value;
+    } else if (key == "-crash") {
+        // TODO: run the crash handler as for an unhandled fault once it exists; until then this
+        // developer switch is accepted and does nothing.
+    } else if (key == "-screensaver") {
+        screenSaver = true;
+    } else if (key == "-changedir") {
+        changeDir = value;
+    } else {
+        Popup(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + DualString(key), false);
+        DoExit(1);
+    }
+}
 
 } // namespace Vorn

@@ -1,20 +1,176 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/msgbox/MsgBox.h"
+#include "host/time/Time.h"
+
+#include <cstdlib>
 
 namespace Vorn {
 
+namespace {
+
+// Thread priorities as the platform takes them.
+constexpr int32_t NormalPriority = 0;
+constexpr int32_t AboveNormalPriority = 1;
+
+uint32_t LoadingThreadEntry(void* argument)
+{
+    auto* app = static_cast<VornAppBase*>(argument);
+    app->LoadingThreadProc();
+    // Release order: whatever the hook built is visible to the main thread once it sees the flag.
+    app->loadingThreadDone.store(true, std::memory_order_release);
+    return 0;
+}
+
+// At exit, after a run that changed the 3D setting: keeps "Is3D" in step with the display. When
+// nothing is stored yet and the display's 3D test was not clean (so it may have been a bad choice),
+// the player is asked whether to keep 3D on.
+void AskToKeepHardwareAcceleration(VornAppBase& app)
+{
+    if (!app.is3DChanged)
+        return;
+    bool stored = false;
+    const bool testClean = app.display != nullptr && app.display->Is3DTestClean();
+    bool asked = false;
+    if (!app.RegistryReadBoolean("Is3D", stored) && !testClean) {
+        if (!app.Is3DAccelerated())
+            return;
+        const DualString caption = DualString(app.companyName) + " "
+            + app.GetString("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
+        const DualString text = app.GetString("HARDWARE_ACCEL_SWITCHED_ON",
+                                              "Hardware Acceleration was switched on during this session.\r\n"
+                                              "If this resulted in slower performance, it should be switched off.\r\n"
+                                              "Would you like to keep Hardware Acceleration switched on?");
+        const int32_t answer =
+            app.platform->MessageBox(text, caption, host::MB_YESNO | host::MB_ICONQUESTION, true);
+        app.display->is3D = answer == host::IDYES;
+        // On No nothing is stored, so the next run decides afresh.
+        if (!app.display->is3D)
+            return;
+        asked = true;
+    }
+    app.RegistryWriteBoolean("Is3D", app.Is3DAccelerated());
+    if (!asked && app.Is3DAccelerated())
+        app.platform->Confirm3DAcceleration();
+}
+
+} // namespace
+
+int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
+{
+    // TODO: clear the display layer's start flag once the display back end has one.
+    std::unique_ptr<VornAppBase> app = makeApp();
+    app->InitApp();
+    app->Start();
+    app->Shutdown();
+    app.reset();
+    return 0;
+}
+
+void VornAppBase::InitApp()
+{
+    mainThreadId = platform->GetCurrentThreadId();
+    if (shutdown)
+        return;
+    platform->Init();
+    if (!cmdLineParsed)
+        ParseCommandLine();
+    if (IsScreenSaver())
+        singleInstance = false;
+    ChangeToProgramDir();
+    OpenPak();
+    if (platform->IsAnotherInstanceRunning())
+        SwitchToOtherInstance();
+
+    randomSeed = host::TickCountMs();
+    SRand(randomSeed);
+
+    LoadData();
+    PostLoadHook();
+    // TODO: demo recording and playback set-up; demos do not exist yet, so neither mode is entered.
+    ReadFromRegistry();
+    ClampPreferredSize();
+    // TODO: load the user-data store once it has a file; it holds nothing yet.
+    std::srand(host::TickCountMs());
+    PreDisplayHook();
+    // TODO: give the widget manager its input rectangles once it maps input; it uses none yet.
+    MakeWindow();
+    // TODO: read a played demo's display header; demos do not exist yet.
+    InitSound();
+    SetSfxVolume(sfxVolume);
+    SetMusicVolume(musicVolume);
+    // TODO: the invisible cursor in screen-saver mode waits for SetCursor.
+    Init();
+    initDone = true;
+}
+
+void VornAppBase::Start()
+{
+    if (shutdown)
+        return;
+    running = true;
+    if (autoStartLoadingThread)
+        StartLoadingThread();
+    platform->ShowWindow(ShowCommandNormal);
+    mainLoopActive = true;
+    lastTimerTick = host::TickCountMs();
+    lastInputTick = lastTimerTick;
+    if (!runMainLoop)
+        return;
+
+    MainLoop();
+    if (running) {
+        running = false;
+        ProcessDelayedDeletes();
+        mainLoopActive = false;
+        WaitForLoadingThread();
+        MainLoopExited();
+        WriteToRegistry();
+    }
+}
+
+void VornAppBase::Shutdown()
+{
+    // Only the main thread shuts down; another thread's request is carried out by the main loop.
+    if (mainThreadId != 0 && platform->GetCurrentThreadId() != mainThreadId) {
+        errorPending.store(true, std::memory_order_release);
+        return;
+    }
+    if (shutdown || platform->VetoShutdown())
+        return;
+    exitLoop = true;
+    shutdown = true;
+    WaitForLoadingThread();
+    if (musicInterface != nullptr)
+        musicInterface->StopAllMusic();
+    platform->RestoreDisplayMode();
+
+    PreTerminate();
+    Cleanup();
+    if (registryRead)
+        WriteToRegistry();
+    // TODO: save the user-data store once it has a file; it holds nothing yet.
+    platform->AfterCleanup();
+    // TODO: release the image library's extra resources once the image library exists.
+}
+
 VornAppBase::~VornAppBase()
 {
-    // TODO: the shut-down, the platform's pre-destruction step and the hardware-acceleration
-    // question come with start-up and shut-down.
+    Shutdown();
+    platform->AfterShutdown();
+    AskToKeepHardwareAcceleration(*this);
+
     for (auto& [id, dialog] : dialogMap) {
         widgetManager->RemoveWidget(dialog);
         delete dialog;
@@ -30,50 +186,125 @@ VornAppBase::~VornAppBase()
     // TODO: delete the image cache, the debug overlay objects and the shared images once they exist.
     musicInterface.reset();
     soundManager.reset();
-    // TODO: the platform destroys the window together with the display once windows exist.
+    platform->DestroyWindow();
+    // A platform that made no window leaves the display to its owner.
     delete display;
     display = nullptr;
+    WaitForLoadingThread();
     gVornApp = nullptr;
-    // TODO: write the demo file when recording, and delete the program-wide pak.
+    // TODO: write the demo file when recording, once demos exist.
+    SetPakInterface(nullptr);
     platform.reset();
     userData.reset();
 }
 
-// TODO: the platform's sound manager and music interface choice is missing; the silent ones serve.
 void VornAppBase::InitSound()
 {
-    soundManager = std::make_unique<SoundManager>();
-    musicInterface.reset(CreateMusicInterface());
+    if (soundManager == nullptr) {
+        std::unique_ptr<SoundManager> made;
+        if (!noSound)
+            made.reset(platform->CreateSoundManager());
+        if (made != nullptr && !made->Initialized())
+            made.reset();
+        soundManager = made != nullptr ? std::move(made) : std::make_unique<SoundManager>();
+    }
+    if (musicInterface == nullptr)
+        musicInterface.reset(CreateMusicInterface());
 }
 
-// TODO: the platform's music interface is not asked yet; the silent one serves.
 MusicInterface* VornAppBase::CreateMusicInterface()
 {
+    if (!noSound && !noMusic) {
+        if (MusicInterface* made = platform->CreateMusicInterface(); made != nullptr)
+            return made;
+    }
     return new MusicInterface();
 }
 
-// TODO: the orderly shut-down is missing.
-void VornAppBase::Shutdown() {}
+void VornAppBase::StartLoadingThread()
+{
+    if (loadingThreadStarted)
+        return;
+    WaitForLoadingThread();
+    loadingThreadRunning = true;
+    platform->SetThreadPriority(nullptr, AboveNormalPriority);
+    loadingThreadStarted = true;
+    loadingThreadHandle = CreateThread(&LoadingThreadEntry, this);
+    // Without a thread the loading would never end and the loop would wait for it forever.
+    if (!loadingThreadHandle.IsValid())
+        LoadingThreadEntry(this);
+}
 
-// TODO: bringing this instance to the front is missing.
-void VornAppBase::HandleInstanceMessage(int64_t /*param*/, int64_t /*extra*/) {}
+void VornAppBase::WaitForLoadingThread()
+{
+    if (!loadingThreadHandle.IsValid())
+        return;
+    platform->WaitAndCloseThread(loadingThreadHandle);
+    loadingThreadHandle = host::ThreadHandle();
+}
 
-// TODO: signalling the running instance is missing.
-void VornAppBase::SwitchToOtherInstance() {}
+bool VornAppBase::CompleteLoadingThread()
+{
+    if (!loadingThreadDone.load(std::memory_order_acquire) || loadingCompleted)
+        return false;
+    platform->SetThreadPriority(nullptr, NormalPriority);
+    loadingCompleted = true;
+    loadingThreadRunning = false;
+    // TODO: measure the memory held by images and sounds once the memory statistics exist.
+    LoadingThreadCompleted();
+    return true;
+}
 
-// TODO: the loading thread and the main loop are not started yet.
-void VornAppBase::Start() {}
-
-// TODO: the start-up sequence is missing.
-void VornAppBase::InitApp() {}
-
-// TODO: opening the default pak is missing.
-void VornAppBase::OpenPak() {}
-
-// TODO: loading progress is missing; reports none.
 double VornAppBase::GetLoadingThreadProgress()
 {
-    return 0.0;
+    if (loadingCompleted)
+        return 1.0;
+    const int32_t total = loadingTotal;
+    const int32_t done = loadingDone;
+    if (!loadingThreadStarted || total <= 0 || done <= 0)
+        return 0.0;
+    if (done >= total)
+        return 1.0;
+    return static_cast<double>(done) / total;
+}
+
+host::ThreadHandle VornAppBase::CreateThread(host::ThreadEntry entry, void* argument)
+{
+    return platform->CreateThread(entry, argument);
+}
+
+void VornAppBase::ChangeToProgramDir()
+{
+    if (changeDirDone)
+        return;
+    changeDirDone = true;
+    if (SkipChangeDir(changeDir))
+        return;
+    // An empty folder means the executable's path is unknown: the current folder stays. A folder
+    // that cannot be entered leaves it too; the data files then report themselves as missing.
+    if (!changeDir.empty())
+        static_cast<void>(ChangeDir(changeDir));
+}
+
+// TODO: the framework's default pak ("main.pak") waits for its archive reader; files come from
+// the disk until the game installs its own pak.
+void VornAppBase::OpenPak() {}
+
+void VornAppBase::SwitchToOtherInstance()
+{
+    if (!singleInstance)
+        return;
+    platform->SignalOtherInstance();
+    DoExit(0);
+}
+
+void VornAppBase::HandleInstanceMessage(int64_t param, int64_t /*extra*/)
+{
+    if (param != 0)
+        return;
+    if (platform->IsMinimized())
+        platform->ShowWindow(ShowCommandRestore);
+    platform->BringToFront();
 }
 
 } // namespace Vorn

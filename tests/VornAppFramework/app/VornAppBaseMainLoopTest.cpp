@@ -1,0 +1,629 @@
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/sound/MusicInterface.h"
+#include "VornAppFramework/widgets/Widget.h"
+#include "host/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+// Far from 0, which the update clock takes for "never read".
+constexpr uint32_t StartMs = 100000;
+// Enough passes for any scenario here; a loop that needs more is stuck.
+constexpr int MaxPasses = 200000;
+
+// A platform whose answers the tests set and whose calls they count.
+class ScriptedPlatform : public Platform {
+public:
+    using Platform::Platform;
+
+    bool PumpMessages() override
+    {
+        ++pumps;
+        return false;
+    }
+    bool RedrawDisplay(const Rect* /*updateRect*/) override
+    {
+        ++presents;
+        return presentSucceeds;
+    }
+    bool IsMinimized() override { return windowMinimized; }
+    // The death tests read the box from the standard error stream.
+    int32_t MessageBox(const DualString& text, const DualString& /*caption*/, int32_t /*flags*/,
+                       bool /*ownedByMainWindow*/) override
+    {
+        std::fprintf(stderr, "box: %s\n", text.ToNarrowString().c_str());
+        return 1;
+    }
+
+    int pumps = 0;
+    int presents = 0;
+    bool presentSucceeds = true;
+    bool windowMinimized = false;
+};
+
+class CountingMusic : public MusicInterface {
+public:
+    explicit CountingMusic(int* updateCounter) : updates(updateCounter) {}
+    void Update() override { ++*updates; }
+
+    int* updates = nullptr;
+};
+
+class TrackedWidget : public Widget {
+public:
+    explicit TrackedWidget(bool* destroyedFlag) : destroyed(destroyedFlag) {}
+    ~TrackedWidget() override { *destroyed = true; }
+
+    bool* destroyed = nullptr;
+};
+
+class LoopApp : public VornAppBase {
+public:
+    LoopApp()
+    {
+        auto scriptedPlatform = std::make_unique<ScriptedPlatform>(this);
+        scripted = scriptedPlatform.get();
+        platform = std::move(scriptedPlatform);
+    }
+
+    bool Redraw(bool full) override
+    {
+        redrawUpdateCounts.push_back(updateCount);
+        return VornAppBase::Redraw(full);
+    }
+    int SetDisplayMode(int /*mode*/) override
+    {
+        ++displayModeCalls;
+        return displayModeResult;
+    }
+    void SwitchScreenMode(bool toWindowed, bool /*to3D*/, bool /*force*/) override { switchedTo.push_back(toWindowed); }
+    void LoadingThreadCompleted() override { ++loadingCompletions; }
+    // An update that takes workMs of (test clock) time.
+    void UpdateFrames() override
+    {
+        VornAppBase::UpdateFrames();
+        if (workMs > 0)
+            host::SleepMs(workMs);
+    }
+    void PreTerminate() override { std::fprintf(stderr, "shutting down\n"); }
+
+    bool Pass()
+    {
+        bool updated = false;
+        return RunAppStep(updated);
+    }
+
+    ScriptedPlatform* scripted = nullptr;
+    std::vector<int32_t> redrawUpdateCounts;
+    int displayModeCalls = 0;
+    int displayModeResult = 0;
+    std::vector<bool> switchedTo;
+    int loadingCompletions = 0;
+    uint32_t workMs = 0;
+};
+
+class MainLoop : public ::testing::Test {
+protected:
+    // The clock is installed before the application reads it in its constructor.
+    host::TestClock clock { StartMs };
+    host::TestClockScope clockScope = host::InstallTestClock(clock);
+    LoopApp app;
+
+    void SetUp() override { app.ResetUpdateTimer(false); }
+
+    // Runs passes until the loop sleeps (the test clock moves); the updates they made.
+    int UpdatesUntilSleep()
+    {
+        const uint32_t before = clock.NowMs();
+        const int32_t countBefore = app.updateCount;
+        for (int pass = 0; pass < MaxPasses && clock.NowMs() == before; ++pass)
+            app.Pass();
+        EXPECT_NE(clock.NowMs(), before) << "the loop never slept";
+        return app.updateCount - countBefore;
+    }
+
+    // Runs passes while the clock is within the next spanMs; the updates they made.
+    int UpdatesOver(uint32_t spanMs)
+    {
+        const uint32_t start = clock.NowMs();
+        const int32_t countBefore = app.updateCount;
+        int pass = 0;
+        for (; pass < MaxPasses && clock.NowMs() - start <= spanMs; ++pass)
+            app.Pass();
+        EXPECT_LT(pass, MaxPasses) << "the clock stopped moving";
+        return app.updateCount - countBefore;
+    }
+};
+
+TEST_F(MainLoop, OneSecondGivesExactlyOneHundredUpdates)
+{
+    EXPECT_EQ(UpdatesOver(1000), 100);
+    // No drift over a longer run: ten seconds, a thousand updates.
+    UpdatesOver(8990);
+    EXPECT_EQ(app.updateCount, 1000);
+}
+
+TEST_F(MainLoop, StallCatchesUpAtMostTwoHundredMilliseconds)
+{
+    UpdatesOver(500);
+    clock.AdvanceMs(5000);
+    // 200 ms at 10 ms per update, run back to back, not 500.
+    EXPECT_EQ(UpdatesUntilSleep(), 20);
+    EXPECT_LE(app.pendingMs, 10.0);
+    // Then the normal pace again; the sleep that ended the catch-up made the first update due.
+    EXPECT_EQ(UpdatesOver(990), 100);
+}
+
+TEST_F(MainLoop, ResetWithBlockStopsCatchUpForOneSecond)
+{
+    UpdatesOver(100);
+    app.ResetUpdateTimer(true);
+    EXPECT_EQ(app.pendingMs, 0.0);
+    EXPECT_EQ(app.catchUpBlockMs, 1000);
+
+    clock.AdvanceMs(500);
+    // One update for the stall, its pending rest is dropped.
+    EXPECT_EQ(UpdatesUntilSleep(), 1);
+    EXPECT_EQ(app.pendingMs, 0.0);
+    EXPECT_EQ(app.catchUpBlockMs, 500);
+
+    // The block runs out on this stall's clock reading, so this one is caught up.
+    clock.AdvanceMs(600);
+    EXPECT_EQ(UpdatesUntilSleep(), 20);
+    EXPECT_EQ(app.catchUpBlockMs, 0);
+}
+
+TEST_F(MainLoop, DoubleSpeedHalvesThePeriod)
+{
+    app.updateMultiplier = 2.0;
+    EXPECT_EQ(UpdatesOver(1000), 200);
+}
+
+TEST_F(MainLoop, DoubleSpeedForcesARedrawDuringCatchUpOnceLoaded)
+{
+    app.updateMultiplier = 2.0;
+    UpdatesOver(100);
+    clock.AdvanceMs(5000);
+
+    // Still loading: the 40 catch-up updates run without a frame.
+    app.redrawUpdateCounts.clear();
+    const int32_t start = app.updateCount;
+    EXPECT_EQ(UpdatesUntilSleep(), 40);
+    ASSERT_FALSE(app.redrawUpdateCounts.empty());
+    EXPECT_EQ(app.redrawUpdateCounts.front(), start + 40);
+
+    // Loaded: a frame is drawn on the 20th pass in a row that wanted an update.
+    app.loadingCompleted = true;
+    clock.AdvanceMs(5000);
+    app.redrawUpdateCounts.clear();
+    const int32_t loadedStart = app.updateCount;
+    EXPECT_EQ(UpdatesUntilSleep(), 40);
+    ASSERT_GE(app.redrawUpdateCounts.size(), 2u);
+    EXPECT_EQ(app.redrawUpdateCounts[0], loadedStart + 19);
+    EXPECT_EQ(app.redrawUpdateCounts[1], loadedStart + 38);
+}
+
+// A speed of 0 or below, like a pause, must neither update nor freeze: messages are still pumped
+// and queued events taken, and every timing pass sleeps one update interval instead of spinning.
+TEST_F(MainLoop, StoppedLoopKeepsPumpingAndSleepsOneIntervalPerPass)
+{
+    struct Row {
+        const char* name;
+        double multiplier;
+        bool paused;
+    };
+    static const Row rows[] = {
+        { "speed 0", 0.0, false },
+        { "negative speed", -1.0, false },
+        { "paused", 1.0, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopApp stopped;
+        stopped.ResetUpdateTimer(false);
+        stopped.updateMultiplier = row.multiplier;
+        stopped.paused = row.paused;
+        stopped.inputQueue.push_back(InputEvent {});
+        stopped.inputQueue.push_back(InputEvent {});
+
+        const uint32_t start = clock.NowMs();
+        for (int pass = 0; pass < 30; ++pass)
+            EXPECT_TRUE(stopped.Pass());
+        // Two passes take the events, then each pair of passes is a pump and a 10 ms sleep.
+        EXPECT_EQ(stopped.updateCount, 0);
+        EXPECT_TRUE(stopped.inputQueue.empty());
+        EXPECT_EQ(stopped.scripted->pumps, 16);
+        EXPECT_EQ(clock.NowMs() - start, 140u);
+
+        // Run by someone else, the pass hands control back instead of sleeping.
+        stopped.runMainLoop = false;
+        stopped.stepState = 1;
+        EXPECT_FALSE(stopped.UpdateStep());
+        EXPECT_EQ(clock.NowMs() - start, 140u);
+    }
+}
+
+TEST_F(MainLoop, PassThatWouldSleepReturnsFalseWhenTheLoopIsRunElsewhere)
+{
+    app.runMainLoop = false;
+    app.updatedSinceRedraw = false;
+    app.stepState = 1;
+    const uint32_t start = clock.NowMs();
+    EXPECT_FALSE(app.UpdateStep());
+    EXPECT_EQ(clock.NowMs(), start);
+    EXPECT_EQ(app.stepState, 3);
+
+    // The pass machine itself reports the pass as done, without an update and without sleeping.
+    app.stepState = 1;
+    bool updated = true;
+    EXPECT_TRUE(app.RunAppStep(updated));
+    EXPECT_FALSE(updated);
+    EXPECT_EQ(clock.NowMs(), start);
+}
+
+TEST_F(MainLoop, InputPhaseTakesOneEventPerPassThenMovesOn)
+{
+    app.inputQueue.push_back(InputEvent { 11, 5, 6, 0.0f, 0.0f, 0 });
+    app.inputQueue.push_back(InputEvent { 16, 0, 0, 0.0f, 0.0f, 'a' });
+
+    EXPECT_TRUE(app.Pass());
+    EXPECT_EQ(app.inputQueue.size(), 1u);
+    EXPECT_EQ(app.stepState, 0);
+    EXPECT_TRUE(app.Pass());
+    EXPECT_TRUE(app.inputQueue.empty());
+    EXPECT_EQ(app.stepState, 0);
+    EXPECT_TRUE(app.Pass());
+    EXPECT_EQ(app.stepState, 1);
+    EXPECT_EQ(app.scripted->pumps, 3);
+    EXPECT_EQ(app.stepDepth, 0);
+}
+
+// A modal dialog's loop runs passes one level deeper than the handler that opened it; an object
+// queued at a depth is deleted only when a pass at that depth or a shallower one ends.
+TEST_F(MainLoop, DeferredDeletionWaitsForItsOwnDepth)
+{
+    bool destroyed = false;
+    app.stepDepth = 2;
+    app.SafeDeleteLater(new TrackedWidget(&destroyed));
+
+    // A nested loop's passes at depth 3, covering every state, several updates included.
+    app.stepDepth = 2;
+    for (int pass = 0; pass < 40; ++pass)
+        app.Pass();
+    clock.AdvanceMs(100);
+    for (int pass = 0; pass < 40; ++pass)
+        app.Pass();
+    EXPECT_GT(app.updateCount, 0);
+    EXPECT_FALSE(destroyed);
+
+    // Back at depth 2: the next timing pass ends with the deletion.
+    app.stepDepth = 1;
+    for (int pass = 0; pass < 4 && !destroyed; ++pass)
+        app.Pass();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(app.deferredDeletes.empty());
+    app.stepDepth = 0;
+}
+
+TEST_F(MainLoop, MinimisedUpdateStillCountsAndUpdatesTheMusic)
+{
+    int musicUpdates = 0;
+    app.musicInterface = std::make_unique<CountingMusic>(&musicUpdates);
+    app.minimized = true;
+    EXPECT_TRUE(app.UpdateApp());
+    app.minimized = false;
+    EXPECT_TRUE(app.UpdateApp());
+    EXPECT_EQ(app.updateCount, 2);
+    EXPECT_EQ(musicUpdates, 2);
+}
+
+TEST_F(MainLoop, UpdateIsRefusedWhileSuspendedOrPausedForMinimising)
+{
+    app.updatesSuspended = true;
+    EXPECT_FALSE(app.UpdateApp());
+    app.updatesSuspended = false;
+    app.minimizedPause = true;
+    EXPECT_FALSE(app.UpdateApp());
+    EXPECT_EQ(app.updateCount, 0);
+}
+
+TEST_F(MainLoop, EndedLoadingThreadIsCompletedByTheNextUpdate)
+{
+    app.loadingThreadStarted = true;
+    app.loadingThreadRunning = true;
+    EXPECT_TRUE(app.UpdateApp());
+    EXPECT_EQ(app.loadingCompletions, 0);
+
+    app.loadingThreadDone = true;
+    EXPECT_TRUE(app.UpdateApp());
+    EXPECT_TRUE(app.UpdateApp());
+    EXPECT_EQ(app.loadingCompletions, 1);
+    EXPECT_TRUE(app.loadingCompleted);
+    EXPECT_FALSE(app.loadingThreadRunning);
+    EXPECT_EQ(app.updateCount, 3);
+}
+
+TEST_F(MainLoop, PlayedDemoHoldsTimeUntilItsLoadingAgrees)
+{
+    app.playingDemo = true;
+    app.lastDemoUpdate = 1000;
+    // The demo's loading ended, the real one has not: no update.
+    app.demoLoadingDone = true;
+    EXPECT_FALSE(app.UpdateApp());
+    EXPECT_EQ(app.updateCount, 0);
+
+    app.loadingThreadDone = true;
+    EXPECT_TRUE(app.UpdateApp());
+    EXPECT_TRUE(app.loadingCompleted);
+    EXPECT_EQ(app.loadingCompletions, 1);
+
+    // The demo holds no record beyond this update.
+    app.lastDemoUpdate = app.updateCount;
+    EXPECT_FALSE(app.UpdateApp());
+}
+
+// Twice what the pass worked, less what it slept, at most 250 ms.
+TEST_F(MainLoop, WhileLoadingEveryPassYieldsTimeToTheLoadingThread)
+{
+    struct Row {
+        const char* name;
+        double pendingMs;
+        uint32_t workMs;
+        uint32_t passTakesMs;
+    };
+    static const Row rows[] = {
+        { "sleeping pass", 0.0, 0, 10 },
+        { "short update", 10.0, 40, 40 + 80 },
+        { "long update", 10.0, 200, 200 + 250 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopApp loading;
+        loading.ResetUpdateTimer(false);
+        loading.loadingThreadRunning = true;
+        loading.updatedSinceRedraw = false;
+        loading.pendingMs = row.pendingMs;
+        loading.workMs = row.workMs;
+        loading.stepState = 1;
+        const uint32_t start = clock.NowMs();
+        EXPECT_TRUE(loading.UpdateStep());
+        EXPECT_EQ(clock.NowMs() - start, row.passTakesMs);
+    }
+
+    // Run by someone else, the pass hands control back instead of yielding.
+    app.loadingThreadRunning = true;
+    app.workMs = 40;
+    app.pendingMs = 10.0;
+    app.stepState = 1;
+    const uint32_t start = clock.NowMs();
+    app.runMainLoop = false;
+    EXPECT_FALSE(app.UpdateStep());
+    EXPECT_EQ(clock.NowMs() - start, 40u);
+}
+
+TEST_F(MainLoop, TimingCheckGivesUpRefreshTimingAfterThreeFastSeconds)
+{
+    struct Row {
+        const char* name;
+        uint32_t secondTookMs;
+        double multiplier;
+        bool playing;
+        bool unreliable;
+    };
+    static const Row rows[] = {
+        { "fast", 800, 1.0, false, true },
+        { "one past the limit", 801, 1.0, false, false },
+        { "other speed", 500, 1.5, false, false },
+        { "demo playback", 500, 1.0, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopApp checked;
+        checked.updateMultiplier = row.multiplier;
+        checked.playingDemo = row.playing;
+        checked.lastDemoUpdate = -1;
+        for (int second = 0; second < 3; ++second) {
+            // The 100th update of a game second arrives secondTookMs after the previous check.
+            checked.rateCheckCount = 99;
+            checked.lastRateCheck = clock.NowMs() - row.secondTookMs;
+            checked.pendingMs = 100.0;
+            checked.lastClockTime = clock.NowMs();
+            checked.stepState = 1;
+            checked.UpdateStep();
+        }
+        EXPECT_EQ(checked.vsyncUnreliable, row.unreliable);
+    }
+}
+
+TEST_F(MainLoop, SlowSecondClearsTheStrikes)
+{
+    app.fastStrikes = 2;
+    app.rateCheckCount = 99;
+    app.lastRateCheck = clock.NowMs() - 1000;
+    app.pendingMs = 100.0;
+    app.stepState = 1;
+    app.UpdateStep();
+    EXPECT_EQ(app.fastStrikes, 0);
+    EXPECT_EQ(app.rateCheckCount, 0);
+    EXPECT_EQ(app.lastRateCheck, clock.NowMs());
+    EXPECT_FALSE(app.vsyncUnreliable);
+}
+
+TEST_F(MainLoop, PendingShutdownRequestEndsTheLoopWithoutAnotherUpdate)
+{
+    app.stepState = 1;
+    clock.AdvanceMs(50);
+    app.errorPending = true;
+    EXPECT_TRUE(app.UpdateStep());
+    EXPECT_TRUE(app.shutdown);
+    EXPECT_EQ(app.updateCount, 0);
+    EXPECT_EQ(app.scripted->presents, 0);
+    EXPECT_FALSE(app.Pass());
+}
+
+using MainLoopDeathTest = MainLoop;
+
+TEST_F(MainLoopDeathTest, PendingErrorIsShownThenTheProgramShutsDownWithCodeOne)
+{
+    app.pendingError = "Failed to load image: title";
+    app.errorPending = true;
+    app.stepState = 1;
+    EXPECT_EXIT(app.UpdateStep(), ::testing::ExitedWithCode(1),
+                "box: Failed to load image: title.*shutting down");
+}
+
+TEST_F(MainLoop, MainLoopRunsUntilShutDown)
+{
+    class StoppingApp : public LoopApp {
+    public:
+        void UpdateFrames() override
+        {
+            LoopApp::UpdateFrames();
+            // A modal dialog's end sets exitLoop alone; the main loop goes on after it.
+            if (updateCount == 5)
+                exitLoop = true;
+            if (updateCount == 10)
+                shutdown = true;
+        }
+    };
+    StoppingApp stopping;
+    stopping.ResetUpdateTimer(false);
+    stopping.MainLoop();
+    EXPECT_EQ(stopping.updateCount, 10);
+    EXPECT_FALSE(stopping.exitLoop);
+}
+
+TEST_F(MainLoop, UpdateAppUntilChangeRunsToTheNextUpdate)
+{
+    clock.AdvanceMs(30);
+    EXPECT_TRUE(app.UpdateAppUntilChange());
+    EXPECT_EQ(app.updateCount, 1);
+
+    app.exitLoop = true;
+    EXPECT_FALSE(app.UpdateAppUntilChange());
+    EXPECT_EQ(app.updateCount, 1);
+}
+
+TEST_F(MainLoop, FastForwardRunsDemoUpdatesWithoutWaiting)
+{
+    app.playingDemo = true;
+    app.lastDemoUpdate = -1;
+    app.fastForwardTo = 50;
+    app.stepState = 1;
+    const uint32_t start = clock.NowMs();
+    EXPECT_TRUE(app.UpdateStep());
+    EXPECT_EQ(app.updateCount, 50);
+    EXPECT_FALSE(app.fastForwardMuted);
+    EXPECT_LE(clock.NowMs() - start, 10u);
+
+    // A frame is asked for: one update, one redraw, the pass ends.
+    app.fastForwardTo = 100;
+    app.showFastForwardFrame = true;
+    app.redrawUpdateCounts.clear();
+    EXPECT_TRUE(app.UpdateStep());
+    EXPECT_EQ(app.updateCount, 51);
+    EXPECT_EQ(app.redrawUpdateCounts, std::vector<int32_t> { 51 });
+    EXPECT_FALSE(app.showFastForwardFrame);
+    // Stepping frame by frame keeps the sound.
+    EXPECT_FALSE(app.fastForwardMuted);
+}
+
+TEST_F(MainLoop, CleanSharedImagesDropsOnlyUnreferencedEntries)
+{
+    app.sharedImages[{ "A", "" }] = { nullptr, 0 };
+    app.sharedImages[{ "B", "" }] = { nullptr, 2 };
+    app.CleanSharedImages();
+    EXPECT_EQ(app.sharedImages.size(), 2u) << "nothing is cleaned before a count fell to 0";
+
+    app.sharedImagesDirty = true;
+    app.CleanSharedImages();
+    EXPECT_EQ(app.sharedImages.size(), 1u);
+    EXPECT_EQ(app.sharedImages.count({ "B", "" }), 1u);
+    EXPECT_FALSE(app.sharedImagesDirty);
+}
+
+TEST_F(MainLoop, RedrawPresentsAChangeAndOtherwiseOnceASecond)
+{
+    // Nothing drawn, a frame shown less than a second ago: skipped.
+    EXPECT_FALSE(app.Redraw(false));
+    EXPECT_TRUE(app.redrawSkipped);
+    EXPECT_FALSE(app.updatedSinceRedraw);
+    EXPECT_EQ(app.scripted->presents, 0);
+
+    clock.AdvanceMs(1000);
+    EXPECT_TRUE(app.Redraw(false));
+    EXPECT_FALSE(app.redrawSkipped);
+    EXPECT_EQ(app.lastPresentTime, clock.NowMs());
+    EXPECT_EQ(app.scripted->presents, 1);
+
+    // A full redraw always presents; a moved custom cursor does too.
+    EXPECT_TRUE(app.Redraw(true));
+    app.cursorDirty = true;
+    EXPECT_TRUE(app.Redraw(false));
+    EXPECT_EQ(app.scripted->presents, 3);
+
+    app.updatesSuspended = true;
+    EXPECT_FALSE(app.Redraw(true));
+    EXPECT_EQ(app.scripted->presents, 3);
+}
+
+TEST_F(MainLoop, WhileLoadingAtMostAboutOneFramePerFiftyMilliseconds)
+{
+    app.loadingThreadStarted = true;
+    EXPECT_TRUE(app.Redraw(true));
+    // A moved cursor would otherwise be shown at once.
+    clock.AdvanceMs(20);
+    app.cursorDirty = true;
+    EXPECT_FALSE(app.Redraw(false));
+    clock.AdvanceMs(30);
+    app.cursorDirty = true;
+    EXPECT_TRUE(app.Redraw(false));
+}
+
+TEST_F(MainLoop, LostDisplayIsRetriedAndRecoveredAtMostOnceASecond)
+{
+    app.scripted->presentSucceeds = false;
+    EXPECT_TRUE(app.Redraw(true));
+    EXPECT_TRUE(app.displayLost);
+    EXPECT_EQ(app.displayModeCalls, 1);
+
+    // While lost, a redraw only retries presenting; unfocused, recovery waits a second.
+    EXPECT_FALSE(app.Redraw(true));
+    EXPECT_EQ(app.scripted->presents, 2);
+    EXPECT_EQ(app.displayModeCalls, 1);
+    clock.AdvanceMs(1001);
+    app.Redraw(true);
+    EXPECT_EQ(app.displayModeCalls, 2);
+
+    // Not while minimised.
+    clock.AdvanceMs(1001);
+    app.scripted->windowMinimized = true;
+    app.Redraw(true);
+    EXPECT_EQ(app.displayModeCalls, 2);
+    app.scripted->windowMinimized = false;
+
+    // A windowed display that cannot come back goes full screen while focused.
+    app.hasFocus = true;
+    app.displayModeResult = 6;
+    app.Redraw(true);
+    EXPECT_EQ(app.displayModeCalls, 3);
+    EXPECT_EQ(app.switchedTo, std::vector<bool> { false });
+    EXPECT_TRUE(app.switchedToFullScreen);
+
+    app.scripted->presentSucceeds = true;
+    EXPECT_FALSE(app.Redraw(true));
+    EXPECT_FALSE(app.displayLost);
+    EXPECT_EQ(app.lastDisplayRecoveryMs, 0u);
+    EXPECT_TRUE(app.Redraw(true));
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,546 @@
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/Registry.h"
+#include "host/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+const std::string GameKey = "Zumel\\Quorvane2";
+const std::string FullKey = "SOFTWARE\\Zumel\\Quorvane2";
+
+// Popups are recorded and echoed to stderr, where a death test can match them.
+class TestApp : public VornAppBase {
+public:
+    void Popup(const DualString& text, bool fatal) override
+    {
+        popups.push_back(text.ToNarrowString());
+        std::fprintf(stderr, "popup(fatal=%d): %s\n", fatal ? 1 : 0, text.ToNarrowString().c_str());
+    }
+
+    std::vector<std::string> popups;
+};
+
+// Records the options the splitter hands on instead of acting on them.
+class OptionRecordingApp : public VornAppBase {
+public:
+    void HandleCommandOption(const std::string& key, const std::string& value) override
+    {
+        options.emplace_back(key, value);
+    }
+
+    std::vector<std::pair<std::string, std::string>> options;
+};
+
+// Answers the process command line it was given.
+class CommandLinePlatform : public Platform {
+public:
+    CommandLinePlatform(VornAppBase* application, std::string line)
+        : Platform(application), commandLine(std::move(line))
+    {
+    }
+    std::string GetCommandLine() override { return commandLine; }
+
+    std::string commandLine;
+};
+
+void SetCommandLine(VornAppBase& app, const std::string& line)
+{
+    app.platform = std::make_unique<CommandLinePlatform>(&app, line);
+}
+
+uint32_t Size(const std::string& bytes)
+{
+    return static_cast<uint32_t>(bytes.size());
+}
+
+// Writes and reads the store directly, below the application's operations, so that the tests
+// see where values really go.
+bool StoreNumber(const std::string& key, const std::string& name, int32_t number, bool machineWide = false)
+{
+    const uint32_t bits = static_cast<uint32_t>(number);
+    const uint8_t bytes[4] = { static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                               static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24) };
+    return RegistryWriteValue(key, name, RegistryTypeNumber, bytes, 4, machineWide);
+}
+
+struct StoredValue {
+    uint32_t type = 0;
+    std::string bytes;
+};
+
+std::optional<StoredValue> Stored(const std::string& key, const std::string& name, bool machineWide = false)
+{
+    std::string buffer(4096, '\0');
+    StoredValue value;
+    uint32_t size = Size(buffer);
+    if (!RegistryReadValue(key, name, value.type, buffer.data(), size, machineWide))
+        return std::nullopt;
+    value.bytes = buffer.substr(0, size);
+    return value;
+}
+
+std::optional<int32_t> StoredNumber(const std::string& key, const std::string& name, bool machineWide = false)
+{
+    const std::optional<StoredValue> value = Stored(key, name, machineWide);
+    if (!value || value->type != RegistryTypeNumber || value->bytes.size() != 4)
+        return std::nullopt;
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 4; ++i)
+        bits |= uint32_t { static_cast<uint8_t>(value->bytes[i]) } << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+class RegistrySettings : public ::testing::Test {
+protected:
+    RegistrySettings() { app.registryKey = GameKey; }
+
+    host::MemorySettingsStore store;
+    host::SettingsStoreScope scope = host::InstallSettingsStore(store);
+    TestApp app;
+};
+
+TEST_F(RegistrySettings, WriteToRegistryStoresEveryValue)
+{
+    app.musicVolume = 0.857;
+    app.sfxVolume = 0.29;
+    app.storeMuted = true;
+    app.muteCount = 2;
+    app.autoMuteCount = 1;
+    app.windowed = false;
+    app.wsStretch = true;
+    app.preferredX = 10;
+    app.preferredY = -20;
+    app.preferredWidth = 1024;
+    app.preferredHeight = 768;
+    app.customCursors = true;
+    app.waitForVSync = true;
+
+    app.WriteToRegistry();
+
+    const std::pair<const char*, int32_t> expected[] = {
+        { "MusicVolume", 85 }, // truncated
+        { "SfxVolume", 29 },   // 0.29 * 100 is 28.999...; the stored 29 must survive its round trip
+        { "Muted", 1 },
+        { "ScreenMode", 1 }, // full screen
+        { "WSStretch", 1 },
+        { "PreferredX", 10 },
+        { "PreferredY", -20 },
+        { "PreferredWidth", 1024 },
+        { "PreferredHeight", 768 },
+        { "CustomCursors", 1 },
+        { "InProgress", 0 },
+        { "WaitForVSync", 1 },
+    };
+    for (const auto& [name, number] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(StoredNumber(FullKey, name), number);
+    }
+}
+
+TEST_F(RegistrySettings, MutedIsStoredOnlyWhenAskedAndCountsOnlyThePlayersOwnMutes)
+{
+    app.muteCount = 1;
+    app.WriteToRegistry();
+    EXPECT_FALSE(Stored(FullKey, "Muted"));
+
+    app.storeMuted = true;
+    app.autoMuteCount = 1; // muted only because the window lost the focus
+    app.WriteToRegistry();
+    EXPECT_EQ(StoredNumber(FullKey, "Muted"), 0);
+}
+
+TEST_F(RegistrySettings, ReadFromRegistryReadsEveryValue)
+{
+    const std::pair<const char*, int32_t> stored[] = {
+        { "MusicVolume", 85 },    { "SfxVolume", 40 },        { "Muted", 3 },
+        { "ScreenMode", 1 },      { "WSStretch", 7 },         { "PreferredX", 12 },
+        { "PreferredY", 34 },     { "PreferredWidth", 800 },  { "PreferredHeight", 600 },
+        { "CustomCursors", 1 },   { "WaitForVSync", 1 },      { "InProgress", 1 },
+    };
+    for (const auto& [name, number] : stored)
+        ASSERT_TRUE(StoreNumber(FullKey, name, number));
+    app.storeMuted = true;
+
+    app.ReadFromRegistry();
+
+    EXPECT_TRUE(app.registryRead);
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 0.40);
+    EXPECT_EQ(app.muteCount, 3);
+    EXPECT_FALSE(app.windowed);
+    EXPECT_TRUE(app.wsStretch);
+    EXPECT_EQ(app.preferredX, 12);
+    EXPECT_EQ(app.preferredY, 34);
+    EXPECT_EQ(app.preferredWidth, 800);
+    EXPECT_EQ(app.preferredHeight, 600);
+    EXPECT_TRUE(app.customCursors);
+    EXPECT_TRUE(app.waitForVSync);
+    EXPECT_FALSE(app.lastRunClean);
+}
+
+TEST_F(RegistrySettings, MissingValuesLeaveTheDefaultsAndMutedNeedsTheSwitch)
+{
+    ASSERT_TRUE(StoreNumber(FullKey, "Muted", 1));
+    app.ReadFromRegistry();
+
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 0.85);
+    EXPECT_EQ(app.muteCount, 0);
+    EXPECT_TRUE(app.windowed);
+    EXPECT_EQ(app.preferredX, -1);
+    EXPECT_EQ(app.preferredWidth, 0);
+    EXPECT_FALSE(app.customCursors);
+    EXPECT_TRUE(app.lastRunClean);
+}
+
+TEST_F(RegistrySettings, VolumesAreClampedWhenRead)
+{
+    struct Row {
+        const char* name;
+        int32_t stored;
+        double volume;
+    };
+    static const Row rows[] = {
+        { "zero", 0, 0.0 },
+        { "full", 100, 1.0 },
+        { "one past full", 101, 1.0 },
+        { "negative", -5, 0.0 },
+        { "largest", std::numeric_limits<int32_t>::max(), 1.0 },
+        { "smallest", std::numeric_limits<int32_t>::min(), 0.0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(StoreNumber(FullKey, "MusicVolume", row.stored));
+        ASSERT_TRUE(StoreNumber(FullKey, "SfxVolume", row.stored));
+        app.ReadFromRegistry();
+        EXPECT_DOUBLE_EQ(app.musicVolume, row.volume);
+        EXPECT_DOUBLE_EQ(app.sfxVolume, row.volume);
+    }
+}
+
+TEST_F(RegistrySettings, EveryStoredVolumeSurvivesARun)
+{
+    for (int32_t percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        ASSERT_TRUE(StoreNumber(FullKey, "MusicVolume", percent));
+        app.ReadFromRegistry();
+        app.WriteToRegistry();
+        EXPECT_EQ(StoredNumber(FullKey, "MusicVolume"), percent);
+    }
+}
+
+TEST_F(RegistrySettings, VolumesOutsideTheRangeAreStoredClamped)
+{
+    const std::pair<double, int32_t> rows[] = {
+        { -0.5, 0 }, { 1.5, 100 }, { 1e300, 100 }, { std::numeric_limits<double>::quiet_NaN(), 0 }
+    };
+    for (const auto& [volume, stored] : rows) {
+        SCOPED_TRACE(volume);
+        app.musicVolume = volume;
+        app.WriteToRegistry();
+        EXPECT_EQ(StoredNumber(FullKey, "MusicVolume"), stored);
+    }
+}
+
+TEST_F(RegistrySettings, InProgressMarksARunThatHasNotEndedCleanly)
+{
+    app.ReadFromRegistry();
+    EXPECT_TRUE(app.lastRunClean);
+    EXPECT_EQ(StoredNumber(FullKey, "InProgress"), 1) << "while running";
+
+    app.WriteToRegistry();
+    EXPECT_EQ(StoredNumber(FullKey, "InProgress"), 0) << "after a normal exit";
+
+    TestApp nextRun;
+    nextRun.registryKey = GameKey;
+    nextRun.ReadFromRegistry();
+    EXPECT_TRUE(nextRun.lastRunClean);
+
+    // This run never writes its settings back, as after a crash.
+    TestApp runAfterCrash;
+    runAfterCrash.registryKey = GameKey;
+    runAfterCrash.ReadFromRegistry();
+    EXPECT_FALSE(runAfterCrash.lastRunClean);
+}
+
+TEST_F(RegistrySettings, AScreenSaverRunLeavesInProgressAlone)
+{
+    app.screenSaver = true;
+    app.ReadFromRegistry();
+    EXPECT_FALSE(Stored(FullKey, "InProgress"));
+}
+
+TEST_F(RegistrySettings, ValuesOfAnotherTypeAreIgnored)
+{
+    const std::string fullScreen = "1";
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "ScreenMode", RegistryTypeString, fullScreen.data(), Size(fullScreen),
+                                   false));
+    const uint8_t twoBytes[2] = { 10, 0 };
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "MusicVolume", RegistryTypeNumber, twoBytes, 2, false));
+    const uint8_t binary[4] = { 1, 0, 0, 0 };
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "PreferredX", RegistryTypeBinary, binary, 4, false));
+
+    app.ReadFromRegistry();
+
+    EXPECT_TRUE(app.windowed);
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+    EXPECT_EQ(app.preferredX, -1);
+}
+
+TEST_F(RegistrySettings, AnEmptyKeyTouchesNothing)
+{
+    app.registryKey.clear();
+    app.musicVolume = 0.5;
+
+    app.ReadFromRegistry();
+    app.WriteToRegistry();
+    EXPECT_FALSE(app.RegistryWriteInteger("Value", 1));
+    EXPECT_FALSE(app.RegistryWriteString("Sub\\Value", "text"));
+    EXPECT_FALSE(app.RegistryEraseValue("Value"));
+    int32_t number = 7;
+    EXPECT_FALSE(app.RegistryReadInteger("Value", number));
+    EXPECT_EQ(number, 7);
+
+    EXPECT_TRUE(app.registryRead);
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.5);
+    EXPECT_TRUE(app.lastRunClean);
+    for (const bool machineWide : { false, true }) {
+        EXPECT_FALSE(store.HasKey(machineWide ? host::SettingsHive::LocalMachine : host::SettingsHive::CurrentUser,
+                                  "SOFTWARE"));
+        for (const char* name : { "InProgress", "MusicVolume", "Value" })
+            EXPECT_FALSE(Stored("", name, machineWide)) << name;
+    }
+}
+
+TEST_F(RegistrySettings, TheRegistryKeyPropertyReplacesTheKey)
+{
+    app.stringProps["RegistryKey"] = "Other\\Game";
+    ASSERT_TRUE(StoreNumber("SOFTWARE\\Other\\Game", "PreferredX", 5));
+
+    app.ReadFromRegistry();
+
+    EXPECT_EQ(app.registryKey, "Other\\Game");
+    EXPECT_EQ(app.preferredX, 5);
+    EXPECT_EQ(StoredNumber("SOFTWARE\\Other\\Game", "InProgress"), 1);
+    EXPECT_FALSE(store.HasKey(host::SettingsHive::CurrentUser, FullKey));
+}
+
+TEST_F(RegistrySettings, AValueNameCanNameASubKey)
+{
+    EXPECT_TRUE(app.RegistryWriteInteger("Profiles\\Count", 3));
+    EXPECT_EQ(StoredNumber(FullKey + "\\Profiles", "Count"), 3);
+    EXPECT_TRUE(app.RegistryWriteInteger("A\\B\\C", 4));
+    EXPECT_EQ(StoredNumber(FullKey + "\\A\\B", "C"), 4);
+
+    ASSERT_TRUE(StoreNumber(FullKey + "\\Social", "Logins", 9));
+    int32_t number = 0;
+    EXPECT_TRUE(app.RegistryReadInteger("Social\\Logins", number));
+    EXPECT_EQ(number, 9);
+
+    EXPECT_TRUE(app.RegistryEraseValue("Social\\Logins"));
+    EXPECT_FALSE(Stored(FullKey + "\\Social", "Logins"));
+    EXPECT_FALSE(app.RegistryEraseValue("Missing\\Logins")) << "no such key";
+}
+
+TEST_F(RegistrySettings, TheMachineWideHiveIsUsedOnlyWhenAsked)
+{
+    app.useLocalMachine = true;
+    app.WriteToRegistry();
+    EXPECT_TRUE(store.HasKey(host::SettingsHive::LocalMachine, FullKey));
+    EXPECT_FALSE(store.HasKey(host::SettingsHive::CurrentUser, "SOFTWARE"));
+    EXPECT_EQ(StoredNumber(FullKey, "InProgress", true), 0);
+}
+
+TEST_F(RegistrySettings, TypedValuesKeepTheirTypeAndBytes)
+{
+    EXPECT_TRUE(app.RegistryWriteString("Name", "Zo\xEB"));
+    EXPECT_EQ(Stored(FullKey, "Name")->type, RegistryTypeString);
+    EXPECT_EQ(Stored(FullKey, "Name")->bytes, "Zo\xEB") << "no terminator";
+    std::string text;
+    EXPECT_TRUE(app.RegistryReadString("Name", text));
+    EXPECT_EQ(text, "Zo\xEB");
+
+    DualString wide("A");
+    wide.AppendChar(0x263A);
+    EXPECT_TRUE(app.RegistryWriteDualString("Wide", wide));
+    EXPECT_EQ(Stored(FullKey, "Wide")->type, RegistryTypeBinary);
+    EXPECT_EQ(Stored(FullKey, "Wide")->bytes, std::string("A\0\x3A\x26", 4));
+    DualString readBack;
+    EXPECT_TRUE(app.RegistryReadDualString("Wide", readBack));
+    EXPECT_TRUE(readBack.IsWide());
+    EXPECT_EQ(readBack, wide);
+
+    EXPECT_TRUE(app.RegistryWriteDualString("Narrow", DualString("plain")));
+    EXPECT_EQ(Stored(FullKey, "Narrow")->type, RegistryTypeString);
+    EXPECT_TRUE(app.RegistryReadDualString("Narrow", readBack));
+    EXPECT_FALSE(readBack.IsWide());
+    EXPECT_EQ(readBack, "plain");
+
+    DualString emptyWide;
+    emptyWide.Widen();
+    EXPECT_TRUE(app.RegistryWriteDualString("Empty", emptyWide));
+    EXPECT_EQ(Stored(FullKey, "Empty")->type, RegistryTypeString);
+
+    EXPECT_TRUE(app.RegistryWriteBoolean("Flag", true));
+    EXPECT_EQ(StoredNumber(FullKey, "Flag"), 1);
+    bool flag = false;
+    EXPECT_TRUE(app.RegistryReadBoolean("Flag", flag));
+    EXPECT_TRUE(flag);
+
+    EXPECT_TRUE(app.RegistryWriteInteger("Negative", -2));
+    int32_t number = 0;
+    EXPECT_TRUE(app.RegistryReadInteger("Negative", number));
+    EXPECT_EQ(number, -2);
+}
+
+TEST_F(RegistrySettings, ReadsOfTheWrongTypeOrTooLongFailAndLeaveTheOutput)
+{
+    ASSERT_TRUE(StoreNumber(FullKey, "Number", 5));
+    const std::string longest(1023, 'x');
+    const std::string tooLong(1024, 'x');
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "Longest", RegistryTypeString, longest.data(), Size(longest), false));
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "TooLong", RegistryTypeString, tooLong.data(), Size(tooLong), false));
+    const std::string tooLongWide(2048, 'x');
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "TooLongWide", RegistryTypeBinary, tooLongWide.data(),
+                                   Size(tooLongWide), false));
+
+    std::string text = "unchanged";
+    EXPECT_FALSE(app.RegistryReadString("Number", text));
+    EXPECT_FALSE(app.RegistryReadString("TooLong", text));
+    EXPECT_FALSE(app.RegistryReadString("Missing", text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(app.RegistryReadString("Longest", text));
+    EXPECT_EQ(text, longest);
+
+    DualString dual = "unchanged";
+    EXPECT_FALSE(app.RegistryReadDualString("Number", dual));
+    EXPECT_FALSE(app.RegistryReadDualString("TooLongWide", dual));
+    EXPECT_EQ(dual, "unchanged");
+
+    int32_t number = 7;
+    bool flag = true;
+    EXPECT_FALSE(app.RegistryReadInteger("Longest", number));
+    EXPECT_FALSE(app.RegistryReadBoolean("Longest", flag));
+    EXPECT_EQ(number, 7);
+    EXPECT_TRUE(flag);
+}
+
+// The splitting of the process command line into options.
+TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    struct Row {
+        const char* name;
+        std::string line;
+        Options options;
+    };
+    const Row rows[] = {
+        { "empty", "", {} },
+        { "program only", "q2", {} },
+        { "quoted program path only", "\"C:\\Program Files\\Q2\\q2.exe\"", {} },
+        { "quoted program path with a blank after it", "\"C:\\Program Files\\Q2\\q2.exe\" ", {} },
+        { "quoted program path, no closing quote", "\"C:\\Program Files\\q2.exe -play", {} },
+        { "quoted program path and options", "\"C:\\Program Files\\Q2\\q2.exe\" -play -record",
+          { { "-play", "" }, { "-record", "" } } },
+        { "text glued to the quoted path is not an option", "\"C:\\Q2\\q2.exe\"-x -play", { { "-play", "" } } },
+        { "unquoted program path", "q2 -playnum=3", { { "-playnum", "3" } } },
+        { "quoted value with a blank", "q2 -demofile=\"a b.dmo\" -play",
+          { { "-demofile", "a b.dmo" }, { "-play", "" } } },
+        { "equals sign inside the value", "q2 -demofile=x=y.dmo", { { "-demofile", "x=y.dmo" } } },
+        { "whole option quoted", "q2 \"-changedir=C:\\My Games\"", { { "-changedir", "C:\\My Games" } } },
+        { "runs of blanks and tabs", "q2   -play \t -record  ", { { "-play", "" }, { "-record", "" } } },
+        { "an unclosed quote runs to the end", "q2 -demofile=\"a b", { { "-demofile", "a b" } } },
+        { "a closing quote ends the option", "q2 -demofile=\"a\"-play", { { "-demofile", "a" }, { "-play", "" } } },
+        { "a stray equals sign does not swallow what follows", "q2 =x -play", { { "-play", "" } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OptionRecordingApp app;
+        SetCommandLine(app, row.line);
+        app.ParseCommandLine();
+        EXPECT_TRUE(app.cmdLineParsed);
+        EXPECT_EQ(app.options, row.options);
+    }
+}
+
+TEST(CommandLine, TheFrameworksOptionsSetTheirFields)
+{
+    struct Row {
+        const char* name;
+        std::string line;
+        bool playing;
+        bool recording;
+        int32_t playNum;
+        int32_t recordNum;
+        std::string demoFile;
+    };
+    const Row rows[] = {
+        { "nothing", "q2", false, false, -1, -1, "vornapp.dmo" },
+        { "demo file with a blank, then play", "\"/opt/quorvane2/Quorvane 2\" -demofile=\"a b.dmo\" -play", true, false,
+          -1, -1, "/opt/quorvane2/a b.dmo" },
+        { "demo file with an equals sign", "q2 -demofile=x=y.dmo", false, false, -1, -1, "/opt/quorvane2/x=y.dmo" },
+        { "drive path", "q2 -demofile=C:\\demos\\a.dmo", false, false, -1, -1, "C:\\demos\\a.dmo" },
+        { "rooted path", "q2 -demofile=/home/p/a.dmo", false, false, -1, -1, "/home/p/a.dmo" },
+        { "single character", "q2 -demofile=a", false, false, -1, -1, "/opt/quorvane2/a" },
+        { "-playnum 0", "q2 -playnum=0", true, false, 0, -1, "vornapp.dmo" },
+        { "-playnum 1", "q2 -playnum=1", true, false, 0, -1, "vornapp.dmo" },
+        { "-playnum 3", "q2 -playnum=3", true, false, 2, -1, "vornapp.dmo" },
+        { "-playnum not a number", "q2 -playnum=abc", true, false, 0, -1, "vornapp.dmo" },
+        { "-playnum beyond 32 bits", "q2 -playnum=99999999999", true, false, std::numeric_limits<int32_t>::max() - 1,
+          -1, "vornapp.dmo" },
+        { "-playnum far below 0", "q2 -playnum=-99999999999", true, false, 0, -1, "vornapp.dmo" },
+        { "-recnum 1", "q2 -recnum=1", false, true, -1, 0, "vornapp.dmo" },
+        { "-recnum 3", "q2 -recnum=3", false, true, -1, 2, "vornapp.dmo" },
+        { "record after play", "q2 -play -record", false, true, -1, -1, "vornapp.dmo" },
+        { "play after record, value ignored", "q2 -record -play=0", true, false, -1, -1, "vornapp.dmo" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestApp app;
+        ProgramFolder = "/opt/quorvane2/";
+        SetCommandLine(app, row.line);
+        app.ParseCommandLine();
+        EXPECT_EQ(app.playingDemo, row.playing);
+        EXPECT_EQ(app.recordingDemo, row.recording);
+        EXPECT_EQ(app.playNum, row.playNum);
+        EXPECT_EQ(app.recordNum, row.recordNum);
+        EXPECT_EQ(app.demoFileName, row.demoFile);
+        EXPECT_TRUE(app.popups.empty());
+    }
+}
+
+TEST(CommandLine, ScreenSaverChangeDirAndCrashAreAccepted)
+{
+    TestApp app;
+    app.ParseCommandLineArgs("-screensaver -changedir=\"/srv/my games\" -crash");
+    EXPECT_TRUE(app.screenSaver);
+    EXPECT_EQ(app.changeDir, "/srv/my games");
+    EXPECT_TRUE(app.popups.empty());
+}
+
+TEST(CommandLineDeathTest, AnInvalidOptionIsReportedAndExitsWithCodeOne)
+{
+    TestApp app;
+    SetCommandLine(app, "q2 -play -Play");
+    EXPECT_EXIT(app.ParseCommandLine(), ::testing::ExitedWithCode(1),
+                "popup\\(fatal=0\\): Invalid command line parameter: -Play");
+
+    app.stringProps["INVALID_COMMANDLINE_PARAM"] = "Unknown option: ";
+    EXPECT_EXIT(app.HandleCommandOption("-x", "1"), ::testing::ExitedWithCode(1), "Unknown option: -x");
+}
+
+} // namespace
+} // namespace Vorn
