@@ -15,9 +15,12 @@ WidgetManager::WidgetManager(VornAppBase* owner) : app(owner)
 WidgetManager::~WidgetManager() = default;
 
 // TODO: the update and draw passes over the tree are missing; nothing changes and nothing draws.
+// TODO: the update walk over the widget tree comes with the widget toolkit; only the frame count
+// runs so far.
 bool WidgetManager::UpdateFrame()
 {
-    return false;
+    ++updateCount;
+    return dirty;
 }
 
 bool WidgetManager::UpdateFrameF(float /*fraction*/)

@@ -54,6 +54,8 @@ public:
     };
 
     VornAppBase* app = nullptr;
+    // Logic frames run so far; a widget updates at most once per frame.
+    int updateCount = 0;
     Image* screenImage = nullptr;
     bool appHasFocus = false;
     Widget* focusWidget = nullptr;

@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/widgets/Widget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -313,16 +314,18 @@ TEST_F(MainLoop, DeferredDeletionWaitsForItsOwnDepth)
     app.stepDepth = 0;
 }
 
-TEST_F(MainLoop, MinimisedUpdateStillCountsAndUpdatesTheMusic)
+TEST_F(MainLoop, MinimisedUpdateCountsAndUpdatesTheMusicButNotTheWidgets)
 {
     int musicUpdates = 0;
     app.musicInterface = std::make_unique<CountingMusic>(&musicUpdates);
     app.minimized = true;
     EXPECT_TRUE(app.UpdateApp());
+    EXPECT_EQ(app.widgetManager->updateCount, 0);
     app.minimized = false;
     EXPECT_TRUE(app.UpdateApp());
     EXPECT_EQ(app.updateCount, 2);
     EXPECT_EQ(musicUpdates, 2);
+    EXPECT_EQ(app.widgetManager->updateCount, 1);
 }
 
 TEST_F(MainLoop, UpdateIsRefusedWhileSuspendedOrPausedForMinimising)
