@@ -1,0 +1,513 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace Vorn {
+
+namespace {
+
+// Wraps instead of overflowing.
+int32_t WrappingIncrement(int32_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u);
+}
+
+int32_t NonNegative(int value)
+{
+    return std::max(value, 0);
+}
+
+// Rounds a scaled edge the way the pixel grid conversions do: + 0.5, then toward zero.
+int32_t ScaleEdge(int64_t edge, float ratio)
+{
+    return TruncToInt32(static_cast<double>(static_cast<float>(edge) * ratio) + 0.5);
+}
+
+} // namespace
+
+size_t CheckedPixelWords(size_t pixelCount)
+{
+    // The buffer's byte size must fit 32 bits, guard word included; anything larger is refused
+    // like any other allocation that cannot be met.
+    constexpr size_t MaxWords = std::numeric_limits<uint32_t>::max() / sizeof(uint32_t);
+    if (pixelCount >= MaxWords)
+        throw std::bad_alloc();
+    return pixelCount + 1;
+}
+
+int32_t TruncToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+MemoryImage::MemoryImage() : MemoryImage(gVornApp) {}
+
+MemoryImage::MemoryImage(VornAppBase* owner) : app(owner)
+{
+    if (app != nullptr)
+        app->AddMemoryImage(this);
+}
+
+MemoryImage::MemoryImage(MemoryImage& other)
+    : Image(other),
+      changeCount(other.changeCount),
+      bitsWidth(other.bitsWidth),
+      bitsHeight(other.bitsHeight),
+      textureFlags(other.textureFlags),
+      hasTransparency(other.hasTransparency),
+      hasAlpha(other.hasAlpha),
+      drawHint(other.drawHint),
+      purgeRequested(other.purgeRequested),
+      purgeAllowed(other.purgeAllowed),
+      palettizeRequested(other.palettizeRequested),
+      minAlpha16(other.minAlpha16),
+      needsAlphaScan(other.needsAlphaScan),
+      app(other.app)
+{
+    const bool madeForCopy = other.bits.empty() && other.palette.empty();
+    if (madeForCopy)
+        other.GetBits();
+
+    bits = other.bits;
+    palette = other.palette;
+    colorIndices = other.colorIndices;
+    nativeBits = other.nativeBits;
+    nativeFormat = other.nativeFormat;
+    rlAlphaData = other.rlAlphaData;
+    rlAdditiveData = other.rlAdditiveData;
+    loadRequest = other.loadRequest;
+
+    if (madeForCopy)
+        FreeBuffer(other.bits);
+
+    registered = true;
+    if (app != nullptr)
+        app->AddMemoryImage(this);
+}
+
+MemoryImage::~MemoryImage()
+{
+    if (app != nullptr)
+        app->RemoveMemoryImage(this);
+    registered = false;
+}
+
+void MemoryImage::Precache(bool prepareTexture)
+{
+    CommitBits();
+    // TODO: ask the application for the texture once the display back end can make one; until
+    // then nothing runs 3D, so the software forms are all there is.
+    static_cast<void>(prepareTexture);
+}
+
+void MemoryImage::ReleaseMemory()
+{
+    if (!CanReload() && bits.empty() && palette.empty())
+        return;
+
+    // A stand-in keeps the deletions below from rebuilding the pixels just to free the derived
+    // forms; nothing reads it.
+    std::vector<uint32_t> savedBits = std::move(bits);
+    bits.assign(1, PixelGuardWord);
+    if (sharedTextureGroup > 0 && textureData != nullptr && textureData->memSize == 0)
+        DeleteExtraBuffers();
+    else
+        DeleteCachedData();
+    bits = std::move(savedBits);
+
+    if (CanReload()) {
+        FreeBuffer(bits);
+        DeletePalettizedData();
+    }
+    if (textureData == nullptr) {
+        changeCount = WrappingIncrement(changeCount);
+        needsAlphaScan = true;
+    }
+}
+
+void MemoryImage::PurgeBits()
+{
+    if (!purgeAllowed)
+        return;
+    purgeRequested = true;
+    if (app != nullptr && app->Is3DAccelerated()) {
+        // In 3D the texture is the display form; without it the pixels must stay.
+        if (textureData != nullptr) {
+            FreeBuffer(bits);
+            DeletePalettizedData();
+        }
+        return;
+    }
+    if (bits.empty() && colorIndices.empty())
+        return;
+    GetNativeBits(ApplicationDisplayFormat());
+    FreeBuffer(bits);
+}
+
+void MemoryImage::DeleteExtraBuffers()
+{
+    if (bits.empty() && colorIndices.empty())
+        GetBits();
+    FreeBuffer(nativeBits);
+    FreeBuffer(rlAdditiveData);
+    FreeBuffer(rlAlphaData);
+}
+
+void MemoryImage::Delete3DData()
+{
+    // TODO: have the application tell the display to drop the texture once the display back end
+    // makes textures; none exists yet, so textureData is always null here.
+}
+
+void MemoryImage::DeleteCachedData()
+{
+    DeleteExtraBuffers();
+    Delete3DData();
+}
+
+bool MemoryImage::ApplyCommitOptions()
+{
+    if (!HasImageData())
+        return false;
+    bool result = true;
+    if (palettizeRequested)
+        result = Palletize();
+    if (purgeRequested)
+        PurgeBits();
+    return result;
+}
+
+int64_t MemoryImage::GetMemSize()
+{
+    if (!registered)
+        return 0;
+    const auto pixels = static_cast<int64_t>(PixelCount());
+    int64_t size = 0;
+    if (!bits.empty())
+        size += 4 * pixels;
+    if (!palette.empty())
+        size += 1024;
+    if (!colorIndices.empty())
+        size += pixels;
+    if (!nativeBits.empty())
+        size += palette.empty() ? 4 * pixels : 1024;
+    if (!rlAlphaData.empty())
+        size += pixels;
+    if (!rlAdditiveData.empty())
+        size += pixels;
+    if (textureData != nullptr)
+        size += textureData->memSize;
+    return size;
+}
+
+void MemoryImage::BitsChanged()
+{
+    changeCount = WrappingIncrement(changeCount);
+    needsAlphaScan = true;
+    lastDrawnFrame = CurrentDrawFrame;
+    FreeBuffer(nativeBits);
+    FreeBuffer(rlAlphaData);
+    FreeBuffer(rlAdditiveData);
+    // Changed pixels can no longer be loaded again from the file.
+    loadRequest.reset();
+}
+
+void MemoryImage::CommitBits()
+{
+    if (!needsAlphaScan)
+        return;
+    if (!HasImageData())
+        ReloadBits(true);
+    if (transparencyForced)
+        return;
+
+    hasAlpha = false;
+    const auto scan = [this](const uint32_t* values, size_t count) {
+        hasTransparency = false;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t alpha = values[i] >> 24;
+            if (alpha == 0)
+                hasTransparency = true;
+            else if (alpha != 255)
+                hasAlpha = true;
+        }
+    };
+    if (!bits.empty())
+        scan(bits.data(), PixelCount());
+    else if (!palette.empty())
+        scan(palette.data(), palette.size());
+    else
+        hasTransparency = true;
+    needsAlphaScan = false;
+}
+
+void MemoryImage::DeleteSoftwareBuffers()
+{
+    if (!HasImageData())
+        return;
+    if (bits.empty() && colorIndices.empty())
+        GetBits();
+    FreeBuffer(nativeBits);
+    FreeBuffer(rlAdditiveData);
+}
+
+void MemoryImage::Clear()
+{
+    uint32_t* pixels = GetBits();
+    std::fill(pixels, pixels + PixelCount(), 0u);
+    BitsChanged();
+}
+
+void MemoryImage::SetBits(std::vector<uint32_t> pixels, int newWidth, int newHeight)
+{
+    DeletePalettizedData();
+    SetGridSize(newWidth, newHeight);
+    const size_t count = PixelCount();
+    pixels.resize(CheckedPixelWords(count));
+    pixels[count] = PixelGuardWord;
+    bits = std::move(pixels);
+    BitsChanged();
+}
+
+void MemoryImage::SetPaletteData(std::vector<uint8_t> indices, int newWidth, int newHeight,
+                                 std::vector<uint32_t> newPalette)
+{
+    DeletePalettizedData();
+    FreeBuffer(bits);
+    SetGridSize(newWidth, newHeight);
+    indices.resize(PixelCount(), 0);
+    newPalette.resize(256, 0);
+    colorIndices = std::move(indices);
+    palette = std::move(newPalette);
+    BitsChanged();
+}
+
+void MemoryImage::CopyBits(const uint32_t* pixels, int newWidth, int newHeight, bool commit)
+{
+    if (!bits.empty() && pixels == bits.data())
+        return;
+    DeletePalettizedData();
+    newWidth = NonNegative(newWidth);
+    newHeight = NonNegative(newHeight);
+    // Compared with the pixel grid rather than the logical size: the buffer must hold exactly
+    // the pixels copied in.
+    if (newWidth != GetBitsWidth() || newHeight != GetBitsHeight() || bits.empty()) {
+        SetGridSize(newWidth, newHeight);
+        bits.assign(CheckedPixelWords(PixelCount()), 0);
+    }
+    const size_t count = PixelCount();
+    if (pixels != nullptr)
+        std::copy(pixels, pixels + count, bits.begin());
+    bits[count] = PixelGuardWord;
+    BitsChanged();
+    if (commit)
+        CommitBits();
+}
+
+void MemoryImage::Create(int newWidth, int newHeight)
+{
+    FreeBuffer(bits);
+    // Indices made for the old size would otherwise become the new pixels on the next GetBits.
+    DeletePalettizedData();
+    SetGridSize(newWidth, newHeight);
+    hasTransparency = true;
+    hasAlpha = true;
+    BitsChanged();
+}
+
+uint32_t* MemoryImage::GetBits()
+{
+    if (!bits.empty())
+        return bits.data();
+    if (palette.empty() && nativeBits.empty() && textureData == nullptr) {
+        ReloadBits(false);
+        if (!bits.empty())
+            return bits.data();
+    }
+
+    const size_t count = PixelCount();
+    std::vector<uint32_t> made(CheckedPixelWords(count), 0);
+    made[count] = PixelGuardWord;
+    if (!palette.empty()) {
+        const size_t indexed = std::min(count, colorIndices.size());
+        for (size_t i = 0; i < indexed; ++i)
+            made[i] = palette[colorIndices[i]];
+        bits = std::move(made);
+        DeletePalettizedData();
+        FreeBuffer(nativeBits);
+    } else if (!nativeBits.empty()) {
+        const size_t converted = std::min(count, nativeBits.size());
+        for (size_t i = 0; i < converted; ++i)
+            made[i] = nativeFormat.FromNative(nativeBits[i]);
+        bits = std::move(made);
+    } else {
+        // TODO: copy the pixels back from the texture once the display back end makes textures;
+        // until then an image without other data gets zero pixels.
+        bits = std::move(made);
+    }
+    return bits.data();
+}
+
+void MemoryImage::SetTransparencyFlags(bool transparency, bool alpha)
+{
+    transparencyForced = true;
+    hasTransparency = transparency;
+    hasAlpha = alpha;
+}
+
+void MemoryImage::SetDrawHint(uint8_t value)
+{
+    drawHint = value;
+}
+
+bool MemoryImage::HasImageData() const
+{
+    return !bits.empty() || !palette.empty() || !nativeBits.empty() || textureData != nullptr;
+}
+
+void MemoryImage::DeletePalettizedData()
+{
+    FreeBuffer(colorIndices);
+    FreeBuffer(palette);
+}
+
+void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
+{
+    newWidth = NonNegative(newWidth);
+    newHeight = NonNegative(newHeight);
+    if (bitsWidth == 0 && bitsHeight == 0) {
+        if (newWidth == width && newHeight == height)
+            return;
+        if (width <= 0 || height <= 0) {
+            // An empty grid cannot be remembered as a size of its own (0, 0 means "the logical
+            // size"); it holds no pixels, so the image simply takes the new size.
+            SetGridSize(newWidth, newHeight);
+            FreeBuffer(bits);
+            DeletePalettizedData();
+            FreeBuffer(nativeBits);
+            FreeBuffer(rlAlphaData);
+            FreeBuffer(rlAdditiveData);
+            return;
+        }
+        bitsWidth = width;
+        bitsHeight = height;
+    }
+    width = newWidth;
+    height = newHeight;
+}
+
+Point MemoryImage::ScalePointToBits(const Point& point) const
+{
+    if (bitsWidth == 0 && bitsHeight == 0)
+        return point;
+    const float ratioX = static_cast<float>(bitsWidth) / static_cast<float>(width);
+    const float ratioY = static_cast<float>(bitsHeight) / static_cast<float>(height);
+    return Point(ScaleEdge(point.x, ratioX), ScaleEdge(point.y, ratioY));
+}
+
+Rect MemoryImage::ScaleRectToBits(const Rect& rect) const
+{
+    if (bitsWidth == 0 && bitsHeight == 0)
+        return rect;
+    return ScaleRect(rect, static_cast<float>(bitsWidth) / static_cast<float>(width),
+                     static_cast<float>(bitsHeight) / static_cast<float>(height), bitsWidth, bitsHeight);
+}
+
+Rect MemoryImage::ScaleRectFromBits(const Rect& rect) const
+{
+    if (bitsWidth == 0 && bitsHeight == 0)
+        return rect;
+    return ScaleRect(rect, static_cast<float>(width) / static_cast<float>(bitsWidth),
+                     static_cast<float>(height) / static_cast<float>(bitsHeight), width, height);
+}
+
+Rect MemoryImage::ScaleRect(const Rect& rect, float ratioX, float ratioY, int32_t limitX, int32_t limitY)
+{
+    const int32_t left = ScaleEdge(rect.x, ratioX);
+    const int32_t top = ScaleEdge(rect.y, ratioY);
+    const int32_t right = std::min(ScaleEdge(int64_t { rect.x } + rect.width, ratioX), limitX);
+    const int32_t bottom = std::min(ScaleEdge(int64_t { rect.y } + rect.height, ratioY), limitY);
+    return Rect(left, top, TruncToInt32(static_cast<double>(right) - left),
+                TruncToInt32(static_cast<double>(bottom) - top));
+}
+
+void MemoryImage::SetSharedTextureGroup(int group)
+{
+    if (group == sharedTextureGroup)
+        return;
+    if (textureData != nullptr)
+        Delete3DData();
+    sharedTextureGroup = group;
+}
+
+bool MemoryImage::ReloadBits(bool commit)
+{
+    if (HasImageData())
+        return true;
+    if (loadRequest == nullptr)
+        return false;
+    // TODO: load the request again through the image library once it exists. A request can
+    // only come from that library, so no image holds one yet.
+    static_cast<void>(commit);
+    return false;
+}
+
+size_t MemoryImage::PixelCount() const
+{
+    const int32_t gridWidth = GetBitsWidth();
+    const int32_t gridHeight = GetBitsHeight();
+    if (gridWidth <= 0 || gridHeight <= 0)
+        return 0;
+    return static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight);
+}
+
+void MemoryImage::SetGridSize(int newWidth, int newHeight)
+{
+    bitsWidth = 0;
+    bitsHeight = 0;
+    width = NonNegative(newWidth);
+    height = NonNegative(newHeight);
+}
+
+DisplayPixelFormat MemoryImage::ApplicationDisplayFormat() const
+{
+    // TODO: read the application's display format once the display reports one; until then
+    // the software display is 32-bit ARGB.
+    return DisplayPixelFormat {};
+}
+
+uint32_t GetImagePixel(MemoryImage& image, int x, int y)
+{
+    Rect area(0, 0, image.width, image.height);
+    Point point(x, y);
+    const bool ownGrid = image.bitsWidth != 0 || image.bitsHeight != 0;
+    if (ownGrid && (image.bitsWidth != image.width || image.bitsHeight != image.height)) {
+        area = image.ScaleRectToBits(area);
+        point = image.ScalePointToBits(point);
+    }
+    if (point.x < area.x || point.y < area.y || int64_t { point.x } >= int64_t { area.x } + area.width
+        || int64_t { point.y } >= int64_t { area.y } + area.height)
+        return 0;
+    // Rounding can put the point on the grid's last row or column but never past the grid.
+    const int32_t rowLength = image.GetBitsWidth();
+    if (point.x >= rowLength || point.y >= image.GetBitsHeight())
+        return 0;
+    const size_t index = static_cast<size_t>(point.y) * static_cast<size_t>(rowLength) + static_cast<size_t>(point.x);
+    if (!image.palette.empty() && index < image.colorIndices.size())
+        return image.palette[image.colorIndices[index]];
+    return image.GetBits()[index];
+}
+
+} // namespace Vorn

@@ -1,0 +1,696 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace Vorn {
+
+namespace {
+
+MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
+
+// The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
+struct Tint {
+    uint32_t r = 255;
+    uint32_t g = 255;
+    uint32_t b = 255;
+    uint32_t a = 255;
+
+    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    bool IsGrey() const { return r == g && g == b; }
+};
+
+uint32_t ClampChannel(int32_t value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+Tint MakeTint(const Color& color)
+{
+    return {ClampChannel(color.red), ClampChannel(color.green), ClampChannel(color.blue), ClampChannel(color.alpha)};
+}
+
+// The application's saturating table; images made without an application use the same values.
+const uint8_t* AddTable(const VornAppBase* app)
+{
+    static const std::array<uint8_t, 512> saturated = [] {
+        std::array<uint8_t, 512> table {};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+        return table;
+    }();
+    return app != nullptr ? app->add8.data() : saturated.data();
+}
+
+uint32_t Channel(uint32_t pixel, int shift)
+{
+    return (pixel >> shift) & 0xFF;
+}
+
+uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+
+// Source rows: the 32-bit pixels, or palette indices read through the palette.
+struct BitsRow {
+    const uint32_t* pixels = nullptr;
+    uint32_t operator[](size_t i) const { return pixels[i]; }
+};
+
+struct PaletteRow {
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+    uint32_t operator[](size_t i) const { return palette[indices[i]]; }
+};
+
+// A blit after clipping: the source and destination corners and the common size, all inside
+// their pixel grids.
+struct BlitArea {
+    int32_t srcX = 0;
+    int32_t srcY = 0;
+    int32_t destX = 0;
+    int32_t destY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Cuts the rectangle to both grids, moving the other side with every cut. 64-bit sums, so no
+// position or size can overflow. False when nothing is left.
+bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
+              int32_t destGridWidth, int32_t destGridHeight, BlitArea& area)
+{
+    auto clipAxis = [](int64_t src, int64_t dest, int64_t size, int64_t srcLimit, int64_t destLimit, int32_t& srcOut,
+                       int32_t& destOut, int32_t& sizeOut) {
+        int64_t shift = std::max({int64_t {0}, -src, -dest});
+        src += shift;
+        dest += shift;
+        size -= shift;
+        size = std::min({size, srcLimit - src, destLimit - dest});
+        if (size <= 0)
+            return false;
+        srcOut = static_cast<int32_t>(src);
+        destOut = static_cast<int32_t>(dest);
+        sizeOut = static_cast<int32_t>(size);
+        return true;
+    };
+    return clipAxis(srcRect.x, x, srcRect.width, srcGridWidth, destGridWidth, area.srcX, area.destX, area.width) &&
+           clipAxis(srcRect.y, y, srcRect.height, srcGridHeight, destGridHeight, area.srcY, area.destY, area.height);
+}
+
+// Normal blit over an opaque destination, for a source pixel of partial alpha: red and blue
+// travel together in one word, green in another, the result is opaque. Red and green come out
+// as (d x (256 - a) + s x a) >> 8 (the halves' low bits carry), blue as the sum of its two
+// shifted halves.
+uint32_t OverOpaque(uint32_t s, uint32_t d)
+{
+    uint32_t a = s >> 24;
+    uint32_t rb = ((((d & 0x00FF00FF) * (256 - a)) >> 8) + (((s & 0x00FF00FF) * a) >> 8)) & 0x00FF00FF;
+    uint32_t g = ((((d & 0x0000FF00) * (256 - a)) >> 8) + (((s & 0x0000FF00) * a) >> 8)) & 0x0000FF00;
+    return 0xFF000000 | rb | g;
+}
+
+// Untinted normal blit over any destination: m is the new alpha, v the source's share of it.
+uint32_t OverWhite(uint32_t s, uint32_t d)
+{
+    uint32_t sA = s >> 24;
+    if (sA == 0)
+        return d;
+    uint32_t dA = d >> 24;
+    uint32_t m = dA + (255 - dA) * sA / 255;
+    uint32_t v = sA * 255 / m;
+    uint32_t rb = ((((d & 0x00FF00FF) * (256 - v)) >> 8) + (((s & 0x00FF00FF) * v) >> 8)) & 0x00FF00FF;
+    uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
+    return m << 24 | rb | g;
+}
+
+struct OverGrey {
+    uint32_t c = 255;
+    uint32_t cA = 255;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        uint32_t a = (s >> 24) * cA / 255;
+        if (a == 0)
+            return d;
+        uint32_t dA = d >> 24;
+        uint32_t m = dA + (255 - dA) * a / 255;
+        uint32_t v = a * 255 / m;
+        uint32_t r = (((Channel(s, 16) * c) >> 8) * v + Channel(d, 16) * (256 - v)) >> 8;
+        uint32_t b = ((((Channel(s, 0) * c) >> 8) * v) >> 8) + ((Channel(d, 0) * (256 - v)) >> 8);
+        uint32_t g = (((Channel(s, 8) * v * c) >> 8) + Channel(d, 8) * (256 - v)) >> 8;
+        return PackPixel(m, r, g, b);
+    }
+};
+
+struct OverTinted {
+    Tint tint;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        uint32_t a = (s >> 24) * tint.a / 255;
+        if (a == 0)
+            return d;
+        uint32_t dA = d >> 24;
+        uint32_t m = dA + (255 - dA) * a / 255;
+        uint32_t v = a * 255 / m;
+        uint32_t r = ((((((s & 0x00FF0000) * v) >> 8) * tint.r) >> 8) + (((d & 0x00FF0000) * (256 - v)) >> 8)) &
+                     0x00FF0000;
+        uint32_t b = ((Channel(s, 0) * v * tint.b) >> 16) + ((Channel(d, 0) * (256 - v)) >> 8);
+        uint32_t g = (((Channel(s, 8) * v * tint.g) >> 8) + Channel(d, 8) * (256 - v)) >> 8;
+        return (m << 24) | r | (g & 0xFF) << 8 | (b & 0xFF);
+    }
+};
+
+// The additive forms keep the destination's alpha.
+struct AddWithAlpha {
+    const uint8_t* add8 = nullptr;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        uint32_t sA = s >> 24;
+        auto add = [&](int shift) { return add8[Channel(d, shift) + ((Channel(s, shift) * sA) >> 8)]; };
+        return (d & 0xFF000000) | PackPixel(0, add(16), add(8), add(0));
+    }
+};
+
+struct AddPlain {
+    const uint8_t* add8 = nullptr;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        auto add = [&](int shift) { return add8[Channel(d, shift) + Channel(s, shift)]; };
+        return (d & 0xFF000000) | PackPixel(0, add(16), add(8), add(0));
+    }
+};
+
+struct AddTinted {
+    const uint8_t* add8 = nullptr;
+    // The tint's channels scaled by its alpha.
+    uint32_t kR = 0;
+    uint32_t kG = 0;
+    uint32_t kB = 0;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        auto add = [&](int shift, uint32_t k) { return add8[Channel(d, shift) + ((Channel(s, shift) * k) >> 8)]; };
+        return (d & 0xFF000000) | PackPixel(0, add(16, kR), add(8, kG), add(0, kB));
+    }
+};
+
+struct AddTintedWithAlpha {
+    const uint8_t* add8 = nullptr;
+    uint32_t kR = 0;
+    uint32_t kG = 0;
+    uint32_t kB = 0;
+
+    uint32_t operator()(uint32_t s, uint32_t d) const
+    {
+        uint32_t sA = s >> 24;
+        uint32_t r = add8[Channel(d, 16) + ((Channel(s, 16) * kR * sA) >> 16)];
+        uint32_t g = add8[Channel(d, 8) + ((Channel(s, 8) * kG * sA) >> 16)];
+        uint32_t b = add8[Channel(d, 0) + ((((Channel(s, 0) * kB) >> 8) * sA) >> 8)];
+        return (d & 0xFF000000) | PackPixel(0, r, g, b);
+    }
+};
+
+// The run-length path: each run's first pixel decides whether the run is copied, skipped or
+// blended pixel by pixel; blendRun(first, count) blends a partial run. A run never reaches past
+// the row.
+template <class Row, class BlendRun>
+void RunLengthRow(Row src, const uint8_t* runs, uint32_t* dest, size_t width, const BlendRun& blendRun)
+{
+    size_t i = 0;
+    while (i < width) {
+        size_t run = std::min<size_t>(std::max<uint8_t>(runs[i], 1), width - i);
+        uint32_t a = src[i] >> 24;
+        if (a == 255) {
+            for (size_t k = i; k < i + run; ++k)
+                dest[k] = src[k];
+        } else if (a != 0) {
+            blendRun(i, run);
+        }
+        i += run;
+    }
+}
+
+template <class Row, class Blend>
+void BlendRowReference(Row src, uint32_t* dest, size_t width, const Blend& blend)
+{
+    for (size_t i = 0; i < width; ++i)
+        dest[i] = blend(src[i], dest[i]);
+}
+
+// Row kernels of the vector path: count pixels of src blended into dest, each giving exactly the
+// bits of its reference form above.
+using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
+
+struct RowKernels {
+    // OverOpaque over a partial-alpha run.
+    RowKernel overOpaque = nullptr;
+    RowKernel overWhite = nullptr;
+    // The additive forms assume the standard add8 table, so they saturate instead.
+    RowKernel addWithAlpha = nullptr;
+    RowKernel addPlain = nullptr;
+};
+
+uint32_t AddWithAlphaSaturating(uint32_t s, uint32_t d)
+{
+    return AddWithAlpha {AddTable(nullptr)}(s, d);
+}
+
+uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
+{
+    return AddPlain {AddTable(nullptr)}(s, d);
+}
+
+bool IsStandardAddTable(const uint8_t* add8)
+{
+    return std::memcmp(add8, AddTable(nullptr), 512) == 0;
+}
+
+#if defined(__SSE2__)
+
+// The vector kernels keep pixels packed: masked with 0x00FF00FF a register holds blue and red as
+// 16-bit words, shifted right by 8 within each word it holds green and alpha, so every product
+// of two channels fits its word and nothing is unpacked. The SSE2 forms take 4 pixels per step,
+// the AVX2 forms 8; both end with the scalar reference for the tail.
+//
+// Normal blend with the weight w of each pixel in both words (w, w):
+//   red   = (dR x (256 - w) + sR x w) >> 8     (word 1 of the blue-red sum, shifted as a whole)
+//   blue  = (dB x (256 - w)) >> 8 + (sB x w) >> 8
+//   green = (dG x (256 - w) + sG x w) >> 8     (word 0 of the green-alpha sum, kept in place)
+// Additive with the source alpha: (s x a) >> 8 is mulhi(s << 8, a), the high word of the product.
+namespace sse2 {
+
+__m128i Load(const uint32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void Store(uint32_t* p, __m128i value)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), value);
+}
+
+__m128i Splat(uint32_t value)
+{
+    return _mm_set1_epi32(static_cast<int32_t>(value));
+}
+
+// (a, a) in the two words of each pixel.
+__m128i AlphaPairs(__m128i pixels)
+{
+    const __m128i greenAlpha = _mm_srli_epi16(pixels, 8);
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
+}
+
+// The colour channels of the normal blend; the alpha byte is 0.
+__m128i BlendColours(__m128i s, __m128i d, __m128i w)
+{
+    const __m128i lowBytes = Splat(0x00FF00FF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
+    const __m128i yRb = _mm_mullo_epi16(_mm_and_si128(s, lowBytes), w);
+    const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
+    const __m128i yGa = _mm_mullo_epi16(_mm_srli_epi16(s, 8), w);
+    const __m128i red = _mm_and_si128(_mm_srli_epi32(_mm_add_epi16(xRb, yRb), 8), Splat(0x00FF0000));
+    const __m128i blue = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(xRb, 8), _mm_srli_epi16(yRb, 8)), Splat(0xFF));
+    const __m128i green = _mm_and_si128(_mm_add_epi16(xGa, yGa), Splat(0xFF00));
+    return _mm_or_si128(_mm_or_si128(red, blue), green);
+}
+
+void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m128i opaque = Splat(0xFF000000);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(src + i);
+        Store(dest + i, _mm_or_si128(BlendColours(s, Load(dest + i), AlphaPairs(s)), opaque));
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverOpaque(src[i], dest[i]);
+}
+
+// m = dA + (255 - dA) x sA / 255 with the exact division t / 255 = (t + 1 + (t >> 8)) >> 8 for
+// t <= 65025; v = sA x 255 / m by a float division, whose quotient never rounds across a whole
+// number for these operands. The tests hold both to the reference over every alpha pair.
+void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i c255 = _mm_set1_epi32(255);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(src + i);
+        const __m128i sA = _mm_srli_epi32(s, 24);
+        const __m128i transparent = _mm_cmpeq_epi32(sA, zero);
+        if (_mm_movemask_epi8(transparent) == 0xFFFF)
+            continue;
+        const __m128i d = Load(dest + i);
+        const __m128i dA = _mm_srli_epi32(d, 24);
+        __m128i m = c255;
+        __m128i v = sA;
+        // Over opaque pixels m is 255 and v the source alpha.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(dA, c255)) != 0xFFFF) {
+            // The operands sit in the low words, so word products serve.
+            const __m128i t = _mm_mullo_epi16(_mm_sub_epi32(c255, dA), sA);
+            m = _mm_add_epi32(dA, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, one), _mm_srli_epi32(t, 8)), 8));
+            const __m128i divisor = _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi32(m, zero), one));
+            v = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(sA, c255)), _mm_cvtepi32_ps(divisor)));
+        }
+        const __m128i blended =
+            _mm_or_si128(BlendColours(s, d, _mm_or_si128(v, _mm_slli_epi32(v, 16))), _mm_slli_epi32(m, 24));
+        Store(dest + i, _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended)));
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// (s x a) >> 8 of each colour channel, 0 in the alpha byte.
+__m128i AddendOf(__m128i s)
+{
+    const __m128i a = AlphaPairs(s);
+    const __m128i blueRed = _mm_mulhi_epu16(_mm_slli_epi16(s, 8), a);
+    const __m128i green = _mm_slli_epi16(_mm_mulhi_epu16(_mm_and_si128(s, Splat(0xFF00)), a), 8);
+    return _mm_or_si128(blueRed, green);
+}
+
+void AddWithAlpha(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store(dest + i, _mm_adds_epu8(Load(dest + i), AddendOf(Load(src + i))));
+    for (; i < count; ++i)
+        dest[i] = AddWithAlphaSaturating(src[i], dest[i]);
+}
+
+void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m128i colours = Splat(0x00FFFFFF);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store(dest + i, _mm_adds_epu8(Load(dest + i), _mm_and_si128(Load(src + i), colours)));
+    for (; i < count; ++i)
+        dest[i] = AddPlainSaturating(src[i], dest[i]);
+}
+
+} // namespace sse2
+
+// The same kernels 8 pixels wide; only called when the processor reports AVX2.
+namespace avx2 {
+
+[[gnu::target("avx2")]] __m256i Load(const uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+[[gnu::target("avx2")]] void Store(uint32_t* p, __m256i value)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
+}
+
+[[gnu::target("avx2")]] __m256i Splat(uint32_t value)
+{
+    return _mm256_set1_epi32(static_cast<int32_t>(value));
+}
+
+[[gnu::target("avx2")]] __m256i AlphaPairs(__m256i pixels)
+{
+    const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
+                                          -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(pixels, pick);
+}
+
+[[gnu::target("avx2")]] __m256i BlendColours(__m256i s, __m256i d, __m256i w)
+{
+    const __m256i lowBytes = Splat(0x00FF00FF);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    const __m256i xRb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
+    const __m256i yRb = _mm256_mullo_epi16(_mm256_and_si256(s, lowBytes), w);
+    const __m256i xGa = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
+    const __m256i yGa = _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), w);
+    const __m256i red = _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi16(xRb, yRb), 8), Splat(0x00FF0000));
+    const __m256i blue =
+        _mm256_and_si256(_mm256_add_epi16(_mm256_srli_epi16(xRb, 8), _mm256_srli_epi16(yRb, 8)), Splat(0xFF));
+    const __m256i green = _mm256_and_si256(_mm256_add_epi16(xGa, yGa), Splat(0xFF00));
+    return _mm256_or_si256(_mm256_or_si256(red, blue), green);
+}
+
+[[gnu::target("avx2")]] void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m256i opaque = Splat(0xFF000000);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = Load(src + i);
+        Store(dest + i, _mm256_or_si256(BlendColours(s, Load(dest + i), AlphaPairs(s)), opaque));
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverOpaque(src[i], dest[i]);
+}
+
+[[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i c255 = _mm256_set1_epi32(255);
+    const __m256i alphaBytes = Splat(0xFF000000);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = Load(src + i);
+        if (_mm256_testz_si256(s, alphaBytes))
+            continue;
+        const __m256i sA = _mm256_srli_epi32(s, 24);
+        const __m256i transparent = _mm256_cmpeq_epi32(sA, zero);
+        const __m256i d = Load(dest + i);
+        __m256i m = c255;
+        __m256i v = sA;
+        if (!_mm256_testc_si256(d, alphaBytes)) {
+            const __m256i dA = _mm256_srli_epi32(d, 24);
+            const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi32(c255, dA), sA);
+            m = _mm256_add_epi32(dA, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, one),
+                                                                        _mm256_srli_epi32(t, 8)),
+                                                       8));
+            const __m256i divisor = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi32(m, zero), one));
+            v = _mm256_cvttps_epi32(
+                _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(sA, c255)), _mm256_cvtepi32_ps(divisor)));
+        }
+        const __m256i blended = _mm256_or_si256(BlendColours(s, d, _mm256_or_si256(v, _mm256_slli_epi32(v, 16))),
+                                                _mm256_slli_epi32(m, 24));
+        Store(dest + i, _mm256_blendv_epi8(blended, d, transparent));
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// (s x a) >> 8 of each colour channel, 0 in the alpha byte.
+[[gnu::target("avx2")]] __m256i AddendOf(__m256i s)
+{
+    const __m256i a = AlphaPairs(s);
+    const __m256i blueRed = _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), a);
+    const __m256i green = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(s, Splat(0xFF00)), a), 8);
+    return _mm256_or_si256(blueRed, green);
+}
+
+[[gnu::target("avx2")]] void AddWithAlpha(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(dest + i, _mm256_adds_epu8(Load(dest + i), AddendOf(Load(src + i))));
+    for (; i < count; ++i)
+        dest[i] = AddWithAlphaSaturating(src[i], dest[i]);
+}
+
+[[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m256i colours = Splat(0x00FFFFFF);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(dest + i, _mm256_adds_epu8(Load(dest + i), _mm256_and_si256(Load(src + i), colours)));
+    for (; i < count; ++i)
+        dest[i] = AddPlainSaturating(src[i], dest[i]);
+}
+
+} // namespace avx2
+
+#endif
+
+// The vector kernels for the chosen path: AVX2 when the processor reports it, else SSE2; none
+// for the reference path.
+const RowKernels* VectorKernels(MemoryImage::BlitPath path)
+{
+#if defined(__SSE2__)
+    static const RowKernels sse2Kernels {sse2::OverOpaque, sse2::OverWhite, sse2::AddWithAlpha, sse2::AddPlain};
+    static const RowKernels avx2Kernels {avx2::OverOpaque, avx2::OverWhite, avx2::AddWithAlpha, avx2::AddPlain};
+    static const bool hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    switch (path) {
+    case MemoryImage::BlitPath::Fastest:
+        return hasAvx2 ? &avx2Kernels : &sse2Kernels;
+    case MemoryImage::BlitPath::Sse2:
+        return &sse2Kernels;
+    case MemoryImage::BlitPath::Reference:
+        break;
+    }
+#endif
+    static_cast<void>(path);
+    return nullptr;
+}
+
+// Where the source pixels of a blit come from.
+struct SourcePixels {
+    const uint32_t* bits = nullptr;
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+    size_t pitch = 0;
+};
+
+SourcePixels SourcePixelsOf(MemoryImage& source)
+{
+    SourcePixels pixels;
+    pixels.pitch = static_cast<size_t>(source.GetBitsWidth());
+    if (source.palette.size() >= 256 && source.colorIndices.size() >= source.PixelCount()) {
+        pixels.indices = source.colorIndices.data();
+        pixels.palette = source.palette.data();
+    } else {
+        pixels.bits = source.GetBits();
+    }
+    return pixels;
+}
+
+// Calls rowFunction(row, runOffset, destRow, width) for every row of the area; row is a BitsRow
+// or a PaletteRow and runOffset the index of its first pixel in the source's per-pixel forms.
+template <class RowFunction>
+void ForEachRow(const SourcePixels& source, uint32_t* destBits, size_t destPitch, const BlitArea& area,
+                const RowFunction& rowFunction)
+{
+    auto width = static_cast<size_t>(area.width);
+    for (int32_t r = 0; r < area.height; ++r) {
+        const size_t srcOffset = static_cast<size_t>(area.srcY + r) * source.pitch + static_cast<size_t>(area.srcX);
+        uint32_t* destRow =
+            destBits + static_cast<size_t>(area.destY + r) * destPitch + static_cast<size_t>(area.destX);
+        if (source.indices != nullptr)
+            rowFunction(PaletteRow {source.indices + srcOffset, source.palette}, srcOffset, destRow, width);
+        else
+            rowFunction(BitsRow {source.bits + srcOffset}, srcOffset, destRow, width);
+    }
+}
+
+template <class Blend>
+void BlendArea(const SourcePixels& source, uint32_t* destBits, size_t destPitch, const BlitArea& area,
+               const Blend& blend)
+{
+    ForEachRow(source, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t width) {
+        BlendRowReference(row, destRow, width, blend);
+    });
+}
+
+} // namespace
+
+MemoryImage::BlitPath MemoryImage::SetBlitPath(BlitPath path)
+{
+    BlitPath previous = gBlitPath;
+    gBlitPath = path;
+    return previous;
+}
+
+void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    if (drawMode != 0 && drawMode != 1)
+        return;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    if (source->bitsWidth != 0) {
+        // TODO: a source with a pixel grid of its own is drawn as a textured quad by the triangle
+        // rasteriser, which is not part of the build yet; until then it draws nothing.
+        return;
+    }
+    source->CommitBits();
+
+    // Our own pixels first: they may be the source's too, and making them drops a palette form.
+    uint32_t* destBits = GetBits();
+    BlitArea area;
+    if (ClipBlit(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                 area)) {
+        const Tint tint = MakeTint(color);
+        // The run-length form is made before the source's pixel pointers are taken: making it
+        // may touch the source's buffers.
+        const uint8_t* runs = nullptr;
+        if (drawMode == 0 && !hasTransparency && !hasAlpha && tint.IsWhite())
+            runs = source->GetRunLengthAlpha();
+        const SourcePixels pixels = SourcePixelsOf(*source);
+        const auto destPitch = static_cast<size_t>(GetBitsWidth());
+        const uint8_t* add8 = AddTable(app);
+
+        // The vector kernels read 32-bit source pixels, and read several before they write, which
+        // only the per-pixel order gets right when an image draws onto itself.
+        const RowKernels* kernels = pixels.bits == nullptr || source == this ? nullptr : VectorKernels(gBlitPath);
+        auto kernelArea = [&](RowKernel kernel) {
+            ForEachRow(pixels, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
+                if constexpr (std::is_same_v<decltype(row), BitsRow>)
+                    kernel(row.pixels, destRow, rowWidth);
+            });
+        };
+
+        if (drawMode == 0) {
+            if (runs != nullptr) {
+                ForEachRow(pixels, destBits, destPitch, area,
+                           [&](auto row, size_t runOffset, uint32_t* destRow, size_t rowWidth) {
+                               RunLengthRow(row, runs + runOffset, destRow, rowWidth, [&](size_t first, size_t count) {
+                                   if constexpr (std::is_same_v<decltype(row), BitsRow>) {
+                                       if (kernels != nullptr) {
+                                           kernels->overOpaque(row.pixels + first, destRow + first, count);
+                                           return;
+                                       }
+                                   }
+                                   for (size_t k = first; k < first + count; ++k)
+                                       destRow[k] = OverOpaque(row[k], destRow[k]);
+                               });
+                           });
+            } else if (tint.IsWhite()) {
+                if (kernels != nullptr)
+                    kernelArea(kernels->overWhite);
+                else
+                    BlendArea(pixels, destBits, destPitch, area, OverWhite);
+            } else if (tint.IsGrey()) {
+                BlendArea(pixels, destBits, destPitch, area, OverGrey {tint.r, tint.a});
+            } else {
+                BlendArea(pixels, destBits, destPitch, area, OverTinted {tint});
+            }
+        } else if (tint.IsWhite()) {
+            if (kernels != nullptr && IsStandardAddTable(add8))
+                kernelArea(source->hasAlpha ? kernels->addWithAlpha : kernels->addPlain);
+            else if (source->hasAlpha)
+                BlendArea(pixels, destBits, destPitch, area, AddWithAlpha {add8});
+            else
+                BlendArea(pixels, destBits, destPitch, area, AddPlain {add8});
+        } else {
+            uint32_t kR = tint.r * tint.a / 255;
+            uint32_t kG = tint.g * tint.a / 255;
+            uint32_t kB = tint.b * tint.a / 255;
+            if (source->hasAlpha)
+                BlendArea(pixels, destBits, destPitch, area, AddTintedWithAlpha {add8, kR, kG, kB});
+            else
+                BlendArea(pixels, destBits, destPitch, area, AddTinted {add8, kR, kG, kB});
+        }
+    }
+    BitsChanged();
+}
+
+} // namespace Vorn

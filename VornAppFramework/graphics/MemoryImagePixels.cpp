@@ -1,0 +1,345 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Vorn {
+
+namespace {
+
+// One pixel's byte channels.
+uint32_t Channel(uint32_t pixel, int shift)
+{
+    return (pixel >> shift) & 0xFF;
+}
+
+uint32_t Pack(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue)
+{
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+// The over blend with a weight of 1..255: the destination's alpha grows by the weight's share of
+// what is left, and the colour's share is renormalised to that new alpha.
+uint32_t BlendOver(uint32_t dest, uint32_t color, uint32_t weight)
+{
+    const uint32_t destAlpha = dest >> 24;
+    const uint32_t alpha = destAlpha + (255 - destAlpha) * weight / 255;
+    const uint32_t share = weight * 255 / alpha;
+    const auto mix = [&](int shift) {
+        return (Channel(dest, shift) * (256 - share) + Channel(color, shift) * share) >> 8;
+    };
+    return Pack(alpha, mix(16), mix(8), mix(0));
+}
+
+// The pixel grid: x0 <= x < x1, y0 <= y < y1.
+struct GridArea {
+    int32_t x0 = 0;
+    int32_t y0 = 0;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The part of (x, y, width, height) that lies on the grid; widened so no edge overflows.
+GridArea ClampToGrid(int64_t x, int64_t y, int64_t width, int64_t height, int32_t gridWidth, int32_t gridHeight)
+{
+    GridArea area;
+    area.x0 = static_cast<int32_t>(std::clamp<int64_t>(x, 0, gridWidth));
+    area.y0 = static_cast<int32_t>(std::clamp<int64_t>(y, 0, gridHeight));
+    area.x1 = static_cast<int32_t>(std::clamp<int64_t>(x + width, 0, gridWidth));
+    area.y1 = static_cast<int32_t>(std::clamp<int64_t>(y + height, 0, gridHeight));
+    return area;
+}
+
+// The pixels of a line, written by the stepping loops; points off the grid are skipped.
+class LinePlotter {
+public:
+    LinePlotter(uint32_t* pixelBits, int32_t gridWidth, int32_t gridHeight)
+        : pixels(pixelBits), pitch(gridWidth), rows(gridHeight)
+    {
+    }
+
+    bool Contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < pitch && y < rows; }
+
+    uint32_t& At(int64_t x, int64_t y) const { return pixels[y * pitch + x]; }
+
+    // The over blend with a weight; a weight of 0 or a point off the grid leaves the image alone.
+    void Blend(int64_t x, int64_t y, uint32_t color, uint32_t weight) const
+    {
+        if (weight > 0 && Contains(x, y))
+            At(x, y) = BlendOver(At(x, y), color, weight);
+    }
+
+private:
+    uint32_t* pixels = nullptr;
+    int64_t pitch = 0;
+    int64_t rows = 0;
+};
+
+// The per-pixel write of the stepped line in each draw mode.
+class LinePixelWriter {
+public:
+    LinePixelWriter(uint32_t packedColor, int drawMode) : mode(drawMode)
+    {
+        const uint32_t alpha = packedColor >> 24;
+        colorAlpha = alpha;
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t c = Channel(packedColor, 16 - 8 * i);
+            if (mode == 1) {
+                added[i] = c * alpha / 255;
+            } else if (alpha == 255) {
+                opaque[i] = (c * 255 + 127) >> 8;
+            } else {
+                const uint32_t premultiplied = (c * alpha + 128) >> 8;
+                opaque[i] = (premultiplied * 255 + 127) >> 8;
+            }
+        }
+    }
+
+    uint32_t Apply(uint32_t dest) const
+    {
+        uint32_t channels[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t d = Channel(dest, 16 - 8 * i);
+            if (mode == 1)
+                channels[i] = std::min<uint32_t>(255, d + added[i]);
+            else if (colorAlpha == 255)
+                channels[i] = opaque[i];
+            else
+                channels[i] = ((d * (256 - colorAlpha) + 127) >> 8) + opaque[i];
+        }
+        return Pack(255, channels[0], channels[1], channels[2]);
+    }
+
+private:
+    int mode = 0;
+    uint32_t colorAlpha = 0;
+    uint32_t opaque[3] = {};
+    uint32_t added[3] = {};
+};
+
+int64_t RoundToInt64(double value)
+{
+    // Large enough for every accumulator step here and far from the int64 limits.
+    constexpr double Limit = 4.0e15;
+    if (std::isnan(value))
+        return 0;
+    return std::llround(std::clamp(value, -Limit, Limit));
+}
+
+} // namespace
+
+void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*/)
+{
+    uint32_t* pixels = GetBits();
+    const int32_t pitch = GetBitsWidth();
+    const GridArea area = ClampToGrid(rect.x, rect.y, rect.width, rect.height, pitch, GetBitsHeight());
+    const uint32_t packed = color.ToInt();
+    const uint32_t alpha = packed >> 24;
+    if (!area.IsEmpty() && alpha > 0) {
+        for (int32_t y = area.y0; y < area.y1; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+            if (alpha == 255) {
+                std::fill(row + area.x0, row + area.x1, packed);
+                continue;
+            }
+            for (int32_t x = area.x0; x < area.x1; ++x)
+                row[x] = BlendOver(row[x], packed, alpha);
+        }
+    }
+    BitsChanged();
+}
+
+void MemoryImage::ClearRect(const Rect& rect)
+{
+    uint32_t* pixels = GetBits();
+    const int32_t pitch = GetBitsWidth();
+    const GridArea area = ClampToGrid(rect.x, rect.y, rect.width, rect.height, pitch, GetBitsHeight());
+    for (int32_t y = area.y0; y < area.y1 && area.x0 < area.x1; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        std::fill(row + area.x0, row + area.x1, 0u);
+    }
+    BitsChanged();
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
+        return;
+
+    if (drawMode == 0 || drawMode == 1) {
+        const LinePixelWriter writer(color.ToInt(), drawMode);
+        const LinePlotter plot(GetBits(), GetBitsWidth(), GetBitsHeight());
+        const auto draw = [&](int64_t x, int64_t y) {
+            if (plot.Contains(x, y))
+                plot.At(x, y) = writer.Apply(plot.At(x, y));
+        };
+
+        // Bresenham stepping along the major axis from the end with the smaller major coordinate.
+        const bool yMajor = std::abs(x2 - x1) <= std::abs(y2 - y1);
+        double major0 = yMajor ? y1 : x1;
+        double minor0 = yMajor ? x1 : y1;
+        double major1 = yMajor ? y2 : x2;
+        double minor1 = yMajor ? x2 : y2;
+        if (major1 < major0) {
+            std::swap(major0, major1);
+            std::swap(minor0, minor1);
+        }
+        const int64_t minorStep = minor1 > minor0 ? 1 : -1;
+        const double majorSpan = std::abs(major1 - major0);
+        const double minorSpan = std::abs(minor1 - minor0);
+        const double minorLow = std::min(minor0, minor1);
+        const double minorHigh = std::max(minor0, minor1);
+        const int64_t incE = TruncToInt32(2 * minorSpan);
+        const int64_t incNE = TruncToInt32(2 * (minorSpan - majorSpan));
+        int64_t error = TruncToInt32((minor0 - std::trunc(minor0)) * static_cast<double>(incE)
+                                     + std::trunc(2 * minorSpan - majorSpan));
+
+        int64_t minor = TruncToInt32(minor0);
+        int64_t major = TruncToInt32(major0);
+        const auto plotPoint = [&]() { yMajor ? draw(minor, major) : draw(major, minor); };
+        plotPoint();
+        // Past the grid's last row or column nothing more can land on it.
+        const int64_t majorLimit = yMajor ? GetBitsHeight() : GetBitsWidth();
+        for (major = TruncToInt32(major0 + 1); static_cast<double>(major) <= major1 && major < majorLimit; ++major) {
+            if (error <= 0) {
+                error += incE;
+            } else {
+                minor += minorStep;
+                if (static_cast<double>(minor) < minorLow || static_cast<double>(minor) > minorHigh)
+                    break;
+                error += incNE;
+            }
+            plotPoint();
+        }
+    }
+    BitsChanged();
+}
+
+void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
+        return;
+
+    if (drawMode == 0) {
+        const LinePlotter plot(GetBits(), GetBitsWidth(), GetBitsHeight());
+        const uint32_t packed = color.ToInt();
+        const uint32_t alpha = packed >> 24;
+        const auto scaled = [alpha](uint32_t weight) { return alpha < 255 ? (weight * (alpha + 1)) >> 8 : weight; };
+
+        int64_t ix1 = TruncToInt32(x1);
+        int64_t iy1 = TruncToInt32(y1);
+        int64_t ix2 = TruncToInt32(x2);
+        int64_t iy2 = TruncToInt32(y2);
+        if (iy1 > iy2) {
+            std::swap(ix1, ix2);
+            std::swap(iy1, iy2);
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int64_t xStep = ix2 >= ix1 ? 1 : -1;
+        const int64_t dx = std::abs(ix2 - ix1);
+        const int64_t dy = iy2 - iy1;
+        const double fdx = xStep < 0 ? x1 - x2 : x2 - x1;
+        const double fdy = y2 - y1;
+
+        // 16.16 accumulator: the low 16 bits are how far the line has moved off the pixel row or
+        // column it is on; its top 8 of those give the second pixel's share.
+        int64_t error = RoundToInt64(std::abs(x1 - std::trunc(x1)) * std::abs(y1 - std::trunc(y1)) * 65536.0);
+        const auto weight = [&error]() { return 255 - ((static_cast<uint64_t>(error) >> 8) & 255); };
+
+        int64_t x = ix1;
+        int64_t y = iy1;
+        plot.Blend(x, y, packed, scaled(static_cast<uint32_t>(weight())));
+        if (dx < dy) {
+            const int64_t step = RoundToInt64(fdx / fdy * 65536.0);
+            for (int64_t i = 0; i < dy - 1; ++i) {
+                error += step;
+                if (error > 0xFFFF) {
+                    error &= 0xFFFF;
+                    x += xStep;
+                }
+                ++y;
+                const auto w = static_cast<uint32_t>(weight());
+                plot.Blend(x, y, packed, scaled(w));
+                plot.Blend(x + xStep, y, packed, scaled(255 - w));
+            }
+        } else {
+            const int64_t step = RoundToInt64(fdy / fdx * 65536.0);
+            for (int64_t i = 0; i < dx - 1; ++i) {
+                error += step;
+                if (error > 0xFFFF) {
+                    error &= 0xFFFF;
+                    ++y;
+                }
+                x += xStep;
+                const auto w = static_cast<uint32_t>(weight());
+                plot.Blend(x, y, packed, scaled(w));
+                plot.Blend(x, y + 1, packed, scaled(255 - w));
+            }
+        }
+        plot.Blend(ix2, iy2, packed, scaled(static_cast<uint32_t>(weight())));
+    }
+    BitsChanged();
+}
+
+void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int /*drawMode*/,
+                                            const uint8_t* coverage, int mapX, int mapY, int mapWidth,
+                                            int mapHeight)
+{
+    uint32_t* pixels = GetBits();
+    const int32_t pitch = GetBitsWidth();
+    const uint32_t alpha = color.ToInt() >> 24;
+    const uint32_t packed = color.ToInt();
+    for (int i = 0; spans != nullptr && coverage != nullptr && i < count; ++i) {
+        const Span& span = spans[i];
+        // Only pixels both on the grid and on the coverage map can be weighted.
+        const GridArea onGrid = ClampToGrid(span.x, span.y, span.width, 1, pitch, GetBitsHeight());
+        const GridArea onMap = ClampToGrid(int64_t { span.x } - mapX, int64_t { span.y } - mapY, span.width, 1,
+                                           std::max(mapWidth, 0), std::max(mapHeight, 0));
+        const int64_t x0 = std::max<int64_t>(onGrid.x0, int64_t { onMap.x0 } + mapX);
+        const int64_t x1 = std::min<int64_t>(onGrid.x1, int64_t { onMap.x1 } + mapX);
+        if (onGrid.IsEmpty() || onMap.IsEmpty() || x0 >= x1)
+            continue;
+        uint32_t* row = pixels + static_cast<size_t>(span.y) * static_cast<size_t>(pitch);
+        const uint8_t* mapRow = coverage + static_cast<size_t>(onMap.y0) * static_cast<size_t>(mapWidth);
+        for (int64_t x = x0; x < x1; ++x) {
+            const uint32_t weight = ((mapRow[x - mapX] + 2u) * alpha) >> 8;
+            if (weight > 0)
+                row[x] = BlendOver(row[x], packed, weight);
+        }
+    }
+    BitsChanged();
+}
+
+bool MemoryImage::FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+    if (y1 == y2) {
+        left = TruncToInt32(std::min(x1, x2));
+        right = TruncToInt32(std::max(x1, x2));
+        top = bottom = TruncToInt32(y1);
+    } else if (x1 == x2) {
+        left = right = TruncToInt32(x1);
+        top = TruncToInt32(std::min(y1, y2));
+        bottom = TruncToInt32(std::max(y1, y2));
+    } else {
+        return false;
+    }
+    // The part on the grid always fits a Rect, whatever the line's length.
+    const GridArea area = ClampToGrid(left, top, right - left + 1, bottom - top + 1, GetBitsWidth(), GetBitsHeight());
+    FillRect(Rect(area.x0, area.y0, std::max(area.x1 - area.x0, 0), std::max(area.y1 - area.y0, 0)), color,
+             drawMode);
+    return true;
+}
+
+} // namespace Vorn

@@ -1,0 +1,609 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Matrix3.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+// Positions far outside any pixel grid are held here, so that every later sum stays in 64 bits.
+constexpr double PositionLimit = 1099511627776.0; // 2^40
+
+// trunc toward zero, with NaN and out-of-range values made harmless first.
+int64_t TruncClamped(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int64_t>(std::clamp(value, -PositionLimit, PositionLimit));
+}
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+uint32_t ClampChannel(int32_t value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+// The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
+struct Tint {
+    explicit Tint(const Color& color)
+        : r(ClampChannel(color.red)), g(ClampChannel(color.green)), b(ClampChannel(color.blue)),
+          a(ClampChannel(color.alpha))
+    {
+    }
+
+    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+
+    uint32_t r = 255;
+    uint32_t g = 255;
+    uint32_t b = 255;
+    uint32_t a = 255;
+};
+
+// The application's saturating table; images made without an application use the same values.
+const uint8_t* AddTable(const VornAppBase* app)
+{
+    static const std::array<uint8_t, 512> saturated = [] {
+        std::array<uint8_t, 512> table {};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+        return table;
+    }();
+    return app != nullptr ? app->add8.data() : saturated.data();
+}
+
+uint32_t Channel(uint32_t pixel, int shift)
+{
+    return (pixel >> shift) & 0xFF;
+}
+
+uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+
+// Reads a source's pixels by grid position: the 32-bit pixels, or a palettised source through
+// its palette without expanding it.
+class SourceReader {
+public:
+    explicit SourceReader(MemoryImage& source)
+        : pitch(static_cast<size_t>(source.GetBitsWidth()))
+    {
+        if (source.palette.size() >= 256 && source.colorIndices.size() >= source.PixelCount()) {
+            indices = source.colorIndices.data();
+            palette = source.palette.data();
+        } else {
+            bits = source.GetBits();
+        }
+    }
+
+    uint32_t operator()(int64_t column, int64_t row) const
+    {
+        size_t index = static_cast<size_t>(row) * pitch + static_cast<size_t>(column);
+        return bits != nullptr ? bits[index] : palette[indices[index]];
+    }
+
+private:
+    const uint32_t* bits = nullptr;
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+    size_t pitch = 0;
+};
+
+// Normal blend of an untinted source pixel over any destination, as the normal blit does it.
+uint32_t OverWhite(uint32_t s, uint32_t d)
+{
+    uint32_t sA = s >> 24;
+    if (sA == 0)
+        return d;
+    uint32_t dA = d >> 24;
+    uint32_t m = dA + (255 - dA) * sA / 255;
+    uint32_t v = sA * 255 / m;
+    uint32_t rb = ((((d & 0x00FF00FF) * (256 - v)) >> 8) + (((s & 0x00FF00FF) * v) >> 8)) & 0x00FF00FF;
+    uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
+    return m << 24 | rb | g;
+}
+
+// The columns (or rows) of a rotated sample row that keep its whole 2 x 2 footprint inside
+// [0, size) of the source rectangle, in 16.16 steps. Integer divisions truncate toward zero as
+// the stepping was designed for, and a backward step ends differently across (isRow false) and
+// down; false when no sample of the row fits.
+bool NarrowSampleRange(int64_t start, int64_t step, int64_t size, bool isRow, int64_t& first, int64_t& last)
+{
+    constexpr int64_t One = 0x10000;
+    if (step > 0) {
+        if (start >= (size - 1) * One)
+            return false;
+        first = std::max(first, (One - start) / step);
+        last = std::min(last, (size * One - start - 0x17FFF) / step);
+    } else if (step == 0) {
+        if (start < 0 || start >= (size - 1) * One)
+            return false;
+    } else {
+        if (start < 0)
+            return false;
+        first = std::max(first, (size * One - start - 0x27FFF) / step);
+        last = std::min(last, isRow ? -(start / step) : (0x7FFF - start) / step);
+    }
+    return first <= last;
+}
+
+// What the rotated blit does with one weighted 2 x 2 sample.
+struct RotatedPixelWriter {
+    bool additive = false;
+    bool white = true;
+    uint32_t cR = 255;
+    uint32_t cG = 255;
+    uint32_t cB = 255;
+    uint32_t cA = 255;
+    // The tint's channels scaled by its alpha, for the tinted additive form.
+    uint32_t kR = 255;
+    uint32_t kG = 255;
+    uint32_t kB = 255;
+    const uint8_t* add8 = nullptr;
+
+    // fx, fy: the sample's odd 16-bit fractions; p: the pixels at (0, 0), (1, 0), (0, 1), (1, 1).
+    uint32_t operator()(uint32_t fx, uint32_t fy, const std::array<uint32_t, 4>& p, uint32_t d) const
+    {
+        const uint32_t ifx = 0x10000 - fx;
+        const uint32_t ify = 0x10000 - fy;
+        const std::array<uint32_t, 4> area = {(ifx * ify) >> 16, (fx * ify) >> 16, (ifx * fy) >> 16, (fx * fy) >> 16};
+        std::array<uint32_t, 4> w {};
+        std::array<uint32_t, 4> tinted {};
+        uint32_t t = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            w[i] = (area[i] * (p[i] >> 24)) >> 16;
+            tinted[i] = white ? w[i] : (w[i] * cA) >> 8;
+            t += tinted[i];
+        }
+        if (t == 0)
+            return d;
+
+        uint32_t sumR = 0;
+        uint32_t sumG = 0;
+        uint32_t sumB = 0;
+        const std::array<uint32_t, 4>& weights = additive && !white ? w : tinted;
+        for (size_t i = 0; i < 4; ++i) {
+            sumR += Channel(p[i], 16) * weights[i];
+            sumG += Channel(p[i], 8) * weights[i];
+            sumB += Channel(p[i], 0) * weights[i];
+        }
+
+        if (additive) {
+            if (white)
+                return (d & 0xFF000000) | PackPixel(0, add8[Channel(d, 16) + (sumR >> 8)],
+                                                    add8[Channel(d, 8) + (sumG >> 8)],
+                                                    add8[Channel(d, 0) + (sumB >> 8)]);
+            return (d & 0xFF000000) | PackPixel(0, add8[Channel(d, 16) + (((sumR >> 8) * kR) >> 8)],
+                                                add8[Channel(d, 8) + ((sumG * kG) >> 16)],
+                                                add8[Channel(d, 0) + ((sumB * kB) >> 16)]);
+        }
+
+        uint32_t sR = sumR >> 8;
+        uint32_t sG = sumG >> 8;
+        uint32_t sB = sumB >> 8;
+        if (!white) {
+            sR = (sumR * (cR + 1)) >> 16;
+            sG = (sG * (cG + 1)) >> 8;
+            sB = (sB * (cB + 1)) >> 8;
+        }
+        if (t >= 251)
+            return PackPixel(255, sR, sG, sB);
+        // The destination shows through: blend premultiplied and divide by the new alpha.
+        const uint32_t dA = d >> 24;
+        const uint32_t k = 256 - t;
+        const uint32_t newAlpha = 256 - (((256 - dA) * k) >> 8);
+        auto blend = [&](int shift, uint32_t s) { return (((Channel(d, shift) * dA) >> 8) * k + s * 256) / newAlpha; };
+        return PackPixel(newAlpha - 1, blend(16, sR), blend(8, sG), blend(0, sB));
+    }
+};
+
+// First and last covered column (or row) of a source rectangle side, cut to the image.
+struct CoveredRange {
+    int64_t start = 0;
+    int64_t count = 0;
+};
+
+CoveredRange CoverSide(double position, double size, int64_t imageSize)
+{
+    int64_t start = TruncClamped(std::floor(position));
+    int64_t count = TruncClamped(std::ceil(position - static_cast<double>(start) + size));
+    start = std::max<int64_t>(start, 0);
+    count = std::min(count, imageSize - start);
+    return {start, count};
+}
+
+// One cell of the smooth stretch's buffers: weighted channel sums in the order B, G, R, A.
+using Cell = std::array<uint32_t, 4>;
+
+void AddWeighted(Cell& cell, uint32_t pixel, uint32_t weight)
+{
+    for (size_t c = 0; c < 4; ++c)
+        cell[c] += ((pixel >> (8 * c)) & 0xFF) * weight;
+}
+
+void AddWeightedRow(Cell* target, const Cell* row, size_t cells, uint32_t weight)
+{
+    for (size_t i = 0; i < cells; ++i)
+        for (size_t c = 0; c < 4; ++c)
+            target[i][c] += row[i][c] * weight;
+}
+
+// Cuts a stretch's destination to clipRect and its source area in proportion; false when
+// nothing is left.
+bool CutStretch(const FRect& srcRect, const Rect& clipRect, const Rect& destRect, FRect& cutSrc, Rect& cutDest)
+{
+    if (destRect.width <= 0 || destRect.height <= 0)
+        return false;
+    cutDest = destRect.Intersection(clipRect);
+    if (cutDest.width <= 0 || cutDest.height <= 0)
+        return false;
+    const double sx = srcRect.width / destRect.width;
+    const double sy = srcRect.height / destRect.height;
+    auto difference = [](int32_t a, int32_t b) { return static_cast<double>(int64_t {a} - b); };
+    cutSrc.x = sx * difference(cutDest.x, destRect.x) + srcRect.x;
+    cutSrc.y = sy * difference(cutDest.y, destRect.y) + srcRect.y;
+    cutSrc.width = srcRect.width + sx * difference(cutDest.width, destRect.width);
+    cutSrc.height = srcRect.height + sy * difference(cutDest.height, destRect.height);
+    return cutSrc.width > 0.0 && cutSrc.height > 0.0;
+}
+
+} // namespace
+
+void MemoryImage::BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                             const Color& color, int drawMode)
+{
+    BltRotated(image, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+bool MemoryImage::BltRotatedHelper(float x, float y, const Rect& srcRect, const Rect& clipRect, double angle,
+                                   float centerX, float centerY, FRect& bounds)
+{
+    if (!AllFinite({x, y, angle, centerX, centerY}))
+        return false;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double originX = static_cast<double>(x) + centerX;
+    const double originY = static_cast<double>(y) + centerY;
+    const std::array<double, 2> xs = {-static_cast<double>(centerX), srcRect.width - static_cast<double>(centerX)};
+    const std::array<double, 2> ys = {-static_cast<double>(centerY), srcRect.height - static_cast<double>(centerY)};
+    double left = HUGE_VAL;
+    double right = -HUGE_VAL;
+    double top = HUGE_VAL;
+    double bottom = -HUGE_VAL;
+    for (double px : xs) {
+        for (double py : ys) {
+            double cornerX = originX + c * px + s * py;
+            double cornerY = originY - s * px + c * py;
+            left = std::min(left, cornerX);
+            right = std::max(right, cornerX);
+            top = std::min(top, cornerY);
+            bottom = std::max(bottom, cornerY);
+        }
+    }
+    FRect clip(clipRect.x, clipRect.y, clipRect.width, clipRect.height);
+    bounds = FRect(left, top, right - left, bottom - top).Intersection(clip);
+    return bounds.width > 0.0 && bounds.height > 0.0;
+}
+
+void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                             const Color& color, int drawMode, double angle, float centerX, float centerY)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    if (source->bitsWidth != 0) {
+        Matrix3 matrix;
+        matrix.Translate(static_cast<float>(srcRect.width) * 0.5f - centerX,
+                         static_cast<float>(srcRect.height) * 0.5f - centerY);
+        matrix.Rotate(static_cast<float>(angle));
+        matrix.Translate(x + centerX, y + centerY);
+        BltMatrix(image, 0.0f, 0.0f, matrix, clipRect, color, drawMode, srcRect, true);
+        return;
+    }
+    source->CommitBits();
+
+    // Only pixels of our grid are written, whatever clip rectangle comes in.
+    const Rect clip = clipRect.Intersection(Rect(0, 0, GetBitsWidth(), GetBitsHeight()));
+    FRect bounds;
+    if (!BltRotatedHelper(x, y, srcRect, clip, angle, centerX, centerY, bounds))
+        return;
+
+    uint32_t* destBits = GetBits();
+    const SourceReader read(*source);
+    const auto destPitch = static_cast<size_t>(GetBitsWidth());
+
+    // Samples stay inside the part of the source rectangle that lies on the image; for a
+    // rectangle inside the image that is the whole rectangle.
+    const int64_t columnLow = std::max<int64_t>(0, -int64_t {srcRect.x});
+    const int64_t rowLow = std::max<int64_t>(0, -int64_t {srcRect.y});
+    const int64_t sampleWidth =
+        std::min<int64_t>(srcRect.width, int64_t {source->GetBitsWidth()} - srcRect.x) - columnLow;
+    const int64_t sampleHeight =
+        std::min<int64_t>(srcRect.height, int64_t {source->GetBitsHeight()} - srcRect.y) - rowLow;
+    const int64_t columnBase = int64_t {srcRect.x} + columnLow;
+    const int64_t rowBase = int64_t {srcRect.y} + rowLow;
+
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const int64_t du = TruncClamped(c * 65536.0);
+    const int64_t dv = TruncClamped(s * 65536.0);
+    const int64_t x0 = TruncClamped(bounds.x);
+    const int64_t y0 = TruncClamped(bounds.y);
+    const int64_t lastColumn = TruncClamped(bounds.width - 1.0);
+
+    RotatedPixelWriter writer;
+    const Tint tint(color);
+    writer.additive = drawMode != 0;
+    writer.white = tint.IsWhite();
+    writer.cR = tint.r;
+    writer.cG = tint.g;
+    writer.cB = tint.b;
+    writer.cA = tint.a;
+    writer.kR = tint.r * tint.a / 255;
+    writer.kG = tint.g * tint.a / 255;
+    writer.kB = tint.b * tint.a / 255;
+    writer.add8 = AddTable(app);
+
+    for (int64_t r = 0; static_cast<double>(r) < bounds.height && sampleWidth >= 2 && sampleHeight >= 2; ++r) {
+        const float ax = static_cast<float>(x0) - centerX - x;
+        const float ay = static_cast<float>(y0 + r) - centerY - y;
+        const int64_t uStart = TruncClamped((c * ax - s * ay + centerX) * 65536.0) - columnLow * 0x10000;
+        const int64_t vStart = TruncClamped((s * ax + c * ay + centerY) * 65536.0) - rowLow * 0x10000;
+        int64_t first = 0;
+        int64_t last = lastColumn;
+        if (!NarrowSampleRange(uStart, du, sampleWidth, false, first, last) ||
+            !NarrowSampleRange(vStart, dv, sampleHeight, true, first, last))
+            continue;
+        uint32_t* destRow = destBits + static_cast<size_t>(y0 + r) * destPitch + static_cast<size_t>(x0);
+        for (int64_t i = first; i <= last; ++i) {
+            const int64_t u = uStart + i * du;
+            const int64_t v = vStart + i * dv;
+            const int64_t column = columnBase + (u >> 16);
+            const int64_t row = rowBase + (v >> 16);
+            const std::array<uint32_t, 4> p = {read(column, row), read(column + 1, row), read(column, row + 1),
+                                               read(column + 1, row + 1)};
+            const auto fx = static_cast<uint32_t>((u & 0xFFFE) + 1);
+            const auto fy = static_cast<uint32_t>((v & 0xFFFE) + 1);
+            destRow[i] = writer(fx, fy, p, destRow[i]);
+        }
+    }
+    BitsChanged();
+}
+
+bool MemoryImage::ClipStretchRects(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
+                                   FRect& clippedSrc, Rect& clippedDest)
+{
+    return CutStretch(FRect(srcRect.x, srcRect.y, srcRect.width, srcRect.height), clipRect, destRect, clippedSrc,
+                      clippedDest);
+}
+
+void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                             const Color& color, int drawMode, bool fastStretch)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    if (!Tint(color).IsWhite()) {
+        if (srcRect.width > 0 && srcRect.height > 0) {
+            Matrix3 matrix;
+            matrix.Scale(static_cast<float>(destRect.width) / static_cast<float>(srcRect.width),
+                         static_cast<float>(destRect.height) / static_cast<float>(srcRect.height));
+            BltMatrix(image, static_cast<float>(destRect.x) + static_cast<float>(destRect.width) * 0.5f,
+                      static_cast<float>(destRect.y) + static_cast<float>(destRect.height) * 0.5f, matrix, clipRect,
+                      color, drawMode, srcRect, !fastStretch);
+        }
+        return;
+    }
+    const Rect clip = clipRect.Intersection(Rect(0, 0, GetBitsWidth(), GetBitsHeight()));
+    FRect clippedSrc;
+    Rect clippedDest;
+    if (!ClipStretchRects(srcRect, clip, destRect, clippedSrc, clippedDest))
+        return;
+    if (fastStretch)
+        FastStretchBlt(*source, clippedDest, clippedSrc, color);
+    else
+        SlowStretchBlt(*source, clippedDest, clippedSrc, color);
+}
+
+void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color& color)
+{
+    if (source.bitsWidth != 0) {
+        // TODO: a source with a pixel grid of its own is stretched by the triangle rasteriser,
+        // which is not part of the build yet; until then it draws nothing.
+        return;
+    }
+    if (!Tint(color).IsWhite() || !AllFinite({srcRect.x, srcRect.y, srcRect.width, srcRect.height}))
+        return;
+    FRect src;
+    Rect dest;
+    if (!CutStretch(srcRect, Rect(0, 0, GetBitsWidth(), GetBitsHeight()), destRect, src, dest))
+        return;
+
+    const double xStep = src.width / dest.width;
+    const double yStep = src.height / dest.height;
+    const uint32_t* srcBits = source.GetBits();
+    const int64_t srcWidth = source.GetBitsWidth();
+    const int64_t srcHeight = source.GetBitsHeight();
+    uint32_t* destBits = GetBits();
+    const auto destPitch = static_cast<size_t>(GetBitsWidth());
+
+    // The source column of every destination column, or -1 where it falls off the source.
+    std::vector<int64_t> sourceColumns(static_cast<size_t>(dest.width));
+    for (size_t i = 0; i < sourceColumns.size(); ++i) {
+        const int64_t column = TruncClamped(src.x + static_cast<double>(i) * xStep);
+        sourceColumns[i] = column >= 0 && column < srcWidth ? column : -1;
+    }
+    for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
+        const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
+        if (row < 0 || row >= srcHeight)
+            continue;
+        const uint32_t* srcRow = srcBits + static_cast<size_t>(row * srcWidth);
+        uint32_t* destRow = destBits + (static_cast<size_t>(dest.y) + j) * destPitch + static_cast<size_t>(dest.x);
+        for (size_t i = 0; i < sourceColumns.size(); ++i) {
+            if (sourceColumns[i] >= 0)
+                destRow[i] = OverWhite(srcRow[sourceColumns[i]], destRow[i]);
+        }
+    }
+    BitsChanged();
+}
+
+void MemoryImage::SlowStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color&)
+{
+    if (source.bitsWidth != 0) {
+        // TODO: a source with a pixel grid of its own is stretched by the triangle rasteriser,
+        // which is not part of the build yet; until then it draws nothing.
+        return;
+    }
+    if (!AllFinite({srcRect.x, srcRect.y, srcRect.width, srcRect.height}))
+        return;
+    // A destination reaching off our grid is cut like a clipped stretch, which also keeps the
+    // buffers below the size of the grid.
+    FRect src;
+    Rect dest;
+    if (!CutStretch(srcRect, Rect(0, 0, GetBitsWidth(), GetBitsHeight()), destRect, src, dest))
+        return;
+
+    const CoveredRange coveredColumns = CoverSide(src.x, src.width, source.GetBitsWidth());
+    const CoveredRange coveredRows = CoverSide(src.y, src.height, source.GetBitsHeight());
+    if (coveredColumns.count < 1 || coveredRows.count < 1)
+        return;
+
+    const SourceReader read(source);
+    const auto destWidth = static_cast<size_t>(dest.width);
+    const auto destHeight = static_cast<size_t>(dest.height);
+    const size_t cellsPerRow = destWidth + 4;
+    const auto rowCount = static_cast<size_t>(coveredRows.count);
+
+    // First pass, across: m rows of cells; cell j + 1 belongs to destination column j.
+    std::vector<Cell> across(rowCount * cellsPerRow, Cell {});
+    if (static_cast<double>(dest.width) <= src.width) {
+        const double scale = dest.width / src.width;
+        const double offset = (static_cast<double>(coveredColumns.start) - src.x) * scale + 1.0;
+        const auto fullWeight = static_cast<uint32_t>(scale * 257.0);
+        for (int64_t i = 0; i < coveredColumns.count; ++i) {
+            const double a = offset + static_cast<double>(i) * scale;
+            const double b = a + scale;
+            const int64_t cellA = TruncClamped(a);
+            const int64_t cellB = TruncClamped(b);
+            const int64_t column = coveredColumns.start + i;
+            // Contributions outside the buffer only occur for areas that leave the image.
+            auto contribute = [&](int64_t cell, uint32_t weight) {
+                if (cell < 0 || cell >= static_cast<int64_t>(cellsPerRow))
+                    return;
+                for (size_t r = 0; r < rowCount; ++r)
+                    AddWeighted(across[r * cellsPerRow + static_cast<size_t>(cell)],
+                                read(column, coveredRows.start + static_cast<int64_t>(r)), weight);
+            };
+            if (cellA == cellB) {
+                contribute(cellA, fullWeight);
+            } else {
+                contribute(cellA, static_cast<uint32_t>(TruncClamped((static_cast<double>(cellB) - a) * 257.0)));
+                contribute(cellA + 1, static_cast<uint32_t>(TruncClamped((b - static_cast<double>(cellB)) * 257.0)));
+            }
+        }
+    } else {
+        const double step = dest.width == 1 ? src.width / dest.width : (src.width - 1.0) / (dest.width - 1);
+        // Every sample and its right neighbour come from the covered columns, so the two
+        // spare cells past the last destination column read nothing beyond the source area.
+        const int64_t lastColumn = coveredColumns.start + coveredColumns.count - 1;
+        for (size_t j = 1; j <= destWidth + 2; ++j) {
+            const double pos = src.x + static_cast<double>(j - 1) * step;
+            const int64_t ix = TruncClamped(pos);
+            const auto weight =
+                static_cast<uint32_t>(std::clamp<int64_t>(TruncClamped((1.0 - (pos - static_cast<double>(ix))) * 257.0),
+                                                          0, 257));
+            const int64_t left = std::clamp(ix, coveredColumns.start, lastColumn);
+            const int64_t right = std::clamp(ix + 1, coveredColumns.start, lastColumn);
+            for (size_t r = 0; r < rowCount; ++r) {
+                const int64_t row = coveredRows.start + static_cast<int64_t>(r);
+                Cell& cell = across[r * cellsPerRow + j];
+                cell = Cell {};
+                AddWeighted(cell, read(left, row), weight);
+                AddWeighted(cell, read(right, row), 257 - weight);
+            }
+        }
+    }
+
+    // Second pass, down: row k + 1 belongs to destination row k; weights in 1/256.
+    std::vector<Cell> down((destHeight + 4) * cellsPerRow, Cell {});
+    auto downRow = [&](int64_t k) { return down.data() + static_cast<size_t>(k) * cellsPerRow; };
+    auto acrossRow = [&](size_t r) { return across.data() + r * cellsPerRow; };
+    if (static_cast<double>(dest.height) <= src.height) {
+        const double scale = dest.height / src.height;
+        const double offset = (static_cast<double>(coveredRows.start) - src.y) * scale + 1.0;
+        const auto fullWeight = static_cast<uint32_t>(scale * 256.0);
+        auto contribute = [&](int64_t k, size_t r, uint32_t weight) {
+            if (k >= 0 && k < static_cast<int64_t>(destHeight + 4))
+                AddWeightedRow(downRow(k), acrossRow(r), cellsPerRow, weight);
+        };
+        for (size_t i = 0; i < rowCount; ++i) {
+            const double a = offset + static_cast<double>(i) * scale;
+            const double b = a + scale;
+            const int64_t rowA = TruncClamped(std::floor(a));
+            const int64_t rowB = TruncClamped(std::floor(b));
+            if (rowA == rowB) {
+                contribute(rowA, i, fullWeight);
+            } else {
+                contribute(rowA, i, static_cast<uint32_t>(TruncClamped((static_cast<double>(rowB) - a) * 256.0)));
+                contribute(rowB, i, static_cast<uint32_t>(TruncClamped((b - static_cast<double>(rowB)) * 256.0)));
+            }
+        }
+    } else {
+        const double step = dest.height == 1 ? src.height / dest.height : (src.height - 1.0) / (dest.height - 1);
+        const double fraction = src.y - std::trunc(src.y);
+        for (size_t k = 1; k <= destHeight; ++k) {
+            const double pos = fraction + static_cast<double>(k - 1) * step;
+            const int64_t r = std::clamp<int64_t>(TruncClamped(pos), 0, coveredRows.count - 1);
+            const auto weight = static_cast<uint32_t>(
+                std::clamp<int64_t>(TruncClamped((1.0 - (pos - static_cast<double>(r))) * 256.0), 0, 256));
+            const auto above = static_cast<size_t>(r);
+            const size_t below = above + 1 < rowCount ? above + 1 : above;
+            AddWeightedRow(downRow(static_cast<int64_t>(k)), acrossRow(above), cellsPerRow, weight);
+            AddWeightedRow(downRow(static_cast<int64_t>(k)), acrossRow(below), cellsPerRow, 256 - weight);
+        }
+    }
+
+    // The sums carry 257 x 256 for a full weight, so >> 16 brings 255 back to 255. Colours are
+    // averaged without weighting by alpha.
+    uint32_t* destBits = GetBits();
+    const auto destPitch = static_cast<size_t>(GetBitsWidth());
+    for (size_t k = 0; k < destHeight; ++k) {
+        const Cell* cells = downRow(static_cast<int64_t>(k) + 1) + 1;
+        uint32_t* destRow = destBits + (static_cast<size_t>(dest.y) + k) * destPitch + static_cast<size_t>(dest.x);
+        for (size_t j = 0; j < destWidth; ++j) {
+            uint32_t a = cells[j][3] >> 16;
+            if (a >= 250)
+                a = 255;
+            if (a == 0)
+                continue;
+            const uint32_t d = destRow[j];
+            const uint32_t dA = d >> 24;
+            auto blend = [&](int shift, size_t c) {
+                return ((Channel(d, shift) * (256 - a)) >> 8) + ((a * (cells[j][c] >> 16)) >> 8);
+            };
+            destRow[j] = PackPixel(dA + (255 - dA) * a / 255, blend(16, 2), blend(8, 1), blend(0, 0));
+        }
+    }
+    BitsChanged();
+}
+
+} // namespace Vorn

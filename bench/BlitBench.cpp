@@ -1,0 +1,429 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Our blitters side by side with pixman and SDL2's software blitters on the same buffers, and a
+// memcpy of the destination as the bandwidth floor. Items are destination pixels, so the
+// items-per-second column reads as pixels per second. Sources are drawn over an opaque 800 x 600
+// destination; pixman gets a premultiplied copy of each source, made outside the timing.
+
+namespace {
+
+using Vorn::Color;
+using Vorn::MemoryImage;
+using Vorn::Rect;
+
+constexpr int ScreenWidth = 800;
+constexpr int ScreenHeight = 600;
+constexpr double RotationAngle = M_PI / 6;
+
+// A sprite with soft alpha: an opaque disc in the middle, a ring fading to transparent around it,
+// transparent corners; colours vary over it.
+std::vector<uint32_t> SoftSprite(int width, int height)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const double radius = 0.5 * std::min(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x + 0.5 - 0.5 * width) / radius;
+            const double dy = (y + 0.5 - 0.5 * height) / radius;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const double coverage = std::clamp((1.0 - distance) * 2.0, 0.0, 1.0);
+            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255.0));
+            const auto red = static_cast<uint32_t>(x * 255 / std::max(1, width - 1));
+            const auto green = static_cast<uint32_t>(y * 255 / std::max(1, height - 1));
+            pixels[static_cast<size_t>(y * width + x)] = alpha << 24 | red << 16 | green << 8 | 0x40;
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> result(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t a = p >> 24;
+        auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
+        result[i] = a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
+    }
+    return result;
+}
+
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+
+PixmanImage PixmanOver(uint32_t* pixels, int width, int height)
+{
+    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, width * 4));
+}
+
+SdlSurface SdlOver(uint32_t* pixels, int width, int height)
+{
+    return SdlSurface(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888));
+}
+
+// One sprite over one destination, each in our form, pixman's and SDL's; all share pixel memory.
+class Scene {
+public:
+    Scene(int spriteWidth, int spriteHeight)
+        : sprite(nullptr), screen(nullptr), premultiplied(Premultiplied(SoftSprite(spriteWidth, spriteHeight)))
+    {
+        sprite.SetBits(SoftSprite(spriteWidth, spriteHeight), spriteWidth, spriteHeight);
+        sprite.CommitBits();
+        std::vector<uint32_t> background(static_cast<size_t>(ScreenWidth * ScreenHeight));
+        for (size_t i = 0; i < background.size(); ++i)
+            background[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
+        screen.SetBits(background, ScreenWidth, ScreenHeight);
+        screen.CommitBits();
+        pixmanSource = PixmanOver(premultiplied.data(), spriteWidth, spriteHeight);
+        pixmanScreen = PixmanOver(screen.GetBits(), ScreenWidth, ScreenHeight);
+        sdlSource = SdlOver(sprite.GetBits(), spriteWidth, spriteHeight);
+        sdlScreen = SdlOver(screen.GetBits(), ScreenWidth, ScreenHeight);
+    }
+
+    int SpriteWidth() const { return sprite.GetWidth(); }
+    int SpriteHeight() const { return sprite.GetHeight(); }
+    Rect SpriteRect() const { return Rect(0, 0, SpriteWidth(), SpriteHeight()); }
+
+    MemoryImage sprite;
+    MemoryImage screen;
+    std::vector<uint32_t> premultiplied;
+    PixmanImage pixmanSource;
+    PixmanImage pixmanScreen;
+    SdlSurface sdlSource;
+    SdlSurface sdlScreen;
+};
+
+// Runs one drawing operation per iteration over the given number of destination pixels.
+void Run(benchmark::State& state, int64_t pixels, const std::function<void()>& draw)
+{
+    for (auto _ : state) {
+        draw();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// Our operation and pixman's in turn on the same buffers; the time is ours, and the counter
+// ours_per_pixman is how many pixels we draw in the time pixman draws one (above 1: faster).
+void RunAgainstPixman(benchmark::State& state, int64_t pixels, const std::function<void()>& ours,
+                      const std::function<void()>& pixman)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0.0;
+    double pixmanSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        ours();
+        benchmark::ClobberMemory();
+        auto middle = Clock::now();
+        pixman();
+        benchmark::ClobberMemory();
+        auto end = Clock::now();
+        const double oursTime = std::chrono::duration<double>(middle - start).count();
+        oursSeconds += oursTime;
+        pixmanSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(oursTime);
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["ours_per_pixman"] = oursSeconds > 0.0 ? pixmanSeconds / oursSeconds : 0.0;
+}
+
+Scene& SmallScene()
+{
+    static Scene scene(128, 128);
+    return scene;
+}
+
+Scene& LargeScene()
+{
+    static Scene scene(ScreenWidth, ScreenHeight);
+    return scene;
+}
+
+Scene& SceneFor(const benchmark::State& state)
+{
+    return state.range(0) == 128 ? SmallScene() : LargeScene();
+}
+
+int64_t SpritePixels(const Scene& scene)
+{
+    return int64_t {scene.SpriteWidth()} * scene.SpriteHeight();
+}
+
+// Normal blit (the untinted blit over an opaque destination walks the run-length form).
+
+// range(1) picks the code: 0 the fastest vector forms, 1 SSE2, 2 the per-pixel reference.
+void RunBlt(benchmark::State& state, int drawMode)
+{
+    Scene& scene = SceneFor(state);
+    const MemoryImage::BlitPath paths[] = {MemoryImage::BlitPath::Fastest, MemoryImage::BlitPath::Sse2,
+                                           MemoryImage::BlitPath::Reference};
+    MemoryImage::SetBlitPath(paths[state.range(1)]);
+    Run(state, SpritePixels(scene),
+        [&] { scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, drawMode); });
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+void BM_BltNormal(benchmark::State& state)
+{
+    RunBlt(state, 0);
+}
+BENCHMARK(BM_BltNormal)->ArgNames({"size", "path"})->ArgsProduct({{128, 800}, {0, 1, 2}});
+
+// The same over a destination whose flags say it has alpha: the general path with its division.
+void BM_BltNormalGeneral(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    scene.screen.SetTransparencyFlags(true, true);
+    Run(state, SpritePixels(scene),
+        [&] { scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, 0); });
+    // Back to the scanned flags of the opaque screen.
+    scene.screen.transparencyForced = false;
+    scene.screen.needsAlphaScan = true;
+    scene.screen.CommitBits();
+}
+BENCHMARK(BM_BltNormalGeneral)->Arg(128)->Arg(800);
+
+void BM_PixmanOver(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    Run(state, SpritePixels(scene), [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0,
+                                 0, 0, 0, scene.SpriteWidth(), scene.SpriteHeight());
+    });
+}
+BENCHMARK(BM_PixmanOver)->Arg(128)->Arg(800);
+
+void BM_SdlBlitBlend(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    SDL_SetSurfaceBlendMode(scene.sdlSource.get(), SDL_BLENDMODE_BLEND);
+    Run(state, SpritePixels(scene),
+        [&] { SDL_BlitSurface(scene.sdlSource.get(), nullptr, scene.sdlScreen.get(), nullptr); });
+}
+BENCHMARK(BM_SdlBlitBlend)->Arg(128)->Arg(800);
+
+void BM_RatioBltNormalVsPixmanOver(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    RunAgainstPixman(
+        state, SpritePixels(scene), [&] { scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, 0); },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0,
+                                     0, 0, 0, 0, scene.SpriteWidth(), scene.SpriteHeight());
+        });
+}
+BENCHMARK(BM_RatioBltNormalVsPixmanOver)->Arg(128)->Arg(800)->UseManualTime();
+
+// Additive blit.
+
+void BM_BltAdditive(benchmark::State& state)
+{
+    RunBlt(state, 1);
+}
+BENCHMARK(BM_BltAdditive)->ArgNames({"size", "path"})->ArgsProduct({{128, 800}, {0, 1, 2}});
+
+void BM_PixmanAdd(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    Run(state, SpritePixels(scene), [&] {
+        pixman_image_composite32(PIXMAN_OP_ADD, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0,
+                                 0, 0, 0, scene.SpriteWidth(), scene.SpriteHeight());
+    });
+}
+BENCHMARK(BM_PixmanAdd)->Arg(128)->Arg(800);
+
+void BM_SdlBlitAdd(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    SDL_SetSurfaceBlendMode(scene.sdlSource.get(), SDL_BLENDMODE_ADD);
+    Run(state, SpritePixels(scene),
+        [&] { SDL_BlitSurface(scene.sdlSource.get(), nullptr, scene.sdlScreen.get(), nullptr); });
+}
+BENCHMARK(BM_SdlBlitAdd)->Arg(128)->Arg(800);
+
+void BM_RatioBltAdditiveVsPixmanAdd(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    RunAgainstPixman(
+        state, SpritePixels(scene), [&] { scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, 1); },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_ADD, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0,
+                                     0, 0, 0, 0, scene.SpriteWidth(), scene.SpriteHeight());
+        });
+}
+BENCHMARK(BM_RatioBltAdditiveVsPixmanAdd)->Arg(128)->Arg(800)->UseManualTime();
+
+// FillRect over the whole screen: arg 255 is an opaque fill (pixman SRC, SDL_FillRect), arg 128
+// a translucent one (pixman OVER a solid colour).
+
+void BM_FillRect(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Color color(40, 90, 200, static_cast<int32_t>(state.range(0)));
+    Run(state, int64_t {ScreenWidth} * ScreenHeight,
+        [&] { scene.screen.FillRect(Rect(0, 0, ScreenWidth, ScreenHeight), color, 0); });
+}
+BENCHMARK(BM_FillRect)->Arg(255)->Arg(128);
+
+void BM_PixmanFill(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const auto alpha = static_cast<uint16_t>(state.range(0) * 257);
+    auto premultiply = [alpha](int channel) { return static_cast<uint16_t>(channel * 257 * alpha / 65535); };
+    const pixman_color_t color {premultiply(40), premultiply(90), premultiply(200), alpha};
+    const pixman_rectangle16_t rect {0, 0, ScreenWidth, ScreenHeight};
+    const pixman_op_t op = state.range(0) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    Run(state, int64_t {ScreenWidth} * ScreenHeight,
+        [&] { pixman_image_fill_rectangles(op, scene.pixmanScreen.get(), &color, 1, &rect); });
+}
+BENCHMARK(BM_PixmanFill)->Arg(255)->Arg(128);
+
+void BM_SdlFillRect(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    Run(state, int64_t {ScreenWidth} * ScreenHeight, [&] { SDL_FillRect(scene.sdlScreen.get(), nullptr, 0xFF285AC8); });
+}
+BENCHMARK(BM_SdlFillRect);
+
+void BM_MemcpyScreen(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    std::vector<uint32_t> copy(static_cast<size_t>(ScreenWidth * ScreenHeight));
+    const uint32_t* screen = scene.screen.GetBits();
+    Run(state, int64_t {ScreenWidth} * ScreenHeight,
+        [&] { std::memcpy(copy.data(), screen, copy.size() * sizeof(uint32_t)); });
+}
+BENCHMARK(BM_MemcpyScreen);
+
+// Rotation by 30 degrees about the sprite's centre, in the middle of the screen. Items are the
+// pixels of the rotated bounds.
+
+Rect RotatedBounds(const Scene& scene, float x, float y)
+{
+    Vorn::FRect bounds;
+    MemoryImage::BltRotatedHelper(x, y, scene.SpriteRect(), Rect(0, 0, ScreenWidth, ScreenHeight), RotationAngle,
+                                  0.5f * static_cast<float>(scene.SpriteWidth()),
+                                  0.5f * static_cast<float>(scene.SpriteHeight()), bounds);
+    return Rect(static_cast<int32_t>(bounds.x), static_cast<int32_t>(bounds.y),
+                static_cast<int32_t>(std::ceil(bounds.width)), static_cast<int32_t>(std::ceil(bounds.height)));
+}
+
+void BM_BltRotated(benchmark::State& state)
+{
+    Scene& scene = SmallScene();
+    const float x = 0.5f * static_cast<float>(ScreenWidth - scene.SpriteWidth());
+    const float y = 0.5f * static_cast<float>(ScreenHeight - scene.SpriteHeight());
+    const Rect bounds = RotatedBounds(scene, x, y);
+    Run(state, int64_t {bounds.width} * bounds.height, [&] {
+        scene.screen.BltRotated(&scene.sprite, x, y, scene.SpriteRect(), Rect(0, 0, ScreenWidth, ScreenHeight),
+                                Color::White, 0, RotationAngle, 0.5f * static_cast<float>(scene.SpriteWidth()),
+                                0.5f * static_cast<float>(scene.SpriteHeight()));
+    });
+}
+BENCHMARK(BM_BltRotated);
+
+// pixman maps destination pixels back to the source: the inverse rotation about the centres.
+void BM_PixmanRotated(benchmark::State& state)
+{
+    Scene& scene = SmallScene();
+    const float x = 0.5f * static_cast<float>(ScreenWidth - scene.SpriteWidth());
+    const float y = 0.5f * static_cast<float>(ScreenHeight - scene.SpriteHeight());
+    const Rect bounds = RotatedBounds(scene, x, y);
+    pixman_f_transform forward;
+    pixman_f_transform_init_identity(&forward);
+    pixman_f_transform_translate(&forward, nullptr, -0.5 * ScreenWidth, -0.5 * ScreenHeight);
+    pixman_f_transform_rotate(&forward, nullptr, std::cos(RotationAngle), std::sin(RotationAngle));
+    pixman_f_transform_translate(&forward, nullptr, 0.5 * scene.SpriteWidth(), 0.5 * scene.SpriteHeight());
+    pixman_transform transform;
+    pixman_transform_from_pixman_f_transform(&transform, &forward);
+    pixman_image_set_transform(scene.pixmanSource.get(), &transform);
+    const pixman_filter_t filter = state.range(0) == 0 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+    pixman_image_set_filter(scene.pixmanSource.get(), filter, nullptr, 0);
+    Run(state, int64_t {bounds.width} * bounds.height, [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), bounds.x,
+                                 bounds.y, 0, 0, bounds.x, bounds.y, bounds.width, bounds.height);
+    });
+    pixman_image_set_transform(scene.pixmanSource.get(), nullptr);
+    pixman_image_set_filter(scene.pixmanSource.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+BENCHMARK(BM_PixmanRotated)->ArgName("bilinear")->Arg(0)->Arg(1);
+
+// Stretches of a 400 x 300 part of the large sprite by the factor range(0) / 10, fast (nearest
+// pixel) and slow (filtered).
+
+Rect StretchTarget(int64_t tenths)
+{
+    return Rect(0, 0, static_cast<int32_t>(400 * tenths / 10), static_cast<int32_t>(300 * tenths / 10));
+}
+
+void BM_StretchBlt(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Rect target = StretchTarget(state.range(0));
+    const bool fast = state.range(1) != 0;
+    Run(state, int64_t {target.width} * target.height, [&] {
+        scene.screen.StretchBlt(&scene.sprite, target, Rect(200, 150, 400, 300), Rect(0, 0, ScreenWidth, ScreenHeight),
+                                Color::White, 0, fast);
+    });
+}
+BENCHMARK(BM_StretchBlt)->ArgNames({"tenths", "fast"})->Args({17, 1})->Args({5, 1})->Args({17, 0})->Args({5, 0});
+
+void BM_PixmanStretch(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Rect target = StretchTarget(state.range(0));
+    const double scale = static_cast<double>(state.range(0)) / 10.0;
+    pixman_f_transform forward;
+    pixman_f_transform_init_identity(&forward);
+    pixman_f_transform_scale(&forward, nullptr, 1.0 / scale, 1.0 / scale);
+    pixman_f_transform_translate(&forward, nullptr, 200.0, 150.0);
+    pixman_transform transform;
+    pixman_transform_from_pixman_f_transform(&transform, &forward);
+    pixman_image_set_transform(scene.pixmanSource.get(), &transform);
+    const pixman_filter_t filter = state.range(1) != 0 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+    pixman_image_set_filter(scene.pixmanSource.get(), filter, nullptr, 0);
+    Run(state, int64_t {target.width} * target.height, [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0,
+                                 0, 0, 0, target.width, target.height);
+    });
+    pixman_image_set_transform(scene.pixmanSource.get(), nullptr);
+    pixman_image_set_filter(scene.pixmanSource.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+BENCHMARK(BM_PixmanStretch)->ArgNames({"tenths", "nearest"})->Args({17, 1})->Args({5, 1})->Args({17, 0})->Args({5, 0});
+
+void BM_SdlBlitScaled(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Rect target = StretchTarget(state.range(0));
+    SDL_SetSurfaceBlendMode(scene.sdlSource.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect source {200, 150, 400, 300};
+    Run(state, int64_t {target.width} * target.height, [&] {
+        SDL_Rect dest {0, 0, target.width, target.height};
+        SDL_BlitScaled(scene.sdlSource.get(), &source, scene.sdlScreen.get(), &dest);
+    });
+}
+BENCHMARK(BM_SdlBlitScaled)->ArgName("tenths")->Arg(17)->Arg(5);
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "VornAppFramework/graphics/Color.h"
+#include "VornAppFramework/graphics/Ratio.h"
+#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/resources/DataSync.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace Vorn {
+
+void PrintTo(const Color& color, std::ostream* out)
+{
+    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
+}
+
+void PrintTo(const Rect& rect, std::ostream* out)
+{
+    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
+}
+
+namespace {
+
+TEST(Color, DefaultIsOpaqueBlack)
+{
+    EXPECT_EQ(Color(), Color(0, 0, 0, 255));
+    EXPECT_EQ(Color(10, 20, 30), Color(10, 20, 30, 255));
+    EXPECT_EQ(Color::White, Color(255, 255, 255, 255));
+}
+
+TEST(Color, UnpacksWithTopByteZeroMeaningOpaque)
+{
+    struct Row {
+        const char* name;
+        uint32_t packed;
+        Color expected;
+    };
+    static const Row rows[] = {
+        {"zero is opaque black", 0x00000000u, Color(0, 0, 0, 255)},
+        {"translucent red", 0x80FF0000u, Color(255, 0, 0, 128)},
+        {"opaque green", 0xFF00FF00u, Color(0, 255, 0, 255)},
+        {"24-bit white is opaque", 0x00FFFFFFu, Color(255, 255, 255, 255)},
+        {"first value with a top byte", 0x01000000u, Color(0, 0, 0, 1)},
+        {"all bits", 0xFFFFFFFFu, Color(255, 255, 255, 255)},
+        {"channels in their bytes", 0x7F123456u, Color(0x12, 0x34, 0x56, 0x7F)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Color(row.packed), row.expected);
+        // The signed form reads the same bits.
+        EXPECT_EQ(Color(static_cast<int32_t>(row.packed)), row.expected);
+    }
+}
+
+TEST(Color, PackedRgbWithSeparateAlpha)
+{
+    EXPECT_EQ(Color(0x123456, 7), Color(0x12, 0x34, 0x56, 7));
+    // Only the low 24 bits count; the alpha is stored unchanged, even out of range.
+    EXPECT_EQ(Color(static_cast<int32_t>(0xAB123456u), 300), Color(0x12, 0x34, 0x56, 300));
+    EXPECT_EQ(Color(-1, 0), Color(255, 255, 255, 0));
+}
+
+TEST(Color, ToIntPacksWithoutMasking)
+{
+    EXPECT_EQ(Color(0).ToInt(), 0xFF000000u);
+    EXPECT_EQ(Color(0x80FF0000u).ToInt(), 0x80FF0000u);
+    // Alpha 0 packs with a zero top byte, which unpacks as opaque again.
+    const Color transparent(1, 2, 3, 0);
+    EXPECT_EQ(transparent.ToInt(), 0x00010203u);
+    EXPECT_EQ(Color(transparent.ToInt()), Color(1, 2, 3, 255));
+    // Out-of-range components spill into the neighbouring byte.
+    EXPECT_EQ(Color(256, 0, 0, 0).ToInt(), 0x01000000u);
+    EXPECT_EQ(Color(0, 0, 0x1FF, 0).ToInt(), 0x000001FFu);
+    EXPECT_EQ(Color(0, 0, -1, 0).ToInt(), 0xFFFFFFFFu);
+}
+
+TEST(Color, CopyOpaqueAndComparison)
+{
+    Color color(1, 2, 3, 4);
+    color.CopyOpaque(Color(9, 8, 7, 6));
+    EXPECT_EQ(color, Color(9, 8, 7, 255));
+    EXPECT_EQ(color.GetRed(), 9);
+    EXPECT_EQ(color.GetGreen(), 8);
+    EXPECT_EQ(color.GetBlue(), 7);
+
+    const Color base(10, 20, 30, 40);
+    const Color differing[] = {Color(11, 20, 30, 40), Color(10, 21, 30, 40), Color(10, 20, 31, 40),
+                               Color(10, 20, 30, 41)};
+    for (const Color& other : differing) {
+        SCOPED_TRACE(testing::PrintToString(other));
+        EXPECT_TRUE(base != other);
+        EXPECT_FALSE(base == other);
+    }
+    EXPECT_FALSE(base != Color(10, 20, 30, 40));
+}
+
+TEST(Color, SyncWritesFourInt32AndReadsThemBack)
+{
+    Color written(0x12, 0x345, -1, 0);
+    DataSync writer;
+    writer.InitWrite(16);
+    written.Sync(writer);
+    const uint8_t* data = writer.GetDataPtr();
+    const std::vector<uint8_t> bytes(data, data + writer.GetDataLen());
+    const std::vector<uint8_t> expected = {
+        0x12, 0x00, 0x00, 0x00,  // red
+        0x45, 0x03, 0x00, 0x00,  // green
+        0xFF, 0xFF, 0xFF, 0xFF,  // blue
+        0x00, 0x00, 0x00, 0x00,  // alpha
+    };
+    EXPECT_EQ(bytes, expected);
+
+    Color read(9, 9, 9, 9);
+    DataSync reader;
+    reader.InitReadVector(bytes);
+    read.Sync(reader);
+    EXPECT_EQ(read, written);
+}
+
+TEST(Rect, Intersection)
+{
+    struct Row {
+        const char* name;
+        Rect a;
+        Rect b;
+        Rect expected;
+    };
+    static const Row rows[] = {
+        {"overlap", Rect(0, 0, 10, 10), Rect(5, 3, 10, 10), Rect(5, 3, 5, 7)},
+        {"contained", Rect(0, 0, 10, 10), Rect(2, 3, 4, 5), Rect(2, 3, 4, 5)},
+        {"touching right edge keeps its place", Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), Rect(10, 0, 0, 5)},
+        {"touching bottom edge keeps its place", Rect(0, 0, 10, 10), Rect(2, 10, 5, 5), Rect(2, 10, 5, 0)},
+        {"apart horizontally", Rect(0, 0, 10, 10), Rect(20, 0, 5, 5), Rect(0, 0, 0, 0)},
+        {"apart vertically", Rect(0, 0, 10, 10), Rect(0, 11, 5, 5), Rect(0, 0, 0, 0)},
+        {"negative width", Rect(0, 0, -5, 10), Rect(-10, 0, 20, 20), Rect(0, 0, 0, 0)},
+        {"negative height", Rect(3, 4, 10, -1), Rect(0, 0, 20, 20), Rect(0, 0, 0, 0)},
+        {"far edges beyond int32", Rect(INT32_MAX - 5, 0, 10, 10), Rect(0, 0, INT32_MAX, 10),
+         Rect(INT32_MAX - 5, 0, 5, 10)},
+        {"negative coordinates", Rect(-20, -20, 15, 15), Rect(-10, -8, 100, 100), Rect(-10, -8, 5, 3)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.a.Intersection(row.b), row.expected);
+        EXPECT_EQ(row.b.Intersection(row.a), row.expected);
+    }
+}
+
+TEST(FRect, Intersection)
+{
+    const FRect overlap = FRect(0.5, 0.25, 10.0, 10.0).Intersection(FRect(5.0, -1.0, 2.5, 3.0));
+    EXPECT_DOUBLE_EQ(overlap.x, 5.0);
+    EXPECT_DOUBLE_EQ(overlap.y, 0.25);
+    EXPECT_DOUBLE_EQ(overlap.width, 2.5);
+    EXPECT_DOUBLE_EQ(overlap.height, 1.75);
+
+    const FRect apart = FRect(0.0, 0.0, 1.0, 1.0).Intersection(FRect(1.5, 0.5, 1.0, 1.0));
+    EXPECT_EQ(apart.x, 0.0);
+    EXPECT_EQ(apart.y, 0.0);
+    EXPECT_EQ(apart.width, 0.0);
+    EXPECT_EQ(apart.height, 0.0);
+}
+
+TEST(Insets, AddAndIsZero)
+{
+    Insets insets;
+    EXPECT_TRUE(insets.IsZero());
+    insets.Add(1, 0, 0, 0);
+    EXPECT_FALSE(insets.IsZero());
+    insets.Add(-1, 2, 3, 4);
+    EXPECT_EQ(insets.left, 0);
+    EXPECT_EQ(insets.top, 2);
+    EXPECT_EQ(insets.right, 3);
+    EXPECT_EQ(insets.bottom, 4);
+    EXPECT_FALSE(Insets(0, 0, 0, -1).IsZero());
+}
+
+TEST(Ratio, SetReducesByGreatestCommonDivisor)
+{
+    struct Row {
+        int32_t a, b;
+        int32_t numerator, denominator;
+    };
+    static const Row rows[] = {
+        {640, 480, 4, 3},
+        {1920, 1080, 16, 9},
+        {7, 5, 7, 5},
+        {5, 0, 1, 0},
+        {0, 5, 0, 1},
+        {0, 0, 1, 1},  // no divisor: stays 1:1
+        // The remainder loop leaves the divisor's sign as it falls: (4, -6) ends on -2.
+        {4, -6, -2, 3},
+        {-4, 6, -2, 3},
+        // A divisor of -1 against INT32_MIN would overflow; dividing by 1 gives the same ratio.
+        {INT32_MIN, -1, INT32_MIN, -1},
+        {INT32_MIN, INT32_MIN, 1, 1},
+        {INT32_MAX, INT32_MAX, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.a << ":" << row.b);
+        Ratio ratio;
+        ratio.Set(13, 17);
+        ratio.Set(row.a, row.b);
+        EXPECT_EQ(ratio.numerator, row.numerator);
+        EXPECT_EQ(ratio.denominator, row.denominator);
+    }
+    const Ratio fresh;
+    EXPECT_EQ(fresh.numerator, 1);
+    EXPECT_EQ(fresh.denominator, 1);
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,413 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+// Images in these tests belong to no application; they draw with the standard add8 table.
+std::unique_ptr<MemoryImage> MakeImage(int width, int height, const std::vector<uint32_t>& pixels)
+{
+    auto image = std::make_unique<MemoryImage>(nullptr);
+    image->SetBits(pixels, width, height);
+    return image;
+}
+
+std::unique_ptr<MemoryImage> MakeFilled(int width, int height, uint32_t pixel)
+{
+    return MakeImage(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", value);
+    return text;
+}
+
+// Compares the pixel grid with the expected pixels and reports the first difference; also
+// checks the guard word after the last pixel.
+::testing::AssertionResult PixelsAre(MemoryImage& image, const std::vector<uint32_t>& expected)
+{
+    const uint32_t* bits = image.GetBits();
+    const int width = image.GetBitsWidth();
+    if (image.PixelCount() != expected.size())
+        return ::testing::AssertionFailure() << "image has " << image.PixelCount() << " pixels, expected "
+                                             << expected.size();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (bits[i] != expected[i])
+            return ::testing::AssertionFailure() << "pixel (" << i % static_cast<size_t>(width) << ", "
+                                                 << i / static_cast<size_t>(width) << ") is " << Hex(bits[i])
+                                                 << ", expected " << Hex(expected[i]);
+    }
+    if (bits[expected.size()] != PixelGuardWord)
+        return ::testing::AssertionFailure() << "guard word overwritten: " << Hex(bits[expected.size()]);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
+{
+    if (actual.PixelCount() == expected.PixelCount() &&
+        std::equal(actual.bits.begin(), actual.bits.end(), expected.bits.begin(), expected.bits.end()))
+        return ::testing::AssertionSuccess();
+    const uint32_t* bits = expected.GetBits();
+    return PixelsAre(actual, std::vector<uint32_t>(bits, bits + expected.PixelCount()));
+}
+
+// How the destination's transparency flags stand when the blit runs.
+enum class DestFlags {
+    Opaque,      // both clear: the untinted normal blit takes the run-length path
+    Translucent, // both set: the general path
+};
+
+struct PixelCase {
+    const char* name;
+    uint32_t source;
+    uint32_t dest;
+    Color color;
+    int drawMode;
+    DestFlags destFlags;
+    uint32_t expected;
+};
+
+const PixelCase PixelCases[] = {
+    // Run-length path over an opaque destination.
+    {"opaque run is copied unchanged", 0xFF102030, 0xFF808080, Color::White, 0, DestFlags::Opaque, 0xFF102030},
+    {"transparent run is skipped", 0x00FFFFFF, 0x7F123456, Color::White, 0, DestFlags::Opaque, 0x7F123456},
+    {"partial run blends, red carries and blue does not", 0x80010001, 0xFF010001, Color::White, 0,
+     DestFlags::Opaque, 0xFF010000},
+    {"partial run forces the alpha to 255", 0x80FF0000, 0x00000000, Color::White, 0, DestFlags::Opaque, 0xFF7F0000},
+    // General untinted path.
+    {"half red over transparent black", 0x80FF0000, 0x00000000, Color::White, 0, DestFlags::Translucent,
+     0x80FE0000},
+    {"half red over opaque blue", 0x80FF0000, 0xFF0000FF, Color::White, 0, DestFlags::Translucent, 0xFF7F007F},
+    {"quarter over half: m 159, v 102", 0x40FF8000, 0x80000000, Color::White, 0, DestFlags::Translucent,
+     0x9F653300},
+    {"general path skips alpha 0", 0x00FFFFFF, 0x7F123456, Color::White, 0, DestFlags::Translucent, 0x7F123456},
+    // Grey tint: green keeps more precision than red and blue.
+    {"grey 128", 0xFFFFFFFF, 0xFF000000, Color(128, 128, 128), 0, DestFlags::Opaque, 0xFF7E7F7E},
+    {"white at alpha 128 is grey", 0xFFFFFFFF, 0xFF000000, Color(255, 255, 255, 128), 0, DestFlags::Opaque,
+     0xFF7F7F7F},
+    {"grey skips a weight of 0", 0x01FFFFFF, 0x12345678, Color(255, 255, 255, 128), 0, DestFlags::Opaque,
+     0x12345678},
+    // Any other tint.
+    {"coloured tint", 0xFFFFFFFF, 0xFF204060, Color(255, 0, 128), 0, DestFlags::Opaque, 0xFFFD007F},
+    {"coloured tint skips alpha 0", 0x00FFFFFF, 0x12345678, Color(255, 0, 128), 0, DestFlags::Opaque, 0x12345678},
+    // Additive: the destination's alpha stays.
+    {"add, untinted, source with partial alpha", 0x80FF8040, 0x10102030, Color::White, 1, DestFlags::Opaque,
+     0x108F6050},
+    {"add, untinted, sums clamp at 255", 0xFF909090, 0xFF808080, Color::White, 1, DestFlags::Opaque, 0xFFFFFFFF},
+    {"add, untinted, transparent source adds its colour", 0x00102030, 0x40010101, Color::White, 1,
+     DestFlags::Opaque, 0x40112131},
+    {"add, tinted", 0xFFFFFFFF, 0xFF000000, Color(128, 255, 0), 1, DestFlags::Opaque, 0xFF7FFE00},
+    {"add, tinted, source with partial alpha: blue rounds twice", 0xFE030303, 0xFF000000, Color(255, 255, 254),
+     1, DestFlags::Opaque, 0xFF020201},
+    // Other draw modes draw nothing.
+    {"draw mode 2", 0xFFFFFFFF, 0xFF000000, Color::White, 2, DestFlags::Opaque, 0xFF000000},
+    {"draw mode -1", 0xFFFFFFFF, 0xFF000000, Color::White, -1, DestFlags::Opaque, 0xFF000000},
+};
+
+void SetDestFlags(MemoryImage& dest, DestFlags flags)
+{
+    bool set = flags == DestFlags::Translucent;
+    dest.SetTransparencyFlags(set, set);
+}
+
+TEST(MemoryImageBlt, OnePixelInEveryCase)
+{
+    for (const PixelCase& row : PixelCases) {
+        SCOPED_TRACE(row.name);
+        auto source = MakeFilled(1, 1, row.source);
+        auto dest = MakeFilled(1, 1, row.dest);
+        SetDestFlags(*dest, row.destFlags);
+        dest->Blt(source.get(), 0, 0, Rect(0, 0, 1, 1), row.color, row.drawMode);
+        EXPECT_TRUE(PixelsAre(*dest, {row.expected}));
+    }
+}
+
+// A palettised source is read through its palette, with the same results, and stays palettised.
+TEST(MemoryImageBlt, PalettisedSourceGivesTheSameResults)
+{
+    for (const PixelCase& row : PixelCases) {
+        SCOPED_TRACE(row.name);
+        auto source = std::make_unique<MemoryImage>(nullptr);
+        std::vector<uint32_t> palette(256, 0xFF00FF00);
+        palette[3] = row.source;
+        source->SetPaletteData({3}, 1, 1, palette);
+        auto dest = MakeFilled(1, 1, row.dest);
+        SetDestFlags(*dest, row.destFlags);
+        dest->Blt(source.get(), 0, 0, Rect(0, 0, 1, 1), row.color, row.drawMode);
+        EXPECT_TRUE(PixelsAre(*dest, {row.expected}));
+        EXPECT_FALSE(source->palette.empty());
+        EXPECT_TRUE(source->bits.empty());
+    }
+}
+
+TEST(MemoryImageBlt, RunLengthPathWalksRunsAcrossTheRow)
+{
+    // Runs: opaque 2, partial 1, transparent 2, opaque 1.
+    auto source = MakeImage(6, 1, {0xFF112233, 0xFF445566, 0x80FF0000, 0x00ABCDEF, 0x00000000, 0xFF778899});
+    auto dest = MakeFilled(6, 1, 0xFF0000FF);
+    SetDestFlags(*dest, DestFlags::Opaque);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 6, 1), Color::White, 0);
+    EXPECT_TRUE(PixelsAre(*dest, {0xFF112233, 0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF778899}));
+
+    // Starting inside a run: the run's remaining length is its byte at that pixel.
+    auto clipped = MakeFilled(6, 1, 0xFF0000FF);
+    SetDestFlags(*clipped, DestFlags::Opaque);
+    clipped->Blt(source.get(), 0, 0, Rect(1, 0, 4, 1), Color::White, 0);
+    EXPECT_TRUE(PixelsAre(*clipped, {0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}));
+}
+
+TEST(MemoryImageBlt, RunsLongerThan255Pixels)
+{
+    // 300 opaque pixels then 300 transparent ones: bytes of 255 continue into the next run byte.
+    std::vector<uint32_t> pixels(600, 0x00000000);
+    for (size_t i = 0; i < 300; ++i)
+        pixels[i] = 0xFF000000 | static_cast<uint32_t>(i);
+    auto source = MakeImage(600, 1, pixels);
+    auto dest = MakeFilled(600, 1, 0xFF123456);
+    SetDestFlags(*dest, DestFlags::Opaque);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 600, 1), Color::White, 0);
+    std::vector<uint32_t> expected(600, 0xFF123456);
+    std::copy(pixels.begin(), pixels.begin() + 300, expected.begin());
+    EXPECT_TRUE(PixelsAre(*dest, expected));
+}
+
+TEST(MemoryImageBlt, PlacesTheSourceRectangleAndClampsToBothGrids)
+{
+    auto source = MakeImage(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
+    const uint32_t o = 0xFF000000;
+
+    auto dest = MakeFilled(4, 3, o);
+    dest->Blt(source.get(), 2, 1, Rect(1, 0, 2, 2), Color::White, 0);
+    EXPECT_TRUE(PixelsAre(*dest, {o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o, 0xFF000005, 0xFF000006}));
+
+    // Reaching past the destination on every side, and past the source: only the overlap draws.
+    auto edge = MakeFilled(4, 3, o);
+    edge->Blt(source.get(), -1, 2, Rect(0, 0, 3, 2), Color::White, 0);
+    EXPECT_TRUE(PixelsAre(*edge, {o, o, o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o}));
+    auto outside = MakeFilled(4, 3, o);
+    outside->Blt(source.get(), 3, 0, Rect(-5, -5, 100, 100), Color::White, 1);
+    EXPECT_TRUE(PixelsAre(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
+    outside->Blt(source.get(), 1000000000, 2000000000, Rect(2147483000, 0, 2147483000, 5), Color::White, 0);
+    EXPECT_TRUE(PixelsAre(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
+}
+
+TEST(MemoryImageBlt, ImageDrawnOntoItselfGoesPixelByPixel)
+{
+    // Each pixel reads the one its left neighbour has just written, on every path.
+    for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Fastest}) {
+        MemoryImage::SetBlitPath(path);
+        auto image = MakeImage(5, 1, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF000000, 0xFF000000});
+        SetDestFlags(*image, DestFlags::Translucent);
+        image->Blt(image.get(), 1, 0, Rect(0, 0, 4, 1), Color::White, 0);
+        EXPECT_TRUE(PixelsAre(*image, {0xFF0000FF, 0xFF0000FE, 0xFF0000FD, 0xFF0000FC, 0xFF0000FB}));
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+TEST(MemoryImageBlt, RecordsTheDrawAndTheChange)
+{
+    auto source = MakeFilled(2, 2, 0xFF00FF00);
+    auto dest = MakeFilled(2, 2, 0xFF000000);
+    CurrentDrawFrame = 77;
+    int changes = dest->changeCount;
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
+    EXPECT_EQ(source->lastDrawnFrame, 77);
+    EXPECT_EQ(dest->changeCount, changes + 1);
+
+    // Another draw mode only records the draw.
+    CurrentDrawFrame = 78;
+    changes = dest->changeCount;
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 2);
+    EXPECT_EQ(source->lastDrawnFrame, 78);
+    EXPECT_EQ(dest->changeCount, changes);
+    CurrentDrawFrame = 0;
+}
+
+TEST(MemoryImageBlt, OnlyMemoryImagesAreDrawn)
+{
+    Image plain;
+    plain.width = 2;
+    plain.height = 2;
+    auto dest = MakeFilled(2, 2, 0xFF000000);
+    int changes = dest->changeCount;
+    dest->Blt(&plain, 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
+    dest->Blt(nullptr, 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
+    EXPECT_EQ(dest->changeCount, changes);
+    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF000000)));
+}
+
+TEST(MemoryImageBlt, MirroredBlitsDrawNothing)
+{
+    // The software image leaves mirroring to the display's native blitters.
+    auto source = MakeFilled(2, 2, 0xFFFFFFFF);
+    auto dest = MakeFilled(2, 2, 0xFF000000);
+    dest->BltMirror(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
+    dest->StretchBltMirror(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), Color::White, 0,
+                           true);
+    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF000000)));
+}
+
+TEST(MemoryImageBlt, AdditiveSumsGoThroughTheApplicationsTable)
+{
+    VornAppBase app;
+    for (size_t i = 0; i < app.add8.size(); ++i)
+        app.add8[i] = static_cast<uint8_t>(std::min<size_t>(i, 200));
+    auto source = MakeFilled(4, 1, 0xFF909090);
+    MemoryImage dest(&app);
+    dest.SetBits(std::vector<uint32_t>(4, 0xFF808010), 4, 1);
+    dest.Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 1);
+    EXPECT_TRUE(PixelsAre(dest, std::vector<uint32_t>(4, 0xFFC8C8A0)));
+}
+
+// The vector paths against the reference, bit for bit.
+class BlitPaths : public ::testing::Test {
+protected:
+    void TearDown() override { MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest); }
+
+    // Draws with the reference and with each vector path onto copies of the destination pixels
+    // and compares. The images are reused, so that big tables do not spend their time allocating.
+    void ExpectSameAsReference(MemoryImage& source, const std::vector<uint32_t>& destPixels, int destWidth,
+                               int destHeight, DestFlags flags, int x, int y, const Rect& srcRect, const Color& color,
+                               int drawMode)
+    {
+        reference.CopyBits(destPixels.data(), destWidth, destHeight, false);
+        SetDestFlags(reference, flags);
+        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+        reference.Blt(&source, x, y, srcRect, color, drawMode);
+        for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            fast.CopyBits(destPixels.data(), destWidth, destHeight, false);
+            SetDestFlags(fast, flags);
+            MemoryImage::SetBlitPath(path);
+            fast.Blt(&source, x, y, srcRect, color, drawMode);
+            EXPECT_TRUE(SamePixels(fast, reference));
+        }
+    }
+
+    MemoryImage reference {nullptr};
+    MemoryImage fast {nullptr};
+};
+
+struct PathCase {
+    const char* name;
+    Color color;
+    int drawMode;
+    DestFlags flags;
+};
+
+const PathCase PathCases[] = {
+    {"run-length", Color::White, 0, DestFlags::Opaque},
+    {"untinted general", Color::White, 0, DestFlags::Translucent},
+    {"grey", Color(200, 200, 200, 180), 0, DestFlags::Translucent},
+    {"coloured", Color(30, 140, 250, 220), 0, DestFlags::Translucent},
+    {"additive", Color::White, 1, DestFlags::Opaque},
+    {"additive tinted", Color(30, 140, 250, 220), 1, DestFlags::Opaque},
+};
+
+// Every source channel against every destination channel at every source alpha, for the paths
+// that have vector forms. Red and green run through (s, d) = (x, y) and (y, x), blue through
+// (x, y) again, since blue rounds differently. With an opaque destination the general path's
+// share v equals the source alpha, so every v is reached too.
+TEST_F(BlitPaths, AllChannelPairsAtEveryAlpha)
+{
+    const PathCase cases[] = {
+        {"run-length", Color::White, 0, DestFlags::Opaque},
+        {"untinted general", Color::White, 0, DestFlags::Translucent},
+        {"additive", Color::White, 1, DestFlags::Opaque},
+    };
+    std::vector<uint32_t> destPixels(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+            destPixels[y * 256 + x] = 0xFF000000 | y << 16 | x << 8 | y;
+    std::vector<uint32_t> sourcePixels(256 * 256);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        SCOPED_TRACE(alpha);
+        for (uint32_t y = 0; y < 256; ++y)
+            for (uint32_t x = 0; x < 256; ++x)
+                sourcePixels[y * 256 + x] = alpha << 24 | x << 16 | y << 8 | x;
+        auto source = MakeImage(256, 256, sourcePixels);
+        for (const PathCase& row : cases) {
+            SCOPED_TRACE(row.name);
+            ExpectSameAsReference(*source, destPixels, 256, 256, row.flags, 0, 0, Rect(0, 0, 256, 256), row.color,
+                                  row.drawMode);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every pair of source and destination alpha, with random channels.
+TEST_F(BlitPaths, AllAlphaPairs)
+{
+    std::mt19937 random(12345);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    std::vector<uint32_t> sourcePixels(256 * 256);
+    std::vector<uint32_t> destPixels(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y) {
+        for (uint32_t x = 0; x < 256; ++x) {
+            sourcePixels[y * 256 + x] = x << 24 | (next() & 0xFFFFFF);
+            destPixels[y * 256 + x] = y << 24 | (next() & 0xFFFFFF);
+        }
+    }
+    auto source = MakeImage(256, 256, sourcePixels);
+    for (const PathCase& row : PathCases) {
+        SCOPED_TRACE(row.name);
+        ExpectSameAsReference(*source, destPixels, 256, 256, row.flags, 0, 0, Rect(0, 0, 256, 256), row.color,
+                              row.drawMode);
+    }
+}
+
+// Random sprites of every width up to 70, at shifted starts and reaching past the edges, so that
+// every head and tail length of the vector loops appears.
+TEST_F(BlitPaths, RandomRowsOfEveryWidthAndOffset)
+{
+    std::mt19937 random(2024);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    auto randomPixel = [&]() {
+        // Mostly the alpha classes a sprite has, so runs of each class occur.
+        uint32_t pick = next() % 4;
+        uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : next() & 0xFF;
+        return alpha << 24 | (next() & 0xFFFFFF);
+    };
+    for (int width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(width);
+        std::vector<uint32_t> sourcePixels(static_cast<size_t>(width * 3));
+        for (uint32_t& p : sourcePixels)
+            p = randomPixel();
+        auto source = MakeImage(width, 3, sourcePixels);
+        const int destWidth = 80;
+        std::vector<uint32_t> destPixels(static_cast<size_t>(destWidth * 4));
+        for (uint32_t& p : destPixels)
+            p = next();
+        for (const PathCase& row : PathCases) {
+            SCOPED_TRACE(row.name);
+            for (int offset = 0; offset < 4; ++offset) {
+                Rect srcRect(offset % 2, offset / 2, width - offset % 2, 3 - offset / 2);
+                ExpectSameAsReference(*source, destPixels, destWidth, 4, row.flags, offset, 1, srcRect, row.color,
+                                      row.drawMode);
+            }
+            ExpectSameAsReference(*source, destPixels, destWidth, 4, row.flags, -3, -1, Rect(0, 0, width, 3),
+                                  row.color, row.drawMode);
+            ExpectSameAsReference(*source, destPixels, destWidth, 4, row.flags, destWidth - width / 2, 2,
+                                  Rect(0, 0, width, 3), row.color, row.drawMode);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,503 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+// The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
+// the guard word after the last pixel.
+::testing::AssertionResult HasPixels(MemoryImage& image, const std::vector<uint32_t>& expected)
+{
+    if (image.PixelCount() != expected.size())
+        return ::testing::AssertionFailure() << "pixel count " << image.PixelCount() << ", expected "
+                                             << expected.size();
+    const uint32_t* pixels = image.GetBits();
+    const int32_t pitch = image.GetBitsWidth();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (pixels[i] != expected[i])
+            return ::testing::AssertionFailure()
+                << "pixel (" << i % static_cast<size_t>(pitch) << ", " << i / static_cast<size_t>(pitch) << ") is "
+                << Hex(pixels[i]) << ", expected " << Hex(expected[i]);
+    }
+    if (pixels[expected.size()] != PixelGuardWord)
+        return ::testing::AssertionFailure() << "guard word is " << Hex(pixels[expected.size()]);
+    return ::testing::AssertionSuccess();
+}
+
+MemoryImage MakeImage(int width, int height, std::vector<uint32_t> pixels)
+{
+    MemoryImage image(nullptr);
+    image.SetBits(std::move(pixels), width, height);
+    return image;
+}
+
+// A request that only stands for "these pixels can be loaded again"; the image never reads it.
+std::shared_ptr<const ImageLoadRequest> StandInRequest()
+{
+    static const char marker = 0;
+    return std::shared_ptr<const ImageLoadRequest>(static_cast<const ImageLoadRequest*>(
+                                                       static_cast<const void*>(&marker)),
+                                                   [](const ImageLoadRequest*) {});
+}
+
+class TestApp : public VornAppBase {};
+
+TEST(MemoryImage, CreateGivesZeroPixelsFollowedByTheGuardWord)
+{
+    MemoryImage image(nullptr);
+    image.Create(4, 3);
+    EXPECT_FALSE(image.HasImageData());
+    EXPECT_TRUE(image.hasTransparency);
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_TRUE(HasPixels(image, std::vector<uint32_t>(12, 0)));
+}
+
+TEST(MemoryImage, CreateDropsTheIndexFormOfTheOldSize)
+{
+    MemoryImage image(nullptr);
+    image.SetPaletteData({ 1, 1, 1, 1 }, 2, 2, { 0xFF000000, 0xFFFFFFFF });
+    image.Create(3, 3);
+    EXPECT_TRUE(image.palette.empty());
+    EXPECT_TRUE(image.colorIndices.empty());
+    EXPECT_TRUE(HasPixels(image, std::vector<uint32_t>(9, 0)));
+}
+
+TEST(MemoryImage, HugeSizeIsRefusedAsAnAllocationThatCannotBeMet)
+{
+    MemoryImage image(nullptr);
+    image.Create(100000, 100000);
+    EXPECT_THROW(image.GetBits(), std::bad_alloc);
+    EXPECT_TRUE(image.bits.empty());
+}
+
+TEST(MemoryImage, SetBitsSizesTheBufferToTheGridAndResetsAnOwnGridSize)
+{
+    MemoryImage image(nullptr);
+    image.SetBits({ 1, 2, 3, 4 }, 2, 2);
+    image.SetLogicalSize(1, 1);
+    ASSERT_EQ(image.bitsWidth, 2);
+
+    // Shorter than the new grid: padded with 0.
+    image.SetBits({ 7, 8 }, 3, 1);
+    EXPECT_EQ(image.bitsWidth, 0);
+    EXPECT_EQ(image.bitsHeight, 0);
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(image.GetHeight(), 1);
+    EXPECT_TRUE(HasPixels(image, { 7, 8, 0 }));
+}
+
+TEST(MemoryImage, SetPaletteDataTakesTheIndexFormWithoutPixels)
+{
+    MemoryImage image = MakeImage(2, 1, { 5, 6 });
+    image.SetPaletteData({ 0, 1 }, 2, 1, { 0xFF112233, 0x80445566 });
+    EXPECT_TRUE(image.bits.empty());
+    ASSERT_EQ(image.palette.size(), 256u);
+    EXPECT_EQ(image.palette[2], 0u);
+    image.CommitBits();
+    EXPECT_TRUE(image.hasAlpha);
+    // The padded entries are transparent.
+    EXPECT_TRUE(image.hasTransparency);
+
+    // Expanding the indices gives the pixels and drops the index form.
+    EXPECT_TRUE(HasPixels(image, { 0xFF112233, 0x80445566 }));
+    EXPECT_TRUE(image.palette.empty());
+    EXPECT_TRUE(image.colorIndices.empty());
+}
+
+TEST(MemoryImage, CopyBitsCopiesIntoTheGridOrTakesTheNewSize)
+{
+    MemoryImage image(nullptr);
+    image.Create(2, 2);
+    const uint32_t same[] = { 1, 2, 3, 4 };
+    image.CopyBits(same, 2, 2, false);
+    EXPECT_TRUE(HasPixels(image, { 1, 2, 3, 4 }));
+
+    const uint32_t wider[] = { 0xFF000000, 0x00000000, 0x80000000 };
+    image.CopyBits(wider, 3, 1, true);
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(image.GetHeight(), 1);
+    EXPECT_TRUE(HasPixels(image, { 0xFF000000, 0x00000000, 0x80000000 }));
+    EXPECT_FALSE(image.needsAlphaScan);
+    EXPECT_TRUE(image.hasTransparency);
+    EXPECT_TRUE(image.hasAlpha);
+
+    // Its own buffer: nothing happens, not even a change.
+    const int32_t changes = image.changeCount;
+    image.CopyBits(image.GetBits(), 3, 1, false);
+    EXPECT_EQ(image.changeCount, changes);
+}
+
+TEST(MemoryImage, CopyBitsIntoAnImageWithAnOwnGridSizeWritesOnlyTheGrid)
+{
+    // 4 x 4 pixels shown as 2 x 2: a copy of 2 x 2 pixels must not be written into a 4 x 4 grid
+    // as if it were one, nor 16 pixels read from a 4-pixel source.
+    MemoryImage image = MakeImage(4, 4, std::vector<uint32_t>(16, 9));
+    image.SetLogicalSize(2, 2);
+    const uint32_t pixels[] = { 1, 2, 3, 4 };
+    image.CopyBits(pixels, 2, 2, false);
+    EXPECT_EQ(image.bitsWidth, 0);
+    EXPECT_TRUE(HasPixels(image, { 1, 2, 3, 4 }));
+}
+
+TEST(MemoryImage, CommitBitsScansTheAlphaClasses)
+{
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> pixels;
+        bool transparency;
+        bool alpha;
+    };
+    static const Row rows[] = {
+        { "opaque", { 0xFF000000, 0xFFFFFFFF }, false, false },
+        { "one transparent", { 0xFF000000, 0x00FFFFFF }, true, false },
+        { "alpha 1", { 0x01000000, 0xFFFFFFFF }, false, true },
+        { "alpha 254", { 0xFE000000 }, false, true },
+        { "both", { 0x00000000, 0x80FFFFFF }, true, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryImage image = MakeImage(static_cast<int>(row.pixels.size()), 1, row.pixels);
+        image.CommitBits();
+        EXPECT_EQ(image.hasTransparency, row.transparency);
+        EXPECT_EQ(image.hasAlpha, row.alpha);
+        EXPECT_FALSE(image.needsAlphaScan);
+    }
+}
+
+TEST(MemoryImage, ForcedTransparencyFlagsSurviveCommitBits)
+{
+    MemoryImage image = MakeImage(2, 1, { 0x00000000, 0x80FFFFFF });
+    image.SetTransparencyFlags(false, false);
+    image.CommitBits();
+    image.FillRect(Rect(0, 0, 1, 1), Color(0, 0, 0, 100), 0);
+    image.CommitBits();
+    EXPECT_FALSE(image.hasTransparency);
+    EXPECT_FALSE(image.hasAlpha);
+}
+
+TEST(MemoryImage, BitsChangedDropsTheDerivedFormsAndTheLoadRequest)
+{
+    CurrentDrawFrame = 41;
+    MemoryImage image = MakeImage(2, 1, { 0xFF000000, 0x80FFFFFF });
+    image.GetNativeBits(DisplayPixelFormat {});
+    image.GetRunLengthAlpha();
+    image.GetRunLengthAdditive(DisplayPixelFormat {});
+    image.loadRequest = StandInRequest();
+    const int32_t changes = image.changeCount;
+    CurrentDrawFrame = 42;
+
+    image.BitsChanged();
+    EXPECT_EQ(image.changeCount, changes + 1);
+    EXPECT_TRUE(image.needsAlphaScan);
+    EXPECT_EQ(image.lastDrawnFrame, 42);
+    EXPECT_TRUE(image.nativeBits.empty());
+    EXPECT_TRUE(image.rlAlphaData.empty());
+    EXPECT_TRUE(image.rlAdditiveData.empty());
+    EXPECT_FALSE(image.CanReload());
+    EXPECT_TRUE(HasPixels(image, { 0xFF000000, 0x80FFFFFF }));
+    CurrentDrawFrame = 0;
+}
+
+TEST(MemoryImage, SetLogicalSizeRemembersTheGridOnce)
+{
+    MemoryImage image = MakeImage(8, 4, std::vector<uint32_t>(32, 0));
+    image.SetLogicalSize(8, 4);
+    EXPECT_EQ(image.bitsWidth, 0);
+
+    image.SetLogicalSize(4, 2);
+    image.SetLogicalSize(2, 1);
+    EXPECT_EQ(image.bitsWidth, 8);
+    EXPECT_EQ(image.bitsHeight, 4);
+    EXPECT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.GetHeight(), 1);
+    EXPECT_EQ(image.PixelCount(), 32u);
+    EXPECT_EQ(image.GetTextureWidth(), 8);
+}
+
+TEST(MemoryImage, SetLogicalSizeOfAnImageWithoutPixelsTakesTheSize)
+{
+    // A 0 x 0 grid cannot be remembered; the image must not end up with a 5 x 5 grid over a
+    // buffer made for no pixels.
+    MemoryImage image(nullptr);
+    image.GetBits();
+    image.SetLogicalSize(5, 5);
+    EXPECT_EQ(image.bitsWidth, 0);
+    EXPECT_TRUE(HasPixels(image, std::vector<uint32_t>(25, 0)));
+}
+
+TEST(MemoryImage, ScalingBetweenTheLogicalSizeAndTheGrid)
+{
+    MemoryImage image = MakeImage(10, 6, std::vector<uint32_t>(60, 0));
+    EXPECT_EQ(image.ScalePointToBits(Point(3, 3)), Point(3, 3));
+    EXPECT_EQ(image.ScaleRectToBits(Rect(1, 2, 3, 4)), Rect(1, 2, 3, 4));
+
+    image.SetLogicalSize(4, 3);
+    // x ratio 2.5, y ratio 2: (int)(2.5 * 3 + 0.5) = 8.
+    EXPECT_EQ(image.ScalePointToBits(Point(3, 1)), Point(8, 2));
+    // Edges 1 -> 3, 3 -> 8; 1 -> 2, 3 -> 6.
+    EXPECT_EQ(image.ScaleRectToBits(Rect(1, 1, 2, 2)), Rect(3, 2, 5, 4));
+    // The right and bottom edges stop at the grid.
+    EXPECT_EQ(image.ScaleRectToBits(Rect(0, 0, 5, 5)), Rect(0, 0, 10, 6));
+    // Back: 0.4 and 0.5; edges 3 -> 1, 8 -> 3 (3.7 truncated), 2 -> 1, 6 -> 3.
+    EXPECT_EQ(image.ScaleRectFromBits(Rect(3, 2, 5, 4)), Rect(1, 1, 2, 2));
+    EXPECT_EQ(image.ScaleRectFromBits(Rect(0, 0, 20, 20)), Rect(0, 0, 4, 3));
+}
+
+TEST(MemoryImage, RegistersWithItsApplicationForItsLifetime)
+{
+    TestApp app;
+    {
+        MemoryImage image;
+        EXPECT_EQ(image.app, &app);
+        EXPECT_EQ(app.imageSet.count(&image), 1u);
+        image.sharedTextureGroup = 2;
+        image.SetBits({ 1, 2 }, 2, 1);
+
+        MemoryImage copy(image);
+        EXPECT_EQ(app.imageSet.count(&copy), 1u);
+        EXPECT_EQ(copy.sharedTextureGroup, 0);
+        EXPECT_EQ(copy.textureData, nullptr);
+        EXPECT_TRUE(copy.registered);
+        EXPECT_EQ(app.imageSet.size(), 2u);
+    }
+    EXPECT_TRUE(app.imageSet.empty());
+}
+
+TEST(MemoryImage, ImageWithoutApplicationBelongsToNone)
+{
+    MemoryImage image;
+    EXPECT_EQ(image.app, nullptr);
+    image.Create(1, 1);
+    image.FillRect(Rect(0, 0, 1, 1), Color(1, 2, 3), 0);
+    EXPECT_TRUE(HasPixels(image, { 0xFF010203 }));
+}
+
+TEST(MemoryImage, CopyIsDeepAndKeepsTheCopiedFields)
+{
+    MemoryImage image = MakeImage(2, 1, { 0xFF000000, 0x80FFFFFF });
+    image.SetLogicalSize(1, 1);
+    image.textureFlags = 0x10;
+    image.drawHint = 3;
+    image.minAlpha16 = 20;
+    image.purgeAllowed = false;
+    image.SetTransparencyFlags(true, false);
+    image.GetNativeBits(DisplayPixelFormat {});
+    image.GetRunLengthAlpha();
+
+    MemoryImage copy(image);
+    EXPECT_EQ(copy.bitsWidth, 2);
+    EXPECT_EQ(copy.GetWidth(), 1);
+    EXPECT_EQ(copy.textureFlags, 0x10u);
+    EXPECT_EQ(copy.drawHint, 3);
+    EXPECT_EQ(copy.minAlpha16, 20);
+    EXPECT_FALSE(copy.purgeAllowed);
+    EXPECT_FALSE(copy.transparencyForced);
+    EXPECT_TRUE(copy.hasTransparency);
+    EXPECT_EQ(copy.changeCount, image.changeCount);
+    EXPECT_EQ(copy.nativeBits, image.nativeBits);
+    EXPECT_EQ(copy.rlAlphaData, image.rlAlphaData);
+
+    copy.FillRect(Rect(0, 0, 2, 1), Color(1, 2, 3), 0);
+    EXPECT_TRUE(HasPixels(image, { 0xFF000000, 0x80FFFFFF }));
+    EXPECT_FALSE(image.nativeBits.empty());
+}
+
+TEST(MemoryImage, CopyOfAnImageHeldOnlyAsNativeCopyLeavesTheSourceAsItWas)
+{
+    MemoryImage image = MakeImage(2, 1, { 0xFF102030, 0xFF405060 });
+    image.PurgeBits();
+    ASSERT_TRUE(image.bits.empty());
+
+    MemoryImage copy(image);
+    EXPECT_TRUE(image.bits.empty());
+    EXPECT_FALSE(image.nativeBits.empty());
+    EXPECT_TRUE(HasPixels(copy, { 0xFF102030, 0xFF405060 }));
+}
+
+TEST(MemoryImage, CopyOfAPalettisedImageStaysPalettised)
+{
+    MemoryImage image(nullptr);
+    image.SetPaletteData({ 0, 1, 1 }, 3, 1, { 0xFF000000, 0xFFFFFFFF });
+    image.GetNativeBits(DisplayPixelFormat {});
+    MemoryImage copy(image);
+    EXPECT_TRUE(copy.bits.empty());
+    EXPECT_EQ(copy.colorIndices, image.colorIndices);
+    EXPECT_EQ(copy.palette, image.palette);
+    EXPECT_EQ(copy.nativeBits.size(), 256u);
+}
+
+TEST(MemoryImage, MemSizeCountsEachBuffer)
+{
+    MemoryImage image(nullptr);
+    image.SetPaletteData(std::vector<uint8_t>(100, 0), 10, 10, { 0xFF000000 });
+    image.GetNativeBits(DisplayPixelFormat {});
+    EXPECT_EQ(image.GetMemSize(), 1024 + 100 + 1024);
+
+    image.GetRunLengthAlpha();
+    EXPECT_EQ(image.GetMemSize(), 1024 + 100 + 1024 + 100);
+
+    image.GetBits();
+    EXPECT_EQ(image.GetMemSize(), 400 + 100);
+
+    TextureData texture;
+    texture.memSize = 5000;
+    image.textureData = &texture;
+    EXPECT_EQ(image.GetMemSize(), 400 + 100 + 5000);
+    image.textureData = nullptr;
+}
+
+TEST(MemoryImage, ReleaseMemoryKeepsPixelsThatCannotBeReloaded)
+{
+    MemoryImage image = MakeImage(2, 1, { 1, 2 });
+    image.loadRequest = StandInRequest();
+    // Drawing drops the request, so these pixels exist nowhere else any more.
+    image.FillRect(Rect(0, 0, 1, 1), Color(3, 4, 5), 0);
+    image.GetNativeBits(DisplayPixelFormat {});
+    image.GetRunLengthAlpha();
+    const int32_t changes = image.changeCount;
+
+    image.ReleaseMemory();
+    EXPECT_TRUE(image.nativeBits.empty());
+    EXPECT_TRUE(image.rlAlphaData.empty());
+    EXPECT_EQ(image.changeCount, changes + 1);
+    EXPECT_TRUE(image.needsAlphaScan);
+    EXPECT_TRUE(HasPixels(image, { 0xFF030405, 2 }));
+}
+
+TEST(MemoryImage, ReleaseMemoryFreesPixelsThatCanBeReloaded)
+{
+    MemoryImage image(nullptr);
+    image.SetPaletteData({ 0, 1 }, 2, 1, { 0xFF000000, 0xFFFFFFFF });
+    image.loadRequest = StandInRequest();
+    image.GetNativeBits(DisplayPixelFormat {});
+
+    image.ReleaseMemory();
+    EXPECT_FALSE(image.HasImageData());
+    EXPECT_TRUE(image.CanReload());
+}
+
+TEST(MemoryImage, ReleaseMemoryOfAnEmptyImageDoesNothing)
+{
+    MemoryImage image(nullptr);
+    image.ReleaseMemory();
+    EXPECT_EQ(image.changeCount, 0);
+    EXPECT_FALSE(image.needsAlphaScan);
+}
+
+TEST(MemoryImage, PurgeBitsKeepsTheNativeCopyAndGetBitsUndoesIt)
+{
+    MemoryImage image = MakeImage(2, 1, { 0xFF102030, 0x80FF0000 });
+    image.purgeAllowed = false;
+    image.PurgeBits();
+    EXPECT_FALSE(image.bits.empty());
+    EXPECT_FALSE(image.purgeRequested);
+
+    image.purgeAllowed = true;
+    image.PurgeBits();
+    EXPECT_TRUE(image.purgeRequested);
+    EXPECT_TRUE(image.bits.empty());
+    EXPECT_EQ(image.nativeBits.size(), 2u);
+    // Premultiplying loses a little of a translucent pixel.
+    EXPECT_TRUE(HasPixels(image, { 0xFF102030, 0x80FE0000 }));
+}
+
+TEST(MemoryImage, ApplyCommitOptionsPalettisesAndPurgesAsRequested)
+{
+    MemoryImage empty(nullptr);
+    EXPECT_FALSE(empty.ApplyCommitOptions());
+
+    MemoryImage image = MakeImage(2, 1, { 0xFF000000, 0xFFFFFFFF });
+    image.palettizeRequested = true;
+    image.purgeRequested = true;
+    EXPECT_TRUE(image.ApplyCommitOptions());
+    EXPECT_EQ(image.palette.size(), 256u);
+    EXPECT_TRUE(image.bits.empty());
+    EXPECT_EQ(image.nativeBits.size(), 256u);
+    EXPECT_EQ(image.colorIndices, (std::vector<uint8_t> { 0, 1 }));
+}
+
+TEST(MemoryImage, DeleteBuffersKeepThePixels)
+{
+    MemoryImage image = MakeImage(2, 1, { 0xFF102030, 0xFF405060 });
+    image.GetRunLengthAlpha();
+    image.GetRunLengthAdditive(DisplayPixelFormat {});
+    image.DeleteSoftwareBuffers();
+    EXPECT_TRUE(image.nativeBits.empty());
+    EXPECT_TRUE(image.rlAdditiveData.empty());
+    EXPECT_FALSE(image.rlAlphaData.empty());
+
+    // Held only as the native copy: the pixels are made again before it goes.
+    image.PurgeBits();
+    image.DeleteExtraBuffers();
+    EXPECT_TRUE(image.nativeBits.empty());
+    EXPECT_TRUE(image.rlAlphaData.empty());
+    EXPECT_TRUE(HasPixels(image, { 0xFF102030, 0xFF405060 }));
+
+    MemoryImage empty(nullptr);
+    empty.DeleteSoftwareBuffers();
+    EXPECT_FALSE(empty.HasImageData());
+}
+
+TEST(MemoryImage, ImagePixelReadsTheLogicalGrid)
+{
+    MemoryImage image = MakeImage(3, 2, { 1, 2, 3, 4, 5, 6 });
+    struct Row {
+        const char* name;
+        int x;
+        int y;
+        uint32_t expected;
+    };
+    static const Row rows[] = {
+        { "first", 0, 0, 1 },     { "last", 2, 1, 6 },        { "second row", 0, 1, 4 },
+        { "x = width", 3, 0, 0 }, { "y = height", 0, 2, 0 }, { "negative x", -1, 0, 0 },
+        { "negative y", 0, -1, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GetImagePixel(image, row.x, row.y), row.expected);
+    }
+}
+
+TEST(MemoryImage, ImagePixelReadsThePaletteAndScalesToAnOwnGrid)
+{
+    MemoryImage palettised(nullptr);
+    palettised.SetPaletteData({ 0, 1, 1, 0 }, 2, 2, { 0xFF0000FF, 0xFF00FF00 });
+    EXPECT_EQ(GetImagePixel(palettised, 1, 0), 0xFF00FF00u);
+    EXPECT_FALSE(palettised.palette.empty());
+
+    std::vector<uint32_t> pixels(16);
+    for (uint32_t i = 0; i < 16; ++i)
+        pixels[i] = i;
+    MemoryImage scaled = MakeImage(4, 4, pixels);
+    scaled.SetLogicalSize(2, 2);
+    // Logical (1, 1) is grid (2, 2); logical x = 2 is grid x = 4, past the grid.
+    EXPECT_EQ(GetImagePixel(scaled, 1, 1), 10u);
+    EXPECT_EQ(GetImagePixel(scaled, 2, 0), 0u);
+}
+
+TEST(MemoryImage, SharedTextureGroupChangesOnlyWhenDifferent)
+{
+    MemoryImage image(nullptr);
+    image.SetSharedTextureGroup(3);
+    EXPECT_EQ(image.sharedTextureGroup, 3);
+    image.SetSharedTextureGroup(0);
+    EXPECT_EQ(image.sharedTextureGroup, 0);
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,475 @@
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "VornAppFramework/graphics/Matrix3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+std::unique_ptr<MemoryImage> MakeImage(int width, int height, const std::vector<uint32_t>& pixels)
+{
+    auto image = std::make_unique<MemoryImage>(nullptr);
+    image->SetBits(pixels, width, height);
+    return image;
+}
+
+std::unique_ptr<MemoryImage> MakeFilled(int width, int height, uint32_t pixel)
+{
+    return MakeImage(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", value);
+    return text;
+}
+
+// Compares the pixel grid with the expected pixels and reports the first difference; also
+// checks the guard word after the last pixel.
+::testing::AssertionResult PixelsAre(MemoryImage& image, const std::vector<uint32_t>& expected)
+{
+    const uint32_t* bits = image.GetBits();
+    const auto width = static_cast<size_t>(image.GetBitsWidth());
+    if (image.PixelCount() != expected.size())
+        return ::testing::AssertionFailure() << "image has " << image.PixelCount() << " pixels, expected "
+                                             << expected.size();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (bits[i] != expected[i])
+            return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << ") is "
+                                                 << Hex(bits[i]) << ", expected " << Hex(expected[i]);
+    }
+    if (bits[expected.size()] != PixelGuardWord)
+        return ::testing::AssertionFailure() << "guard word overwritten: " << Hex(bits[expected.size()]);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
+{
+    const uint32_t* bits = expected.GetBits();
+    return PixelsAre(actual, std::vector<uint32_t>(bits, bits + expected.PixelCount()));
+}
+
+// A background with the given pixels at (x, y) and to its right, one row per entry.
+std::vector<uint32_t> Expected(int width, int height, uint32_t background, int x, int y,
+                               const std::vector<std::vector<uint32_t>>& rows)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height), background);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            pixels[(static_cast<size_t>(y) + r) * static_cast<size_t>(width) + static_cast<size_t>(x) + c] = rows[r][c];
+    return pixels;
+}
+
+struct FloatCase {
+    const char* name;
+    uint32_t source;
+    uint32_t dest;
+    float x;
+    float y;
+    Color color;
+    int drawMode;
+    // The drawn block: its corner, size and pixel.
+    int blockX;
+    int blockY;
+    int blockWidth;
+    int blockHeight;
+    uint32_t expected;
+};
+
+// A uniform 4 x 4 source: the sampling keeps its first and last column and its last row out, so
+// at a whole position only source columns 1 and 2 and rows 0 to 2 land.
+const FloatCase FloatCases[] = {
+    // On a pixel centre w00 = 254: red (255 x 254) >> 8 = 253, and t >= 251 makes it opaque.
+    {"white on whole pixels", 0xFFFFFFFF, 0xFF000000, 2.0f, 2.0f, Color::White, 0, 3, 2, 2, 3, 0xFFFDFDFD},
+    {"white between pixels", 0xFFFFFFFF, 0xFF000000, 1.5f, 2.25f, Color::White, 0, 2, 3, 3, 3, 0xFFFBFBFB},
+    // t = 127: the destination shows through, A = 160, red 32256 / 160 = 201, blue 8127 / 160 = 50.
+    {"half alpha over a translucent destination", 0x80FF0000, 0x400000FF, 2.0f, 2.0f, Color::White, 0, 3, 2, 2, 3,
+     0x9FC90032},
+    {"tinted", 0xFFFFFFFF, 0xFF000000, 2.0f, 2.0f, Color(255, 128, 0, 200), 0, 3, 2, 2, 3, 0xFFC56300},
+    {"additive keeps the destination alpha", 0xFF808080, 0x80102030, 2.0f, 2.0f, Color::White, 1, 3, 2, 2, 3,
+     0x808F9FAF},
+    {"additive tinted", 0xFF808080, 0x80102030, 2.0f, 2.0f, Color(255, 128, 0, 200), 1, 3, 2, 2, 3, 0x80735130},
+    {"any mode but 0 adds", 0xFF808080, 0x80102030, 2.0f, 2.0f, Color::White, 2, 3, 2, 2, 3, 0x808F9FAF},
+    {"transparent source changes nothing", 0x00FFFFFF, 0x12345678, 2.0f, 2.0f, Color::White, 0, 3, 2, 2, 3,
+     0x12345678},
+};
+
+TEST(MemoryImageBltAtFloat, UniformSourcesInEveryMode)
+{
+    for (const FloatCase& row : FloatCases) {
+        SCOPED_TRACE(row.name);
+        auto source = MakeFilled(4, 4, row.source);
+        auto dest = MakeFilled(8, 8, row.dest);
+        dest->BltAtFloat(source.get(), row.x, row.y, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), row.color, row.drawMode);
+        const std::vector<uint32_t> blockRow(static_cast<size_t>(row.blockWidth), row.expected);
+        const std::vector<std::vector<uint32_t>> block(static_cast<size_t>(row.blockHeight), blockRow);
+        EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, row.dest, row.blockX, row.blockY, block)));
+    }
+}
+
+TEST(MemoryImageBltAtFloat, TenByTenAtAWholePositionDrawsEightColumnsAndNineRows)
+{
+    auto source = MakeFilled(10, 10, 0xFFFFFFFF);
+    auto dest = MakeFilled(30, 30, 0xFF000000);
+    dest->BltAtFloat(source.get(), 10.0f, 10.0f, Rect(0, 0, 10, 10), Rect(0, 0, 30, 30), Color::White, 0);
+    std::vector<std::vector<uint32_t>> block(9, std::vector<uint32_t>(8, 0xFFFDFDFD));
+    EXPECT_TRUE(PixelsAre(*dest, Expected(30, 30, 0xFF000000, 11, 10, block)));
+}
+
+TEST(MemoryImageBltAtFloat, ClipRectangleLimitsTheDrawnPixels)
+{
+    auto source = MakeFilled(10, 10, 0xFFFFFFFF);
+    auto dest = MakeFilled(30, 30, 0xFF000000);
+    dest->BltAtFloat(source.get(), 10.0f, 10.0f, Rect(0, 0, 10, 10), Rect(14, 0, 3, 12), Color::White, 0);
+    std::vector<std::vector<uint32_t>> block(2, std::vector<uint32_t>(3, 0xFFFDFDFD));
+    EXPECT_TRUE(PixelsAre(*dest, Expected(30, 30, 0xFF000000, 14, 10, block)));
+
+    // A clip rectangle larger than the image only reaches the image's own pixels.
+    auto edge = MakeFilled(12, 12, 0xFF000000);
+    edge->BltAtFloat(source.get(), 5.0f, -3.0f, Rect(0, 0, 10, 10), Rect(-100, -100, 1000, 1000), Color::White, 0);
+    std::vector<std::vector<uint32_t>> corner(6, std::vector<uint32_t>(6, 0xFFFDFDFD));
+    EXPECT_TRUE(PixelsAre(*edge, Expected(12, 12, 0xFF000000, 6, 0, corner)));
+}
+
+TEST(MemoryImageBltAtFloat, PalettisedSourceIsReadThroughItsPalette)
+{
+    auto source = std::make_unique<MemoryImage>(nullptr);
+    std::vector<uint32_t> palette(256, 0xFFFFFFFF);
+    palette[9] = 0x80FF0000;
+    source->SetPaletteData(std::vector<uint8_t>(16, 9), 4, 4, palette);
+    auto dest = MakeFilled(8, 8, 0x400000FF);
+    dest->BltAtFloat(source.get(), 2.0f, 2.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0);
+    std::vector<std::vector<uint32_t>> block(3, std::vector<uint32_t>(2, 0x9FC90032));
+    EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, 0x400000FF, 3, 2, block)));
+    EXPECT_FALSE(source->palette.empty());
+}
+
+TEST(MemoryImageBltRotated, QuarterTurnAboutTheCentre)
+{
+    // Red counts the source column, green the row.
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 5; ++x)
+            pixels.push_back(0xFF000000 | (10 * x) << 16 | (10 * y) << 8);
+    auto source = MakeImage(5, 4, pixels);
+    auto dest = MakeFilled(12, 12, 0xFF000000);
+    dest->BltRotated(source.get(), 3.0f, 3.0f, Rect(0, 0, 5, 4), Rect(0, 0, 12, 12), Color::White, 0, M_PI / 2,
+                     2.5f, 2.0f);
+    // Turned counter-clockwise: columns run down the screen, rows to the right.
+    EXPECT_TRUE(PixelsAre(*dest, Expected(12, 12, 0xFF000000, 4, 4,
+                                          {{0xFF220400, 0xFF220E00, 0xFF221800},
+                                           {0xFF180400, 0xFF180E00, 0xFF181800},
+                                           {0xFF0E0400, 0xFF0E0E00, 0xFF0E1800}})));
+}
+
+TEST(MemoryImageBltRotated, SourceRectangleOffTheImageSamplesOnlyTheImage)
+{
+    auto source = MakeFilled(4, 4, 0xFFFFFFFF);
+    auto reference = MakeFilled(16, 16, 0xFF000000);
+    reference->BltAtFloat(source.get(), 7.0f, 6.0f, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color::White, 0);
+    auto dest = MakeFilled(16, 16, 0xFF000000);
+    dest->BltAtFloat(source.get(), 5.0f, 4.0f, Rect(-2, -2, 9, 9), Rect(0, 0, 16, 16), Color::White, 0);
+    EXPECT_TRUE(SamePixels(*dest, *reference));
+}
+
+TEST(MemoryImageBltRotated, NothingToDrawLeavesTheImageUnchanged)
+{
+    struct Case {
+        const char* name;
+        float x;
+        double angle;
+        Rect clipRect;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"bounds outside the clip rectangle", 2.0f, 0.3, Rect(10, 10, 6, 6)},
+        {"empty clip rectangle", 2.0f, 0.3, Rect(0, 0, 0, 16)},
+        {"position not a number", nan, 0.3, Rect(0, 0, 16, 16)},
+        {"angle not a number", 2.0f, std::numeric_limits<double>::quiet_NaN(), Rect(0, 0, 16, 16)},
+        {"position far outside", 3e38f, 0.3, Rect(0, 0, 16, 16)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto source = MakeFilled(4, 4, 0xFFFFFFFF);
+        auto dest = MakeFilled(16, 16, 0xFF000000);
+        CurrentDrawFrame = 5;
+        const int changes = dest->changeCount;
+        dest->BltRotated(source.get(), row.x, 2.0f, Rect(0, 0, 4, 4), row.clipRect, Color::White, 0, row.angle,
+                         2.0f, 2.0f);
+        EXPECT_EQ(dest->changeCount, changes);
+        EXPECT_EQ(source->lastDrawnFrame, 5);
+        EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(256, 0xFF000000)));
+        CurrentDrawFrame = 0;
+    }
+}
+
+TEST(MemoryImageBltRotated, OnlyMemoryImagesAreDrawn)
+{
+    Image plain;
+    plain.width = 4;
+    plain.height = 4;
+    auto dest = MakeFilled(8, 8, 0xFF000000);
+    const int changes = dest->changeCount;
+    dest->BltRotated(&plain, 1.0f, 1.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, 0.5, 2.0f, 2.0f);
+    dest->StretchBlt(&plain, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, true);
+    dest->BltRotated(nullptr, 1.0f, 1.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, 0.5, 2.0f, 2.0f);
+    EXPECT_EQ(dest->changeCount, changes);
+}
+
+// Every angle and position keeps the 2 x 2 samples on the source and the writes on the image.
+TEST(MemoryImageBltRotated, AnyAngleStaysInsideBothImages)
+{
+    auto source = MakeFilled(7, 5, 0xC0FF8040);
+    auto palettised = std::make_unique<MemoryImage>(nullptr);
+    palettised->SetPaletteData(std::vector<uint8_t>(35, 1), 7, 5, std::vector<uint32_t>(256, 0xC0FF8040));
+    for (int step = 0; step < 64; ++step) {
+        SCOPED_TRACE(step);
+        const double angle = step * M_PI / 32;
+        auto dest = MakeFilled(9, 9, 0x80000000);
+        auto fromPalette = MakeFilled(9, 9, 0x80000000);
+        const float x = static_cast<float>(step % 7) - 3.3f;
+        dest->BltRotated(source.get(), x, -1.7f, Rect(0, 0, 7, 5), Rect(0, 0, 9, 9), Color::White, step % 2, angle,
+                         3.5f, 2.5f);
+        fromPalette->BltRotated(palettised.get(), x, -1.7f, Rect(0, 0, 7, 5), Rect(0, 0, 9, 9), Color::White,
+                                step % 2, angle, 3.5f, 2.5f);
+        EXPECT_TRUE(SamePixels(*fromPalette, *dest));
+    }
+}
+
+// Records what reaches the matrix blit, which the triangle rasteriser draws.
+class MatrixRecorder : public MemoryImage {
+public:
+    MatrixRecorder() : MemoryImage(nullptr) { SetBits(std::vector<uint32_t>(64, 0xFF000000), 8, 8); }
+
+    void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,
+                   int drawMode, const Rect& srcRect, bool linearBlend) override
+    {
+        ++calls;
+        lastImage = image;
+        lastX = x;
+        lastY = y;
+        lastMatrix = matrix;
+        lastClip = clipRect;
+        lastColor = color;
+        lastMode = drawMode;
+        lastSrc = srcRect;
+        lastSmooth = linearBlend;
+    }
+
+    int calls = 0;
+    Image* lastImage = nullptr;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    Matrix3 lastMatrix;
+    Rect lastClip;
+    Color lastColor;
+    int lastMode = 0;
+    Rect lastSrc;
+    bool lastSmooth = false;
+};
+
+TEST(MemoryImageStretchBlt, TintedStretchGoesThroughTheMatrixBlit)
+{
+    auto source = MakeFilled(4, 2, 0xFFFFFFFF);
+    MatrixRecorder dest;
+    const Color tint(255, 0, 0, 128);
+    dest.StretchBlt(source.get(), Rect(1, 2, 8, 6), Rect(0, 0, 4, 2), Rect(0, 0, 8, 8), tint, 1, true);
+    ASSERT_EQ(dest.calls, 1);
+    EXPECT_EQ(dest.lastImage, source.get());
+    EXPECT_FLOAT_EQ(dest.lastX, 5.0f);
+    EXPECT_FLOAT_EQ(dest.lastY, 5.0f);
+    EXPECT_FLOAT_EQ(dest.lastMatrix.m[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(dest.lastMatrix.m[1][1], 3.0f);
+    EXPECT_FLOAT_EQ(dest.lastMatrix.m[0][2], 0.0f);
+    EXPECT_EQ(dest.lastClip, Rect(0, 0, 8, 8));
+    EXPECT_EQ(dest.lastColor, tint);
+    EXPECT_EQ(dest.lastMode, 1);
+    EXPECT_EQ(dest.lastSrc, Rect(0, 0, 4, 2));
+    EXPECT_FALSE(dest.lastSmooth);
+
+    dest.StretchBlt(source.get(), Rect(1, 2, 8, 6), Rect(0, 0, 4, 2), Rect(0, 0, 8, 8), tint, 0, false);
+    EXPECT_TRUE(dest.lastSmooth);
+
+    // A source rectangle of width 0 draws nothing.
+    dest.StretchBlt(source.get(), Rect(1, 2, 8, 6), Rect(0, 0, 0, 2), Rect(0, 0, 8, 8), tint, 0, false);
+    EXPECT_EQ(dest.calls, 2);
+    EXPECT_TRUE(PixelsAre(dest, std::vector<uint32_t>(64, 0xFF000000)));
+}
+
+TEST(MemoryImageBltRotated, SourceWithItsOwnGridGoesThroughTheMatrixBlit)
+{
+    auto source = MakeFilled(8, 8, 0xFFFFFFFF);
+    source->SetLogicalSize(4, 4);
+    MatrixRecorder dest;
+    dest.BltRotated(source.get(), 2.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, M_PI / 2, 1.0f,
+                    1.0f);
+    ASSERT_EQ(dest.calls, 1);
+    EXPECT_FLOAT_EQ(dest.lastX, 0.0f);
+    EXPECT_TRUE(dest.lastSmooth);
+    // The rectangle's centre, 2 from its corner, turns about (1, 1) and lands at (3, 4) + (1, -1).
+    FPoint centre = dest.lastMatrix.TransformPoint(FPoint(0.0f, 0.0f));
+    EXPECT_NEAR(centre.x, 4.0f, 1e-5);
+    EXPECT_NEAR(centre.y, 3.0f, 1e-5);
+}
+
+TEST(MemoryImageStretchBlt, ClipStretchRectsCutsTheSourceInProportion)
+{
+    FRect src;
+    Rect dest;
+    ASSERT_TRUE(MemoryImage::ClipStretchRects(Rect(0, 0, 4, 4), Rect(2, 1, 4, 100), Rect(0, 0, 8, 8), src, dest));
+    EXPECT_EQ(dest, Rect(2, 1, 4, 7));
+    EXPECT_DOUBLE_EQ(src.x, 1.0);
+    EXPECT_DOUBLE_EQ(src.y, 0.5);
+    EXPECT_DOUBLE_EQ(src.width, 2.0);
+    EXPECT_DOUBLE_EQ(src.height, 3.5);
+
+    EXPECT_FALSE(MemoryImage::ClipStretchRects(Rect(0, 0, 4, 4), Rect(20, 0, 4, 4), Rect(0, 0, 8, 8), src, dest));
+    EXPECT_FALSE(MemoryImage::ClipStretchRects(Rect(0, 0, 0, 4), Rect(0, 0, 8, 8), Rect(0, 0, 8, 8), src, dest));
+    EXPECT_FALSE(MemoryImage::ClipStretchRects(Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Rect(0, 0, 0, 8), src, dest));
+}
+
+TEST(MemoryImageStretchBlt, FastStretchSamplesTheNearestPixel)
+{
+    // Red counts the source column, green the row; over opaque black an opaque channel c comes
+    // out as (c x 255) >> 8 = c - 1.
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            pixels.push_back(0xFF000000 | (10 + 10 * x) << 16 | (10 + 10 * y) << 8);
+    auto source = MakeImage(4, 4, pixels);
+    auto dest = MakeFilled(8, 8, 0xFF000000);
+    dest->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, true);
+    std::vector<uint32_t> expected;
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            expected.push_back(0xFF000000 | (9 + 10 * (x / 2)) << 16 | (9 + 10 * (y / 2)) << 8);
+    EXPECT_TRUE(PixelsAre(*dest, expected));
+
+    // Clipped: the columns kept are those the unclipped stretch puts there.
+    auto clipped = MakeFilled(8, 8, 0xFF000000);
+    clipped->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(3, 5, 4, 2), Color::White, 0, true);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            if (x < 3 || x >= 7 || y < 5 || y >= 7)
+                expected[y * 8 + x] = 0xFF000000;
+    EXPECT_TRUE(PixelsAre(*clipped, expected));
+}
+
+TEST(MemoryImageStretchBlt, UntintedStretchBlendsNormallyInEveryDrawMode)
+{
+    auto source = MakeFilled(2, 2, 0x80FF0000);
+    for (bool fast : {true, false}) {
+        SCOPED_TRACE(fast);
+        auto normal = MakeFilled(4, 4, 0xFF0000FF);
+        auto additive = MakeFilled(4, 4, 0xFF0000FF);
+        normal->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, fast);
+        additive->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 1,
+                             fast);
+        EXPECT_TRUE(SamePixels(*additive, *normal));
+        EXPECT_EQ(normal->GetBits()[0], 0xFF7F007Fu);
+    }
+}
+
+TEST(MemoryImageSlowStretchBlt, OpaqueColourComesOutAs255TimesTheChannelOver256)
+{
+    struct Case {
+        const char* name;
+        int srcSize;
+        int destSize;
+    };
+    const Case cases[] = {{"enlarged twice", 4, 8}, {"same size", 4, 4}, {"halved", 8, 4}, {"one to many", 1, 5}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto source = MakeFilled(row.srcSize, row.srcSize, 0xFFFFFFFF);
+        auto dest = MakeFilled(8, 8, 0x20123456);
+        dest->StretchBlt(source.get(), Rect(0, 0, row.destSize, row.destSize), Rect(0, 0, row.srcSize, row.srcSize),
+                         Rect(0, 0, 8, 8), Color::White, 0, false);
+        std::vector<std::vector<uint32_t>> block(static_cast<size_t>(row.destSize),
+                                                 std::vector<uint32_t>(static_cast<size_t>(row.destSize), 0xFFFEFEFE));
+        EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, 0x20123456, 0, 0, block)));
+    }
+}
+
+TEST(MemoryImageSlowStretchBlt, FiltersAcrossThenDown)
+{
+    // Colours of transparent pixels take part in the average.
+    const std::vector<uint32_t> pixels = {
+        0xFFFF0000, 0x800000FF, 0x0000FF00, 0xFFFFFFFF, 0xFF00FF00, 0x40FF00FF, 0xFF000080, 0xC0808080,
+        0xFF112233, 0xFF445566, 0x00000000, 0xFFFFFF00, 0x80FF8040, 0xFF0000FF, 0xFFFF0000, 0x10FFFFFF,
+    };
+    auto corner = MakeImage(2, 2, {pixels[0], pixels[1], pixels[2], pixels[3]});
+    auto enlarged = MakeFilled(3, 3, 0xFF000000);
+    enlarged->StretchBlt(corner.get(), Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color::White, 0, false);
+    EXPECT_TRUE(PixelsAre(*enlarged, {0xFFFE0000, 0xFF5F0060, 0xFF00007F, 0xFF3F3F00, 0xFF4F4F50, 0xFF5F5FBF,
+                                      0xFF000000, 0xFF407F40, 0xFFFEFEFE}));
+
+    auto source = MakeImage(4, 4, pixels);
+    auto halved = MakeFilled(2, 2, 0xFF000000);
+    halved->StretchBlt(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Color::White, 0, false);
+    EXPECT_TRUE(PixelsAre(*halved, {0xFF562B56, 0xFF406C56, 0xFF4A3566, 0xFF614020}));
+
+    auto shrunk = MakeFilled(3, 3, 0xFF000000);
+    shrunk->StretchBlt(source.get(), Rect(0, 0, 3, 3), Rect(0, 0, 4, 4), Rect(0, 0, 3, 3), Color::White, 0, false);
+    EXPECT_TRUE(PixelsAre(*shrunk, {0xFF882835, 0xFF0A2030, 0xFF7FA385, 0xFF296B38, 0xFF2C0B43, 0xFF6F6F31,
+                                    0xFF6B3B46, 0xFF5A085E, 0xFF614D3A}));
+}
+
+// The enlarging pass reads each sample's right neighbour, also for two spare cells past the last
+// destination column; none of those reads may leave the source rectangle or the pixel buffer.
+TEST(MemoryImageSlowStretchBlt, EnlargingReadsStayInsideTheSourceRectangle)
+{
+    // At the image's right edge the spare cells' neighbours would lie past the buffer's end.
+    auto source = MakeFilled(4, 4, 0xFF808080);
+    auto palettised = std::make_unique<MemoryImage>(nullptr);
+    palettised->SetPaletteData(std::vector<uint8_t>(16, 0), 4, 4, std::vector<uint32_t>(256, 0xFF808080));
+    for (MemoryImage* image : {source.get(), palettised.get()}) {
+        auto dest = MakeFilled(7, 7, 0xFF000000);
+        dest->StretchBlt(image, Rect(0, 0, 7, 7), Rect(0, 0, 4, 4), Rect(0, 0, 7, 7), Color::White, 0, false);
+        EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(49, 0xFF7F7F7F)));
+    }
+
+    // Columns right of the rectangle do not count: the same rectangle cut out of a wider image
+    // gives the same pixels. 188 columns from 4 is a width where rounding puts the last sample
+    // on the rectangle's last column with a weight left for its neighbour.
+    std::vector<uint32_t> wide = {0xFF102030, 0x80405060, 0xFF708090, 0xC0A0B0C0, 0xFFFFFFFF, 0xFFFFFFFF,
+                                  0x40102030, 0xFF405060, 0x00708090, 0xFFA0B0C0, 0xFFFFFFFF, 0xFFFFFFFF};
+    auto inWide = MakeImage(6, 2, wide);
+    auto alone = MakeImage(4, 2, {wide[0], wide[1], wide[2], wide[3], wide[6], wide[7], wide[8], wide[9]});
+    for (int width : {7, 188}) {
+        SCOPED_TRACE(width);
+        auto fromWide = MakeFilled(188, 3, 0xFF000000);
+        auto fromAlone = MakeFilled(188, 3, 0xFF000000);
+        fromWide->StretchBlt(inWide.get(), Rect(0, 0, width, 3), Rect(0, 0, 4, 2), Rect(0, 0, 188, 3), Color::White,
+                             0, false);
+        fromAlone->StretchBlt(alone.get(), Rect(0, 0, width, 3), Rect(0, 0, 4, 2), Rect(0, 0, 188, 3), Color::White,
+                              0, false);
+        EXPECT_TRUE(SamePixels(*fromWide, *fromAlone));
+    }
+}
+
+TEST(MemoryImageSlowStretchBlt, AreasReachingOffBothImagesAreCut)
+{
+    auto source = MakeFilled(4, 4, 0xFFFFFFFF);
+    auto dest = MakeFilled(6, 6, 0xFF000000);
+    // Straight calls are not clipped by StretchBlt: a destination off the grid and a source
+    // area off the image.
+    dest->SlowStretchBlt(*source, Rect(-3, -3, 12, 12), FRect(-2.0, -2.0, 8.0, 8.0), Color::White);
+    dest->FastStretchBlt(*source, Rect(-3, -3, 12, 12), FRect(-2.0, -2.0, 8.0, 8.0), Color::White);
+    dest->SlowStretchBlt(*source, Rect(0, 0, 6, 6), FRect(std::nan(""), 0.0, 4.0, 4.0), Color::White);
+    dest->FastStretchBlt(*source, Rect(0, 0, 6, 6), FRect(0.0, 0.0, 1e300, 4.0), Color::White);
+    const uint32_t* bits = dest->GetBits();
+    EXPECT_EQ(bits[36], PixelGuardWord);
+}
+
+} // namespace
+} // namespace Vorn
