@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/DualString.h"
 #include "VornAppFramework/app/LockSection.h"
+#include "VornAppFramework/graphics/Ratio.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
 #include "VornAppFramework/widgets/DialogListener.h"
@@ -481,11 +482,7 @@ public:
     bool useWindowSize = false;
     bool displayOption4 = true;
     bool wsStretch = false;
-    // TODO: becomes the shared ratio type when the graphics value types arrive.
-    struct {
-        int32_t numerator = 4;
-        int32_t denominator = 3;
-    } aspectRatio;
+    Ratio aspectRatio{ 4, 3 };
     std::map<std::string, DualString> stringProps;
     std::map<std::string, bool> boolProps;
     std::map<std::string, int32_t> intProps;

@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/Widget.h"
@@ -164,8 +166,8 @@ bool SkipRedraw(VornAppBase& app)
 bool DrawWidgets(VornAppBase& app)
 {
     RedrawScope scope(app.inRedraw);
-    // TODO: copy updateCount into the program-wide current draw frame here once this library can
-    // reach the graphics library that owns it; images do not record their last-drawn frame yet.
+    // Images drawn from in this frame record it as their last-drawn frame.
+    CurrentDrawFrame = app.updateCount;
     return app.widgetManager->DrawScreen();
 }
 
@@ -367,8 +369,7 @@ void VornAppBase::CleanSharedImages()
             ++entry;
             continue;
         }
-        // TODO: delete the image (entry->second.first) once this library links the graphics
-        // library that defines it; shared images are never created yet, so no entry holds one.
+        delete entry->second.first;
         entry = sharedImages.erase(entry);
     }
     sharedImagesDirty = false;

@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
@@ -541,16 +542,19 @@ TEST_F(MainLoop, FastForwardRunsDemoUpdatesWithoutWaiting)
 
 TEST_F(MainLoop, CleanSharedImagesDropsOnlyUnreferencedEntries)
 {
-    app.sharedImages[{ "A", "" }] = { nullptr, 0 };
+    auto* unreferenced = new MemoryImage(&app);
+    app.sharedImages[{ "A", "" }] = { unreferenced, 0 };
     app.sharedImages[{ "B", "" }] = { nullptr, 2 };
     app.CleanSharedImages();
     EXPECT_EQ(app.sharedImages.size(), 2u) << "nothing is cleaned before a count fell to 0";
+    EXPECT_EQ(app.imageSet.count(unreferenced), 1u);
 
     app.sharedImagesDirty = true;
     app.CleanSharedImages();
     EXPECT_EQ(app.sharedImages.size(), 1u);
     EXPECT_EQ(app.sharedImages.count({ "B", "" }), 1u);
     EXPECT_FALSE(app.sharedImagesDirty);
+    EXPECT_TRUE(app.imageSet.empty()) << "the unreferenced image is deleted with its entry";
 }
 
 TEST_F(MainLoop, RedrawPresentsAChangeAndOtherwiseOnceASecond)
