@@ -174,12 +174,17 @@ int64_t SpritePixels(const Scene& scene)
 // Normal blit (the untinted blit over an opaque destination walks the run-length form).
 
 // range(1) picks the code: 0 the fastest vector forms, 1 SSE2, 2 the per-pixel reference.
-void RunBlt(benchmark::State& state, int drawMode)
+void SetPathFor(const benchmark::State& state)
 {
-    Scene& scene = SceneFor(state);
     const MemoryImage::BlitPath paths[] = {MemoryImage::BlitPath::Fastest, MemoryImage::BlitPath::Sse2,
                                            MemoryImage::BlitPath::Reference};
     MemoryImage::SetBlitPath(paths[state.range(1)]);
+}
+
+void RunBlt(benchmark::State& state, int drawMode)
+{
+    Scene& scene = SceneFor(state);
+    SetPathFor(state);
     Run(state, SpritePixels(scene),
         [&] { scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, drawMode); });
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
@@ -244,6 +249,20 @@ void BM_BltAdditive(benchmark::State& state)
 }
 BENCHMARK(BM_BltAdditive)->ArgNames({"size", "path"})->ArgsProduct({{128, 800}, {0, 1, 2}});
 
+// A sprite whose pixels change before every draw: the alpha scan and, on the vector paths, the
+// addend the additive blit caches are made again each time.
+void BM_BltAdditiveAfterChange(benchmark::State& state)
+{
+    Scene& scene = SceneFor(state);
+    SetPathFor(state);
+    Run(state, SpritePixels(scene), [&] {
+        scene.sprite.BitsChanged();
+        scene.screen.Blt(&scene.sprite, 0, 0, scene.SpriteRect(), Color::White, 1);
+    });
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+BENCHMARK(BM_BltAdditiveAfterChange)->ArgNames({"size", "path"})->ArgsProduct({{128, 800}, {0, 2}});
+
 void BM_PixmanAdd(benchmark::State& state)
 {
     Scene& scene = SceneFor(state);
@@ -275,30 +294,53 @@ void BM_RatioBltAdditiveVsPixmanAdd(benchmark::State& state)
 }
 BENCHMARK(BM_RatioBltAdditiveVsPixmanAdd)->Arg(128)->Arg(800)->UseManualTime();
 
-// FillRect over the whole screen: arg 255 is an opaque fill (pixman SRC, SDL_FillRect), arg 128
-// a translucent one (pixman OVER a solid colour).
+// FillRect over the whole screen: alpha 255 is an opaque fill (pixman SRC, SDL_FillRect), alpha
+// 128 a translucent one (pixman OVER a solid colour); range(1) picks the code as for the blits.
+
+Color FillColor(int64_t alpha)
+{
+    return Color(40, 90, 200, static_cast<int32_t>(alpha));
+}
 
 void BM_FillRect(benchmark::State& state)
 {
     Scene& scene = LargeScene();
-    const Color color(40, 90, 200, static_cast<int32_t>(state.range(0)));
+    const Color color = FillColor(state.range(0));
+    SetPathFor(state);
     Run(state, int64_t {ScreenWidth} * ScreenHeight,
         [&] { scene.screen.FillRect(Rect(0, 0, ScreenWidth, ScreenHeight), color, 0); });
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
 }
-BENCHMARK(BM_FillRect)->Arg(255)->Arg(128);
+BENCHMARK(BM_FillRect)->ArgNames({"alpha", "path"})->Args({255, 0})->Args({128, 0})->Args({128, 1})->Args({128, 2});
+
+// pixman's fill of the same colour: premultiplied, 16 bits a channel.
+void PixmanFill(Scene& scene, int64_t alpha)
+{
+    const auto alpha16 = static_cast<uint16_t>(alpha * 257);
+    auto premultiply = [alpha16](int channel) { return static_cast<uint16_t>(channel * 257 * alpha16 / 65535); };
+    const pixman_color_t color {premultiply(40), premultiply(90), premultiply(200), alpha16};
+    const pixman_rectangle16_t rect {0, 0, ScreenWidth, ScreenHeight};
+    const pixman_op_t op = alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    pixman_image_fill_rectangles(op, scene.pixmanScreen.get(), &color, 1, &rect);
+}
 
 void BM_PixmanFill(benchmark::State& state)
 {
     Scene& scene = LargeScene();
-    const auto alpha = static_cast<uint16_t>(state.range(0) * 257);
-    auto premultiply = [alpha](int channel) { return static_cast<uint16_t>(channel * 257 * alpha / 65535); };
-    const pixman_color_t color {premultiply(40), premultiply(90), premultiply(200), alpha};
-    const pixman_rectangle16_t rect {0, 0, ScreenWidth, ScreenHeight};
-    const pixman_op_t op = state.range(0) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    Run(state, int64_t {ScreenWidth} * ScreenHeight,
-        [&] { pixman_image_fill_rectangles(op, scene.pixmanScreen.get(), &color, 1, &rect); });
+    Run(state, int64_t {ScreenWidth} * ScreenHeight, [&] { PixmanFill(scene, state.range(0)); });
 }
 BENCHMARK(BM_PixmanFill)->Arg(255)->Arg(128);
+
+void BM_RatioFillRectVsPixmanFill(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Color color = FillColor(state.range(0));
+    RunAgainstPixman(
+        state, int64_t {ScreenWidth} * ScreenHeight,
+        [&] { scene.screen.FillRect(Rect(0, 0, ScreenWidth, ScreenHeight), color, 0); },
+        [&] { PixmanFill(scene, state.range(0)); });
+}
+BENCHMARK(BM_RatioFillRectVsPixmanFill)->Arg(255)->Arg(128)->UseManualTime();
 
 void BM_SdlFillRect(benchmark::State& state)
 {

@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev
   libsdl2-dev
   libpixman-1-dev
+  libexpat1-dev
+  libpugixml-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "host/shell/Shell.h"
 #include "host/text/Text.h"
 
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -13,6 +14,7 @@ std::string CacheFolder;
 std::string TempFolder = "temp/";
 std::string ProgramFolder = "./";
 std::string ResourceFolder;
+std::string DataFolder;
 
 namespace {
 
@@ -26,6 +28,49 @@ bool IsSeparator(char c)
 bool EndsWithSeparator(const std::string& path)
 {
     return !path.empty() && IsSeparator(path.back());
+}
+
+// A leading separator, or a drive letter and colon as Windows writes them.
+bool IsAbsolutePath(const std::string& path)
+{
+    if (!path.empty() && IsSeparator(path[0]))
+        return true;
+    const auto first = static_cast<unsigned char>(path.empty() ? 0 : path[0]);
+    return path.size() >= 2 && path[1] == ':' && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
+}
+
+// Appends the components of path to folders, dropping "." and empty ones; ".." takes back the
+// last one. False when a ".." finds nothing to take back.
+bool AppendComponents(const std::string& path, std::vector<std::string>& folders)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(Separators, start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (component == "..") {
+            if (folders.empty())
+                return false;
+            folders.pop_back();
+        } else if (!component.empty() && component != ".") {
+            folders.push_back(component);
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether path begins with folder (which ends with a separator), either separator matching either.
+bool StartsWithFolder(const std::string& path, const std::string& folder)
+{
+    if (path.size() < folder.size())
+        return false;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (path[i] != folder[i] && !(IsSeparator(path[i]) && IsSeparator(folder[i])))
+            return false;
+    }
+    return true;
 }
 
 // Seconds from 1601-01-01 to 1970-01-01.
@@ -61,6 +106,11 @@ void SetTempFolder(const std::string& path)
     TempFolder = path;
     if (!path.empty() && !EndsWithSeparator(path))
         TempFolder += '/';
+}
+
+void SetDataFolder(const std::string& path)
+{
+    DataFolder = AddTrailingSlash(path, false);
 }
 
 std::string GetFileName(const std::string& path, bool withoutExtension)
@@ -191,6 +241,49 @@ std::string ResolvePathFrom(const std::string& relativePath, const std::string& 
             c = separator;
     }
     return result;
+}
+
+bool ResolveDataPath(const std::string& path, const std::string& fromFolder, std::string& resolved,
+                     std::string& error)
+{
+    if (path.empty()) {
+        error = "Empty path";
+        return false;
+    }
+    if (IsAbsolutePath(path)) {
+        error = "Absolute path refused: " + path;
+        return false;
+    }
+    const std::string dataFolder = AddTrailingSlash(DataFolder, false);
+    std::string inside = fromFolder;
+    if (!dataFolder.empty()) {
+        if (!StartsWithFolder(fromFolder, dataFolder)) {
+            error = "File outside the data folder: " + fromFolder;
+            return false;
+        }
+        inside = fromFolder.substr(dataFolder.size());
+    }
+    std::vector<std::string> folders;
+    if (IsAbsolutePath(inside) || !AppendComponents(inside, folders)) {
+        error = "File outside the data folder: " + fromFolder;
+        return false;
+    }
+    if (!AppendComponents(path, folders)) {
+        error = "Path climbs above the data folder: " + path;
+        return false;
+    }
+    if (folders.empty()) {
+        error = "Path names no file: " + path;
+        return false;
+    }
+    std::string result = dataFolder;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0)
+            result += '/';
+        result += folders[i];
+    }
+    resolved = std::move(result);
+    return true;
 }
 
 bool MakeFolderTree(const std::string& path)

@@ -20,6 +20,9 @@ extern std::string ProgramFolder;
 // Put in front of resource file names when fonts, sounds and story pictures load; empty means the
 // current folder.
 extern std::string ResourceFolder;
+// The folder that paths named inside data files are resolved against (see ResolveDataPath); empty
+// means the current folder. Ends with "/" once set.
+extern std::string DataFolder;
 
 // An empty path leaves the folder empty.
 void SetAppDataFolder(const std::string& path);
@@ -28,6 +31,8 @@ void SetCacheFolder(const std::string& path);
 // AppDataFolder + "cached/" unless set before.
 std::string GetCacheFolder();
 void SetTempFolder(const std::string& path);
+// An empty path makes the current folder the data folder.
+void SetDataFolder(const std::string& path);
 
 // The part after the last separator; withoutExtension also drops a "." and what follows it when
 // the dot lies after that separator.
@@ -51,6 +56,16 @@ void AddTrailingSlashInPlace(std::string& path, bool backslash = false);
 // is returned unchanged. Only the "." and ".." components at the front of the path are resolved;
 // those after its first ordinary component stay.
 std::string ResolvePathFrom(const std::string& relativePath, const std::string& baseFolder);
+// Resolves a path named by a data file (an include; manifest, level and font paths) against
+// fromFolder, the folder of the file that names it, which lies inside DataFolder: it begins with
+// DataFolder, or is relative when DataFolder is empty. The result is DataFolder followed by the
+// normalised path inside it: "/" separators, "." and empty components dropped, each ".." taking
+// back one folder. Data must never reach a file outside its folder, so false (with the reason in
+// error and resolved untouched) for an empty path, an absolute one (leading separator or drive
+// letter), one whose ".." climbs above the data folder, and a fromFolder outside it. The check is
+// text only: it runs before the pak or the disk is asked.
+[[nodiscard]] bool ResolveDataPath(const std::string& path, const std::string& fromFolder, std::string& resolved,
+                                   std::string& error);
 
 // Creates every folder along the path; true only when the last one was created by this call (an
 // existing folder gives false).

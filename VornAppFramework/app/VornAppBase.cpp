@@ -449,12 +449,6 @@ void VornAppBase::Maximized()
         SetWindowed(false);
 }
 
-// TODO: the signature check is missing; every signature is refused, so signed files fail closed.
-bool VornAppBase::CheckSignature(const Buffer& /*data*/, const std::string& /*fileName*/)
-{
-    return false;
-}
-
 void VornAppBase::PreDrawWidgets(Graphics& /*g*/) {}
 void VornAppBase::PostDrawWidgets(Graphics& /*g*/) {}
 

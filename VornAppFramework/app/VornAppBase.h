@@ -269,6 +269,14 @@ public:
     // False when the key does not exist.
     bool RegistryEraseValue(const std::string& valueName);
 
+    // Property tables and properties files.
+    // Reads fileName (through the pak, else the disk) and stores its entries in the property
+    // tables. A missing file answers true when not required. With checkSignature the file's
+    // ".sig" must hold its signing digest (CheckSignature). Every failure is shown in a non-fatal
+    // popup and answered false; entries stored before a parse error stay. noSync: the read is
+    // not recorded into or replayed from a demo.
+    bool LoadProperties(const std::string& fileName, bool required, bool checkSignature, bool noSync);
+
     // Popups, errors, exit and message texts.
     bool IsScreenSaver() const;
     // Ends the process with exitCode at once, after the platform's before-exit step and a flush

@@ -146,6 +146,7 @@ void MemoryImage::PurgeBits()
         // In 3D the texture is the display form; without it the pixels must stay.
         if (textureData != nullptr) {
             FreeBuffer(bits);
+            FreeBuffer(additiveAddend);
             DeletePalettizedData();
         }
         return;
@@ -154,6 +155,8 @@ void MemoryImage::PurgeBits()
         return;
     GetNativeBits(ApplicationDisplayFormat());
     FreeBuffer(bits);
+    // Pixels made again from the native copy need not equal the ones the addend was made from.
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::DeleteExtraBuffers()
@@ -163,6 +166,7 @@ void MemoryImage::DeleteExtraBuffers()
     FreeBuffer(nativeBits);
     FreeBuffer(rlAdditiveData);
     FreeBuffer(rlAlphaData);
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::Delete3DData()
@@ -207,6 +211,8 @@ int64_t MemoryImage::GetMemSize()
         size += pixels;
     if (!rlAdditiveData.empty())
         size += pixels;
+    if (!additiveAddend.empty())
+        size += 4 * pixels;
     if (textureData != nullptr)
         size += textureData->memSize;
     return size;
@@ -220,6 +226,7 @@ void MemoryImage::BitsChanged()
     FreeBuffer(nativeBits);
     FreeBuffer(rlAlphaData);
     FreeBuffer(rlAdditiveData);
+    FreeBuffer(additiveAddend);
     // Changed pixels can no longer be loaded again from the file.
     loadRequest.reset();
 }
@@ -261,6 +268,7 @@ void MemoryImage::DeleteSoftwareBuffers()
         GetBits();
     FreeBuffer(nativeBits);
     FreeBuffer(rlAdditiveData);
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::Clear()
@@ -399,6 +407,7 @@ void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
             FreeBuffer(nativeBits);
             FreeBuffer(rlAlphaData);
             FreeBuffer(rlAdditiveData);
+            FreeBuffer(additiveAddend);
             return;
         }
         bitsWidth = width;

@@ -153,6 +153,11 @@ public:
     virtual const uint8_t* GetRunLengthAlpha();
     // The same for the classes black and non-black of the native copy in the given format.
     virtual const uint8_t* GetRunLengthAdditive(const DisplayPixelFormat& format);
+    // What the untinted additive blit adds for each pixel of a source with partial alpha: every
+    // colour channel times the pixel's own alpha, >> 8, with 0 in the alpha byte. Made from the
+    // 32-bit pixels (GetBits) on first use; owned by the image and valid until the pixels change.
+    // Null for an image without pixels.
+    const uint32_t* GetAdditiveAddend();
     // Frees the 32-bit pixels once a display form exists (the native copy in 2D, the texture in
     // 3D), when purgeAllowed.
     virtual void PurgeBits();
@@ -262,6 +267,8 @@ public:
     DisplayPixelFormat nativeFormat;
     std::vector<uint8_t> rlAlphaData;
     std::vector<uint8_t> rlAdditiveData;
+    // GetAdditiveAddend's words, one per pixel of the grid, or empty.
+    std::vector<uint32_t> additiveAddend;
     bool needsAlphaScan = false;
     VornAppBase* app = nullptr;
     // How the pixels were loaded; present only while the pixels equal the loaded file. Never

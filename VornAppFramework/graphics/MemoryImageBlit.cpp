@@ -15,6 +15,10 @@
 
 namespace Vorn {
 
+// Pixels per vector step under the path set by SetBlitPath: 8 (AVX2), 4 (SSE2), or 0 for the
+// per-pixel reference. The pixel primitives' fills ask it too, so one switch governs both.
+size_t BlitVectorWidth();
+
 namespace {
 
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
@@ -172,6 +176,15 @@ struct OverTinted {
     }
 };
 
+// What AddWithAlpha adds to each channel, as the cached addend holds it: (s x sA) >> 8 per
+// colour channel, alpha byte 0. Every value stays below 255, so add8[d + value] of the standard
+// table is a saturating add of the two words' bytes.
+uint32_t AdditiveAddend(uint32_t s)
+{
+    const uint32_t sA = s >> 24;
+    return PackPixel(0, (Channel(s, 16) * sA) >> 8, (Channel(s, 8) * sA) >> 8, (Channel(s, 0) * sA) >> 8);
+}
+
 // The additive forms keep the destination's alpha.
 struct AddWithAlpha {
     const uint8_t* add8 = nullptr;
@@ -259,15 +272,12 @@ struct RowKernels {
     // OverOpaque over a partial-alpha run.
     RowKernel overOpaque = nullptr;
     RowKernel overWhite = nullptr;
-    // The additive forms assume the standard add8 table, so they saturate instead.
-    RowKernel addWithAlpha = nullptr;
+    // AddPlain assumes the standard add8 table, so it saturates instead. A source with partial
+    // alpha adds through it too, from its cached addend.
     RowKernel addPlain = nullptr;
+    // Writes AdditiveAddend of each source pixel to dest (which is not read).
+    RowKernel additiveAddend = nullptr;
 };
-
-uint32_t AddWithAlphaSaturating(uint32_t s, uint32_t d)
-{
-    return AddWithAlpha {AddTable(nullptr)}(s, d);
-}
 
 uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
 {
@@ -276,7 +286,7 @@ uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
 
 bool IsStandardAddTable(const uint8_t* add8)
 {
-    return std::memcmp(add8, AddTable(nullptr), 512) == 0;
+    return add8 == AddTable(nullptr) || std::memcmp(add8, AddTable(nullptr), 512) == 0;
 }
 
 #if defined(__SSE2__)
@@ -290,7 +300,7 @@ bool IsStandardAddTable(const uint8_t* add8)
 //   red   = (dR x (256 - w) + sR x w) >> 8     (word 1 of the blue-red sum, shifted as a whole)
 //   blue  = (dB x (256 - w)) >> 8 + (sB x w) >> 8
 //   green = (dG x (256 - w) + sG x w) >> 8     (word 0 of the green-alpha sum, kept in place)
-// Additive with the source alpha: (s x a) >> 8 is mulhi(s << 8, a), the high word of the product.
+// The additive addend: (s x a) >> 8 is mulhi(s << 8, a), the high word of the product.
 namespace sse2 {
 
 __m128i Load(const uint32_t* p)
@@ -386,21 +396,37 @@ __m128i AddendOf(__m128i s)
     return _mm_or_si128(blueRed, green);
 }
 
-void AddWithAlpha(const uint32_t* src, uint32_t* dest, size_t count)
+void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count)
 {
     size_t i = 0;
     for (; i + 4 <= count; i += 4)
-        Store(dest + i, _mm_adds_epu8(Load(dest + i), AddendOf(Load(src + i))));
+        Store(dest + i, AddendOf(Load(src + i)));
     for (; i < count; ++i)
-        dest[i] = AddWithAlphaSaturating(src[i], dest[i]);
+        dest[i] = Vorn::AdditiveAddend(src[i]);
+}
+
+// Pixels before dest reaches a boundary of alignment bytes, at most count.
+size_t PixelsToAlignment(const uint32_t* dest, size_t count, size_t alignment)
+{
+    const size_t misalignment = reinterpret_cast<uintptr_t>(dest) % alignment;
+    return std::min(count, misalignment == 0 ? 0 : (alignment - misalignment) / sizeof(uint32_t));
+}
+
+// One add of 4 pixels at a 16-byte aligned dest. Aligned, the destination's loads and stores
+// never split a cache line, which shows in a kernel that does so little else.
+void AddPlainAligned(const uint32_t* src, uint32_t* dest)
+{
+    auto* at = reinterpret_cast<__m128i*>(dest);
+    _mm_store_si128(at, _mm_adds_epu8(_mm_load_si128(at), _mm_and_si128(Load(src), Splat(0x00FFFFFF))));
 }
 
 void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 {
-    const __m128i colours = Splat(0x00FFFFFF);
-    size_t i = 0;
+    size_t i = PixelsToAlignment(dest, count, 16);
+    for (size_t k = 0; k < i; ++k)
+        dest[k] = AddPlainSaturating(src[k], dest[k]);
     for (; i + 4 <= count; i += 4)
-        Store(dest + i, _mm_adds_epu8(Load(dest + i), _mm_and_si128(Load(src + i), colours)));
+        AddPlainAligned(src + i, dest + i);
     for (; i < count; ++i)
         dest[i] = AddPlainSaturating(src[i], dest[i]);
 }
@@ -502,21 +528,34 @@ namespace avx2 {
     return _mm256_or_si256(blueRed, green);
 }
 
-[[gnu::target("avx2")]] void AddWithAlpha(const uint32_t* src, uint32_t* dest, size_t count)
+[[gnu::target("avx2")]] void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count)
 {
     size_t i = 0;
     for (; i + 8 <= count; i += 8)
-        Store(dest + i, _mm256_adds_epu8(Load(dest + i), AddendOf(Load(src + i))));
+        Store(dest + i, AddendOf(Load(src + i)));
     for (; i < count; ++i)
-        dest[i] = AddWithAlphaSaturating(src[i], dest[i]);
+        dest[i] = Vorn::AdditiveAddend(src[i]);
 }
 
+// Aligned like the SSE2 form, then one 4-pixel step to a 32-byte boundary.
 [[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m256i colours = Splat(0x00FFFFFF);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        Store(dest + i, _mm256_adds_epu8(Load(dest + i), _mm256_and_si256(Load(src + i), colours)));
+    size_t i = sse2::PixelsToAlignment(dest, count, 16);
+    for (size_t k = 0; k < i; ++k)
+        dest[k] = AddPlainSaturating(src[k], dest[k]);
+    if (i + 4 <= count && reinterpret_cast<uintptr_t>(dest + i) % 32 != 0) {
+        sse2::AddPlainAligned(src + i, dest + i);
+        i += 4;
+    }
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(dest + i);
+        _mm256_store_si256(at, _mm256_adds_epu8(_mm256_load_si256(at), _mm256_and_si256(Load(src + i), colours)));
+    }
+    if (i + 4 <= count) {
+        sse2::AddPlainAligned(src + i, dest + i);
+        i += 4;
+    }
     for (; i < count; ++i)
         dest[i] = AddPlainSaturating(src[i], dest[i]);
 }
@@ -525,27 +564,21 @@ namespace avx2 {
 
 #endif
 
-// The vector kernels for the chosen path: AVX2 when the processor reports it, else SSE2; none
-// for the reference path.
-const RowKernels* VectorKernels(MemoryImage::BlitPath path)
+// The vector kernels for the chosen path; none for the reference path.
+const RowKernels* VectorKernels()
 {
 #if defined(__SSE2__)
-    static const RowKernels sse2Kernels {sse2::OverOpaque, sse2::OverWhite, sse2::AddWithAlpha, sse2::AddPlain};
-    static const RowKernels avx2Kernels {avx2::OverOpaque, avx2::OverWhite, avx2::AddWithAlpha, avx2::AddPlain};
-    static const bool hasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    switch (path) {
-    case MemoryImage::BlitPath::Fastest:
-        return hasAvx2 ? &avx2Kernels : &sse2Kernels;
-    case MemoryImage::BlitPath::Sse2:
+    static const RowKernels sse2Kernels {sse2::OverOpaque, sse2::OverWhite, sse2::AddPlain, sse2::AdditiveAddends};
+    static const RowKernels avx2Kernels {avx2::OverOpaque, avx2::OverWhite, avx2::AddPlain, avx2::AdditiveAddends};
+    switch (BlitVectorWidth()) {
+    case 8:
+        return &avx2Kernels;
+    case 4:
         return &sse2Kernels;
-    case MemoryImage::BlitPath::Reference:
+    default:
         break;
     }
 #endif
-    static_cast<void>(path);
     return nullptr;
 }
 
@@ -599,6 +632,25 @@ void BlendArea(const SourcePixels& source, uint32_t* destBits, size_t destPitch,
 
 } // namespace
 
+size_t BlitVectorWidth()
+{
+#if defined(__SSE2__)
+    static const bool hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    switch (gBlitPath) {
+    case MemoryImage::BlitPath::Fastest:
+        return hasAvx2 ? 8 : 4;
+    case MemoryImage::BlitPath::Sse2:
+        return 4;
+    case MemoryImage::BlitPath::Reference:
+        break;
+    }
+#endif
+    return 0;
+}
+
 MemoryImage::BlitPath MemoryImage::SetBlitPath(BlitPath path)
 {
     BlitPath previous = gBlitPath;
@@ -640,9 +692,9 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
 
         // The vector kernels read 32-bit source pixels, and read several before they write, which
         // only the per-pixel order gets right when an image draws onto itself.
-        const RowKernels* kernels = pixels.bits == nullptr || source == this ? nullptr : VectorKernels(gBlitPath);
-        auto kernelArea = [&](RowKernel kernel) {
-            ForEachRow(pixels, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
+        const RowKernels* kernels = pixels.bits == nullptr || source == this ? nullptr : VectorKernels();
+        auto kernelArea = [&](RowKernel kernel, const SourcePixels& from) {
+            ForEachRow(from, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
                 if constexpr (std::is_same_v<decltype(row), BitsRow>)
                     kernel(row.pixels, destRow, rowWidth);
             });
@@ -665,7 +717,7 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
                            });
             } else if (tint.IsWhite()) {
                 if (kernels != nullptr)
-                    kernelArea(kernels->overWhite);
+                    kernelArea(kernels->overWhite, pixels);
                 else
                     BlendArea(pixels, destBits, destPitch, area, OverWhite);
             } else if (tint.IsGrey()) {
@@ -674,12 +726,18 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
                 BlendArea(pixels, destBits, destPitch, area, OverTinted {tint});
             }
         } else if (tint.IsWhite()) {
-            if (kernels != nullptr && IsStandardAddTable(add8))
-                kernelArea(source->hasAlpha ? kernels->addWithAlpha : kernels->addPlain);
-            else if (source->hasAlpha)
+            if (kernels != nullptr && IsStandardAddTable(add8)) {
+                // A source with partial alpha adds its cached addend instead of its pixels; the
+                // addend has the pixels' layout.
+                SourcePixels addends = pixels;
+                if (source->hasAlpha)
+                    addends.bits = source->GetAdditiveAddend();
+                kernelArea(kernels->addPlain, addends);
+            } else if (source->hasAlpha) {
                 BlendArea(pixels, destBits, destPitch, area, AddWithAlpha {add8});
-            else
+            } else {
                 BlendArea(pixels, destBits, destPitch, area, AddPlain {add8});
+            }
         } else {
             uint32_t kR = tint.r * tint.a / 255;
             uint32_t kG = tint.g * tint.a / 255;
@@ -691,6 +749,23 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
         }
     }
     BitsChanged();
+}
+
+const uint32_t* MemoryImage::GetAdditiveAddend()
+{
+    if (!additiveAddend.empty())
+        return additiveAddend.data();
+    const size_t count = PixelCount();
+    if (count == 0)
+        return nullptr;
+    const uint32_t* pixels = GetBits();
+    std::vector<uint32_t> made(count);
+    if (const RowKernels* kernels = VectorKernels())
+        kernels->additiveAddend(pixels, made.data(), count);
+    else
+        std::transform(pixels, pixels + count, made.begin(), AdditiveAddend);
+    additiveAddend = std::move(made);
+    return additiveAddend.data();
 }
 
 } // namespace Vorn

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace Vorn {
+
+// The blitters' path switch (MemoryImage::SetBlitPath), defined with them: pixels per vector
+// step, or 0 for the per-pixel reference.
+size_t BlitVectorWidth();
 
 namespace {
 
@@ -30,6 +40,152 @@ uint32_t BlendOver(uint32_t dest, uint32_t color, uint32_t weight)
         return (Channel(dest, shift) * (256 - share) + Channel(color, shift) * share) >> 8;
     };
     return Pack(alpha, mix(16), mix(8), mix(0));
+}
+
+#if defined(__SSE2__)
+
+// FillRect's over blend of one colour, several pixels per step, with exactly BlendOver's bits.
+// Each kernel blends whole vectors from the start of the row and answers how many pixels it did;
+// the caller blends the rest. Packed as in the blitters: masked with 0x00FF00FF a register holds
+// blue and red as 16-bit words, shifted right by 8 within each word green and alpha, and
+// d x (256 - v) + c x v stays below 65536, so every channel is one word product and one shift.
+// Over opaque pixels m is 255 and v the colour's alpha, constants for the whole row; elsewhere m
+// takes the exact division t / 255 = (t + 1 + (t >> 8)) >> 8 (t <= 65025) and v a float
+// division, whose quotient never rounds across a whole number for these operands. The tests
+// hold both to BlendOver over every pair of colour and destination alpha.
+namespace sse2 {
+
+__m128i Splat(uint32_t value)
+{
+    return _mm_set1_epi32(static_cast<int32_t>(value));
+}
+
+// The colour channels of the blend, alpha byte 0; inverse is 256 - v and colorRb, colorG the
+// colour's words times v.
+__m128i Mix(__m128i d, __m128i inverse, __m128i colorRb, __m128i colorG)
+{
+    const __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, Splat(0x00FF00FF)), inverse), colorRb);
+    const __m128i g = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse), colorG);
+    return _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(g, Splat(0xFF00)));
+}
+
+size_t BlendColorRow(uint32_t* row, size_t count, uint32_t color)
+{
+    const uint32_t alpha = color >> 24;
+    const __m128i colorRb = Splat(color & 0x00FF00FF);
+    const __m128i colorG = Splat((color >> 8) & 0xFF);
+    const __m128i alphas = Splat(alpha);
+    const __m128 shareNumerator = _mm_cvtepi32_ps(Splat(alpha * 255));
+    const __m128i one = Splat(1);
+    const __m128i c255 = Splat(255);
+    const __m128i allOnes = _mm_set1_epi32(-1);
+    const __m128i opaqueWeight = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    const __m128i opaqueInverse = _mm_set1_epi16(static_cast<int16_t>(256 - alpha));
+    const __m128i opaqueRb = _mm_mullo_epi16(colorRb, opaqueWeight);
+    const __m128i opaqueG = _mm_mullo_epi16(colorG, opaqueWeight);
+    const __m128i opaqueAlpha = Splat(0xFF000000);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i blended;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(d, Splat(0x00FFFFFF)), allOnes)) == 0xFFFF) {
+            blended = _mm_or_si128(Mix(d, opaqueInverse, opaqueRb, opaqueG), opaqueAlpha);
+        } else {
+            const __m128i destAlpha = _mm_srli_epi32(d, 24);
+            // The operands sit in the low words, so word products serve.
+            const __m128i t = _mm_mullo_epi16(_mm_sub_epi32(c255, destAlpha), alphas);
+            const __m128i m =
+                _mm_add_epi32(destAlpha, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, one), _mm_srli_epi32(t, 8)), 8));
+            const __m128i v = _mm_cvttps_epi32(_mm_div_ps(shareNumerator, _mm_cvtepi32_ps(m)));
+            const __m128i weight = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+            const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), weight);
+            blended = _mm_or_si128(
+                Mix(d, inverse, _mm_mullo_epi16(colorRb, weight), _mm_mullo_epi16(colorG, weight)),
+                _mm_slli_epi32(m, 24));
+        }
+        _mm_storeu_si128(at, blended);
+    }
+    return i;
+}
+
+} // namespace sse2
+
+// The same 8 pixels wide; only called when the processor reports AVX2.
+namespace avx2 {
+
+[[gnu::target("avx2")]] __m256i Splat(uint32_t value)
+{
+    return _mm256_set1_epi32(static_cast<int32_t>(value));
+}
+
+[[gnu::target("avx2")]] __m256i Mix(__m256i d, __m256i inverse, __m256i colorRb, __m256i colorG)
+{
+    const __m256i rb =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, Splat(0x00FF00FF)), inverse), colorRb);
+    const __m256i g = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), colorG);
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(g, Splat(0xFF00)));
+}
+
+[[gnu::target("avx2")]] size_t BlendColorRow(uint32_t* row, size_t count, uint32_t color)
+{
+    const uint32_t alpha = color >> 24;
+    const __m256i colorRb = Splat(color & 0x00FF00FF);
+    const __m256i colorG = Splat((color >> 8) & 0xFF);
+    const __m256i alphas = Splat(alpha);
+    const __m256 shareNumerator = _mm256_cvtepi32_ps(Splat(alpha * 255));
+    const __m256i one = Splat(1);
+    const __m256i c255 = Splat(255);
+    const __m256i opaqueAlpha = Splat(0xFF000000);
+    const __m256i opaqueWeight = _mm256_set1_epi16(static_cast<int16_t>(alpha));
+    const __m256i opaqueInverse = _mm256_set1_epi16(static_cast<int16_t>(256 - alpha));
+    const __m256i opaqueRb = _mm256_mullo_epi16(colorRb, opaqueWeight);
+    const __m256i opaqueG = _mm256_mullo_epi16(colorG, opaqueWeight);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i blended;
+        if (_mm256_testc_si256(d, opaqueAlpha)) {
+            blended = _mm256_or_si256(Mix(d, opaqueInverse, opaqueRb, opaqueG), opaqueAlpha);
+        } else {
+            const __m256i destAlpha = _mm256_srli_epi32(d, 24);
+            const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi32(c255, destAlpha), alphas);
+            const __m256i m = _mm256_add_epi32(
+                destAlpha,
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, one), _mm256_srli_epi32(t, 8)), 8));
+            const __m256i v = _mm256_cvttps_epi32(_mm256_div_ps(shareNumerator, _mm256_cvtepi32_ps(m)));
+            const __m256i weight = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+            const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), weight);
+            blended = _mm256_or_si256(
+                Mix(d, inverse, _mm256_mullo_epi16(colorRb, weight), _mm256_mullo_epi16(colorG, weight)),
+                _mm256_slli_epi32(m, 24));
+        }
+        _mm256_storeu_si256(at, blended);
+    }
+    return i;
+}
+
+} // namespace avx2
+
+#endif
+
+// The vector form of FillRect's blend for the blit path in effect, or null for the reference.
+using BlendColorRowFunction = size_t (*)(uint32_t* row, size_t count, uint32_t color);
+
+BlendColorRowFunction VectorBlendColorRow()
+{
+#if defined(__SSE2__)
+    switch (BlitVectorWidth()) {
+    case 8:
+        return avx2::BlendColorRow;
+    case 4:
+        return sse2::BlendColorRow;
+    default:
+        break;
+    }
+#endif
+    return nullptr;
 }
 
 // The pixel grid: x0 <= x < x1, y0 <= y < y1.
@@ -139,13 +295,16 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
     const uint32_t packed = color.ToInt();
     const uint32_t alpha = packed >> 24;
     if (!area.IsEmpty() && alpha > 0) {
+        const BlendColorRowFunction blendVectors = alpha < 255 ? VectorBlendColorRow() : nullptr;
+        const auto rowWidth = static_cast<size_t>(area.x1 - area.x0);
         for (int32_t y = area.y0; y < area.y1; ++y) {
-            uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+            uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(area.x0);
             if (alpha == 255) {
-                std::fill(row + area.x0, row + area.x1, packed);
+                std::fill(row, row + rowWidth, packed);
                 continue;
             }
-            for (int32_t x = area.x0; x < area.x1; ++x)
+            size_t x = blendVectors != nullptr ? blendVectors(row, rowWidth, packed) : 0;
+            for (; x < rowWidth; ++x)
                 row[x] = BlendOver(row[x], packed, alpha);
         }
     }

@@ -1,8 +1,210 @@
 #include "VornAppFramework/rasteriser/TriFill.h"
 
+#include "VornAppFramework/graphics/Color.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/rasteriser/TriFillClip.h"
+#include "VornAppFramework/rasteriser/TriFillFiller.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace Vorn {
 
-// TODO: the filler table does not exist yet (nothing draws triangles), so there is nothing to fill.
-void TriFillInitTable() {}
+std::array<TriFillFunc, TriFillSlotCount> TriFillFuncTable {};
+
+namespace {
+
+// 16.16 positions and their differences fit 32 bits only for columns and rows below 32768.
+constexpr int64_t CoordinateLimit = 32767;
+// How far, in 1/65536 pixel, a clipped vertex may lie outside a clip edge before it is pulled
+// back onto the limit: far above the rounding of clipping an ordinary triangle, which keeps its
+// exact position, and within the quarter pixel that the fillers' span limits rely on. Only
+// vertices far off-screen, whose intersections are rounded coarsely, ever reach it.
+constexpr int64_t ClipTolerance = 0x3FFF;
+
+struct StripKeys {
+    int32_t texture = 0;
+    int32_t format = 0;
+    int32_t colour = 0;
+    int32_t additive = 0;
+    int32_t sampling = 0;
+};
+
+// Limits of the fixed-point positions, inclusive.
+struct FixedBounds {
+    int64_t left = 0;
+    int64_t right = 0;
+    int64_t top = 0;
+    int64_t bottom = 0;
+};
+
+bool IsDrawable(const TriFillVertex& vertex, bool textured)
+{
+    const bool position = std::isfinite(vertex.x) && std::isfinite(vertex.y);
+    return position && (!textured || (std::isfinite(vertex.u) && std::isfinite(vertex.v)));
+}
+
+// Times 65536, truncated toward zero, then held to the limits.
+int32_t ToFixed(float value, int64_t low, int64_t high)
+{
+    const double fixed = std::trunc(static_cast<double>(value) * 65536.0);
+    return static_cast<int32_t>(std::clamp(fixed, static_cast<double>(low), static_cast<double>(high)));
+}
+
+// 16 - floor(log2(width)), counting the halvings of width / 2 down to 0.
+int32_t TextureShift(int32_t width)
+{
+    int32_t halvings = 0;
+    for (int32_t rest = width / 2; rest > 0; rest /= 2)
+        ++halvings;
+    return 16 - halvings;
+}
+
+// Fills the description of the texture for the fillers and raises the texture key to 2 when
+// the texture is read from its index form; false when it has no pixels to read.
+bool DescribeTexture(MemoryImage& texture, TriFillTextureInfo& info, int32_t& textureKey)
+{
+    const int32_t width = texture.GetTextureWidth();
+    const int32_t height = texture.GetTextureHeight();
+    if (width <= 0 || height <= 0)
+        return false;
+    const size_t texelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!texture.colorIndices.empty() && !texture.palette.empty()) {
+        if (texture.colorIndices.size() < texelCount || texture.palette.size() < 256)
+            return false;
+        info.texels = texture.colorIndices.data();
+        info.palette = texture.palette.data();
+        textureKey = 2;
+    } else {
+        const uint32_t* bits = texture.GetBits();
+        if (bits == nullptr || (bits == texture.bits.data() && texture.bits.size() < texelCount))
+            return false;
+        info.texels = bits;
+    }
+    info.width = width;
+    info.height = height;
+    info.size = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+    info.maxU = static_cast<int32_t>((static_cast<uint32_t>(width) - 1) << 16);
+    info.maxV = static_cast<int32_t>((static_cast<uint32_t>(height) - 1) << 16);
+    info.shift = TextureShift(width);
+    return true;
+}
+
+void ConvertVertex(const TriFillVertex& vertex, const FixedBounds& bounds, const MemoryImage* texture,
+                   float textureWidth, float textureHeight, bool perVertexColours, TriFillFixedVertex& fixed)
+{
+    fixed.x = ToFixed(vertex.x, bounds.left, bounds.right);
+    fixed.y = ToFixed(vertex.y, bounds.top, bounds.bottom);
+    if (texture != nullptr) {
+        // Coordinates far outside the texture saturate; the fetch bounds every read.
+        fixed.u = TruncToInt32(static_cast<double>(vertex.u) * static_cast<double>(textureWidth) * 65536.0);
+        fixed.v = TruncToInt32(static_cast<double>(vertex.v) * static_cast<double>(textureHeight) * 65536.0);
+    }
+    if (perVertexColours) {
+        fixed.a = static_cast<int32_t>((vertex.colour >> 24) << 16);
+        fixed.r = static_cast<int32_t>(((vertex.colour >> 16) & 0xFF) << 16);
+        fixed.g = static_cast<int32_t>(((vertex.colour >> 8) & 0xFF) << 16);
+        fixed.b = static_cast<int32_t>((vertex.colour & 0xFF) << 16);
+    }
+}
+
+} // namespace
+
+void TriFillInitTable()
+{
+    TriFillStoreCoreSlots(TriFillFuncTable);
+    TriFillStorePaletteSlots(TriFillFuncTable);
+}
+
+void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, int32_t additiveKey,
+                     int32_t samplingKey, const TriFillFixedVertex* vertices, void* bits, uint32_t pitch,
+                     const TriFillTextureInfo* texture, const TriFillColour* colour)
+{
+    const uint32_t slot = TriFillSlot(textureKey, formatKey, colourKey, additiveKey, samplingKey);
+    if (slot >= static_cast<uint32_t>(TriFillSlotCount))
+        return;
+    const TriFillFunc filler = TriFillFuncTable[slot];
+    if (filler != nullptr)
+        filler(vertices, bits, pitch, texture, colour);
+}
+
+void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
+                      int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
+                      bool bilinear, bool perVertexColours)
+{
+    // The clip rectangle, held to the columns and rows that 16.16 positions can reach.
+    const int64_t clipLeft = std::max<int64_t>(clip.x, 0);
+    const int64_t clipTop = std::max<int64_t>(clip.y, 0);
+    const int64_t clipRight = std::min<int64_t>(int64_t {clip.x} + clip.width, CoordinateLimit);
+    const int64_t clipBottom = std::min<int64_t>(int64_t {clip.y} + clip.height, CoordinateLimit);
+    // The edges lie half a pixel outside, so that exactly the rectangle's pixel centres are inside.
+    const auto edge = [](int64_t position) { return static_cast<float>(static_cast<double>(position) - 0.5); };
+    const float left = edge(clipLeft);
+    const float right = edge(clipRight);
+    const float top = edge(clipTop);
+    const float bottom = edge(clipBottom);
+    const FixedBounds bounds {clipLeft * 65536 - 0x8000 - ClipTolerance, clipRight * 65536 - 0x8000 + ClipTolerance,
+                              clipTop * 65536 - 0x8000 - ClipTolerance, clipBottom * 65536 - 0x8000 + ClipTolerance};
+
+    const auto channel = [](int32_t value) { return std::clamp(value, 0, 255); };
+    const TriFillColour colourRecord {channel(colour.alpha), channel(colour.red), channel(colour.green),
+                                      channel(colour.blue)};
+
+    if (texture != nullptr)
+        texture->CommitBits();
+
+    StripKeys keys;
+    keys.additive = drawMode == 1 ? 1 : 0;
+    keys.texture = texture != nullptr ? 1 : 0;
+    if (texture != nullptr)
+        keys.sampling = bilinear ? 2 : (texture->hasAlpha || texture->hasTransparency ? 1 : 0);
+    keys.format = formatCode == TriFillFormatArgb ? 0 : (formatCode == TriFillFormatDisplay32 ? 1 : 2);
+    keys.colour = perVertexColours ? 2 : (colour != Color::White ? 1 : 0);
+
+    if (count < 3 || clipRight <= clipLeft || clipBottom <= clipTop || bits == nullptr || pitch < 0)
+        return;
+
+    const bool textured = texture != nullptr;
+    TriFillClipPool pool;
+    TriFillTextureInfo textureInfo;
+    std::array<TriFillFixedVertex, TriFillClipListSize> fixed {};
+    for (int32_t j = 0; j + 2 < count; ++j) {
+        // Every second triangle swaps its last two vertices, so all keep the first one's winding.
+        const auto at = [vertices](int32_t index) { return &vertices[static_cast<size_t>(index)]; };
+        TriFillVertexList triangle {};
+        triangle[0] = at(j);
+        triangle[1] = at(j % 2 == 0 ? j + 1 : j + 2);
+        triangle[2] = at(j % 2 == 0 ? j + 2 : j + 1);
+        if (!IsDrawable(*triangle[0], textured) || !IsDrawable(*triangle[1], textured) ||
+            !IsDrawable(*triangle[2], textured))
+            continue;
+
+        TriFillVertexList polygon {};
+        const int32_t n = TriFillClipPolygon(triangle, polygon, left, right, top, bottom, pool);
+        const auto polygonEnd = polygon.begin() + n;
+        if (n == 0 ||
+            !std::all_of(polygon.begin(), polygonEnd, [textured](const TriFillVertex* v) { return IsDrawable(*v, textured); }))
+            continue;
+        if (textured && !DescribeTexture(*texture, textureInfo, keys.texture))
+            continue;
+
+        const float textureWidth = textured ? static_cast<float>(textureInfo.width) : 0.0f;
+        const float textureHeight = textured ? static_cast<float>(textureInfo.height) : 0.0f;
+        for (int32_t k = 0; k < n; ++k)
+            ConvertVertex(*polygon[static_cast<size_t>(k)], bounds, texture, textureWidth, textureHeight,
+                          perVertexColours, fixed[static_cast<size_t>(k)]);
+
+        // The polygon as the fan (0, 1, 2), (0, 2, 3), ..., (0, n - 2, n - 1).
+        std::array<TriFillFixedVertex, 3> fan {fixed[0], fixed[1], fixed[2]};
+        for (int32_t k = 2; k < n; ++k) {
+            fan[1] = fixed[static_cast<size_t>(k - 1)];
+            fan[2] = fixed[static_cast<size_t>(k)];
+            TriFillDispatch(keys.texture, keys.format, keys.colour, keys.additive, keys.sampling, fan.data(), bits,
+                            static_cast<uint32_t>(pitch), &textureInfo, &colourRecord);
+        }
+    }
+}
 
 } // namespace Vorn

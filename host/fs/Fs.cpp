@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -386,6 +387,90 @@ std::string ConfigFolder()
 std::string ConfigFolderPath()
 {
     return XdgFolderPath("XDG_CONFIG_HOME", "/.config");
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+bool MappedFile::Open(const std::string& path)
+{
+    Close();
+    // Non-blocking so that a FIFO in the path's place cannot hang the open.
+    const int descriptor = open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        close(descriptor);
+        return false;
+    }
+    const auto length = static_cast<size_t>(info.st_size);
+    void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    // The mapping keeps the file's contents reachable; the descriptor is no longer needed.
+    close(descriptor);
+    if (view == MAP_FAILED)
+        return false;
+    data = static_cast<const uint8_t*>(view);
+    size = length;
+    return true;
+}
+
+void MappedFile::Close()
+{
+    if (data != nullptr)
+        munmap(const_cast<uint8_t*>(data), size);
+    data = nullptr;
+    size = 0;
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    Close();
+}
+
+bool ReadOnlyFile::Open(const std::string& path)
+{
+    Close();
+    // Non-blocking so that a FIFO in the path's place cannot hang the open.
+    const int opened = open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0)
+        return false;
+    struct stat info {};
+    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(opened);
+        return false;
+    }
+    descriptor = opened;
+    return true;
+}
+
+void ReadOnlyFile::Close()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
+}
+
+bool ReadOnlyFile::ReadAt(uint64_t offset, void* dest, size_t size) const
+{
+    if (descriptor < 0 || (dest == nullptr && size > 0))
+        return false;
+    auto* out = static_cast<uint8_t*>(dest);
+    while (size > 0) {
+        if (offset > static_cast<uint64_t>(INT64_MAX))
+            return false;
+        const ssize_t got = pread(descriptor, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += static_cast<uint64_t>(got);
+        size -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 } // namespace Vorn::host

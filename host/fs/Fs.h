@@ -80,4 +80,52 @@ std::string ConfigFolder();
 // The same path as ConfigFolder without creating anything.
 std::string ConfigFolderPath();
 
+// A read-only mapping of a whole file, for archives read in place. The bytes stay valid until
+// the mapping is closed or destroyed. A file that another program shortens while it is mapped
+// cannot be read safely: map only files the program owns.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Maps the whole file, dropping what was mapped before. False (nothing mapped) when it cannot
+    // be opened, is not a regular file, is empty (an empty file cannot be mapped) or the mapping
+    // fails.
+    [[nodiscard]] bool Open(const std::string& path);
+    void Close();
+
+    bool IsOpen() const { return data != nullptr; }
+    // Null when nothing is mapped.
+    const uint8_t* Data() const { return data; }
+    size_t Size() const { return size; }
+
+private:
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// A file kept open for reads at given offsets. Reads do not move a shared position, so several
+// threads may read through one object at once.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Opens a regular file, closing what was open before; false when it cannot be opened or is
+    // not a regular file.
+    [[nodiscard]] bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return descriptor >= 0; }
+
+    // Reads exactly size bytes from the offset; false when the file ends before or a read fails.
+    [[nodiscard]] bool ReadAt(uint64_t offset, void* dest, size_t size) const;
+
+private:
+    int descriptor = -1;
+};
+
 } // namespace Vorn::host

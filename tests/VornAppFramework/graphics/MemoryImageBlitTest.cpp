@@ -409,5 +409,123 @@ TEST_F(BlitPaths, RandomRowsOfEveryWidthAndOffset)
     }
 }
 
+// The cached addend of the additive blit: for every alpha and channel value it holds exactly
+// what the per-pixel form adds, whichever path builds it.
+TEST_F(BlitPaths, AdditiveAddendHoldsWhatTheAdditiveBlitAdds)
+{
+    std::vector<uint32_t> pixels(256 * 256);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        for (uint32_t c = 0; c < 256; ++c)
+            pixels[alpha * 256 + c] = alpha << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5A);
+    auto scaled = [](uint32_t channel, uint32_t alpha) { return (channel * alpha) >> 8; };
+    for (MemoryImage::BlitPath path :
+         {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        MemoryImage::SetBlitPath(path);
+        auto image = MakeImage(256, 256, pixels);
+        const uint32_t* addend = image->GetAdditiveAddend();
+        ASSERT_NE(addend, nullptr);
+        EXPECT_EQ(image->additiveAddend.size(), pixels.size());
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t expected = scaled(c, alpha) << 16 | scaled(255 - c, alpha) << 8 | scaled(c ^ 0x5A, alpha);
+                ASSERT_EQ(Hex(addend[alpha * 256 + c]), Hex(expected)) << "alpha " << alpha << ", channel " << c;
+            }
+        }
+    }
+}
+
+// Images of every pixel count up to 70, so that the vector builders' tails are reached too.
+TEST_F(BlitPaths, AdditiveAddendOfEveryLength)
+{
+    std::mt19937 random(99);
+    for (int count = 1; count <= 70; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<uint32_t> pixels(static_cast<size_t>(count));
+        for (uint32_t& p : pixels)
+            p = static_cast<uint32_t>(random());
+        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+        auto built = MakeImage(count, 1, pixels);
+        const std::vector<uint32_t> expected(built->GetAdditiveAddend(), built->GetAdditiveAddend() + count);
+        for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+            MemoryImage::SetBlitPath(path);
+            auto image = MakeImage(count, 1, pixels);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image->GetAdditiveAddend()));
+        }
+    }
+}
+
+// The vector paths add from the cached addend; it must follow every change of the source, also
+// the pixels made again from the native copy after a purge, which differ from the first ones.
+TEST_F(BlitPaths, AdditiveBlitFollowsChangesOfTheSource)
+{
+    std::vector<uint32_t> destPixels(16 * 2);
+    for (size_t i = 0; i < destPixels.size(); ++i)
+        destPixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 0x030507);
+    std::vector<uint32_t> sourcePixels(16 * 2);
+    for (size_t i = 0; i < sourcePixels.size(); ++i)
+        sourcePixels[i] = static_cast<uint32_t>(i * 8) << 24 | 0xFF8040;
+    auto source = MakeImage(16, 2, sourcePixels);
+    const Rect all(0, 0, 16, 2);
+    auto draw = [&]() {
+        ExpectSameAsReference(*source, destPixels, 16, 2, DestFlags::Opaque, 0, 0, all, Color::White, 1);
+    };
+
+    draw();
+    EXPECT_FALSE(source->additiveAddend.empty());
+    source->FillRect(Rect(3, 0, 9, 2), Color(20, 250, 90, 100), 0);
+    EXPECT_TRUE(source->additiveAddend.empty());
+    draw();
+    source->PurgeBits();
+    EXPECT_TRUE(source->additiveAddend.empty());
+    draw();
+    EXPECT_FALSE(source->bits.empty());
+    source->SetBits(std::vector<uint32_t>(32, 0x80FFFFFF), 16, 2);
+    draw();
+}
+
+// The additive kernels align their destination first: every start within 32 bytes, every width
+// up to 70, sources with and without partial alpha.
+TEST_F(BlitPaths, AdditiveBlitAtEveryDestinationAlignment)
+{
+    std::mt19937 random(31);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    const int destWidth = 80;
+    std::vector<uint32_t> destPixels(static_cast<size_t>(destWidth * 2));
+    for (uint32_t& p : destPixels)
+        p = next();
+    for (int width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(width);
+        std::vector<uint32_t> translucent(static_cast<size_t>(width));
+        std::vector<uint32_t> opaque(static_cast<size_t>(width));
+        for (size_t i = 0; i < translucent.size(); ++i) {
+            translucent[i] = next();
+            opaque[i] = next() | 0xFF000000;
+        }
+        auto withAlpha = MakeImage(width, 1, translucent);
+        auto withoutAlpha = MakeImage(width, 1, opaque);
+        for (int x = 0; x < 8; ++x) {
+            ExpectSameAsReference(*withAlpha, destPixels, destWidth, 2, DestFlags::Opaque, x, x % 2,
+                                  Rect(0, 0, width, 1), Color::White, 1);
+            ExpectSameAsReference(*withoutAlpha, destPixels, destWidth, 2, DestFlags::Opaque, x, x % 2,
+                                  Rect(0, 0, width, 1), Color::White, 1);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// The reference path computes every sum itself and leaves the source without the cached form.
+TEST(MemoryImageBlt, ReferenceAdditiveBlitMakesNoAddend)
+{
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+    auto source = MakeFilled(4, 1, 0x80FF8040);
+    auto dest = MakeFilled(4, 1, 0xFF000000);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 1);
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF7F4020)));
+    EXPECT_TRUE(source->additiveAddend.empty());
+}
+
 } // namespace
 } // namespace Vorn

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,99 @@ TEST(MemoryImagePixels, CoverageFillTouchesOnlyPixelsOnTheGridAndTheMap)
     MemoryImage noMap = Filled(2, 1, 0);
     noMap.FillScanLinesWithCoverage(spans, 1, Color(255, 255, 255), 0, nullptr, 0, 0, 2, 1);
     EXPECT_TRUE(HasPixels(noMap, { 0, 0 }));
+}
+
+// The vector forms of the translucent FillRect against the per-pixel reference, bit for bit.
+class FillPaths : public ::testing::Test {
+protected:
+    void TearDown() override { MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest); }
+
+    // Fills copies of the pixels with the reference and with each vector path and compares. The
+    // images are reused, so that big tables do not spend their time allocating.
+    void ExpectSameAsReference(const std::vector<uint32_t>& pixels, int width, int height, const Rect& rect,
+                               const Color& color)
+    {
+        reference.CopyBits(pixels.data(), width, height, false);
+        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+        reference.FillRect(rect, color, 0);
+        const uint32_t* expected = reference.GetBits();
+        for (MemoryImage::BlitPath path : { MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest }) {
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            fast.CopyBits(pixels.data(), width, height, false);
+            MemoryImage::SetBlitPath(path);
+            fast.FillRect(rect, color, 0);
+            EXPECT_TRUE(HasPixels(fast, std::vector<uint32_t>(expected, expected + reference.PixelCount())));
+        }
+    }
+
+    MemoryImage reference { nullptr };
+    MemoryImage fast { nullptr };
+};
+
+// m and v depend only on the two alphas: every pair, each with a few channel values, among them
+// the ends. A last row of opaque pixels with every channel value reaches the vector form's
+// opaque shortcut at every colour alpha.
+TEST_F(FillPaths, EveryColourAlphaOverEveryDestinationAlpha)
+{
+    const uint32_t channels[] = { 0x000000, 0xFFFFFF, 0x01FE80, 0x7F3CC3 };
+    std::vector<uint32_t> pixels;
+    for (uint32_t channel : channels)
+        for (uint32_t destAlpha = 0; destAlpha < 256; ++destAlpha)
+            pixels.push_back(destAlpha << 24 | channel);
+    for (uint32_t c = 0; c < 256; ++c)
+        pixels.push_back(0xFF000000 | c << 16 | (255 - c) << 8 | (c ^ 0x5A));
+    for (int32_t alpha = 1; alpha < 255; ++alpha) {
+        SCOPED_TRACE(alpha);
+        ExpectSameAsReference(pixels, 256, 5, Rect(0, 0, 256, 5), Color(255, 0, 0x9A, alpha));
+        ExpectSameAsReference(pixels, 256, 5, Rect(0, 0, 256, 5), Color(0, 0xFF, 0x31, alpha));
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every destination channel value at every destination alpha, for colours whose alphas reach
+// the ends and whose channels do.
+TEST_F(FillPaths, EveryDestinationChannelAndAlpha)
+{
+    std::vector<uint32_t> pixels(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+            pixels[y * 256 + x] = y << 24 | x << 16 | (255 - x) << 8 | (x ^ 0x5A);
+    const Color colors[] = {
+        Color(255, 255, 255, 1), Color(0, 0, 0, 254),     Color(10, 20, 30, 128),
+        Color(255, 0, 128, 77),  Color(1, 254, 127, 200), Color(40, 90, 200, 255 / 3),
+    };
+    for (const Color& color : colors) {
+        SCOPED_TRACE(Hex(color.ToInt()));
+        ExpectSameAsReference(pixels, 256, 256, Rect(0, 0, 256, 256), color);
+    }
+}
+
+// Random pixels, rectangles of every width up to 70 at every start modulo the vector width and
+// reaching past the edges, so every tail length appears.
+TEST_F(FillPaths, RandomRowsOfEveryWidthAndOffset)
+{
+    std::mt19937 random(77);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    const int width = 80;
+    const int height = 3;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    for (int rectWidth = 1; rectWidth <= 70; ++rectWidth) {
+        SCOPED_TRACE(rectWidth);
+        for (uint32_t& pixel : pixels) {
+            // Mostly opaque, as on a screen, so vectors of every mix of opaque and not occur.
+            const uint32_t pick = next() % 4;
+            pixel = (pick == 0 ? next() : next() | 0xFF000000);
+        }
+        const Color color(static_cast<int32_t>(next() & 0xFF), static_cast<int32_t>(next() & 0xFF),
+                          static_cast<int32_t>(next() & 0xFF), static_cast<int32_t>(1 + next() % 254));
+        for (int x = 0; x < 8; ++x)
+            ExpectSameAsReference(pixels, width, height, Rect(x, x % 2, rectWidth, 2), color);
+        ExpectSameAsReference(pixels, width, height, Rect(-5, -1, rectWidth, 5), color);
+        ExpectSameAsReference(pixels, width, height, Rect(width - rectWidth / 2, 1, rectWidth, 1), color);
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace

@@ -213,6 +213,38 @@ TEST(MemoryImage, BitsChangedDropsTheDerivedFormsAndTheLoadRequest)
     CurrentDrawFrame = 0;
 }
 
+// The additive blit's cached addend goes wherever the other derived forms go, and wherever the
+// pixels it was made from go.
+TEST(MemoryImage, AdditiveAddendIsDroppedWithThePixelsItWasMadeFrom)
+{
+    struct Row {
+        const char* name;
+        void (*drop)(MemoryImage& image);
+    };
+    static const Row rows[] = {
+        { "BitsChanged", [](MemoryImage& image) { image.BitsChanged(); } },
+        { "drawing", [](MemoryImage& image) { image.FillRect(Rect(0, 0, 1, 1), Color(1, 2, 3, 4), 0); } },
+        { "SetBits", [](MemoryImage& image) { image.SetBits({ 1, 2 }, 2, 1); } },
+        { "CopyBits", [](MemoryImage& image) { image.CopyBits(nullptr, 2, 1, false); } },
+        { "Create", [](MemoryImage& image) { image.Create(2, 1); } },
+        { "DeleteExtraBuffers", [](MemoryImage& image) { image.DeleteExtraBuffers(); } },
+        { "DeleteSoftwareBuffers", [](MemoryImage& image) { image.DeleteSoftwareBuffers(); } },
+        { "ReleaseMemory", [](MemoryImage& image) { image.ReleaseMemory(); } },
+        { "PurgeBits", [](MemoryImage& image) { image.PurgeBits(); } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryImage image = MakeImage(2, 1, { 0x80FF8040, 0x10FFFFFF });
+        ASSERT_NE(image.GetAdditiveAddend(), nullptr);
+        EXPECT_EQ(image.additiveAddend, (std::vector<uint32_t> { 0x007F4020, 0x000F0F0F }));
+        row.drop(image);
+        EXPECT_TRUE(image.additiveAddend.empty());
+    }
+
+    MemoryImage empty(nullptr);
+    EXPECT_EQ(empty.GetAdditiveAddend(), nullptr);
+}
+
 TEST(MemoryImage, SetLogicalSizeRemembersTheGridOnce)
 {
     MemoryImage image = MakeImage(8, 4, std::vector<uint32_t>(32, 0));
@@ -359,6 +391,9 @@ TEST(MemoryImage, MemSizeCountsEachBuffer)
     image.textureData = &texture;
     EXPECT_EQ(image.GetMemSize(), 400 + 100 + 5000);
     image.textureData = nullptr;
+
+    image.GetAdditiveAddend();
+    EXPECT_EQ(image.GetMemSize(), 400 + 100 + 400);
 }
 
 TEST(MemoryImage, ReleaseMemoryKeepsPixelsThatCannotBeReloaded)

@@ -1,0 +1,81 @@
+// Hostile archives for the file-table pak: the input is written to a file and its table loaded.
+// A refused table is the expected failure; a crash or a sanitizer report is a bug. A loaded table
+// serves every entry through the pak, stored and compressed, in binary and text mode.
+
+#include "VornAppFramework/resources/PFILE.h"
+#include "VornAppFramework/resources/VornFileTablePak.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+const std::string& ArchivePath()
+{
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("vorn-filetable-fuzz-" + std::to_string(getpid()) + ".pak"))
+            .string();
+    static const bool removedAtExit = std::atexit([] { std::remove(ArchivePath().c_str()); }) == 0;
+    (void)removedAtExit;
+    return path;
+}
+
+bool WriteArchive(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(ArchivePath().c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+void ReadEverything(Vorn::PFILE& file)
+{
+    char line[17];
+    while (file.GetS(line, sizeof line) != nullptr) {
+    }
+    file.Seek(0, 0);
+    uint8_t block[64];
+    while (file.Read(block, 3, 20) > 0) {
+    }
+    file.GetSize();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!WriteArchive(data, size))
+        return 0;
+    Vorn::VornFileTable table;
+    if (!table.Load(ArchivePath(), 0))
+        return 0;
+    std::unique_ptr<Vorn::VornFileTablePak> pak = Vorn::VornFileTablePak::Create(table, ArchivePath(), 0);
+    for (const auto& [name, info] : table.entries) {
+        table.Find(name + "/../" + name);
+        if (pak == nullptr)
+            continue;
+        // Inflating a claimed 256 MiB is legal but slow; the smaller sizes take the same paths.
+        if (info.uncompressedSize > (1u << 20))
+            continue;
+        for (const char* mode : {"rb", "r"}) {
+            std::unique_ptr<Vorn::PFILE> file = pak->FOpen(name, mode, true);
+            if (file != nullptr)
+                ReadEverything(*file);
+        }
+        std::string path;
+        int32_t offset = 0;
+        int32_t pieceSize = 0;
+        pak->LocatePiece(name, path, offset, pieceSize);
+        pak->GetFileTimeUnix(name);
+        pak->GetFileTime(name);
+    }
+    return 0;
+}

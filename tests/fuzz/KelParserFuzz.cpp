@@ -1,0 +1,128 @@
+// Hostile documents for the section parser: includes, "IfDef" chains, "DefSub"/"DoSub", the
+// typed getters, and the string table on the same bytes. A failed parse with a message is the
+// expected failure; a crash, a hang or a sanitizer report is a bug.
+//
+// Input: up to four files separated by the line "--": "main.xml" (the document), "a.xml",
+// "sub/b.xml" and "c.xml.bin" (a binary cache whose text is missing). They are served from memory
+// by an installed pak; every other path fails to open.
+
+#include "KelLib/KelException.h"
+#include "KelLib/KelParser.h"
+#include "VornAppFramework/resources/Localizer.h"
+#include "VornAppFramework/resources/MemFile.h"
+#include "VornAppFramework/resources/PFILE.h"
+#include "VornAppFramework/resources/PakInterface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Vorn::KelParser;
+using Vorn::PFILE;
+using Vorn::XMLElement;
+
+class MemoryPak : public Vorn::PakInterface {
+public:
+    std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool /*pakOnly*/) override
+    {
+        const auto found = files.find(fileName);
+        if (found == files.end())
+            return nullptr;
+        const std::string& bytes = found->second;
+        return Vorn::MemFile::Create(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
+                                     mode, false);
+    }
+    int64_t GetFileTimeUnix(const std::string& fileName) override { return files.count(fileName) != 0 ? 1 : 0; }
+    uint64_t GetFileTime(const std::string& fileName) override { return files.count(fileName) != 0 ? 1 : 0; }
+    bool LocatePiece(const std::string&, std::string&, int32_t&, int32_t&) override { return false; }
+
+    std::map<std::string, std::string> files;
+};
+
+// Walks every element, following includes and "IfDef" chains and reading every attribute through
+// the typed getters of a strict element.
+class Walker : public KelParser {
+public:
+    void ParseDocument() override
+    {
+        while (NextElement(true)) {
+            if (element.type != XMLElement::TypeStart)
+                continue;
+            if (element.value == "IfDef") {
+                HandleIfDef();
+            } else if (element.value == "Include" || element.value == "IncludeFile") {
+                HandleInclude();
+            } else if (element.value == "Skip") {
+                SkipSection();
+            } else if (element.value == "Again") {
+                PutBack();
+                static_cast<void>(NextElement(false));
+            } else if (element.value == "Expect") {
+                static_cast<void>(ExpectOptional(XMLElement::TypeText));
+            } else {
+                for (const auto& attribute : element.attributes) {
+                    const std::string& name = attribute.first;
+                    int number = 0;
+                    float real = 0;
+                    bool flag = false;
+                    static_cast<void>(element.TryGetInt(name, number));
+                    static_cast<void>(element.TryGetFloat(name, real));
+                    static_cast<void>(element.TryGetBool(name, flag));
+                }
+            }
+        }
+    }
+};
+
+MemoryPak& InstalledPak()
+{
+    static MemoryPak* pak = [] {
+        auto owned = std::make_unique<MemoryPak>();
+        MemoryPak* raw = owned.get();
+        Vorn::SetPakInterface(std::move(owned));
+        return raw;
+    }();
+    return *pak;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const char* const names[] = { "main.xml", "a.xml", "sub/b.xml", "c.xml.bin" };
+    MemoryPak& pak = InstalledPak();
+    pak.files.clear();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    for (const char* name : names) {
+        const size_t separator = input.find("\n--\n", start);
+        pak.files[name] = input.substr(start, separator == std::string::npos ? std::string::npos : separator - start);
+        if (separator == std::string::npos)
+            break;
+        start = separator + 4;
+    }
+
+    Walker walker;
+    walker.AddDefine("A");
+    walker.AddDefine("B");
+    // Twice, so that a reused parser starts clean.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!walker.Parse("main.xml") && walker.GetErrorText().Empty())
+            __builtin_trap();
+    }
+
+    Vorn::Localizer table;
+    table.AddDefine("A");
+    if (!table.LoadFile("main.xml", false) && table.GetErrorText().Empty())
+        __builtin_trap();
+    Vorn::DualString formatted;
+    for (int index = -1; index < 4; ++index) {
+        table.Format(formatted, index, "x", "y", "z", "w");
+        static_cast<void>(table.GetExtraInt(index, "n", 0));
+    }
+    return 0;
+}

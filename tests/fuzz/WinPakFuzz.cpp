@@ -1,0 +1,91 @@
+// Hostile archives for the scrambled pak: the input is written to a file and added with the
+// scrambling constant 0, so the fuzzer sees the plain layout. A refused archive is the expected
+// failure; a crash or a sanitizer report (a read outside the mapping) is a bug. Every entry the
+// directory names is opened and read through each read operation.
+
+#include "VornAppFramework/resources/PFILE.h"
+#include "VornAppFramework/resources/WinPak.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const std::string& ArchivePath()
+{
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("vorn-winpak-fuzz-" + std::to_string(getpid()) + ".pak")).string();
+    static const bool removedAtExit = std::atexit([] { std::remove(ArchivePath().c_str()); }) == 0;
+    (void)removedAtExit;
+    return path;
+}
+
+bool WriteArchive(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(ArchivePath().c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+// The names in the directory, found without any checks of their own beyond the input's end.
+std::vector<std::string> DirectoryNames(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> names;
+    size_t at = 8;
+    while (at + 2 <= size && (data[at] & 0x80) == 0 && names.size() < 64) {
+        const size_t length = data[at + 1];
+        if (at + 2 + length > size)
+            break;
+        names.emplace_back(reinterpret_cast<const char*>(data + at + 2), length);
+        at += 2 + length + 12;
+    }
+    return names;
+}
+
+void ReadEverything(Vorn::PFILE& file)
+{
+    char line[17];
+    while (file.GetS(line, sizeof line) != nullptr) {
+    }
+    file.Seek(0, 0);
+    while (file.GetC() >= 0) {
+    }
+    file.UngetC('x');
+    file.Seek(-3, 2);
+    uint8_t block[13];
+    while (file.Read(block, 5, 2) > 0) {
+    }
+    file.GetSize();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Vorn::WinPak::NormaliseName(std::string(reinterpret_cast<const char*>(data), size < 300 ? size : 300));
+    if (!WriteArchive(data, size))
+        return 0;
+    Vorn::WinPak pak(0);
+    if (!pak.AddPakFile(ArchivePath()))
+        return 0;
+    for (const std::string& name : DirectoryNames(data, size)) {
+        for (const char* mode : {"rb", "r"}) {
+            std::unique_ptr<Vorn::PFILE> file = pak.FOpen(name, mode, true);
+            if (file != nullptr)
+                ReadEverything(*file);
+        }
+        pak.GetFileTimeUnix(name);
+        pak.GetFileTime(name);
+    }
+    return 0;
+}
