@@ -137,6 +137,9 @@ public:
     // previous setting.
     enum class BlitPath { Fastest, Sse2, Reference };
     static BlitPath SetBlitPath(BlitPath path);
+    // Pixels per vector step under the current path: 8 (AVX2), 4 (SSE2), or 0 for the per-pixel
+    // reference. The blitters and the fills both ask it, so one switch governs both.
+    static size_t BlitVectorWidth();
 
     // CommitBits; with prepareTexture, also asks the display for the texture.
     void Precache(bool prepareTexture) override;

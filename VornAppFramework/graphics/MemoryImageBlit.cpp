@@ -15,10 +15,6 @@
 
 namespace Vorn {
 
-// Pixels per vector step under the path set by SetBlitPath: 8 (AVX2), 4 (SSE2), or 0 for the
-// per-pixel reference. The pixel primitives' fills ask it too, so one switch governs both.
-size_t BlitVectorWidth();
-
 namespace {
 
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
@@ -570,7 +566,7 @@ const RowKernels* VectorKernels()
 #if defined(__SSE2__)
     static const RowKernels sse2Kernels {sse2::OverOpaque, sse2::OverWhite, sse2::AddPlain, sse2::AdditiveAddends};
     static const RowKernels avx2Kernels {avx2::OverOpaque, avx2::OverWhite, avx2::AddPlain, avx2::AdditiveAddends};
-    switch (BlitVectorWidth()) {
+    switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return &avx2Kernels;
     case 4:
@@ -632,7 +628,7 @@ void BlendArea(const SourcePixels& source, uint32_t* destBits, size_t destPitch,
 
 } // namespace
 
-size_t BlitVectorWidth()
+size_t MemoryImage::BlitVectorWidth()
 {
 #if defined(__SSE2__)
     static const bool hasAvx2 = [] {

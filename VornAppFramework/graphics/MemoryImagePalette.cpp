@@ -217,9 +217,11 @@ bool MemoryImage::Palletize()
     }
     colorIndices = std::move(indices);
     palette = std::move(entries);
-    // Same pixel values, so no BitsChanged; the per-pixel native copy does not fit the index form.
+    // Same pixel values, so no BitsChanged; the per-pixel native copy and the additive addend do
+    // not fit the index form (a palette source never uses the addend).
     FreeBuffer(bits);
     FreeBuffer(nativeBits);
+    FreeBuffer(additiveAddend);
     palettizeRequested = true;
     return true;
 }

@@ -12,10 +12,6 @@
 
 namespace Vorn {
 
-// The blitters' path switch (MemoryImage::SetBlitPath), defined with them: pixels per vector
-// step, or 0 for the per-pixel reference.
-size_t BlitVectorWidth();
-
 namespace {
 
 // One pixel's byte channels.
@@ -176,7 +172,7 @@ using BlendColorRowFunction = size_t (*)(uint32_t* row, size_t count, uint32_t c
 BlendColorRowFunction VectorBlendColorRow()
 {
 #if defined(__SSE2__)
-    switch (BlitVectorWidth()) {
+    switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return avx2::BlendColorRow;
     case 4:
