@@ -226,6 +226,30 @@ Rect CoverageBounds(const Point* points, int count, double tx, double ty, const 
                 static_cast<int32_t>(bottom - top + 1));
 }
 
+// Clips the line from (a1, b1) to (a2, b2) along its a axis to low..high, where high is the last
+// coordinate inside and limit the first outside; false when the line lies wholly outside. The
+// points are swapped so that a1 <= a2.
+bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double low, double high, double limit)
+{
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    if (a1 < low) {
+        if (a2 < low)
+            return false;
+        b1 += (b2 - b1) / (a2 - a1) * (low - a1);
+        a1 = low;
+    }
+    if (a2 >= limit) {
+        if (a1 >= limit)
+            return false;
+        b2 += (b2 - b1) / (a2 - a1) * (high - a2);
+        a2 = high;
+    }
+    return true;
+}
+
 } // namespace
 
 void Graphics::FillRect(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -417,40 +441,8 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
     const double bottom = static_cast<double>(clipRect.y) + clipRect.height - 1;
     const double bottomLimit = static_cast<double>(clipRect.y) + clipRect.height;
 
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (x1 < left) {
-        if (x2 < left)
-            return false;
-        y1 += (y2 - y1) / (x2 - x1) * (left - x1);
-        x1 = left;
-    }
-    if (x2 >= rightLimit) {
-        if (x1 >= rightLimit)
-            return false;
-        y2 += (y2 - y1) / (x2 - x1) * (right - x2);
-        x2 = right;
-    }
-
-    if (y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y1 < top) {
-        if (y2 < top)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (top - y1);
-        y1 = top;
-    }
-    if (y2 >= bottomLimit) {
-        if (y1 >= bottomLimit)
-            return false;
-        x2 += (x2 - x1) / (y2 - y1) * (bottom - y2);
-        y2 = bottom;
-    }
-    return true;
+    return ClipLineAxis(x1, y1, x2, y2, left, right, rightLimit) &&
+           ClipLineAxis(y1, x1, y2, x2, top, bottom, bottomLimit);
 }
 
 Rect Graphics::TransformRectBounds(const Rect& rect) const

@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,11 @@ namespace Vorn {
 
 namespace {
 
+using kernels::AddTable;
+using kernels::Channel;
+using kernels::ClampChannel;
+using kernels::PackPixel;
+
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
 
 // The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
@@ -30,36 +36,9 @@ struct Tint {
     bool IsGrey() const { return r == g && g == b; }
 };
 
-uint32_t ClampChannel(int32_t value)
-{
-    return static_cast<uint32_t>(std::clamp(value, 0, 255));
-}
-
 Tint MakeTint(const Color& color)
 {
     return {ClampChannel(color.red), ClampChannel(color.green), ClampChannel(color.blue), ClampChannel(color.alpha)};
-}
-
-// The application's saturating table; images made without an application use the same values.
-const uint8_t* AddTable(const VornAppBase* app)
-{
-    static const std::array<uint8_t, 512> saturated = [] {
-        std::array<uint8_t, 512> table {};
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return table;
-    }();
-    return app != nullptr ? app->add8.data() : saturated.data();
-}
-
-uint32_t Channel(uint32_t pixel, int shift)
-{
-    return (pixel >> shift) & 0xFF;
-}
-
-uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
-{
-    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }
 
 // Source rows: the 32-bit pixels, or palette indices read through the palette.

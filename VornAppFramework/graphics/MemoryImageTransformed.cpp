@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 namespace Vorn {
 
 namespace {
+
+using kernels::AddTable;
+using kernels::Channel;
+using kernels::ClampChannel;
+using kernels::PackPixel;
 
 // Positions far outside any pixel grid are held here, so that every later sum stays in 64 bits.
 constexpr double PositionLimit = 1099511627776.0; // 2^40
@@ -31,11 +37,6 @@ bool AllFinite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-uint32_t ClampChannel(int32_t value)
-{
-    return static_cast<uint32_t>(std::clamp(value, 0, 255));
-}
-
 // The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
 struct Tint {
     explicit Tint(const Color& color)
@@ -51,28 +52,6 @@ struct Tint {
     uint32_t b = 255;
     uint32_t a = 255;
 };
-
-// The application's saturating table; images made without an application use the same values.
-const uint8_t* AddTable(const VornAppBase* app)
-{
-    static const std::array<uint8_t, 512> saturated = [] {
-        std::array<uint8_t, 512> table {};
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return table;
-    }();
-    return app != nullptr ? app->add8.data() : saturated.data();
-}
-
-uint32_t Channel(uint32_t pixel, int shift)
-{
-    return (pixel >> shift) & 0xFF;
-}
-
-uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
-{
-    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
-}
 
 // Reads a source's pixels by grid position: the 32-bit pixels, or a palettised source through
 // its palette without expanding it.

@@ -7,9 +7,8 @@
 // named "Fail" fails.
 
 #include "VornAppFramework/resources/DescParser.h"
-#include "VornAppFramework/resources/MemFile.h"
-#include "VornAppFramework/resources/PFILE.h"
-#include "VornAppFramework/resources/PakInterface.h"
+
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,23 +21,7 @@ namespace {
 using Vorn::DataElement;
 using Vorn::DualString;
 using Vorn::ListDataElement;
-using Vorn::PFILE;
-
-class MemoryPak : public Vorn::PakInterface {
-public:
-    std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool /*pakOnly*/) override
-    {
-        if (fileName != "font.txt")
-            return nullptr;
-        return Vorn::MemFile::Create(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
-                                     mode, false);
-    }
-    int64_t GetFileTimeUnix(const std::string& fileName) override { return fileName == "font.txt" ? 1 : 0; }
-    uint64_t GetFileTime(const std::string& fileName) override { return fileName == "font.txt" ? 1 : 0; }
-    bool LocatePiece(const std::string&, std::string&, int32_t&, int32_t&) override { return false; }
-
-    std::string bytes;
-};
+using Vorn::fuzz::InstalledPak;
 
 class Exerciser : public Vorn::DescParser {
 public:
@@ -74,23 +57,12 @@ public:
     }
 };
 
-MemoryPak& InstalledPak()
-{
-    static MemoryPak* pak = [] {
-        auto owned = std::make_unique<MemoryPak>();
-        MemoryPak* raw = owned.get();
-        Vorn::SetPakInterface(std::move(owned));
-        return raw;
-    }();
-    return *pak;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MemoryPak& pak = InstalledPak();
-    pak.bytes.assign(reinterpret_cast<const char*>(data), size);
+    std::string& bytes = InstalledPak().files["font.txt"];
+    bytes.assign(reinterpret_cast<const char*>(data), size);
 
     Exerciser file;
     static_cast<void>(file.LoadDescriptor("font.txt"));
@@ -98,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     Exerciser command;
-    static_cast<void>(command.ProcessCommand(DualString(pak.bytes)));
+    static_cast<void>(command.ProcessCommand(DualString(bytes)));
     return 0;
 }

@@ -5,35 +5,20 @@
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
+#include "tests/fuzz/FuzzSupport.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
+
+using Vorn::fuzz::WriteArchive;
 
 const std::string& ArchivePath()
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("vorn-filetable-fuzz-" + std::to_string(getpid()) + ".pak"))
-            .string();
-    static const bool removedAtExit = std::atexit([] { std::remove(ArchivePath().c_str()); }) == 0;
-    (void)removedAtExit;
-    return path;
-}
-
-bool WriteArchive(const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(ArchivePath().c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    return Vorn::fuzz::ArchivePath("filetable");
 }
 
 void ReadEverything(Vorn::PFILE& file)
@@ -52,7 +37,7 @@ void ReadEverything(Vorn::PFILE& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteArchive(data, size))
+    if (!WriteArchive(ArchivePath(), data, size))
         return 0;
     Vorn::VornFileTable table;
     if (!table.Load(ArchivePath(), 0))

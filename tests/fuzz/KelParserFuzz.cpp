@@ -9,9 +9,8 @@
 #include "KelLib/KelException.h"
 #include "KelLib/KelParser.h"
 #include "VornAppFramework/resources/Localizer.h"
-#include "VornAppFramework/resources/MemFile.h"
-#include "VornAppFramework/resources/PFILE.h"
-#include "VornAppFramework/resources/PakInterface.h"
+
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,26 +21,9 @@
 namespace {
 
 using Vorn::KelParser;
-using Vorn::PFILE;
+using Vorn::fuzz::InstalledPak;
+using Vorn::fuzz::MemoryPak;
 using Vorn::XMLElement;
-
-class MemoryPak : public Vorn::PakInterface {
-public:
-    std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool /*pakOnly*/) override
-    {
-        const auto found = files.find(fileName);
-        if (found == files.end())
-            return nullptr;
-        const std::string& bytes = found->second;
-        return Vorn::MemFile::Create(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
-                                     mode, false);
-    }
-    int64_t GetFileTimeUnix(const std::string& fileName) override { return files.count(fileName) != 0 ? 1 : 0; }
-    uint64_t GetFileTime(const std::string& fileName) override { return files.count(fileName) != 0 ? 1 : 0; }
-    bool LocatePiece(const std::string&, std::string&, int32_t&, int32_t&) override { return false; }
-
-    std::map<std::string, std::string> files;
-};
 
 // Walks every element, following includes and "IfDef" chains and reading every attribute through
 // the typed getters of a strict element.
@@ -77,17 +59,6 @@ public:
         }
     }
 };
-
-MemoryPak& InstalledPak()
-{
-    static MemoryPak* pak = [] {
-        auto owned = std::make_unique<MemoryPak>();
-        MemoryPak* raw = owned.get();
-        Vorn::SetPakInterface(std::move(owned));
-        return raw;
-    }();
-    return *pak;
-}
 
 } // namespace
 

@@ -7,12 +7,11 @@
 
 #include "VornAppFramework/app/DualString.h"
 #include "VornAppFramework/resources/DataSync.h"
-#include "VornAppFramework/resources/MemFile.h"
-#include "VornAppFramework/resources/PFILE.h"
-#include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 #include "VornAppFramework/resources/XMLElement.h"
 #include "VornAppFramework/resources/XMLParser.h"
+
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,40 +22,7 @@
 namespace {
 
 using namespace Vorn;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-// Serves the current input as the one file "fuzz.xml".
-class InputPak : public PakInterface {
-public:
-    std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool) override
-    {
-        if (fileName != "fuzz.xml")
-            return nullptr;
-        return MemFile::Create(input, static_cast<int32_t>(inputSize), mode, false);
-    }
-    int64_t GetFileTimeUnix(const std::string& fileName) override { return fileName == "fuzz.xml" ? 1 : 0; }
-    uint64_t GetFileTime(const std::string& fileName) override { return fileName == "fuzz.xml" ? 1 : 0; }
-    bool LocatePiece(const std::string&, std::string&, int32_t&, int32_t&) override { return false; }
-
-    const uint8_t* input = nullptr;
-    size_t inputSize = 0;
-};
-
-InputPak* InstalledPak()
-{
-    static InputPak* pak = [] {
-        auto owned = std::make_unique<InputPak>();
-        InputPak* view = owned.get();
-        SetPakInterface(std::move(owned));
-        return view;
-    }();
-    return pak;
-}
+using namespace Vorn::fuzz;
 
 bool startNameHoldsSlash = false;
 
@@ -96,9 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool keepBlankRuns = size % 2 == 1;
     startNameHoldsSlash = false;
-    InputPak* pak = InstalledPak();
-    pak->input = data;
-    pak->inputSize = size;
+    InstalledPak().files["fuzz.xml"].assign(reinterpret_cast<const char*>(data), size);
 
     XMLParser fromFile;
     fromFile.SetKeepBlankRuns(keepBlankRuns);

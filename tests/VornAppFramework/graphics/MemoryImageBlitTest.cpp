@@ -2,11 +2,12 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "tests/support/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,54 +16,7 @@
 namespace Vorn {
 namespace {
 
-// Images in these tests belong to no application; they draw with the standard add8 table.
-std::unique_ptr<MemoryImage> MakeImage(int width, int height, const std::vector<uint32_t>& pixels)
-{
-    auto image = std::make_unique<MemoryImage>(nullptr);
-    image->SetBits(pixels, width, height);
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, uint32_t pixel)
-{
-    return MakeImage(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
-}
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
-
-// Compares the pixel grid with the expected pixels and reports the first difference; also
-// checks the guard word after the last pixel.
-::testing::AssertionResult PixelsAre(MemoryImage& image, const std::vector<uint32_t>& expected)
-{
-    const uint32_t* bits = image.GetBits();
-    const int width = image.GetBitsWidth();
-    if (image.PixelCount() != expected.size())
-        return ::testing::AssertionFailure() << "image has " << image.PixelCount() << " pixels, expected "
-                                             << expected.size();
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (bits[i] != expected[i])
-            return ::testing::AssertionFailure() << "pixel (" << i % static_cast<size_t>(width) << ", "
-                                                 << i / static_cast<size_t>(width) << ") is " << Hex(bits[i])
-                                                 << ", expected " << Hex(expected[i]);
-    }
-    if (bits[expected.size()] != PixelGuardWord)
-        return ::testing::AssertionFailure() << "guard word overwritten: " << Hex(bits[expected.size()]);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
-{
-    if (actual.PixelCount() == expected.PixelCount() &&
-        std::equal(actual.bits.begin(), actual.bits.end(), expected.bits.begin(), expected.bits.end()))
-        return ::testing::AssertionSuccess();
-    const uint32_t* bits = expected.GetBits();
-    return PixelsAre(actual, std::vector<uint32_t>(bits, bits + expected.PixelCount()));
-}
+using namespace test;
 
 // How the destination's transparency flags stand when the blit runs.
 enum class DestFlags {
@@ -127,11 +81,11 @@ TEST(MemoryImageBlt, OnePixelInEveryCase)
 {
     for (const PixelCase& row : PixelCases) {
         SCOPED_TRACE(row.name);
-        auto source = MakeFilled(1, 1, row.source);
-        auto dest = MakeFilled(1, 1, row.dest);
+        auto source = NewFilled(1, 1, row.source);
+        auto dest = NewFilled(1, 1, row.dest);
         SetDestFlags(*dest, row.destFlags);
         dest->Blt(source.get(), 0, 0, Rect(0, 0, 1, 1), row.color, row.drawMode);
-        EXPECT_TRUE(PixelsAre(*dest, {row.expected}));
+        EXPECT_TRUE(HasPixels(*dest, {row.expected}));
     }
 }
 
@@ -144,10 +98,10 @@ TEST(MemoryImageBlt, PalettisedSourceGivesTheSameResults)
         std::vector<uint32_t> palette(256, 0xFF00FF00);
         palette[3] = row.source;
         source->SetPaletteData({3}, 1, 1, palette);
-        auto dest = MakeFilled(1, 1, row.dest);
+        auto dest = NewFilled(1, 1, row.dest);
         SetDestFlags(*dest, row.destFlags);
         dest->Blt(source.get(), 0, 0, Rect(0, 0, 1, 1), row.color, row.drawMode);
-        EXPECT_TRUE(PixelsAre(*dest, {row.expected}));
+        EXPECT_TRUE(HasPixels(*dest, {row.expected}));
         EXPECT_FALSE(source->palette.empty());
         EXPECT_TRUE(source->bits.empty());
     }
@@ -156,17 +110,17 @@ TEST(MemoryImageBlt, PalettisedSourceGivesTheSameResults)
 TEST(MemoryImageBlt, RunLengthPathWalksRunsAcrossTheRow)
 {
     // Runs: opaque 2, partial 1, transparent 2, opaque 1.
-    auto source = MakeImage(6, 1, {0xFF112233, 0xFF445566, 0x80FF0000, 0x00ABCDEF, 0x00000000, 0xFF778899});
-    auto dest = MakeFilled(6, 1, 0xFF0000FF);
+    auto source = NewImage(6, 1, {0xFF112233, 0xFF445566, 0x80FF0000, 0x00ABCDEF, 0x00000000, 0xFF778899});
+    auto dest = NewFilled(6, 1, 0xFF0000FF);
     SetDestFlags(*dest, DestFlags::Opaque);
     dest->Blt(source.get(), 0, 0, Rect(0, 0, 6, 1), Color::White, 0);
-    EXPECT_TRUE(PixelsAre(*dest, {0xFF112233, 0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF778899}));
+    EXPECT_TRUE(HasPixels(*dest, {0xFF112233, 0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF778899}));
 
     // Starting inside a run: the run's remaining length is its byte at that pixel.
-    auto clipped = MakeFilled(6, 1, 0xFF0000FF);
+    auto clipped = NewFilled(6, 1, 0xFF0000FF);
     SetDestFlags(*clipped, DestFlags::Opaque);
     clipped->Blt(source.get(), 0, 0, Rect(1, 0, 4, 1), Color::White, 0);
-    EXPECT_TRUE(PixelsAre(*clipped, {0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}));
+    EXPECT_TRUE(HasPixels(*clipped, {0xFF445566, 0xFF7F007F, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}));
 }
 
 TEST(MemoryImageBlt, RunsLongerThan255Pixels)
@@ -175,33 +129,33 @@ TEST(MemoryImageBlt, RunsLongerThan255Pixels)
     std::vector<uint32_t> pixels(600, 0x00000000);
     for (size_t i = 0; i < 300; ++i)
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i);
-    auto source = MakeImage(600, 1, pixels);
-    auto dest = MakeFilled(600, 1, 0xFF123456);
+    auto source = NewImage(600, 1, pixels);
+    auto dest = NewFilled(600, 1, 0xFF123456);
     SetDestFlags(*dest, DestFlags::Opaque);
     dest->Blt(source.get(), 0, 0, Rect(0, 0, 600, 1), Color::White, 0);
     std::vector<uint32_t> expected(600, 0xFF123456);
     std::copy(pixels.begin(), pixels.begin() + 300, expected.begin());
-    EXPECT_TRUE(PixelsAre(*dest, expected));
+    EXPECT_TRUE(HasPixels(*dest, expected));
 }
 
 TEST(MemoryImageBlt, PlacesTheSourceRectangleAndClampsToBothGrids)
 {
-    auto source = MakeImage(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
+    auto source = NewImage(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
     const uint32_t o = 0xFF000000;
 
-    auto dest = MakeFilled(4, 3, o);
+    auto dest = NewFilled(4, 3, o);
     dest->Blt(source.get(), 2, 1, Rect(1, 0, 2, 2), Color::White, 0);
-    EXPECT_TRUE(PixelsAre(*dest, {o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o, 0xFF000005, 0xFF000006}));
+    EXPECT_TRUE(HasPixels(*dest, {o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o, 0xFF000005, 0xFF000006}));
 
     // Reaching past the destination on every side, and past the source: only the overlap draws.
-    auto edge = MakeFilled(4, 3, o);
+    auto edge = NewFilled(4, 3, o);
     edge->Blt(source.get(), -1, 2, Rect(0, 0, 3, 2), Color::White, 0);
-    EXPECT_TRUE(PixelsAre(*edge, {o, o, o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o}));
-    auto outside = MakeFilled(4, 3, o);
+    EXPECT_TRUE(HasPixels(*edge, {o, o, o, o, o, o, o, o, 0xFF000002, 0xFF000003, o, o}));
+    auto outside = NewFilled(4, 3, o);
     outside->Blt(source.get(), 3, 0, Rect(-5, -5, 100, 100), Color::White, 1);
-    EXPECT_TRUE(PixelsAre(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
+    EXPECT_TRUE(HasPixels(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
     outside->Blt(source.get(), 1000000000, 2000000000, Rect(2147483000, 0, 2147483000, 5), Color::White, 0);
-    EXPECT_TRUE(PixelsAre(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
+    EXPECT_TRUE(HasPixels(*outside, {o, o, o, o, o, o, o, o, o, o, o, o}));
 }
 
 TEST(MemoryImageBlt, ImageDrawnOntoItselfGoesPixelByPixel)
@@ -209,18 +163,18 @@ TEST(MemoryImageBlt, ImageDrawnOntoItselfGoesPixelByPixel)
     // Each pixel reads the one its left neighbour has just written, on every path.
     for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Fastest}) {
         MemoryImage::SetBlitPath(path);
-        auto image = MakeImage(5, 1, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF000000, 0xFF000000});
+        auto image = NewImage(5, 1, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF000000, 0xFF000000});
         SetDestFlags(*image, DestFlags::Translucent);
         image->Blt(image.get(), 1, 0, Rect(0, 0, 4, 1), Color::White, 0);
-        EXPECT_TRUE(PixelsAre(*image, {0xFF0000FF, 0xFF0000FE, 0xFF0000FD, 0xFF0000FC, 0xFF0000FB}));
+        EXPECT_TRUE(HasPixels(*image, {0xFF0000FF, 0xFF0000FE, 0xFF0000FD, 0xFF0000FC, 0xFF0000FB}));
     }
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
 }
 
 TEST(MemoryImageBlt, RecordsTheDrawAndTheChange)
 {
-    auto source = MakeFilled(2, 2, 0xFF00FF00);
-    auto dest = MakeFilled(2, 2, 0xFF000000);
+    auto source = NewFilled(2, 2, 0xFF00FF00);
+    auto dest = NewFilled(2, 2, 0xFF000000);
     CurrentDrawFrame = 77;
     int changes = dest->changeCount;
     dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
@@ -241,23 +195,23 @@ TEST(MemoryImageBlt, OnlyMemoryImagesAreDrawn)
     Image plain;
     plain.width = 2;
     plain.height = 2;
-    auto dest = MakeFilled(2, 2, 0xFF000000);
+    auto dest = NewFilled(2, 2, 0xFF000000);
     int changes = dest->changeCount;
     dest->Blt(&plain, 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
     dest->Blt(nullptr, 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
     EXPECT_EQ(dest->changeCount, changes);
-    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF000000)));
+    EXPECT_TRUE(HasPixels(*dest, std::vector<uint32_t>(4, 0xFF000000)));
 }
 
 TEST(MemoryImageBlt, MirroredBlitsDrawNothing)
 {
     // The software image leaves mirroring to the display's native blitters.
-    auto source = MakeFilled(2, 2, 0xFFFFFFFF);
-    auto dest = MakeFilled(2, 2, 0xFF000000);
+    auto source = NewFilled(2, 2, 0xFFFFFFFF);
+    auto dest = NewFilled(2, 2, 0xFF000000);
     dest->BltMirror(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 0);
     dest->StretchBltMirror(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), Color::White, 0,
                            true);
-    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF000000)));
+    EXPECT_TRUE(HasPixels(*dest, std::vector<uint32_t>(4, 0xFF000000)));
 }
 
 TEST(MemoryImageBlt, AdditiveSumsGoThroughTheApplicationsTable)
@@ -265,11 +219,11 @@ TEST(MemoryImageBlt, AdditiveSumsGoThroughTheApplicationsTable)
     VornAppBase app;
     for (size_t i = 0; i < app.add8.size(); ++i)
         app.add8[i] = static_cast<uint8_t>(std::min<size_t>(i, 200));
-    auto source = MakeFilled(4, 1, 0xFF909090);
+    auto source = NewFilled(4, 1, 0xFF909090);
     MemoryImage dest(&app);
     dest.SetBits(std::vector<uint32_t>(4, 0xFF808010), 4, 1);
     dest.Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 1);
-    EXPECT_TRUE(PixelsAre(dest, std::vector<uint32_t>(4, 0xFFC8C8A0)));
+    EXPECT_TRUE(HasPixels(dest, std::vector<uint32_t>(4, 0xFFC8C8A0)));
 }
 
 // The vector paths against the reference, bit for bit.
@@ -338,7 +292,7 @@ TEST_F(BlitPaths, AllChannelPairsAtEveryAlpha)
         for (uint32_t y = 0; y < 256; ++y)
             for (uint32_t x = 0; x < 256; ++x)
                 sourcePixels[y * 256 + x] = alpha << 24 | x << 16 | y << 8 | x;
-        auto source = MakeImage(256, 256, sourcePixels);
+        auto source = NewImage(256, 256, sourcePixels);
         for (const PathCase& row : cases) {
             SCOPED_TRACE(row.name);
             ExpectSameAsReference(*source, destPixels, 256, 256, row.flags, 0, 0, Rect(0, 0, 256, 256), row.color,
@@ -362,7 +316,7 @@ TEST_F(BlitPaths, AllAlphaPairs)
             destPixels[y * 256 + x] = y << 24 | (next() & 0xFFFFFF);
         }
     }
-    auto source = MakeImage(256, 256, sourcePixels);
+    auto source = NewImage(256, 256, sourcePixels);
     for (const PathCase& row : PathCases) {
         SCOPED_TRACE(row.name);
         ExpectSameAsReference(*source, destPixels, 256, 256, row.flags, 0, 0, Rect(0, 0, 256, 256), row.color,
@@ -387,7 +341,7 @@ TEST_F(BlitPaths, RandomRowsOfEveryWidthAndOffset)
         std::vector<uint32_t> sourcePixels(static_cast<size_t>(width * 3));
         for (uint32_t& p : sourcePixels)
             p = randomPixel();
-        auto source = MakeImage(width, 3, sourcePixels);
+        auto source = NewImage(width, 3, sourcePixels);
         const int destWidth = 80;
         std::vector<uint32_t> destPixels(static_cast<size_t>(destWidth * 4));
         for (uint32_t& p : destPixels)
@@ -422,7 +376,7 @@ TEST_F(BlitPaths, AdditiveAddendHoldsWhatTheAdditiveBlitAdds)
          {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
         SCOPED_TRACE(static_cast<int>(path));
         MemoryImage::SetBlitPath(path);
-        auto image = MakeImage(256, 256, pixels);
+        auto image = NewImage(256, 256, pixels);
         const uint32_t* addend = image->GetAdditiveAddend();
         ASSERT_NE(addend, nullptr);
         EXPECT_EQ(image->additiveAddend.size(), pixels.size());
@@ -445,11 +399,11 @@ TEST_F(BlitPaths, AdditiveAddendOfEveryLength)
         for (uint32_t& p : pixels)
             p = static_cast<uint32_t>(random());
         MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
-        auto built = MakeImage(count, 1, pixels);
+        auto built = NewImage(count, 1, pixels);
         const std::vector<uint32_t> expected(built->GetAdditiveAddend(), built->GetAdditiveAddend() + count);
         for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
             MemoryImage::SetBlitPath(path);
-            auto image = MakeImage(count, 1, pixels);
+            auto image = NewImage(count, 1, pixels);
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image->GetAdditiveAddend()));
         }
     }
@@ -465,7 +419,7 @@ TEST_F(BlitPaths, AdditiveBlitFollowsChangesOfTheSource)
     std::vector<uint32_t> sourcePixels(16 * 2);
     for (size_t i = 0; i < sourcePixels.size(); ++i)
         sourcePixels[i] = static_cast<uint32_t>(i * 8) << 24 | 0xFF8040;
-    auto source = MakeImage(16, 2, sourcePixels);
+    auto source = NewImage(16, 2, sourcePixels);
     const Rect all(0, 0, 16, 2);
     auto draw = [&]() {
         ExpectSameAsReference(*source, destPixels, 16, 2, DestFlags::Opaque, 0, 0, all, Color::White, 1);
@@ -502,8 +456,8 @@ TEST_F(BlitPaths, AdditiveBlitAtEveryDestinationAlignment)
             translucent[i] = next();
             opaque[i] = next() | 0xFF000000;
         }
-        auto withAlpha = MakeImage(width, 1, translucent);
-        auto withoutAlpha = MakeImage(width, 1, opaque);
+        auto withAlpha = NewImage(width, 1, translucent);
+        auto withoutAlpha = NewImage(width, 1, opaque);
         for (int x = 0; x < 8; ++x) {
             ExpectSameAsReference(*withAlpha, destPixels, destWidth, 2, DestFlags::Opaque, x, x % 2,
                                   Rect(0, 0, width, 1), Color::White, 1);
@@ -519,11 +473,11 @@ TEST_F(BlitPaths, AdditiveBlitAtEveryDestinationAlignment)
 TEST(MemoryImageBlt, ReferenceAdditiveBlitMakesNoAddend)
 {
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
-    auto source = MakeFilled(4, 1, 0x80FF8040);
-    auto dest = MakeFilled(4, 1, 0xFF000000);
+    auto source = NewFilled(4, 1, 0x80FF8040);
+    auto dest = NewFilled(4, 1, 0xFF000000);
     dest->Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 1);
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
-    EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(4, 0xFF7F4020)));
+    EXPECT_TRUE(HasPixels(*dest, std::vector<uint32_t>(4, 0xFF7F4020)));
     EXPECT_TRUE(source->additiveAddend.empty());
 }
 

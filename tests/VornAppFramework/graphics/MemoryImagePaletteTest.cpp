@@ -1,48 +1,17 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "tests/support/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-// The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
-// the guard word after the last pixel.
-::testing::AssertionResult HasPixels(MemoryImage& image, const std::vector<uint32_t>& expected)
-{
-    if (image.PixelCount() != expected.size())
-        return ::testing::AssertionFailure() << "pixel count " << image.PixelCount() << ", expected "
-                                             << expected.size();
-    const uint32_t* pixels = image.GetBits();
-    const int32_t pitch = image.GetBitsWidth();
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (pixels[i] != expected[i])
-            return ::testing::AssertionFailure()
-                << "pixel (" << i % static_cast<size_t>(pitch) << ", " << i / static_cast<size_t>(pitch) << ") is "
-                << Hex(pixels[i]) << ", expected " << Hex(expected[i]);
-    }
-    if (pixels[expected.size()] != PixelGuardWord)
-        return ::testing::AssertionFailure() << "guard word is " << Hex(pixels[expected.size()]);
-    return ::testing::AssertionSuccess();
-}
-
-MemoryImage MakeImage(int width, int height, std::vector<uint32_t> pixels)
-{
-    MemoryImage image(nullptr);
-    image.SetBits(std::move(pixels), width, height);
-    return image;
-}
+using namespace test;
 
 std::vector<uint8_t> Runs(const uint8_t* data, size_t count)
 {

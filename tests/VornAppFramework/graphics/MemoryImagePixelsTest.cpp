@@ -1,9 +1,10 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "tests/support/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -12,32 +13,7 @@
 namespace Vorn {
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-// The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
-// the guard word after the last pixel.
-::testing::AssertionResult HasPixels(MemoryImage& image, const std::vector<uint32_t>& expected)
-{
-    if (image.PixelCount() != expected.size())
-        return ::testing::AssertionFailure() << "pixel count " << image.PixelCount() << ", expected "
-                                             << expected.size();
-    const uint32_t* pixels = image.GetBits();
-    const int32_t pitch = image.GetBitsWidth();
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (pixels[i] != expected[i])
-            return ::testing::AssertionFailure()
-                << "pixel (" << i % static_cast<size_t>(pitch) << ", " << i / static_cast<size_t>(pitch) << ") is "
-                << Hex(pixels[i]) << ", expected " << Hex(expected[i]);
-    }
-    if (pixels[expected.size()] != PixelGuardWord)
-        return ::testing::AssertionFailure() << "guard word is " << Hex(pixels[expected.size()]);
-    return ::testing::AssertionSuccess();
-}
+using namespace test;
 
 MemoryImage Filled(int width, int height, uint32_t pixel)
 {

@@ -2,9 +2,10 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "tests/support/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,39 +13,7 @@
 namespace Vorn {
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-// The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
-// the guard word after the last pixel.
-::testing::AssertionResult HasPixels(MemoryImage& image, const std::vector<uint32_t>& expected)
-{
-    if (image.PixelCount() != expected.size())
-        return ::testing::AssertionFailure() << "pixel count " << image.PixelCount() << ", expected "
-                                             << expected.size();
-    const uint32_t* pixels = image.GetBits();
-    const int32_t pitch = image.GetBitsWidth();
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (pixels[i] != expected[i])
-            return ::testing::AssertionFailure()
-                << "pixel (" << i % static_cast<size_t>(pitch) << ", " << i / static_cast<size_t>(pitch) << ") is "
-                << Hex(pixels[i]) << ", expected " << Hex(expected[i]);
-    }
-    if (pixels[expected.size()] != PixelGuardWord)
-        return ::testing::AssertionFailure() << "guard word is " << Hex(pixels[expected.size()]);
-    return ::testing::AssertionSuccess();
-}
-
-MemoryImage MakeImage(int width, int height, std::vector<uint32_t> pixels)
-{
-    MemoryImage image(nullptr);
-    image.SetBits(std::move(pixels), width, height);
-    return image;
-}
+using namespace test;
 
 // A request that only stands for "these pixels can be loaded again"; the image never reads it.
 std::shared_ptr<const ImageLoadRequest> StandInRequest()

@@ -2,11 +2,12 @@
 
 #include "VornAppFramework/graphics/Matrix3.h"
 
+#include "tests/support/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,49 +16,7 @@
 namespace Vorn {
 namespace {
 
-std::unique_ptr<MemoryImage> MakeImage(int width, int height, const std::vector<uint32_t>& pixels)
-{
-    auto image = std::make_unique<MemoryImage>(nullptr);
-    image->SetBits(pixels, width, height);
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, uint32_t pixel)
-{
-    return MakeImage(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
-}
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
-
-// Compares the pixel grid with the expected pixels and reports the first difference; also
-// checks the guard word after the last pixel.
-::testing::AssertionResult PixelsAre(MemoryImage& image, const std::vector<uint32_t>& expected)
-{
-    const uint32_t* bits = image.GetBits();
-    const auto width = static_cast<size_t>(image.GetBitsWidth());
-    if (image.PixelCount() != expected.size())
-        return ::testing::AssertionFailure() << "image has " << image.PixelCount() << " pixels, expected "
-                                             << expected.size();
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (bits[i] != expected[i])
-            return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << ") is "
-                                                 << Hex(bits[i]) << ", expected " << Hex(expected[i]);
-    }
-    if (bits[expected.size()] != PixelGuardWord)
-        return ::testing::AssertionFailure() << "guard word overwritten: " << Hex(bits[expected.size()]);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
-{
-    const uint32_t* bits = expected.GetBits();
-    return PixelsAre(actual, std::vector<uint32_t>(bits, bits + expected.PixelCount()));
-}
+using namespace test;
 
 // A background with the given pixels at (x, y) and to its right, one row per entry.
 std::vector<uint32_t> Expected(int width, int height, uint32_t background, int x, int y,
@@ -108,37 +67,37 @@ TEST(MemoryImageBltAtFloat, UniformSourcesInEveryMode)
 {
     for (const FloatCase& row : FloatCases) {
         SCOPED_TRACE(row.name);
-        auto source = MakeFilled(4, 4, row.source);
-        auto dest = MakeFilled(8, 8, row.dest);
+        auto source = NewFilled(4, 4, row.source);
+        auto dest = NewFilled(8, 8, row.dest);
         dest->BltAtFloat(source.get(), row.x, row.y, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), row.color, row.drawMode);
         const std::vector<uint32_t> blockRow(static_cast<size_t>(row.blockWidth), row.expected);
         const std::vector<std::vector<uint32_t>> block(static_cast<size_t>(row.blockHeight), blockRow);
-        EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, row.dest, row.blockX, row.blockY, block)));
+        EXPECT_TRUE(HasPixels(*dest, Expected(8, 8, row.dest, row.blockX, row.blockY, block)));
     }
 }
 
 TEST(MemoryImageBltAtFloat, TenByTenAtAWholePositionDrawsEightColumnsAndNineRows)
 {
-    auto source = MakeFilled(10, 10, 0xFFFFFFFF);
-    auto dest = MakeFilled(30, 30, 0xFF000000);
+    auto source = NewFilled(10, 10, 0xFFFFFFFF);
+    auto dest = NewFilled(30, 30, 0xFF000000);
     dest->BltAtFloat(source.get(), 10.0f, 10.0f, Rect(0, 0, 10, 10), Rect(0, 0, 30, 30), Color::White, 0);
     std::vector<std::vector<uint32_t>> block(9, std::vector<uint32_t>(8, 0xFFFDFDFD));
-    EXPECT_TRUE(PixelsAre(*dest, Expected(30, 30, 0xFF000000, 11, 10, block)));
+    EXPECT_TRUE(HasPixels(*dest, Expected(30, 30, 0xFF000000, 11, 10, block)));
 }
 
 TEST(MemoryImageBltAtFloat, ClipRectangleLimitsTheDrawnPixels)
 {
-    auto source = MakeFilled(10, 10, 0xFFFFFFFF);
-    auto dest = MakeFilled(30, 30, 0xFF000000);
+    auto source = NewFilled(10, 10, 0xFFFFFFFF);
+    auto dest = NewFilled(30, 30, 0xFF000000);
     dest->BltAtFloat(source.get(), 10.0f, 10.0f, Rect(0, 0, 10, 10), Rect(14, 0, 3, 12), Color::White, 0);
     std::vector<std::vector<uint32_t>> block(2, std::vector<uint32_t>(3, 0xFFFDFDFD));
-    EXPECT_TRUE(PixelsAre(*dest, Expected(30, 30, 0xFF000000, 14, 10, block)));
+    EXPECT_TRUE(HasPixels(*dest, Expected(30, 30, 0xFF000000, 14, 10, block)));
 
     // A clip rectangle larger than the image only reaches the image's own pixels.
-    auto edge = MakeFilled(12, 12, 0xFF000000);
+    auto edge = NewFilled(12, 12, 0xFF000000);
     edge->BltAtFloat(source.get(), 5.0f, -3.0f, Rect(0, 0, 10, 10), Rect(-100, -100, 1000, 1000), Color::White, 0);
     std::vector<std::vector<uint32_t>> corner(6, std::vector<uint32_t>(6, 0xFFFDFDFD));
-    EXPECT_TRUE(PixelsAre(*edge, Expected(12, 12, 0xFF000000, 6, 0, corner)));
+    EXPECT_TRUE(HasPixels(*edge, Expected(12, 12, 0xFF000000, 6, 0, corner)));
 }
 
 TEST(MemoryImageBltAtFloat, PalettisedSourceIsReadThroughItsPalette)
@@ -147,10 +106,10 @@ TEST(MemoryImageBltAtFloat, PalettisedSourceIsReadThroughItsPalette)
     std::vector<uint32_t> palette(256, 0xFFFFFFFF);
     palette[9] = 0x80FF0000;
     source->SetPaletteData(std::vector<uint8_t>(16, 9), 4, 4, palette);
-    auto dest = MakeFilled(8, 8, 0x400000FF);
+    auto dest = NewFilled(8, 8, 0x400000FF);
     dest->BltAtFloat(source.get(), 2.0f, 2.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0);
     std::vector<std::vector<uint32_t>> block(3, std::vector<uint32_t>(2, 0x9FC90032));
-    EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, 0x400000FF, 3, 2, block)));
+    EXPECT_TRUE(HasPixels(*dest, Expected(8, 8, 0x400000FF, 3, 2, block)));
     EXPECT_FALSE(source->palette.empty());
 }
 
@@ -161,12 +120,12 @@ TEST(MemoryImageBltRotated, QuarterTurnAboutTheCentre)
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 5; ++x)
             pixels.push_back(0xFF000000 | (10 * x) << 16 | (10 * y) << 8);
-    auto source = MakeImage(5, 4, pixels);
-    auto dest = MakeFilled(12, 12, 0xFF000000);
+    auto source = NewImage(5, 4, pixels);
+    auto dest = NewFilled(12, 12, 0xFF000000);
     dest->BltRotated(source.get(), 3.0f, 3.0f, Rect(0, 0, 5, 4), Rect(0, 0, 12, 12), Color::White, 0, M_PI / 2,
                      2.5f, 2.0f);
     // Turned counter-clockwise: columns run down the screen, rows to the right.
-    EXPECT_TRUE(PixelsAre(*dest, Expected(12, 12, 0xFF000000, 4, 4,
+    EXPECT_TRUE(HasPixels(*dest, Expected(12, 12, 0xFF000000, 4, 4,
                                           {{0xFF220400, 0xFF220E00, 0xFF221800},
                                            {0xFF180400, 0xFF180E00, 0xFF181800},
                                            {0xFF0E0400, 0xFF0E0E00, 0xFF0E1800}})));
@@ -174,10 +133,10 @@ TEST(MemoryImageBltRotated, QuarterTurnAboutTheCentre)
 
 TEST(MemoryImageBltRotated, SourceRectangleOffTheImageSamplesOnlyTheImage)
 {
-    auto source = MakeFilled(4, 4, 0xFFFFFFFF);
-    auto reference = MakeFilled(16, 16, 0xFF000000);
+    auto source = NewFilled(4, 4, 0xFFFFFFFF);
+    auto reference = NewFilled(16, 16, 0xFF000000);
     reference->BltAtFloat(source.get(), 7.0f, 6.0f, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color::White, 0);
-    auto dest = MakeFilled(16, 16, 0xFF000000);
+    auto dest = NewFilled(16, 16, 0xFF000000);
     dest->BltAtFloat(source.get(), 5.0f, 4.0f, Rect(-2, -2, 9, 9), Rect(0, 0, 16, 16), Color::White, 0);
     EXPECT_TRUE(SamePixels(*dest, *reference));
 }
@@ -200,15 +159,15 @@ TEST(MemoryImageBltRotated, NothingToDrawLeavesTheImageUnchanged)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        auto source = MakeFilled(4, 4, 0xFFFFFFFF);
-        auto dest = MakeFilled(16, 16, 0xFF000000);
+        auto source = NewFilled(4, 4, 0xFFFFFFFF);
+        auto dest = NewFilled(16, 16, 0xFF000000);
         CurrentDrawFrame = 5;
         const int changes = dest->changeCount;
         dest->BltRotated(source.get(), row.x, 2.0f, Rect(0, 0, 4, 4), row.clipRect, Color::White, 0, row.angle,
                          2.0f, 2.0f);
         EXPECT_EQ(dest->changeCount, changes);
         EXPECT_EQ(source->lastDrawnFrame, 5);
-        EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(256, 0xFF000000)));
+        EXPECT_TRUE(HasPixels(*dest, std::vector<uint32_t>(256, 0xFF000000)));
         CurrentDrawFrame = 0;
     }
 }
@@ -218,7 +177,7 @@ TEST(MemoryImageBltRotated, OnlyMemoryImagesAreDrawn)
     Image plain;
     plain.width = 4;
     plain.height = 4;
-    auto dest = MakeFilled(8, 8, 0xFF000000);
+    auto dest = NewFilled(8, 8, 0xFF000000);
     const int changes = dest->changeCount;
     dest->BltRotated(&plain, 1.0f, 1.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, 0.5, 2.0f, 2.0f);
     dest->StretchBlt(&plain, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, true);
@@ -229,14 +188,14 @@ TEST(MemoryImageBltRotated, OnlyMemoryImagesAreDrawn)
 // Every angle and position keeps the 2 x 2 samples on the source and the writes on the image.
 TEST(MemoryImageBltRotated, AnyAngleStaysInsideBothImages)
 {
-    auto source = MakeFilled(7, 5, 0xC0FF8040);
+    auto source = NewFilled(7, 5, 0xC0FF8040);
     auto palettised = std::make_unique<MemoryImage>(nullptr);
     palettised->SetPaletteData(std::vector<uint8_t>(35, 1), 7, 5, std::vector<uint32_t>(256, 0xC0FF8040));
     for (int step = 0; step < 64; ++step) {
         SCOPED_TRACE(step);
         const double angle = step * M_PI / 32;
-        auto dest = MakeFilled(9, 9, 0x80000000);
-        auto fromPalette = MakeFilled(9, 9, 0x80000000);
+        auto dest = NewFilled(9, 9, 0x80000000);
+        auto fromPalette = NewFilled(9, 9, 0x80000000);
         const float x = static_cast<float>(step % 7) - 3.3f;
         dest->BltRotated(source.get(), x, -1.7f, Rect(0, 0, 7, 5), Rect(0, 0, 9, 9), Color::White, step % 2, angle,
                          3.5f, 2.5f);
@@ -280,7 +239,7 @@ public:
 
 TEST(MemoryImageStretchBlt, TintedStretchGoesThroughTheMatrixBlit)
 {
-    auto source = MakeFilled(4, 2, 0xFFFFFFFF);
+    auto source = NewFilled(4, 2, 0xFFFFFFFF);
     MatrixRecorder dest;
     const Color tint(255, 0, 0, 128);
     dest.StretchBlt(source.get(), Rect(1, 2, 8, 6), Rect(0, 0, 4, 2), Rect(0, 0, 8, 8), tint, 1, true);
@@ -303,12 +262,12 @@ TEST(MemoryImageStretchBlt, TintedStretchGoesThroughTheMatrixBlit)
     // A source rectangle of width 0 draws nothing.
     dest.StretchBlt(source.get(), Rect(1, 2, 8, 6), Rect(0, 0, 0, 2), Rect(0, 0, 8, 8), tint, 0, false);
     EXPECT_EQ(dest.calls, 2);
-    EXPECT_TRUE(PixelsAre(dest, std::vector<uint32_t>(64, 0xFF000000)));
+    EXPECT_TRUE(HasPixels(dest, std::vector<uint32_t>(64, 0xFF000000)));
 }
 
 TEST(MemoryImageBltRotated, SourceWithItsOwnGridGoesThroughTheMatrixBlit)
 {
-    auto source = MakeFilled(8, 8, 0xFFFFFFFF);
+    auto source = NewFilled(8, 8, 0xFFFFFFFF);
     source->SetLogicalSize(4, 4);
     MatrixRecorder dest;
     dest.BltRotated(source.get(), 2.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, M_PI / 2, 1.0f,
@@ -346,32 +305,32 @@ TEST(MemoryImageStretchBlt, FastStretchSamplesTheNearestPixel)
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 4; ++x)
             pixels.push_back(0xFF000000 | (10 + 10 * x) << 16 | (10 + 10 * y) << 8);
-    auto source = MakeImage(4, 4, pixels);
-    auto dest = MakeFilled(8, 8, 0xFF000000);
+    auto source = NewImage(4, 4, pixels);
+    auto dest = NewFilled(8, 8, 0xFF000000);
     dest->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, true);
     std::vector<uint32_t> expected;
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x)
             expected.push_back(0xFF000000 | (9 + 10 * (x / 2)) << 16 | (9 + 10 * (y / 2)) << 8);
-    EXPECT_TRUE(PixelsAre(*dest, expected));
+    EXPECT_TRUE(HasPixels(*dest, expected));
 
     // Clipped: the columns kept are those the unclipped stretch puts there.
-    auto clipped = MakeFilled(8, 8, 0xFF000000);
+    auto clipped = NewFilled(8, 8, 0xFF000000);
     clipped->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), Rect(3, 5, 4, 2), Color::White, 0, true);
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x)
             if (x < 3 || x >= 7 || y < 5 || y >= 7)
                 expected[y * 8 + x] = 0xFF000000;
-    EXPECT_TRUE(PixelsAre(*clipped, expected));
+    EXPECT_TRUE(HasPixels(*clipped, expected));
 }
 
 TEST(MemoryImageStretchBlt, UntintedStretchBlendsNormallyInEveryDrawMode)
 {
-    auto source = MakeFilled(2, 2, 0x80FF0000);
+    auto source = NewFilled(2, 2, 0x80FF0000);
     for (bool fast : {true, false}) {
         SCOPED_TRACE(fast);
-        auto normal = MakeFilled(4, 4, 0xFF0000FF);
-        auto additive = MakeFilled(4, 4, 0xFF0000FF);
+        auto normal = NewFilled(4, 4, 0xFF0000FF);
+        auto additive = NewFilled(4, 4, 0xFF0000FF);
         normal->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, fast);
         additive->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 1,
                              fast);
@@ -390,13 +349,13 @@ TEST(MemoryImageSlowStretchBlt, OpaqueColourComesOutAs255TimesTheChannelOver256)
     const Case cases[] = {{"enlarged twice", 4, 8}, {"same size", 4, 4}, {"halved", 8, 4}, {"one to many", 1, 5}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        auto source = MakeFilled(row.srcSize, row.srcSize, 0xFFFFFFFF);
-        auto dest = MakeFilled(8, 8, 0x20123456);
+        auto source = NewFilled(row.srcSize, row.srcSize, 0xFFFFFFFF);
+        auto dest = NewFilled(8, 8, 0x20123456);
         dest->StretchBlt(source.get(), Rect(0, 0, row.destSize, row.destSize), Rect(0, 0, row.srcSize, row.srcSize),
                          Rect(0, 0, 8, 8), Color::White, 0, false);
         std::vector<std::vector<uint32_t>> block(static_cast<size_t>(row.destSize),
                                                  std::vector<uint32_t>(static_cast<size_t>(row.destSize), 0xFFFEFEFE));
-        EXPECT_TRUE(PixelsAre(*dest, Expected(8, 8, 0x20123456, 0, 0, block)));
+        EXPECT_TRUE(HasPixels(*dest, Expected(8, 8, 0x20123456, 0, 0, block)));
     }
 }
 
@@ -407,20 +366,20 @@ TEST(MemoryImageSlowStretchBlt, FiltersAcrossThenDown)
         0xFFFF0000, 0x800000FF, 0x0000FF00, 0xFFFFFFFF, 0xFF00FF00, 0x40FF00FF, 0xFF000080, 0xC0808080,
         0xFF112233, 0xFF445566, 0x00000000, 0xFFFFFF00, 0x80FF8040, 0xFF0000FF, 0xFFFF0000, 0x10FFFFFF,
     };
-    auto corner = MakeImage(2, 2, {pixels[0], pixels[1], pixels[2], pixels[3]});
-    auto enlarged = MakeFilled(3, 3, 0xFF000000);
+    auto corner = NewImage(2, 2, {pixels[0], pixels[1], pixels[2], pixels[3]});
+    auto enlarged = NewFilled(3, 3, 0xFF000000);
     enlarged->StretchBlt(corner.get(), Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color::White, 0, false);
-    EXPECT_TRUE(PixelsAre(*enlarged, {0xFFFE0000, 0xFF5F0060, 0xFF00007F, 0xFF3F3F00, 0xFF4F4F50, 0xFF5F5FBF,
+    EXPECT_TRUE(HasPixels(*enlarged, {0xFFFE0000, 0xFF5F0060, 0xFF00007F, 0xFF3F3F00, 0xFF4F4F50, 0xFF5F5FBF,
                                       0xFF000000, 0xFF407F40, 0xFFFEFEFE}));
 
-    auto source = MakeImage(4, 4, pixels);
-    auto halved = MakeFilled(2, 2, 0xFF000000);
+    auto source = NewImage(4, 4, pixels);
+    auto halved = NewFilled(2, 2, 0xFF000000);
     halved->StretchBlt(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Color::White, 0, false);
-    EXPECT_TRUE(PixelsAre(*halved, {0xFF562B56, 0xFF406C56, 0xFF4A3566, 0xFF614020}));
+    EXPECT_TRUE(HasPixels(*halved, {0xFF562B56, 0xFF406C56, 0xFF4A3566, 0xFF614020}));
 
-    auto shrunk = MakeFilled(3, 3, 0xFF000000);
+    auto shrunk = NewFilled(3, 3, 0xFF000000);
     shrunk->StretchBlt(source.get(), Rect(0, 0, 3, 3), Rect(0, 0, 4, 4), Rect(0, 0, 3, 3), Color::White, 0, false);
-    EXPECT_TRUE(PixelsAre(*shrunk, {0xFF882835, 0xFF0A2030, 0xFF7FA385, 0xFF296B38, 0xFF2C0B43, 0xFF6F6F31,
+    EXPECT_TRUE(HasPixels(*shrunk, {0xFF882835, 0xFF0A2030, 0xFF7FA385, 0xFF296B38, 0xFF2C0B43, 0xFF6F6F31,
                                     0xFF6B3B46, 0xFF5A085E, 0xFF614D3A}));
 }
 
@@ -429,13 +388,13 @@ TEST(MemoryImageSlowStretchBlt, FiltersAcrossThenDown)
 TEST(MemoryImageSlowStretchBlt, EnlargingReadsStayInsideTheSourceRectangle)
 {
     // At the image's right edge the spare cells' neighbours would lie past the buffer's end.
-    auto source = MakeFilled(4, 4, 0xFF808080);
+    auto source = NewFilled(4, 4, 0xFF808080);
     auto palettised = std::make_unique<MemoryImage>(nullptr);
     palettised->SetPaletteData(std::vector<uint8_t>(16, 0), 4, 4, std::vector<uint32_t>(256, 0xFF808080));
     for (MemoryImage* image : {source.get(), palettised.get()}) {
-        auto dest = MakeFilled(7, 7, 0xFF000000);
+        auto dest = NewFilled(7, 7, 0xFF000000);
         dest->StretchBlt(image, Rect(0, 0, 7, 7), Rect(0, 0, 4, 4), Rect(0, 0, 7, 7), Color::White, 0, false);
-        EXPECT_TRUE(PixelsAre(*dest, std::vector<uint32_t>(49, 0xFF7F7F7F)));
+        EXPECT_TRUE(HasPixels(*dest, std::vector<uint32_t>(49, 0xFF7F7F7F)));
     }
 
     // Columns right of the rectangle do not count: the same rectangle cut out of a wider image
@@ -443,12 +402,12 @@ TEST(MemoryImageSlowStretchBlt, EnlargingReadsStayInsideTheSourceRectangle)
     // on the rectangle's last column with a weight left for its neighbour.
     std::vector<uint32_t> wide = {0xFF102030, 0x80405060, 0xFF708090, 0xC0A0B0C0, 0xFFFFFFFF, 0xFFFFFFFF,
                                   0x40102030, 0xFF405060, 0x00708090, 0xFFA0B0C0, 0xFFFFFFFF, 0xFFFFFFFF};
-    auto inWide = MakeImage(6, 2, wide);
-    auto alone = MakeImage(4, 2, {wide[0], wide[1], wide[2], wide[3], wide[6], wide[7], wide[8], wide[9]});
+    auto inWide = NewImage(6, 2, wide);
+    auto alone = NewImage(4, 2, {wide[0], wide[1], wide[2], wide[3], wide[6], wide[7], wide[8], wide[9]});
     for (int width : {7, 188}) {
         SCOPED_TRACE(width);
-        auto fromWide = MakeFilled(188, 3, 0xFF000000);
-        auto fromAlone = MakeFilled(188, 3, 0xFF000000);
+        auto fromWide = NewFilled(188, 3, 0xFF000000);
+        auto fromAlone = NewFilled(188, 3, 0xFF000000);
         fromWide->StretchBlt(inWide.get(), Rect(0, 0, width, 3), Rect(0, 0, 4, 2), Rect(0, 0, 188, 3), Color::White,
                              0, false);
         fromAlone->StretchBlt(alone.get(), Rect(0, 0, width, 3), Rect(0, 0, 4, 2), Rect(0, 0, 188, 3), Color::White,
@@ -459,8 +418,8 @@ TEST(MemoryImageSlowStretchBlt, EnlargingReadsStayInsideTheSourceRectangle)
 
 TEST(MemoryImageSlowStretchBlt, AreasReachingOffBothImagesAreCut)
 {
-    auto source = MakeFilled(4, 4, 0xFFFFFFFF);
-    auto dest = MakeFilled(6, 6, 0xFF000000);
+    auto source = NewFilled(4, 4, 0xFFFFFFFF);
+    auto dest = NewFilled(6, 6, 0xFF000000);
     // Straight calls are not clipped by StretchBlt: a destination off the grid and a source
     // area off the image.
     dest->SlowStretchBlt(*source, Rect(-3, -3, 12, 12), FRect(-2.0, -2.0, 8.0, 8.0), Color::White);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Small pixel helpers shared by the blit and transformed-draw kernels of MemoryImage.
+namespace Vorn::kernels {
+
+inline uint32_t ClampChannel(int32_t value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+// The application's saturating table; images made without an application use the same values.
+inline const uint8_t* AddTable(const VornAppBase* app)
+{
+    static const std::array<uint8_t, 512> saturated = [] {
+        std::array<uint8_t, 512> table {};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+        return table;
+    }();
+    return app != nullptr ? app->add8.data() : saturated.data();
+}
+
+inline uint32_t Channel(uint32_t pixel, int shift)
+{
+    return (pixel >> shift) & 0xFF;
+}
+
+inline uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+
+} // namespace Vorn::kernels
