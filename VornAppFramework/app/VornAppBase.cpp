@@ -4,6 +4,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
 #include "VornAppFramework/sound/MusicInterface.h"
@@ -65,6 +66,8 @@ VornAppBase::VornAppBase()
     userData = std::make_unique<UserDataMgr>();
     // TODO: install the image loaders once the image library exists; nothing loads images yet.
     TriFillInitTable();
+    // The additive fillers saturate through the application's table.
+    TriFillSetAddTable(add8.data());
 
     const std::string executablePath = platform->GetExecutablePath();
     ProgramFolder = GetFileDir(executablePath, true);

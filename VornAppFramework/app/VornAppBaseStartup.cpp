@@ -4,6 +4,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
@@ -191,6 +192,7 @@ VornAppBase::~VornAppBase()
     delete display;
     display = nullptr;
     WaitForLoadingThread();
+    TriFillSetAddTable(nullptr);
     gVornApp = nullptr;
     // TODO: write the demo file when recording, once demos exist.
     SetPakInterface(nullptr);

@@ -24,14 +24,6 @@ constexpr int64_t CoordinateLimit = 32767;
 // vertices far off-screen, whose intersections are rounded coarsely, ever reach it.
 constexpr int64_t ClipTolerance = 0x3FFF;
 
-struct StripKeys {
-    int32_t texture = 0;
-    int32_t format = 0;
-    int32_t colour = 0;
-    int32_t additive = 0;
-    int32_t sampling = 0;
-};
-
 // Limits of the fixed-point positions, inclusive.
 struct FixedBounds {
     int64_t left = 0;
@@ -155,7 +147,7 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage*
     if (texture != nullptr)
         texture->CommitBits();
 
-    StripKeys keys;
+    TriFillKeys keys;
     keys.additive = drawMode == 1 ? 1 : 0;
     keys.texture = texture != nullptr ? 1 : 0;
     if (texture != nullptr)

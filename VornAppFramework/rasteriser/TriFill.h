@@ -97,7 +97,8 @@ void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, i
 // tints each vertex by its own colour, scaled by colour.
 //
 // The caller keeps clip inside the destination and makes pitch and formatCode describe the
-// memory at bits; pixels beyond column or row 32766 are never drawn. Triangles with a coordinate
+// memory at bits; pixels beyond column or row 32766 are never drawn, and a null bits pointer or a
+// negative pitch draws nothing. Triangles with a coordinate
 // that is not finite, and textured triangles of a texture without pixels, draw nothing. Nothing
 // is allocated; a texture that has to make its 32-bit pixels (MemoryImage::GetBits) may throw
 // std::bad_alloc. All working storage is local to the call, so calls may nest.

@@ -788,7 +788,7 @@ TEST_F(TriFillFillerTest, EverySlotDrawsWhatItsKeysGive)
     }
 }
 
-TEST_F(TriFillFillerTest, PartsExamplesOfWholeFillers)
+TEST_F(TriFillFillerTest, WholeFillersOnKnownPixels)
 {
     PixelCase c;
     c.texels = {0x00ABCDEF};
