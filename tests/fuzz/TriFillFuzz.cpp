@@ -12,6 +12,7 @@
 #include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "tests/support/RasteriserTestSupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -37,16 +38,7 @@ void Check(bool condition)
         __builtin_trap();
 }
 
-const std::array<uint8_t, 512>& Add8()
-{
-    static const std::array<uint8_t, 512> table = [] {
-        std::array<uint8_t, 512> values {};
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return values;
-    }();
-    return table;
-}
+using Vorn::test::Add8;
 
 float Coordinate(FuzzedDataProvider& input, float around)
 {

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "tests/support/RasteriserTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,7 @@ int32_t Fixed(double pixels)
     return static_cast<int32_t>(std::lround(pixels * 65536.0));
 }
 
-const std::array<uint8_t, 512>& Add8()
-{
-    static const std::array<uint8_t, 512> table = [] {
-        std::array<uint8_t, 512> values {};
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return values;
-    }();
-    return table;
-}
+using test::Add8;
 
 // A destination layout: format key 0 is the A8R8G8B8 buffer, 1 and 2 display surfaces with the
 // given masks.

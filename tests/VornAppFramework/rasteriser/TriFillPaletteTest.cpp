@@ -6,6 +6,7 @@
 #include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "tests/support/RasteriserTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,7 @@ std::string Hex(uint32_t value)
     return text;
 }
 
-const std::array<uint8_t, 512>& Add8()
-{
-    static const std::array<uint8_t, 512> table = [] {
-        std::array<uint8_t, 512> values {};
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return values;
-    }();
-    return table;
-}
+using test::Add8;
 
 struct Layout {
     std::string name;

@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "tests/support/RasteriserTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,7 @@ void operator delete(void* memory, std::size_t) noexcept
 namespace Vorn {
 namespace {
 
-const std::array<uint8_t, 512>& Add8()
-{
-    static const std::array<uint8_t, 512> table = [] {
-        std::array<uint8_t, 512> values {};
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return values;
-    }();
-    return table;
-}
+using test::Add8;
 
 // What one filler call received.
 struct FillerCall {
