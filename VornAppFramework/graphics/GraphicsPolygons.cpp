@@ -13,6 +13,23 @@ namespace Vorn {
 
 namespace {
 
+// The axis-aligned bounds of a rectangle's four corners after the matrix.
+void TransformedBounds(const Matrix3& matrix, float left, float top, float right, float bottom, float& minX,
+                       float& minY, float& maxX, float& maxY)
+{
+    const FPoint corners[4] = {matrix.TransformPoint(FPoint(left, top)), matrix.TransformPoint(FPoint(right, top)),
+                               matrix.TransformPoint(FPoint(right, bottom)), matrix.TransformPoint(FPoint(left, bottom))};
+    minX = maxX = corners[0].x;
+    minY = maxY = corners[0].y;
+    for (const FPoint& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+}
+
+
 // Runs beyond this many in one fill are dropped.
 constexpr size_t MaxSpans = 8192;
 // Transformed polygons up to this many vertices are copied to the stack.
@@ -281,18 +298,11 @@ void Graphics::FillRect(int32_t x, int32_t y, int32_t w, int32_t h)
     const float topY = static_cast<float>(y) + offsetY;
     const float right = static_cast<float>(x) + static_cast<float>(w) + offsetX;
     const float bottom = static_cast<float>(y) + static_cast<float>(h) + offsetY;
-    const FPoint corners[4] = {top.TransformPoint(FPoint(left, topY)), top.TransformPoint(FPoint(right, topY)),
-                               top.TransformPoint(FPoint(right, bottom)), top.TransformPoint(FPoint(left, bottom))};
-    float minX = corners[0].x;
-    float maxX = corners[0].x;
-    float minY = corners[0].y;
-    float maxY = corners[0].y;
-    for (const FPoint& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    TransformedBounds(top, left, topY, right, bottom, minX, minY, maxX, maxY);
     const Rect rect = Rect(TruncToInt(minX + 0.5), TruncToInt(minY + 0.5), TruncToInt(maxX - minX),
                            TruncToInt(maxY - minY))
                           .Intersection(clipRect);
@@ -454,18 +464,11 @@ Rect Graphics::TransformRectBounds(const Rect& rect) const
     const float topY = static_cast<float>(rect.y);
     const float right = static_cast<float>(int64_t{rect.x} + rect.width);
     const float bottom = static_cast<float>(int64_t{rect.y} + rect.height);
-    const FPoint corners[4] = {top.TransformPoint(FPoint(left, topY)), top.TransformPoint(FPoint(right, topY)),
-                               top.TransformPoint(FPoint(right, bottom)), top.TransformPoint(FPoint(left, bottom))};
-    float minX = corners[0].x;
-    float maxX = corners[0].x;
-    float minY = corners[0].y;
-    float maxY = corners[0].y;
-    for (const FPoint& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    TransformedBounds(top, left, topY, right, bottom, minX, minY, maxX, maxY);
     const int32_t x = TruncToInt(std::ceil(minX));
     const int32_t y = TruncToInt(std::ceil(minY));
     const int64_t width = int64_t{TruncToInt(std::floor(maxX))} - x;

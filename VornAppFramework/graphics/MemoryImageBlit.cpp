@@ -21,6 +21,7 @@ namespace {
 using kernels::AddTable;
 using kernels::Channel;
 using kernels::ClampChannel;
+using kernels::OverWhite;
 using kernels::PackPixel;
 
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
@@ -97,20 +98,6 @@ uint32_t OverOpaque(uint32_t s, uint32_t d)
     uint32_t rb = ((((d & 0x00FF00FF) * (256 - a)) >> 8) + (((s & 0x00FF00FF) * a) >> 8)) & 0x00FF00FF;
     uint32_t g = ((((d & 0x0000FF00) * (256 - a)) >> 8) + (((s & 0x0000FF00) * a) >> 8)) & 0x0000FF00;
     return 0xFF000000 | rb | g;
-}
-
-// Untinted normal blit over any destination: m is the new alpha, v the source's share of it.
-uint32_t OverWhite(uint32_t s, uint32_t d)
-{
-    uint32_t sA = s >> 24;
-    if (sA == 0)
-        return d;
-    uint32_t dA = d >> 24;
-    uint32_t m = dA + (255 - dA) * sA / 255;
-    uint32_t v = sA * 255 / m;
-    uint32_t rb = ((((d & 0x00FF00FF) * (256 - v)) >> 8) + (((s & 0x00FF00FF) * v) >> 8)) & 0x00FF00FF;
-    uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
-    return m << 24 | rb | g;
 }
 
 struct OverGrey {

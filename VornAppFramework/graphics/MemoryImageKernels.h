@@ -37,4 +37,18 @@ inline uint32_t PackPixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
     return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }
 
+// Untinted normal blit over any destination: m is the new alpha, v the source's share of it.
+inline uint32_t OverWhite(uint32_t s, uint32_t d)
+{
+    uint32_t sA = s >> 24;
+    if (sA == 0)
+        return d;
+    uint32_t dA = d >> 24;
+    uint32_t m = dA + (255 - dA) * sA / 255;
+    uint32_t v = sA * 255 / m;
+    uint32_t rb = ((((d & 0x00FF00FF) * (256 - v)) >> 8) + (((s & 0x00FF00FF) * v) >> 8)) & 0x00FF00FF;
+    uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
+    return m << 24 | rb | g;
+}
+
 } // namespace Vorn::kernels

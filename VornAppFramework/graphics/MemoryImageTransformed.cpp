@@ -19,6 +19,7 @@ namespace {
 using kernels::AddTable;
 using kernels::Channel;
 using kernels::ClampChannel;
+using kernels::OverWhite;
 using kernels::PackPixel;
 
 // Positions far outside any pixel grid are held here, so that every later sum stays in 64 bits.
@@ -80,20 +81,6 @@ private:
     const uint32_t* palette = nullptr;
     size_t pitch = 0;
 };
-
-// Normal blend of an untinted source pixel over any destination, as the normal blit does it.
-uint32_t OverWhite(uint32_t s, uint32_t d)
-{
-    uint32_t sA = s >> 24;
-    if (sA == 0)
-        return d;
-    uint32_t dA = d >> 24;
-    uint32_t m = dA + (255 - dA) * sA / 255;
-    uint32_t v = sA * 255 / m;
-    uint32_t rb = ((((d & 0x00FF00FF) * (256 - v)) >> 8) + (((s & 0x00FF00FF) * v) >> 8)) & 0x00FF00FF;
-    uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
-    return m << 24 | rb | g;
-}
 
 // The columns (or rows) of a rotated sample row that keep its whole 2 x 2 footprint inside
 // [0, size) of the source rectangle, in 16.16 steps. Integer divisions truncate toward zero as
