@@ -252,7 +252,7 @@ void MemoryImage::CommitBits()
         }
     };
     if (!bits.empty())
-        scan(bits.data(), PixelCount());
+        scan(bits.data(), std::min(bits.size(), PixelCount()));
     else if (!palette.empty())
         scan(palette.data(), palette.size());
     else
@@ -337,8 +337,18 @@ void MemoryImage::Create(int newWidth, int newHeight)
 
 uint32_t* MemoryImage::GetBits()
 {
-    if (!bits.empty())
+    if (!bits.empty()) {
+        // The grid's size is public and may have been set larger than the pixels: the callers
+        // index the whole grid, so the missing pixels are made, transparent black.
+        const size_t count = PixelCount();
+        if (bits.size() <= count) {
+            const size_t oldGuard = bits.size() - 1;
+            bits.resize(CheckedPixelWords(count), 0);
+            bits[oldGuard] = 0;
+            bits[count] = PixelGuardWord;
+        }
         return bits.data();
+    }
     if (palette.empty() && nativeBits.empty() && textureData == nullptr) {
         ReloadBits(false);
         if (!bits.empty())

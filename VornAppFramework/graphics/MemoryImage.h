@@ -132,6 +132,37 @@ public:
     void FastStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color& color);
     // Filtered stretch of srcRect of the source onto destRect in two one-dimensional passes.
     void SlowStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color& color);
+
+    // Matrix and triangle blits, drawn by the triangle rasteriser into our bits. Only pixels
+    // inside both clipRect and the pixel grid are written.
+    void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,
+                   int drawMode, const Rect& srcRect, bool linearBlend) override;
+    // A texture that is not a MemoryImage, or none, draws the triangles untextured; each
+    // triangle is tinted by its vertex colours when any of the three is not 0.
+    void BltTrianglesTex(Image* texture, const TriFillVertex* vertices, int triangleCount, const Rect& clipRect,
+                         const Color& color, int drawMode, float offsetX, float offsetY, bool smooth) override;
+    // srcRect of the image as a quad with its top-left at (x, y), without the half-pixel shift
+    // of the matrix blit; how sources with a grid of their own are drawn.
+    void BltTri(Image* image, float x, float y, const Color& color, int drawMode, const Rect& srcRect, bool smooth);
+    // srcRect of the image as a quad on destRect.
+    void StretchBltTri(Image* image, const Color& color, int drawMode, const FRect& srcRect, const Rect& destRect,
+                       bool smooth);
+
+    // The four blits above into any buffer of a rasteriser format (TriFill.h): bits is pixel
+    // (0, 0), pitch its row length in bytes. The caller keeps clipRect inside the buffer; the
+    // last two clip to destination's pixel grid. Sources that are not MemoryImages draw nothing.
+    static void BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                                const Color& color, int drawMode, const Rect& srcRect, void* bits, int32_t pitch,
+                                int32_t formatCode, bool smooth);
+    static void BltTrianglesTexHelper(Image* texture, const TriFillVertex* vertices, int triangleCount,
+                                      const Rect& clipRect, const Color& color, int drawMode, void* bits,
+                                      int32_t pitch, int32_t formatCode, float offsetX, float offsetY, bool smooth);
+    static void BltTriHelper(MemoryImage& destination, Image* image, float x, float y, const Color& color,
+                             int drawMode, const Rect& srcRect, bool smooth, void* bits, int32_t pitch,
+                             int32_t formatCode);
+    static void StretchBltTriHelper(MemoryImage& destination, Image* image, const Color& color, int drawMode,
+                                    const FRect& srcRect, const Rect& destRect, bool smooth, void* bits,
+                                    int32_t pitch, int32_t formatCode);
     // Which code the blitters run: the widest vector forms the processor has, the SSE2 forms, or
     // the plain per-pixel reference that defines the results (tests compare them). Answers the
     // previous setting.

@@ -631,8 +631,8 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
     if (source == nullptr)
         return;
     if (source->bitsWidth != 0) {
-        // TODO: a source with a pixel grid of its own is drawn as a textured quad by the triangle
-        // rasteriser, which is not part of the build yet; until then it draws nothing.
+        // Its pixels do not map one to one onto ours: the rasteriser scales them.
+        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, drawMode, srcRect, true);
         return;
     }
     source->CommitBits();

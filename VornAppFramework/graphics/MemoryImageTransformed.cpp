@@ -393,8 +393,8 @@ void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
 void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color& color)
 {
     if (source.bitsWidth != 0) {
-        // TODO: a source with a pixel grid of its own is stretched by the triangle rasteriser,
-        // which is not part of the build yet; until then it draws nothing.
+        // A stretch blends over whatever the caller's draw mode.
+        StretchBltTri(&source, color, 0, srcRect, destRect, true);
         return;
     }
     if (!Tint(color).IsWhite() || !AllFinite({srcRect.x, srcRect.y, srcRect.width, srcRect.height}))
@@ -432,11 +432,11 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
     BitsChanged();
 }
 
-void MemoryImage::SlowStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color&)
+void MemoryImage::SlowStretchBlt(MemoryImage& source, const Rect& destRect, const FRect& srcRect, const Color& color)
 {
     if (source.bitsWidth != 0) {
-        // TODO: a source with a pixel grid of its own is stretched by the triangle rasteriser,
-        // which is not part of the build yet; until then it draws nothing.
+        // A stretch blends over whatever the caller's draw mode.
+        StretchBltTri(&source, color, 0, srcRect, destRect, true);
         return;
     }
     if (!AllFinite({srcRect.x, srcRect.y, srcRect.width, srcRect.height}))

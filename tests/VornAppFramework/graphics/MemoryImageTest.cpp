@@ -505,3 +505,27 @@ TEST(MemoryImage, SharedTextureGroupChangesOnlyWhenDifferent)
 
 } // namespace
 } // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+TEST(MemoryImage, AGridSetLargerThanThePixelsIsFilledOutNotReadPast)
+{
+    MemoryImage image(nullptr);
+    image.SetBits({ 0xFF000001, 0x80000002, 0xFF000003, 0xFF000004 }, 2, 2);
+    image.bitsWidth = 4;
+    image.bitsHeight = 4;
+    image.CommitBits();
+    EXPECT_TRUE(image.hasAlpha);
+    std::vector<uint32_t> expected(16, 0);
+    expected[0] = 0xFF000001;
+    expected[1] = 0x80000002;
+    expected[2] = 0xFF000003;
+    expected[3] = 0xFF000004;
+    EXPECT_TRUE(test::HasPixels(image, expected));
+    image.Clear();
+    EXPECT_TRUE(test::HasPixels(image, std::vector<uint32_t>(16, 0)));
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,1 @@
+// Placeholder: the triangle rasteriser's benchmarks are being written.
