@@ -12,6 +12,7 @@ packages=(
   libpixman-1-dev
   libexpat1-dev
   libpugixml-dev
+  xvfb xauth
 )
 
 missing=()

@@ -30,4 +30,13 @@ for fuzzer in build/fuzz/tests/fuzz/*Fuzz; do
   rm -rf "$work" "$work.log"
 done
 
+# Window tests also run against a real X server; without a display one is started for the run.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfbPid=$!
+  trap 'kill "$xvfbPid" 2>/dev/null || true' EXIT
+  export DISPLAY=:97
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
+fi
+
 ctest --test-dir build/test --output-on-failure -j "$jobs"

@@ -85,7 +85,7 @@ bool Platform::IsFullScreenLost()
 {
     if (app == nullptr || app->windowed || app->display == nullptr)
         return false;
-    return !app->display->IsSizeUnchanged();
+    return !app->display->MatchesDesktopSize();
 }
 
 void Platform::ShowWindow(int32_t) { }

@@ -419,7 +419,7 @@ bool VornAppBase::Redraw(bool full)
 
     if (waitForVSync && isPhysWindowed && softVSync && display != nullptr) {
         const uint32_t sinceLastMs = host::TickCountMs() - lastPresentTime;
-        const int64_t frameTimeMs = display->frameTimeMs;
+        const int64_t frameTimeMs = display->framePeriod;
         if (sinceLastMs < frameTimeMs)
             host::SleepMs(static_cast<uint32_t>(frameTimeMs - sinceLastMs));
     }

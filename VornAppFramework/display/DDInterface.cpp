@@ -2,7 +2,7 @@
 
 namespace Vorn {
 
-DDInterface::DDInterface(VornAppBase* owner, int type) : app(owner), interfaceType(type) {}
+DDInterface::DDInterface(VornAppBase* owner, int type) : NativeDisplay(owner), app(owner), interfaceType(type) {}
 
 DDInterface::~DDInterface() = default;
 

@@ -260,6 +260,16 @@ void MemoryImage::CommitBits()
     needsAlphaScan = false;
 }
 
+void MemoryImage::DeleteSoftwareCopies()
+{
+    FreeBuffer(bits);
+    FreeBuffer(nativeBits);
+    FreeBuffer(rlAlphaData);
+    FreeBuffer(rlAdditiveData);
+    FreeBuffer(additiveAddend);
+    DeletePalettizedData();
+}
+
 void MemoryImage::DeleteSoftwareBuffers()
 {
     if (!HasImageData())

@@ -243,6 +243,9 @@ public:
     bool HasImageData() const;
     bool CanReload() const { return loadRequest != nullptr; }
     void DeletePalettizedData();
+    // Frees the 32-bit pixels and every form made from them (the native copy, both run-length
+    // forms, the index form): what the display back end calls once its surface is the only copy.
+    void DeleteSoftwareCopies();
     // Changes the reported size without touching the pixels; the first change remembers the
     // pixel grid's size in bitsWidth, bitsHeight.
     void SetLogicalSize(int width, int height);
@@ -319,6 +322,8 @@ private:
     // The format of the application's display, for the native copy made by PurgeBits.
     DisplayPixelFormat ApplicationDisplayFormat() const;
     static Rect ScaleRect(const Rect& rect, float ratioX, float ratioY, int32_t limitX, int32_t limitY);
+
+protected:
     // Frees the memory, not just the contents.
     template <typename T>
     static void FreeBuffer(std::vector<T>& buffer)

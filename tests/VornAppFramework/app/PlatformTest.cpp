@@ -119,7 +119,7 @@ public:
     {
     }
 
-    bool IsSizeUnchanged() override { return sizeUnchanged; }
+    bool MatchesDesktopSize() override { return sizeUnchanged; }
 
     bool sizeUnchanged = true;
 };
