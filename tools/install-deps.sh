@@ -13,6 +13,7 @@ packages=(
   libexpat1-dev
   libpugixml-dev
   xvfb xauth
+  libpng-dev libjpeg62-turbo-dev libgif-dev
 )
 
 missing=()
