@@ -254,19 +254,6 @@ void VornAppBase::Mute(bool /*automatic*/) {}
 // TODO: nested muting is missing.
 void VornAppBase::Unmute(bool /*automatic*/) {}
 
-// TODO: needs the image library and display images; loads nothing yet.
-MemoryImage* VornAppBase::GetImage(ImageLoadRequest& /*request*/, bool /*commit*/, bool /*useCache*/)
-{
-    return nullptr;
-}
-
-// TODO: needs shared-image handles; creates nothing yet.
-void VornAppBase::GetSharedImage(SharedImageRef& /*handle*/, ImageLoadRequest& /*request*/,
-                                 const std::string& /*variant*/, bool& created, bool /*useCache*/)
-{
-    created = false;
-}
-
 int VornAppBase::GetWindowWidth()
 {
     const int inEffect = useWindowSize && windowed ? windowWidth : modeWidth;

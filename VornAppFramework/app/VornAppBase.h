@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/app/DualString.h"
 #include "VornAppFramework/app/LockSection.h"
 #include "VornAppFramework/graphics/Ratio.h"
@@ -389,9 +390,8 @@ public:
     bool muteOnLostFocus = true;
     bool muteStopsMusic = false;
     std::set<MemoryImage*> imageSet;
-    // (name, variant) -> (image, reference count).
-    // TODO: the value becomes the shared-image entry when shared images arrive.
-    std::map<std::pair<std::string, std::string>, std::pair<MemoryImage*, int>> sharedImages;
+    // (file name, variant) -> entry; entries stay where they are until a clean-up pass.
+    std::map<std::pair<std::string, std::string>, SharedImage> sharedImages;
     bool sharedImagesDirty = false;
     int32_t nonDrawCount = 0;
     int32_t updateInterval = 10;

@@ -359,22 +359,6 @@ void VornAppBase::ResetUpdateTimer(bool blockCatchUp)
         catchUpBlockMs = CatchUpBlockMs;
 }
 
-void VornAppBase::CleanSharedImages()
-{
-    LockScope scope(lock);
-    if (!sharedImagesDirty)
-        return;
-    for (auto entry = sharedImages.begin(); entry != sharedImages.end();) {
-        if (entry->second.second != 0) {
-            ++entry;
-            continue;
-        }
-        delete entry->second.first;
-        entry = sharedImages.erase(entry);
-    }
-    sharedImagesDirty = false;
-}
-
 bool VornAppBase::Redraw(bool full)
 {
     if (inRedraw)

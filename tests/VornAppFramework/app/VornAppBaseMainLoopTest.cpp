@@ -543,8 +543,8 @@ TEST_F(MainLoop, FastForwardRunsDemoUpdatesWithoutWaiting)
 TEST_F(MainLoop, CleanSharedImagesDropsOnlyUnreferencedEntries)
 {
     auto* unreferenced = new MemoryImage(&app);
-    app.sharedImages[{ "A", "" }] = { unreferenced, 0 };
-    app.sharedImages[{ "B", "" }] = { nullptr, 2 };
+    app.sharedImages[{ "A", "" }].image = unreferenced;
+    app.sharedImages[{ "B", "" }].refCount = 2;
     app.CleanSharedImages();
     EXPECT_EQ(app.sharedImages.size(), 2u) << "nothing is cleaned before a count fell to 0";
     EXPECT_EQ(app.imageSet.count(unreferenced), 1u);
