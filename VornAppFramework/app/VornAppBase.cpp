@@ -13,6 +13,7 @@
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
+#include "VornAppFramework/resources/ImageLib.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ VornAppBase::VornAppBase()
     platform = std::make_unique<Platform>(this);
     gVornApp = this;
     userData = std::make_unique<UserDataMgr>();
-    // TODO: install the image loaders once the image library exists; nothing loads images yet.
+    ImageLib::InstallLoaders();
     TriFillInitTable();
     // The additive fillers saturate through the application's table.
     TriFillSetAddTable(add8.data());
@@ -473,6 +474,8 @@ void VornAppBase::RemoveMemoryImage(MemoryImage* image)
 {
     LockScope scope(lock);
     imageSet.erase(image);
+    if (display != nullptr)
+        display->Remove3DData(image);
 }
 
 } // namespace Vorn

@@ -29,6 +29,7 @@ class ImageLoadRequest;
 class MemoryImage;
 class MusicInterface;
 class Platform;
+class DDImage;
 class Rect;
 class ResourceManager;
 class SharedImageRef;
@@ -147,6 +148,8 @@ public:
     virtual void Unmute(bool automatic);
     virtual double GetLoadingThreadProgress();
     virtual MemoryImage* GetImage(ImageLoadRequest& request, bool commit, bool useCache);
+    // The platform's image for the display, owned by the caller; null without a display.
+    DDImage* CreateDisplayImage();
     virtual void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
                                 bool& created, bool useCache);
     // The size in effect: the window's while windowed with useWindowSize, else the screen mode's;
@@ -392,7 +395,8 @@ public:
     std::set<MemoryImage*> imageSet;
     // (file name, variant) -> entry; entries stay where they are until a clean-up pass.
     std::map<std::pair<std::string, std::string>, SharedImage> sharedImages;
-    bool sharedImagesDirty = false;
+    // Set by handle releases on any thread, outside the lock.
+    std::atomic<bool> sharedImagesDirty {false};
     int32_t nonDrawCount = 0;
     int32_t updateInterval = 10;
     bool inRedraw = false;

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
@@ -143,10 +144,9 @@ void VornAppBase::DoExit(int exitCode)
     std::_Exit(exitCode);
 }
 
-// TODO: the resource manager records no error text yet; an empty text is reported until it does.
 void VornAppBase::ShowResourceError(bool doExit)
 {
-    ShowResourceError(DualString(), doExit);
+    ShowResourceError(resourceManager != nullptr ? resourceManager->GetErrorText() : DualString(), doExit);
 }
 
 void VornAppBase::ShowResourceError(const DualString& errorText, bool doExit)

@@ -14,6 +14,8 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/time/Time.h"
+#include "VornAppFramework/resources/ImageLib.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <cstdlib>
 
@@ -163,7 +165,7 @@ void VornAppBase::Shutdown()
         WriteToRegistry();
     // TODO: save the user-data store once it has a file; it holds nothing yet.
     platform->AfterCleanup();
-    // TODO: release the image library's extra resources once the image library exists.
+    ImageLib::FreeExtraLibrary();
 }
 
 VornAppBase::~VornAppBase()
@@ -184,7 +186,11 @@ VornAppBase::~VornAppBase()
     deferredDeletes.clear();
     widgetManager.reset();
     resourceManager.reset();
-    // TODO: delete the image cache, the debug overlay objects and the shared images once they exist.
+    // TODO: delete the image cache and the debug overlay objects once they exist.
+    // Handles that outlive the application only forget their entries.
+    for (auto& [key, entry] : sharedImages)
+        delete entry.image;
+    sharedImages.clear();
     musicInterface.reset();
     soundManager.reset();
     platform->DestroyWindow();

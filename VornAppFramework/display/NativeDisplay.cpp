@@ -13,9 +13,8 @@ namespace {
 
 std::vector<int32_t> SaturationTable(int32_t bits)
 {
-    if (bits <= 0)
-        return {};
-    const int32_t max = static_cast<int32_t>((1u << std::min(bits, 30)) - 1);
+    // A channel of no bits still gets its one entry, so that the sum 0 + 0 can be looked up.
+    const int32_t max = static_cast<int32_t>((1u << std::clamp(bits, 0, 30)) - 1);
     std::vector<int32_t> table(static_cast<size_t>(2 * max + 1));
     for (size_t i = 0; i < table.size(); ++i)
         table[i] = std::min(static_cast<int32_t>(i), max);
@@ -28,7 +27,10 @@ NativeDisplay::NativeDisplay(VornAppBase* owner) : application(owner) {}
 
 NativeDisplay::~NativeDisplay()
 {
-    delete renderer;
+    // Images the renderer frees on its way out find no renderer to tell.
+    X3DInterface* old = renderer;
+    renderer = nullptr;
+    delete old;
 }
 
 std::string NativeDisplay::ResultName(int code)

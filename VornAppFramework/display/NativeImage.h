@@ -8,6 +8,11 @@ namespace Vorn {
 
 class NativeDisplay;
 
+// Whether the screen's channel masks lie in red, green, blue order from the high bits down (blue
+// below green below red). False at start; the DirectDraw display rewrites it whenever it creates a
+// surface. The native blitters use their packed 565 and 555 arithmetic only while it is set.
+extern bool RGBOrderedMasks;
+
 // A MemoryImage that can also keep its pixels in a surface of the display's own pixel format
 // (16 or 32 bits per pixel, laid out by the display's masks) and draws into that surface with
 // blitters of its own. Only fully opaque images get a surface. Drawing into the surface makes it
@@ -105,12 +110,14 @@ public:
 
     // Not owned.
     NativeDisplay* display = nullptr;
-    // The surface came from outside (the screen's); it is never dropped or made again.
+    // The surface came from outside (the screen's): purging, cache deletion and DeleteSurface
+    // leave it alone; only a change of the 32-bit pixels drops it.
     bool attachedSurface = false;
     bool videoMemoryWanted = false;
     // The image qualified for a surface; committing and purging make it again from now on.
     bool surfaceWanted = false;
-    // Set by the resource loader for opaque "ddsurface" images.
+    // Set by the resource loader for opaque "ddsurface" images: committing and purging then move
+    // the pixels into the surface and free the 32-bit copy, as once the image has qualified.
     bool surfaceOnly = false;
     int32_t lockCount = 0;
     // Pixel (0, 0) of the surface and the bytes from one row to the next; valid while locked.
@@ -118,9 +125,13 @@ public:
     int32_t pitch = 0;
 
 protected:
-    // No transparent or translucent pixels, and a surface already there while the 3D renderer
-    // runs. Brings the transparency flags up to date first.
+    // No transparent or translucent pixels, a display of 16 or 32 bits per pixel, and a surface
+    // already there while the 3D renderer runs. Brings the transparency flags up to date first.
     bool IsNativeDrawable();
+    // The application draws through the hardware renderer; false without an application.
+    bool IsDisplay3D() const;
+    // Bytes of one surface pixel: 2 or 4, or 0 when the display has no usable format.
+    int32_t SurfaceBytesPerPixel() const;
 };
 
 } // namespace Vorn

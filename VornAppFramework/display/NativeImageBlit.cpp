@@ -1,1 +1,717 @@
-// Being written.
+#include "VornAppFramework/display/NativeImage.h"
+
+#include "VornAppFramework/display/NativeDisplay.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Vorn {
+
+namespace {
+
+// The packed forms of 16-bit pixels: green moved 16 bits up so that one multiplication scales
+// all three channels with room to spare between them.
+constexpr uint32_t Packed565 = 0x07E0F81F;
+constexpr uint32_t Packed555 = 0x03E07C1F;
+
+template <uint32_t PackedMask>
+uint32_t Spread(uint32_t pixel)
+{
+    return ((pixel & 0xFFFF) * 0x10001u) & PackedMask;
+}
+
+uint32_t Fold(uint32_t packed)
+{
+    return (packed | packed >> 16) & 0xFFFF;
+}
+
+uint32_t Alpha(uint32_t native)
+{
+    return native >> 24;
+}
+
+// The colour with its channels held to 0..255, and premultiplied by its alpha.
+struct Tint {
+    uint32_t r = 255;
+    uint32_t g = 255;
+    uint32_t b = 255;
+    uint32_t a = 255;
+
+    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    uint32_t PremultipliedRed() const { return a * r / 255; }
+    uint32_t PremultipliedGreen() const { return a * g / 255; }
+    uint32_t PremultipliedBlue() const { return a * b / 255; }
+    bool IsGrey() const
+    {
+        return PremultipliedRed() == PremultipliedGreen() && PremultipliedGreen() == PremultipliedBlue();
+    }
+};
+
+uint32_t ClampChannel(int32_t value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+Tint MakeTint(const Color& color)
+{
+    return {ClampChannel(color.red), ClampChannel(color.green), ClampChannel(color.blue), ClampChannel(color.alpha)};
+}
+
+// What a blit touches once clipped to both pixel grids: source pixel (srcX + i, srcY + j) lands
+// on destination pixel (destX + i, destY + j), or (destX - i, destY + j) when mirrored.
+struct BlitArea {
+    int32_t srcX = 0;
+    int32_t srcY = 0;
+    int32_t destX = 0;
+    int32_t destY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The callers clip to the logical sizes; clipping again to the grids keeps every access inside
+// the buffers and changes nothing for a rectangle that already fits.
+bool ClipArea(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
+              int32_t destGridWidth, int32_t destGridHeight, bool mirror, BlitArea& area)
+{
+    const int64_t w = srcRect.width;
+    const int64_t h = srcRect.height;
+    const int64_t sx = srcRect.x;
+    const int64_t sy = srcRect.y;
+    int64_t first = std::max<int64_t>(0, -sx);
+    int64_t end = std::min<int64_t>(w, srcGridWidth - sx);
+    if (mirror) {
+        first = std::max<int64_t>(first, int64_t {x} + w - destGridWidth);
+        end = std::min<int64_t>(end, int64_t {x} + w);
+    } else {
+        first = std::max<int64_t>(first, -int64_t {x});
+        end = std::min<int64_t>(end, int64_t {destGridWidth} - x);
+    }
+    const int64_t top = std::max<int64_t>({0, -sy, -int64_t {y}});
+    const int64_t bottom = std::min<int64_t>({h, srcGridHeight - sy, int64_t {destGridHeight} - y});
+    if (first >= end || top >= bottom)
+        return false;
+    area.srcX = static_cast<int32_t>(sx + first);
+    area.srcY = static_cast<int32_t>(sy + top);
+    area.destX = static_cast<int32_t>(mirror ? x + w - 1 - first : x + first);
+    area.destY = static_cast<int32_t>(y + top);
+    area.width = static_cast<int32_t>(end - first);
+    area.height = static_cast<int32_t>(bottom - top);
+    return true;
+}
+
+// The source as the blitters read it: one native value per pixel, or per palette entry with
+// one index per pixel, and a run-length byte per pixel; rows rowLength pixels apart.
+struct NativeSource {
+    const uint32_t* native = nullptr;
+    const uint8_t* indices = nullptr;
+    const uint8_t* runs = nullptr;
+    size_t rowLength = 0;
+};
+
+struct BitsFetch {
+    const uint32_t* native = nullptr;
+    uint32_t operator()(size_t at) const { return native[at]; }
+};
+
+struct PaletteFetch {
+    const uint32_t* native = nullptr;
+    const uint8_t* indices = nullptr;
+    uint32_t operator()(size_t at) const { return native[indices[at]]; }
+};
+
+// The locked destination.
+struct Target {
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+};
+
+template <typename Pixel>
+uint32_t LoadPixel(const uint8_t* at)
+{
+    Pixel value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename Pixel>
+void StorePixel(uint8_t* at, uint32_t value)
+{
+    const auto narrowed = static_cast<Pixel>(value);
+    std::memcpy(at, &narrowed, sizeof narrowed);
+}
+
+template <typename Pixel, bool Mirror>
+uint8_t* DestPixel(uint8_t* row, int32_t destX, int32_t i)
+{
+    const int32_t column = Mirror ? destX - i : destX + i;
+    return row + static_cast<ptrdiff_t>(column) * static_cast<ptrdiff_t>(sizeof(Pixel));
+}
+
+// A translucent premultiplied pixel over a 32-bit destination; the source's top byte lands in
+// the destination's top byte.
+uint32_t WhiteOver32Blend(uint32_t v, uint32_t d)
+{
+    const uint32_t w = 256 - Alpha(v);
+    return ((d & 0x00FF00FF) * w >> 8 & 0x00FF00FF) + ((d & 0x0000FF00) * w >> 8 & 0x0000FF00) + v;
+}
+
+// WhiteOver32Blend on count pixels of a row, four at a time when SSE2 is there and the blitters
+// may use it (MemoryImage::SetBlitPath). The same bits as the per-pixel form: every channel times
+// 256 - A stays below 65536, so 16-bit lanes hold the products.
+void WhiteOver32TranslucentRun(const uint32_t* src, uint8_t* dest, int32_t count, bool vector)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (vector) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i full = _mm_set1_epi32(256);
+        for (; i + 4 <= count; i += 4) {
+            uint8_t* at = dest + static_cast<ptrdiff_t>(i) * 4;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i w = _mm_sub_epi32(full, _mm_srli_epi32(v, 24));
+            w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+            // Pixels 0 and 1, then 2 and 3, as 16-bit channels times their pixel's weight.
+            const __m128i low =
+                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(w, w)), 8);
+            const __m128i high =
+                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(w, w)), 8);
+            const __m128i scaled = _mm_and_si128(_mm_packus_epi16(low, high), colour);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(scaled, v));
+        }
+    }
+#else
+    static_cast<void>(vector);
+#endif
+    for (; i < count; ++i) {
+        uint8_t* at = dest + static_cast<ptrdiff_t>(i) * 4;
+        uint32_t d = 0;
+        std::memcpy(&d, at, sizeof d);
+        d = WhiteOver32Blend(src[i], d);
+        std::memcpy(at, &d, sizeof d);
+    }
+}
+
+// Walks every row in runs of one class, decided on the run's first pixel: skipped, drawn with
+// the operation's opaque form, or with its translucent form.
+template <typename Pixel, bool Mirror, class Fetch, class Operation>
+void RunLengthRows(const Fetch& fetch, const NativeSource& source, const Target& target, const BlitArea& area,
+                   const Operation& operation)
+{
+    for (int32_t j = 0; j < area.height; ++j) {
+        const size_t rowStart =
+            static_cast<size_t>(area.srcY + j) * source.rowLength + static_cast<size_t>(area.srcX);
+        uint8_t* destRow = target.bits + static_cast<ptrdiff_t>(area.destY + j) * target.pitch;
+        int32_t i = 0;
+        while (i < area.width) {
+            const size_t at = rowStart + static_cast<size_t>(i);
+            const int32_t count = std::min<int32_t>(std::max<int32_t>(source.runs[at], 1), area.width - i);
+            const uint32_t first = fetch(at);
+            if (!Operation::Skip(first)) {
+                if (Operation::IsOpaque(first)) {
+                    if constexpr (Operation::OpaqueCopies && sizeof(Pixel) == 4 && !Mirror
+                                  && std::is_same_v<Fetch, BitsFetch>) {
+                        // The opaque operation stores v unchanged: the run is one copy.
+                        std::memcpy(DestPixel<Pixel, false>(destRow, area.destX, i), fetch.native + at,
+                                    static_cast<size_t>(count) * sizeof(uint32_t));
+                        i += count;
+                        continue;
+                    }
+                    for (int32_t k = 0; k < count; ++k) {
+                        uint8_t* p = DestPixel<Pixel, Mirror>(destRow, area.destX, i + k);
+                        const uint32_t v = fetch(at + static_cast<size_t>(k));
+                        StorePixel<Pixel>(p, operation.Opaque(v, LoadPixel<Pixel>(p)));
+                    }
+                } else {
+                    if constexpr (Operation::TranslucentRun && sizeof(Pixel) == 4 && !Mirror
+                                  && std::is_same_v<Fetch, BitsFetch>) {
+                        WhiteOver32TranslucentRun(fetch.native + at, DestPixel<Pixel, false>(destRow, area.destX, i),
+                                                  count, operation.vector);
+                        i += count;
+                        continue;
+                    }
+                    for (int32_t k = 0; k < count; ++k) {
+                        uint8_t* p = DestPixel<Pixel, Mirror>(destRow, area.destX, i + k);
+                        const uint32_t v = fetch(at + static_cast<size_t>(k));
+                        StorePixel<Pixel>(p, operation.Translucent(v, LoadPixel<Pixel>(p)));
+                    }
+                }
+            }
+            i += count;
+        }
+    }
+}
+
+// Copies native values; with skipTransparent, pixels of alpha 0 leave the destination alone.
+template <typename Pixel, class Fetch>
+void CopyRows(const Fetch& fetch, const NativeSource& source, const Target& target, const BlitArea& area,
+              bool skipTransparent)
+{
+    for (int32_t j = 0; j < area.height; ++j) {
+        const size_t rowStart =
+            static_cast<size_t>(area.srcY + j) * source.rowLength + static_cast<size_t>(area.srcX);
+        uint8_t* destRow = target.bits + static_cast<ptrdiff_t>(area.destY + j) * target.pitch;
+        if constexpr (sizeof(Pixel) == 4 && std::is_same_v<Fetch, BitsFetch>) {
+            if (!skipTransparent) {
+                std::memcpy(DestPixel<Pixel, false>(destRow, area.destX, 0), fetch.native + rowStart,
+                            static_cast<size_t>(area.width) * sizeof(uint32_t));
+                continue;
+            }
+        }
+        for (int32_t i = 0; i < area.width; ++i) {
+            const uint32_t v = fetch(rowStart + static_cast<size_t>(i));
+            if (skipTransparent && Alpha(v) == 0)
+                continue;
+            StorePixel<Pixel>(DestPixel<Pixel, false>(destRow, area.destX, i), v);
+        }
+    }
+}
+
+// Picks the pixel size, the direction and the source form, then walks the runs.
+template <class Operation>
+void DrawRuns(const NativeSource& source, const Target& target, const BlitArea& area, int32_t bytesPerPixel,
+              bool mirror, const Operation& operation)
+{
+    auto walk = [&](auto pixel, const auto& fetch) {
+        using Pixel = decltype(pixel);
+        if (mirror)
+            RunLengthRows<Pixel, true>(fetch, source, target, area, operation);
+        else
+            RunLengthRows<Pixel, false>(fetch, source, target, area, operation);
+    };
+    auto withFetch = [&](auto pixel) {
+        if (source.indices != nullptr)
+            walk(pixel, PaletteFetch {source.native, source.indices});
+        else
+            walk(pixel, BitsFetch {source.native});
+    };
+    if (bytesPerPixel == 2)
+        withFetch(uint16_t {});
+    else
+        withFetch(uint32_t {});
+}
+
+// Operations of the normal draw mode. v is a premultiplied native value, d the destination word.
+struct NormalRuns {
+    // Whether the opaque operation stores v unchanged on 32-bit surfaces.
+    static constexpr bool OpaqueCopies = false;
+    // Whether translucent runs go to WhiteOver32TranslucentRun.
+    static constexpr bool TranslucentRun = false;
+    static bool Skip(uint32_t v) { return Alpha(v) == 0; }
+    static bool IsOpaque(uint32_t v) { return Alpha(v) == 255; }
+};
+
+struct WhiteOver32 : NormalRuns {
+    static constexpr bool OpaqueCopies = true;
+    static constexpr bool TranslucentRun = true;
+    // The vector form may be used (MemoryImage::BlitVectorWidth).
+    bool vector = false;
+    uint32_t Opaque(uint32_t v, uint32_t) const { return v; }
+    uint32_t Translucent(uint32_t v, uint32_t d) const { return WhiteOver32Blend(v, d); }
+};
+
+// On RGB-ordered 565 and 555 screens: the destination's weight is cut to 5 bits.
+template <uint32_t PackedMask>
+struct WhiteOverPacked : NormalRuns {
+    uint32_t Opaque(uint32_t v, uint32_t) const { return v & 0xFFFF; }
+    uint32_t Translucent(uint32_t v, uint32_t d) const
+    {
+        const uint32_t w = 256 - Alpha(v);
+        return (Fold(((w >> 3) * Spread<PackedMask>(d)) >> 5 & PackedMask) + v) & 0xFFFF;
+    }
+};
+
+struct Masks {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+};
+
+struct WhiteOverMasked16 : NormalRuns {
+    Masks m;
+    uint32_t Opaque(uint32_t v, uint32_t) const { return v & 0xFFFF; }
+    uint32_t Translucent(uint32_t v, uint32_t d) const
+    {
+        const uint32_t w = 256 - Alpha(v);
+        return (((d & m.red) * w >> 8 & m.red) + ((d & m.green) * w >> 8 & m.green)
+                + ((d & m.blue) * w >> 8 & m.blue) + v)
+            & 0xFFFF;
+    }
+};
+
+// Opaque grey colours on 16-bit screens with 565 or 555 green: red and blue are scaled alike,
+// so the order of the masks does not matter. k is the grey level in 5 bits.
+template <uint32_t PackedMask>
+struct GreyOverPacked : NormalRuns {
+    uint32_t k = 0;
+    uint32_t Opaque(uint32_t v, uint32_t) const { return Fold((Spread<PackedMask>(v) * k) >> 5 & PackedMask); }
+    uint32_t Translucent(uint32_t v, uint32_t d) const
+    {
+        const uint32_t w = 256 - Alpha(v);
+        return Fold((Spread<PackedMask>(v) * k + (w >> 3) * Spread<PackedMask>(d)) >> 5 & PackedMask);
+    }
+};
+
+// Grey colours of any alpha on 32-bit screens; k is the premultiplied grey level.
+struct GreyOver32 : NormalRuns {
+    uint32_t k = 0;
+    uint32_t a = 255;
+    uint32_t Opaque(uint32_t v, uint32_t d) const
+    {
+        if (a != 255)
+            return Translucent(v, d);
+        return ((v & 0x00FF00FF) * k >> 8 & 0x00FF00FF) | ((v & 0x0000FF00) * k >> 8 & 0x0000FF00);
+    }
+    uint32_t Translucent(uint32_t v, uint32_t d) const
+    {
+        const uint32_t f = 256 - a * Alpha(v) / 255;
+        return (((d & 0x00FF00FF) * f + (v & 0x00FF00FF) * k) >> 8 & 0x00FF00FF)
+            | (((d & 0x0000FF00) * f + (v & 0x0000FF00) * k) >> 8 & 0x0000FF00);
+    }
+};
+
+// Any other colour on any layout, channel by channel through the display's masks; c holds the
+// premultiplied colour channels.
+struct TintOverMasked : NormalRuns {
+    Masks m;
+    uint32_t cRed = 0;
+    uint32_t cGreen = 0;
+    uint32_t cBlue = 0;
+    uint32_t a = 255;
+    uint32_t Opaque(uint32_t v, uint32_t d) const
+    {
+        if (a != 255)
+            return Translucent(v, d);
+        return ((v & m.red) * cRed >> 8 & m.red) + ((v & m.green) * cGreen >> 8 & m.green)
+            + ((v & m.blue) * cBlue >> 8 & m.blue);
+    }
+    uint32_t Translucent(uint32_t v, uint32_t d) const
+    {
+        const uint32_t f = 256 - Alpha(v) * a / 255;
+        return (((d & m.red) * f + (v & m.red) * cRed) >> 8 & m.red)
+            + (((d & m.green) * f + (v & m.green) * cGreen) >> 8 & m.green)
+            + (((d & m.blue) * f + (v & m.blue) * cBlue) >> 8 & m.blue);
+    }
+};
+
+// Operations of the additive draw mode: black runs are skipped, every other pixel adds its
+// channels with the display's saturation tables.
+struct ChannelLayout {
+    uint32_t mask = 0;
+    int32_t shift = 0;
+    const int32_t* table = nullptr;
+};
+
+struct AdditiveRuns {
+    static constexpr bool OpaqueCopies = false;
+    static constexpr bool TranslucentRun = false;
+    static bool Skip(uint32_t v) { return (v & 0x00FFFFFF) == 0; }
+    static bool IsOpaque(uint32_t) { return true; }
+};
+
+struct AddWhite : AdditiveRuns {
+    ChannelLayout channels[3];
+    uint32_t Opaque(uint32_t v, uint32_t d) const
+    {
+        uint32_t result = 0;
+        for (const ChannelLayout& c : channels)
+            result |= static_cast<uint32_t>(c.table[((d & c.mask) + (v & c.mask)) >> c.shift]) << c.shift;
+        return result;
+    }
+    uint32_t Translucent(uint32_t v, uint32_t d) const { return Opaque(v, d); }
+};
+
+struct AddTint : AdditiveRuns {
+    ChannelLayout channels[3];
+    // The colour's channels premultiplied by its alpha, in channel order.
+    uint32_t scale[3] = {};
+    uint32_t Opaque(uint32_t v, uint32_t d) const
+    {
+        uint32_t result = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const ChannelLayout& c = channels[i];
+            const uint32_t index = ((d & c.mask) >> c.shift) + scale[i] * ((v & c.mask) >> c.shift) / 256;
+            result |= static_cast<uint32_t>(c.table[index]) << c.shift;
+        }
+        return result;
+    }
+    uint32_t Translucent(uint32_t v, uint32_t d) const { return Opaque(v, d); }
+};
+
+// A table covers the sum of two field values of its channel.
+bool TableFits(const std::vector<int32_t>& table, uint32_t mask, int32_t shift)
+{
+    if (shift < 0 || shift >= 32)
+        return false;
+    return table.size() > 2 * static_cast<size_t>(mask >> shift);
+}
+
+bool HasOwnGrid(const MemoryImage& image)
+{
+    return image.bitsWidth != 0 && (image.bitsWidth != image.width || image.bitsHeight != image.height);
+}
+
+// The source's native forms for the display, or false when they do not cover its pixel grid.
+bool GetNativeSource(MemoryImage& source, const DisplayPixelFormat& format, bool additive, NativeSource& out)
+{
+    const uint8_t* runs = additive ? source.GetRunLengthAdditive(format) : source.GetRunLengthAlpha();
+    const uint32_t* native = source.GetNativeBits(format);
+    const size_t count = source.PixelCount();
+    if (runs == nullptr || native == nullptr || count == 0)
+        return false;
+    const bool indexed = !source.palette.empty();
+    if (indexed) {
+        // Pads indices that a caller left short of the grid, as the run-length forms do.
+        if (source.colorIndices.size() < count)
+            source.colorIndices.resize(count, 0);
+        if (source.nativeBits.size() < 256)
+            return false;
+    } else if (source.nativeBits.size() < count) {
+        return false;
+    }
+    const std::vector<uint8_t>& runData = additive ? source.rlAdditiveData : source.rlAlphaData;
+    if (runData.size() < count)
+        return false;
+    out.native = native;
+    out.indices = indexed ? source.colorIndices.data() : nullptr;
+    out.runs = runs;
+    out.rowLength = static_cast<size_t>(source.GetBitsWidth());
+    return true;
+}
+
+void DrawNormalRuns(const NativeDisplay& display, const NativeSource& source, const Target& target,
+                    const BlitArea& area, bool mirror, const Tint& tint)
+{
+    const int32_t bytes = display.bitsPerPixel == 16 ? 2 : 4;
+    const Masks masks {display.redMask, display.greenMask, display.blueMask};
+    const bool grey = tint.IsGrey();
+    auto draw = [&](const auto& operation) { DrawRuns(source, target, area, bytes, mirror, operation); };
+
+    if (tint.IsWhite()) {
+        if (bytes == 4)
+            draw(WhiteOver32 {{}, MemoryImage::BlitVectorWidth() != 0});
+        else if (RGBOrderedMasks && display.greenMask == 0x07E0)
+            draw(WhiteOverPacked<Packed565> {});
+        else if (RGBOrderedMasks && display.greenMask == 0x03E0)
+            draw(WhiteOverPacked<Packed555> {});
+        else
+            draw(WhiteOverMasked16 {{}, masks});
+        return;
+    }
+    if (bytes == 2 && grey && tint.a == 255 && display.greenMask == 0x07E0) {
+        draw(GreyOverPacked<Packed565> {{}, tint.PremultipliedRed() >> 3});
+        return;
+    }
+    if (bytes == 2 && grey && tint.a == 255 && display.greenMask == 0x03E0) {
+        draw(GreyOverPacked<Packed555> {{}, tint.PremultipliedRed() >> 3});
+        return;
+    }
+    if (bytes == 4 && grey) {
+        draw(GreyOver32 {{}, tint.PremultipliedRed(), tint.a});
+        return;
+    }
+    draw(TintOverMasked {
+        {}, masks, tint.PremultipliedRed(), tint.PremultipliedGreen(), tint.PremultipliedBlue(), tint.a});
+}
+
+void DrawAdditiveRuns(const NativeDisplay& display, const NativeSource& source, const Target& target,
+                      const BlitArea& area, bool mirror, const Tint& tint)
+{
+    const int32_t bytes = display.bitsPerPixel == 16 ? 2 : 4;
+    if (!TableFits(display.redAddTable, display.redMask, display.redShift)
+        || !TableFits(display.greenAddTable, display.greenMask, display.greenShift)
+        || !TableFits(display.blueAddTable, display.blueMask, display.blueShift))
+        return;
+    const ChannelLayout red {display.redMask, display.redShift, display.redAddTable.data()};
+    const ChannelLayout green {display.greenMask, display.greenShift, display.greenAddTable.data()};
+    const ChannelLayout blue {display.blueMask, display.blueShift, display.blueAddTable.data()};
+    if (tint.IsWhite()) {
+        DrawRuns(source, target, area, bytes, mirror, AddWhite {{}, {red, green, blue}});
+        return;
+    }
+    DrawRuns(source, target, area, bytes, mirror,
+             AddTint {{}, {red, green, blue},
+                      {tint.PremultipliedRed(), tint.PremultipliedGreen(), tint.PremultipliedBlue()}});
+}
+
+} // namespace
+
+void NativeImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    CommitBits();
+    // A surface that cannot be had leaves the drawing to the 32-bit pixels rather than losing it.
+    if (!IsNativeDrawable() || !GenerateSurface()) {
+        MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
+        return;
+    }
+    if (drawMode == 0)
+        NormalBlt(image, x, y, srcRect, color);
+    else if (drawMode == 1)
+        AdditiveBlt(image, x, y, srcRect, color);
+    DeleteSoftwareCopies();
+}
+
+void NativeImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    CommitBits();
+    // MemoryImage has no mirrored blit: an image that cannot draw natively draws nothing.
+    if (image == nullptr || !IsNativeDrawable() || !GenerateSurface())
+        return;
+    if (drawMode == 0)
+        NormalBltMirror(image, x, y, srcRect, color);
+    else if (drawMode == 1)
+        AdditiveBltMirror(image, x, y, srcRect, color);
+    DeleteSoftwareCopies();
+}
+
+void NativeImage::NormalBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    if (HasOwnGrid(*source)) {
+        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, 0, srcRect, true);
+        return;
+    }
+    source->CommitBits();
+    const Tint tint = MakeTint(color);
+    const int32_t bytes = SurfaceBytesPerPixel();
+    if (bytes == 0)
+        return;
+    BlitArea area;
+    if (!ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                  false, area))
+        return;
+
+    if (source->hasAlpha || !tint.IsWhite()) {
+        if (!GenerateSurface())
+            return;
+        NativeSource forms;
+        if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
+            return;
+        DrawNormalRuns(*display, forms, Target {lockedBits, pitch}, area, false, tint);
+        Unlock();
+        return;
+    }
+
+    // Opaque (or only fully transparent) source, drawn white: a plain copy.
+    auto* nativeSource = dynamic_cast<NativeImage*>(source);
+    if (nativeSource != nullptr && nativeSource->HasSurface()
+        && (videoMemoryWanted || !nativeSource->videoMemoryWanted)) {
+        const Rect from(area.srcX, area.srcY, area.width, area.height);
+        const Rect to(area.destX, area.destY, area.width, area.height);
+        // The surface copy needs our surface unlocked; the caller's lock is restored afterwards.
+        if (lockCount > 0) {
+            UnlockSurface();
+            BltSurface(image, from, to);
+            LockSurface();
+        } else {
+            BltSurface(image, from, to);
+        }
+        return;
+    }
+    if (!GenerateSurface())
+        return;
+    NativeSource forms;
+    if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
+        return;
+    const Target target {lockedBits, pitch};
+    const bool skipTransparent = source->hasTransparency;
+    if (bytes == 2) {
+        if (forms.indices != nullptr)
+            CopyRows<uint16_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
+        else
+            CopyRows<uint16_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
+    } else {
+        if (forms.indices != nullptr)
+            CopyRows<uint32_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
+        else
+            CopyRows<uint32_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
+    }
+    Unlock();
+}
+
+void NativeImage::AdditiveBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    if (HasOwnGrid(*source)) {
+        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, 1, srcRect, true);
+        return;
+    }
+    source->CommitBits();
+    BlitArea area;
+    if (SurfaceBytesPerPixel() == 0
+        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                     false, area)
+        || !GenerateSurface())
+        return;
+    NativeSource forms;
+    if (!GetNativeSource(*source, display->GetPixelFormat(), true, forms) || !Lock())
+        return;
+    DrawAdditiveRuns(*display, forms, Target {lockedBits, pitch}, area, false, MakeTint(color));
+    Unlock();
+}
+
+void NativeImage::NormalBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    source->CommitBits();
+    BlitArea area;
+    if (SurfaceBytesPerPixel() == 0
+        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                     true, area)
+        || !GenerateSurface())
+        return;
+    NativeSource forms;
+    if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
+        return;
+    DrawNormalRuns(*display, forms, Target {lockedBits, pitch}, area, true, MakeTint(color));
+    Unlock();
+}
+
+void NativeImage::AdditiveBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    if (image == nullptr)
+        return;
+    image->lastDrawnFrame = CurrentDrawFrame;
+    auto* source = dynamic_cast<MemoryImage*>(image);
+    if (source == nullptr)
+        return;
+    source->CommitBits();
+    BlitArea area;
+    if (SurfaceBytesPerPixel() == 0
+        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                     true, area)
+        || !GenerateSurface())
+        return;
+    NativeSource forms;
+    if (!GetNativeSource(*source, display->GetPixelFormat(), true, forms) || !Lock())
+        return;
+    DrawAdditiveRuns(*display, forms, Target {lockedBits, pitch}, area, true, MakeTint(color));
+    Unlock();
+}
+
+} // namespace Vorn

@@ -10,12 +10,14 @@
 
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "VornAppFramework/rasteriser/TriFillVector.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace Vorn {
@@ -134,6 +136,31 @@ struct TriFillSpanLimits {
     int64_t end = 0;
 };
 
+// Whether a stage draws whole spans itself (a Span member) or only single pixels.
+template <class Stage, class = void>
+struct TriFillDrawsSpans : std::false_type {};
+
+template <class Stage>
+struct TriFillDrawsSpans<Stage, std::void_t<decltype(&Stage::Span)>> : std::true_type {};
+
+// Calls stage(pixel, q) for count pixels from pixel on, q stepping by dq, or hands the whole
+// span to a stage that draws spans.
+template <size_t PixelBytes, size_t N, class Stage>
+void TriFillDrawSpan(const Stage& stage, uint8_t* pixel, std::array<uint32_t, N>& q,
+                     const std::array<uint32_t, N>& dq, int64_t count)
+{
+    if constexpr (TriFillDrawsSpans<Stage>::value) {
+        stage.Span(pixel, q, dq, count);
+    } else {
+        for (; count > 0; --count) {
+            stage(pixel, q);
+            for (size_t i = 0; i < N; ++i)
+                q[i] += dq[i];
+            pixel += PixelBytes;
+        }
+    }
+}
+
 template <bool LongLeft, size_t PixelBytes, size_t N, class Stage>
 void TriFillWalkRows(int32_t rows, TriFillLongEdge<N>& edge, int64_t xShort, int64_t dxShort,
                      const std::array<uint32_t, N>& dqX, uint8_t* bits, ptrdiff_t rowBytes,
@@ -151,12 +178,7 @@ void TriFillWalkRows(int32_t rows, TriFillLongEdge<N>& edge, int64_t xShort, int
             for (size_t i = 0; i < N; ++i)
                 q[i] = edge.q[i] + static_cast<uint32_t>(TriFillMul16(static_cast<int32_t>(dqX[i]), prestep));
             uint8_t* pixel = bits + edge.rowOffset + static_cast<ptrdiff_t>(first >> 16) * static_cast<ptrdiff_t>(PixelBytes);
-            for (int64_t count = (end - first) >> 16; count > 0; --count) {
-                stage(pixel, q);
-                for (size_t i = 0; i < N; ++i)
-                    q[i] += dqX[i];
-                pixel += PixelBytes;
-            }
+            TriFillDrawSpan<PixelBytes>(stage, pixel, q, dqX, (end - first) >> 16);
         }
         edge.x += edge.dx;
         xShort += dxShort;
@@ -247,18 +269,6 @@ void TriFillSetup(const TriFillWorkVertex<N>& top, const TriFillWorkVertex<N>& m
         TriFillWalkHalves<false, PixelBytes>(top, middle, bottom, firstRow, middleRow, endRow, edge, dqX, bits,
                                              rowBytes, limits, stage);
 }
-
-// The texture as one filler call reads it.
-struct TriFillTexels {
-    const uint32_t* argb = nullptr;
-    const uint8_t* indices = nullptr;
-    const uint32_t* palette = nullptr;
-    // width as the nearest fetch multiplies with it, and its bound.
-    uint32_t width = 0;
-    uint32_t size = 0;
-    int32_t columns = 0;
-    int32_t rows = 0;
-};
 
 template <int32_t TextureKey>
 uint32_t TriFillTexel(const TriFillTexels& texels, size_t index)
@@ -527,6 +537,8 @@ public:
             if (SamplingKey == 2 && (texels.columns <= 0 || texels.rows <= 0))
                 return false;
         }
+        if constexpr (VectorGroups)
+            vectorSpans = TriFillVectorSpans();
         if constexpr (ColourKey == 1)
             factors = {static_cast<uint32_t>(colour->alpha), static_cast<uint32_t>(colour->red),
                        static_cast<uint32_t>(colour->green), static_cast<uint32_t>(colour->blue)};
@@ -583,7 +595,45 @@ public:
         Write(pixel, TriFillModulateTexel<ColourKey, SamplingKey>(texel, pixelFactors));
     }
 
+    // The pixels of one span: four at a time through the vector groups where this filler has
+    // them, the rest and every group handed back one by one.
+    void Span(uint8_t* pixel, std::array<uint32_t, AttributeCount>& q, const std::array<uint32_t, AttributeCount>& dq,
+              int64_t count) const
+    {
+        const auto step = [&q, &dq] {
+            for (size_t i = 0; i < AttributeCount; ++i)
+                q[i] += dq[i];
+        };
+        if constexpr (VectorGroups) {
+            if (vectorSpans) {
+                for (; count >= 4; count -= 4) {
+                    if (TriFillVectorGroup<ColourKey, SamplingKey>(pixel, texels, q[0], q[1], dq[0], dq[1], factors)) {
+                        q[0] += 4 * dq[0];
+                        q[1] += 4 * dq[1];
+                        pixel += 4 * PixelBytes;
+                        continue;
+                    }
+                    for (int32_t i = 0; i < 4; ++i) {
+                        (*this)(pixel, q);
+                        step();
+                        pixel += PixelBytes;
+                    }
+                }
+            }
+        }
+        for (; count > 0; --count) {
+            (*this)(pixel, q);
+            step();
+            pixel += PixelBytes;
+        }
+    }
+
 private:
+    // 32-bit texels blended over an A8R8G8B8 buffer, untinted or tinted by the strip colour: u and
+    // v are the only values interpolated.
+    static constexpr bool VectorGroups =
+        TriFillHasVectorGroups && TextureKey == 1 && FormatKey == 0 && ColourKey != 2 && AdditiveKey == 0;
+
     // No alpha at all: written opaque, added at full strength.
     static constexpr bool Opaque = ColourKey == 0 && SamplingKey == 0;
     static constexpr bool Weighted = SamplingKey == 2;
@@ -633,6 +683,7 @@ private:
     TriFillDisplayChannels channels;
     std::array<const int32_t*, 3> saturate {};
     const uint8_t* add8 = nullptr;
+    bool vectorSpans = false;
 };
 
 template <int32_t TextureKey, int32_t FormatKey, int32_t ColourKey, int32_t AdditiveKey, int32_t SamplingKey>

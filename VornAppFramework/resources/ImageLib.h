@@ -17,8 +17,8 @@ public:
     ImageLoadRequest& operator=(const ImageLoadRequest& other);
     virtual ~ImageLoadRequest();
 
-    // Makes the request a header-only load of the alpha image (or of the path when no alpha
-    // path is given).
+    // Makes the request header-only; an empty path takes the alpha path, and the alpha path is
+    // emptied, so that only the size of the main picture (or of the alpha image alone) is read.
     void TakeAlphaPath();
 
     // Colour of an image that consists of an alpha image only.
@@ -39,28 +39,52 @@ public:
 
 namespace ImageLib {
 
+// The largest picture any loader or the library itself allocates: each side at most
+// MaxImageSide pixels and at most MaxImageBytes for its 32-bit pixels.
+constexpr int32_t MaxImageSide = 16384;
+constexpr uint64_t MaxImageBytes = 256u * 1024u * 1024u;
+
+// True when width x height is at least 1 x 1 and within the limits above (worked out in 64 bits,
+// so no product can overflow). Check a size read from a file before allocating for it.
+[[nodiscard]] bool IsImageSizeAllowed(int64_t imageWidth, int64_t imageHeight);
+
 // A decoded picture: 32-bit 0xAARRGGBB pixels (width x height plus one spare entry), or one
 // byte per pixel indexing a 256-entry palette, or after a header-only load just a size.
+// Buffers the image owns were allocated with new[] and are freed with delete[]; a buffer handed
+// over with its owns flag set must come from new[] too.
 class Image {
 public:
     Image() = default;
     // Wraps an existing buffer (null for a size-only image).
     Image(uint32_t* pixels, int32_t imageWidth, int32_t imageHeight, bool ownsPixels);
+    // Create; a refused size leaves an empty image (no buffers, size 0 x 0).
     Image(int32_t imageWidth, int32_t imageHeight, bool indexed);
     virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    void Create(int32_t imageWidth, int32_t imageHeight, bool indexed);
+    // Frees what the image owns, then allocates zero-filled owned buffers: width x height indices
+    // and 256 palette entries, or width x height + 1 pixels. False, leaving an empty image, when
+    // the size is not allowed (IsImageSizeAllowed) or the memory cannot be had.
+    [[nodiscard]] bool Create(int32_t imageWidth, int32_t imageHeight, bool indexed);
+    // The pixels, made from the index form first when only that exists; null when there are none.
     uint32_t* GetBits();
+    // Replaces the index form by owned pixels; does nothing without indices, palette and an
+    // allowed size.
     void ConvertToARGB();
     void DetachBits();
     void DetachPalette();
     void SetPalette(uint32_t* entries, bool ownsEntries);
     void SetIndices(uint8_t* values, int32_t imageWidth, int32_t imageHeight, bool ownsValues);
     void FillPalette(uint32_t value);
+    // The alpha byte of every pixel becomes the alpha image's blue byte at the same place; false,
+    // with the image unchanged, when the sizes differ or either image has no pixels to offer.
     bool ApplyAlphaImage(Image& alpha);
+    // The same for every cel of a columns x rows grid whose cel has the alpha image's size; false
+    // when the grid does not divide the image into such cels (or has fewer than one column or row).
     bool ApplyAlphaGrid(Image& alpha, int32_t columns, int32_t rows);
+    // Turns an alpha image into an index image of one colour (the top byte of colour is ignored)
+    // whose alpha is the alpha image's blue byte; false when the image holds no pixels.
     bool MakeAlphaOnly(int32_t colour);
 
     uint32_t* bits = nullptr;
@@ -81,11 +105,22 @@ public:
 
 using LoaderFunction = Image* (*)(const std::string& fileName, ImageLoadRequest& request);
 
-// The picture of the request, owned by the caller, or null.
+// The picture of the request, owned by the caller, or null. Loaders are tried in the table's
+// order (".jpg", ".png", ".gif", then three empty slots). Alpha problems leave the picture without
+// the alpha and set request.errorText; a file that exists but cannot be decoded gives null with
+// request.errorText naming it (unless the loader set a text of its own).
 Image* GetImage(ImageLoadRequest& request);
+// Puts the three format readers into the first three slots.
 void InstallLoaders();
+// The table's own setter: slot 0..5 gets the extension (with its dot) and the loader, null for an
+// empty slot. Call it before loading starts, like InstallLoaders; tests install stand-in readers.
+void SetLoader(int32_t slot, const std::string& extension, LoaderFunction loader);
+constexpr int32_t LoaderSlotCount = 6;
+// When the "_"-suffixed alpha image is missing, also try "_" before the file name (on at start).
 void SetUnderscoreNameRetry(bool retry);
+// While a pak file table is open, names it lacks are not looked for on disk (on at start).
 void SetFileTableOnly(bool only);
+// Releases an optional codec module; this program loads none, so it does nothing.
 void FreeExtraLibrary();
 
 Image* LoadPNG(const std::string& fileName, ImageLoadRequest& request);

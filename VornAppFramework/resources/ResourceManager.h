@@ -1,19 +1,193 @@
 #pragma once
 
+#include "KelLib/KelParser.h"
+#include "VornAppFramework/graphics/AnimInfo.h"
+#include "VornAppFramework/graphics/SharedImage.h"
+#include "VornAppFramework/resources/RefCount.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Vorn {
 
+class Font;
+class Image;
 class VornAppBase;
 
-// Loads the resource groups of the manifest; created and owned by the application. Empty until
-// the manifest and loading code arrive.
-class ResourceManager {
+// The resource manifest ("properties/resources.xml") and its records: every image, sound and font
+// of the program, sorted into named groups, with the defaults, id prefixes and parameter
+// substitution of the manifest applied. Reading the manifest loads nothing. Created and owned by
+// the application.
+//
+// Paths in the manifest name files inside the data folder (DataFolder): they are resolved against
+// it (and the path prefix in force), and an absolute path or one whose ".." climbs above the data
+// folder fails the parse with the manifest's file and line.
+class ResourceManager : public KelParser {
 public:
-    explicit ResourceManager(VornAppBase* owner);
-    virtual ~ResourceManager();
-    ResourceManager(const ResourceManager&) = delete;
-    ResourceManager& operator=(const ResourceManager&) = delete;
+    enum class ResKind : int32_t {
+        Image = 0,
+        Sound = 1,
+        Font = 2,
+    };
 
+    // One manifest entry. Records are shared between the kind's map, their group and the list of
+    // all records; they stay when a later entry fails the parse.
+    class BaseRes : public RefCount {
+    public:
+        explicit BaseRes(ResKind resKind) : kind(resKind) {}
+        ~BaseRes() override;
+
+        // Frees the loaded object; the record stays.
+        virtual void DeleteResource();
+        // Resets the kind's own options to the manifest's defaults.
+        virtual void ApplyDefaults();
+
+        ResKind kind = ResKind::Image;
+        int32_t texGroup = 0;
+        // The id prefix in force, then the entry's id.
+        std::string id;
+        std::string group;
+        // Resolved inside the data folder, or a "!" form as written.
+        std::string path;
+        // The entry's attributes, kept when save attributes was on.
+        std::map<std::string, std::string> extraAttrs;
+        bool isProgram = false;
+        bool isEmpty = false;
+        bool reload = false;
+        bool delay = false;
+        // Failed load attempts since the last success.
+        int32_t failCount = 0;
+    };
+
+    class ImageRes : public BaseRes {
+    public:
+        ImageRes() : BaseRes(ResKind::Image) {}
+
+        void DeleteResource() override;
+        void ApplyDefaults() override;
+
+        SharedImageRef image;
+        std::string alphaImage;
+        std::string alphaGrid;
+        std::string variant;
+        int32_t flags = 0;
+        // Look for an alpha image named after the image with "_" appended.
+        bool findAlphaImage = true;
+        bool palettize = false;
+        bool ddSurface = false;
+        bool purgeBits = false;
+        int32_t rows = 1;
+        int32_t cols = 1;
+        int32_t minAlpha16 = 0;
+        int32_t alphaColor = 0xFFFFFF;
+        AnimInfo anim;
+    };
+
+    class SoundRes : public BaseRes {
+    public:
+        SoundRes() : BaseRes(ResKind::Sound) {}
+
+        void DeleteResource() override;
+
+        // -1 not loaded, -2 given up or "!empty", else the sound manager's id.
+        int32_t soundId = -1;
+        // Negative: the sound manager's default.
+        double volume = -1.0;
+        int32_t pan = 0;
+    };
+
+    class FontRes : public BaseRes {
+    public:
+        FontRes();
+        ~FontRes() override;
+
+        void DeleteResource() override;
+
+        // Owned; null while not loaded.
+        Font* font = nullptr;
+        // The image of a simple font, owned.
+        std::unique_ptr<Image> fontImage;
+        std::string imagePath;
+        std::string tags;
+        float scale = 1.0f;
+        bool purgeBits = false;
+        bool isSysFont = false;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int32_t shadowX = 0;
+        int32_t shadowY = 0;
+        // Packed 0xAARRGGBB; a top byte of 0 means opaque.
+        int32_t shadowColor = 0;
+        int32_t outlineColor = 0;
+        int32_t size = 0;
+        int32_t outline = 0;
+    };
+
+    using ResMap = std::map<std::string, RefPtr<BaseRes>>;
+    using ResList = std::vector<RefPtr<BaseRes>>;
+
+    explicit ResourceManager(VornAppBase* owner);
+    ~ResourceManager() override;
+
+    // Reads the manifest once; false with the error text (GetErrorText) on failure. The
+    // application decides what a failure means.
+    bool LoadResourcesFile(const std::string& path);
+    // Reads the manifest again (the remembered one when path is empty): entries already known
+    // update their records in place, new ones are added. A failure asks Retry or Cancel.
+    bool ReparseManifest(const std::string& path);
+    // Defines a "$(name)" parameter for "SetDefaults" values, replacing an older value.
+    void SetParamSub(const std::string& name, const std::string& value);
+
+    // Reads the manifest; see the class comment.
+    void ParseDocument() override;
+
+protected:
+    // The parts every entry shares; inserts the new record, or with redefinition allowed updates
+    // the record already there. Returns the record the kind's parser fills further.
+    virtual RefPtr<BaseRes> ParseCommonResource(const RefPtr<BaseRes>& record, ResMap& map);
+    virtual void ParseSoundResource();
+    virtual void ParseImageResource();
+    virtual void ParseFontResource();
+    virtual void ParseSetDefaults();
+    virtual void ParseSetParamSub();
+    // Throws "Invalid Section '<name>'" for the current element.
+    [[noreturn]] virtual void InvalidSection();
+    // Reads the current group's entries up to its end element.
+    virtual void ParseResourcesSection();
+
+    // A path named by the manifest, inside the data folder and (withPrefix) the path prefix;
+    // throws for a path that would leave the data folder.
+    std::string ResolveManifestPath(const std::string& path, bool withPrefix) const;
+    // Replaces every "$(name)" in the value by the parameter's text.
+    std::string SubstituteParams(const std::string& value) const;
+
+    std::map<std::string, std::string> paramSubs;
+    std::string platform = "pc";
+    ResMap images;
+    ResMap sounds;
+    ResMap fonts;
+    std::string manifestPath;
     VornAppBase* app = nullptr;
+    std::string curGroupName;
+    std::string defaultPath;
+    std::string defaultIdPrefix;
+    bool defaultPalettize = false;
+    bool defaultPurgeBits = false;
+    bool defaultDelay = false;
+    bool defaultReload = false;
+    bool defaultSaveAttr = false;
+    int32_t defaultTexGroup = 0;
+    bool allowRedefine = false;
+    // Every record in manifest order.
+    ResList allResources;
+    // The records of each group, in manifest order.
+    std::map<std::string, ResList> groups;
+    // The group being filled; null outside a "Resources" element.
+    ResList* curGroupList = nullptr;
 };
 
 } // namespace Vorn

@@ -1,1 +1,562 @@
-// Being written.
+#include "host/window/Window.h"
+
+#include <SDL.h>
+
+// GCC names an AddressSanitizer build one way, clang another.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_WINDOW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_WINDOW_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(VORN_WINDOW_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace Vorn::host {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    PixelLayout textureLayout = PixelLayout::X8R8G8B8;
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    // The last Present, so that ReadPresentedPixels can draw it again.
+    bool presented = false;
+    bool lastScaled = false;
+    std::string lastPresentError;
+    // Where the client area was before full screen.
+    WindowPoint windowedOrigin;
+    WindowRect windowedClient;
+};
+
+namespace {
+
+struct VideoState {
+    std::mutex mutex;
+    int32_t references = 0;
+    // Video was running when our first reference was taken (someone called SDL_VideoInit): we
+    // neither start nor stop it then.
+    bool borrowed = false;
+    bool hintSet = false;
+};
+
+VideoState& Video()
+{
+    static VideoState state;
+    return state;
+}
+
+std::mutex desktopOverrideMutex;
+bool hasDesktopOverride = false;
+DesktopMode desktopOverride;
+
+PixelLayout LayoutOfSdlFormat(uint32_t format)
+{
+    switch (format) {
+    case SDL_PIXELFORMAT_RGB565:
+        return PixelLayout::R5G6B5;
+    case SDL_PIXELFORMAT_RGB555:
+    case SDL_PIXELFORMAT_ARGB1555:
+        return PixelLayout::X1R5G5B5;
+    case SDL_PIXELFORMAT_BGR565:
+        return PixelLayout::B5G6R5;
+    case SDL_PIXELFORMAT_RGB24:
+    case SDL_PIXELFORMAT_BGR24:
+        return PixelLayout::R8G8B8;
+    case SDL_PIXELFORMAT_INDEX8:
+        return PixelLayout::Palette8;
+    default:
+        return PixelLayout::X8R8G8B8;
+    }
+}
+
+uint32_t SdlFormatOfLayout(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::X8R8G8B8:
+        return SDL_PIXELFORMAT_RGB888;
+    case PixelLayout::R5G6B5:
+        return SDL_PIXELFORMAT_RGB565;
+    case PixelLayout::X1R5G5B5:
+        return SDL_PIXELFORMAT_RGB555;
+    case PixelLayout::B5G6R5:
+        return SDL_PIXELFORMAT_BGR565;
+    case PixelLayout::R8G8B8:
+        // Little-endian 0xRRGGBB words lie in memory as blue, green, red.
+        return SDL_PIXELFORMAT_BGR24;
+    case PixelLayout::Palette8:
+        break;
+    }
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+// SDL's video start and first window may connect to the D-Bus session bus (found through the X
+// display), and libdbus keeps that memory until a dbus_shutdown SDL 2.26 never calls; the GL
+// driver does the like. The leak checker of test builds is told to let such foreign memory be
+// (only around those calls); everything else stays checked.
+struct ForeignAllocationScope {
+#if defined(VORN_WINDOW_LEAK_CHECKED)
+    ForeignAllocationScope() { __lsan_disable(); }
+    ~ForeignAllocationScope() { __lsan_enable(); }
+#else
+    ForeignAllocationScope() {}
+    ~ForeignAllocationScope() {}
+#endif
+    ForeignAllocationScope(const ForeignAllocationScope&) = delete;
+    ForeignAllocationScope& operator=(const ForeignAllocationScope&) = delete;
+};
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+}
+
+bool IsHeadlessDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+} // namespace
+
+int32_t BitsPerPixel(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::X8R8G8B8:
+        return 32;
+    case PixelLayout::R5G6B5:
+    case PixelLayout::X1R5G5B5:
+    case PixelLayout::B5G6R5:
+        return 16;
+    case PixelLayout::R8G8B8:
+        return 24;
+    case PixelLayout::Palette8:
+        return 8;
+    }
+    return 32;
+}
+
+int32_t BytesPerPixel(PixelLayout layout)
+{
+    return BitsPerPixel(layout) / 8;
+}
+
+PixelLayoutMasks LayoutMasks(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::X8R8G8B8:
+    case PixelLayout::R8G8B8:
+        return { 0xFF0000, 0xFF00, 0xFF };
+    case PixelLayout::R5G6B5:
+        return { 0xF800, 0x07E0, 0x001F };
+    case PixelLayout::X1R5G5B5:
+        return { 0x7C00, 0x03E0, 0x001F };
+    case PixelLayout::B5G6R5:
+        return { 0x001F, 0x07E0, 0xF800 };
+    case PixelLayout::Palette8:
+        break;
+    }
+    return {};
+}
+
+DesktopMode GetDesktopMode()
+{
+    {
+        std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+        if (hasDesktopOverride)
+            return desktopOverride;
+    }
+    DesktopMode mode;
+    if (!StartVideo())
+        return mode;
+    SDL_DisplayMode sdlMode {};
+    if (SDL_GetDesktopDisplayMode(0, &sdlMode) == 0) {
+        mode.width = sdlMode.w;
+        mode.height = sdlMode.h;
+        mode.layout = LayoutOfSdlFormat(sdlMode.format);
+        mode.refreshRate = sdlMode.refresh_rate;
+    }
+    StopVideo();
+    return mode;
+}
+
+DesktopModeOverrideScope OverrideDesktopMode(const DesktopMode& mode)
+{
+    return DesktopModeOverrideScope(mode);
+}
+
+DesktopModeOverrideScope::DesktopModeOverrideScope(const DesktopMode& mode)
+{
+    std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+    hadPrevious = hasDesktopOverride;
+    previous = desktopOverride;
+    hasDesktopOverride = true;
+    desktopOverride = mode;
+}
+
+DesktopModeOverrideScope::~DesktopModeOverrideScope()
+{
+    std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+    hasDesktopOverride = hadPrevious;
+    desktopOverride = previous;
+}
+
+bool StartVideo(const std::string& driver, std::string* error)
+{
+    VideoState& video = Video();
+    std::lock_guard<std::mutex> lock(video.mutex);
+    const char* running = SDL_GetCurrentVideoDriver();
+    if (video.references > 0 || running != nullptr) {
+        if (!driver.empty() && (running == nullptr || driver != running)) {
+            SetError(error, "video runs on \"" + std::string(running != nullptr ? running : "") +
+                                "\", not on \"" + driver + "\"");
+            return false;
+        }
+        if (video.references == 0)
+            video.borrowed = true;
+        video.references += 1;
+        return true;
+    }
+    // The hint overrides SDL_VIDEODRIVER for this start only; the environment stays as it is.
+    if (!driver.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        video.hintSet = true;
+    }
+    int started = 0;
+    {
+        ForeignAllocationScope foreign;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
+        SetError(error, std::string("SDL video: ") + SDL_GetError());
+        if (video.hintSet) {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            video.hintSet = false;
+        }
+        return false;
+    }
+    video.borrowed = false;
+    video.references = 1;
+    return true;
+}
+
+void StopVideo()
+{
+    VideoState& video = Video();
+    std::lock_guard<std::mutex> lock(video.mutex);
+    if (video.references <= 0)
+        return;
+    video.references -= 1;
+    if (video.references > 0)
+        return;
+    if (!video.borrowed) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With nothing else of SDL running, its globals (the D-Bus connection of the X11 driver)
+        // go too, so that a program or test that stops video leaves nothing behind.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+    }
+    video.borrowed = false;
+    if (video.hintSet) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        video.hintSet = false;
+    }
+}
+
+std::string VideoDriverName()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "";
+}
+
+VideoScope::VideoScope(const std::string& driver)
+{
+    started = StartVideo(driver, &error);
+}
+
+VideoScope::~VideoScope()
+{
+    if (started)
+        StopVideo();
+}
+
+Window::Window()
+    : state(std::make_unique<WindowState>())
+{
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int32_t clientWidth, int32_t clientHeight,
+                                       std::string* error)
+{
+    if (clientWidth < 1 || clientHeight < 1) {
+        SetError(error, "window size " + std::to_string(clientWidth) + " x " + std::to_string(clientHeight));
+        return nullptr;
+    }
+    if (!StartVideo(std::string(), error))
+        return nullptr;
+    SDL_Window* sdlWindow = nullptr;
+    {
+        // The X11 driver's input method connects over D-Bus on the first window, too.
+        ForeignAllocationScope foreign;
+        sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                                     clientHeight, SDL_WINDOW_HIDDEN);
+    }
+    if (sdlWindow == nullptr) {
+        SetError(error, std::string("SDL_CreateWindow: ") + SDL_GetError());
+        StopVideo();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->state->window = sdlWindow;
+    return window;
+}
+
+Window::~Window()
+{
+    if (state->texture != nullptr)
+        SDL_DestroyTexture(state->texture);
+    if (state->renderer != nullptr)
+        SDL_DestroyRenderer(state->renderer);
+    SDL_DestroyWindow(state->window);
+    StopVideo();
+}
+
+void Window::Show()
+{
+    SDL_ShowWindow(state->window);
+}
+
+void Window::Hide()
+{
+    SDL_HideWindow(state->window);
+}
+
+bool Window::IsShown() const
+{
+    return (SDL_GetWindowFlags(state->window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(state->window, title.c_str());
+}
+
+WindowRect Window::GetClientRect() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(state->window, &width, &height);
+    return { 0, 0, width, height };
+}
+
+WindowPoint Window::GetClientOrigin() const
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(state->window, &x, &y);
+    return { x, y };
+}
+
+void Window::SetClientSize(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1)
+        return;
+    SDL_SetWindowSize(state->window, width, height);
+}
+
+void Window::MoveClientTo(int32_t x, int32_t y)
+{
+    SDL_SetWindowPosition(state->window, x, y);
+}
+
+WindowRect Window::FrameRectForClient(const WindowRect& client) const
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    // Drivers without decorations (offscreen, an X server without a window manager) have none.
+    if (SDL_GetWindowBordersSize(state->window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return { client.left - left, client.top - top, client.right + right, client.bottom + bottom };
+}
+
+WindowRect Window::GetFrameRect() const
+{
+    WindowPoint origin = GetClientOrigin();
+    WindowRect client = GetClientRect();
+    return FrameRectForClient(
+        { origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height() });
+}
+
+void Window::SetFrameRect(const WindowRect& frame)
+{
+    WindowRect borders = FrameRectForClient({});
+    int32_t left = -borders.left;
+    int32_t top = -borders.top;
+    int32_t width = frame.Width() - left - borders.right;
+    int32_t height = frame.Height() - top - borders.bottom;
+    SDL_SetWindowPosition(state->window, frame.left + left, frame.top + top);
+    if (width >= 1 && height >= 1)
+        SDL_SetWindowSize(state->window, width, height);
+}
+
+bool Window::SetFullScreenDesktop(bool fullScreen)
+{
+    WindowState& s = *state;
+    if (fullScreen == IsFullScreenDesktop())
+        return true;
+    if (fullScreen) {
+        s.windowedOrigin = GetClientOrigin();
+        s.windowedClient = GetClientRect();
+    }
+    if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    // Not every driver puts the window back where it was (the offscreen one keeps the full size).
+    if (!fullScreen) {
+        SDL_SetWindowSize(s.window, s.windowedClient.Width(), s.windowedClient.Height());
+        SDL_SetWindowPosition(s.window, s.windowedOrigin.x, s.windowedOrigin.y);
+    }
+    return true;
+}
+
+bool Window::IsFullScreenDesktop() const
+{
+    return (SDL_GetWindowFlags(state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+namespace {
+
+// Draws the texture into the renderer's output: at the top left unscaled, else as large as the
+// output allows at the texture's aspect, centred.
+bool DrawTexture(WindowState& state)
+{
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    if (SDL_RenderClear(state.renderer) != 0)
+        return false;
+    SDL_Rect target { 0, 0, state.textureWidth, state.textureHeight };
+    if (state.lastScaled) {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight) != 0)
+            return false;
+        int64_t width = state.textureWidth;
+        int64_t height = state.textureHeight;
+        if (int64_t { outputWidth } * height > int64_t { outputHeight } * width) {
+            target.h = outputHeight;
+            target.w = static_cast<int>(width * outputHeight / height);
+        } else {
+            target.w = outputWidth;
+            target.h = static_cast<int>(height * outputWidth / width);
+        }
+        target.x = (outputWidth - target.w) / 2;
+        target.y = (outputHeight - target.h) / 2;
+    }
+    return SDL_RenderCopy(state.renderer, state.texture, nullptr, &target) == 0;
+}
+
+} // namespace
+
+bool Window::Present(const PresentImage& image, bool scaled)
+{
+    // The GL driver behind an accelerated renderer keeps memory of its own past its unloading.
+    ForeignAllocationScope foreign;
+    WindowState& s = *state;
+    uint32_t format = SdlFormatOfLayout(image.layout);
+    if (image.pixels == nullptr || image.width < 1 || image.height < 1 || format == SDL_PIXELFORMAT_UNKNOWN ||
+        int64_t { image.pitchBytes } < int64_t { image.width } * BytesPerPixel(image.layout)) {
+        s.lastPresentError = "the frame cannot be presented (no pixels, no size or a palette layout)";
+        return false;
+    }
+    if (s.renderer == nullptr) {
+        // The software renderer is the only one the headless drivers have; elsewhere it stays the
+        // fall-back for a machine without a working accelerated one.
+        if (!IsHeadlessDriver())
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+        if (s.renderer == nullptr) {
+            // The software renderer draws into the window's own frame buffer; left to itself, SDL
+            // would put a GL texture behind that buffer, which a headless machine lacks.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (s.renderer == nullptr) {
+            s.lastPresentError = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (s.texture == nullptr || s.textureLayout != image.layout || s.textureWidth != image.width ||
+        s.textureHeight != image.height) {
+        if (s.texture != nullptr)
+            SDL_DestroyTexture(s.texture);
+        s.presented = false;
+        s.texture = SDL_CreateTexture(s.renderer, format, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+        if (s.texture == nullptr) {
+            s.lastPresentError = std::string("SDL_CreateTexture: ") + SDL_GetError();
+            return false;
+        }
+        s.textureLayout = image.layout;
+        s.textureWidth = image.width;
+        s.textureHeight = image.height;
+    }
+    if (SDL_UpdateTexture(s.texture, nullptr, image.pixels, image.pitchBytes) != 0) {
+        s.lastPresentError = std::string("SDL_UpdateTexture: ") + SDL_GetError();
+        return false;
+    }
+    s.lastScaled = scaled;
+    if (!DrawTexture(s)) {
+        s.lastPresentError = std::string("SDL_RenderCopy: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RenderPresent(s.renderer);
+    s.presented = true;
+    return true;
+}
+
+const std::string& Window::LastPresentError() const
+{
+    return state->lastPresentError;
+}
+
+bool Window::ReadPresentedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& height)
+{
+    WindowState& s = *state;
+    if (!s.presented)
+        return false;
+    // What was presented may be gone from the renderer's buffers after the swap: draw it again.
+    if (!DrawTexture(s))
+        return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &outputWidth, &outputHeight) != 0 || outputWidth < 1 ||
+        outputHeight < 1)
+        return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(outputWidth) * static_cast<size_t>(outputHeight));
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), outputWidth * 4) != 0)
+        return false;
+    for (uint32_t& pixel : pixels)
+        pixel |= 0xFF000000u;
+    argb = std::move(pixels);
+    width = outputWidth;
+    height = outputHeight;
+    return true;
+}
+
+uint32_t Window::GetId() const
+{
+    return SDL_GetWindowID(state->window);
+}
+
+void* Window::GetSdlWindow() const
+{
+    return state->window;
+}
+
+} // namespace Vorn::host

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -846,6 +847,113 @@ TEST_F(TriFillFillerTest, MissingDisplayOrAddTableDrawsNothing)
             continue;
         EXPECT_EQ(DrawOnePixel(slot, c, keys.format), keys.format == 2 ? 0x3456u : c.dest) << "slot " << slot;
     }
+}
+
+} // namespace
+} // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+// Puts the fillers back on their fastest code whatever a test forced.
+class TriFillPathScope {
+public:
+    explicit TriFillPathScope(TriFillPath path) : previous(TriFillSetPath(path)) {}
+    ~TriFillPathScope() { TriFillSetPath(previous); }
+    TriFillPathScope(const TriFillPathScope&) = delete;
+    TriFillPathScope& operator=(const TriFillPathScope&) = delete;
+
+private:
+    TriFillPath previous = TriFillPath::Fastest;
+};
+
+// The vector spans against the per-pixel reference, bit for bit, for every filler that has them
+// (32-bit texels blended over A8R8G8B8, untinted or tinted, each sampling): random triangles of
+// every size, so every span length and tail appears; texels with alphas at the thresholds; sample
+// points inside and beyond the texture edges; opaque destinations and ones with alpha of their
+// own; rows of odd pitches.
+TEST_F(TriFillFillerTest, VectorSpansMatchTheReference)
+{
+    std::mt19937 random(2024);
+    const auto pick = [&random](std::initializer_list<uint32_t> values) {
+        return *(values.begin() + random() % values.size());
+    };
+    const auto texelAlpha = [&]() { return pick({0, 8, 9, 128, 239, 240, 255, static_cast<uint32_t>(random() & 0xFF)}); };
+    const auto between = [&random](int32_t low, int32_t high) {
+        return low + static_cast<int32_t>(random() % static_cast<uint32_t>(high - low + 1));
+    };
+    constexpr int32_t Side = 48;
+
+    int32_t checkedSlots = 0;
+    for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
+        const TriFillKeys keys = TriFillSlotKeys(slot);
+        if (keys.texture != 1 || keys.format != 0 || keys.colour == 2 || keys.additive != 0)
+            continue;
+        ++checkedSlots;
+        for (int i = 0; i < 200; ++i) {
+            const int32_t width = between(1, 24);
+            const int32_t height = between(1, 24);
+            std::vector<uint32_t> texels(static_cast<size_t>(width * height));
+            for (uint32_t& texel : texels)
+                texel = texelAlpha() << 24 | (random() & 0xFFFFFF);
+            TriFillTextureInfo info;
+            info.texels = texels.data();
+            info.width = width;
+            info.height = height;
+            info.size = static_cast<uint32_t>(width * height);
+
+            const uint32_t pitch = static_cast<uint32_t>(4 * (Side + between(0, 3)) + between(0, 3));
+            // Rows start off the 4-byte grid as often as on it.
+            const auto misalign = static_cast<size_t>(between(0, 3));
+            std::vector<uint8_t> start(pitch * Side + 8);
+            const bool opaqueDest = random() % 4 != 0;
+            for (size_t k = 0; k + 4 <= start.size(); k += 4) {
+                const uint32_t alpha = opaqueDest ? 255 : pick({0, 1, 128, 254, 255});
+                const uint32_t value = alpha << 24 | (random() & 0xFFFFFF);
+                std::memcpy(&start[k], &value, 4);
+            }
+
+            // Small triangles and ones across the whole destination; u, v from well inside the
+            // texture to a texture's size beyond each edge.
+            const auto reach = static_cast<int32_t>(pick({4, 12, Side - 1}));
+            const int32_t cx = between(0, Side - 1 - reach);
+            const int32_t cy = between(0, Side - 1 - reach);
+            std::array<TriFillFixedVertex, 3> triangle {};
+            const bool inside = random() % 2 == 0;
+            for (TriFillFixedVertex& vertex : triangle) {
+                vertex.x = (cx << 16) + between(0, reach << 16);
+                vertex.y = (cy << 16) + between(0, reach << 16);
+                vertex.u = inside ? between(0, width << 16) : between(-(width << 16), 2 * width << 16);
+                vertex.v = inside ? between(0, height << 16) : between(-(height << 16), 2 * height << 16);
+            }
+            const auto channel = [&]() {
+                return static_cast<int32_t>(pick({0, 128, 255, static_cast<uint32_t>(random() & 0xFF)}));
+            };
+            const TriFillColour colour {static_cast<int32_t>(pick({1, 128, 239, 240, 255})), channel(), channel(),
+                                        channel()};
+
+            std::vector<uint8_t> reference = start;
+            std::vector<uint8_t> vector = start;
+            {
+                const TriFillPathScope path(TriFillPath::Reference);
+                TriFillFuncTable[static_cast<size_t>(slot)](triangle.data(), reference.data() + misalign, pitch, &info,
+                                                            &colour);
+            }
+            TriFillFuncTable[static_cast<size_t>(slot)](triangle.data(), vector.data() + misalign, pitch, &info, &colour);
+            const auto differs = std::mismatch(reference.begin(), reference.end(), vector.begin());
+            if (differs.first != reference.end()) {
+                const size_t offset =
+                    (static_cast<size_t>(differs.first - reference.begin()) - misalign) / 4 * 4 + misalign;
+                uint32_t expected = 0;
+                uint32_t drawn = 0;
+                std::memcpy(&expected, &reference[offset], 4);
+                std::memcpy(&drawn, &vector[offset], 4);
+                FAIL() << "slot " << slot << ", case " << i << ": pixel (" << (offset - misalign) % pitch / 4
+                       << ", " << (offset - misalign) / pitch << ") is " << Hex(drawn) << ", the reference gives " << Hex(expected);
+            }
+        }
+    }
+    EXPECT_EQ(checkedSlots, 6);
 }
 
 } // namespace

@@ -413,13 +413,22 @@ TEST_F(TriFillEntryTest, TexturesWithoutPixelsDrawNothing)
     Draw(Triangle(1, 1, 5, 1, 1, 5), Rect(0, 0, 64, 64), flat.get(), Color::White, 0, TriFillFormatArgb, true);
     EXPECT_TRUE(calls.empty());
 
-    // A logical size larger than the pixel rows: the rows are too short to read from.
+    // Index rows shorter than the grid set on the image: nothing to read from.
+    auto shortIndices = std::make_unique<MemoryImage>(nullptr);
+    shortIndices->SetPaletteData({1, 2, 3, 4}, 2, 2, std::vector<uint32_t>(256, 0xFF000000));
+    shortIndices->bitsWidth = 8;
+    shortIndices->bitsHeight = 8;
+    Draw(Triangle(1, 1, 5, 1, 1, 5), Rect(0, 0, 64, 64), shortIndices.get());
+    EXPECT_TRUE(calls.empty());
+
+    // 32-bit rows shorter than the grid are filled out before they are read.
     auto shortRows = ImageOf(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
     shortRows->CommitBits();
     shortRows->bitsWidth = 8;
     shortRows->bitsHeight = 8;
     Draw(Triangle(1, 1, 5, 1, 1, 5), Rect(0, 0, 64, 64), shortRows.get());
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_GT(shortRows->bits.size(), 64u);
 }
 
 TEST_F(TriFillEntryTest, PaletteTexturesAreReadFromTheirIndices)
