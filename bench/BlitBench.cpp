@@ -1,10 +1,11 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "bench/BenchSupport.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -23,43 +24,13 @@ namespace {
 using Vorn::Color;
 using Vorn::MemoryImage;
 using Vorn::Rect;
+using Vorn::bench::NoisyBackground;
+using Vorn::bench::Premultiplied;
+using Vorn::bench::SoftSprite;
 
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 constexpr double RotationAngle = M_PI / 6;
-
-// A sprite with soft alpha: an opaque disc in the middle, a ring fading to transparent around it,
-// transparent corners; colours vary over it.
-std::vector<uint32_t> SoftSprite(int width, int height)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    const double radius = 0.5 * std::min(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x + 0.5 - 0.5 * width) / radius;
-            const double dy = (y + 0.5 - 0.5 * height) / radius;
-            const double distance = std::sqrt(dx * dx + dy * dy);
-            const double coverage = std::clamp((1.0 - distance) * 2.0, 0.0, 1.0);
-            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255.0));
-            const auto red = static_cast<uint32_t>(x * 255 / std::max(1, width - 1));
-            const auto green = static_cast<uint32_t>(y * 255 / std::max(1, height - 1));
-            pixels[static_cast<size_t>(y * width + x)] = alpha << 24 | red << 16 | green << 8 | 0x40;
-        }
-    }
-    return pixels;
-}
-
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
-{
-    std::vector<uint32_t> result(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24;
-        auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
-        result[i] = a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
-    }
-    return result;
-}
 
 struct PixmanImageDeleter {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
@@ -90,10 +61,7 @@ public:
     {
         sprite.SetBits(SoftSprite(spriteWidth, spriteHeight), spriteWidth, spriteHeight);
         sprite.CommitBits();
-        std::vector<uint32_t> background(static_cast<size_t>(ScreenWidth * ScreenHeight));
-        for (size_t i = 0; i < background.size(); ++i)
-            background[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
-        screen.SetBits(background, ScreenWidth, ScreenHeight);
+        screen.SetBits(NoisyBackground(static_cast<size_t>(ScreenWidth * ScreenHeight)), ScreenWidth, ScreenHeight);
         screen.CommitBits();
         pixmanSource = PixmanOver(premultiplied.data(), spriteWidth, spriteHeight);
         pixmanScreen = PixmanOver(screen.GetBits(), ScreenWidth, ScreenHeight);

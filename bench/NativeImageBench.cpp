@@ -1,14 +1,13 @@
 #include "VornAppFramework/display/NativeDisplay.h"
-#include "VornAppFramework/display/NativeImage.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+
+#include "bench/BenchSupport.h"
+#include "tests/support/MemorySurfaceImage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,120 +21,22 @@
 namespace {
 
 using Vorn::Color;
-using Vorn::Image;
 using Vorn::MemoryImage;
 using Vorn::NativeDisplay;
-using Vorn::NativeImage;
 using Vorn::Rect;
+using Vorn::bench::NoisyBackground;
+using Vorn::bench::SoftSprite;
+using Vorn::test::MakeDisplay32;
+using Vorn::test::MakeDisplay565;
+using Vorn::test::MemorySurfaceImage;
 
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
+constexpr size_t ScreenPixels = static_cast<size_t>(ScreenWidth * ScreenHeight);
 constexpr int SpriteSize = 64;
 constexpr int SpriteCount = 200;
 constexpr int AdditiveCount = 20;
 constexpr double RotationAngle = 0.5;
-
-// A native image whose surface is plain memory, as a DirectDraw system-memory surface would be.
-class MemorySurfaceImage : public NativeImage {
-public:
-    explicit MemorySurfaceImage(NativeDisplay* nativeDisplay) : NativeImage(nativeDisplay) {}
-    ~MemorySurfaceImage() override { MemorySurfaceImage::ReleaseSurface(); }
-
-    bool CreateSurface() override
-    {
-        surfacePitch = GetBitsWidth() * BytesPerPixel();
-        surface.assign(static_cast<size_t>(surfacePitch) * static_cast<size_t>(GetBitsHeight()), 0);
-        hasSurface = true;
-        return true;
-    }
-
-    bool LockSurface() override
-    {
-        if (!hasSurface)
-            return false;
-        lockedBits = surface.data();
-        pitch = surfacePitch;
-        return true;
-    }
-
-    bool UnlockSurface() override { return hasSurface; }
-    bool HasSurface() override { return hasSurface; }
-
-    void ReleaseSurface() override
-    {
-        hasSurface = false;
-        std::vector<uint8_t>().swap(surface);
-    }
-
-    // Nearest-pixel copy between memory surfaces of one format.
-    void BltSurface(Image* source, const Rect& srcRect, const Rect& destRect) override
-    {
-        auto* from = dynamic_cast<MemorySurfaceImage*>(source);
-        if (from == nullptr || destRect.width <= 0 || destRect.height <= 0)
-            return;
-        if (!from->GenerateSurface() || !GenerateSurface())
-            return;
-        const int32_t size = BytesPerPixel();
-        for (int32_t j = 0; j < destRect.height; ++j) {
-            const int32_t sy = srcRect.y + j * srcRect.height / destRect.height;
-            for (int32_t i = 0; i < destRect.width; ++i) {
-                const int32_t sx = srcRect.x + i * srcRect.width / destRect.width;
-                std::memcpy(&surface[static_cast<size_t>((destRect.y + j) * surfacePitch + (destRect.x + i) * size)],
-                            &from->surface[static_cast<size_t>(sy * from->surfacePitch + sx * size)],
-                            static_cast<size_t>(size));
-            }
-        }
-    }
-
-    int32_t BytesPerPixel() const { return display != nullptr && display->bitsPerPixel == 16 ? 2 : 4; }
-
-    std::vector<uint8_t> surface;
-    int32_t surfacePitch = 0;
-    bool hasSurface = false;
-};
-
-std::unique_ptr<NativeDisplay> MakeDisplay(int32_t bitsPerPixel, uint32_t redMask, uint32_t greenMask,
-                                           uint32_t blueMask)
-{
-    auto display = std::make_unique<NativeDisplay>(nullptr);
-    display->bitsPerPixel = bitsPerPixel;
-    display->redMask = redMask;
-    display->greenMask = greenMask;
-    display->blueMask = blueMask;
-    NativeDisplay::MaskToShiftAndBits(redMask, display->redShift, display->redBits);
-    NativeDisplay::MaskToShiftAndBits(greenMask, display->greenShift, display->greenBits);
-    NativeDisplay::MaskToShiftAndBits(blueMask, display->blueShift, display->blueBits);
-    display->InitTables();
-    return display;
-}
-
-// An opaque disc in the middle, a ring fading to transparent around it, transparent corners;
-// the colours vary over it.
-std::vector<uint32_t> SoftSprite(uint32_t tint)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(SpriteSize * SpriteSize));
-    const double radius = 0.5 * SpriteSize;
-    for (int y = 0; y < SpriteSize; ++y) {
-        for (int x = 0; x < SpriteSize; ++x) {
-            const double dx = (x + 0.5 - radius) / radius;
-            const double dy = (y + 0.5 - radius) / radius;
-            const double coverage = std::clamp((1.0 - std::sqrt(dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
-            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255.0));
-            const auto red = static_cast<uint32_t>(x * 255 / (SpriteSize - 1));
-            const auto green = static_cast<uint32_t>(y * 255 / (SpriteSize - 1));
-            pixels[static_cast<size_t>(y * SpriteSize + x)] = alpha << 24 | ((red << 16 | green << 8) ^ tint);
-        }
-    }
-    return pixels;
-}
-
-std::vector<uint32_t> Background()
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(ScreenWidth * ScreenHeight));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
-    return pixels;
-}
 
 struct Placement {
     int x = 0;
@@ -171,14 +72,15 @@ public:
           additivePlaces(Placements(AdditiveCount, 11))
     {
         if (display != nullptr)
-            screen = std::make_unique<MemorySurfaceImage>(display);
+            // Rows packed end to end, as a system-memory surface's are.
+            screen = std::make_unique<MemorySurfaceImage>(display, 0);
         else
             screen = std::make_unique<MemoryImage>(nullptr);
-        screen->SetBits(Background(), ScreenWidth, ScreenHeight);
+        screen->SetBits(NoisyBackground(ScreenPixels), ScreenWidth, ScreenHeight);
         screen->CommitBits();
-        background->SetBits(Background(), ScreenWidth, ScreenHeight);
-        sprite->SetBits(SoftSprite(0x000040), SpriteSize, SpriteSize);
-        glow->SetBits(SoftSprite(0x402000), SpriteSize, SpriteSize);
+        background->SetBits(NoisyBackground(ScreenPixels), ScreenWidth, ScreenHeight);
+        sprite->SetBits(SoftSprite(SpriteSize, SpriteSize, 0x000040), SpriteSize, SpriteSize);
+        glow->SetBits(SoftSprite(SpriteSize, SpriteSize, 0x402000), SpriteSize, SpriteSize);
     }
 
     void DrawFrame()
@@ -244,7 +146,7 @@ BENCHMARK(BM_SceneMemoryImage)->Unit(benchmark::kMillisecond);
 
 void BM_SceneNative32(benchmark::State& state)
 {
-    auto display = MakeDisplay(32, 0xFF0000, 0x00FF00, 0x0000FF);
+    auto display = MakeDisplay32();
     Scene native(display.get());
     Scene memory(nullptr);
     RunAgainstMemoryImage(state, native, memory);
@@ -256,7 +158,7 @@ void BM_SceneNative565(benchmark::State& state)
     // A real R5G6B5 screen: the packed 565 blends apply.
     const bool saved = Vorn::RGBOrderedMasks;
     Vorn::RGBOrderedMasks = true;
-    auto display = MakeDisplay(16, 0xF800, 0x07E0, 0x001F);
+    auto display = MakeDisplay565();
     Scene native(display.get());
     Scene memory(nullptr);
     RunAgainstMemoryImage(state, native, memory);

@@ -7,6 +7,9 @@
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/rasteriser/TriFillVector.h"
 
+#include "bench/BenchSupport.h"
+#include "tests/support/RasteriserTestSupport.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -35,6 +38,9 @@ using Vorn::Color;
 using Vorn::MemoryImage;
 using Vorn::Rect;
 using Vorn::TriFillVertex;
+using Vorn::bench::NoisyBackground;
+using Vorn::bench::Premultiplied;
+using Vorn::bench::SoftSprite;
 
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
@@ -47,54 +53,11 @@ constexpr int TextureSize = 64;
 // A colour other than white for the tinted draws, and its stand-ins in pixman and SDL.
 const Color Tint(255, 190, 120, 200);
 
-// The application's saturation table, which additive drawing into A8R8G8B8 buffers reads.
-const std::array<uint8_t, 512>& Add8()
-{
-    static const std::array<uint8_t, 512> table = [] {
-        std::array<uint8_t, 512> values {};
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
-        return values;
-    }();
-    return table;
-}
-
+// Additive drawing into A8R8G8B8 buffers reads the application's saturation table.
 void PrepareRasteriser()
 {
     Vorn::TriFillInitTable();
-    Vorn::TriFillSetAddTable(Add8().data());
-}
-
-// A sprite with soft alpha: an opaque disc in the middle, a ring fading to transparent around it,
-// transparent corners; colours vary over it.
-std::vector<uint32_t> SoftSprite(int size)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
-    const double radius = 0.5 * size;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x + 0.5 - radius) / radius;
-            const double dy = (y + 0.5 - radius) / radius;
-            const double coverage = std::clamp((1.0 - std::sqrt(dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
-            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255.0));
-            const auto red = static_cast<uint32_t>(x * 255 / (size - 1));
-            const auto green = static_cast<uint32_t>(y * 255 / (size - 1));
-            pixels[static_cast<size_t>(y * size + x)] = alpha << 24 | red << 16 | green << 8 | 0x40;
-        }
-    }
-    return pixels;
-}
-
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
-{
-    std::vector<uint32_t> result(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24;
-        auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
-        result[i] = a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
-    }
-    return result;
+    Vorn::TriFillSetAddTable(Vorn::test::Add8().data());
 }
 
 struct PixmanImageDeleter {
@@ -129,9 +92,9 @@ SdlSurface SdlBits(uint32_t* pixels, int width, int height)
 // A texture in our form, pixman's (premultiplied) and SDL's.
 struct Texture {
     explicit Texture(int size)
-        : image(nullptr), premultiplied(Premultiplied(SoftSprite(size)))
+        : image(nullptr), premultiplied(Premultiplied(SoftSprite(size, size)))
     {
-        image.SetBits(SoftSprite(size), size, size);
+        image.SetBits(SoftSprite(size, size), size, size);
         image.CommitBits();
         pixman = PixmanBits(premultiplied.data(), size);
         surface = SdlBits(image.GetBits(), size, size);
@@ -147,11 +110,10 @@ struct Texture {
 // that renderer draws from.
 class Screen {
 public:
-    Screen() : background(), image(nullptr), sprite(SpriteSize), texture(TextureSize)
+    Screen()
+        : background(NoisyBackground(static_cast<size_t>(ScreenWidth * ScreenHeight))), image(nullptr),
+          sprite(SpriteSize), texture(TextureSize)
     {
-        background.resize(static_cast<size_t>(ScreenWidth * ScreenHeight));
-        for (size_t i = 0; i < background.size(); ++i)
-            background[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
         image.SetBits(background, ScreenWidth, ScreenHeight);
         image.CommitBits();
         pixman = PixmanImage(

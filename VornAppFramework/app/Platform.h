@@ -20,6 +20,7 @@ class DDImage;
 // The show commands of Platform::ShowWindow, with the values the window layer expects.
 constexpr int32_t ShowCommandHide = 0;
 constexpr int32_t ShowCommandNormal = 1;
+constexpr int32_t ShowCommandNoActivate = 4;
 constexpr int32_t ShowCommandRestore = 9;
 
 // The one seam between the framework and the operating system. Every operation has a harmless

@@ -1,1 +1,187 @@
-// Being written.
+#include "VornAppFramework/app/PlatformWin.h"
+
+#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/ddraw/DDraw.h"
+#include "host/events/Events.h"
+#include "host/fs/Fs.h"
+#include "host/instance/Instance.h"
+#include "host/msgbox/MsgBox.h"
+#include "host/process/Process.h"
+#include "host/thread/Thread.h"
+#include "host/time/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+
+namespace Vorn {
+
+namespace {
+
+// The build may name its version; a build that does not is a development build.
+#ifdef VORN_VERSION
+constexpr const char* BuildVersion = VORN_VERSION;
+#else
+constexpr const char* BuildVersion = "1.0.0.0";
+#endif
+
+constexpr const char* VideoDownloadPage = "https://www.libsdl.org/";
+
+bool NeedsQuotes(const std::string& argument)
+{
+    return argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+}
+
+} // namespace
+
+void PlatformWin::Init()
+{
+    // SDL's video stands in for the DirectX libraries: without it there is no window to show.
+    host::RegisterDDrawModule();
+    pump = std::make_unique<host::MessagePump>();
+    if (!pump->VideoStarted()) {
+        std::cerr << "video initialisation failed: " << pump->VideoError() << '\n';
+        const DualString text = app->GetString(
+            "APP_REQUIRES_DIRECTX",
+            DualString("This application requires DirectX to run.  You can get DirectX at ") + VideoDownloadPage);
+        MessageBox(text, app->GetString("YOU_NEED_DIRECTX", "You need DirectX"), host::MB_ICONERROR, false);
+        app->DoExit(1);
+    }
+    ddrawModule = host::LoadModule("ddraw.dll");
+    app->instanceMessage = static_cast<int32_t>(host::RegisterWindowMessage("Notify" + app->productName));
+
+    const std::string company = app->fullCompanyName.empty() ? app->companyName : app->fullCompanyName;
+    if (!host::SetProgramIdentity(company, app->productName))
+        std::cerr << "user data folder: company or product name unusable: \"" << company << "\", \""
+                  << app->productName << "\"\n";
+
+    // The user's private runtime folder, never a shared one where another account could plant
+    // files under our names.
+    if (std::string temp = host::InstanceRuntimeFolder(); !temp.empty())
+        SetTempFolder(AddTrailingSlash(temp) + app->companyName + "/" + app->productName + "/");
+    if (app->useAppDataFolder)
+        InitAppDataFolder();
+    BuildCursors();
+}
+
+void PlatformWin::InitAppDataFolder()
+{
+    // The user's own data folder is made private (0700) by host/fs; nothing is opened to other
+    // accounts: each account keeps its own players.
+    std::string folder = host::UserDataFolder();
+    if (folder.empty())
+        return;
+    if (!app->dataSubfolder.empty())
+        folder = AddTrailingSlash(folder + app->dataSubfolder);
+    SetAppDataFolder(folder);
+    static_cast<void>(MakeFolderTree(folder));
+    if (!host::IsAbsolutePath(app->demoFileName))
+        app->demoFileName = GetAppDataFolder() + app->demoFileName;
+}
+
+bool PlatformWin::IsAnotherInstanceRunning()
+{
+    if ((instanceLock != nullptr && instanceLock->IsHeld()) || !app->singleInstance)
+        return false;
+    instanceLock = std::make_unique<host::InstanceLock>(app->productName);
+    switch (instanceLock->Claim()) {
+    case host::InstanceClaim::First:
+        return false;
+    case host::InstanceClaim::AnotherRunning:
+        // Kept, unheld, to signal the copy that runs.
+        return true;
+    case host::InstanceClaim::Failed:
+        break;
+    }
+    // Without a safe lock folder this copy runs on its own rather than not at all.
+    std::cerr << "single instance: " << instanceLock->Error() << '\n';
+    instanceLock.reset();
+    return false;
+}
+
+void PlatformWin::SignalOtherInstance()
+{
+    if (app->instanceMessage != 0 && instanceLock != nullptr && !instanceLock->IsHeld())
+        static_cast<void>(instanceLock->SignalOther());
+}
+
+void PlatformWin::CheckScreenSaver(uint32_t nowMs)
+{
+    if (app->IsScreenSaver() || !app->isPhysWindowed)
+        return;
+    if (nowMs - screenSaverPollMs > 10000) {
+        screenSaverPollMs = nowMs;
+        // The desktop's screen saver is never reported as enabled: the game keeps running and
+        // never suspends its updates for it.
+        screenSaverEnabled = false;
+        app->updatesSuspended = false;
+    }
+}
+
+std::string PlatformWin::GetExecutablePath()
+{
+    if (exePath.empty())
+        exePath = host::ExecutablePath();
+    return exePath;
+}
+
+std::string PlatformWin::GetFileVersion(const std::string& path)
+{
+    if (path.empty() || path != GetExecutablePath())
+        return {};
+    return BuildVersion;
+}
+
+std::string PlatformWin::GetCommandLine()
+{
+    // The arguments joined by blanks, the program and every argument holding a blank in quotes,
+    // as the system's command line of the desktop this program came from reads.
+    std::string line;
+    bool first = true;
+    for (const std::string& argument : host::CommandLineArguments()) {
+        if (!first)
+            line += ' ';
+        if (first || NeedsQuotes(argument))
+            line += '"' + argument + '"';
+        else
+            line += argument;
+        first = false;
+    }
+    return line;
+}
+
+int32_t PlatformWin::GetMemoryUsage()
+{
+    constexpr auto largest = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(std::min(host::ResidentMemoryBytes(), largest));
+}
+
+int32_t PlatformWin::GetCPUCount()
+{
+    return host::GetCPUCount();
+}
+
+uint32_t PlatformWin::GetCurrentThreadId()
+{
+    return host::GetCurrentThreadId();
+}
+
+host::ThreadHandle PlatformWin::CreateThread(host::ThreadEntry entry, void* argument)
+{
+    return host::CreateThread(entry, argument);
+}
+
+void PlatformWin::WaitAndCloseThread(host::ThreadHandle& thread)
+{
+    host::WaitAndCloseThread(thread);
+}
+
+void PlatformWin::SetThreadPriority(host::ThreadHandle* thread, int32_t priority)
+{
+    host::SetThreadPriority(thread, priority);
+}
+
+} // namespace Vorn

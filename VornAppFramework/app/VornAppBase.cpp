@@ -95,18 +95,6 @@ void VornAppBase::DialogButtonDepress(int dialogId, int buttonId)
         ButtonDepress(id);
 }
 
-// TODO: display (re)initialisation is missing; reports success without a display.
-int VornAppBase::SetDisplayMode(int /*mode*/)
-{
-    return 0;
-}
-
-// TODO: window and display creation are missing.
-void VornAppBase::MakeWindow() {}
-
-// TODO: cursor kinds are not applied yet.
-void VornAppBase::ApplyCursor() {}
-
 // TODO: needs the memory image's commit options, which do not exist yet.
 void VornAppBase::ApplyImageCommitOptions() {}
 
@@ -186,12 +174,6 @@ void VornAppBase::UrlOpened(const std::string& /*url*/)
         Shutdown();
 }
 
-// TODO: opening links is missing; reports failure.
-bool VornAppBase::OpenURL(const std::string& /*url*/, bool /*quitAfter*/)
-{
-    return false;
-}
-
 void VornAppBase::CrashReportHook(std::map<std::string, std::string>& /*formFields*/) {}
 
 void VornAppBase::BeforeDisplayInit() {}
@@ -235,26 +217,6 @@ bool VornAppBase::IsMuted()
     return muteCount > 0;
 }
 
-void VornAppBase::SetMusicVolume(double volume)
-{
-    musicVolume = volume;
-    if (musicInterface != nullptr)
-        musicInterface->SetVolume(IsMuted() ? 0.0 : volume);
-}
-
-void VornAppBase::SetSfxVolume(double volume)
-{
-    sfxVolume = volume;
-    if (soundManager != nullptr)
-        soundManager->SetVolume(IsMuted() ? 0.0 : volume);
-}
-
-// TODO: nested muting is missing.
-void VornAppBase::Mute(bool /*automatic*/) {}
-
-// TODO: nested muting is missing.
-void VornAppBase::Unmute(bool /*automatic*/) {}
-
 int VornAppBase::GetWindowWidth()
 {
     const int inEffect = useWindowSize && windowed ? windowWidth : modeWidth;
@@ -273,35 +235,9 @@ void VornAppBase::GetWindowSize(int& outWidth, int& outHeight)
     outHeight = GetWindowHeight();
 }
 
-// TODO: the platform's work area is not asked yet; answers the logical size.
-void VornAppBase::GetDesktopSize(int& outWidth, int& outHeight)
-{
-    outWidth = width;
-    outHeight = height;
-}
-
-// TODO: clamping the preferred window size is missing.
-void VornAppBase::ClampPreferredSize() {}
-
-// TODO: enlarging the preferred window size is missing.
-void VornAppBase::EnlargePreferredSize() {}
-
 bool VornAppBase::AllowPause()
 {
     return false;
-}
-
-// TODO: screen-mode switching is missing.
-void VornAppBase::SwitchScreenMode(bool /*toWindowed*/, bool /*to3D*/, bool /*force*/) {}
-
-void VornAppBase::SetWindowed(bool toWindowed)
-{
-    SwitchScreenMode(toWindowed, Is3DAccelerated(), false);
-}
-
-void VornAppBase::ReapplyScreenMode()
-{
-    SwitchScreenMode(windowed, Is3DAccelerated(), true);
 }
 
 Dialog* VornAppBase::DoDialog(int id, bool modal, const DualString& header, const DualString& lines,
@@ -403,12 +339,6 @@ bool VornAppBase::IsAltKeyUsed(int character)
     return character == '\r' || character == 'r' || character == 'R';
 }
 
-// TODO: the developer keys are missing.
-bool VornAppBase::DebugKey(int /*key*/)
-{
-    return false;
-}
-
 bool VornAppBase::KeyHook(int /*key*/, bool /*ctrl*/, bool /*alt*/)
 {
     return false;
@@ -449,9 +379,6 @@ bool VornAppBase::CanRestore()
 {
     return !windowDisabled;
 }
-
-// TODO: pausing sound and updates while minimised is missing.
-void VornAppBase::SetMinimizedPause(bool /*pause*/) {}
 
 bool VornAppBase::Is3DAccelerated()
 {

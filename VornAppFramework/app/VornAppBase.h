@@ -49,6 +49,34 @@ struct InputEvent {
     int32_t param = 0;
 };
 
+// The window event types of InputEvent::type.
+namespace InputEventType {
+constexpr int32_t ShowState = 0;    // param 0 minimised, 1 restored, 2 maximised
+constexpr int32_t Moved = 1;
+constexpr int32_t Timer = 2;
+constexpr int32_t LeftDown = 3;
+constexpr int32_t RightDown = 4;
+constexpr int32_t MiddleDown = 5;
+constexpr int32_t LeftDoubleClick = 6;
+constexpr int32_t RightDoubleClick = 7;
+constexpr int32_t LeftUp = 8;
+constexpr int32_t RightUp = 9;
+constexpr int32_t MiddleUp = 10;
+constexpr int32_t MouseMove = 11;
+constexpr int32_t KeyDown = 12;
+constexpr int32_t SysKeyDown = 13;  // Alt held
+constexpr int32_t KeyUp = 14;
+constexpr int32_t SysKeyUp = 15;
+constexpr int32_t Char = 16;
+constexpr int32_t Close = 17;
+constexpr int32_t Wheel = 18;       // param: wheel delta, 120 per notch
+constexpr int32_t DisplayChange = 19;
+constexpr int32_t ColorChange = 20;
+constexpr int32_t Activate = 21;    // param non-zero when activated
+constexpr int32_t MouseMoveOther = 22;
+constexpr int32_t Last = 22;
+} // namespace InputEventType
+
 // The record passed with an application event. A handler that takes the request up writes its
 // answer into `answer`; the sender reads it after the call.
 struct AppRequest {
@@ -250,6 +278,72 @@ public:
     uint32_t lastScreenSaverCheckMs = 0;
     uint32_t lastFastForwardFrameMs = 0;
     bool fastForwardFrameTimed = false;
+
+    // Input dispatch, focus, muting and the cursor.
+    // Called by the window procedure for each window event (types 0 to 22); true when handled, and
+    // then the window procedure answers with *result (result may be null).
+    bool PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t y, int32_t* result);
+    // False when the event was not queued (a popup is up, or the queue already holds its like).
+    bool QueueInputEvent(const InputEvent& event);
+    // Dispatches the first queued event, or all of them; true when events remain.
+    bool ProcessInputQueue(bool oneOnly);
+    void SetMinimized(bool minimize);
+    void UpdateActive();
+    void ToggleSound();
+    // kind 0..12; the image is not owned and must live while it is the cursor.
+    void SetCursor(int32_t kind);
+    void SetCursorImage(int32_t kind, Image* image);
+    void SetCustomCursors(bool on);
+    void CopyToClipboard(const DualString& text);
+    DualString GetClipboard();
+    // A kind outside 0..3 becomes 0.
+    void SetDebugOverlay(bool show, int32_t kind, bool extra);
+    // Clears the widget manager's key-down flags and the modifier states.
+    void ClearKeyStates();
+
+    // Screen mode, window size and 3D.
+    void Set3D(bool on, bool reinitialise);
+    // True when the display result was taken care of (a retry without the preferred size).
+    bool HandleDisplayError(int result);
+    void ResizeWindow(int32_t newWidth, int32_t newHeight, bool force);
+
+    // Demo recording and playback. While recording, results from the outside world are appended
+    // to the demo; while playing, they come from the demo and the outside world is not touched.
+    bool FileExistsSynced(const std::string& path, bool sync);
+    bool ReadBufferFromFile(const std::string& path, Buffer& out, bool noSync);
+    bool WriteBytesToFile(const std::string& path, const uint8_t* bytes, int32_t length, bool noSync);
+    bool EraseFile(const std::string& path);
+    void DemoSyncBuffer(Buffer& buffer);
+    void DemoSyncString(std::string& text);
+    void DemoSyncDualString(DualString& text);
+    void DemoSyncBool(bool& value);
+    void DemoAddMarker(const std::string& name);
+    void RecordInputEvent(int32_t type, int32_t param, int32_t x, int32_t y);
+    // Replays the records due at the current update.
+    void ProcessDemo();
+    // Writes the recording to demoFileName; a failure is reported on standard error.
+    void WriteDemoFile();
+    // False with the reason in error.
+    bool OpenDemo(std::string& error);
+    void SetupRecordFile(int32_t count);
+    void SetupPlayFile(int32_t index);
+    // The highest number n of the files prefix + n + ".dmo" in the demo folder, 0 when none; with
+    // deleteOld and at least keep of them, the lowest-numbered file is deleted.
+    int32_t ListDemoFiles(const std::string& prefix, int32_t keep, bool deleteOld);
+    void WriteDemoHeader();
+    // The folder that holds every demo: "demos/" in the user data folder.
+    std::string GetDemoFolder();
+    // Appends a record header, with fillers for gaps of more than 15 updates.
+    void WriteDemoTimingBlock(int32_t type, bool shortForm);
+    // Reads the next record header into demoShortForm, demoNextType and lastDemoUpdate; false at
+    // the end of the stream.
+    bool ReadDemoTimingBlock();
+    // Playing: reads the next header for a synced operation; false (and playback stopped with an
+    // error popup) when the stream ends or the record has another type.
+    bool ReadDemoRecordOfType(int32_t type);
+    // Stops playback for good (synced reads give their defaults) with a non-fatal popup naming
+    // the reason; used when the stream cannot be read as recorded.
+    void StopDemoPlayback(const std::string& reason);
 
     // Registry settings and the command line.
     // Values live under "SOFTWARE\" + registryKey, in the machine-wide hive with useLocalMachine; a
@@ -467,6 +561,17 @@ public:
     int32_t demoMarkPos = 0;
     bool demoLoadingDone = false;
     std::list<std::pair<std::string, int32_t>> demoMarkers;
+    // What ApplyCursor last gave the platform, so that a change marks the cursor dirty.
+    Image* appliedCursorImage = nullptr;
+    int32_t appliedSystemCursor = -2;
+    // Set when a demo record could not be read as the program expected; playback has stopped.
+    bool demoBroken = false;
+    // Window size over logical size and back, per axis; recomputed by every successful
+    // SetDisplayMode and read by the display and drawing code.
+    float windowScaleX = 1.0f;
+    float windowScaleY = 1.0f;
+    float logicalScaleX = 1.0f;
+    float logicalScaleY = 1.0f;
     bool debugKeysEnabled = false;
     bool hasMaximizeBox = false;
     bool resizable = false;

@@ -120,7 +120,7 @@ void RunFrameRemainder(VornAppBase& app, double step, bool countAsUndrawn)
     app.updateFraction += step - 1.0;
     app.ProcessDelayedDeletes();
     while (app.updateFraction >= 1.0) {
-        // TODO: replay the demo records due at this update once demo playback exists.
+        app.ProcessDemo();
         if (countAsUndrawn)
             ++app.nonDrawCount;
         if (!app.UpdateApp())
@@ -148,11 +148,6 @@ void CheckUpdateRate(VornAppBase& app, uint32_t now)
     app.lastRateCheck = now;
     app.rateCheckCount = 0;
 }
-
-// TODO: hand the event to the input dispatch (widget manager, demo recording, focus and window
-// state) once it exists; until then queued events are taken off and dropped, so the queue cannot
-// grow without bound.
-void DispatchInputEvent(VornAppBase& /*app*/, const InputEvent& /*event*/) {}
 
 // A redraw that presented nothing.
 bool SkipRedraw(VornAppBase& app)
@@ -320,7 +315,7 @@ bool VornAppBase::UpdateApp()
         if (loadingCompleted != demoLoadingDone || updateCount == lastDemoUpdate)
             return false;
     } else if (CompleteLoadingThread() && recordingDemo) {
-        // TODO: write the loading-completed record once demo recording exists.
+        WriteDemoTimingBlock(9, false);
     }
     UpdateFrames();
     return true;
@@ -478,14 +473,11 @@ bool VornAppBase::RunAppStep(bool& updated)
 
     if (stepState == 0) {
         platform->PumpMessages();
-        // TODO: replay the demo records due at this update once demo playback exists.
-        if (inputQueue.empty()) {
+        ProcessDemo();
+        if (inputQueue.empty())
             stepState = 1;
-        } else {
-            const InputEvent event = inputQueue.front();
-            inputQueue.pop_front();
-            DispatchInputEvent(*this, event);
-        }
+        else
+            ProcessInputQueue(true);
         return true;
     }
     if (throttleState == 2) {

@@ -47,16 +47,6 @@ int ShowBox(Platform& platform, const DualString& text, const DualString& captio
     return host::ShowMessageBox(ToUtf8(text), ToUtf8(caption), flags);
 }
 
-// After an OS box no key or modifier may stay down: its key-up went to the box.
-void ClearKeyStates(VornAppBase& app)
-{
-    if (app.widgetManager != nullptr)
-        app.widgetManager->keyDown.fill(false);
-    app.ctrlDown = false;
-    app.altDown = false;
-    app.shiftDown = false;
-}
-
 } // namespace
 
 void VornAppBase::BeginPopup()
@@ -73,7 +63,8 @@ void VornAppBase::EndPopup()
     popupActive = false;
     // The time the box was up is not caught up.
     ResetUpdateTimer(false);
-    ClearKeyStates(*this);
+    // After an OS box no key or modifier may stay down: its key-up went to the box.
+    ClearKeyStates();
     if (widgetManager != nullptr && widgetManager->heldButtons != 0) {
         widgetManager->ReleaseMouseCapture();
         platform->ReleaseMouse();

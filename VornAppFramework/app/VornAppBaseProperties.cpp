@@ -7,12 +7,10 @@
 
 namespace Vorn {
 
-// TODO: the reads are not demo-synced yet (demos cannot be recorded or played), so noSync
-// changes nothing until they are.
-bool VornAppBase::LoadProperties(const std::string& fileName, bool required, bool checkSignature, bool /*noSync*/)
+bool VornAppBase::LoadProperties(const std::string& fileName, bool required, bool checkSignature, bool noSync)
 {
     Buffer buffer;
-    if (!ReadFileToBuffer(fileName, buffer)) {
+    if (!ReadBufferFromFile(fileName, buffer, noSync)) {
         if (!required)
             return true;
         Popup(GetString("UNABLE_OPEN_PROPERTIES", "Unable to open properties file ") + fileName.c_str(), false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace Vorn {
 
@@ -87,26 +88,79 @@ bool IsAbsolutePath(const std::string& path)
     return path.size() >= 2 && (path[1] == ':' || (path.size() >= 3 && path[2] == '\\'));
 }
 
+// Record types of the demo stream for registry results.
+constexpr int32_t RegistryReadRecord = 11;
+constexpr int32_t RegistryWriteRecord = 12;
+
+bool IsSocialLoginValue(const std::string& valueName)
+{
+    return valueName == "fb_authexp" || valueName == "fb_authtoken" || valueName == "fb_firstname" ||
+           valueName == "fb_logincount";
+}
+
 } // namespace
 
-// TODO: while a demo records or plays, registry results must pass through the demo stream so that
-// a played demo sees the registry as recorded and never changes it; demos cannot be recorded or
-// played yet, so the store is used directly.
+// A played demo sees the registry as it was recorded and never changes it.
 bool VornAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const void* data, uint32_t length)
 {
     if (registryKey.empty())
         return false;
+    if (playingDemo) {
+        if (demoClosed || !ReadDemoRecordOfType(RegistryWriteRecord))
+            return true;
+        return demoBuffer.ReadNumBits(1, false) != 0;
+    }
     const RegistryPlace place = PlaceOf(registryKey, valueName);
-    return RegistryWriteValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+    const bool written = RegistryWriteValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+    if (recordingDemo) {
+        WriteDemoTimingBlock(RegistryWriteRecord, false);
+        demoBuffer.WriteNumBits(written ? 1 : 0, 1);
+    }
+    return written;
 }
 
-// TODO: demo-synced as RegistryWrite is; demos cannot be recorded or played yet.
 bool VornAppBase::RegistryRead(const std::string& valueName, uint32_t& type, void* data, uint32_t& length)
 {
     if (registryKey.empty())
         return false;
+    if (playingDemo) {
+        if (demoClosed || !ReadDemoRecordOfType(RegistryReadRecord) || demoBuffer.ReadNumBits(1, false) == 0)
+            return false;
+        const int32_t recordedType = demoBuffer.ReadLong();
+        const int32_t recordedLength = demoBuffer.ReadLong();
+        const int32_t bytesLeft = (demoBuffer.GetBitLength() - demoBuffer.GetReadPosition()) / 8;
+        if (recordedLength < 0 || recordedLength > bytesLeft) {
+            StopDemoPlayback("a registry record runs past the end of the demo");
+            return false;
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(recordedLength));
+        if (recordedLength > 0)
+            demoBuffer.ReadBytes(bytes.data(), recordedLength);
+        // The caller's room is what the recording program had, so a longer value means the demo
+        // was not made by this program: refuse it rather than write past the room.
+        if (static_cast<uint32_t>(recordedLength) > length)
+            return false;
+        std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data));
+        type = static_cast<uint32_t>(recordedType);
+        length = static_cast<uint32_t>(recordedLength);
+        return true;
+    }
     const RegistryPlace place = PlaceOf(registryKey, valueName);
-    return RegistryReadValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+    const bool found = RegistryReadValue(place.keyPath, place.valueName, type, data, length, useLocalMachine);
+    if (recordingDemo) {
+        WriteDemoTimingBlock(RegistryReadRecord, false);
+        demoBuffer.WriteNumBits(found ? 1 : 0, 1);
+        if (found) {
+            // The social login values identify the player; a demo file may be sent with a crash
+            // report, so they are kept out of it as empty values.
+            const bool privateValue = IsSocialLoginValue(place.valueName);
+            demoBuffer.WriteLong(static_cast<int32_t>(privateValue ? 0 : type));
+            const int32_t recordedLength = privateValue ? 0 : static_cast<int32_t>(length);
+            demoBuffer.WriteLong(recordedLength);
+            demoBuffer.WriteBytes(static_cast<const uint8_t*>(data), recordedLength);
+        }
+    }
+    return found;
 }
 
 bool VornAppBase::RegistryWriteString(const std::string& valueName, const std::string& value)

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
@@ -18,6 +19,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 namespace Vorn {
 
@@ -68,12 +70,53 @@ void AskToKeepHardwareAcceleration(VornAppBase& app)
         app.platform->Confirm3DAcceleration();
 }
 
+// Chooses the demo file and, when playing, opens it; a demo that cannot be played ends the
+// program after saying why.
+void SetupDemo(VornAppBase& app)
+{
+    if (app.recordingDemo) {
+        if (app.recordNum > 0)
+            app.SetupRecordFile(app.recordNum);
+        app.demoBuffer.Clear();
+        app.lastDemoUpdate = app.updateCount;
+        return;
+    }
+    if (!app.playingDemo)
+        return;
+    if (app.playNum >= 0)
+        app.SetupPlayFile(app.playNum);
+    std::string error;
+    if (!app.OpenDemo(error)) {
+        app.Popup(DualString(error), false);
+        app.DoExit(0);
+    }
+}
+
+// The recording starts with the display header written when the display was made; the player
+// takes it right after its own window exists. Another first record is left to the replay.
+void ReadDemoDisplayHeader(VornAppBase& app)
+{
+    if (!app.playingDemo || !app.demoNeedHeader || !app.ReadDemoTimingBlock())
+        return;
+    app.demoNeedHeader = false;
+    if (app.demoShortForm || app.demoNextType != 23 || app.updateCount != app.lastDemoUpdate)
+        return;
+    app.demoNeedHeader = true;
+    app.windowed = app.demoBuffer.ReadBoolean();
+    app.refreshRate = app.demoBuffer.ReadByte();
+}
+
 } // namespace
 
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
     // TODO: clear the display layer's start flag once the display back end has one.
     std::unique_ptr<VornAppBase> app = makeApp();
+    // The real window and message pump replace the headless platform the constructor made; a
+    // platform that makeApp installed (a test double) stays.
+    const Platform& current = *app->platform;
+    if (typeid(current) == typeid(Platform))
+        app->platform = std::make_unique<PlatformWin>(app.get());
     app->InitApp();
     app->Start();
     app->Shutdown();
@@ -101,7 +144,7 @@ void VornAppBase::InitApp()
 
     LoadData();
     PostLoadHook();
-    // TODO: demo recording and playback set-up; demos do not exist yet, so neither mode is entered.
+    SetupDemo(*this);
     ReadFromRegistry();
     ClampPreferredSize();
     // TODO: load the user-data store once it has a file; it holds nothing yet.
@@ -109,7 +152,7 @@ void VornAppBase::InitApp()
     PreDisplayHook();
     // TODO: give the widget manager its input rectangles once it maps input; it uses none yet.
     MakeWindow();
-    // TODO: read a played demo's display header; demos do not exist yet.
+    ReadDemoDisplayHeader(*this);
     InitSound();
     SetSfxVolume(sfxVolume);
     SetMusicVolume(musicVolume);
@@ -200,7 +243,7 @@ VornAppBase::~VornAppBase()
     WaitForLoadingThread();
     TriFillSetAddTable(nullptr);
     gVornApp = nullptr;
-    // TODO: write the demo file when recording, once demos exist.
+    WriteDemoFile();
     SetPakInterface(nullptr);
     platform.reset();
     userData.reset();

@@ -132,6 +132,9 @@ protected:
     bool IsDisplay3D() const;
     // Bytes of one surface pixel: 2 or 4, or 0 when the display has no usable format.
     int32_t SurfaceBytesPerPixel() const;
+    // The body of the four unstretched blits: the source's pixels one to one into the locked
+    // surface, blended or added, mirrored right to left or not.
+    void BltOneToOne(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive, bool mirror);
 };
 
 } // namespace Vorn

@@ -541,6 +541,52 @@ void DrawAdditiveRuns(const NativeDisplay& display, const NativeSource& source, 
                       {tint.PremultipliedRed(), tint.PremultipliedGreen(), tint.PremultipliedBlue()}});
 }
 
+// Makes the surface and the source's native forms for the display, then locks the surface; false,
+// with nothing locked, when any of them cannot be had.
+bool LockWithNativeSource(NativeImage& dest, MemoryImage& source, bool additive, NativeSource& forms)
+{
+    return dest.GenerateSurface() && GetNativeSource(source, dest.display->GetPixelFormat(), additive, forms)
+           && dest.Lock();
+}
+
+// The white blit of an opaque (or only fully transparent) source: a plain copy, surface to surface
+// where both images have one in the right memory.
+void CopyOpaque(NativeImage& dest, MemoryImage& source, const BlitArea& area, int32_t bytes)
+{
+    auto* nativeSource = dynamic_cast<NativeImage*>(&source);
+    if (nativeSource != nullptr && nativeSource->HasSurface()
+        && (dest.videoMemoryWanted || !nativeSource->videoMemoryWanted)) {
+        const Rect from(area.srcX, area.srcY, area.width, area.height);
+        const Rect to(area.destX, area.destY, area.width, area.height);
+        // The surface copy needs our surface unlocked; the caller's lock is restored afterwards.
+        if (dest.lockCount > 0) {
+            dest.UnlockSurface();
+            dest.BltSurface(&source, from, to);
+            dest.LockSurface();
+        } else {
+            dest.BltSurface(&source, from, to);
+        }
+        return;
+    }
+    NativeSource forms;
+    if (!LockWithNativeSource(dest, source, false, forms))
+        return;
+    const Target target {dest.lockedBits, dest.pitch};
+    const bool skipTransparent = source.hasTransparency;
+    if (bytes == 2) {
+        if (forms.indices != nullptr)
+            CopyRows<uint16_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
+        else
+            CopyRows<uint16_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
+    } else {
+        if (forms.indices != nullptr)
+            CopyRows<uint32_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
+        else
+            CopyRows<uint32_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
+    }
+    dest.Unlock();
+}
+
 } // namespace
 
 void NativeImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
@@ -576,141 +622,59 @@ void NativeImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, con
 
 void NativeImage::NormalBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
+    BltOneToOne(image, x, y, srcRect, color, false, false);
+}
+
+void NativeImage::AdditiveBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    BltOneToOne(image, x, y, srcRect, color, true, false);
+}
+
+void NativeImage::NormalBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    BltOneToOne(image, x, y, srcRect, color, false, true);
+}
+
+void NativeImage::AdditiveBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    BltOneToOne(image, x, y, srcRect, color, true, true);
+}
+
+void NativeImage::BltOneToOne(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
+                              bool mirror)
+{
     if (image == nullptr)
         return;
     image->lastDrawnFrame = CurrentDrawFrame;
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
-    if (HasOwnGrid(*source)) {
-        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, 0, srcRect, true);
+    // A source with a grid of its own goes through the rasteriser; mirrored blits have no such path.
+    if (!mirror && HasOwnGrid(*source)) {
+        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, additive ? 1 : 0, srcRect, true);
         return;
     }
     source->CommitBits();
     const Tint tint = MakeTint(color);
     const int32_t bytes = SurfaceBytesPerPixel();
-    if (bytes == 0)
-        return;
     BlitArea area;
-    if (!ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                  false, area))
+    if (bytes == 0
+        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+                     mirror, area))
         return;
 
-    if (source->hasAlpha || !tint.IsWhite()) {
-        if (!GenerateSurface())
-            return;
-        NativeSource forms;
-        if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
-            return;
-        DrawNormalRuns(*display, forms, Target {lockedBits, pitch}, area, false, tint);
-        Unlock();
+    if (!additive && !mirror && !source->hasAlpha && tint.IsWhite()) {
+        CopyOpaque(*this, *source, area, bytes);
         return;
     }
-
-    // Opaque (or only fully transparent) source, drawn white: a plain copy.
-    auto* nativeSource = dynamic_cast<NativeImage*>(source);
-    if (nativeSource != nullptr && nativeSource->HasSurface()
-        && (videoMemoryWanted || !nativeSource->videoMemoryWanted)) {
-        const Rect from(area.srcX, area.srcY, area.width, area.height);
-        const Rect to(area.destX, area.destY, area.width, area.height);
-        // The surface copy needs our surface unlocked; the caller's lock is restored afterwards.
-        if (lockCount > 0) {
-            UnlockSurface();
-            BltSurface(image, from, to);
-            LockSurface();
-        } else {
-            BltSurface(image, from, to);
-        }
-        return;
-    }
-    if (!GenerateSurface())
-        return;
     NativeSource forms;
-    if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
+    if (!LockWithNativeSource(*this, *source, additive, forms))
         return;
     const Target target {lockedBits, pitch};
-    const bool skipTransparent = source->hasTransparency;
-    if (bytes == 2) {
-        if (forms.indices != nullptr)
-            CopyRows<uint16_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
-        else
-            CopyRows<uint16_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
-    } else {
-        if (forms.indices != nullptr)
-            CopyRows<uint32_t>(PaletteFetch {forms.native, forms.indices}, forms, target, area, skipTransparent);
-        else
-            CopyRows<uint32_t>(BitsFetch {forms.native}, forms, target, area, skipTransparent);
-    }
-    Unlock();
-}
-
-void NativeImage::AdditiveBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
-{
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
-        return;
-    if (HasOwnGrid(*source)) {
-        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, 1, srcRect, true);
-        return;
-    }
-    source->CommitBits();
-    BlitArea area;
-    if (SurfaceBytesPerPixel() == 0
-        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                     false, area)
-        || !GenerateSurface())
-        return;
-    NativeSource forms;
-    if (!GetNativeSource(*source, display->GetPixelFormat(), true, forms) || !Lock())
-        return;
-    DrawAdditiveRuns(*display, forms, Target {lockedBits, pitch}, area, false, MakeTint(color));
-    Unlock();
-}
-
-void NativeImage::NormalBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
-{
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
-        return;
-    source->CommitBits();
-    BlitArea area;
-    if (SurfaceBytesPerPixel() == 0
-        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                     true, area)
-        || !GenerateSurface())
-        return;
-    NativeSource forms;
-    if (!GetNativeSource(*source, display->GetPixelFormat(), false, forms) || !Lock())
-        return;
-    DrawNormalRuns(*display, forms, Target {lockedBits, pitch}, area, true, MakeTint(color));
-    Unlock();
-}
-
-void NativeImage::AdditiveBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
-{
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
-        return;
-    source->CommitBits();
-    BlitArea area;
-    if (SurfaceBytesPerPixel() == 0
-        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                     true, area)
-        || !GenerateSurface())
-        return;
-    NativeSource forms;
-    if (!GetNativeSource(*source, display->GetPixelFormat(), true, forms) || !Lock())
-        return;
-    DrawAdditiveRuns(*display, forms, Target {lockedBits, pitch}, area, true, MakeTint(color));
+    if (additive)
+        DrawAdditiveRuns(*display, forms, target, area, mirror, tint);
+    else
+        DrawNormalRuns(*display, forms, target, area, mirror, tint);
     Unlock();
 }
 

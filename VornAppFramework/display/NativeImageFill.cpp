@@ -144,6 +144,39 @@ bool FillAxisLine(NativeImage& image, double x1, double y1, double x2, double y2
     return true;
 }
 
+// Makes the surface and keeps it locked while draw(layout) runs; false, drawing nothing, when the
+// surface cannot be locked or the display has no layout the routines know.
+template <typename Draw>
+bool DrawLocked(NativeImage& image, Draw&& draw)
+{
+    image.GenerateSurface();
+    const ScopedSurfaceLock lock(image);
+    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(image.display);
+    if (!lock.Locked() || !layout)
+        return false;
+    draw(*layout);
+    return true;
+}
+
+using LineRoutine = void (NativeImage::*)(double, double, double, double, const Color&);
+
+// DrawLine and DrawLineAA once the image draws natively: a line along an axis is a filled
+// rectangle, any other goes to the routine of the draw mode.
+void DrawNativeLine(NativeImage& image, double x1, double y1, double x2, double y2, const Color& color,
+                    int drawMode, LineRoutine normal, LineRoutine additive)
+{
+    if (!AllFinite(x1, y1, x2, y2))
+        return;
+    if (FillAxisLine(image, x1, y1, x2, y2, color, drawMode))
+        return;
+    image.CommitBits();
+    if (drawMode == 0)
+        (image.*normal)(x1, y1, x2, y2, color);
+    else if (drawMode == 1)
+        (image.*additive)(x1, y1, x2, y2, color);
+    KeepSurfaceAsOnlyCopy(image);
+}
+
 uint32_t Spread(uint32_t pixel, uint32_t packedMask)
 {
     return (pixel * 0x10001u) & packedMask;
@@ -266,49 +299,43 @@ void NativeImage::FillRect(const Rect& rect, const Color& color, int drawMode)
 
 void NativeImage::NormalFillRect(const Rect& rect, const Color& color)
 {
-    GenerateSurface();
-    const ScopedSurfaceLock lock(*this);
-    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-    if (!lock.Locked() || !layout)
-        return;
-    const ColorChannels channels(color);
-    const uint32_t a = channels.alpha;
-    const bool is16 = layout->Is16Bit();
-    // The four cases round differently: 16-bit levels are c + 1, 32-bit ones c, and a
-    // translucent colour is scaled by its alpha with 128 (16-bit) or 127 (32-bit) added first.
-    const uint32_t m = ColorValue(*layout, channels, [&](uint32_t c) {
-        if (a == 255)
-            return is16 ? c + 1 : c;
-        return ((a * c + (is16 ? 128u : 127u)) >> 8) + 1;
-    });
-    const PixelArea area = ClipToGrid(rect.x, rect.y, rect.width, rect.height, GetBitsWidth(), GetBitsHeight());
-    VisitLockedSurface(*this, *layout, [&](const auto& view) {
-        if (a == 255) {
-            ForEachPixel(view, area, [m](uint32_t) { return m; });
-            return;
-        }
-        ForEachPixel(view, area, [&](uint32_t d) {
-            uint32_t pixel = m;
-            for (const SurfaceChannel& channel : layout->channels) {
-                const uint32_t mask = channel.mask;
-                const uint32_t kept = (d & mask) * (256 - a);
-                pixel += ((is16 ? mask + kept : kept) >> 8) & mask;
+    DrawLocked(*this, [&](const SurfaceLayout& layout) {
+        const ColorChannels channels(color);
+        const uint32_t a = channels.alpha;
+        const bool is16 = layout.Is16Bit();
+        // The four cases round differently: 16-bit levels are c + 1, 32-bit ones c, and a
+        // translucent colour is scaled by its alpha with 128 (16-bit) or 127 (32-bit) added first.
+        const uint32_t m = ColorValue(layout, channels, [&](uint32_t c) {
+            if (a == 255)
+                return is16 ? c + 1 : c;
+            return ((a * c + (is16 ? 128u : 127u)) >> 8) + 1;
+        });
+        const PixelArea area = ClipToGrid(rect.x, rect.y, rect.width, rect.height, GetBitsWidth(), GetBitsHeight());
+        VisitLockedSurface(*this, layout, [&](const auto& view) {
+            if (a == 255) {
+                ForEachPixel(view, area, [m](uint32_t) { return m; });
+                return;
             }
-            return pixel;
+            ForEachPixel(view, area, [&](uint32_t d) {
+                uint32_t pixel = m;
+                for (const SurfaceChannel& channel : layout.channels) {
+                    const uint32_t mask = channel.mask;
+                    const uint32_t kept = (d & mask) * (256 - a);
+                    pixel += ((is16 ? mask + kept : kept) >> 8) & mask;
+                }
+                return pixel;
+            });
         });
     });
 }
 
 void NativeImage::AdditiveFillRect(const Rect& rect, const Color& color)
 {
-    GenerateSurface();
-    const ScopedSurfaceLock lock(*this);
-    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-    if (!lock.Locked() || !layout)
-        return;
-    const AdditiveColor add(*layout, ColorChannels(color));
-    const PixelArea area = ClipToGrid(rect.x, rect.y, rect.width, rect.height, GetBitsWidth(), GetBitsHeight());
-    VisitLockedSurface(*this, *layout, [&](const auto& view) { ForEachPixel(view, area, add); });
+    DrawLocked(*this, [&](const SurfaceLayout& layout) {
+        const AdditiveColor add(layout, ColorChannels(color));
+        const PixelArea area = ClipToGrid(rect.x, rect.y, rect.width, rect.height, GetBitsWidth(), GetBitsHeight());
+        VisitLockedSurface(*this, layout, [&](const auto& view) { ForEachPixel(view, area, add); });
+    });
 }
 
 void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int /*drawMode*/,
@@ -317,17 +344,12 @@ void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
 {
     if (count <= 0 || spans == nullptr || coverage == nullptr)
         return;
-    GenerateSurface();
-    {
-        const ScopedSurfaceLock lock(*this);
-        const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-        if (!lock.Locked() || !layout)
-            return;
+    const bool drawn = DrawLocked(*this, [&](const SurfaceLayout& layout) {
         const ColorChannels channels(color);
-        const uint32_t m = PlainColorValue(*layout, channels);
+        const uint32_t m = PlainColorValue(layout, channels);
         const int64_t gridWidth = GetBitsWidth();
         const int64_t gridHeight = GetBitsHeight();
-        VisitLockedSurface(*this, *layout, [&](const auto& view) {
+        VisitLockedSurface(*this, layout, [&](const auto& view) {
             for (int i = 0; i < count; ++i) {
                 const Span& span = spans[i];
                 // Only pixels both on the grid and on the coverage map are weighted.
@@ -343,7 +365,7 @@ void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
                     const uint32_t weight = ((mapRow[x - mapX] + 1u) * channels.alpha) >> 8;
                     const uint32_t d = view.Get(x, span.y);
                     uint32_t pixel = 0;
-                    for (const SurfaceChannel& channel : layout->channels) {
+                    for (const SurfaceChannel& channel : layout.channels) {
                         const uint32_t mask = channel.mask;
                         pixel |= (((m & mask) * weight + (d & mask) * (256 - weight)) >> 8) & mask;
                     }
@@ -351,8 +373,9 @@ void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
                 }
             }
         });
-    }
-    KeepSurfaceAsOnlyCopy(*this);
+    });
+    if (drawn)
+        KeepSurfaceAsOnlyCopy(*this);
 }
 
 void NativeImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
@@ -361,16 +384,8 @@ void NativeImage::DrawLine(double x1, double y1, double x2, double y2, const Col
         MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (!AllFinite(x1, y1, x2, y2))
-        return;
-    if (FillAxisLine(*this, x1, y1, x2, y2, color, drawMode))
-        return;
-    CommitBits();
-    if (drawMode == 0)
-        NormalDrawLine(x1, y1, x2, y2, color);
-    else if (drawMode == 1)
-        AdditiveDrawLine(x1, y1, x2, y2, color);
-    KeepSurfaceAsOnlyCopy(*this);
+    DrawNativeLine(*this, x1, y1, x2, y2, color, drawMode, &NativeImage::NormalDrawLine,
+                   &NativeImage::AdditiveDrawLine);
 }
 
 void NativeImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
@@ -379,49 +394,40 @@ void NativeImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
         MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (!AllFinite(x1, y1, x2, y2))
-        return;
-    if (FillAxisLine(*this, x1, y1, x2, y2, color, drawMode))
-        return;
-    CommitBits();
-    if (drawMode == 0)
-        NormalDrawLineAA(x1, y1, x2, y2, color);
-    else if (drawMode == 1)
-        AdditiveDrawLineAA(x1, y1, x2, y2, color);
-    KeepSurfaceAsOnlyCopy(*this);
+    DrawNativeLine(*this, x1, y1, x2, y2, color, drawMode, &NativeImage::NormalDrawLineAA,
+                   &NativeImage::AdditiveDrawLineAA);
 }
 
 void NativeImage::NormalDrawLine(double x1, double y1, double x2, double y2, const Color& color)
 {
     if (!AllFinite(x1, y1, x2, y2))
         return;
-    GenerateSurface();
-    const ScopedSurfaceLock lock(*this);
-    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-    if (!lock.Locked() || !layout)
-        return;
-    const ColorChannels channels(color);
-    const uint32_t a = channels.alpha;
-    // Each term is rounded by half its mask; a translucent colour is scaled by its alpha first.
-    const auto halfMaskTerm = [](uint32_t mask, uint32_t product) { return (((mask >> 1) + product) >> 8) & mask; };
-    uint32_t m = 0;
-    for (size_t c = 0; c < 3; ++c) {
-        const uint32_t level = a == 255 ? channels.values[c] : (a * channels.values[c] + 128) >> 8;
-        m += halfMaskTerm(layout->channels[c].mask, layout->channels[c].mask * level);
-    }
-    VisitLockedSurface(*this, *layout, [&](const auto& view) {
-        WalkLine(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y) {
-            if (!view.Contains(x, y))
-                return;
-            if (a == 255) {
-                view.Set(x, y, m);
-                return;
-            }
-            const uint32_t d = view.Get(x, y);
-            uint32_t pixel = m;
-            for (const SurfaceChannel& channel : layout->channels)
-                pixel += halfMaskTerm(channel.mask, (256 - a) * (d & channel.mask));
-            view.Set(x, y, pixel);
+    DrawLocked(*this, [&](const SurfaceLayout& layout) {
+        const ColorChannels channels(color);
+        const uint32_t a = channels.alpha;
+        // Each term is rounded by half its mask; a translucent colour is scaled by its alpha first.
+        const auto halfMaskTerm = [](uint32_t mask, uint32_t product) {
+            return (((mask >> 1) + product) >> 8) & mask;
+        };
+        uint32_t m = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            const uint32_t level = a == 255 ? channels.values[c] : (a * channels.values[c] + 128) >> 8;
+            m += halfMaskTerm(layout.channels[c].mask, layout.channels[c].mask * level);
+        }
+        VisitLockedSurface(*this, layout, [&](const auto& view) {
+            WalkLine(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y) {
+                if (!view.Contains(x, y))
+                    return;
+                if (a == 255) {
+                    view.Set(x, y, m);
+                    return;
+                }
+                const uint32_t d = view.Get(x, y);
+                uint32_t pixel = m;
+                for (const SurfaceChannel& channel : layout.channels)
+                    pixel += halfMaskTerm(channel.mask, (256 - a) * (d & channel.mask));
+                view.Set(x, y, pixel);
+            });
         });
     });
 }
@@ -430,16 +436,13 @@ void NativeImage::AdditiveDrawLine(double x1, double y1, double x2, double y2, c
 {
     if (!AllFinite(x1, y1, x2, y2))
         return;
-    GenerateSurface();
-    const ScopedSurfaceLock lock(*this);
-    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-    if (!lock.Locked() || !layout)
-        return;
-    const AdditiveColor add(*layout, ColorChannels(color));
-    VisitLockedSurface(*this, *layout, [&](const auto& view) {
-        WalkLine(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y) {
-            if (view.Contains(x, y))
-                view.Set(x, y, add(view.Get(x, y)));
+    DrawLocked(*this, [&](const SurfaceLayout& layout) {
+        const AdditiveColor add(layout, ColorChannels(color));
+        VisitLockedSurface(*this, layout, [&](const auto& view) {
+            WalkLine(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y) {
+                if (view.Contains(x, y))
+                    view.Set(x, y, add(view.Get(x, y)));
+            });
         });
     });
 }
@@ -448,16 +451,13 @@ void NativeImage::NormalDrawLineAA(double x1, double y1, double x2, double y2, c
 {
     if (!AllFinite(x1, y1, x2, y2))
         return;
-    GenerateSurface();
-    const ScopedSurfaceLock lock(*this);
-    const std::optional<SurfaceLayout> layout = SurfaceLayout::FromDisplay(display);
-    if (!lock.Locked() || !layout)
-        return;
-    const WeightedColor blend(*layout, ColorChannels(color));
-    VisitLockedSurface(*this, *layout, [&](const auto& view) {
-        WalkLineAA(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y, uint32_t weight) {
-            if (view.Contains(x, y))
-                view.Set(x, y, blend(view.Get(x, y), weight));
+    DrawLocked(*this, [&](const SurfaceLayout& layout) {
+        const WeightedColor blend(layout, ColorChannels(color));
+        VisitLockedSurface(*this, layout, [&](const auto& view) {
+            WalkLineAA(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y, uint32_t weight) {
+                if (view.Contains(x, y))
+                    view.Set(x, y, blend(view.Get(x, y), weight));
+            });
         });
     });
 }

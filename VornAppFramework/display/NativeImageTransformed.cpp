@@ -103,15 +103,29 @@ private:
     int64_t height = 0;
 };
 
-// What a nearest-pixel stretch does with one native value v over the destination word d; a
-// sample that leaves the pixel alone gives d back.
-class StretchPixel {
-public:
-    StretchPixel(const SurfaceLayout& surfaceLayout, const ColorChannels& color, bool additiveMode)
-        : layout(surfaceLayout), additive(additiveMode), white(color.IsWhite()), alpha(color.alpha)
+// The colour as the stretch and rotation pixel operations weigh it: the draw mode, whether the
+// colour is plain white, its alpha and its premultiplied channels.
+struct ColorWeights {
+    ColorWeights(const ColorChannels& color, bool additiveMode)
+        : additive(additiveMode), white(color.IsWhite()), alpha(color.alpha)
     {
         for (size_t c = 0; c < 3; ++c)
             scaled[c] = color.Premultiplied(c);
+    }
+
+    bool additive = false;
+    bool white = true;
+    uint32_t alpha = 255;
+    std::array<uint32_t, 3> scaled {};
+};
+
+// What a nearest-pixel stretch does with one native value v over the destination word d; a
+// sample that leaves the pixel alone gives d back.
+class StretchPixel : private ColorWeights {
+public:
+    StretchPixel(const SurfaceLayout& surfaceLayout, const ColorChannels& color, bool additiveMode)
+        : ColorWeights(color, additiveMode), layout(surfaceLayout)
+    {
     }
 
     uint32_t operator()(uint32_t v, uint32_t d) const
@@ -149,10 +163,6 @@ public:
 
 private:
     const SurfaceLayout& layout;
-    bool additive = false;
-    bool white = true;
-    uint32_t alpha = 255;
-    std::array<uint32_t, 3> scaled {};
 };
 
 // The nearest-pixel stretch of src of the source's native table onto dest of the surface, in
@@ -234,14 +244,11 @@ uint32_t ByteChannel(uint32_t pixel, size_t channel)
 // The rotated blit's weighting of one 2 x 2 block of plain ARGB pixels over the destination
 // word: the bilinear weights scaled by each pixel's alpha, blended over (normal) or added
 // through the saturation tables (every other draw mode).
-class RotatedPixel {
+class RotatedPixel : private ColorWeights {
 public:
     RotatedPixel(const SurfaceLayout& surfaceLayout, const ColorChannels& color, bool additiveMode)
-        : layout(surfaceLayout), additive(additiveMode), white(color.IsWhite()), alpha(color.alpha),
-          values(color.values)
+        : ColorWeights(color, additiveMode), layout(surfaceLayout), values(color.values)
     {
-        for (size_t c = 0; c < 3; ++c)
-            scaled[c] = color.Premultiplied(c);
     }
 
     // fu, fv: the sample's odd 16-bit fractions; p: the pixels at (0, 0), (1, 0), (0, 1), (1, 1).
@@ -301,11 +308,7 @@ public:
 
 private:
     const SurfaceLayout& layout;
-    bool additive = false;
-    bool white = true;
-    uint32_t alpha = 255;
     std::array<uint32_t, 3> values {};
-    std::array<uint32_t, 3> scaled {};
 };
 
 // Where a rotated blit samples: the destination rows and columns it covers, the 16.16 steps
@@ -398,12 +401,8 @@ void NativeImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     if (source == nullptr)
         return;
     if (source->bitsWidth != 0) {
-        Matrix3 matrix;
-        matrix.Translate(static_cast<float>(srcRect.width) * 0.5f - centerX,
-                         static_cast<float>(srcRect.height) * 0.5f - centerY);
-        matrix.Rotate(static_cast<float>(angle));
-        matrix.Translate(x + centerX, y + centerY);
-        BltMatrix(image, 0.0f, 0.0f, matrix, clipRect, color, drawMode, srcRect, true);
+        BltMatrix(image, 0.0f, 0.0f, RotationMatrix(x, y, srcRect, angle, centerX, centerY), clipRect, color, drawMode,
+                  srcRect, true);
         return;
     }
     source->CommitBits();

@@ -125,6 +125,9 @@ public:
     // The bounds of the rotated source rectangle, clipped to clipRect; false when they are empty.
     static bool BltRotatedHelper(float x, float y, const Rect& srcRect, const Rect& clipRect, double angle,
                                  float centerX, float centerY, FRect& bounds);
+    // The matrix that draws srcRect at (x, y) turned by angle about its point (centerX, centerY):
+    // how a rotated blit draws a source with a grid of its own.
+    static Matrix3 RotationMatrix(float x, float y, const Rect& srcRect, double angle, float centerX, float centerY);
     // Clips destRect to clipRect and cuts srcRect in proportion; false when nothing is left.
     static bool ClipStretchRects(const Rect& srcRect, const Rect& clipRect, const Rect& destRect, FRect& clippedSrc,
                                  Rect& clippedDest);

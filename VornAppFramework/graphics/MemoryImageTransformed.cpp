@@ -264,6 +264,17 @@ bool MemoryImage::BltRotatedHelper(float x, float y, const Rect& srcRect, const 
     return bounds.width > 0.0 && bounds.height > 0.0;
 }
 
+Matrix3 MemoryImage::RotationMatrix(float x, float y, const Rect& srcRect, double angle, float centerX,
+                                    float centerY)
+{
+    Matrix3 matrix;
+    matrix.Translate(static_cast<float>(srcRect.width) * 0.5f - centerX,
+                     static_cast<float>(srcRect.height) * 0.5f - centerY);
+    matrix.Rotate(static_cast<float>(angle));
+    matrix.Translate(x + centerX, y + centerY);
+    return matrix;
+}
+
 void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode, double angle, float centerX, float centerY)
 {
@@ -274,12 +285,8 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     if (source == nullptr)
         return;
     if (source->bitsWidth != 0) {
-        Matrix3 matrix;
-        matrix.Translate(static_cast<float>(srcRect.width) * 0.5f - centerX,
-                         static_cast<float>(srcRect.height) * 0.5f - centerY);
-        matrix.Rotate(static_cast<float>(angle));
-        matrix.Translate(x + centerX, y + centerY);
-        BltMatrix(image, 0.0f, 0.0f, matrix, clipRect, color, drawMode, srcRect, true);
+        BltMatrix(image, 0.0f, 0.0f, RotationMatrix(x, y, srcRect, angle, centerX, centerY), clipRect, color, drawMode,
+                  srcRect, true);
         return;
     }
     source->CommitBits();

@@ -52,6 +52,28 @@ T* AllocateZeroed(uint64_t count)
     return new (std::nothrow) T[static_cast<size_t>(count)]();
 }
 
+// Frees the index form where the image owns it and forgets it.
+void ReleaseIndexForm(Image& image)
+{
+    if (image.ownsIndices)
+        delete[] image.indices;
+    if (image.ownsPalette)
+        delete[] image.palette;
+    image.indices = nullptr;
+    image.palette = nullptr;
+    image.ownsIndices = image.ownsPalette = false;
+}
+
+// Frees every buffer the image owns and forgets them all.
+void ReleaseBuffers(Image& image)
+{
+    if (image.ownsBits)
+        delete[] image.bits;
+    image.bits = nullptr;
+    image.ownsBits = false;
+    ReleaseIndexForm(image);
+}
+
 uint64_t PixelCount(const Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
@@ -175,26 +197,12 @@ Image::Image(int32_t imageWidth, int32_t imageHeight, bool indexed)
 
 Image::~Image()
 {
-    if (ownsBits)
-        delete[] bits;
-    if (ownsIndices)
-        delete[] indices;
-    if (ownsPalette)
-        delete[] palette;
+    ReleaseBuffers(*this);
 }
 
 bool Image::Create(int32_t imageWidth, int32_t imageHeight, bool indexed)
 {
-    if (ownsBits)
-        delete[] bits;
-    if (ownsIndices)
-        delete[] indices;
-    if (ownsPalette)
-        delete[] palette;
-    bits = nullptr;
-    indices = nullptr;
-    palette = nullptr;
-    ownsBits = ownsIndices = ownsPalette = false;
+    ReleaseBuffers(*this);
     width = height = 0;
     if (!IsImageSizeAllowed(imageWidth, imageHeight))
         return false;
@@ -240,13 +248,7 @@ void Image::ConvertToARGB()
         delete[] bits;
     bits = newBits;
     ownsBits = true;
-    if (ownsIndices)
-        delete[] indices;
-    if (ownsPalette)
-        delete[] palette;
-    indices = nullptr;
-    palette = nullptr;
-    ownsIndices = ownsPalette = false;
+    ReleaseIndexForm(*this);
 }
 
 void Image::DetachBits()

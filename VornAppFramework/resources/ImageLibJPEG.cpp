@@ -5,6 +5,7 @@
 #include "VornAppFramework/resources/ColorMatch.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/FileLayer.h"
+#include "VornAppFramework/resources/ImageLibFiles.h"
 #include "VornAppFramework/resources/PFILE.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -35,10 +36,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel byte order assum
 constexpr size_t InputBufferSize = 4096;
 constexpr char TrailerMagic[8] = {'z', 'u', 'm', 'l', 'j', 'p', 'e', 'g'};
 constexpr int32_t TrailerSize = 14;
-
-struct PakCloser {
-    void operator()(PFILE* file) const { PakClose(file); }
-};
 
 // libjpeg's error manager with the recovery point its error exit jumps to.
 struct JPEGErrorManager {
@@ -303,7 +300,7 @@ namespace ImageLib {
 
 Image* LoadJPEG(const std::string& fileName, ImageLoadRequest& request)
 {
-    const std::unique_ptr<PFILE, PakCloser> file(PakOpen(fileName, "rb"));
+    const PakFile file(PakOpen(fileName, "rb"));
     if (file == nullptr)
         return nullptr;
     std::unique_ptr<Image> image;
@@ -341,19 +338,10 @@ bool WriteJPEG(const std::string& path, Image& image)
     const uint32_t* bits = image.GetBits();
     if (bits == nullptr || image.width <= 0 || image.height <= 0)
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = false;
-    {
+    return WriteImageFile(path, [&](std::FILE* file) {
         JPEGEncoder encoder;
-        written = EncodeJPEG(encoder, file, bits, image.width, image.height);
-    }
-    // A write error may only surface when stdio flushes its buffer on close.
-    written = std::fclose(file) == 0 && written;
-    if (!written)
-        std::remove(path.c_str());
-    return written;
+        return EncodeJPEG(encoder, file, bits, image.width, image.height);
+    });
 }
 
 } // namespace ImageLib

@@ -1,6 +1,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 
 #include "VornAppFramework/resources/FileLayer.h"
+#include "VornAppFramework/resources/ImageLibFiles.h"
 #include "VornAppFramework/resources/PFILE.h"
 
 #include <png.h>
@@ -18,10 +19,6 @@ namespace {
 
 // Pixel words 0xAARRGGBB are handed to libpng as their memory bytes B, G, R, A.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel byte order assumes a little-endian host");
-
-struct PakCloser {
-    void operator()(PFILE* file) const { PakClose(file); }
-};
 
 // Everything a decode owns lives here, in the caller's frame, so that the frame holding libpng's
 // recovery point has no object with a destructor for a longjmp to skip.
@@ -235,7 +232,7 @@ namespace ImageLib {
 
 Image* LoadPNG(const std::string& fileName, ImageLoadRequest& request)
 {
-    const std::unique_ptr<PFILE, PakCloser> file(PakOpen(fileName, "rb"));
+    const PakFile file(PakOpen(fileName, "rb"));
     if (file == nullptr)
         return nullptr;
     return ReadPNG(file.get(), request);
@@ -260,22 +257,13 @@ bool WritePNG(const std::string& path, Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = false;
-    {
+    return WriteImageFile(path, [&image](std::FILE* file) {
         PNGWriter writer;
         writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         if (writer.png != nullptr)
             writer.info = png_create_info_struct(writer.png);
-        written = writer.info != nullptr && EncodePNG(writer, file, image);
-    }
-    // A write error may only surface when stdio flushes its buffer on close.
-    written = std::fclose(file) == 0 && written;
-    if (!written)
-        std::remove(path.c_str());
-    return written;
+        return writer.info != nullptr && EncodePNG(writer, file, image);
+    });
 }
 
 } // namespace ImageLib

@@ -25,22 +25,22 @@ public:
     // Draws the dirty widgets onto the screen image; true when anything was drawn.
     bool DrawScreen();
 
-    void SetRawMousePos(int rawX, int rawY);
+    virtual void SetRawMousePos(int rawX, int rawY);
     // Maps window coordinates to logical ones in place.
-    void MapMouse(int& mouseX, int& mouseY);
-    void SetMousePosF(float mouseX, float mouseY);
+    virtual void MapMouse(int& mouseX, int& mouseY);
+    virtual void SetMousePosF(float mouseX, float mouseY);
     // Button codes: 1 left, -1 right, 3 middle, 2 left double click, -2 right double click.
-    void MouseMove(int mouseX, int mouseY);
-    void MouseDown(int mouseX, int mouseY, int buttonCode);
-    void MouseUp(int mouseX, int mouseY, int buttonCode);
-    void MouseExit(int mouseX, int mouseY);
-    void MouseWheel(int notches);
-    void KeyDown(int virtualKey);
-    void KeyUp(int virtualKey);
-    void KeyChar(char16_t character);
-    void GotFocus();
-    void LostFocus();
-    void ReleaseMouseCapture();
+    virtual void MouseMove(int mouseX, int mouseY);
+    virtual void MouseDown(int mouseX, int mouseY, int buttonCode);
+    virtual void MouseUp(int mouseX, int mouseY, int buttonCode);
+    virtual void MouseExit(int mouseX, int mouseY);
+    virtual void MouseWheel(int notches);
+    virtual void KeyDown(int virtualKey);
+    virtual void KeyUp(int virtualKey);
+    virtual void KeyChar(char16_t character);
+    virtual void GotFocus();
+    virtual void LostFocus();
+    virtual void ReleaseMouseCapture();
 
     virtual void SetFocus(Widget* widget);
     void PushModalLayer(Widget* widget);

@@ -34,9 +34,12 @@ constexpr int32_t IDYES = 6;
 constexpr int32_t IDNO = 7;
 
 // Shows a message box with the button set and icon of flags and returns the answer id. text and
-// caption are UTF-8. Never blocks without a display: with no answerer installed the box is
-// written as "caption: text" to standard error and answered with its safe default
-// (SafeMessageBoxAnswer). May be called from any thread.
+// caption are UTF-8. An installed answerer answers first. Otherwise, while SDL video runs in the
+// process on a driver with a screen, SDL's box is shown and waited for (Enter takes the first
+// button, Escape or closing the box the safe default). Never blocks without a display: under the
+// headless drivers, without video, or when the box cannot be shown, it is written as
+// "caption: text" to standard error and answered with its safe default (SafeMessageBoxAnswer).
+// May be called from any thread.
 int32_t ShowMessageBox(const std::string& text, const std::string& caption, int32_t flags);
 
 // The answer given when nobody can answer: Cancel where the box has a Cancel button and no OK

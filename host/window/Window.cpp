@@ -14,6 +14,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -34,6 +35,8 @@ struct WindowState {
     // Where the client area was before full screen.
     WindowPoint windowedOrigin;
     WindowRect windowedClient;
+    // The headless drivers keep no show state: minimising is recorded here instead.
+    bool headlessMinimised = false;
 };
 
 namespace {
@@ -56,6 +59,11 @@ VideoState& Video()
 std::mutex desktopOverrideMutex;
 bool hasDesktopOverride = false;
 DesktopMode desktopOverride;
+bool hasWorkAreaOverride = false;
+WindowRect workAreaOverride;
+
+// The window's SDL data key that marks a window accepting dropped files (read by the pump).
+constexpr const char* AcceptFilesKey = "vorn.acceptFiles";
 
 PixelLayout LayoutOfSdlFormat(uint32_t format)
 {
@@ -207,6 +215,93 @@ DesktopModeOverrideScope::~DesktopModeOverrideScope()
     std::lock_guard<std::mutex> lock(desktopOverrideMutex);
     hasDesktopOverride = hadPrevious;
     desktopOverride = previous;
+}
+
+namespace {
+
+WindowRect WorkAreaOfDisplay(int displayIndex)
+{
+    SDL_Rect bounds {};
+    if (SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0 &&
+        SDL_GetDisplayBounds(displayIndex, &bounds) != 0)
+        return {};
+    return { bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h };
+}
+
+bool WorkAreaOverridden(WindowRect& workArea)
+{
+    std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+    if (hasWorkAreaOverride)
+        workArea = workAreaOverride;
+    return hasWorkAreaOverride;
+}
+
+} // namespace
+
+WindowRect GetWorkAreaAt(const WindowPoint& point)
+{
+    WindowRect workArea;
+    if (WorkAreaOverridden(workArea))
+        return workArea;
+    if (!StartVideo())
+        return workArea;
+    int found = 0;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < displays; ++index) {
+        SDL_Rect bounds {};
+        if (SDL_GetDisplayBounds(index, &bounds) == 0 && point.x >= bounds.x && point.y >= bounds.y &&
+            point.x - bounds.x < bounds.w && point.y - bounds.y < bounds.h) {
+            found = index;
+            break;
+        }
+    }
+    workArea = WorkAreaOfDisplay(found);
+    StopVideo();
+    return workArea;
+}
+
+WindowSize GetLargestDisplayModeSize()
+{
+    WindowSize largest;
+    if (!StartVideo())
+        return largest;
+    const int modes = SDL_GetNumDisplayModes(0);
+    for (int index = 0; index < modes; ++index) {
+        SDL_DisplayMode mode {};
+        if (SDL_GetDisplayMode(0, index, &mode) != 0)
+            continue;
+        largest.width = std::max(largest.width, int32_t { mode.w });
+        largest.height = std::max(largest.height, int32_t { mode.h });
+    }
+    // A driver that lists no modes (the headless ones) still has the desktop's.
+    SDL_DisplayMode desktop {};
+    if (largest.width == 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        largest.width = desktop.w;
+        largest.height = desktop.h;
+    }
+    StopVideo();
+    return largest;
+}
+
+WorkAreaOverrideScope OverrideWorkArea(const WindowRect& workArea)
+{
+    return WorkAreaOverrideScope(workArea);
+}
+
+WorkAreaOverrideScope::WorkAreaOverrideScope(const WindowRect& workArea)
+{
+    std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+    hadPrevious = hasWorkAreaOverride;
+    previous = workAreaOverride;
+    hasWorkAreaOverride = true;
+    workAreaOverride = workArea;
+}
+
+WorkAreaOverrideScope::~WorkAreaOverrideScope()
+{
+    std::lock_guard<std::mutex> lock(desktopOverrideMutex);
+    hasWorkAreaOverride = hadPrevious;
+    workAreaOverride = previous;
 }
 
 bool StartVideo(const std::string& driver, std::string* error)
@@ -547,6 +642,152 @@ bool Window::ReadPresentedPixels(std::vector<uint32_t>& argb, int32_t& width, in
     width = outputWidth;
     height = outputHeight;
     return true;
+}
+
+void Window::ShowCommand(int32_t showCommand)
+{
+    switch (showCommand) {
+    case SW_HIDE:
+        Hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        Show();
+        Minimize();
+        break;
+    case SW_SHOWMAXIMIZED:
+        Show();
+        Maximize();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        Show();
+        if (IsMinimized() || IsMaximized())
+            Restore();
+        break;
+    default:
+        Show();
+        break;
+    }
+}
+
+int32_t Window::GetShowState() const
+{
+    if (IsMinimized())
+        return SW_SHOWMINIMIZED;
+    if (IsMaximized())
+        return SW_SHOWMAXIMIZED;
+    return SW_SHOWNORMAL;
+}
+
+bool Window::IsMinimized() const
+{
+    return state->headlessMinimised || (SDL_GetWindowFlags(state->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Window::IsMaximized() const
+{
+    return (SDL_GetWindowFlags(state->window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+namespace {
+
+// What a desktop tells a window that the player minimised or restored, for drivers without one.
+void PushHeadlessShowEvent(SDL_Window* window, SDL_WindowEventID what)
+{
+    SDL_Event event {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = static_cast<uint8_t>(what);
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void Window::Minimize()
+{
+    if (IsHeadlessDriver()) {
+        if (!state->headlessMinimised) {
+            state->headlessMinimised = true;
+            PushHeadlessShowEvent(state->window, SDL_WINDOWEVENT_MINIMIZED);
+        }
+        return;
+    }
+    SDL_MinimizeWindow(state->window);
+}
+
+void Window::Maximize()
+{
+    SDL_MaximizeWindow(state->window);
+}
+
+void Window::Restore()
+{
+    if (state->headlessMinimised) {
+        state->headlessMinimised = false;
+        PushHeadlessShowEvent(state->window, SDL_WINDOWEVENT_RESTORED);
+        return;
+    }
+    SDL_RestoreWindow(state->window);
+}
+
+void Window::Raise()
+{
+    SDL_RaiseWindow(state->window);
+}
+
+bool Window::HasInputFocus() const
+{
+    return (SDL_GetWindowFlags(state->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::SetBordered(bool bordered)
+{
+    SDL_SetWindowBordered(state->window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetResizable(bool resizable)
+{
+    SDL_SetWindowResizable(state->window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetAlwaysOnTop(bool onTop)
+{
+    SDL_SetWindowAlwaysOnTop(state->window, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetMinClientSize(int32_t width, int32_t height)
+{
+    SDL_SetWindowMinimumSize(state->window, std::max(width, int32_t { 1 }), std::max(height, int32_t { 1 }));
+}
+
+void Window::SetMaxClientSize(int32_t width, int32_t height)
+{
+    // SDL reads 0 x 0 as "no maximum".
+    SDL_SetWindowMaximumSize(state->window, std::max(width, int32_t { 0 }), std::max(height, int32_t { 0 }));
+}
+
+void Window::SetAcceptFiles(bool accept)
+{
+    // Any non-null pointer marks the window; the pump only asks whether the mark is there.
+    SDL_SetWindowData(state->window, AcceptFilesKey, accept ? state.get() : nullptr);
+}
+
+bool Window::AcceptsFiles() const
+{
+    return SDL_GetWindowData(state->window, AcceptFilesKey) != nullptr;
+}
+
+WindowRect Window::GetWorkArea() const
+{
+    WindowRect workArea;
+    if (WorkAreaOverridden(workArea))
+        return workArea;
+    WindowPoint origin = GetClientOrigin();
+    WindowRect client = GetClientRect();
+    return GetWorkAreaAt({ origin.x + client.Width() / 2, origin.y + client.Height() / 2 });
 }
 
 uint32_t Window::GetId() const

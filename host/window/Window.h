@@ -104,6 +104,53 @@ struct WindowRect {
     int32_t Height() const { return bottom - top; }
 };
 
+// Show commands (Window::ShowCommand) and the show states a window's placement reports
+// (Window::GetShowState).
+constexpr int32_t SW_HIDE = 0;
+constexpr int32_t SW_SHOWNORMAL = 1;
+constexpr int32_t SW_SHOWMINIMIZED = 2;
+constexpr int32_t SW_SHOWMAXIMIZED = 3;
+constexpr int32_t SW_SHOWNOACTIVATE = 4;
+constexpr int32_t SW_SHOW = 5;
+constexpr int32_t SW_MINIMIZE = 6;
+constexpr int32_t SW_SHOWMINNOACTIVE = 7;
+constexpr int32_t SW_SHOWNA = 8;
+constexpr int32_t SW_RESTORE = 9;
+constexpr int32_t SW_SHOWDEFAULT = 10;
+
+struct WindowSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The work area (the screen less panels and docks) of the display that holds the point; the first
+// display's when none does. The test override when one is installed. Starts video for the question
+// when it is not running; 0 x 0 at (0, 0) when no display can be asked.
+WindowRect GetWorkAreaAt(const WindowPoint& point);
+// The largest width and the largest height (each on its own) among the first display's modes;
+// 0 x 0 when none can be read.
+WindowSize GetLargestDisplayModeSize();
+
+class WorkAreaOverrideScope;
+
+// Test double: GetWorkAreaAt (and Window::GetWorkArea) answer workArea for every point until the
+// returned scope ends.
+[[nodiscard]] WorkAreaOverrideScope OverrideWorkArea(const WindowRect& workArea);
+
+class WorkAreaOverrideScope {
+public:
+    ~WorkAreaOverrideScope();
+    WorkAreaOverrideScope(const WorkAreaOverrideScope&) = delete;
+    WorkAreaOverrideScope& operator=(const WorkAreaOverrideScope&) = delete;
+
+private:
+    friend WorkAreaOverrideScope OverrideWorkArea(const WindowRect& workArea);
+    explicit WorkAreaOverrideScope(const WindowRect& workArea);
+
+    bool hadPrevious = false;
+    WindowRect previous;
+};
+
 // A frame handed to Window::Present: width x height pixels of layout, rows pitchBytes apart,
 // starting at pixels. The memory need only live for the call.
 struct PresentImage {
@@ -161,6 +208,36 @@ public:
     // 0xFFRRGGBB words, width x height of the renderer's output. False before any Present or when
     // the renderer cannot read.
     bool ReadPresentedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& height);
+
+    // Show commands SW_HIDE .. SW_SHOWDEFAULT: hide, show, minimise, maximise or restore. A
+    // command outside them shows the window.
+    void ShowCommand(int32_t showCommand);
+    // SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL (hidden windows included).
+    int32_t GetShowState() const;
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+    void Minimize();
+    void Maximize();
+    // Back from minimised or maximised to the normal size and place.
+    void Restore();
+    // Puts the window above the others and asks for the input focus.
+    void Raise();
+    // The window has the keyboard focus (is the active window).
+    bool HasInputFocus() const;
+
+    // Frame and behaviour. A borderless window has no caption or frame (the full-screen popup).
+    void SetBordered(bool bordered);
+    void SetResizable(bool resizable);
+    void SetAlwaysOnTop(bool onTop);
+    // Limits of the client size while the player resizes; 0 x 0 for no maximum.
+    void SetMinClientSize(int32_t width, int32_t height);
+    void SetMaxClientSize(int32_t width, int32_t height);
+    // Whether files dropped on the window arrive as WM_DROPFILES (off by default; drops on other
+    // windows are discarded).
+    void SetAcceptFiles(bool accept);
+    bool AcceptsFiles() const;
+    // The work area of the display that holds the window's centre.
+    WindowRect GetWorkArea() const;
 
     // SDL's id of the window, by which events name it.
     uint32_t GetId() const;

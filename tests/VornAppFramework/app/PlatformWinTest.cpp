@@ -1,3 +1,379 @@
+#include "VornAppFramework/app/PlatformWin.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/display/DDImage.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/Color.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "host/clipboard/Clipboard.h"
+#include "host/cursor/Cursor.h"
+#include "host/events/Events.h"
+#include "host/window/Window.h"
+
 #include <gtest/gtest.h>
 
-TEST(Placeholder, BeingWritten) {}
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+TEST(PlatformWin, PlacesFramedWindowsOnTheWorkArea)
+{
+    struct Row {
+        const char* name;
+        host::WindowRect work;
+        int32_t outerWidth;
+        int32_t outerHeight;
+        bool stored;
+        int32_t storedX;
+        int32_t storedY;
+        int32_t x;
+        int32_t y;
+    };
+    static const Row rows[] = {
+        { "centred at 0.382 of the free height", { 0, 0, 1280, 1024 }, 806, 629, false, 0, 0, 237, 150 },
+        { "centred on a work area with an offset", { 100, 30, 1380, 1054 }, 806, 629, false, 0, 0, 337, 180 },
+        { "stored position kept", { 0, 0, 1280, 1024 }, 806, 629, true, 100, 200, 100, 200 },
+        { "stored far outside, clamped 4 px inside", { 0, 0, 1280, 1024 }, 806, 629, true, -500, 5000, 4, 391 },
+        { "stored beyond the right and top edges", { 0, 0, 1280, 1024 }, 806, 629, true, 5000, -5, 470, 4 },
+        { "reaching the right margin exactly is moved in", { 0, 0, 1280, 1024 }, 806, 629, true, 470, 4, 470, 4 },
+        { "one pixel short of the right margin stays", { 0, 0, 1280, 1024 }, 806, 629, true, 469, 4, 469, 4 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const WindowPlacement place =
+            PlaceFramedWindow(row.work, row.outerWidth, row.outerHeight, row.stored, row.storedX, row.storedY);
+        EXPECT_EQ(place.x, row.x);
+        EXPECT_EQ(place.y, row.y);
+    }
+}
+
+TEST(PlatformWin, KeepsTheAspectWhenAResizeEnds)
+{
+    struct Row {
+        const char* name;
+        float aspect;
+        int32_t width;
+        int32_t height;
+        int32_t expectedWidth;
+        int32_t expectedHeight;
+    };
+    static const Row rows[] = {
+        { "wider than 4:3: the height follows", 4.0f / 3.0f, 1000, 600, 1000, 750 },
+        { "taller than 4:3: the width follows", 4.0f / 3.0f, 800, 900, 1200, 900 },
+        { "already 4:3", 4.0f / 3.0f, 800, 600, 800, 600 },
+        { "portrait game: the width always follows", 0.75f, 1000, 600, 450, 600 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int32_t width = row.width;
+        int32_t height = row.height;
+        KeepAspectOnResize(row.aspect, width, height);
+        EXPECT_EQ(width, row.expectedWidth);
+        EXPECT_EQ(height, row.expectedHeight);
+    }
+}
+
+// Bounding box of the drawn (not transparent) pixels of a cursor bitmap.
+host::WindowRect DrawnBox(const CursorBitmap& bitmap)
+{
+    host::WindowRect box { 32, 32, -1, -1 };
+    for (int32_t y = 0; y < 32; ++y) {
+        for (int32_t x = 0; x < 32; ++x) {
+            const auto byte = static_cast<size_t>(y * 4 + x / 8);
+            const auto bit = static_cast<uint8_t>(0x80u >> (x % 8));
+            const bool transparent = (bitmap.andMask[byte] & bit) != 0 && (bitmap.xorMask[byte] & bit) == 0;
+            if (transparent)
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+TEST(PlatformWin, BuiltInCursorsHaveTheirSizesAndHotspots)
+{
+    struct Row {
+        int32_t kind;
+        int32_t width;
+        int32_t height;
+        int32_t hotX;
+    };
+    static const Row rows[] = {
+        { 0, 12, 21, 10 }, { 1, 17, 22, 10 }, { 2, 18, 22, 15 }, { 3, 7, 16, 10 },  { 4, 20, 20, 10 }, { 5, 21, 21, 10 },
+        { 6, 15, 15, 10 }, { 7, 9, 21, 10 },  { 8, 15, 15, 10 }, { 9, 21, 9, 10 }, { 10, 13, 22, 10 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("kind " + std::to_string(row.kind));
+        CursorBitmap bitmap;
+        ASSERT_TRUE(GetCursorBitmap(row.kind, bitmap));
+        const host::WindowRect box = DrawnBox(bitmap);
+        EXPECT_EQ(box.Width(), row.width);
+        EXPECT_EQ(box.Height(), row.height);
+        EXPECT_EQ(bitmap.hotX, row.hotX);
+        EXPECT_EQ(bitmap.hotY, 10);
+        EXPECT_TRUE(bitmap.hotX >= box.left && bitmap.hotX < box.right && bitmap.hotY >= box.top
+                    && bitmap.hotY < box.bottom);
+    }
+    for (const int32_t kind : { -1, 11, 12, 13 }) {
+        CursorBitmap bitmap;
+        EXPECT_FALSE(GetCursorBitmap(kind, bitmap)) << kind;
+    }
+}
+
+class RecordingApp : public VornAppBase {
+public:
+    void HandleInstanceMessage(int64_t param, int64_t extra) override
+    {
+        ++instanceSignals;
+        VornAppBase::HandleInstanceMessage(param, extra);
+    }
+
+    int instanceSignals = 0;
+};
+
+// An application with the desktop platform, its window and its 2D display on a 1280 x 1024 work
+// area.
+class PlatformWinApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.companyName = "VornTest";
+        app.productName = "PlatformWinTest" + std::to_string(::getpid());
+        app.useAppDataFolder = false;
+        app.width = 320;
+        app.height = 240;
+        app.platform = std::make_unique<PlatformWin>(&app);
+        platform = static_cast<PlatformWin*>(app.platform.get());
+        platform->Init();
+    }
+
+    void TearDown() override { platform->DestroyWindow(); }
+
+    host::WorkAreaOverrideScope workArea = host::OverrideWorkArea(host::WindowRect { 0, 0, 1280, 1024 });
+    RecordingApp app;
+    PlatformWin* platform = nullptr;
+};
+
+// Opens the window on the 1280 x 1024 work area, runs a few updates, draws a frame into the
+// display and reads back what the window shows.
+void OpenDrawAndPresent(VornAppBase& app, PlatformWin* platform)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    host::Window* window = platform->GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app.hwnd, window);
+    EXPECT_EQ(app.display, platform->display);
+    EXPECT_TRUE(app.isPhysWindowed);
+    EXPECT_FALSE(window->IsShown());
+
+    const host::WindowRect frame = window->GetFrameRect();
+    EXPECT_EQ(frame.left, (1280 - frame.Width()) / 2);
+    EXPECT_EQ(frame.top, static_cast<int32_t>(0.382 * (1024 - frame.Height())));
+    EXPECT_EQ(window->GetClientRect().Width(), 320);
+    EXPECT_EQ(window->GetClientRect().Height(), 240);
+
+    platform->ShowWindow(host::SW_SHOWNORMAL);
+    EXPECT_TRUE(window->IsShown());
+    for (int i = 0; i < 3; ++i)
+        app.UpdateApp();
+    EXPECT_EQ(app.updateCount, 3);
+
+    Image* screen = app.display->GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    Graphics g(screen);
+    g.SetColor(Color(0xFF20C040u));
+    g.FillRect(0, 0, 320, 240);
+    ASSERT_TRUE(platform->RedrawDisplay(nullptr));
+
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(window->ReadPresentedPixels(pixels, width, height));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    // The fill may round each channel by one on its way to the display's format.
+    const uint32_t shown = pixels[static_cast<size_t>(120 * width + 160)];
+    for (const int32_t shift : { 16, 8, 0 }) {
+        const int32_t expected = static_cast<int32_t>((0xFF20C040u >> shift) & 0xFFu);
+        EXPECT_NEAR(static_cast<int32_t>((shown >> shift) & 0xFFu), expected, 1) << shift;
+    }
+
+    std::unique_ptr<DDImage> image(platform->CreateDisplayImage());
+    EXPECT_NE(image, nullptr);
+}
+
+TEST_F(PlatformWinApp, OpensItsWindowDrawsAndPresentsAFrame)
+{
+    OpenDrawAndPresent(app, platform);
+}
+
+TEST(PlatformWin, OpensItsWindowDrawsAndPresentsAFrameOnX11)
+{
+    host::VideoScope video("x11");
+    if (!video.Started())
+        GTEST_SKIP() << "no X server: " << video.Error();
+    host::WorkAreaOverrideScope workArea = host::OverrideWorkArea(host::WindowRect { 0, 0, 1280, 1024 });
+    RecordingApp app;
+    app.companyName = "VornTest";
+    app.productName = "PlatformWinTestX11" + std::to_string(::getpid());
+    app.useAppDataFolder = false;
+    app.width = 320;
+    app.height = 240;
+    app.platform = std::make_unique<PlatformWin>(&app);
+    auto* platform = static_cast<PlatformWin*>(app.platform.get());
+    platform->Init();
+    EXPECT_EQ(host::VideoDriverName(), "x11");
+    OpenDrawAndPresent(app, platform);
+    platform->DestroyWindow();
+}
+
+TEST_F(PlatformWinApp, StoredPreferredSizeIsClampedToTheWorkAreaWithItsAspect)
+{
+    app.width = 800;
+    app.height = 600;
+    app.preferredWidth = 1000;
+    app.preferredHeight = 900;
+    app.keepAspect = true;
+    app.ClampPreferredSize();
+    EXPECT_EQ(app.preferredWidth, 1200);
+    EXPECT_EQ(app.preferredHeight, 900);
+}
+
+TEST_F(PlatformWinApp, CloseButtonEndsTheProgramNormally)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    host::WindowMessage close;
+    close.window = platform->GetMainWindow()->GetId();
+    close.message = host::WM_CLOSE;
+    platform->GetMessagePump()->PostMessage(close);
+
+    EXPECT_TRUE(platform->PumpMessages());
+    ASSERT_FALSE(app.inputQueue.empty());
+    EXPECT_EQ(app.inputQueue.back().type, 17);
+    EXPECT_FALSE(app.shutdown);
+    // The main loop's input phase turns the close request into the normal shut-down, after which
+    // the program entry returns 0.
+    app.ProcessInputQueue(false);
+    EXPECT_TRUE(app.shutdown);
+    // Nothing is pumped once shut-down began.
+    platform->GetMessagePump()->PostMessage(close);
+    const size_t queued = app.inputQueue.size();
+    platform->PumpMessages();
+    EXPECT_EQ(app.inputQueue.size(), queued);
+}
+
+TEST_F(PlatformWinApp, WindowMessagesBecomeInputEvents)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    const uint32_t id = platform->GetMainWindow()->GetId();
+    struct Row {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+        int32_t type;
+        int32_t param;
+        int32_t x;
+        int32_t y;
+    };
+    static const Row rows[] = {
+        { host::WM_KEYDOWN, 0x41, 1, 12, 0x41, 1, 0 },
+        { host::WM_CHAR, 13, 1, 16, 13, 1, 0 },
+        { host::WM_LBUTTONDOWN, 0, host::MakeLParam(30, -2), 3, 0, 30, -2 },
+        { host::WM_RBUTTONDBLCLK, 0, host::MakeLParam(5, 6), 7, 0, 5, 6 },
+        { host::WM_MOUSEWHEEL, static_cast<uint64_t>(host::MakeLParam(0, -360)), host::MakeLParam(7, 8), 18, -360, 7, 8 },
+        { host::WM_TIMER, UpdateTimerId, 0, 2, UpdateTimerId, 0, 0 },
+        { host::WM_ACTIVATEAPP, 0, 0, 21, 0, 0, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        app.inputQueue.clear();
+        host::WindowMessage message;
+        message.window = id;
+        message.message = row.message;
+        message.wParam = row.wParam;
+        message.lParam = row.lParam;
+        platform->WindowProc(message);
+        ASSERT_EQ(app.inputQueue.size(), 1u);
+        EXPECT_EQ(app.inputQueue.front().type, row.type);
+        EXPECT_EQ(app.inputQueue.front().param, row.param);
+        EXPECT_EQ(app.inputQueue.front().x, row.x);
+        EXPECT_EQ(app.inputQueue.front().y, row.y);
+    }
+}
+
+TEST_F(PlatformWinApp, CursorKindsSelectBuiltInCursorsAndHide)
+{
+    for (int32_t kind = 0; kind <= 10; ++kind) {
+        platform->SetSystemCursor(kind);
+        ASSERT_NE(host::GetSelectedCursor(), nullptr) << kind;
+        EXPECT_FALSE(host::GetSelectedCursor()->IsStandardArrow()) << kind;
+    }
+    for (const int32_t kind : { 11, 12 }) {
+        platform->SetSystemCursor(kind);
+        EXPECT_EQ(host::GetSelectedCursor(), nullptr) << kind;
+    }
+    for (const int32_t kind : { -1, 13 }) {
+        platform->SetSystemCursor(kind);
+        ASSERT_NE(host::GetSelectedCursor(), nullptr) << kind;
+        EXPECT_TRUE(host::GetSelectedCursor()->IsStandardArrow()) << kind;
+    }
+
+    platform->ShowCursor(false);
+    platform->ShowCursor(false);
+    EXPECT_FALSE(host::IsCursorShown());
+    platform->ShowCursor(true);
+    EXPECT_TRUE(host::IsCursorShown());
+}
+
+TEST_F(PlatformWinApp, ClipboardRoundTripsWideAndNarrowText)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    if (!host::SetClipboardText(u"probe"))
+        GTEST_SKIP() << "the video driver has no clipboard";
+
+    const uint16_t euroText[] = { 'p', 0x20AC, 0xD83D, 0xDE00, 0 };
+    DualString euro;
+    euro.AssignWide(euroText);
+    platform->SetClipboard(euro);
+    const DualString back = platform->GetClipboard();
+    EXPECT_TRUE(back.IsWide());
+    EXPECT_TRUE(back == euro);
+
+    platform->SetClipboard(DualString("caf\xE9"));
+    const DualString narrow = platform->GetClipboard();
+    EXPECT_FALSE(narrow.IsWide());
+    EXPECT_TRUE(narrow == DualString("caf\xE9"));
+}
+
+TEST_F(PlatformWinApp, SecondInstanceSignalsTheFirst)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    EXPECT_FALSE(platform->IsAnotherInstanceRunning());
+    // Holding the lock already: asking again is no sign of another copy.
+    EXPECT_FALSE(platform->IsAnotherInstanceRunning());
+
+    PlatformWin second(&app);
+    EXPECT_TRUE(second.IsAnotherInstanceRunning());
+    second.SignalOtherInstance();
+
+    // The first copy's pump turns the signal into the instance message; it may take a few passes
+    // for the connection to arrive.
+    for (int pass = 0; pass < 1000 && app.instanceSignals == 0; ++pass)
+        platform->PumpMessages();
+    EXPECT_EQ(app.instanceSignals, 1);
+
+    app.singleInstance = false;
+    PlatformWin third(&app);
+    EXPECT_FALSE(third.IsAnotherInstanceRunning());
+}
+
+} // namespace
+} // namespace Vorn

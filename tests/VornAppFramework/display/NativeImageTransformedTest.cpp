@@ -25,8 +25,11 @@ namespace {
 
 using test::Hex;
 using test::MemorySurfaceImage;
-
-enum class Format { Argb32, Rgb565, Rgb555 };
+using Format = test::SurfaceFormat;
+using Pixels = test::SurfacePixels;
+using test::MakeDisplay;
+using test::MakeSurfaceImage;
+using test::SurfaceIs;
 
 constexpr std::array<Format, 3> AllFormats = {Format::Argb32, Format::Rgb565, Format::Rgb555};
 
@@ -41,56 +44,6 @@ const char* FormatName(Format format)
         return "555";
     }
     return "?";
-}
-
-std::unique_ptr<NativeDisplay> MakeDisplay(Format format)
-{
-    switch (format) {
-    case Format::Argb32:
-        return test::MakeDisplay32();
-    case Format::Rgb565:
-        return test::MakeDisplay565();
-    case Format::Rgb555:
-        return test::MakeDisplay555();
-    }
-    return nullptr;
-}
-
-// An opaque image of the display's format whose surface holds surfaceWord everywhere.
-std::unique_ptr<MemorySurfaceImage> MakeSurfaceImage(NativeDisplay& display, int width, int height,
-                                                     uint32_t surfaceWord)
-{
-    auto image = std::make_unique<MemorySurfaceImage>(&display);
-    image->SetBits(std::vector<uint32_t>(static_cast<size_t>(width * height), 0xFF000000u), width, height);
-    EXPECT_TRUE(image->GenerateSurface());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image->SetSurfacePixel(x, y, surfaceWord);
-    return image;
-}
-
-using Pixels = std::map<std::pair<int, int>, uint32_t>;
-
-// Every surface pixel is background except those listed, and the slack past each row's end is
-// untouched, so a write beside the grid shows.
-::testing::AssertionResult SurfaceIs(const MemorySurfaceImage& image, uint32_t background, const Pixels& changed)
-{
-    for (int y = 0; y < image.GetBitsHeight(); ++y) {
-        for (int x = 0; x < image.GetBitsWidth(); ++x) {
-            const auto found = changed.find({x, y});
-            const uint32_t expected = found != changed.end() ? found->second : background;
-            if (image.SurfacePixel(x, y) != expected)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
-                                                     << Hex(image.SurfacePixel(x, y)) << ", expected "
-                                                     << Hex(expected);
-        }
-        const auto rowEnd =
-            static_cast<size_t>(y * image.surfacePitch + image.GetBitsWidth() * image.BytesPerPixel());
-        for (size_t at = rowEnd; at < static_cast<size_t>((y + 1) * image.surfacePitch); ++at)
-            if (image.surface[at] != 0)
-                return ::testing::AssertionFailure() << "slack byte after row " << y << " was written";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // Both surfaces alike pixel for pixel; counts how many pixels differ from background, so that a

@@ -1,6 +1,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 
 #include "VornAppFramework/resources/MemFile.h"
+#include "tests/support/ImageLibTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -480,14 +481,7 @@ TEST(ImageLibJPEG, WriterStoresColoursAsOpaque)
 
 TEST(ImageLibJPEG, WriterRefusesWhatItCannotWrite)
 {
-    test::TempFolder folder("jpegtest");
-    Image empty;
-    EXPECT_FALSE(ImageLib::WriteJPEG(folder.path + "empty.jpg", empty));
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "empty.jpg"));
-
-    Image image(2, 2, false);
-    EXPECT_FALSE(ImageLib::WriteJPEG(folder.path + "no/such/folder.jpg", image));
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "no"));
+    test::ExpectWriterRefusesWhatItCannotWrite(ImageLib::WriteJPEG, ".jpg");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 
 #include "VornAppFramework/resources/MemFile.h"
+#include "tests/support/ImageLibTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -532,14 +533,7 @@ TEST(ImageLibPNG, WrittenPaletteCoversEveryUsedIndex)
 
 TEST(ImageLibPNG, WriterRefusesWhatItCannotWrite)
 {
-    test::TempFolder folder("pngtest");
-    Image empty;
-    EXPECT_FALSE(ImageLib::WritePNG(folder.path + "empty.png", empty));
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "empty.png"));
-
-    Image image(2, 2, false);
-    EXPECT_FALSE(ImageLib::WritePNG(folder.path + "no/such/folder.png", image));
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "no"));
+    test::ExpectWriterRefusesWhatItCannotWrite(ImageLib::WritePNG, ".png");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "host/modules/Modules.h"
 #include "host/window/Window.h"
 
+#include "tests/support/WordsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,15 +102,7 @@ void WriteWords(DirectDrawSurface& surface, const std::vector<uint32_t>& words)
 
 std::string FirstDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected)
 {
-    if (actual.size() != expected.size())
-        return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
-    for (size_t index = 0; index < actual.size(); ++index)
-        if (actual[index] != expected[index]) {
-            char text[96];
-            std::snprintf(text, sizeof text, "word %zu is %08X, expected %08X", index, actual[index], expected[index]);
-            return text;
-        }
-    return "";
+    return Vorn::test::FirstDifference(actual, expected, "word");
 }
 
 struct LayoutRow {

@@ -1,5 +1,7 @@
 #include "host/window/Window.h"
 
+#include "tests/support/WordsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,15 +34,7 @@ std::vector<uint8_t> PackWords(const std::vector<uint32_t>& words, PixelLayout l
 
 std::string FirstDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected)
 {
-    if (actual.size() != expected.size())
-        return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
-    for (size_t index = 0; index < actual.size(); ++index)
-        if (actual[index] != expected[index]) {
-            char text[96];
-            std::snprintf(text, sizeof text, "pixel %zu is %08X, expected %08X", index, actual[index], expected[index]);
-            return text;
-        }
-    return "";
+    return Vorn::test::FirstDifference(actual, expected, "pixel");
 }
 
 // The pixels equal as far as the layout carries them: SDL widens 5- and 6-bit channels its own way
@@ -166,6 +160,73 @@ TEST(Window, DesktopModeOverrideNestsAndRestores)
         EXPECT_EQ(GetDesktopMode().refreshRate, 60);
     }
     EXPECT_EQ(GetDesktopMode().width, real.width);
+}
+
+TEST(Window, WorkAreaHoldsThePointAndTheOverrideNests)
+{
+    const DesktopMode desktop = GetDesktopMode();
+    const WindowRect primary = GetWorkAreaAt({ 10, 10 });
+    EXPECT_GT(primary.Width(), 0);
+    EXPECT_LE(primary.Width(), desktop.width);
+    // A point on no display gives the first display's work area.
+    const WindowRect nowhere = GetWorkAreaAt({ -100000, -100000 });
+    EXPECT_EQ(nowhere.left, primary.left);
+    EXPECT_EQ(nowhere.Width(), primary.Width());
+    {
+        auto work = OverrideWorkArea({ 0, 0, 1280, 1024 });
+        EXPECT_EQ(GetWorkAreaAt({ 5000, 5000 }).Width(), 1280);
+        {
+            auto shifted = OverrideWorkArea({ 100, 30, 900, 630 });
+            std::unique_ptr<Window> window = MakeWindow(40, 30);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->GetWorkArea().top, 30);
+        }
+        EXPECT_EQ(GetWorkAreaAt({ 0, 0 }).Height(), 1024);
+    }
+    EXPECT_EQ(GetWorkAreaAt({ 10, 10 }).Width(), primary.Width());
+    const WindowSize largest = GetLargestDisplayModeSize();
+    EXPECT_GE(largest.width, 1);
+    EXPECT_GE(largest.height, 1);
+}
+
+TEST(Window, ShowCommandsMinimiseAndRestore)
+{
+    std::unique_ptr<Window> window = MakeWindow(120, 80);
+    ASSERT_NE(window, nullptr);
+    window->ShowCommand(SW_SHOWNORMAL);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(window->GetShowState(), SW_SHOWNORMAL);
+    window->ShowCommand(SW_MINIMIZE);
+    if (VideoDriverName() == "x11" && !window->IsMinimized())
+        GTEST_SKIP() << "no window manager to minimise the window";
+    EXPECT_TRUE(window->IsMinimized());
+    EXPECT_EQ(window->GetShowState(), SW_SHOWMINIMIZED);
+    window->ShowCommand(SW_RESTORE);
+    EXPECT_FALSE(window->IsMinimized());
+    EXPECT_EQ(window->GetShowState(), SW_SHOWNORMAL);
+    window->ShowCommand(SW_HIDE);
+    EXPECT_FALSE(window->IsShown());
+}
+
+TEST(Window, SizeLimitsAndFileDrops)
+{
+    std::unique_ptr<Window> window = MakeWindow(300, 200);
+    ASSERT_NE(window, nullptr);
+    window->SetResizable(true);
+    window->SetMinClientSize(200, 150);
+    window->SetMaxClientSize(400, 300);
+    window->SetClientSize(100, 100);
+    EXPECT_EQ(window->GetClientRect().Width(), 200);
+    EXPECT_EQ(window->GetClientRect().Height(), 150);
+    window->SetClientSize(1000, 1000);
+    EXPECT_EQ(window->GetClientRect().Width(), 400);
+    EXPECT_EQ(window->GetClientRect().Height(), 300);
+
+    EXPECT_FALSE(window->AcceptsFiles());
+    window->SetAcceptFiles(true);
+    EXPECT_TRUE(window->AcceptsFiles());
+    window->SetAcceptFiles(false);
+    EXPECT_FALSE(window->AcceptsFiles());
 }
 
 TEST(Window, LayoutMasksAndDepths)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Pictures the drawing benchmarks share, so that they measure the same kind of content.
+
+namespace Vorn::bench {
+
+// A sprite with soft alpha: an opaque disc in the middle, a ring fading to transparent around it,
+// transparent corners. Red grows along a row and green down a column, both XORed with tint
+// (whose low byte gives blue).
+inline std::vector<uint32_t> SoftSprite(int width, int height, uint32_t tint = 0x000040)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const double radius = 0.5 * std::min(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x + 0.5 - 0.5 * width) / radius;
+            const double dy = (y + 0.5 - 0.5 * height) / radius;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const double coverage = std::clamp((1.0 - distance) * 2.0, 0.0, 1.0);
+            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255.0));
+            const auto red = static_cast<uint32_t>(x * 255 / std::max(1, width - 1));
+            const auto green = static_cast<uint32_t>(y * 255 / std::max(1, height - 1));
+            pixels[static_cast<size_t>(y * width + x)] = alpha << 24 | ((red << 16 | green << 8) ^ tint);
+        }
+    }
+    return pixels;
+}
+
+// The pixels with each channel scaled by the pixel's alpha, rounded: the form pixman draws from.
+inline std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> result(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t a = p >> 24;
+        auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
+        result[i] = a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
+    }
+    return result;
+}
+
+// An opaque screen of count pixels whose colours scatter by a multiplicative hash of the index.
+inline std::vector<uint32_t> NoisyBackground(size_t count)
+{
+    std::vector<uint32_t> pixels(count);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
+    return pixels;
+}
+
+} // namespace Vorn::bench

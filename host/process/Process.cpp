@@ -1,0 +1,61 @@
+#include "host/process/Process.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace Vorn::host {
+
+namespace {
+
+std::string ReadWholeFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+std::string ExecutablePath()
+{
+    std::string buffer(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size())
+        return {};
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
+std::vector<std::string> CommandLineArguments()
+{
+    // NUL-separated, the last one NUL-terminated too.
+    const std::string raw = ReadWholeFile("/proc/self/cmdline");
+    std::vector<std::string> arguments;
+    size_t start = 0;
+    while (start < raw.size()) {
+        size_t end = raw.find('\0', start);
+        if (end == std::string::npos)
+            end = raw.size();
+        arguments.push_back(raw.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+uint64_t ResidentMemoryBytes()
+{
+    // The resident set is the second number of statm, in pages.
+    const std::string statm = ReadWholeFile("/proc/self/statm");
+    unsigned long long totalPages = 0;
+    unsigned long long residentPages = 0;
+    if (std::sscanf(statm.c_str(), "%llu %llu", &totalPages, &residentPages) != 2)
+        return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return 0;
+    return residentPages * static_cast<uint64_t>(pageSize);
+}
+
+} // namespace Vorn::host
