@@ -14,6 +14,7 @@ packages=(
   libpugixml-dev
   xvfb xauth
   libpng-dev libjpeg62-turbo-dev libgif-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
 
 missing=()
