@@ -73,6 +73,9 @@ void BM_DemoFastForward(benchmark::State& state)
         RecordHour(recorder);
         recorder.WriteDemoFile();
     }
+    std::error_code sizeError;
+    const auto fileBytes = std::filesystem::file_size(folder + "demos/vornapp.dmo", sizeError);
+    state.counters["file_bytes"] = sizeError ? 0.0 : static_cast<double>(fileBytes);
     for (auto _ : state) {
         state.PauseTiming();
         BenchApp app;

@@ -104,6 +104,8 @@ public:
     bool NeedsNewWindowFor3D() override;
     bool RedrawDisplay(const Rect* updateRect) override;
     DDImage* CreateDisplayImage() override;
+    Font* CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,
+                        bool keepSystemFont) override;
     void ShowVideoStats() override;
     void Cycle3DImpl(int32_t step) override;
     // The text ShowVideoStats shows.

@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/ImageFont.h"
+#include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/ddraw/DDraw.h"
 #include "host/events/Events.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 namespace Vorn {
 
@@ -119,6 +122,18 @@ void PlatformWin::CheckScreenSaver(uint32_t nowMs)
         screenSaverEnabled = false;
         app->updatesSuspended = false;
     }
+}
+
+Font* PlatformWin::CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,
+                                bool keepSystemFont)
+{
+    auto sysFont = std::make_unique<SysFont>(face, size, bold, italic, underline);
+    if (!keepSystemFont) {
+        // The bitmap form draws and measures without the font library.
+        if (std::unique_ptr<ImageFont> imageFont = sysFont->CreateImageFont())
+            return imageFont.release();
+    }
+    return sysFont.release();
 }
 
 std::string PlatformWin::GetExecutablePath()

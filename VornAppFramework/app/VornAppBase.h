@@ -386,6 +386,9 @@ public:
     // other thread: errorText becomes pendingError, errorPending is raised after it and a shut-down
     // is requested; the main loop shows it. Nothing is shown there, and nothing exits.
     void ShowResourceError(const DualString& errorText, bool doExit);
+    // Reads "properties/resources.xml" into the resource manager; a failure is shown and ends the
+    // program (ShowResourceError with exit).
+    void LoadResourceManifest();
     // The stored property, else dflt.
     DualString GetString(const std::string& id, const DualString& dflt) const;
     // Characters above 255 come back as "?".

@@ -452,6 +452,11 @@ void VornAppBase::ProcessDemo()
             demoNeedHeader = false;
             continue;
         }
+        // A synced operation's record is consumed by that operation, which may come later in this
+        // update (from the message pump, between two events); its header stays read for it, and
+        // the update does not move on until it has been taken (UpdateApp holds while it is due).
+        if (!demoShortForm && IsSyncedRecord(demoNextType))
+            return;
         demoNeedHeader = true;
         if (demoShortForm) {
             if (demoNextType == 0) {
@@ -530,10 +535,6 @@ void VornAppBase::ProcessDemo()
         case RecordFiller:
             break;
         default:
-            // A synced operation's record is consumed by that operation, in the order it was
-            // recorded; meeting one here leaves it, payload and all, to the stream as it is.
-            if (IsSyncedRecord(demoNextType))
-                break;
             // Types no writer produces: the stream cannot be read on.
             StopDemoPlayback("unknown record type " + std::to_string(demoNextType));
             break;

@@ -1,12 +1,15 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/AsciiCase.h"
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -92,10 +95,16 @@ bool IsAbsolutePath(const std::string& path)
 constexpr int32_t RegistryReadRecord = 11;
 constexpr int32_t RegistryWriteRecord = 12;
 
+// Value names compare without case in the registry, so "FB_AuthToken" is the same value.
 bool IsSocialLoginValue(const std::string& valueName)
 {
-    return valueName == "fb_authexp" || valueName == "fb_authtoken" || valueName == "fb_firstname" ||
-           valueName == "fb_logincount";
+    static const char* const names[] = { "fb_authexp", "fb_authtoken", "fb_firstname", "fb_logincount" };
+    return std::any_of(std::begin(names), std::end(names), [&valueName](const char* name) {
+        return std::equal(valueName.begin(), valueName.end(), name, name + std::char_traits<char>::length(name),
+                          [](char a, char b) {
+                              return LowerAscii(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+                          });
+    });
 }
 
 } // namespace
@@ -152,9 +161,9 @@ bool VornAppBase::RegistryRead(const std::string& valueName, uint32_t& type, voi
         demoBuffer.WriteNumBits(found ? 1 : 0, 1);
         if (found) {
             // The social login values identify the player; a demo file may be sent with a crash
-            // report, so they are kept out of it as empty values.
+            // report, so they are kept out of it as empty values of their type.
             const bool privateValue = IsSocialLoginValue(place.valueName);
-            demoBuffer.WriteLong(static_cast<int32_t>(privateValue ? 0 : type));
+            demoBuffer.WriteLong(static_cast<int32_t>(type));
             const int32_t recordedLength = privateValue ? 0 : static_cast<int32_t>(length);
             demoBuffer.WriteLong(recordedLength);
             demoBuffer.WriteBytes(static_cast<const uint8_t*>(data), recordedLength);
@@ -242,11 +251,13 @@ bool VornAppBase::RegistryReadBoolean(const std::string& valueName, bool& value)
     return true;
 }
 
-// Erasing is not demo-synced: a played demo never needs the answer.
+// Erasing is not demo-synced: a played demo never needs the answer, and never changes the registry.
 bool VornAppBase::RegistryEraseValue(const std::string& valueName)
 {
     if (registryKey.empty())
         return false;
+    if (playingDemo)
+        return true;
     const RegistryPlace place = PlaceOf(registryKey, valueName);
     return Vorn::RegistryEraseValue(place.keyPath, place.valueName, useLocalMachine);
 }

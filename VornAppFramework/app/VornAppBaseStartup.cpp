@@ -337,6 +337,13 @@ void VornAppBase::ChangeToProgramDir()
         static_cast<void>(ChangeDir(changeDir));
 }
 
+void VornAppBase::LoadResourceManifest()
+{
+    // DataFolder ends with a separator, or is empty and the path stays relative.
+    if (!resourceManager->LoadResourcesFile(DataFolder + "properties/resources.xml"))
+        ShowResourceError(true);
+}
+
 // TODO: the framework's default pak ("main.pak") waits for its archive reader; files come from
 // the disk until the game installs its own pak.
 void VornAppBase::OpenPak() {}

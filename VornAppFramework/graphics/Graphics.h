@@ -11,6 +11,7 @@
 
 namespace Vorn {
 
+class DualString;
 class Font;
 class Image;
 class Transform;
@@ -154,8 +155,35 @@ public:
     void DrawImageBoxSplit(const Rect& destRect, Image* image, int32_t left, int32_t right, int32_t top,
                            int32_t bottom, const Rect* srcRect = nullptr);
 
-    // TODO: text drawing and measuring come with the font classes; the font pointer of the state
-    // is kept for them.
+    // Text, through the current font. Positions and lengths count characters. While the colour
+    // codes flag is on, "^RRGGBB^" switches the red, green and blue of the colour (its alpha
+    // stays), "^oldclr^" goes back to the starting colour and "^^" stands for one caret.
+
+    // The font's own drawing with the working colour; y is the baseline. Nothing without a font.
+    void DrawString(const DualString& text, int32_t x, int32_t y);
+    // The font's width of the text, codes counted as characters; 0 without a font.
+    int32_t StringWidth(const DualString& text);
+    // Draws (or, with draw false, only measures) the characters [offset, offset + length) of the
+    // text (a negative length or one past the end: up to the end), interpreting colour codes;
+    // returns the width without the codes. Justification: 0 centred in width, 1 right-aligned,
+    // anything else left-aligned. startColor (0xAARRGGBB, -1 for the working colour) gives the
+    // red, green and blue "^oldclr^" restores. The colour of the last code stays set.
+    int32_t WriteString(const DualString& text, int32_t x, int32_t y, int32_t width = -1,
+                        int32_t justification = -1, bool draw = true, int32_t offset = 0, int32_t length = -1,
+                        int32_t startColor = -1);
+    // Word-wraps the text into rect.width (breaking at blanks, after hyphens and at newlines, and
+    // inside a word too wide for a line), drawing line by line; returns the height used.
+    // lineSpacing -1 means the font's. length limits the drawn characters (negative: all).
+    // maxWidth, when given, receives the widest line. lastWidth, when given, holds on entry the
+    // x offset of the first line and on exit the width of the last line. Lines wholly outside
+    // the clip are measured but not drawn. The colour is the same before and after. Without a
+    // font nothing is drawn and the result is 0.
+    int32_t WriteWordWrapped(const Rect& rect, const DualString& text, int32_t lineSpacing = -1,
+                             int32_t justification = -1, int32_t* maxWidth = nullptr, int32_t length = -1,
+                             int32_t* lastWidth = nullptr);
+    // The height WriteWordWrapped would return for (0, 0, width, 0), left-aligned; draws nothing.
+    int32_t GetWordWrappedHeight(int32_t width, const DualString& text, int32_t lineSpacing = -1,
+                                 int32_t* maxWidth = nullptr);
 
 private:
     // Truncation toward zero, saturated to the int32 range (a plain cast of a value outside it

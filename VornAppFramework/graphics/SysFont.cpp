@@ -1,1 +1,263 @@
-// Being written.
+#include "VornAppFramework/graphics/SysFont.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/ImageFont.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "host/font/Font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+// This system has no display resolution to ask: text is laid out at the Windows default.
+constexpr int DefaultDotsPerInch = 96;
+constexpr int32_t BoldWeight = 700;
+constexpr int32_t NormalWeight = 400;
+// The bitmap font's image is 257 cells of twice the width of "W" by twice the line height;
+// anything above this many pixels is refused rather than allocated.
+constexpr int64_t MaxImageFontPixels = int64_t {1} << 26;
+
+host::CodePoints ToCodePoints(const DualString& text)
+{
+    if (!text.IsWide())
+        return host::NarrowToCodePoints(text.Bytes());
+    std::u16string units;
+    const int length = text.Length();
+    units.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+        units.push_back(static_cast<char16_t>(text.CharAt(i)));
+    return host::WideToCodePoints(units);
+}
+
+uint32_t ClampChannel(int32_t value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+// Lays colour over the pixels (0xAARRGGBB, not premultiplied) with the coverage as its alpha:
+// the "over" operator. Starting from transparent pixels this gives what rendering the same
+// passes on white and on black and comparing the two yields.
+void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, const Color& color)
+{
+    const uint32_t red = ClampChannel(color.red);
+    const uint32_t green = ClampChannel(color.green);
+    const uint32_t blue = ClampChannel(color.blue);
+    for (size_t i = 0; i < map.coverage.size(); ++i) {
+        const uint32_t alpha = std::min<uint32_t>(map.coverage[i], 255);
+        if (alpha == 0)
+            continue;
+        const uint32_t dest = pixels[i];
+        const uint32_t destAlpha = dest >> 24;
+        // Weights on a 255 · 255 scale: the new colour's, and what shows of the old one.
+        const uint32_t newWeight = alpha * 255;
+        const uint32_t oldWeight = destAlpha * (255 - alpha);
+        const uint32_t totalWeight = newWeight + oldWeight;
+        const uint32_t outAlpha = std::min<uint32_t>((totalWeight + 127) / 255, 255);
+        auto channel = [&](uint32_t source, uint32_t shift) {
+            const uint32_t old = (dest >> shift) & 0xFF;
+            return (source * newWeight + old * oldWeight + totalWeight / 2) / totalWeight;
+        };
+        pixels[i] = (outAlpha << 24) | (channel(red, 16) << 16) | (channel(green, 8) << 8) | channel(blue, 0);
+    }
+}
+
+} // namespace
+
+SysFont::SysFont(const DualString& face, int pointSize, bool bold, bool italic, bool underline) : app(gVornApp)
+{
+    Init(face, pointSize, DefaultDotsPerInch, bold, italic, underline);
+}
+
+// The character set is not needed: text reaches the renderer as Unicode (narrow text as
+// Windows-1252), whichever set a Windows font would have been made for.
+SysFont::SysFont(VornAppBase* application, const DualString& face, int pointSize, int, bool bold, bool italic,
+                 bool underline)
+    : app(application)
+{
+    Init(face, pointSize, DefaultDotsPerInch, bold, italic, underline);
+}
+
+SysFont::SysFont(const SysFont& other)
+    : Font(other),
+      outlineWidth(other.outlineWidth),
+      outlineColor(other.outlineColor),
+      shadowOffsetX(other.shadowOffsetX),
+      shadowOffsetY(other.shadowOffsetY),
+      shadowColor(other.shadowColor),
+      app(other.app),
+      shadowOn(other.shadowOn),
+      doubleDraw(false)
+{
+    if (other.systemFont)
+        systemFont = host::SystemFont::Open(other.systemFont->GetRequest());
+}
+
+SysFont::~SysFont() = default;
+
+int SysFont::PixelSizeFor(int pointSize, int dotsPerInch)
+{
+    // A multiply-divide rounded half away from zero, in 64 bits so no size overflows.
+    const int64_t product = static_cast<int64_t>(pointSize) * dotsPerInch;
+    const int64_t rounded = product >= 0 ? (product + 36) / 72 : -((-product + 36) / 72);
+    return static_cast<int>(std::clamp<int64_t>(rounded, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+void SysFont::Init(const DualString& face, int pointSize, int dotsPerInch, bool bold, bool italic, bool underline)
+{
+    outlineWidth = 0;
+    shadowOffsetX = 1;
+    shadowOffsetY = 1;
+    shadowColor = Color(0, 0, 0, 255);
+    host::FontRequest request;
+    request.face = face.ToNarrowString();
+    request.pixelSize = PixelSizeFor(pointSize, dotsPerInch);
+    request.weight = bold ? BoldWeight : NormalWeight;
+    request.italic = italic;
+    request.underline = underline;
+    systemFont = host::SystemFont::Open(request);
+    if (systemFont) {
+        ascent = systemFont->GetMetrics().ascent;
+        height = systemFont->GetMetrics().height;
+    }
+    shadowOn = false;
+    doubleDraw = false;
+}
+
+int SysFont::GetAscent() const
+{
+    return ascent;
+}
+
+int SysFont::GetDescent() const
+{
+    return GetHeight() - ascent;
+}
+
+int SysFont::GetHeight() const
+{
+    if (!shadowOn)
+        return height;
+    const int64_t shadowExtra = std::abs(static_cast<int64_t>(shadowOffsetY));
+    return static_cast<int>(std::min<int64_t>(height + shadowExtra, std::numeric_limits<int>::max()));
+}
+
+int SysFont::StringWidth(const DualString& string)
+{
+    if (!systemFont)
+        return 0;
+    return systemFont->TextWidth(ToCodePoints(string));
+}
+
+void SysFont::DrawString(Graphics* graphics, int x, int y, const DualString& string, const Color& color,
+                         const Rect&)
+{
+    // Every destination goes through the image path: a display image's surface is drawn by its
+    // own blits, so the text lands on it the same way as on a memory image.
+    if (graphics == nullptr || !systemFont || string.Empty())
+        return;
+    Image* destination = graphics->destImage;
+    // The placeholder of a Graphics without destination: measuring only.
+    if (destination == nullptr || destination->GetWidth() <= 0 || destination->GetHeight() <= 0)
+        return;
+
+    const host::CodePoints text = ToCodePoints(string);
+    const int32_t textWidth = systemFont->TextWidth(text);
+    const int32_t textHeight = height;
+    if (textWidth <= 0 || textHeight <= 0)
+        return;
+    if (static_cast<int64_t>(textWidth) * textHeight > MaxImageFontPixels)
+        return;
+
+    std::vector<uint32_t> pixels(static_cast<size_t>(textWidth) * static_cast<size_t>(textHeight), 0);
+    auto pass = [&](int32_t ox, int32_t oy, const Color& passColor, int32_t penWidth) {
+        host::CoverageMap map(textWidth, textHeight);
+        systemFont->DrawText(map, ox, oy, text, penWidth);
+        PaintCoverage(pixels, map, passColor);
+    };
+    if (shadowOn) {
+        pass(shadowOffsetX, shadowOffsetY, shadowColor, 0);
+        if (doubleDraw)
+            pass(shadowOffsetX + 1, shadowOffsetY, shadowColor, 0);
+    }
+    // A stroked and filled path: the fill in the text colour, the pen (centred on the glyph
+    // outlines) over it in the outline colour.
+    pass(0, 0, color, 0);
+    if (outlineWidth >= 1)
+        pass(0, 0, outlineColor, outlineWidth);
+    if (doubleDraw)
+        pass(1, 0, color, 0);
+
+    MemoryImage image(app);
+    image.SetBits(std::move(pixels), textWidth, textHeight);
+    graphics->DrawImage(&image, x, y - ascent);
+}
+
+void SysFont::SetLayerColor(const DualString& layerName, const Color& color)
+{
+    if (layerName.CompareNoCase(DualString("Outline")) == 0)
+        outlineColor = color;
+    else if (layerName.CompareNoCase(DualString("Shadow")) == 0)
+        shadowColor = color;
+}
+
+std::unique_ptr<Font> SysFont::Duplicate() const
+{
+    return std::make_unique<SysFont>(*this);
+}
+
+std::unique_ptr<ImageFont> SysFont::CreateImageFont()
+{
+    if (!systemFont)
+        return nullptr;
+    const int charWidth = CharWidth('W');
+    // A font without width or height has no cells to cut glyphs from.
+    if (charWidth <= 0 || height <= 0)
+        return nullptr;
+    const int64_t cellWidth = 2 * static_cast<int64_t>(charWidth);
+    const int64_t imageWidth = 514 * static_cast<int64_t>(charWidth);
+    const int64_t imageHeight = 2 * static_cast<int64_t>(height);
+    if (imageWidth * imageHeight > MaxImageFontPixels)
+        return nullptr;
+    const auto xOffset = static_cast<int32_t>(cellWidth / 4);
+    const int32_t yOffset = height / 2;
+
+    // White text on black: the grey level of each pixel is the text's coverage.
+    host::CoverageMap map(static_cast<int32_t>(imageWidth), static_cast<int32_t>(imageHeight));
+    for (int code = 0; code < 256; ++code) {
+        const std::string character(1, static_cast<char>(code));
+        systemFont->DrawText(map, xOffset + static_cast<int32_t>(code * cellWidth), yOffset,
+                             host::NarrowToCodePoints(character));
+    }
+    std::vector<uint32_t> pixels(map.coverage.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (static_cast<uint32_t>(map.coverage[i]) << 24) | 0x00FFFFFF;
+
+    auto image = std::make_unique<MemoryImage>(app);
+    image->SetBits(std::move(pixels), map.width, map.height);
+    auto font = std::make_unique<ImageFont>(image.release(), true);
+    FontLayer* layer = font->data->GetLayer(0);
+    if (layer == nullptr)
+        return nullptr;
+    layer->ascent = ascent;
+    layer->height = height;
+    for (int code = 0; code < 256; ++code) {
+        CharData& character = layer->GetCharData(code);
+        character.imageRect = Rect(static_cast<int32_t>(code * cellWidth), 0, static_cast<int32_t>(cellWidth),
+                                   map.height);
+        character.offsetX = -xOffset;
+        character.offsetY = -yOffset;
+        character.width = static_cast<int16_t>(std::clamp(CharWidth(code), 0, 0x7FFF));
+    }
+    font->RebuildActiveLayers();
+    font->activeLayersReady = true;
+    return font;
+}
+
+} // namespace Vorn

@@ -78,6 +78,14 @@ void Buffer::FromBytes(const uint8_t* bytes, int count)
     bitLength = count * 8;
 }
 
+bool Buffer::SeekTo(int bitPosition)
+{
+    if (bitPosition < 0 || bitPosition > bitLength)
+        return false;
+    readPosition = bitPosition;
+    return true;
+}
+
 int Buffer::GetDataLen() const
 {
     return (bitLength + 7) / 8;

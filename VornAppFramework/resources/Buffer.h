@@ -27,6 +27,9 @@ public:
     // first). Throws KelException when the block is too large for a 32-bit bit length.
     void FromBytes(const uint8_t* bytes, int count);
     void SeekFront() { readPosition = 0; }
+    // Moves the read position to a bit offset, such as one kept from GetReadPosition. False, with
+    // the position unchanged, for an offset below 0 or past the end of the data.
+    [[nodiscard]] bool SeekTo(int bitPosition);
     bool AtEnd() const { return readPosition >= bitLength; }
     int GetDataLen() const;
     // Null when the buffer is empty; valid until the next write or Clear.

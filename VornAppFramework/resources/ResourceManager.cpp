@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/AsciiCase.h"
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/resources/XMLElement.h"
 #include "VornAppFramework/sound/SoundManager.h"
@@ -145,9 +146,8 @@ ResourceManager::FontRes::~FontRes() = default;
 
 void ResourceManager::FontRes::DeleteResource()
 {
-    // TODO: delete the font once fonts exist; until resource loading creates them no record
-    // holds one, so there is nothing to free yet.
-    assert(font == nullptr);
+    // The font first: a simple font draws from the image.
+    font.reset();
     fontImage.reset();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "KelLib/KelParser.h"
+#include "VornAppFramework/app/DualString.h"
 #include "VornAppFramework/graphics/AnimInfo.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +18,22 @@ namespace Vorn {
 
 class Font;
 class Image;
+class MemoryImage;
 class VornAppBase;
+
+// Thrown by the resource manager's throwing lookups when the id names no loaded resource.
+class ResourceManagerException : public std::exception {
+public:
+    explicit ResourceManagerException(const DualString& text);
+
+    // The message as narrow text, taken when the exception was built.
+    const char* what() const noexcept override;
+
+    DualString message;
+
+private:
+    std::string narrowText;
+};
 
 // The resource manifest ("properties/resources.xml") and its records: every image, sound and font
 // of the program, sorted into named groups, with the defaults, id prefixes and parameter
@@ -25,6 +43,13 @@ class VornAppBase;
 // Paths in the manifest name files inside the data folder (DataFolder): they are resolved against
 // it (and the path prefix in force), and an absolute path or one whose ".." climbs above the data
 // folder fails the parse with the manifest's file and line.
+//
+// Loading turns records into objects, a group at a time or one record per call (so that a loading
+// thread can count progress and stop between resources), and single images on demand. Every
+// failed load is answered false with the error recorded (HadError, GetErrorText). The manager
+// takes no lock of its own: while the loading thread walks one group, the main thread may look up
+// records of groups loaded before, because loading changes only the records' loaded objects,
+// never the maps or lists.
 class ResourceManager : public KelParser {
 public:
     enum class ResKind : int32_t {
@@ -106,8 +131,8 @@ public:
 
         void DeleteResource() override;
 
-        // Owned; null while not loaded.
-        Font* font = nullptr;
+        // Null while not loaded.
+        std::unique_ptr<Font> font;
         // The image of a simple font, owned.
         std::unique_ptr<Image> fontImage;
         std::string imagePath;
@@ -145,7 +170,54 @@ public:
     // Reads the manifest; see the class comment.
     void ParseDocument() override;
 
+    // Clears the error and puts the load cursor on the group's first record; an unknown group
+    // loads as empty.
+    virtual void StartLoadResources(const std::string& group);
+    // Loads the current group's next record that needs it ("!program" records are skipped). True
+    // when one was loaded; false when the group is done, an error is recorded, or the load failed.
+    virtual bool LoadNextResource();
+    // Clears the error and loads the whole group; false when an error was recorded.
+    virtual bool LoadResources(const std::string& group);
+    // Loads the record by its kind unless it is loaded already; then false with skipped set.
+    bool LoadResource(BaseRes& record, bool& skipped);
+    // The image, sound and font records of the group, "!program" records not counted; an empty
+    // name counts every record of the maps.
+    int32_t GetNumResources(const std::string& group) const;
+    int32_t CountGroupResources(const std::string& group, ResKind kind) const;
+
+    // The loaded image; a known record that is not loaded (and not "!program") is loaded now.
+    // Empty for an unknown id or a failed load (which records its error). Never throws.
+    SharedImageRef GetImage(const std::string& id);
+    // The loaded object of a known, loaded record (a sound id of -2 counts). Otherwise the error
+    // "... resource not found: <id>" is recorded and thrown as ResourceManagerException. They
+    // never load. The font belongs to the manager and lives until its record is freed.
+    virtual SharedImageRef GetImageThrow(const std::string& id);
+    virtual int32_t GetSoundThrow(const std::string& id);
+    virtual Font* GetFontThrow(const std::string& id);
+    // The loaded font of a font record, or null; owned by the manager.
+    Font* GetFontRef(const std::string& id) const;
+
+    // Frees the loaded objects of the group (of every record for an empty name); the records
+    // stay and load again on the next group load.
+    virtual void DeleteResources(const std::string& group);
+    // Reads the manifest again, then frees and loads again the records marked reload (every
+    // loaded record with all). An image or font that fails to load gets a placeholder, and the
+    // failures are recorded together; the result is false only when the manifest failed.
+    bool ReloadResources(bool all);
+
 protected:
+    virtual bool DoLoadImage(ImageRes& record);
+    virtual bool DoLoadFont(FontRes& record);
+    // wantedId below 0 lets the sound manager choose the id.
+    virtual bool DoLoadSound(SoundRes& record, int32_t wantedId);
+    // Called after every successful load; a subclass may track them.
+    virtual void ResourceLoaded(BaseRes& record);
+
+    // The records of a group; an empty list for an unknown one.
+    const ResList& GroupList(const std::string& group) const;
+    // A new display image of the given size, or a plain memory image without a display.
+    std::unique_ptr<MemoryImage> NewImage(int32_t imageWidth, int32_t imageHeight) const;
+
     // The parts every entry shares; inserts the new record, or with redefinition allowed updates
     // the record already there. Returns the record the kind's parser fills further.
     virtual RefPtr<BaseRes> ParseCommonResource(const RefPtr<BaseRes>& record, ResMap& map);
@@ -186,8 +258,13 @@ protected:
     ResList allResources;
     // The records of each group, in manifest order.
     std::map<std::string, ResList> groups;
-    // The group being filled; null outside a "Resources" element.
+    // The group being filled (null outside a "Resources" element), then the group being loaded
+    // (null before the first StartLoadResources).
     ResList* curGroupList = nullptr;
+    // The next record of the group being loaded.
+    size_t loadCursor = 0;
+    // What an unknown group loads; kept out of the group map, which loading never changes.
+    ResList noRecords;
 };
 
 } // namespace Vorn

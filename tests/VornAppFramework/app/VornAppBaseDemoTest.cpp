@@ -276,6 +276,46 @@ TEST_F(VornAppBaseDemo, ASyncedReadMeetingAnotherRecordStopsPlayback)
     EXPECT_FALSE(app.widgetManager->appHasFocus);
 }
 
+TEST_F(VornAppBaseDemo, ASyncedRecordAfterTheEventsOfItsUpdateWaitsForItsOperation)
+{
+    // A synced call after an event of its update, as one from the message pump would be.
+    DemoApp recorder;
+    recorder.recordingDemo = true;
+    std::string text = "recorded text";
+    for (int update = 0; update < 8; ++update) {
+        recorder.updateCount = update;
+        if (update == 5)
+            recorder.PostInputEvent(InputEventType::KeyDown, 0x41, 0, 0, nullptr);
+        if (update == 7)
+            recorder.PostInputEvent(InputEventType::KeyUp, 0x41, 0, 0, nullptr);
+        recorder.ProcessInputQueue(false);
+        if (update == 5)
+            recorder.DemoSyncString(text);
+    }
+
+    DemoApp app;
+    app.playingDemo = true;
+    app.demoBuffer = recorder.demoBuffer;
+    app.demoBuffer.SeekFront();
+    std::string played = "live text";
+    for (int update = 0; update < 8; ++update) {
+        app.updateCount = update;
+        app.ProcessDemo();
+        if (update == 5) {
+            EXPECT_TRUE(app.widgetManager->keyDown[0x41]);
+            // The replay holds the record for its operation: the update may not pass it yet.
+            EXPECT_FALSE(app.UpdateApp());
+            app.DemoSyncString(played);
+            // The next pass of the loop replays on, and the update may then move on.
+            app.ProcessDemo();
+            EXPECT_TRUE(app.UpdateApp());
+        }
+    }
+    EXPECT_FALSE(app.demoBroken);
+    EXPECT_EQ(played, "recorded text");
+    EXPECT_FALSE(app.widgetManager->keyDown[0x41]) << "the key-up after the synced record replays";
+}
+
 TEST_F(VornAppBaseDemo, OpenRefusesOtherProgramsAndDamagedFiles)
 {
     std::string header;

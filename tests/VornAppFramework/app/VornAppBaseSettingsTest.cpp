@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -439,6 +440,160 @@ TEST_F(RegistrySettings, ReadsOfTheWrongTypeOrTooLongFailAndLeaveTheOutput)
 }
 
 // The splitting of the process command line into options.
+// Answers a fixed clipboard text.
+class ClipboardPlatform : public Platform {
+public:
+    ClipboardPlatform(VornAppBase* application, std::string text) : Platform(application), clipboard(std::move(text)) {}
+    DualString GetClipboard() override { return DualString(clipboard); }
+
+    std::string clipboard;
+};
+
+// What one run saw of the registry and the clipboard; the same calls while recording and playing.
+struct OutsideReads {
+    double musicVolume = 0.0;
+    bool lastRunClean = true;
+    bool nameRead = false;
+    std::string name;
+    bool missingRead = true;
+    bool firstNameRead = false;
+    DualString firstName;
+    bool tokenRead = false;
+    uint32_t tokenType = 0;
+    uint32_t tokenLength = 0;
+    bool expiryRead = false;
+    bool countRead = false;
+    bool written = false;
+    DualString clipboard;
+};
+
+// Whether text lies in the record stream at any bit offset: payload bytes follow the bit-sized
+// record headers, so they are rarely aligned to the stream's bytes.
+bool StreamHolds(const Buffer& stream, const std::string& text)
+{
+    for (int shift = 0; shift < 8; ++shift) {
+        Buffer shifted = stream;
+        std::string bytes(static_cast<size_t>(std::max(stream.GetDataLen() - 1, 0)), '\0');
+        if (!shifted.SeekTo(shift))
+            return false;
+        shifted.ReadBytes(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+        if (bytes.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+OutsideReads ReadTheOutside(TestApp& app)
+{
+    OutsideReads reads;
+    app.ReadFromRegistry();
+    reads.musicVolume = app.musicVolume;
+    reads.lastRunClean = app.lastRunClean;
+    reads.nameRead = app.RegistryReadString("Sub\\Name", reads.name);
+    std::string missing;
+    reads.missingRead = app.RegistryReadString("Missing", missing);
+    reads.firstNameRead = app.RegistryReadDualString("fb_firstname", reads.firstName);
+    char token[64] = {};
+    reads.tokenLength = sizeof token;
+    reads.tokenRead = app.RegistryRead("fb_authtoken", reads.tokenType, token, reads.tokenLength);
+    int32_t number = 0;
+    reads.expiryRead = app.RegistryReadInteger("fb_authexp", number);
+    // Value names compare without case: this is the stored "fb_logincount".
+    reads.countRead = app.RegistryReadInteger("FB_LoginCount", number);
+    reads.written = app.RegistryWriteString("Sub\\Name", "Zed");
+    reads.clipboard = app.GetClipboard();
+    return reads;
+}
+
+TEST_F(RegistrySettings, APlayedDemoReadsTheRecordedRegistryWithoutTouchingIt)
+{
+    const std::string firstName = "Zo\xEB";
+    const std::string token = "secret-token";
+    ASSERT_TRUE(StoreNumber(FullKey, "MusicVolume", 40));
+    ASSERT_TRUE(StoreNumber(FullKey, "InProgress", 1));
+    ASSERT_TRUE(RegistryWriteValue(FullKey + "\\Sub", "Name", RegistryTypeString, "Zoe", 3, false));
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "fb_firstname", RegistryTypeString, firstName.data(), Size(firstName),
+                                   false));
+    ASSERT_TRUE(RegistryWriteValue(FullKey, "fb_authtoken", RegistryTypeBinary, token.data(), Size(token), false));
+    ASSERT_TRUE(StoreNumber(FullKey, "fb_authexp", 1234567));
+    ASSERT_TRUE(StoreNumber(FullKey, "fb_logincount", 9));
+
+    app.recordingDemo = true;
+    app.platform = std::make_unique<ClipboardPlatform>(&app, "copied secret");
+    const OutsideReads recorded = ReadTheOutside(app);
+    EXPECT_DOUBLE_EQ(recorded.musicVolume, 0.40);
+    EXPECT_FALSE(recorded.lastRunClean);
+    EXPECT_EQ(recorded.name, "Zoe");
+    EXPECT_FALSE(recorded.missingRead);
+    EXPECT_EQ(recorded.firstName, DualString(firstName));
+    EXPECT_EQ(recorded.tokenLength, Size(token));
+    EXPECT_TRUE(recorded.expiryRead);
+    EXPECT_TRUE(recorded.countRead);
+    EXPECT_EQ(recorded.clipboard, "copied secret");
+    // The player's private values and clipboard never reach the file.
+    EXPECT_TRUE(StreamHolds(app.demoBuffer, "Zoe")) << "the search finds what is recorded";
+    for (const std::string& secret : { firstName, token, std::string("copied"), std::string("\x87\xD6\x12", 3) })
+        EXPECT_FALSE(StreamHolds(app.demoBuffer, secret)) << secret;
+
+    host::MemorySettingsStore emptied;
+    const host::SettingsStoreScope emptiedScope = host::InstallSettingsStore(emptied);
+    TestApp player;
+    player.registryKey = GameKey;
+    player.playingDemo = true;
+    player.platform = std::make_unique<ClipboardPlatform>(&player, "live text");
+    player.demoBuffer = app.demoBuffer;
+    player.demoBuffer.SeekFront();
+    const OutsideReads played = ReadTheOutside(player);
+    EXPECT_EQ(player.popups, std::vector<std::string> {});
+    EXPECT_TRUE(player.demoBuffer.GetBitLength() - player.demoBuffer.GetReadPosition() < 8) << "all consumed";
+
+    EXPECT_DOUBLE_EQ(played.musicVolume, 0.40);
+    EXPECT_FALSE(played.lastRunClean);
+    EXPECT_TRUE(played.nameRead);
+    EXPECT_EQ(played.name, "Zoe");
+    EXPECT_FALSE(played.missingRead);
+    EXPECT_TRUE(played.written);
+    // Empty values of their types: the texts are empty, an empty number is no number.
+    EXPECT_TRUE(played.firstNameRead);
+    EXPECT_TRUE(played.firstName.Empty());
+    EXPECT_TRUE(played.tokenRead);
+    EXPECT_EQ(played.tokenType, RegistryTypeBinary);
+    EXPECT_EQ(played.tokenLength, 0u);
+    EXPECT_FALSE(played.expiryRead);
+    EXPECT_FALSE(played.countRead);
+    EXPECT_TRUE(played.clipboard.Empty());
+
+    for (const bool machineWide : { false, true })
+        EXPECT_FALSE(emptied.HasKey(machineWide ? host::SettingsHive::LocalMachine : host::SettingsHive::CurrentUser,
+                                    "SOFTWARE"));
+    // Erasing is not in the demo, and a played demo still leaves the registry alone.
+    ASSERT_TRUE(StoreNumber(FullKey, "Is3D", 1));
+    EXPECT_TRUE(player.RegistryEraseValue("Is3D"));
+    EXPECT_EQ(StoredNumber(FullKey, "Is3D"), 1);
+}
+
+TEST_F(RegistrySettings, APlayedDemoThatIsClosedOrMeetsAnotherRecordGivesDefaults)
+{
+    app.recordingDemo = true;
+    ASSERT_TRUE(StoreNumber(FullKey, "Number", 5));
+    int32_t number = 0;
+    ASSERT_TRUE(app.RegistryReadInteger("Number", number));
+
+    TestApp player;
+    player.registryKey = GameKey;
+    player.playingDemo = true;
+    player.demoBuffer = app.demoBuffer;
+    player.demoBuffer.SeekFront();
+    // The recording holds a read; a write finds it and stops playback instead of misreading.
+    EXPECT_TRUE(player.RegistryWriteInteger("Number", 6));
+    ASSERT_EQ(player.popups.size(), 1u);
+    EXPECT_NE(player.popups[0].find("expected record type 12 but found record type 11"), std::string::npos);
+    number = 7;
+    EXPECT_FALSE(player.RegistryReadInteger("Number", number));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(StoredNumber(FullKey, "Number"), 5);
+}
+
 TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
 {
     using Options = std::vector<std::pair<std::string, std::string>>;

@@ -253,6 +253,43 @@ TEST(Buffer, ClearEmptiesAndRewinds)
     EXPECT_EQ(BytesOf(buffer), std::vector<uint8_t>{7});
 }
 
+TEST(Buffer, SeekToReturnsToAKeptBitPositionAndNeverPastTheData)
+{
+    // 13 bits of data: a 5-bit mark, then a byte that straddles the first byte boundary.
+    Buffer buffer;
+    buffer.WriteNumBits(0x15, 5);
+    buffer.WriteByte(0xA7);
+    EXPECT_EQ(buffer.ReadNumBits(5, false), 0x15);
+    const int mark = buffer.GetReadPosition();
+    EXPECT_EQ(buffer.ReadByte(), 0xA7);
+    ASSERT_TRUE(buffer.SeekTo(mark));
+    EXPECT_EQ(buffer.ReadByte(), 0xA7) << "the same bits again";
+
+    struct Row {
+        const char* name;
+        int position;
+        bool moves;
+    };
+    static const Row rows[] = {
+        { "start", 0, true },
+        { "last bit", 12, true },
+        { "end of the data", 13, true },
+        { "one past the end", 14, false },
+        { "padding of the last byte", 16, false },
+        { "negative", -1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(buffer.SeekTo(5));
+        EXPECT_EQ(buffer.SeekTo(row.position), row.moves);
+        EXPECT_EQ(buffer.GetReadPosition(), row.moves ? row.position : 5);
+    }
+    ASSERT_TRUE(buffer.SeekTo(13));
+    EXPECT_TRUE(buffer.AtEnd());
+    EXPECT_FALSE(Buffer().SeekTo(1));
+    EXPECT_TRUE(Buffer().SeekTo(0));
+}
+
 TEST(Buffer, WritesAfterReplacingTheBytesStayInsideTheVector)
 {
     // FromBytes keeps the cursors, so the write position may no longer be the end of the data.
