@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +11,6 @@
 namespace Vorn {
 
 namespace {
-
-// Truncation toward zero, saturated: a bound far outside the int range (or NaN from a broken
-// matrix) must not make the cast undefined.
-int32_t TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 bool ApplicationIs3D()
 {
@@ -54,7 +42,7 @@ Rect CalcBoundsImage::GetBoundsRect() const
     // In float, as the bounds are kept: (0.2, 0.2) to (9.7, 9.7) must come out 10 wide.
     const float boundsWidth = maxX - minX + 0.5f;
     const float boundsHeight = maxY - minY + 0.5f;
-    return Rect(TruncToInt(minX), TruncToInt(minY), TruncToInt(boundsWidth), TruncToInt(boundsHeight));
+    return Rect(TruncToInt32(minX), TruncToInt32(minY), TruncToInt32(boundsWidth), TruncToInt32(boundsHeight));
 }
 
 void CalcBoundsImage::AddRect(double x, double y, double w, double h)

@@ -21,13 +21,7 @@ Image& EmptyDestination()
 
 int32_t Graphics::TruncToInt(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
+    return TruncToInt32(value);
 }
 
 Graphics::Graphics(Image* destination)

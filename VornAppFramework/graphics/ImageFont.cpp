@@ -19,21 +19,9 @@ namespace {
 
 constexpr int MetricUnset = 1000000;
 
-// Conversion toward zero, clamped to the int range so that no scale can overflow it.
-int TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int RoundToInt(double value)
 {
-    return TruncToInt(value + 0.5);
+    return TruncToInt32(value + 0.5);
 }
 
 std::string UpperCase(std::string text)
@@ -525,7 +513,7 @@ void ImageFont::AddLayersFrom(FontData& fontData, float layerScale)
         if (active->GetImage() != nullptr) {
             const double s = layerScale;
             const int layerHeight = layer.height != 0 ? layer.height : layer.defaultHeight;
-            ascent = std::max(ascent, TruncToInt(s * layer.ascent));
+            ascent = std::max(ascent, TruncToInt32(s * layer.ascent));
             height = std::max(height, RoundToInt(s * layerHeight));
             ascentPadding = std::min(ascentPadding, RoundToInt(s * layer.ascentPadding));
             lineSpacingOffset = std::min(lineSpacingOffset, RoundToInt(s * layer.lineSpacingOffset));
@@ -546,8 +534,8 @@ void ImageFont::BuildScaledLayerImage(ActiveFontLayer& layer, float layerScale)
     int64_t totalWidth = 0;
     int64_t maxHeight = 0;
     for (const CharData& record : characters) {
-        const int w = std::max(0, TruncToInt(static_cast<double>(layerScale) * record.imageRect.width));
-        const int h = std::max(0, TruncToInt(static_cast<double>(layerScale) * record.imageRect.height));
+        const int w = std::max(0, TruncToInt32(static_cast<double>(layerScale) * record.imageRect.width));
+        const int h = std::max(0, TruncToInt32(static_cast<double>(layerScale) * record.imageRect.height));
         // Beyond the largest image the program makes, the scaled copy is not built.
         if (totalWidth + w > ImageLib::MaxImageSide || h > ImageLib::MaxImageSide)
             return;

@@ -17,18 +17,6 @@ namespace Vorn {
 
 namespace {
 
-// Conversion toward zero, clamped to the int range.
-int TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int16_t Low16(int value)
 {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
@@ -437,8 +425,8 @@ bool FontCommandRunner::Colour(size_t index, bool forAdd, Color& out)
     std::vector<double> parts;
     if (!data.DataToDoubleVector(element, parts) || parts.size() < 4)
         return false;
-    out = Color(TruncToInt(parts[0] * 255), TruncToInt(parts[1] * 255), TruncToInt(parts[2] * 255),
-                TruncToInt(parts[3] * 255));
+    out = Color(TruncToInt32(parts[0] * 255), TruncToInt32(parts[1] * 255), TruncToInt32(parts[2] * 255),
+                TruncToInt32(parts[3] * 255));
     return true;
 }
 
@@ -482,7 +470,7 @@ bool FontCommandRunner::LayerSetSpacingMult()
     if (!Double(2, factor))
         return TypeError();
     for (CharData& record : layer->characters)
-        record.width = Low16(TruncToInt(record.width * factor + 0.5));
+        record.width = Low16(TruncToInt32(record.width * factor + 0.5));
     return true;
 }
 
@@ -496,7 +484,7 @@ bool FontCommandRunner::LayerSetSpacingAdd()
         return TypeError();
     for (CharData& record : layer->characters) {
         if (record.width != 0 || record.imageRect.width != 0)
-            record.width = Low16(TruncToInt(record.width + amount));
+            record.width = Low16(TruncToInt32(record.width + amount));
     }
     return true;
 }

@@ -55,19 +55,6 @@ int32_t SaturateToInt(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Truncation toward zero, saturated: a scaled advance with an absurd spacing must not make the
-// cast undefined.
-int32_t TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
-
 int BucketOf(int64_t order)
 {
     return static_cast<int>(std::clamp<int64_t>(order + 128, 0, BucketCount - 1));
@@ -101,12 +88,12 @@ int32_t LayerAdvance(const ActiveFontLayer& layer, int ch, int previous)
     if (previous == 0) {
         if (s == 1.0f)
             return record.width;
-        return TruncToInt(static_cast<double>(s) * record.width + 0.5);
+        return TruncToInt32(static_cast<double>(s) * record.width + 0.5);
     }
     const int64_t step = int64_t{record.width} + record.GetKern(previous) + layer.spacing;
     if (s == 1.0f)
         return SaturateToInt(step);
-    return TruncToInt(static_cast<double>(step) * s + 0.5);
+    return TruncToInt32(static_cast<double>(step) * s + 0.5);
 }
 
 } // namespace
@@ -224,10 +211,10 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                 const float offsetX = static_cast<float>(int64_t{base.offsetX} + record.offsetX);
                 if (previous == 0) {
                     glyphX = offsetX * s + static_cast<float>(penX);
-                    advanceEnd = TruncToInt(static_cast<double>(s) * record.width + 0.5 + penX);
+                    advanceEnd = TruncToInt32(static_cast<double>(s) * record.width + 0.5 + penX);
                 } else {
                     const int64_t step = int64_t{record.width} + kern + layer->spacing;
-                    advanceEnd = TruncToInt(static_cast<double>(step) * s + 0.5 + penX);
+                    advanceEnd = TruncToInt32(static_cast<double>(step) * s + 0.5 + penX);
                     glyphX = (offsetX - static_cast<float>(record.width)) * s + static_cast<float>(advanceEnd);
                 }
                 glyphY = static_cast<float>(y) -
@@ -282,7 +269,7 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                     g->DrawImageF(command->image, command->x + floatOffsetX, command->y + floatOffsetY,
                                   command->srcRect);
                 else
-                    g->DrawImage(command->image, TruncToInt(command->x), TruncToInt(command->y), command->srcRect);
+                    g->DrawImage(command->image, TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect);
             } else {
                 Matrix3 matrix;
                 matrix.Scale(command->drawWidth / static_cast<float>(command->srcRect.width),
