@@ -229,6 +229,7 @@ void BlendRowReference(Row src, uint32_t* dest, size_t width, const Blend& blend
 // Row kernels of the vector path: count pixels of src blended into dest, each giving exactly the
 // bits of its reference form above.
 using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
+using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint);
 
 struct RowKernels {
     // OverOpaque over a partial-alpha run.
@@ -239,6 +240,9 @@ struct RowKernels {
     RowKernel addPlain = nullptr;
     // Writes AdditiveAddend of each source pixel to dest (which is not read).
     RowKernel additiveAddend = nullptr;
+    // OverGrey and OverTinted with the given tint.
+    TintedRowKernel overGrey = nullptr;
+    TintedRowKernel overTinted = nullptr;
 };
 
 uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
@@ -314,14 +318,35 @@ void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
         dest[i] = Vorn::OverOpaque(src[i], dest[i]);
 }
 
-// m = dA + (255 - dA) x sA / 255 with the exact division t / 255 = (t + 1 + (t >> 8)) >> 8 for
-// t <= 65025; v = sA x 255 / m by a float division, whose quotient never rounds across a whole
-// number for these operands. The tests hold both to the reference over every alpha pair.
+// t / 255 for t <= 65025, exactly: (t + 1 + (t >> 8)) >> 8.
+__m128i DivideBy255(__m128i t)
+{
+    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, _mm_set1_epi32(1)), _mm_srli_epi32(t, 8)), 8);
+}
+
+// The new alpha m = dA + (255 - dA) x a / 255 and the source's share v = a x 255 / m of the
+// general normal blend, for the weights a (0..255, one per 32-bit lane). v comes from a float
+// division, whose quotient never rounds across a whole number for these operands. The tests
+// hold both to the reference over every alpha pair. Where a is 0 they are not used.
+void NewAlphaAndShare(__m128i a, __m128i d, __m128i& m, __m128i& v)
+{
+    const __m128i c255 = _mm_set1_epi32(255);
+    const __m128i dA = _mm_srli_epi32(d, 24);
+    m = c255;
+    v = a;
+    // Over opaque pixels m is 255 and v the source alpha.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(dA, c255)) == 0xFFFF)
+        return;
+    // The operands sit in the low words, so word products serve.
+    m = _mm_add_epi32(dA, DivideBy255(_mm_mullo_epi16(_mm_sub_epi32(c255, dA), a)));
+    const __m128i divisor =
+        _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi32(m, _mm_setzero_si128()), _mm_set1_epi32(1)));
+    v = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(a, c255)), _mm_cvtepi32_ps(divisor)));
+}
+
 void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i c255 = _mm_set1_epi32(255);
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = Load(src + i);
@@ -330,23 +355,72 @@ void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
         if (_mm_movemask_epi8(transparent) == 0xFFFF)
             continue;
         const __m128i d = Load(dest + i);
-        const __m128i dA = _mm_srli_epi32(d, 24);
-        __m128i m = c255;
-        __m128i v = sA;
-        // Over opaque pixels m is 255 and v the source alpha.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(dA, c255)) != 0xFFFF) {
-            // The operands sit in the low words, so word products serve.
-            const __m128i t = _mm_mullo_epi16(_mm_sub_epi32(c255, dA), sA);
-            m = _mm_add_epi32(dA, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, one), _mm_srli_epi32(t, 8)), 8));
-            const __m128i divisor = _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi32(m, zero), one));
-            v = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(sA, c255)), _mm_cvtepi32_ps(divisor)));
-        }
+        __m128i m = zero;
+        __m128i v = zero;
+        NewAlphaAndShare(sA, d, m, v);
         const __m128i blended =
             _mm_or_si128(BlendColours(s, d, _mm_or_si128(v, _mm_slli_epi32(v, 16))), _mm_slli_epi32(m, 24));
         Store(dest + i, _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended)));
     }
     for (; i < count; ++i)
         dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// (p x w) >> 8 of words p and w whose product needs 24 bits but whose result fits a word.
+__m128i ProductShifted(__m128i p, __m128i w)
+{
+    return _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(p, w), 8), _mm_slli_epi16(_mm_mulhi_epu16(p, w), 8));
+}
+
+// The tinted normal blend: a = sA x tA / 255, m and v as above. With the tint channel t of each
+// colour channel, y = (s x t x v) >> 8, or ((s x t) >> 8) x v for red and blue of a grey tint;
+// red and green are (y + d x (256 - v)) >> 8, blue is y >> 8 + (d x (256 - v)) >> 8. Every sum
+// stays below 255 x 256, so all of it fits the words of the packed pixels.
+template <bool Grey>
+void OverTintedRow(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes = Splat(0x00FF00FF);
+    const __m128i tintBlueRed = Splat(tint.r << 16 | tint.b);
+    const __m128i tintGreen = Splat(tint.g);
+    const __m128i tintAlpha = Splat(tint.a);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(src + i);
+        const __m128i a = DivideBy255(_mm_mullo_epi16(_mm_srli_epi32(s, 24), tintAlpha));
+        const __m128i transparent = _mm_cmpeq_epi32(a, zero);
+        if (_mm_movemask_epi8(transparent) == 0xFFFF)
+            continue;
+        const __m128i d = Load(dest + i);
+        __m128i m = zero;
+        __m128i v = zero;
+        NewAlphaAndShare(a, d, m, v);
+        const __m128i w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
+        // In the green-alpha words the alpha's tint is 0; its result is masked off anyway.
+        const __m128i pRb = _mm_mullo_epi16(_mm_and_si128(s, lowBytes), tintBlueRed);
+        const __m128i pGa = _mm_mullo_epi16(_mm_srli_epi16(s, 8), tintGreen);
+        __m128i yRb = zero;
+        if constexpr (Grey)
+            yRb = _mm_mullo_epi16(_mm_srli_epi16(pRb, 8), w);
+        else
+            yRb = ProductShifted(pRb, w);
+        const __m128i yGa = ProductShifted(pGa, w);
+        const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
+        const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
+        const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
+        const __m128i blue =
+            _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
+        const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
+        const __m128i blended = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(green, _mm_slli_epi32(m, 24)));
+        Store(dest + i, _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended)));
+    }
+    for (; i < count; ++i) {
+        if constexpr (Grey)
+            dest[i] = Vorn::OverGrey {tint.r, tint.a}(src[i], dest[i]);
+        else
+            dest[i] = Vorn::OverTinted {tint}(src[i], dest[i]);
+    }
 }
 
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
@@ -530,8 +604,13 @@ namespace avx2 {
 const RowKernels* VectorKernels()
 {
 #if defined(__SSE2__)
-    static const RowKernels sse2Kernels {sse2::OverOpaque, sse2::OverWhite, sse2::AddPlain, sse2::AdditiveAddends};
-    static const RowKernels avx2Kernels {avx2::OverOpaque, avx2::OverWhite, avx2::AddPlain, avx2::AdditiveAddends};
+    static const RowKernels sse2Kernels {sse2::OverOpaque,        sse2::OverWhite,
+                                         sse2::AddPlain,          sse2::AdditiveAddends,
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>};
+    // The tinted blends have no AVX2 form; the SSE2 one serves.
+    static const RowKernels avx2Kernels {avx2::OverOpaque,        avx2::OverWhite,
+                                         avx2::AddPlain,          avx2::AdditiveAddends,
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return &avx2Kernels;
@@ -682,6 +761,13 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
                     kernelArea(kernels->overWhite, pixels);
                 else
                     BlendArea(pixels, destBits, destPitch, area, OverWhite);
+            } else if (kernels != nullptr) {
+                const TintedRowKernel kernel = tint.IsGrey() ? kernels->overGrey : kernels->overTinted;
+                ForEachRow(pixels, destBits, destPitch, area,
+                           [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
+                               if constexpr (std::is_same_v<decltype(row), BitsRow>)
+                                   kernel(row.pixels, destRow, rowWidth, tint);
+                           });
             } else if (tint.IsGrey()) {
                 BlendArea(pixels, destBits, destPitch, area, OverGrey {tint.r, tint.a});
             } else {

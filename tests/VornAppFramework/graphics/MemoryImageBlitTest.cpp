@@ -267,6 +267,9 @@ const PathCase PathCases[] = {
     {"untinted general", Color::White, 0, DestFlags::Translucent},
     {"grey", Color(200, 200, 200, 180), 0, DestFlags::Translucent},
     {"coloured", Color(30, 140, 250, 220), 0, DestFlags::Translucent},
+    {"grey, opaque tint", Color(90, 90, 90), 0, DestFlags::Translucent},
+    {"coloured, opaque tint", Color(255, 0, 128), 0, DestFlags::Translucent},
+    {"coloured, tint alpha 1", Color(200, 100, 50, 1), 0, DestFlags::Translucent},
     {"additive", Color::White, 1, DestFlags::Opaque},
     {"additive tinted", Color(30, 140, 250, 220), 1, DestFlags::Opaque},
 };
@@ -321,6 +324,63 @@ TEST_F(BlitPaths, AllAlphaPairs)
         SCOPED_TRACE(row.name);
         ExpectSameAsReference(*source, destPixels, 256, 256, row.flags, 0, 0, Rect(0, 0, 256, 256), row.color,
                               row.drawMode);
+    }
+}
+
+// The tinted normal blend scales the source alpha by the tint's first: every source alpha
+// against every destination alpha at every tint alpha, with random channels and tints, grey
+// and coloured.
+TEST_F(BlitPaths, TintedBlendAtEveryAlphaTriple)
+{
+    std::mt19937 random(777);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    auto nextChannel = [&]() { return static_cast<int32_t>(next() & 0xFF); };
+    std::vector<uint32_t> sourcePixels(256 * 256);
+    std::vector<uint32_t> destPixels(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y) {
+        for (uint32_t x = 0; x < 256; ++x) {
+            sourcePixels[y * 256 + x] = x << 24 | (next() & 0xFFFFFF);
+            destPixels[y * 256 + x] = y << 24 | (next() & 0xFFFFFF);
+        }
+    }
+    auto source = NewImage(256, 256, sourcePixels);
+    for (int32_t tintAlpha = 0; tintAlpha < 256; ++tintAlpha) {
+        SCOPED_TRACE(tintAlpha);
+        const int32_t grey = nextChannel();
+        const Color colours[] = {Color(grey, grey, grey, tintAlpha),
+                                 Color(nextChannel(), nextChannel(), nextChannel(), tintAlpha)};
+        for (const Color& color : colours)
+            ExpectSameAsReference(*source, destPixels, 256, 256, DestFlags::Translucent, 0, 0, Rect(0, 0, 256, 256),
+                                  color, 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every source channel against every tint channel at chosen source alphas, over opaque pixels
+// of random channels (so v is the scaled alpha); tint channels out of range are clamped first.
+TEST_F(BlitPaths, TintedBlendAtEveryChannelAndTintPair)
+{
+    std::mt19937 random(4242);
+    std::vector<uint32_t> destPixels(256 * 256);
+    for (uint32_t& p : destPixels)
+        p = 0xFF000000 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+    std::vector<uint32_t> sourcePixels(256 * 256);
+    for (uint32_t alpha : {1u, 2u, 37u, 128u, 200u, 254u, 255u}) {
+        SCOPED_TRACE(alpha);
+        for (uint32_t y = 0; y < 256; ++y)
+            for (uint32_t x = 0; x < 256; ++x)
+                sourcePixels[y * 256 + x] = alpha << 24 | x << 16 | x << 8 | x;
+        auto source = NewImage(256, 256, sourcePixels);
+        for (int32_t t = -1; t <= 256; ++t) {
+            SCOPED_TRACE(t);
+            const Color colours[] = {Color(t, t, t), Color(t, 255 - t, t / 2), Color(t, t, t, 128)};
+            for (const Color& color : colours)
+                ExpectSameAsReference(*source, destPixels, 256, 256, DestFlags::Translucent, 0, 0,
+                                      Rect(0, 0, 256, 256), color, 0);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
