@@ -306,19 +306,26 @@ TEST_F(BlitPaths, AllChannelPairsAtEveryAlpha)
     }
 }
 
+// 256 x 256 pixels with random channels: source alpha = column, destination alpha = row.
+void FillAlphaPairs(std::mt19937& random, std::vector<uint32_t>& sourcePixels, std::vector<uint32_t>& destPixels)
+{
+    sourcePixels.assign(256 * 256, 0);
+    destPixels.assign(256 * 256, 0);
+    for (uint32_t y = 0; y < 256; ++y) {
+        for (uint32_t x = 0; x < 256; ++x) {
+            sourcePixels[y * 256 + x] = x << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+            destPixels[y * 256 + x] = y << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+        }
+    }
+}
+
 // Every pair of source and destination alpha, with random channels.
 TEST_F(BlitPaths, AllAlphaPairs)
 {
     std::mt19937 random(12345);
-    auto next = [&]() { return static_cast<uint32_t>(random()); };
-    std::vector<uint32_t> sourcePixels(256 * 256);
-    std::vector<uint32_t> destPixels(256 * 256);
-    for (uint32_t y = 0; y < 256; ++y) {
-        for (uint32_t x = 0; x < 256; ++x) {
-            sourcePixels[y * 256 + x] = x << 24 | (next() & 0xFFFFFF);
-            destPixels[y * 256 + x] = y << 24 | (next() & 0xFFFFFF);
-        }
-    }
+    std::vector<uint32_t> sourcePixels;
+    std::vector<uint32_t> destPixels;
+    FillAlphaPairs(random, sourcePixels, destPixels);
     auto source = NewImage(256, 256, sourcePixels);
     for (const PathCase& row : PathCases) {
         SCOPED_TRACE(row.name);
@@ -335,14 +342,9 @@ TEST_F(BlitPaths, TintedBlendAtEveryAlphaTriple)
     std::mt19937 random(777);
     auto next = [&]() { return static_cast<uint32_t>(random()); };
     auto nextChannel = [&]() { return static_cast<int32_t>(next() & 0xFF); };
-    std::vector<uint32_t> sourcePixels(256 * 256);
-    std::vector<uint32_t> destPixels(256 * 256);
-    for (uint32_t y = 0; y < 256; ++y) {
-        for (uint32_t x = 0; x < 256; ++x) {
-            sourcePixels[y * 256 + x] = x << 24 | (next() & 0xFFFFFF);
-            destPixels[y * 256 + x] = y << 24 | (next() & 0xFFFFFF);
-        }
-    }
+    std::vector<uint32_t> sourcePixels;
+    std::vector<uint32_t> destPixels;
+    FillAlphaPairs(random, sourcePixels, destPixels);
     auto source = NewImage(256, 256, sourcePixels);
     for (int32_t tintAlpha = 0; tintAlpha < 256; ++tintAlpha) {
         SCOPED_TRACE(tintAlpha);
