@@ -230,10 +230,10 @@ void BlendRowReference(Row src, uint32_t* dest, size_t width, const Blend& blend
 // bits of its reference form above.
 using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
 using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint);
+// RunLengthRow over 32-bit source pixels, with runs the source's run lengths for that row.
+using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
 
 struct RowKernels {
-    // OverOpaque over a partial-alpha run.
-    RowKernel overOpaque = nullptr;
     RowKernel overWhite = nullptr;
     // AddPlain assumes the standard add8 table, so it saturates instead. A source with partial
     // alpha adds through it too, from its cached addend.
@@ -243,6 +243,8 @@ struct RowKernels {
     // OverGrey and OverTinted with the given tint.
     TintedRowKernel overGrey = nullptr;
     TintedRowKernel overTinted = nullptr;
+    // The untinted run-length walk over an opaque destination.
+    RunLengthRowKernel runLengthRow = nullptr;
 };
 
 uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
@@ -316,6 +318,12 @@ void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
     }
     for (; i < count; ++i)
         dest[i] = Vorn::OverOpaque(src[i], dest[i]);
+}
+
+void RunLengthRow(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width)
+{
+    Vorn::RunLengthRow(BitsRow {src}, runs, dest, width,
+                       [&](size_t first, size_t count) { OverOpaque(src + first, dest + first, count); });
 }
 
 // t / 255 for t <= 65025, exactly: (t + 1 + (t >> 8)) >> 8.
@@ -509,6 +517,24 @@ namespace avx2 {
     return _mm256_or_si256(_mm256_or_si256(red, blue), green);
 }
 
+// The lanes below count enabled, for the masked loads and stores of tails; masked-off lanes are
+// neither read nor written.
+[[gnu::target("avx2")]] __m256i FirstLanes(size_t count)
+{
+    const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count)), index);
+}
+
+[[gnu::target("avx2")]] __m256i LoadFirst(const uint32_t* p, __m256i lanes)
+{
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+}
+
+[[gnu::target("avx2")]] void StoreFirst(uint32_t* p, __m256i lanes, __m256i value)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, value);
+}
+
 [[gnu::target("avx2")]] void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m256i opaque = Splat(0xFF000000);
@@ -517,8 +543,39 @@ namespace avx2 {
         const __m256i s = Load(src + i);
         Store(dest + i, _mm256_or_si256(BlendColours(s, Load(dest + i), AlphaPairs(s)), opaque));
     }
-    for (; i < count; ++i)
-        dest[i] = Vorn::OverOpaque(src[i], dest[i]);
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = LoadFirst(src + i, lanes);
+        const __m256i d = LoadFirst(dest + i, lanes);
+        StoreFirst(dest + i, lanes, _mm256_or_si256(BlendColours(s, d, AlphaPairs(s)), opaque));
+    }
+}
+
+[[gnu::target("avx2")]] void Copy(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(dest + i, Load(src + i));
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        StoreFirst(dest + i, lanes, LoadFirst(src + i, lanes));
+    }
+}
+
+// Glyph rows are a few runs shorter than a vector, so both kinds of run end in one masked step
+// instead of a pixel at a time, and no run costs a call.
+[[gnu::target("avx2")]] void RunLengthRow(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width)
+{
+    size_t i = 0;
+    while (i < width) {
+        const size_t run = std::min<size_t>(std::max<uint8_t>(runs[i], 1), width - i);
+        const uint32_t a = src[i] >> 24;
+        if (a == 255)
+            Copy(src + i, dest + i, run);
+        else if (a != 0)
+            OverOpaque(src + i, dest + i, run);
+        i += run;
+    }
 }
 
 [[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
@@ -604,13 +661,15 @@ namespace avx2 {
 const RowKernels* VectorKernels()
 {
 #if defined(__SSE2__)
-    static const RowKernels sse2Kernels {sse2::OverOpaque,        sse2::OverWhite,
-                                         sse2::AddPlain,          sse2::AdditiveAddends,
-                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>};
+    static const RowKernels sse2Kernels {sse2::OverWhite,
+                                         sse2::AddPlain,            sse2::AdditiveAddends,
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                         sse2::RunLengthRow};
     // The tinted blends have no AVX2 form; the SSE2 one serves.
-    static const RowKernels avx2Kernels {avx2::OverOpaque,        avx2::OverWhite,
-                                         avx2::AddPlain,          avx2::AdditiveAddends,
-                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>};
+    static const RowKernels avx2Kernels {avx2::OverWhite,
+                                         avx2::AddPlain,            avx2::AdditiveAddends,
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                         avx2::RunLengthRow};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return &avx2Kernels;
@@ -742,16 +801,21 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
         };
 
         if (drawMode == 0) {
-            if (runs != nullptr) {
+            if (runs != nullptr && kernels != nullptr) {
+                // Glyph-sized blits spend most of their time here: each row's whole walk is one
+                // kernel call. Offsets rather than stepped pointers, which would pass the buffers' ends.
+                const auto rowWidth = static_cast<size_t>(area.width);
+                size_t srcOffset = static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
+                size_t destOffset = static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
+                for (int32_t r = 0; r < area.height; ++r) {
+                    kernels->runLengthRow(pixels.bits + srcOffset, runs + srcOffset, destBits + destOffset, rowWidth);
+                    srcOffset += pixels.pitch;
+                    destOffset += destPitch;
+                }
+            } else if (runs != nullptr) {
                 ForEachRow(pixels, destBits, destPitch, area,
                            [&](auto row, size_t runOffset, uint32_t* destRow, size_t rowWidth) {
                                RunLengthRow(row, runs + runOffset, destRow, rowWidth, [&](size_t first, size_t count) {
-                                   if constexpr (std::is_same_v<decltype(row), BitsRow>) {
-                                       if (kernels != nullptr) {
-                                           kernels->overOpaque(row.pixels + first, destRow + first, count);
-                                           return;
-                                       }
-                                   }
                                    for (size_t k = first; k < first + count; ++k)
                                        destRow[k] = OverOpaque(row[k], destRow[k]);
                                });

@@ -425,6 +425,37 @@ TEST_F(BlitPaths, RandomRowsOfEveryWidthAndOffset)
     }
 }
 
+// The vector run-length walk blends and copies whole vectors of a run, then its tail: one row
+// per run length up to 24, that length of each alpha class in turn after a lead-in of each length
+// below 8, so every tail length starts at every offset of a vector.
+TEST_F(BlitPaths, RunLengthRunsOfEveryLengthAndStart)
+{
+    std::mt19937 random(7);
+    auto colour = [&]() { return static_cast<uint32_t>(random()) & 0xFFFFFF; };
+    const int width = 8 + 3 * 24;
+    std::vector<uint32_t> sourcePixels;
+    int height = 0;
+    for (int lead = 0; lead < 8; ++lead) {
+        for (int length = 1; length <= 24; ++length, ++height) {
+            std::vector<uint32_t> row;
+            for (int i = 0; i < lead; ++i)
+                row.push_back(0x80000000 | colour());
+            for (uint32_t alpha : {0xFFu, 0x00u, 0x9Cu})
+                for (int i = 0; i < length; ++i)
+                    row.push_back(alpha << 24 | colour());
+            while (row.size() < static_cast<size_t>(width))
+                row.push_back(static_cast<uint32_t>(0x41 + row.size() % 3 * 0x5F) << 24 | colour());
+            sourcePixels.insert(sourcePixels.end(), row.begin(), row.end());
+        }
+    }
+    auto source = NewImage(width, height, sourcePixels);
+    std::vector<uint32_t> destPixels(static_cast<size_t>(width * height));
+    for (uint32_t& p : destPixels)
+        p = 0xFF000000 | colour();
+    ExpectSameAsReference(*source, destPixels, width, height, DestFlags::Opaque, 0, 0, Rect(0, 0, width, height),
+                          Color::White, 0);
+}
+
 // The cached addend of the additive blit: for every alpha and channel value it holds exactly
 // what the per-pixel form adds, whichever path builds it.
 TEST_F(BlitPaths, AdditiveAddendHoldsWhatTheAdditiveBlitAdds)
