@@ -10,17 +10,6 @@ namespace Vorn {
 
 uint16_t ThousandsSeparator = ',';
 
-namespace {
-
-constexpr int FirstBufferSize = 160;
-// The buffer doubles while it is below this, so the largest buffer has 1,310,720 bytes.
-constexpr int GrowLimit = 1000000;
-
-bool IsNarrowSpace(char byte)
-{
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' || byte == '\r';
-}
-
 int HexDigitValue(int ch)
 {
     if (ch >= '0' && ch <= '9')
@@ -30,6 +19,17 @@ int HexDigitValue(int ch)
     if (ch >= 'a' && ch <= 'f')
         return ch - 'a' + 10;
     return -1;
+}
+
+namespace {
+
+constexpr int FirstBufferSize = 160;
+// The buffer doubles while it is below this, so the largest buffer has 1,310,720 bytes.
+constexpr int GrowLimit = 1000000;
+
+bool IsNarrowSpace(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' || byte == '\r';
 }
 
 // vsnprintf always writes a terminating NUL, so a result fits only when it is shorter than the

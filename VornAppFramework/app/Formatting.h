@@ -12,6 +12,8 @@ namespace Vorn {
 extern uint16_t ThousandsSeparator;
 
 // printf-style formatting. The result is always narrow; %s takes narrow NUL-terminated texts.
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(int ch);
 DualString FormatStringArgs(const char* format, va_list args);
 DualString FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 DualString FormatIntString(int value);

@@ -2,6 +2,7 @@
 #include "VornAppFramework/graphics/Graphics.h"
 
 #include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/graphics/Font.h"
 
 #include <algorithm>
@@ -15,17 +16,6 @@ constexpr int Caret = '^';
 // A colour code is a caret, six characters and a closing caret.
 constexpr int ColorCodeLength = 8;
 
-int HexDigit(int ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return 0;
-}
-
 // The red, green and blue of the code whose caret is at index caret (eight characters are
 // there): hex digits, "oldclr" for the starting colour, black for any other word after an "o".
 uint32_t DecodeColorCode(const DualString& text, int caret, uint32_t startRgb)
@@ -34,7 +24,7 @@ uint32_t DecodeColorCode(const DualString& text, int caret, uint32_t startRgb)
         return text.CompareRange(caret + 1, 6, "oldclr") == 0 ? startRgb : 0;
     uint32_t rgb = 0;
     for (int i = 1; i <= 6; ++i)
-        rgb = (rgb << 4) | static_cast<uint32_t>(HexDigit(text.CharAt(caret + i)));
+        rgb = (rgb << 4) | static_cast<uint32_t>(std::max(0, HexDigitValue(text.CharAt(caret + i))));
     return rgb;
 }
 

@@ -1,19 +1,22 @@
 #include "host/process/Process.h"
 
+#include "host/fs/Fs.h"
+
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace Vorn::host {
 
 namespace {
 
-std::string ReadWholeFile(const char* path)
+// The /proc files are small; anything larger is not what they should hold.
+std::string ReadProcFile(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string contents;
+    if (ReadWholeFile(path, contents, 1 << 20) != ReadStatus::Read)
+        return {};
+    return contents;
 }
 
 } // namespace
@@ -31,7 +34,7 @@ std::string ExecutablePath()
 std::vector<std::string> CommandLineArguments()
 {
     // NUL-separated, the last one NUL-terminated too.
-    const std::string raw = ReadWholeFile("/proc/self/cmdline");
+    const std::string raw = ReadProcFile("/proc/self/cmdline");
     std::vector<std::string> arguments;
     size_t start = 0;
     while (start < raw.size()) {
@@ -47,7 +50,7 @@ std::vector<std::string> CommandLineArguments()
 uint64_t ResidentMemoryBytes()
 {
     // The resident set is the second number of statm, in pages.
-    const std::string statm = ReadWholeFile("/proc/self/statm");
+    const std::string statm = ReadProcFile("/proc/self/statm");
     unsigned long long totalPages = 0;
     unsigned long long residentPages = 0;
     if (std::sscanf(statm.c_str(), "%llu %llu", &totalPages, &residentPages) != 2)
