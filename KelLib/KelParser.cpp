@@ -1,8 +1,7 @@
 #include "KelLib/KelParser.h"
 
-#include "VornAppFramework/app/Formatting.h"
-#include "VornAppFramework/app/Paths.h"
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/XMLParser.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
@@ -27,18 +26,18 @@ std::string ToUtf8(const DualString& text)
     return host::Utf16ToUtf8(units);
 }
 
-// The Retry/Cancel box of a failed load, through the application when there is one.
+// The Retry/Cancel box of a failed load, through the installed prompt when there is one.
 int AskRetry(const DualString& text, const DualString& title)
 {
-    if (gVornApp != nullptr)
-        return gVornApp->MsgBox(text, title, host::MB_RETRYCANCEL);
+    if (RetryPrompt* prompt = InstalledRetryPrompt(); prompt != nullptr)
+        return prompt->MsgBox(text, title, host::MB_RETRYCANCEL);
     return host::ShowMessageBox(ToUtf8(text), ToUtf8(title), host::MB_RETRYCANCEL);
 }
 
 [[noreturn]] void ExitAfterCancel()
 {
-    if (gVornApp != nullptr)
-        gVornApp->DoExit(1);
+    if (RetryPrompt* prompt = InstalledRetryPrompt(); prompt != nullptr)
+        prompt->ExitProgram(1);
     // Without an application there is nothing to shut down: end as DoExit does.
     std::fflush(nullptr);
     std::_Exit(1);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/DualString.h"
+#include "KelLib/RetryPrompt.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <cstddef>
@@ -39,7 +40,7 @@ public:
     virtual ~KelParser();
     // Parses the file. With retry, a failure shows the error in a Retry/Cancel box titled with the
     // file's name and " error" until a parse succeeds; Cancel (or any answer but Retry) ends the
-    // process with exit code 1, through the application when there is one.
+    // process with exit code 1, through the installed RetryPrompt when there is one.
     virtual bool LoadFile(const std::string& path, bool retry);
 
     // Parses one document; false when an error was recorded.

@@ -1,6 +1,6 @@
 // Bitmap font drawing against the same glyph cells drawn as plain blits and against FreeType
 // rendering the text afresh for every glyph: 2,000 glyphs of 16 pixels a frame.
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"

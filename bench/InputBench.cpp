@@ -1,5 +1,5 @@
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
 
 #include <benchmark/benchmark.h>
 

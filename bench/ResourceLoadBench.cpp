@@ -3,13 +3,13 @@
 // manager's cost over decoding is the shared-image table, the display image, the record options
 // and one call per record.
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/PakWriter.h"
-#include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
 #include <benchmark/benchmark.h>

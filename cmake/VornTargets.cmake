@@ -28,9 +28,15 @@ function(vorn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   vorn_apply_settings(${name})
-  # The framework's folders call each other (the application object owns what draws and loads, and
-  # those reach it back through gVornApp), so the static libraries form cycles: repeat them enough.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
+endfunction()
+
+# vorn_extend_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...]): adds the
+# current folder's files to a library made in another folder of the same layer.
+function(vorn_extend_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  target_sources(${name} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 

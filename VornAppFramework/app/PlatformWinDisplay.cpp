@@ -1,8 +1,8 @@
 #include "VornAppFramework/app/PlatformWin.h"
 
-#include "VornAppFramework/app/Formatting.h"
-#include "VornAppFramework/app/LockSection.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DDInterface.h"

@@ -1,7 +1,7 @@
 #include "VornAppFramework/app/PlatformWin.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"

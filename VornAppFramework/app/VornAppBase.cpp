@@ -1,11 +1,12 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundInstance.h"
@@ -13,7 +14,6 @@
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
-#include "VornAppFramework/resources/ImageLib.h"
 
 #include <algorithm>
 
@@ -61,9 +61,12 @@ VornAppBase::VornAppBase()
         add8[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
 
     // The platform, the user-data store and the loaders reach the application through gVornApp
-    // while this constructor still runs.
+    // while this constructor still runs; images, fonts and section parsers through the interfaces
+    // installed with it.
     platform = std::make_unique<Platform>(this);
     gVornApp = this;
+    SetDefaultImageRegistry(this);
+    SetRetryPrompt(this);
     userData = std::make_unique<UserDataMgr>();
     ImageLib::InstallLoaders();
     TriFillInitTable();
@@ -388,6 +391,16 @@ bool VornAppBase::Is3DAccelerated()
 bool VornAppBase::IsResizable()
 {
     return resizable;
+}
+
+void VornAppBase::SharedImageReleased()
+{
+    sharedImagesDirty = true;
+}
+
+const uint8_t* VornAppBase::SaturationTable() const
+{
+    return add8.data();
 }
 
 void VornAppBase::AddMemoryImage(MemoryImage* image)

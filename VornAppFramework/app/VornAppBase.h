@@ -1,10 +1,13 @@
 #pragma once
 
+#include "KelLib/RetryPrompt.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/base/Ratio.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/SharedImage.h"
-#include "VornAppFramework/app/DualString.h"
-#include "VornAppFramework/app/LockSection.h"
-#include "VornAppFramework/graphics/Ratio.h"
 #include "VornAppFramework/resources/Buffer.h"
+#include "VornAppFramework/resources/PropertyStore.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
 #include "VornAppFramework/widgets/DialogListener.h"
 
@@ -91,9 +94,16 @@ struct AppRequest {
 };
 
 // The application object: exactly one per process, made by the game's application class, which
-// derives from it and fills its hooks. Everything else reaches it through gVornApp. Fields are
-// public because the platform, the display and the loaders read and set them.
-class VornAppBase : public ButtonListener, public DialogListener {
+// derives from it and fills its hooks. The application tier reaches it through gVornApp; the
+// layers below reach it only through the interfaces it implements and installs for its lifetime:
+// the image registry of graphics, the property store of the properties reader and the retry
+// prompt of the section parser. Fields are public because the platform, the display and the
+// loaders read and set them.
+class VornAppBase : public ButtonListener,
+                    public DialogListener,
+                    public ImageRegistry,
+                    public PropertyStore,
+                    public RetryPrompt {
 public:
     VornAppBase();
     VornAppBase(const VornAppBase&) = delete;
@@ -142,8 +152,8 @@ public:
     virtual int AppEvent(int code, AppRequest& request);
     virtual void BeginPopup();
     virtual void EndPopup();
-    virtual int MsgBox(const DualString& text, const DualString& title, int flags);
-    virtual void Popup(const DualString& text, bool fatal);
+    int MsgBox(const DualString& text, const DualString& title, int flags) override;
+    void Popup(const DualString& text, bool fatal) override;
     // Deletes the object once the update pass at the current nesting depth, or a shallower one,
     // has ended; takes ownership.
     virtual void SafeDeleteLater(Widget* object);
@@ -178,8 +188,8 @@ public:
     virtual MemoryImage* GetImage(ImageLoadRequest& request, bool commit, bool useCache);
     // The platform's image for the display, owned by the caller; null without a display.
     DDImage* CreateDisplayImage();
-    virtual void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
-                                bool& created, bool useCache);
+    void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
+                        bool& created, bool useCache) override;
     // The size in effect: the window's while windowed with useWindowSize, else the screen mode's;
     // a value of 0 or less gives the logical size.
     virtual int GetWindowWidth();
@@ -236,11 +246,11 @@ public:
     // queued deeper than that wait until control is back at their own depth.
     void ProcessDelayedDeletes();
     void SetMinimizedPause(bool pause);
-    bool Is3DAccelerated();
+    bool Is3DAccelerated() override;
     bool IsResizable();
     // Both hold the lock; they may be called from the loading thread.
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
 
     // Start-up and shut-down.
     // The program entry: makes the application with makeApp, runs InitApp, Start and Shutdown on
@@ -396,10 +406,10 @@ public:
     bool GetBoolean(const std::string& id, bool dflt) const;
     int GetInteger(const std::string& id, int dflt) const;
     // Insert, or overwrite an existing entry.
-    void SetString(const std::string& id, const DualString& value);
-    void SetBoolean(const std::string& id, bool value);
-    void SetInteger(const std::string& id, int value);
-    void SetDouble(const std::string& id, double value);
+    void SetString(const std::string& id, const DualString& value) override;
+    void SetBoolean(const std::string& id, bool value) override;
+    void SetInteger(const std::string& id, int value) override;
+    void SetDouble(const std::string& id, double value) override;
 
     LockSection lock;
     int32_t imageMemory = 0;
@@ -610,6 +620,13 @@ public:
     std::unique_ptr<ResourceManager> resourceManager;
     // TODO: not deleted yet: the cache type does not exist, so nothing ever sets this.
     ImageCache* imageCache = nullptr;
+
+private:
+    // The image registry's side of the shared image table and of additive drawing.
+    void SharedImageReleased() override;
+    const uint8_t* SaturationTable() const override;
+    // The retry prompt's exit: DoExit.
+    [[noreturn]] void ExitProgram(int exitCode) override;
 };
 
 // The one application object; set by its constructor, cleared by its destructor.

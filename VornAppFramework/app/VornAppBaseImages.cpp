@@ -1,7 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SharedImage.h"

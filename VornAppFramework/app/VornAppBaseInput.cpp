@@ -1,7 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"

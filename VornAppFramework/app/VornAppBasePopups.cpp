@@ -1,8 +1,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/app/Platform.h"
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
@@ -133,6 +133,11 @@ void VornAppBase::DoExit(int exitCode)
         platform->BeforeExit();
     std::fflush(nullptr);
     std::_Exit(exitCode);
+}
+
+void VornAppBase::ExitProgram(int exitCode)
+{
+    DoExit(exitCode);
 }
 
 void VornAppBase::ShowResourceError(bool doExit)

@@ -1,8 +1,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/DDInterface.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>

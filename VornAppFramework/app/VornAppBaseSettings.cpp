@@ -1,9 +1,9 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Paths.h"
 
 #include <algorithm>
 #include <cstddef>

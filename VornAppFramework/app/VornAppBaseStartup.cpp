@@ -1,13 +1,15 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/PakInterface.h"
-#include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
@@ -15,8 +17,6 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/time/Time.h"
-#include "VornAppFramework/resources/ImageLib.h"
-#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <cstdlib>
 #include <typeinfo>
@@ -242,6 +242,8 @@ VornAppBase::~VornAppBase()
     display = nullptr;
     WaitForLoadingThread();
     TriFillSetAddTable(nullptr);
+    SetRetryPrompt(nullptr);
+    SetDefaultImageRegistry(nullptr);
     gVornApp = nullptr;
     WriteDemoFile();
     SetPakInterface(nullptr);

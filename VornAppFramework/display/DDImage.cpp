@@ -1,7 +1,7 @@
 #include "VornAppFramework/display/DDImage.h"
 
-#include "VornAppFramework/app/LockSection.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/display/DDInterface.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "VornAppFramework/display/DDInterface.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/LockSection.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DirectXErrors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/base/Ratio.h"
 #include "VornAppFramework/display/NativeDisplay.h"
-#include "VornAppFramework/graphics/Ratio.h"
 #include "host/ddraw/DDraw.h"
 #include "host/modules/Modules.h"
 

@@ -1,11 +1,11 @@
 #include "VornAppFramework/display/DDInterface.h"
 
-#include "VornAppFramework/app/LockSection.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/display/X3DInterface.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
 #include "host/window/Window.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
-#include "VornAppFramework/graphics/Rect.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "VornAppFramework/display/NativeImage.h"
 
+#include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/display/NativeDisplay.h"
 #include "VornAppFramework/display/NativeImageFillKernels.h"
 #include "VornAppFramework/graphics/Matrix3.h"

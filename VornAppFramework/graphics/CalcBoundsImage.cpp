@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/CalcBoundsImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
@@ -10,16 +11,7 @@
 
 namespace Vorn {
 
-namespace {
-
-bool ApplicationIs3D()
-{
-    return gVornApp != nullptr && gVornApp->Is3DAccelerated();
-}
-
-} // namespace
-
-CalcBoundsImage::CalcBoundsImage(bool take3D) : is3D(take3D && ApplicationIs3D()) {}
+CalcBoundsImage::CalcBoundsImage(bool take3D) : is3D(take3D && DefaultRegistryIs3D()) {}
 
 CalcBoundsImage::~CalcBoundsImage() = default;
 

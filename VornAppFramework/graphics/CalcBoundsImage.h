@@ -1,8 +1,8 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
-#include "VornAppFramework/graphics/Rect.h"
 
 namespace Vorn {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
-#include "VornAppFramework/graphics/Rect.h"
 
 #include <cstdint>
 #include <memory>

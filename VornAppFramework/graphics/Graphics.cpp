@@ -1,5 +1,6 @@
 #include "VornAppFramework/graphics/Graphics.h"
 
+#include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 

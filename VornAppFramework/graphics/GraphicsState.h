@@ -1,8 +1,8 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Matrix3.h"
-#include "VornAppFramework/graphics/Rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // The text operations of Graphics: plain strings, colour codes and justification, word wrap.
 #include "VornAppFramework/graphics/Graphics.h"
 
-#include "VornAppFramework/app/DualString.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/graphics/Font.h"
 
 #include <algorithm>

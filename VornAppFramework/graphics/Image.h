@@ -1,8 +1,9 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/AnimInfo.h"
 #include "VornAppFramework/graphics/Color.h"
-#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/rasteriser/TriFillVertex.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,17 +16,6 @@ class Matrix3;
 // The program-wide number of the frame being drawn; the application raises it before each
 // redraw, and images record it when they are drawn.
 extern int32_t CurrentDrawFrame;
-
-// One vertex of the software triangle rasteriser's input, laid out back to back in a strip or
-// three to a triangle. Pixel centres sit at whole x, y; u, v are fractions of the texture size.
-struct TriFillVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
-    // 0xAARRGGBB, read only when per-vertex colours are on.
-    uint32_t colour = 0;
-};
 
 // The abstract drawable picture: a size, a grid of cels for sprite strips, optional animation
 // timing, its names, and the drawing primitives that Graphics calls. The primitives default to

@@ -1,8 +1,9 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "VornAppFramework/app/Paths.h"
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/FileLayer.h"
@@ -189,7 +190,7 @@ bool FontLayer::LoadImageFrom(const std::string& folder, bool commandForm)
 {
     if (imagePath.empty())
         return false;
-    VornAppBase* app = owner->app;
+    ImageRegistry* app = owner->app;
     if (app == nullptr)
         return false;
     // Data never reaches a file outside the data folder.
@@ -346,7 +347,7 @@ ActiveFontLayer::~ActiveFontLayer() = default;
 
 // ImageFont
 
-ImageFont::ImageFont(VornAppBase* application, const std::string& path, bool useCache)
+ImageFont::ImageFont(ImageRegistry* application, const std::string& path, bool useCache)
 {
     data = new FontData();
     data->Retain();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Font.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/DescParser.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -20,8 +20,8 @@ namespace Vorn {
 class DataSync;
 class FontData;
 class Graphics;
+class ImageRegistry;
 class MemoryImage;
-class VornAppBase;
 
 // A counted holder of one object pointer; deletes the object with its last reference only when
 // it owns it. The count is atomic (RefCount), so holders may be shared across threads.
@@ -93,7 +93,7 @@ public:
     // Kerning lives on the second character of the pair, indexed by the first; both codes must
     // be below 256.
     void SetKerning(int first, int second, int value);
-    // Loads the image path resolved against folder through the application's shared images.
+    // Loads the image path resolved against folder through the registry's shared images.
     // False (reported through the data's Error) when the image is missing; false without a
     // message for an empty path.
     bool LoadImage(const std::string& folder);
@@ -154,7 +154,7 @@ public:
     ~FontData() override;
 
     // Builds the message (error prefix, message, line and command when one runs) and shows it
-    // through the application's non-fatal pop-up; nothing is shown without an application.
+    // through the registry's non-fatal pop-up; nothing is shown without a registry.
     // Always false.
     bool Error(const DualString& message) override;
     bool HandleCommand(ListDataElement& command) override;
@@ -166,14 +166,14 @@ public:
 
     // Parses a description file. False only when the data is already loaded; the parse result
     // is the loaded flag.
-    bool Load(VornAppBase* application, const std::string& path);
+    bool Load(ImageRegistry* application, const std::string& path);
     // Loads every layer's image against folder (which ends with a separator or is empty); false
-    // when the data is not loaded or an image fails. True at once without an application.
+    // when the data is not loaded or an image fails. True at once without a registry.
     // Layers without an image path keep no image.
     bool LoadLayerImages(const std::string& folder);
     // Reads a cache file, then its layer images (against imageFolder, or the cache file's own
     // folder when empty) and checks the character rectangles against them. Result: loaded.
-    bool LoadCache(VornAppBase* application, const std::string& path, const std::string& imageFolder);
+    bool LoadCache(ImageRegistry* application, const std::string& path, const std::string& imageFolder);
     // Writes the cache file (through a temporary file and a rename); false when the data is not
     // loaded or the write fails.
     bool SaveCache(const std::string& path);
@@ -202,7 +202,7 @@ public:
     bool loaded = false;
     int32_t refCount = 0;
     // Not owned; set by the load operations.
-    VornAppBase* app = nullptr;
+    ImageRegistry* app = nullptr;
     int32_t defaultPointSize = 0;
     std::array<uint8_t, 256> charMap {};
     // Creation order: the draw and selection order.
@@ -253,7 +253,7 @@ public:
     // Loads a description (".txt") or cache (".bin"; chosen when the path has no extension),
     // optionally through the program's cache folder. A font whose data fails to load measures 0
     // and draws nothing: see IsLoaded.
-    ImageFont(VornAppBase* application, const std::string& path, bool useCache = true);
+    ImageFont(ImageRegistry* application, const std::string& path, bool useCache = true);
     // One unnamed layer over the image (owned when owns is set), data marked loaded; the creator
     // fills the layer's characters and metrics.
     ImageFont(MemoryImage* image, bool owns);
@@ -330,7 +330,7 @@ private:
     // A pre-scaled copy of the base layer's glyphs, owned by the active layer.
     void BuildScaledLayerImage(ActiveFontLayer& layer, float layerScale);
     // The load sequence of the path constructor (cache or description, cache written).
-    void LoadFromPath(VornAppBase* application, const std::string& path, bool useCache);
+    void LoadFromPath(ImageRegistry* application, const std::string& path, bool useCache);
     // Replaces the data by a new empty one.
     void ResetData();
 };

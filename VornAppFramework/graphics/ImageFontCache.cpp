@@ -2,8 +2,8 @@
 
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/FileLayer.h"
@@ -279,7 +279,7 @@ void FontData::Sync(DataSync& sync)
     ApplyFixedCharMap();
 }
 
-bool FontData::LoadCache(VornAppBase* application, const std::string& path, const std::string& imageFolder)
+bool FontData::LoadCache(ImageRegistry* application, const std::string& path, const std::string& imageFolder)
 {
     app = application;
     sourcePath = path;
@@ -354,7 +354,7 @@ std::string FontData::CacheFilePath(const std::string& descriptionPath)
     return AddTrailingSlash(GetCacheFolder()) + relative + ".bin";
 }
 
-void ImageFont::LoadFromPath(VornAppBase* application, const std::string& path, bool useCache)
+void ImageFont::LoadFromPath(ImageRegistry* application, const std::string& path, bool useCache)
 {
     std::string folder;
     std::string name;

@@ -2,8 +2,9 @@
 
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "VornAppFramework/app/Formatting.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
@@ -604,7 +605,7 @@ bool FontCommandRunner::LayerSetCharOrders()
         [](FontLayer& layer, int code, int order) { layer.GetCharData(code).order = Low8(order); });
 }
 
-bool FontData::Load(VornAppBase* application, const std::string& path)
+bool FontData::Load(ImageRegistry* application, const std::string& path)
 {
     if (loaded)
         return false;

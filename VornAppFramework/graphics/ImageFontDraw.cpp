@@ -2,7 +2,8 @@
 // strings drawn as layered glyphs sorted into draw-order buckets.
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "VornAppFramework/app/LockSection.h"
+#include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/base/Rect.h"
 
 namespace Vorn {
 

@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,20 +42,9 @@ size_t CheckedPixelWords(size_t pixelCount)
     return pixelCount + 1;
 }
 
-int32_t TruncToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
+MemoryImage::MemoryImage() : MemoryImage(DefaultImageRegistry()) {}
 
-MemoryImage::MemoryImage() : MemoryImage(gVornApp) {}
-
-MemoryImage::MemoryImage(VornAppBase* owner) : app(owner)
+MemoryImage::MemoryImage(ImageRegistry* owner) : app(owner)
 {
     if (app != nullptr)
         app->AddMemoryImage(this);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Image.h"
-#include "VornAppFramework/graphics/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,8 @@
 namespace Vorn {
 
 class ImageLoadRequest;
+class ImageRegistry;
 class Matrix3;
-class VornAppBase;
 
 // Written after the last pixel of every 32-bit pixel buffer; a changed value shows a write
 // past the end.
@@ -68,15 +68,15 @@ struct TextureData {
 // pixels drops. The pixel grid is bitsWidth x bitsHeight when those are set, else the image's
 // width x height; drawing works in that grid and clamps to it.
 //
-// Every image registers itself with its application object (when there is one) for as long as
-// it lives. An image made while no application exists belongs to none; it draws and converts
+// Every image registers itself with its registry, the application (when there is one), for as
+// long as it lives. An image made while no registry exists belongs to none; it draws and converts
 // like any other, it just is not counted in the application's image set.
 class MemoryImage : public Image {
 public:
-    // Belongs to gVornApp.
+    // Belongs to the default registry (DefaultImageRegistry).
     MemoryImage();
-    // Belongs to the given application, which may be null.
-    explicit MemoryImage(VornAppBase* owner);
+    // Belongs to the given registry, which may be null.
+    explicit MemoryImage(ImageRegistry* owner);
     // Deep copy of the pixels, the palette form and the derived forms; the texture and the
     // shared texture group are not copied. When other holds its pixels only in a derived form,
     // they are made for the copy and freed from other again, so other is not const.
@@ -310,7 +310,7 @@ public:
     // GetAdditiveAddend's words, one per pixel of the grid, or empty.
     std::vector<uint32_t> additiveAddend;
     bool needsAlphaScan = false;
-    VornAppBase* app = nullptr;
+    ImageRegistry* app = nullptr;
     // How the pixels were loaded; present only while the pixels equal the loaded file. Never
     // changed once stored, so copies of the image share it.
     std::shared_ptr<const ImageLoadRequest> loadRequest;
@@ -335,11 +335,17 @@ protected:
     }
 };
 
+// The rasteriser's strip drawer (TriFill.h) with a software image as the texture: the image's
+// bits are committed first, then read from its index form where it has one, else from its 32-bit
+// pixels, which are made only when a triangle is left to draw (and may throw std::bad_alloc).
+// bits, pitch and formatCode describe the destination as TriFillTarget does.
+void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
+                      int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
+                      bool bilinear, bool perVertexColours);
+
 // Words for a pixel buffer of pixelCount pixels and its guard word; throws std::bad_alloc when the
 // buffer's byte size would not fit 32 bits.
 size_t CheckedPixelWords(size_t pixelCount);
-// Toward zero like a cast, but NaN gives 0 and values beyond the int32 range give its limits.
-int32_t TruncToInt32(double value);
 
 // Recoloured copy of the source with the offsets added to hue, saturation and lightness (0..255
 // scales; a hue offset wraps around the colour circle). A palettised source gives a palettised

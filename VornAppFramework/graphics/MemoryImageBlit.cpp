@@ -1,6 +1,5 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,8 @@ inline uint32_t ClampChannel(int32_t value)
     return static_cast<uint32_t>(std::clamp(value, 0, 255));
 }
 
-// The application's saturating table; images made without an application use the same values.
-inline const uint8_t* AddTable(const VornAppBase* app)
+// The registry's saturating table; images made without a registry use the standard values.
+inline const uint8_t* AddTable(const ImageRegistry* app)
 {
     static const std::array<uint8_t, 512> saturated = [] {
         std::array<uint8_t, 512> table {};
@@ -24,7 +24,7 @@ inline const uint8_t* AddTable(const VornAppBase* app)
             table[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
         return table;
     }();
-    return app != nullptr ? app->add8.data() : saturated.data();
+    return app != nullptr ? app->SaturationTable() : saturated.data();
 }
 
 inline uint32_t Channel(uint32_t pixel, int shift)

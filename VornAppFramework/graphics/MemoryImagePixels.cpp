@@ -1,5 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "VornAppFramework/base/Numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

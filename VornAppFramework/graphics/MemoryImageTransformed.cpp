@@ -1,8 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
-#include "VornAppFramework/graphics/MemoryImageKernels.h"
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <array>

@@ -53,7 +53,58 @@ void SetQuadCorners(std::array<TriFillVertex, 4>& quad, float left, float top, f
     quad[3].y = bottom;
 }
 
+// A software image as the rasteriser's texture: its index form where it has one, else its 32-bit
+// pixels, made on demand.
+class ImageTexture final : public TriFillTexture {
+public:
+    explicit ImageTexture(MemoryImage& textureImage) : image(textureImage) {}
+
+    bool HasAlpha() const override { return image.hasAlpha || image.hasTransparency; }
+
+    bool GetTexels(TriFillTextureView& view) override
+    {
+        const int32_t width = image.GetTextureWidth();
+        const int32_t height = image.GetTextureHeight();
+        if (width <= 0 || height <= 0)
+            return false;
+        const size_t texelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+        if (!image.colorIndices.empty() && !image.palette.empty()) {
+            if (image.colorIndices.size() < texelCount || image.palette.size() < 256)
+                return false;
+            view.texels = image.colorIndices.data();
+            view.palette = image.palette.data();
+        } else {
+            const uint32_t* bits = image.GetBits();
+            if (bits == nullptr || (bits == image.bits.data() && image.bits.size() < texelCount))
+                return false;
+            view.texels = bits;
+        }
+        view.width = width;
+        view.height = height;
+        return true;
+    }
+
+private:
+    MemoryImage& image;
+};
+
 } // namespace
+
+void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
+                      int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
+                      bool bilinear, bool perVertexColours)
+{
+    if (texture != nullptr)
+        texture->CommitBits();
+    const TriFillColour strip {colour.alpha, colour.red, colour.green, colour.blue};
+    const TriFillTarget target {bits, pitch, formatCode};
+    if (texture == nullptr) {
+        TriFillDrawStrip(vertices, count, nullptr, strip, drawMode, clip, target, bilinear, perVertexColours);
+        return;
+    }
+    ImageTexture source(*texture);
+    TriFillDrawStrip(vertices, count, &source, strip, drawMode, clip, target, bilinear, perVertexColours);
+}
 
 void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
                                   const Color& color, int drawMode, const Rect& srcRect, void* bits, int32_t pitch,

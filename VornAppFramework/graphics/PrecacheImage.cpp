@@ -1,11 +1,11 @@
 #include "VornAppFramework/graphics/PrecacheImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 namespace Vorn {
 
-PrecacheImage::PrecacheImage() : is3D(gVornApp != nullptr && gVornApp->Is3DAccelerated()) {}
+PrecacheImage::PrecacheImage() : is3D(DefaultRegistryIs3D()) {}
 
 PrecacheImage::~PrecacheImage() = default;
 

@@ -1,6 +1,6 @@
 #include "VornAppFramework/graphics/SharedImage.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 namespace Vorn {
@@ -60,8 +60,10 @@ void SharedImageRef::Release()
     if (shared == nullptr)
         return;
     // fetch_sub answers the count before the step: exactly one handle sees it reach 0.
-    if (shared->refCount.fetch_sub(1) == 1 && gVornApp != nullptr)
-        gVornApp->sharedImagesDirty = true;
+    if (shared->refCount.fetch_sub(1) == 1) {
+        if (ImageRegistry* registry = DefaultImageRegistry(); registry != nullptr)
+            registry->SharedImageReleased();
+    }
     shared = nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "VornAppFramework/graphics/SysFont.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
 
@@ -69,14 +69,14 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
 
 } // namespace
 
-SysFont::SysFont(const DualString& face, int pointSize, bool bold, bool italic, bool underline) : app(gVornApp)
+SysFont::SysFont(const DualString& face, int pointSize, bool bold, bool italic, bool underline) : app(DefaultImageRegistry())
 {
     Init(face, pointSize, DefaultDotsPerInch, bold, italic, underline);
 }
 
 // The character set is not needed: text reaches the renderer as Unicode (narrow text as
 // Windows-1252), whichever set a Windows font would have been made for.
-SysFont::SysFont(VornAppBase* application, const DualString& face, int pointSize, int, bool bold, bool italic,
+SysFont::SysFont(ImageRegistry* application, const DualString& face, int pointSize, int, bool bold, bool italic,
                  bool underline)
     : app(application)
 {

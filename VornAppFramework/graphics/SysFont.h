@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Font.h"
 
@@ -14,7 +14,7 @@ class SystemFont;
 namespace Vorn {
 
 class ImageFont;
-class VornAppBase;
+class ImageRegistry;
 
 // A font of the operating system, found by face name, point size and style. It measures and
 // draws with the system's text renderer: drawing renders the text (shadow, outline and fake
@@ -26,10 +26,10 @@ class VornAppBase;
 // draws nothing).
 class SysFont : public Font {
 public:
-    // The ANSI character set, 96 dots per inch, the application gVornApp.
+    // The ANSI character set, 96 dots per inch, the default image registry (the application).
     SysFont(const DualString& face, int pointSize, bool bold = false, bool italic = false, bool underline = false);
     // The vertical dots per inch of the application's window (96 on this system).
-    SysFont(VornAppBase* app, const DualString& face, int pointSize, int charSet, bool bold, bool italic,
+    SysFont(ImageRegistry* app, const DualString& face, int pointSize, int charSet, bool bold, bool italic,
             bool underline);
     // Copies outline, shadow and the application and opens the same font again; the copy has
     // double draw off.
@@ -69,7 +69,7 @@ public:
     int shadowOffsetY = 1;
     Color shadowColor = Color(0, 0, 0, 255);
     // Not owned.
-    VornAppBase* app = nullptr;
+    ImageRegistry* app = nullptr;
     bool shadowOn = false;
     // Draws every text twice, the second time one pixel to the right (a fake bold).
     bool doubleDraw = false;

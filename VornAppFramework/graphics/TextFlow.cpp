@@ -1,6 +1,6 @@
 #include "VornAppFramework/graphics/TextFlow.h"
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 

@@ -1,9 +1,7 @@
 #include "VornAppFramework/rasteriser/TriFill.h"
 
-#include "VornAppFramework/graphics/Color.h"
-#include "VornAppFramework/graphics/Image.h"
-#include "VornAppFramework/graphics/MemoryImage.h"
-#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillClip.h"
 #include "VornAppFramework/rasteriser/TriFillFiller.h"
 
@@ -56,25 +54,17 @@ int32_t TextureShift(int32_t width)
 
 // Fills the description of the texture for the fillers and raises the texture key to 2 when
 // the texture is read from its index form; false when it has no pixels to read.
-bool DescribeTexture(MemoryImage& texture, TriFillTextureInfo& info, int32_t& textureKey)
+bool DescribeTexture(TriFillTexture& texture, TriFillTextureInfo& info, int32_t& textureKey)
 {
-    const int32_t width = texture.GetTextureWidth();
-    const int32_t height = texture.GetTextureHeight();
-    if (width <= 0 || height <= 0)
+    TriFillTextureView view;
+    if (!texture.GetTexels(view) || view.width <= 0 || view.height <= 0 || view.texels == nullptr)
         return false;
-    const size_t texelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (!texture.colorIndices.empty() && !texture.palette.empty()) {
-        if (texture.colorIndices.size() < texelCount || texture.palette.size() < 256)
-            return false;
-        info.texels = texture.colorIndices.data();
-        info.palette = texture.palette.data();
+    info.texels = view.texels;
+    info.palette = view.palette;
+    if (view.palette != nullptr)
         textureKey = 2;
-    } else {
-        const uint32_t* bits = texture.GetBits();
-        if (bits == nullptr || (bits == texture.bits.data() && texture.bits.size() < texelCount))
-            return false;
-        info.texels = bits;
-    }
+    const int32_t width = view.width;
+    const int32_t height = view.height;
     info.width = width;
     info.height = height;
     info.size = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
@@ -84,12 +74,12 @@ bool DescribeTexture(MemoryImage& texture, TriFillTextureInfo& info, int32_t& te
     return true;
 }
 
-void ConvertVertex(const TriFillVertex& vertex, const FixedBounds& bounds, const MemoryImage* texture,
-                   float textureWidth, float textureHeight, bool perVertexColours, TriFillFixedVertex& fixed)
+void ConvertVertex(const TriFillVertex& vertex, const FixedBounds& bounds, bool textured, float textureWidth,
+                   float textureHeight, bool perVertexColours, TriFillFixedVertex& fixed)
 {
     fixed.x = ToFixed(vertex.x, bounds.left, bounds.right);
     fixed.y = ToFixed(vertex.y, bounds.top, bounds.bottom);
-    if (texture != nullptr) {
+    if (textured) {
         // Coordinates far outside the texture saturate; the fetch bounds every read.
         fixed.u = TruncToInt32(static_cast<double>(vertex.u) * static_cast<double>(textureWidth) * 65536.0);
         fixed.v = TruncToInt32(static_cast<double>(vertex.v) * static_cast<double>(textureHeight) * 65536.0);
@@ -122,8 +112,8 @@ void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, i
         filler(vertices, bits, pitch, texture, colour);
 }
 
-void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
-                      int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
+void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, TriFillTexture* texture,
+                      const TriFillColour& colour, int32_t drawMode, const Rect& clip, const TriFillTarget& target,
                       bool bilinear, bool perVertexColours)
 {
     // The clip rectangle, held to the columns and rows that 16.16 positions can reach.
@@ -143,18 +133,19 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage*
     const auto channel = [](int32_t value) { return std::clamp(value, 0, 255); };
     const TriFillColour colourRecord {channel(colour.alpha), channel(colour.red), channel(colour.green),
                                       channel(colour.blue)};
-
-    if (texture != nullptr)
-        texture->CommitBits();
+    const bool white = colour.alpha == 255 && colour.red == 255 && colour.green == 255 && colour.blue == 255;
 
     TriFillKeys keys;
     keys.additive = drawMode == 1 ? 1 : 0;
     keys.texture = texture != nullptr ? 1 : 0;
     if (texture != nullptr)
-        keys.sampling = bilinear ? 2 : (texture->hasAlpha || texture->hasTransparency ? 1 : 0);
+        keys.sampling = bilinear ? 2 : (texture->HasAlpha() ? 1 : 0);
+    const int32_t formatCode = target.formatCode;
     keys.format = formatCode == TriFillFormatArgb ? 0 : (formatCode == TriFillFormatDisplay32 ? 1 : 2);
-    keys.colour = perVertexColours ? 2 : (colour != Color::White ? 1 : 0);
+    keys.colour = perVertexColours ? 2 : (white ? 0 : 1);
 
+    void* const bits = target.bits;
+    const int32_t pitch = target.pitch;
     if (count < 3 || clipRight <= clipLeft || clipBottom <= clipTop || bits == nullptr || pitch < 0)
         return;
 
@@ -185,7 +176,7 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage*
         const float textureWidth = textured ? static_cast<float>(textureInfo.width) : 0.0f;
         const float textureHeight = textured ? static_cast<float>(textureInfo.height) : 0.0f;
         for (int32_t k = 0; k < n; ++k)
-            ConvertVertex(*polygon[static_cast<size_t>(k)], bounds, texture, textureWidth, textureHeight,
+            ConvertVertex(*polygon[static_cast<size_t>(k)], bounds, textured, textureWidth, textureHeight,
                           perVertexColours, fixed[static_cast<size_t>(k)]);
 
         // The polygon as the fan (0, 1, 2), (0, 2, 3), ..., (0, n - 2, n - 1).

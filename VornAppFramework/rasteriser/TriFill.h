@@ -1,14 +1,13 @@
 #pragma once
 
+#include "VornAppFramework/rasteriser/TriFillVertex.h"
+
 #include <array>
 #include <cstdint>
 
 namespace Vorn {
 
-class Color;
-class MemoryImage;
 class Rect;
-struct TriFillVertex;
 
 // One vertex of the triangle a filler draws, in 16.16 fixed point. x and y are destination
 // pixel-centre coordinates; a, r, g, b are the vertex colour's channels shifted left by 16 (read
@@ -55,8 +54,8 @@ using TriFillFunc = void (*)(const TriFillFixedVertex* vertices, void* bits, uin
 
 constexpr int32_t TriFillSlotCount = 126;
 
-// Destination format codes: the 32-bit ARGB bits of a MemoryImage, and a 32-bit display
-// surface. Every other code is drawn as a 16-bit display surface (callers pass 0x565 or 0x555).
+// Destination format codes: a 32-bit A8R8G8B8 buffer (the software image's pixels), and a 32-bit
+// display surface. Every other code is drawn as a 16-bit display surface (callers pass 0x565 or 0x555).
 constexpr int32_t TriFillFormatArgb = 0x8888;
 constexpr int32_t TriFillFormatDisplay32 = 0x888;
 
@@ -87,23 +86,52 @@ void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, i
                      int32_t samplingKey, const TriFillFixedVertex* vertices, void* bits, uint32_t pitch,
                      const TriFillTextureInfo* texture, const TriFillColour* colour);
 
+// The texels of a texture: width x height of them, rows back to back, as 32-bit ARGB words, or as
+// 8-bit indices into a 256-entry palette when palette is set.
+struct TriFillTextureView {
+    const void* texels = nullptr;
+    const uint32_t* palette = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A texture as the strip drawer reads it. GetTexels is asked once for every triangle that is left
+// after clipping, so a texture that makes its pixels on demand makes them only when they are drawn.
+class TriFillTexture {
+public:
+    // True when nearest sampling must skip texels by their alpha (the texture has alpha or
+    // transparent pixels).
+    virtual bool HasAlpha() const = 0;
+    // False when the texture has no pixels to read; the triangle is then not drawn.
+    virtual bool GetTexels(TriFillTextureView& view) = 0;
+
+protected:
+    ~TriFillTexture() = default;
+};
+
+// The buffer a strip is drawn into: the address of its pixel (0, 0), its pitch in bytes and its
+// format code (TriFillFormatArgb, TriFillFormatDisplay32 or a 16-bit display code).
+struct TriFillTarget {
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    int32_t formatCode = TriFillFormatArgb;
+};
+
 // Draws count vertices as a triangle strip (count - 2 triangles, every second one with its last
-// two vertices swapped so that all keep the first one's winding) into the destination, writing
-// only the pixels of clip. Pixel centres sit at whole x, y; u, v are fractions of the texture's
-// size. texture may be null (untextured); a palettised texture is read from its index form and
-// gains no 32-bit pixels. drawMode 1 adds, every other value blends. formatCode is
-// TriFillFormatArgb, TriFillFormatDisplay32 or a 16-bit display code; display surfaces draw only
-// while a display layout is set (TriFillContext.h). bilinear filters the texture; perVertexColours
-// tints each vertex by its own colour, scaled by colour.
+// two vertices swapped so that all keep the first one's winding) into the target, writing only the
+// pixels of clip. Pixel centres sit at whole x, y; u, v are fractions of the texture's size.
+// texture may be null (untextured). colour's channels are held to 0..255; all four at 255 leave
+// the texture untinted. drawMode 1 adds, every other value blends. Display surfaces draw only
+// while a display layout is set (TriFillContext.h). bilinear filters the texture;
+// perVertexColours tints each vertex by its own colour, scaled by colour.
 //
-// The caller keeps clip inside the destination and makes pitch and formatCode describe the
-// memory at bits; pixels beyond column or row 32766 are never drawn, and a null bits pointer or a
-// negative pitch draws nothing. Triangles with a coordinate
-// that is not finite, and textured triangles of a texture without pixels, draw nothing. Nothing
-// is allocated; a texture that has to make its 32-bit pixels (MemoryImage::GetBits) may throw
-// std::bad_alloc. All working storage is local to the call, so calls may nest.
-void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
-                      int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
+// The caller keeps clip inside the target and makes the target describe real memory; pixels
+// beyond column or row 32766 are never drawn, and a null bits pointer or a negative pitch draws
+// nothing. Triangles with a coordinate that is not finite, and textured triangles of a texture
+// without pixels, draw nothing. Nothing is allocated here; a texture that makes its texels on
+// demand may throw from GetTexels. All working storage is local to the call, so calls may nest.
+void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, TriFillTexture* texture,
+                      const TriFillColour& colour, int32_t drawMode, const Rect& clip, const TriFillTarget& target,
                       bool bilinear, bool perVertexColours);
 
 } // namespace Vorn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/rasteriser/TriFillVertex.h"
 
 #include <array>
 #include <cstddef>

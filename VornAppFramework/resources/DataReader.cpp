@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/DataReader.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 
 #include <cassert>
 #include <cstring>

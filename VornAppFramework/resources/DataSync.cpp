@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/DataSync.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/Buffer.h"
 
 #include <cstring>

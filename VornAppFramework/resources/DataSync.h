@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataWriter.h"
 #include "VornAppFramework/resources/RefCount.h"

@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/DataWriter.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
 
 #include <cassert>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/DescParser.h"
 
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/FileReader.h"
 
 #include <utility>

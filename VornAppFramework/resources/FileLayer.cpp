@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/MemFile.h"

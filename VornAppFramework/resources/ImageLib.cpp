@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/ImageLib.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
+#include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 

@@ -4,7 +4,7 @@
 
 #include "VornAppFramework/resources/ImageLib.h"
 
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"
 

@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/ColorMatch.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/FileLayer.h"

@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/PakWriter.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "host/fs/Fs.h"
 

@@ -1,8 +1,8 @@
 #include "VornAppFramework/resources/PropertiesParser.h"
 
-#include "VornAppFramework/app/Formatting.h"
-#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/Buffer.h"
+#include "VornAppFramework/resources/PropertyStore.h"
 #include "VornAppFramework/resources/XMLElement.h"
 #include "VornAppFramework/resources/XMLParser.h"
 
@@ -39,7 +39,7 @@ DualString Quoted(const char* prefix, const DualString& text)
 
 } // namespace
 
-PropertiesParser::PropertiesParser(VornAppBase* application) : app(application) {}
+PropertiesParser::PropertiesParser(PropertyStore* application) : app(application) {}
 
 PropertiesParser::~PropertiesParser() = default;
 

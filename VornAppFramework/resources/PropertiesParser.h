@@ -1,18 +1,18 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 
 #include <memory>
 
 namespace Vorn {
 
 class Buffer;
-class VornAppBase;
+class PropertyStore;
 class XMLParser;
 
 // Reads a properties file: any number of "Properties" sections, each holding "String",
 // "Boolean", "Integer" and "Double" entries with an id attribute and the value as text, and
-// stores every entry through the application's setters (a later entry of the same id and kind
+// stores every entry through the store's setters (a later entry of the same id and kind
 // replaces the earlier one). No includes, no conditional sections, no binary cache.
 //
 // Failures do not throw: ParseFromBuffer answers false and GetErrorText holds the first error of
@@ -20,7 +20,7 @@ class XMLParser;
 class PropertiesParser {
 public:
     // app receives the entries; not owned, and must outlive the parser.
-    explicit PropertiesParser(VornAppBase* application);
+    explicit PropertiesParser(PropertyStore* application);
     PropertiesParser(const PropertiesParser&) = delete;
     PropertiesParser& operator=(const PropertiesParser&) = delete;
     virtual ~PropertiesParser();
@@ -40,7 +40,7 @@ private:
     void RecordError(const DualString& text, int lineNumber, const std::string& fileName);
     void RecordError(const DualString& text);
 
-    VornAppBase* app = nullptr;
+    PropertyStore* app = nullptr;
     // Exists only while a parse runs.
     std::unique_ptr<XMLParser> reader;
     DualString errorText;

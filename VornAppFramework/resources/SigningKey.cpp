@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/SigningKey.h"
 
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/MD5.h"
 #include "host/settings/Settings.h"
 

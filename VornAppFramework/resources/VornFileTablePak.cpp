@@ -1,8 +1,8 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/MemFile.h"
 #include "VornAppFramework/resources/StdioFile.h"

@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/WinPak.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/EncryptedMemFile.h"
 #include "VornAppFramework/resources/StdioFile.h"
 #include "host/fs/Fs.h"

@@ -1,7 +1,7 @@
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/DataWriter.h"

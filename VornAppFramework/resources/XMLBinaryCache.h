@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "VornAppFramework/resources/XMLElement.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
 
 #include <cstdlib>
 

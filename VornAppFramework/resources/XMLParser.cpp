@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/XMLParser.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/MemFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/FileReader.h"
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 

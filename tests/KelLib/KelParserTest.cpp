@@ -1,8 +1,8 @@
 #include "KelLib/KelParser.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 #include "VornAppFramework/resources/XMLParser.h"
 #include "host/msgbox/MsgBox.h"

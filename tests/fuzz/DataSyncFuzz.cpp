@@ -4,8 +4,8 @@
 //
 // Input: byte 0 gives the number of operation bytes that follow (0..63); the rest is the stream.
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataSync.h"

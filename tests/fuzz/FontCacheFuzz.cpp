@@ -6,7 +6,7 @@
 
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "tests/fuzz/FuzzSupport.h"
 

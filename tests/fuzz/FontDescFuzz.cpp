@@ -8,8 +8,8 @@
 
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "KelLib/KelException.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -6,9 +6,9 @@
 // "sub/b.xml" and "c.xml.bin" (a binary cache whose text is missing). They are served from memory
 // by an installed pak; every other path fails to open.
 
-#include "KelLib/KelException.h"
 #include "KelLib/KelParser.h"
-#include "VornAppFramework/resources/Localizer.h"
+#include "KelLib/Localizer.h"
+#include "VornAppFramework/base/KelException.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -6,7 +6,7 @@
 // Input: byte 0 gives the picture's width (1..16) and byte 1 its height (1..16); the next
 // width x height x 4 bytes (as far as they go) are its ARGB pixels; the rest is the section.
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/ColorMatch.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/ImageLib.h"

@@ -4,9 +4,9 @@
 // success with one), bytes that are not UTF-8 storing anything, or a second parse of the same
 // bytes by the same parser answering differently is a bug.
 
-#include "VornAppFramework/app/DualString.h"
-#include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/PropertiesParser.h"
 

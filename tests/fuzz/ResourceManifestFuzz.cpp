@@ -4,7 +4,7 @@
 // message is the expected failure; a crash, a hang or a sanitizer report is a bug. The input is
 // served from memory as "properties/resources.xml".
 
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -6,10 +6,10 @@
 // Input: a few bytes choose the destination, the clip rectangle, the texture, the colour and the
 // flags; the rest gives the vertices, each either raw float bits or one of a set of awkward values.
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "tests/support/RasteriserTestSupport.h"

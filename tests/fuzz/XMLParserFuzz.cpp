@@ -5,7 +5,7 @@
 // A false result with an error text is the expected failure; a crash, a sanitizer report or two
 // ways disagreeing is a bug.
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 #include "VornAppFramework/resources/XMLElement.h"

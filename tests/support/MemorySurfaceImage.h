@@ -1,8 +1,8 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/NativeDisplay.h"
 #include "VornAppFramework/display/NativeImage.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // vornpak: writes the files below a data folder into one archive the game reads, either the
 // file-table pak or the scrambled pak, optionally with a binary cache of every XML file.
 
-#include "VornAppFramework/app/AsciiCase.h"
+#include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/resources/PakWriter.h"
 #include "VornAppFramework/resources/WinPak.h"
 #include "VornAppFramework/resources/XMLBinaryCache.h"

@@ -1,8 +1,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
+#include "VornAppFramework/base/Paths.h"
 #include "host/settings/Settings.h"
 
 #include <gtest/gtest.h>

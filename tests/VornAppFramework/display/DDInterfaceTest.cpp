@@ -1,10 +1,10 @@
 #include "VornAppFramework/display/DDInterface.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/display/X3DInterface.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "host/ddraw/DDraw.h"
 #include "host/modules/Modules.h"

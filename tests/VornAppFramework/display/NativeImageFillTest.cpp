@@ -1,7 +1,7 @@
 #include "VornAppFramework/display/NativeImage.h"
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/NativeDisplay.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 
 #include "tests/support/GraphicsTestSupport.h"

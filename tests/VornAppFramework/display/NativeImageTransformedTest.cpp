@@ -1,8 +1,8 @@
 #include "VornAppFramework/display/NativeImage.h"
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/NativeDisplay.h"
 #include "VornAppFramework/graphics/Matrix3.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 

@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"

@@ -1,8 +1,8 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "KelLib/KelException.h"
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/FileLayer.h"

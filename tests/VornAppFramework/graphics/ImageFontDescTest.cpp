@@ -1,7 +1,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "tests/support/TestFolders.h"

@@ -1,11 +1,11 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
-#include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/ImageFontStateScope.h"
+#include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
 

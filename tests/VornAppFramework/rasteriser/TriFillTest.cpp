@@ -1,9 +1,9 @@
 #include "VornAppFramework/rasteriser/TriFill.h"
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
-#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "tests/support/RasteriserTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/Buffer.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/ColorMatch.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/ImageLib.h"
 

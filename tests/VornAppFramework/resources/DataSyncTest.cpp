@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/DataSync.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataWriter.h"

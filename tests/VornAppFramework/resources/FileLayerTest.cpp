@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/FileLayer.h"
 
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataSync.h"

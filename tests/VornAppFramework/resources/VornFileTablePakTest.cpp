@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/MemFile.h"
 #include "VornAppFramework/resources/PFILE.h"

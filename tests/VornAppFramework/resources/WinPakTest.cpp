@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/WinPak.h"
 
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/EncryptedMemFile.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"

@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/MemFile.h"
 #include "VornAppFramework/resources/PFILE.h"

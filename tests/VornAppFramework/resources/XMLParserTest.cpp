@@ -1,6 +1,6 @@
 #include "VornAppFramework/resources/XMLParser.h"
 
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/XMLElement.h"
 #include "tests/support/TestFolders.h"
 

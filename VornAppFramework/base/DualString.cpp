@@ -1,6 +1,6 @@
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
+#include "VornAppFramework/base/AsciiCase.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/LockSection.h"
+#include "VornAppFramework/base/LockSection.h"
 
 #include "host/time/Time.h"
 

@@ -1,6 +1,6 @@
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Paths.h"
 
 #include "tests/support/TestFolders.h"
 

@@ -1,4 +1,4 @@
-#include "VornAppFramework/graphics/Ratio.h"
+#include "VornAppFramework/base/Ratio.h"
 
 namespace Vorn {
 

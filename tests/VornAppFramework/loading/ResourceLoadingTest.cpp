@@ -1,8 +1,8 @@
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SysFont.h"

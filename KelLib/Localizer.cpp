@@ -1,7 +1,7 @@
-#include "VornAppFramework/resources/Localizer.h"
+#include "KelLib/Localizer.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/resources/XMLParser.h"
 
 #include <climits>

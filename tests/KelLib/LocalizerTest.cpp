@@ -1,4 +1,4 @@
-#include "VornAppFramework/resources/Localizer.h"
+#include "KelLib/Localizer.h"
 
 #include "tests/support/TestFolders.h"
 

@@ -1,4 +1,4 @@
-#include "VornAppFramework/graphics/Rect.h"
+#include "VornAppFramework/base/Rect.h"
 
 #include <algorithm>
 

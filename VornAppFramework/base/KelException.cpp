@@ -1,4 +1,4 @@
-#include "KelLib/KelException.h"
+#include "VornAppFramework/base/KelException.h"
 
 namespace Vorn {
 

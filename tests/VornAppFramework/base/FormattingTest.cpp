@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VornAppFramework/app/Formatting.h"
+#include "VornAppFramework/base/Formatting.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
+#include "VornAppFramework/base/AsciiCase.h"
 
 #include <algorithm>
 #include <cstdio>

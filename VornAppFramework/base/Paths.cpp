@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/base/Paths.h"
 
 #include "host/fs/Fs.h"
 #include "host/shell/Shell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KelLib/KelParser.h"
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/AnimInfo.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"

@@ -1,8 +1,8 @@
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 
-#include "VornAppFramework/app/Formatting.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/NativeImage.h"
 #include "VornAppFramework/graphics/Color.h"

@@ -1,8 +1,8 @@
-#include "VornAppFramework/resources/ResourceManager.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 
-#include "VornAppFramework/app/AsciiCase.h"
-#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/resources/XMLElement.h"

@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/base/DualString.h"
 
 #include <gtest/gtest.h>
 

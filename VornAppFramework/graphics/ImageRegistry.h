@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Vorn {
+
+class DualString;
+class ImageLoadRequest;
+class MemoryImage;
+class SharedImageRef;
+
+// What images and fonts need of the program that owns them: the list of live software images,
+// the table of shared images, the 3D flag, the table additive drawing saturates through, and a
+// popup for errors. The application is the registry. Images and fonts made without an owner use
+// the default registry, which the application installs for its lifetime.
+class ImageRegistry {
+public:
+    // Both may be called from the loading thread.
+    virtual void AddMemoryImage(MemoryImage* image) = 0;
+    virtual void RemoveMemoryImage(MemoryImage* image) = 0;
+    virtual bool Is3DAccelerated() = 0;
+    virtual void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
+                                bool& created, bool useCache) = 0;
+    virtual void Popup(const DualString& text, bool fatal) = 0;
+    // The last handle of a shared image went; its entry waits for the next clean-up pass. May be
+    // called from any thread.
+    virtual void SharedImageReleased() = 0;
+    // 512 entries, entry i normally min(i, 255): the saturated sum of two channels. Lives as long
+    // as the registry.
+    virtual const uint8_t* SaturationTable() const = 0;
+
+protected:
+    ~ImageRegistry() = default;
+};
+
+// The registry of images and fonts made without an owner; null while none is installed.
+ImageRegistry* DefaultImageRegistry();
+// Not owned; null withdraws it.
+void SetDefaultImageRegistry(ImageRegistry* registry);
+// True when there is a default registry and it draws in 3D.
+bool DefaultRegistryIs3D();
+
+} // namespace Vorn
