@@ -40,6 +40,28 @@ function(vorn_extend_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# vorn_write_layer_map(file): writes "<folder> <library>" for every folder that holds a library's
+# sources, the map CheckLayers.cmake reads. Call it once every library exists.
+function(vorn_write_layer_map file)
+  get_property(libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  set(lines "")
+  foreach(library IN LISTS libraries)
+    get_target_property(sources ${library} SOURCES)
+    get_target_property(sourceDir ${library} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${sourceDir}/${source}")
+      endif()
+      get_filename_component(folder "${source}" DIRECTORY)
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+      list(APPEND lines "${folder} ${library}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES lines)
+  list(JOIN lines "\n" text)
+  file(CONFIGURE OUTPUT "${file}" CONTENT "${text}\n" @ONLY)
+endfunction()
+
 # vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one GoogleTest binary, one CTest entry.
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "b1/B1.h"
+#include "d/D.h"

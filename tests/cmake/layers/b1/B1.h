@@ -1,0 +1,3 @@
+#pragma once
+
+#include "b2/B2.h"

@@ -1,0 +1,4 @@
+#include "c/C.h"
+
+#include "a/A.h"
+#include "tests/outside/Ignored.h"
