@@ -24,7 +24,6 @@ constexpr int32_t EdgeMargin = 4;
 constexpr int32_t DefaultWindowPos = 64;
 // A size change noticed this long ago is applied on the next main-loop pass.
 constexpr uint32_t ResizeAlreadyDueMs = 2000;
-constexpr int32_t VirtualKeyF4 = host::VK_F1 + 3;
 
 std::string ToUtf8(const DualString& text)
 {
@@ -398,7 +397,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
         if (post(type, key))
             return result;
         // Alt+F4 left to the system closes the window, as the system's own handling does.
-        if (message.message == host::WM_SYSKEYDOWN && key == VirtualKeyF4 && pump != nullptr) {
+        if (message.message == host::WM_SYSKEYDOWN && key == host::VK_F4 && pump != nullptr) {
             host::WindowMessage close;
             close.window = message.window;
             close.message = host::WM_CLOSE;

@@ -6,6 +6,7 @@
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 #include "host/time/Time.h"
 
 #include <algorithm>
@@ -14,19 +15,6 @@
 namespace Vorn {
 
 namespace {
-
-// Windows virtual-key codes, the values the window layer translates keys into.
-constexpr int32_t KeyEnter = 0x0D;
-constexpr int32_t KeyShift = 0x10;
-constexpr int32_t KeyCtrl = 0x11;
-constexpr int32_t KeyAlt = 0x12;
-constexpr int32_t KeyF4 = 0x73;
-constexpr int32_t KeyD = 0x44;
-constexpr int32_t KeyQ = 0x51;
-constexpr int32_t KeyR = 0x52;
-constexpr int32_t KeyW = 0x57;
-constexpr int32_t KeyX = 0x58;
-constexpr int32_t KeyZ = 0x5A;
 
 constexpr int32_t CursorKindCount = 13;
 constexpr int32_t CursorNone = 11;
@@ -103,11 +91,11 @@ bool VornAppBase::PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t
     const bool keyDownEvent = type == InputEventType::KeyDown || type == InputEventType::SysKeyDown;
     const bool keyUpEvent = type == InputEventType::KeyUp || type == InputEventType::SysKeyUp;
     if (keyDownEvent || keyUpEvent) {
-        if (param == KeyCtrl)
+        if (param == host::VK_CONTROL)
             ctrlDown = keyDownEvent;
-        else if (param == KeyAlt)
+        else if (param == host::VK_MENU)
             altDown = keyDownEvent;
-        else if (param == KeyShift)
+        else if (param == host::VK_SHIFT)
             shiftDown = keyDownEvent;
         if (keyDownEvent && KeyHook(param, ctrlDown, altDown)) {
             if (result != nullptr)
@@ -134,7 +122,7 @@ bool VornAppBase::PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t
         return false;
     case InputEventType::SysKeyDown:
         // Alt+F4 is left to the window system, which turns it into a close request.
-        if (param == KeyF4)
+        if (param == host::VK_F4)
             return false;
         break;
     case InputEventType::Close:
@@ -227,15 +215,15 @@ bool VornAppBase::ProcessInputQueue(bool oneOnly)
             case InputEventType::KeyDown:
             case InputEventType::SysKeyDown:
                 lastInputTick = lastTimerTick;
-                if (type == InputEventType::SysKeyDown && event.param == KeyEnter) {
+                if (type == InputEventType::SysKeyDown && event.param == host::VK_RETURN) {
                     if (!switchedToFullScreen && !forceWindowed) {
                         SetWindowed(!windowed);
                         ClearKeyStates();
                     }
                     break;
                 }
-                if (event.param == KeyD && WidgetKeyHeld(*widgetManager, KeyCtrl) &&
-                    WidgetKeyHeld(*widgetManager, KeyAlt))
+                if (event.param == 'D' && WidgetKeyHeld(*widgetManager, host::VK_CONTROL) &&
+                    WidgetKeyHeld(*widgetManager, host::VK_MENU))
                     debugKeysEnabled = !debugKeysEnabled;
                 if (!debugKeysEnabled || !DebugKey(event.param))
                     widgetManager->KeyDown(event.param);
@@ -524,14 +512,14 @@ void VornAppBase::SetDebugOverlay(bool show, int32_t kind, bool extra)
 
 bool VornAppBase::DebugKey(int key)
 {
-    const bool shift = WidgetKeyHeld(*widgetManager, KeyShift);
-    const bool ctrl = WidgetKeyHeld(*widgetManager, KeyCtrl);
-    const bool alt = WidgetKeyHeld(*widgetManager, KeyAlt);
+    const bool shift = WidgetKeyHeld(*widgetManager, host::VK_SHIFT);
+    const bool ctrl = WidgetKeyHeld(*widgetManager, host::VK_CONTROL);
+    const bool alt = WidgetKeyHeld(*widgetManager, host::VK_MENU);
     switch (key) {
-    case KeyQ:
+    case 'Q':
         // TODO: start and stop the profiler once it exists; the key does nothing until then.
         return false;
-    case KeyR:
+    case 'R':
         widgetManager->MarkAllDirty();
         if (!ctrl && !shift) {
             SetDebugOverlay(!showOverlay, overlayKind, overlayExtra);
@@ -539,7 +527,7 @@ bool VornAppBase::DebugKey(int key)
         }
         SetDebugOverlay(true, shift ? overlayKind + 1 : overlayKind, ctrl ? !overlayExtra : overlayExtra);
         return false;
-    case KeyW:
+    case 'W':
         if (alt) {
             // TODO: the 3D layer's switches (primitive accumulation, shared textures), lag
             // prevention and the non-power-of-two switch come with the 3D display; the 2D display
@@ -560,9 +548,9 @@ bool VornAppBase::DebugKey(int key)
         }
         platform->ShowVideoStats();
         return true;
-    case KeyX:
+    case 'X':
         return true;
-    case KeyZ:
+    case 'Z':
         if (shift && ctrl)
             DumpImageMemory();
         else if (shift)

@@ -73,10 +73,6 @@ bool StartsWithFolder(const std::string& path, const std::string& folder)
     return true;
 }
 
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr int64_t WindowsEpochOffsetSeconds = 11644473600;
-constexpr uint64_t FileTimeStepsPerSecond = 10000000;
-
 } // namespace
 
 void SetAppDataFolder(const std::string& path)
@@ -322,13 +318,23 @@ uint64_t GetFileWriteTime(const std::string& path)
     // A folder is not a file that can be opened for reading.
     if (!host::GetReadableFileStatus(path, status) || status.isFolder)
         return 0;
-    // Times before 1601, or beyond what the count holds, cannot be expressed: 0 as for a failure.
-    if (status.modifiedSeconds < -WindowsEpochOffsetSeconds)
+    // Times that cannot be expressed give 0, as a failure does.
+    return UnixToFileTime(status.modifiedSeconds, status.modifiedNanoseconds);
+}
+
+uint64_t UnixToFileTime(int64_t seconds, int64_t nanoseconds)
+{
+    if (seconds < -WindowsEpochOffsetSeconds)
         return 0;
-    const auto seconds = static_cast<uint64_t>(status.modifiedSeconds + WindowsEpochOffsetSeconds);
-    if (seconds > (UINT64_MAX - FileTimeStepsPerSecond) / FileTimeStepsPerSecond)
+    const auto sinceEpoch = static_cast<uint64_t>(seconds + WindowsEpochOffsetSeconds);
+    if (sinceEpoch > (UINT64_MAX - FileTimeStepsPerSecond) / FileTimeStepsPerSecond)
         return 0;
-    return seconds * FileTimeStepsPerSecond + status.modifiedNanoseconds / 100;
+    return sinceEpoch * FileTimeStepsPerSecond + static_cast<uint64_t>(nanoseconds / 100);
+}
+
+int64_t FileTimeToUnix(uint64_t fileTime)
+{
+    return static_cast<int64_t>(fileTime / FileTimeStepsPerSecond) - WindowsEpochOffsetSeconds;
 }
 
 bool EraseDiskFile(const std::string& path)

@@ -79,6 +79,15 @@ bool SetFileDate(const std::string& path, int64_t time);
 // Last-write time in 100-nanosecond steps since 1601 (a Windows file time); 0 when the file
 // cannot be opened for reading.
 uint64_t GetFileWriteTime(const std::string& path);
+
+// Windows file times count 100-nanosecond steps since 1601-01-01 UTC; the archives store them.
+constexpr int64_t WindowsEpochOffsetSeconds = 11644473600; // 1601-01-01 to 1970-01-01
+constexpr uint64_t FileTimeStepsPerSecond = 10000000;
+// The file time of seconds (and nanoseconds, 0..999999999) since 1970; 0 for a time before 1601
+// or past what the count holds.
+uint64_t UnixToFileTime(int64_t seconds, int64_t nanoseconds = 0);
+// Seconds since 1970 of a file time, rounded down.
+int64_t FileTimeToUnix(uint64_t fileTime);
 bool EraseDiskFile(const std::string& path);
 // Gives the owner read and write permission.
 bool MakeFileWritable(const std::string& path);

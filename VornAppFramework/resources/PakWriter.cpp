@@ -1,7 +1,9 @@
 #include "VornAppFramework/resources/PakWriter.h"
 
 #include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/DataSync.h"
+#include "VornAppFramework/resources/WinPak.h"
 #include "host/fs/Fs.h"
 
 #include <zlib.h>
@@ -14,11 +16,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr uint32_t ScrambledPakMagic = 0xBAC04AC0;
-constexpr uint32_t ScrambledPakVersion = 0;
-constexpr uint8_t EndOfDirectoryFlag = 0x80;
-constexpr int64_t WindowsEpochOffsetSeconds = 11644473600;
-constexpr uint64_t FileTimeStepsPerSecond = 10000000;
 // A file of the archives is read with int32 sizes and offsets.
 constexpr size_t MaxArchiveFileSize = static_cast<size_t>(INT32_MAX);
 
@@ -70,14 +67,6 @@ bool ReadJpegSize(const std::vector<uint8_t>& bytes, int32_t& width, int32_t& he
         at += 2 + length;
     }
     return false;
-}
-
-// The Windows file time of a time in seconds since 1970; 0 before 1601.
-uint64_t ToFileTime(int64_t seconds)
-{
-    if (seconds < -WindowsEpochOffsetSeconds)
-        return 0;
-    return static_cast<uint64_t>(seconds + WindowsEpochOffsetSeconds) * FileTimeStepsPerSecond;
 }
 
 std::string Folder(const std::string& path)
@@ -165,8 +154,8 @@ void PakWriter::AddFile(const std::string& name, std::vector<uint8_t> bytes, int
 bool PakWriter::BuildScrambledPak(uint8_t scrambleByte, std::vector<uint8_t>& archive, std::string& error) const
 {
     std::vector<uint8_t> out;
-    AppendUInt32(out, ScrambledPakMagic);
-    AppendUInt32(out, ScrambledPakVersion);
+    AppendUInt32(out, WinPak::Magic);
+    AppendUInt32(out, WinPak::Version);
     for (const auto& [name, entry] : entries) {
         if (name.size() > 255) {
             error = "the name " + name + " is longer than 255 bytes";
@@ -181,11 +170,11 @@ bool PakWriter::BuildScrambledPak(uint8_t scrambleByte, std::vector<uint8_t>& ar
         for (const char c : name)
             out.push_back(static_cast<uint8_t>(c == '/' ? '\\' : c));
         AppendUInt32(out, static_cast<uint32_t>(entry.bytes.size()));
-        const uint64_t fileTime = ToFileTime(entry.fileTime);
+        const uint64_t fileTime = UnixToFileTime(entry.fileTime);
         AppendUInt32(out, static_cast<uint32_t>(fileTime));
         AppendUInt32(out, static_cast<uint32_t>(fileTime >> 32));
     }
-    out.push_back(EndOfDirectoryFlag);
+    out.push_back(WinPak::EndOfDirectory);
     for (const auto& [name, entry] : entries)
         out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
     for (uint8_t& byte : out)

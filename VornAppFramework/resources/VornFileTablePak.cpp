@@ -24,8 +24,6 @@ namespace {
 
 constexpr char TableTag[] = "ZMPK";
 constexpr int32_t TableVersion = 2;
-constexpr int64_t WindowsEpochOffsetSeconds = 11644473600;
-constexpr int64_t FileTimeStepsPerSecond = 10000000;
 
 std::atomic<bool> looseFilesAllowed {true};
 
@@ -382,8 +380,7 @@ int64_t VornFileTablePak::GetFileTimeUnix(const std::string& fileName)
 uint64_t VornFileTablePak::GetFileTime(const std::string& fileName)
 {
     if (const VornFileTableInfo* info = FindInPak(fileName)) {
-        // The smallest int32 time still lies after 1601, so the sum stays positive.
-        return static_cast<uint64_t>((int64_t{info->fileTime} + WindowsEpochOffsetSeconds) * FileTimeStepsPerSecond);
+        return UnixToFileTime(info->fileTime);
     }
     return GetFileWriteTime(fileName);
 }

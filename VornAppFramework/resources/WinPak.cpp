@@ -14,11 +14,6 @@ namespace Vorn {
 namespace {
 
 constexpr uint8_t DefaultPakScrambleByte = 0xB3;
-constexpr uint32_t PakMagic = 0xBAC04AC0;
-constexpr uint32_t PakVersion = 0;
-constexpr uint8_t EndOfDirectoryFlag = 0x80;
-constexpr uint64_t FileTimeStepsPerSecond = 10000000;
-constexpr int64_t WindowsEpochOffsetSeconds = 11644473600;
 
 bool IsSeparator(char c)
 {
@@ -155,7 +150,7 @@ bool WinPak::AddPakFile(const std::string& archivePath)
     ScrambledCursor cursor(archive->Data(), archiveSize, scrambleByte);
     uint32_t magic = 0;
     uint32_t version = 0;
-    if (!cursor.ReadUInt32(magic) || !cursor.ReadUInt32(version) || magic != PakMagic || version != PakVersion)
+    if (!cursor.ReadUInt32(magic) || !cursor.ReadUInt32(version) || magic != Magic || version != Version)
         return false;
 
     // Built aside and entered only when the whole directory is sound.
@@ -170,7 +165,7 @@ bool WinPak::AddPakFile(const std::string& archivePath)
     int64_t runningOffset = 0;
     uint8_t flags = 0;
     // A directory that runs into the end of the file ends there.
-    while (cursor.ReadByte(flags) && (flags & EndOfDirectoryFlag) == 0) {
+    while (cursor.ReadByte(flags) && (flags & EndOfDirectory) == 0) {
         uint8_t nameLength = 0;
         char name[256] {};
         uint32_t size = 0;
@@ -274,7 +269,7 @@ int64_t WinPak::GetFileTimeUnix(const std::string& fileName)
     const Record* record = FindRecord(fileName);
     if (record == nullptr)
         return GetDiskFileDate(fileName);
-    const int64_t seconds = static_cast<int64_t>(record->fileTime / FileTimeStepsPerSecond) - WindowsEpochOffsetSeconds;
+    const int64_t seconds = FileTimeToUnix(record->fileTime);
     // 0 means "missing" to every caller.
     return seconds == 0 ? 1 : seconds;
 }

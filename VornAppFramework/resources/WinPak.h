@@ -49,6 +49,12 @@ public:
     // folder; "/" and "\" become one "\"; "dir\.." steps are removed; letters become upper case.
     static std::string NormaliseName(const std::string& fileName);
 
+    // The archive's layout, which PakWriter writes: a header of the magic and the version, then
+    // directory entries, each after a flags byte; a flags byte with EndOfDirectory ends them.
+    static constexpr uint32_t Magic = 0xBAC04AC0;
+    static constexpr uint32_t Version = 0;
+    static constexpr uint8_t EndOfDirectory = 0x80;
+
 private:
     struct Record {
         const host::MappedFile* archive = nullptr;
