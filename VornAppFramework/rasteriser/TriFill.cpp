@@ -52,9 +52,9 @@ int32_t TextureShift(int32_t width)
     return 16 - halvings;
 }
 
-// Fills the description of the texture for the fillers and raises the texture key to 2 when
+// Fills the description of the texture for the fillers and makes the texture key Palette when
 // the texture is read from its index form; false when it has no pixels to read.
-bool DescribeTexture(TriFillTexture& texture, TriFillTextureInfo& info, int32_t& textureKey)
+bool DescribeTexture(TriFillTexture& texture, TriFillTextureInfo& info, TriFillTextureKey& textureKey)
 {
     TriFillTextureView view;
     if (!texture.GetTexels(view) || view.width <= 0 || view.height <= 0 || view.texels == nullptr)
@@ -62,7 +62,7 @@ bool DescribeTexture(TriFillTexture& texture, TriFillTextureInfo& info, int32_t&
     info.texels = view.texels;
     info.palette = view.palette;
     if (view.palette != nullptr)
-        textureKey = 2;
+        textureKey = TriFillTextureKey::Palette;
     const int32_t width = view.width;
     const int32_t height = view.height;
     info.width = width;
@@ -100,9 +100,9 @@ void TriFillInitTable()
     TriFillStorePaletteSlots(TriFillFuncTable);
 }
 
-void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, int32_t additiveKey,
-                     int32_t samplingKey, const TriFillFixedVertex* vertices, void* bits, uint32_t pitch,
-                     const TriFillTextureInfo* texture, const TriFillColour* colour)
+void TriFillDispatch(TriFillTextureKey textureKey, TriFillFormatKey formatKey, TriFillColourKey colourKey,
+                     TriFillAdditiveKey additiveKey, TriFillSamplingKey samplingKey, const TriFillFixedVertex* vertices,
+                     void* bits, uint32_t pitch, const TriFillTextureInfo* texture, const TriFillColour* colour)
 {
     const uint32_t slot = TriFillSlot(textureKey, formatKey, colourKey, additiveKey, samplingKey);
     if (slot >= static_cast<uint32_t>(TriFillSlotCount))
@@ -136,13 +136,16 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, TriFillTextu
     const bool white = colour.alpha == 255 && colour.red == 255 && colour.green == 255 && colour.blue == 255;
 
     TriFillKeys keys;
-    keys.additive = drawMode == 1 ? 1 : 0;
-    keys.texture = texture != nullptr ? 1 : 0;
+    keys.additive = drawMode == 1 ? TriFillAdditiveKey::Add : TriFillAdditiveKey::Blend;
+    keys.texture = texture != nullptr ? TriFillTextureKey::Argb : TriFillTextureKey::None;
     if (texture != nullptr)
-        keys.sampling = bilinear ? 2 : (texture->HasAlpha() ? 1 : 0);
+        keys.sampling = bilinear ? TriFillSamplingKey::Bilinear
+                                 : (texture->HasAlpha() ? TriFillSamplingKey::AlphaTest : TriFillSamplingKey::Nearest);
     const int32_t formatCode = target.formatCode;
-    keys.format = formatCode == TriFillFormatArgb ? 0 : (formatCode == TriFillFormatDisplay32 ? 1 : 2);
-    keys.colour = perVertexColours ? 2 : (white ? 0 : 1);
+    keys.format = formatCode == TriFillFormatArgb        ? TriFillFormatKey::Argb
+                  : formatCode == TriFillFormatDisplay32 ? TriFillFormatKey::Display32
+                                                         : TriFillFormatKey::Display16;
+    keys.colour = perVertexColours ? TriFillColourKey::Vertex : (white ? TriFillColourKey::None : TriFillColourKey::Strip);
 
     void* const bits = target.bits;
     const int32_t pitch = target.pitch;

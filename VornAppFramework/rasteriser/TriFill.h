@@ -63,10 +63,23 @@ constexpr int32_t TriFillFormatDisplay32 = 0x888;
 // while its slot is empty draws nothing.
 extern std::array<TriFillFunc, TriFillSlotCount> TriFillFuncTable;
 
-// The slot of a key combination (texture, format, colour, additive, sampling). Keys outside
-// their ranges give a slot that TriFillDispatch refuses (above 125 as an unsigned number).
-constexpr uint32_t TriFillSlot(int32_t textureKey, int32_t formatKey, int32_t colourKey, int32_t additiveKey,
-                               int32_t samplingKey)
+// The five keys that choose a filler. The texture's texels: none (untextured), 32-bit ARGB words,
+// or 8-bit indices into a palette.
+enum class TriFillTextureKey : int32_t { None = 0, Argb = 1, Palette = 2 };
+// The destination: an A8R8G8B8 buffer, a 32-bit display surface or a 16-bit display surface.
+enum class TriFillFormatKey : int32_t { Argb = 0, Display32 = 1, Display16 = 2 };
+// The tint: none, the strip colour, or each vertex's colour scaled by the strip colour.
+enum class TriFillColourKey : int32_t { None = 0, Strip = 1, Vertex = 2 };
+// How a pixel meets the destination: blended over it, or added to it.
+enum class TriFillAdditiveKey : int32_t { Blend = 0, Add = 1 };
+// How the texture is read: the nearest texel; the nearest texel, skipping texels of alpha 8 or
+// less; or four texels filtered. Untextured fillers have Nearest.
+enum class TriFillSamplingKey : int32_t { Nearest = 0, AlphaTest = 1, Bilinear = 2 };
+
+// The slot of a key combination. Keys outside their ranges give a slot that TriFillDispatch
+// refuses (above 125 as an unsigned number).
+constexpr uint32_t TriFillSlot(TriFillTextureKey textureKey, TriFillFormatKey formatKey, TriFillColourKey colourKey,
+                               TriFillAdditiveKey additiveKey, TriFillSamplingKey samplingKey)
 {
     const auto t = static_cast<uint32_t>(textureKey);
     const auto f = static_cast<uint32_t>(formatKey);
@@ -82,9 +95,9 @@ constexpr uint32_t TriFillSlot(int32_t textureKey, int32_t formatKey, int32_t co
 void TriFillInitTable();
 
 // Calls the filler of the keys' slot; a slot above 125 or an empty slot does nothing.
-void TriFillDispatch(int32_t textureKey, int32_t formatKey, int32_t colourKey, int32_t additiveKey,
-                     int32_t samplingKey, const TriFillFixedVertex* vertices, void* bits, uint32_t pitch,
-                     const TriFillTextureInfo* texture, const TriFillColour* colour);
+void TriFillDispatch(TriFillTextureKey textureKey, TriFillFormatKey formatKey, TriFillColourKey colourKey,
+                     TriFillAdditiveKey additiveKey, TriFillSamplingKey samplingKey, const TriFillFixedVertex* vertices,
+                     void* bits, uint32_t pitch, const TriFillTextureInfo* texture, const TriFillColour* colour);
 
 // The texels of a texture: width x height of them, rows back to back, as 32-bit ARGB words, or as
 // 8-bit indices into a 256-entry palette when palette is set.

@@ -22,16 +22,13 @@
 
 namespace Vorn {
 
-// The five keys of a filler: texture (0 none, 1 32-bit texels, 2 palette), format (0 A8R8G8B8
-// buffer, 1 32-bit display surface, 2 16-bit display surface), colour (0 none, 1 strip colour,
-// 2 vertex colours scaled by the strip colour), additive (0 or 1) and sampling (0 nearest, 1
-// nearest with alpha test, 2 bilinear; 0 for untextured fillers).
+// The five keys of a filler (TriFill.h).
 struct TriFillKeys {
-    int32_t texture = 0;
-    int32_t format = 0;
-    int32_t colour = 0;
-    int32_t additive = 0;
-    int32_t sampling = 0;
+    TriFillTextureKey texture = TriFillTextureKey::None;
+    TriFillFormatKey format = TriFillFormatKey::Argb;
+    TriFillColourKey colour = TriFillColourKey::None;
+    TriFillAdditiveKey additive = TriFillAdditiveKey::Blend;
+    TriFillSamplingKey sampling = TriFillSamplingKey::Nearest;
 };
 
 // The keys whose slot is the given one (0..125); the inverse of TriFillSlot.
@@ -39,17 +36,17 @@ constexpr TriFillKeys TriFillSlotKeys(int32_t slot)
 {
     TriFillKeys keys;
     if (slot < 18) {
-        keys.format = slot / 6;
-        keys.colour = slot % 6 / 2;
-        keys.additive = slot % 2;
+        keys.format = TriFillFormatKey {slot / 6};
+        keys.colour = TriFillColourKey {slot % 6 / 2};
+        keys.additive = TriFillAdditiveKey {slot % 2};
         return keys;
     }
     const int32_t offset = (slot - 18) % 54;
-    keys.texture = 1 + (slot - 18) / 54;
-    keys.format = offset / 18;
-    keys.colour = offset % 18 / 6;
-    keys.additive = offset % 6 / 3;
-    keys.sampling = offset % 3;
+    keys.texture = TriFillTextureKey {1 + (slot - 18) / 54};
+    keys.format = TriFillFormatKey {offset / 18};
+    keys.colour = TriFillColourKey {offset % 18 / 6};
+    keys.additive = TriFillAdditiveKey {offset % 6 / 3};
+    keys.sampling = TriFillSamplingKey {offset % 3};
     return keys;
 }
 
@@ -270,10 +267,10 @@ void TriFillSetup(const TriFillWorkVertex<N>& top, const TriFillWorkVertex<N>& m
                                              rowBytes, limits, stage);
 }
 
-template <int32_t TextureKey>
+template <TriFillTextureKey TextureKey>
 uint32_t TriFillTexel(const TriFillTexels& texels, size_t index)
 {
-    if constexpr (TextureKey == 1)
+    if constexpr (TextureKey == TriFillTextureKey::Argb)
         return texels.argb[index];
     else
         return texels.palette[texels.indices[index]];
@@ -281,7 +278,7 @@ uint32_t TriFillTexel(const TriFillTexels& texels, size_t index)
 
 // The texel under (u, v), 16.16 texels taken as unsigned: only the combined index is bounded, so
 // a column past the row's end reads on into the next row, and texel 0 lies beyond the last one.
-template <int32_t TextureKey>
+template <TriFillTextureKey TextureKey>
 uint32_t TriFillFetchNearest(const TriFillTexels& texels, uint32_t u, uint32_t v)
 {
     const uint32_t index = (v >> 16) * texels.width + (u >> 16);
@@ -291,7 +288,7 @@ uint32_t TriFillFetchNearest(const TriFillTexels& texels, uint32_t u, uint32_t v
 // Four texels around (u, v) weighted by distance and by their own alphas: alpha in the top byte
 // (at most 254), colour already weighted by alpha (at most 253). Neighbours beyond the texture
 // repeat its edge. Needs a texture of at least one texel.
-template <int32_t TextureKey>
+template <TriFillTextureKey TextureKey>
 uint32_t TriFillFetchBilinear(const TriFillTexels& texels, uint32_t u, uint32_t v)
 {
     const uint32_t uCentred = u - 0x8000;
@@ -343,15 +340,16 @@ uint32_t TriFillFetchBilinear(const TriFillTexels& texels, uint32_t u, uint32_t 
 }
 
 // The texel or filtered texel of the pixel, or false when the pixel is left alone: never under
-// sampling key 0, at texel alpha 8 or less under key 1, at filtered alpha 8 or less under key 2.
-template <int32_t TextureKey, int32_t SamplingKey>
+// sampling key Nearest, at texel alpha 8 or less under AlphaTest, at filtered alpha 8 or less under
+// Bilinear.
+template <TriFillTextureKey TextureKey, TriFillSamplingKey SamplingKey>
 bool TriFillSampleTexel(const TriFillTexels& texels, uint32_t u, uint32_t v, uint32_t& texel)
 {
-    if constexpr (SamplingKey == 2)
+    if constexpr (SamplingKey == TriFillSamplingKey::Bilinear)
         texel = TriFillFetchBilinear<TextureKey>(texels, u, v);
     else
         texel = TriFillFetchNearest<TextureKey>(texels, u, v);
-    if constexpr (SamplingKey == 0)
+    if constexpr (SamplingKey == TriFillSamplingKey::Nearest)
         return true;
     else
         return (texel >> 24) > 8;
@@ -373,29 +371,29 @@ inline uint32_t TriFillColourFactor(uint32_t value)
     return std::min<uint32_t>(static_cast<uint32_t>(signedValue) >> 16, 255);
 }
 
-// factors are alpha, red, green, blue (unused under colour key 0). Without a texture the texel is
-// opaque white. Under sampling key 0 the texel's alpha counts as 255.
-template <int32_t ColourKey, int32_t SamplingKey>
+// factors are alpha, red, green, blue (unused under colour key None). Without a texture the texel is
+// opaque white. Under sampling key Nearest the texel's alpha counts as 255.
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
 TriFillSource TriFillModulateTexel(uint32_t texel, const std::array<uint32_t, 4>& factors)
 {
     TriFillSource source;
-    if constexpr (ColourKey == 0) {
+    if constexpr (ColourKey == TriFillColourKey::None) {
         source.colour = texel & 0xFFFFFF;
-        source.alpha = SamplingKey == 0 ? 255 : texel >> 24;
+        source.alpha = SamplingKey == TriFillSamplingKey::Nearest ? 255 : texel >> 24;
     } else {
         for (uint32_t c = 0; c < 3; ++c) {
             const uint32_t shift = 16 - 8 * c;
             uint32_t channel = ((((texel >> shift) & 0xFF) * factors[c + 1]) >> 8) & 0xFF;
-            if constexpr (SamplingKey == 2)
+            if constexpr (SamplingKey == TriFillSamplingKey::Bilinear)
                 channel = ((channel * factors[0]) >> 8) & 0xFF;
             source.colour |= channel << shift;
         }
-        source.alpha = (factors[0] * (SamplingKey == 0 ? 255 : texel >> 24)) >> 8;
+        source.alpha = (factors[0] * (SamplingKey == TriFillSamplingKey::Nearest ? 255 : texel >> 24)) >> 8;
     }
     return source;
 }
 
-// The display's layout as a filler of format key 1 or 2 copies it at the start of a call; index
+// The display's layout as a filler of a display format key copies it at the start of a call; index
 // 0 red, 1 green, 2 blue.
 struct TriFillDisplayChannels {
     // 24 - red bits, 16 - green bits, 8 - blue bits: what keeps a channel's top bits.
@@ -487,10 +485,10 @@ inline uint32_t TriFillAddDisplayPixel(uint32_t dest, const std::array<uint32_t,
     return out;
 }
 
-template <int32_t FormatKey>
+template <TriFillFormatKey FormatKey>
 uint32_t TriFillLoadPixel(const uint8_t* pixel)
 {
-    if constexpr (FormatKey == 2) {
+    if constexpr (FormatKey == TriFillFormatKey::Display16) {
         uint16_t value = 0;
         std::memcpy(&value, pixel, sizeof(value));
         return value;
@@ -501,10 +499,10 @@ uint32_t TriFillLoadPixel(const uint8_t* pixel)
     }
 }
 
-template <int32_t FormatKey>
+template <TriFillFormatKey FormatKey>
 void TriFillStorePixel(uint8_t* pixel, uint32_t value)
 {
-    if constexpr (FormatKey == 2) {
+    if constexpr (FormatKey == TriFillFormatKey::Display16) {
         const auto narrow = static_cast<uint16_t>(value & 0xFFFF);
         std::memcpy(pixel, &narrow, sizeof(narrow));
     } else {
@@ -513,19 +511,20 @@ void TriFillStorePixel(uint8_t* pixel, uint32_t value)
 }
 
 // The per-pixel work of one key combination, with what it needs read once per call.
-template <int32_t TextureKey, int32_t FormatKey, int32_t ColourKey, int32_t AdditiveKey, int32_t SamplingKey>
+template <TriFillTextureKey TextureKey, TriFillFormatKey FormatKey, TriFillColourKey ColourKey,
+          TriFillAdditiveKey AdditiveKey, TriFillSamplingKey SamplingKey>
 class TriFillPixelStage {
 public:
-    // a, r, g, b under colour key 2, then u, v under a texture.
-    static constexpr size_t ColourValues = ColourKey == 2 ? 4 : 0;
-    static constexpr size_t AttributeCount = ColourValues + (TextureKey != 0 ? 2 : 0);
-    static constexpr size_t PixelBytes = FormatKey == 2 ? 2 : 4;
+    // a, r, g, b under colour key Vertex, then u, v under a texture.
+    static constexpr size_t ColourValues = ColourKey == TriFillColourKey::Vertex ? 4 : 0;
+    static constexpr size_t AttributeCount = ColourValues + (TextureKey != TriFillTextureKey::None ? 2 : 0);
+    static constexpr size_t PixelBytes = FormatKey == TriFillFormatKey::Display16 ? 2 : 4;
 
     // False when the call can draw nothing: no display for a display surface, no add table for
     // additive A8R8G8B8 drawing, or an empty texture to filter.
     bool Prepare(const TriFillContext& context, const TriFillTextureInfo* texture, const TriFillColour* colour)
     {
-        if constexpr (TextureKey != 0) {
+        if constexpr (TextureKey != TriFillTextureKey::None) {
             texels.argb = static_cast<const uint32_t*>(texture->texels);
             texels.indices = static_cast<const uint8_t*>(texture->texels);
             texels.palette = texture->palette;
@@ -534,21 +533,21 @@ public:
             texels.columns = texture->width;
             texels.rows = texture->height;
             // Clamping needs at least one texel; with none every filtered alpha would be 0.
-            if (SamplingKey == 2 && (texels.columns <= 0 || texels.rows <= 0))
+            if (SamplingKey == TriFillSamplingKey::Bilinear && (texels.columns <= 0 || texels.rows <= 0))
                 return false;
         }
         if constexpr (VectorGroups)
             vectorSpans = TriFillVectorSpans();
-        if constexpr (ColourKey == 1)
+        if constexpr (ColourKey == TriFillColourKey::Strip)
             factors = {static_cast<uint32_t>(colour->alpha), static_cast<uint32_t>(colour->red),
                        static_cast<uint32_t>(colour->green), static_cast<uint32_t>(colour->blue)};
-        if constexpr (FormatKey != 0) {
+        if constexpr (FormatKey != TriFillFormatKey::Argb) {
             if (!context.hasDisplay)
                 return false;
             channels = TriFillReadChannels(context);
             for (size_t c = 0; c < 3; ++c)
                 saturate[c] = context.saturate[c].data();
-        } else if constexpr (AdditiveKey == 1) {
+        } else if constexpr (AdditiveKey == TriFillAdditiveKey::Add) {
             add8 = context.addTable;
             if (add8 == nullptr)
                 return false;
@@ -557,14 +556,14 @@ public:
     }
 
     // The vertex as the frame interpolates it, with the strip colour folded into its colour
-    // channels under colour key 2: c x colour >> 8 in unsigned 32-bit arithmetic, so a channel of
+    // channels under colour key Vertex: c x colour >> 8 in unsigned 32-bit arithmetic, so a channel of
     // 255 under 255 becomes 254 + 1/256 with its fraction kept.
     static TriFillWorkVertex<AttributeCount> Gather(const TriFillFixedVertex& vertex, const TriFillColour* colour)
     {
         TriFillWorkVertex<AttributeCount> work;
         work.x = vertex.x;
         work.y = vertex.y;
-        if constexpr (ColourKey == 2) {
+        if constexpr (ColourKey == TriFillColourKey::Vertex) {
             const auto fold = [](int32_t channel, int32_t factor) {
                 return static_cast<int32_t>((static_cast<uint32_t>(channel) * static_cast<uint32_t>(factor)) >> 8);
             };
@@ -573,7 +572,7 @@ public:
             work.q[2] = fold(vertex.g, colour->green);
             work.q[3] = fold(vertex.b, colour->blue);
         }
-        if constexpr (TextureKey != 0) {
+        if constexpr (TextureKey != TriFillTextureKey::None) {
             work.q[ColourValues] = vertex.u;
             work.q[ColourValues + 1] = vertex.v;
         }
@@ -583,12 +582,12 @@ public:
     void operator()(uint8_t* pixel, const std::array<uint32_t, AttributeCount>& q) const
     {
         uint32_t texel = 0xFFFFFFFF;
-        if constexpr (TextureKey != 0) {
+        if constexpr (TextureKey != TriFillTextureKey::None) {
             if (!TriFillSampleTexel<TextureKey, SamplingKey>(texels, q[ColourValues], q[ColourValues + 1], texel))
                 return;
         }
         std::array<uint32_t, 4> pixelFactors = factors;
-        if constexpr (ColourKey == 2) {
+        if constexpr (ColourKey == TriFillColourKey::Vertex) {
             for (size_t i = 0; i < 4; ++i)
                 pixelFactors[i] = TriFillColourFactor(q[i]);
         }
@@ -632,17 +631,18 @@ private:
     // 32-bit texels blended over an A8R8G8B8 buffer, untinted or tinted by the strip colour: u and
     // v are the only values interpolated.
     static constexpr bool VectorGroups =
-        TriFillHasVectorGroups && TextureKey == 1 && FormatKey == 0 && ColourKey != 2 && AdditiveKey == 0;
+        TriFillHasVectorGroups && TextureKey == TriFillTextureKey::Argb && FormatKey == TriFillFormatKey::Argb &&
+        ColourKey != TriFillColourKey::Vertex && AdditiveKey == TriFillAdditiveKey::Blend;
 
     // No alpha at all: written opaque, added at full strength.
-    static constexpr bool Opaque = ColourKey == 0 && SamplingKey == 0;
-    static constexpr bool Weighted = SamplingKey == 2;
+    static constexpr bool Opaque = ColourKey == TriFillColourKey::None && SamplingKey == TriFillSamplingKey::Nearest;
+    static constexpr bool Weighted = SamplingKey == TriFillSamplingKey::Bilinear;
 
     void Write(uint8_t* pixel, const TriFillSource& source) const
     {
-        if constexpr (AdditiveKey == 0) {
+        if constexpr (AdditiveKey == TriFillAdditiveKey::Blend) {
             const bool opaque = Opaque || source.alpha >= 240;
-            if constexpr (FormatKey == 0) {
+            if constexpr (FormatKey == TriFillFormatKey::Argb) {
                 if (opaque) {
                     TriFillStorePixel<FormatKey>(pixel, 0xFF000000 | source.colour);
                     return;
@@ -667,11 +667,11 @@ private:
             for (size_t c = 0; c < 3; ++c) {
                 uint32_t term = source.colour & (0xFF0000u >> (8 * c));
                 // Display channels are narrowed to their width before they are scaled.
-                term >>= FormatKey == 0 ? 16 - 8 * c : channels.rightShift[c];
+                term >>= FormatKey == TriFillFormatKey::Argb ? 16 - 8 * c : channels.rightShift[c];
                 terms[c] = fullStrength ? term : (term * source.alpha) >> 8;
             }
             const uint32_t dest = TriFillLoadPixel<FormatKey>(pixel);
-            if constexpr (FormatKey == 0)
+            if constexpr (FormatKey == TriFillFormatKey::Argb)
                 TriFillStorePixel<FormatKey>(pixel, TriFillAddArgbPixel(dest, terms, add8));
             else
                 TriFillStorePixel<FormatKey>(pixel, TriFillAddDisplayPixel(dest, terms, channels, saturate));
@@ -686,12 +686,13 @@ private:
     bool vectorSpans = false;
 };
 
-template <int32_t TextureKey, int32_t FormatKey, int32_t ColourKey, int32_t AdditiveKey, int32_t SamplingKey>
+template <TriFillTextureKey TextureKey, TriFillFormatKey FormatKey, TriFillColourKey ColourKey,
+          TriFillAdditiveKey AdditiveKey, TriFillSamplingKey SamplingKey>
 void TriFillFill(const TriFillFixedVertex* vertices, void* bits, uint32_t pitch, const TriFillTextureInfo* texture,
                  const TriFillColour* colour)
 {
     using Stage = TriFillPixelStage<TextureKey, FormatKey, ColourKey, AdditiveKey, SamplingKey>;
-    if constexpr (ColourKey != 0) {
+    if constexpr (ColourKey != TriFillColourKey::None) {
         if (colour->alpha == 0)
             return;
     }

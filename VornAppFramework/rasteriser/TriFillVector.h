@@ -11,6 +11,8 @@
 // All lanes hold products below 2^16: texel channels and factors are at most 255, distance
 // weights below 2^16 meet alphas of at most 255 only through the high half of a 16 x 16 product.
 
+#include "VornAppFramework/rasteriser/TriFill.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -157,32 +159,32 @@ inline bool TriFillGatherBilinear(const TriFillTexels& texels, uint32_t u, uint3
 }
 
 // Draws four fetched texels over four A8R8G8B8 pixels as TriFillPixelStage does under texture
-// key 1, format key 0, additive key 0: factors (alpha, red, green, blue) tint under colour key
-// 1. False, with nothing written, when a pixel has to be blended with a divisor other than 256:
-// over a destination alpha other than 255, or at source alpha 0.
-template <int32_t ColourKey, int32_t SamplingKey>
+// key Argb, format key Argb, additive key Blend: factors (alpha, red, green, blue) tint under
+// colour key Strip. False, with nothing written, when a pixel has to be blended with a divisor
+// other than 256: over a destination alpha other than 255, or at source alpha 0.
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
 bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t, 4>& factors)
 {
     const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    if constexpr (ColourKey == 0 && SamplingKey == 0) {
+    if constexpr (ColourKey == TriFillColourKey::None && SamplingKey == TriFillSamplingKey::Nearest) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_or_si128(texel, alphaByte));
         return true;
     } else {
         // Source colour and alpha in 16-bit lanes.
         __m128i low = TriFillWidenLow(texel);
         __m128i high = TriFillWidenHigh(texel);
-        if constexpr (SamplingKey == 0) {
+        if constexpr (SamplingKey == TriFillSamplingKey::Nearest) {
             const __m128i opaqueLane = _mm_setr_epi16(0, 0, 0, 0xFF, 0, 0, 0, 0xFF);
             low = _mm_or_si128(low, opaqueLane);
             high = _mm_or_si128(high, opaqueLane);
         }
-        if constexpr (ColourKey == 1) {
+        if constexpr (ColourKey == TriFillColourKey::Strip) {
             const auto f = [&factors](size_t i) { return static_cast<int16_t>(factors[i]); };
             const __m128i scale = _mm_setr_epi16(f(3), f(2), f(1), f(0), f(3), f(2), f(1), f(0));
             low = TriFillMulShift8(low, scale);
             high = TriFillMulShift8(high, scale);
-            if constexpr (SamplingKey == 2) {
+            if constexpr (SamplingKey == TriFillSamplingKey::Bilinear) {
                 const __m128i byAlpha = _mm_setr_epi16(f(0), f(0), f(0), 0x100, f(0), f(0), f(0), 0x100);
                 low = TriFillMulShift8(low, byAlpha);
                 high = TriFillMulShift8(high, byAlpha);
@@ -191,7 +193,7 @@ bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t,
         const __m128i source = _mm_packus_epi16(low, high);
         const __m128i alpha = _mm_srli_epi32(source, 24);
 
-        const __m128i drawn = SamplingKey == 0 ? _mm_set1_epi32(-1)
+        const __m128i drawn = SamplingKey == TriFillSamplingKey::Nearest ? _mm_set1_epi32(-1)
                                                : _mm_cmpgt_epi32(_mm_srli_epi32(texel, 24), _mm_set1_epi32(8));
         const __m128i opaque = _mm_cmpgt_epi32(alpha, _mm_set1_epi32(239));
         const __m128i blended = _mm_andnot_si128(opaque, drawn);
@@ -209,7 +211,7 @@ bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t,
         const __m128i full = _mm_set1_epi16(256);
         const __m128i max = _mm_set1_epi16(255);
         const auto blend = [&](__m128i colour, __m128i a, __m128i below) {
-            const __m128i term = SamplingKey == 2 ? colour : TriFillMulShift8(colour, a);
+            const __m128i term = SamplingKey == TriFillSamplingKey::Bilinear ? colour : TriFillMulShift8(colour, a);
             return _mm_add_epi16(term, TriFillMulShift8(_mm_sub_epi16(full, a), TriFillMulShift8(below, max)));
         };
         const __m128i mixed = _mm_or_si128(_mm_packus_epi16(blend(low, alphaLow, TriFillWidenLow(dest)),
@@ -225,12 +227,12 @@ bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t,
 
 // Four pixels from texture coordinates (u, v) stepping by (du, dv); false, with nothing written,
 // when the group has to be drawn pixel by pixel.
-template <int32_t ColourKey, int32_t SamplingKey>
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
 bool TriFillVectorGroup(uint8_t* pixels, const TriFillTexels& texels, uint32_t u, uint32_t v, uint32_t du,
                         uint32_t dv, const std::array<uint32_t, 4>& factors)
 {
     __m128i texel;
-    if constexpr (SamplingKey == 2) {
+    if constexpr (SamplingKey == TriFillSamplingKey::Bilinear) {
         if (!TriFillGatherBilinear(texels, u, v, du, dv, texel))
             return false;
     } else {
@@ -243,7 +245,7 @@ bool TriFillVectorGroup(uint8_t* pixels, const TriFillTexels& texels, uint32_t u
 
 constexpr bool TriFillHasVectorGroups = false;
 
-template <int32_t ColourKey, int32_t SamplingKey>
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
 bool TriFillVectorGroup(uint8_t*, const TriFillTexels&, uint32_t, uint32_t, uint32_t, uint32_t,
                         const std::array<uint32_t, 4>&)
 {

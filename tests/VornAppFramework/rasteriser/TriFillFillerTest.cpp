@@ -228,7 +228,8 @@ public:
     void Draw(const std::array<TriFillFixedVertex, 3>& triangle)
     {
         static const TriFillColour red {255, 2, 0, 0};
-        TriFillDispatch(0, 0, 1, 1, 0, triangle.data(), pixels.data(), Size * 4, nullptr, &red);
+        TriFillDispatch(TriFillTextureKey::None, TriFillFormatKey::Argb, TriFillColourKey::Strip, TriFillAdditiveKey::Add,
+                        TriFillSamplingKey::Nearest, triangle.data(), pixels.data(), Size * 4, nullptr, &red);
     }
 
     int32_t Count(int32_t column, int32_t row) const
@@ -333,7 +334,8 @@ TEST(TriFillStages, NearestFetchBoundsOnlyTheCombinedIndex)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Hex(TriFillFetchNearest<1>(texture(row.width, row.height), row.u, row.v)), Hex(row.expected));
+        EXPECT_EQ(Hex(TriFillFetchNearest<TriFillTextureKey::Argb>(texture(row.width, row.height), row.u, row.v)),
+                  Hex(row.expected));
     }
 }
 
@@ -365,7 +367,7 @@ TEST(TriFillStages, BilinearFetchWeighsByDistanceAndAlpha)
         t.argb = row.texels.data();
         t.columns = row.width;
         t.rows = row.height;
-        const uint32_t filtered = TriFillFetchBilinear<1>(t, row.u, row.v);
+        const uint32_t filtered = TriFillFetchBilinear<TriFillTextureKey::Argb>(t, row.u, row.v);
         if (row.expected != 0) {
             EXPECT_EQ(Hex(filtered), Hex(row.expected));
         } else {
@@ -385,7 +387,8 @@ TEST(TriFillStages, OpaqueTexturesNeverFilterToFullAlpha)
     t.rows = 3;
     std::mt19937 random(7);
     for (int i = 0; i < 2000; ++i) {
-        const uint32_t filtered = TriFillFetchBilinear<1>(t, random() % (4 << 16), random() % (4 << 16));
+        const uint32_t filtered =
+            TriFillFetchBilinear<TriFillTextureKey::Argb>(t, random() % (4 << 16), random() % (4 << 16));
         ASSERT_GE(filtered >> 24, 251u);
         ASSERT_LE(filtered >> 24, 254u);
         ASSERT_LE((filtered >> 16) & 0xFF, 253u);
@@ -400,11 +403,11 @@ TEST(TriFillStages, SamplingKeysSkipFaintTexels)
     t.width = 3;
     t.size = 3;
     uint32_t texel = 0;
-    EXPECT_TRUE((TriFillSampleTexel<1, 0>(t, 0, 0, texel)));
+    EXPECT_TRUE((TriFillSampleTexel<TriFillTextureKey::Argb, TriFillSamplingKey::Nearest>(t, 0, 0, texel)));
     EXPECT_EQ(texel, 0x00FF0000u);
-    EXPECT_FALSE((TriFillSampleTexel<1, 1>(t, 0, 0, texel)));
-    EXPECT_FALSE((TriFillSampleTexel<1, 1>(t, 1 << 16, 0, texel)));
-    EXPECT_TRUE((TriFillSampleTexel<1, 1>(t, 2 << 16, 0, texel)));
+    EXPECT_FALSE((TriFillSampleTexel<TriFillTextureKey::Argb, TriFillSamplingKey::AlphaTest>(t, 0, 0, texel)));
+    EXPECT_FALSE((TriFillSampleTexel<TriFillTextureKey::Argb, TriFillSamplingKey::AlphaTest>(t, 1 << 16, 0, texel)));
+    EXPECT_TRUE((TriFillSampleTexel<TriFillTextureKey::Argb, TriFillSamplingKey::AlphaTest>(t, 2 << 16, 0, texel)));
     EXPECT_EQ(texel >> 24, 9u);
 }
 
@@ -436,17 +439,19 @@ TEST(TriFillStages, ColourStageScalesByTwoHundredFiftySixths)
         {"filtered, tint and alpha applied in turn", 1, 2, 0xFEC8C8C8, {128, 255, 128, 0}, 0x633200, 127},
         {"filtered, no tint", 0, 2, 0xFE102030, {}, 0x102030, 254},
     };
+    using Colour = TriFillColourKey;
+    using Sampling = TriFillSamplingKey;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TriFillSource source;
         if (row.colourKey == 0)
-            source = row.samplingKey == 0 ? TriFillModulateTexel<0, 0>(row.texel, row.factors)
-                                          : row.samplingKey == 1 ? TriFillModulateTexel<0, 1>(row.texel, row.factors)
-                                                                 : TriFillModulateTexel<0, 2>(row.texel, row.factors);
+            source = row.samplingKey == 0   ? TriFillModulateTexel<Colour::None, Sampling::Nearest>(row.texel, row.factors)
+                     : row.samplingKey == 1 ? TriFillModulateTexel<Colour::None, Sampling::AlphaTest>(row.texel, row.factors)
+                                            : TriFillModulateTexel<Colour::None, Sampling::Bilinear>(row.texel, row.factors);
         else
-            source = row.samplingKey == 0 ? TriFillModulateTexel<1, 0>(row.texel, row.factors)
-                                          : row.samplingKey == 1 ? TriFillModulateTexel<1, 1>(row.texel, row.factors)
-                                                                 : TriFillModulateTexel<1, 2>(row.texel, row.factors);
+            source = row.samplingKey == 0   ? TriFillModulateTexel<Colour::Strip, Sampling::Nearest>(row.texel, row.factors)
+                     : row.samplingKey == 1 ? TriFillModulateTexel<Colour::Strip, Sampling::AlphaTest>(row.texel, row.factors)
+                                            : TriFillModulateTexel<Colour::Strip, Sampling::Bilinear>(row.texel, row.factors);
         EXPECT_EQ(Hex(source.colour), Hex(row.colour));
         EXPECT_EQ(source.alpha, row.alpha);
     }
@@ -607,7 +612,8 @@ uint32_t DrawOnePixel(int32_t slot, const PixelCase& c, int32_t format)
 {
     const TriFillKeys keys = TriFillSlotKeys(slot);
     TriFillTextureInfo info;
-    info.texels = keys.texture == 2 ? static_cast<const void*>(c.indices.data()) : c.texels.data();
+    info.texels =
+        keys.texture == TriFillTextureKey::Palette ? static_cast<const void*>(c.indices.data()) : c.texels.data();
     info.palette = c.palette.data();
     info.width = c.width;
     info.height = c.height;
@@ -644,10 +650,10 @@ uint32_t DrawOnePixel(int32_t slot, const PixelCase& c, int32_t format)
 // The pixel the keys' stages give, written out from their formulas with the keys as values.
 uint32_t ExpectedPixel(const TriFillKeys& keys, const PixelCase& c, const Layout& layout)
 {
-    if (keys.colour != 0 && c.colour.alpha == 0)
+    if (keys.colour != TriFillColourKey::None && c.colour.alpha == 0)
         return c.dest;
     uint32_t texel = 0xFFFFFFFF;
-    if (keys.texture != 0) {
+    if (keys.texture != TriFillTextureKey::None) {
         TriFillTexels t;
         t.argb = c.texels.data();
         t.indices = c.indices.data();
@@ -656,41 +662,43 @@ uint32_t ExpectedPixel(const TriFillKeys& keys, const PixelCase& c, const Layout
         t.size = static_cast<uint32_t>(c.width * c.height);
         t.columns = c.width;
         t.rows = c.height;
-        if (keys.sampling == 2)
-            texel = keys.texture == 1 ? TriFillFetchBilinear<1>(t, c.u, c.v) : TriFillFetchBilinear<2>(t, c.u, c.v);
+        if (keys.sampling == TriFillSamplingKey::Bilinear)
+            texel = keys.texture == TriFillTextureKey::Argb ? TriFillFetchBilinear<TriFillTextureKey::Argb>(t, c.u, c.v)
+                                                            : TriFillFetchBilinear<TriFillTextureKey::Palette>(t, c.u, c.v);
         else
-            texel = keys.texture == 1 ? TriFillFetchNearest<1>(t, c.u, c.v) : TriFillFetchNearest<2>(t, c.u, c.v);
-        if (keys.sampling != 0 && (texel >> 24) <= 8)
+            texel = keys.texture == TriFillTextureKey::Argb ? TriFillFetchNearest<TriFillTextureKey::Argb>(t, c.u, c.v)
+                                                            : TriFillFetchNearest<TriFillTextureKey::Palette>(t, c.u, c.v);
+        if (keys.sampling != TriFillSamplingKey::Nearest && (texel >> 24) <= 8)
             return c.dest;
     }
 
     const std::array<uint32_t, 4> record {static_cast<uint32_t>(c.colour.alpha), static_cast<uint32_t>(c.colour.red),
                                           static_cast<uint32_t>(c.colour.green), static_cast<uint32_t>(c.colour.blue)};
     std::array<uint32_t, 4> factor = record;
-    if (keys.colour == 2) {
+    if (keys.colour == TriFillColourKey::Vertex) {
         for (size_t i = 0; i < 4; ++i)
             factor[i] = ((((c.vertexColour >> (24 - 8 * i)) & 0xFF) << 16) * record[i] >> 8) >> 16;
     }
-    const bool hasAlpha = !(keys.colour == 0 && keys.sampling == 0);
-    const bool weighted = keys.sampling == 2;
+    const bool hasAlpha = !(keys.colour == TriFillColourKey::None && keys.sampling == TriFillSamplingKey::Nearest);
+    const bool weighted = keys.sampling == TriFillSamplingKey::Bilinear;
     std::array<uint32_t, 3> s {};
     uint32_t alpha = 0;
     for (size_t i = 0; i < 3; ++i) {
         const uint32_t t = (texel >> (16 - 8 * i)) & 0xFF;
-        s[i] = keys.colour == 0 ? t : ((t * factor[i + 1]) >> 8) & 0xFF;
-        if (keys.colour != 0 && weighted)
+        s[i] = keys.colour == TriFillColourKey::None ? t : ((t * factor[i + 1]) >> 8) & 0xFF;
+        if (keys.colour != TriFillColourKey::None && weighted)
             s[i] = ((s[i] * factor[0]) >> 8) & 0xFF;
     }
-    if (keys.colour == 0)
+    if (keys.colour == TriFillColourKey::None)
         alpha = texel >> 24;
     else
-        alpha = (factor[0] * (keys.sampling == 0 ? 255 : texel >> 24)) >> 8;
+        alpha = (factor[0] * (keys.sampling == TriFillSamplingKey::Nearest ? 255 : texel >> 24)) >> 8;
     const bool opaque = !hasAlpha || alpha >= 240;
 
     const uint32_t d = c.dest;
     if (layout.format == 0) {
         std::array<uint32_t, 3> dc {(d >> 16) & 0xFF, (d >> 8) & 0xFF, d & 0xFF};
-        if (keys.additive == 1) {
+        if (keys.additive == TriFillAdditiveKey::Add) {
             uint32_t out = d & 0xFF000000;
             for (size_t i = 0; i < 3; ++i) {
                 const uint32_t add = opaque || weighted ? s[i] : (s[i] * alpha) >> 8;
@@ -722,7 +730,7 @@ uint32_t ExpectedPixel(const TriFillKeys& keys, const PixelCase& c, const Layout
         const uint32_t bits = static_cast<uint32_t>(__builtin_popcount(mask));
         const uint32_t max = (1u << bits) - 1;
         const uint32_t narrow = s[i] >> (8 - bits);
-        if (keys.additive == 1) {
+        if (keys.additive == TriFillAdditiveKey::Add) {
             const uint32_t add = opaque || weighted ? narrow : (narrow * alpha) >> 8;
             out |= std::min(((d & mask) >> shift) + add, max) << shift;
         } else if (opaque) {
@@ -746,9 +754,10 @@ TEST_F(TriFillFillerTest, EverySlotDrawsWhatItsKeysGive)
 
     for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        const std::vector<const Layout*> layouts = keys.format == 0   ? std::vector<const Layout*> {&Argb}
-                                                   : keys.format == 1 ? std::vector<const Layout*> {&X888}
-                                                                      : std::vector<const Layout*> {&R565, &X555};
+        const std::vector<const Layout*> layouts =
+            keys.format == TriFillFormatKey::Argb        ? std::vector<const Layout*> {&Argb}
+            : keys.format == TriFillFormatKey::Display32 ? std::vector<const Layout*> {&X888}
+                                                         : std::vector<const Layout*> {&R565, &X555};
         for (const Layout* layout : layouts) {
             Install(*layout);
             for (int i = 0; i < 60; ++i) {
@@ -824,10 +833,12 @@ TEST_F(TriFillFillerTest, StripAlphaZeroDrawsNothingUnderAnyTint)
     c.dest = 0x00123456;
     for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        if (keys.colour == 0)
+        if (keys.colour == TriFillColourKey::None)
             continue;
-        Install(keys.format == 2 ? R565 : X888);
-        EXPECT_EQ(DrawOnePixel(slot, c, keys.format), keys.format == 2 ? 0x3456u : c.dest) << "slot " << slot;
+        Install(keys.format == TriFillFormatKey::Display16 ? R565 : X888);
+        EXPECT_EQ(DrawOnePixel(slot, c, static_cast<int32_t>(keys.format)),
+                  keys.format == TriFillFormatKey::Display16 ? 0x3456u : c.dest)
+            << "slot " << slot;
     }
 }
 
@@ -843,9 +854,11 @@ TEST_F(TriFillFillerTest, MissingDisplayOrAddTableDrawsNothing)
     TriFillSetAddTable(nullptr);
     for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        if (keys.format == 0 && keys.additive == 0)
+        if (keys.format == TriFillFormatKey::Argb && keys.additive == TriFillAdditiveKey::Blend)
             continue;
-        EXPECT_EQ(DrawOnePixel(slot, c, keys.format), keys.format == 2 ? 0x3456u : c.dest) << "slot " << slot;
+        EXPECT_EQ(DrawOnePixel(slot, c, static_cast<int32_t>(keys.format)),
+                  keys.format == TriFillFormatKey::Display16 ? 0x3456u : c.dest)
+            << "slot " << slot;
     }
 }
 
@@ -887,7 +900,8 @@ TEST_F(TriFillFillerTest, VectorSpansMatchTheReference)
     int32_t checkedSlots = 0;
     for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        if (keys.texture != 1 || keys.format != 0 || keys.colour == 2 || keys.additive != 0)
+        if (keys.texture != TriFillTextureKey::Argb || keys.format != TriFillFormatKey::Argb ||
+            keys.colour == TriFillColourKey::Vertex || keys.additive != TriFillAdditiveKey::Blend)
             continue;
         ++checkedSlots;
         for (int i = 0; i < 200; ++i) {

@@ -95,8 +95,9 @@ TEST_F(TriFillPaletteTest, EveryPaletteFillerDrawsWhatItsTwinDraws)
 
     for (int32_t slot = 72; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        const std::vector<const Layout*> layouts = keys.format == 2 ? std::vector<const Layout*> {&R565, &X555}
-                                                                    : std::vector<const Layout*> {&X888};
+        const std::vector<const Layout*> layouts = keys.format == TriFillFormatKey::Display16
+                                                       ? std::vector<const Layout*> {&R565, &X555}
+                                                       : std::vector<const Layout*> {&X888};
         for (const Layout* layout : layouts) {
             Install(*layout);
             for (int i = 0; i < 12; ++i) {
@@ -126,10 +127,11 @@ TEST_F(TriFillPaletteTest, EveryPaletteFillerDrawsWhatItsTwinDraws)
 
                 std::vector<uint32_t> background(24 * 24);
                 for (uint32_t& pixel : background)
-                    pixel = keys.format == 2 ? random() & 0xFFFF : static_cast<uint32_t>(random());
+                    pixel = keys.format == TriFillFormatKey::Display16 ? random() & 0xFFFF
+                                                                       : static_cast<uint32_t>(random());
                 std::vector<uint32_t> fromPalette = background;
                 std::vector<uint32_t> fromTexels = background;
-                const uint32_t pitch = keys.format == 2 ? 24 * 2 : 24 * 4;
+                const uint32_t pitch = keys.format == TriFillFormatKey::Display16 ? 24 * 2 : 24 * 4;
                 const TriFillTextureInfo paletteInfo = Describe(texture, texture.indices.data());
                 const TriFillTextureInfo texelInfo = Describe(texture, texels.data());
                 TriFillFuncTable[static_cast<size_t>(slot)](triangle.data(), fromPalette.data(), pitch, &paletteInfo,
@@ -237,7 +239,7 @@ TEST_F(TriFillPaletteTest, FaintPalettesLeaveEveryDestinationAlone)
     const TriFillColour colour {255, 200, 100, 50};
     for (int32_t slot = 72; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        if (keys.sampling == 0 || keys.format == 2)
+        if (keys.sampling == TriFillSamplingKey::Nearest || keys.format == TriFillFormatKey::Display16)
             continue;
         for (uint32_t u : {0u, 0x8000u, 0x14000u, 0x30000u})
             EXPECT_EQ(DrawOnePixel(slot, texture, u, 0x10000, colour, 0x00123456), 0x00123456u) << "slot " << slot;

@@ -147,21 +147,26 @@ TEST_F(TriFillEntryTest, DispatchUsesTheSlotFormulaAndRefusesOtherSlots)
         SCOPED_TRACE(row.name);
         calls.clear();
         const auto& k = row.keys;
-        TriFillDispatch(k[0], k[1], k[2], k[3], k[4], vertices, buffer.data(), 256, &texture, &colour);
+        TriFillDispatch(TriFillTextureKey {k[0]}, TriFillFormatKey {k[1]}, TriFillColourKey {k[2]},
+                        TriFillAdditiveKey {k[3]}, TriFillSamplingKey {k[4]}, vertices, buffer.data(), 256, &texture,
+                        &colour);
         if (row.slot < 0) {
             EXPECT_TRUE(calls.empty());
-            EXPECT_GT(TriFillSlot(k[0], k[1], k[2], k[3], k[4]), 125u);
+            EXPECT_GT(TriFillSlot(TriFillTextureKey {k[0]}, TriFillFormatKey {k[1]}, TriFillColourKey {k[2]},
+                                  TriFillAdditiveKey {k[3]}, TriFillSamplingKey {k[4]}), 125u);
         } else {
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0].slot, row.slot);
-            EXPECT_EQ(TriFillSlot(k[0], k[1], k[2], k[3], k[4]), static_cast<uint32_t>(row.slot));
+            EXPECT_EQ(TriFillSlot(TriFillTextureKey {k[0]}, TriFillFormatKey {k[1]}, TriFillColourKey {k[2]},
+                                  TriFillAdditiveKey {k[3]}, TriFillSamplingKey {k[4]}), static_cast<uint32_t>(row.slot));
             EXPECT_EQ(calls[0].pitch, 256u);
         }
     }
 
     calls.clear();
     TriFillFuncTable[17] = nullptr;
-    TriFillDispatch(0, 2, 2, 1, 0, vertices, buffer.data(), 256, &texture, &colour);
+    TriFillDispatch(TriFillTextureKey::None, TriFillFormatKey::Display16, TriFillColourKey::Vertex, TriFillAdditiveKey::Add,
+                    TriFillSamplingKey::Nearest, vertices, buffer.data(), 256, &texture, &colour);
     EXPECT_TRUE(calls.empty());
 }
 
