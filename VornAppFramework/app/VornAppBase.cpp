@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
@@ -98,14 +99,24 @@ void VornAppBase::DialogButtonDepress(int dialogId, int buttonId)
         ButtonDepress(id);
 }
 
-// TODO: needs the memory image's commit options, which do not exist yet.
-void VornAppBase::ApplyImageCommitOptions() {}
+void VornAppBase::ApplyImageCommitOptions()
+{
+    for (MemoryImage* image : imageSet)
+        image->ApplyCommitOptions();
+}
 
-// TODO: needs the memory image's software buffers, which do not exist yet.
-void VornAppBase::DeleteImageSoftwareBuffers() {}
+void VornAppBase::DeleteImageSoftwareBuffers()
+{
+    for (MemoryImage* image : imageSet)
+        image->DeleteSoftwareBuffers();
+}
 
-// TODO: needs the memory image's cached data, which does not exist yet.
-void VornAppBase::DeleteImageCachedData() {}
+void VornAppBase::DeleteImageCachedData()
+{
+    LockScope scope(lock);
+    for (MemoryImage* image : imageSet)
+        image->DeleteCachedData();
+}
 
 void VornAppBase::LoadingThreadCompleted() {}
 

@@ -80,6 +80,14 @@ constexpr int32_t MouseMoveOther = 22;
 constexpr int32_t Last = 22;
 } // namespace InputEventType
 
+// The cursor kinds of VornAppBase::SetCursor that the framework itself picks; there are Count.
+namespace CursorKind {
+constexpr int32_t Arrow = 0;
+constexpr int32_t Hand = 4;
+constexpr int32_t None = 11; // invisible
+constexpr int32_t Count = 13;
+} // namespace CursorKind
+
 // The record passed with an application event. A handler that takes the request up writes its
 // answer into `answer`; the sender reads it after the call.
 struct AppRequest {

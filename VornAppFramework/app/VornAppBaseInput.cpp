@@ -16,11 +16,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t CursorKindCount = 13;
-constexpr int32_t CursorNone = 11;
-constexpr int32_t CursorHand = 4;
-constexpr int32_t CursorArrow = 0;
-
 // A blocked loop, the link watch's quiet time and its two verdicts, in milliseconds.
 constexpr uint32_t BlockedLoopMs = 500;
 constexpr uint32_t UrlQuietMs = 5000;
@@ -429,7 +424,7 @@ void VornAppBase::SetCursor(int32_t kind)
 
 void VornAppBase::SetCursorImage(int32_t kind, Image* image)
 {
-    if (kind < 0 || kind >= CursorKindCount)
+    if (kind < 0 || kind >= CursorKind::Count)
         return;
     cursorImages[static_cast<size_t>(kind)] = image;
     ApplyCursor();
@@ -445,16 +440,16 @@ void VornAppBase::ApplyCursor()
 {
     if (display == nullptr)
         return;
-    Image* image = cursorKind >= 0 && cursorKind < CursorKindCount ? cursorImages[static_cast<size_t>(cursorKind)]
+    Image* image = cursorKind >= 0 && cursorKind < CursorKind::Count ? cursorImages[static_cast<size_t>(cursorKind)]
                                                                       : nullptr;
     if (!crashed && mouseIn && image != nullptr && (playingDemo || customCursors || cursorKind == 12)) {
         if (platform->SetHardwareCursor(image))
             cursorDirty = true;
         appliedCursorImage = image;
         // Without a hardware cursor the redraw draws the image itself.
-        int32_t systemKind = CursorNone;
+        int32_t systemKind = CursorKind::None;
         if (playingDemo)
-            systemKind = platform->IsMouseInWindow(false) ? CursorHand : CursorArrow;
+            systemKind = platform->IsMouseInWindow(false) ? CursorKind::Hand : CursorKind::Arrow;
         platform->SetSystemCursor(systemKind);
         appliedSystemCursor = systemKind;
         return;
@@ -507,7 +502,8 @@ void VornAppBase::SetDebugOverlay(bool show, int32_t kind, bool extra)
     showOverlay = show;
     overlayKind = kind;
     overlayExtra = extra;
-    // TODO: restart the overlay's timer and frame counter once the overlay draws; it needs fonts.
+    // TODO: restart the overlay's timer and frame counter once the overlay draws; nothing draws it
+    // yet.
 }
 
 bool VornAppBase::DebugKey(int key)

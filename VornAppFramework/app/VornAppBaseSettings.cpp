@@ -286,10 +286,8 @@ void VornAppBase::ReadFromRegistry()
     RegistryReadInteger("PreferredY", preferredY);
     RegistryReadInteger("PreferredWidth", preferredWidth);
     RegistryReadInteger("PreferredHeight", preferredHeight);
-    // TODO: goes through SetCustomCursors once cursors can be applied; no window exists this early,
-    // so setting the flag is all that call would do now.
     if (RegistryReadBoolean("CustomCursors", flag))
-        customCursors = flag;
+        SetCustomCursors(flag);
     if (RegistryReadBoolean("WaitForVSync", flag))
         waitForVSync = flag;
     if (RegistryReadInteger("InProgress", number))

@@ -156,7 +156,8 @@ void VornAppBase::InitApp()
     InitSound();
     SetSfxVolume(sfxVolume);
     SetMusicVolume(musicVolume);
-    // TODO: the invisible cursor in screen-saver mode waits for SetCursor.
+    if (screenSaver)
+        SetCursor(CursorKind::None);
     Init();
     initDone = true;
 }
@@ -346,8 +347,9 @@ void VornAppBase::LoadResourceManifest()
         ShowResourceError(true);
 }
 
-// TODO: the framework's default pak ("main.pak") waits for its archive reader; files come from
-// the disk until the game installs its own pak.
+// TODO: open "main.pak" through a program-wide WinPak owned by the application. The game
+// installs its own pak in its override and no data set ships a "main.pak", so until then the
+// base leaves files to the disk.
 void VornAppBase::OpenPak() {}
 
 void VornAppBase::SwitchToOtherInstance()

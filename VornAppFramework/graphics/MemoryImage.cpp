@@ -477,8 +477,10 @@ bool MemoryImage::ReloadBits(bool commit)
         return true;
     if (loadRequest == nullptr)
         return false;
-    // TODO: load the request again through the image library once it exists. A request can
-    // only come from that library, so no image holds one yet.
+    // TODO: load the request again through the image library, take the picture as the
+    // application's loader does, apply the commit options when asked and restart the update
+    // clock. Nothing frees the pixels of an image that holds a request yet (purged images keep
+    // their display-format copy), so no image is asked to reload.
     static_cast<void>(commit);
     return false;
 }
@@ -502,8 +504,9 @@ void MemoryImage::SetGridSize(int newWidth, int newHeight)
 
 DisplayPixelFormat MemoryImage::ApplicationDisplayFormat() const
 {
-    // TODO: read the application's display format once the display reports one; until then
-    // the software display is 32-bit ARGB.
+    // TODO: ask the registry for its display's format. Purged images made while a display runs
+    // are the display's own native images, which purge into that format themselves; a software
+    // image only purges without a display, whose software surface is 32-bit ARGB.
     return DisplayPixelFormat {};
 }
 

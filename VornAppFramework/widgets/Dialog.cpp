@@ -25,7 +25,8 @@ Dialog::Dialog(Image* componentImage, Image* /*buttonComponentImage*/, int id, b
 
 Dialog::~Dialog() = default;
 
-// TODO: text measuring needs fonts, which do not exist yet; the height is the frame and button row.
+// TODO: measure the texts once dialogs carry their fonts (the widget toolkit); until then the
+// height is the frame and button row.
 int Dialog::GetPreferredHeight(int /*forWidth*/)
 {
     constexpr int innerInsetsVertical = 48;
