@@ -1,6 +1,7 @@
 #include "VornAppFramework/display/NativeImage.h"
 
 #include "VornAppFramework/display/NativeDisplay.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -36,74 +37,9 @@ uint32_t Alpha(uint32_t native)
     return native >> 24;
 }
 
-// The colour with its channels held to 0..255, and premultiplied by its alpha.
-struct Tint {
-    uint32_t r = 255;
-    uint32_t g = 255;
-    uint32_t b = 255;
-    uint32_t a = 255;
-
-    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-    uint32_t PremultipliedRed() const { return a * r / 255; }
-    uint32_t PremultipliedGreen() const { return a * g / 255; }
-    uint32_t PremultipliedBlue() const { return a * b / 255; }
-    bool IsGrey() const
-    {
-        return PremultipliedRed() == PremultipliedGreen() && PremultipliedGreen() == PremultipliedBlue();
-    }
-};
-
-uint32_t ClampChannel(int32_t value)
-{
-    return static_cast<uint32_t>(std::clamp(value, 0, 255));
-}
-
-Tint MakeTint(const Color& color)
-{
-    return {ClampChannel(color.red), ClampChannel(color.green), ClampChannel(color.blue), ClampChannel(color.alpha)};
-}
-
-// What a blit touches once clipped to both pixel grids: source pixel (srcX + i, srcY + j) lands
-// on destination pixel (destX + i, destY + j), or (destX - i, destY + j) when mirrored.
-struct BlitArea {
-    int32_t srcX = 0;
-    int32_t srcY = 0;
-    int32_t destX = 0;
-    int32_t destY = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// The callers clip to the logical sizes; clipping again to the grids keeps every access inside
-// the buffers and changes nothing for a rectangle that already fits.
-bool ClipArea(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
-              int32_t destGridWidth, int32_t destGridHeight, bool mirror, BlitArea& area)
-{
-    const int64_t w = srcRect.width;
-    const int64_t h = srcRect.height;
-    const int64_t sx = srcRect.x;
-    const int64_t sy = srcRect.y;
-    int64_t first = std::max<int64_t>(0, -sx);
-    int64_t end = std::min<int64_t>(w, srcGridWidth - sx);
-    if (mirror) {
-        first = std::max<int64_t>(first, int64_t {x} + w - destGridWidth);
-        end = std::min<int64_t>(end, int64_t {x} + w);
-    } else {
-        first = std::max<int64_t>(first, -int64_t {x});
-        end = std::min<int64_t>(end, int64_t {destGridWidth} - x);
-    }
-    const int64_t top = std::max<int64_t>({0, -sy, -int64_t {y}});
-    const int64_t bottom = std::min<int64_t>({h, srcGridHeight - sy, int64_t {destGridHeight} - y});
-    if (first >= end || top >= bottom)
-        return false;
-    area.srcX = static_cast<int32_t>(sx + first);
-    area.srcY = static_cast<int32_t>(sy + top);
-    area.destX = static_cast<int32_t>(mirror ? x + w - 1 - first : x + first);
-    area.destY = static_cast<int32_t>(y + top);
-    area.width = static_cast<int32_t>(end - first);
-    area.height = static_cast<int32_t>(bottom - top);
-    return true;
-}
+using kernels::BlitArea;
+using kernels::ClipBlit;
+using kernels::Tint;
 
 // The source as the blitters read it: one native value per pixel, or per palette entry with
 // one index per pixel, and a run-length byte per pixel; rows rowLength pixels apart.
@@ -491,7 +427,7 @@ void DrawNormalRuns(const NativeDisplay& display, const NativeSource& source, co
 {
     const int32_t bytes = display.bitsPerPixel == 16 ? 2 : 4;
     const Masks masks {display.redMask, display.greenMask, display.blueMask};
-    const bool grey = tint.IsGrey();
+    const bool grey = tint.IsPremultipliedGrey();
     auto draw = [&](const auto& operation) { DrawRuns(source, target, area, bytes, mirror, operation); };
 
     if (tint.IsWhite()) {
@@ -643,10 +579,7 @@ void NativeImage::AdditiveBltMirror(Image* image, int x, int y, const Rect& srcR
 void NativeImage::BltOneToOne(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
                               bool mirror)
 {
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* source = BlitSource(image);
     if (source == nullptr)
         return;
     // A source with a grid of its own goes through the rasteriser; mirrored blits have no such path.
@@ -655,11 +588,11 @@ void NativeImage::BltOneToOne(Image* image, int x, int y, const Rect& srcRect, c
         return;
     }
     source->CommitBits();
-    const Tint tint = MakeTint(color);
+    const Tint tint(color);
     const int32_t bytes = SurfaceBytesPerPixel();
     BlitArea area;
     if (bytes == 0
-        || !ClipArea(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
+        || !ClipBlit(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
                      mirror, area))
         return;
 

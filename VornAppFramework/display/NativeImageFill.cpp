@@ -1,6 +1,7 @@
 #include "VornAppFramework/display/NativeImage.h"
 
 #include "VornAppFramework/display/NativeImageFillKernels.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +13,17 @@ namespace Vorn {
 
 namespace {
 
+using kernels::AllFinite;
+using kernels::TruncClamped;
+using kernels::WalkLineAA;
 using nativedraw::ClipToGrid;
 using nativedraw::ColorChannels;
 using nativedraw::KeepSurfaceAsOnlyCopy;
 using nativedraw::PixelArea;
-using nativedraw::RoundClamped;
 using nativedraw::ScopedSurfaceLock;
 using nativedraw::SurfaceChannel;
 using nativedraw::SurfaceLayout;
-using nativedraw::TruncClamped;
 using nativedraw::VisitLockedSurface;
-
-bool AllFinite(double a, double b, double c, double d)
-{
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
-}
 
 // The colour in the display's format, each channel as (M * level) >> 8 cut to its mask, where
 // level(channel index, channel value) gives the channel's level.
@@ -165,7 +162,7 @@ using LineRoutine = void (NativeImage::*)(double, double, double, double, const 
 void DrawNativeLine(NativeImage& image, double x1, double y1, double x2, double y2, const Color& color,
                     int drawMode, LineRoutine normal, LineRoutine additive)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     if (FillAxisLine(image, x1, y1, x2, y2, color, drawMode))
         return;
@@ -220,67 +217,6 @@ private:
     uint32_t packedMask = 0;
     uint32_t spreadValue = 0;
 };
-
-// Wu-style stepping with a 16.16 error over the truncated endpoints, from the end with the
-// smaller row: plot(x, y, weight) receives the two end pixels alone and, for each step between,
-// the pixel on the line and its partner across it (to the side in x, or below) with the rest of
-// the weight. The walk stops once it has left the grid for good.
-template <typename Plot>
-void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Plot&& plot)
-{
-    int64_t ix1 = TruncClamped(x1);
-    int64_t iy1 = TruncClamped(y1);
-    int64_t ix2 = TruncClamped(x2);
-    int64_t iy2 = TruncClamped(y2);
-    if (iy1 > iy2) {
-        std::swap(ix1, ix2);
-        std::swap(iy1, iy2);
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const int64_t xDir = ix2 >= ix1 ? 1 : -1;
-    const int64_t dx = std::abs(ix2 - ix1);
-    const int64_t dy = iy2 - iy1;
-
-    // The low 16 bits of the error say how far the line has moved off the pixel row or column
-    // it is on; their top 8 are the partner's share.
-    int64_t error = RoundClamped(std::abs(x1 - std::trunc(x1)) * std::abs(y1 - std::trunc(y1)) * 65536.0);
-    const auto weight = [&error]() { return 255 - static_cast<uint32_t>((error >> 8) & 0xFF); };
-    int64_t x = ix1;
-    int64_t y = iy1;
-    plot(x, y, weight());
-    // Both ends on one pixel: there is no step to take, and the end pixel is this one.
-    if (dx == 0 && dy == 0)
-        return;
-    if (dx < dy) {
-        const int64_t step = RoundClamped(65536.0 * (std::abs(x2 - x1) / (y2 - y1)));
-        for (int64_t i = 0; i < dy - 1 && y < gridHeight; ++i) {
-            error += step;
-            if (error > 0xFFFF) {
-                error &= 0xFFFF;
-                x += xDir;
-            }
-            ++y;
-            const uint32_t w = weight();
-            plot(x, y, w);
-            plot(x + xDir, y, 255 - w);
-        }
-    } else {
-        const int64_t step = RoundClamped(65536.0 * ((y2 - y1) / std::abs(x2 - x1)));
-        for (int64_t i = 0; i < dx - 1 && (xDir > 0 ? x < gridWidth : x >= 0); ++i) {
-            error += step;
-            if (error > 0xFFFF) {
-                error &= 0xFFFF;
-                ++y;
-            }
-            x += xDir;
-            const uint32_t w = weight();
-            plot(x, y, w);
-            plot(x, y + 1, 255 - w);
-        }
-    }
-    plot(ix2, iy2, weight());
-}
 
 } // namespace
 
@@ -400,7 +336,7 @@ void NativeImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
 
 void NativeImage::NormalDrawLine(double x1, double y1, double x2, double y2, const Color& color)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     DrawLocked(*this, [&](const SurfaceLayout& layout) {
         const ColorChannels channels(color);
@@ -434,7 +370,7 @@ void NativeImage::NormalDrawLine(double x1, double y1, double x2, double y2, con
 
 void NativeImage::AdditiveDrawLine(double x1, double y1, double x2, double y2, const Color& color)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     DrawLocked(*this, [&](const SurfaceLayout& layout) {
         const AdditiveColor add(layout, ColorChannels(color));
@@ -449,7 +385,7 @@ void NativeImage::AdditiveDrawLine(double x1, double y1, double x2, double y2, c
 
 void NativeImage::NormalDrawLineAA(double x1, double y1, double x2, double y2, const Color& color)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}))
         return;
     DrawLocked(*this, [&](const SurfaceLayout& layout) {
         const WeightedColor blend(layout, ColorChannels(color));

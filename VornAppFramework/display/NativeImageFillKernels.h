@@ -111,23 +111,6 @@ inline PixelArea ClipToGrid(int64_t x, int64_t y, int64_t width, int64_t height,
     return area;
 }
 
-// Positions far outside any grid are held here, so that later 16.16 sums stay in 64 bits.
-inline int64_t TruncClamped(double value)
-{
-    constexpr double Limit = 1099511627776.0; // 2^40
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int64_t>(std::clamp(value, -Limit, Limit));
-}
-
-inline int64_t RoundClamped(double value)
-{
-    constexpr double Limit = 1099511627776.0; // 2^40
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int64_t>(std::llround(std::clamp(value, -Limit, Limit)));
-}
-
 // The locked surface as words of Word (uint16_t or uint32_t), read and written through memcpy
 // because the surface memory is plain bytes.
 template <typename Word>

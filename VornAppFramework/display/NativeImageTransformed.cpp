@@ -4,6 +4,7 @@
 #include "VornAppFramework/display/NativeDisplay.h"
 #include "VornAppFramework/display/NativeImageFillKernels.h"
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +16,13 @@ namespace Vorn {
 
 namespace {
 
+using kernels::SourceReader;
+using kernels::TruncClamped;
 using nativedraw::ColorChannels;
 using nativedraw::KeepSurfaceAsOnlyCopy;
 using nativedraw::ScopedSurfaceLock;
 using nativedraw::SurfaceChannel;
 using nativedraw::SurfaceLayout;
-using nativedraw::TruncClamped;
 using nativedraw::VisitLockedSurface;
 
 constexpr int64_t FixedOne = 0x10000;
@@ -38,36 +40,6 @@ bool LockedSurfaceFitsGrid(const NativeImage& image)
     return layout && image.lockedBits != nullptr && image.pitch >= 0 &&
            int64_t {image.pitch} >= int64_t {image.GetBitsWidth()} * layout->bytesPerPixel;
 }
-
-// A source's plain ARGB pixels by grid position: the 32-bit pixels, or a palettised source
-// through its palette without expanding it.
-class PlainSource {
-public:
-    explicit PlainSource(MemoryImage& source) : width(source.GetBitsWidth())
-    {
-        if (!source.palette.empty() && source.colorIndices.size() >= source.PixelCount() &&
-            source.palette.size() >= 256) {
-            indices = source.colorIndices.data();
-            palette = source.palette.data();
-        } else {
-            bits = source.GetBits();
-        }
-    }
-
-    bool IsValid() const { return bits != nullptr || indices != nullptr; }
-
-    uint32_t operator()(int64_t column, int64_t row) const
-    {
-        const size_t index = static_cast<size_t>(row * width + column);
-        return bits != nullptr ? bits[index] : palette[indices[index]];
-    }
-
-private:
-    const uint32_t* bits = nullptr;
-    const uint8_t* indices = nullptr;
-    const uint32_t* palette = nullptr;
-    int64_t width = 0;
-};
 
 // A source's native table (premultiplied display-format colour, alpha in the top byte) by grid
 // position; a palettised source through its native palette.
@@ -341,7 +313,7 @@ struct RotatedSampling {
 // Each destination row of the rotated blit: its first sample in source-rectangle coordinates,
 // the range of samples whose 2 x 2 block stays inside the source, then every sample blended in.
 template <typename View>
-void RotateRows(const View& view, const RotatedSampling& at, const PlainSource& read, const RotatedPixel& blend)
+void RotateRows(const View& view, const RotatedSampling& at, const SourceReader& read, const RotatedPixel& blend)
 {
     if (at.sampleWidth < 2 || at.sampleHeight < 2)
         return;
@@ -382,25 +354,19 @@ void RotateRows(const View& view, const RotatedSampling& at, const PlainSource& 
 void NativeImage::BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode)
 {
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
     BltRotated(image, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void NativeImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode, double angle, float centerX, float centerY)
 {
-    if (image == nullptr)
+    MemoryImage* source = BlitSource(image);
+    if (source == nullptr)
         return;
-    image->lastDrawnFrame = CurrentDrawFrame;
     if (!IsNativeDrawable()) {
         MemoryImage::BltRotated(image, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
         return;
     }
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
-        return;
     if (source->bitsWidth != 0) {
         BltMatrix(image, 0.0f, 0.0f, RotationMatrix(x, y, srcRect, angle, centerX, centerY), clipRect, color, drawMode,
                   srcRect, true);
@@ -441,7 +407,7 @@ void NativeImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
         const ScopedSurfaceLock lock(*this);
         if (!lock.Locked())
             return;
-        const PlainSource read(*source);
+        const SourceReader read(*source);
         if (!read.IsValid())
             return;
         const RotatedPixel blend(*layout, ColorChannels(color), drawMode != 0);
@@ -473,19 +439,18 @@ bool NativeImage::ClipStretchMirrorRects(const Rect& srcRect, const Rect& clipRe
 void NativeImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode, bool fastStretch)
 {
-    if (image == nullptr)
+    MemoryImage* source = BlitSource(image);
+    if (source == nullptr)
         return;
-    image->lastDrawnFrame = CurrentDrawFrame;
     // Both the fast and the smooth stretch follow the rule of every native drawing routine: an
     // image that cannot take a surface is drawn into as a MemoryImage.
     if (!IsNativeDrawable()) {
         MemoryImage::StretchBlt(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
         return;
     }
-    auto* source = dynamic_cast<MemoryImage*>(image);
     FRect src;
     Rect dest;
-    if (source == nullptr || !ClipStretchRects(srcRect, clipRect.Intersection(GridOf(*this)), destRect, src, dest))
+    if (!ClipStretchRects(srcRect, clipRect.Intersection(GridOf(*this)), destRect, src, dest))
         return;
     if (source->bitsWidth != 0) {
         StretchBltTri(image, color, drawMode, src, dest, true);
@@ -522,16 +487,14 @@ void NativeImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
 void NativeImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                                    const Color& color, int drawMode, bool /*fastStretch*/)
 {
+    MemoryImage* source = BlitSource(image);
     if (image == nullptr)
         return;
-    image->lastDrawnFrame = CurrentDrawFrame;
     CommitBits();
     FRect src;
     Rect dest;
-    if (!ClipStretchMirrorRects(srcRect, clipRect.Intersection(GridOf(*this)), destRect, src, dest))
-        return;
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
+    if (source == nullptr ||
+        !ClipStretchMirrorRects(srcRect, clipRect.Intersection(GridOf(*this)), destRect, src, dest))
         return;
     DrawNativeStretch(*this, *source, dest, src, color, drawMode, true);
 }
@@ -539,15 +502,12 @@ void NativeImage::StretchBltMirror(Image* image, const Rect& destRect, const Rec
 void NativeImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
                             const Color& color, int drawMode, const Rect& srcRect, bool linearBlend)
 {
-    if (image == nullptr)
+    if (BlitSource(image) == nullptr)
         return;
-    image->lastDrawnFrame = CurrentDrawFrame;
     if (!IsNativeDrawable()) {
         MemoryImage::BltMatrix(image, x, y, matrix, clipRect, color, drawMode, srcRect, linearBlend);
         return;
     }
-    if (dynamic_cast<MemoryImage*>(image) == nullptr)
-        return;
     GenerateSurface();
     {
         const ScopedSurfaceLock lock(*this);

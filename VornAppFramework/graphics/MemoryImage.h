@@ -327,6 +327,10 @@ private:
     static Rect ScaleRect(const Rect& rect, float ratioX, float ratioY, int32_t limitX, int32_t limitY);
 
 protected:
+    // The start of every blit: marks the image drawn in this frame and answers it as a software
+    // image, or null (nothing to draw) when there is no image or it is not a MemoryImage.
+    static MemoryImage* BlitSource(Image* image);
+
     // Frees the memory, not just the contents.
     template <typename T>
     static void FreeBuffer(std::vector<T>& buffer)

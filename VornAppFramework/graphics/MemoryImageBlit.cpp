@@ -18,28 +18,14 @@ namespace Vorn {
 namespace {
 
 using kernels::AddTable;
+using kernels::BlitArea;
 using kernels::Channel;
-using kernels::ClampChannel;
+using kernels::ClipBlit;
 using kernels::OverWhite;
 using kernels::PackPixel;
+using kernels::Tint;
 
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
-
-// The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
-struct Tint {
-    uint32_t r = 255;
-    uint32_t g = 255;
-    uint32_t b = 255;
-    uint32_t a = 255;
-
-    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-    bool IsGrey() const { return r == g && g == b; }
-};
-
-Tint MakeTint(const Color& color)
-{
-    return {ClampChannel(color.red), ClampChannel(color.green), ClampChannel(color.blue), ClampChannel(color.alpha)};
-}
 
 // Source rows: the 32-bit pixels, or palette indices read through the palette.
 struct BitsRow {
@@ -52,40 +38,6 @@ struct PaletteRow {
     const uint32_t* palette = nullptr;
     uint32_t operator[](size_t i) const { return palette[indices[i]]; }
 };
-
-// A blit after clipping: the source and destination corners and the common size, all inside
-// their pixel grids.
-struct BlitArea {
-    int32_t srcX = 0;
-    int32_t srcY = 0;
-    int32_t destX = 0;
-    int32_t destY = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// Cuts the rectangle to both grids, moving the other side with every cut. 64-bit sums, so no
-// position or size can overflow. False when nothing is left.
-bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
-              int32_t destGridWidth, int32_t destGridHeight, BlitArea& area)
-{
-    auto clipAxis = [](int64_t src, int64_t dest, int64_t size, int64_t srcLimit, int64_t destLimit, int32_t& srcOut,
-                       int32_t& destOut, int32_t& sizeOut) {
-        int64_t shift = std::max({int64_t {0}, -src, -dest});
-        src += shift;
-        dest += shift;
-        size -= shift;
-        size = std::min({size, srcLimit - src, destLimit - dest});
-        if (size <= 0)
-            return false;
-        srcOut = static_cast<int32_t>(src);
-        destOut = static_cast<int32_t>(dest);
-        sizeOut = static_cast<int32_t>(size);
-        return true;
-    };
-    return clipAxis(srcRect.x, x, srcRect.width, srcGridWidth, destGridWidth, area.srcX, area.destX, area.width) &&
-           clipAxis(srcRect.y, y, srcRect.height, srcGridHeight, destGridHeight, area.srcY, area.destY, area.height);
-}
 
 // Normal blit over an opaque destination, for a source pixel of partial alpha: red and blue
 // travel together in one word, green in another, the result is opaque. Red and green come out
@@ -757,15 +709,18 @@ MemoryImage::BlitPath MemoryImage::SetBlitPath(BlitPath path)
     return previous;
 }
 
-void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+MemoryImage* MemoryImage::BlitSource(Image* image)
 {
     if (image == nullptr)
-        return;
+        return nullptr;
     image->lastDrawnFrame = CurrentDrawFrame;
-    if (drawMode != 0 && drawMode != 1)
-        return;
-    auto* source = dynamic_cast<MemoryImage*>(image);
-    if (source == nullptr)
+    return dynamic_cast<MemoryImage*>(image);
+}
+
+void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    MemoryImage* source = BlitSource(image);
+    if (source == nullptr || (drawMode != 0 && drawMode != 1))
         return;
     if (source->bitsWidth != 0) {
         // Its pixels do not map one to one onto ours: the rasteriser scales them.
@@ -778,8 +733,8 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
     uint32_t* destBits = GetBits();
     BlitArea area;
     if (ClipBlit(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                 area)) {
-        const Tint tint = MakeTint(color);
+                 false, area)) {
+        const Tint tint(color);
         // The run-length form is made before the source's pixel pointers are taken: making it
         // may touch the source's buffers.
         const uint8_t* runs = nullptr;

@@ -1,18 +1,184 @@
 #pragma once
 
+#include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/ImageRegistry.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
-// Small pixel helpers shared by the blit and transformed-draw kernels of MemoryImage.
+namespace Vorn {
+class Rect;
+}
+
+// Small helpers shared by the blit, line and transformed-draw kernels of MemoryImage and of the
+// display's NativeImage, which draws the same operations into its surface.
 namespace Vorn::kernels {
 
 inline uint32_t ClampChannel(int32_t value)
 {
     return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+// The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
+struct Tint {
+    Tint() = default;
+    explicit Tint(const Color& color)
+        : r(ClampChannel(color.red)), g(ClampChannel(color.green)), b(ClampChannel(color.blue)),
+          a(ClampChannel(color.alpha))
+    {
+    }
+
+    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    bool IsGrey() const { return r == g && g == b; }
+    // The colour channels scaled by alpha: a x c / 255.
+    uint32_t PremultipliedRed() const { return a * r / 255; }
+    uint32_t PremultipliedGreen() const { return a * g / 255; }
+    uint32_t PremultipliedBlue() const { return a * b / 255; }
+    bool IsPremultipliedGrey() const
+    {
+        return PremultipliedRed() == PremultipliedGreen() && PremultipliedGreen() == PremultipliedBlue();
+    }
+
+    uint32_t r = 255;
+    uint32_t g = 255;
+    uint32_t b = 255;
+    uint32_t a = 255;
+};
+
+// Reads a source's plain ARGB pixels by grid position: the 32-bit pixels, or a palettised source
+// through its palette without expanding it.
+class SourceReader {
+public:
+    explicit SourceReader(MemoryImage& source) : pitch(static_cast<size_t>(source.GetBitsWidth()))
+    {
+        if (source.palette.size() >= 256 && source.colorIndices.size() >= source.PixelCount()) {
+            indices = source.colorIndices.data();
+            palette = source.palette.data();
+        } else {
+            bits = source.GetBits();
+        }
+    }
+
+    bool IsValid() const { return bits != nullptr || indices != nullptr; }
+
+    uint32_t operator()(int64_t column, int64_t row) const
+    {
+        const size_t index = static_cast<size_t>(row) * pitch + static_cast<size_t>(column);
+        return bits != nullptr ? bits[index] : palette[indices[index]];
+    }
+
+private:
+    const uint32_t* bits = nullptr;
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+    size_t pitch = 0;
+};
+
+// Positions far outside any pixel grid are held to +-2^40, so that every later sum, 16.16 ones
+// included, stays in 64 bits; NaN becomes 0.
+inline int64_t TruncClamped(double value)
+{
+    constexpr double Limit = 1099511627776.0;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int64_t>(std::clamp(value, -Limit, Limit));
+}
+
+inline int64_t RoundClamped(double value)
+{
+    constexpr double Limit = 1099511627776.0;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int64_t>(std::llround(std::clamp(value, -Limit, Limit)));
+}
+
+inline bool AllFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// What a blit touches once clipped to both pixel grids: source pixel (srcX + i, srcY + j) lands
+// on destination pixel (destX + i, destY + j), or (destX - i, destY + j) when mirrored.
+struct BlitArea {
+    int32_t srcX = 0;
+    int32_t srcY = 0;
+    int32_t destX = 0;
+    int32_t destY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Cuts the source rectangle, drawn with its corner at (x, y), to both grids, moving the other
+// side with every cut; a mirrored blit writes the rectangle's column i at x + width - 1 - i.
+// 64-bit sums, so no position or size can overflow. False when nothing is left.
+bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
+              int32_t destGridWidth, int32_t destGridHeight, bool mirror, BlitArea& area);
+
+// The anti-aliased line's walk: Wu-style stepping with a 16.16 error over the truncated
+// endpoints, from the end with the smaller row. plot(x, y, weight) receives the two end pixels
+// alone (one pixel when both ends fall on it) and, for each step between, the pixel on the line
+// and its partner across it (to the side in x, or below) with the rest of the weight 0..255.
+// Pixels may lie off the grid; the walk stops once it has left the grid for good.
+template <typename Plot>
+void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Plot&& plot)
+{
+    int64_t ix1 = TruncClamped(x1);
+    int64_t iy1 = TruncClamped(y1);
+    int64_t ix2 = TruncClamped(x2);
+    int64_t iy2 = TruncClamped(y2);
+    if (iy1 > iy2) {
+        std::swap(ix1, ix2);
+        std::swap(iy1, iy2);
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t xDir = ix2 >= ix1 ? 1 : -1;
+    const int64_t dx = ix2 >= ix1 ? ix2 - ix1 : ix1 - ix2;
+    const int64_t dy = iy2 - iy1;
+
+    // The low 16 bits of the error say how far the line has moved off the pixel row or column
+    // it is on; their top 8 are the partner's share.
+    int64_t error = RoundClamped(std::abs(x1 - std::trunc(x1)) * std::abs(y1 - std::trunc(y1)) * 65536.0);
+    const auto weight = [&error]() { return 255 - static_cast<uint32_t>((error >> 8) & 0xFF); };
+    int64_t x = ix1;
+    int64_t y = iy1;
+    plot(x, y, weight());
+    if (dx == 0 && dy == 0)
+        return;
+    if (dx < dy) {
+        const int64_t step = RoundClamped(65536.0 * (std::abs(x2 - x1) / (y2 - y1)));
+        for (int64_t i = 0; i < dy - 1 && y < gridHeight; ++i) {
+            error += step;
+            if (error > 0xFFFF) {
+                error &= 0xFFFF;
+                x += xDir;
+            }
+            ++y;
+            const uint32_t w = weight();
+            plot(x, y, w);
+            plot(x + xDir, y, 255 - w);
+        }
+    } else {
+        const int64_t step = RoundClamped(65536.0 * ((y2 - y1) / std::abs(x2 - x1)));
+        for (int64_t i = 0; i < dx - 1 && (xDir > 0 ? x < gridWidth : x >= 0); ++i) {
+            error += step;
+            if (error > 0xFFFF) {
+                error &= 0xFFFF;
+                ++y;
+            }
+            x += xDir;
+            const uint32_t w = weight();
+            plot(x, y, w);
+            plot(x, y + 1, 255 - w);
+        }
+    }
+    plot(ix2, iy2, weight());
 }
 
 // The registry's saturating table; images made without a registry use the standard values.

@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,8 @@ namespace Vorn {
 
 namespace {
 
-// One pixel's byte channels.
-uint32_t Channel(uint32_t pixel, int shift)
-{
-    return (pixel >> shift) & 0xFF;
-}
+using kernels::Channel;
+using kernels::WalkLineAA;
 
 uint32_t Pack(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue)
 {
@@ -274,15 +272,6 @@ private:
     uint32_t added[3] = {};
 };
 
-int64_t RoundToInt64(double value)
-{
-    // Large enough for every accumulator step here and far from the int64 limits.
-    constexpr double Limit = 4.0e15;
-    if (std::isnan(value))
-        return 0;
-    return std::llround(std::clamp(value, -Limit, Limit));
-}
-
 } // namespace
 
 void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*/)
@@ -388,60 +377,9 @@ void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
         const LinePlotter plot(GetBits(), GetBitsWidth(), GetBitsHeight());
         const uint32_t packed = color.ToInt();
         const uint32_t alpha = packed >> 24;
-        const auto scaled = [alpha](uint32_t weight) { return alpha < 255 ? (weight * (alpha + 1)) >> 8 : weight; };
-
-        int64_t ix1 = TruncToInt32(x1);
-        int64_t iy1 = TruncToInt32(y1);
-        int64_t ix2 = TruncToInt32(x2);
-        int64_t iy2 = TruncToInt32(y2);
-        if (iy1 > iy2) {
-            std::swap(ix1, ix2);
-            std::swap(iy1, iy2);
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int64_t xStep = ix2 >= ix1 ? 1 : -1;
-        const int64_t dx = std::abs(ix2 - ix1);
-        const int64_t dy = iy2 - iy1;
-        const double fdx = xStep < 0 ? x1 - x2 : x2 - x1;
-        const double fdy = y2 - y1;
-
-        // 16.16 accumulator: the low 16 bits are how far the line has moved off the pixel row or
-        // column it is on; its top 8 of those give the second pixel's share.
-        int64_t error = RoundToInt64(std::abs(x1 - std::trunc(x1)) * std::abs(y1 - std::trunc(y1)) * 65536.0);
-        const auto weight = [&error]() { return 255 - ((static_cast<uint64_t>(error) >> 8) & 255); };
-
-        int64_t x = ix1;
-        int64_t y = iy1;
-        plot.Blend(x, y, packed, scaled(static_cast<uint32_t>(weight())));
-        if (dx < dy) {
-            const int64_t step = RoundToInt64(fdx / fdy * 65536.0);
-            for (int64_t i = 0; i < dy - 1; ++i) {
-                error += step;
-                if (error > 0xFFFF) {
-                    error &= 0xFFFF;
-                    x += xStep;
-                }
-                ++y;
-                const auto w = static_cast<uint32_t>(weight());
-                plot.Blend(x, y, packed, scaled(w));
-                plot.Blend(x + xStep, y, packed, scaled(255 - w));
-            }
-        } else {
-            const int64_t step = RoundToInt64(fdy / fdx * 65536.0);
-            for (int64_t i = 0; i < dx - 1; ++i) {
-                error += step;
-                if (error > 0xFFFF) {
-                    error &= 0xFFFF;
-                    ++y;
-                }
-                x += xStep;
-                const auto w = static_cast<uint32_t>(weight());
-                plot.Blend(x, y, packed, scaled(w));
-                plot.Blend(x, y + 1, packed, scaled(255 - w));
-            }
-        }
-        plot.Blend(ix2, iy2, packed, scaled(static_cast<uint32_t>(weight())));
+        WalkLineAA(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight(), [&](int64_t x, int64_t y, uint32_t weight) {
+            plot.Blend(x, y, packed, alpha < 255 ? (weight * (alpha + 1)) >> 8 : weight);
+        });
     }
     BitsChanged();
 }

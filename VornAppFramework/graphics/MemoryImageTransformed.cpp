@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace Vorn {
@@ -16,70 +15,13 @@ namespace Vorn {
 namespace {
 
 using kernels::AddTable;
+using kernels::AllFinite;
 using kernels::Channel;
-using kernels::ClampChannel;
 using kernels::OverWhite;
 using kernels::PackPixel;
-
-// Positions far outside any pixel grid are held here, so that every later sum stays in 64 bits.
-constexpr double PositionLimit = 1099511627776.0; // 2^40
-
-// trunc toward zero, with NaN and out-of-range values made harmless first.
-int64_t TruncClamped(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int64_t>(std::clamp(value, -PositionLimit, PositionLimit));
-}
-
-bool AllFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// The tint with every channel brought into 0..255, so that no blend can spill out of its byte.
-struct Tint {
-    explicit Tint(const Color& color)
-        : r(ClampChannel(color.red)), g(ClampChannel(color.green)), b(ClampChannel(color.blue)),
-          a(ClampChannel(color.alpha))
-    {
-    }
-
-    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-
-    uint32_t r = 255;
-    uint32_t g = 255;
-    uint32_t b = 255;
-    uint32_t a = 255;
-};
-
-// Reads a source's pixels by grid position: the 32-bit pixels, or a palettised source through
-// its palette without expanding it.
-class SourceReader {
-public:
-    explicit SourceReader(MemoryImage& source)
-        : pitch(static_cast<size_t>(source.GetBitsWidth()))
-    {
-        if (source.palette.size() >= 256 && source.colorIndices.size() >= source.PixelCount()) {
-            indices = source.colorIndices.data();
-            palette = source.palette.data();
-        } else {
-            bits = source.GetBits();
-        }
-    }
-
-    uint32_t operator()(int64_t column, int64_t row) const
-    {
-        size_t index = static_cast<size_t>(row) * pitch + static_cast<size_t>(column);
-        return bits != nullptr ? bits[index] : palette[indices[index]];
-    }
-
-private:
-    const uint32_t* bits = nullptr;
-    const uint8_t* indices = nullptr;
-    const uint32_t* palette = nullptr;
-    size_t pitch = 0;
-};
+using kernels::SourceReader;
+using kernels::Tint;
+using kernels::TruncClamped;
 
 // The columns (or rows) of a rotated sample row that keep its whole 2 x 2 footprint inside
 // [0, size) of the source rectangle, in 16.16 steps. Integer divisions truncate toward zero as
@@ -277,10 +219,7 @@ Matrix3 MemoryImage::RotationMatrix(float x, float y, const Rect& srcRect, doubl
 void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode, double angle, float centerX, float centerY)
 {
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* source = BlitSource(image);
     if (source == nullptr)
         return;
     if (source->bitsWidth != 0) {
@@ -368,10 +307,7 @@ bool MemoryImage::ClipStretchRects(const Rect& srcRect, const Rect& clipRect, co
 void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                              const Color& color, int drawMode, bool fastStretch)
 {
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    auto* source = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* source = BlitSource(image);
     if (source == nullptr)
         return;
     if (!Tint(color).IsWhite()) {

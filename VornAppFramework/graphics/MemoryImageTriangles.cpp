@@ -189,10 +189,7 @@ void MemoryImage::StretchBltTriHelper(MemoryImage& destination, Image* image, co
 void MemoryImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
                             const Color& color, int drawMode, const Rect& srcRect, bool linearBlend)
 {
-    if (image == nullptr)
-        return;
-    image->lastDrawnFrame = CurrentDrawFrame;
-    if (dynamic_cast<MemoryImage*>(image) == nullptr || GetBitsWidth() <= 0 || GetBitsHeight() <= 0)
+    if (BlitSource(image) == nullptr || GetBitsWidth() <= 0 || GetBitsHeight() <= 0)
         return;
     uint32_t* destBits = GetBits();
     BltMatrixHelper(image, x, y, matrix, ClipToGrid(clipRect, GetBitsWidth(), GetBitsHeight()), color, drawMode,
