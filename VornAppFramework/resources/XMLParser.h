@@ -58,6 +58,9 @@ public:
     void SetIfDefDepthAtOpen(int depth) { ifDefDepthAtOpen = depth; }
 
 private:
+    // Reads one element of the text form.
+    class TextTokenizer;
+
     bool NextTextElement(XMLElement& element);
     // Reads the pushed-back end of a self-closing tag in one step when it is still untouched;
     // false when the characters must go through the rules.
