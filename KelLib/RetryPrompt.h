@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/base/Installed.h"
+
 namespace Vorn {
 
 class DualString;
@@ -18,8 +20,15 @@ protected:
 };
 
 // Null while none is installed.
-RetryPrompt* InstalledRetryPrompt();
+inline RetryPrompt* InstalledRetryPrompt()
+{
+    return Installed<RetryPrompt>::Get();
+}
+
 // Not owned; null withdraws it.
-void SetRetryPrompt(RetryPrompt* prompt);
+inline void SetRetryPrompt(RetryPrompt* prompt)
+{
+    Installed<RetryPrompt>::Set(prompt);
+}
 
 } // namespace Vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/base/Installed.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,10 +37,22 @@ protected:
 };
 
 // The registry of images and fonts made without an owner; null while none is installed.
-ImageRegistry* DefaultImageRegistry();
+inline ImageRegistry* DefaultImageRegistry()
+{
+    return Installed<ImageRegistry>::Get();
+}
+
 // Not owned; null withdraws it.
-void SetDefaultImageRegistry(ImageRegistry* registry);
+inline void SetDefaultImageRegistry(ImageRegistry* registry)
+{
+    Installed<ImageRegistry>::Set(registry);
+}
+
 // True when there is a default registry and it draws in 3D.
-bool DefaultRegistryIs3D();
+inline bool DefaultRegistryIs3D()
+{
+    ImageRegistry* registry = DefaultImageRegistry();
+    return registry != nullptr && registry->Is3DAccelerated();
+}
 
 } // namespace Vorn
