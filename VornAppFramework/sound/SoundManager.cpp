@@ -12,26 +12,27 @@ bool SoundManager::Initialized()
 void SoundManager::SetVolume(double /*volume*/) {}
 void SoundManager::SetWindow(void* /*window*/, bool /*windowed*/) {}
 
+// Silence stands in for every sound, so resource groups load whether or not a device exists.
 int SoundManager::LoadSound(const std::string& /*fileName*/)
 {
-    return -1;
+    return 0;
 }
 
 bool SoundManager::LoadSoundInto(int /*id*/, const std::string& /*fileName*/)
 {
-    return false;
+    return true;
 }
 
 void SoundManager::ReleaseSound(int /*id*/) {}
 
 int SoundManager::GetFreeSoundId()
 {
-    return -1;
+    return 0;
 }
 
 bool SoundManager::SetBaseVolume(int /*id*/, double /*volume*/)
 {
-    return false;
+    return true;
 }
 
 void SoundManager::SetBasePan(int /*id*/, int /*pan*/) {}

@@ -7,8 +7,8 @@ namespace Vorn {
 
 class SoundInstance;
 
-// The base class is the silent sound manager: it is usable (Initialized), loads nothing and plays
-// nothing. The audio back ends derive from it.
+// The base class is the silent sound manager: it is usable (Initialized), accepts every sound as id 0
+// and plays nothing (no instances). The audio back ends derive from it.
 class SoundManager {
 public:
     SoundManager() = default;
