@@ -1,11 +1,13 @@
 #include "VornAppFramework/display/NativeImage.h"
 
 #include "VornAppFramework/display/NativeImageFillKernels.h"
+#include "VornAppFramework/graphics/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace Vorn {
@@ -81,13 +83,47 @@ private:
     std::array<uint32_t, 3> added {};
 };
 
-// Bresenham over the double endpoints: the major axis steps by whole pixels from the end with
-// the smaller major coordinate, and emit(x, y) receives every pixel. The walk stops where
-// rounding drift would take it out of the box the endpoints span, and past the grid's far edge,
-// beyond which nothing more can land.
+// Cuts the segment to the grid widened by two pixels on each side, keeping its direction; false
+// when nothing of it is left. The walks then take at most a few steps more than the grid is
+// wide or high, however far away an end lies. Within the margin a line is walked as given:
+// truncation toward zero puts coordinates above -1 on the grid, and an anti-aliased step's
+// partner pixel lies one beyond its own.
+bool ClipToGridMargin(double& x1, double& y1, double& x2, double& y2, int64_t gridWidth, int64_t gridHeight)
+{
+    constexpr int64_t Margin = 2;
+    // A grid's sides are int32; with the margin they must still fit a Rect.
+    constexpr int64_t MaxSide = std::numeric_limits<int32_t>::max() - 2 * Margin;
+    if (gridWidth <= 0 || gridHeight <= 0 || gridWidth > MaxSide || gridHeight > MaxSide)
+        return false;
+    const Rect box(-Margin, -Margin, static_cast<int32_t>(gridWidth + 2 * Margin),
+                   static_cast<int32_t>(gridHeight + 2 * Margin));
+    double cx1 = x1;
+    double cy1 = y1;
+    double cx2 = x2;
+    double cy2 = y2;
+    if (!ClipLineToRect(box, cx1, cy1, cx2, cy2) || !AllFinite(cx1, cy1, cx2, cy2))
+        return false;
+    // The clip may hand the ends back swapped; the anti-aliased walk starts from the first.
+    const auto opposite = [](double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); };
+    if (opposite(cx2 - cx1, x2 - x1) || opposite(cy2 - cy1, y2 - y1)) {
+        std::swap(cx1, cx2);
+        std::swap(cy1, cy2);
+    }
+    x1 = cx1;
+    y1 = cy1;
+    x2 = cx2;
+    y2 = cy2;
+    return true;
+}
+
+// Bresenham over the double endpoints, cut to the grid's margin first: the major axis steps by
+// whole pixels from the end with the smaller major coordinate, and emit(x, y) receives every
+// pixel. The walk stops where rounding drift would take it out of the box the endpoints span.
 template <typename Emit>
 void WalkLine(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Emit&& emit)
 {
+    if (!ClipToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
+        return;
     const bool xMajor = std::abs(x2 - x1) > std::abs(y2 - y1);
     double major1 = xMajor ? x1 : y1;
     double minor1 = xMajor ? y1 : x1;
@@ -111,8 +147,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int64_t gridWidth, int
     int64_t minor = TruncClamped(minor1);
     const auto plot = [&]() { xMajor ? emit(major, minor) : emit(minor, major); };
     plot();
-    const int64_t majorLimit = xMajor ? gridWidth : gridHeight;
-    for (++major; static_cast<double>(major) <= major2 && major < majorLimit; ++major) {
+    for (++major; static_cast<double>(major) <= major2; ++major) {
         if (error < 1) {
             error += inc1;
         } else {
@@ -221,13 +256,15 @@ private:
     uint32_t spreadValue = 0;
 };
 
-// Wu-style stepping with a 16.16 error over the truncated endpoints, from the end with the
-// smaller row: plot(x, y, weight) receives the two end pixels alone and, for each step between,
-// the pixel on the line and its partner across it (to the side in x, or below) with the rest of
-// the weight. The walk stops once it has left the grid for good.
+// Wu-style stepping with a 16.16 error over the truncated endpoints, cut to the grid's margin
+// first, from the end with the smaller row: plot(x, y, weight) receives the two end pixels alone
+// and, for each step between, the pixel on the line and its partner across it (to the side in x,
+// or below) with the rest of the weight.
 template <typename Plot>
 void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Plot&& plot)
 {
+    if (!ClipToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
+        return;
     int64_t ix1 = TruncClamped(x1);
     int64_t iy1 = TruncClamped(y1);
     int64_t ix2 = TruncClamped(x2);
@@ -254,7 +291,7 @@ void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, i
         return;
     if (dx < dy) {
         const int64_t step = RoundClamped(65536.0 * (std::abs(x2 - x1) / (y2 - y1)));
-        for (int64_t i = 0; i < dy - 1 && y < gridHeight; ++i) {
+        for (int64_t i = 0; i < dy - 1; ++i) {
             error += step;
             if (error > 0xFFFF) {
                 error &= 0xFFFF;
@@ -267,7 +304,7 @@ void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, i
         }
     } else {
         const int64_t step = RoundClamped(65536.0 * ((y2 - y1) / std::abs(x2 - x1)));
-        for (int64_t i = 0; i < dx - 1 && (xDir > 0 ? x < gridWidth : x >= 0); ++i) {
+        for (int64_t i = 0; i < dx - 1; ++i) {
             error += step;
             if (error > 0xFFFF) {
                 error &= 0xFFFF;

@@ -205,4 +205,9 @@ private:
     bool renderToTexture = false;
 };
 
+// Clips the segment to the pixels of rect: a coordinate below the rect's first column or row
+// moves onto it, one at or past the end onto its last. False when nothing is left. The endpoints
+// may come back swapped.
+bool ClipLineToRect(const Rect& rect, double& x1, double& y1, double& x2, double& y2);
+
 } // namespace Vorn

@@ -442,17 +442,22 @@ void Graphics::FillPolygonAt(const Point* points, int count, float tx, float ty,
                                              map.originX, map.originY, map.width, map.height);
 }
 
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+bool ClipLineToRect(const Rect& rect, double& x1, double& y1, double& x2, double& y2)
 {
-    const double left = clipRect.x;
-    const double right = static_cast<double>(clipRect.x) + clipRect.width - 1;
-    const double rightLimit = static_cast<double>(clipRect.x) + clipRect.width;
-    const double top = clipRect.y;
-    const double bottom = static_cast<double>(clipRect.y) + clipRect.height - 1;
-    const double bottomLimit = static_cast<double>(clipRect.y) + clipRect.height;
+    const double left = rect.x;
+    const double right = static_cast<double>(rect.x) + rect.width - 1;
+    const double rightLimit = static_cast<double>(rect.x) + rect.width;
+    const double top = rect.y;
+    const double bottom = static_cast<double>(rect.y) + rect.height - 1;
+    const double bottomLimit = static_cast<double>(rect.y) + rect.height;
 
     return ClipLineAxis(x1, y1, x2, y2, left, right, rightLimit) &&
            ClipLineAxis(y1, x1, y2, x2, top, bottom, bottomLimit);
+}
+
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+{
+    return ClipLineToRect(clipRect, x1, y1, x2, y2);
 }
 
 Rect Graphics::TransformRectBounds(const Rect& rect) const
