@@ -45,6 +45,8 @@ FileStatus ToFileStatus(const struct stat& info)
     status.size = static_cast<uint64_t>(info.st_size);
     status.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
+    status.device = static_cast<uint64_t>(info.st_dev);
+    status.fileNumber = static_cast<uint64_t>(info.st_ino);
     return status;
 }
 
@@ -296,10 +298,12 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
         if (entry->d_type == DT_UNKNOWN) {
             // Some file systems leave the type out; ask without following a link.
             struct stat info {};
-            item.isFolder = fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                            && S_ISDIR(info.st_mode);
+            const bool known = fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+            item.isFolder = known && S_ISDIR(info.st_mode);
+            item.isLink = known && S_ISLNK(info.st_mode);
         } else {
             item.isFolder = entry->d_type == DT_DIR;
+            item.isLink = entry->d_type == DT_LNK;
         }
         found.push_back(std::move(item));
     }

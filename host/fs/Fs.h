@@ -19,6 +19,9 @@ struct FileStatus {
     uint64_t size = 0;
     int64_t modifiedSeconds = 0; // since 1970-01-01 UTC
     uint32_t modifiedNanoseconds = 0;
+    // Together they name the file itself: two paths with the same pair reach the same file.
+    uint64_t device = 0;
+    uint64_t fileNumber = 0;
 };
 
 // False when the path does not exist (or cannot be examined).
@@ -41,6 +44,7 @@ enum class FileAccess {
 struct FolderEntry {
     std::string name;
     bool isFolder = false; // a link to a folder is not a folder: removing it removes the link only
+    bool isLink = false;   // a symbolic link, to anything or to nothing
 };
 // The folder's entries without "." and "..", in no particular order; false when it cannot be read.
 [[nodiscard]] bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);

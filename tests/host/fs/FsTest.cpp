@@ -255,6 +255,8 @@ TEST(Fs, FoldersAreCreatedListedAndRemoved)
     EXPECT_FALSE(entries[1].isFolder);
     EXPECT_EQ(entries[2].name, "link");
     EXPECT_FALSE(entries[2].isFolder) << "a link to a folder is not followed";
+    EXPECT_TRUE(entries[2].isLink);
+    EXPECT_FALSE(entries[0].isLink || entries[1].isLink);
     EXPECT_FALSE(ListFolder(temp.path + "none", entries));
 
     EXPECT_FALSE(RemoveFolder(temp.path + "a")) << "not empty";
