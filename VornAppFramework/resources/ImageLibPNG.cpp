@@ -3,6 +3,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/ImageLibFiles.h"
 #include "VornAppFramework/resources/PFILE.h"
+#include "host/fs/Fs.h"
 
 #include <png.h>
 
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -43,6 +46,7 @@ struct PNGWriter {
 
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::vector<uint8_t> encoded;
 };
 
 void ReadFromFile(png_structp png, png_bytep dest, size_t length)
@@ -161,15 +165,31 @@ bool DecodePNG(PNGReader& reader, bool headerOnly)
     return true;
 }
 
-// Encodes under libpng's recovery point; false on any library error.
-bool EncodePNG(PNGWriter& writer, std::FILE* file, ImageLib::Image& image)
+void WriteToMemory(png_structp png, png_bytep data, size_t length)
+{
+    auto* encoded = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        encoded->insert(encoded->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    // Outside the handler: a longjmp must not leave a catch block.
+    if (!stored)
+        png_error(png, "out of memory");
+}
+
+void FlushMemory(png_structp) {}
+
+// Encodes under libpng's recovery point into writer.encoded; false on any library error.
+bool EncodePNG(PNGWriter& writer, ImageLib::Image& image)
 {
     png_structp png = writer.png;
     png_infop info = writer.info;
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
 
-    png_init_io(png, file);
+    png_set_write_fn(png, &writer.encoded, WriteToMemory, FlushMemory);
     const auto width = static_cast<png_uint_32>(image.width);
     const auto height = static_cast<png_uint_32>(image.height);
     const bool indexed = image.indices != nullptr && image.palette != nullptr;
@@ -257,13 +277,13 @@ bool WritePNG(const std::string& path, Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return false;
-    return WriteImageFile(path, [&image](std::FILE* file) {
-        PNGWriter writer;
-        writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (writer.png != nullptr)
-            writer.info = png_create_info_struct(writer.png);
-        return writer.info != nullptr && EncodePNG(writer, file, image);
-    });
+    PNGWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (writer.png != nullptr)
+        writer.info = png_create_info_struct(writer.png);
+    if (writer.info == nullptr || !EncodePNG(writer, image))
+        return false;
+    return host::WriteFileAtomic(path, writer.encoded.data(), writer.encoded.size());
 }
 
 } // namespace ImageLib

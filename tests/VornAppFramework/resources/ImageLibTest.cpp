@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -492,6 +496,74 @@ TEST_F(ImageLibTest, RealPngWithUnderscoreAlpha)
     ASSERT_NE(image->GetBits(), nullptr);
     for (uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(image->bits[i], ((i * 40u) << 24) | (i * 0x00102030u)) << "pixel " << i;
+}
+
+// Lowers the limit on the size of files this process writes, as a full disk would stop a write,
+// and ignores SIGXFSZ meanwhile so that the write fails with an error instead of ending the process.
+class FileSizeLimitScope {
+public:
+    explicit FileSizeLimitScope(rlim_t bytes)
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit lowered = previous;
+        lowered.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimitScope()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimitScope(const FileSizeLimitScope&) = delete;
+    FileSizeLimitScope& operator=(const FileSizeLimitScope&) = delete;
+
+private:
+    rlimit previous {};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST(ImageLibWriters, AFailedWriteKeepsThePreviousPicture)
+{
+    struct Row {
+        const char* name;
+        bool (*write)(const std::string& path, ImageLib::Image& image);
+        const char* extension;
+    };
+    static const Row rows[] = {
+        { "PNG", ImageLib::WritePNG, ".png" },
+        { "JPEG", ImageLib::WriteJPEG, ".jpg" },
+    };
+    ImageLib::Image previous(4, 4, false);
+    std::fill(previous.bits, previous.bits + 16, 0xFF204060u);
+    // Noise, so that the new picture's file is well past the limit in either format.
+    ImageLib::Image next(64, 64, false);
+    for (uint32_t i = 0; i < 64 * 64; ++i)
+        next.bits[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder("vorn-writer");
+        const std::string path = folder.path + "picture" + row.extension;
+        ASSERT_TRUE(row.write(path, previous));
+        const std::string before = test::ReadFile(path);
+        ASSERT_LT(before.size(), 1024u);
+        {
+            const FileSizeLimitScope limit(1024);
+            EXPECT_FALSE(row.write(path, next));
+        }
+        EXPECT_EQ(test::ReadFile(path), before);
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            EXPECT_EQ(entry.path().filename().string(), "picture" + std::string(row.extension))
+                << "no temporary file is left";
+            ++files;
+        }
+        EXPECT_EQ(files, 1);
+
+        // The same write without the limit replaces the file.
+        EXPECT_TRUE(row.write(path, next));
+        EXPECT_NE(test::ReadFile(path), before);
+    }
 }
 
 } // namespace
