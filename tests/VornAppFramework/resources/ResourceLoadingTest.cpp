@@ -246,6 +246,30 @@ TEST_F(ResourceLoading, AGroupOfProgramRecordsIsCompleteWithoutFiles)
     EXPECT_TRUE(app.sharedImages.empty());
 }
 
+// A delayed entry reads only the size at first; the pixels, with the entry's separate alpha image,
+// arrive from its load request when they are first used.
+TEST_F(ResourceLoading, DelayedImageLoadsItsPixelsWhenFirstUsed)
+{
+    WritePng(Data("images/later.png"), 3, 2, 0xFF336699);
+    WritePng(Data("images/later_alpha.png"), 3, 2, 0xFF000080);
+    Manifest("<Resources id=\"Init\">\n"
+             "  <Image id=\"later\" path=\"images/later\" alphaimage=\"images/later_alpha\" delay=\"true\"/>\n"
+             "</Resources>\n");
+    ASSERT_TRUE(manager.LoadResources("Init")) << Error();
+    MemoryImage* later = manager.Image("later").image;
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetWidth(), 3);
+    EXPECT_EQ(later->GetHeight(), 2);
+    EXPECT_FALSE(later->HasImageData()) << "only the size is read while loading";
+
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetImagePixel(*later, x, y), 0x80336699u) << x << ", " << y;
+    }
+    EXPECT_TRUE(later->CanReload());
+    EXPECT_FALSE(manager.HadError()) << Error();
+}
+
 TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarlierOne)
 {
     constexpr int MapImages = 40;
