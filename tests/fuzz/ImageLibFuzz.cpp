@@ -5,7 +5,8 @@
 // that is there but gives neither a picture nor an error.
 //
 // Input: parts divided by PartSeparator. The first holds the request: byte 0 the path form (bits
-// 0-2), the alpha source (bits 3-4), header-only (bit 5) and the "_"-before-the-name retry (bit 6);
+// 0-2), the alpha source (bits 3-4), header-only (bit 5), the "_"-before-the-name retry (bit 6)
+// and an empty path (bit 7), which a header-only request with an alpha image takes that path for;
 // byte 1 the grid's columns (low nibble) and rows (high nibble), 0 for one and n for n - 1; bytes 2
 // to 5 the colour of an alpha-only picture. Each further part is a file: a name line, then its
 // bytes, written into a folder of its own. Pictures of more than a million pixels are not loaded.
@@ -58,15 +59,17 @@ int32_t GridCount(uint8_t nibble)
 }
 
 // The files the request's own path names, as the loader table tries them.
-bool MainFileExists(const std::string& folder, const std::string& requestPath)
+bool MainFileExists(const std::string& requestPath)
 {
+    const size_t slash = requestPath.find_last_of('/');
     const size_t dot = requestPath.rfind('.');
-    const std::string base = dot == std::string::npos ? requestPath : requestPath.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : requestPath.substr(dot);
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string base = hasExtension ? requestPath.substr(0, dot) : requestPath;
+    std::string extension = hasExtension ? requestPath.substr(dot) : std::string();
     for (char& c : extension)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     for (const char* known : {".jpg", ".png", ".gif"}) {
-        if ((extension.empty() || extension == known) && std::filesystem::exists(folder + base + known))
+        if ((extension.empty() || extension == known) && std::filesystem::exists(base + known))
             return true;
     }
     return false;
@@ -117,13 +120,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& control = parts[0];
     const uint8_t mode = ControlByte(control, 0);
     const uint8_t grid = ControlByte(control, 1);
-    const std::string requestPath = RequestPaths[mode & 7];
-    Vorn::ImageLoadRequest request(folder + requestPath, ((mode >> 3) & 3) == 1);
-    if (((mode >> 3) & 3) == 2)
+    const int alphaSource = (mode >> 3) & 3;
+    const bool headerOnly = (mode & 0x20) != 0;
+    // Only a path of the folder's is ever looked up, so an empty one needs an alpha path to take.
+    const bool emptyPath = (mode & 0x80) != 0 && headerOnly && alphaSource >= 2;
+    Vorn::ImageLoadRequest request(emptyPath ? std::string() : folder + RequestPaths[mode & 7], alphaSource == 1);
+    if (alphaSource == 2)
         request.alphaPath = folder + "mask";
-    else if (((mode >> 3) & 3) == 3)
+    else if (alphaSource == 3)
         request.alphaPath = folder + "mask.gif";
-    request.headerOnly = (mode & 0x20) != 0;
+    // Header-only requests are made as the application makes them.
+    if (headerOnly)
+        request.TakeAlphaPath();
     Vorn::ImageLib::SetUnderscoreNameRetry((mode & 0x40) != 0);
     request.gridColumns = GridCount(grid & 0x0F);
     request.gridRows = GridCount(static_cast<uint8_t>(grid >> 4));
@@ -133,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::unique_ptr<Image> image(Vorn::ImageLib::GetImage(request));
     if (image == nullptr) {
-        if (MainFileExists(folder, requestPath))
+        if (MainFileExists(request.path))
             Check(!request.errorText.empty());
         return 0;
     }
