@@ -181,23 +181,15 @@ void CheckBothDecode()
     static_cast<void>(checked);
 }
 
-void BM_OggOurs(benchmark::State& state)
+void BM_OggDecode(benchmark::State& state, uint64_t (*decode)(const std::string&))
 {
     CheckBothDecode();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeOurs(OggFile()));
+        benchmark::DoNotOptimize(decode(OggFile()));
     state.SetItemsProcessed(state.iterations() * 3 * 44100);
 }
-BENCHMARK(BM_OggOurs)->Unit(benchmark::kMillisecond);
-
-void BM_OggTremor(benchmark::State& state)
-{
-    CheckBothDecode();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeTremor(OggFile()));
-    state.SetItemsProcessed(state.iterations() * 3 * 44100);
-}
-BENCHMARK(BM_OggTremor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OggDecode, Ours, &DecodeOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OggDecode, Tremor, &DecodeTremor)->Unit(benchmark::kMillisecond);
 
 // Ours and Tremor in turn; the time is ours, and "tremor/ours" is Tremor's time over ours.
 void BM_OggOursVsTremor(benchmark::State& state)

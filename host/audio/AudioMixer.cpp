@@ -148,18 +148,9 @@ struct ActiveVoice {
 // What control calls keep of a voice, under the control mutex.
 struct VoiceShadow {
     bool used = false;
-    uint32_t generation = 0;
-    VoiceKind kind = VoiceKind::None;
+    VoiceParams record; // as the next Publish writes it
     std::shared_ptr<const PcmBuffer> pcm;
     std::shared_ptr<StreamState> stream;
-    const void* source = nullptr;
-    float volume = 1.0f;
-    uint64_t step = FractionOne;
-    bool loop = false;
-    uint32_t transportSerial = 0;
-    Transport transport = Transport::Stopped;
-    uint32_t seekSerial = 0;
-    uint64_t seekFrame = 0;
     uint64_t length = 0;
     std::function<void()> onEnd;
     uint64_t endsDelivered = 0;
@@ -591,6 +582,33 @@ struct AudioMixer::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
+    // The frame of a control call: the control lock held, the voice found (unknown answered
+    // otherwise); what the call unlinked and no Render reads any more is dropped after the lock.
+    template <typename Result, typename Action>
+    Result Control(VoiceId voice, Result unknown, Action action)
+    {
+        std::vector<std::shared_ptr<const void>> garbage;
+        std::lock_guard<std::mutex> lock(controlMutex);
+        uint32_t slotIndex = 0;
+        VoiceShadow* shadow = Find(voice, slotIndex);
+        if (shadow == nullptr)
+            return unknown;
+        Result result = action(slotIndex, *shadow);
+        Reclaim(garbage);
+        return result;
+    }
+
+    // A change of the voice's parameters, published to the audio thread.
+    template <typename Action>
+    bool Change(VoiceId voice, Action action)
+    {
+        return Control(voice, false, [&](uint32_t slotIndex, VoiceShadow& shadow) {
+            action(shadow);
+            Publish(slotIndex);
+            return true;
+        });
+    }
+
     VoiceShadow* Find(VoiceId voice, uint32_t& slotIndex)
     {
         const uint32_t low = voice & 0xFFFF;
@@ -598,31 +616,32 @@ struct AudioMixer::State {
             return nullptr;
         slotIndex = low - 1;
         VoiceShadow& shadow = shadows[slotIndex];
-        if (!shadow.used || (shadow.generation & 0xFFFF) != voice >> 16)
+        if (!shadow.used || (shadow.record.generation & 0xFFFF) != voice >> 16)
             return nullptr;
         return &shadow;
     }
 
-    // Claims a free slot for a new voice; false when every slot is taken.
-    bool Claim(uint32_t& slotIndex)
+    // Puts the voice into a free slot, under a new generation; 0 when every slot is taken.
+    VoiceId Add(VoiceShadow voice)
     {
-        for (uint32_t i = 0; i < capacity; ++i) {
-            VoiceShadow& shadow = shadows[i];
+        std::lock_guard<std::mutex> lock(controlMutex);
+        for (uint32_t slotIndex = 0; slotIndex < capacity; ++slotIndex) {
+            VoiceShadow& shadow = shadows[slotIndex];
             if (shadow.used)
                 continue;
-            const uint32_t generation = shadow.generation + 1 == 0 ? 1 : shadow.generation + 1;
-            shadow = VoiceShadow {};
+            const uint32_t generation = shadow.record.generation + 1 == 0 ? 1 : shadow.record.generation + 1;
+            shadow = std::move(voice);
             shadow.used = true;
-            shadow.generation = generation;
-            slotIndex = i;
-            return true;
+            shadow.record.generation = generation;
+            Publish(slotIndex);
+            return IdOf(slotIndex);
         }
-        return false;
+        return 0;
     }
 
     VoiceId IdOf(uint32_t slotIndex) const
     {
-        return (shadows[slotIndex].generation & 0xFFFF) << 16 | (slotIndex + 1);
+        return (shadows[slotIndex].record.generation & 0xFFFF) << 16 | (slotIndex + 1);
     }
 
     void Publish(uint32_t slotIndex)
@@ -632,16 +651,16 @@ struct AudioMixer::State {
         const uint32_t sequence = slot.sequence.load(std::memory_order_relaxed);
         slot.sequence.store(sequence + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
-        slot.generation.store(shadow.generation, std::memory_order_relaxed);
-        slot.kind.store(shadow.used ? shadow.kind : VoiceKind::None, std::memory_order_relaxed);
-        slot.source.store(shadow.used ? shadow.source : nullptr, std::memory_order_relaxed);
-        slot.volume.store(shadow.volume, std::memory_order_relaxed);
-        slot.step.store(shadow.step, std::memory_order_relaxed);
-        slot.loop.store(shadow.loop, std::memory_order_relaxed);
-        slot.transportSerial.store(shadow.transportSerial, std::memory_order_relaxed);
-        slot.transport.store(shadow.transport, std::memory_order_relaxed);
-        slot.seekSerial.store(shadow.seekSerial, std::memory_order_relaxed);
-        slot.seekFrame.store(shadow.seekFrame, std::memory_order_relaxed);
+        slot.generation.store(shadow.record.generation, std::memory_order_relaxed);
+        slot.kind.store(shadow.used ? shadow.record.kind : VoiceKind::None, std::memory_order_relaxed);
+        slot.source.store(shadow.used ? shadow.record.source : nullptr, std::memory_order_relaxed);
+        slot.volume.store(shadow.record.volume, std::memory_order_relaxed);
+        slot.step.store(shadow.record.step, std::memory_order_relaxed);
+        slot.loop.store(shadow.record.loop, std::memory_order_relaxed);
+        slot.transportSerial.store(shadow.record.transportSerial, std::memory_order_relaxed);
+        slot.transport.store(shadow.record.transport, std::memory_order_relaxed);
+        slot.seekSerial.store(shadow.record.seekSerial, std::memory_order_relaxed);
+        slot.seekFrame.store(shadow.record.seekFrame, std::memory_order_relaxed);
         slot.sequence.store(sequence + 2, std::memory_order_release);
         if (slotIndex >= slotsUsed.load(std::memory_order_relaxed))
             slotsUsed.store(slotIndex + 1, std::memory_order_release);
@@ -675,15 +694,15 @@ struct AudioMixer::State {
     {
         const VoiceShadow& shadow = shadows[slotIndex];
         const VoiceSlot& slot = slots[slotIndex];
-        const bool shown = slot.shownGeneration.load(std::memory_order_acquire) == shadow.generation;
+        const bool shown = slot.shownGeneration.load(std::memory_order_acquire) == shadow.record.generation;
         const bool transportApplied =
-            shown && slot.shownTransportSerial.load(std::memory_order_relaxed) == shadow.transportSerial;
-        const bool seekApplied = shown && slot.shownSeekSerial.load(std::memory_order_relaxed) == shadow.seekSerial;
+            shown && slot.shownTransportSerial.load(std::memory_order_relaxed) == shadow.record.transportSerial;
+        const bool seekApplied = shown && slot.shownSeekSerial.load(std::memory_order_relaxed) == shadow.record.seekSerial;
         VoiceView view;
         view.activity =
-            transportApplied ? slot.shownActivity.load(std::memory_order_relaxed) : ActivityOf(shadow.transport);
+            transportApplied ? slot.shownActivity.load(std::memory_order_relaxed) : ActivityOf(shadow.record.transport);
         view.atEnd = seekApplied && slot.shownAtEnd.load(std::memory_order_relaxed);
-        view.position = seekApplied ? slot.shownPosition.load(std::memory_order_relaxed) : shadow.seekFrame;
+        view.position = seekApplied ? slot.shownPosition.load(std::memory_order_relaxed) : shadow.record.seekFrame;
         view.position = std::min(view.position, shadow.length);
         return view;
     }
@@ -695,7 +714,7 @@ struct AudioMixer::State {
         VoiceShadow& shadow = shadows[slotIndex];
         if (frame >= shadow.length && frame != 0)
             return false;
-        if (shadow.kind == VoiceKind::Stream) {
+        if (shadow.record.kind == VoiceKind::Stream) {
             // Always a new ring: the audio thread may still be reading the current one, and only it
             // knows how far.
             StreamState& stream = *shadow.stream;
@@ -710,10 +729,10 @@ struct AudioMixer::State {
             replaced = std::exchange(stream.segment, segment);
             stream.passFrames = 0;
             stream.decoderAtEnd = false;
-            shadow.source = stream.segment.get();
+            shadow.record.source = stream.segment.get();
         }
-        shadow.seekSerial += 1;
-        shadow.seekFrame = frame;
+        shadow.record.seekSerial += 1;
+        shadow.record.seekFrame = frame;
         return true;
     }
 
@@ -777,19 +796,13 @@ VoiceId AudioMixer::AddSampleVoice(std::shared_ptr<const PcmBuffer> pcm)
 {
     if (!pcm)
         return 0;
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    if (!s.Claim(slot))
-        return 0;
-    VoiceShadow& shadow = s.shadows[slot];
-    shadow.kind = VoiceKind::Sample;
-    shadow.source = pcm.get();
-    shadow.step = StepFor(pcm->Format().frequency, s.outputFrequency);
-    shadow.length = pcm->Frames();
-    shadow.pcm = std::move(pcm);
-    s.Publish(slot);
-    return s.IdOf(slot);
+    VoiceShadow voice;
+    voice.record.kind = VoiceKind::Sample;
+    voice.record.source = pcm.get();
+    voice.record.step = StepFor(pcm->Format().frequency, state->outputFrequency);
+    voice.length = pcm->Frames();
+    voice.pcm = std::move(pcm);
+    return state->Add(std::move(voice));
 }
 
 VoiceId AudioMixer::AddStreamVoice(std::unique_ptr<StreamDecoder> decoder, uint32_t ringMilliseconds)
@@ -805,202 +818,129 @@ VoiceId AudioMixer::AddStreamVoice(std::unique_ptr<StreamDecoder> decoder, uint3
     stream->ringFrames =
         std::clamp<uint64_t>(uint64_t(format.frequency) * ringMilliseconds / 1000, 2, MaxRingFrames);
     stream->decoder = std::move(decoder);
-
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    if (!s.Claim(slot))
-        return 0;
-    VoiceShadow& shadow = s.shadows[slot];
     // The first ring is made when the stream first plays or seeks.
-    shadow.kind = VoiceKind::Stream;
-    shadow.step = StepFor(format.frequency, s.outputFrequency);
-    shadow.length = stream->length;
-    shadow.stream = std::move(stream);
-    s.Publish(slot);
-    return s.IdOf(slot);
+    VoiceShadow voice;
+    voice.record.kind = VoiceKind::Stream;
+    voice.record.step = StepFor(format.frequency, state->outputFrequency);
+    voice.length = stream->length;
+    voice.stream = std::move(stream);
+    return state->Add(std::move(voice));
 }
 
 void AudioMixer::RemoveVoice(VoiceId voice)
 {
-    std::vector<std::shared_ptr<const void>> garbage;
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return;
-    shadow->used = false;
-    s.Publish(slot);
-    s.Retire(std::move(shadow->pcm));
-    if (shadow->stream) {
+    state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        shadow.used = false;
+        state->Publish(slot);
+        state->Retire(std::move(shadow.pcm));
         // The ring goes with the stream; the worker may hold the stream a while longer.
-        s.Retire(std::move(shadow->stream));
-    }
-    shadow->onEnd = nullptr;
-    s.Reclaim(garbage);
+        state->Retire(std::move(shadow.stream));
+        shadow.onEnd = nullptr;
+        return true;
+    });
 }
 
 bool AudioMixer::Play(VoiceId voice, bool restart)
 {
-    std::vector<std::shared_ptr<const void>> garbage;
-    State& s = *state;
-    bool wake = false;
-    {
-        std::lock_guard<std::mutex> lock(s.controlMutex);
-        uint32_t slot = 0;
-        VoiceShadow* shadow = s.Find(voice, slot);
-        if (shadow == nullptr)
-            return false;
-        const VoiceView view = s.View(slot);
+    return state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        const VoiceView view = state->View(slot);
         std::shared_ptr<RingSegment> replaced;
-        if (restart || (view.activity == VoiceActivity::Stopped && view.atEnd) || shadow->source == nullptr) {
-            if (!s.Seek(slot, 0, replaced))
+        if (restart || (view.activity == VoiceActivity::Stopped && view.atEnd) || shadow.record.source == nullptr) {
+            if (!state->Seek(slot, 0, replaced))
                 return false;
         } else if (view.activity == VoiceActivity::Playing || view.activity == VoiceActivity::Stalled) {
             return true;
         }
-        shadow->transport = Transport::Playing;
-        shadow->transportSerial += 1;
-        s.Publish(slot);
-        s.Retire(std::move(replaced));
-        s.Reclaim(garbage);
-        wake = shadow->kind == VoiceKind::Stream;
-    }
-    if (wake)
-        WakeWorker();
-    return true;
+        shadow.record.transport = Transport::Playing;
+        shadow.record.transportSerial += 1;
+        state->Publish(slot);
+        state->Retire(std::move(replaced));
+        if (shadow.record.kind == VoiceKind::Stream)
+            WakeWorker();
+        return true;
+    });
 }
 
 bool AudioMixer::Pause(VoiceId voice)
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    const VoiceActivity activity = s.View(slot).activity;
-    if (activity != VoiceActivity::Playing && activity != VoiceActivity::Stalled)
-        return false;
-    shadow->transport = Transport::Paused;
-    shadow->transportSerial += 1;
-    s.Publish(slot);
-    return true;
+    return state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        const VoiceActivity activity = state->View(slot).activity;
+        if (activity != VoiceActivity::Playing && activity != VoiceActivity::Stalled)
+            return false;
+        shadow.record.transport = Transport::Paused;
+        shadow.record.transportSerial += 1;
+        state->Publish(slot);
+        return true;
+    });
 }
 
 bool AudioMixer::Stop(VoiceId voice)
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    shadow->transport = Transport::Stopped;
-    shadow->transportSerial += 1;
-    s.Publish(slot);
-    return true;
+    return state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        shadow.record.transport = Transport::Stopped;
+        shadow.record.transportSerial += 1;
+        state->Publish(slot);
+        return true;
+    });
 }
 
 bool AudioMixer::SetPosition(VoiceId voice, uint64_t frame)
 {
-    std::vector<std::shared_ptr<const void>> garbage;
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    std::shared_ptr<RingSegment> replaced;
-    if (shadow == nullptr || frame >= shadow->length || !s.Seek(slot, frame, replaced))
-        return false;
-    s.Publish(slot);
-    s.Retire(std::move(replaced));
-    s.Reclaim(garbage);
-    return true;
+    return state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        std::shared_ptr<RingSegment> replaced;
+        if (frame >= shadow.length || !state->Seek(slot, frame, replaced))
+            return false;
+        state->Publish(slot);
+        state->Retire(std::move(replaced));
+        return true;
+    });
 }
 
 bool AudioMixer::SetVolume(VoiceId voice, float volume)
 {
-    if (std::isnan(volume))
-        return false;
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    shadow->volume = std::clamp(volume, 0.0f, 1.0f);
-    s.Publish(slot);
-    return true;
+    return !std::isnan(volume) && state->Change(voice, [&](VoiceShadow& shadow) {
+        shadow.record.volume = std::clamp(volume, 0.0f, 1.0f);
+    });
 }
 
 bool AudioMixer::SetFrequency(VoiceId voice, double frequency)
 {
-    if (!(frequency >= MinPcmFrequency && frequency <= MaxPcmFrequency))
-        return false;
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    shadow->step = StepFor(frequency, s.outputFrequency);
-    s.Publish(slot);
-    return true;
+    return frequency >= MinPcmFrequency && frequency <= MaxPcmFrequency && state->Change(voice, [&](VoiceShadow& shadow) {
+        shadow.record.step = StepFor(frequency, state->outputFrequency);
+    });
 }
 
 bool AudioMixer::SetLooping(VoiceId voice, bool looping)
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    shadow->loop = looping;
-    s.Publish(slot);
-    return true;
+    return state->Change(voice, [&](VoiceShadow& shadow) { shadow.record.loop = looping; });
 }
 
 bool AudioMixer::SetEndCallback(VoiceId voice, std::function<void()> callback)
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    VoiceShadow* shadow = s.Find(voice, slot);
-    if (shadow == nullptr)
-        return false;
-    // Ends reached before the callback was set are not reported to it.
-    const VoiceSlot& voiceSlot = s.slots[slot];
-    const bool shown = voiceSlot.shownGeneration.load(std::memory_order_acquire) == shadow->generation;
-    shadow->endsDelivered = shown ? voiceSlot.shownEnds.load(std::memory_order_relaxed) : 0;
-    shadow->onEnd = std::move(callback);
-    return true;
+    return state->Control(voice, false, [&](uint32_t slot, VoiceShadow& shadow) {
+        // Ends reached before the callback was set are not reported to it.
+        const VoiceSlot& voiceSlot = state->slots[slot];
+        const bool shown = voiceSlot.shownGeneration.load(std::memory_order_acquire) == shadow.record.generation;
+        shadow.endsDelivered = shown ? voiceSlot.shownEnds.load(std::memory_order_relaxed) : 0;
+        shadow.onEnd = std::move(callback);
+        return true;
+    });
 }
 
 VoiceActivity AudioMixer::Activity(VoiceId voice) const
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    return s.Find(voice, slot) == nullptr ? VoiceActivity::Stopped : s.View(slot).activity;
+    return state->Control(voice, VoiceActivity::Stopped,
+                          [&](uint32_t slot, VoiceShadow&) { return state->View(slot).activity; });
 }
 
 uint64_t AudioMixer::Position(VoiceId voice) const
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    return s.Find(voice, slot) == nullptr ? 0 : s.View(slot).position;
+    return state->Control(voice, uint64_t(0), [&](uint32_t slot, VoiceShadow&) { return state->View(slot).position; });
 }
 
 uint64_t AudioMixer::LengthFrames(VoiceId voice) const
 {
-    State& s = *state;
-    std::lock_guard<std::mutex> lock(s.controlMutex);
-    uint32_t slot = 0;
-    const VoiceShadow* shadow = s.Find(voice, slot);
-    return shadow == nullptr ? 0 : shadow->length;
+    return state->Control(voice, uint64_t(0), [&](uint32_t, VoiceShadow& shadow) { return shadow.length; });
 }
 
 void AudioMixer::SetStreamVolume(float volume)
@@ -1011,16 +951,10 @@ void AudioMixer::SetStreamVolume(float volume)
 
 bool AudioMixer::FillStream(VoiceId voice, uint32_t milliseconds)
 {
-    std::shared_ptr<StreamState> stream;
-    {
-        State& s = *state;
-        std::lock_guard<std::mutex> lock(s.controlMutex);
-        uint32_t slot = 0;
-        const VoiceShadow* shadow = s.Find(voice, slot);
-        if (shadow == nullptr || shadow->kind != VoiceKind::Stream)
-            return false;
-        stream = shadow->stream;
-    }
+    const std::shared_ptr<StreamState> stream = state->Control(
+        voice, std::shared_ptr<StreamState>(), [](uint32_t, VoiceShadow& shadow) { return shadow.stream; });
+    if (!stream)
+        return false;
     const uint64_t want =
         milliseconds == 0 ? stream->ringFrames : uint64_t(stream->format.frequency) * milliseconds / 1000;
     FillRing(*stream, want);
@@ -1034,7 +968,7 @@ void AudioMixer::FillStreams(uint32_t milliseconds)
         State& s = *state;
         std::lock_guard<std::mutex> lock(s.controlMutex);
         for (uint32_t slot = 0; slot < s.capacity; ++slot) {
-            if (s.shadows[slot].used && s.shadows[slot].kind == VoiceKind::Stream)
+            if (s.shadows[slot].used && s.shadows[slot].record.kind == VoiceKind::Stream)
                 streams.push_back(s.IdOf(slot));
         }
     }
@@ -1105,11 +1039,11 @@ void AudioMixer::Service()
             if (!shadow.used)
                 continue;
             const VoiceActivity activity = s.View(slot).activity;
-            if (shadow.kind == VoiceKind::Stream &&
+            if (shadow.record.kind == VoiceKind::Stream &&
                 (activity == VoiceActivity::Playing || activity == VoiceActivity::Stalled))
                 streams.push_back(shadow.stream);
             const VoiceSlot& voiceSlot = s.slots[slot];
-            if (!shadow.onEnd || voiceSlot.shownGeneration.load(std::memory_order_acquire) != shadow.generation)
+            if (!shadow.onEnd || voiceSlot.shownGeneration.load(std::memory_order_acquire) != shadow.record.generation)
                 continue;
             const uint64_t ends = voiceSlot.shownEnds.load(std::memory_order_relaxed);
             if (ends != shadow.endsDelivered) {

@@ -94,12 +94,6 @@ uint32_t NewHandle(Library& library)
     return library.lastHandle;
 }
 
-ChannelObject* FindChannel(Library& library, uint32_t handle)
-{
-    auto found = library.channels.find(handle);
-    return found == library.channels.end() ? nullptr : &found->second;
-}
-
 void EraseChannel(Library& library, uint32_t handle)
 {
     auto found = library.channels.find(handle);
@@ -157,38 +151,67 @@ bool IsInitialised()
     return library.mixer != nullptr;
 }
 
+// The frame of most calls: the library locked and initialised.
+template <typename Result, typename Action>
+Result WithLibrary(Result failure, Action action)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    if (!library.mixer)
+        return Fail(BassErrorInit, failure);
+    return action(library);
+}
+
+// The same with the object of a handle found in one of the library's tables.
+template <typename Object, typename Result, typename Action>
+Result WithObject(std::map<uint32_t, Object> Library::*table, uint32_t handle, Result failure, Action action)
+{
+    return WithLibrary(failure, [&](Library& library) {
+        auto found = (library.*table).find(handle);
+        if (found == (library.*table).end())
+            return Fail(BassErrorHandle, failure);
+        return action(library, found->second);
+    });
+}
+
+template <typename Result, typename Action>
+Result WithChannel(uint32_t handle, Result failure, Action action)
+{
+    return WithObject(&Library::channels, handle, failure, action);
+}
+
+template <typename Result, typename Action>
+Result WithSample(uint32_t handle, Result failure, Action action)
+{
+    return WithObject(&Library::samples, handle, failure, action);
+}
+
+// A path (offset and length select a part of the file) or length bytes of memory.
+int32_t OpenSource(bool inMemory, const void* file, uint64_t offset, uint64_t length,
+                   std::unique_ptr<ByteSource>& source)
+{
+    if (!inMemory)
+        return OpenFileSource(static_cast<const char*>(file), offset, length, source);
+    source = MakeMemorySource(static_cast<const uint8_t*>(file), length);
+    return BassOk;
+}
+
 uint32_t AddStream(std::unique_ptr<ByteSource> source, uint32_t flags)
 {
     std::unique_ptr<StreamDecoder> decoder;
     if (const int32_t result = OpenDecoder(std::move(source), decoder); result != BassOk)
         return Fail(result, 0u);
     const PcmFormat format = decoder->Format();
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, 0u);
-    const VoiceId voice = library.mixer->AddStreamVoice(std::move(decoder), library.bufferMs);
-    if (voice == 0)
-        return Fail(BassErrorNoChannel, 0u);
-    const uint32_t handle = NewHandle(library);
-    library.mixer->SetLooping(voice, (flags & BassSampleLoop) != 0);
-    library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
-    library.channels[handle] = ChannelObject { voice, 0, format, 16, flags & BassSampleLoop };
-    return Succeed(handle);
-}
-
-// The calls below that act on a channel share this frame: the library locked, the channel found.
-template <typename Result, typename Action>
-Result WithChannel(uint32_t handle, Result failure, Action action)
-{
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, failure);
-    ChannelObject* channel = FindChannel(library, handle);
-    if (channel == nullptr)
-        return Fail(BassErrorHandle, failure);
-    return action(library, *channel);
+    return WithLibrary(0u, [&](Library& library) {
+        const VoiceId voice = library.mixer->AddStreamVoice(std::move(decoder), library.bufferMs);
+        if (voice == 0)
+            return Fail(BassErrorNoChannel, 0u);
+        const uint32_t handle = NewHandle(library);
+        library.mixer->SetLooping(voice, (flags & BassSampleLoop) != 0);
+        library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
+        library.channels[handle] = ChannelObject { voice, 0, format, 16, flags & BassSampleLoop };
+        return Succeed(handle);
+    });
 }
 
 } // namespace
@@ -242,22 +265,18 @@ bool BASS_Free()
 
 bool BASS_Start()
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.device)
-        return Fail(BassErrorInit, false);
-    library.device->Start();
-    return Succeed(true);
+    return WithLibrary(false, [](Library& library) {
+        library.device->Start();
+        return Succeed(true);
+    });
 }
 
 bool BASS_Pause()
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.device)
-        return Fail(BassErrorInit, false);
-    library.device->Pause();
-    return Succeed(true);
+    return WithLibrary(false, [](Library& library) {
+        library.device->Pause();
+        return Succeed(true);
+    });
 }
 
 bool BASS_Stop()
@@ -298,12 +317,10 @@ bool BASS_SetConfig(uint32_t option, uint32_t value)
 
 bool BASS_Update(uint32_t milliseconds)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, false);
-    library.mixer->FillStreams(milliseconds);
-    return Succeed(true);
+    return WithLibrary(false, [&](Library& library) {
+        library.mixer->FillStreams(milliseconds);
+        return Succeed(true);
+    });
 }
 
 uint32_t BASS_SampleLoad(bool inMemory, const void* file, uint64_t offset, uint32_t length, uint32_t maxPlaybacks,
@@ -315,120 +332,92 @@ uint32_t BASS_SampleLoad(bool inMemory, const void* file, uint64_t offset, uint3
         (inMemory && (offset != 0 || length == 0)))
         return Fail(BassErrorIllegalParameter, 0u);
     std::unique_ptr<ByteSource> source;
-    if (inMemory) {
-        source = MakeMemorySource(static_cast<const uint8_t*>(file), length);
-    } else if (const int32_t opened = OpenFileSource(static_cast<const char*>(file), offset, length, source);
-               opened != BassOk) {
+    if (const int32_t opened = OpenSource(inMemory, file, offset, length, source); opened != BassOk)
         return Fail(opened, 0u);
-    }
     // Decoding happens outside the lock, so the main thread plays on while another thread loads.
     std::shared_ptr<const PcmBuffer> pcm;
     if (const int32_t result = LoadSample(*source, pcm); result != BassOk)
         return Fail(result, 0u);
 
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, 0u);
-    const uint32_t handle = NewHandle(library);
-    library.samples[handle] = SampleObject { std::move(pcm), maxPlaybacks, flags, 0 };
-    return Succeed(handle);
+    return WithLibrary(0u, [&](Library& library) {
+        const uint32_t handle = NewHandle(library);
+        library.samples[handle] = SampleObject { std::move(pcm), maxPlaybacks, flags, 0 };
+        return Succeed(handle);
+    });
 }
 
 bool BASS_SampleFree(uint32_t sample)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, false);
-    if (library.samples.count(sample) == 0)
-        return Fail(BassErrorHandle, false);
-    std::vector<uint32_t> channels;
-    for (const auto& [handle, channel] : library.channels) {
-        if (channel.sample == sample)
-            channels.push_back(handle);
-    }
-    for (uint32_t handle : channels)
-        EraseChannel(library, handle);
-    library.samples.erase(sample);
-    return Succeed(true);
+    return WithSample(sample, false, [&](Library& library, SampleObject&) {
+        std::vector<uint32_t> channels;
+        for (const auto& [handle, channel] : library.channels) {
+            if (channel.sample == sample)
+                channels.push_back(handle);
+        }
+        for (uint32_t handle : channels)
+            EraseChannel(library, handle);
+        library.samples.erase(sample);
+        return Succeed(true);
+    });
 }
 
 bool BASS_SampleGetInfo(uint32_t sample, BassSampleInfo* info)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, false);
-    auto found = library.samples.find(sample);
-    if (found == library.samples.end())
-        return Fail(BassErrorHandle, false);
-    if (info == nullptr)
-        return Fail(BassErrorIllegalParameter, false);
-    const SampleObject& object = found->second;
-    const PcmFormat& format = object.pcm->Format();
-    const bool eightBit = format.encoding == PcmEncoding::Unsigned8;
-    *info = BassSampleInfo {};
-    info->frequency = format.frequency;
-    info->flags = object.flags | (eightBit ? BassSample8Bits : 0);
-    info->length = static_cast<uint32_t>(object.pcm->Bytes());
-    info->maxPlaybacks = object.maxPlaybacks;
-    info->originalBits = eightBit ? 8 : 16;
-    info->channels = format.channels;
-    return Succeed(true);
+    return WithSample(sample, false, [&](Library&, SampleObject& object) {
+        if (info == nullptr)
+            return Fail(BassErrorIllegalParameter, false);
+        const PcmFormat& format = object.pcm->Format();
+        const bool eightBit = format.encoding == PcmEncoding::Unsigned8;
+        *info = BassSampleInfo {};
+        info->frequency = format.frequency;
+        info->flags = object.flags | (eightBit ? BassSample8Bits : 0);
+        info->length = static_cast<uint32_t>(object.pcm->Bytes());
+        info->maxPlaybacks = object.maxPlaybacks;
+        info->originalBits = eightBit ? 8 : 16;
+        info->channels = format.channels;
+        return Succeed(true);
+    });
 }
 
 bool BASS_SampleGetData(uint32_t sample, void* buffer)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, false);
-    auto found = library.samples.find(sample);
-    if (found == library.samples.end())
-        return Fail(BassErrorHandle, false);
-    if (buffer == nullptr)
-        return Fail(BassErrorIllegalParameter, false);
-    const PcmBuffer& pcm = *found->second.pcm;
-    auto* out = static_cast<uint8_t*>(buffer);
-    if (pcm.Format().encoding == PcmEncoding::Unsigned8) {
-        std::copy(pcm.Unsigned8().begin(), pcm.Unsigned8().end(), out);
-    } else {
-        // 16-bit samples go out little-endian, as a WAVE file holds them.
-        for (int16_t value : pcm.Signed16()) {
-            const auto bits = static_cast<uint16_t>(value);
-            *out++ = static_cast<uint8_t>(bits & 0xFF);
-            *out++ = static_cast<uint8_t>(bits >> 8);
+    return WithSample(sample, false, [&](Library&, SampleObject& object) {
+        if (buffer == nullptr)
+            return Fail(BassErrorIllegalParameter, false);
+        const PcmBuffer& pcm = *object.pcm;
+        auto* out = static_cast<uint8_t*>(buffer);
+        if (pcm.Format().encoding == PcmEncoding::Unsigned8) {
+            std::copy(pcm.Unsigned8().begin(), pcm.Unsigned8().end(), out);
+        } else {
+            // 16-bit samples go out little-endian, as a WAVE file holds them.
+            for (int16_t value : pcm.Signed16()) {
+                const auto bits = static_cast<uint16_t>(value);
+                *out++ = static_cast<uint8_t>(bits & 0xFF);
+                *out++ = static_cast<uint8_t>(bits >> 8);
+            }
         }
-    }
-    return Succeed(true);
+        return Succeed(true);
+    });
 }
 
 uint32_t BASS_SampleGetChannel(uint32_t sample, bool /*onlyNew*/)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> lock(library.mutex);
-    if (!library.mixer)
-        return Fail(BassErrorInit, 0u);
-    auto found = library.samples.find(sample);
-    if (found == library.samples.end())
-        return Fail(BassErrorHandle, 0u);
-    SampleObject& object = found->second;
-    if (object.channelCount >= object.maxPlaybacks)
-        return Fail(BassErrorNoChannel, 0u);
-    const VoiceId voice = library.mixer->AddSampleVoice(object.pcm);
-    if (voice == 0)
-        return Fail(BassErrorNoChannel, 0u);
-    const uint32_t handle = NewHandle(library);
-    const bool loop = (object.flags & BassSampleLoop) != 0;
-    library.mixer->SetLooping(voice, loop);
-    library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
-    object.channelCount += 1;
-    const PcmFormat format = object.pcm->Format();
-    library.channels[handle] =
-        ChannelObject { voice, sample, format, format.encoding == PcmEncoding::Unsigned8 ? 8u : 16u,
-                        object.flags & BassSampleLoop };
-    return Succeed(handle);
+    return WithSample(sample, 0u, [&](Library& library, SampleObject& object) {
+        if (object.channelCount >= object.maxPlaybacks)
+            return Fail(BassErrorNoChannel, 0u);
+        const VoiceId voice = library.mixer->AddSampleVoice(object.pcm);
+        if (voice == 0)
+            return Fail(BassErrorNoChannel, 0u);
+        const uint32_t handle = NewHandle(library);
+        library.mixer->SetLooping(voice, (object.flags & BassSampleLoop) != 0);
+        library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
+        object.channelCount += 1;
+        const PcmFormat format = object.pcm->Format();
+        library.channels[handle] =
+            ChannelObject { voice, sample, format, format.encoding == PcmEncoding::Unsigned8 ? 8u : 16u,
+                            object.flags & BassSampleLoop };
+        return Succeed(handle);
+    });
 }
 
 uint32_t BASS_StreamCreateFile(bool inMemory, const void* file, uint64_t offset, uint64_t length, uint32_t flags)
@@ -438,12 +427,8 @@ uint32_t BASS_StreamCreateFile(bool inMemory, const void* file, uint64_t offset,
     if (file == nullptr || (flags & ~BassSampleLoop) != 0 || (inMemory && (offset != 0 || length == 0)))
         return Fail(BassErrorIllegalParameter, 0u);
     std::unique_ptr<ByteSource> source;
-    if (inMemory) {
-        source = MakeMemorySource(static_cast<const uint8_t*>(file), length);
-    } else if (const int32_t opened = OpenFileSource(static_cast<const char*>(file), offset, length, source);
-               opened != BassOk) {
+    if (const int32_t opened = OpenSource(inMemory, file, offset, length, source); opened != BassOk)
         return Fail(opened, 0u);
-    }
     return AddStream(std::move(source), flags);
 }
 

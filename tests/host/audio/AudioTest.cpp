@@ -1,6 +1,7 @@
 #include "host/audio/Audio.h"
 
 #include "tests/host/audio/AllocationCounter.h"
+#include "tests/host/audio/StereoFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@
 
 namespace Vorn::host {
 namespace {
-
-using Frames = std::vector<int16_t>; // interleaved left, right
-
-Frames Mono(std::initializer_list<int16_t> levels)
-{
-    Frames frames;
-    for (int16_t level : levels) {
-        frames.push_back(level);
-        frames.push_back(level);
-    }
-    return frames;
-}
 
 std::shared_ptr<const PcmBuffer> Signed16(uint32_t frequency, uint16_t channels, std::vector<int16_t> samples)
 {

@@ -3,6 +3,8 @@
 #include "host/audio/Audio.h"
 #include "host/modules/Modules.h"
 
+#include "tests/host/audio/StereoFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@ namespace Vorn::host {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Frames = std::vector<int16_t>;
 
 Bytes ReadFixture(const std::string& name)
 {
@@ -104,16 +105,6 @@ Bytes PcmWave(uint16_t channels, uint32_t rate, uint16_t bits, Bytes data)
     spec.bits = bits;
     spec.data = std::move(data);
     return Wave(spec);
-}
-
-Frames Mono(std::initializer_list<int16_t> levels)
-{
-    Frames frames;
-    for (int16_t level : levels) {
-        frames.push_back(level);
-        frames.push_back(level);
-    }
-    return frames;
 }
 
 // The library initialised on a manual device that the test pulls.
