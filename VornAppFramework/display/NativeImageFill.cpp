@@ -83,46 +83,13 @@ private:
     std::array<uint32_t, 3> added {};
 };
 
-// Cuts the segment to the grid widened by two pixels on each side, keeping its direction; false
-// when nothing of it is left. The walks then take at most a few steps more than the grid is
-// wide or high, however far away an end lies. Within the margin a line is walked as given:
-// truncation toward zero puts coordinates above -1 on the grid, and an anti-aliased step's
-// partner pixel lies one beyond its own.
-bool ClipToGridMargin(double& x1, double& y1, double& x2, double& y2, int64_t gridWidth, int64_t gridHeight)
-{
-    constexpr int64_t Margin = 2;
-    // A grid's sides are int32; with the margin they must still fit a Rect.
-    constexpr int64_t MaxSide = std::numeric_limits<int32_t>::max() - 2 * Margin;
-    if (gridWidth <= 0 || gridHeight <= 0 || gridWidth > MaxSide || gridHeight > MaxSide)
-        return false;
-    const Rect box(-Margin, -Margin, static_cast<int32_t>(gridWidth + 2 * Margin),
-                   static_cast<int32_t>(gridHeight + 2 * Margin));
-    double cx1 = x1;
-    double cy1 = y1;
-    double cx2 = x2;
-    double cy2 = y2;
-    if (!ClipLineToRect(box, cx1, cy1, cx2, cy2) || !AllFinite(cx1, cy1, cx2, cy2))
-        return false;
-    // The clip may hand the ends back swapped; the anti-aliased walk starts from the first.
-    const auto opposite = [](double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); };
-    if (opposite(cx2 - cx1, x2 - x1) || opposite(cy2 - cy1, y2 - y1)) {
-        std::swap(cx1, cx2);
-        std::swap(cy1, cy2);
-    }
-    x1 = cx1;
-    y1 = cy1;
-    x2 = cx2;
-    y2 = cy2;
-    return true;
-}
-
 // Bresenham over the double endpoints, cut to the grid's margin first: the major axis steps by
 // whole pixels from the end with the smaller major coordinate, and emit(x, y) receives every
 // pixel. The walk stops where rounding drift would take it out of the box the endpoints span.
 template <typename Emit>
 void WalkLine(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Emit&& emit)
 {
-    if (!ClipToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
         return;
     const bool xMajor = std::abs(x2 - x1) > std::abs(y2 - y1);
     double major1 = xMajor ? x1 : y1;
@@ -263,7 +230,7 @@ private:
 template <typename Plot>
 void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Plot&& plot)
 {
-    if (!ClipToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
         return;
     int64_t ix1 = TruncClamped(x1);
     int64_t iy1 = TruncClamped(y1);

@@ -1,5 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -325,6 +327,9 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
         return;
     if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
+    // Cut first: the walk below takes one step per pixel between the ends, on the grid or not.
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight()))
+        return;
 
     if (drawMode == 0 || drawMode == 1) {
         const LinePixelWriter writer(color.ToInt(), drawMode);
@@ -380,6 +385,8 @@ void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
+        return;
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight()))
         return;
 
     if (drawMode == 0) {
