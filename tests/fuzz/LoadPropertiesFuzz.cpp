@@ -12,16 +12,15 @@
 // off. Files are served from memory.
 
 #include "VornAppFramework/app/DualString.h"
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/resources/MD5.h"
 #include "VornAppFramework/resources/SigningKey.h"
 #include "host/settings/Settings.h"
 
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/PropertyTablesApp.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,22 +28,9 @@ namespace {
 
 using Vorn::fuzz::Check;
 
-class FuzzApp : public Vorn::VornAppBase {
+class FuzzApp : public Vorn::fuzz::PropertyTablesApp {
 public:
     void Popup(const Vorn::DualString& text, bool) override { popups.push_back(text.ToNarrowString()); }
-
-    void ClearTables()
-    {
-        stringProps.clear();
-        boolProps.clear();
-        intProps.clear();
-        doubleProps.clear();
-    }
-
-    bool TablesEmpty() const
-    {
-        return stringProps.empty() && boolProps.empty() && intProps.empty() && doubleProps.empty();
-    }
 
     std::vector<std::string> popups;
 };
