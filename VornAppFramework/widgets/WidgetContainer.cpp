@@ -76,10 +76,11 @@ enum class FirstMet { Neither, A, B };
 FirstMet FindFirstInDrawingOrder(const WidgetContainer& container, const Widget* a, const Widget* b)
 {
     for (Widget* child : container.widgets) {
-        if (child == a)
-            return FirstMet::A;
+        // b first: a widget is not below itself.
         if (child == b)
             return FirstMet::B;
+        if (child == a)
+            return FirstMet::A;
         const FirstMet inside = FindFirstInDrawingOrder(*child, a, b);
         if (inside != FirstMet::Neither)
             return inside;

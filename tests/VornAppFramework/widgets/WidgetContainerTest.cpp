@@ -275,6 +275,7 @@ TEST(WidgetContainer, IsBelowFollowsDrawingOrderThroughTheTree)
     EXPECT_TRUE(scene.manager.IsBelow(&a1, &b)) << "a child of a back widget before a front widget";
     EXPECT_FALSE(scene.manager.IsBelow(&b, &a1));
     EXPECT_TRUE(scene.manager.IsBelow(&b, &stranger)) << "only a is met";
+    EXPECT_FALSE(scene.manager.IsBelow(&a1, &a1)) << "not below itself";
     EXPECT_FALSE(scene.manager.IsBelow(&stranger, &stranger));
 }
 
