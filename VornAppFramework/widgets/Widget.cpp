@@ -17,10 +17,20 @@ constexpr int ShiftKey = 16;
 constexpr int PointerCursor = 0;
 constexpr int HandCursor = 1;
 
-// A click count made positive; the most negative int has no positive twin.
-int ClickCountOf(int negativeClicks)
+struct ButtonAndCount {
+    int button;
+    int count;
+};
+
+// A signed click count as button (0 left, 1 right, 2 middle) and count: 3 is the middle button,
+// negative counts the right one (the most negative int has no positive twin).
+ButtonAndCount ButtonAndCountOf(int clicks)
 {
-    return negativeClicks == INT_MIN ? INT_MAX : -negativeClicks;
+    if (clicks == 3)
+        return { 2, 1 };
+    if (clicks < 0)
+        return { 1, clicks == INT_MIN ? INT_MAX : -clicks };
+    return { 0, clicks };
 }
 
 int ClampToInt(int64_t value)
@@ -188,12 +198,8 @@ void Widget::MouseDown(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*cli
 
 void Widget::MouseDownClicks(int mouseX, int mouseY, int clicks)
 {
-    if (clicks == 3)
-        MouseDown(mouseX, mouseY, 2, 1);
-    else if (clicks < 0)
-        MouseDown(mouseX, mouseY, 1, ClickCountOf(clicks));
-    else
-        MouseDown(mouseX, mouseY, 0, clicks);
+    const ButtonAndCount press = ButtonAndCountOf(clicks);
+    MouseDown(mouseX, mouseY, press.button, press.count);
 }
 
 void Widget::MouseUp(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*clickCount*/) {}
@@ -201,12 +207,8 @@ void Widget::MouseUp(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*click
 void Widget::MouseUpClicks(int mouseX, int mouseY, int clicks)
 {
     MouseUp(mouseX, mouseY);
-    if (clicks == 3)
-        MouseUp(mouseX, mouseY, 2, 1);
-    else if (clicks < 0)
-        MouseUp(mouseX, mouseY, 1, ClickCountOf(clicks));
-    else
-        MouseUp(mouseX, mouseY, 0, clicks);
+    const ButtonAndCount release = ButtonAndCountOf(clicks);
+    MouseUp(mouseX, mouseY, release.button, release.count);
 }
 
 void Widget::MouseUp(int /*mouseX*/, int /*mouseY*/) {}

@@ -405,21 +405,7 @@ void WidgetContainer::UpdateAll(ModalFlags& modalFlags)
         lastUpdateFrame = manager->updateCount;
         Update();
     }
-    // A removal or reordering during a child's update moves updateIterator to the next child to
-    // visit and raises updateIteratorMoved, so the walk neither skips nor revisits a position.
-    updateIterator = widgets.begin();
-    while (updateIterator != widgets.end()) {
-        updateIteratorMoved = false;
-        Widget* child = *updateIterator;
-        if (child == manager->baseModalWidget)
-            modalFlags.atOrAboveModal = true;
-        child->UpdateAll(modalFlags);
-        if (!updateIteratorMoved)
-            ++updateIterator;
-    }
-    // An outer walk of this container interrupted by this one then stops instead of stepping
-    // past the end.
-    updateIteratorMoved = true;
+    WalkChildrenForUpdate(modalFlags, [&modalFlags](Widget& child) { child.UpdateAll(modalFlags); });
 }
 
 void WidgetContainer::UpdateF(float /*fraction*/) {}
@@ -431,17 +417,8 @@ void WidgetContainer::UpdateAllF(ModalFlags& modalFlags, float fraction)
         return;
     if ((modalFlags.Effective() & WidgetFlag::Update) != 0)
         UpdateF(fraction);
-    updateIterator = widgets.begin();
-    while (updateIterator != widgets.end()) {
-        updateIteratorMoved = false;
-        Widget* child = *updateIterator;
-        if (child == manager->baseModalWidget)
-            modalFlags.atOrAboveModal = true;
-        child->UpdateAllF(modalFlags, fraction);
-        if (!updateIteratorMoved)
-            ++updateIterator;
-    }
-    updateIteratorMoved = true;
+    WalkChildrenForUpdate(modalFlags,
+                          [&modalFlags, fraction](Widget& child) { child.UpdateAllF(modalFlags, fraction); });
 }
 
 void WidgetContainer::Draw(Graphics& /*g*/) {}
@@ -503,6 +480,26 @@ int WidgetContainer::OnAppEvent(int code, AppRequest& request)
     for (Widget* child : children)
         child->OnAppEvent(code, request);
     return request.answer;
+}
+
+template <typename Visit>
+void WidgetContainer::WalkChildrenForUpdate(ModalFlags& modalFlags, Visit visit)
+{
+    // A removal or reordering during a child's update moves updateIterator to the next child to
+    // visit and raises updateIteratorMoved, so the walk neither skips nor revisits a position.
+    updateIterator = widgets.begin();
+    while (updateIterator != widgets.end()) {
+        updateIteratorMoved = false;
+        Widget* child = *updateIterator;
+        if (child == manager->baseModalWidget)
+            modalFlags.atOrAboveModal = true;
+        visit(*child);
+        if (!updateIteratorMoved)
+            ++updateIterator;
+    }
+    // An outer walk of this container interrupted by this one then stops instead of stepping
+    // past the end.
+    updateIteratorMoved = true;
 }
 
 void WidgetContainer::InsertByZOrder(Widget* widget, std::list<Widget*>::iterator start)

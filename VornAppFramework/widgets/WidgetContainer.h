@@ -154,6 +154,10 @@ private:
     void InsertByZOrder(Widget* widget, std::list<Widget*>::iterator start);
     // Unlinks a child, moving the update walk off it; false when it is not a child.
     bool Unlink(Widget* widget);
+    // Walks the children for an update pass with updateIterator, calling visit on each, switching
+    // to the normal flags at the base modal widget.
+    template <typename Visit>
+    void WalkChildrenForUpdate(ModalFlags& modalFlags, Visit visit);
     // Removes a child, re-inserts it searching from the position startAfterRemoval gives, and
     // tells it its z-order changed.
     template <typename StartFinder>
