@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -142,6 +143,9 @@ TEST(VornAppBaseScreenMode, PreferredSizesAreClampedAndEnlarged)
         { "aspect free", 1000, 900, 1280, 1024, false, false, 0.0f, 1000, 900 },
         { "taller than the work area", 1000, 1100, 1280, 1024, true, false, 0.0f, 1280, 960 },
         { "wider than the work area", 1400, 700, 1280, 1024, false, false, 0.0f, 1280, 700 },
+        // The largest stored values must be cut before any scaling: scaled first, they leave int32.
+        { "largest stored size, aspect kept", INT32_MAX, INT32_MAX, 1280, 1024, true, false, 0.0f, 1280, 960 },
+        { "largest stored size, aspect free", INT32_MAX, INT32_MAX, 1280, 1024, false, false, 0.0f, 1280, 1024 },
         { "smaller than logical: discarded", 700, 500, 1280, 1024, true, false, 0.0f, 0, 0 },
         { "discarded, then enlarged on a wide desktop", 0, 0, 1920, 1080, true, true, 0.8f, 1152, 864 },
         { "discarded, then enlarged on a tall desktop", 0, 0, 1080, 1920, true, true, 0.8f, 864, 648 },
