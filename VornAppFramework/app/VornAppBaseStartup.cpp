@@ -9,10 +9,12 @@
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/ResourceManager.h"
 #include "VornAppFramework/resources/UserDataMgr.h"
+#include "VornAppFramework/resources/WinPak.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/time/Time.h"
 #include "VornAppFramework/resources/ImageLib.h"
@@ -24,6 +26,9 @@
 namespace Vorn {
 
 namespace {
+
+// The framework's own archive, in the working folder.
+constexpr const char* MainPakName = "main.pak";
 
 // Thread priorities as the platform takes them.
 constexpr int32_t NormalPriority = 0;
@@ -71,7 +76,7 @@ void AskToKeepHardwareAcceleration(VornAppBase& app)
 }
 
 // Chooses the demo file and, when playing, opens it; a demo that cannot be played ends the
-// program after saying why.
+// program as an error after saying why.
 void SetupDemo(VornAppBase& app)
 {
     if (app.recordingDemo) {
@@ -88,7 +93,7 @@ void SetupDemo(VornAppBase& app)
     std::string error;
     if (!app.OpenDemo(error)) {
         app.Popup(DualString(error), false);
-        app.DoExit(0);
+        app.DoExit(1);
     }
 }
 
@@ -344,9 +349,23 @@ void VornAppBase::LoadResourceManifest()
         ShowResourceError(true);
 }
 
-// TODO: the framework's default pak ("main.pak") waits for its archive reader; files come from
-// the disk until the game installs its own pak.
-void VornAppBase::OpenPak() {}
+void VornAppBase::OpenPak()
+{
+    // A pak installed before (the game's own, or a test's) stays the program's pak.
+    if (GetPakInterface() != nullptr)
+        return;
+    // Without the archive the data are loose files in the working folder, read from the disk.
+    host::FileStatus status;
+    if (!host::GetFileStatus(MainPakName, status))
+        return;
+    auto pak = std::make_unique<WinPak>();
+    // Carrying on would turn every data file into a puzzling "not found" later.
+    if (!pak->AddPakFile(MainPakName)) {
+        Popup(DualString(std::string(MainPakName) + " is not a readable archive"), true);
+        return;
+    }
+    SetPakInterface(std::move(pak));
+}
 
 void VornAppBase::SwitchToOtherInstance()
 {
