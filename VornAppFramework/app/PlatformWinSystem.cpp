@@ -33,11 +33,6 @@ constexpr const char* BuildVersion = "1.0.0.0";
 
 constexpr const char* VideoDownloadPage = "https://www.libsdl.org/";
 
-bool NeedsQuotes(const std::string& argument)
-{
-    return argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-}
-
 } // namespace
 
 void PlatformWin::Init()
@@ -81,8 +76,6 @@ void PlatformWin::InitAppDataFolder()
         folder = AddTrailingSlash(folder + app->dataSubfolder);
     SetAppDataFolder(folder);
     static_cast<void>(MakeFolderTree(folder));
-    if (!host::IsAbsolutePath(app->demoFileName))
-        app->demoFileName = GetAppDataFolder() + app->demoFileName;
 }
 
 bool PlatformWin::IsAnotherInstanceRunning()
@@ -150,22 +143,9 @@ std::string PlatformWin::GetFileVersion(const std::string& path)
     return BuildVersion;
 }
 
-std::string PlatformWin::GetCommandLine()
+bool PlatformWin::GetCommandLineArguments(std::vector<std::string>& arguments)
 {
-    // The arguments joined by blanks, the program and every argument holding a blank in quotes,
-    // as the system's command line of the desktop this program came from reads.
-    std::string line;
-    bool first = true;
-    for (const std::string& argument : host::CommandLineArguments()) {
-        if (!first)
-            line += ' ';
-        if (first || NeedsQuotes(argument))
-            line += '"' + argument + '"';
-        else
-            line += argument;
-        first = false;
-    }
-    return line;
+    return host::CommandLineArguments(arguments);
 }
 
 int32_t PlatformWin::GetMemoryUsage()

@@ -155,7 +155,11 @@ public:
     virtual std::string GetCrashInfo(const std::string& text);
     virtual void CrashReportHook(std::map<std::string, std::string>& formFields);
     virtual void Shutdown();
+    // Every argument the platform gives after the program itself is one option, "key=value" or
+    // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
+    // is reported and ends the program with code 1.
     virtual void ParseCommandLine();
+    // The same for the arguments of a text in the desktop's form (SplitCommandArguments).
     virtual void ParseCommandLineArgs(const std::string& text);
     virtual void HandleCommandOption(const std::string& key, const std::string& value);
     virtual void HandleInstanceMessage(int64_t param, int64_t extra);
@@ -333,6 +337,9 @@ public:
     void WriteDemoHeader();
     // The folder that holds every demo: "demos/" in the user data folder.
     std::string GetDemoFolder();
+    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder;
+    // empty when there is no user data folder for it.
+    std::string GetDemoFilePath();
     // Appends a record header, with fillers for gaps of more than 15 updates.
     void WriteDemoTimingBlock(int32_t type, bool shortForm);
     // Reads the next record header into demoShortForm, demoNextType and lastDemoUpdate; false at

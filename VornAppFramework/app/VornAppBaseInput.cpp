@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace Vorn {
 
@@ -381,6 +382,9 @@ void VornAppBase::SetMinimizedPause(bool pause)
 
 void VornAppBase::Mute(bool automatic)
 {
+    // The count may come from the stored settings at any size; it must not wrap.
+    if (muteCount == std::numeric_limits<int32_t>::max())
+        return;
     ++muteCount;
     if (automatic)
         ++autoMuteCount;
