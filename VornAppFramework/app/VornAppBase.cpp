@@ -64,7 +64,7 @@ VornAppBase::VornAppBase()
     // while this constructor still runs.
     platform = std::make_unique<Platform>(this);
     gVornApp = this;
-    userData = std::make_unique<UserDataMgr>();
+    userData = std::make_unique<UserDataMgr>(this);
     ImageLib::InstallLoaders();
     TriFillInitTable();
     // The additive fillers saturate through the application's table.

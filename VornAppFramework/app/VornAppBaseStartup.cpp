@@ -152,7 +152,7 @@ void VornAppBase::InitApp()
     SetupDemo(*this);
     ReadFromRegistry();
     ClampPreferredSize();
-    // TODO: load the user-data store once it has a file; it holds nothing yet.
+    userData->Load();
     std::srand(host::TickCountMs());
     PreDisplayHook();
     // TODO: give the widget manager its input rectangles once it maps input; it uses none yet.
@@ -211,7 +211,8 @@ void VornAppBase::Shutdown()
     Cleanup();
     if (registryRead)
         WriteToRegistry();
-    // TODO: save the user-data store once it has a file; it holds nothing yet.
+    // A failed save has said so on standard error; the previous index stays on the disk.
+    static_cast<void>(userData->Save());
     platform->AfterCleanup();
     ImageLib::FreeExtraLibrary();
 }

@@ -31,11 +31,6 @@ UserDataMgr::UserDataMgr(VornAppBase* app)
     assert(application != nullptr);
 }
 
-UserDataMgr::UserDataMgr()
-    : UserDataMgr(gVornApp)
-{
-}
-
 UserDataMgr::~UserDataMgr() = default;
 
 std::string UserDataMgr::GetGlobalFolder()

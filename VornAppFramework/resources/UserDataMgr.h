@@ -27,8 +27,6 @@ class UserDataMgr {
 public:
     // The application must outlive the manager.
     explicit UserDataMgr(VornAppBase* application);
-    // For the application's constructor: the application that gVornApp names at this moment.
-    UserDataMgr();
     virtual ~UserDataMgr();
     UserDataMgr(const UserDataMgr&) = delete;
     UserDataMgr& operator=(const UserDataMgr&) = delete;
