@@ -250,5 +250,42 @@ TEST(UserDataMgr, AFailedIndexSaveIsReportedAndStaysDirty)
     EXPECT_NE(logged.find("userdatamgr.dat not saved"), std::string::npos) << logged;
 }
 
+// Runs the real start-up and shut-down with nothing that needs a window, a pak or the process's
+// command line.
+class HeadlessApp : public VornAppBase {
+public:
+    HeadlessApp()
+    {
+        registryKey = "Vorn\\PlayerTests";
+        noSound = true;
+    }
+    void ParseCommandLine() override {}
+    bool SkipChangeDir(const std::string&) override { return true; }
+    void OpenPak() override {}
+    void MakeWindow() override {}
+};
+
+TEST(UserDataMgr, TheApplicationLoadsTheStoreAtStartAndSavesItAtShutDown)
+{
+    test::TempFolder folder("vorn-players");
+    host::MemorySettingsStore settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(folder.path);
+    ConfiguredFolders configured;
+    std::filesystem::create_directories(folder.path + "users");
+    folder.Write("users/a.dat", "newest");
+    folder.Write("userdatamgr.dat", Le32(1) + Le32(1) + Text16("users/a.dat"));
+
+    HeadlessApp app;
+    app.userData->SetEnabled(true);
+    app.userData->SetConfiguredFolder(configured.Working());
+    app.InitApp();
+    EXPECT_EQ(test::ReadFile(configured.Working() + "users/a.dat"), "newest") << "loaded, so copied back";
+    EXPECT_EQ(test::ReadFile(folder.path + "userdatamgr.dat"), Le32(1) + Le32(1) + Text16("users/a.dat"));
+
+    app.Shutdown();
+    EXPECT_EQ(test::ReadFile(folder.path + "userdatamgr.dat"), Le32(1) + Le32(0)) << "saved without the name";
+}
+
 } // namespace
 } // namespace Vorn
