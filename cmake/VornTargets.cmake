@@ -44,6 +44,11 @@ function(vorn_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(VORN_SANITIZE)
+    # The test sources themselves are mostly assertion macros, which take twice as long to compile
+    # optimised under the sanitizers; the code under test keeps its -O1.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
@@ -56,6 +61,10 @@ function(vorn_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  if(VORN_SANITIZE)
+    # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in
