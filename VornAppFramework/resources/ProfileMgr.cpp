@@ -29,11 +29,6 @@ constexpr const char* DebugProfilePrefix = "DebugProfile";
 
 std::string UsersFolder;
 
-std::string NarrowName(const DualString& name)
-{
-    return name.ToNarrowString();
-}
-
 } // namespace
 
 ProfileMgr::ProfileMgr(VornAppBase* app, ProfileFactory makeProfile)
@@ -141,7 +136,7 @@ void ProfileMgr::SyncUsers(DataSync& sync)
         // Two entries with one id would share one file, and the file name needs an id of 1 and up.
         if (profile->id < 1 || !ids.insert(profile->id).second) {
             OutputDebug("%s: the player \"%s\" has the id %d, which is %s; the entry is dropped", fileName.c_str(),
-                        NarrowName(profile->name).c_str(), profile->id,
+                        profile->name.ToNarrowString().c_str(), profile->id,
                         profile->id < 1 ? "not valid" : "taken by an earlier player");
             continue;
         }
@@ -269,7 +264,7 @@ Profile* ProfileMgr::AddProfile(const DualString& name, bool failIfExists)
     int32_t candidate = nextId;
     do {
         if (candidate == INT32_MAX || skipped > MaxTakenIds) {
-            OutputDebug("No player id is left for \"%s\"", NarrowName(name).c_str());
+            OutputDebug("No player id is left for \"%s\"", name.ToNarrowString().c_str());
             return nullptr;
         }
         ++candidate;
