@@ -32,7 +32,7 @@ namespace {
 // and checks that every load runs under its lock.
 class FakeSoundManager : public SoundManager {
 public:
-    int LoadSound(const std::string& fileName) override
+    int FindOrLoadSound(const std::string& fileName) override
     {
         EXPECT_GT(lockDepth, 0) << "a sound loads under the sound manager's lock";
         loads.push_back(fileName);
@@ -40,7 +40,7 @@ public:
             return -1;
         return nextId++;
     }
-    bool LoadSoundInto(int id, const std::string& fileName) override
+    bool LoadSound(int id, const std::string& fileName) override
     {
         EXPECT_GT(lockDepth, 0);
         loadsInto.emplace_back(id, fileName);
@@ -52,7 +52,11 @@ public:
         volumes[id] = volume;
         return true;
     }
-    void SetBasePan(int id, int pan) override { pans[id] = pan; }
+    bool SetBasePan(int id, int pan) override
+    {
+        pans[id] = pan;
+        return true;
+    }
     void ReleaseSound(int id) override { released.push_back(id); }
     void Lock() override { ++lockDepth; }
     void Unlock() override { --lockDepth; }
