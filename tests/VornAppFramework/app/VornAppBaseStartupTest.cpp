@@ -659,8 +659,9 @@ protected:
 
     host::MemorySettingsStore store;
     host::SettingsStoreScope settingsScope = host::InstallSettingsStore(store);
-    WorkingFolderScope restore;
+    // Declared before the scope, so the working folder is back before the folder goes.
     test::TempFolder folder { "vorn-main-pak" };
+    WorkingFolderScope restore;
 };
 
 TEST_F(VornAppBaseMainPak, MainPakInTheWorkingFolderServesTheData)
