@@ -55,8 +55,10 @@ int VornAppBase::SetDisplayMode(int mode)
         logicalScaleX = static_cast<float>(width) / static_cast<float>(inEffectWidth);
         logicalScaleY = static_cast<float>(height) / static_cast<float>(inEffectHeight);
     }
-    // TODO: give the widget manager the input rectangles (0, 0, width, height) and the display's
-    // presentation rectangle once it maps input; it passes coordinates through unchanged so far.
+    // Window coordinates map onto the logical area through the part of the window the frame is
+    // shown in; a platform that made no display keeps them one to one.
+    const Rect logicalRect(0, 0, width, height);
+    widgetManager->SetInputRects(logicalRect, display != nullptr ? display->GetPresentationRect() : logicalRect);
     return DisplayResultOk;
 }
 

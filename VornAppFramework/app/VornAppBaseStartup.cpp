@@ -5,6 +5,7 @@
 #include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/ResourceManager.h"
@@ -155,7 +156,9 @@ void VornAppBase::InitApp()
     userData->Load();
     std::srand(host::TickCountMs());
     PreDisplayHook();
-    // TODO: give the widget manager its input rectangles once it maps input; it uses none yet.
+    // Until a display gives its own presentation rectangle, window and logical coordinates agree.
+    const Rect logicalRect(0, 0, width, height);
+    widgetManager->SetInputRects(logicalRect, logicalRect);
     MakeWindow();
     ReadDemoDisplayHeader(*this);
     InitSound();

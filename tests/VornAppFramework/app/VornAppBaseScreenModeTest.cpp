@@ -1,6 +1,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,28 @@ TEST(VornAppBaseScreenMode, SuccessComputesTheScaleFactors)
     ASSERT_EQ(app.SetDisplayMode(0), 0);
     EXPECT_FLOAT_EQ(app.windowScaleX, 1.5f);
     EXPECT_FLOAT_EQ(app.logicalScaleY, 600.0f / 900.0f);
+}
+
+TEST(VornAppBaseScreenMode, SuccessMapsTheMouseThroughTheDisplaysPresentationRectangle)
+{
+    ScreenApp app;
+    ASSERT_EQ(app.SetDisplayMode(0), 0);
+    int x = 799;
+    int y = 599;
+    app.widgetManager->MapMouse(x, y);
+    EXPECT_EQ(x, 799) << "one to one without a display";
+    EXPECT_EQ(y, 599);
+
+    // A frame shown letterboxed in a 1600 x 1080 window.
+    app.display = new DDInterface(&app, 0);
+    app.display->presentationRect = Rect(80, 0, 1440, 1080);
+    ASSERT_EQ(app.SetDisplayMode(0), 0);
+    EXPECT_EQ(app.widgetManager->mouseDestRect, Rect(0, 0, 800, 600));
+    x = 800;
+    y = 540;
+    app.widgetManager->MapMouse(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
 }
 
 TEST(VornAppBaseScreenMode, PreferredSizesAreClampedAndEnlarged)
