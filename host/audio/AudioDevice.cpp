@@ -1,5 +1,7 @@
 #include "host/audio/Audio.h"
 
+#include "host/sdl/ForeignAllocation.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -70,6 +72,7 @@ private:
 
 std::unique_ptr<AudioDevice> OpenSdlDevice(AudioMixer& mixer, std::string& error)
 {
+    const ForeignAllocationScope foreignAllocations;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

@@ -2,17 +2,7 @@
 
 #include <SDL.h>
 
-// GCC names an AddressSanitizer build one way, clang another.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_WINDOW_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_WINDOW_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(VORN_WINDOW_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "host/sdl/ForeignAllocation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,22 +94,6 @@ uint32_t SdlFormatOfLayout(PixelLayout layout)
     }
     return SDL_PIXELFORMAT_UNKNOWN;
 }
-
-// SDL's video start and first window may connect to the D-Bus session bus (found through the X
-// display), and libdbus keeps that memory until a dbus_shutdown SDL 2.26 never calls; the GL
-// driver does the like. The leak checker of test builds is told to let such foreign memory be
-// (only around those calls); everything else stays checked.
-struct ForeignAllocationScope {
-#if defined(VORN_WINDOW_LEAK_CHECKED)
-    ForeignAllocationScope() { __lsan_disable(); }
-    ~ForeignAllocationScope() { __lsan_enable(); }
-#else
-    ForeignAllocationScope() {}
-    ~ForeignAllocationScope() {}
-#endif
-    ForeignAllocationScope(const ForeignAllocationScope&) = delete;
-    ForeignAllocationScope& operator=(const ForeignAllocationScope&) = delete;
-};
 
 void SetError(std::string* error, const std::string& text)
 {
