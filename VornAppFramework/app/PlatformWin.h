@@ -98,6 +98,11 @@ public:
     bool PumpMessages() override;
     void ApplyPendingResize() override;
 
+    // Sound: the BASS 2.4 pair, the only back end of this platform. Without an output device the
+    // music interface is the silent one too.
+    MusicInterface* CreateMusicInterface() override;
+    SoundManager* CreateSoundManager() override;
+
     // Display mode, 3D choice and video statistics.
     int32_t InitDisplay(bool createWindow) override;
     void RestoreDisplayMode() override;

@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/bass24/Bass24.h"
 #include "host/ddraw/DDraw.h"
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
@@ -37,6 +38,8 @@ constexpr const char* VideoDownloadPage = "https://www.libsdl.org/";
 
 void PlatformWin::Init()
 {
+    // The audio library is the host layer's, loaded by its file name like the one it stands in for.
+    host::RegisterBass24Module();
     // SDL's video stands in for the DirectX libraries: without it there is no window to show.
     host::RegisterDDrawModule();
     pump = std::make_unique<host::MessagePump>();

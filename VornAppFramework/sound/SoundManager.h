@@ -75,10 +75,6 @@ public:
     virtual void SetCooperativeWindow(void* window, bool windowed);
     // While minimised.
     virtual void SetPaused(bool paused);
-
-    // Older names of SetCooperativeWindow and GetNumSounds, kept until their callers move.
-    void SetWindow(void* window, bool windowed) { SetCooperativeWindow(window, windowed); }
-    int32_t GetLoadedCount() { return GetNumSounds(); }
 };
 
 } // namespace Vorn

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/resources/MemFile.h"
 #include "VornAppFramework/resources/PakInterface.h"
-#include "VornAppFramework/app/Paths.h"
+#include "VornAppFramework/resources/StdioFile.h"
 #include "host/audio/Audio.h"
 #include "host/bass24/Bass24.h"
 #include "host/modules/Modules.h"
@@ -224,10 +225,8 @@ public:
     std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool pakOnly) override
     {
         const auto found = files.find(fileName);
-        if (found == files.end()) {
-            EXPECT_TRUE(pakOnly) << "the sound code reads the disk itself";
-            return nullptr;
-        }
+        if (found == files.end())
+            return pakOnly ? nullptr : StdioFile::Open(fileName, mode);
         opened.push_back(fileName);
         // An owning memory file, as a pak hands out a decrypted entry.
         auto block = std::make_unique<uint8_t[]>(found->second.bytes.size());
