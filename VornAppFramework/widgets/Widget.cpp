@@ -1,9 +1,9 @@
 #include "VornAppFramework/widgets/Widget.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/widgets/WidgetGeometry.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +31,6 @@ ButtonAndCount ButtonAndCountOf(int clicks)
     if (clicks < 0)
         return { 1, clicks == INT_MIN ? INT_MAX : -clicks };
     return { 0, clicks };
-}
-
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -112,14 +107,9 @@ void Widget::SetDisabled(bool disable)
         manager->DisableWidget(this);
     MarkDirty();
     if (!disable && manager != nullptr) {
-        const Rect onScreen = GetAbsRect();
         const int pointerX = manager->lastMouseX;
         const int pointerY = manager->lastMouseY;
-        const bool underPointer = int64_t { pointerX } >= onScreen.x &&
-                                  int64_t { pointerX } < int64_t { onScreen.x } + onScreen.width &&
-                                  int64_t { pointerY } >= onScreen.y &&
-                                  int64_t { pointerY } < int64_t { onScreen.y } + onScreen.height;
-        if (underPointer)
+        if (RectHolds(GetAbsRect(), pointerX, pointerY))
             manager->MouseMoveTo(pointerX, pointerY);
     }
 }
@@ -237,16 +227,13 @@ void Widget::SetIsDown(bool down)
 
 bool Widget::Contains(int pointX, int pointY)
 {
-    return int64_t { pointX } >= x && int64_t { pointX } < int64_t { x } + width && int64_t { pointY } >= y &&
-           int64_t { pointY } < int64_t { y } + height;
+    return RectHolds(GetRect(), pointX, pointY);
 }
 
 bool Widget::ContainsInsets(int pointX, int pointY)
 {
-    return int64_t { pointX } >= int64_t { x } + insets.left &&
-           int64_t { pointX } < int64_t { x } + width - insets.right &&
-           int64_t { pointY } >= int64_t { y } + insets.top &&
-           int64_t { pointY } < int64_t { y } + height - insets.bottom;
+    return Between(int64_t { x } + insets.left, int64_t { x } + width - insets.right, pointX) &&
+           Between(int64_t { y } + insets.top, int64_t { y } + height - insets.bottom, pointY);
 }
 
 void Widget::Layout(int flags, WidgetContainer* reference, int offsetX, int offsetY, int offsetWidth,

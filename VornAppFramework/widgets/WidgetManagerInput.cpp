@@ -3,8 +3,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/Widget.h"
+#include "VornAppFramework/widgets/WidgetGeometry.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,17 +46,6 @@ int ButtonIdOf(int button)
 bool IsRecordedKey(int keyCode)
 {
     return keyCode >= 0 && keyCode < WidgetManager::KeyCount;
-}
-
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-bool RectHolds(const Rect& rect, int pointX, int pointY)
-{
-    return int64_t { pointX } >= rect.x && int64_t { pointX } < int64_t { rect.x } + rect.width &&
-           int64_t { pointY } >= rect.y && int64_t { pointY } < int64_t { rect.y } + rect.height;
 }
 
 } // namespace
