@@ -364,9 +364,10 @@ void VornAppBase::SetMinimizedPause(bool pause)
     if (pause == minimizedPause)
         return;
     minimizedPause = pause;
+    // Its own pause flag, so that music a mute paused stays paused when the window comes back.
     if (pause) {
         if (musicInterface != nullptr)
-            musicInterface->PauseAllMusic();
+            musicInterface->SetPaused(true);
         if (soundManager != nullptr)
             soundManager->SetPaused(true);
         return;
@@ -375,7 +376,7 @@ void VornAppBase::SetMinimizedPause(bool pause)
     if (suspended)
         return;
     if (musicInterface != nullptr)
-        musicInterface->ResumeAllMusic();
+        musicInterface->SetPaused(false);
     if (soundManager != nullptr)
         soundManager->SetPaused(false);
 }

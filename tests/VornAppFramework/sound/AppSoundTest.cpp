@@ -107,6 +107,15 @@ TEST_F(AppSound, MuteAndMinimiseSilenceEverythingUntilTheyEnd)
     EXPECT_EQ(Pull(2), test::Levels(4, 0));
     app.SetMinimizedPause(false);
     EXPECT_EQ(Pull(1), test::Levels(2, 3000));
+
+    // Coming back from a minimise does not undo the pause of a mute that is still on.
+    app.Mute(false);
+    app.SetMinimizedPause(true);
+    app.SetMinimizedPause(false);
+    EXPECT_FALSE(app.musicInterface->IsPlaying(0));
+    app.Unmute(false);
+    EXPECT_TRUE(app.musicInterface->IsPlaying(0));
+    EXPECT_EQ(Pull(1), test::Levels(2, 3000));
 }
 
 // The only test of this program that finds no device: the notice is once per process.
