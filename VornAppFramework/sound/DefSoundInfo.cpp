@@ -10,9 +10,10 @@ constexpr uint32_t WaveHeaderBytesAfterRiffSize = 36;
 constexpr uint32_t FormatChunkBytes = 16;
 constexpr uint16_t PcmFormatTag = 1;
 
-void PutTag(std::vector<uint8_t>& bytes, const char* tag)
+void PutTag(std::vector<uint8_t>& bytes, const char (&tag)[5])
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    for (size_t i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 void Put16(std::vector<uint8_t>& bytes, uint16_t value)
