@@ -45,6 +45,8 @@ constexpr int32_t TrailerSize = 14;
 struct JPEGErrorManager {
     jpeg_error_mgr manager {};
     std::jmp_buf recovery {};
+    // libjpeg's text for the error that ended the work, for the caller's error text.
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
 // The source manager over a file of the file layer; libjpeg sees only its first member.
@@ -99,8 +101,9 @@ j_common_ptr Common(Info* info)
 
 [[noreturn]] void ErrorExit(j_common_ptr info)
 {
-    (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->recovery, 1);
+    auto* errors = reinterpret_cast<JPEGErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->recovery, 1);
 }
 
 // Warnings about the file's metadata; every other warning means the picture's data is damaged.
@@ -205,7 +208,7 @@ bool DecodeJPEG(JPEGDecoder& decoder, PFILE* file, bool headerOnly)
         return false;
     }
     if (!ImageLib::IsImageSizeAllowed(info.image_width, info.image_height)) {
-        std::snprintf(decoder.refusal, sizeof decoder.refusal, "%u x %u pixels is more than a picture may have",
+        std::snprintf(decoder.refusal, sizeof decoder.refusal, "too large: %u x %u pixels",
                       info.image_width, info.image_height);
         return false;
     }
@@ -399,8 +402,10 @@ Image* LoadJPEG(const std::string& fileName, ImageLoadRequest& request)
     {
         JPEGDecoder decoder;
         if (!DecodeJPEG(decoder, file.get(), request.headerOnly)) {
-            if (decoder.refusal[0] != '\0')
-                OutputDebug("%s: %s", fileName.c_str(), decoder.refusal);
+            const char* reason = decoder.refusal[0] != '\0' ? decoder.refusal : decoder.errors.message;
+            request.errorText = "Failed to decode image: " + fileName;
+            if (reason[0] != '\0')
+                request.errorText += std::string(" (") + reason + ")";
             return nullptr;
         }
         image = std::move(decoder.image);

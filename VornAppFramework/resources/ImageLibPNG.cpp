@@ -49,6 +49,16 @@ struct PNGWriter {
     std::vector<uint8_t> encoded;
 };
 
+// Keeps libpng's text for the caller's error text (the first one: a refusal of our own comes
+// through here too), then leaves through the recovery point.
+[[noreturn]] void RecordError(png_structp png, png_const_charp message)
+{
+    auto* reader = static_cast<PNGReader*>(png_get_error_ptr(png));
+    if (reader->message[0] == '\0')
+        std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
 void ReadFromFile(png_structp png, png_bytep dest, size_t length)
 {
     auto* file = static_cast<PFILE*>(png_get_io_ptr(png));
@@ -99,7 +109,7 @@ bool DecodePNG(PNGReader& reader, bool headerOnly)
     int colourType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
     if (!ImageLib::IsImageSizeAllowed(width, height)) {
-        std::snprintf(reader.message, sizeof reader.message, "%u x %u pixels is more than a picture may have",
+        std::snprintf(reader.message, sizeof reader.message, "too large: %u x %u pixels",
                       static_cast<unsigned>(width), static_cast<unsigned>(height));
         png_error(png, reader.message);
     }
@@ -246,6 +256,24 @@ bool EncodePNG(PNGWriter& writer, ImageLib::Image& image)
     return true;
 }
 
+// Null with libpng's reason (empty when there is none) on failure.
+ImageLib::Image* ReadPNGFile(PFILE* file, bool headerOnly, std::string& reason)
+{
+    if (file == nullptr)
+        return nullptr;
+    PNGReader reader;
+    reader.file = file;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, RecordError, nullptr);
+    if (reader.png == nullptr)
+        return nullptr;
+    reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr || !DecodePNG(reader, headerOnly)) {
+        reason = reader.message;
+        return nullptr;
+    }
+    return reader.image.release();
+}
+
 } // namespace
 
 namespace ImageLib {
@@ -255,22 +283,17 @@ Image* LoadPNG(const std::string& fileName, ImageLoadRequest& request)
     const PakFile file(PakOpen(fileName, "rb"));
     if (file == nullptr)
         return nullptr;
-    return ReadPNG(file.get(), request);
+    std::string reason;
+    Image* image = ReadPNGFile(file.get(), request.headerOnly, reason);
+    if (image == nullptr)
+        request.errorText = "Failed to decode image: " + fileName + (reason.empty() ? "" : " (" + reason + ")");
+    return image;
 }
 
 Image* ReadPNG(PFILE* file, ImageLoadRequest& request)
 {
-    if (file == nullptr)
-        return nullptr;
-    PNGReader reader;
-    reader.file = file;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (reader.png == nullptr)
-        return nullptr;
-    reader.info = png_create_info_struct(reader.png);
-    if (reader.info == nullptr || !DecodePNG(reader, request.headerOnly))
-        return nullptr;
-    return reader.image.release();
+    std::string reason;
+    return ReadPNGFile(file, request.headerOnly, reason);
 }
 
 bool WritePNG(const std::string& path, Image& image)
