@@ -1,0 +1,92 @@
+#pragma once
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+#include "tests/VornAppFramework/widgets/WidgetTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+// A listener that writes every call into a scene's log, and the rendering of one control into
+// a small image whose pixels a test pins by hash.
+
+namespace Vorn::test {
+
+class LogButtonListener final : public ButtonListener {
+public:
+    explicit LogButtonListener(CallLog& sharedLog) : log(&sharedLog) {}
+
+    using ButtonListener::ButtonPress;
+    void ButtonPress(int id, int clickCount) override { log->push_back("Press" + Args({ id, clickCount })); }
+    void ButtonDepress(int id) override { log->push_back("Depress" + Args({ id })); }
+    void ButtonDownTick(int id) override
+    {
+        if (logTicks)
+            log->push_back("Tick" + Args({ id }));
+    }
+    void ButtonMouseEnter(int id) override { log->push_back("Enter" + Args({ id })); }
+    void ButtonMouseLeave(int id) override { log->push_back("Leave" + Args({ id })); }
+    void ButtonMouseMove(int id, int x, int y) override { log->push_back("Move" + Args({ id, x, y })); }
+
+    CallLog* log;
+    bool logTicks = false;
+};
+
+// 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
+inline uint64_t HashPixels(MemoryImage& image)
+{
+    const uint32_t* pixels = image.GetBits();
+    const size_t count = static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight());
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < count; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (pixels[i] >> shift) & 0xFF;
+            hash *= 0x100000001B3ull;
+        }
+    }
+    return hash;
+}
+
+// Writes the image as a binary PPM (alpha dropped), for looking at it.
+inline void WritePpm(MemoryImage& image, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.GetBitsWidth() << " " << image.GetBitsHeight() << "\n255\n";
+    const uint32_t* pixels = image.GetBits();
+    const size_t count = static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight());
+    for (size_t i = 0; i < count; ++i) {
+        const char rgb[3] = { static_cast<char>((pixels[i] >> 16) & 0xFF), static_cast<char>((pixels[i] >> 8) & 0xFF),
+                              static_cast<char>(pixels[i] & 0xFF) };
+        out.write(rgb, 3);
+    }
+}
+
+// The control drawn once into an image of its size over a blue-grey background; written as
+// name.ppm into the working folder (the build folder under CTest) for looking at it.
+template <typename Control>
+uint64_t RenderAndHash(Control& control, const std::string& name)
+{
+    MemoryImage canvas;
+    canvas.Create(control.width, control.height);
+    uint32_t* bits = canvas.GetBits();
+    std::fill(bits, bits + control.width * control.height, 0xFF406080u);
+    canvas.BitsChanged();
+    canvas.CommitBits();
+    {
+        Graphics g(&canvas);
+        control.Draw(g);
+    }
+    WritePpm(canvas, name + ".ppm");
+    return HashPixels(canvas);
+}
+
+inline uint32_t PixelAt(MemoryImage& image, int x, int y)
+{
+    return image.GetBits()[y * image.GetBitsWidth() + x];
+}
+
+} // namespace Vorn::test
