@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/app/DualString.h"
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 // A listener that writes every call into a scene's log, and the rendering of one control into
@@ -34,6 +37,27 @@ public:
 
     CallLog* log;
     bool logTicks = false;
+};
+
+// A font 6 pixels per character, ascent 8, height 10, that logs "text@x,y" for every string it
+// draws (x and y as given, before the translation) and draws nothing, so looks stay independent
+// of the system's fonts.
+class LogFont final : public Font {
+public:
+    explicit LogFont(CallLog& sharedLog) : log(&sharedLog)
+    {
+        ascent = 8;
+        height = 10;
+    }
+    int StringWidth(const DualString& string) override { return 6 * string.Length(); }
+    void DrawString(Graphics* /*graphics*/, int x, int y, const DualString& string, const Color& /*color*/,
+                    const Rect& /*clipRect*/) override
+    {
+        log->push_back(string.ToNarrowString() + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<LogFont>(*this); }
+
+    CallLog* log;
 };
 
 // 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
