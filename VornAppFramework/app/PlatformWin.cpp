@@ -14,6 +14,7 @@
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
 #include "host/time/Time.h"
+#include "host/window/Window.h"
 
 #include <algorithm>
 #include <iostream>
@@ -86,6 +87,7 @@ PlatformWin::~PlatformWin()
     if (mainWindow != nullptr || display != nullptr)
         DestroyWindow();
     host::SetCursor(nullptr);
+    host::SetDisplayLostHandler(nullptr);
     if (ddrawModule != nullptr)
         host::FreeModule(ddrawModule);
 }

@@ -14,6 +14,7 @@
 #include "host/process/Process.h"
 #include "host/thread/Thread.h"
 #include "host/time/Time.h"
+#include "host/window/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,8 @@ void PlatformWin::Init()
         app->DoExit(1);
     }
     ddrawModule = host::LoadModule("ddraw.dll");
+    // Without the display nothing more can be shown, but the settings and saves still can be kept.
+    host::SetDisplayLostHandler([application = app] { application->SaveBeforeExit(); });
     app->instanceMessage = static_cast<int32_t>(host::RegisterWindowMessage("Notify" + app->productName));
 
     const std::string company = app->fullCompanyName.empty() ? app->companyName : app->fullCompanyName;

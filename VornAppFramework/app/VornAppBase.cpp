@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
@@ -62,7 +63,10 @@ VornAppBase::VornAppBase()
 
     // The platform, the user-data store and the loaders reach the application through gVornApp
     // while this constructor still runs.
-    platform = std::make_unique<Platform>(this);
+    if (constructDesktopPlatform)
+        platform = std::make_unique<PlatformWin>(this);
+    else
+        platform = std::make_unique<Platform>(this);
     gVornApp = this;
     userData = std::make_unique<UserDataMgr>(this);
     ImageLib::InstallLoaders();

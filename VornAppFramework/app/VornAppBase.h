@@ -155,6 +155,9 @@ public:
     virtual std::string GetCrashInfo(const std::string& text);
     virtual void CrashReportHook(std::map<std::string, std::string>& formFields);
     virtual void Shutdown();
+    // The settings (WriteToRegistry, once they were read) and the players' data, as shut-down
+    // writes them. Also the last act when the display is lost and the process must end at once.
+    void SaveBeforeExit();
     // Every argument the platform gives after the program itself is one option, "key=value" or
     // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
     // is reported and ends the program with code 1.
@@ -251,6 +254,10 @@ public:
     // the calling thread, destroys the application and returns 0. Error exits end the process
     // earlier, with their own code.
     static int RunProgram(std::unique_ptr<VornAppBase> (*makeApp)());
+    // True only while RunProgram's makeApp runs: the constructor then makes the desktop platform,
+    // so the executable's path, the program folder and the version are known from the start (a
+    // subclass's constructor may use them). Otherwise it makes the headless stand-in.
+    inline static bool constructDesktopPlatform = false;
     // Starts the loading thread once per run; it runs LoadingThreadProc, then raises
     // loadingThreadDone. When the platform gives no thread, the hook runs here on the calling
     // thread instead, so loading still completes.

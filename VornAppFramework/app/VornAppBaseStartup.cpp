@@ -2,7 +2,6 @@
 
 #include "VornAppFramework/app/Paths.h"
 #include "VornAppFramework/app/Platform.h"
-#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Rect.h"
@@ -22,7 +21,6 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <cstdlib>
-#include <typeinfo>
 
 namespace Vorn {
 
@@ -112,17 +110,26 @@ void ReadDemoDisplayHeader(VornAppBase& app)
     app.refreshRate = app.demoBuffer.ReadByte();
 }
 
+// Cleared again however makeApp leaves.
+struct DesktopPlatformScope {
+    DesktopPlatformScope() { VornAppBase::constructDesktopPlatform = true; }
+    ~DesktopPlatformScope() { VornAppBase::constructDesktopPlatform = false; }
+    DesktopPlatformScope(const DesktopPlatformScope&) = delete;
+    DesktopPlatformScope& operator=(const DesktopPlatformScope&) = delete;
+};
+
 } // namespace
 
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
     // TODO: clear the display layer's start flag once the display back end has one.
-    std::unique_ptr<VornAppBase> app = makeApp();
-    // The real window and message pump replace the headless platform the constructor made; a
-    // platform that makeApp installed (a test double) stays.
-    const Platform& current = *app->platform;
-    if (typeid(current) == typeid(Platform))
-        app->platform = std::make_unique<PlatformWin>(app.get());
+    // The real window and message pump from the constructor on; a platform that makeApp
+    // installs afterwards (a test double) stays.
+    std::unique_ptr<VornAppBase> app;
+    {
+        DesktopPlatformScope desktop;
+        app = makeApp();
+    }
     app->InitApp();
     app->Start();
     app->Shutdown();
@@ -212,12 +219,17 @@ void VornAppBase::Shutdown()
 
     PreTerminate();
     Cleanup();
+    SaveBeforeExit();
+    platform->AfterCleanup();
+    ImageLib::FreeExtraLibrary();
+}
+
+void VornAppBase::SaveBeforeExit()
+{
     if (registryRead)
         WriteToRegistry();
     // A failed save has said so on standard error; the previous index stays on the disk.
     static_cast<void>(userData->Save());
-    platform->AfterCleanup();
-    ImageLib::FreeExtraLibrary();
 }
 
 VornAppBase::~VornAppBase()

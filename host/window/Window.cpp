@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "host/sdl/ForeignAllocation.h"
+#include "host/window/X11Connection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -314,6 +315,7 @@ bool StartVideo(const std::string& driver, std::string* error)
     }
     video.borrowed = false;
     video.references = 1;
+    x11::WatchConnection();
     return true;
 }
 
@@ -327,6 +329,7 @@ void StopVideo()
     if (video.references > 0)
         return;
     if (!video.borrowed) {
+        x11::UnwatchConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // With nothing else of SDL running, its globals (the D-Bus connection of the X11 driver)
         // go too, so that a program or test that stops video leaves nothing behind.
@@ -385,6 +388,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int32_t clientW
     }
     std::unique_ptr<Window> window(new Window());
     window->state->window = sdlWindow;
+    x11::TrackWindow(sdlWindow);
     return window;
 }
 
@@ -394,6 +398,7 @@ Window::~Window()
         SDL_DestroyTexture(state->texture);
     if (state->renderer != nullptr)
         SDL_DestroyRenderer(state->renderer);
+    x11::ForgetWindow(state->window);
     SDL_DestroyWindow(state->window);
     StopVideo();
 }
