@@ -268,6 +268,31 @@ TEST(Item, HitTestReadsThePictureAlpha)
         EXPECT_EQ(item->HitTest(row.x, row.y), row.hit) << row.x << ", " << row.y;
 }
 
+TEST(Item, PictureCornerTruncatesTowardZero)
+{
+    MemoryImage picture;
+    picture.SetBits(std::vector<uint32_t>(4, 0xFF000000u), 2, 2);
+    const TypePictureScope shown(SmallFries, picture, 10, 15);
+    struct Row {
+        float x;
+        float y;
+        Point topLeft;
+    };
+    static const Row rows[] = {
+        {10.0f, 15.0f, Point(0, 0)}, {10.9f, 15.9f, Point(0, 0)}, {9.5f, 14.5f, Point(0, 0)},
+        {8.5f, 13.0f, Point(-1, -2)}, {-0.25f, 0.0f, Point(-10, -15)},
+    };
+    for (const Row& row : rows) {
+        RefPtr<Item> item = MakeItem(SmallFries, row.x, row.y);
+        Point topLeft;
+        item->GetImageTopLeft(topLeft);
+        EXPECT_EQ(topLeft, row.topLeft) << row.x << ", " << row.y;
+        EXPECT_EQ(item->GetTopExtent(), 15);
+    }
+    RefPtr<Item> item = MakeItem(SmallFries, 1.0f, 2.0f);
+    EXPECT_EQ(item->DistanceSqTo(FPoint(4.0f, -2.0f)), 25.0f);
+}
+
 TEST(Item, OverlapsByBoundsWithMargin)
 {
     // Unloaded pictures: every item is a 40 x 40 square centred on its position.
