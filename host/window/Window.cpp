@@ -6,8 +6,10 @@
 #include "host/window/X11Connection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace Vorn::host {
@@ -106,6 +108,61 @@ bool IsHeadlessDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether the accelerated renderer draws without a GPU: SDL fell back to software, or its GL is
+// one of Mesa's software rasterisers. Those spend several times the processor time of SDL's own
+// software renderer, which copies the frame straight into the window's shared-memory image.
+bool RendersInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return true;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0)
+        return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's GL context is current right after its creation.
+    using GetStringFunction = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    std::string lowered = reinterpret_cast<const char*>(name);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    for (const char* software : { "llvmpipe", "softpipe", "swrast", "software rasterizer" })
+        if (lowered.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Asked once per process: the answer is the machine's, and the probe costs a GL context.
+enum class GpuState { Unknown, Present, Absent };
+std::atomic<GpuState> gpuState { GpuState::Unknown };
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window)
+{
+    // The software renderer draws into the window's own frame buffer; left to itself, SDL would
+    // put a GL texture behind that buffer, which is what this renderer is chosen to avoid.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The accelerated renderer where a GPU does the work, SDL's software renderer everywhere else.
+SDL_Renderer* CreatePresenter(SDL_Window* window)
+{
+    if (IsHeadlessDriver() || gpuState.load() == GpuState::Absent)
+        return CreateSoftwareRenderer(window);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && gpuState.load() == GpuState::Unknown)
+        gpuState.store(RendersInSoftware(renderer) ? GpuState::Absent : GpuState::Present);
+    if (renderer != nullptr && gpuState.load() == GpuState::Present)
+        return renderer;
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(renderer);
+    return CreateSoftwareRenderer(window);
 }
 
 } // namespace
@@ -551,16 +608,7 @@ bool Window::Present(const PresentImage& image, bool scaled)
         return false;
     }
     if (s.renderer == nullptr) {
-        // The software renderer is the only one the headless drivers have; elsewhere it stays the
-        // fall-back for a machine without a working accelerated one.
-        if (!IsHeadlessDriver())
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-        if (s.renderer == nullptr) {
-            // The software renderer draws into the window's own frame buffer; left to itself, SDL
-            // would put a GL texture behind that buffer, which a headless machine lacks.
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-        }
+        s.renderer = CreatePresenter(s.window);
         if (s.renderer == nullptr) {
             s.lastPresentError = std::string("SDL_CreateRenderer: ") + SDL_GetError();
             return false;
@@ -597,6 +645,14 @@ bool Window::Present(const PresentImage& image, bool scaled)
 const std::string& Window::LastPresentError() const
 {
     return state->lastPresentError;
+}
+
+std::string Window::PresenterName() const
+{
+    SDL_RendererInfo info;
+    if (state->renderer == nullptr || SDL_GetRendererInfo(state->renderer, &info) != 0)
+        return {};
+    return info.name;
 }
 
 bool Window::ReadPresentedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& height)

@@ -211,6 +211,9 @@ public:
     // the upload fails.
     bool Present(const PresentImage& image, bool scaled);
     const std::string& LastPresentError() const;
+    // The SDL renderer that presents ("opengl" where a GPU draws, "software" without one or on the
+    // headless drivers); empty before the first Present.
+    std::string PresenterName() const;
 
     // What the last Present put into the client area, read back from the renderer as
     // 0xFFRRGGBB words, width x height of the renderer's output. False before any Present or when
