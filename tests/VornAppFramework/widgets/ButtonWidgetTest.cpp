@@ -297,5 +297,59 @@ TEST(ButtonWidget, PlainLookEdgesSwapWhenPressed)
     }
 }
 
+TEST(ButtonWidget, LabelIsPlacedByJustificationAndShiftedWhenPressed)
+{
+    struct Row {
+        const char* name;
+        int justify;
+        bool pressed;
+        const char* expected;
+    };
+    // "Go" is 12 wide in the test font (ascent 8) on a 40 x 20 button: centred at x 14, right at
+    // 28, left at 0; the baseline at (20 + 8 - 8 / 6 - 1) / 2 = 13.
+    static const Row rows[] = {
+        { "centred", 0, false, "Go@14,13" }, { "right", 1, false, "Go@28,13" }, { "left", 2, false, "Go@0,13" },
+        { "centred pressed", 0, true, "Go@15,14" }, { "left pressed", 5, true, "Go@1,14" },
+    };
+    MemoryImage strip = MakeCellStrip();
+    for (bool withImages : { false, true }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (withImages ? " with images" : ""));
+            CallLog log;
+            test::LogButtonListener listener(log);
+            test::LogFont font(log);
+            ButtonWidget button(1, &listener);
+            button.Resize(0, 0, 40, 20);
+            button.label = "Go";
+            button.labelJustify = row.justify;
+            button.SetFont(&font);
+            button.buttonImage = withImages ? &strip : nullptr;
+            button.isDown = row.pressed;
+            button.isOver = row.pressed;
+            test::RenderAndHash(button, "ButtonLabel");
+            EXPECT_EQ(log, (CallLog { row.expected }));
+            EXPECT_EQ(button.GetLabelWidth(), 12);
+        }
+    }
+}
+
+TEST(ButtonWidget, HalfFadedOverImageIsPinned)
+{
+    // Checked by eye in the written picture and by hand at one pixel: red at alpha 127 over the
+    // background (64, 96, 128), then green at alpha 127 over that, gives about (79, 150, 32), a
+    // grass green.
+    MemoryImage strip = MakeCellStrip();
+    CallLog log;
+    test::LogButtonListener listener(log);
+    ButtonWidget button(1, &listener);
+    button.Resize(0, 0, 12, 22);
+    button.buttonImage = &strip;
+    button.normalRect = Rect(0, 0, 10, 20);
+    button.overRect = Rect(10, 0, 10, 20);
+    button.overAlpha = 0.5;
+    button.overAlphaFadeNormal = true;
+    EXPECT_EQ(test::RenderAndHash(button, "ButtonCells-half-faded"), 6378777828139330469u);
+}
+
 } // namespace
 } // namespace Vorn

@@ -190,6 +190,39 @@ TEST(ScrollbarWidget, DraggingTheThumbMapsItsPositionToTheValue)
     EXPECT_FALSE(scene.bar.dragging);
 }
 
+TEST(ScrollbarWidget, ShortJumpsScrollSmoothlyAndLongOnesAtOnce)
+{
+    ScrollScene scene;
+    scene.bar.SetMaxValue(100);
+    scene.bar.SetPageSize(10);
+    scene.bar.smoothSpeed = 0.25;
+    scene.bar.smoothMaxDistance = 1.0;
+    scene.scene.TakeLog();
+    scene.bar.SetValue(0.75);
+    EXPECT_EQ(scene.bar.value, 0.0);
+    for (int frame = 0; frame < 4; ++frame)
+        scene.scene.manager.UpdateFrame();
+    EXPECT_EQ(scene.scene.TakeLog(), (CallLog { "Pos(9,0.250000)", "Pos(9,0.500000)", "Pos(9,0.750000)" }));
+    EXPECT_LT(scene.bar.smoothTarget, 0.0);
+    // Beyond the maximum distance, and below one step, the value is set at once.
+    scene.bar.SetValue(5.0);
+    scene.bar.SetValue(5.125);
+    EXPECT_EQ(scene.scene.TakeLog(), (CallLog { "Pos(9,5.000000)", "Pos(9,5.125000)" }));
+}
+
+TEST(ScrollbarWidget, ThumbFillingTheTrackKeepsTheValueWhenDragged)
+{
+    ScrollScene scene;
+    scene.bar.ResizeScrollbar(100, 100, 16, 40); // a track of 8, the minimum thumb
+    scene.bar.SetMaxValue(100);
+    scene.bar.SetPageSize(10);
+    scene.bar.SetValue(30);
+    scene.scene.TakeLog();
+    scene.Feed({ { S::Press, 108, 120, 1 }, { S::Move, 108, 130 }, { S::Release, 108, 130, 1 } });
+    EXPECT_EQ(scene.bar.value, 30.0);
+    EXPECT_EQ(scene.scene.TakeLog(), CallLog {});
+}
+
 TEST(ScrollbarWidget, LooksArePinned)
 {
     struct Row {
