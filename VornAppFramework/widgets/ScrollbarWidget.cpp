@@ -16,10 +16,6 @@ namespace {
 
 constexpr Color TroughColor(232, 232, 232);
 constexpr Color PressedTroughColor(48, 48, 48);
-constexpr Color ThumbFace(212, 212, 212);
-constexpr Color ThumbLight(255, 255, 255);
-constexpr Color ThumbDark(0, 0, 0);
-constexpr Color ThumbShadow(132, 132, 132);
 
 // Updates before the first repeat, and the counts the repeats restart from.
 constexpr int RepeatDelay = 25;
@@ -193,17 +189,7 @@ void ScrollbarWidget::GoToBottom()
 
 void ScrollbarWidget::DrawThumb(Graphics& g, int thumbX, int thumbY, int thumbW, int thumbH)
 {
-    g.SetColor(ThumbFace);
-    g.FillRect(thumbX, thumbY, thumbW, thumbH);
-    g.SetColor(ThumbLight);
-    g.FillRect(thumbX + 1, thumbY + 1, thumbW - 2, 1);
-    g.FillRect(thumbX + 1, thumbY + 1, 1, thumbH - 2);
-    g.SetColor(ThumbDark);
-    g.FillRect(thumbX, thumbY + thumbH - 1, thumbW, 1);
-    g.FillRect(thumbX + thumbW - 1, thumbY, 1, thumbH);
-    g.SetColor(ThumbShadow);
-    g.FillRect(thumbX + 1, thumbY + thumbH - 2, thumbW - 2, 1);
-    g.FillRect(thumbX + thumbW - 2, thumbY + 1, 1, thumbH - 2);
+    DrawRaisedBevel(g, thumbX, thumbY, thumbW, thumbH);
 }
 
 int ScrollbarWidget::GetTrackSize()

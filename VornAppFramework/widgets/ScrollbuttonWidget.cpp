@@ -14,6 +14,21 @@ constexpr Color Dark(0, 0, 0);
 
 } // namespace
 
+void DrawRaisedBevel(Graphics& g, int bevelX, int bevelY, int bevelW, int bevelH)
+{
+    g.SetColor(Face);
+    g.FillRect(bevelX, bevelY, bevelW, bevelH);
+    g.SetColor(Light);
+    g.FillRect(bevelX + 1, bevelY + 1, bevelW - 2, 1);
+    g.FillRect(bevelX + 1, bevelY + 1, 1, bevelH - 2);
+    g.SetColor(Dark);
+    g.FillRect(bevelX, bevelY + bevelH - 1, bevelW, 1);
+    g.FillRect(bevelX + bevelW - 1, bevelY, 1, bevelH);
+    g.SetColor(Shadow);
+    g.FillRect(bevelX + 1, bevelY + bevelH - 2, bevelW - 2, 1);
+    g.FillRect(bevelX + bevelW - 2, bevelY + 1, 1, bevelH - 2);
+}
+
 ScrollbuttonWidget::ScrollbuttonWidget(int buttonId, ButtonListener* buttonListener, int arrow)
     : ButtonWidget(buttonId, buttonListener), arrowType(arrow)
 {
@@ -28,21 +43,13 @@ void ScrollbuttonWidget::Draw(Graphics& g)
     const int w = width;
     const int h = height;
     const bool pressed = isDown && isOver && !disabled;
-    g.SetColor(Face);
-    g.FillRect(0, 0, w, h);
     if (pressed) {
+        g.SetColor(Face);
+        g.FillRect(0, 0, w, h);
         g.SetColor(Shadow);
         g.DrawRect(0, 0, w - 1, h - 1);
     } else {
-        g.SetColor(Light);
-        g.FillRect(1, 1, w - 2, 1);
-        g.FillRect(1, 1, 1, h - 2);
-        g.SetColor(Dark);
-        g.FillRect(0, h - 1, w, 1);
-        g.FillRect(w - 1, 0, 1, h);
-        g.SetColor(Shadow);
-        g.FillRect(1, h - 2, w - 2, 1);
-        g.FillRect(w - 2, 1, 1, h - 2);
+        DrawRaisedBevel(g, 0, 0, w, h);
     }
 
     g.SetColor(disabled ? Shadow : Dark);

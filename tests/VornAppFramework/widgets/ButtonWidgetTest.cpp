@@ -24,11 +24,7 @@ struct ButtonScene {
     }
     ~ButtonScene() { scene.manager.RemoveWidget(&button); }
 
-    void Feed(const std::vector<ScriptStep>& steps)
-    {
-        for (const ScriptStep& step : steps)
-            test::FeedLikeTheApplication(scene.manager, step);
-    }
+    void Feed(const std::vector<ScriptStep>& steps) { test::FeedSteps(scene.manager, steps); }
     void Updates(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -208,16 +204,7 @@ TEST(ButtonWidget, SecondTouchOnAHeldButtonIsIgnoredToTheEnd)
 // A 40 x 20 strip of four 10 x 20 cells, red, green, blue and yellow.
 MemoryImage MakeCellStrip()
 {
-    MemoryImage strip;
-    strip.Create(40, 20);
-    uint32_t* bits = strip.GetBits();
-    const uint32_t cellColors[] = { 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u };
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x)
-            bits[y * 40 + x] = cellColors[x / 10];
-    strip.BitsChanged();
-    strip.CommitBits();
-    return strip;
+    return test::MakeStripes(40, 20, { 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u });
 }
 
 struct LookRow {
@@ -285,12 +272,7 @@ TEST(ButtonWidget, PlainLookEdgesSwapWhenPressed)
         SCOPED_TRACE(row.name);
         button.isOver = row.pressed;
         button.isDown = row.pressed;
-        MemoryImage canvas;
-        canvas.Create(6, 5);
-        {
-            Graphics g(&canvas);
-            button.Draw(g);
-        }
+        MemoryImage canvas = test::Render(button);
         EXPECT_EQ(test::PixelAt(canvas, 0, 0), row.topLeft);
         EXPECT_EQ(test::PixelAt(canvas, 5, 4), row.bottomRight);
         EXPECT_EQ(test::PixelAt(canvas, 1, 1), row.inner);

@@ -29,11 +29,8 @@ TEST(Checkbox, ClicksWithAnyButtonToggleAndReportTheNewState)
     box.Resize(10, 10, 16, 16);
     scene.manager.AddWidget(&box);
     scene.Settle();
-    for (const test::ScriptStep& step :
-         { test::ScriptStep { S::Press, 15, 15, 1 }, test::ScriptStep { S::Release, 15, 15, 1 },
-           test::ScriptStep { S::Press, 15, 15, -1 }, test::ScriptStep { S::Release, 15, 15, -1 },
-           test::ScriptStep { S::Press, 15, 15, 3 }, test::ScriptStep { S::Release, 15, 15, 3 } })
-        test::FeedLikeTheApplication(scene.manager, step);
+    test::FeedSteps(scene.manager, { { S::Press, 15, 15, 1 }, { S::Release, 15, 15, 1 }, { S::Press, 15, 15, -1 },
+                                     { S::Release, 15, 15, -1 }, { S::Press, 15, 15, 3 }, { S::Release, 15, 15, 3 } });
     EXPECT_EQ(scene.TakeLog(), (CallLog { "Checked(4,1)", "Checked(4,0)", "Checked(4,1)" }));
     EXPECT_TRUE(box.IsChecked());
     scene.manager.RemoveWidget(&box);
@@ -58,30 +55,16 @@ TEST(Checkbox, WithoutListenerAClickStillToggles)
     Checkbox box(nullptr, nullptr, 1, nullptr);
     box.Resize(10, 10, 16, 16);
     scene.manager.AddWidget(&box);
-    test::FeedLikeTheApplication(scene.manager, { S::Press, 15, 15, 1 });
+    test::FeedSteps(scene.manager, { { S::Press, 15, 15, 1 } });
     EXPECT_TRUE(box.IsChecked());
     scene.manager.RemoveWidget(&box);
 }
 
-// A w x h image, its left half in one colour and its right half in another.
-MemoryImage MakeFilled(int w, int h, uint32_t left, uint32_t right)
-{
-    MemoryImage image;
-    image.Create(w, h);
-    uint32_t* bits = image.GetBits();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            bits[y * w + x] = x < w / 2 ? left : right;
-    image.BitsChanged();
-    image.CommitBits();
-    return image;
-}
-
 TEST(Checkbox, LooksArePinned)
 {
-    MemoryImage red = MakeFilled(8, 8, 0xFFFF0000u, 0xFFFF0000u);
-    MemoryImage green = MakeFilled(8, 8, 0xFF00FF00u, 0xFF00FF00u);
-    MemoryImage strip = MakeFilled(16, 8, 0xFF0000FFu, 0xFFFFFF00u);
+    MemoryImage red = test::MakeStripes(8, 8, { 0xFFFF0000u });
+    MemoryImage green = test::MakeStripes(8, 8, { 0xFF00FF00u });
+    MemoryImage strip = test::MakeStripes(16, 8, { 0xFF0000FFu, 0xFFFFFF00u });
     struct Row {
         const char* name;
         Image* unchecked;

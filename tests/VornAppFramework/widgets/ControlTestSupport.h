@@ -5,19 +5,46 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
+#include "tests/VornAppFramework/widgets/InputScripts.h"
 #include "tests/VornAppFramework/widgets/WidgetTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
-// A listener that writes every call into a scene's log, and the rendering of one control into
-// a small image whose pixels a test pins by hash.
+// What the tests of the standard controls share: scripted input, small images built in the
+// test, a listener and a font that log their calls, and the rendering of one control into a
+// small image whose pixels a test pins by hash.
 
 namespace Vorn::test {
+
+inline void FeedSteps(WidgetManager& manager, const std::vector<ScriptStep>& steps)
+{
+    for (const ScriptStep& step : steps)
+        FeedLikeTheApplication(manager, step);
+}
+
+// A w x h image of equally wide vertical stripes in the given colours, left to right.
+inline MemoryImage MakeStripes(int w, int h, std::initializer_list<uint32_t> stripeColors)
+{
+    MemoryImage image;
+    image.Create(w, h);
+    uint32_t* bits = image.GetBits();
+    const std::vector<uint32_t> colorList(stripeColors);
+    const int count = static_cast<int>(colorList.size());
+    const int stripeWidth = w / count;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bits[y * w + x] = colorList[static_cast<size_t>(std::min(x / stripeWidth, count - 1))];
+    image.BitsChanged();
+    image.CommitBits();
+    return image;
+}
 
 class LogButtonListener final : public ButtonListener {
 public:
@@ -89,21 +116,22 @@ inline void WritePpm(MemoryImage& image, const std::string& path)
     }
 }
 
-// The control drawn once into an image of its size over a blue-grey background; written as
-// name.ppm into the working folder (the build folder under CTest) for looking at it.
+// The control drawn once into an image of its size over a blue-grey background.
+template <typename Control>
+MemoryImage Render(Control& control)
+{
+    MemoryImage canvas = MakeStripes(control.width, control.height, { 0xFF406080u });
+    Graphics g(&canvas);
+    control.Draw(g);
+    return canvas;
+}
+
+// Render, written as name.ppm into the working folder (the build folder under CTest) for
+// looking at it, and hashed.
 template <typename Control>
 uint64_t RenderAndHash(Control& control, const std::string& name)
 {
-    MemoryImage canvas;
-    canvas.Create(control.width, control.height);
-    uint32_t* bits = canvas.GetBits();
-    std::fill(bits, bits + control.width * control.height, 0xFF406080u);
-    canvas.BitsChanged();
-    canvas.CommitBits();
-    {
-        Graphics g(&canvas);
-        control.Draw(g);
-    }
+    MemoryImage canvas = Render(control);
     WritePpm(canvas, name + ".ppm");
     return HashPixels(canvas);
 }

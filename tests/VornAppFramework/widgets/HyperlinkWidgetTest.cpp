@@ -21,8 +21,7 @@ TEST(HyperlinkWidget, ClicksLikeAButtonAndShowsTheHand)
     link.Resize(10, 10, 60, 20);
     scene.manager.AddWidget(&link);
     scene.Settle();
-    for (const test::ScriptStep& step : { test::ScriptStep { S::Press, 20, 20, 1 }, test::ScriptStep { S::Release, 20, 20, 1 } })
-        test::FeedLikeTheApplication(scene.manager, step);
+    test::FeedSteps(scene.manager, { { S::Press, 20, 20, 1 }, { S::Release, 20, 20, 1 } });
     EXPECT_EQ(scene.TakeLog(), (CallLog { "Enter(5)", "Move(5,10,10)", "Press(5,1)", "Depress(5)" }));
     EXPECT_TRUE(link.doFinger);
     scene.manager.RemoveWidget(&link);

@@ -38,11 +38,7 @@ struct ScrollScene {
     }
     ~ScrollScene() { scene.manager.RemoveWidget(&bar); }
 
-    void Feed(const std::vector<ScriptStep>& steps)
-    {
-        for (const ScriptStep& step : steps)
-            test::FeedLikeTheApplication(scene.manager, step);
-    }
+    void Feed(const std::vector<ScriptStep>& steps) { test::FeedSteps(scene.manager, steps); }
 
     test::Scene scene;
     LogScrollListener listener;

@@ -60,12 +60,7 @@ TEST(ScrollbuttonWidget, ArrowsPointByIdTypeAndOrientation)
         button.Resize(0, 0, 15, 15);
         button.isDown = row.pressed;
         button.isOver = row.pressed;
-        MemoryImage canvas;
-        canvas.Create(15, 15);
-        {
-            Graphics g(&canvas);
-            button.Draw(g);
-        }
+        MemoryImage canvas = test::Render(button);
         EXPECT_EQ(ArrowPicture(canvas, 0xFF000000u), row.picture);
     }
 }

@@ -27,21 +27,10 @@ public:
     CallLog* log;
 };
 
-MemoryImage MakeSolid(int w, int h, uint32_t color)
-{
-    MemoryImage image;
-    image.Create(w, h);
-    uint32_t* bits = image.GetBits();
-    std::fill(bits, bits + w * h, color);
-    image.BitsChanged();
-    image.CommitBits();
-    return image;
-}
-
 // A horizontal slider at (100, 100) 110 x 20 with a 10 x 20 thumb, so the thumb moves over
 // 100 pixels and its left edge is 100 + 100 * value.
 struct SliderScene {
-    SliderScene() : thumb(MakeSolid(10, 20, 0xFFFFFFFFu)), listener(scene.log), slider(nullptr, &thumb, 3, &listener)
+    SliderScene() : thumb(test::MakeStripes(10, 20, { 0xFFFFFFFFu })), listener(scene.log), slider(nullptr, &thumb, 3, &listener)
     {
         slider.Resize(100, 100, 110, 20);
         scene.manager.AddWidget(&slider);
@@ -49,11 +38,7 @@ struct SliderScene {
     }
     ~SliderScene() { scene.manager.RemoveWidget(&slider); }
 
-    void Feed(const std::vector<ScriptStep>& steps)
-    {
-        for (const ScriptStep& step : steps)
-            test::FeedLikeTheApplication(scene.manager, step);
-    }
+    void Feed(const std::vector<ScriptStep>& steps) { test::FeedSteps(scene.manager, steps); }
 
     test::Scene scene;
     MemoryImage thumb;
@@ -165,14 +150,14 @@ TEST(Slider, PercentageIsRoundedUpAndRightAligned)
 TEST(Slider, LooksArePinned)
 {
     // A 12 x 6 track box whose border is dark and middle light, and a 6 x 10 red thumb.
-    MemoryImage track = MakeSolid(12, 6, 0xFF202020u);
+    MemoryImage track = test::MakeStripes(12, 6, { 0xFF202020u });
     uint32_t* bits = track.GetBits();
     for (int y = 2; y < 4; ++y)
         for (int x = 4; x < 8; ++x)
             bits[y * 12 + x] = 0xFFC0C0C0u;
     track.BitsChanged();
     track.CommitBits();
-    MemoryImage thumb = MakeSolid(6, 10, 0xFFFF0000u);
+    MemoryImage thumb = test::MakeStripes(6, 10, { 0xFFFF0000u });
     struct Row {
         const char* name;
         bool horizontal;
