@@ -333,5 +333,46 @@ TEST(ButtonWidget, HalfFadedOverImageIsPinned)
     EXPECT_EQ(test::RenderAndHash(button, "ButtonCells-half-faded"), 6378777828139330469u);
 }
 
+// Records the sounds the widgets ask for.
+class SoundApp final : public test::WidgetTestApp {
+public:
+    using VornAppBase::PlaySample;
+    void PlaySample(int soundId) override { played.push_back(soundId); }
+    std::vector<int> played;
+};
+
+TEST(ButtonWidget, ClickSoundPlaysOnPressesItAccepts)
+{
+    struct Row {
+        const char* name;
+        int soundId;
+        bool leftClickOnly;
+        int clicks;
+        std::vector<int> played;
+    };
+    static const std::vector<Row> rows = {
+        { "left press", 12, false, 1, { 12 } },
+        { "right press", 12, false, -1, { 12 } },
+        { "right press on a left-only button", 12, true, -1, {} },
+        { "no sound id", -1, false, 1, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SoundApp app;
+        WidgetManager& manager = *app.widgetManager;
+        manager.GotFocus();
+        CallLog log;
+        test::LogButtonListener listener(log);
+        ButtonWidget button(1, &listener);
+        button.Resize(10, 10, 40, 20);
+        button.clickSoundId = row.soundId;
+        button.leftClickOnly = row.leftClickOnly;
+        manager.AddWidget(&button);
+        test::FeedSteps(manager, { { S::Press, 20, 20, row.clicks } });
+        EXPECT_EQ(app.played, row.played);
+        manager.RemoveWidget(&button);
+    }
+}
+
 } // namespace
 } // namespace Vorn
