@@ -357,8 +357,14 @@ bool StartVideo(const std::string& driver, std::string* error)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         video.hintSet = true;
     }
-    int started = 0;
-    {
+    int started = -1;
+    // Opening the X display fails now and then on a busy server (the connection is reset or
+    // refused while the server is still setting up the one before), and SDL then reports the
+    // driver as not available. A few more tries ride it out; other failures are final.
+    constexpr int MaxTries = 5;
+    for (int attempt = 0; attempt < MaxTries && started != 0; ++attempt) {
+        if (attempt > 0 && std::strstr(SDL_GetError(), "not available") == nullptr)
+            break;
         ForeignAllocationScope foreign;
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }

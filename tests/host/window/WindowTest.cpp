@@ -338,3 +338,16 @@ TEST(Window, HeadlessDriversPresentInSoftware)
     CheckPresentedLayouts(*window);
     EXPECT_EQ(window->PresenterName(), "software");
 }
+
+// Opening the X display fails now and then (the server resets or refuses a connection while busy
+// with the one before); each start must still succeed, or window tests fail at random.
+TEST(Window, X11VideoStartsEveryTimeItIsAsked)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        VideoScope video("x11");
+        ASSERT_TRUE(video.Started()) << video.Error();
+    }
+}
