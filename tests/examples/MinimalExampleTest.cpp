@@ -1,12 +1,13 @@
 // The example program, started as a player would: from another working folder, with no font
 // configuration named anywhere. It exits with 1 when its picture or its font does not load.
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,8 +20,8 @@ int RunExample(const std::string& folder, const std::string& home, int quitAfter
         if (chdir(folder.c_str()) != 0)
             _exit(126);
         // What it writes (settings, player data) goes to a folder of the test's own.
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
         // A real window under the X server when there is one; SDL's offscreen driver otherwise.
         setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 1);
         const std::string option = "-quitafter=" + std::to_string(quitAfter);
@@ -35,10 +36,8 @@ int RunExample(const std::string& folder, const std::string& home, int quitAfter
 
 TEST(MinimalExample, RunsFromAnotherFolderAndLoadsItsPictureAndFont)
 {
-    char pattern[] = "/tmp/vorn-example-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    EXPECT_EQ(RunExample("/", pattern, 100), 0);
-    std::filesystem::remove_all(pattern);
+    const Vorn::test::TempFolder home("vorn-example");
+    EXPECT_EQ(RunExample("/", home.path, 100), 0);
 }
 
 } // namespace

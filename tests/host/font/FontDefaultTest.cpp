@@ -2,13 +2,13 @@
 // must be the first user of the font layer in its process.
 #include "host/font/Font.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace Vorn::host {
 namespace {
@@ -33,9 +33,8 @@ private:
 
 TEST(FontDefaultConfiguration, NothingConfiguredLoadsTheDataFolderFonts)
 {
-    char pattern[] = "/tmp/vorn-font-default-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dataFolder = pattern;
+    const test::TempFolder temp("vorn-font-default");
+    const fs::path dataFolder = fs::path(temp.path).parent_path();
     // The layout of the program's data folder: fonts/fonts.conf beside the font files.
     fs::create_directory(dataFolder / "fonts");
     fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tools/data/fonts.conf", dataFolder / "fonts/fonts.conf");
@@ -55,8 +54,6 @@ TEST(FontDefaultConfiguration, NothingConfiguredLoadsTheDataFolderFonts)
     const std::unique_ptr<SystemFont> font = SystemFont::Open(request);
     ASSERT_NE(font, nullptr);
     EXPECT_GT(font->TextWidth(NarrowToCodePoints("Quorvane")), 0);
-
-    fs::remove_all(dataFolder);
 }
 
 } // namespace
