@@ -3,6 +3,7 @@
 #include "game/items/ItemPlacement.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/ItemTypes.h"
+#include "game/levels/ItemCoords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,15 @@ namespace {
 constexpr int32_t HighlightLength = 100;
 constexpr int32_t OatmealBowl = 127;
 constexpr int32_t OatmealMilkBowl = 130;
+constexpr int32_t Ketchup = 32;
+constexpr int32_t Mustard = 33;
+constexpr int32_t Ranch = 34;
+constexpr int32_t DipSpacing = 15;
+
+bool IsDip(int32_t itemType)
+{
+    return itemType == Ketchup || itemType == Mustard || itemType == Ranch;
+}
 
 int32_t ClampToInt32(int64_t value)
 {
@@ -415,6 +425,33 @@ bool ComplexItem::MarkWrongIngredient(Item& item)
         }
     }
     return false;
+}
+
+void ComplexItem::ArrangeDips(int32_t dipDisplayType, int32_t atX, int32_t atY)
+{
+    const int32_t n = tally.GetCount(Ranch) + tally.GetCount(Mustard) + tally.GetCount(Ketchup);
+    if (n <= 0)
+        return;
+    static const ItemCoords defaults;
+    const ItemCoordsTable* table = GetItemCoordsTable();
+    const ItemCoords& record = table != nullptr ? table->Get(dipDisplayType) : defaults;
+    const int64_t rowWidth = int64_t {DipSpacing} * n;
+    int64_t dipX = int64_t {atX} + record.condimentIconX + (rowWidth - rowWidth / 2) - DipSpacing;
+    const int64_t rowY = int64_t {atY} + record.condimentIconY - 8;
+    int32_t placed = 0;
+    for (auto it = children.rbegin(); it != children.rend() && placed < n; ++it) {
+        if (!IsDip((*it)->type))
+            continue;
+        ++placed;
+        const int64_t dipY = (n == 3 && placed == 2) ? rowY - 4 : rowY;
+        (*it)->SetPosition(static_cast<float>(ClampToInt32(dipX)), static_cast<float>(ClampToInt32(dipY)));
+        dipX -= DipSpacing;
+    }
+}
+
+void ComplexItem::ArrangeDipsOver(const Item& child)
+{
+    ArrangeDips(child.displayType, static_cast<int32_t>(child.x), static_cast<int32_t>(child.y));
 }
 
 bool MarkWrongIngredient(Item& a, Item& b)

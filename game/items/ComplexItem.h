@@ -99,6 +99,12 @@ public:
     // Points out the first ingredient this dish has beyond the other, or else the first the other
     // has beyond this one (on the other dish). False when they hold the same.
     bool MarkDifference(ComplexItem& other);
+    // Places the dip children in a row, centred about 7 pixels left of the dip icon point of the
+    // display type's coordinates record taken at (x, y); the last dip child stands rightmost and
+    // the middle one of three 4 pixels higher.
+    void ArrangeDips(int32_t dipDisplayType, int32_t atX, int32_t atY);
+    // ArrangeDips at the child's display type and position (truncated).
+    void ArrangeDipsOver(const Item& child);
     // A dish: MarkDifference. A plain item: points out the first child of another type.
     bool MarkWrongIngredient(Item& item);
 

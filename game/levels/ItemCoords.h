@@ -18,6 +18,11 @@ struct ItemCoords {
     int32_t layer = 0;
     int32_t adjustX = 0;
     int32_t adjustY = 0;
+    // Where a dish of this type shows its row of dip cups, relative to the position.
+    int32_t condimentIconX = 0;
+    int32_t condimentIconY = 0;
+    // Whether the item may ride a conveyor; a shared conveyor item links dish classes.
+    bool conveyor = true;
 };
 
 // One record per item type 0 to 263, and the display values the file assigns to (name, kind)

@@ -349,6 +349,44 @@ TEST(ComplexItem, FindsChildrenAndSharedIngredients)
     EXPECT_EQ(empty->GetTopExtent(), 0);
 }
 
+TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
+{
+    constexpr int32_t Mustard = 33;
+    constexpr int32_t Ranch = 34;
+    ItemCoordsTable table;
+    table.Edit(BottomBun)->condimentIconX = 40; // the icon point is (40 + x, 10 + y - 8)
+    table.Edit(BottomBun)->condimentIconY = 10;
+    SetItemCoordsTable(&table);
+    struct Row {
+        const char* name;
+        std::vector<int32_t> dips;
+        std::vector<FPoint> expected; // per dip child, in child order
+    };
+    static const Row rows[] = {
+        {"one dip at minus 7", {Ketchup}, {{133, 52}}},
+        {"two dips at 0 and minus 15", {Ketchup, Mustard}, {{125, 52}, {140, 52}}},
+        {"three dips at plus 8, minus 7 raised, minus 22", {Ketchup, Mustard, Ranch},
+         {{118, 52}, {133, 48}, {148, 52}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<TestDish> dish = MakeDish({BottomBun});
+        for (int32_t dip : row.dips) {
+            RefPtr<Item> part(CreateItem(dip));
+            ASSERT_TRUE(dish->AddItem(*part, false));
+        }
+        dish->children[0]->SetPosition(100.0f, 50.0f);
+        dish->ArrangeDipsOver(*dish->children[0]);
+        for (size_t i = 0; i < row.dips.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(dish->children[i + 1]->x, row.expected[i].x);
+            EXPECT_EQ(dish->children[i + 1]->y, row.expected[i].y);
+        }
+        EXPECT_EQ(dish->children[0]->x, 100.0f) << "the base stays";
+    }
+    SetItemCoordsTable(nullptr);
+}
+
 TEST(ComplexItem, UnionRectCoversBothCornersOfAnEmptyRectangle)
 {
     struct Row {
