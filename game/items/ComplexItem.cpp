@@ -20,11 +20,6 @@ constexpr int32_t Mustard = 33;
 constexpr int32_t Ranch = 34;
 constexpr int32_t DipSpacing = 15;
 
-bool IsDip(int32_t itemType)
-{
-    return itemType == Ketchup || itemType == Mustard || itemType == Ranch;
-}
-
 int32_t ClampToInt32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -440,7 +435,7 @@ void ComplexItem::ArrangeDips(int32_t dipDisplayType, int32_t atX, int32_t atY)
     const int64_t rowY = int64_t {atY} + record.condimentIconY - 8;
     int32_t placed = 0;
     for (auto it = children.rbegin(); it != children.rend() && placed < n; ++it) {
-        if (!IsDip((*it)->type))
+        if (!IsDipType((*it)->type))
             continue;
         ++placed;
         const int64_t dipY = (n == 3 && placed == 2) ? rowY - 4 : rowY;
@@ -461,6 +456,11 @@ bool MarkWrongIngredient(Item& a, Item& b)
     if (b.IsComplex())
         return static_cast<ComplexItem&>(b).MarkWrongIngredient(a);
     return false;
+}
+
+bool IsDipType(int32_t itemType)
+{
+    return itemType == Ketchup || itemType == Mustard || itemType == Ranch;
 }
 
 Rect UnionRect(const Rect& a, const Rect& b)

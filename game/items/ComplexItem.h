@@ -128,6 +128,9 @@ private:
 // neither is a dish.
 bool MarkWrongIngredient(Item& a, Item& b);
 
+// Ketchup, mustard and ranch: the dips that stand in a row beside a dish.
+bool IsDipType(int32_t itemType);
+
 // The smallest rectangle covering both; an empty rectangle still counts by its corner.
 Rect UnionRect(const Rect& a, const Rect& b);
 
