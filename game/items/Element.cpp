@@ -50,14 +50,19 @@ void Element::GetAnchorOffset(FPoint& offset) const
                     static_cast<float>(Trunc(pos.y - static_cast<float>(rect.y))));
 }
 
-void Element::SetRectPosition(int32_t x, int32_t y)
+void Element::MoveRectTo(const Rect& rect, int32_t x, int32_t y)
 {
     FPoint pos;
     GetPos(pos);
-    Rect rect;
-    GetRect(rect);
     MoveTo(static_cast<float>(x - Trunc(static_cast<float>(rect.x) - pos.x)),
            static_cast<float>(y - Trunc(static_cast<float>(rect.y) - pos.y)));
+}
+
+void Element::SetRectPosition(int32_t x, int32_t y)
+{
+    Rect rect;
+    GetRect(rect);
+    MoveRectTo(rect, x, y);
 }
 
 void Element::GetScaledRect(Rect& rect) const
@@ -76,12 +81,9 @@ void Element::GetScaledRect(Rect& rect) const
 
 void Element::SetScaledRectPosition(int32_t x, int32_t y)
 {
-    FPoint pos;
-    GetPos(pos);
     Rect rect;
     GetScaledRect(rect);
-    MoveTo(static_cast<float>(x - Trunc(static_cast<float>(rect.x) - pos.x)),
-           static_cast<float>(y - Trunc(static_cast<float>(rect.y) - pos.y)));
+    MoveRectTo(rect, x, y);
 }
 
 void Element::DrawScaled(Graphics& g)

@@ -43,6 +43,10 @@ public:
     void DrawScaled(Graphics& g);
 
     float scale = 1.0f;
+
+private:
+    // Moves the element so that the given rectangle of it lands with its top-left on (x, y).
+    void MoveRectTo(const Rect& rect, int32_t x, int32_t y);
 };
 
 // The margin in pixels by which items and stations grow their glow outlines, both when the glow

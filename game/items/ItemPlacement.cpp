@@ -1,6 +1,7 @@
 #include "game/items/ItemPlacement.h"
 
 #include "game/levels/ItemCoords.h"
+#include "game/items/TypePictures.h"
 #include "game/resources/ResourceTable.h"
 
 namespace Vorn {
@@ -13,11 +14,6 @@ const ItemCoords& Coords(int32_t type)
     const ItemCoordsTable* table = GetItemCoordsTable();
     return table != nullptr ? table->Get(type) : defaults;
 }
-
-struct TypePicture {
-    int32_t type;
-    ResourceId picture;
-};
 
 constexpr TypePicture ContainerFronts[] = {
     {13, IMAGE_FOOD_SnackTrayFront_ID},
@@ -76,11 +72,7 @@ int32_t CoordsLookup(const std::string& name, int32_t kind)
 
 ResourceId GetContainerFrontImageId(int32_t type)
 {
-    for (const TypePicture& entry : ContainerFronts) {
-        if (entry.type == type)
-            return entry.picture;
-    }
-    return RESOURCE_ID_COUNT;
+    return FindTypePicture(ContainerFronts, type);
 }
 
 Image* GetContainerFrontImage(int32_t type)

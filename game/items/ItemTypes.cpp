@@ -1,5 +1,6 @@
 #include "game/items/ItemTypes.h"
 
+#include "game/items/TypePictures.h"
 #include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/graphics/Image.h"
@@ -312,11 +313,6 @@ const std::array<ResourceId, ItemTypeCount + 1>& PictureTable()
     return table;
 }
 
-struct TypePicture {
-    int32_t type;
-    ResourceId picture;
-};
-
 constexpr TypePicture ContainerBacks[] = {
     {19, IMAGE_CONT_DRINKBACK_SM_ID}, {92, IMAGE_CONT_DRINKBACK_SM_ID}, {94, IMAGE_CONT_DRINKBACK_SM_ID},
     {96, IMAGE_CONT_DRINKBACK_SM_ID}, {106, IMAGE_CONT_DRINKBACK_SM_ID}, {108, IMAGE_CONT_DRINKBACK_SM_ID},
@@ -451,11 +447,7 @@ int32_t GetBaseItemType(int32_t type)
 
 ResourceId GetContainerImageId(int32_t type)
 {
-    for (const TypePicture& entry : ContainerBacks) {
-        if (entry.type == type)
-            return entry.picture;
-    }
-    return RESOURCE_ID_COUNT;
+    return FindTypePicture(ContainerBacks, type);
 }
 
 Image* GetContainerImage(int32_t type)

@@ -627,8 +627,9 @@ const RecipeTable& Table()
                         Scatter(c, std::string(copy.name) + (cooked ? "c" : "u"), 40, 18, 26, 10, 8,
                                 [copy, cooked](Canvas& cc, float x, float y, Random& r) {
                                     copy.piece(cc, x, y, r);
+                                    // Baked toppings are browned all over.
                                     if (cooked)
-                                        cc.Fill(Circle(x, y, 2), Palette::Ink.WithAlpha(0.25f));
+                                        cc.Fill(Circle(x, y, 5.5f), Palette::Crust.Darker(0.1f).WithAlpha(0.45f));
                                 });
                     });
                 };

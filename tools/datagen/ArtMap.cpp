@@ -49,7 +49,8 @@ void CloudShape(Canvas& c, float w, float h, bool front)
     c.FillBand(cloud, 0, -5, (front ? Palette::Cloud : Palette::CloudShade).Darker(0.06f));
 }
 
-// A restaurant building; the dingy look is greyed with boarded windows, the shiny look bright.
+// A restaurant building, each kind with its own silhouette; the dingy look is greyed with
+// boarded windows, the shiny one bright with stars.
 void Building(Canvas& c, const std::string& kind, bool shiny, float w, float h)
 {
     Paint wall = Palette::CounterRed;
@@ -64,7 +65,7 @@ void Building(Canvas& c, const std::string& kind, bool shiny, float w, float h)
         wall = Palette::SteelMid;
         roof = Palette::SteelDark;
     } else if (kind == "CIRCUS") {
-        wall = Palette::Strawberry;
+        wall = Palette::White;
         roof = Palette::CounterRed;
     } else if (kind == "SPORTSBAR") {
         wall = Palette::GoodGreen;
@@ -80,20 +81,69 @@ void Building(Canvas& c, const std::string& kind, bool shiny, float w, float h)
         wall = wall.Mix(Palette::SteelMid, 0.55f);
         roof = roof.Mix(Palette::SteelDark, 0.55f);
     }
-    c.Styled(RoundRect(w * 0.12f, h * 0.38f, w * 0.76f, h * 0.58f, 6), wall, 3.0f);
-    if (kind == "PAGODA" || kind == "CIRCUS")
-        c.Styled(Polygon({{w * 0.05f, h * 0.42f}, {w / 2, 4}, {w * 0.95f, h * 0.42f}}), roof, 3.0f);
-    else
-        c.Styled(Polygon({{w * 0.05f, h * 0.42f}, {w * 0.2f, h * 0.2f}, {w * 0.8f, h * 0.2f}, {w * 0.95f, h * 0.42f}}), roof, 3.0f);
-    c.Styled(RoundRect(w * 0.42f, h * 0.66f, w * 0.16f, h * 0.3f, 4), Palette::Chocolate, 2.0f, false);
-    for (const float x : {0.2f, 0.64f}) {
-        c.Styled(RoundRect(w * x, h * 0.5f, w * 0.16f, h * 0.16f, 3), shiny ? Palette::Mint : Palette::SteelDark, 2.0f, false);
-        if (!shiny)
-            c.Fill(Rotate(Box(w * x - 2, h * 0.57f, w * 0.2f, 3), 0.3f, w * (x + 0.08f), h * 0.58f), Palette::Crust);
+    const Paint glass = shiny ? Palette::Mint : Palette::SteelDark;
+    std::vector<Vec> windows;
+    if (kind == "CITY") {
+        c.Styled(RoundRect(w * 0.28f, 8, w * 0.44f, h - 12, 4), wall, 3.0f);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                c.Fill(Box(w * 0.33f + static_cast<float>(col) * w * 0.12f, 18 + static_cast<float>(row) * 18, w * 0.08f, 10), glass);
+    } else if (kind == "CIRCUS") {
+        const ShapeRef tent = Polygon({{w * 0.08f, h - 4}, {w * 0.5f, 8}, {w * 0.92f, h - 4}});
+        c.Styled(tent, wall, 3.0f, false);
+        for (int i = 0; i < 4; ++i) {
+            const float x = w * (0.2f + 0.2f * static_cast<float>(i));
+            c.Fill(Intersect(tent, Polygon({{w * 0.5f, 8}, {x - 8, h}, {x + 8, h}})), roof);
+        }
+        c.Styled(Polygon({{w * 0.5f, 8}, {w * 0.5f, -2}, {w * 0.62f, 2}}), Palette::Gold, 1.5f, false);
+        c.Styled(Intersect(Ellipse(w * 0.5f, h - 4, 16, 30), Box(0, 0, w, h - 4)), Palette::Ink.Lighter(0.15f), 2.0f, false);
+    } else if (kind == "PAGODA") {
+        c.Styled(Box(w * 0.2f, h * 0.45f, w * 0.6f, h * 0.5f), wall, 3.0f, false);
+        for (int tier = 0; tier < 2; ++tier) {
+            const float y = h * (0.18f + 0.3f * static_cast<float>(tier));
+            const float half = w * (0.3f + 0.12f * static_cast<float>(tier));
+            c.Styled(Polygon({{w / 2 - half, y + 14}, {w / 2 - half * 0.6f, y}, {w / 2 + half * 0.6f, y}, {w / 2 + half, y + 14}}), roof, 3.0f,
+                     false);
+        }
+        c.Styled(Box(w * 0.32f, h * 0.3f, w * 0.36f, h * 0.18f), wall, 2.5f, false);
+        windows = {{0.27f, 0.6f}, {0.6f, 0.6f}};
+    } else if (kind == "SALOON") {
+        c.Styled(Polygon({{w * 0.12f, h - 4}, {w * 0.12f, h * 0.2f}, {w * 0.3f, h * 0.2f}, {w * 0.3f, h * 0.1f}, {w * 0.7f, h * 0.1f},
+                          {w * 0.7f, h * 0.2f}, {w * 0.88f, h * 0.2f}, {w * 0.88f, h - 4}}),
+                 wall, 3.0f);
+        c.Styled(Box(w * 0.08f, h * 0.5f, w * 0.84f, 6), roof, 2.0f, false);
+        windows = {{0.2f, 0.28f}, {0.64f, 0.28f}};
+    } else if (kind == "BEACHHUT") {
+        for (const float x : {0.22f, 0.5f, 0.78f})
+            c.Styled(Box(w * x - 3, h * 0.72f, 6, h * 0.26f), Palette::Crust, 2.0f, false);
+        c.Styled(RoundRect(w * 0.16f, h * 0.38f, w * 0.68f, h * 0.36f, 4), wall, 3.0f);
+        c.Styled(Polygon({{w * 0.04f, h * 0.42f}, {w / 2, h * 0.08f}, {w * 0.96f, h * 0.42f}}), roof, 3.0f, false);
+        windows = {{0.24f, 0.46f}, {0.6f, 0.46f}};
+    } else {
+        c.Styled(RoundRect(w * 0.12f, h * 0.38f, w * 0.76f, h * 0.58f, 6), wall, 3.0f);
+        if (kind == "BOARDWALK") {
+            for (int i = 0; i < 6; ++i)
+                c.Fill(Box(w * 0.1f + static_cast<float>(i) * w * 0.134f, h * 0.3f, w * 0.067f, h * 0.12f), i % 2 == 0 ? roof : Palette::White);
+        } else if (kind == "SPORTSBAR") {
+            c.Styled(Box(w * 0.08f, h * 0.32f, w * 0.84f, 10), roof, 3.0f, false);
+            c.Styled(Circle(w * 0.5f, h * 0.2f, 14), Palette::White, 2.5f);
+            c.Fill(Ring(w * 0.5f, h * 0.2f, 8, 6), Palette::BadRed);
+        } else {
+            c.Styled(Union(RoundRect(w * 0.08f, h * 0.22f, w * 0.84f, h * 0.2f, 14), Box(w * 0.08f, h * 0.32f, w * 0.84f, h * 0.1f)), roof, 3.0f);
+        }
+        windows = {{0.2f, 0.5f}, {0.64f, 0.5f}};
     }
+    for (const Vec& window : windows) {
+        c.Styled(RoundRect(w * window.x, h * window.y, w * 0.16f, h * 0.16f, 3), glass, 2.0f, false);
+        if (!shiny)
+            c.Fill(Rotate(Box(w * window.x - 2, h * (window.y + 0.07f), w * 0.2f, 3), 0.3f, w * (window.x + 0.08f), h * (window.y + 0.08f)),
+                   Palette::Crust);
+    }
+    if (kind != "CITY" && kind != "CIRCUS")
+        c.Styled(RoundRect(w * 0.42f, h * 0.7f, w * 0.16f, h * 0.26f, 4), Palette::Chocolate, 2.0f, false);
     if (shiny)
         for (int i = 0; i < 3; ++i)
-            StyledStar(c, w * (0.3f + 0.2f * static_cast<float>(i)), h * 0.3f, 5, Palette::Gold, 1.0f);
+            StyledStar(c, w * (0.3f + 0.2f * static_cast<float>(i)), 10, 6, Palette::Gold, 1.0f);
 }
 
 void Billboard(Canvas& c, const std::string& word, bool light)

@@ -342,28 +342,70 @@ void HatOn(Canvas& c, const Person& p, float cx, float cy, float s)
 }
 
 // One figure: shoulders, head, hair and hat, centred on cx with the head's centre at cy.
-void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s)
+// Arms by mood: resting, crossed when impatient, raised when happy, hanging when sad.
+void Arms(Canvas& c, const Person& p, Mood mood, float cx, float shoulderY, float bodyW, float s)
 {
-    const float bodyW = 62.0f * s * p.width;
-    const ShapeRef body = RoundRect(cx - bodyW, cy + 26 * s, bodyW * 2, 90 * s, 30 * s);
-    HairBack(c, p, cx, cy, s);
+    const Paint skin = p.whiteFace ? Palette::White : p.skin;
+    const float r = 9.0f * s;
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec shoulder {cx + side * bodyW * 0.78f, shoulderY + 14 * s};
+        Vec hand {cx + side * bodyW * 0.62f, shoulderY + 78 * s};
+        switch (mood) {
+        case Mood::Impatient:
+            hand = {cx - side * bodyW * 0.45f, shoulderY + (side < 0 ? 50.0f : 56.0f) * s};
+            break;
+        case Mood::Happy:
+            hand = {cx + side * bodyW * 1.02f, shoulderY - 22 * s};
+            break;
+        case Mood::Sad:
+            hand = {cx + side * bodyW * 0.5f, shoulderY + 86 * s};
+            break;
+        case Mood::Reading:
+            hand = {cx + side * 30 * s, shoulderY + 52 * s};
+            break;
+        default:
+            break;
+        }
+        c.Styled(Capsule(shoulder.x, shoulder.y, hand.x, hand.y, r), p.shirt.Darker(0.06f), 2.5f, false);
+        c.Styled(Circle(hand.x, hand.y, r * 0.95f), skin, 2.0f, false);
+    }
+}
+
+// One figure: shoulders and arms, head, hair and hat, centred on cx with the head's centre at
+// cy. The head is drawn a quarter larger than the body's scale, so faces read at board size.
+void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, bool withArms = true)
+{
+    const float hs = s * 1.25f;
+    const float headY = cy + (mood == Mood::Sad ? 4.0f * s : 0.0f);
+    const float bodyW = 58.0f * s * p.width;
+    const float shoulderY = cy + 24 * hs;
+    const ShapeRef body = Union(RoundRect(cx - bodyW, shoulderY, bodyW * 2, 110 * s, 34 * s),
+                                Ellipse(cx, shoulderY + 10 * s, bodyW * 0.85f, 16 * s));
+    HairBack(c, p, cx, headY, hs);
     c.Styled(body, p.shirt, 3.0f);
     if (p.stripes)
-        for (int i = 0; i < 4; ++i)
-            c.Fill(Intersect(Grow(body, -2), Box(cx - bodyW, cy + 38 * s + static_cast<float>(i) * 14 * s, bodyW * 2, 5 * s)), p.shirt.Darker(0.25f));
-    if (p.tie)
-        c.Styled(Polygon({{cx - 4 * s, cy + 28 * s}, {cx + 4 * s, cy + 28 * s}, {cx + 6 * s, cy + 60 * s}, {cx, cy + 68 * s}, {cx - 6 * s, cy + 60 * s}}),
-                 Palette::CounterRed, 1.5f, false);
+        for (int i = 0; i < 5; ++i)
+            c.Fill(Intersect(Grow(body, -2), Box(cx - bodyW, shoulderY + 18 * s + static_cast<float>(i) * 16 * s, bodyW * 2, 6 * s)),
+                   p.shirt.Darker(0.25f));
     const Paint skin = p.whiteFace ? Palette::White : p.skin;
-    c.Styled(Box(cx - 8 * s, cy + 16 * s, 16 * s, 14 * s), skin, 2.5f, false);
-    const ShapeRef head = Ellipse(cx, cy, 22 * s * std::min(p.width, 1.2f), 24 * s);
+    // The neck and a collar opening.
+    c.Styled(Box(cx - 9 * hs, headY + 16 * hs, 18 * hs, shoulderY - headY - 12 * hs), skin, 2.5f, false);
+    c.Styled(Polygon({{cx - 14 * s, shoulderY - 1}, {cx + 14 * s, shoulderY - 1}, {cx, shoulderY + 16 * s}}), skin, 2.0f, false);
+    if (p.tie)
+        c.Styled(Polygon({{cx - 4 * s, shoulderY + 6 * s}, {cx + 4 * s, shoulderY + 6 * s}, {cx + 7 * s, shoulderY + 44 * s},
+                          {cx, shoulderY + 54 * s}, {cx - 7 * s, shoulderY + 44 * s}}),
+                 Palette::CounterRed, 1.5f, false);
+    if (withArms)
+        Arms(c, p, mood, cx, shoulderY, bodyW, s);
+    const ShapeRef head = Ellipse(cx, headY, 22 * hs * std::min(p.width, 1.2f), 24 * hs);
     c.Styled(head, skin, 3.0f);
     if (p.mask)
-        c.Fill(Subtract(Intersect(head, Box(cx - 30 * s, cy - 30 * s, 60 * s, 60 * s)), RoundRect(cx - 17 * s, cy - 9 * s, 34 * s, 12 * s, 5 * s)),
+        c.Fill(Subtract(Intersect(head, Box(cx - 30 * hs, headY - 30 * hs, 60 * hs, 60 * hs)),
+                        RoundRect(cx - 17 * hs, headY - 9 * hs, 34 * hs, 12 * hs, 5 * hs)),
                p.hatColour);
-    HairFront(c, p, cx, cy, s);
-    Face(c, p, mood, cx, cy, s);
-    HatOn(c, p, cx, cy, s);
+    HairFront(c, p, cx, headY, hs);
+    Face(c, p, mood, cx, headY, hs);
+    HatOn(c, p, cx, headY, hs);
 }
 
 void Sheet(Canvas& c, int32_t kind, int32_t cel)
@@ -373,7 +415,7 @@ void Sheet(Canvas& c, int32_t kind, int32_t cel)
     // Impatient poses lean, happy ones bob up: the figure moves, not only its face.
     const float lean = mood == Mood::Impatient ? (cel % 2 == 0 ? -3.0f : 3.0f) : 0.0f;
     const float bob = mood == Mood::Happy ? -static_cast<float>(cel % 3) * 2.0f : 0.0f;
-    const float headY = 46.0f + bob;
+    const float headY = 56.0f + bob;
     if (p.companion == 1) {
         Figure(c, p, mood, 86 + lean, headY, 0.95f);
         Person child = p;
@@ -392,10 +434,10 @@ void Sheet(Canvas& c, int32_t kind, int32_t cel)
         Figure(c, p, mood, 100 + lean, headY, 1.0f);
     }
     if (mood == Mood::Reading) {
-        c.Styled(RoundRect(72, 82, 56, 40, 4), Palette::CounterRed, 2.0f, false);
-        c.Fill(RoundRect(78, 87, 44, 30, 3), Palette::Cream);
+        c.Styled(RoundRect(66, 92, 68, 46, 4), Palette::CounterRed, 2.0f, false);
+        c.Fill(RoundRect(72, 97, 56, 36, 3), Palette::Cream);
         for (int i = 0; i < 4; ++i)
-            c.Fill(Box(82, 92 + static_cast<float>(i) * 6, 36, 1.5f), Palette::Ink.WithAlpha(0.5f));
+            c.Fill(Box(77, 103 + static_cast<float>(i) * 7, 46, 1.5f), Palette::Ink.WithAlpha(0.5f));
     }
 }
 
@@ -404,7 +446,7 @@ void Portrait(Canvas& c, int32_t kind, float size)
     const float s = size / 80.0f;
     c.Fill(Circle(size / 2, size / 2, size / 2 - 1), Palette::Cream);
     Person p = Kind(kind);
-    Figure(c, p, Mood::Happy, size / 2, size * 0.42f, 0.75f * s);
+    Figure(c, p, Mood::Happy, size / 2, size * 0.4f, 0.62f * s, false);
 }
 
 void Dog(Canvas& c, int32_t cel)

@@ -27,6 +27,41 @@ void Backdrop(Canvas& c, const Paint& wall, const Paint& accent, float w, float 
     c.Fill(Box(0, h * 0.7f - 6, w, 10), accent);
 }
 
+// Small props the help pages are drawn from.
+void HelpFace(Canvas& c, float cx, float cy, float mood)
+{
+    c.Styled(Circle(cx, cy, 30), Paint::Hex(0xF2C9A0), 3.0f);
+    c.Fill(Circle(cx - 10, cy - 5, 3.5f), Palette::Ink);
+    c.Fill(Circle(cx + 10, cy - 5, 3.5f), Palette::Ink);
+    c.Fill(Polyline({{cx - 11, cy + 10 - mood * 4}, {cx, cy + 10 + mood * 4}, {cx + 11, cy + 10 - mood * 4}}, 2.0f), Palette::Ink);
+}
+
+void HelpBurger(Canvas& c, float cx, float base)
+{
+    c.Styled(RoundRect(cx - 30, base - 14, 60, 14, 6), Palette::Bun, 2.5f);
+    c.Styled(RoundRect(cx - 32, base - 24, 64, 11, 5), Palette::Patty, 2.5f);
+    c.Styled(RoundRect(cx - 33, base - 30, 66, 7, 3), Palette::Lettuce, 2.0f, false);
+    c.Styled(Intersect(Ellipse(cx, base - 28, 30, 22), Box(cx - 40, base - 60, 80, 32)), Palette::Bun, 2.5f);
+}
+
+void HelpArrow(Canvas& c, float x0, float y0, float x1, float y1)
+{
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / length;
+    const float uy = dy / length;
+    c.Styled(Union(Capsule(x0, y0, x1 - ux * 14, y1 - uy * 14, 4),
+                   Polygon({{x1, y1}, {x1 - ux * 18 - uy * 11, y1 - uy * 18 + ux * 11}, {x1 - ux * 18 + uy * 11, y1 - uy * 18 - ux * 11}})),
+             Palette::Gold, 2.0f, false);
+}
+
+void HelpCounter(Canvas& c)
+{
+    c.Styled(RoundRect(30, 200, 440, 60, 14), Palette::SteelLight, 3.0f);
+}
+
+// A picture lesson per page, with the lesson's words in the banner.
 void HelpPage(Canvas& c, int32_t page)
 {
     static const char* const Lessons[] = {
@@ -37,18 +72,85 @@ void HelpPage(Canvas& c, int32_t page)
     c.Fill(Box(0, 0, 500, 283), Palette::Cream);
     c.Fill(Box(0, 0, 500, 44), Palette::CounterRed);
     BakedWord(c, Lessons[page], 250, 22, 470, 22, 2.5f);
-    // A small board scene: a counter, a customer's head and a dish travelling between them.
-    c.Styled(RoundRect(30, 170, 440, 70, 14), Palette::SteelLight, 3.0f);
-    c.Styled(Circle(390, 120, 30), Paint::Hex(0xF2C9A0), 3.0f);
-    c.Fill(Circle(380, 115, 3), Palette::Ink);
-    c.Fill(Circle(400, 115, 3), Palette::Ink);
-    c.Styled(Ellipse(150, 170, 50, 14), Palette::Plate, 2.5f, false);
-    c.Styled(RoundRect(118, 140, 64, 24, 10), Palette::Bun, 2.5f);
-    c.Styled(Polygon({{210, 150}, {330, 130}, {322, 118}, {350, 126}, {330, 148}, {326, 138}}), Palette::Gold, 2.0f, false);
     TextStyle number;
     number.pixelSize = 26;
     number.outline = 2.5f;
-    c.TextCentred(std::to_string(page + 1), 40, 80, number);
+    c.TextCentred(std::to_string(page + 1), 30, 72, number);
+    switch (page) {
+    case 0:
+        HelpFace(c, 330, 190, 0.5f);
+        c.Styled(Union({Ellipse(230, 110, 70, 42), Circle(190, 90, 28), Circle(260, 84, 30)}), Palette::White, 3.0f, false);
+        c.Styled(Circle(290, 150, 8), Palette::White, 2.0f, false);
+        HelpBurger(c, 226, 130);
+        break;
+    case 1:
+        HelpCounter(c);
+        c.Styled(RoundRect(200, 182, 100, 20, 8), Palette::Bun, 2.5f);
+        HelpArrow(c, 70, 110, 190, 170);
+        c.Styled(Union({Capsule(64, 86, 64, 110, 6), RoundRect(52, 104, 26, 24, 8)}), Palette::White, 2.5f, false);
+        break;
+    case 2:
+        HelpCounter(c);
+        c.Styled(Ellipse(250, 206, 80, 16), Palette::Plate, 2.5f, false);
+        HelpBurger(c, 250, 200);
+        for (const float x : {120.0f, 380.0f})
+            c.Styled(Union(Box(x - 14, 116, 28, 8), Box(x - 4, 106, 8, 28)), Palette::GoodGreen, 2.0f, false);
+        break;
+    case 3:
+        HelpCounter(c);
+        HelpBurger(c, 130, 200);
+        HelpArrow(c, 180, 150, 300, 150);
+        HelpFace(c, 380, 150, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            c.Styled(Heart(340 + static_cast<float>(i) * 40, 70, 28), Palette::Heart, 2.0f, false);
+        break;
+    case 4:
+        c.Styled(RoundRect(170, 60, 160, 170, 16), Palette::SteelLight, 3.0f);
+        c.Styled(RoundRect(190, 76, 120, 50, 10), Palette::Cola, 2.5f);
+        BakedWord(c, "COLA", 250, 101, 100, 24, 2.0f);
+        c.Fill(Capsule(250, 140, 250, 176, 4), Palette::Cola);
+        c.Styled(Polygon({{222, 176}, {278, 176}, {272, 228}, {228, 228}}), Palette::CupPaper, 2.5f);
+        c.Fill(Box(226, 192, 48, 8), Palette::CupStripe);
+        break;
+    case 5:
+        c.Styled(RoundRect(120, 70, 150, 170, 16), Palette::SteelLight, 3.0f);
+        c.Fill(RoundRect(140, 160, 110, 50, 8), Palette::Cheese.WithAlpha(0.6f));
+        for (int i = 0; i < 6; ++i)
+            c.Styled(Capsule(150 + static_cast<float>(i) * 16, 150, 152 + static_cast<float>(i) * 16, 120, 4), Palette::Cheese, 1.5f, false);
+        c.Styled(Circle(370, 140, 48), Palette::White, 3.0f);
+        c.Fill(Capsule(370, 140, 370, 106, 3), Palette::Ink);
+        c.Fill(Capsule(370, 140, 396, 150, 3), Palette::Ink);
+        break;
+    case 6:
+        HelpFace(c, 140, 150, -0.8f);
+        for (int i = 0; i < 5; ++i) {
+            const Paint step = Palette::GoodGreen.Mix(Palette::BadRed, static_cast<float>(i) / 4.0f);
+            c.Styled(RoundRect(220 + static_cast<float>(i) * 46, 134, 40, 30, 8), step, 2.5f, false);
+        }
+        HelpArrow(c, 230, 200, 440, 200);
+        break;
+    case 7:
+        HelpFace(c, 130, 150, 1.0f);
+        for (int i = 0; i < 5; ++i)
+            c.Styled(Ellipse(300, 220 - static_cast<float>(i) * 14, 40, 12), Palette::Gold, 2.5f);
+        c.Styled(Polygon({{380, 90}, {420, 90}, {408, 140}, {440, 140}, {372, 220}, {388, 160}, {360, 160}}), Palette::Gold, 2.5f, false);
+        break;
+    case 8:
+        c.Styled(RoundRect(40, 170, 420, 44, 12), Palette::FloorDark, 3.0f, false);
+        for (int i = 0; i < 10; ++i)
+            c.Fill(Box(56 + static_cast<float>(i) * 40, 186, 20, 6), Palette::SteelMid);
+        c.Styled(Circle(150, 146, 22), Palette::Toast, 2.5f);
+        c.Styled(Polygon({{268, 110}, {240, 152}, {258, 152}, {250, 186}, {284, 140}, {266, 140}}), Palette::Gold, 2.5f, false);
+        c.Styled(Ellipse(370, 146, 24, 22), Palette::Gold, 2.5f);
+        break;
+    default:
+        c.Styled(RoundRect(200, 220, 100, 20, 4), Palette::Chocolate, 3.0f, false);
+        c.Styled(Box(238, 180, 24, 44), Palette::Gold, 3.0f, false);
+        c.Styled(Polygon({{180, 70}, {320, 70}, {296, 160}, {250, 186}, {204, 160}}), Palette::Gold, 3.0f);
+        StyledStar(c, 250, 120, 26, Palette::Cream, 2.0f);
+        BakedWord(c, "GOAL!", 400, 120, 150, 40);
+        break;
+    }
 }
 
 void OrderBubble(Canvas& c)

@@ -54,11 +54,22 @@ void DinerFront(Canvas& canvas)
     canvas.Fill(Box(0, 110, 800, 10), Palette::TrimRed);
     canvas.Styled(RoundRect(20, 4, 760, 102, 14), Palette::FloorDark, 3.0f, false);
     canvas.Fill(RoundRect(30, 14, 740, 82, 10), Palette::FloorDark.Lighter(0.06f));
-    // Windows on both sides of the menu board.
+    for (int bulb = 0; bulb < 25; ++bulb)
+        canvas.Fill(Circle(40.0f + static_cast<float>(bulb) * 30.0f, 9, 2.5f), Palette::Gold.WithAlpha(0.8f));
+    // A chrome band under the sign, and windows with striped awnings on both sides of the board.
+    canvas.Fill(Box(0, 120, 800, 8), Palette::Chrome);
+    canvas.Fill(Box(0, 128, 800, 3), Palette::SteelMid);
     for (const float x : {40.0f, 600.0f}) {
-        canvas.Styled(RoundRect(x, 180, 160, 200, 12), Palette::Mint, 3.0f);
-        canvas.Fill(Box(x + 78, 180, 4, 200), Palette::Ink);
-        canvas.Fill(Box(x, 278, 160, 4), Palette::Ink);
+        canvas.Styled(RoundRect(x, 196, 160, 184, 12), Palette::Mint, 3.0f);
+        canvas.Fill(Box(x + 78, 196, 4, 184), Palette::Ink);
+        canvas.Fill(Box(x, 286, 160, 4), Palette::Ink);
+        const ShapeRef awning = Polygon({{x - 12, 150}, {x + 172, 150}, {x + 184, 186}, {x - 24, 186}});
+        canvas.Styled(awning, Palette::White, 3.0f, false);
+        for (int stripe = 0; stripe < 8; stripe += 2)
+            canvas.Fill(Intersect(awning, Polygon({{x - 12 + static_cast<float>(stripe) * 23, 150}, {x + 11 + static_cast<float>(stripe) * 23, 150},
+                                                   {x + 9.5f + static_cast<float>(stripe) * 26, 186}, {x - 16.5f + static_cast<float>(stripe) * 26, 186}})),
+                        Palette::CounterRed);
+        canvas.Styled(Circle(x + 80, 440, 14), Palette::Gold, 3.0f);
     }
     // A calm light area where the menu board stands.
     canvas.Styled(RoundRect(225, 136, 364, 424, 20), Palette::Cream, 3.0f, false);

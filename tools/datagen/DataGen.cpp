@@ -59,6 +59,13 @@ Thumbnail MakeThumbnail(ResourceId id, const Canvas& canvas)
     return thumbnail;
 }
 
+// The resource's file in the data folder, its folder made; false with a message when it cannot be.
+bool PrepareFile(const Work& work, ResourceId id, std::string& path, std::string& error)
+{
+    path = work.dataFolder + EntryFor(id).path;
+    return MakeFolder(std::filesystem::path(path).parent_path().string(), error);
+}
+
 bool MakeImage(ResourceId id, Work& work, std::string& error)
 {
     const std::string name = ResourceNames[id];
@@ -78,11 +85,8 @@ bool MakeImage(ResourceId id, Work& work, std::string& error)
         recipe.draw(canvas, cel);
     }
     canvas.ResetView();
-    const ManifestEntry entry = EntryFor(id);
-    const std::string path = work.dataFolder + entry.path;
-    if (!MakeFolder(std::filesystem::path(path).parent_path().string(), error))
-        return false;
-    if (!WritePicture(path, canvas.ToArgb(), recipe.width, recipe.height, error))
+    std::string path;
+    if (!PrepareFile(work, id, path, error) || !WritePicture(path, canvas.ToArgb(), recipe.width, recipe.height, error))
         return false;
     Thumbnail thumbnail = MakeThumbnail(id, canvas);
     const std::lock_guard<std::mutex> scope(work.lock);
@@ -100,11 +104,11 @@ bool MakeFont(ResourceId id, Work& work, std::string& error)
     }
     if (recipe.system)
         return true;
-    const ManifestEntry entry = EntryFor(id);
-    const std::filesystem::path path(work.dataFolder + entry.path);
-    if (!MakeFolder(path.parent_path().string(), error))
+    std::string path;
+    if (!PrepareFile(work, id, path, error))
         return false;
-    return WriteImageFont(path.parent_path().string() + "/", path.stem().string(), recipe, error);
+    const std::filesystem::path file(path);
+    return WriteImageFont(file.parent_path().string() + "/", file.stem().string(), recipe, error);
 }
 
 bool MakeSoundFile(ResourceId id, Work& work, std::string& error)
@@ -116,10 +120,8 @@ bool MakeSoundFile(ResourceId id, Work& work, std::string& error)
         return false;
     }
     FinishSound(sound);
-    const std::string path = work.dataFolder + EntryFor(id).path;
-    if (!MakeFolder(std::filesystem::path(path).parent_path().string(), error))
-        return false;
-    return WriteBytes(path, EncodeWave(sound.samples), error);
+    std::string path;
+    return PrepareFile(work, id, path, error) && WriteBytes(path, EncodeWave(sound.samples), error);
 }
 
 void Worker(Work& work)
