@@ -5,6 +5,7 @@
 #include "game/items/ItemTypes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vorn {
 
