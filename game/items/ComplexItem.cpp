@@ -231,8 +231,6 @@ bool ComplexItem::AddItem(Item& item, bool withTest)
     } else {
         static_cast<void>(CountItem(item));
     }
-    // Hold the item while its parts move, in case this dish was its last holder's only link.
-    RefPtr<Item> keep(&item);
     if (item.IsComplex()) {
         // Copy first: a dish added to itself would otherwise grow the list being walked.
         const std::vector<RefPtr<Item>> parts = static_cast<ComplexItem&>(item).children;
@@ -244,7 +242,7 @@ bool ComplexItem::AddItem(Item& item, bool withTest)
     } else {
         item.isPart = true;
         item.marked = false;
-        children.push_back(keep);
+        children.emplace_back(&item);
     }
     changed = true;
     MergePowerupsFrom(item);
