@@ -89,10 +89,15 @@ void EditWidget::Update()
     }
 }
 
+VornAppBase* EditWidget::App()
+{
+    return manager != nullptr ? manager->app : gVornApp;
+}
+
 void EditWidget::EnsureFont()
 {
     if (font == nullptr)
-        font = std::make_unique<SysFont>(manager != nullptr ? manager->app : gVornApp, DualString("Arial Unicode MS"),
+        font = std::make_unique<SysFont>(App(), DualString("Arial Unicode MS"),
                                          10, 0, false, false, false);
 }
 
@@ -198,15 +203,13 @@ void EditWidget::KeyDown(int keyCode)
 
 void EditWidget::MouseEnter()
 {
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
-    if (app != nullptr)
+    if (VornAppBase* app = App())
         app->SetCursor(3);
 }
 
 void EditWidget::MouseLeave()
 {
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
-    if (app != nullptr)
+    if (VornAppBase* app = App())
         app->SetCursor(0);
 }
 
@@ -386,14 +389,13 @@ void EditWidget::CopySelection()
     missingGlyphChar = savedMissingGlyph;
     const int start = std::min(cursor, anchor);
     const int end = std::max(cursor, anchor);
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
-    if (app != nullptr)
+    if (VornAppBase* app = App())
         app->CopyToClipboard(shown.Substr(start, end - start));
 }
 
 void EditWidget::Paste()
 {
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
+    VornAppBase* app = App();
     if (app == nullptr)
         return;
     const DualString clipboard = app->GetClipboard();

@@ -1,6 +1,7 @@
 #include "VornAppFramework/widgets/ListWidget.h"
 
 #include "VornAppFramework/widgets/ListListener.h"
+#include "VornAppFramework/widgets/ScrollbarWidget.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
@@ -34,6 +35,14 @@ std::vector<std::string> Texts(ListWidget& list)
     for (int i = 0; i < list.GetLineCount(); ++i)
         texts.push_back(list.GetLine(i).ToNarrowString());
     return texts;
+}
+
+// Lines "0" to "count - 1" at the given line height.
+void FillNumbered(ListWidget& list, int lineHeight, int count)
+{
+    list.lineHeight = lineHeight;
+    for (int i = 0; i < count; ++i)
+        list.AddLine(std::to_string(i), false);
 }
 
 TEST(ListWidget, SortedAddLineFindsItsPlaceWithTheBackgroundOfNewLines)
@@ -107,9 +116,7 @@ TEST(ListWidget, LinesUnderPointsAndThePageSize)
     CallLog log;
     test::LogFont font(log);
     ListWidget list(1, &font, nullptr);
-    list.lineHeight = 20;
-    for (int i = 0; i < 10; ++i)
-        list.AddLine(std::to_string(i), false);
+    FillNumbered(list, 20, 10);
     list.Resize(0, 0, 50, 100);
     EXPECT_DOUBLE_EQ(list.pageSize, 4.6);
     struct Row {
@@ -138,9 +145,7 @@ TEST(ListWidget, DrawsTheVisibleLinesWithTheirBars)
     CallLog log;
     test::LogFont font(log);
     ListWidget list(1, &font, nullptr);
-    list.lineHeight = 12;
-    for (int i = 0; i < 10; ++i)
-        list.AddLine(std::to_string(i), false);
+    FillNumbered(list, 12, 10);
     list.Resize(0, 0, 30, 40); // page 32 / 12 = 2.67 lines
     list.scrollPosition = 1.5;
     list.SetSelect(2);
@@ -205,6 +210,43 @@ TEST(ListWidget, ArrowKeysMoveTheSelectionWithinTheList)
         EXPECT_DOUBLE_EQ(list.scrollPosition, row.scroll);
     }
     scene.manager.RemoveWidget(&list);
+}
+
+TEST(ListWidget, AScrollbarScrollsEveryColumnAndTheWheelStepsIt)
+{
+    CallLog log;
+    test::LogFont font(log);
+    ListWidget left(1, &font, nullptr);
+    ListWidget right(2, &font, nullptr);
+    left.nextColumn = &right;
+    right.previousColumn = &left;
+    ScrollbarWidget bar(0, &left);
+    bar.smoothSpeed = 0.0;
+    left.scrollbar = &bar;
+    FillNumbered(left, 10, 20);
+    left.Resize(0, 0, 40, 48); // four lines
+    EXPECT_DOUBLE_EQ(bar.pageSize, 4.0);
+    struct Row {
+        const char* name;
+        int notches;
+        double expected;
+    };
+    // Five arrow steps a notch, within 0 .. 20 - 4.
+    static const Row rows[] = {
+        { "down", -1, 5.0 },
+        { "down again", -2, 10.0 },
+        { "down to the end", -1, 15.0 },
+        { "clamped", -1, 16.0 },
+        { "up", 1, 11.0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        left.MouseWheel(row.notches);
+        EXPECT_DOUBLE_EQ(left.scrollPosition, row.expected);
+        EXPECT_DOUBLE_EQ(right.scrollPosition, row.expected);
+    }
+    left.ScrollToLine(20.0f, true); // two lines of 10 pixels
+    EXPECT_DOUBLE_EQ(right.scrollPosition, 2.0);
 }
 
 TEST(ListWidget, RemovingLinesLeavesTheSelectionAndDataCallsAreRangeChecked)
