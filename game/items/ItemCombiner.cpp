@@ -3,6 +3,7 @@
 #include "game/items/FryItem.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/SaladItem.h"
 #include "game/items/SandwichItem.h"
 #include "game/levels/ItemCoords.h"
 
@@ -19,11 +20,12 @@ ComplexItem* MakeDish()
 }
 
 // The prototype order is a game rule: the earliest class that accepts two items wins.
-// TODO: the salad, snack, breakfast side, dessert, breakfast sandwich, breakfast, sundae, dinner,
+// TODO: the snack, breakfast side, dessert, breakfast sandwich, breakfast, sundae, dinner,
 // pizza, soup, cereal, toaster, mug and clown plate classes join at their places as they are
 // written; until then items only those classes take start no dish.
 const PrototypeFactory PrototypeOrder[] = {
     MakeDish<SandwichItem>, // 257
+    MakeDish<SaladItem>,    // 258
     MakeDish<FryItem>,      // 253
 };
 

@@ -23,6 +23,9 @@ struct ItemCoords {
     int32_t condimentIconY = 0;
     // Whether the item may ride a conveyor; a shared conveyor item links dish classes.
     bool conveyor = true;
+    // A place relative to the dish the item sits in; -1000 when the file gives none.
+    int32_t absX = -1000;
+    int32_t absY = -1000;
 };
 
 // One record per item type 0 to 263, and the display values the file assigns to (name, kind)

@@ -19,6 +19,9 @@ constexpr int32_t Cheese = 3;
 constexpr int32_t Lettuce = 4;
 constexpr int32_t Tomato = 5;
 constexpr int32_t TopBun = 7;
+constexpr int32_t Croutons = 10;
+constexpr int32_t Mushrooms = 12;
+constexpr int32_t BaconBits = 89;
 constexpr int32_t SmallSideCont = 21;
 constexpr int32_t Ketchup = 32;
 constexpr int32_t Mustard = 33;
@@ -29,6 +32,7 @@ constexpr int32_t VanillaSundae = 118;
 constexpr int32_t FryType = 253;
 constexpr int32_t GroupType = 254;
 constexpr int32_t SandwichType = 257;
+constexpr int32_t SaladType = 258;
 constexpr int32_t None = 153;
 
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
@@ -102,6 +106,8 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"bun on a patty", BottomBun, BeefPatty, SandwichType},
         {"lettuce on tomato is a sandwich, which comes first", Lettuce, Tomato, SandwichType},
         {"two dips are a sandwich, which comes first", Ketchup, Mustard, SandwichType},
+        {"croutons on lettuce", Croutons, Lettuce, SaladType},
+        {"mushrooms on bacon bits", Mushrooms, BaconBits, None},
         {"fries with a dip", SmallFries, Ketchup, FryType},
         {"a dip on a container", Ranch, SmallSideCont, FryType},
         {"two top buns", TopBun, TopBun, None},
@@ -183,32 +189,37 @@ TEST(ItemCombiner, LinksFollowTheConveyorFlagsOfSharedMembers)
     struct Row {
         const char* name;
         std::vector<int32_t> riding;
-        bool linked;
+        std::vector<int32_t> saladTakes;
+        std::vector<int32_t> fryTakes;
     };
-    // Sandwiches and fry dishes share only the three dips.
+    // Salads share lettuce, tomato and the dips with sandwiches; fry dishes share only the dips
+    // with both.
     static const Row rows[] = {
-        {"no shared member rides", {BottomBun, SmallFries}, false},
-        {"one shared dip rides", {Mustard}, true},
-        {"all ride", {BottomBun, Ketchup, Mustard, Ranch, SmallFries}, true},
+        {"no shared member rides", {BottomBun, SmallFries, Croutons}, {}, {}},
+        {"only lettuce rides", {Lettuce}, {SandwichType}, {}},
+        {"one dip rides", {Mustard}, {SandwichType}, {SandwichType, SaladType}},
+        {"all ride", {BottomBun, Lettuce, Ketchup, Mustard, Ranch, SmallFries}, {SandwichType},
+         {SandwichType, SaladType}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LinkRestoreScope links;
         ConveyorScope conveyor(row.riding);
-        GetDishTypeSet(FryType)->absorbs.clear();
-        GetDishTypeSet(SandwichType)->absorbs.clear();
+        for (int32_t t : {SandwichType, SaladType, FryType})
+            GetDishTypeSet(t)->absorbs.clear();
         ItemCombiner combiner;
         combiner.Init();
-        EXPECT_EQ(GetDishTypeSet(FryType)->absorbs,
-                  row.linked ? std::vector<int32_t> {SandwichType} : std::vector<int32_t> {});
+        EXPECT_EQ(GetDishTypeSet(SaladType)->absorbs, row.saladTakes);
+        EXPECT_EQ(GetDishTypeSet(FryType)->absorbs, row.fryTakes);
         EXPECT_TRUE(GetDishTypeSet(SandwichType)->absorbs.empty()) << "earlier classes never take later ones";
+        const bool linked = !row.fryTakes.empty();
 
         // A two-dip sandwich dropped on fries goes into a fry dish only when linked.
         RefPtr<Item> dips = MakeDish(combiner, SandwichType, {Ketchup, Mustard});
         RefPtr<Item> fries(CreateItem(SmallFries));
         RefPtr<Item> result;
-        ASSERT_EQ(combiner.Combine(*dips, *fries, false, result), row.linked);
-        if (row.linked) {
+        ASSERT_EQ(combiner.Combine(*dips, *fries, false, result), linked);
+        if (linked) {
             EXPECT_EQ(result->type, FryType);
             EXPECT_EQ(static_cast<ComplexItem&>(*result).tally.total, 3);
             EXPECT_EQ(ChildTypes(*result).size(), 3u);
@@ -230,6 +241,7 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
     static const Row rows[] = {
         {"a sandwich", SandwichType, true, true},
         {"a fry dish", FryType, true, true},
+        {"a salad", SaladType, true, true},
         {"the group item is plain", GroupType, true, false},
         {"plain cheese", Cheese, true, false},
         {"the first type", 0, true, false},
