@@ -81,5 +81,33 @@ TEST(Listbox, ALineOutsideTheViewIsCentred)
     EXPECT_NEAR(box.list->scrollPosition, 9.4, 1e-9);
 }
 
+TEST(Listbox, TheFrameDrawsOverTheChildrenOrBeneathThem)
+{
+    struct Row {
+        const char* name;
+        bool onTop;
+        uint32_t expected;
+    };
+    static const Row rows[] = {
+        { "on top", true, 0xFFFF0000u },
+        { "beneath the white list", false, 0xFFFFFFFFu },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::Scene scene;
+        test::LogFont font(scene.log);
+        MemoryImage frame = test::MakeStripes(12, 12, { 0xFFFF0000u });
+        Listbox box(1, nullptr);
+        Fill(box, font, 2);
+        box.frameImage = &frame;
+        box.frameOnTop = row.onTop;
+        box.Resize(20, 20, 100, 60);
+        scene.manager.AddWidget(&box);
+        scene.Settle();
+        EXPECT_EQ(test::PixelAt(scene.screen, 70, 50), row.expected);
+        scene.manager.RemoveWidget(&box);
+    }
+}
+
 } // namespace
 } // namespace Vorn
