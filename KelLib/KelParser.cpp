@@ -87,6 +87,7 @@ bool KelParser::Parse(const std::string& path)
     ifDefStack.clear();
     subs.clear();
     doSubExpansions = 0;
+    doSubCharacters = 0;
     defSubNesting = 0;
     fileName = path;
 
@@ -233,6 +234,12 @@ bool KelParser::NextElement(bool process)
                 Fail("DefSub not found: %s", id.c_str());
             if (++doSubExpansions > MaxDoSubExpansions)
                 Fail("More than %d DoSub expansions in one parse", MaxDoSubExpansions);
+            // The count alone does not bound the work: a few expansions of a large text can
+            // make gigabytes.
+            doSubCharacters += found->second.Length();
+            if (doSubCharacters > MaxDoSubCharacters)
+                Fail("DoSub expansions add more than %lld characters in one parse",
+                     static_cast<long long>(MaxDoSubCharacters));
             const DualString text = found->second;
             ExpectEnd(false);
             if (current == nullptr)

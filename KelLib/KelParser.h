@@ -6,6 +6,7 @@
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -87,6 +88,8 @@ public:
     // Bounds that keep hostile data from exhausting the stack or the memory.
     static constexpr size_t MaxIncludeDepth = 32;
     static constexpr int MaxDoSubExpansions = 10000;
+    // The characters all "DoSub" texts of one parse may add to the input together.
+    static constexpr int64_t MaxDoSubCharacters = 8 * 1024 * 1024;
     static constexpr int MaxDefSubNesting = 32;
 
 protected:
@@ -112,6 +115,7 @@ protected:
 
 private:
     int doSubExpansions = 0;
+    int64_t doSubCharacters = 0;
     int defSubNesting = 0;
 };
 

@@ -13,9 +13,12 @@ if(VORN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
   add_link_options(-fsanitize=address,undefined)
 elseif(VORN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+  # GCC leaves float-cast-overflow out of "undefined"; an out-of-range float to int conversion
+  # must fail the tests like any other undefined behaviour.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=undefined,float-cast-overflow
                       -fno-omit-frame-pointer -g -O1)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 function(vorn_apply_settings target)
@@ -69,6 +72,11 @@ function(vorn_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(VORN_SANITIZE)
+    # The test sources themselves are mostly assertion macros, which take twice as long to compile
+    # optimised under the sanitizers; the code under test keeps its -O1.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
@@ -81,6 +89,10 @@ function(vorn_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  if(VORN_SANITIZE)
+    # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   zlib1g-dev
@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   libpng-dev libjpeg62-turbo-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libvorbisidec-dev
 )
 
 missing=()

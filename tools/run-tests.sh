@@ -8,35 +8,49 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 fuzzSeconds=${VORN_FUZZ_SECONDS:-5}
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+# A compiler cache, where there is one, makes a second run build only what changed.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON "${launcher[@]}"
 cmake --build build/test -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF
+  -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF "${launcher[@]}"
 cmake --build build/fuzz -j "$jobs" --target fuzz_all
 
-for fuzzer in build/fuzz/tests/fuzz/*Fuzz; do
+# Each target fuzzes for a fixed time on one core, so they run side by side, one per core.
+fuzzOne() {
+  local fuzzer=$1 name work seeds
   name=$(basename "$fuzzer")
   work=$(mktemp -d)
   seeds=tests/fuzz/corpus/$name
   echo "== fuzzing $name for ${fuzzSeconds}s"
-  if [ -d "$seeds" ]; then
-    "$fuzzer" -max_total_time="$fuzzSeconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" 2>"$work.log" \
-      || { tail -n 60 "$work.log"; exit 1; }
-  else
-    "$fuzzer" -max_total_time="$fuzzSeconds" -rss_limit_mb=2048 "$work" 2>"$work.log" \
-      || { tail -n 60 "$work.log"; exit 1; }
+  [ -d "$seeds" ] || seeds=
+  if ! "$fuzzer" -max_total_time="$fuzzSeconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" $seeds \
+      2>"$work.log"; then
+    echo "== $name failed"
+    tail -n 60 "$work.log"
+    return 1
   fi
   rm -rf "$work" "$work.log"
-done
+}
+export -f fuzzOne
+export fuzzSeconds
+ls build/fuzz/tests/fuzz/*Fuzz | xargs -P "$jobs" -I{} bash -c 'fuzzOne "$1"' _ {}
 
 # Window tests also run against a real X server; without a display one is started for the run.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # The first display number no other server holds, so a run beside another one still starts.
+  display=97
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfbPid=$!
   trap 'kill "$xvfbPid" 2>/dev/null || true' EXIT
-  export DISPLAY=:97
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 fi
 
 ctest --test-dir build/test --output-on-failure -j "$jobs"

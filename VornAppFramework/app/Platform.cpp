@@ -1,5 +1,6 @@
 #include "VornAppFramework/app/Platform.h"
 
+#include "VornAppFramework/app/CommandLine.h"
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/display/DDInterface.h"
 
@@ -197,6 +198,12 @@ std::string Platform::GetFileVersion(const std::string&)
 std::string Platform::GetCommandLine()
 {
     return {};
+}
+
+bool Platform::GetCommandLineArguments(std::vector<std::string>& arguments)
+{
+    arguments = SplitCommandLine(GetCommandLine());
+    return true;
 }
 
 uint32_t Platform::GetCurrentThreadId()

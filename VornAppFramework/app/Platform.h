@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -114,7 +115,12 @@ public:
     // The executable's full path; empty when unknown.
     virtual std::string GetExecutablePath();
     virtual std::string GetFileVersion(const std::string& path);
+    // The process's command line as one text in the desktop's form; empty where the system gives
+    // the arguments only one by one.
     virtual std::string GetCommandLine();
+    // The program's arguments, the program itself first, each exactly as it was given; false when
+    // they cannot be read whole. The default splits GetCommandLine's text (SplitCommandLine).
+    [[nodiscard]] virtual bool GetCommandLineArguments(std::vector<std::string>& arguments);
 
     // The thread operations may be called from any thread.
     virtual uint32_t GetCurrentThreadId();

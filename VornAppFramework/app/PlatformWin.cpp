@@ -2,6 +2,10 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/sound/Bass24Loader.h"
+#include "VornAppFramework/sound/Bass24MusicInterface.h"
+#include "VornAppFramework/sound/Bass24SoundManager.h"
+#include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/cursor/Cursor.h"
@@ -10,9 +14,11 @@
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
 #include "host/time/Time.h"
+#include "host/window/Window.h"
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace Vorn {
 
@@ -80,6 +86,7 @@ PlatformWin::~PlatformWin()
     if (mainWindow != nullptr || display != nullptr)
         DestroyWindow();
     host::SetCursor(nullptr);
+    host::SetDisplayLostHandler(nullptr);
     if (ddrawModule != nullptr)
         host::FreeModule(ddrawModule);
 }
@@ -175,7 +182,20 @@ void PlatformWin::StartUpdateTimer()
 void PlatformWin::AttachSoundWindow()
 {
     if (app->soundManager != nullptr)
-        app->soundManager->SetWindow(mainWindow.get(), app->windowed);
+        app->soundManager->SetCooperativeWindow(mainWindow.get(), app->windowed);
+}
+
+MusicInterface* PlatformWin::CreateMusicInterface()
+{
+    auto music = std::make_unique<Bass24MusicInterface>();
+    if (!IsBass24Initialized())
+        return new MusicInterface();
+    return music.release();
+}
+
+SoundManager* PlatformWin::CreateSoundManager()
+{
+    return new Bass24SoundManager();
 }
 
 bool PlatformWin::PumpMessages()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -71,7 +72,9 @@ public:
     std::string GetExecutablePath() override;
     // The build's version string for the program's own executable; empty for any other file.
     std::string GetFileVersion(const std::string& path) override;
-    std::string GetCommandLine() override;
+    // The arguments as the system handed them over: one text could not carry every argument back
+    // (a double quote inside one has no form in it).
+    bool GetCommandLineArguments(std::vector<std::string>& arguments) override;
     int32_t GetMemoryUsage() override;
     int32_t GetCPUCount() override;
     uint32_t GetCurrentThreadId() override;
@@ -94,6 +97,11 @@ public:
     void AttachSoundWindow() override;
     bool PumpMessages() override;
     void ApplyPendingResize() override;
+
+    // Sound: the BASS 2.4 pair, the only back end of this platform. Without an output device the
+    // music interface is the silent one too.
+    MusicInterface* CreateMusicInterface() override;
+    SoundManager* CreateSoundManager() override;
 
     // Display mode, 3D choice and video statistics.
     int32_t InitDisplay(bool createWindow) override;

@@ -194,7 +194,7 @@ std::string PlatformWin::VideoStatsText()
     text += "\r\n";
     text += Format("Total Image Mem: %s KB\r\n", Thousands(imageMemory / 1024));
     text += "Num Images: " + std::to_string(imageCount) + "\r\n";
-    const int32_t soundCount = app->soundManager != nullptr ? app->soundManager->GetLoadedCount() : 0;
+    const int32_t soundCount = app->soundManager != nullptr ? app->soundManager->GetNumSounds() : 0;
     text += "Num Sounds: " + std::to_string(soundCount) + "\r\n";
     text += "Video Memory: " + Thousands((static_cast<int64_t>(totalVideo) - freeVideo) / 1024) + "/"
         + Thousands(static_cast<int64_t>(totalVideo) / 1024) + " KB\r\n";

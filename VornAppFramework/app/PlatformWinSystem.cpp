@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/bass24/Bass24.h"
 #include "host/ddraw/DDraw.h"
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
@@ -13,6 +14,7 @@
 #include "host/process/Process.h"
 #include "host/thread/Thread.h"
 #include "host/time/Time.h"
+#include "host/window/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,15 +35,12 @@ constexpr const char* BuildVersion = "1.0.0.0";
 
 constexpr const char* VideoDownloadPage = "https://www.libsdl.org/";
 
-bool NeedsQuotes(const std::string& argument)
-{
-    return argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-}
-
 } // namespace
 
 void PlatformWin::Init()
 {
+    // The audio library is the host layer's, loaded by its file name like the one it stands in for.
+    host::RegisterBass24Module();
     // SDL's video stands in for the DirectX libraries: without it there is no window to show.
     host::RegisterDDrawModule();
     pump = std::make_unique<host::MessagePump>();
@@ -54,6 +53,8 @@ void PlatformWin::Init()
         app->DoExit(1);
     }
     ddrawModule = host::LoadModule("ddraw.dll");
+    // Without the display nothing more can be shown, but the settings and saves still can be kept.
+    host::SetDisplayLostHandler([application = app] { application->SaveBeforeExit(); });
     app->instanceMessage = static_cast<int32_t>(host::RegisterWindowMessage("Notify" + app->productName));
 
     const std::string company = app->fullCompanyName.empty() ? app->companyName : app->fullCompanyName;
@@ -81,8 +82,6 @@ void PlatformWin::InitAppDataFolder()
         folder = AddTrailingSlash(folder + app->dataSubfolder);
     SetAppDataFolder(folder);
     static_cast<void>(MakeFolderTree(folder));
-    if (!host::IsAbsolutePath(app->demoFileName))
-        app->demoFileName = GetAppDataFolder() + app->demoFileName;
 }
 
 bool PlatformWin::IsAnotherInstanceRunning()
@@ -150,22 +149,9 @@ std::string PlatformWin::GetFileVersion(const std::string& path)
     return BuildVersion;
 }
 
-std::string PlatformWin::GetCommandLine()
+bool PlatformWin::GetCommandLineArguments(std::vector<std::string>& arguments)
 {
-    // The arguments joined by blanks, the program and every argument holding a blank in quotes,
-    // as the system's command line of the desktop this program came from reads.
-    std::string line;
-    bool first = true;
-    for (const std::string& argument : host::CommandLineArguments()) {
-        if (!first)
-            line += ' ';
-        if (first || NeedsQuotes(argument))
-            line += '"' + argument + '"';
-        else
-            line += argument;
-        first = false;
-    }
-    return line;
+    return host::CommandLineArguments(arguments);
 }
 
 int32_t PlatformWin::GetMemoryUsage()

@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -8,10 +9,10 @@
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/resources/ImageLib.h"
-#include "VornAppFramework/resources/UserDataMgr.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundInstance.h"
 #include "VornAppFramework/sound/SoundManager.h"
+#include "VornAppFramework/userdata/UserDataMgr.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
@@ -64,11 +65,14 @@ VornAppBase::VornAppBase()
     // The platform, the user-data store and the loaders reach the application through gVornApp
     // while this constructor still runs; images, fonts and section parsers through the interfaces
     // installed with it.
-    platform = std::make_unique<Platform>(this);
+    if (constructDesktopPlatform)
+        platform = std::make_unique<PlatformWin>(this);
+    else
+        platform = std::make_unique<Platform>(this);
     gVornApp = this;
     SetDefaultImageRegistry(this);
     SetRetryPrompt(this);
-    userData = std::make_unique<UserDataMgr>();
+    userData = std::make_unique<UserDataMgr>(this);
     ImageLib::InstallLoaders();
     TriFillInitTable();
     // The additive fillers saturate through the application's table.
@@ -412,6 +416,11 @@ void VornAppBase::SharedImageReleased()
 const uint8_t* VornAppBase::SaturationTable() const
 {
     return add8.data();
+}
+
+void VornAppBase::ImageReloaded()
+{
+    ResetUpdateTimer(false);
 }
 
 void VornAppBase::AddMemoryImage(MemoryImage* image)

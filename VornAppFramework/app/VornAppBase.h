@@ -173,7 +173,14 @@ public:
     virtual std::string GetCrashInfo(const std::string& text);
     virtual void CrashReportHook(std::map<std::string, std::string>& formFields);
     virtual void Shutdown();
+    // The settings (WriteToRegistry, once they were read) and the players' data, as shut-down
+    // writes them. Also the last act when the display is lost and the process must end at once.
+    void SaveBeforeExit();
+    // Every argument the platform gives after the program itself is one option, "key=value" or
+    // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
+    // is reported and ends the program with code 1.
     virtual void ParseCommandLine();
+    // The same for the arguments of a text in the desktop's form (SplitCommandArguments).
     virtual void ParseCommandLineArgs(const std::string& text);
     virtual void HandleCommandOption(const std::string& key, const std::string& value);
     virtual void HandleInstanceMessage(int64_t param, int64_t extra);
@@ -265,6 +272,10 @@ public:
     // the calling thread, destroys the application and returns 0. Error exits end the process
     // earlier, with their own code.
     static int RunProgram(std::unique_ptr<VornAppBase> (*makeApp)());
+    // True only while RunProgram's makeApp runs: the constructor then makes the desktop platform,
+    // so the executable's path, the program folder and the version are known from the start (a
+    // subclass's constructor may use them). Otherwise it makes the headless stand-in.
+    inline static bool constructDesktopPlatform = false;
     // Starts the loading thread once per run; it runs LoadingThreadProc, then raises
     // loadingThreadDone. When the platform gives no thread, the hook runs here on the calling
     // thread instead, so loading still completes.
@@ -351,6 +362,9 @@ public:
     void WriteDemoHeader();
     // The folder that holds every demo: "demos/" in the user data folder.
     std::string GetDemoFolder();
+    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder;
+    // empty when there is no user data folder for it.
+    std::string GetDemoFilePath();
     // Appends a record header, with fillers for gaps of more than 15 updates.
     void WriteDemoTimingBlock(int32_t type, bool shortForm);
     // Reads the next record header into demoShortForm, demoNextType and lastDemoUpdate; false at
@@ -633,6 +647,8 @@ private:
     // The image registry's side of the shared image table and of additive drawing.
     void SharedImageReleased() override;
     const uint8_t* SaturationTable() const override;
+    // ResetUpdateTimer(false): the load time is not lag for the main loop to catch up.
+    void ImageReloaded() override;
     // The retry prompt's exit: DoExit.
     [[noreturn]] void ExitProgram(int exitCode) override;
 };

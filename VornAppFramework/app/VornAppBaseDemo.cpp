@@ -152,6 +152,14 @@ std::string VornAppBase::GetDemoFolder()
     return AddTrailingSlash(folder) + "demos/";
 }
 
+std::string VornAppBase::GetDemoFilePath()
+{
+    if (host::IsAbsolutePath(demoFileName))
+        return demoFileName;
+    const std::string folder = GetDemoFolder();
+    return folder.empty() ? std::string() : folder + demoFileName;
+}
+
 void VornAppBase::WriteDemoTimingBlock(int32_t type, bool shortForm)
 {
     if (!recordingDemo)
@@ -564,20 +572,18 @@ void VornAppBase::WriteDemoFile()
     bytes.insert(bytes.end(), markers.GetDataPtr(), markers.GetDataPtr() + markers.GetDataLen());
     AppendU32(bytes, static_cast<uint32_t>(updateCount));
     bytes.insert(bytes.end(), demoBuffer.GetDataPtr(), demoBuffer.GetDataPtr() + demoBuffer.GetDataLen());
-    const std::string folder = GetDemoFolder();
-    const std::string path = folder + GetFileName(demoFileName);
+    const std::string path = GetDemoFilePath();
     // The recording is the only copy of the run; losing it silently would hide the failure.
-    if (folder.empty() || !WriteBytesToDiskFile(path, bytes.data(), bytes.size()))
-        std::fprintf(stderr, "Could not write the demo file %s\n", path.c_str());
+    if (path.empty() || !WriteBytesToDiskFile(path, bytes.data(), bytes.size()))
+        std::fprintf(stderr, "Could not write the demo file %s\n", (path.empty() ? demoFileName : path).c_str());
 }
 
 bool VornAppBase::OpenDemo(std::string& error)
 {
-    const std::string folder = GetDemoFolder();
-    const std::string path = folder + GetFileName(demoFileName);
+    const std::string path = GetDemoFilePath();
     std::string contents;
-    if (folder.empty() || host::ReadWholeFile(path, contents, MaxDemoFileSize) != host::ReadStatus::Read) {
-        error = "Demo file not found: " + path;
+    if (path.empty() || host::ReadWholeFile(path, contents, MaxDemoFileSize) != host::ReadStatus::Read) {
+        error = "Demo file not found: " + (path.empty() ? demoFileName : path);
         return false;
     }
     const std::string invalid = "Invalid demo file.";

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace Vorn {
 
@@ -22,35 +21,6 @@ std::unique_ptr<MemoryImage> NewDisplayImage(VornAppBase& app)
     if (DDImage* image = app.CreateDisplayImage())
         return std::unique_ptr<MemoryImage>(image);
     return std::make_unique<MemoryImage>(&app);
-}
-
-std::string FileNamePart(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Moves the decoded picture into the image: its index form or its 32-bit pixels, its names and
-// its logical size. A picture of no size (a failed header) leaves the image empty.
-void TakeLibImage(MemoryImage& image, ImageLib::Image& picture)
-{
-    if (picture.width <= 0 || picture.height <= 0)
-        return;
-    const auto count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    if (picture.indices != nullptr && picture.palette != nullptr) {
-        std::vector<uint8_t> indices(picture.indices, picture.indices + count);
-        std::vector<uint32_t> palette(picture.palette, picture.palette + 256);
-        image.SetPaletteData(std::move(indices), picture.width, picture.height, std::move(palette));
-    } else if (const uint32_t* pixels = picture.GetBits(); pixels != nullptr) {
-        image.SetBits(std::vector<uint32_t>(pixels, pixels + count), picture.width, picture.height);
-    } else {
-        // Only the size was read: the pixels come from the load request when they are first needed.
-        image.Create(picture.width, picture.height);
-    }
-    image.filePath = FileNamePart(picture.fileName);
-    image.alphaFilePath = FileNamePart(picture.alphaFileName);
-    if (picture.sourceWidth != 0 && picture.sourceHeight != 0)
-        image.SetLogicalSize(picture.sourceWidth, picture.sourceHeight);
 }
 
 } // namespace
@@ -80,9 +50,7 @@ MemoryImage* VornAppBase::GetImage(ImageLoadRequest& request, bool commit, bool 
 
     std::unique_ptr<MemoryImage> image = NewDisplayImage(*this);
     image->requestedPath = request.path;
-    TakeLibImage(*image, *picture);
-    // Stored after the pixels, whose arrival would drop it again.
-    image->loadRequest = std::make_shared<const ImageLoadRequest>(request);
+    image->SetFromLibImage(*picture, &request);
     if (commit)
         image->CommitBits();
     return image.release();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace Vorn {
 
@@ -346,9 +347,10 @@ void VornAppBase::SetMinimizedPause(bool pause)
     if (pause == minimizedPause)
         return;
     minimizedPause = pause;
+    // Its own pause flag, so that music a mute paused stays paused when the window comes back.
     if (pause) {
         if (musicInterface != nullptr)
-            musicInterface->PauseAllMusic();
+            musicInterface->SetPaused(true);
         if (soundManager != nullptr)
             soundManager->SetPaused(true);
         return;
@@ -357,13 +359,16 @@ void VornAppBase::SetMinimizedPause(bool pause)
     if (suspended)
         return;
     if (musicInterface != nullptr)
-        musicInterface->ResumeAllMusic();
+        musicInterface->SetPaused(false);
     if (soundManager != nullptr)
         soundManager->SetPaused(false);
 }
 
 void VornAppBase::Mute(bool automatic)
 {
+    // The count may come from the stored settings at any size; it must not wrap.
+    if (muteCount == std::numeric_limits<int32_t>::max())
+        return;
     ++muteCount;
     if (automatic)
         ++autoMuteCount;

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/MusicInterface.h"
@@ -164,6 +165,24 @@ bool DrawWidgets(VornAppBase& app)
     // Images drawn from in this frame record it as their last-drawn frame.
     CurrentDrawFrame = app.updateCount;
     return app.widgetManager->DrawScreen();
+}
+
+// The custom cursor image of the current kind, centred on the widget manager's mouse position,
+// over the frame just drawn; nothing while the mouse is outside the window or the kind has no
+// image.
+void DrawCustomCursor(VornAppBase& app)
+{
+    WidgetManager& manager = *app.widgetManager;
+    if (!app.mouseIn || manager.screenImage == nullptr || app.cursorKind < 0 ||
+        app.cursorKind >= static_cast<int32_t>(app.cursorImages.size()))
+        return;
+    Image* image = app.cursorImages[static_cast<size_t>(app.cursorKind)];
+    if (image == nullptr)
+        return;
+    Graphics g(manager.screenImage);
+    // Logical coordinates land on the screen image as the widgets' do.
+    g.Translate(-manager.mouseDestRect.x, -manager.mouseDestRect.y);
+    g.DrawImage(image, manager.lastMouseX - image->GetWidth() / 2, manager.lastMouseY - image->GetHeight() / 2);
 }
 
 } // namespace
@@ -391,10 +410,11 @@ bool VornAppBase::Redraw(bool full)
     }
     redrawSkipped = false;
 
-    // TODO: draw the debug overlay images, and the custom cursor image centred on the mouse,
-    // once images can be drawn.
-    if (drawCursor)
+    // TODO: draw the debug overlay images once the overlays exist.
+    if (drawCursor) {
+        DrawCustomCursor(*this);
         cursorDirty = false;
+    }
 
     if (waitForVSync && isPhysWindowed && softVSync && display != nullptr) {
         const uint32_t sinceLastMs = host::TickCountMs() - lastPresentTime;

@@ -1,7 +1,6 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/resources/Buffer.h"
-#include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/MD5.h"
 #include "VornAppFramework/resources/PropertiesParser.h"
 
@@ -30,8 +29,9 @@ bool VornAppBase::LoadProperties(const std::string& fileName, bool required, boo
 
 bool VornAppBase::CheckSignature(const Buffer& data, const std::string& fileName)
 {
+    // Through the demo like the file itself, so that a played demo checks the bytes it recorded.
     Buffer signature;
-    if (!ReadFileToBuffer(fileName + ".sig", signature))
+    if (!ReadBufferFromFile(fileName + ".sig", signature, false))
         return false;
     // Empty data is signed like any other: an empty file beside an empty ".sig" would otherwise
     // pass as signed.

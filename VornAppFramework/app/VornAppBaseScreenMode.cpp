@@ -6,6 +6,9 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Vorn {
 
@@ -20,6 +23,21 @@ void DisplayFailurePopup(VornAppBase& app, int result)
         detail += app.display->errorText;
     text.Append(detail);
     app.Popup(text, true);
+}
+
+// A scaled size as an int32: a float outside the int32 range, or NaN (a logical size of 0 gives an
+// aspect of 0 or infinity), has no defined conversion, so it is clamped, NaN to 0.
+int32_t SaturatingInt(float value)
+{
+    // 2^31 is exact in a float; INT32_MAX is not, it rounds up to 2^31.
+    constexpr float Limit = 2147483648.0f;
+    if (std::isnan(value))
+        return 0;
+    if (value >= Limit)
+        return std::numeric_limits<int32_t>::max();
+    if (value < -Limit)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -37,8 +55,10 @@ int VornAppBase::SetDisplayMode(int mode)
         logicalScaleX = static_cast<float>(width) / static_cast<float>(inEffectWidth);
         logicalScaleY = static_cast<float>(height) / static_cast<float>(inEffectHeight);
     }
-    // TODO: give the widget manager the input rectangles (0, 0, width, height) and the display's
-    // presentation rectangle once it maps input; it passes coordinates through unchanged so far.
+    // Window coordinates map onto the logical area through the part of the window the frame is
+    // shown in; a platform that made no display keeps them one to one.
+    const Rect logicalRect(0, 0, width, height);
+    widgetManager->SetInputRects(logicalRect, display != nullptr ? display->GetPresentationRect() : logicalRect);
     return DisplayResultOk;
 }
 
@@ -180,17 +200,17 @@ void VornAppBase::ClampPreferredSize()
     int areaHeight = 0;
     GetDesktopSize(areaWidth, areaHeight);
     const float aspect = static_cast<float>(inEffectWidth) / static_cast<float>(inEffectHeight);
-    if (keepAspect)
-        preferredWidth = static_cast<int32_t>(static_cast<float>(preferredHeight) * aspect);
-    if (preferredHeight >= areaHeight) {
+    // The stored height is cut to the work area before the aspect scales it, so a stored value as
+    // large as 2147483647 never reaches the product; the width then follows the height in both
+    // cases, as the cut height's width would.
+    if (preferredHeight >= areaHeight)
         preferredHeight = areaHeight;
-        if (keepAspect)
-            preferredWidth = static_cast<int32_t>(static_cast<float>(areaHeight) * aspect);
-    }
+    if (keepAspect)
+        preferredWidth = SaturatingInt(static_cast<float>(preferredHeight) * aspect);
     if (preferredWidth >= areaWidth) {
         preferredWidth = areaWidth;
         if (keepAspect)
-            preferredHeight = static_cast<int32_t>(static_cast<float>(areaWidth) / aspect);
+            preferredHeight = SaturatingInt(static_cast<float>(areaWidth) / aspect);
     }
     windowWidth = preferredWidth;
     windowHeight = preferredHeight;

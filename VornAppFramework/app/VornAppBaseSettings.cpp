@@ -1,7 +1,9 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/CommandLine.h"
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
+#include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/Paths.h"
 
@@ -53,11 +55,6 @@ double VolumeFromStored(int32_t stored)
     return std::clamp(stored / 100.0, 0.0, 1.0);
 }
 
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t';
-}
-
 // Leading decimal digits after an optional sign, as the command line has always read numbers;
 // no digits give 0, and values beyond 32 bits saturate instead of wrapping.
 int32_t LeadingDecimal(const std::string& text)
@@ -75,20 +72,23 @@ int32_t LeadingDecimal(const std::string& text)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// One argument is one option: the key up to the first "=", the value after it (later "=" signs
+// belong to the value). An argument without a key, such as "" or "=x", is no option.
+void HandleCommandArgument(VornAppBase& app, const std::string& argument)
+{
+    const size_t equals = argument.find('=');
+    if (argument.empty() || equals == 0)
+        return;
+    if (equals == std::string::npos)
+        app.HandleCommandOption(argument, std::string());
+    else
+        app.HandleCommandOption(argument.substr(0, equals), argument.substr(equals + 1));
+}
+
 // A numbered demo choice: the option's number less one, never below 0.
 int32_t DemoNumber(const std::string& value)
 {
     return static_cast<int32_t>(std::max<int64_t>(int64_t { LeadingDecimal(value) } - 1, 0));
-}
-
-// A drive path ("C:..."), a path whose third character is a backslash, or a rooted path ("/..."
-// or "\...", the host's own absolute form) is taken as it is; anything else is relative to the
-// program folder.
-bool IsAbsolutePath(const std::string& path)
-{
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
-        return true;
-    return path.size() >= 2 && (path[1] == ':' || (path.size() >= 3 && path[2] == '\\'));
 }
 
 // Record types of the demo stream for registry results.
@@ -276,8 +276,9 @@ void VornAppBase::ReadFromRegistry()
         musicVolume = VolumeFromStored(number);
     if (RegistryReadInteger("SfxVolume", number))
         sfxVolume = VolumeFromStored(number);
+    // A negative count would count as unmuted while Unmute could never bring it back to 0.
     if (storeMuted && RegistryReadInteger("Muted", number))
-        muteCount = number;
+        muteCount = std::max(number, 0);
     if (RegistryReadInteger("ScreenMode", number))
         windowed = number == 0;
     if (RegistryReadBoolean("WSStretch", flag))
@@ -317,49 +318,22 @@ void VornAppBase::WriteToRegistry()
 
 void VornAppBase::ParseCommandLine()
 {
-    const std::string text = platform->GetCommandLine();
-    // A quoted program path ends at its closing quote (without one there are no arguments), an
-    // unquoted one at the first blank; the arguments follow the first blank after it.
-    size_t nameEnd = 0;
-    if (!text.empty() && text[0] == '"')
-        nameEnd = text.find('"', 1);
-    if (nameEnd != std::string::npos) {
-        if (const size_t blank = text.find_first_of(" \t", nameEnd); blank != std::string::npos)
-            ParseCommandLineArgs(text.substr(blank + 1));
+    std::vector<std::string> arguments;
+    // Starting with only some of the options the player gave would be a silent surprise.
+    if (!platform->GetCommandLineArguments(arguments)) {
+        Popup(DualString("The command line could not be read whole."), false);
+        DoExit(1);
     }
+    // The first argument is the program itself.
+    for (size_t i = 1; i < arguments.size(); ++i)
+        HandleCommandArgument(*this, arguments[i]);
     cmdLineParsed = true;
 }
 
 void VornAppBase::ParseCommandLineArgs(const std::string& text)
 {
-    std::string key;
-    std::string value;
-    bool afterEquals = false;
-    bool inQuotes = false;
-    // Every end of an option starts the next one afresh, even when nothing was handed on: a stray
-    // "=" must not swallow the options after it.
-    const auto endOption = [&]() {
-        if (!key.empty())
-            HandleCommandOption(key, value);
-        key.clear();
-        value.clear();
-        afterEquals = false;
-    };
-
-    for (const char ch : text) {
-        if (ch == '"') {
-            inQuotes = !inQuotes;
-            if (!inQuotes)
-                endOption();
-        } else if (IsBlank(ch) && !inQuotes) {
-            endOption();
-        } else if (ch == '=' && !afterEquals) {
-            afterEquals = true;
-        } else {
-            (afterEquals ? value : key) += ch;
-        }
-    }
-    endOption();
+    for (const std::string& argument : SplitCommandArguments(text))
+        HandleCommandArgument(*this, argument);
 }
 
 void VornAppBase::HandleCommandOption(const std::string& key, const std::string& value)
@@ -379,7 +353,8 @@ void VornAppBase::HandleCommandOption(const std::string& key, const std::string&
         playingDemo = false;
         recordNum = DemoNumber(value);
     } else if (key == "-demofile") {
-        demoFileName = IsAbsolutePath(value) ? value : ProgramFolder + value;
+        // Kept as given: where it lies is decided when the demo is opened (GetDemoFilePath).
+        demoFileName = value;
     } else if (key == "-crash") {
         // TODO: run the crash handler as for an unhandled fault once it exists; until then this
         // developer switch is accepted and does nothing.

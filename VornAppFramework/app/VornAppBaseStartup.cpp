@@ -1,29 +1,33 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
-#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/PakInterface.h"
-#include "VornAppFramework/resources/UserDataMgr.h"
+#include "VornAppFramework/resources/WinPak.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
+#include "VornAppFramework/userdata/UserDataMgr.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/time/Time.h"
 
 #include <cstdlib>
-#include <typeinfo>
 
 namespace Vorn {
 
 namespace {
+
+// The framework's own archive, in the working folder.
+constexpr const char* MainPakName = "main.pak";
 
 // Thread priorities as the platform takes them.
 constexpr int32_t NormalPriority = 0;
@@ -71,7 +75,7 @@ void AskToKeepHardwareAcceleration(VornAppBase& app)
 }
 
 // Chooses the demo file and, when playing, opens it; a demo that cannot be played ends the
-// program after saying why.
+// program as an error after saying why.
 void SetupDemo(VornAppBase& app)
 {
     if (app.recordingDemo) {
@@ -88,7 +92,7 @@ void SetupDemo(VornAppBase& app)
     std::string error;
     if (!app.OpenDemo(error)) {
         app.Popup(DualString(error), false);
-        app.DoExit(0);
+        app.DoExit(1);
     }
 }
 
@@ -106,17 +110,26 @@ void ReadDemoDisplayHeader(VornAppBase& app)
     app.refreshRate = app.demoBuffer.ReadByte();
 }
 
+// Cleared again however makeApp leaves.
+struct DesktopPlatformScope {
+    DesktopPlatformScope() { VornAppBase::constructDesktopPlatform = true; }
+    ~DesktopPlatformScope() { VornAppBase::constructDesktopPlatform = false; }
+    DesktopPlatformScope(const DesktopPlatformScope&) = delete;
+    DesktopPlatformScope& operator=(const DesktopPlatformScope&) = delete;
+};
+
 } // namespace
 
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
     // TODO: clear the display layer's start flag once the display back end has one.
-    std::unique_ptr<VornAppBase> app = makeApp();
-    // The real window and message pump replace the headless platform the constructor made; a
-    // platform that makeApp installed (a test double) stays.
-    const Platform& current = *app->platform;
-    if (typeid(current) == typeid(Platform))
-        app->platform = std::make_unique<PlatformWin>(app.get());
+    // The real window and message pump from the constructor on; a platform that makeApp
+    // installs afterwards (a test double) stays.
+    std::unique_ptr<VornAppBase> app;
+    {
+        DesktopPlatformScope desktop;
+        app = makeApp();
+    }
     app->InitApp();
     app->Start();
     app->Shutdown();
@@ -147,10 +160,12 @@ void VornAppBase::InitApp()
     SetupDemo(*this);
     ReadFromRegistry();
     ClampPreferredSize();
-    // TODO: load the user-data store once it has a file; it holds nothing yet.
+    userData->Load();
     std::srand(host::TickCountMs());
     PreDisplayHook();
-    // TODO: give the widget manager its input rectangles once it maps input; it uses none yet.
+    // Until a display gives its own presentation rectangle, window and logical coordinates agree.
+    const Rect logicalRect(0, 0, width, height);
+    widgetManager->SetInputRects(logicalRect, logicalRect);
     MakeWindow();
     ReadDemoDisplayHeader(*this);
     InitSound();
@@ -205,11 +220,17 @@ void VornAppBase::Shutdown()
 
     PreTerminate();
     Cleanup();
-    if (registryRead)
-        WriteToRegistry();
-    // TODO: save the user-data store once it has a file; it holds nothing yet.
+    SaveBeforeExit();
     platform->AfterCleanup();
     ImageLib::FreeExtraLibrary();
+}
+
+void VornAppBase::SaveBeforeExit()
+{
+    if (registryRead)
+        WriteToRegistry();
+    // A failed save has said so on standard error; the previous index stays on the disk.
+    static_cast<void>(userData->Save());
 }
 
 VornAppBase::~VornAppBase()
@@ -347,10 +368,23 @@ void VornAppBase::LoadResourceManifest()
         ShowResourceError(true);
 }
 
-// TODO: open "main.pak" through a program-wide WinPak owned by the application. The game
-// installs its own pak in its override and no data set ships a "main.pak", so until then the
-// base leaves files to the disk.
-void VornAppBase::OpenPak() {}
+void VornAppBase::OpenPak()
+{
+    // A pak installed before (the game's own, or a test's) stays the program's pak.
+    if (GetPakInterface() != nullptr)
+        return;
+    // Without the archive the data are loose files in the working folder, read from the disk.
+    host::FileStatus status;
+    if (!host::GetFileStatus(MainPakName, status))
+        return;
+    auto pak = std::make_unique<WinPak>();
+    // Carrying on would turn every data file into a puzzling "not found" later.
+    if (!pak->AddPakFile(MainPakName)) {
+        Popup(DualString(std::string(MainPakName) + " is not a readable archive"), true);
+        return;
+    }
+    SetPakInterface(std::move(pak));
+}
 
 void VornAppBase::SwitchToOtherInstance()
 {

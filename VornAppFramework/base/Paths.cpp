@@ -288,9 +288,9 @@ bool MakeFolderTree(const std::string& path)
     for (size_t i = 0; i < folder.size(); ++i) {
         // Parents that exist already (or are the root) fail here, which is fine.
         if (IsSeparator(folder[i]))
-            static_cast<void>(host::CreateFolder(folder.substr(0, i)));
+            static_cast<void>(host::CreateFolder(folder.substr(0, i), host::FileAccess::OwnerOnly));
     }
-    return host::CreateFolder(folder);
+    return host::CreateFolder(folder, host::FileAccess::OwnerOnly);
 }
 
 bool FindFileExists(const std::string& path)

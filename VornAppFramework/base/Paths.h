@@ -68,7 +68,8 @@ std::string ResolvePathFrom(const std::string& relativePath, const std::string& 
                                    std::string& error);
 
 // Creates every folder along the path; true only when the last one was created by this call (an
-// existing folder gives false).
+// existing folder gives false). The folders it makes hold user data (players, demos, caches,
+// screenshots): they are the user's alone, mode 0700. Folders that exist keep their mode.
 bool MakeFolderTree(const std::string& path);
 // True when the path, or something matching the wildcard pattern ("*", "?"), exists on the disk.
 bool FindFileExists(const std::string& path);

@@ -1,12 +1,14 @@
 #include "VornAppFramework/display/NativeImage.h"
 
 #include "VornAppFramework/display/NativeImageFillKernels.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace Vorn {
@@ -78,13 +80,14 @@ private:
     std::array<uint32_t, 3> added {};
 };
 
-// Bresenham over the double endpoints: the major axis steps by whole pixels from the end with
-// the smaller major coordinate, and emit(x, y) receives every pixel. The walk stops where
-// rounding drift would take it out of the box the endpoints span, and past the grid's far edge,
-// beyond which nothing more can land.
+// Bresenham over the double endpoints, cut to the grid's margin first: the major axis steps by
+// whole pixels from the end with the smaller major coordinate, and emit(x, y) receives every
+// pixel. The walk stops where rounding drift would take it out of the box the endpoints span.
 template <typename Emit>
 void WalkLine(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Emit&& emit)
 {
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, gridWidth, gridHeight))
+        return;
     const bool xMajor = std::abs(x2 - x1) > std::abs(y2 - y1);
     double major1 = xMajor ? x1 : y1;
     double minor1 = xMajor ? y1 : x1;
@@ -108,8 +111,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int64_t gridWidth, int
     int64_t minor = TruncClamped(minor1);
     const auto plot = [&]() { xMajor ? emit(major, minor) : emit(minor, major); };
     plot();
-    const int64_t majorLimit = xMajor ? gridWidth : gridHeight;
-    for (++major; static_cast<double>(major) <= major2 && major < majorLimit; ++major) {
+    for (++major; static_cast<double>(major) <= major2; ++major) {
         if (error < 1) {
             error += inc1;
         } else {
@@ -390,7 +392,13 @@ void NativeImage::NormalDrawLineAA(double x1, double y1, double x2, double y2, c
     DrawLocked(*this, [&](const SurfaceLayout& layout) {
         const WeightedColor blend(layout, ColorChannels(color));
         VisitLockedSurface(*this, layout, [&](const auto& view) {
-            WalkLineAA(x1, y1, x2, y2, view.Width(), view.Height(), [&](int64_t x, int64_t y, uint32_t weight) {
+            double fromX = x1;
+            double fromY = y1;
+            double toX = x2;
+            double toY = y2;
+            if (!ClipLineToGridMargin(fromX, fromY, toX, toY, view.Width(), view.Height()))
+                return;
+            WalkLineAA(fromX, fromY, toX, toY, [&](int64_t x, int64_t y, uint32_t weight) {
                 if (view.Contains(x, y))
                     view.Set(x, y, blend(view.Get(x, y), weight));
             });

@@ -205,4 +205,16 @@ private:
     bool renderToTexture = false;
 };
 
+// Clips the segment to the pixels of rect: a coordinate below the rect's first column or row
+// moves onto it, one at or past the end onto its last. False when nothing is left. The endpoints
+// may come back swapped.
+bool ClipLineToRect(const Rect& rect, double& x1, double& y1, double& x2, double& y2);
+
+// Cuts the segment to the grid widened by two pixels on each side, keeping its direction; false
+// when nothing of it is left. The walks then take at most a few steps more than the grid is
+// wide or high, however far away an end lies. Within the margin a line is walked as given:
+// truncation toward zero puts coordinates above -1 on the grid, and an anti-aliased step's
+// partner pixel lies one beyond its own.
+bool ClipLineToGridMargin(double& x1, double& y1, double& x2, double& y2, int64_t gridWidth, int64_t gridHeight);
+
 } // namespace Vorn

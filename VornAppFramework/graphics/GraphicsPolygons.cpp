@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -442,17 +444,50 @@ void Graphics::FillPolygonAt(const Point* points, int count, float tx, float ty,
                                              map.originX, map.originY, map.width, map.height);
 }
 
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+bool ClipLineToRect(const Rect& rect, double& x1, double& y1, double& x2, double& y2)
 {
-    const double left = clipRect.x;
-    const double right = static_cast<double>(clipRect.x) + clipRect.width - 1;
-    const double rightLimit = static_cast<double>(clipRect.x) + clipRect.width;
-    const double top = clipRect.y;
-    const double bottom = static_cast<double>(clipRect.y) + clipRect.height - 1;
-    const double bottomLimit = static_cast<double>(clipRect.y) + clipRect.height;
+    const double left = rect.x;
+    const double right = static_cast<double>(rect.x) + rect.width - 1;
+    const double rightLimit = static_cast<double>(rect.x) + rect.width;
+    const double top = rect.y;
+    const double bottom = static_cast<double>(rect.y) + rect.height - 1;
+    const double bottomLimit = static_cast<double>(rect.y) + rect.height;
 
     return ClipLineAxis(x1, y1, x2, y2, left, right, rightLimit) &&
            ClipLineAxis(y1, x1, y2, x2, top, bottom, bottomLimit);
+}
+
+bool ClipLineToGridMargin(double& x1, double& y1, double& x2, double& y2, int64_t gridWidth, int64_t gridHeight)
+{
+    constexpr int64_t Margin = 2;
+    // A grid's sides are int32; with the margin they must still fit a Rect.
+    constexpr int64_t MaxSide = std::numeric_limits<int32_t>::max() - 2 * Margin;
+    if (gridWidth <= 0 || gridHeight <= 0 || gridWidth > MaxSide || gridHeight > MaxSide)
+        return false;
+    const Rect box(-Margin, -Margin, static_cast<int32_t>(gridWidth + 2 * Margin),
+                   static_cast<int32_t>(gridHeight + 2 * Margin));
+    double cx1 = x1;
+    double cy1 = y1;
+    double cx2 = x2;
+    double cy2 = y2;
+    if (!ClipLineToRect(box, cx1, cy1, cx2, cy2) || !(std::isfinite(cx1) && std::isfinite(cy1) && std::isfinite(cx2) && std::isfinite(cy2)))
+        return false;
+    // The clip may hand the ends back swapped; the anti-aliased walk starts from the first.
+    const auto opposite = [](double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); };
+    if (opposite(cx2 - cx1, x2 - x1) || opposite(cy2 - cy1, y2 - y1)) {
+        std::swap(cx1, cx2);
+        std::swap(cy1, cy2);
+    }
+    x1 = cx1;
+    y1 = cy1;
+    x2 = cx2;
+    y2 = cy2;
+    return true;
+}
+
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+{
+    return ClipLineToRect(clipRect, x1, y1, x2, y2);
 }
 
 Rect Graphics::TransformRectBounds(const Rect& rect) const

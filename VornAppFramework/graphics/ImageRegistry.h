@@ -28,6 +28,9 @@ public:
     // The last handle of a shared image went; its entry waits for the next clean-up pass. May be
     // called from any thread.
     virtual void SharedImageReleased() = 0;
+    // An image loaded its pixels again from its request; the time that took is not lag for the
+    // program to catch up.
+    virtual void ImageReloaded() = 0;
     // 512 entries, entry i normally min(i, 255): the saturated sum of two channels. Lives as long
     // as the registry.
     virtual const uint8_t* SaturationTable() const = 0;

@@ -1,7 +1,10 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/ImageRegistry.h"
+#include "VornAppFramework/resources/ImageLib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -471,18 +474,62 @@ void MemoryImage::SetSharedTextureGroup(int group)
     sharedTextureGroup = group;
 }
 
+void MemoryImage::SetFromLibImage(ImageLib::Image& libImage, const ImageLoadRequest* request)
+{
+    if (libImage.width <= 0 || libImage.height <= 0)
+        return;
+    const int pictureWidth = libImage.width;
+    const int pictureHeight = libImage.height;
+    const auto count = static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight);
+    if (libImage.indices != nullptr && libImage.palette != nullptr) {
+        SetPaletteData(std::vector<uint8_t>(libImage.indices, libImage.indices + count), pictureWidth, pictureHeight,
+                       std::vector<uint32_t>(libImage.palette, libImage.palette + 256));
+    } else if (const uint32_t* pixels = libImage.GetBits(); pixels != nullptr) {
+        SetBits(std::vector<uint32_t>(pixels, pixels + count), pictureWidth, pictureHeight);
+    } else {
+        // Only the size was read: the pixels come from the load request when they are first needed.
+        Create(pictureWidth, pictureHeight);
+    }
+    filePath = GetFileName(libImage.fileName);
+    alphaFilePath = GetFileName(libImage.alphaFileName);
+    // Stored after the pixels, whose arrival drops the old request.
+    if (request != nullptr)
+        loadRequest = std::make_shared<const ImageLoadRequest>(*request);
+    else
+        loadRequest.reset();
+    if (libImage.sourceWidth != 0 && libImage.sourceHeight != 0)
+        SetLogicalSize(libImage.sourceWidth, libImage.sourceHeight);
+}
+
 bool MemoryImage::ReloadBits(bool commit)
 {
     if (HasImageData())
         return true;
     if (loadRequest == nullptr)
         return false;
-    // TODO: load the request again through the image library, take the picture as the
-    // application's loader does, apply the commit options when asked and restart the update
-    // clock. Nothing frees the pixels of an image that holds a request yet (purged images keep
-    // their display-format copy), so no image is asked to reload.
-    static_cast<void>(commit);
-    return false;
+    // The library notes alpha problems in the request it is given, and the stored request is
+    // shared by copies of the image, so the load works on a copy. A deferred image was given
+    // only its size; now the pixels are wanted.
+    ImageLoadRequest request(*loadRequest);
+    request.headerOnly = false;
+    const std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(request));
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0) {
+        OutputDebug("Failed to reload image %s: %s", request.path.c_str(),
+                    request.errorText.empty() ? "not found or not decodable" : request.errorText.c_str());
+        return false;
+    }
+    if (!request.errorText.empty())
+        OutputDebug("Reloaded image %s: %s", request.path.c_str(), request.errorText.c_str());
+
+    // The pixels are again those of the file, so the request stays for the next reload.
+    std::shared_ptr<const ImageLoadRequest> stored = std::move(loadRequest);
+    SetFromLibImage(*picture, nullptr);
+    loadRequest = std::move(stored);
+    if (commit)
+        ApplyCommitOptions();
+    if (app != nullptr)
+        app->ImageReloaded();
+    return HasImageData();
 }
 
 size_t MemoryImage::PixelCount() const

@@ -15,6 +15,10 @@ class ImageLoadRequest;
 class ImageRegistry;
 class Matrix3;
 
+namespace ImageLib {
+class Image;
+}
+
 // Written after the last pixel of every 32-bit pixel buffer; a changed value shows a write
 // past the end.
 constexpr uint32_t PixelGuardWord = 0x4BEEFADE;
@@ -223,6 +227,11 @@ public:
     // grid: width x height indices (a shorter vector is padded with index 0) and a palette of up
     // to 256 entries (padded with 0). The 32-bit pixels are freed.
     virtual void SetPaletteData(std::vector<uint8_t> indices, int width, int height, std::vector<uint32_t> palette);
+    // Takes a decoded picture of at least 1 x 1 pixels (anything smaller changes nothing): its
+    // index form or its 32-bit pixels (copied), or after a header-only load just its size; the
+    // file-name parts of its file names; its logical size when it carries one. The stored load
+    // request becomes a copy of request, or none when request is null.
+    virtual void SetFromLibImage(ImageLib::Image& libImage, const ImageLoadRequest* request);
     // Copies width x height pixels in (zeros when pixels is null). When that is not the pixel
     // grid's size, the size becomes both the logical size and the grid. Nothing happens when
     // pixels is the image's own buffer.
@@ -258,7 +267,10 @@ public:
     Rect ScaleRectToBits(const Rect& rect) const;
     Rect ScaleRectFromBits(const Rect& rect) const;
     void SetSharedTextureGroup(int group);
-    // Loads the pixels again from the load request when the image has none; false when it cannot.
+    // Loads the pixels again through the image library from the load request when the image has
+    // none (a deferred or purged image), keeping the request; with commit the commit options are
+    // applied. True when the image has data afterwards; false when there is no request or the
+    // file no longer loads, leaving the image as it was.
     bool ReloadBits(bool commit);
 
     // The pixel grid: the pitch of a pixel row and the number of rows.

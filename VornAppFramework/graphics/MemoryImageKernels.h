@@ -124,9 +124,10 @@ bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, i
 // endpoints, from the end with the smaller row. plot(x, y, weight) receives the two end pixels
 // alone (one pixel when both ends fall on it) and, for each step between, the pixel on the line
 // and its partner across it (to the side in x, or below) with the rest of the weight 0..255.
-// Pixels may lie off the grid; the walk stops once it has left the grid for good.
+// Pixels may lie off the grid; the callers cut the line to the grid's margin first
+// (ClipLineToGridMargin), which keeps the walk short.
 template <typename Plot>
-void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, int64_t gridHeight, Plot&& plot)
+void WalkLineAA(double x1, double y1, double x2, double y2, Plot&& plot)
 {
     int64_t ix1 = TruncClamped(x1);
     int64_t iy1 = TruncClamped(y1);
@@ -153,7 +154,7 @@ void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, i
         return;
     if (dx < dy) {
         const int64_t step = RoundClamped(65536.0 * (std::abs(x2 - x1) / (y2 - y1)));
-        for (int64_t i = 0; i < dy - 1 && y < gridHeight; ++i) {
+        for (int64_t i = 0; i < dy - 1; ++i) {
             error += step;
             if (error > 0xFFFF) {
                 error &= 0xFFFF;
@@ -166,7 +167,7 @@ void WalkLineAA(double x1, double y1, double x2, double y2, int64_t gridWidth, i
         }
     } else {
         const int64_t step = RoundClamped(65536.0 * ((y2 - y1) / std::abs(x2 - x1)));
-        for (int64_t i = 0; i < dx - 1 && (xDir > 0 ? x < gridWidth : x >= 0); ++i) {
+        for (int64_t i = 0; i < dx - 1; ++i) {
             error += step;
             if (error > 0xFFFF) {
                 error &= 0xFFFF;

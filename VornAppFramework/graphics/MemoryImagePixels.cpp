@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
@@ -316,6 +317,9 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
         return;
     if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
+    // Cut first: the walk below takes one step per pixel between the ends, on the grid or not.
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight()))
+        return;
 
     if (drawMode == 0 || drawMode == 1) {
         const LinePixelWriter writer(color.ToInt(), drawMode);
@@ -372,12 +376,14 @@ void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
         return;
     if (FillStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
+    if (!ClipLineToGridMargin(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight()))
+        return;
 
     if (drawMode == 0) {
         const LinePlotter plot(GetBits(), GetBitsWidth(), GetBitsHeight());
         const uint32_t packed = color.ToInt();
         const uint32_t alpha = packed >> 24;
-        WalkLineAA(x1, y1, x2, y2, GetBitsWidth(), GetBitsHeight(), [&](int64_t x, int64_t y, uint32_t weight) {
+        WalkLineAA(x1, y1, x2, y2, [&](int64_t x, int64_t y, uint32_t weight) {
             plot.Blend(x, y, packed, alpha < 255 ? (weight * (alpha + 1)) >> 8 : weight);
         });
     }

@@ -177,6 +177,7 @@ void ResourceManager::SetParamSub(const std::string& name, const std::string& va
 
 void ResourceManager::ParseDocument()
 {
+    paramSubCharacters = 0;
     defaultPath.clear();
     defaultIdPrefix.clear();
     defaultTexGroup = 0;
@@ -418,7 +419,7 @@ void ResourceManager::ParseFontResource()
     ExpectEnd(false);
 }
 
-std::string ResourceManager::SubstituteParams(const std::string& value) const
+std::string ResourceManager::SubstituteParams(const std::string& value)
 {
     std::string result;
     size_t at = 0;
@@ -436,8 +437,12 @@ std::string ResourceManager::SubstituteParams(const std::string& value) const
             return result;
         }
         const auto found = paramSubs.find(value.substr(open + 2, close - open - 2));
-        if (found != paramSubs.end())
+        if (found != paramSubs.end()) {
+            paramSubCharacters += found->second.size();
+            if (paramSubCharacters > MaxParamSubCharacters)
+                Fail("Parameter substitution adds more than %zu characters", MaxParamSubCharacters);
             result += found->second;
+        }
         at = close + 1;
     }
 }

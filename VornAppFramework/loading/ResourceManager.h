@@ -234,8 +234,13 @@ protected:
     // A path named by the manifest, inside the data folder and (withPrefix) the path prefix;
     // throws for a path that would leave the data folder.
     std::string ResolveManifestPath(const std::string& path, bool withPrefix) const;
-    // Replaces every "$(name)" in the value by the parameter's text.
-    std::string SubstituteParams(const std::string& value) const;
+    // Replaces every "$(name)" in the value by the parameter's text. Throws once the parameter
+    // texts put in during this parse pass MaxParamSubCharacters.
+    std::string SubstituteParams(const std::string& value);
+
+    // Enough for any set of folder names; a value naming a long parameter many times could
+    // otherwise grow to gigabytes.
+    static constexpr size_t MaxParamSubCharacters = 1024 * 1024;
 
     std::map<std::string, std::string> paramSubs;
     std::string platform = "pc";
@@ -265,6 +270,8 @@ protected:
     size_t loadCursor = 0;
     // What an unknown group loads; kept out of the group map, which loading never changes.
     ResList noRecords;
+    // Parameter text put into "SetDefaults" values during this parse.
+    size_t paramSubCharacters = 0;
 };
 
 } // namespace Vorn

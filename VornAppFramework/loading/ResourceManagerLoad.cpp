@@ -260,8 +260,8 @@ bool ResourceManager::DoLoadSound(SoundRes& record, int32_t wantedId)
     SoundLockScope scope(*manager);
     int32_t id = -1;
     if (wantedId < 0) {
-        id = manager->LoadSound(record.path);
-    } else if (manager->LoadSoundInto(wantedId, record.path)) {
+        id = manager->FindOrLoadSound(record.path);
+    } else if (manager->LoadSound(wantedId, record.path)) {
         id = wantedId;
     }
     if (id < 0) {

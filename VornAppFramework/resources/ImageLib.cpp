@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace Vorn {
 
@@ -119,6 +121,8 @@ struct LoadState {
     std::unique_ptr<Image> image;
     // The first file that exists but that its loader could not decode.
     std::string undecodable;
+    // What its loader said about it; empty when the loader said nothing.
+    std::string failure;
 };
 
 // One slot of the table for base + the slot's extension.
@@ -136,8 +140,11 @@ void LoadImageFile(const LoaderSlot& slot, ImageLoadRequest& request, const std:
     if (entry != nullptr && request.headerOnly) {
         // The table's sizes are checked like a header's: a later full load could not hold them.
         if (!IsImageSizeAllowed(entry->imageWidth, entry->imageHeight)) {
-            if (state.undecodable.empty())
+            if (state.undecodable.empty()) {
                 state.undecodable = name;
+                state.failure = "Image too large: " + name + " (" + std::to_string(entry->imageWidth) + " x " +
+                                std::to_string(entry->imageHeight) + " pixels)";
+            }
             return;
         }
         state.image = std::make_unique<Image>(nullptr, entry->imageWidth, entry->imageHeight, false);
@@ -147,15 +154,35 @@ void LoadImageFile(const LoaderSlot& slot, ImageLoadRequest& request, const std:
     if (table != nullptr && entry == nullptr && gFileTableOnly)
         return;
 
+    const std::string callerText = request.errorText;
     state.image.reset(slot.loader(name, request));
     if (state.image != nullptr) {
         state.image->fileName = name;
         return;
     }
+    // A loader's text about its own failure is kept aside: a later slot may still find the picture.
+    std::string loaderText;
+    if (request.errorText != callerText) {
+        loaderText = std::move(request.errorText);
+        request.errorText = callerText;
+    }
     // A listed or existing file that does not decode is a failure to report, not a missing file
     // and not an empty picture.
-    if (state.undecodable.empty() && (entry != nullptr || FileExists(name)))
+    if (state.undecodable.empty() && (entry != nullptr || FileExists(name))) {
         state.undecodable = name;
+        state.failure = std::move(loaderText);
+    }
+}
+
+// Why an existing file gave no picture when its loader did not say.
+std::string UndecodableText(const std::string& name)
+{
+    errno = 0;
+    PFILE* file = PakOpen(name, "rb");
+    if (file == nullptr)
+        return "Image file refused: " + name + " (" + (errno != 0 ? std::strerror(errno) : "cannot be opened") + ")";
+    PakClose(file);
+    return "Failed to decode image: " + name + " (corrupt or not a picture)";
 }
 
 LoadState LoadFromTable(ImageLoadRequest& request, const std::string& base, const std::string& extension)
@@ -366,7 +393,7 @@ Image* GetImage(ImageLoadRequest& request)
     if (main.image == nullptr && !main.undecodable.empty()) {
         // The picture exists but is damaged: an alpha image alone must not stand in for it.
         if (request.errorText.empty())
-            request.errorText = "Failed to decode image: " + main.undecodable;
+            request.errorText = !main.failure.empty() ? main.failure : UndecodableText(main.undecodable);
         return nullptr;
     }
     if (main.image != nullptr && request.headerOnly)
@@ -390,8 +417,11 @@ Image* GetImage(ImageLoadRequest& request)
         if (alpha != nullptr && main.image == nullptr && request.headerOnly)
             return alpha.release();
     }
-    if (alpha == nullptr)
+    if (alpha == nullptr) {
+        if (main.image == nullptr)
+            request.errorText = "Image not found: " + request.path;
         return main.image.release();
+    }
 
     if (main.image != nullptr) {
         if (request.gridColumns != 1 || request.gridRows != 1) {
@@ -404,8 +434,10 @@ Image* GetImage(ImageLoadRequest& request)
     }
     if (request.headerOnly)
         return alpha.release();
-    if (!alpha->MakeAlphaOnly(request.colour))
+    if (!alpha->MakeAlphaOnly(request.colour)) {
+        request.errorText = "Failed to decode image: " + alphaName + " (an alpha image without pixels)";
         return nullptr;
+    }
     return alpha.release();
 }
 

@@ -7,6 +7,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/ImageLibFiles.h"
 #include "VornAppFramework/resources/PFILE.h"
+#include "host/fs/Fs.h"
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstddef>
@@ -15,11 +16,13 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@ namespace {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel byte order assumes a little-endian host");
 
 constexpr size_t InputBufferSize = 4096;
+constexpr size_t OutputBufferSize = 4096;
 constexpr char TrailerMagic[8] = {'z', 'u', 'm', 'l', 'j', 'p', 'e', 'g'};
 constexpr int32_t TrailerSize = 14;
 
@@ -41,6 +45,8 @@ constexpr int32_t TrailerSize = 14;
 struct JPEGErrorManager {
     jpeg_error_mgr manager {};
     std::jmp_buf recovery {};
+    // libjpeg's text for the error that ended the work, for the caller's error text.
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
 // The source manager over a file of the file layer; libjpeg sees only its first member.
@@ -68,6 +74,13 @@ struct JPEGDecoder {
     char refusal[128] = {};
 };
 
+// The destination manager that collects the encoded file in memory; libjpeg sees only its first member.
+struct MemoryDestination {
+    jpeg_destination_mgr manager {};
+    JOCTET* buffer = nullptr;
+    std::vector<uint8_t>* encoded = nullptr;
+};
+
 struct JPEGEncoder {
     JPEGEncoder() = default;
     JPEGEncoder(const JPEGEncoder&) = delete;
@@ -76,6 +89,7 @@ struct JPEGEncoder {
 
     jpeg_compress_struct info {};
     JPEGErrorManager errors;
+    MemoryDestination destination;
 };
 
 template <typename Info>
@@ -87,8 +101,29 @@ j_common_ptr Common(Info* info)
 
 [[noreturn]] void ErrorExit(j_common_ptr info)
 {
-    (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->recovery, 1);
+    auto* errors = reinterpret_cast<JPEGErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->recovery, 1);
+}
+
+// Warnings about the file's metadata; every other warning means the picture's data is damaged.
+bool IsMetadataWarning(int code)
+{
+    return code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC;
+}
+
+// libjpeg only warns about scan data that ends early or is corrupt and then fills in grey. Such a
+// picture is not the one in the file, so the warning ends the decode like an error; trace
+// messages are dropped.
+void EmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    if (IsMetadataWarning(info->err->msg_code)) {
+        (*info->err->output_message)(info);
+        return;
+    }
+    (*info->err->error_exit)(info);
 }
 
 PakSource& SourceOf(j_decompress_ptr info)
@@ -110,7 +145,8 @@ boolean FillInputBuffer(j_decompress_ptr info)
             info->err->msg_code = JERR_INPUT_EMPTY;
             (*info->err->error_exit)(Common(info));
         }
-        // A file cut short ends as if its end-of-image marker followed, so what was read still shows.
+        // A file cut short is damaged: the warning ends the decode (EmitMessage). Should a warning
+        // handler ever return, the end-of-image marker lets libjpeg stop there.
         info->err->msg_code = JWRN_JPEG_EOF;
         (*info->err->emit_message)(Common(info), -1);
         source.buffer[0] = 0xFF;
@@ -141,14 +177,15 @@ void TermSource(j_decompress_ptr)
 {
 }
 
-// Decodes under libjpeg's recovery point into 0xAARRGGBB pixels; a library error jumps back here
-// and gives false. Pictures that are too large or not grey or RGB are refused before any pixel
-// memory is taken.
+// Decodes under libjpeg's recovery point into 0xAARRGGBB pixels; a library error, or a warning
+// about damaged data, jumps back here and gives false. Pictures that are too large or not grey or
+// RGB are refused before any pixel memory is taken.
 bool DecodeJPEG(JPEGDecoder& decoder, PFILE* file, bool headerOnly)
 {
     jpeg_decompress_struct& info = decoder.info;
     info.err = jpeg_std_error(&decoder.errors.manager);
     decoder.errors.manager.error_exit = ErrorExit;
+    decoder.errors.manager.emit_message = EmitMessage;
     if (setjmp(decoder.errors.recovery) != 0)
         return false;
 
@@ -171,7 +208,7 @@ bool DecodeJPEG(JPEGDecoder& decoder, PFILE* file, bool headerOnly)
         return false;
     }
     if (!ImageLib::IsImageSizeAllowed(info.image_width, info.image_height)) {
-        std::snprintf(decoder.refusal, sizeof decoder.refusal, "%u x %u pixels is more than a picture may have",
+        std::snprintf(decoder.refusal, sizeof decoder.refusal, "too large: %u x %u pixels",
                       info.image_width, info.image_height);
         return false;
     }
@@ -184,6 +221,12 @@ bool DecodeJPEG(JPEGDecoder& decoder, PFILE* file, bool headerOnly)
         return true;
     }
 
+    // One budget covers the whole picture: what libjpeg allocates for itself (a progressive file
+    // keeps every coefficient of the picture, which can outweigh the pixels) gets what the pixels
+    // leave over. With no backing store a request beyond it is an error, raised before the large
+    // buffers are made. A limit of 0 would mean none, so the least is 1 byte.
+    const uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    info.mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(ImageLib::MaxImageBytes - pixelBytes, 1));
     jpeg_start_decompress(&info);
     if (info.output_components != 4 || static_cast<int32_t>(info.output_width) != width ||
         static_cast<int32_t>(info.output_height) != height) {
@@ -205,8 +248,55 @@ bool DecodeJPEG(JPEGDecoder& decoder, PFILE* file, bool headerOnly)
     return true;
 }
 
-// Encodes under libjpeg's recovery point as baseline RGB at quality 80; false on a library error.
-bool EncodeJPEG(JPEGEncoder& encoder, std::FILE* file, const uint32_t* bits, int32_t width, int32_t height)
+MemoryDestination& DestinationOf(j_compress_ptr info)
+{
+    return *reinterpret_cast<MemoryDestination*>(info->dest);
+}
+
+void InitDestination(j_compress_ptr info)
+{
+    MemoryDestination& destination = DestinationOf(info);
+    destination.buffer =
+        static_cast<JOCTET*>((*info->mem->alloc_small)(Common(info), JPOOL_IMAGE, OutputBufferSize));
+    destination.manager.next_output_byte = destination.buffer;
+    destination.manager.free_in_buffer = OutputBufferSize;
+}
+
+// Moves the buffer's first count bytes to the encoded file; running out of memory is a library error.
+void FlushDestination(j_compress_ptr info, size_t count)
+{
+    MemoryDestination& destination = DestinationOf(info);
+    bool stored = true;
+    try {
+        destination.encoded->insert(destination.encoded->end(), destination.buffer, destination.buffer + count);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    // Outside the handler: a longjmp must not leave a catch block.
+    if (!stored) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        (*info->err->error_exit)(Common(info));
+    }
+    destination.manager.next_output_byte = destination.buffer;
+    destination.manager.free_in_buffer = OutputBufferSize;
+}
+
+boolean EmptyOutputBuffer(j_compress_ptr info)
+{
+    // libjpeg calls this with the whole buffer full, whatever free_in_buffer says.
+    FlushDestination(info, OutputBufferSize);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info)
+{
+    FlushDestination(info, OutputBufferSize - DestinationOf(info).manager.free_in_buffer);
+}
+
+// Encodes under libjpeg's recovery point as baseline RGB at quality 80 into encoded; false on a
+// library error.
+bool EncodeJPEG(JPEGEncoder& encoder, std::vector<uint8_t>& encoded, const uint32_t* bits, int32_t width,
+                int32_t height)
 {
     jpeg_compress_struct& info = encoder.info;
     info.err = jpeg_std_error(&encoder.errors.manager);
@@ -221,7 +311,12 @@ bool EncodeJPEG(JPEGEncoder& encoder, std::FILE* file, const uint32_t* bits, int
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 80, TRUE);
-    jpeg_stdio_dest(&info, file);
+    MemoryDestination& destination = encoder.destination;
+    destination.encoded = &encoded;
+    destination.manager.init_destination = InitDestination;
+    destination.manager.empty_output_buffer = EmptyOutputBuffer;
+    destination.manager.term_destination = TermDestination;
+    info.dest = &destination.manager;
     jpeg_start_compress(&info, TRUE);
 
     JSAMPARRAY row = (*info.mem->alloc_sarray)(Common(&info), JPOOL_IMAGE, info.image_width * 3, 1);
@@ -307,8 +402,10 @@ Image* LoadJPEG(const std::string& fileName, ImageLoadRequest& request)
     {
         JPEGDecoder decoder;
         if (!DecodeJPEG(decoder, file.get(), request.headerOnly)) {
-            if (decoder.refusal[0] != '\0')
-                OutputDebug("%s: %s", fileName.c_str(), decoder.refusal);
+            const char* reason = decoder.refusal[0] != '\0' ? decoder.refusal : decoder.errors.message;
+            request.errorText = "Failed to decode image: " + fileName;
+            if (reason[0] != '\0')
+                request.errorText += std::string(" (") + reason + ")";
             return nullptr;
         }
         image = std::move(decoder.image);
@@ -338,10 +435,13 @@ bool WriteJPEG(const std::string& path, Image& image)
     const uint32_t* bits = image.GetBits();
     if (bits == nullptr || image.width <= 0 || image.height <= 0)
         return false;
-    return WriteImageFile(path, [&](std::FILE* file) {
+    std::vector<uint8_t> encoded;
+    {
         JPEGEncoder encoder;
-        return EncodeJPEG(encoder, file, bits, image.width, image.height);
-    });
+        if (!EncodeJPEG(encoder, encoded, bits, image.width, image.height))
+            return false;
+    }
+    return host::WriteFileAtomic(path, encoded.data(), encoded.size());
 }
 
 } // namespace ImageLib

@@ -3,6 +3,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/ImageLibFiles.h"
 #include "VornAppFramework/resources/PFILE.h"
+#include "host/fs/Fs.h"
 
 #include <png.h>
 
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -43,7 +46,18 @@ struct PNGWriter {
 
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::vector<uint8_t> encoded;
 };
+
+// Keeps libpng's text for the caller's error text (the first one: a refusal of our own comes
+// through here too), then leaves through the recovery point.
+[[noreturn]] void RecordError(png_structp png, png_const_charp message)
+{
+    auto* reader = static_cast<PNGReader*>(png_get_error_ptr(png));
+    if (reader->message[0] == '\0')
+        std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    png_longjmp(png, 1);
+}
 
 void ReadFromFile(png_structp png, png_bytep dest, size_t length)
 {
@@ -95,7 +109,7 @@ bool DecodePNG(PNGReader& reader, bool headerOnly)
     int colourType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
     if (!ImageLib::IsImageSizeAllowed(width, height)) {
-        std::snprintf(reader.message, sizeof reader.message, "%u x %u pixels is more than a picture may have",
+        std::snprintf(reader.message, sizeof reader.message, "too large: %u x %u pixels",
                       static_cast<unsigned>(width), static_cast<unsigned>(height));
         png_error(png, reader.message);
     }
@@ -161,15 +175,31 @@ bool DecodePNG(PNGReader& reader, bool headerOnly)
     return true;
 }
 
-// Encodes under libpng's recovery point; false on any library error.
-bool EncodePNG(PNGWriter& writer, std::FILE* file, ImageLib::Image& image)
+void WriteToMemory(png_structp png, png_bytep data, size_t length)
+{
+    auto* encoded = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        encoded->insert(encoded->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    // Outside the handler: a longjmp must not leave a catch block.
+    if (!stored)
+        png_error(png, "out of memory");
+}
+
+void FlushMemory(png_structp) {}
+
+// Encodes under libpng's recovery point into writer.encoded; false on any library error.
+bool EncodePNG(PNGWriter& writer, ImageLib::Image& image)
 {
     png_structp png = writer.png;
     png_infop info = writer.info;
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
 
-    png_init_io(png, file);
+    png_set_write_fn(png, &writer.encoded, WriteToMemory, FlushMemory);
     const auto width = static_cast<png_uint_32>(image.width);
     const auto height = static_cast<png_uint_32>(image.height);
     const bool indexed = image.indices != nullptr && image.palette != nullptr;
@@ -226,6 +256,24 @@ bool EncodePNG(PNGWriter& writer, std::FILE* file, ImageLib::Image& image)
     return true;
 }
 
+// Null with libpng's reason (empty when there is none) on failure.
+ImageLib::Image* ReadPNGFile(PFILE* file, bool headerOnly, std::string& reason)
+{
+    if (file == nullptr)
+        return nullptr;
+    PNGReader reader;
+    reader.file = file;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, RecordError, nullptr);
+    if (reader.png == nullptr)
+        return nullptr;
+    reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr || !DecodePNG(reader, headerOnly)) {
+        reason = reader.message;
+        return nullptr;
+    }
+    return reader.image.release();
+}
+
 } // namespace
 
 namespace ImageLib {
@@ -235,35 +283,30 @@ Image* LoadPNG(const std::string& fileName, ImageLoadRequest& request)
     const PakFile file(PakOpen(fileName, "rb"));
     if (file == nullptr)
         return nullptr;
-    return ReadPNG(file.get(), request);
+    std::string reason;
+    Image* image = ReadPNGFile(file.get(), request.headerOnly, reason);
+    if (image == nullptr)
+        request.errorText = "Failed to decode image: " + fileName + (reason.empty() ? "" : " (" + reason + ")");
+    return image;
 }
 
 Image* ReadPNG(PFILE* file, ImageLoadRequest& request)
 {
-    if (file == nullptr)
-        return nullptr;
-    PNGReader reader;
-    reader.file = file;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (reader.png == nullptr)
-        return nullptr;
-    reader.info = png_create_info_struct(reader.png);
-    if (reader.info == nullptr || !DecodePNG(reader, request.headerOnly))
-        return nullptr;
-    return reader.image.release();
+    std::string reason;
+    return ReadPNGFile(file, request.headerOnly, reason);
 }
 
 bool WritePNG(const std::string& path, Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return false;
-    return WriteImageFile(path, [&image](std::FILE* file) {
-        PNGWriter writer;
-        writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (writer.png != nullptr)
-            writer.info = png_create_info_struct(writer.png);
-        return writer.info != nullptr && EncodePNG(writer, file, image);
-    });
+    PNGWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (writer.png != nullptr)
+        writer.info = png_create_info_struct(writer.png);
+    if (writer.info == nullptr || !EncodePNG(writer, image))
+        return false;
+    return host::WriteFileAtomic(path, writer.encoded.data(), writer.encoded.size());
 }
 
 } // namespace ImageLib

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
 
 namespace Vorn {
 
@@ -74,6 +75,64 @@ std::string Folder(const std::string& path)
     return path.empty() || path.back() == '/' || path.back() == '\\' ? path : path + "/";
 }
 
+struct FolderWalk {
+    PakWriter& writer;
+    std::vector<std::string> skippedLinks;
+    std::optional<host::FileStatus> leaveOut;
+};
+
+bool IsSameFile(const host::FileStatus& a, const host::FileStatus& b)
+{
+    return a.device == b.device && a.fileNumber == b.fileNumber;
+}
+
+bool AddFolderTree(FolderWalk& walk, const std::string& folder, const std::string& prefix, std::string& error)
+{
+    std::vector<host::FolderEntry> items;
+    if (!host::ListFolder(folder, items)) {
+        error = "cannot list the folder " + folder;
+        return false;
+    }
+    for (const host::FolderEntry& item : items) {
+        const std::string path = folder + item.name;
+        const std::string name = prefix + item.name;
+        // The disk layer turns "\" into "/", so such a name would be read from another path, even
+        // one outside the folder ("..\..\x"); the archives could not tell it from a separator either.
+        if (item.name.find('\\') != std::string::npos) {
+            error = path + ": a name holding \"\\\" cannot be packed (archives use it as their separator)";
+            return false;
+        }
+        // A link may lead anywhere, out of the folder or round in a loop: its target is never read.
+        if (item.isLink) {
+            walk.skippedLinks.push_back(name);
+            continue;
+        }
+        if (item.isFolder) {
+            if (!AddFolderTree(walk, path + "/", name + "/", error))
+                return false;
+            continue;
+        }
+        host::FileStatus status;
+        if (!host::GetFileStatus(path, status)) {
+            error = "cannot examine " + path;
+            return false;
+        }
+        if (walk.leaveOut && IsSameFile(status, *walk.leaveOut))
+            continue;
+        if (walk.writer.GetEntries().count(name) != 0) {
+            error = name + " is there twice (archive names compare without case)";
+            return false;
+        }
+        std::string contents;
+        if (host::ReadWholeFile(path, contents, MaxArchiveFileSize) != host::ReadStatus::Read) {
+            error = "cannot read " + path + " (not a readable file, or 2 GiB or larger)";
+            return false;
+        }
+        walk.writer.AddFile(name, std::vector<uint8_t>(contents.begin(), contents.end()), status.modifiedSeconds);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadImageSize(const std::vector<uint8_t>& bytes, int32_t& width, int32_t& height)
@@ -100,45 +159,21 @@ bool ReadImageSize(const std::vector<uint8_t>& bytes, int32_t& width, int32_t& h
     return false;
 }
 
-bool PakWriter::AddFolder(const std::string& folder, std::string& error)
+bool PakWriter::AddFolder(const std::string& folder, std::string& error, const std::string& leaveOut)
 {
     // Collected aside, so that a failure leaves the writer as it was.
     PakWriter collected;
     collected.entries = entries;
-    if (!collected.AddFolderTree(Folder(folder), "", error))
+    FolderWalk walk {collected, {}, {}};
+    host::FileStatus leaveOutStatus;
+    // A file that does not exist yet cannot be found in the folder.
+    if (!leaveOut.empty() && host::GetFileStatus(leaveOut, leaveOutStatus))
+        walk.leaveOut = leaveOutStatus;
+    if (!AddFolderTree(walk, Folder(folder), "", error))
         return false;
     entries = std::move(collected.entries);
-    return true;
-}
-
-bool PakWriter::AddFolderTree(const std::string& folder, const std::string& prefix, std::string& error)
-{
-    std::vector<host::FolderEntry> items;
-    if (!host::ListFolder(folder, items)) {
-        error = "cannot list the folder " + folder;
-        return false;
-    }
-    for (const host::FolderEntry& item : items) {
-        const std::string path = folder + item.name;
-        const std::string name = prefix + item.name;
-        if (item.isFolder) {
-            if (!AddFolderTree(path + "/", name + "/", error))
-                return false;
-            continue;
-        }
-        if (entries.count(name) != 0) {
-            error = name + " is there twice (archive names compare without case)";
-            return false;
-        }
-        std::string contents;
-        host::FileStatus status;
-        if (host::ReadWholeFile(path, contents, MaxArchiveFileSize) != host::ReadStatus::Read
-            || !host::GetFileStatus(path, status)) {
-            error = "cannot read " + path + " (not a readable file, or 2 GiB or larger)";
-            return false;
-        }
-        AddFile(name, std::vector<uint8_t>(contents.begin(), contents.end()), status.modifiedSeconds);
-    }
+    std::sort(walk.skippedLinks.begin(), walk.skippedLinks.end());
+    skippedLinks = std::move(walk.skippedLinks);
     return true;
 }
 

@@ -21,10 +21,16 @@ public:
     };
 
     // Adds every file below the folder, named by its path relative to the folder with "/"
-    // separators, timed by its modification time. False with a message naming the file when a
-    // file cannot be read, is too large for an archive, or differs from another only in case
-    // (the archives look names up without case). Links to folders are not followed.
-    [[nodiscard]] bool AddFolder(const std::string& folder, std::string& error);
+    // separators, timed by its modification time. Symbolic links below the folder are never
+    // followed: a link to a file or a folder is left out and listed by GetSkippedLinks. The file
+    // at leaveOut (the same file on disk however its path is spelt: the archive about to be
+    // replaced) is left out too. False with a message naming the file, and nothing added, when a
+    // name holds "\" (the archives' separator, which the disk layer reads as one too), a file
+    // cannot be read, is too large for an archive, or differs from another only in case (the
+    // archives look names up without case).
+    [[nodiscard]] bool AddFolder(const std::string& folder, std::string& error, const std::string& leaveOut = {});
+    // The links the last successful AddFolder left out, by name relative to its folder, sorted.
+    const std::vector<std::string>& GetSkippedLinks() const { return skippedLinks; }
     // Adds one file under a relative name with "/" separators, replacing a file of the same name
     // (compared without case).
     void AddFile(const std::string& name, std::vector<uint8_t> bytes, int64_t fileTime);
@@ -47,9 +53,8 @@ public:
     [[nodiscard]] bool WriteFileTablePak(const std::string& path, std::string& error) const;
 
 private:
-    [[nodiscard]] bool AddFolderTree(const std::string& folder, const std::string& prefix, std::string& error);
-
     std::map<std::string, Entry, CaseInsensitiveLess> entries;
+    std::vector<std::string> skippedLinks;
     bool compression = true;
 };
 

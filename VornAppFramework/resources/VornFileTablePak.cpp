@@ -250,6 +250,9 @@ void VornFileTable::Sync(DataSync& sync)
     auto count = static_cast<int32_t>(entries.size());
     sync.SyncLong(count);
     if (sync.IsReading()) {
+        // A negative count would read as an empty table: the archive is damaged, not empty.
+        if (count < 0)
+            throw KelException("Invalid FileTable entry count.");
         // No reservation: a false count runs into the end of the data and throws there.
         for (int32_t i = 0; i < count; ++i) {
             std::string path;

@@ -67,13 +67,14 @@ public:
     static void ResetGlobalForTesting();
 
     // Reads the table found at tableOffset in the archive. False, with the table empty, when the
-    // archive cannot be opened or is too short, the tag, version or table size is wrong, the
-    // table is truncated, or an entry lies outside the archive or claims an inflated size above
-    // MaxUncompressedSize.
+    // archive cannot be opened or is too short, the tag, version, table size or entry count is
+    // wrong, the table is truncated, or an entry lies outside the archive or claims an inflated
+    // size above MaxUncompressedSize.
     [[nodiscard]] bool Load(const std::string& archivePath, int32_t tableOffset);
     // Header, version, extended flag and entries. Reading throws KelException for a wrong tag
-    // ("Missing ZMPK Magic."), version ("Invalid FileTable version.") or truncated data; entries
-    // read are checked by Load, not here.
+    // ("Missing ZMPK Magic."), version ("Invalid FileTable version."), a negative entry count
+    // ("Invalid FileTable entry count.") or truncated data; entries read are checked by Load, not
+    // here.
     void Sync(DataSync& sync);
     // The entry for a relative path ("/" separators), compared without regard to case after
     // "dir/../" steps are resolved; null when there is none. Valid until the table changes.

@@ -163,9 +163,14 @@ bool WinPak::AddPakFile(const std::string& archivePath)
 
     std::vector<std::pair<std::string, Record>> directory;
     int64_t runningOffset = 0;
-    uint8_t flags = 0;
-    // A directory that runs into the end of the file ends there.
-    while (cursor.ReadByte(flags) && (flags & EndOfDirectory) == 0) {
+    for (;;) {
+        uint8_t flags = 0;
+        // The writer always closes the directory: one that runs into the end of the file was cut
+        // short, and a file of only the header is damaged, not an empty archive.
+        if (!cursor.ReadByte(flags))
+            return false;
+        if ((flags & EndOfDirectory) != 0)
+            break;
         uint8_t nameLength = 0;
         char name[256] {};
         uint32_t size = 0;

@@ -32,8 +32,8 @@ public:
 
     // Maps the archive and enters its directory; a later entry with the same key replaces the
     // earlier one. False, with the pak unchanged, when the archive cannot be mapped (an empty
-    // file cannot), its magic or version is wrong, or a directory entry is truncated or lies
-    // outside the file.
+    // file cannot), its magic or version is wrong, a directory entry is truncated or lies outside
+    // the file, or the directory lacks its closing flags byte (a file of only the header).
     [[nodiscard]] bool AddPakFile(const std::string& archivePath);
 
     // Only the modes "r", "rb" and "rt" look in the archives.

@@ -4,11 +4,9 @@ namespace Vorn {
 
 SoundInstance::~SoundInstance() = default;
 
-void SoundInstance::SetPan(int /*pan*/) {}
-
-bool SoundInstance::Play(bool /*looping*/, bool /*autoRelease*/)
+bool SoundInstance::PlayOnce(int /*ignored*/, bool autoRelease)
 {
-    return false;
+    return Play(false, autoRelease);
 }
 
 } // namespace Vorn

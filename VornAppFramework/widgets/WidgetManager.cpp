@@ -1,148 +1,354 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/display/NativeImage.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/widgets/Widget.h"
 
-#include <cstddef>
-#include <iterator>
+#include <algorithm>
 
 namespace Vorn {
+
+namespace {
+
+constexpr int PopupEvent = 20;
+constexpr int PopupAddFlag = 1;
+constexpr int PopupRemoveFlag = 2;
+constexpr int PopupDeleteFlag = 4;
+constexpr int KeepPopupAnswer = 1;
+constexpr int DismissAndSwallowAnswer = 2;
+
+// Clears a forgotten widget out of its whole subtree's manager pointers, without telling anyone:
+// the manager is going away.
+void ForgetManager(Widget& widget)
+{
+    widget.manager = nullptr;
+    for (Widget* child : widget.widgets)
+        ForgetManager(*child);
+}
+
+// Holds the screen image locked while a frame is drawn and clears the frame's Graphics on every
+// way out.
+class FrameScope {
+public:
+    FrameScope(WidgetManager& widgetManager, NativeImage* lockedImage)
+        : manager(widgetManager), image(lockedImage)
+    {
+    }
+    ~FrameScope()
+    {
+        if (image != nullptr)
+            image->Unlock();
+        manager.currentGraphics = nullptr;
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    WidgetManager& manager;
+    NativeImage* image;
+};
+
+} // namespace
 
 WidgetManager::WidgetManager(VornAppBase* owner) : app(owner)
 {
     manager = this;
+    for (int i = 0; i < TouchSlotCount; ++i)
+        touches[static_cast<size_t>(i)].index = i;
+    if (app != nullptr) {
+        appHasFocus = app->active;
+        const Rect logical(0, 0, app->width, app->height);
+        SetInputRects(logical, logical);
+    }
 }
 
-WidgetManager::~WidgetManager() = default;
+WidgetManager::~WidgetManager()
+{
+    for (Widget* child : widgets)
+        ForgetManager(*child);
+}
 
-// TODO: the update and draw passes over the tree are missing; nothing changes and nothing draws.
-// TODO: the update walk over the widget tree comes with the widget toolkit; only the frame count
-// runs so far.
+int WidgetManager::GetWidgetFlags()
+{
+    if (appHasFocus)
+        return widgetFlags;
+    return (widgetFlags | lostFocusFlagsAdd) & ~lostFocusFlagsRemove;
+}
+
+void WidgetManager::InitModalFlags(ModalFlags& modalFlags)
+{
+    modalFlags.flags = GetWidgetFlags();
+    modalFlags.belowModalFlags = (modalFlags.flags | belowModalFlagsAdd) & ~belowModalFlagsRemove;
+    modalFlags.atOrAboveModal = baseModalWidget == nullptr;
+}
+
 bool WidgetManager::UpdateFrame()
 {
-    ++updateCount;
+    ModalFlags modalFlags;
+    InitModalFlags(modalFlags);
+    // The manager has no Update of its own to run: its frame is counted here.
+    updateCount = static_cast<int>(static_cast<unsigned>(updateCount) + 1u);
+    lastUpdateFrame = updateCount;
+    UpdateAll(modalFlags);
     return dirty;
 }
 
-bool WidgetManager::UpdateFrameF(float /*fraction*/)
+bool WidgetManager::UpdateFrameF(float fraction)
 {
-    return false;
-}
-
-bool WidgetManager::IsDirty()
-{
-    for (Widget* child : widgets) {
-        if (child->visible && child->dirty)
-            return true;
-    }
-    return false;
+    ModalFlags modalFlags;
+    InitModalFlags(modalFlags);
+    UpdateAllF(modalFlags, fraction);
+    return dirty;
 }
 
 bool WidgetManager::DrawScreen()
 {
-    return false;
+    ModalFlags modalFlags;
+    InitModalFlags(modalFlags);
+    lowestDeferredPriority = INT_MAX;
+    deferredOverlays.clear();
+    const bool anyDirty =
+        std::any_of(widgets.begin(), widgets.end(), [](const Widget* widget) { return widget->dirty; });
+    if (!anyDirty || screenImage == nullptr)
+        return false;
+
+    // Drawing into a screen that would not lock would write into memory nobody presents; the
+    // widgets stay dirty for the next frame instead.
+    auto* native = dynamic_cast<NativeImage*>(screenImage);
+    if (native != nullptr && !native->Lock())
+        return false;
+    Graphics screenGraphics(screenImage);
+    currentGraphics = &screenGraphics;
+    FrameScope frame(*this, native);
+
+    if (app != nullptr)
+        app->PreDrawWidgets(screenGraphics);
+    Graphics logicalGraphics(screenGraphics);
+    logicalGraphics.Translate(-mouseDestRect.x, -mouseDestRect.y);
+    const bool fast = app == nullptr || !app->Is3DAccelerated();
+    bool drew = false;
+    for (Widget* widget : widgets) {
+        if (widget == baseModalWidget)
+            modalFlags.atOrAboveModal = true;
+        if (!widget->dirty || !widget->visible)
+            continue;
+        Graphics widgetGraphics(logicalGraphics);
+        widgetGraphics.SetFastStretch(fast);
+        widgetGraphics.SetLinearBlend(!fast);
+        widgetGraphics.Translate(widget->x, widget->y);
+        widget->DrawAll(modalFlags, widgetGraphics);
+        widget->dirty = false;
+        drew = true;
+    }
+    FlushDeferredOverlays(INT_MAX);
+    if (app != nullptr)
+        app->PostDrawWidgets(screenGraphics);
+    return drew;
 }
 
-void WidgetManager::SetRawMousePos(int rawX, int rawY)
+bool WidgetManager::IsDirty()
 {
-    rawMouseX = rawX;
-    rawMouseY = rawY;
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](const Widget* widget) { return widget->dirty && widget->visible; });
 }
 
-// TODO: the window-to-logical rectangles are missing; coordinates pass through unchanged.
-void WidgetManager::MapMouse(int& /*mouseX*/, int& /*mouseY*/) {}
-
-void WidgetManager::SetMousePosF(float mouseX, float mouseY)
+void WidgetManager::DeferOverlayFor(Widget* widget, int overlayPriority)
 {
-    mouseXF = mouseX;
-    mouseYF = mouseY;
+    if (currentGraphics == nullptr || widget == nullptr)
+        return;
+    deferredOverlays.push_back(DeferredOverlay { widget, overlayPriority });
+    lowestDeferredPriority = std::min(lowestDeferredPriority, overlayPriority);
 }
 
-// TODO: hit testing and delivery to widgets are missing; only the positions are kept.
-void WidgetManager::MouseMove(int mouseX, int mouseY)
+void WidgetManager::FlushDeferredOverlays(int limit)
 {
-    lastMouseX = mouseX;
-    lastMouseY = mouseY;
+    if (currentGraphics == nullptr)
+        return;
+    while (true) {
+        int lowestLeft = INT_MAX;
+        // By index, its length read afresh: an overlay may defer further overlays while it draws.
+        for (size_t i = 0; i < deferredOverlays.size(); ++i) {
+            Widget* widget = deferredOverlays[i].widget;
+            const int overlayPriority = deferredOverlays[i].priority;
+            if (widget == nullptr)
+                continue;
+            if (overlayPriority != lowestDeferredPriority) {
+                lowestLeft = std::min(lowestLeft, overlayPriority);
+                continue;
+            }
+            deferredOverlays[i].widget = nullptr;
+            Graphics g(*currentGraphics);
+            g.Translate(-mouseDestRect.x, -mouseDestRect.y);
+            g.Translate(widget->x, widget->y);
+            PrepareWidgetGraphics(g);
+            widget->DrawOverlayAt(g, overlayPriority);
+        }
+        lowestDeferredPriority = lowestLeft;
+        if (lowestLeft == INT_MAX) {
+            deferredOverlays.clear();
+            return;
+        }
+        if (lowestLeft >= limit)
+            return;
+    }
 }
 
-void WidgetManager::MouseDown(int mouseX, int mouseY, int /*buttonCode*/)
+void WidgetManager::PrepareWidgetGraphics(Graphics& g)
 {
-    MouseMove(mouseX, mouseY);
-}
-
-void WidgetManager::MouseUp(int mouseX, int mouseY, int /*buttonCode*/)
-{
-    MouseMove(mouseX, mouseY);
-}
-
-void WidgetManager::MouseExit(int mouseX, int mouseY)
-{
-    MouseMove(mouseX, mouseY);
-    mouseIn = false;
-}
-
-void WidgetManager::MouseWheel(int /*notches*/) {}
-
-// TODO: keys reach no widget yet; only the key-state table is kept.
-void WidgetManager::KeyDown(int virtualKey)
-{
-    if (virtualKey >= 0 && virtualKey < static_cast<int>(keyDown.size()))
-        keyDown[static_cast<std::size_t>(virtualKey)] = true;
-}
-
-void WidgetManager::KeyUp(int virtualKey)
-{
-    if (virtualKey >= 0 && virtualKey < static_cast<int>(keyDown.size()))
-        keyDown[static_cast<std::size_t>(virtualKey)] = false;
-}
-
-void WidgetManager::KeyChar(char16_t /*character*/) {}
-
-void WidgetManager::GotFocus()
-{
-    appHasFocus = true;
-}
-
-void WidgetManager::LostFocus()
-{
-    appHasFocus = false;
-}
-
-void WidgetManager::ReleaseMouseCapture()
-{
-    heldButtons = 0;
+    g.SetFastStretch(!g.is3D);
+    g.SetLinearBlend(g.is3D);
 }
 
 void WidgetManager::SetFocus(Widget* widget)
 {
-    if (focusWidget != nullptr)
-        focusWidget->hasFocus = false;
-    focusWidget = widget;
-    if (focusWidget != nullptr)
-        focusWidget->hasFocus = true;
+    if (widget == focusWidget)
+        return;
+    // Cleared before the old widget hears of it, so that its LostFocus sees the new state.
+    Widget* old = focusWidget;
+    focusWidget = nullptr;
+    if (old != nullptr)
+        old->LostFocus();
+    if (widget != nullptr && widget->manager == this) {
+        focusWidget = widget;
+        if (appHasFocus)
+            widget->GotFocus();
+    }
 }
 
-// TODO: the below-modal flag masks are missing; the layers only remember the pointers.
+void WidgetManager::DisableWidget(Widget* widget)
+{
+    if (widget == nullptr)
+        return;
+    if (widget == overWidget) {
+        overWidget = nullptr;
+        LeaveWidget(widget);
+    }
+    if (widget == lastDownWidget) {
+        lastDownWidget = nullptr;
+        ReleaseButtons(widget, downButtons);
+        downButtons = 0;
+    }
+    DropTouchesOf(widget);
+    if (widget == focusWidget) {
+        focusWidget = nullptr;
+        widget->LostFocus();
+    }
+    if (widget == baseModalWidget)
+        baseModalWidget = nullptr;
+}
+
+void WidgetManager::ForgetReleasedWidget(Widget* widget)
+{
+    for (ModalLayer& layer : modalLayers) {
+        if (layer.previousBaseModalWidget == widget)
+            layer.previousBaseModalWidget = nullptr;
+        if (layer.previousFocusWidget == widget)
+            layer.previousFocusWidget = nullptr;
+    }
+    if (defaultTabWidget == widget)
+        defaultTabWidget = nullptr;
+    for (DeferredOverlay& overlay : deferredOverlays) {
+        if (overlay.widget == widget)
+            overlay.widget = nullptr;
+    }
+}
+
 void WidgetManager::PushModalLayer(Widget* widget)
 {
-    modalLayers.push_back(ModalLayer { widget, baseModalWidget, focusWidget });
+    modalLayers.push_back(
+        ModalLayer { widget, baseModalWidget, focusWidget, belowModalFlagsAdd, belowModalFlagsRemove });
+}
+
+void WidgetManager::SetBaseModal(Widget* widget, int belowAdd, int belowRemove)
+{
+    baseModalWidget = widget;
+    belowModalFlagsAdd = belowAdd;
+    belowModalFlagsRemove = belowRemove;
+    // Without a modal widget nothing lies behind one.
+    if (widget == nullptr)
+        return;
+    if ((belowRemove & WidgetFlag::AllowMouse) != 0) {
+        if (overWidget != nullptr && IsBelow(overWidget, widget)) {
+            Widget* old = overWidget;
+            overWidget = nullptr;
+            LeaveWidget(old);
+        }
+        if (lastDownWidget != nullptr && IsBelow(lastDownWidget, widget)) {
+            Widget* old = lastDownWidget;
+            const int buttons = downButtons;
+            lastDownWidget = nullptr;
+            downButtons = 0;
+            ReleaseButtons(old, buttons);
+        }
+        for (TouchInfo& touch : touches) {
+            if (touch.widget != nullptr && IsBelow(touch.widget, widget))
+                touch.DropWidget(touch.widget);
+        }
+    }
+    if ((belowRemove & WidgetFlag::AllowFocus) != 0 && focusWidget != nullptr && IsBelow(focusWidget, widget)) {
+        Widget* old = focusWidget;
+        focusWidget = nullptr;
+        old->LostFocus();
+    }
 }
 
 void WidgetManager::AddBaseModal(Widget* widget)
 {
-    baseModalWidget = widget;
+    SetBaseModal(widget, defaultBelowModalFlagsAdd, defaultBelowModalFlagsRemove);
 }
 
 void WidgetManager::RemoveBaseModal(Widget* widget)
 {
-    for (auto layer = modalLayers.rbegin(); layer != modalLayers.rend(); ++layer) {
-        if (layer->widget != widget)
-            continue;
-        baseModalWidget = layer->previousBaseModalWidget;
-        Widget* previousFocus = layer->previousFocusWidget;
-        modalLayers.erase(std::next(layer).base());
-        SetFocus(previousFocus);
+    if (modalLayers.empty() || modalLayers.back().widget != widget)
         return;
+    while (!modalLayers.empty()) {
+        const ModalLayer layer = modalLayers.back();
+        SetBaseModal(layer.previousBaseModalWidget, layer.previousBelowModalFlagsAdd,
+                     layer.previousBelowModalFlagsRemove);
+        if (focusWidget == nullptr) {
+            focusWidget = layer.previousFocusWidget;
+            if (focusWidget != nullptr)
+                focusWidget->GotFocus();
+        }
+        modalLayers.pop_back();
+        // A layer pushed without a modal widget before it stands over layers whose modal widget
+        // has left the tree meanwhile: unwind those too.
+        if (layer.previousBaseModalWidget != nullptr)
+            return;
     }
+}
+
+void WidgetManager::SetPopup(Widget* widget, int flags)
+{
+    popup = widget;
+    popupFlags = flags;
+    if ((flags & PopupAddFlag) != 0)
+        AddWidget(widget);
+}
+
+bool WidgetManager::DismissPopupOnClick(int clickX, int clickY)
+{
+    if (popup == nullptr)
+        return true;
+    Widget* dismissed = popup;
+    popup = nullptr;
+    // value and arg carry the press, ptr the popup; a handler answers in answer.
+    AppRequest request(clickX, dismissed);
+    request.arg = clickY;
+    if (app != nullptr)
+        app->AppEvent(PopupEvent, request);
+    if (request.answer == KeepPopupAnswer) {
+        popup = dismissed;
+        return false;
+    }
+    if ((popupFlags & PopupRemoveFlag) != 0) {
+        if (dismissed->parent != nullptr)
+            dismissed->parent->RemoveWidget(dismissed);
+        if ((popupFlags & PopupDeleteFlag) != 0 && app != nullptr)
+            app->SafeDeleteLater(dismissed);
+    }
+    return request.answer != DismissAndSwallowAnswer;
 }
 
 } // namespace Vorn

@@ -68,12 +68,23 @@ const FcChar8* FcText(const std::string& text)
     return reinterpret_cast<const FcChar8*>(text.c_str());
 }
 
+// Fontconfig reads a relative configuration name against its own folder (/etc/fonts), not ours,
+// and a relative font file would break once the working folder changes: both are made absolute
+// against the working folder, which is the data folder.
+std::string AbsoluteDiskPath(const std::string& path)
+{
+    const std::string diskPath = ToDiskPath(path);
+    if (diskPath.empty() || IsAbsolutePath(diskPath))
+        return diskPath;
+    return GetCurrentFolder() + diskPath;
+}
+
 FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& fontFolder)
 {
     FcConfigPtr config(FcConfigCreate());
     if (!config)
         return nullptr;
-    const std::string configPath = ToDiskPath(configFile);
+    const std::string configPath = AbsoluteDiskPath(configFile);
     if (!FcConfigParseAndLoad(config.get(), FcText(configPath), FcTrue))
         return nullptr;
     // The file names no folder: the fonts are the given folder's only, added as application
@@ -83,7 +94,7 @@ FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& 
     // The shipped files only, one by one: a folder with more styles installed must still give
     // the same choices (italic always slanted), and adding a whole folder makes fontconfig try
     // to write a cache, while the program writes nothing beside its data.
-    std::string folderPath = ToDiskPath(fontFolder);
+    std::string folderPath = AbsoluteDiskPath(fontFolder);
     if (!folderPath.empty() && folderPath.back() != '/')
         folderPath += '/';
     for (const char* name : ShippedFontFiles) {

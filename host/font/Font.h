@@ -15,7 +15,8 @@ namespace Vorn::host {
 // with the previous configuration kept, when the file cannot be parsed or the folder gives no
 // font. Fonts already open stay as they are.
 // Until a configuration is set, the first use loads "fonts/fonts.conf" with the folder "fonts/"
-// of the working folder (the data folder).
+// of the working folder (the data folder). Relative paths are read against the working folder
+// at the time of the call.
 [[nodiscard]] bool SetFontConfiguration(const std::string& configFile, const std::string& fontFolder);
 
 struct FontRequest {

@@ -2,14 +2,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +45,8 @@ FileStatus ToFileStatus(const struct stat& info)
     status.size = static_cast<uint64_t>(info.st_size);
     status.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
+    status.device = static_cast<uint64_t>(info.st_dev);
+    status.fileNumber = static_cast<uint64_t>(info.st_ino);
     return status;
 }
 
@@ -61,6 +66,77 @@ bool WriteAll(int descriptor, const uint8_t* data, size_t size)
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// Leaves room for the temporary file's suffix within the 255-byte limit of a name.
+constexpr size_t MaxTemporaryBaseName = 200;
+// A younger leftover may belong to a live writer whose process id we cannot see (another machine
+// or PID namespace sharing the folder).
+constexpr time_t StaleTemporaryAgeSeconds = 3600;
+
+std::string TemporaryFileName(const std::string& name, pid_t writer, uint32_t counter)
+{
+    return "." + name + ".tmp" + std::to_string(writer) + "-" + std::to_string(counter);
+}
+
+// The decimal number in text[start, end) as std::to_string writes it: digits only, no leading
+// zero; false when empty or above max.
+bool ParsePlainDecimal(const std::string& text, size_t start, size_t end, uint64_t max, uint64_t& value)
+{
+    if (start >= end || (text[start] == '0' && end - start > 1) || end - start > 19)
+        return false;
+    value = 0;
+    for (size_t i = start; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    return value <= max;
+}
+
+// The writer's process id when name is exactly what TemporaryFileName makes, else 0.
+pid_t TemporaryFileWriter(const std::string& name)
+{
+    const size_t dash = name.rfind('-');
+    uint64_t counter = 0;
+    if (dash == std::string::npos || !ParsePlainDecimal(name, dash + 1, name.size(), UINT32_MAX, counter))
+        return 0;
+    size_t digits = dash;
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    uint64_t writer = 0;
+    // "." + a name of 1 to MaxTemporaryBaseName bytes + ".tmp" in front of the digits.
+    if (!ParsePlainDecimal(name, digits, dash, INT_MAX, writer) || writer == 0 || digits < 6
+        || digits - 5 > MaxTemporaryBaseName || name[0] != '.' || name.compare(digits - 4, 4, ".tmp") != 0)
+        return 0;
+    return static_cast<pid_t>(writer);
+}
+
+// Removes the temporary files that killed writes left in the folder (see WriteFileAtomic).
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        return;
+    const int folderDescriptor = dirfd(listing);
+    const time_t now = std::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t writer = TemporaryFileWriter(entry->d_name);
+        if (writer == 0)
+            continue;
+        struct stat info {};
+        if (fstatat(folderDescriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != geteuid() || now - info.st_mtim.tv_sec < StaleTemporaryAgeSeconds)
+            continue;
+        // EPERM: the process runs under another account.
+        if (kill(writer, 0) != 0 && errno == ESRCH)
+            stale.emplace_back(entry->d_name);
+    }
+    // Removed after the listing: entries removed during one may be skipped or seen twice.
+    for (const std::string& name : stale)
+        static_cast<void>(unlinkat(folderDescriptor, name.c_str(), 0));
+    closedir(listing);
 }
 
 // Creates every missing folder of an absolute path with mode 0700; true when the whole path is a
@@ -122,11 +198,30 @@ std::string XdgFolderPath(const char* variable, const char* homeFallback)
     return base + company + "/" + product + "/";
 }
 
+// A folder made by hand or by an older version may be open to other accounts. A link is left
+// alone (where it leads is the user's choice), and so is a folder of another account.
+void MakeOwnFolderPrivate(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat info {};
+    // A file system without modes refuses the change; the folder still serves, so that is no failure.
+    if (fstat(descriptor, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 077) != 0)
+        static_cast<void>(fchmod(descriptor, 0700));
+    close(descriptor);
+}
+
 std::string CreatedXdgFolder(const char* variable, const char* homeFallback)
 {
     std::string folder = XdgFolderPath(variable, homeFallback);
-    if (folder.empty() || !MakePrivateFolderTree(folder.substr(0, folder.size() - 1)))
+    if (folder.empty())
         return {};
+    const std::string productFolder = folder.substr(0, folder.size() - 1);
+    if (!MakePrivateFolderTree(productFolder))
+        return {};
+    MakeOwnFolderPrivate(productFolder.substr(0, productFolder.rfind('/')));
+    MakeOwnFolderPrivate(productFolder);
     return folder;
 }
 
@@ -178,9 +273,9 @@ bool SetFileTimes(const std::string& path, int64_t seconds)
     return utimensat(AT_FDCWD, ToDiskPath(path).c_str(), times, 0) == 0;
 }
 
-bool CreateFolder(const std::string& path)
+bool CreateFolder(const std::string& path, FileAccess access)
 {
-    return mkdir(ToDiskPath(path).c_str(), 0777) == 0;
+    return mkdir(ToDiskPath(path).c_str(), access == FileAccess::OwnerOnly ? 0700 : 0777) == 0;
 }
 
 bool RemoveFolder(const std::string& path)
@@ -203,10 +298,12 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
         if (entry->d_type == DT_UNKNOWN) {
             // Some file systems leave the type out; ask without following a link.
             struct stat info {};
-            item.isFolder = fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                            && S_ISDIR(info.st_mode);
+            const bool known = fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+            item.isFolder = known && S_ISDIR(info.st_mode);
+            item.isLink = known && S_ISLNK(info.st_mode);
         } else {
             item.isFolder = entry->d_type == DT_DIR;
+            item.isLink = entry->d_type == DT_LNK;
         }
         found.push_back(std::move(item));
     }
@@ -326,8 +423,8 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
         return false;
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    // Leave room for the suffix within the 255-byte limit of a name.
-    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, MaxTemporaryBaseName);
+    RemoveStaleTemporaries(folder);
 
     // The temporary file is hidden, unique to this process and call, and created exclusively so
     // that a leftover of a crashed run is never written through.
@@ -336,7 +433,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
     std::string temporary;
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = folder + "." + name + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        temporary = folder + TemporaryFileName(name, getpid(), counter++);
         descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno != EEXIST)
             return false;

@@ -19,6 +19,9 @@ struct FileStatus {
     uint64_t size = 0;
     int64_t modifiedSeconds = 0; // since 1970-01-01 UTC
     uint32_t modifiedNanoseconds = 0;
+    // Together they name the file itself: two paths with the same pair reach the same file.
+    uint64_t device = 0;
+    uint64_t fileNumber = 0;
 };
 
 // False when the path does not exist (or cannot be examined).
@@ -28,14 +31,20 @@ struct FileStatus {
 // Sets the access and modification times (seconds since 1970).
 [[nodiscard]] bool SetFileTimes(const std::string& path, int64_t seconds);
 
+enum class FileAccess {
+    Default,   // what the process's umask allows everyone
+    OwnerOnly, // files 0600, folders 0700: settings and other private data
+};
+
 // Creates one folder (its parent must exist); false when it exists already.
-[[nodiscard]] bool CreateFolder(const std::string& path);
+[[nodiscard]] bool CreateFolder(const std::string& path, FileAccess access = FileAccess::Default);
 // Removes an empty folder.
 [[nodiscard]] bool RemoveFolder(const std::string& path);
 
 struct FolderEntry {
     std::string name;
     bool isFolder = false; // a link to a folder is not a folder: removing it removes the link only
+    bool isLink = false;   // a symbolic link, to anything or to nothing
 };
 // The folder's entries without "." and "..", in no particular order; false when it cannot be read.
 [[nodiscard]] bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
@@ -58,14 +67,13 @@ enum class ReadStatus { Read, Missing, Failed };
 // than maxSize bytes.
 [[nodiscard]] ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize);
 
-enum class FileAccess {
-    Default,   // read and write for everyone the process's umask allows
-    OwnerOnly, // 0600: settings and other private data
-};
-// Replaces the file's contents as a whole: writes a temporary file in the same folder, checks
-// every write and the close, flushes it to the disk and renames it over the path. On any failure
-// the result is false and the previous file is untouched; a crash or a full disk never leaves a
-// mix of old and new contents.
+// Replaces the file's contents as a whole: writes a temporary file in the same folder
+// (".<name>.tmp<process id>-<n>"), checks every write and the close, flushes it to the disk and
+// renames it over the path. On any failure the result is false and the previous file is
+// untouched; a crash or a full disk never leaves a mix of old and new contents.
+// A write first removes what killed writes left in the folder: regular files named that way whose
+// process no longer runs, owned by this user and untouched for an hour (a writer on another
+// machine sharing the folder may still be busy with a younger one). Nothing else is removed.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                                    FileAccess access = FileAccess::Default);
 
@@ -73,7 +81,9 @@ enum class FileAccess {
 // start-up; false (nothing changed) when a name is empty, ".", "..", or holds "/", "\" or a 0.
 [[nodiscard]] bool SetProgramIdentity(const std::string& company, const std::string& product);
 // $XDG_DATA_HOME/<company>/<product>/ (default ~/.local/share), created mode 0700 when missing;
-// ends with "/". Empty when the identity is not set or the folder cannot be made.
+// ends with "/". Empty when the identity is not set or the folder cannot be made. An existing
+// company or product folder that this user owns and that is open to others is made 0700; a link
+// or a folder of another account is left as it is.
 std::string UserDataFolder();
 // $XDG_CONFIG_HOME/<company>/<product>/ (default ~/.config), created mode 0700 when missing.
 std::string ConfigFolder();

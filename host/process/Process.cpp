@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace Vorn::host {
 
@@ -31,20 +32,26 @@ std::string ExecutablePath()
     return buffer;
 }
 
-std::vector<std::string> CommandLineArguments()
+bool CommandLineArguments(std::vector<std::string>& arguments)
 {
+    // The kernel starts no program with more than a few MiB of arguments and environment, so
+    // this bound reads every command line whole; a partial one must never pass as the whole.
+    constexpr size_t MaxCommandLineBytes = size_t { 64 } << 20;
+    std::string raw;
+    if (ReadWholeFile("/proc/self/cmdline", raw, MaxCommandLineBytes) != ReadStatus::Read)
+        return false;
     // NUL-separated, the last one NUL-terminated too.
-    const std::string raw = ReadProcFile("/proc/self/cmdline");
-    std::vector<std::string> arguments;
+    std::vector<std::string> read;
     size_t start = 0;
     while (start < raw.size()) {
         size_t end = raw.find('\0', start);
         if (end == std::string::npos)
             end = raw.size();
-        arguments.push_back(raw.substr(start, end - start));
+        read.push_back(raw.substr(start, end - start));
         start = end + 1;
     }
-    return arguments;
+    arguments = std::move(read);
+    return true;
 }
 
 uint64_t ResidentMemoryBytes()

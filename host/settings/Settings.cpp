@@ -372,8 +372,13 @@ bool SettingsTree::HasKey(const std::string& keyPath) const
 std::string SettingsTree::ToText() const
 {
     std::string text = "; Settings of the program. Names and strings are escaped with %xx.\n";
+    for (const std::string& line : unplacedLines)
+        text += line + "\n";
     for (const auto& [foldedPath, key] : keys) {
         text += "\n[" + Escape(key.path) + "]\n";
+        // Ahead of the values: should a later reader understand one, what the program wrote still wins.
+        for (const std::string& line : key.skippedLines)
+            text += line + "\n";
         for (const auto& [foldedName, value] : key.values)
             text += Escape(value.name) + "=" + FormatValue(value.type, value.bytes) + "\n";
     }
@@ -383,15 +388,23 @@ std::string SettingsTree::ToText() const
 size_t SettingsTree::ParseText(const std::string& text)
 {
     std::map<std::string, Key> parsed;
+    std::vector<std::string> unplaced;
     Key* current = nullptr;
     size_t skipped = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    size_t lineStart = 0;
+    size_t lineEnd = 0;
+    // A line that does not read under a key would not read under any, so it stays with its key;
+    // one read where no key took values is kept where none does either. It is kept with its
+    // carriage return, which reading it again takes off again.
+    auto skip = [&]() {
+        (current != nullptr ? current->skippedLines : unplaced).push_back(text.substr(lineStart, lineEnd - lineStart));
+        ++skipped;
+    };
+    for (; lineStart < text.size(); lineStart = lineEnd + 1) {
+        lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        std::string line = text.substr(lineStart, lineEnd - lineStart);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == ';')
@@ -401,7 +414,7 @@ size_t SettingsTree::ParseText(const std::string& text)
             std::string path;
             if (line.back() != ']' || line.size() < 2 || !Unescape(line.substr(1, line.size() - 2), path)) {
                 current = nullptr;
-                ++skipped;
+                skip();
                 continue;
             }
             path = NormaliseKeyPath(path);
@@ -416,18 +429,19 @@ size_t SettingsTree::ParseText(const std::string& text)
         Value value;
         if (current == nullptr || equals == std::string::npos || !Unescape(line.substr(0, equals), name)
             || !ParseValue(line.substr(equals + 1), value.type, value.bytes)) {
-            ++skipped;
+            skip();
             continue;
         }
         // A backslash cannot be part of a value name: it would name a sub-key.
         if (name.find('\\') != std::string::npos) {
-            ++skipped;
+            skip();
             continue;
         }
         value.name = name;
         current->values[Fold(name)] = std::move(value);
     }
     keys = std::move(parsed);
+    unplacedLines = std::move(unplaced);
     return skipped;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The program's registry: typed values under keys, in two hives (the current user's and the
 // machine-wide one). Key paths are relative to the hive, with "\" between key names
@@ -33,8 +34,11 @@ enum class SettingsHive { CurrentUser, LocalMachine };
 // ";", is written as "%" and two hexadecimal digits, so no name or value can start another line,
 // key or value. Blank lines and lines starting with ";" are ignored.
 // A malformed line is skipped and the rest is kept; the values after a malformed key line are
-// skipped too (they cannot be placed), up to the next valid key line. Skipped lines are gone after
-// the next write; everything valid survives it.
+// skipped too (they cannot be placed), up to the next valid key line. Skipped lines are not lost:
+// ToText writes them back as they were, where they still read as nothing, so that none can ever
+// become a value. A line skipped under a key stays under it, ahead of the key's values; a line
+// read while no key could take values (before the first key, a malformed key line and what
+// follows it) goes before the first key.
 class SettingsTree {
 public:
     // A missing key is created (with the keys above it); false only for data null with size > 0.
@@ -62,9 +66,11 @@ private:
     struct Key {
         std::string path;
         std::map<std::string, Value> values; // by case-folded name
+        std::vector<std::string> skippedLines;
     };
 
     std::map<std::string, Key> keys; // by case-folded path
+    std::vector<std::string> unplacedLines;
 };
 
 // Where registry calls go.

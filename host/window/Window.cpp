@@ -2,21 +2,14 @@
 
 #include <SDL.h>
 
-// GCC names an AddressSanitizer build one way, clang another.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_WINDOW_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_WINDOW_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(VORN_WINDOW_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "host/sdl/ForeignAllocation.h"
+#include "host/window/X11Connection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace Vorn::host {
@@ -105,22 +98,6 @@ uint32_t SdlFormatOfLayout(PixelLayout layout)
     return SDL_PIXELFORMAT_UNKNOWN;
 }
 
-// SDL's video start and first window may connect to the D-Bus session bus (found through the X
-// display), and libdbus keeps that memory until a dbus_shutdown SDL 2.26 never calls; the GL
-// driver does the like. The leak checker of test builds is told to let such foreign memory be
-// (only around those calls); everything else stays checked.
-struct ForeignAllocationScope {
-#if defined(VORN_WINDOW_LEAK_CHECKED)
-    ForeignAllocationScope() { __lsan_disable(); }
-    ~ForeignAllocationScope() { __lsan_enable(); }
-#else
-    ForeignAllocationScope() {}
-    ~ForeignAllocationScope() {}
-#endif
-    ForeignAllocationScope(const ForeignAllocationScope&) = delete;
-    ForeignAllocationScope& operator=(const ForeignAllocationScope&) = delete;
-};
-
 void SetError(std::string* error, const std::string& text)
 {
     if (error != nullptr)
@@ -131,6 +108,61 @@ bool IsHeadlessDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether the accelerated renderer draws without a GPU: SDL fell back to software, or its GL is
+// one of Mesa's software rasterisers. Those spend several times the processor time of SDL's own
+// software renderer, which copies the frame straight into the window's shared-memory image.
+bool RendersInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return true;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0)
+        return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's GL context is current right after its creation.
+    using GetStringFunction = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    std::string lowered = reinterpret_cast<const char*>(name);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    for (const char* software : { "llvmpipe", "softpipe", "swrast", "software rasterizer" })
+        if (lowered.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Asked once per process: the answer is the machine's, and the probe costs a GL context.
+enum class GpuState { Unknown, Present, Absent };
+std::atomic<GpuState> gpuState { GpuState::Unknown };
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window)
+{
+    // The software renderer draws into the window's own frame buffer; left to itself, SDL would
+    // put a GL texture behind that buffer, which is what this renderer is chosen to avoid.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The accelerated renderer where a GPU does the work, SDL's software renderer everywhere else.
+SDL_Renderer* CreatePresenter(SDL_Window* window)
+{
+    if (IsHeadlessDriver() || gpuState.load() == GpuState::Absent)
+        return CreateSoftwareRenderer(window);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && gpuState.load() == GpuState::Unknown)
+        gpuState.store(RendersInSoftware(renderer) ? GpuState::Absent : GpuState::Present);
+    if (renderer != nullptr && gpuState.load() == GpuState::Present)
+        return renderer;
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(renderer);
+    return CreateSoftwareRenderer(window);
 }
 
 } // namespace
@@ -325,8 +357,14 @@ bool StartVideo(const std::string& driver, std::string* error)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         video.hintSet = true;
     }
-    int started = 0;
-    {
+    int started = -1;
+    // Opening the X display fails now and then on a busy server (the connection is reset or
+    // refused while the server is still setting up the one before), and SDL then reports the
+    // driver as not available. A few more tries ride it out; other failures are final.
+    constexpr int MaxTries = 5;
+    for (int attempt = 0; attempt < MaxTries && started != 0; ++attempt) {
+        if (attempt > 0 && std::strstr(SDL_GetError(), "not available") == nullptr)
+            break;
         ForeignAllocationScope foreign;
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
@@ -340,6 +378,7 @@ bool StartVideo(const std::string& driver, std::string* error)
     }
     video.borrowed = false;
     video.references = 1;
+    x11::WatchConnection();
     return true;
 }
 
@@ -353,6 +392,7 @@ void StopVideo()
     if (video.references > 0)
         return;
     if (!video.borrowed) {
+        x11::UnwatchConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // With nothing else of SDL running, its globals (the D-Bus connection of the X11 driver)
         // go too, so that a program or test that stops video leaves nothing behind.
@@ -411,6 +451,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int32_t clientW
     }
     std::unique_ptr<Window> window(new Window());
     window->state->window = sdlWindow;
+    x11::TrackWindow(sdlWindow);
     return window;
 }
 
@@ -420,6 +461,7 @@ Window::~Window()
         SDL_DestroyTexture(state->texture);
     if (state->renderer != nullptr)
         SDL_DestroyRenderer(state->renderer);
+    x11::ForgetWindow(state->window);
     SDL_DestroyWindow(state->window);
     StopVideo();
 }
@@ -572,16 +614,7 @@ bool Window::Present(const PresentImage& image, bool scaled)
         return false;
     }
     if (s.renderer == nullptr) {
-        // The software renderer is the only one the headless drivers have; elsewhere it stays the
-        // fall-back for a machine without a working accelerated one.
-        if (!IsHeadlessDriver())
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-        if (s.renderer == nullptr) {
-            // The software renderer draws into the window's own frame buffer; left to itself, SDL
-            // would put a GL texture behind that buffer, which a headless machine lacks.
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-        }
+        s.renderer = CreatePresenter(s.window);
         if (s.renderer == nullptr) {
             s.lastPresentError = std::string("SDL_CreateRenderer: ") + SDL_GetError();
             return false;
@@ -618,6 +651,14 @@ bool Window::Present(const PresentImage& image, bool scaled)
 const std::string& Window::LastPresentError() const
 {
     return state->lastPresentError;
+}
+
+std::string Window::PresenterName() const
+{
+    SDL_RendererInfo info;
+    if (state->renderer == nullptr || SDL_GetRendererInfo(state->renderer, &info) != 0)
+        return {};
+    return info.name;
 }
 
 bool Window::ReadPresentedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& height)

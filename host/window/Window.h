@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ private:
 void StopVideo();
 // The running video driver's name; empty when video is not running.
 std::string VideoDriverName();
+
+// Runs when the connection to the X display is lost (the server ended or dropped us), on the
+// thread whose X call found it; the process then ends with code 1, as nothing can be shown any
+// more. The program's last chance to write its settings and saves: the handler must not touch
+// windows or video. A window that another client destroys while the connection lives is no
+// such loss: it arrives as a close request (WM_CLOSE) for that window.
+void SetDisplayLostHandler(std::function<void()> handler);
 
 // Holds video on one driver for a scope: `VideoScope video("x11"); if (!video.Started()) ...`.
 class VideoScope {
@@ -203,6 +211,9 @@ public:
     // the upload fails.
     bool Present(const PresentImage& image, bool scaled);
     const std::string& LastPresentError() const;
+    // The SDL renderer that presents ("opengl" where a GPU draws, "software" without one or on the
+    // headless drivers); empty before the first Present.
+    std::string PresenterName() const;
 
     // What the last Present put into the client area, read back from the renderer as
     // 0xFFRRGGBB words, width x height of the renderer's output. False before any Present or when

@@ -10,6 +10,8 @@
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/PropertiesParser.h"
 
+#include "tests/fuzz/PropertyTablesApp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,22 +32,9 @@ void Check(bool condition)
 }
 
 // Only the property tables matter here; a popup, should anything raise one, shows nothing.
-class FuzzApp : public VornAppBase {
+class FuzzApp : public Vorn::fuzz::PropertyTablesApp {
 public:
     void Popup(const DualString&, bool) override {}
-
-    void ClearTables()
-    {
-        stringProps.clear();
-        boolProps.clear();
-        intProps.clear();
-        doubleProps.clear();
-    }
-
-    bool TablesEmpty() const
-    {
-        return stringProps.empty() && boolProps.empty() && intProps.empty() && doubleProps.empty();
-    }
 };
 
 // Made once: the application object is the process's one global and is costly to build.

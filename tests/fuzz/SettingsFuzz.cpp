@@ -6,16 +6,17 @@
 #include <string>
 
 // Any bytes as a settings file: reading must never crash, and what was read must write out as a
-// file that reads back without a skipped line and writes out the same again.
+// file that reads back the same: the skipped lines it keeps are skipped again (none turns into a
+// value) and it writes out the same again.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Vorn::host::SettingsTree tree;
-    tree.ParseText(text);
+    const size_t skipped = tree.ParseText(text);
     const std::string written = tree.ToText();
 
     Vorn::host::SettingsTree reread;
-    if (reread.ParseText(written) != 0 || reread.ToText() != written)
+    if (reread.ParseText(written) != skipped || reread.ToText() != written)
         std::abort();
 
     uint32_t type = 0;

@@ -19,7 +19,9 @@ using namespace Vorn;
 constexpr const char* Usage =
     "Usage: vornpak [options] <data folder> <archive>\n"
     "Writes every file below the data folder into the archive, named by its path relative to\n"
-    "the folder.\n"
+    "the folder. Symbolic links below the folder are never followed: each is left out with a\n"
+    "warning. The archive itself is left out when it lies in the folder. A name holding \"\\\"\n"
+    "is refused.\n"
     "  --format=table          the file-table pak (\"ZMPK\" version 2), the default\n"
     "  --format=scrambled      the scrambled pak, scrambled with the \"PakScrambleByte\" setting\n"
     "  --store                 file-table pak: store every file as it is, never compressed\n"
@@ -133,7 +135,13 @@ int Run(int argc, char** argv)
 
     PakWriter writer;
     writer.SetCompression(!options.store);
-    if (!writer.AddFolder(options.folder, error) || (options.xmlCache && !AddXmlCaches(writer, options, error))) {
+    if (!writer.AddFolder(options.folder, error, options.archive)) {
+        std::fprintf(stderr, "vornpak: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& link : writer.GetSkippedLinks())
+        std::fprintf(stderr, "vornpak: warning: %s is a symbolic link and is left out\n", link.c_str());
+    if (options.xmlCache && !AddXmlCaches(writer, options, error)) {
         std::fprintf(stderr, "vornpak: %s\n", error.c_str());
         return 1;
     }

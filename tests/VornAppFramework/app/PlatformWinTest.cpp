@@ -11,11 +11,19 @@
 #include "host/events/Events.h"
 #include "host/window/Window.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -373,6 +381,122 @@ TEST_F(PlatformWinApp, SecondInstanceSignalsTheFirst)
     app.singleInstance = false;
     PlatformWin third(&app);
     EXPECT_FALSE(third.IsAnotherInstanceRunning());
+}
+
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+// Set only in the copy of this program that ArgumentsReachTheOptionsExactlyAsGiven starts: the
+// file that the copy writes the options it parsed to.
+constexpr const char* OptionsFileVariable = "VORN_TEST_OPTIONS_FILE";
+constexpr const char* CommandLineTestName = "PlatformWinCommandLine.ArgumentsReachTheOptionsExactlyAsGiven";
+
+class OptionRecordingApp : public VornAppBase {
+public:
+    void HandleCommandOption(const std::string& key, const std::string& value) override
+    {
+        options.emplace_back(key, value);
+    }
+
+    Options options;
+};
+
+// Every text with its length in front, so that any byte survives the trip through the file.
+std::string EncodeOptions(const Options& options)
+{
+    std::string encoded;
+    for (const auto& [key, value] : options) {
+        for (const std::string* text : { &key, &value })
+            encoded += std::to_string(text->size()) + ':' + *text;
+    }
+    return encoded;
+}
+
+// Starts this test program again with this test only and the extra arguments, and waits for it.
+// The copy's exit code; written gets what the copy wrote.
+int RunCopy(const std::vector<std::string>& extra, std::string& written)
+{
+    test::TempFolder folder { "vorn-command-line" };
+    const std::string outPath = folder.path + "options";
+    std::vector<std::string> arguments = { "PlatformWinTest", std::string("--gtest_filter=") + CommandLineTestName };
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.emplace_back(*variable);
+    environment.push_back(std::string(OptionsFileVariable) + "=" + outPath);
+    // Pointer arrays made before the fork: the child only execs.
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        execve("/proc/self/exe", argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    written = test::ReadFile(outPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PlatformWinCommandLine, ArgumentsReachTheOptionsExactlyAsGiven)
+{
+    if (const char* outPath = std::getenv(OptionsFileVariable)) {
+        // The copy: parse this process's own command line.
+        OptionRecordingApp app;
+        app.platform = std::make_unique<PlatformWin>(&app);
+        app.ParseCommandLine();
+        std::ofstream(outPath, std::ios::binary) << EncodeOptions(app.options);
+        return;
+    }
+
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        Options options;
+    };
+    std::vector<Row> rows = {
+        { "quotes, backslashes, blanks and equals signs",
+          { "-demofile=my \"best\" run.dmo", "-play\" -changedir=/somewhere \"", "-changedir=C:\\a b\\\"c\\\\",
+            "-demofile==x=y", " \t" },
+          { { "-demofile", "my \"best\" run.dmo" },
+            { "-play\" -changedir", "/somewhere \"" },
+            { "-changedir", "C:\\a b\\\"c\\\\" },
+            { "-demofile", "=x=y" },
+            { " \t", "" } } },
+        { "empty arguments", { "", "-play", "" }, { { "-play", "" } } },
+    };
+    // More than 1 MiB in all, in arguments below the system's limit of 128 KiB each.
+    Row longLine { "longer than 1 MiB", {}, {} };
+    for (int i = 0; i < 11; ++i) {
+        const std::string value(100000, static_cast<char>('a' + i));
+        longLine.arguments.push_back("-part" + std::to_string(i) + "=" + value);
+        longLine.options.emplace_back("-part" + std::to_string(i), value);
+    }
+    rows.push_back(longLine);
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string written;
+        ASSERT_EQ(RunCopy(row.arguments, written), 0);
+        Options expected = { { "--gtest_filter", CommandLineTestName } };
+        expected.insert(expected.end(), row.options.begin(), row.options.end());
+        // Compared as texts of a megabyte: only where they part is worth printing.
+        const std::string wanted = EncodeOptions(expected);
+        const size_t common = std::min(written.size(), wanted.size());
+        const size_t parting = static_cast<size_t>(
+            std::mismatch(wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(common), written.begin()).first
+            - wanted.begin());
+        EXPECT_TRUE(written == wanted) << "they part at byte " << parting << ": wanted \""
+                                       << wanted.substr(parting, 60) << "\", got \"" << written.substr(parting, 60)
+                                       << "\"";
+    }
 }
 
 } // namespace

@@ -388,6 +388,40 @@ TEST_F(VornAppBaseDemo, NumberedFilesCountUpAndTheOldestGoes)
     EXPECT_EQ(app.demoFileName, folder.path + "demos/vornapp2.dmo");
 }
 
+TEST_F(VornAppBaseDemo, AnAbsoluteDemoFileStaysWhereItIsAndAnyOtherLiesInTheDemoFolder)
+{
+    test::TempFolder elsewhere { "vorn-demo-elsewhere" };
+    struct Row {
+        const char* name;
+        std::string demoFile;
+        std::string path;
+    };
+    const Row rows[] = {
+        { "absolute", elsewhere.path + "runs/best.dmo", elsewhere.path + "runs/best.dmo" },
+        { "bare name", "best.dmo", folder.path + "demos/best.dmo" },
+        { "relative path", "runs/best.dmo", folder.path + "demos/runs/best.dmo" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DemoApp recorder;
+        recorder.recordingDemo = true;
+        recorder.demoFileName = row.demoFile;
+        recorder.PostInputEvent(InputEventType::KeyDown, 0x41, 0, 0, nullptr);
+        recorder.ProcessInputQueue(false);
+        recorder.WriteDemoFile();
+        EXPECT_TRUE(std::filesystem::is_regular_file(row.path));
+
+        DemoApp player;
+        player.playingDemo = true;
+        player.demoFileName = row.demoFile;
+        std::string error;
+        EXPECT_TRUE(player.OpenDemo(error)) << error;
+        std::filesystem::remove(row.path);
+        EXPECT_FALSE(player.OpenDemo(error));
+        EXPECT_EQ(error, "Demo file not found: " + row.path);
+    }
+}
+
 TEST_F(VornAppBaseDemo, AnUnwritableRecordingIsReportedOnStandardError)
 {
     // A plain file where the demo folder should be.

@@ -582,6 +582,36 @@ TEST_F(MainLoop, RedrawPresentsAChangeAndOtherwiseOnceASecond)
     EXPECT_EQ(app.scripted->presents, 3);
 }
 
+TEST_F(MainLoop, CustomCursorIsDrawnCentredOnTheMouseOverTheFrame)
+{
+    MemoryImage screen;
+    screen.SetBits(std::vector<uint32_t>(32 * 32, 0xFF000000u), 32, 32);
+    MemoryImage cursor;
+    cursor.SetBits(std::vector<uint32_t>(9, 0xFFFF0000u), 3, 3);
+    app.widgetManager->screenImage = &screen;
+    app.cursorImages[1] = &cursor;
+    app.cursorKind = 1;
+    app.customCursors = true;
+    app.widgetManager->MouseMove(10, 20);
+    const auto pixel = [&screen](int x, int y) { return screen.GetBits()[y * 32 + x]; };
+
+    // Outside the window nothing is drawn.
+    EXPECT_TRUE(app.Redraw(true));
+    EXPECT_EQ(pixel(10, 20), 0xFF000000u);
+
+    app.mouseIn = true;
+    EXPECT_TRUE(app.Redraw(true));
+    EXPECT_FALSE(app.cursorDirty);
+    for (int y = 18; y <= 22; ++y) {
+        for (int x = 8; x <= 12; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const bool inside = x >= 9 && x <= 11 && y >= 19 && y <= 21;
+            EXPECT_EQ(pixel(x, y), inside ? 0xFFFF0000u : 0xFF000000u);
+        }
+    }
+    app.widgetManager->screenImage = nullptr;
+}
+
 TEST_F(MainLoop, WhileLoadingAtMostAboutOneFramePerFiftyMilliseconds)
 {
     app.loadingThreadStarted = true;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +178,26 @@ TEST_F(VornAppBaseProperties, AnEmptyFileNeedsARealSignatureToo)
     temp.Write("empty.xml.sig", Sign(""));
     EXPECT_TRUE(app.LoadProperties(path, true, true, false));
     EXPECT_TRUE(answerer.calls.empty());
+}
+
+TEST_F(VornAppBaseProperties, APlayedDemoChecksTheSignatureBytesItRecorded)
+{
+    const std::string path = temp.Write("params.xml", PropertiesText);
+    const std::string signaturePath = temp.Write("params.xml.sig", Sign(PropertiesText));
+    TestApp recorder;
+    recorder.recordingDemo = true;
+    ASSERT_TRUE(recorder.LoadProperties(path, true, true, false));
+
+    // The replay must take both files from the demo: the disk no longer has them.
+    std::filesystem::remove(path);
+    std::filesystem::remove(signaturePath);
+    app.playingDemo = true;
+    app.demoBuffer = recorder.demoBuffer;
+    app.demoBuffer.SeekFront();
+    EXPECT_TRUE(app.LoadProperties(path, true, true, false));
+    EXPECT_FALSE(app.demoBroken);
+    EXPECT_TRUE(answerer.calls.empty());
+    ExpectFileApplied();
 }
 
 TEST_F(VornAppBaseProperties, TheSigningKeySettingIsUsedForTheCheck)

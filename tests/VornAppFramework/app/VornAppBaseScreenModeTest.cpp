@@ -1,9 +1,12 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -123,6 +126,28 @@ TEST(VornAppBaseScreenMode, SuccessComputesTheScaleFactors)
     EXPECT_FLOAT_EQ(app.logicalScaleY, 600.0f / 900.0f);
 }
 
+TEST(VornAppBaseScreenMode, SuccessMapsTheMouseThroughTheDisplaysPresentationRectangle)
+{
+    ScreenApp app;
+    ASSERT_EQ(app.SetDisplayMode(0), 0);
+    int x = 799;
+    int y = 599;
+    app.widgetManager->MapMouse(x, y);
+    EXPECT_EQ(x, 799) << "one to one without a display";
+    EXPECT_EQ(y, 599);
+
+    // A frame shown letterboxed in a 1600 x 1080 window.
+    app.display = new DDInterface(&app, 0);
+    app.display->presentationRect = Rect(80, 0, 1440, 1080);
+    ASSERT_EQ(app.SetDisplayMode(0), 0);
+    EXPECT_EQ(app.widgetManager->mouseDestRect, Rect(0, 0, 800, 600));
+    x = 800;
+    y = 540;
+    app.widgetManager->MapMouse(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+}
+
 TEST(VornAppBaseScreenMode, PreferredSizesAreClampedAndEnlarged)
 {
     struct Row {
@@ -142,6 +167,9 @@ TEST(VornAppBaseScreenMode, PreferredSizesAreClampedAndEnlarged)
         { "aspect free", 1000, 900, 1280, 1024, false, false, 0.0f, 1000, 900 },
         { "taller than the work area", 1000, 1100, 1280, 1024, true, false, 0.0f, 1280, 960 },
         { "wider than the work area", 1400, 700, 1280, 1024, false, false, 0.0f, 1280, 700 },
+        // The largest stored values must be cut before any scaling: scaled first, they leave int32.
+        { "largest stored size, aspect kept", INT32_MAX, INT32_MAX, 1280, 1024, true, false, 0.0f, 1280, 960 },
+        { "largest stored size, aspect free", INT32_MAX, INT32_MAX, 1280, 1024, false, false, 0.0f, 1280, 1024 },
         { "smaller than logical: discarded", 700, 500, 1280, 1024, true, false, 0.0f, 0, 0 },
         { "discarded, then enlarged on a wide desktop", 0, 0, 1920, 1080, true, true, 0.8f, 1152, 864 },
         { "discarded, then enlarged on a tall desktop", 0, 0, 1080, 1920, true, true, 0.8f, 864, 648 },

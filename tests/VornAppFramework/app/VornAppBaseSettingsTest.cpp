@@ -62,6 +62,25 @@ void SetCommandLine(VornAppBase& app, const std::string& line)
     app.platform = std::make_unique<CommandLinePlatform>(&app, line);
 }
 
+// Answers the argument vector it was given, as a system that hands them over one by one; without
+// one it answers that the command line could not be read whole.
+class ArgumentsPlatform : public Platform {
+public:
+    ArgumentsPlatform(VornAppBase* application, std::optional<std::vector<std::string>> given)
+        : Platform(application), arguments(std::move(given))
+    {
+    }
+    bool GetCommandLineArguments(std::vector<std::string>& out) override
+    {
+        if (!arguments)
+            return false;
+        out = *arguments;
+        return true;
+    }
+
+    std::optional<std::vector<std::string>> arguments;
+};
+
 uint32_t Size(const std::string& bytes)
 {
     return static_cast<uint32_t>(bytes.size());
@@ -190,6 +209,34 @@ TEST_F(RegistrySettings, ReadFromRegistryReadsEveryValue)
     EXPECT_TRUE(app.customCursors);
     EXPECT_TRUE(app.waitForVSync);
     EXPECT_FALSE(app.lastRunClean);
+}
+
+TEST_F(RegistrySettings, AStoredMuteCountIsNeverNegativeAndNeverWraps)
+{
+    struct Row {
+        const char* name;
+        int32_t stored;
+        int32_t count;
+    };
+    static const Row rows[] = {
+        { "one below zero", -1, 0 },
+        { "smallest", std::numeric_limits<int32_t>::min(), 0 },
+        { "zero", 0, 0 },
+        { "one", 1, 1 },
+        { "largest", std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() },
+    };
+    app.storeMuted = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(StoreNumber(FullKey, "Muted", row.stored));
+        app.ReadFromRegistry();
+        EXPECT_EQ(app.muteCount, row.count);
+        // A mute mutes and an unmute takes back exactly that one.
+        app.Mute(false);
+        EXPECT_TRUE(app.IsMuted());
+        app.Unmute(false);
+        EXPECT_EQ(app.IsMuted(), row.count > 0);
+    }
 }
 
 TEST_F(RegistrySettings, MissingValuesLeaveTheDefaultsAndMutedNeedsTheSwitch)
@@ -620,6 +667,7 @@ TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
         { "an unclosed quote runs to the end", "q2 -demofile=\"a b", { { "-demofile", "a b" } } },
         { "a closing quote ends the option", "q2 -demofile=\"a\"-play", { { "-demofile", "a" }, { "-play", "" } } },
         { "a stray equals sign does not swallow what follows", "q2 =x -play", { { "-play", "" } } },
+        { "an empty quoted argument is no option", "q2 \"\" -play \"\"", { { "-play", "" } } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -629,6 +677,49 @@ TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
         EXPECT_TRUE(app.cmdLineParsed);
         EXPECT_EQ(app.options, row.options);
     }
+}
+
+TEST(CommandLine, EveryArgumentTheProgramWasGivenIsOneOptionAsItStands)
+{
+    using Arguments = std::vector<std::string>;
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    struct Row {
+        const char* name;
+        Arguments arguments;
+        Options options;
+    };
+    const Row rows[] = {
+        { "nothing at all", {}, {} },
+        { "the program itself is no option", { "-play" }, {} },
+        { "quotes inside a value", { "q2", "-demofile=my \"best\" run.dmo", "-play" },
+          { { "-demofile", "my \"best\" run.dmo" }, { "-play", "" } } },
+        // Rebuilt into one text, the quotes would close and reopen quoting and make two options.
+        { "quotes cannot make a second option", { "q2", "-play\" -changedir=/somewhere \"" },
+          { { "-play\" -changedir", "/somewhere \"" } } },
+        { "backslashes stay, before a quote too", { "q2", "-demofile=C:\\runs\\", "-changedir=a\\\"b\\\\" },
+          { { "-demofile", "C:\\runs\\" }, { "-changedir", "a\\\"b\\\\" } } },
+        { "blanks and tabs stay", { "q2", " -play", "-demofile= two  blanks\t.dmo " },
+          { { " -play", "" }, { "-demofile", " two  blanks\t.dmo " } } },
+        { "only the first equals sign splits", { "q2", "-demofile==x=y", "=", "=value", "-record=" },
+          { { "-demofile", "=x=y" }, { "-record", "" } } },
+        { "empty arguments", { "q2", "", "-play", "" }, { { "-play", "" } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OptionRecordingApp app;
+        app.platform = std::make_unique<ArgumentsPlatform>(&app, row.arguments);
+        app.ParseCommandLine();
+        EXPECT_TRUE(app.cmdLineParsed);
+        EXPECT_EQ(app.options, row.options);
+    }
+}
+
+TEST(CommandLineDeathTest, ACommandLineThatCannotBeReadWholeIsReportedAndExitsWithCodeOne)
+{
+    TestApp app;
+    app.platform = std::make_unique<ArgumentsPlatform>(&app, std::nullopt);
+    EXPECT_EXIT(app.ParseCommandLine(), ::testing::ExitedWithCode(1),
+                "popup\\(fatal=0\\): The command line could not be read whole\\.");
 }
 
 TEST(CommandLine, TheFrameworksOptionsSetTheirFields)
@@ -644,12 +735,15 @@ TEST(CommandLine, TheFrameworksOptionsSetTheirFields)
     };
     const Row rows[] = {
         { "nothing", "q2", false, false, -1, -1, "vornapp.dmo" },
+        // The name is kept as given, never put in the program folder: a relative one lies in the
+        // demo folder (GetDemoFilePath).
         { "demo file with a blank, then play", "\"/opt/quorvane2/Quorvane 2\" -demofile=\"a b.dmo\" -play", true, false,
-          -1, -1, "/opt/quorvane2/a b.dmo" },
-        { "demo file with an equals sign", "q2 -demofile=x=y.dmo", false, false, -1, -1, "/opt/quorvane2/x=y.dmo" },
+          -1, -1, "a b.dmo" },
+        { "demo file with an equals sign", "q2 -demofile=x=y.dmo", false, false, -1, -1, "x=y.dmo" },
         { "drive path", "q2 -demofile=C:\\demos\\a.dmo", false, false, -1, -1, "C:\\demos\\a.dmo" },
         { "rooted path", "q2 -demofile=/home/p/a.dmo", false, false, -1, -1, "/home/p/a.dmo" },
-        { "single character", "q2 -demofile=a", false, false, -1, -1, "/opt/quorvane2/a" },
+        { "single character", "q2 -demofile=a", false, false, -1, -1, "a" },
+        { "relative path", "q2 -demofile=runs/a.dmo", false, false, -1, -1, "runs/a.dmo" },
         { "-playnum 0", "q2 -playnum=0", true, false, 0, -1, "vornapp.dmo" },
         { "-playnum 1", "q2 -playnum=1", true, false, 0, -1, "vornapp.dmo" },
         { "-playnum 3", "q2 -playnum=3", true, false, 2, -1, "vornapp.dmo" },

@@ -2,12 +2,18 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/resources/Buffer.h"
+#include "VornAppFramework/resources/FileLayer.h"
+#include "VornAppFramework/resources/PakInterface.h"
+#include "VornAppFramework/resources/WinPak.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
 #include "host/thread/Thread.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -561,6 +567,156 @@ TEST(VornAppBaseStartupDeathTest, SecondInstanceSignalsTheRunningOneAndExitsWith
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "signalled the running instance");
+}
+
+// Popups are echoed to stderr, where a death test can match them, and then shown as usual.
+class EchoingApp : public TestApp {
+public:
+    using TestApp::TestApp;
+    void Popup(const DualString& text, bool fatal) override
+    {
+        std::fprintf(stderr, "popup(fatal=%d): %s\n", fatal ? 1 : 0, text.ToNarrowString().c_str());
+        TestApp::Popup(text, fatal);
+    }
+};
+
+TEST(VornAppBaseStartupDeathTest, ADemoThatCannotBePlayedIsReportedAndExitsWithCodeOne)
+{
+    test::TempFolder folder { "vorn-startup-demo" };
+    std::filesystem::create_directories(folder.path + "demos");
+    struct Row {
+        const char* name;
+        const char* fileBytes; // null: no file
+        std::string message;
+    };
+    const Row rows[] = {
+        { "missing", nullptr, "popup\\(fatal=0\\): Demo file not found: .*demos/vornapp\\.dmo" },
+        { "not a demo", "not a demo at all", "popup\\(fatal=0\\): Invalid demo file\\." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.fileBytes != nullptr)
+            folder.Write("demos/vornapp.dmo", row.fileBytes);
+        EXPECT_EXIT(
+            {
+                SetAppDataFolder(folder.path);
+                Record record;
+                EchoingApp app(record);
+                app.skipChangeDir = true;
+                app.playingDemo = true;
+                app.InitApp();
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(1), row.message);
+    }
+}
+
+// A scrambled archive holding one file, "data\a.txt" with the bytes "hello", scrambled with 0x5A.
+std::string OneFileArchive()
+{
+    std::string bytes = std::string("\xC0\x4A\xC0\xBA", 4) // magic 0xBAC04AC0
+        + std::string(4, '\0')                           // version 0
+        + std::string(1, '\0')                           // flags: an entry
+        + "\x0A" "data\\a.txt"                           // name length and name
+        + std::string("\x05\0\0\0", 4)                   // size
+        + std::string(8, '\0')                           // file time
+        + "\x80"                                         // end of the directory
+        + "hello";
+    for (char& byte : bytes)
+        byte = static_cast<char>(byte ^ 0x5A);
+    return bytes;
+}
+
+// The base's pak hook on its own: the test applications stand in for the game, which replaces it.
+class PakApp : public VornAppBase {
+public:
+    void Popup(const DualString& text, bool fatal) override
+    {
+        std::fprintf(stderr, "popup(fatal=%d): %s\n", fatal ? 1 : 0, text.ToNarrowString().c_str());
+        VornAppBase::Popup(text, fatal);
+    }
+};
+
+class VornAppBaseMainPak : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const uint8_t scramble[4] = { 0x5A, 0, 0, 0 };
+        ASSERT_TRUE(store.WriteValue(host::SettingsHive::CurrentUser, "SOFTWARE\\Vorn\\DataKeys", "PakScrambleByte",
+                                     host::SettingTypeNumber, scramble, sizeof scramble));
+        std::filesystem::current_path(folder.path);
+    }
+    void TearDown() override { SetPakInterface(nullptr); }
+
+    static std::string ReadText(const std::string& path)
+    {
+        Buffer buffer;
+        if (!ReadFileToBuffer(path, buffer))
+            return "(unreadable)";
+        return std::string(reinterpret_cast<const char*>(buffer.GetDataPtr()),
+                           static_cast<size_t>(buffer.GetDataLen()));
+    }
+
+    host::MemorySettingsStore store;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(store);
+    // Declared before the scope, so the working folder is back before the folder goes.
+    test::TempFolder folder { "vorn-main-pak" };
+    WorkingFolderScope restore;
+};
+
+TEST_F(VornAppBaseMainPak, MainPakInTheWorkingFolderServesTheData)
+{
+    folder.Write("main.pak", OneFileArchive());
+    PakApp app;
+    app.OpenPak();
+    ASSERT_NE(GetPakInterface(), nullptr);
+    EXPECT_EQ(ReadText("data/a.txt"), "hello");
+}
+
+TEST_F(VornAppBaseMainPak, WithoutMainPakTheDataAreLooseFiles)
+{
+    std::filesystem::create_directories(folder.path + "data");
+    folder.Write("data/a.txt", "loose");
+    PakApp app;
+    app.OpenPak();
+    EXPECT_EQ(GetPakInterface(), nullptr);
+    EXPECT_EQ(ReadText("data/a.txt"), "loose");
+}
+
+TEST_F(VornAppBaseMainPak, APakInstalledBeforeStays)
+{
+    folder.Write("main.pak", OneFileArchive());
+    SetPakInterface(std::make_unique<WinPak>(uint8_t { 0x5A }));
+    PakInterface* installed = GetPakInterface();
+    PakApp app;
+    app.OpenPak();
+    EXPECT_EQ(GetPakInterface(), installed);
+    EXPECT_EQ(ReadText("data/a.txt"), "(unreadable)");
+}
+
+TEST_F(VornAppBaseMainPak, ABrokenMainPakIsReportedAndExitsWithCodeOne)
+{
+    const std::string archive = OneFileArchive();
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        { "empty", "" },
+        { "wrong magic", std::string(1, static_cast<char>(archive[0] ^ 1)) + archive.substr(1) },
+        { "directory cut short", archive.substr(0, 12) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.Write("main.pak", row.bytes);
+        EXPECT_EXIT(
+            {
+                PakApp app;
+                app.OpenPak();
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(1), "popup\\(fatal=1\\): main\\.pak is not a readable archive");
+    }
 }
 
 TEST(VornAppBaseStartup, SecondInstanceRunsBesideTheFirstWithoutSingleInstance)

@@ -1,11 +1,13 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -97,6 +99,19 @@ TEST(VornAppBase, ConstructionSetsTheDefaultsAndTheProgramWidePointer)
                   "download it?");
     }
     EXPECT_EQ(gVornApp, nullptr);
+}
+
+TEST(VornAppBase, AMissingPictureTellsTheCallerWhichFile)
+{
+    TestApp app;
+    const std::string path = "/nonexistent-vorn-folder/pictures/title";
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "immediate");
+        ImageLoadRequest request(path, true);
+        request.deferred = deferred;
+        EXPECT_EQ(app.GetImage(request, false, false), nullptr);
+        EXPECT_EQ(request.errorText, "Image not found: " + path);
+    }
 }
 
 TEST(VornAppBase, WindowSizeInEffect)

@@ -178,6 +178,33 @@ TEST(Paths, MakeFolderTree)
     EXPECT_FALSE(MakeFolderTree(""));
 }
 
+// What the program writes (demos, caches, screenshots) is the user's alone.
+TEST(Paths, FoldersMadeForUserDataArePrivate)
+{
+    const test::TempFolder temp("vorn-paths");
+    ASSERT_EQ(chmod(temp.path.c_str(), 0755), 0);
+    const mode_t previous = umask(022);
+    const bool made = MakeFolderTree(temp.path + "demos\\2024\\") && WriteBytesToDiskFile(temp.path + "shots/a.png", "p", 1);
+    umask(previous);
+    ASSERT_TRUE(made);
+    struct Row {
+        const char* folder;
+        uint32_t mode;
+    };
+    static const Row rows[] = {
+        { "", 0755 }, // was there before: keeps its mode
+        { "demos", 0700 },
+        { "demos/2024", 0700 },
+        { "shots", 0700 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        struct stat info {};
+        ASSERT_EQ(stat((temp.path + row.folder).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.mode);
+    }
+}
+
 TEST(Paths, FindFileExistsUsesWildcards)
 {
     const test::TempFolder temp("vorn-paths");

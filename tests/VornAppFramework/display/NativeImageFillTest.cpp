@@ -340,6 +340,58 @@ TEST_F(NativeFill, AntiAliasedLineDrawsNoPartnerOutsideTheImage)
                            {{0, 3}, 0x00B9B9B9}}));
 }
 
+// Pixels at the listed (x, y) positions, all with one word.
+Pixels Plotted(std::initializer_list<std::pair<int, int>> positions, uint32_t word)
+{
+    Pixels pixels;
+    for (const auto& position : positions)
+        pixels[position] = word;
+    return pixels;
+}
+
+TEST_F(NativeFill, LinesWithFarEndsDrawOnlyTheirPartOnTheImage)
+{
+    struct Row {
+        const char* name;
+        bool antiAliased;
+        double x1, y1, x2, y2;
+        Pixels expected;
+    };
+    // Each far end is cut off two pixels outside the 6 x 4 image, where the line really is:
+    // (-1e9, 0.5) to (5.5, 2.5) enters at (-2, 2.49999999), and the anti-aliased walk then has a
+    // step of 0 and draws row 2 at weight 255 (0x00FDFDFD), its partners in row 3 at weight 0.
+    // Plain lines draw 0x00FEFEFE.
+    const std::initializer_list<std::pair<int, int>> row0 = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
+    const std::initializer_list<std::pair<int, int>> row2 = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}};
+    const std::initializer_list<std::pair<int, int>> column3 = {{3, 0}, {3, 1}, {3, 2}, {3, 3}};
+    const Row rows[] = {
+        {"plain, left end at -1e9", false, -1e9, 0.5, 5.5, 2.5, Plotted(row2, 0x00FEFEFE)},
+        {"plain, left end at -1e18", false, -1e18, 0.5, 5.5, 2.5, Plotted(row2, 0x00FEFEFE)},
+        {"plain, right end at 1e18", false, 0.5, 0.0, 1e18, 3.0, Plotted(row0, 0x00FEFEFE)},
+        {"plain, top end at -1e18", false, 1.5, -1e18, 3.5, 3.5, Plotted(column3, 0x00FEFEFE)},
+        // Cut at (-2, -2): y-major with inc1 9, inc2 0 and error 4, a diagonal step every row.
+        {"plain, both ends far on the diagonal", false, -1e9, -1e9, 2.5, 2.5,
+         Plotted({{0, 0}, {1, 1}, {2, 2}}, 0x00FEFEFE)},
+        {"plain, passing above", false, -1e18, -5.0, 1e18, -4.0, {}},
+        {"anti-aliased, left end at -1e9", true, -1e9, 0.5, 5.5, 2.5, Plotted(row2, 0x00FDFDFD)},
+        {"anti-aliased, left end at -1e18", true, -1e18, 0.5, 5.5, 2.5, Plotted(row2, 0x00FDFDFD)},
+        // Drawn from the far end, leftwards from column 7.
+        {"anti-aliased, right end at 1e18 first", true, 1e18, 3.0, 0.5, 0.0, Plotted(row0, 0x00FDFDFD)},
+        {"anti-aliased, top end at -1e18", true, 1.5, -1e18, 3.5, 3.5, Plotted(column3, 0x00FDFDFD)},
+        {"anti-aliased, passing above", true, -1e18, -5.0, 1e18, -4.0, {}},
+    };
+    auto display = test::MakeDisplay32();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto image = MakeSurfaceImage(*display, 6, 4, 0);
+        if (row.antiAliased)
+            image->DrawLineAA(row.x1, row.y1, row.x2, row.y2, Color(255, 255, 255, 255), 0);
+        else
+            image->DrawLine(row.x1, row.y1, row.x2, row.y2, Color(255, 255, 255, 255), 0);
+        EXPECT_TRUE(SurfaceIs(*image, 0, row.expected));
+    }
+}
+
 TEST_F(NativeFill, AdditiveAntiAliasedLineDrawsNothing)
 {
     auto display = test::MakeDisplay32();

@@ -581,51 +581,88 @@ TEST_F(NativeTransformed, ImageWithTransparencyDrawsAsMemoryImage)
     EXPECT_TRUE(test::HasPixels(image, start));
 }
 
-// The rasteriser paths against the rasteriser itself, drawn into a twin surface with the same
-// pitch and format code.
+// The rasteriser paths, each pinned by the pixels a small drawing leaves on a surface of each
+// format.
 class NativeRasterised : public NativeTransformed {
 protected:
     static constexpr uint32_t Background = 0x0421;
 
-    // Runs draw on a fresh image and reference on its twin's locked surface, then compares.
-    void Check(Format format, const std::function<void(MemorySurfaceImage&)>& draw,
-               const std::function<void(MemorySurfaceImage&)>& reference)
+    // Runs draw on a fresh 8 x 6 image and checks every surface pixel.
+    void Check(Format format, const std::function<void(MemorySurfaceImage&)>& draw, const Pixels& expected)
     {
-        SCOPED_TRACE(FormatName(format));
         auto display = MakeDisplay(format);
-        auto image = MakeSurfaceImage(*display, 16, 14, Background);
-        auto twin = MakeSurfaceImage(*display, 16, 14, Background);
+        auto image = MakeSurfaceImage(*display, 8, 6, Background);
         draw(*image);
-        ASSERT_TRUE(twin->Lock());
-        reference(*twin);
-        twin->Unlock();
-        EXPECT_TRUE(SameSurface(*image, *twin, Background));
+        EXPECT_TRUE(SurfaceIs(*image, Background, expected));
         EXPECT_TRUE(image->bits.empty());
         EXPECT_EQ(image->lockCount, 0);
     }
 };
 
+// The pixels of a block whose top-left lies at (x, y), given row by row; words equal to the
+// background stand for pixels left alone.
+Pixels Block(int x, int y, std::initializer_list<std::initializer_list<uint32_t>> rows)
+{
+    Pixels pixels;
+    int row = y;
+    for (const auto& words : rows) {
+        int column = x;
+        for (uint32_t word : words)
+            pixels[{column++, row}] = word;
+        ++row;
+    }
+    return pixels;
+}
+
 TEST_F(NativeRasterised, MatrixBlitDrawsIntoTheLockedSurface)
 {
-    auto source = NumberedSource(6, 5);
+    auto source = NumberedSource(4, 3);
     Matrix3 matrix;
     matrix.Scale(1.5f, 1.2f);
     matrix.Rotate(0.5f);
-    const Rect clip(1, 2, 13, 10);
+    // The clip keeps columns 3 to 6 and rows 1 to 3 of what would reach columns 2 to 5 and rows
+    // 1 to 4. Tinted and filtered, no pixel reaches the alpha of an opaque write.
+    const Rect clip(3, 1, 4, 3);
     const Color tint(255, 200, 150, 220);
-    for (Format format : AllFormats) {
-        for (int drawMode : {0, 1}) {
-            SCOPED_TRACE(drawMode);
-            Check(format,
-                  [&](MemorySurfaceImage& image) {
-                      image.BltMatrix(source.get(), 8.0f, 7.0f, matrix, clip, tint, drawMode, Rect(1, 0, 5, 5), true);
-                  },
-                  [&](MemorySurfaceImage& twin) {
-                      MemoryImage::BltMatrixHelper(source.get(), 8.0f, 7.0f, matrix, clip, tint, drawMode,
-                                                   Rect(1, 0, 5, 5), twin.lockedBits, twin.pitch,
-                                                   twin.GetFormatCode(), true);
-                  });
-        }
+    struct Row {
+        Format format;
+        int drawMode;
+        Pixels expected;
+    };
+    const Row rows[] = {
+        {Format::Argb32, 0,
+         Block(3, 1, {{Background, 0x00720007, Background},
+                      {0x00440007, 0x00620A06, Background},
+                      {0x00341506, 0x00512207, 0x006E3007}})},
+        {Format::Argb32, 1,
+         Block(3, 1, {{Background, 0x00720423, Background},
+                      {0x00440423, 0x00620E23, Background},
+                      {0x00341923, 0x00512623, 0x006E3423}})},
+        {Format::Rgb565, 0,
+         Block(3, 1, {{Background, 0x70A0, Background},
+                      {0x40A0, 0x60C0, Background},
+                      {0x3120, 0x51A0, 0x6A20}})},
+        {Format::Rgb565, 1,
+         Block(3, 1, {{Background, 0x7421, Background},
+                      {0x4421, 0x6461, Background},
+                      {0x34C1, 0x5521, 0x6DA1}})},
+        {Format::Rgb555, 0,
+         Block(3, 1, {{Background, 0x3800, Background},
+                      {0x2000, 0x3020, Background},
+                      {0x1840, 0x2880, 0x34C0}})},
+        {Format::Rgb555, 1,
+         Block(3, 1, {{Background, 0x3C21, Background},
+                      {0x2421, 0x3441, Background},
+                      {0x1C61, 0x2CA1, 0x38E1}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(FormatName(row.format));
+        SCOPED_TRACE(row.drawMode);
+        Check(row.format,
+              [&](MemorySurfaceImage& image) {
+                  image.BltMatrix(source.get(), 4.0f, 3.0f, matrix, clip, tint, row.drawMode, Rect(1, 0, 2, 2), true);
+              },
+              row.expected);
     }
 }
 
@@ -634,88 +671,169 @@ TEST_F(NativeRasterised, TrianglesDrawIntoTheLockedSurface)
     auto texture = NumberedSource(4, 4);
     std::array<TriFillVertex, 6> vertices {};
     vertices[0] = {1.0f, 1.0f, 0.0f, 0.0f, 0xFFFF8080u};
-    vertices[1] = {12.0f, 2.0f, 1.0f, 0.0f, 0xFF80FF80u};
-    vertices[2] = {3.0f, 11.0f, 0.0f, 1.0f, 0xFF8080FFu};
-    vertices[3] = {14.0f, 4.0f, 1.0f, 0.0f, 0};
-    vertices[4] = {15.0f, 13.0f, 1.0f, 1.0f, 0};
-    vertices[5] = {6.0f, 12.0f, 0.0f, 1.0f, 0};
-    for (Format format : AllFormats) {
-        for (Image* used : {static_cast<Image*>(texture.get()), static_cast<Image*>(nullptr)}) {
-            Check(format,
-                  [&](MemorySurfaceImage& image) {
-                      image.BltTrianglesTex(used, vertices.data(), 2, Rect(0, 0, 15, 13), Color(255, 255, 255, 200), 0,
-                                            0.5f, -0.5f, false);
-                  },
-                  [&](MemorySurfaceImage& twin) {
-                      MemoryImage::BltTrianglesTexHelper(used, vertices.data(), 2, Rect(0, 0, 15, 13),
-                                                         Color(255, 255, 255, 200), 0, twin.lockedBits, twin.pitch,
-                                                         twin.GetFormatCode(), 0.5f, -0.5f, false);
-                  });
-        }
+    vertices[1] = {4.0f, 1.0f, 1.0f, 0.0f, 0xFF80FF80u};
+    vertices[2] = {1.0f, 4.0f, 0.0f, 1.0f, 0xFF8080FFu};
+    vertices[3] = {6.0f, 1.0f, 1.0f, 0.0f, 0};
+    vertices[4] = {8.0f, 4.0f, 1.0f, 1.0f, 0};
+    vertices[5] = {5.0f, 5.0f, 0.0f, 1.0f, 0};
+    // At (1, 0) the first triangle's vertex colour, folded with the strip's alpha 200, gives
+    // factors 199, 254, 127, 127: texel (0, 0), 0xFF000007, has blue (7 x 127) >> 8 = 3, added at
+    // A = (199 x 255) >> 8 = 198 to (0x21 x 58) >> 8 = 7 of the background: 0x09. Untextured it is
+    // white: red (255 x 254) >> 8 = 253, (253 x 198) >> 8 = 0xC3. The second triangle's vertices
+    // carry no colour, so it takes the strip colour alone (254 at A = 199) and loses column 7 to
+    // the clip: over 0x0421 that is 0x00C5C6CC, 0xC718 in 565 and 0x6318 in 555.
+    struct Row {
+        Format format;
+        bool textured;
+        Pixels expected;
+    };
+    const Row rows[] = {
+        {Format::Argb32, true,
+         Block(1, 0, {{0x00000009, 0x00250009, 0x003D0009, Background, Background, Background},
+                      {0x0000130A, 0x001E1A0A, Background, Background, Background, 0x008B260B},
+                      {0x0000260A, Background, Background, Background, Background, 0x005C4D0B},
+                      {Background, Background, Background, Background, Background, 0x002D740B}})},
+        {Format::Argb32, false,
+         Block(1, 0, {{0x00C36268, 0x00A28268, 0x0081A368, Background, Background, Background},
+                      {0x00A26288, 0x00818288, Background, Background, Background, 0x00C5C6CC},
+                      {0x008162A9, Background, Background, Background, Background, 0x00C5C6CC},
+                      {Background, Background, Background, Background, Background, 0x00C5C6CC}})},
+        {Format::Rgb565, true,
+         Block(1, 0, {{0x00E0, 0x20E0, 0x30E0, Background, Background, Background},
+                      {0x0180, 0x19A0, Background, Background, Background, 0x8A00},
+                      {0x0200, Background, Background, Background, Background, 0x5340},
+                      {Background, Background, Background, Background, Background, 0x2C80}})},
+        {Format::Rgb565, false,
+         Block(1, 0, {{0xBBEB, 0xA4EB, 0x85EB, Background, Background, Background},
+                      {0xA3F0, 0x84F0, Background, Background, Background, 0xC718},
+                      {0x83F4, Background, Background, Background, Background, 0xC718},
+                      {Background, Background, Background, Background, Background, 0xC718}})},
+        {Format::Rgb555, true,
+         Block(1, 0, {{0x0000, 0x1000, 0x1C00, Background, Background, Background},
+                      {0x0040, 0x0C60, Background, Background, Background, 0x4480},
+                      {0x0080, Background, Background, Background, Background, 0x2D20},
+                      {Background, Background, Background, Background, Background, 0x15C0}})},
+        {Format::Rgb555, false,
+         Block(1, 0, {{0x616B, 0x520B, 0x428B, Background, Background, Background},
+                      {0x5170, 0x4210, Background, Background, Background, 0x6318},
+                      {0x4174, Background, Background, Background, Background, 0x6318},
+                      {Background, Background, Background, Background, Background, 0x6318}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(FormatName(row.format));
+        SCOPED_TRACE(row.textured ? "textured" : "untextured");
+        Check(row.format,
+              [&](MemorySurfaceImage& image) {
+                  image.BltTrianglesTex(row.textured ? texture.get() : nullptr, vertices.data(), 2, Rect(0, 0, 7, 5),
+                                        Color(255, 255, 255, 200), 0, 0.5f, -0.5f, false);
+              },
+              row.expected);
     }
     EXPECT_EQ(texture->lastDrawnFrame, CurrentDrawFrame);
 }
 
 TEST_F(NativeRasterised, QuadBlitsDrawIntoTheLockedSurface)
 {
-    auto source = NumberedSource(6, 6);
-    for (Format format : AllFormats) {
-        Check(format,
+    auto source = NumberedSource(4, 4);
+    // One to one, pixel centres fall on texel corners: each pixel filters four texels at alpha
+    // weight 63, so (2, 1) has red (0 + 60) x 2 x 63 >> 8 = 0x1D and green (0 + 50) x 2 x 63 >> 8 =
+    // 0x18, stored as they are (A = 252); in 565 that is 3 << 11 | 6 << 5 = 0x18C0. Stretched, the
+    // strip colour (100, 255, 255) is added in full (A = 254): column 1's red 60 adds
+    // (60 x 100) >> 8 = 0x17 and row 1's green 50 adds (50 x 255) >> 8 = 0x31 to 0x04.
+    struct Row {
+        Format format;
+        bool stretched;
+        Pixels expected;
+    };
+    const Row rows[] = {
+        {Format::Argb32, false,
+         Block(2, 1, {{0x001D1806, 0x00581806},
+                      {0x001D4906, 0x00584906}})},
+        {Format::Argb32, true,
+         Block(1, 2, {{0x00003527, 0x00173527, 0x00173527, 0x002E3527},
+                      {0x00003527, 0x00173527, 0x00173527, 0x00173527},
+                      {0x00003527, 0x00173527, 0x00173527, 0x00173527}})},
+        {Format::Rgb565, false,
+         Block(2, 1, {{0x18C0, 0x58C0},
+                      {0x1A40, 0x5A40}})},
+        {Format::Rgb565, true,
+         Block(1, 2, {{0x05A1, 0x15A1, 0x15A1, 0x2DA1},
+                      {0x05A1, 0x15A1, 0x15A1, 0x15A1},
+                      {0x05A1, 0x15A1, 0x15A1, 0x15A1}})},
+        {Format::Rgb555, false,
+         Block(2, 1, {{0x0C60, 0x2C60},
+                      {0x0D20, 0x2D20}})},
+        {Format::Rgb555, true,
+         Block(1, 2, {{0x04E1, 0x0CE1, 0x0CE1, 0x18E1},
+                      {0x04E1, 0x0CE1, 0x0CE1, 0x0CE1},
+                      {0x04E1, 0x0CE1, 0x0CE1, 0x0CE1}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(FormatName(row.format));
+        SCOPED_TRACE(row.stretched ? "stretched" : "one to one");
+        Check(row.format,
               [&](MemorySurfaceImage& image) {
-                  image.BltTri(source.get(), 3.0f, 2.0f, Color(255, 255, 255, 255), 0, Rect(1, 1, 5, 4), true);
+                  if (row.stretched)
+                      image.StretchBltTri(source.get(), Color(100, 255, 255, 255), 1, FRect(0.5, 1.0, 2.0, 1.5),
+                                          Rect(1, 2, 4, 3), false);
+                  else
+                      image.BltTri(source.get(), 2.0f, 1.0f, Color(255, 255, 255, 255), 0, Rect(1, 1, 2, 2), true);
               },
-              [&](MemorySurfaceImage& twin) {
-                  MemoryImage::BltTriHelper(twin, source.get(), 3.0f, 2.0f, Color(255, 255, 255, 255), 0,
-                                            Rect(1, 1, 5, 4), true, twin.lockedBits, twin.pitch, twin.GetFormatCode());
-              });
-        Check(format,
-              [&](MemorySurfaceImage& image) {
-                  image.StretchBltTri(source.get(), Color(100, 255, 255, 255), 1, FRect(0.5, 1.0, 4.0, 3.5),
-                                      Rect(2, 3, 11, 9), false);
-              },
-              [&](MemorySurfaceImage& twin) {
-                  MemoryImage::StretchBltTriHelper(twin, source.get(), Color(100, 255, 255, 255), 1,
-                                                   FRect(0.5, 1.0, 4.0, 3.5), Rect(2, 3, 11, 9), false,
-                                                   twin.lockedBits, twin.pitch, twin.GetFormatCode());
-              });
+              row.expected);
     }
 }
 
 TEST_F(NativeRasterised, SourcesWithAGridOfTheirOwnGoThroughTheRasteriser)
 {
-    // An 8 x 8 grid shown as 4 x 4.
-    auto source = NumberedSource(8, 8);
-    source->SetLogicalSize(4, 4);
-    for (Format format : AllFormats) {
-        // Stretched: the clipped rectangles, bilinear.
-        Check(format,
+    // A 4 x 4 grid shown as 2 x 2.
+    auto source = NumberedSource(4, 4);
+    source->SetLogicalSize(2, 2);
+    // Stretched, one grid texel a pixel from column -1: rows 2, 3 and 4 filter texel rows 0 and 0,
+    // 0 and 1, 1 and 2, for green 0, (0 + 50) x 2 x 63 >> 8 = 0x18 and (50 + 100) x 2 x 63 >> 8 =
+    // 0x49.
+    struct Row {
+        Format format;
+        bool rotated;
+        Pixels expected;
+    };
+    const Row rows[] = {
+        {Format::Argb32, false,
+         Block(0, 2, {{0x001D0006, 0x00580006, 0x00930006},
+                      {0x001D1806, 0x00581806, 0x00931806},
+                      {0x001D4906, 0x00584906, 0x00934906}})},
+        {Format::Argb32, true,
+         Block(2, 1, {{0x000F0006, 0x006A3006, 0x00B16E06},
+                      {Background, 0x001D7B06, Background}})},
+        {Format::Rgb565, false,
+         Block(0, 2, {{0x1800, 0x5800, 0x9000},
+                      {0x18C0, 0x58C0, 0x90C0},
+                      {0x1A40, 0x5A40, 0x9240}})},
+        {Format::Rgb565, true,
+         Block(2, 1, {{0x0800, 0x6980, 0xB360},
+                      {Background, 0x1BC0, Background}})},
+        {Format::Rgb555, false,
+         Block(0, 2, {{0x0C00, 0x2C00, 0x4800},
+                      {0x0C60, 0x2C60, 0x4860},
+                      {0x0D20, 0x2D20, 0x4920}})},
+        {Format::Rgb555, true,
+         Block(2, 1, {{0x0400, 0x34C0, 0x59A0},
+                      {Background, 0x0DE0, Background}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(FormatName(row.format));
+        SCOPED_TRACE(row.rotated ? "rotated" : "stretched");
+        Check(row.format,
               [&](MemorySurfaceImage& image) {
-                  image.StretchBlt(source.get(), Rect(-2, 1, 12, 10), Rect(0, 0, 4, 4), Rect(0, 0, 8, 14),
-                                   Color(255, 255, 255, 255), 0, true);
+                  // Rotated: smooth, about a point off the centre. Stretched: cut by the clip
+                  // rectangle on the left and below, bilinear.
+                  if (row.rotated)
+                      image.BltRotated(source.get(), 3.0f, 1.0f, Rect(0, 0, 2, 2), Rect(0, 0, 8, 6),
+                                       Color(255, 255, 255, 255), 0, 0.7, 0.5f, 1.5f);
+                  else
+                      image.StretchBlt(source.get(), Rect(-1, 2, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 5),
+                                       Color(255, 255, 255, 255), 0, true);
               },
-              [&](MemorySurfaceImage& twin) {
-                  FRect src;
-                  Rect dest;
-                  ASSERT_TRUE(MemoryImage::ClipStretchRects(Rect(0, 0, 4, 4), Rect(0, 0, 8, 14), Rect(-2, 1, 12, 10),
-                                                            src, dest));
-                  MemoryImage::StretchBltTriHelper(twin, source.get(), Color(255, 255, 255, 255), 0, src, dest, true,
-                                                   twin.lockedBits, twin.pitch, twin.GetFormatCode());
-              });
-        // Rotated: a matrix about the source rectangle's centre, smooth.
-        Check(format,
-              [&](MemorySurfaceImage& image) {
-                  image.BltRotated(source.get(), 5.0f, 4.0f, Rect(0, 0, 4, 4), Rect(0, 0, 16, 14),
-                                   Color(255, 255, 255, 255), 0, 0.7, 1.0f, 3.0f);
-              },
-              [&](MemorySurfaceImage& twin) {
-                  Matrix3 matrix;
-                  matrix.Translate(2.0f - 1.0f, 2.0f - 3.0f);
-                  matrix.Rotate(0.7f);
-                  matrix.Translate(5.0f + 1.0f, 4.0f + 3.0f);
-                  MemoryImage::BltMatrixHelper(source.get(), 0.0f, 0.0f, matrix, Rect(0, 0, 16, 14),
-                                               Color(255, 255, 255, 255), 0, Rect(0, 0, 4, 4), twin.lockedBits,
-                                               twin.pitch, twin.GetFormatCode(), true);
-              });
+              row.expected);
     }
 }
 

@@ -234,6 +234,49 @@ TEST(MemoryImagePixels, LinesAreClampedToThePixelGrid)
     EXPECT_EQ(outside.changeCount, changes);
 }
 
+// An end far off the grid must not cost a step per pixel of the whole segment: each of these
+// finishes at once and draws only where the line crosses the 6 x 4 grid.
+TEST(MemoryImagePixels, LinesWithFarEndsDrawOnlyTheirPartOnTheGrid)
+{
+    struct Row {
+        const char* name;
+        bool antiAliased;
+        double x1, y1, x2, y2;
+        std::vector<std::string> marked;
+    };
+    const std::vector<std::string> row0 = { "XXXXXX", "......", "......", "......" };
+    const std::vector<std::string> row2 = { "......", "......", "XXXXXX", "......" };
+    const std::vector<std::string> column3 = { "...X..", "...X..", "...X..", "...X.." };
+    const std::vector<std::string> none = { "......", "......", "......", "......" };
+    const Row rows[] = {
+        { "left end at -1e9", false, -1e9, 0.5, 5.5, 2.5, row2 },
+        { "left end at -1e18", false, -1e18, 0.5, 5.5, 2.5, row2 },
+        { "right end at 1e18", false, 0.5, 0.0, 1e18, 3.0, row0 },
+        { "top end at -1e18", false, 1.5, -1e18, 3.5, 3.5, column3 },
+        { "passing above", false, -1e18, -5.0, 1e18, -4.0, none },
+        { "anti-aliased, left end at -1e18", true, -1e18, 0.5, 5.5, 2.5, row2 },
+        { "anti-aliased, right end at 1e18 first", true, 1e18, 3.0, 0.5, 0.0, row0 },
+        { "anti-aliased, passing above", true, -1e18, -5.0, 1e18, -4.0, none },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryImage image = Filled(6, 4, 0);
+        if (row.antiAliased)
+            image.DrawLineAA(row.x1, row.y1, row.x2, row.y2, Color(255, 255, 255), 0);
+        else
+            image.DrawLine(row.x1, row.y1, row.x2, row.y2, Color(255, 255, 255), 0);
+        // Which pixels were touched; their exact weights are pinned by the tests above.
+        std::vector<std::string> touched;
+        for (int y = 0; y < 4; ++y) {
+            std::string line;
+            for (int x = 0; x < 6; ++x)
+                line += image.GetBits()[y * 6 + x] != 0 ? 'X' : '.';
+            touched.push_back(line);
+        }
+        EXPECT_EQ(touched, row.marked);
+    }
+}
+
 TEST(MemoryImagePixels, AntiAliasedLineSplitsEachStepBetweenTwoPixels)
 {
     // Flat from (0, 0) to (4, 2): step 0x8000, so every other column is split 127 / 128 between

@@ -1,11 +1,15 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/resources/ImageLib.h"
 
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,13 +19,10 @@ namespace {
 
 using namespace test;
 
-// A request that only stands for "these pixels can be loaded again"; the image never reads it.
+// Marks the pixels as loadable again; a reload would find no file.
 std::shared_ptr<const ImageLoadRequest> StandInRequest()
 {
-    static const char marker = 0;
-    return std::shared_ptr<const ImageLoadRequest>(static_cast<const ImageLoadRequest*>(
-                                                       static_cast<const void*>(&marker)),
-                                                   [](const ImageLoadRequest*) {});
+    return std::make_shared<const ImageLoadRequest>("no/such/folder/picture", false);
 }
 
 class TestApp : public VornAppBase {};
@@ -393,6 +394,83 @@ TEST(MemoryImage, ReleaseMemoryFreesPixelsThatCanBeReloaded)
     image.ReleaseMemory();
     EXPECT_FALSE(image.HasImageData());
     EXPECT_TRUE(image.CanReload());
+}
+
+// What a deferred load leaves: the picture's size and the full request, no pixels.
+void MakeDeferred(MemoryImage& image, const ImageLoadRequest& request, int width, int height)
+{
+    ImageLib::Image sizeOnly(nullptr, width, height, false);
+    image.SetFromLibImage(sizeOnly, &request);
+}
+
+TEST(MemoryImage, ReloadBitsLoadsTheStoredRequestAgain)
+{
+    ImageLib::InstallLoaders();
+    test::TempFolder folder("vorn-reload");
+    ImageLib::Image colours(3, 2, false);
+    const std::vector<uint32_t> pixels = { 0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344, 0xFFFFFFFF };
+    std::copy(pixels.begin(), pixels.end(), colours.bits);
+    ASSERT_TRUE(ImageLib::WritePNG(folder.path + "colours.png", colours));
+    ImageLib::Image indexed(3, 2, true);
+    indexed.palette[0] = 0xFF0000FF;
+    indexed.palette[1] = 0x80FF0000;
+    const std::vector<uint8_t> indices = { 1, 0, 0, 1, 1, 0 };
+    std::copy(indices.begin(), indices.end(), indexed.indices);
+    ASSERT_TRUE(ImageLib::WritePNG(folder.path + "indexed.png", indexed));
+
+    struct Row {
+        const char* name;
+        std::string file;
+        std::vector<uint32_t> pixels;
+        bool palettised;
+    };
+    const Row rows[] = {
+        { "32-bit pixels", "colours", pixels, false },
+        { "palette", "indexed", { 0x80FF0000, 0xFF0000FF, 0xFF0000FF, 0x80FF0000, 0x80FF0000, 0xFF0000FF }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageLoadRequest request(folder.path + row.file, false);
+        request.deferred = true;
+        MemoryImage image(nullptr);
+        MakeDeferred(image, request, 3, 2);
+        EXPECT_FALSE(image.HasImageData());
+        ASSERT_TRUE(image.CanReload());
+
+        // The first use of the pixels loads them; they are the file's, so the request stays.
+        EXPECT_TRUE(image.ReloadBits(false));
+        EXPECT_EQ(!image.palette.empty(), row.palettised);
+        EXPECT_EQ(image.filePath, row.file + ".png");
+        EXPECT_TRUE(HasPixels(image, row.pixels));
+        EXPECT_TRUE(image.CanReload());
+
+        // Freed again, a commit brings them back and scans them.
+        image.ReleaseMemory();
+        EXPECT_FALSE(image.HasImageData());
+        image.CommitBits();
+        EXPECT_TRUE(image.HasImageData());
+        EXPECT_TRUE(image.hasAlpha);
+        EXPECT_TRUE(image.hasTransparency);
+        EXPECT_TRUE(HasPixels(image, row.pixels));
+    }
+}
+
+TEST(MemoryImage, FailedReloadLeavesTheImageAsItWas)
+{
+    ImageLib::InstallLoaders();
+    MemoryImage image(nullptr);
+    MakeDeferred(image, *StandInRequest(), 2, 2);
+    EXPECT_FALSE(image.ReloadBits(true));
+    EXPECT_FALSE(image.HasImageData());
+    EXPECT_TRUE(image.CanReload());
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 2);
+    // Without a picture, the pixels are made zero-filled.
+    EXPECT_TRUE(HasPixels(image, std::vector<uint32_t>(4, 0)));
+
+    MemoryImage withoutRequest(nullptr);
+    withoutRequest.Create(2, 2);
+    EXPECT_FALSE(withoutRequest.ReloadBits(false));
 }
 
 TEST(MemoryImage, ReleaseMemoryOfAnEmptyImageDoesNothing)

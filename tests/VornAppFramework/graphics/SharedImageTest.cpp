@@ -215,7 +215,8 @@ TEST_F(SharedImageTable, DeferredLoadingReadsOnlyTheSize)
     ImageLoadRequest request(temp.path + "pic", false);
     request.deferred = true;
     request.alphaPath = temp.path + "absent";
-    const std::unique_ptr<MemoryImage> image(app.GetImage(request, true, false));
+    // Without commit: committing scans the pixels, which loads them.
+    const std::unique_ptr<MemoryImage> image(app.GetImage(request, false, false));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 2);
     EXPECT_EQ(image->height, 1);

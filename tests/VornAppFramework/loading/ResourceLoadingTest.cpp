@@ -32,7 +32,7 @@ namespace {
 // and checks that every load runs under its lock.
 class FakeSoundManager : public SoundManager {
 public:
-    int LoadSound(const std::string& fileName) override
+    int FindOrLoadSound(const std::string& fileName) override
     {
         EXPECT_GT(lockDepth, 0) << "a sound loads under the sound manager's lock";
         loads.push_back(fileName);
@@ -40,7 +40,7 @@ public:
             return -1;
         return nextId++;
     }
-    bool LoadSoundInto(int id, const std::string& fileName) override
+    bool LoadSound(int id, const std::string& fileName) override
     {
         EXPECT_GT(lockDepth, 0);
         loadsInto.emplace_back(id, fileName);
@@ -52,7 +52,11 @@ public:
         volumes[id] = volume;
         return true;
     }
-    void SetBasePan(int id, int pan) override { pans[id] = pan; }
+    bool SetBasePan(int id, int pan) override
+    {
+        pans[id] = pan;
+        return true;
+    }
     void ReleaseSound(int id) override { released.push_back(id); }
     void Lock() override { ++lockDepth; }
     void Unlock() override { --lockDepth; }
@@ -244,6 +248,30 @@ TEST_F(ResourceLoading, AGroupOfProgramRecordsIsCompleteWithoutFiles)
     EXPECT_TRUE(manager.GetImage("a").IsNull()) << "supplied by the program, never loaded here";
     EXPECT_FALSE(manager.HadError());
     EXPECT_TRUE(app.sharedImages.empty());
+}
+
+// A delayed entry reads only the size at first; the pixels, with the entry's separate alpha image,
+// arrive from its load request when they are first used.
+TEST_F(ResourceLoading, DelayedImageLoadsItsPixelsWhenFirstUsed)
+{
+    WritePng(Data("images/later.png"), 3, 2, 0xFF336699);
+    WritePng(Data("images/later_alpha.png"), 3, 2, 0xFF000080);
+    Manifest("<Resources id=\"Init\">\n"
+             "  <Image id=\"later\" path=\"images/later\" alphaimage=\"images/later_alpha\" delay=\"true\"/>\n"
+             "</Resources>\n");
+    ASSERT_TRUE(manager.LoadResources("Init")) << Error();
+    MemoryImage* later = manager.Image("later").image;
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetWidth(), 3);
+    EXPECT_EQ(later->GetHeight(), 2);
+    EXPECT_FALSE(later->HasImageData()) << "only the size is read while loading";
+
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetImagePixel(*later, x, y), 0x80336699u) << x << ", " << y;
+    }
+    EXPECT_TRUE(later->CanReload());
+    EXPECT_FALSE(manager.HadError()) << Error();
 }
 
 TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarlierOne)

@@ -52,6 +52,14 @@ private:
     }
 };
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 // The manifest lives in "properties/" of a data folder made for the test.
 class Manifest : public ::testing::Test {
 protected:
@@ -450,6 +458,15 @@ TEST_F(Manifest, ErrorsNameTheFileAndLine)
         { "absolute prefix", group + "<SetDefaults path=\"/usr/share\"/>\n<Image id=\"a\" path=\"x\"/>\n",
           "File outside the data folder: ", 4 },
         { "group never ends", group + "<Image id=\"a\" path=\"a\"/>\n", "Never got Resources end tag.", 4 },
+        // A text of 1 MiB that expands itself first: each expansion adds 1 MiB and reads 18 characters.
+        { "DoSub expanding past the character budget",
+          "<DefSub id=\"grow\">&lt;DoSub id=\"grow\"/&gt;" + std::string(1 << 20, 'x') + "</DefSub>\n" + group +
+              "<DoSub id=\"grow\"/>\n",
+          "DoSub expansions add more than 8388608 characters in one parse", 4 },
+        { "parameter substitution past the character budget",
+          "<SetParamSub big=\"" + std::string(64 * 1024, 'p') + "\"/>\n" + group + "<SetDefaults idprefix=\"" +
+              Repeated("$(big)", 17) + "\"/>\n",
+          "Parameter substitution adds more than 1048576 characters", 4 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -462,6 +479,24 @@ TEST_F(Manifest, ErrorsNameTheFileAndLine)
         EXPECT_EQ(error.size() >= location.size() ? error.substr(error.size() - location.size()) : error, location)
             << error;
     }
+}
+
+// The budget covers the parameter text put in during one reading of the manifest: exactly 1 MiB
+// is kept, one character more in a later value fails, and the next reading starts afresh.
+TEST_F(Manifest, ParameterSubstitutionHasABudgetPerReading)
+{
+    const std::string big = std::string(64 * 1024 - 1, 'p') + "/";
+    const std::string fill = "<SetParamSub big=\"" + big + "\" one=\"q\"/>\n"
+                             "<SetDefaults idprefix=\"" + Repeated("$(big)", 16) + "\"/>\n";
+    ASSERT_EQ(Load("<ResourceManifest>\n" + fill + "<Resources id=\"G\"><Image id=\"a\" path=\"a\"/></Resources>\n"
+                   "</ResourceManifest>"),
+              "");
+    std::string prefix = Repeated(big, 16);
+    prefix.pop_back();  // the id prefix loses its trailing "/"
+    EXPECT_EQ(manager.Image(prefix + "a").path, Data("a"));
+
+    EXPECT_EQ(Load("<ResourceManifest>\n" + fill + "<SetDefaults path=\"$(one)\"/>\n</ResourceManifest>"),
+              "Parameter substitution adds more than 1048576 characters" + At(4));
 }
 
 TEST_F(Manifest, RootMustComeFirst)

@@ -822,6 +822,119 @@ TEST_F(TriFillFillerTest, WholeFillersOnKnownPixels)
     EXPECT_EQ(Hex(DrawOnePixel(13, c, 2)), Hex(0xFFFF)) << "white additive on 565, slot 13";
 }
 
+// Whole fillers on one pixel, every row worked out by hand from the stage formulas, so that a
+// formula written wrongly both in a stage and in ExpectedPixel still fails here. Slots are
+// 18 + 18 x format + 6 x colour + 3 x additive + sampling for 32-bit texels, 54 more for a
+// palette, and 6 x format + 2 x colour + additive untextured.
+TEST_F(TriFillFillerTest, EachStageGivesTheKnownPixel)
+{
+    struct Row {
+        std::string name;
+        int32_t slot;
+        const Layout* layout;
+        int32_t width, height;
+        std::vector<uint32_t> texels;
+        uint32_t u, v;
+        TriFillColour colour;
+        uint32_t vertexColour;
+        uint32_t dest;
+        uint32_t expected;
+    };
+    const std::vector<uint32_t> white(4, 0xFFFFFFFF);
+    const std::vector<uint32_t> numbered {0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444};
+    const TriFillColour none {};
+    const Row rows[] = {
+        // Texel fetch.
+        {"nearest: column 2 of a 2-wide texture is texel 0 of row 1", 18, &Argb, 2, 2, numbered, 0x20000, 0, none, 0,
+         0x12345678, 0xFF333333},
+        {"nearest: index 4 of 4 texels gives black", 18, &Argb, 2, 2, numbered, 0, 0x20000, none, 0, 0x12345678,
+         0xFF000000},
+        {"palette entry 0x00ABCDEF is stored with alpha 255", 72, &Argb, 1, 1, {0x00ABCDEF}, 0, 0, none, 0,
+         0x12345678, 0xFFABCDEF},
+        // Weights 32766 and 32768 on the row; Af = 127, red (255 x 127) >> 8 = 126, blended with
+        // 129/256 of the destination: red (0x20 x 129) >> 8 + 0x7E, green 0x20, blue 0x30.
+        {"bilinear: opaque red beside transparent green", 38, &X888, 2, 1, {0xFFFF0000, 0x0000FF00}, 0x10000, 0x8000,
+         none, 0, 0x00204060, 0x008E2030},
+
+        // Sampling keys.
+        {"alpha-tested: texel alpha 8 leaves the pixel", 19, &Argb, 1, 1, {0x08FFFFFF}, 0, 0, none, 0, 0x12345678,
+         0x12345678},
+        {"alpha-tested: texel alpha 9 blends at 9/256", 37, &X888, 1, 1, {0x09FFFFFF}, 0, 0, none, 0, 0, 0x00080808},
+        {"nearest without alpha: transparent red is drawn", 36, &X888, 1, 1, {0x00FF0000}, 0, 0, none, 0, 0xAB123456,
+         0x00FF0000},
+        // Four alpha weights of (16383 or 16385 x 9) >> 16 = 2: Af = 8.
+        {"bilinear: filtered alpha 8 leaves the pixel", 38, &X888, 1, 1, {0x09FFFFFF}, 0x10000, 0x10000, none, 0,
+         0x00123456, 0x00123456},
+
+        // Colour keys.
+        {"one colour 255, 255, 255, 254 on white: A 254 is opaque", 42, &X888, 2, 2, white, 0, 0, {255, 255, 255, 254},
+         0, 0x00123456, 0x00FEFEFD},
+        // A = (240 x 255) >> 8 = 239; each channel (254 x 239) >> 8.
+        {"one colour of alpha 240 blends at 239", 42, &X888, 2, 2, white, 0, 0, {240, 255, 255, 255}, 0, 0,
+         0x00EDEDED},
+        // Folded factors 99, 49, 0 and alpha 254: S = (98, 48, 0), A = 253.
+        {"white vertices under 100, 50, 1", 48, &X888, 2, 2, white, 0, 0, {255, 100, 50, 1}, 0xFFFFFFFF, 0x00123456,
+         0x00623000},
+        // F = (200 x 254) >> 8 = 198 at a texel centre; red (198 x 255) >> 8 = 197, then
+        // (197 x 128) >> 8 = 98; green 99, then 49; A = 127, added to 129/256 of white.
+        {"one colour, then its alpha, on a filtered texel", 44, &X888, 2, 2, std::vector<uint32_t>(4, 0xFFC8C8C8),
+         0x8000, 0x8000, {128, 255, 128, 0}, 0, 0x00FFFFFF, 0x00E2B180},
+        // White scaled to (254, 127, 0) at A = 199.
+        {"untextured, one colour", 8, &X888, 1, 1, {}, 0, 0, {200, 255, 128, 0}, 0, 0, 0x00C56200},
+
+        // Normal blends.
+        {"0x80C08040 over 0xFF102030 in X8R8G8B8", 37, &X888, 1, 1, {0x80C08040}, 0, 0, none, 0, 0xFF102030,
+         0x00685038},
+        {"the same from a palette", 91, &X888, 1, 1, {0x80C08040}, 0, 0, none, 0, 0xFF102030, 0x00685038},
+        {"0x80C08040 over white in R5G6B5", 55, &R565, 1, 1, {0x80C08040}, 0, 0, none, 0, 0xFFFF, 0xDDF3},
+        {"0x80C08040 over white in X1R5G5B5", 55, &X555, 1, 1, {0x80C08040}, 0, 0, none, 0, 0xFFFF, 0x6EF3},
+        {"0x80C86432 over opaque grey in A8R8G8B8", 19, &Argb, 1, 1, {0x80C86432}, 0, 0, none, 0, 0xFF646464,
+         0xFF95634A},
+        {"0x80C86432 over opaque grey in X8R8G8B8", 37, &X888, 1, 1, {0x80C86432}, 0, 0, none, 0, 0xFF646464,
+         0x0096644B},
+        {"0x80C86432 over half-transparent", 19, &Argb, 1, 1, {0x80C86432}, 0, 0, none, 0, 0x80102030, 0xBF8A4D31},
+        {"0x09FF0000 over nothing keeps only its own colour", 19, &Argb, 1, 1, {0x09FF0000}, 0, 0, none, 0, 0,
+         0x08E30000},
+        {"colour alpha 1 rewrites an opaque pixel at alpha 254", 24, &Argb, 1, 1, {0xFFFFFFFF}, 0, 0,
+         {1, 255, 255, 255}, 0, 0xFFC86432, 0xFEC76331},
+
+        // Additive writes.
+        {"additive A8R8G8B8", 21, &Argb, 1, 1, {0xFF203040}, 0, 0, none, 0, 0x12102030, 0x12305070},
+        {"additive saturates and keeps the alpha byte", 21, &Argb, 1, 1, {0x00C0C0C0}, 0, 0, none, 0, 0x80406080,
+         0x80FFFFFF},
+        {"additive at texel alpha 239 adds 238 of 255", 22, &Argb, 1, 1, {0xEFFF0000}, 0, 0, none, 0, 0x12000000,
+         0x12EE0000},
+        {"additive X8R8G8B8 clears the top byte", 39, &X888, 1, 1, {0x00010203}, 0, 0, none, 0, 0xAB102030,
+         0x00112233},
+        // (30, 40, 3) plus the narrowed (31, 32, 0).
+        {"additive R5G6B5 saturates each channel at its width", 57, &R565, 1, 1, {0xFFFF8007}, 0, 0, none, 0, 0xF503,
+         0xFFE3},
+        // (31 x 239) >> 8 = 28, not (255 x 239) >> 8 narrowed to 29.
+        {"additive R5G6B5 narrows before it scales", 58, &R565, 1, 1, {0xEFFF0000}, 0, 0, none, 0, 0, 0xE000},
+        // F = 253 in each channel at Af 254, added without a threshold.
+        {"additive filtered white", 41, &X888, 2, 2, white, 0x8000, 0x8000, none, 0, 0x00010203, 0x00FEFFFF},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Install(*row.layout);
+        PixelCase c;
+        c.width = row.width;
+        c.height = row.height;
+        c.texels = row.texels;
+        // A palette slot reads the same colours through indices 0, 1, 2, ...
+        c.palette = row.texels;
+        c.palette.resize(256);
+        for (size_t i = 0; i < row.texels.size(); ++i)
+            c.indices.push_back(static_cast<uint8_t>(i));
+        c.u = row.u;
+        c.v = row.v;
+        c.colour = row.colour;
+        c.vertexColour = row.vertexColour;
+        c.dest = row.dest;
+        EXPECT_EQ(Hex(DrawOnePixel(row.slot, c, row.layout->format)), Hex(row.expected));
+    }
+}
+
 TEST_F(TriFillFillerTest, StripAlphaZeroDrawsNothingUnderAnyTint)
 {
     PixelCase c;

@@ -11,9 +11,13 @@
 
 #include <jpeglib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +61,10 @@ std::string WrittenJPEG(const std::vector<uint32_t>& pixels, int32_t width, int3
     return test::ReadFile(path);
 }
 
-// A JPEG made by libjpeg directly, for the colour spaces our writer never produces.
-std::string EncodeWithLibrary(int32_t width, int32_t height, int components, J_COLOR_SPACE space)
+// A JPEG made by libjpeg directly, for the colour spaces and the progressive mode our writer never
+// produces.
+std::string EncodeWithLibrary(int32_t width, int32_t height, int components, J_COLOR_SPACE space,
+                              bool progressive = false)
 {
     jpeg_compress_struct info = {};
     jpeg_error_mgr errors = {};
@@ -72,6 +78,8 @@ std::string EncodeWithLibrary(int32_t width, int32_t height, int components, J_C
     info.input_components = components;
     info.in_color_space = space;
     jpeg_set_defaults(&info);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(width * components));
     while (info.next_scanline < info.image_height) {
@@ -212,10 +220,12 @@ TEST(ImageLibJPEG, HeaderOnlyGivesJustTheSize)
     EXPECT_EQ(image->indices, nullptr);
 }
 
-// The bytes with the picture's size in the baseline frame header replaced.
+// The bytes with the picture's size in the frame header (baseline or progressive) replaced.
 std::string WithFrameSize(std::string bytes, uint32_t width, uint32_t height)
 {
-    const size_t frame = bytes.find("\xFF\xC0");
+    size_t frame = bytes.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        frame = bytes.find("\xFF\xC2");
     EXPECT_NE(frame, std::string::npos);
     bytes[frame + 5] = static_cast<char>(height >> 8);
     bytes[frame + 6] = static_cast<char>(height);
@@ -255,22 +265,116 @@ TEST(ImageLibJPEG, PicturesAboveTheSizeLimitAreRefused)
     }
 }
 
-TEST(ImageLibJPEG, CutFilesShowWhatWasReadAndBrokenOnesGiveNull)
+// Peaks of this process's memory in KiB, as /proc/self/status reports them; -1 when unreadable.
+struct MemoryPeaks {
+    int64_t resident = -1; // VmHWM: pages touched
+    int64_t mapped = -1;   // VmPeak: address space taken, touched or not
+};
+
+MemoryPeaks ReadMemoryPeaks()
+{
+    MemoryPeaks peaks;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            peaks.resident = std::atoll(line.c_str() + 6);
+        else if (line.rfind("VmPeak:", 0) == 0)
+            peaks.mapped = std::atoll(line.c_str() + 7);
+    }
+    return peaks;
+}
+
+TEST(ImageLibJPEG, ProgressiveFileClaimingAHugeSizeFailsWithinTheMemoryBudget)
+{
+    // A progressive decode keeps every coefficient of the picture: at 8000 x 8000 about 192 MB,
+    // beside 256 MB of pixels, all claimed by a file of about a kilobyte.
+    const std::string bytes = WithFrameSize(EncodeWithLibrary(16, 16, 3, JCS_RGB, true), 8000, 8000);
+    ASSERT_LT(bytes.size(), 2048u);
+    test::TempFolder folder("jpegtest");
+    const std::string path = folder.Write("huge.jpg", bytes);
+    ASSERT_NE(Load(path, true), nullptr) << "the size alone is within the limits";
+
+    // Loaded in a child process, whose peaks start from what it holds at the fork. The address
+    // space counts too: the coefficient buffer is taken whole before the file's data is read,
+    // even when damaged data ends the decode before much of it is touched.
+    int channel[2] = {};
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const MemoryPeaks before = ReadMemoryPeaks();
+        const bool loaded = Load(path) != nullptr;
+        const MemoryPeaks after = ReadMemoryPeaks();
+        const bool readable = before.resident >= 0 && before.mapped >= 0 && after.resident >= 0 && after.mapped >= 0;
+        const int64_t report[3] = { loaded ? 1 : 0, readable ? after.resident - before.resident : -1,
+                                    readable ? after.mapped - before.mapped : -1 };
+        _exit(write(channel[1], report, sizeof report) == sizeof report ? 0 : 1);
+    }
+    close(channel[1]);
+    int64_t report[3] = { -1, -1, -1 };
+    const ssize_t got = read(channel[0], report, sizeof report);
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof report));
+    EXPECT_EQ(report[0], 0) << "the picture does not load";
+    ASSERT_GE(report[1], 0) << "memory peaks unreadable";
+    EXPECT_LT(report[1], 64 * 1024) << "KiB resident at the peak";
+    EXPECT_LT(report[2], 64 * 1024) << "KiB of address space at the peak";
+}
+
+// Where the entropy-coded data lies: from the end of the start-of-scan segment to the
+// end-of-image marker.
+struct ScanData {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+ScanData FindScanData(const std::string& bytes)
+{
+    const size_t scan = bytes.find("\xFF\xDA");
+    const size_t end = bytes.rfind("\xFF\xD9");
+    EXPECT_NE(scan, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    const size_t length = static_cast<size_t>(static_cast<uint8_t>(bytes[scan + 2]) << 8 |
+                                              static_cast<uint8_t>(bytes[scan + 3]));
+    return { scan + 2 + length, end };
+}
+
+// libjpeg only warns about such files and fills the missing blocks with grey; a picture that is
+// not what the file should hold is a failed load.
+TEST(ImageLibJPEG, DamagedFilesGiveNull)
 {
     test::TempFolder folder("jpegtest");
     const std::string bytes = WrittenJPEG(SourcePixels(), Width, Height, folder);
-    // Cut halfway through the entropy-coded data that follows the start-of-scan marker.
-    const size_t scan = bytes.find("\xFF\xDA");
-    ASSERT_NE(scan, std::string::npos);
-    const std::unique_ptr<Image> cut = Load(folder.Write("cut.jpg", bytes.substr(0, (scan + bytes.size()) / 2)));
-    ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->width, Width);
-    EXPECT_EQ(cut->height, Height);
-
+    const ScanData scan = FindScanData(bytes);
+    // One bits throughout (0xFF stuffed with 0x00): no Huffman code is all ones.
+    std::string ones = bytes;
+    for (size_t i = scan.begin; i + 1 < scan.end; i += 2) {
+        ones[i] = '\xFF';
+        ones[i + 1] = '\0';
+    }
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        { "cut halfway through the scan data", bytes.substr(0, (scan.begin + scan.end) / 2) },
+        { "no scan data before the end marker", bytes.substr(0, scan.begin) + "\xFF\xD9" },
+        { "scan data that is no Huffman code", ones },
+        { "empty", "" },
+        { "cut inside the header", bytes.substr(0, 40) },
+        { "not a JPEG", std::string(300, 'j') },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Load(folder.Write("damaged.jpg", row.bytes)), nullptr);
+    }
     EXPECT_EQ(Load(folder.path + "missing.jpg"), nullptr);
-    EXPECT_EQ(Load(folder.Write("empty.jpg", "")), nullptr);
-    EXPECT_EQ(Load(folder.Write("header.jpg", bytes.substr(0, 40))), nullptr);
-    EXPECT_EQ(Load(folder.Write("garbage.jpg", std::string(300, 'j'))), nullptr);
+    // The intact file still loads, so each row fails for its damage alone.
+    EXPECT_NE(Load(folder.Write("intact.jpg", bytes)), nullptr);
 }
 
 void Put32(std::string& out, uint32_t value)

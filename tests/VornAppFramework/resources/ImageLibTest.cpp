@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -153,7 +158,7 @@ TEST_F(ImageLibTest, FindsFilesByTheExtensionOrder)
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(image->fileName, folder.path + row.found);
         }
-        EXPECT_EQ(request.errorText, "");
+        EXPECT_EQ(request.errorText, row.found.empty() ? "Image not found: " + folder.path + row.request : "");
     }
 }
 
@@ -323,7 +328,7 @@ TEST_F(ImageLibTest, UndecodableFileIsReportedNotReplaced)
     Write("broken_.png", 2, 2, 0, 1);
     ImageLoadRequest request(temp.path + "broken", true);
     EXPECT_EQ(Load(request), nullptr) << "the _ alpha image must not stand in for a damaged picture";
-    EXPECT_EQ(request.errorText, "Failed to decode image: " + temp.path + "broken.png");
+    EXPECT_EQ(request.errorText, "Failed to decode image: " + temp.path + "broken.png (corrupt or not a picture)");
 
     // A damaged file in an earlier slot does not hide a good one in a later slot.
     temp.Write("two.jpg", "short");
@@ -371,13 +376,13 @@ TEST_F(ImageLibTest, FileTableShortcutsAndFileTableOnly)
     // Listed but undecodable: an error, not a transparent placeholder that counts as loaded.
     ImageLoadRequest broken(damaged, false);
     EXPECT_EQ(Load(broken), nullptr);
-    EXPECT_EQ(broken.errorText, "Failed to decode image: " + damaged);
+    EXPECT_EQ(broken.errorText, "Failed to decode image: " + damaged + " (corrupt or not a picture)");
 
     // A listed size beyond the limits is refused like a header's.
     ImageLoadRequest huge(temp.path + "huge.png", false);
     huge.headerOnly = true;
     EXPECT_EQ(Load(huge), nullptr);
-    EXPECT_EQ(huge.errorText, "Failed to decode image: " + temp.path + "huge.png");
+    EXPECT_EQ(huge.errorText, "Image too large: " + temp.path + "huge.png (20000 x 10 pixels)");
 }
 
 TEST(ImageLibImage, SizeLimits)
@@ -492,6 +497,151 @@ TEST_F(ImageLibTest, RealPngWithUnderscoreAlpha)
     ASSERT_NE(image->GetBits(), nullptr);
     for (uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(image->bits[i], ((i * 40u) << 24) | (i * 0x00102030u)) << "pixel " << i;
+}
+
+// Lowers the limit on the size of files this process writes, as a full disk would stop a write,
+// and ignores SIGXFSZ meanwhile so that the write fails with an error instead of ending the process.
+class FileSizeLimitScope {
+public:
+    explicit FileSizeLimitScope(rlim_t bytes)
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit lowered = previous;
+        lowered.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimitScope()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimitScope(const FileSizeLimitScope&) = delete;
+    FileSizeLimitScope& operator=(const FileSizeLimitScope&) = delete;
+
+private:
+    rlimit previous {};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+// The PNG chunk checksum (CRC-32, polynomial 0xEDB88320, as the PNG format defines it).
+uint32_t PngCrc(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string BigEndian32(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// A PNG signature, the header chunk and the start of a data chunk: enough for the reader to learn
+// the size, never enough to decode.
+std::string PngHeaderOnly(uint32_t width, uint32_t height)
+{
+    // width, height, bit depth 8, colour type 6 (RGBA), compression, filter, interlace
+    const std::string body = "IHDR" + BigEndian32(width) + BigEndian32(height) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + BigEndian32(13) + body + BigEndian32(PngCrc(body)) +
+           BigEndian32(1) + "IDAT";
+}
+
+TEST_F(ImageLibTest, EveryFailureSaysWhichFileAndWhy)
+{
+    ImageLib::InstallLoaders();
+    struct Row {
+        const char* name;
+        const char* file;     // written with the contents below; null: nothing written
+        std::string contents;
+        const char* request;
+        std::string expected; // the file's path is put in front of the first "%"
+    };
+    const Row rows[] = {
+        {"not found", nullptr, "", "absent", "Image not found: %absent"},
+        {"corrupt", "junk.png", "not a picture at all", "junk", "Failed to decode image: %junk.png (Not a PNG file)"},
+        {"too large", "huge.png", PngHeaderOnly(16384, 16384), "huge",
+         "Failed to decode image: %huge.png (too large: 16384 x 16384 pixels)"},
+        {"truncated jpeg", "cut.jpg", std::string("\xFF\xD8\xFF", 3), "cut.jpg",
+         "Failed to decode image: %cut.jpg ("},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.file != nullptr)
+            temp.Write(row.file, row.contents);
+        ImageLoadRequest request(temp.path + row.request, false);
+        EXPECT_EQ(Load(request), nullptr);
+        std::string expected = row.expected;
+        expected.replace(expected.find('%'), 1, temp.path);
+        if (expected.back() == '(') {
+            // libjpeg words the reason itself: the file and a reason must be there.
+            EXPECT_EQ(request.errorText.substr(0, expected.size()), expected);
+            EXPECT_GT(request.errorText.size(), expected.size() + 1);
+        } else {
+            EXPECT_EQ(request.errorText, expected);
+        }
+    }
+}
+
+TEST_F(ImageLibTest, AnUnreadableFileIsReportedAsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file modes do not refuse the superuser";
+    ImageLib::InstallLoaders();
+    const std::string path = Write("locked.png", 1, 1, 0, 0);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    ImageLoadRequest request(temp.path + "locked", false);
+    EXPECT_EQ(Load(request), nullptr);
+    EXPECT_EQ(request.errorText, "Image file refused: " + path + " (Permission denied)");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+TEST(ImageLibWriters, AFailedWriteKeepsThePreviousPicture)
+{
+    struct Row {
+        const char* name;
+        bool (*write)(const std::string& path, ImageLib::Image& image);
+        const char* extension;
+    };
+    static const Row rows[] = {
+        { "PNG", ImageLib::WritePNG, ".png" },
+        { "JPEG", ImageLib::WriteJPEG, ".jpg" },
+    };
+    ImageLib::Image previous(4, 4, false);
+    std::fill(previous.bits, previous.bits + 16, 0xFF204060u);
+    // Noise, so that the new picture's file is well past the limit in either format.
+    ImageLib::Image next(64, 64, false);
+    for (uint32_t i = 0; i < 64 * 64; ++i)
+        next.bits[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder("vorn-writer");
+        const std::string path = folder.path + "picture" + row.extension;
+        ASSERT_TRUE(row.write(path, previous));
+        const std::string before = test::ReadFile(path);
+        ASSERT_LT(before.size(), 1024u);
+        {
+            const FileSizeLimitScope limit(1024);
+            EXPECT_FALSE(row.write(path, next));
+        }
+        EXPECT_EQ(test::ReadFile(path), before);
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            EXPECT_EQ(entry.path().filename().string(), "picture" + std::string(row.extension))
+                << "no temporary file is left";
+            ++files;
+        }
+        EXPECT_EQ(files, 1);
+
+        // The same write without the limit replaces the file.
+        EXPECT_TRUE(row.write(path, next));
+        EXPECT_NE(test::ReadFile(path), before);
+    }
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(PropertiesParserTest, FillsTheFourTables)
                              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                              "<!-- two sections, both read -->\n"
                              "<Properties>\n"
-                             "  <String id=\"Title\">  Big   Diner &amp; Grill  </String>\n"
+                             "  <String id=\"Title\">  Quorvane   Crumb &amp; Kettle  </String>\n"
                              "  <String id=\"Title\">Later wins</String>\n"
                              "  <String id=\"Wide\">caf\xC3\xA9 \xE4\xB8\xAD</String>\n"
                              "  <String id=\"Empty\"/>\n"

@@ -1,6 +1,8 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
+#include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/MemFile.h"
 #include "VornAppFramework/resources/PFILE.h"
@@ -12,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -414,6 +417,9 @@ TEST_F(VornFileTablePakTest, MalformedTablesFailToLoad)
         {"version 3", TableBytes().Text("ZMPK").I32(17).I32(3).U8(1).I32(0).bytes, 0},
         {"version 1", TableBytes().Text("ZMPK").I32(17).I32(1).U8(1).I32(0).bytes, 0},
         {"more entries than the table holds", TableBytes().Header(37, 2).Entry("a.txt", 0, 1).Text("a").bytes, 0},
+        {"entry count -1", TableBytes().Header(17, -1).bytes, 0},
+        {"entry count -1 before an entry", TableBytes().Header(37, -1).Entry("a.txt", 0, 1).Text("a").bytes, 0},
+        {"entry count of the int32 minimum", TableBytes().Header(17, INT32_MIN).bytes, 0},
         {"entry cut short", TableBytes().Header(33, 1).Path("a.txt").U8(0x08).I32(0).I32(0).bytes, 0},
         {"negative offset", TableBytes().Header(37, 1).Entry("a.txt", -1, 1).Text("a").bytes, 0},
         {"negative stored size", TableBytes().Header(37, 1).Entry("a.txt", 0, -1).Text("a").bytes, 0},
@@ -436,9 +442,25 @@ TEST_F(VornFileTablePakTest, MalformedTablesFailToLoad)
         table.entries["left.over"].inPak = true;
         EXPECT_FALSE(table.Load(path, row.tableOffset));
         EXPECT_TRUE(table.entries.empty());
+        // A damaged archive is never installed as an empty one.
+        EXPECT_FALSE(VornFileTablePak::Install(path, row.tableOffset));
+        EXPECT_EQ(GetPakInterface(), nullptr);
+        EXPECT_EQ(VornFileTable::GetGlobal(), nullptr);
     }
     EXPECT_FALSE(table.Load(temp.path + "missing.pak", 0));
     EXPECT_FALSE(table.Load(temp.path, 0)) << "a folder is not an archive";
+
+    // Whoever syncs a table directly learns why it was refused.
+    const std::string negativeText = TableBytes().Header(17, -1).bytes;
+    const std::vector<uint8_t> negativeCount(negativeText.begin(), negativeText.end());
+    DataSync sync;
+    sync.InitReadVector(negativeCount);
+    try {
+        table.Sync(sync);
+        ADD_FAILURE() << "a negative entry count was accepted";
+    } catch (const KelException& exception) {
+        EXPECT_STREQ(exception.what(), "Invalid FileTable entry count.");
+    }
 
     // The limits themselves are fine.
     const std::string edge = temp.Write(

@@ -279,8 +279,6 @@ TEST_F(WinPakTest, ADirectoryThatEndsAtOnceHasNoEntries)
 {
     WinPak pak(key);
     EXPECT_TRUE(pak.AddPakFile(WriteArchive("e.pak", PlainArchive().Header().End())));
-    EXPECT_TRUE(pak.AddPakFile(WriteArchive("f.pak", PlainArchive().Header())))
-        << "a directory that runs into the end of the file ends there";
     EXPECT_EQ(pak.FOpen("a.txt", "rb", true), nullptr);
 }
 
@@ -304,6 +302,8 @@ TEST_F(WinPakTest, MalformedArchivesFailAndLeaveThePakUnchanged)
         {"sizes summing past the end",
          PlainArchive().Header().Entry("x", 0x7FFFFFFF).Entry("y", 0x7FFFFFFF).End().Text("ok").bytes},
         {"empty file", ""},
+        {"only the header: no closing flags byte", PlainArchive().Header().bytes},
+        {"directory without its closing flags byte", PlainArchive().Header().Entry("empty.txt", 0).bytes},
     };
 
     WinPak pak(key);

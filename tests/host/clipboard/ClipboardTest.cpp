@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,15 +14,14 @@ namespace {
 // Latin-1, a character above 255, and one beyond U+FFFF (a surrogate pair).
 const std::u16string wideText = u"caf\u00E9 \u20AC 1 \U0001F600";
 
+// Every driver that starts must carry text both ways: a refusal is a failure, not a skip.
 void ExpectRoundTrip(const std::string& driver)
 {
     VideoScope video(driver);
-    if (!video.Started())
-        GTEST_SKIP() << "no " << driver << " video: " << video.Error();
+    ASSERT_TRUE(video.Started()) << "no " << driver << " video: " << video.Error();
     std::unique_ptr<Window> window = Window::Create("clipboard", 32, 32);
     ASSERT_NE(window, nullptr);
-    if (!SetClipboardText(wideText))
-        GTEST_SKIP() << driver << " has no clipboard";
+    ASSERT_TRUE(SetClipboardText(wideText)) << driver << " refused the text";
     EXPECT_EQ(GetClipboardText(), wideText);
     ASSERT_TRUE(SetClipboardText(u"x"));
     EXPECT_EQ(GetClipboardText(), u"x");
@@ -32,8 +32,13 @@ TEST(Clipboard, WideTextRoundTripsOnTheHeadlessDriver)
     ExpectRoundTrip("offscreen");
 }
 
+// Needs a real X server (the test command runs one under Xvfb); only a session without any
+// display skips it.
 TEST(Clipboard, WideTextRoundTripsOnX11Display)
 {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X display";
     ExpectRoundTrip("x11");
 }
 

@@ -149,6 +149,33 @@ TEST_F(Events, KeysBecomeVirtualKeysWithControlAndSystemCharacters)
     }
 }
 
+// The named codes a game compares key presses with, pinned to the Windows values.
+TEST(VirtualKeyNames, FunctionAndKeypadKeysHaveTheirNamedCodes)
+{
+    struct Row {
+        const char* name;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        int32_t named;
+        int32_t windowsValue;
+    };
+    const Row rows[] = {
+        { "F1", SDLK_F1, SDL_SCANCODE_F1, VK_F1, 0x70 },
+        { "F2", SDLK_F2, SDL_SCANCODE_F2, VK_F2, 0x71 },
+        { "F9", SDLK_F9, SDL_SCANCODE_F9, VK_F9, 0x78 },
+        { "F11", SDLK_F11, SDL_SCANCODE_F11, VK_F11, 0x7A },
+        { "F12", SDLK_F12, SDL_SCANCODE_F12, VK_F12, 0x7B },
+        { "keypad 1", SDLK_KP_1, SDL_SCANCODE_KP_1, VK_NUMPAD1, 0x61 },
+        { "keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD5, 0x65 },
+        { "keypad 9", SDLK_KP_9, SDL_SCANCODE_KP_9, VK_NUMPAD9, 0x69 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.named, row.windowsValue);
+        EXPECT_EQ(VirtualKeyFromSdl(row.sym, row.scancode), row.windowsValue);
+    }
+}
+
 TEST_F(Events, KeyFlagsMarkRepeatsAndReleases)
 {
     PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE);

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Vorn::host {
 namespace {
@@ -76,6 +82,120 @@ TEST(Fs, AtomicWriteFailureKeepsThePreviousFile)
     EXPECT_EQ(EntryCount(temp.path), 2u) << "no temporary file left behind";
 }
 
+// The id of a process that has ended and been reaped.
+pid_t EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return child;
+}
+
+constexpr int64_t TwoDays = 2 * 86400;
+
+// A writer killed in the middle of its write (by the signal of an exceeded file-size limit) leaves
+// its temporary file; the next write to the folder, once that file is old, removes it.
+TEST(Fs, LeftoverOfAKilledAtomicWriteIsRemovedByTheNextWrite)
+{
+    const test::TempFolder temp("vorn-fs");
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        rlimit limit {};
+        setrlimit(RLIMIT_CORE, &limit);
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const std::string big(100000, 'x');
+        static_cast<void>(WriteFileAtomic(temp.path + "save.dat", big.data(), big.size()));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed mid-write";
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(temp.path, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string leftover = temp.path + entries[0].name;
+    const std::string prefix = ".save.dat.tmp" + std::to_string(writer) + "-";
+    EXPECT_EQ(entries[0].name.compare(0, prefix.size(), prefix), 0) << entries[0].name;
+
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "other.dat", "1", 1));
+    EXPECT_TRUE(std::filesystem::exists(leftover)) << "younger than an hour: its writer may be elsewhere";
+    ASSERT_TRUE(SetFileTimes(leftover, std::time(nullptr) - TwoDays));
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "other.dat", "2", 1));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(EntryCount(temp.path), 1u);
+}
+
+TEST(Fs, AtomicWriteRemovesOnlyItsOwnLeftoversOfEndedProcesses)
+{
+    const test::TempFolder temp("vorn-fs");
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string running = std::to_string(getpid());
+    const std::string longest(200, 'n');
+    struct Row {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Row> rows = {
+        { ".save.dat.tmp" + ended + "-0", true },
+        { ".other.tmp" + ended + "-4294967295", true },
+        { ".a.tmp" + ended + "-12", true },
+        { ".a.tmp9-1.tmp" + ended + "-7", true },
+        { "." + longest + ".tmp" + ended + "-3", true },
+        { "." + longest + "n.tmp" + ended + "-3", false },
+        { ".save.dat.tmp" + running + "-0", false },
+        { ".save.dat.tmp1-0", false },
+        { ".save.dat.tmp0-0", false },
+        { "save.dat.tmp" + ended + "-0", false },
+        { ".tmp" + ended + "-0", false },
+        { ".save.dat.tmp" + ended, false },
+        { ".save.dat.tmp" + ended + "-", false },
+        { ".save.dat.tmp" + ended + "-01", false },
+        { ".save.dat.tmp" + ended + "-4294967296", false },
+        { ".save.dat.tmp0" + ended + "-0", false },
+        { ".save.dat.tmp+" + ended + "-0", false },
+        { ".save.dat.Tmp" + ended + "-0", false },
+        { ".save.dat.tmp" + ended + "-0.bak", false },
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(SetFileTimes(temp.Write(row.name, "old"), std::time(nullptr) - TwoDays)) << row.name;
+    }
+    // Named like a leftover, but not a regular file, or not yet an hour old.
+    ASSERT_TRUE(CreateFolder(temp.path + ".folder.tmp" + ended + "-0"));
+    ASSERT_TRUE(SetFileTimes(temp.path + ".folder.tmp" + ended + "-0", std::time(nullptr) - TwoDays));
+    std::filesystem::create_symlink(temp.path + ".save.dat.tmp0-0", temp.path + ".link.tmp" + ended + "-0");
+    const timespec old[2] = { { std::time(nullptr) - TwoDays, 0 }, { std::time(nullptr) - TwoDays, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, (temp.path + ".link.tmp" + ended + "-0").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    temp.Write(".fresh.tmp" + ended + "-0", "new");
+
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "save.dat", "x", 1));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(std::filesystem::exists(temp.path + row.name), row.removed);
+    }
+    for (const char* name : { ".folder.tmp", ".link.tmp", ".fresh.tmp" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(temp.path + name + ended + "-0")));
+    }
+}
+
+TEST(Fs, OwnerOnlyFoldersAreMode0700)
+{
+    const test::TempFolder temp("vorn-fs");
+    const mode_t previous = umask(022);
+    const bool made = CreateFolder(temp.path + "private", FileAccess::OwnerOnly)
+                      && CreateFolder(temp.path + "shared");
+    umask(previous);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Permissions(temp.path + "private"), 0700u);
+    EXPECT_EQ(Permissions(temp.path + "shared"), 0755u);
+}
+
 TEST(Fs, OwnerOnlyFilesAreMode0600)
 {
     const test::TempFolder temp("vorn-fs");
@@ -135,6 +255,8 @@ TEST(Fs, FoldersAreCreatedListedAndRemoved)
     EXPECT_FALSE(entries[1].isFolder);
     EXPECT_EQ(entries[2].name, "link");
     EXPECT_FALSE(entries[2].isFolder) << "a link to a folder is not followed";
+    EXPECT_TRUE(entries[2].isLink);
+    EXPECT_FALSE(entries[0].isLink || entries[1].isLink);
     EXPECT_FALSE(ListFolder(temp.path + "none", entries));
 
     EXPECT_FALSE(RemoveFolder(temp.path + "a")) << "not empty";
@@ -246,6 +368,62 @@ TEST(Fs, UserFoldersFollowXdgAndArePrivate)
         SCOPED_TRACE(folder);
         EXPECT_EQ(Permissions(temp.path + folder), 0700u);
     }
+}
+
+// Folders made by hand or by an older version may be open to other accounts.
+TEST(Fs, OwnCompanyAndProductFoldersOpenToOthersAreMadePrivate)
+{
+    const test::TempFolder temp("vorn-fs");
+    ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
+    const test::ScopedEnvironment data("XDG_DATA_HOME", temp.path + "data");
+    const test::ScopedEnvironment config("XDG_CONFIG_HOME", temp.path + "config");
+    for (const char* folder : { "data/Zumel/Quorvane2", "config", "elsewhere/Quorvane2" })
+        std::filesystem::create_directories(temp.path + folder);
+    // The config company folder is a link to a folder of the user's choosing.
+    std::filesystem::create_directory_symlink(temp.path + "elsewhere", temp.path + "config/Zumel");
+    struct Row {
+        const char* folder;
+        uint32_t before;
+        uint32_t after;
+    };
+    static const Row rows[] = {
+        { "data", 0755, 0755 }, // shared with other programs: not ours to change
+        { "data/Zumel", 0755, 0700 },
+        { "data/Zumel/Quorvane2", 0777, 0700 },
+        { "elsewhere", 0755, 0755 }, // reached through a link
+        { "elsewhere/Quorvane2", 0750, 0700 },
+    };
+    for (const Row& row : rows)
+        ASSERT_EQ(chmod((temp.path + row.folder).c_str(), row.before), 0) << row.folder;
+
+    EXPECT_EQ(UserDataFolder(), temp.path + "data/Zumel/Quorvane2/");
+    EXPECT_EQ(ConfigFolder(), temp.path + "config/Zumel/Quorvane2/");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        EXPECT_EQ(Permissions(temp.path + row.folder), row.after);
+    }
+}
+
+// Making files and folders of another account needs root; an ordinary account cannot meet them here.
+TEST(Fs, FilesAndFoldersOfAnotherAccountAreLeftAlone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another account";
+    constexpr uid_t Other = 65534;
+    const test::TempFolder temp("vorn-fs");
+    ASSERT_TRUE(SetProgramIdentity("Zumel", "Quorvane2"));
+    const test::ScopedEnvironment data("XDG_DATA_HOME", temp.path);
+    std::filesystem::create_directories(temp.path + "Zumel/Quorvane2");
+    ASSERT_EQ(chmod((temp.path + "Zumel").c_str(), 0755), 0);
+    ASSERT_EQ(chown((temp.path + "Zumel").c_str(), Other, Other), 0);
+    const std::string leftover = temp.Write(".save.dat.tmp" + std::to_string(EndedProcessId()) + "-0", "old");
+    ASSERT_EQ(chown(leftover.c_str(), Other, Other), 0);
+    ASSERT_TRUE(SetFileTimes(leftover, std::time(nullptr) - TwoDays));
+
+    EXPECT_EQ(UserDataFolder(), temp.path + "Zumel/Quorvane2/");
+    EXPECT_EQ(Permissions(temp.path + "Zumel"), 0755u);
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "save.dat", "x", 1));
+    EXPECT_TRUE(std::filesystem::exists(leftover));
 }
 
 TEST(Fs, UserFoldersFallBackToHomeWhenXdgIsUnsetOrRelative)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Vorn::host {
 namespace {
@@ -14,7 +15,8 @@ TEST(Process, KnowsItsOwnFileArgumentsAndMemory)
     EXPECT_EQ(path.front(), '/');
     EXPECT_NE(path.find("ProcessTest"), std::string::npos);
 
-    const auto arguments = CommandLineArguments();
+    std::vector<std::string> arguments;
+    ASSERT_TRUE(CommandLineArguments(arguments));
     ASSERT_FALSE(arguments.empty());
     EXPECT_NE(arguments.front().find("ProcessTest"), std::string::npos);
 

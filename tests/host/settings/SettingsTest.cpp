@@ -237,6 +237,62 @@ TEST(SettingsTree, MalformedLinesAreSkippedAndTheRestIsKept)
     EXPECT_EQ(TreeBytes(tree, "K", "a", type), "x");
 }
 
+// The text written after reading a file with lines the reader skips holds each of them as it was,
+// once, and reads back to the same values: no kept line ever turns into a value.
+TEST(SettingsTree, SkippedLinesAreWrittenBackAsTheyWereAndStillReadAsNothing)
+{
+    struct Probe {
+        const char* key;
+        const char* name;
+        bool present;
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Row> rows = {
+        { "value before any key", "a=number:1\n[K]\nb=number:2\n", { "a=number:1" },
+          { { "K", "a", false }, { "K", "b", true } } },
+        { "values after a broken key", "[K]\na=number:1\n[Broken\nlost=number:2\n[Z]\nc=number:3\n",
+          { "[Broken", "lost=number:2" },
+          { { "K", "a", true }, { "K", "lost", false }, { "Broken", "lost", false }, { "Z", "lost", false },
+            { "Z", "c", true } } },
+        { "broken key last", "[K]\n[Broken\nlost=number:2\n", { "[Broken", "lost=number:2" },
+          { { "K", "lost", false } } },
+        { "unreadable values under a key", "[K]\r\ngarbage\r\nb=float:1\nc%zz=number:1\nd=string:x\ty\ne=string:ok\n",
+          { "garbage\r", "b=float:1", "c%zz=number:1", "d=string:x\ty" },
+          { { "K", "b", false }, { "K", "e", true } } },
+        { "carriage returns beyond the line end", "[K]\nodd\r\r\n", { "odd\r\r" }, {} },
+        { "bytes beyond ASCII", "[K]\n\xFF\xFE=junk\n", { "\xFF\xFE=junk" }, {} },
+        { "one key opened twice", "[K]\nx\n[k]\ny\na=number:1\n", { "x", "y" }, { { "K", "a", true } } },
+        { "sub-key written as a value name", "[K]\nsub\\a=number:1\n", { "sub\\a=number:1" },
+          { { "K", "sub\\a", false } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingsTree tree;
+        ASSERT_EQ(tree.ParseText(row.text), row.kept.size());
+        const std::string written = tree.ToText();
+        for (const std::string& line : row.kept) {
+            const std::string whole = "\n" + line + "\n";
+            const size_t at = written.find(whole);
+            EXPECT_NE(at, std::string::npos) << line;
+            EXPECT_EQ(written.find(whole, at + 1), std::string::npos) << line << " is written once";
+        }
+        SettingsTree reread;
+        EXPECT_EQ(reread.ParseText(written), row.kept.size());
+        EXPECT_EQ(reread.ToText(), written);
+        for (const Probe& probe : row.probes) {
+            SCOPED_TRACE(std::string(probe.key) + "/" + probe.name);
+            uint32_t type = 0;
+            EXPECT_EQ(TreeBytes(tree, probe.key, probe.name, type).has_value(), probe.present);
+            EXPECT_EQ(TreeBytes(reread, probe.key, probe.name, type).has_value(), probe.present);
+        }
+    }
+}
+
 TEST(SettingsStore, InstalledMemoryStoreTakesTheCallsAndLeavesTheDiskAlone)
 {
     const test::TempFolder temp("vorn-settings");
@@ -293,7 +349,7 @@ TEST_F(SettingsFiles, ReadsCreateNothing)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
 }
 
-TEST_F(SettingsFiles, MalformedLinesAreDroppedAndValidValuesSurviveTheNextWrite)
+TEST_F(SettingsFiles, MalformedLinesSurviveEveryWriteAsTheyWereAndValidValuesToo)
 {
     ASSERT_TRUE(std::filesystem::create_directories(Folder()));
     temp.Write("config/Zumel/Quorvane2/user.settings", "[K]\na=number:1\ngarbage\n[K2\nlost=number:2\n[K3]\nb=string:two\n");
@@ -302,7 +358,21 @@ TEST_F(SettingsFiles, MalformedLinesAreDroppedAndValidValuesSurviveTheNextWrite)
     EXPECT_TRUE(StoredBytes(SettingsHive::CurrentUser, "K", "a", type));
     EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K3", "b", type), "two");
     EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "c", type), "3");
-    EXPECT_EQ(test::ReadFile(UserFile()).find("garbage"), std::string::npos);
+    EXPECT_FALSE(StoredBytes(SettingsHive::CurrentUser, "K", "lost", type));
+    EXPECT_FALSE(StoredBytes(SettingsHive::CurrentUser, "K2", "lost", type));
+
+    ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "K", "d", SettingTypeString, "4", 1));
+    EXPECT_EQ(test::ReadFile(UserFile()),
+              "; Settings of the program. Names and strings are escaped with %xx.\n"
+              "[K2\n"          // no key takes values here, so the line after it stays unplaced
+              "lost=number:2\n"
+              "\n[K]\n"
+              "garbage\n"
+              "a=number:1\n"
+              "c=string:3\n"
+              "d=string:4\n"
+              "\n[K3]\n"
+              "b=string:two\n");
 }
 
 TEST_F(SettingsFiles, UnreadableFileIsNeverOverwritten)

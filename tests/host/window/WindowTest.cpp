@@ -312,3 +312,42 @@ TEST(Window, PresentsEveryLayoutOnX11)
 }
 
 } // namespace
+
+// The test command's X server is Xvfb, whose GL is Mesa's software rasteriser: frames go through
+// SDL's software renderer there, not through GL drawn by the processor.
+TEST(Window, PresentsWithoutGlWhenNoGpuDrawsOnX11)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    VideoScope video("x11");
+    ASSERT_TRUE(video.Started()) << video.Error();
+    std::unique_ptr<Window> window = MakeWindow(3, 2);
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    EXPECT_EQ(window->PresenterName(), "");
+    CheckPresentedLayouts(*window);
+    EXPECT_EQ(window->PresenterName(), "software");
+}
+
+TEST(Window, HeadlessDriversPresentInSoftware)
+{
+    VideoScope video("offscreen");
+    ASSERT_TRUE(video.Started()) << video.Error();
+    std::unique_ptr<Window> window = MakeWindow(3, 2);
+    ASSERT_NE(window, nullptr);
+    CheckPresentedLayouts(*window);
+    EXPECT_EQ(window->PresenterName(), "software");
+}
+
+// Opening the X display fails now and then (the server resets or refuses a connection while busy
+// with the one before); each start must still succeed, or window tests fail at random.
+TEST(Window, X11VideoStartsEveryTimeItIsAsked)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        VideoScope video("x11");
+        ASSERT_TRUE(video.Started()) << video.Error();
+    }
+}

@@ -1,7 +1,0 @@
-#include "VornAppFramework/resources/UserDataMgr.h"
-
-namespace Vorn {
-
-UserDataMgr::~UserDataMgr() = default;
-
-} // namespace Vorn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "VornAppFramework/sound/DefSoundInstance.h"
+
+#include <cstdint>
+
+namespace Vorn {
+
+class Bass24SoundManager;
+
+// One channel of a BASS 2.4 sample. Pan is kept but not sent to the library: effects play centred.
+class Bass24SoundInstance : public DefSoundInstance {
+public:
+    // The manager outlives the instance; the channel belongs to the instance from now on.
+    Bass24SoundInstance(Bass24SoundManager& owner, uint32_t sampleHandle, uint32_t channelHandle);
+    ~Bass24SoundInstance() override;
+
+    void AdjustPitch(double semitones) override;
+    bool Play(bool looping, bool autoRelease) override;
+    // Pauses the channel in either case: after a reset the next Play starts from the beginning.
+    void Stop(bool reset) override;
+    bool IsPlaying() override;
+    int GetPosition() override;
+    void SetPosition(int position) override;
+    void ApplyVolume() override;
+    void ApplyPan() override;
+    bool IsFromSound(const DefSoundInfo& record) override;
+
+private:
+    Bass24SoundManager& manager;
+    uint32_t channel = 0;
+    uint32_t sample = 0;
+};
+
+} // namespace Vorn

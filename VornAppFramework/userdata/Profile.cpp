@@ -1,0 +1,196 @@
+#include "VornAppFramework/userdata/Profile.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/resources/Buffer.h"
+#include "VornAppFramework/resources/DataReader.h"
+#include "VornAppFramework/resources/DataSync.h"
+#include "VornAppFramework/resources/MD5.h"
+#include "VornAppFramework/userdata/ProfileMgr.h"
+#include "VornAppFramework/userdata/UserDataMgr.h"
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t BaseDataVersion = 1;
+constexpr int DigestLength = static_cast<int>(MD5DigestLength);
+
+UserDataMgr* Store()
+{
+    return gVornApp != nullptr ? gVornApp->userData.get() : nullptr;
+}
+
+// Points the profile's digest check at the bytes being read for as long as the scope lasts.
+class ReadingScope {
+public:
+    ReadingScope(const Buffer*& slotRef, const Buffer& bytes)
+        : slot(slotRef)
+    {
+        slot = &bytes;
+    }
+    ~ReadingScope() { slot = nullptr; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    const Buffer*& slot;
+};
+
+} // namespace
+
+Profile::~Profile() = default;
+
+void Profile::DeleteFiles()
+{
+    if (UserDataMgr* store = Store())
+        store->DeleteFile(GetFileName());
+    OnDeleted();
+}
+
+void Profile::OnDeleted() {}
+
+int32_t Profile::GetDataVersion() const
+{
+    return BaseDataVersion;
+}
+
+std::string Profile::GetFilePrefix() const
+{
+    return "user";
+}
+
+std::string Profile::GetFileName() const
+{
+    return FormatStringNarrow("%s%s%d.dat", ProfileMgr::GetUsersFolder().c_str(), GetFilePrefix().c_str(), id);
+}
+
+void Profile::Reset() {}
+
+void Profile::SyncDetails(DataSync& /*sync*/) {}
+
+void Profile::SyncHeader(DataSync& sync)
+{
+    sync.SyncLong(id);
+    sync.SyncString(name);
+}
+
+void Profile::SyncDigest(DataSync& sync)
+{
+    if (!isSigned)
+        return;
+    MD5Digest digest {};
+    if (sync.IsWriting()) {
+        SignData(sync.GetDataPtr(), sync.GetDataLen(), digest);
+        sync.SyncBytes(digest.data(), DigestLength);
+        return;
+    }
+    // The digest covers the whole file, whatever the body read, so it is checked against the
+    // file's bytes rather than the read position.
+    const int size = sync.IsReading() ? sync.GetReader()->GetSize() : 0;
+    if (bytesBeingRead == nullptr || size <= DigestLength || size != bytesBeingRead->GetDataLen()) {
+        isSigned = false;
+        return;
+    }
+    const uint8_t* bytes = bytesBeingRead->GetDataPtr();
+    SignData(bytes, size - DigestLength, digest);
+    if (!ConstantTimeEqual(digest.data(), bytes + (size - DigestLength), MD5DigestLength))
+        isSigned = false;
+}
+
+void Profile::KeepUnreadable(const Buffer& bytes)
+{
+    unreadablePending = true;
+    const uint8_t* data = bytes.GetDataPtr();
+    unreadableBytes.assign(reinterpret_cast<const char*>(data), data == nullptr ? 0 : static_cast<size_t>(bytes.GetDataLen()));
+}
+
+void Profile::Load()
+{
+    unreadablePending = false;
+    unreadableBytes.clear();
+    const std::string fileName = GetFileName();
+    UserDataMgr* store = Store();
+    Buffer bytes;
+    if (store == nullptr || !store->ReadFile(fileName, bytes, nullptr, true)) {
+        Reset();
+        return;
+    }
+    DataSync sync;
+    sync.InitRead(bytes);
+    const ReadingScope reading(bytesBeingRead, bytes);
+    try {
+        int32_t version = 0;
+        sync.SyncLong(version);
+        if (GetDataVersion() < version) {
+            OutputDebug("%s is from a newer program (data version %d, this one writes %d); the player starts afresh "
+                        "and the file is kept aside when the player is saved",
+                        fileName.c_str(), version, GetDataVersion());
+            KeepUnreadable(bytes);
+            Reset();
+            return;
+        }
+        sync.SetLastVersion(version);
+        SyncDetails(sync);
+        SyncDigest(sync);
+    } catch (const KelException& error) {
+        OutputDebug("%s is damaged (%s); the player starts afresh and the file is kept aside when the player is "
+                    "saved",
+                    fileName.c_str(), error.what());
+        KeepUnreadable(bytes);
+        Reset();
+    }
+}
+
+bool Profile::Save()
+{
+    dirty = false;
+    if (noSave)
+        return true;
+    const std::string fileName = GetFileName();
+    DataSync sync;
+    sync.InitWrite(1024);
+    try {
+        int32_t version = GetDataVersion();
+        sync.SyncLong(version);
+        sync.SetLastVersion(version);
+        SyncDetails(sync);
+        SyncDigest(sync);
+    } catch (const KelException& error) {
+        OutputDebug("%s not saved: %s", fileName.c_str(), error.what());
+        dirty = true;
+        return false;
+    }
+    UserDataMgr* store = Store();
+    if (store == nullptr) {
+        OutputDebug("%s not saved: there is no user-data store", fileName.c_str());
+        dirty = true;
+        return false;
+    }
+    if (unreadablePending) {
+        std::string keptAs;
+        if (!store->SetAside(fileName, reinterpret_cast<const uint8_t*>(unreadableBytes.data()),
+                             static_cast<int32_t>(unreadableBytes.size()), keptAs)) {
+            OutputDebug("%s not saved: the file it would replace could not be kept aside", fileName.c_str());
+            dirty = true;
+            return false;
+        }
+        OutputDebug("The unreadable %s is kept as %s", fileName.c_str(), keptAs.c_str());
+        unreadablePending = false;
+        unreadableBytes.clear();
+    }
+    if (!store->WriteFile(fileName, sync.GetDataPtr(), sync.GetDataLen(), true)) {
+        OutputDebug("%s not saved: the write failed; the previous file is kept", fileName.c_str());
+        dirty = true;
+        return false;
+    }
+    return true;
+}
+
+bool Profile::SaveIfDirty()
+{
+    return !dirty || Save();
+}
+
+} // namespace Vorn

@@ -1,0 +1,7 @@
+#include "VornAppFramework/widgets/CheckboxListener.h"
+
+namespace Vorn {
+
+void CheckboxListener::CheckboxChecked(int /*id*/, bool /*checked*/) {}
+
+} // namespace Vorn

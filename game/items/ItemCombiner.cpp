@@ -1,0 +1,164 @@
+#include "game/items/ItemCombiner.h"
+
+#include "game/items/FryItem.h"
+#include "game/items/ItemTypeSet.h"
+#include "game/items/ItemTypes.h"
+#include "game/items/SaladItem.h"
+#include "game/items/SandwichItem.h"
+#include "game/levels/ItemCoords.h"
+
+namespace Vorn {
+
+namespace {
+
+using PrototypeFactory = ComplexItem* (*)();
+
+template <typename Dish>
+ComplexItem* MakeDish()
+{
+    return new Dish();
+}
+
+// The prototype order is a game rule: the earliest class that accepts two items wins.
+// TODO: the snack, breakfast side, dessert, breakfast sandwich, breakfast, sundae, dinner,
+// pizza, soup, cereal, toaster, mug and clown plate classes join at their places as they are
+// written; until then items only those classes take start no dish.
+const PrototypeFactory PrototypeOrder[] = {
+    MakeDish<SandwichItem>, // 257
+    MakeDish<SaladItem>,    // 258
+    MakeDish<FryItem>,      // 253
+};
+
+bool RidesConveyor(int32_t itemType)
+{
+    const ItemCoordsTable* table = GetItemCoordsTable();
+    return table == nullptr || table->Get(itemType).conveyor;
+}
+
+} // namespace
+
+ItemCombiner::~ItemCombiner() = default;
+
+void ItemCombiner::Init()
+{
+    for (PrototypeFactory make : PrototypeOrder)
+        prototypes.emplace_back(make());
+    LinkPrototypes();
+}
+
+void ItemCombiner::LinkPrototypes()
+{
+    for (size_t i = 0; i < prototypes.size(); ++i) {
+        ItemTypeSet* later = GetIngredientSet(prototypes[i]->type);
+        if (later == nullptr)
+            continue;
+        for (size_t j = 0; j < i; ++j) {
+            const ItemTypeSet* earlier = prototypes[j]->tally.GetTypeSet();
+            if (earlier == nullptr)
+                continue;
+            int32_t shared = 0;
+            bool conveyor = false;
+            for (int32_t k = 0; k < later->Size(); ++k) {
+                const int32_t member = later->MemberAt(k);
+                if (earlier->Contains(member)) {
+                    ++shared;
+                    conveyor = conveyor || RidesConveyor(member);
+                }
+            }
+            if (shared >= 2 && conveyor)
+                later->absorbs.push_back(prototypes[j]->type);
+        }
+    }
+}
+
+bool ItemCombiner::Combine(Item& a, Item& b, bool checkOnly, RefPtr<Item>& out)
+{
+    const float placeX = b.x;
+    const float placeY = b.y;
+    const int32_t slot = b.slotIndex;
+    const bool aLeads = a.IsComplex() && !b.IsComplex();
+    Item& receiver = aLeads ? a : b;
+    Item& other = aLeads ? b : a;
+
+    if (receiver.IsComplex()) {
+        auto& dish = static_cast<ComplexItem&>(receiver);
+        if (checkOnly) {
+            if (dish.CanAccept(other, true))
+                return true;
+        } else if (dish.AddItem(other, true)) {
+            dish.slotIndex = slot;
+            dish.SetPosition(placeX, placeY);
+            out = &dish;
+            return true;
+        }
+    }
+
+    RefPtr<ComplexItem> made;
+    if (!FindRecipe(other, receiver, checkOnly ? nullptr : &made))
+        return false;
+    if (checkOnly)
+        return true;
+    made->slotIndex = slot;
+    made->SetPosition(placeX, placeY);
+    made->BeginUpdate();
+    made->AddItem(receiver, false);
+    made->AddItem(other, false);
+    made->EndUpdate(false);
+    out = made;
+    return true;
+}
+
+bool ItemCombiner::FindRecipe(Item& a, Item& b, RefPtr<ComplexItem>* out)
+{
+    for (RefPtr<ComplexItem>& prototype : prototypes) {
+        if (TryPrototype(*prototype, a, b, out))
+            return true;
+    }
+    return false;
+}
+
+bool TryPrototype(ComplexItem& prototype, Item& a, Item& b, RefPtr<ComplexItem>* out)
+{
+    if (prototype.tally.total > 0)
+        prototype.tally.Clear();
+    if (!prototype.CountItem(a) || !prototype.CountItem(b))
+        return false;
+    const bool ok = prototype.IsValid();
+    if (ok && out != nullptr)
+        *out = prototype.CreateEmpty();
+    return ok;
+}
+
+RefPtr<Item>& ItemCombiner::CreateItem(RefPtr<Item>& out, int32_t type)
+{
+    for (RefPtr<ComplexItem>& prototype : prototypes) {
+        if (prototype->type == type) {
+            out = prototype->CreateForOrder();
+            return out;
+        }
+    }
+    out = Vorn::CreateItem(type);
+    return out;
+}
+
+ItemTypeSet* ItemCombiner::GetIngredientSet(int32_t dishType)
+{
+    for (RefPtr<ComplexItem>& prototype : prototypes) {
+        if (prototype->type == dishType)
+            return GetDishTypeSet(dishType);
+    }
+    return nullptr;
+}
+
+void ItemCombiner::Clear()
+{
+    prototypes.clear();
+}
+
+ItemCombiner& GetItemCombiner()
+{
+    static ItemCombiner combiner;
+    return combiner;
+}
+
+} // namespace Vorn

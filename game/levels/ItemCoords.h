@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace Vorn {
+
+// The placement values of one item type, as the item-coordinates file gives them. A type the
+// file does not mention keeps these defaults.
+struct ItemCoords {
+    // The anchor: offset from the picture's top-left corner to the item's position.
+    int32_t ox = 0;
+    int32_t oy = 0;
+    int32_t height = 0;
+    int32_t layer = 0;
+    int32_t adjustX = 0;
+    int32_t adjustY = 0;
+    // Where a dish of this type shows its row of dip cups, relative to the position.
+    int32_t condimentIconX = 0;
+    int32_t condimentIconY = 0;
+    // Whether the item may ride a conveyor; a shared conveyor item links dish classes.
+    bool conveyor = true;
+    // A place relative to the dish the item sits in; -1000 when the file gives none.
+    int32_t absX = -1000;
+    int32_t absY = -1000;
+};
+
+// One record per item type 0 to 263, and the display values the file assigns to (name, kind)
+// pairs. Filled by the coordinates reader.
+class ItemCoordsTable {
+public:
+    static constexpr int32_t RecordCount = 264;
+
+    // The type's record; a record of defaults for a value outside 0 to 263.
+    const ItemCoords& Get(int32_t type) const;
+    // The type's record for the reader to fill; null outside 0 to 263.
+    ItemCoords* Edit(int32_t type);
+
+    void SetDisplayType(const std::string& name, int32_t kind, int32_t value);
+    // The value set for the pair, or kind when none was.
+    int32_t GetDisplayType(const std::string& name, int32_t kind) const;
+
+private:
+    std::array<ItemCoords, RecordCount> records {};
+    std::map<std::pair<std::string, int32_t>, int32_t> displayTypes;
+};
+
+// The table the application points to once the coordinates file is read (null before); the
+// pointer is not owned and must stay valid until it is replaced.
+void SetItemCoordsTable(const ItemCoordsTable* table);
+const ItemCoordsTable* GetItemCoordsTable();
+
+} // namespace Vorn

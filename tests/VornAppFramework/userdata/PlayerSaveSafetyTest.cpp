@@ -1,0 +1,230 @@
+// Saving players when the program is killed or the disk is full: every file stays either its old
+// or its new self, and a failed save says so.
+#include "VornAppFramework/userdata/ProfileMgr.h"
+
+#include "VornAppFramework/userdata/UserDataMgr.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+using test::Le32;
+using test::Text16;
+
+constexpr int PlayerCount = 3;
+// Large enough that a file takes a while to write, so kills land inside writes too.
+constexpr size_t BlockBytes = 64 * 1024;
+constexpr int Rounds = 200;
+constexpr int32_t GenerationsPerRound = 1000000;
+// About as long as one save takes (each file is synced to the disk), so that kills spread over a
+// whole save.
+constexpr uint32_t MaxSpins = uint32_t { 1 } << 27;
+
+char BlockByte(int32_t id, int32_t generation)
+{
+    return static_cast<char>((generation * 7 + id) & 0xFF);
+}
+
+// A player whose body is its generation and a block of one byte value that depends on it.
+class BlockProfile : public Profile {
+public:
+    int32_t GetDataVersion() const override { return 111; }
+    void SyncDetails(DataSync& sync) override
+    {
+        sync.SyncLong(generation);
+        std::string block(BlockBytes, BlockByte(id, generation));
+        sync.SyncBytes(block.data(), static_cast<int>(block.size()));
+    }
+
+    int32_t generation = 0;
+};
+
+std::string PlayerName(int32_t id, int32_t generation)
+{
+    return "P" + std::to_string(id) + "-" + std::to_string(generation);
+}
+
+// The files of one generation, as they must look byte for byte.
+std::string ExpectedPlayerFile(int32_t id, int32_t generation)
+{
+    return Le32(111) + Le32(generation) + std::string(BlockBytes, BlockByte(id, generation));
+}
+
+std::string ExpectedList(int32_t generation)
+{
+    std::string bytes = Le32(2) + Le32(PlayerCount) + Le32(PlayerCount);
+    for (int32_t id = 1; id <= PlayerCount; ++id)
+        bytes += Le32(id) + Text16(PlayerName(id, generation));
+    return bytes + Le32(1);
+}
+
+int32_t GenerationAt(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+// Saves every player and the list, generation after generation, until killed. Each generation
+// renames the players and changes their bodies; a byte on the pipe announces each save.
+[[noreturn]] void SaveUntilKilled(int pipeOut, int32_t firstGeneration)
+{
+    test::PlayerTestApp app;
+    RefPtr<ProfileMgr> manager(new ProfileMgr(&app, [] { return new BlockProfile(); }));
+    if (!manager->ReadUsers() || manager->GetProfiles().size() != PlayerCount)
+        _exit(3);
+    for (int32_t generation = firstGeneration; generation < firstGeneration + GenerationsPerRound; ++generation) {
+        for (const RefPtr<Profile>& profile : manager->GetProfiles()) {
+            static_cast<BlockProfile*>(profile.Get())->generation = generation;
+            profile->dirty = true;
+            if (!manager->RenameProfile(profile.Get(), PlayerName(profile->id, generation)))
+                _exit(4);
+        }
+        const char announce = 1;
+        if (write(pipeOut, &announce, 1) != 1 || !manager->Save())
+            _exit(5);
+    }
+    _exit(0);
+}
+
+TEST(PlayerSaveSafety, AKilledSaveLeavesEveryFileOldOrNewAndTheListLoadable)
+{
+    test::TempFolder folder("vorn-killed-saves");
+    host::MemorySettingsStore settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(folder.path);
+    std::filesystem::create_directories(folder.path + "users");
+    std::array<int32_t, PlayerCount + 1> generations {}; // [0]: the list, [id]: the player's file
+    folder.Write("users/users.dat", ExpectedList(0));
+    for (int32_t id = 1; id <= PlayerCount; ++id)
+        folder.Write("users/user" + std::to_string(id) + ".dat", ExpectedPlayerFile(id, 0));
+
+    std::mt19937 random(20240611);
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int32_t firstGeneration = (round + 1) * GenerationsPerRound;
+        int pipeEnds[2] = { -1, -1 };
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            SaveUntilKilled(pipeEnds[1], firstGeneration);
+        }
+        close(pipeEnds[1]);
+        // Once the first save has begun, kill after a random stretch of work: the kill lands
+        // anywhere in a save, between the writes or inside one.
+        char announce = 0;
+        ASSERT_EQ(read(pipeEnds[0], &announce, 1), 1);
+        const uint32_t spins = std::uniform_int_distribution<uint32_t>(0, MaxSpins)(random);
+        for (volatile uint32_t spin = 0; spin < spins; spin = spin + 1) {
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "the saving process failed with " << WEXITSTATUS(status);
+
+        const auto oldOrNew = [&](int32_t generation, int32_t previous) {
+            return generation == previous
+                || (generation >= firstGeneration && generation < firstGeneration + GenerationsPerRound);
+        };
+        for (int32_t id = 1; id <= PlayerCount; ++id) {
+            const std::string bytes = test::ReadFile(folder.path + "users/user" + std::to_string(id) + ".dat");
+            ASSERT_EQ(bytes.size(), 8 + BlockBytes) << "player " << id;
+            const int32_t generation = GenerationAt(bytes, 4);
+            ASSERT_TRUE(oldOrNew(generation, generations[static_cast<size_t>(id)])) << "player " << id;
+            ASSERT_EQ(bytes, ExpectedPlayerFile(id, generation)) << "player " << id << " is a mix";
+            generations[static_cast<size_t>(id)] = generation;
+        }
+
+        test::PlayerTestApp app;
+        const RefPtr<ProfileMgr> manager(new ProfileMgr(&app));
+        ASSERT_TRUE(manager->ReadUsers());
+        ASSERT_EQ(manager->GetProfiles().size(), static_cast<size_t>(PlayerCount));
+        const std::string firstName = manager->GetProfiles()[0]->name.ToNarrowString();
+        const int32_t listGeneration = std::stoi(firstName.substr(firstName.find('-') + 1));
+        ASSERT_TRUE(oldOrNew(listGeneration, generations[0]));
+        ASSERT_EQ(test::ReadFile(folder.path + "users/users.dat"), ExpectedList(listGeneration)) << "the list is a mix";
+        generations[0] = listGeneration;
+    }
+}
+
+TEST(PlayerSaveSafety, AFullDiskMakesTheSavesReportFailureAndKeepsTheOldFiles)
+{
+    test::PlayerDataSetup setup;
+    std::filesystem::create_directories(setup.Path("users"));
+    const std::string oldList = Le32(2) + Le32(1) + Le32(1) + Le32(1) + Text16("Ann") + Le32(1);
+    const std::string oldPlayer = Le32(111) + Le32(42) + Text16("old");
+    const std::string oldIndex = Le32(1) + Le32(0);
+    setup.folder.Write("users/users.dat", oldList);
+    setup.folder.Write("users/user1.dat", oldPlayer);
+    setup.folder.Write("userdatamgr.dat", oldIndex);
+
+    const auto saveOnAFullDisk = [&setup] {
+        // The messages go through a pipe: the limit below would cut a file short, such as the one
+        // that catches this process's standard error.
+        int messages[2] = { -1, -1 };
+        const int standardError = dup(STDERR_FILENO);
+        if (pipe(messages) != 0 || standardError < 0 || dup2(messages[1], STDERR_FILENO) < 0
+            || fcntl(messages[0], F_SETFL, O_NONBLOCK) != 0)
+            _exit(2);
+        // Writes past 16 bytes fail with EFBIG, as on a full disk; the signal would end us first.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 16, RLIM_INFINITY };
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        bool asExpected = false;
+        {
+            const RefPtr<ProfileMgr> manager(new ProfileMgr(&setup.app, test::MakeGameProfile));
+            if (manager->Load("") && manager->GetCurrent() != nullptr) {
+                auto& ann = *static_cast<test::GameProfile*>(manager->GetCurrent());
+                ann.score = 7;
+                ann.note = "a longer note than the disk has room for";
+                ann.dirty = true;
+                const bool renamed = manager->RenameProfile(&ann, "Annabel");
+                UserDataMgr& store = *setup.app.userData;
+                store.SetEnabled(true);
+                store.Record("users/user1.dat");
+                const bool playersSaved = manager->Save();
+                const bool indexSaved = store.Save();
+                asExpected = renamed && !playersSaved && !indexSaved && ann.dirty && manager->IsDirty()
+                    && store.IsDirty();
+            }
+        }
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || dup2(standardError, STDERR_FILENO) < 0)
+            _exit(2);
+        char text[4096];
+        for (ssize_t got = read(messages[0], text, sizeof text); got > 0; got = read(messages[0], text, sizeof text))
+            static_cast<void>(write(STDERR_FILENO, text, static_cast<size_t>(got)));
+        _exit(asExpected ? 0 : 1);
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0),
+                "users/user1.dat not saved(.|\n)*users/users.dat not saved(.|\n)*userdatamgr.dat not saved");
+
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")), oldList);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), oldPlayer);
+    EXPECT_EQ(test::ReadFile(setup.Path("userdatamgr.dat")), oldIndex);
+}
+
+} // namespace
+} // namespace Vorn

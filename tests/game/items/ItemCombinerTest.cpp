@@ -1,0 +1,281 @@
+#include "game/items/ItemCombiner.h"
+
+#include "game/items/ItemTypeSet.h"
+#include "game/levels/ItemCoords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t BottomBun = 0;
+constexpr int32_t BeefPatty = 1;
+constexpr int32_t Cheese = 3;
+constexpr int32_t Lettuce = 4;
+constexpr int32_t Tomato = 5;
+constexpr int32_t TopBun = 7;
+constexpr int32_t Croutons = 10;
+constexpr int32_t Mushrooms = 12;
+constexpr int32_t BaconBits = 89;
+constexpr int32_t SmallSideCont = 21;
+constexpr int32_t Ketchup = 32;
+constexpr int32_t Mustard = 33;
+constexpr int32_t Ranch = 34;
+constexpr int32_t SmallFries = 100;
+constexpr int32_t LargeFries = 101;
+constexpr int32_t VanillaSundae = 118;
+constexpr int32_t FryType = 253;
+constexpr int32_t GroupType = 254;
+constexpr int32_t SandwichType = 257;
+constexpr int32_t SaladType = 258;
+constexpr int32_t None = 153;
+
+// The dish sets live for the whole run; a combiner's links are undone when the test ends.
+class LinkRestoreScope {
+public:
+    LinkRestoreScope()
+    {
+        for (int32_t t = 246; t <= 262; ++t)
+            saved.push_back(GetDishTypeSet(t)->absorbs);
+    }
+    ~LinkRestoreScope()
+    {
+        for (int32_t t = 246; t <= 262; ++t)
+            GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
+    }
+
+private:
+    std::vector<std::vector<int32_t>> saved;
+};
+
+// A coordinates table in which only the listed types ride a conveyor.
+class ConveyorScope {
+public:
+    explicit ConveyorScope(const std::vector<int32_t>& riding)
+    {
+        for (int32_t t = 0; t < ItemCoordsTable::RecordCount; ++t)
+            table.Edit(t)->conveyor = false;
+        for (int32_t t : riding)
+            table.Edit(t)->conveyor = true;
+        SetItemCoordsTable(&table);
+    }
+    ~ConveyorScope() { SetItemCoordsTable(nullptr); }
+
+private:
+    ItemCoordsTable table;
+};
+
+RefPtr<Item> MakeDish(ItemCombiner& combiner, int32_t dishType, const std::vector<int32_t>& parts)
+{
+    RefPtr<Item> dish;
+    combiner.CreateItem(dish, dishType);
+    for (int32_t t : parts) {
+        RefPtr<Item> part(CreateItem(t));
+        EXPECT_TRUE(static_cast<ComplexItem&>(*dish).AddItem(*part, true));
+    }
+    return dish;
+}
+
+std::vector<int32_t> ChildTypes(const Item& item)
+{
+    std::vector<int32_t> types;
+    for (const RefPtr<Item>& child : static_cast<const ComplexItem&>(item).children)
+        types.push_back(child->type);
+    return types;
+}
+
+} // namespace
+
+TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
+{
+    LinkRestoreScope links;
+    ItemCombiner combiner;
+    combiner.Init();
+    struct Row {
+        const char* name;
+        int32_t offered;
+        int32_t there;
+        int32_t dishType; // 153: no dish
+    };
+    static const Row rows[] = {
+        {"bun on a patty", BottomBun, BeefPatty, SandwichType},
+        {"lettuce on tomato is a sandwich, which comes first", Lettuce, Tomato, SandwichType},
+        {"two dips are a sandwich, which comes first", Ketchup, Mustard, SandwichType},
+        {"croutons on lettuce", Croutons, Lettuce, SaladType},
+        {"mushrooms on bacon bits", Mushrooms, BaconBits, None},
+        {"fries with a dip", SmallFries, Ketchup, FryType},
+        {"a dip on a container", Ranch, SmallSideCont, FryType},
+        {"two top buns", TopBun, TopBun, None},
+        {"two fries portions", SmallFries, LargeFries, None},
+        {"fries on a bun", SmallFries, BottomBun, None},
+        {"a sundae on a bun", VanillaSundae, BottomBun, None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<Item> offered(CreateItem(row.offered));
+        RefPtr<Item> there(CreateItem(row.there));
+        there->SetPosition(70.0f, 30.0f);
+        there->slotIndex = 4;
+        RefPtr<Item> checked;
+        EXPECT_EQ(combiner.Combine(*offered, *there, true, checked), row.dishType != None);
+        EXPECT_FALSE(checked);
+        EXPECT_FALSE(offered->isPart);
+
+        RefPtr<Item> result;
+        ASSERT_EQ(combiner.Combine(*offered, *there, false, result), row.dishType != None);
+        if (row.dishType == None) {
+            EXPECT_FALSE(result);
+            continue;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->type, row.dishType);
+        EXPECT_TRUE(result->IsComplex());
+        EXPECT_EQ(result->x, 70.0f);
+        EXPECT_EQ(result->y, 30.0f);
+        EXPECT_EQ(result->slotIndex, 4);
+        std::vector<int32_t> parts = ChildTypes(*result);
+        std::sort(parts.begin(), parts.end());
+        std::vector<int32_t> expected {row.offered, row.there};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(parts, expected);
+    }
+}
+
+TEST(ItemCombiner, ADishTakesTheOtherItemAndTakesItsPlace)
+{
+    LinkRestoreScope links;
+    ItemCombiner combiner;
+    combiner.Init();
+
+    // A plain item dropped on a dish that takes it: the dish stays where it was.
+    RefPtr<Item> dish = MakeDish(combiner, SandwichType, {BottomBun, BeefPatty});
+    dish->SetPosition(10.0f, 20.0f);
+    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<Item> result;
+    EXPECT_TRUE(combiner.Combine(*cheese, *dish, true, result));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, BeefPatty}));
+    ASSERT_TRUE(combiner.Combine(*cheese, *dish, false, result));
+    EXPECT_EQ(result.Get(), dish.Get());
+    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, BeefPatty, Cheese}));
+    EXPECT_EQ(dish->x, 10.0f);
+
+    // The dish dropped on a plain item it takes moves to the item's place.
+    RefPtr<Item> lettuce(CreateItem(Lettuce));
+    lettuce->SetPosition(90.0f, 60.0f);
+    lettuce->slotIndex = 2;
+    ASSERT_TRUE(combiner.Combine(*dish, *lettuce, false, result));
+    EXPECT_EQ(result.Get(), dish.Get());
+    EXPECT_EQ(dish->x, 90.0f);
+    EXPECT_EQ(dish->y, 60.0f);
+    EXPECT_EQ(dish->slotIndex, 2);
+    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(Lettuce), 1);
+
+    // A dish refused by its own rules: no dish takes a second bottom bun.
+    RefPtr<Item> bun(CreateItem(BottomBun));
+    RefPtr<Item> none;
+    EXPECT_FALSE(combiner.Combine(*bun, *dish, false, none));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(BottomBun), 1);
+}
+
+TEST(ItemCombiner, LinksFollowTheConveyorFlagsOfSharedMembers)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> riding;
+        std::vector<int32_t> saladTakes;
+        std::vector<int32_t> fryTakes;
+    };
+    // Salads share lettuce, tomato and the dips with sandwiches; fry dishes share only the dips
+    // with both.
+    static const Row rows[] = {
+        {"no shared member rides", {BottomBun, SmallFries, Croutons}, {}, {}},
+        {"only lettuce rides", {Lettuce}, {SandwichType}, {}},
+        {"one dip rides", {Mustard}, {SandwichType}, {SandwichType, SaladType}},
+        {"all ride", {BottomBun, Lettuce, Ketchup, Mustard, Ranch, SmallFries}, {SandwichType},
+         {SandwichType, SaladType}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinkRestoreScope links;
+        ConveyorScope conveyor(row.riding);
+        for (int32_t t : {SandwichType, SaladType, FryType})
+            GetDishTypeSet(t)->absorbs.clear();
+        ItemCombiner combiner;
+        combiner.Init();
+        EXPECT_EQ(GetDishTypeSet(SaladType)->absorbs, row.saladTakes);
+        EXPECT_EQ(GetDishTypeSet(FryType)->absorbs, row.fryTakes);
+        EXPECT_TRUE(GetDishTypeSet(SandwichType)->absorbs.empty()) << "earlier classes never take later ones";
+        const bool linked = !row.fryTakes.empty();
+
+        // A two-dip sandwich dropped on fries goes into a fry dish only when linked.
+        RefPtr<Item> dips = MakeDish(combiner, SandwichType, {Ketchup, Mustard});
+        RefPtr<Item> fries(CreateItem(SmallFries));
+        RefPtr<Item> result;
+        ASSERT_EQ(combiner.Combine(*dips, *fries, false, result), linked);
+        if (linked) {
+            EXPECT_EQ(result->type, FryType);
+            EXPECT_EQ(static_cast<ComplexItem&>(*result).tally.total, 3);
+            EXPECT_EQ(ChildTypes(*result).size(), 3u);
+        }
+    }
+}
+
+TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
+{
+    LinkRestoreScope links;
+    ItemCombiner combiner;
+    combiner.Init();
+    struct Row {
+        const char* name;
+        int32_t type;
+        bool made;
+        bool complex;
+    };
+    static const Row rows[] = {
+        {"a sandwich", SandwichType, true, true},
+        {"a fry dish", FryType, true, true},
+        {"a salad", SaladType, true, true},
+        {"the group item is plain", GroupType, true, false},
+        {"plain cheese", Cheese, true, false},
+        {"the first type", 0, true, false},
+        {"the last type", 263, true, false},
+        {"one past the last", 264, false, false},
+        {"negative", -1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<Item> item;
+        EXPECT_EQ(&combiner.CreateItem(item, row.type), &item);
+        ASSERT_EQ(static_cast<bool>(item), row.made);
+        if (!row.made)
+            continue;
+        EXPECT_EQ(item->type, row.type);
+        EXPECT_EQ(item->IsComplex(), row.complex);
+        if (row.complex) {
+            EXPECT_TRUE(ChildTypes(*item).empty());
+        }
+    }
+    EXPECT_EQ(combiner.GetIngredientSet(SandwichType), GetDishTypeSet(SandwichType));
+    EXPECT_EQ(combiner.GetIngredientSet(GroupType), nullptr);
+    EXPECT_EQ(combiner.GetIngredientSet(Cheese), nullptr);
+
+    combiner.Clear();
+    EXPECT_EQ(combiner.GetIngredientSet(SandwichType), nullptr);
+    RefPtr<Item> bun(CreateItem(BottomBun));
+    RefPtr<Item> patty(CreateItem(BeefPatty));
+    RefPtr<Item> result;
+    EXPECT_FALSE(combiner.Combine(*bun, *patty, false, result));
+    RefPtr<Item> plain;
+    combiner.CreateItem(plain, SandwichType);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->IsComplex());
+}
+
+} // namespace Vorn

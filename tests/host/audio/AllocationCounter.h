@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts the operator new calls of the calling thread between the two calls. The test binary that
+// links AllocationCounter.cpp has its global operator new and delete replaced for this.
+namespace Vorn::host {
+
+void StartCountingAllocations();
+size_t StopCountingAllocations();
+
+} // namespace Vorn::host

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tools/datagen/ArtKit.h"
+
+namespace Vorn::datagen {
+
+// The containers' picture sizes. Pictures that are drawn over or inside a container (fronts,
+// backs, fills, liquid layers) have the same size, so that they share its anchor.
+struct Size2 {
+    int32_t w = 0;
+    int32_t h = 0;
+};
+constexpr Size2 SmallCup {40, 56};
+constexpr Size2 LargeCup {46, 70};
+constexpr Size2 SmallSideBox {38, 48};
+constexpr Size2 LargeSideBox {44, 58};
+constexpr Size2 SmallSundaeCup {46, 44};
+constexpr Size2 LargeSundaeCup {54, 52};
+constexpr Size2 CerealBowl {64, 44};
+constexpr Size2 Mug {48, 44};
+constexpr Size2 MilkGlassSize {34, 52};
+constexpr Size2 PlateSize {90, 40};
+constexpr Size2 SnackTraySize {100, 60};
+
+// The outline of a cup that widens upward, filling the view of the given size.
+ShapeRef CupShape(const Size2& size);
+// The part of the cup's inside below the liquid level fraction (0 empty, 1 full).
+ShapeRef CupLiquid(const Size2& size, float level);
+ShapeRef SideBoxShape(const Size2& size);
+ShapeRef SundaeCupShape(const Size2& size);
+ShapeRef BowlShape(const Size2& size);
+// The bowl's opening: the ellipse its contents show through.
+ShapeRef BowlOpening(const Size2& size);
+ShapeRef MugShape(const Size2& size);
+ShapeRef MugOpening(const Size2& size);
+ShapeRef GlassShape(const Size2& size);
+
+// A paper cup with its red stripe; a drink colour band when band.a > 0.
+void PaperCup(Canvas& canvas, const Size2& size, const Paint& band);
+// A dome lid and a straw on a cup.
+void LidAndStraw(Canvas& canvas, const Size2& size, bool dome);
+// A scoop of ice cream centred on x with its base at y.
+void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour);
+// A flat plate in 3/4 view filling the view.
+void Plate(Canvas& canvas, float w, float h);
+// The bowl body with the given contents colour showing in its opening (a < 0: empty inside).
+void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back = true);
+// Little pieces scattered inside an ellipse; shapes are drawn by the callback at each point.
+void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
+             const std::function<void(Canvas&, float, float, Random&)>& piece);
+
+} // namespace Vorn::datagen

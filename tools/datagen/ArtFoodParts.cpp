@@ -1,0 +1,537 @@
+// Containers and what fills them: cups, side boxes, sundae cups, bowls, mugs, glasses and plates,
+// the drinks and desserts served in them, their front and back layers, liquid layers, and the
+// filling, melting and pouring strips drawn over them.
+#include "tools/datagen/ArtFood.h"
+
+#include <cmath>
+#include <string>
+
+namespace Vorn::datagen {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+float Top(const Size2& size)
+{
+    return static_cast<float>(size.h) * 0.14f;
+}
+
+float W(const Size2& size)
+{
+    return static_cast<float>(size.w);
+}
+
+float H(const Size2& size)
+{
+    return static_cast<float>(size.h);
+}
+
+} // namespace
+
+ShapeRef CupShape(const Size2& size)
+{
+    const float top = Top(size);
+    return Polygon({{2.5f, top}, {W(size) - 2.5f, top}, {W(size) * 0.84f, H(size) - 2.5f}, {W(size) * 0.16f, H(size) - 2.5f}});
+}
+
+ShapeRef CupLiquid(const Size2& size, float level)
+{
+    const float top = Top(size);
+    const float surface = top + (1.0f - level) * (H(size) - top - 3.0f);
+    return Intersect(Grow(CupShape(size), -2.0f), Box(0, surface, W(size), H(size)));
+}
+
+ShapeRef SideBoxShape(const Size2& size)
+{
+    const float top = H(size) * 0.3f;
+    return Polygon({{2.5f, top}, {W(size) - 2.5f, top}, {W(size) * 0.82f, H(size) - 2.5f}, {W(size) * 0.18f, H(size) - 2.5f}});
+}
+
+ShapeRef SundaeCupShape(const Size2& size)
+{
+    const float top = H(size) * 0.45f;
+    return Union(Intersect(Ellipse(W(size) / 2, top, W(size) / 2 - 2.5f, H(size) * 0.42f), Box(0, top, W(size), H(size))),
+                 Ellipse(W(size) / 2, top, W(size) / 2 - 2.5f, 4.0f));
+}
+
+ShapeRef BowlShape(const Size2& size)
+{
+    const float rim = H(size) * 0.3f;
+    return Union(Intersect(Ellipse(W(size) / 2, rim, W(size) / 2 - 2.5f, H(size) - rim - 2.5f), Box(0, rim, W(size), H(size))),
+                 BowlOpening(size));
+}
+
+ShapeRef BowlOpening(const Size2& size)
+{
+    return Ellipse(W(size) / 2, H(size) * 0.3f, W(size) / 2 - 2.5f, H(size) * 0.16f);
+}
+
+ShapeRef MugShape(const Size2& size)
+{
+    const float body = W(size) * 0.74f;
+    return Union(RoundRect(2.5f, H(size) * 0.16f, body, H(size) * 0.84f - 2.5f, 6.0f),
+                 Ring(body, H(size) * 0.52f, H(size) * 0.22f, H(size) * 0.12f));
+}
+
+ShapeRef MugOpening(const Size2& size)
+{
+    const float body = W(size) * 0.74f;
+    return Ellipse(2.5f + body / 2, H(size) * 0.18f, body / 2 - 1.0f, 4.0f);
+}
+
+ShapeRef GlassShape(const Size2& size)
+{
+    return Polygon({{3, 3}, {W(size) - 3, 3}, {W(size) - 5.5f, H(size) - 2.5f}, {5.5f, H(size) - 2.5f}});
+}
+
+void PaperCup(Canvas& canvas, const Size2& size, const Paint& band)
+{
+    const ShapeRef body = CupShape(size);
+    canvas.Styled(body, Palette::CupPaper, 2.0f);
+    canvas.Fill(Intersect(body, Box(0, H(size) * 0.34f, W(size), H(size) * 0.08f)), Palette::CupStripe);
+    if (band.a > 0.0f)
+        canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, H(size) * 0.5f, W(size), H(size) * 0.24f)), band);
+    canvas.Styled(Ellipse(W(size) / 2, Top(size), W(size) / 2 - 2.5f, 3.5f), Palette::CupPaper, 2.0f, false);
+}
+
+void LidAndStraw(Canvas& canvas, const Size2& size, bool dome)
+{
+    const float top = Top(size);
+    canvas.Styled(Capsule(W(size) * 0.58f, top - 2, W(size) * 0.72f, 1.5f, 2.0f), Palette::CounterRed, 1.5f, false);
+    if (dome)
+        canvas.Styled(Intersect(Ellipse(W(size) / 2, top, W(size) / 2 - 3, top * 0.9f), Box(0, 0, W(size), top + 1)),
+                      Palette::White.WithAlpha(0.9f), 1.5f, false);
+    canvas.Styled(Ellipse(W(size) / 2, top, W(size) / 2 - 1.5f, 3.5f), Palette::White, 2.0f, false);
+}
+
+void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour)
+{
+    const ShapeRef scoop = Union(Circle(cx, baseY - r * 0.7f, r),
+                                 Union({Circle(cx - r * 0.7f, baseY - r * 0.15f, r * 0.4f), Circle(cx, baseY - r * 0.05f, r * 0.42f),
+                                        Circle(cx + r * 0.7f, baseY - r * 0.15f, r * 0.4f)}));
+    canvas.Styled(scoop, flavour, 2.0f);
+}
+
+void Plate(Canvas& canvas, float w, float h)
+{
+    canvas.Styled(Ellipse(w / 2, h / 2, w / 2 - 2.5f, h / 2 - 2.5f), Palette::Plate, 2.0f, false);
+    canvas.Fill(Ring(w / 2, h / 2, 1.0f, 0.0f), Palette::Plate);
+    canvas.Fill(Subtract(Ellipse(w / 2, h / 2, w / 2 - 4.5f, h / 2 - 4.5f), Ellipse(w / 2, h / 2 + 1, w / 2 - 12, h / 2 - 8)),
+                Palette::PlateRim);
+}
+
+void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back)
+{
+    canvas.Styled(BowlShape(size), Palette::BowlFill, 2.0f);
+    if (back)
+        canvas.Fill(Grow(BowlOpening(size), -1.5f), Palette::BowlFill.Darker(0.12f));
+    if (contents.a > 0.0f)
+        canvas.Fill(Grow(BowlOpening(size), -3.0f), contents);
+}
+
+void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
+             const std::function<void(Canvas&, float, float, Random&)>& piece)
+{
+    Random random(seed);
+    for (int32_t i = 0; i < count; ++i) {
+        // Golden-angle spiral keeps the pieces spread; the random part keeps it from looking set.
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float angle = static_cast<float>(i) * 2.39996f + random.Range(-0.3f, 0.3f);
+        const float radius = std::sqrt(t) * 0.9f;
+        piece(canvas, cx + std::cos(angle) * rx * radius, cy + std::sin(angle) * ry * radius, random);
+    }
+}
+
+namespace {
+
+Paint FlavourColour(const std::string& flavour)
+{
+    if (flavour == "Chocolate" || flavour == "CHOCOLATE")
+        return Palette::Chocolate;
+    if (flavour == "Strawberry" || flavour == "STRAWBERRY")
+        return Palette::Strawberry;
+    return Palette::Vanilla;
+}
+
+Paint DrinkColour(const std::string& drink)
+{
+    if (drink == "Cola" || drink == "COLA")
+        return Palette::Cola;
+    if (drink == "OrangeSoda" || drink == "ORANGE")
+        return Palette::OrangeSoda;
+    return Palette::LemonLime;
+}
+
+Size2 CupFor(const std::string& sizeWord)
+{
+    return sizeWord == "Large" || sizeWord == "LG" ? LargeCup : SmallCup;
+}
+
+void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float level)
+{
+    const float w = W(box);
+    const float top = H(box) * 0.3f;
+    const float rise = (1.0f - level) * top;
+    Random random(kind + std::to_string(box.w));
+    if (kind == "OnionRings") {
+        for (int i = 0; i < 3; ++i) {
+            const float x = w * (0.3f + 0.2f * static_cast<float>(i));
+            canvas.Styled(Ring(x, top - 4 + rise - static_cast<float>(i % 2) * 5, 8, 4), Palette::Toast, 1.5f, false);
+        }
+        return;
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / 6.0f;
+        const float tip = 3.0f + random.Range(0, 6) + rise;
+        if (kind == "CurlyFries")
+            canvas.Styled(Polyline({{x, top + 2}, {x + 3, tip + 8}, {x - 2, tip + 3}, {x + 1, tip}}, 2.0f), Palette::Toast, 1.0f,
+                          false);
+        else
+            canvas.Styled(Capsule(x, top + 4, x + random.Range(-2, 2), tip, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false);
+    }
+}
+
+void SideBox(Canvas& canvas, const Size2& box, const std::string& kind)
+{
+    if (!kind.empty())
+        Fries(canvas, box, kind, 1.0f);
+    const ShapeRef body = SideBoxShape(box);
+    canvas.Styled(body, Palette::CounterRed, 2.0f);
+    canvas.Styled(Circle(W(box) / 2, H(box) * 0.62f, W(box) * 0.16f), Palette::Gold, 1.0f, false);
+}
+
+void SundaeCup(Canvas& canvas, const Size2& cup)
+{
+    const ShapeRef body = SundaeCupShape(cup);
+    canvas.Styled(body, Palette::CupPaper, 2.0f);
+    canvas.Fill(Intersect(body, Box(0, H(cup) * 0.62f, W(cup), 4)), Palette::Teal);
+}
+
+void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour)
+{
+    Scoop(canvas, W(cup) / 2, H(cup) * 0.5f, W(cup) * 0.3f, flavour);
+    SundaeCup(canvas, cup);
+}
+
+void Steam(Canvas& canvas, int32_t cel)
+{
+    for (int wisp = 0; wisp < 3; ++wisp) {
+        const float phase = static_cast<float>(cel) / 8.0f * 2.0f * Pi + static_cast<float>(wisp) * 2.1f;
+        const float x = 9.0f + static_cast<float>(wisp) * 7.0f;
+        std::vector<Vec> line;
+        for (int k = 0; k <= 6; ++k) {
+            const float y = 36.0f - static_cast<float>(k) * 5.0f;
+            line.push_back({x + 3.0f * std::sin(phase + static_cast<float>(k) * 0.9f), y});
+        }
+        canvas.Fill(Polyline(line, 1.6f), Palette::White.WithAlpha(0.6f));
+    }
+}
+
+// A strip of cels in which a layer of paint rises from the bottom of a shape to the full level.
+ImageRecipe Filling(const Size2& size, int32_t cels, std::function<ShapeRef(float)> layer, Paint paint)
+{
+    return Strip(size.w, size.h, cels, true, "fills", [layer, paint, cels](Canvas& canvas, int32_t cel) {
+        const float level = static_cast<float>(cel + 1) / static_cast<float>(cels);
+        const ShapeRef shape = layer(level);
+        canvas.Fill(shape, paint);
+        canvas.FillBand(shape, 0, 3, paint.Lighter(0.12f));
+    });
+}
+
+// A stream falling from the top edge down into the picture, reaching further cel by cel and
+// thinning at the end.
+ImageRecipe Pour(int32_t w, int32_t h, int32_t cels, Paint paint, float width)
+{
+    return Strip(w, h, cels, true, "fills", [w, h, cels, paint, width](Canvas& canvas, int32_t cel) {
+        const float cx = static_cast<float>(w) / 2;
+        const float t = static_cast<float>(cel) / static_cast<float>(cels - 1);
+        const float reach = std::min(1.0f, t * 3.0f) * static_cast<float>(h);
+        const float start = t > 0.8f ? (t - 0.8f) * 5.0f * static_cast<float>(h) : 0.0f;
+        const float thick = t > 0.8f ? width * (1.0f - (t - 0.8f) * 4.0f) : width;
+        if (reach > start + 1 && thick > 0.5f)
+            canvas.Fill(Capsule(cx, start, cx, reach - thick, thick), paint);
+    });
+}
+
+void Glass(Canvas& canvas, const Paint& drink, bool back, bool front)
+{
+    const ShapeRef body = GlassShape(MilkGlassSize);
+    if (back)
+        canvas.Fill(body, Palette::Sky.WithAlpha(0.25f));
+    if (drink.a > 0.0f)
+        canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, 12, 34, 40)), drink);
+    if (front) {
+        canvas.Fill(Subtract(Grow(body, 2.0f), body), Palette::Ink);
+        canvas.Fill(Box(8, 8, 3, 36), Palette::White.WithAlpha(0.55f));
+        canvas.Styled(Ellipse(17, 4, 13.5f, 2.5f), Palette::Sky.WithAlpha(0.3f), 1.5f, false);
+    }
+}
+
+void MugWith(Canvas& canvas, const Paint& drink, bool foam)
+{
+    canvas.Styled(MugShape(Mug), Palette::White, 2.0f);
+    canvas.Fill(Intersect(MugShape(Mug), Box(2.5f, 24, 36, 4)), Palette::CounterRed);
+    canvas.Fill(Grow(MugOpening(Mug), -0.5f), drink.a > 0.0f ? drink : Palette::White.Darker(0.15f));
+    if (foam)
+        for (const Vec& m : {Vec {14, 7}, Vec {20, 6}, Vec {25, 7.5f}})
+            canvas.Styled(RoundRect(m.x - 2.5f, m.y - 2, 5, 4, 1.5f), Palette::White, 1.0f, false);
+}
+
+void CerealPiece(Canvas& canvas, float x, float y, Random& random, const std::string& kind)
+{
+    if (kind == "FruityOs") {
+        static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Lettuce, Palette::Carrot};
+        canvas.Fill(Ring(x, y, 3.2f, 1.3f), Colours[random.Int(0, 3)]);
+    } else if (kind == "Flakes") {
+        canvas.Fill(Ellipse(x, y, 3.6f, 2.4f), Palette::Toast);
+    } else {
+        canvas.Fill(Circle(x, y, 2.2f), Palette::Mushroom.Darker(0.05f));
+    }
+}
+
+void CerealBowlWith(Canvas& canvas, const std::string& cereal, bool milk)
+{
+    FilledBowl(canvas, CerealBowl, milk ? Palette::Milk : Palette::BowlFill.Darker(0.12f));
+    if (!cereal.empty())
+        Scatter(canvas, cereal, 32, 13, 24, 5.5f, 20,
+                [cereal](Canvas& c, float x, float y, Random& r) { CerealPiece(c, x, y, r, cereal); });
+    if (cereal == "Oatmeal")
+        canvas.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Mushroom.WithAlpha(milk ? 0.6f : 1.0f));
+}
+
+void SoupBowl(Canvas& canvas, const Paint& soup, const std::string& label)
+{
+    FilledBowl(canvas, CerealBowl, soup);
+    if (!label.empty())
+        InkLabel(canvas, label, 32, 32, 54, 10);
+}
+
+const RecipeTable& Table()
+{
+    static const RecipeTable table = [] {
+        RecipeTable t;
+        t["IMAGE_FOOD_STEAM"] = [] { return Strip(32, 40, 8, true, "food", Steam); };
+        for (const char* sizeWord : {"Small", "Large"}) {
+            const std::string s = sizeWord;
+            const Size2 cup = CupFor(s);
+            const Size2 box = s == "Small" ? SmallSideBox : LargeSideBox;
+            const Size2 sundae = s == "Small" ? SmallSundaeCup : LargeSundaeCup;
+            t["IMAGE_FOOD_" + s + "DrinkCont"] = [cup] { return Single(cup.w, cup.h, "food", [cup](Canvas& c) {
+                PaperCup(c, cup, Paint().WithAlpha(0.0f));
+                c.Fill(Ellipse(W(cup) / 2, Top(cup), W(cup) / 2 - 4.5f, 2.0f), Palette::CupPaper.Darker(0.25f));
+            }); };
+            for (const char* drink : {"Cola", "OrangeSoda", "LemonLimeSoda"}) {
+                const Paint colour = DrinkColour(std::string(drink) == "LemonLimeSoda" ? "Lime" : drink);
+                t["IMAGE_FOOD_" + s + drink] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
+                    PaperCup(c, cup, colour);
+                    LidAndStraw(c, cup, false);
+                }); };
+            }
+            t["IMAGE_FOOD_" + s + "VanillaColaFloat"] = [cup] { return Single(cup.w, cup.h, "food", [cup](Canvas& c) {
+                PaperCup(c, cup, Palette::Cola);
+                Scoop(c, W(cup) / 2, Top(cup) + 2, W(cup) * 0.3f, Palette::Vanilla);
+            }); };
+            for (const char* flavour : {"Vanilla", "Chocolate", "Strawberry"}) {
+                const Paint colour = FlavourColour(flavour);
+                t["IMAGE_FOOD_" + s + flavour + "ShakePre"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
+                    PaperCup(c, cup, Paint().WithAlpha(0.0f));
+                    Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.32f, colour);
+                }); };
+                t["IMAGE_FOOD_" + s + flavour + "Shake"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
+                    PaperCup(c, cup, colour);
+                    LidAndStraw(c, cup, true);
+                }); };
+                t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour] { return Single(sundae.w, sundae.h, "food", [sundae, colour](Canvas& c) {
+                    Sundae(c, sundae, colour);
+                }); };
+            }
+            t["IMAGE_FOOD_" + s + "SideCont"] = [box] { return Single(box.w, box.h, "food", [box](Canvas& c) { SideBox(c, box, ""); }); };
+            for (const char* side : {"Fries", "OnionRings", "CurlyFries"}) {
+                const std::string kind = side;
+                t["IMAGE_FOOD_" + s + side] = [box, kind] { return Single(box.w, box.h, "food", [box, kind](Canvas& c) { SideBox(c, box, kind); }); };
+            }
+            t["IMAGE_FOOD_" + s + "SundaeCont"] = [sundae] { return Single(sundae.w, sundae.h, "food", [sundae](Canvas& c) { SundaeCup(c, sundae); }); };
+        }
+        t["IMAGE_FOOD_Bowl"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { FilledBowl(c, CerealBowl, Paint().WithAlpha(0.0f)); }); };
+        t["IMAGE_FOOD_MilkBowl"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { CerealBowlWith(c, "", true); }); };
+        for (const char* cereal : {"Flakes", "FruityOs", "Oatmeal"}) {
+            const std::string k = cereal;
+            t["IMAGE_FOOD_" + k + "Bowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, false); }); };
+            t["IMAGE_FOOD_" + k + "MilkBowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, true); }); };
+        }
+        t["IMAGE_FOOD_ChickenSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Cheese.Lighter(0.1f), "CHICKEN"); }); };
+        t["IMAGE_FOOD_PotatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Vanilla.Darker(0.05f), "POTATO"); }); };
+        t["IMAGE_FOOD_TomatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Tomato, "TOMATO"); }); };
+        t["IMAGE_FOOD_CoffeeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Paint().WithAlpha(0.0f), false); }); };
+        t["IMAGE_FOOD_Coffee"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Coffee, false); }); };
+        t["IMAGE_FOOD_MilkMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Milk.Darker(0.04f), false); }); };
+        t["IMAGE_FOOD_FudgeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Fudge, false); }); };
+        t["IMAGE_FOOD_HotChocolate"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Chocolate, true); }); };
+        t["IMAGE_FOOD_Glass"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Paint().WithAlpha(0.0f), true, true); }); };
+        t["IMAGE_FOOD_MilkGlass"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Palette::Milk, true, true); }); };
+        t["IMAGE_FOOD_OJ"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Palette::Juice, true, true); }); };
+        t["IMAGE_FOOD_PlateSide"] = [] { return Single(PlateSize.w, PlateSize.h, "food", [](Canvas& c) { Plate(c, 90, 40); }); };
+        t["IMAGE_FOOD_PlateEntreeSmall"] = [] { return Single(PlateSize.w, PlateSize.h, "food", [](Canvas& c) { Plate(c, 90, 40); }); };
+        t["IMAGE_FOOD_PlateEntreeConveyor"] = [] { return Single(PlateSize.w, PlateSize.h, "food", [](Canvas& c) { Plate(c, 90, 40); }); };
+        t["IMAGE_FOOD_PlateEntreeBig"] = [] { return Single(110, 48, "food", [](Canvas& c) { Plate(c, 110, 48); }); };
+
+        // Layers of containers.
+        for (const char* sizeWord : {"SM", "LG"}) {
+            const std::string s = sizeWord;
+            const Size2 cup = CupFor(s);
+            const Size2 box = s == "SM" ? SmallSideBox : LargeSideBox;
+            const Size2 sundae = s == "SM" ? SmallSundaeCup : LargeSundaeCup;
+            t["IMAGE_CONT_DRINKFRONT_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) { PaperCup(c, cup, Paint().WithAlpha(0.0f)); }); };
+            t["IMAGE_CONT_DRINKBACK_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) {
+                c.Fill(Ellipse(W(cup) / 2, Top(cup), W(cup) / 2 - 3, 3), Palette::CupPaper.Darker(0.3f));
+            }); };
+            t["IMAGE_CONT_SIDESFRONT_" + s] = [box] { return Single(box.w, box.h, "parts", [box](Canvas& c) { SideBox(c, box, ""); }); };
+            t["IMAGE_CONT_SUNDAEFRONT_" + s] = [sundae] { return Single(sundae.w, sundae.h, "parts", [sundae](Canvas& c) { SundaeCup(c, sundae); }); };
+            t["IMAGE_CONT_SUNDAEBACK_" + s] = [sundae] { return Single(sundae.w, sundae.h, "parts", [sundae](Canvas& c) {
+                c.Fill(Ellipse(W(sundae) / 2, H(sundae) * 0.45f, W(sundae) / 2 - 3, 3.5f), Palette::CupPaper.Darker(0.3f));
+            }); };
+            for (const char* drink : {"COLA", "ORANGE", "LEMONLIME"}) {
+                const Paint colour = DrinkColour(std::string(drink) == "LEMONLIME" ? "Lime" : drink);
+                t["IMAGE_SODAMID_" + std::string(drink) + "_" + s] = [cup, colour] { return Single(cup.w, cup.h, "parts", [cup, colour](Canvas& c) {
+                    c.Fill(CupLiquid(cup, 0.85f), colour);
+                }); };
+            }
+            for (const char* flavour : {"VANILLA", "CHOCOLATE", "STRAWBERRY"}) {
+                const Paint colour = FlavourColour(flavour);
+                t["IMAGE_SHAKEMID_" + std::string(flavour) + "_" + s] = [cup, colour] { return Single(cup.w, cup.h, "parts", [cup, colour](Canvas& c) {
+                    c.Fill(CupLiquid(cup, 0.9f), colour);
+                }); };
+                t["IMAGE_FILL_" + std::string(flavour) + "_" + s] = [cup, colour] { return Filling(cup, 8, [cup](float l) { return CupLiquid(cup, l); }, colour); };
+                t["IMAGE_FILL_SUNDAE_" + std::string(flavour) + "_" + s] = [sundae, colour] {
+                    return Filling(sundae, 8, [sundae](float l) {
+                        return Circle(W(sundae) / 2, H(sundae) * 0.5f - W(sundae) * 0.2f * l, W(sundae) * 0.3f * l);
+                    }, colour);
+                };
+                t["IMAGE_MELT_" + std::string(flavour) + "_" + s] = [sundae, colour] {
+                    return Strip(sundae.w, sundae.h, 8, true, "fills", [sundae, colour](Canvas& c, int32_t cel) {
+                        const float melt = static_cast<float>(cel) / 7.0f;
+                        for (int drip = 0; drip < 3; ++drip) {
+                            const float x = W(sundae) * (0.3f + 0.2f * static_cast<float>(drip));
+                            const float y = H(sundae) * 0.45f;
+                            c.Fill(Capsule(x, y, x, y + 3 + melt * H(sundae) * (0.2f + 0.1f * static_cast<float>(drip % 2)), 2.5f), colour);
+                        }
+                    });
+                };
+            }
+            t["IMAGE_FLOATMID_COLA_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) {
+                c.Fill(CupLiquid(cup, 0.8f), Palette::Cola);
+                c.Fill(Intersect(CupLiquid(cup, 0.8f), Box(0, 0, W(cup), Top(cup) + 10)), Palette::Vanilla.WithAlpha(0.8f));
+            }); };
+            t["IMAGE_FILL_FUDGE_" + s] = [sundae] { return Filling(sundae, 8, [sundae](float l) {
+                return Intersect(Circle(W(sundae) / 2, H(sundae) * 0.5f - W(sundae) * 0.2f, W(sundae) * 0.3f + 1),
+                                 Box(0, 0, W(sundae), H(sundae) * 0.15f + l * H(sundae) * 0.25f));
+            }, Palette::Fudge); };
+            for (const char* side : {"FRIES", "ONIONRINGS", "CURLYFRIES"}) {
+                static const std::map<std::string, std::string> Kinds = {{"FRIES", "Fries"}, {"ONIONRINGS", "OnionRings"}, {"CURLYFRIES", "CurlyFries"}};
+                const std::string kind = Kinds.at(side);
+                t["IMAGE_FILL_" + std::string(side) + "_" + s] = [box, kind] {
+                    return Strip(box.w, box.h, 8, true, "fills", [box, kind](Canvas& c, int32_t cel) {
+                        Fries(c, box, kind, static_cast<float>(cel + 1) / 8.0f);
+                    });
+                };
+            }
+        }
+        t["IMAGE_GLASS_BACK"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { Glass(c, Paint().WithAlpha(0.0f), true, false); }); };
+        t["IMAGE_GLASS_FRONT"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { Glass(c, Paint().WithAlpha(0.0f), false, true); }); };
+        t["IMAGE_OJ_TUBE"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { Glass(c, Palette::Juice, false, false); }); };
+        t["IMAGE_MILK_TUBE"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { Glass(c, Palette::Milk, false, false); }); };
+        t["IMAGE_OJ_TUBE_TOP"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { c.Fill(Ellipse(17, 12, 12, 2.5f), Palette::Juice.Lighter(0.1f)); }); };
+        t["IMAGE_MILK_TUBE_TOP"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "parts", [](Canvas& c) { c.Fill(Ellipse(17, 12, 12, 2.5f), Palette::White); }); };
+        t["IMAGE_COFFEE_TUBE_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Coffee.Lighter(0.08f)); }); };
+        t["IMAGE_HOTCHOCOLATE_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Chocolate); }); };
+        t["IMAGE_HOTCHOCOLATE_TOP_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
+            c.Fill(Intersect(MugOpening(Mug), Box(0, 7, 48, 6)), Palette::Chocolate.Darker(0.08f));
+        }); };
+        t["IMAGE_MILKMUG_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Milk); }); };
+        t["IMAGE_MILKMUG_TOP_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
+            c.Fill(Intersect(MugOpening(Mug), Box(0, 7, 48, 6)), Palette::Milk.Darker(0.06f));
+        }); };
+        t["IMAGE_COFFEEMUG_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
+            c.Styled(Subtract(MugShape(Mug), MugOpening(Mug)), Palette::White, 2.0f);
+            c.Fill(Intersect(MugShape(Mug), Box(2.5f, 24, 36, 4)), Palette::CounterRed);
+        }); };
+        t["IMAGE_MILKBOWL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Milk); }); };
+        t["IMAGE_MILKBOWL_TOP_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+            c.Fill(Intersect(Grow(BowlOpening(CerealBowl), -3.0f), Box(0, 13, 64, 8)), Palette::Milk.Darker(0.05f));
+        }); };
+        t["IMAGE_BOWL_BACK"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(BowlOpening(CerealBowl), Palette::BowlFill.Darker(0.12f)); }); };
+        t["IMAGE_BOWL_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+            c.Styled(Subtract(BowlShape(CerealBowl), Intersect(BowlOpening(CerealBowl), Box(0, 0, 64, 13.2f))), Palette::BowlFill, 2.0f);
+        }); };
+        for (const char* cereal : {"FLAKES", "FRUITYOS", "OATMEAL"}) {
+            static const std::map<std::string, std::string> Kinds = {{"FLAKES", "Flakes"}, {"FRUITYOS", "FruityOs"}, {"OATMEAL", "Oatmeal"}};
+            const std::string kind = Kinds.at(cereal);
+            t["IMAGE_" + std::string(cereal) + "BOWL_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+                c.Styled(Subtract(BowlShape(CerealBowl), Intersect(BowlOpening(CerealBowl), Box(0, 0, 64, 13.2f))), Palette::BowlFill, 2.0f);
+            }); };
+            t["IMAGE_" + std::string(cereal) + "_MILK_RING"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+                c.Fill(Subtract(Grow(BowlOpening(CerealBowl), -3.0f), Grow(BowlOpening(CerealBowl), -6.0f)), Palette::Milk);
+            }); };
+            t["IMAGE_" + std::string(cereal) + "_SHAKE"] = [kind] { return Strip(CerealBowl.w, CerealBowl.h, 8, true, "fills", [kind](Canvas& c, int32_t cel) {
+                Random random(kind + std::to_string(cel));
+                for (int i = 0; i < 6; ++i)
+                    CerealPiece(c, 24 + random.Range(0, 16), random.Range(0, 1) * 14.0f + static_cast<float>(cel) * 1.5f, random, kind);
+            }); };
+        }
+        t["IMAGE_OATMEAL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Mushroom); }); };
+        t["IMAGE_OATMEAL_POUR"] = [] { return Pour(CerealBowl.w, CerealBowl.h, 26, Palette::Mushroom, 3.5f); };
+        t["IMAGE_CEREAL_FLAKES_SINGLE"] = [] { return Single(10, 8, "parts", [](Canvas& c) { Random r(7); CerealPiece(c, 5, 4, r, "Flakes"); }); };
+        t["IMAGE_CEREAL_FRUITYOS_SINGLE"] = [] { return Single(8, 8, "parts", [](Canvas& c) { Random r(7); CerealPiece(c, 4, 4, r, "FruityOs"); }); };
+        t["IMAGE_CEREAL_FLAKES_FILL"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+            Scatter(c, "flakes", 32, 13, 24, 5.5f, 24, [](Canvas& cc, float x, float y, Random& r) { CerealPiece(cc, x, y, r, "Flakes"); });
+        }); };
+        t["IMAGE_CEREAL_FRUITYOS_FILL"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
+            Scatter(c, "fruityos", 32, 13, 24, 5.5f, 24, [](Canvas& cc, float x, float y, Random& r) { CerealPiece(cc, x, y, r, "FruityOs"); });
+        }); };
+        for (const char* soup : {"CHICKENSOUP", "POTATOSOUP", "TOMATOSOUP"}) {
+            const std::string k = soup;
+            const Paint colour = k == "CHICKENSOUP" ? Palette::Cheese.Lighter(0.1f) : k == "POTATOSOUP" ? Palette::Vanilla.Darker(0.05f) : Palette::Tomato;
+            t["IMAGE_" + k + "_TOP"] = [colour] { return Single(CerealBowl.w, CerealBowl.h, "parts", [colour](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), colour); }); };
+            t["IMAGE_" + k + "_POUR"] = [colour] { return Pour(CerealBowl.w, CerealBowl.h, 26, colour, 3.5f); };
+            t["IMAGE_" + k + "_SHAKE"] = [colour] { return Strip(CerealBowl.w, CerealBowl.h, 8, true, "fills", [colour](Canvas& c, int32_t cel) {
+                const float wobble = std::sin(static_cast<float>(cel) * Pi / 4.0f);
+                c.Fill(Grow(Offset(BowlOpening(CerealBowl), wobble, 0), -3.0f), colour);
+            }); };
+        }
+        for (const char* drink : {"COLA", "ORANGE", "LIME"}) {
+            const Paint colour = DrinkColour(drink);
+            t["IMAGE_FIZZY_" + std::string(drink)] = [colour] { return Strip(SmallCup.w, SmallCup.h, 8, true, "fills", [colour](Canvas& c, int32_t cel) {
+                Random random(static_cast<uint64_t>(cel) + 11);
+                for (int i = 0; i < 6; ++i)
+                    c.Fill(Circle(random.Range(10, 30), random.Range(10, 24), random.Range(0.8f, 1.8f)), Palette::White.WithAlpha(0.7f));
+                static_cast<void>(colour);
+            }); };
+        }
+        t["IMAGE_FILL_FUDGE_DONUT"] = [] { return Filling({52, 36}, 8, [](float l) {
+            return Intersect(Ellipse(26, 16, 22, 12), Box(0, 0, 52, 4 + 14 * l));
+        }, Palette::Fudge); };
+        t["IMAGE_FILL_FUDGE_MUG"] = [] { return Filling(Mug, 8, [](float l) { return Scale(MugOpening(Mug), std::max(l, 0.1f), std::max(l, 0.1f), 19.5f, 8); }, Palette::Fudge); };
+        t["IMAGE_INDIVIDUAL_FRIES"] = [] { return Single(8, 30, "parts", [](Canvas& c) { c.Styled(Capsule(4, 4, 4, 26, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false); }); };
+        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) { c.Styled(Ring(11, 11, 8.5f, 4.0f), Palette::Toast, 1.5f, false); }); };
+        t["IMAGE_INDIVIDUAL_CURLYFRIES"] = [] { return Single(22, 26, "parts", [](Canvas& c) {
+            c.Styled(Polyline({{6, 22}, {14, 18}, {8, 12}, {15, 8}, {10, 4}}, 2.2f), Palette::Toast, 1.0f, false);
+        }); };
+        t["IMAGE_SIDE_OIL"] = [] { return Single(60, 18, "parts", [](Canvas& c) {
+            c.Fill(Ellipse(30, 9, 28, 7), Palette::Cheese.WithAlpha(0.55f));
+            for (const Vec& b : {Vec {18, 8}, Vec {30, 11}, Vec {42, 7}})
+                c.Fill(Ring(b.x, b.y, 2.5f, 1.5f), Palette::White.WithAlpha(0.7f));
+        }); };
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool FindFoodPartRecipe(const std::string& name, ImageRecipe& recipe)
+{
+    return FindInTable(Table(), name, recipe);
+}
+
+} // namespace Vorn::datagen

@@ -1,0 +1,403 @@
+// Icons, stars, medals, badges, bubbles and meters, the main menu's words and the level screens'
+// small pictures.
+#include "tools/datagen/ArtKit.h"
+
+#include <cmath>
+#include <string>
+
+namespace Vorn::datagen {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Power-up icons pulse slowly over their four cels.
+void PowerUp(Canvas& canvas, int32_t cel, const std::string& kind)
+{
+    const float pulse = 1.0f + 0.06f * std::sin(static_cast<float>(cel) * Pi / 2.0f);
+    const float r = 6.6f * pulse;
+    if (kind == "COOKIE") {
+        canvas.Styled(Circle(8, 8, r), Palette::Toast, 1.0f, false);
+        for (const Vec& chip : {Vec {6, 6}, Vec {10, 7}, Vec {7, 10.5f}})
+            canvas.Fill(Circle(chip.x, chip.y, 1.2f), Palette::Chocolate);
+    } else if (kind == "ALLHAPPY") {
+        canvas.Styled(Circle(8, 8, r), Palette::Gold, 1.0f, false);
+        canvas.Fill(Circle(6, 6.5f, 1), Palette::Ink);
+        canvas.Fill(Circle(10, 6.5f, 1), Palette::Ink);
+        canvas.Fill(Polyline({{5, 9.5f}, {8, 11.5f}, {11, 9.5f}}, 0.7f), Palette::Ink);
+    } else if (kind == "SPEED") {
+        canvas.Styled(Polygon({{10, 1.5f}, {3.5f, 9}, {7.5f, 9}, {6, 14.5f}, {12.5f, 6.5f}, {8.5f, 6.5f}}), Palette::Gold, 1.0f,
+                      false);
+    } else if (kind == "CLOSESLOT") {
+        canvas.Styled(Polygon({{8, 1.5f}, {12.5f, 14}, {3.5f, 14}}), Palette::Carrot, 1.0f, false);
+        canvas.Fill(Box(5.5f, 8, 5, 1.6f), Palette::White);
+    } else {
+        canvas.Styled(Union({Circle(5.5f, 9, 3.5f * pulse), Circle(9, 6.5f, 4 * pulse), Circle(11.5f, 10, 3 * pulse)}),
+                      Palette::Mint, 1.0f, false);
+    }
+}
+
+// A coin seen turning: its width follows the cosine of the turn.
+void Coin(Canvas& canvas, int32_t cel)
+{
+    const float turn = std::abs(std::cos(static_cast<float>(cel) * Pi / 8.0f));
+    const float rx = std::max(6.5f * turn, 1.2f);
+    canvas.Styled(Ellipse(8, 8, rx, 6.5f), Palette::Gold, 1.0f, false);
+    if (turn > 0.5f)
+        canvas.Fill(Box(8 - 0.7f, 4, 1.4f, 8), Palette::Gold.Darker());
+}
+
+void GiftBox(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(5, 12, 22, 17, 2), Palette::CounterRed, 1.5f);
+    canvas.Styled(RoundRect(3, 8, 26, 6, 2), Palette::CounterRed.Lighter(0.08f), 1.5f, false);
+    canvas.Fill(Box(14.5f, 8, 3, 21), Palette::Gold);
+    canvas.Styled(Union(Ellipse(11, 6, 5, 3), Ellipse(21, 6, 5, 3)), Palette::Gold, 1.5f, false);
+}
+
+void SpeechBubble(Canvas& canvas, const std::string& word, const Paint& accent)
+{
+    const ShapeRef bubble = Union(RoundRect(4, 4, 112, 52, 22), Polygon({{30, 50}, {50, 50}, {24, 68}}));
+    canvas.Styled(bubble, accent, 3.0f, false);
+    BakedWord(canvas, word, 60, 30, 96, 26);
+}
+
+void ThoughtBubble(Canvas& canvas)
+{
+    const ShapeRef cloud = Union({Ellipse(52, 28, 38, 22), Circle(28, 22, 16), Circle(70, 18, 16), Circle(50, 12, 12)});
+    canvas.Styled(cloud, Palette::White, 2.0f, false);
+    canvas.Styled(Circle(14, 54, 5), Palette::White, 2.0f, false);
+    canvas.Styled(Circle(6, 62, 3), Palette::White, 1.5f, false);
+}
+
+void Hearts(Canvas& canvas, int32_t filled)
+{
+    for (int i = 0; i < 5; ++i) {
+        const float cx = 10.0f + static_cast<float>(i) * 20.0f;
+        canvas.Styled(Heart(cx, 2, 17), i < filled ? Palette::Heart : Palette::PanelFill.Darker(0.15f), 1.0f, false);
+    }
+}
+
+void PatienceWidget(Canvas& canvas, bool annoyed)
+{
+    canvas.Styled(RoundRect(1, 1, 82, 22, 10), annoyed ? Palette::BadRed : Palette::Cream, 1.5f, false);
+    canvas.Fill(RoundRect(6, 7, 72, 10, 5), Palette::Ink.WithAlpha(0.25f));
+}
+
+// Five fill colours from content to cross.
+void PatienceBar(Canvas& canvas, int32_t cel)
+{
+    const Paint colour = Palette::GoodGreen.Mix(Palette::WarnAmber, std::min(1.0f, static_cast<float>(cel) / 2.0f))
+                             .Mix(Palette::BadRed, std::max(0.0f, static_cast<float>(cel - 2) / 2.0f));
+    canvas.Fill(RoundRect(0, 1, 70, 8, 4), colour);
+    canvas.FillBand(RoundRect(0, 1, 70, 8, 4), 0, 3, colour.Lighter(0.12f));
+}
+
+void TrafficCone(Canvas& canvas, float w, float h, float outline)
+{
+    canvas.Styled(RoundRect(w * 0.06f, h * 0.84f, w * 0.88f, h * 0.13f, 2), Palette::Carrot.Darker(0.1f), outline, false);
+    canvas.Styled(Polygon({{w * 0.5f, h * 0.04f}, {w * 0.82f, h * 0.86f}, {w * 0.18f, h * 0.86f}}), Palette::Carrot,
+                  outline);
+    canvas.Fill(Polygon({{w * 0.36f, h * 0.42f}, {w * 0.64f, h * 0.42f}, {w * 0.69f, h * 0.55f}, {w * 0.31f, h * 0.55f}}),
+                Palette::White);
+}
+
+void MenuBoard(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(4, 4, 332, 392, 26), Palette::TrimRed, 3.0f, false);
+    canvas.Styled(RoundRect(18, 18, 304, 364, 18), Palette::Cream, 2.0f, false);
+    canvas.Fill(RoundRect(30, 30, 280, 40, 12), Palette::CounterRed);
+    for (int i = 0; i < 3; ++i)
+        canvas.Fill(Circle(120.0f + static_cast<float>(i) * 50.0f, 50, 6), Palette::Gold);
+}
+
+void NeonWord(Canvas& canvas, const std::string& word, float size)
+{
+    const float w = static_cast<float>(canvas.ViewWidth());
+    const float h = static_cast<float>(canvas.ViewHeight());
+    TextStyle glow;
+    glow.pixelSize = size;
+    glow = Canvas::FitText(word, w - 24, glow);
+    glow.fill = Palette::Gold.WithAlpha(0.25f);
+    glow.outline = 8.0f;
+    glow.outlineColor = Palette::Gold.WithAlpha(0.25f);
+    canvas.TextCentred(word, w / 2, h / 2, glow);
+    TextStyle lit = glow;
+    lit.fill = Palette::Cream;
+    lit.outline = 3.0f;
+    lit.outlineColor = Palette::Gold.Darker(0.1f);
+    canvas.TextCentred(word, w / 2, h / 2, lit);
+}
+
+void Padlock(Canvas& canvas, float w, float h)
+{
+    canvas.Styled(Subtract(RoundRect(w * 0.2f, h * 0.05f, w * 0.6f, h * 0.6f, w * 0.3f),
+                           RoundRect(w * 0.33f, h * 0.18f, w * 0.34f, h * 0.5f, w * 0.17f)),
+                  Palette::SteelMid, 1.5f, false);
+    canvas.Styled(RoundRect(w * 0.08f, h * 0.4f, w * 0.84f, h * 0.55f, 3), Palette::Gold, 1.5f);
+    canvas.Fill(Circle(w * 0.5f, h * 0.63f, w * 0.08f), Palette::Ink);
+}
+
+void ChromeBall(Canvas& canvas, float size)
+{
+    const float r = size / 2 - 1.5f;
+    canvas.Styled(Circle(size / 2, size / 2, r), Palette::SteelLight, 1.5f);
+    canvas.Fill(Circle(size * 0.38f, size * 0.36f, r * 0.3f), Palette::Chrome);
+}
+
+void BoxPanel(Canvas& canvas, bool checkers)
+{
+    Panel(canvas, Palette::PanelFill, Palette::SteelDark, 2.0f, 9.0f);
+    if (!checkers)
+        return;
+    // A checked border band inside the corners; the middle third stays flat.
+    for (int i = 0; i < 6; ++i) {
+        const Paint check = i % 2 == 0 ? Palette::FloorDark : Palette::FloorLight;
+        canvas.Fill(Box(static_cast<float>(i) * 10.0f, 2, 10, 5), check);
+    }
+    canvas.Fill(Box(20, 2, 20, 5), Palette::FloorDark.Mix(Palette::FloorLight, 0.5f));
+}
+
+void NewTag(Canvas& canvas, float w, float h)
+{
+    canvas.Styled(RoundRect(1, 1, w - 2, h - 2, h * 0.4f), Palette::BadRed, 1.5f, false);
+    BakedWord(canvas, w > 40 ? "NEW!" : "NEW", w / 2, h / 2, w - 8, h * 0.62f, h > 20 ? 2.0f : 1.0f);
+}
+
+void Badge(Canvas& canvas, float size, const Paint& fill, const std::string& word)
+{
+    canvas.Styled(Star(size / 2, size / 2, size * 0.47f, size * 0.38f, 12), fill, 2.5f, false);
+    canvas.Styled(Circle(size / 2, size / 2, size * 0.3f), fill.Lighter(0.1f), 1.5f, false);
+    BakedWord(canvas, word, size / 2, size / 2, size * 0.56f, size * 0.2f, 1.5f);
+}
+
+void SmallFace(Canvas& canvas, float size, const Paint& skin)
+{
+    const float c = size / 2;
+    canvas.Styled(Circle(c, c, size * 0.43f), skin, std::max(1.0f, size / 32));
+    canvas.Fill(Circle(c - size * 0.15f, c - size * 0.08f, size * 0.05f), Palette::Ink);
+    canvas.Fill(Circle(c + size * 0.15f, c - size * 0.08f, size * 0.05f), Palette::Ink);
+    canvas.Fill(Polyline({{c - size * 0.18f, c + size * 0.12f}, {c, c + size * 0.24f}, {c + size * 0.18f, c + size * 0.12f}},
+                         size * 0.035f),
+                Palette::Ink);
+}
+
+// The little robot's head: a teal dome with a screen face.
+void RobotHead(Canvas& canvas, float cx, float cy, float size)
+{
+    canvas.Styled(RoundRect(cx - size * 0.45f, cy - size * 0.38f, size * 0.9f, size * 0.76f, size * 0.25f), Palette::SteelLight,
+                  2.0f);
+    canvas.Fill(RoundRect(cx - size * 0.32f, cy - size * 0.22f, size * 0.64f, size * 0.42f, size * 0.12f), Palette::FloorDark);
+    canvas.Fill(Circle(cx - size * 0.13f, cy - size * 0.02f, size * 0.07f), Palette::Mint);
+    canvas.Fill(Circle(cx + size * 0.13f, cy - size * 0.02f, size * 0.07f), Palette::Mint);
+    canvas.Styled(Capsule(cx, cy - size * 0.38f, cx, cy - size * 0.55f, size * 0.03f), Palette::SteelMid, 1.0f, false);
+    canvas.Styled(Circle(cx, cy - size * 0.58f, size * 0.06f), Palette::BadRed, 1.0f, false);
+}
+
+void Trophy(Canvas& canvas, float w, float h)
+{
+    canvas.Styled(RoundRect(w * 0.2f, h * 0.82f, w * 0.6f, h * 0.15f, 3), Palette::Chocolate, 2.0f, false);
+    canvas.Styled(Box(w * 0.44f, h * 0.55f, w * 0.12f, h * 0.3f), Palette::Gold, 2.0f, false);
+    canvas.Styled(Union(Ring(w * 0.2f, h * 0.28f, w * 0.16f, w * 0.09f), Ring(w * 0.8f, h * 0.28f, w * 0.16f, w * 0.09f)),
+                  Palette::Gold, 2.0f, false);
+    canvas.Styled(Polygon({{w * 0.18f, h * 0.08f}, {w * 0.82f, h * 0.08f}, {w * 0.7f, h * 0.5f}, {w * 0.5f, h * 0.6f},
+                           {w * 0.3f, h * 0.5f}}),
+                  Palette::Gold, 2.0f);
+}
+
+void Shuriken(Canvas& canvas, int32_t cel)
+{
+    const ShapeRef star = Rotate(Star(12, 12, 11, 4, 4), static_cast<float>(cel) * Pi / 8.0f, 12, 12);
+    canvas.Styled(Subtract(star, Circle(12, 12, 2)), Palette::SteelMid, 1.0f, false);
+}
+
+void Flag(Canvas& canvas, const Paint& cloth, const std::string& word)
+{
+    canvas.Styled(Capsule(12, 6, 12, 106, 3), Palette::SteelMid, 1.5f, false);
+    canvas.Styled(Polygon({{15, 10}, {86, 18}, {76, 42}, {86, 66}, {15, 58}}), cloth, 2.5f);
+    BakedWord(canvas, word, 46, 37, 54, 16, 2.0f);
+}
+
+void Sparkle(Canvas& canvas, int32_t cel)
+{
+    const float size = 2.0f + 5.0f * std::sin(static_cast<float>(cel + 1) * Pi / 9.0f);
+    canvas.Fill(Star(8, 8, size + 1, size * 0.25f, 4), Palette::White.WithAlpha(0.8f));
+    canvas.Fill(Circle(8, 8, size * 0.35f), Palette::White);
+}
+
+void Cloud(Canvas& canvas, const Paint& fill, bool shadow)
+{
+    const ShapeRef cloud = Union({Ellipse(60, 46, 52, 24), Circle(38, 34, 20), Circle(66, 26, 22), Circle(90, 38, 16)});
+    if (shadow) {
+        canvas.Fill(cloud, Palette::White.WithAlpha(0.45f));
+        return;
+    }
+    canvas.Styled(cloud, fill, 2.5f, false);
+    canvas.FillBand(cloud, 0, -5, fill.Darker(0.08f));
+}
+
+void GiantBun(Canvas& canvas, bool top)
+{
+    if (top) {
+        const ShapeRef dome = Intersect(Ellipse(60, 38, 56, 34), Box(0, 0, 120, 38));
+        canvas.Styled(dome, Palette::Bun, 2.5f);
+        for (const Vec& seed : {Vec {40, 16}, Vec {60, 10}, Vec {80, 17}, Vec {50, 26}, Vec {72, 27}})
+            canvas.Fill(Ellipse(seed.x, seed.y, 2.5f, 1.4f), Palette::Cream);
+    } else {
+        canvas.Styled(RoundRect(6, 8, 108, 26, 12), Palette::Bun, 2.5f);
+        canvas.Fill(Box(8, 8, 104, 5), Palette::Crust.Lighter(0.2f));
+    }
+}
+
+void Plane(Canvas& c)
+{
+    c.Styled(Union(Ellipse(58, 28, 44, 13), Polygon({{14, 28}, {4, 10}, {16, 12}, {26, 24}})), Palette::CounterRed, 2.5f);
+    c.Styled(RoundRect(42, 30, 40, 8, 4), Palette::CounterRed.Darker(0.1f), 2.0f, false);
+    c.Fill(Ellipse(76, 23, 9, 6), Palette::Mint);
+    c.Styled(RoundRect(100, 22, 12, 12, 4), Palette::SteelMid, 1.5f, false);
+}
+
+// The banner the plane pulls: a cloth strip whose middle piece repeats; the waving forms bend it.
+void Banner(Canvas& c, int32_t part, float wave)
+{
+    const float y = 6.0f + wave;
+    if (part == 0)
+        c.Fill(Box(0, 14, 24, 2), Palette::Ink);
+    c.Fill(Box(part == 0 ? 12.0f : 0.0f, y, part == 2 ? 16.0f : 24.0f, 20), Palette::Ink);
+    c.Fill(Box(part == 0 ? 14.0f : 0.0f, y + 2, part == 2 ? 12.0f : 24.0f, 16), Palette::Cream);
+}
+
+const RecipeTable& Table()
+{
+    static const RecipeTable table = [] {
+        RecipeTable t;
+        for (const char* kind : {"COOKIE", "ALLHAPPY", "SPEED", "CLOSESLOT", "HAPPYGAS"}) {
+            const std::string k = kind;
+            t[std::string("IMAGE_POWERUP_") + kind] = [k] {
+                return Strip(16, 16, 4, false, "icons", [k](Canvas& c, int32_t cel) { PowerUp(c, cel, k); });
+            };
+        }
+        t["IMAGE_POWERUP_MONEY"] = [] { return Strip(16, 16, 16, true, "icons", Coin); };
+        t["IMAGE_POWERUP_GENERIC"] = [] { return Single(32, 32, "icons", GiftBox); };
+        t["IMAGE_SPEECHBUBBLE_PERFECT"] = [] { return Single(120, 72, "bubbles", [](Canvas& c) { SpeechBubble(c, "PERFECT!", Palette::GoodGreen); }); };
+        t["IMAGE_SPEECHBUBBLE_BAD"] = [] { return Single(120, 72, "bubbles", [](Canvas& c) { SpeechBubble(c, "BAD!", Palette::BadRed); }); };
+        t["IMAGE_THOUGHTBUBBLE"] = [] { return Single(96, 66, "bubbles", ThoughtBubble); };
+        for (int n = 1; n <= 5; ++n)
+            t["IMAGE_SERVICE_" + std::to_string(n)] = [n] { return Single(100, 20, "bubbles", [n](Canvas& c) { Hearts(c, n); }); };
+        t["IMAGE_PATIENCE_WIDGET"] = [] { return Single(84, 24, "bubbles", [](Canvas& c) { PatienceWidget(c, false); }); };
+        t["IMAGE_PATIENCE_WIDGET_ANNOY"] = [] { return Single(84, 24, "bubbles", [](Canvas& c) { PatienceWidget(c, true); }); };
+        t["IMAGE_PATIENCE_BAR"] = [] { return Strip(70, 10, 5, true, "bubbles", PatienceBar); };
+        t["IMAGE_PATIENCE_BAR_NOTCHES"] = [] { return Single(70, 10, "bubbles", [](Canvas& c) {
+            for (int i = 1; i < 5; ++i)
+                c.Fill(Box(static_cast<float>(i) * 14.0f - 0.75f, 1, 1.5f, 8), Palette::Ink.WithAlpha(0.6f));
+        }); };
+        t["IMAGE_PATIENCE_BAR_BASE"] = [] { return Single(74, 14, "bubbles", [](Canvas& c) {
+            c.Fill(RoundRect(0, 0, 74, 14, 7), Palette::Ink);
+            c.Fill(RoundRect(2, 2, 70, 10, 5), Palette::PanelFill.Darker(0.2f));
+        }); };
+        t["IMAGE_PATIENCE_ICE"] = [] { return Single(74, 14, "bubbles", [](Canvas& c) {
+            c.Fill(RoundRect(0, 0, 74, 14, 7), Palette::Mint.Lighter(0.1f).WithAlpha(0.7f));
+            c.Fill(Box(10, 3, 20, 2), Palette::White.WithAlpha(0.9f));
+        }); };
+        t["IMAGE_PATIENCE_STAR"] = [] { return Single(20, 20, "bubbles", [](Canvas& c) { StyledStar(c, 10, 10.5f, 9, Palette::Gold, 1.0f); }); };
+        t["IMAGE_RED_STAR"] = [] { return Single(20, 20, "icons", [](Canvas& c) { StyledStar(c, 10, 10.5f, 9, Palette::BadRed, 1.0f); }); };
+        t["IMAGE_YELLOW_STAR"] = [] { return Single(20, 20, "icons", [](Canvas& c) { StyledStar(c, 10, 10.5f, 9, Palette::Gold, 1.0f); }); };
+        t["IMAGE_GREEN_STAR"] = [] { return Single(20, 20, "icons", [](Canvas& c) { StyledStar(c, 10, 10.5f, 9, Palette::GoodGreen, 1.0f); }); };
+        t["IMAGE_CHECKMARK"] = [] { return Single(24, 24, "icons", [](Canvas& c) { Tick(c, 0, 0, 24, Palette::GoodGreen, 1.5f); }); };
+        t["IMAGE_LS_CHECKMARK"] = [] { return Single(24, 24, "icons", [](Canvas& c) { Tick(c, 0, 0, 24, Palette::GoodGreen, 1.5f); }); };
+        t["IMAGE_CHECKMARK_MINI"] = [] { return Single(12, 12, "icons", [](Canvas& c) { Tick(c, 0, 0, 12, Palette::GoodGreen, 1.0f); }); };
+        t["IMAGE_TRAFFIC_CONE"] = [] { return Single(56, 72, "icons", [](Canvas& c) { TrafficCone(c, 56, 72, 3.0f); }); };
+        t["IMAGE_TRAFFIC_CONE_MINI"] = [] { return Single(20, 26, "icons", [](Canvas& c) { TrafficCone(c, 20, 26, 1.0f); }); };
+        for (int rank = 0; rank < 3; ++rank) {
+            static const char* const Stars[] = {"IMAGE_MODE_GOLDSTAR", "IMAGE_MODE_SILVERSTAR", "IMAGE_MODE_BRONZESTAR"};
+            t[Stars[rank]] = [rank] { return Single(28, 28, "icons", [rank](Canvas& c) { StyledStar(c, 14, 15, 13, Metal(rank), 1.5f); }); };
+            static const char* const Medals[] = {"IMAGE_LS_CHALLENGE_GOLD", "IMAGE_LS_CHALLENGE_SILVER", "IMAGE_LS_CHALLENGE_BRONZE"};
+            t[Medals[rank]] = [rank] { return Single(96, 96, "icons", [rank](Canvas& c) { Medal(c, 48, 52, 30, Metal(rank)); }); };
+            static const char* const Fame[] = {"IMAGE_FAME_GOLD", "IMAGE_FAME_SILVER", "IMAGE_FAME_BRONZE"};
+            t[Fame[rank]] = [rank] { return Single(40, 40, "fame", [rank](Canvas& c) { Medal(c, 20, 22, 12, Metal(rank)); }); };
+        }
+        t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
+        t["IMAGE_MM_QUORVANE_ON"] = [] { return Single(360, 90, "menu", [](Canvas& c) { NeonWord(c, "QUORVANE", 60); }); };
+        t["IMAGE_MM_TAVO_ON"] = [] { return Single(220, 90, "menu", [](Canvas& c) { NeonWord(c, "TAVO", 60); }); };
+        t["IMAGE_MM_TWO_ON"] = [] { return Single(120, 90, "menu", [](Canvas& c) { NeonWord(c, "2", 70); }); };
+        t["IMAGE_MM_WELCOME"] = [] { return Single(140, 40, "menu", [](Canvas& c) { Panel(c, Palette::Cream, Palette::TrimRed, 2.0f, 12.0f); }); };
+        t["IMAGE_MM_WELCOMEBACK"] = [] { return Single(210, 40, "menu", [](Canvas& c) { Panel(c, Palette::Cream, Palette::TrimRed, 2.0f, 12.0f); }); };
+        t["IMAGE_MM_LOCK"] = [] { return Single(24, 28, "icons", [](Canvas& c) { Padlock(c, 24, 28); }); };
+        t["IMAGE_MODE_LOCK"] = [] { return Single(32, 38, "icons", [](Canvas& c) { Padlock(c, 32, 38); }); };
+        t["IMAGE_LS_CHROME_BALL"] = [] { return Single(24, 24, "icons", [](Canvas& c) { ChromeBall(c, 24); }); };
+        t["IMAGE_LS_STAR_BIG"] = [] { return Single(30, 30, "icons", [](Canvas& c) { StyledStar(c, 15, 16, 14, Palette::Gold, 1.5f); }); };
+        t["IMAGE_LS_STAR_MEDIUM"] = [] { return Single(21, 21, "icons", [](Canvas& c) { StyledStar(c, 10.5f, 11, 9.5f, Palette::Gold, 1.0f); }); };
+        t["IMAGE_LS_STAR_SMALL"] = [] { return Single(14, 14, "icons", [](Canvas& c) { StyledStar(c, 7, 7.5f, 6.3f, Palette::Gold, 1.0f); }); };
+        t["IMAGE_MAP_STAR"] = [] { return Single(21, 21, "map", [](Canvas& c) { StyledStar(c, 10.5f, 11, 9.5f, Palette::Gold, 1.0f); }); };
+        t["IMAGE_LS_BOX"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, false); }, CheckNinePart); };
+        t["IMAGE_LS_BOX_CHECKERS"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, true); }, CheckNinePart); };
+        t["IMAGE_LS_CHARBOX_SMALL"] = [] { return Single(48, 48, "ui", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::SteelMid, 2.0f, 8.0f); }, CheckNinePart); };
+        t["IMAGE_LS_SERVICE_SLOT"] = [] { return Single(30, 24, "ui", [](Canvas& c) { Panel(c, Palette::White, Palette::PanelFill.Darker(0.25f), 2.0f, 6.0f); }, CheckNinePart); };
+        t["IMAGE_LS_NEW_BIG"] = [] { return Single(60, 24, "icons", [](Canvas& c) { NewTag(c, 60, 24); }); };
+        t["IMAGE_LS_NEW_SMALL"] = [] { return Single(36, 16, "icons", [](Canvas& c) { NewTag(c, 36, 16); }); };
+        t["IMAGE_LS_BADGE_EXPERT"] = [] { return Single(64, 64, "icons", [](Canvas& c) { Badge(c, 64, Palette::TrimRed, "EXPERT"); }); };
+        t["IMAGE_LS_BADGE_PERFECT"] = [] { return Single(64, 64, "icons", [](Canvas& c) { Badge(c, 64, Palette::Gold.Darker(0.1f), "PERFECT"); }); };
+        t["IMAGE_LS_CUSTOMERS_ICON"] = [] { return Single(20, 20, "icons", [](Canvas& c) { SmallFace(c, 20, Palette::Cream); }); };
+        t["IMAGE_BIGSMILEY"] = [] { return Single(64, 64, "icons", [](Canvas& c) { SmallFace(c, 64, Palette::Gold); }); };
+        t["IMAGE_LS_CHEFBOT_TIP"] = [] { return Single(64, 64, "icons", [](Canvas& c) { RobotHead(c, 32, 36, 44); }); };
+        t["IMAGE_LS_TROPHY"] = [] { return Single(80, 96, "icons", [](Canvas& c) { Trophy(c, 80, 96); }); };
+        t["IMAGE_HAPPY_HEART"] = [] { return Single(20, 18, "icons", [](Canvas& c) { c.Styled(Heart(10, 1.5f, 18), Palette::Heart, 1.0f, false); }); };
+        t["IMAGE_SHURIKEN"] = [] { return Strip(24, 24, 4, false, "icons", Shuriken); };
+        t["IMAGE_FLAG_STORY"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::Teal, "STORY"); }); };
+        t["IMAGE_FLAG_EXPERT"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::TrimRed, "EXPERT"); }); };
+        t["IMAGE_FLAG_SUPER"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::Gold.Darker(0.1f), "SUPER"); }); };
+        t["IMAGE_SPARKLE"] = [] { return Strip(16, 16, 8, true, "icons", Sparkle, CheckGrey); };
+        t["IMAGE_DIALOG_SPARKLE"] = [] { return Single(24, 24, "icons", [](Canvas& c) { c.Styled(Star(12, 12, 11, 3.5f, 4), Palette::Gold, 1.0f, false); }); };
+        t["IMAGE_SPEEDBOLT"] = [] { return Single(20, 28, "icons", [](Canvas& c) {
+            c.Styled(Polygon({{13, 1.5f}, {3, 16}, {9, 16}, {7, 26.5f}, {17, 11}, {11, 11}}), Palette::Gold, 1.5f, false);
+        }); };
+        t["IMAGE_ASSEMBLY_CLOUD"] = [] { return Single(120, 80, "bubbles", [](Canvas& c) { Cloud(c, Palette::White, false); }); };
+        t["IMAGE_ASSEMBLY_CLOUD_ERROR"] = [] { return Single(120, 80, "bubbles", [](Canvas& c) { Cloud(c, Palette::BadRed.Lighter(0.3f), false); }); };
+        t["IMAGE_ASSEMBLY_CLOUD_SHADOW"] = [] { return Single(120, 80, "bubbles", [](Canvas& c) { Cloud(c, Palette::White, true); }, CheckGrey); };
+        t["IMAGE_FACEBOOK_F"] = [] { return Single(24, 24, "icons", [](Canvas& c) { SmallFace(c, 24, Palette::Mint); }); };
+        t["IMAGE_FACEBOOK_LOGIN"] = [] { return Single(120, 32, "icons", [](Canvas& c) {
+            Panel(c, Palette::Teal, Palette::Ink, 2.0f, 10.0f);
+            c.SetView(4, 4, 24, 24);
+            SmallFace(c, 24, Palette::Cream);
+            c.ResetView();
+        }); };
+        t["IMAGE_FACEBOOK_LOGOUT"] = [] { return Single(120, 32, "icons", [](Canvas& c) {
+            Panel(c, Palette::SteelMid, Palette::Ink, 2.0f, 10.0f);
+            c.SetView(4, 4, 24, 24);
+            SmallFace(c, 24, Palette::Cream);
+            c.ResetView();
+        }); };
+        t["IMAGE_BBP_PLANE"] = [] { return Single(120, 50, "plane", Plane); };
+        t["IMAGE_BBP_PROP"] = [] { return Strip(10, 30, 3, true, "plane", [](Canvas& c, int32_t cel) {
+            const float h = 12.0f - static_cast<float>(cel) * 4.0f;
+            c.Fill(Ellipse(5, 15, 3, h + 1), Palette::SteelDark.WithAlpha(0.8f));
+        }); };
+        t["IMAGE_BBP_HEAD"] = [] { return Strip(30, 30, 6, true, "plane", [](Canvas& c, int32_t cel) {
+            const float turn = static_cast<float>(cel) / 5.0f;
+            c.Styled(Circle(15, 16, 10), Paint::Hex(0xF2C9A0), 1.5f);
+            c.Styled(Intersect(Circle(15, 16, 11), Box(0, 0, 30, 14)), Palette::Crust, 1.5f, false);
+            c.Fill(Ellipse(11 + turn * 6, 13, 5 - turn * 2, 3), Palette::Ink.WithAlpha(0.85f));
+            c.Fill(Circle(12 + turn * 5, 19, 1.2f), Palette::Ink);
+            c.Fill(Circle(18 + turn * 2, 19, 1.2f), Palette::Ink);
+        }); };
+        t["IMAGE_BBP_BANNER_LEFT"] = [] { return Single(24, 30, "plane", [](Canvas& c) { Banner(c, 0, 0); }); };
+        t["IMAGE_BBP_BANNER_MID"] = [] { return Single(24, 30, "plane", [](Canvas& c) { Banner(c, 1, 0); }); };
+        t["IMAGE_BBP_BANNER_RIGHT"] = [] { return Single(24, 30, "plane", [](Canvas& c) { Banner(c, 2, 0); }); };
+        t["IMAGE_BBP_BANNER_WAVE_LEFT"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 0, std::sin(static_cast<float>(cel) * Pi / 2) * 2); }); };
+        t["IMAGE_BBP_BANNER_WAVE"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 1, std::sin(static_cast<float>(cel + 1) * Pi / 2) * 2); }); };
+        t["IMAGE_BBP_BANNER_WAVE_RIGHT"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 2, std::sin(static_cast<float>(cel + 2) * Pi / 2) * 2); }); };
+        t["IMAGE_SW_GIANTBUN_TOP"] = [] { return Single(120, 40, "food", [](Canvas& c) { GiantBun(c, true); }); };
+        t["IMAGE_SW_GIANTBUN_BOTTOM"] = [] { return Single(120, 40, "food", [](Canvas& c) { GiantBun(c, false); }); };
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool FindIconRecipe(const std::string& name, ImageRecipe& recipe)
+{
+    return FindInTable(Table(), name, recipe);
+}
+
+} // namespace Vorn::datagen

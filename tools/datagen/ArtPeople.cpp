@@ -1,0 +1,534 @@
+// The customers: one sheet of 24 poses per kind (idle, impatient, happy, sad), their portraits,
+// the dog that comes with the dog owner, and the robots that talk in dialogs. Every kind is its
+// own figure: skin, hair, clothes and one telling accessory.
+#include "tools/datagen/ArtKit.h"
+
+#include <cmath>
+#include <string>
+
+namespace Vorn::datagen {
+
+namespace {
+
+enum class Hair { Short, Long, Bun, Mohawk, Bald, Topknot, Ponytail, Afro, Pigtails, Curly };
+enum class Hat { None, Cowboy, Cap, CapBack, Bowler, Headband, Antennae, Hood, ClownWig };
+enum class Mood { Idle, Blink, Impatient, Happy, Sad, Reading };
+
+struct Person {
+    Paint skin = Paint::Hex(0xF2C9A0);
+    Paint hair = Palette::Chocolate;
+    Paint shirt = Palette::CounterRed;
+    Hair hairStyle = Hair::Short;
+    Hat hat = Hat::None;
+    Paint hatColour = Palette::Teal;
+    bool tie = false;
+    bool glasses = false;
+    bool sunglasses = false;
+    bool mustache = false;
+    bool redNose = false;
+    bool whiteFace = false;
+    bool stripes = false;
+    bool mask = false;
+    float width = 1.0f;
+    // A second, smaller figure beside the first (mother and child, two schoolgirls).
+    int companion = 0;
+};
+
+const Paint SkinLight = Paint::Hex(0xF2C9A0);
+const Paint SkinMid = Palette::Chicken.Darker(0.05f);
+const Paint SkinDark = Palette::Crust.Darker(0.05f);
+
+Person Kind(int32_t kind)
+{
+    Person p;
+    switch (kind) {
+    case 0: // alien
+        p.skin = Palette::Lettuce.Lighter(0.1f);
+        p.hairStyle = Hair::Bald;
+        p.hat = Hat::Antennae;
+        p.shirt = Palette::DeepSky;
+        break;
+    case 1: // businesswoman
+        p.hair = Palette::Olive.Lighter(0.1f);
+        p.hairStyle = Hair::Bun;
+        p.shirt = Palette::FloorDark;
+        p.glasses = true;
+        break;
+    case 2: // businessman
+        p.skin = SkinMid;
+        p.hair = Palette::Ink;
+        p.shirt = Palette::SteelDark;
+        p.tie = true;
+        break;
+    case 3: // clown
+        p.whiteFace = true;
+        p.redNose = true;
+        p.hat = Hat::ClownWig;
+        p.shirt = Palette::Gold;
+        p.stripes = true;
+        break;
+    case 4: // cowboy
+        p.skin = SkinMid;
+        p.hat = Hat::Cowboy;
+        p.hatColour = Palette::Crust;
+        p.shirt = Palette::DeepSky.Darker(0.1f);
+        p.mustache = true;
+        break;
+    case 5: // cowgirl
+        p.hair = Palette::Cheese.Darker(0.1f);
+        p.hairStyle = Hair::Long;
+        p.hat = Hat::Cowboy;
+        p.hatColour = Palette::Strawberry.Darker(0.15f);
+        p.shirt = Palette::Bacon;
+        break;
+    case 6: // hippy
+        p.hair = Palette::Syrup;
+        p.hairStyle = Hair::Long;
+        p.hat = Hat::Headband;
+        p.hatColour = Palette::Lettuce;
+        p.shirt = Palette::Carrot;
+        p.glasses = true;
+        break;
+    case 7: // mother and child
+        p.hair = Palette::Crust;
+        p.hairStyle = Hair::Curly;
+        p.shirt = Palette::Mint.Darker(0.2f);
+        p.companion = 1;
+        break;
+    case 8: // punk
+        p.hair = Palette::Strawberry.Darker(0.1f);
+        p.hairStyle = Hair::Mohawk;
+        p.shirt = Palette::Ink.Lighter(0.1f);
+        break;
+    case 9: // the standard customer in red
+        p.shirt = Palette::CounterRed;
+        break;
+    case 10: // two schoolgirls
+        p.hair = Palette::Chocolate;
+        p.hairStyle = Hair::Pigtails;
+        p.shirt = Palette::DeepSky;
+        p.companion = 2;
+        break;
+    case 11: // softball player
+        p.skin = SkinDark;
+        p.hair = Palette::Ink;
+        p.hairStyle = Hair::Ponytail;
+        p.hat = Hat::Cap;
+        p.hatColour = Palette::CounterRed;
+        p.shirt = Palette::White;
+        break;
+    case 12: // sports fan
+        p.hat = Hat::Cap;
+        p.hatColour = Palette::Teal;
+        p.shirt = Palette::Teal;
+        p.stripes = true;
+        break;
+    case 13: // sumo
+        p.skin = SkinMid;
+        p.hair = Palette::Ink;
+        p.hairStyle = Hair::Topknot;
+        p.shirt = p.skin;
+        p.width = 1.45f;
+        break;
+    case 14: // surfer
+        p.skin = SkinMid;
+        p.hair = Palette::Cheese;
+        p.hairStyle = Hair::Long;
+        p.sunglasses = true;
+        p.shirt = Palette::Sea;
+        break;
+    case 15: // old chap
+        p.hair = Palette::SteelLight;
+        p.hairStyle = Hair::Bald;
+        p.hat = Hat::Bowler;
+        p.hatColour = Palette::Ink.Lighter(0.1f);
+        p.mustache = true;
+        p.glasses = true;
+        p.shirt = Palette::Olive.Lighter(0.2f);
+        break;
+    case 16: // mime
+        p.whiteFace = true;
+        p.hair = Palette::Ink;
+        p.shirt = Palette::White;
+        p.stripes = true;
+        break;
+    case 17: // skater
+        p.skin = SkinDark;
+        p.hat = Hat::CapBack;
+        p.hatColour = Palette::Carrot;
+        p.shirt = Palette::LemonLime.Darker(0.15f);
+        break;
+    case 18: // the annoying customer
+        p.hair = Palette::Carrot.Darker(0.1f);
+        p.hairStyle = Hair::Afro;
+        p.shirt = Palette::Strawberry;
+        p.glasses = true;
+        break;
+    case 19: // ninja
+        p.hat = Hat::Hood;
+        p.hatColour = Palette::Ink.Lighter(0.05f);
+        p.mask = true;
+        p.shirt = Palette::Ink.Lighter(0.05f);
+        break;
+    case 20: // dog owner
+        p.hair = Palette::Ink.Lighter(0.2f);
+        p.hairStyle = Hair::Bun;
+        p.shirt = Palette::Teal.Lighter(0.1f);
+        break;
+    default: // the annoying customer in the shirt the player gave
+        p = Kind(18);
+        p.shirt = Palette::Teal;
+        break;
+    }
+    return p;
+}
+
+Mood MoodOfCel(int32_t kind, int32_t cel)
+{
+    if (kind == 15 && cel >= 17 && cel <= 21)
+        return Mood::Reading;
+    if (cel < 6)
+        return cel == 2 || cel == 5 ? Mood::Blink : Mood::Idle;
+    if (cel < 12)
+        return Mood::Impatient;
+    if (cel < 18)
+        return Mood::Happy;
+    return Mood::Sad;
+}
+
+void Face(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s)
+{
+    const Paint skin = p.whiteFace ? Palette::White : p.skin;
+    // Eyes.
+    const float eyeY = cy - 2 * s;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float ex = cx + side * 9 * s;
+        if (mood == Mood::Blink || mood == Mood::Happy)
+            c.Fill(Polyline({{ex - 3.5f * s, eyeY + (mood == Mood::Happy ? 1.0f : 0.0f) * s}, {ex, eyeY - (mood == Mood::Happy ? 2.5f : 0.0f) * s},
+                             {ex + 3.5f * s, eyeY + (mood == Mood::Happy ? 1.0f : 0.0f) * s}},
+                            1.3f * s),
+                   Palette::Ink);
+        else
+            c.Fill(Ellipse(ex, eyeY, 2.6f * s, 3.2f * s), Palette::Ink);
+        if (mood == Mood::Impatient || mood == Mood::Sad) {
+            const float tilt = mood == Mood::Impatient ? 2.5f : -2.5f;
+            c.Fill(Capsule(ex - 4 * s, eyeY - 7 * s - side * tilt * s * -1.0f, ex + 4 * s, eyeY - 7 * s + side * tilt * s * -1.0f, 1.1f * s),
+                   Palette::Ink);
+        }
+    }
+    if (p.glasses) {
+        c.Fill(Ring(cx - 9 * s, eyeY, 5.5f * s, 4.3f * s), Palette::Ink);
+        c.Fill(Ring(cx + 9 * s, eyeY, 5.5f * s, 4.3f * s), Palette::Ink);
+        c.Fill(Box(cx - 3.5f * s, eyeY - 0.6f * s, 7 * s, 1.2f * s), Palette::Ink);
+    }
+    if (p.sunglasses)
+        c.Fill(Union(RoundRect(cx - 16 * s, eyeY - 4 * s, 13 * s, 8 * s, 3 * s), RoundRect(cx + 3 * s, eyeY - 4 * s, 13 * s, 8 * s, 3 * s)),
+               Palette::Ink);
+    if (p.redNose)
+        c.Styled(Circle(cx, cy + 5 * s, 4.5f * s), Palette::Cherry, 1.0f, false);
+    else
+        c.Fill(Ellipse(cx, cy + 5 * s, 2.5f * s, 1.8f * s), skin.Darker(0.12f));
+    if (p.mustache)
+        c.Fill(Union(Ellipse(cx - 5 * s, cy + 9.5f * s, 6 * s, 2.5f * s), Ellipse(cx + 5 * s, cy + 9.5f * s, 6 * s, 2.5f * s)),
+               p.hair.Darker(0.1f));
+    // Mouth.
+    const float my = cy + 14 * s;
+    switch (mood) {
+    case Mood::Happy:
+        c.Fill(Intersect(Circle(cx, my - 4 * s, 8 * s), Box(cx - 9 * s, my - 1 * s, 18 * s, 10 * s)), Palette::TrimRed);
+        break;
+    case Mood::Sad:
+        c.Fill(Polyline({{cx - 6 * s, my + 3 * s}, {cx, my - 1 * s}, {cx + 6 * s, my + 3 * s}}, 1.4f * s), Palette::Ink);
+        c.Fill(Ellipse(cx + 12 * s, eyeY + 7 * s, 1.8f * s, 3 * s), Palette::DeepSky);
+        break;
+    case Mood::Impatient:
+        c.Fill(Capsule(cx - 6 * s, my + 1 * s, cx + 6 * s, my, 1.3f * s), Palette::Ink);
+        break;
+    default:
+        c.Fill(Polyline({{cx - 6 * s, my}, {cx, my + 2.5f * s}, {cx + 6 * s, my}}, 1.3f * s), Palette::Ink);
+        break;
+    }
+}
+
+void HairBack(Canvas& c, const Person& p, float cx, float cy, float s)
+{
+    switch (p.hairStyle) {
+    case Hair::Long:
+        c.Styled(RoundRect(cx - 27 * s, cy - 20 * s, 54 * s, 56 * s, 18 * s), p.hair, 2.5f, false);
+        break;
+    case Hair::Curly:
+        c.Styled(Union({Circle(cx - 22 * s, cy + 6 * s, 12 * s), Circle(cx + 22 * s, cy + 6 * s, 12 * s), Circle(cx, cy - 14 * s, 26 * s)}),
+                 p.hair, 2.5f, false);
+        break;
+    case Hair::Afro:
+        c.Styled(Circle(cx, cy - 8 * s, 36 * s), p.hair, 2.5f, false);
+        break;
+    case Hair::Ponytail:
+        c.Styled(Capsule(cx + 22 * s, cy - 8 * s, cx + 30 * s, cy + 22 * s, 6 * s), p.hair, 2.5f, false);
+        break;
+    case Hair::Pigtails:
+        c.Styled(Circle(cx - 26 * s, cy + 4 * s, 8 * s), p.hair, 2.5f, false);
+        c.Styled(Circle(cx + 26 * s, cy + 4 * s, 8 * s), p.hair, 2.5f, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void HairFront(Canvas& c, const Person& p, float cx, float cy, float s)
+{
+    const float top = cy - 22 * s;
+    switch (p.hairStyle) {
+    case Hair::Bald:
+        break;
+    case Hair::Mohawk:
+        c.Styled(Polygon({{cx - 5 * s, top + 6 * s}, {cx - 3 * s, top - 20 * s}, {cx + 3 * s, top - 22 * s}, {cx + 5 * s, top + 6 * s}}), p.hair, 2.5f,
+                 false);
+        break;
+    case Hair::Bun:
+        c.Styled(Circle(cx, top - 6 * s, 9 * s), p.hair, 2.5f, false);
+        c.Styled(Intersect(Circle(cx, cy - 2 * s, 23 * s), Box(cx - 30 * s, top - 4 * s, 60 * s, 14 * s)), p.hair, 2.5f, false);
+        break;
+    case Hair::Topknot:
+        c.Styled(Ellipse(cx, top - 4 * s, 5 * s, 7 * s), p.hair, 2.5f, false);
+        c.Styled(Intersect(Circle(cx, cy - 2 * s, 23 * s), Box(cx - 30 * s, top - 4 * s, 60 * s, 10 * s)), p.hair, 2.5f, false);
+        break;
+    default:
+        c.Styled(Intersect(Circle(cx, cy - 2 * s, 23.5f * s), Box(cx - 30 * s, top - 4 * s, 60 * s, 14 * s)), p.hair, 2.5f, false);
+        break;
+    }
+}
+
+void HatOn(Canvas& c, const Person& p, float cx, float cy, float s)
+{
+    const float top = cy - 22 * s;
+    switch (p.hat) {
+    case Hat::Cowboy:
+        c.Styled(Ellipse(cx, top + 4 * s, 40 * s, 7 * s), p.hatColour, 2.5f, false);
+        c.Styled(RoundRect(cx - 18 * s, top - 18 * s, 36 * s, 22 * s, 8 * s), p.hatColour, 2.5f);
+        c.Fill(Box(cx - 18 * s, top - 2 * s, 36 * s, 4 * s), p.hatColour.Darker(0.2f));
+        break;
+    case Hat::Cap:
+    case Hat::CapBack: {
+        const float dir = p.hat == Hat::Cap ? 1.0f : -1.0f;
+        c.Styled(Intersect(Circle(cx, cy - 4 * s, 24 * s), Box(cx - 30 * s, top - 8 * s, 60 * s, 16 * s)), p.hatColour, 2.5f, false);
+        c.Styled(Ellipse(cx + dir * 22 * s, top + 6 * s, 16 * s, 4 * s), p.hatColour.Darker(0.1f), 2.5f, false);
+        break;
+    }
+    case Hat::Bowler:
+        c.Styled(Ellipse(cx, top + 4 * s, 30 * s, 5 * s), p.hatColour, 2.5f, false);
+        c.Styled(Intersect(Circle(cx, top + 6 * s, 19 * s), Box(cx - 20 * s, top - 16 * s, 40 * s, 20 * s)), p.hatColour, 2.5f, false);
+        break;
+    case Hat::Headband:
+        c.Fill(Box(cx - 23 * s, top + 6 * s, 46 * s, 5 * s), p.hatColour);
+        break;
+    case Hat::Antennae:
+        for (const float side : {-1.0f, 1.0f}) {
+            c.Styled(Capsule(cx + side * 8 * s, top + 2 * s, cx + side * 16 * s, top - 16 * s, 1.5f * s), p.skin, 1.5f, false);
+            c.Styled(Circle(cx + side * 16 * s, top - 17 * s, 4 * s), Palette::Gold, 1.5f, false);
+        }
+        break;
+    case Hat::Hood:
+        c.Styled(Subtract(Circle(cx, cy, 27 * s), RoundRect(cx - 18 * s, cy - 8 * s, 36 * s, 12 * s, 5 * s)), p.hatColour, 2.5f, false);
+        break;
+    case Hat::ClownWig:
+        for (const float side : {-1.0f, 1.0f})
+            c.Styled(Union(Circle(cx + side * 26 * s, cy - 10 * s, 12 * s), Circle(cx + side * 20 * s, cy - 22 * s, 10 * s)),
+                     Palette::Carrot, 2.5f, false);
+        break;
+    case Hat::None:
+        break;
+    }
+}
+
+// One figure: shoulders, head, hair and hat, centred on cx with the head's centre at cy.
+// Arms by mood: resting, crossed when impatient, raised when happy, hanging when sad.
+void Arms(Canvas& c, const Person& p, Mood mood, float cx, float shoulderY, float bodyW, float s)
+{
+    const Paint skin = p.whiteFace ? Palette::White : p.skin;
+    const float r = 9.0f * s;
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec shoulder {cx + side * bodyW * 0.78f, shoulderY + 14 * s};
+        Vec hand {cx + side * bodyW * 0.62f, shoulderY + 78 * s};
+        switch (mood) {
+        case Mood::Impatient:
+            hand = {cx - side * bodyW * 0.45f, shoulderY + (side < 0 ? 50.0f : 56.0f) * s};
+            break;
+        case Mood::Happy:
+            hand = {cx + side * bodyW * 1.02f, shoulderY - 22 * s};
+            break;
+        case Mood::Sad:
+            hand = {cx + side * bodyW * 0.5f, shoulderY + 86 * s};
+            break;
+        case Mood::Reading:
+            hand = {cx + side * 30 * s, shoulderY + 52 * s};
+            break;
+        default:
+            break;
+        }
+        c.Styled(Capsule(shoulder.x, shoulder.y, hand.x, hand.y, r), p.shirt.Darker(0.06f), 2.5f, false);
+        c.Styled(Circle(hand.x, hand.y, r * 0.95f), skin, 2.0f, false);
+    }
+}
+
+// One figure: shoulders and arms, head, hair and hat, centred on cx with the head's centre at
+// cy. The head is drawn a quarter larger than the body's scale, so faces read at board size.
+void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, bool withArms = true)
+{
+    const float hs = s * 1.25f;
+    const float headY = cy + (mood == Mood::Sad ? 4.0f * s : 0.0f);
+    const float bodyW = 58.0f * s * p.width;
+    const float shoulderY = cy + 24 * hs;
+    const ShapeRef body = Union(RoundRect(cx - bodyW, shoulderY, bodyW * 2, 110 * s, 34 * s),
+                                Ellipse(cx, shoulderY + 10 * s, bodyW * 0.85f, 16 * s));
+    HairBack(c, p, cx, headY, hs);
+    c.Styled(body, p.shirt, 3.0f);
+    if (p.stripes)
+        for (int i = 0; i < 5; ++i)
+            c.Fill(Intersect(Grow(body, -2), Box(cx - bodyW, shoulderY + 18 * s + static_cast<float>(i) * 16 * s, bodyW * 2, 6 * s)),
+                   p.shirt.Darker(0.25f));
+    const Paint skin = p.whiteFace ? Palette::White : p.skin;
+    // The neck and a collar opening.
+    c.Styled(Box(cx - 9 * hs, headY + 16 * hs, 18 * hs, shoulderY - headY - 12 * hs), skin, 2.5f, false);
+    c.Styled(Polygon({{cx - 14 * s, shoulderY - 1}, {cx + 14 * s, shoulderY - 1}, {cx, shoulderY + 16 * s}}), skin, 2.0f, false);
+    if (p.tie)
+        c.Styled(Polygon({{cx - 4 * s, shoulderY + 6 * s}, {cx + 4 * s, shoulderY + 6 * s}, {cx + 7 * s, shoulderY + 44 * s},
+                          {cx, shoulderY + 54 * s}, {cx - 7 * s, shoulderY + 44 * s}}),
+                 Palette::CounterRed, 1.5f, false);
+    if (withArms)
+        Arms(c, p, mood, cx, shoulderY, bodyW, s);
+    const ShapeRef head = Ellipse(cx, headY, 22 * hs * std::min(p.width, 1.2f), 24 * hs);
+    c.Styled(head, skin, 3.0f);
+    if (p.mask)
+        c.Fill(Subtract(Intersect(head, Box(cx - 30 * hs, headY - 30 * hs, 60 * hs, 60 * hs)),
+                        RoundRect(cx - 17 * hs, headY - 9 * hs, 34 * hs, 12 * hs, 5 * hs)),
+               p.hatColour);
+    HairFront(c, p, cx, headY, hs);
+    Face(c, p, mood, cx, headY, hs);
+    HatOn(c, p, cx, headY, hs);
+}
+
+void Sheet(Canvas& c, int32_t kind, int32_t cel)
+{
+    const Person p = Kind(kind);
+    const Mood mood = MoodOfCel(kind, cel);
+    // Impatient poses lean, happy ones bob up: the figure moves, not only its face.
+    const float lean = mood == Mood::Impatient ? (cel % 2 == 0 ? -3.0f : 3.0f) : 0.0f;
+    const float bob = mood == Mood::Happy ? -static_cast<float>(cel % 3) * 2.0f : 0.0f;
+    const float headY = 56.0f + bob;
+    if (p.companion == 1) {
+        Figure(c, p, mood, 86 + lean, headY, 0.95f);
+        Person child = p;
+        child.hairStyle = Hair::Short;
+        child.hair = Palette::Cheese.Darker(0.05f);
+        child.shirt = Palette::GoodGreen;
+        Figure(c, child, mood, 132 + lean, headY + 34, 0.62f);
+    } else if (p.companion == 2) {
+        Person friendGirl = p;
+        friendGirl.hair = Palette::Cheese.Darker(0.1f);
+        friendGirl.hairStyle = Hair::Ponytail;
+        friendGirl.skin = SkinDark;
+        Figure(c, friendGirl, mood, 130 + lean, headY + 6, 0.8f);
+        Figure(c, p, mood, 78 + lean, headY + 4, 0.82f);
+    } else {
+        Figure(c, p, mood, 100 + lean, headY, 1.0f);
+    }
+    if (mood == Mood::Reading) {
+        c.Styled(RoundRect(66, 92, 68, 46, 4), Palette::CounterRed, 2.0f, false);
+        c.Fill(RoundRect(72, 97, 56, 36, 3), Palette::Cream);
+        for (int i = 0; i < 4; ++i)
+            c.Fill(Box(77, 103 + static_cast<float>(i) * 7, 46, 1.5f), Palette::Ink.WithAlpha(0.5f));
+    }
+}
+
+void Portrait(Canvas& c, int32_t kind, float size)
+{
+    const float s = size / 80.0f;
+    c.Fill(Circle(size / 2, size / 2, size / 2 - 1), Palette::Cream);
+    Person p = Kind(kind);
+    Figure(c, p, Mood::Happy, size / 2, size * 0.4f, 0.62f * s, false);
+}
+
+void Dog(Canvas& c, int32_t cel)
+{
+    const Mood mood = MoodOfCel(20, cel);
+    const float bob = mood == Mood::Happy ? -2.0f : 0.0f;
+    c.Styled(Ellipse(38, 130 + bob, 24, 14), Palette::Toast, 2.5f);
+    c.Styled(Ellipse(26, 108 + bob, 15, 13), Palette::Toast, 2.5f);
+    c.Styled(Ellipse(15, 104 + bob, 6, 10), Palette::Crust, 2.0f, false);
+    c.Fill(Circle(24, 105 + bob, 2), Palette::Ink);
+    c.Fill(Circle(12, 112 + bob, 2.5f), Palette::Ink);
+    if (mood == Mood::Impatient || mood == Mood::Sad)
+        c.Fill(Capsule(20, 100 + bob, 28, 98 + bob, 1), Palette::Ink);
+}
+
+void Robo(Canvas& c, bool left)
+{
+    const float cx = left ? 48.0f : 42.0f;
+    c.Styled(RoundRect(cx - 30, 58, 60, 48, 14), Palette::SteelLight, 3.0f);
+    c.Styled(RoundRect(cx - 28, 14, 56, 44, 14), Palette::SteelLight, 3.0f);
+    c.Fill(RoundRect(cx - 20, 24, 40, 24, 8), Palette::FloorDark);
+    c.Fill(Circle(cx - 8, 36, 4), Palette::Mint);
+    c.Fill(Circle(cx + 8, 36, 4), Palette::Mint);
+    c.Styled(Capsule(cx, 14, cx, 4, 1.5f), Palette::SteelMid, 1.0f, false);
+    c.Styled(Circle(cx, 4, 3), Palette::BadRed, 1.0f, false);
+}
+
+const RecipeTable& Table()
+{
+    static const RecipeTable table = [] {
+        RecipeTable t;
+        static const char* const Names[] = {
+            "ALIEN", "BIZCHICK", "BIZDUDE", "CLOWN", "COWBOY", "COWGIRL", "HIPPY", "MOMANDKID", "PUNK", "RED", "SCHOOLGIRLS",
+            "SPORTSCHICK", "SPORTSFAN", "SUMO", "SURFER", "OLDCHAP", "MIMIC", "SKATER", "ANNOYING", "NINJA", "DOGBAG", "ANNOYING2",
+        };
+        for (int32_t kind = 0; kind < 22; ++kind) {
+            t[std::string("IMAGE_CUSTOMER_") + Names[kind]] = [kind] {
+                ImageRecipe recipe = Strip(200, 160, 24, true, "customers", [kind](Canvas& c, int32_t cel) { Sheet(c, kind, cel); });
+                recipe.rows = 4;
+                recipe.cols = 6;
+                recipe.width = 1200;
+                recipe.height = 640;
+                return recipe;
+            };
+        }
+        t["IMAGE_CUSTOMER_DOGBAG_DOG"] = [] {
+            ImageRecipe recipe = Strip(200, 160, 24, true, "customers", Dog);
+            recipe.rows = 4;
+            recipe.cols = 6;
+            recipe.width = 1200;
+            recipe.height = 640;
+            return recipe;
+        };
+        t["IMAGE_CUSTOMER_ANNOYING_INTRO"] = [] { return Single(200, 160, "customers", [](Canvas& c) { Sheet(c, 18, 12); }); };
+        t["IMAGE_CUSTOMERS_SMALL"] = [] {
+            ImageRecipe recipe = Strip(80, 80, 21, true, "customers", [](Canvas& c, int32_t cel) { Portrait(c, cel, 80); });
+            recipe.rows = 3;
+            recipe.cols = 7;
+            recipe.width = 560;
+            recipe.height = 240;
+            return recipe;
+        };
+        t["IMAGE_CUSTOMERS_MICRO"] = [] {
+            ImageRecipe recipe = Strip(32, 32, 21, true, "customers", [](Canvas& c, int32_t cel) { Portrait(c, cel, 32); });
+            recipe.rows = 3;
+            recipe.cols = 7;
+            recipe.width = 224;
+            recipe.height = 96;
+            return recipe;
+        };
+        t["IMAGE_DIALOG_ROBO_LEFT"] = [] { return Single(90, 110, "customers", [](Canvas& c) { Robo(c, true); }); };
+        t["IMAGE_DIALOG_ROBO_RIGHT"] = [] { return Single(90, 110, "customers", [](Canvas& c) { Robo(c, false); }); };
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe)
+{
+    return FindInTable(Table(), name, recipe);
+}
+
+} // namespace Vorn::datagen

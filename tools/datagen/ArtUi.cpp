@@ -1,0 +1,411 @@
+// The interface pictures: cursors, the loading screen, the dialog skin, the HUD, the screen frame,
+// boxes and the words that stand over the board.
+#include "tools/datagen/ArtKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn::datagen {
+
+namespace {
+
+void Arrow(Canvas& canvas)
+{
+    canvas.Styled(Polygon({{3, 2}, {3, 24}, {9, 19}, {13, 28}, {17, 26}, {13, 17}, {21, 17}}), Palette::White, 1.5f,
+                  false);
+}
+
+void Hand(Canvas& canvas, bool closed)
+{
+    std::vector<ShapeRef> parts {RoundRect(8, 14, 17, 14, 5)};
+    for (int finger = 0; finger < 4; ++finger) {
+        const float x = 10.0f + static_cast<float>(finger) * 4.2f;
+        const float top = closed ? 11.0f : (finger == 1 || finger == 2 ? 3.0f : 5.0f);
+        parts.push_back(Capsule(x, top, x, 18, 2.0f));
+    }
+    parts.push_back(Capsule(closed ? 9.0f : 5.0f, closed ? 17.0f : 13.0f, 10, 22, 2.2f));
+    canvas.Styled(Union(parts), Palette::White, 1.5f, false);
+}
+
+void IBeam(Canvas& canvas)
+{
+    const ShapeRef beam = Union({Box(15, 5, 2, 22), Box(11, 4, 10, 2), Box(11, 26, 10, 2)});
+    canvas.Fill(Grow(beam, 1.0f), Palette::White);
+    canvas.Fill(beam, Palette::Ink);
+}
+
+void Bubble(Canvas& canvas, int32_t cel)
+{
+    const float r = cel == 0 ? 2.0f : 3.4f;
+    canvas.Fill(Circle(4, 4, r), Palette::White.WithAlpha(0.6f));
+    canvas.Fill(Ring(4, 4, r, r - 0.8f), Palette::White.WithAlpha(0.85f));
+}
+
+// The diner front behind the main menu and the loading screen.
+void DinerFront(Canvas& canvas)
+{
+    canvas.FillGradient(Box(0, 0, 800, 600), Palette::Sky, Palette::DeepSky.Mix(Palette::Sky, 0.5f));
+    for (int i = 0; i < 5; ++i) {
+        const float x = 60.0f + static_cast<float>(i) * 170.0f;
+        canvas.Fill(Union({Circle(x, 150, 26), Circle(x + 30, 140, 32), Circle(x + 62, 152, 24)}), Palette::Cloud);
+    }
+    // The building with its empty sign band along the top.
+    canvas.Styled(Box(-10, 110, 820, 420), Palette::CounterRed, 3.0f, false);
+    canvas.Fill(Box(0, 110, 800, 10), Palette::TrimRed);
+    canvas.Styled(RoundRect(20, 4, 760, 102, 14), Palette::FloorDark, 3.0f, false);
+    canvas.Fill(RoundRect(30, 14, 740, 82, 10), Palette::FloorDark.Lighter(0.06f));
+    for (int bulb = 0; bulb < 25; ++bulb)
+        canvas.Fill(Circle(40.0f + static_cast<float>(bulb) * 30.0f, 9, 2.5f), Palette::Gold.WithAlpha(0.8f));
+    // A chrome band under the sign, and windows with striped awnings on both sides of the board.
+    canvas.Fill(Box(0, 120, 800, 8), Palette::Chrome);
+    canvas.Fill(Box(0, 128, 800, 3), Palette::SteelMid);
+    for (const float x : {40.0f, 600.0f}) {
+        canvas.Styled(RoundRect(x, 196, 160, 184, 12), Palette::Mint, 3.0f);
+        canvas.Fill(Box(x + 78, 196, 4, 184), Palette::Ink);
+        canvas.Fill(Box(x, 286, 160, 4), Palette::Ink);
+        const ShapeRef awning = Polygon({{x - 12, 150}, {x + 172, 150}, {x + 184, 186}, {x - 24, 186}});
+        canvas.Styled(awning, Palette::White, 3.0f, false);
+        for (int stripe = 0; stripe < 8; stripe += 2)
+            canvas.Fill(Intersect(awning, Polygon({{x - 12 + static_cast<float>(stripe) * 23, 150}, {x + 11 + static_cast<float>(stripe) * 23, 150},
+                                                   {x + 9.5f + static_cast<float>(stripe) * 26, 186}, {x - 16.5f + static_cast<float>(stripe) * 26, 186}})),
+                        Palette::CounterRed);
+        canvas.Styled(Circle(x + 80, 440, 14), Palette::Gold, 3.0f);
+    }
+    // A calm light area where the menu board stands.
+    canvas.Styled(RoundRect(225, 136, 364, 424, 20), Palette::Cream, 3.0f, false);
+    // Checked floor along the bottom.
+    canvas.Fill(Box(0, 530, 800, 70), Palette::FloorLight);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 34; ++col) {
+            if ((row + col) % 2 == 0)
+                canvas.Fill(Box(static_cast<float>(col) * 24.0f, 530.0f + static_cast<float>(row) * 24.0f, 24, 24),
+                            Palette::FloorDark);
+        }
+    }
+    canvas.Fill(Box(0, 526, 800, 6), Palette::Chrome);
+}
+
+void LoadingBar(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(2, 4, 302, 40, 14), Palette::SteelLight, 2.0f);
+    canvas.Fill(RoundRect(14, 15, 279, 18, 7), Palette::Ink);
+    canvas.Fill(RoundRect(16, 17, 275, 14, 6), Palette::FloorDark);
+}
+
+// Flat along x so that the middle third repeats; the ends are rounded inside the corner thirds.
+void LoadingFill(Canvas& canvas)
+{
+    const ShapeRef bar = RoundRect(0, 0, 24, 15, 3);
+    canvas.Fill(bar, Palette::Gold);
+    canvas.FillBand(bar, 0, 4, Palette::Gold.Lighter());
+    canvas.FillBand(bar, 0, -3, Palette::Gold.Darker());
+}
+
+void Wordmark(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(6, 10, 368, 76, 26), Palette::Teal, 3.0f);
+    BakedWord(canvas, "ZUMEL", 190, 48, 330, 58);
+}
+
+void SubWord(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(12, 10, 216, 28, 12), Palette::CounterRed, 2.5f);
+    BakedWord(canvas, "GAMES", 120, 24, 190, 22, 2.0f);
+}
+
+// Our maker's mascot: a round little cook.
+void Mascot(Canvas& canvas)
+{
+    canvas.Styled(Ellipse(40, 82, 24, 20), Palette::White, 3.0f);
+    canvas.Styled(Circle(40, 52, 20), Palette::Cream, 3.0f);
+    canvas.Styled(Union({Circle(30, 22, 10), Circle(42, 18, 11), Circle(52, 24, 9), Box(28, 22, 26, 12)}),
+                  Palette::White, 3.0f, false);
+    canvas.Fill(Circle(33, 52, 2.5f), Palette::Ink);
+    canvas.Fill(Circle(47, 52, 2.5f), Palette::Ink);
+    canvas.Fill(Polyline({{33, 60}, {40, 64}, {47, 60}}, 1.3f), Palette::Ink);
+    canvas.Fill(Circle(28, 58, 3), Palette::Strawberry.WithAlpha(0.6f));
+    canvas.Fill(Circle(52, 58, 3), Palette::Strawberry.WithAlpha(0.6f));
+}
+
+void DialogBack(Canvas& canvas)
+{
+    Panel(canvas, Palette::PanelFill, Palette::TrimRed, 3.0f, 14.0f);
+}
+
+void InnerWindow(Canvas& canvas)
+{
+    Panel(canvas, Palette::White.Mix(Palette::PanelFill, 0.4f), Palette::PanelFill.Darker(0.22f), 2.0f, 8.0f);
+}
+
+// A row of a sideways button: an arrow button in the left or right third, the rest a bar.
+ImageRecipe SideButton(bool left)
+{
+    return Strip(120, 40, 3, true, "ui", [left](Canvas& canvas, int32_t state) {
+        ButtonFace(canvas, state, Palette::Teal, 12.0f);
+        const float x = left ? 20.0f : 100.0f;
+        const float dir = left ? -1.0f : 1.0f;
+        canvas.Styled(Polygon({{x + dir * 10, 20}, {x - dir * 6, 10}, {x - dir * 6, 30}}), Palette::Cream, 2.0f, false);
+    }, CheckButtonRows);
+}
+
+void ArrowButton(Canvas& canvas, bool left)
+{
+    canvas.Styled(Circle(16, 16, 13), Palette::Teal, 2.0f);
+    const float dir = left ? -1.0f : 1.0f;
+    canvas.Styled(Polygon({{16 + dir * 7, 16}, {16 - dir * 5, 8}, {16 - dir * 5, 24}}), Palette::Cream, 1.5f, false);
+}
+
+void Pip(Canvas& canvas, int32_t cel)
+{
+    canvas.Fill(Circle(6, 6, 5), Palette::Ink);
+    canvas.Fill(Circle(6, 6, 3.8f), cel == 0 ? Palette::PanelFill : Palette::Gold);
+}
+
+void SliderBar(Canvas& canvas)
+{
+    canvas.Fill(RoundRect(0, 0, 48, 18, 4), Palette::Ink);
+    canvas.Fill(RoundRect(2, 2, 44, 14, 2), Palette::SteelDark);
+    canvas.FillBand(RoundRect(2, 2, 44, 14, 2), 0, 4, Palette::FloorDark);
+}
+
+void SliderThumb(Canvas& canvas)
+{
+    canvas.Styled(RoundRect(3, 2, 18, 26, 7), Palette::CounterRed, 2.0f);
+    for (int i = 0; i < 3; ++i)
+        canvas.Fill(Box(8, 10.0f + static_cast<float>(i) * 4.0f, 8, 1.5f), Palette::TrimRed);
+}
+
+void CheckBox(Canvas& canvas, bool round)
+{
+    for (int half = 0; half < 2; ++half) {
+        canvas.SetView(0, half * 28, 28, 28);
+        const ShapeRef box = round ? Circle(14, 14, 11) : RoundRect(3, 3, 22, 22, 5);
+        canvas.Styled(box, Palette::White, 2.0f, false);
+        if (half == 0) {
+            if (round)
+                canvas.Styled(Circle(14, 14, 6), Palette::GoodGreen, 1.5f, false);
+            else
+                Tick(canvas, 3, 2, 24, Palette::GoodGreen, 1.5f);
+        }
+    }
+    canvas.ResetView();
+}
+
+void ItemButton(Canvas& canvas, int32_t state)
+{
+    ButtonFace(canvas, state, Palette::PanelFill, 14.0f);
+    canvas.Fill(RoundRect(12, 12, 48, 48, 10), Palette::White.WithAlpha(0.6f));
+}
+
+void ScrollArrow(Canvas& canvas, bool up)
+{
+    canvas.Styled(RoundRect(0.5f, 0.5f, 15, 15, 4), Palette::SteelLight, 1.0f, false);
+    const float tip = up ? 4.0f : 12.0f;
+    const float base = up ? 11.0f : 5.0f;
+    canvas.Fill(Polygon({{8, tip}, {3.5f, base}, {12.5f, base}}), Palette::Ink);
+}
+
+void ScrollBar(Canvas& canvas, bool thumb)
+{
+    if (thumb) {
+        canvas.Fill(RoundRect(1, 0, 14, 48, 3), Palette::Ink);
+        canvas.Fill(RoundRect(2.5f, 1.5f, 11, 45, 2), Palette::Teal);
+        canvas.FillBand(RoundRect(2.5f, 1.5f, 11, 45, 2), 2, 0, Palette::Teal.Lighter());
+    } else {
+        canvas.Fill(RoundRect(3, 0, 10, 48, 3), Palette::PanelFill.Darker(0.25f));
+        canvas.Fill(RoundRect(4, 1, 8, 46, 2), Palette::PanelFill.Darker(0.1f));
+    }
+}
+
+void EditBorder(Canvas& canvas)
+{
+    Panel(canvas, Palette::White, Palette::SteelDark, 2.0f, 5.0f);
+}
+
+// The frame pieces meet at exactly 800 x 600: left and right columns, top and bottom rows.
+void FrameColumn(Canvas& canvas)
+{
+    canvas.Fill(Box(0, 0, 12, static_cast<float>(canvas.ViewHeight())), Palette::TrimRed);
+    canvas.Fill(Box(2, 0, 4, static_cast<float>(canvas.ViewHeight())), Palette::CounterRed);
+    canvas.Fill(Box(9, 0, 2, static_cast<float>(canvas.ViewHeight())), Palette::Ink);
+}
+
+void FrameRow(Canvas& canvas)
+{
+    canvas.Fill(Box(0, 0, static_cast<float>(canvas.ViewWidth()), 12), Palette::TrimRed);
+    canvas.Fill(Box(0, 2, static_cast<float>(canvas.ViewWidth()), 4), Palette::CounterRed);
+    canvas.Fill(Box(0, 9, static_cast<float>(canvas.ViewWidth()), 2), Palette::Ink);
+}
+
+void FrameCorner(Canvas& canvas)
+{
+    canvas.Styled(Polygon({{40, 0}, {40, 40}, {0, 40}, {0, 28}, {28, 28}, {28, 0}}), Palette::TrimRed, 0.0f, false);
+    canvas.Styled(Circle(32, 32, 5), Palette::Gold, 1.5f);
+}
+
+void MenuCorner(Canvas& canvas)
+{
+    // Frames the menu button at (708, 559, 84 x 33) from (696, 548).
+    canvas.Styled(RoundRect(2, 2, 108, 60, 16), Palette::TrimRed, 2.0f, false);
+    canvas.Fill(RoundRect(10, 9, 88, 37, 9), Palette::Ink);
+    canvas.Fill(RoundRect(12, 11, 84, 33, 8), Palette::Ink.WithAlpha(0.0f));
+}
+
+void CheckerBox(Canvas& canvas, bool over)
+{
+    const Paint light = over ? Palette::White : Palette::FloorLight;
+    const Paint dark = over ? Palette::Mint.Lighter(0.1f) : Palette::PanelFill.Darker(0.08f);
+    canvas.Fill(RoundRect(0, 0, 60, 60, 10), Palette::Ink);
+    const ShapeRef inner = RoundRect(2, 2, 56, 56, 8);
+    canvas.Fill(inner, light);
+    // 10 px checks in step with the thirds: the middle third (20 px) holds one whole period.
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            if ((row + col) % 2 == 1)
+                canvas.Fill(Intersect(inner, Box(static_cast<float>(col) * 10.0f, static_cast<float>(row) * 10.0f, 10, 10)), dark);
+        }
+    }
+}
+
+void HorzLine(Canvas& canvas)
+{
+    canvas.Fill(RoundRect(0, 2, 30, 5, 2.5f), Palette::White);
+}
+
+// A HUD plate: a dark frame with flat light fields where the code writes its numbers.
+void HudPlate(Canvas& canvas, bool left, const Paint& accent)
+{
+    const float w = static_cast<float>(canvas.ViewWidth());
+    canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, 76, 18), accent, 2.5f, false);
+    canvas.Fill(RoundRect(left ? 8.0f : 14.0f, 4, w - 22.0f, 20, 8), Palette::Cream);
+    canvas.Fill(RoundRect(left ? 28.0f : 14.0f, 28, w - 42.0f, 20, 8), Palette::Cream);
+}
+
+void ProgressBar(Canvas& canvas)
+{
+    canvas.Fill(RoundRect(0, 0, 150, 16, 8), Palette::Ink);
+    canvas.Fill(RoundRect(2, 2, 146, 12, 6), Palette::Cream);
+}
+
+// A banner word over the board.
+void Overlay(Canvas& canvas, const std::string& word, const Paint& accent)
+{
+    const float w = static_cast<float>(canvas.ViewWidth());
+    const float h = static_cast<float>(canvas.ViewHeight());
+    canvas.Styled(RoundRect(4, h * 0.14f, w - 8, h * 0.72f, h * 0.3f), accent, 3.0f);
+    BakedWord(canvas, word, w / 2, h / 2, w - 40, h * 0.42f);
+}
+
+void Mouse(Canvas& canvas, bool on)
+{
+    canvas.Styled(RoundRect(6, 4, 28, 46, 13), Palette::White, 2.0f, false);
+    canvas.Fill(Box(19.5f, 5, 1.5f, 18), Palette::Ink);
+    canvas.Fill(Box(7, 22, 26, 1.5f), Palette::Ink);
+    canvas.Fill(Intersect(RoundRect(7.5f, 5.5f, 25, 43, 12), Box(21, 5, 12, 17)), on ? Palette::BadRed : Palette::SteelLight);
+}
+
+void FlickFinger(Canvas& canvas)
+{
+    canvas.Styled(Union({Capsule(24, 6, 24, 28, 4.5f), RoundRect(14, 22, 22, 20, 7), Capsule(16, 26, 10, 20, 3.5f)}),
+                  Palette::Cream, 2.0f, false);
+    canvas.Fill(Polyline({{32, 8}, {40, 4}}, 1.2f), Palette::Ink);
+    canvas.Fill(Polyline({{33, 14}, {42, 14}}, 1.2f), Palette::Ink);
+}
+
+const RecipeTable& Table()
+{
+    static const RecipeTable table = {
+        {"IMAGE_CURSOR_POINTER", [] { return Single(32, 32, "ui", Arrow, CheckClearCorners); }},
+        {"IMAGE_CURSOR_HAND", [] { return Single(32, 32, "ui", [](Canvas& c) { Hand(c, false); }, CheckClearCorners); }},
+        {"IMAGE_CURSOR_DRAGGING", [] { return Single(32, 32, "ui", [](Canvas& c) { Hand(c, true); }, CheckClearCorners); }},
+        {"IMAGE_CURSOR_TEXT", [] { return Single(32, 32, "ui", IBeam, CheckClearCorners); }},
+        {"IMAGE_SIMPLEBUBBLES", [] { return Strip(8, 8, 2, false, "ui", Bubble); }},
+        {"IMAGE_BLANKIMAGE", [] { return Single(2, 2, "ui", [](Canvas&) {}, CheckBlank); }},
+        {"IMAGE_MM_BACKGROUND", [] { return Single(800, 600, "screens", DinerFront, CheckOpaque); }},
+        {"IMAGE_LOADING_LOADINGBAR", [] { return Single(306, 48, "ui", LoadingBar); }},
+        {"IMAGE_LOADING_LOADINGBAR_FILL", [] { return Single(24, 15, "ui", LoadingFill, CheckNinePart); }},
+        {"IMAGE_LOADING_ZUMEL_ZUMEL", [] { return Single(380, 96, "logo", Wordmark); }},
+        {"IMAGE_LOADING_ZUMEL_GAMES", [] { return Single(240, 48, "logo", SubWord, CheckClearCorners); }},
+        {"IMAGE_LOADING_ZUMEL_PERSON", [] { return Single(80, 110, "logo", Mascot, CheckClearCorners); }},
+        {"IMAGE_DIALOG_BACK", [] { return Single(96, 96, "ui", DialogBack, CheckNinePart); }},
+        {"IMAGE_DIALOG_INNER_WINDOW", [] { return Single(48, 48, "ui", InnerWindow, CheckNinePart); }},
+        {"IMAGE_DIALOG_BUTTON", [] { return ButtonRows(150, 120, Palette::CounterRed, 12.0f); }},
+        {"IMAGE_DIALOG_BUTTON_SMALL", [] { return ButtonRows(84, 99, Palette::CounterRed, 10.0f); }},
+        {"IMAGE_DIALOG_BUTTON_TINY", [] { return ButtonRows(60, 78, Palette::CounterRed, 8.0f); }},
+        {"IMAGE_DIALOG_BUTTON_BIG", [] { return ButtonRows(210, 162, Palette::CounterRed, 16.0f); }},
+        {"IMAGE_DIALOG_BUTTON_GIANT", [] { return ButtonRows(300, 210, Palette::CounterRed, 20.0f); }},
+        {"IMAGE_JUKEBUTTON", [] { return ButtonRows(150, 108, Palette::Teal, 12.0f); }},
+        {"IMAGE_DIALOG_BUTTON_LEFT", [] { return SideButton(true); }},
+        {"IMAGE_DIALOG_BUTTON_RIGHT", [] { return SideButton(false); }},
+        {"IMAGE_ITEM_BUTTON",
+         [] { return Strip(72, 72, 3, true, "ui", ItemButton, CheckButtonRows); }},
+        {"IMAGE_BUTTON_ARROW_LEFT", [] { return Single(32, 32, "ui", [](Canvas& c) { ArrowButton(c, true); }); }},
+        {"IMAGE_BUTTON_ARROW_RIGHT", [] { return Single(32, 32, "ui", [](Canvas& c) { ArrowButton(c, false); }); }},
+        {"IMAGE_PAGEPIP", [] { return Strip(12, 12, 2, false, "ui", Pip); }},
+        {"IMAGE_SLIDER_BAR", [] { return Single(48, 18, "ui", SliderBar, CheckNinePart); }},
+        {"IMAGE_SLIDER", [] { return Single(24, 30, "ui", SliderThumb); }},
+        {"IMAGE_CHECKBOX", [] { return Single(28, 56, "ui", [](Canvas& c) { CheckBox(c, false); }, CheckHalves); }},
+        {"IMAGE_RADIOBUTTON", [] { return Single(28, 56, "ui", [](Canvas& c) { CheckBox(c, true); }, CheckHalves); }},
+        {"IMAGE_SCROLLBAR_BAR", [] { return Single(16, 48, "ui", [](Canvas& c) { ScrollBar(c, false); }, CheckNinePart); }},
+        {"IMAGE_SCROLLBAR_THUMB", [] { return Single(16, 48, "ui", [](Canvas& c) { ScrollBar(c, true); }, CheckNinePart); }},
+        {"IMAGE_SCROLLBAR_UPARROW", [] { return Single(16, 16, "ui", [](Canvas& c) { ScrollArrow(c, true); }); }},
+        {"IMAGE_SCROLLBAR_DOWNARROW", [] { return Single(16, 16, "ui", [](Canvas& c) { ScrollArrow(c, false); }); }},
+        {"IMAGE_EDITBORDER", [] { return Single(30, 30, "ui", EditBorder, CheckNinePart); }},
+        {"IMAGE_SCREENFRAME_LEFT", [] { return Single(12, 600, "ui", FrameColumn); }},
+        {"IMAGE_SCREENFRAME_RIGHT", [] { return Single(12, 600, "ui", FrameColumn); }},
+        {"IMAGE_SCREENFRAME_TOP", [] { return Single(776, 12, "ui", FrameRow); }},
+        {"IMAGE_SCREENFRAME_BOTTOM", [] { return Single(776, 12, "ui", FrameRow); }},
+        {"IMAGE_SCREENFRAME_CORNER", [] { return Single(40, 40, "ui", FrameCorner); }},
+        {"IMAGE_SCREENFRAME_MENUCORNER", [] { return Single(104, 52, "ui", MenuCorner); }},
+        {"IMAGE_SS_BOARD_MENUBUTTON_FRAME", [] { return Single(104, 52, "ui", MenuCorner); }},
+        {"IMAGE_CHECKERBOX1", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, false); }, CheckNinePart); }},
+        {"IMAGE_CHECKERBOX1_OVER", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, true); }, CheckNinePart); }},
+        {"IMAGE_SS_CHECKERBOX1", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, false); }, CheckNinePart); }},
+        {"IMAGE_SS_CHECKERBOX1_OVER", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, true); }, CheckNinePart); }},
+        {"IMAGE_HORZLINE", [] { return Single(30, 9, "ui", HorzLine, CheckNinePart | CheckGrey); }},
+        {"IMAGE_INTERFACE_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
+        {"IMAGE_INTERFACE_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},
+        {"IMAGE_INTERFACE_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_INTERFACE_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_INTERFACE_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal); }); }},
+        {"IMAGE_INTERFACE_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal); }); }},
+        {"IMAGE_SS_UI_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
+        {"IMAGE_SS_UI_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},
+        {"IMAGE_SS_UI_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_SS_UI_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_SS_UI_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal); }); }},
+        {"IMAGE_SS_UI_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal); }); }},
+        {"IMAGE_INTERFACE_PROGRESS_BAR", [] { return Single(150, 16, "hud", ProgressBar); }},
+        {"IMAGE_SS_UI_NORMAL_PROGRESS", [] { return Single(150, 16, "hud", ProgressBar); }},
+        {"IMAGE_SS_UI_RELAX_PROGRESS", [] { return Single(150, 16, "hud", ProgressBar); }},
+        {"IMAGE_SS_RELAXBOTTOM", [] { return Single(800, 40, "hud", [](Canvas& c) {
+             c.Fill(Box(0, 0, 800, 40), Palette::Teal);
+             c.Fill(Box(0, 0, 800, 3), Palette::Ink);
+         }); }},
+        {"IMAGE_PAUSED", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "PAUSED", Palette::Teal); }); }},
+        {"IMAGE_GOAL", [] { return Single(360, 120, "overlays", [](Canvas& c) { Overlay(c, "GOAL!", Palette::GoodGreen); }); }},
+        {"IMAGE_LEVELUP", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "LEVEL UP!", Palette::DeepSky); }); }},
+        {"IMAGE_EXPERT", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "EXPERT!", Palette::TrimRed); }); }},
+        {"IMAGE_PERFECT", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "PERFECT!", Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_PERFECT_TINY", [] { return Single(60, 20, "overlays", [](Canvas& c) {
+             c.Styled(RoundRect(1, 1, 58, 18, 8), Palette::Gold.Darker(0.1f), 1.0f, false);
+             BakedWord(c, "PERFECT", 30, 10, 52, 11, 1.0f);
+         }); }},
+        {"IMAGE_RIGHTMOUSE", [] { return Single(40, 56, "overlays", [](Canvas& c) { Mouse(c, false); }); }},
+        {"IMAGE_RIGHTMOUSE_ON", [] { return Single(40, 56, "overlays", [](Canvas& c) { Mouse(c, true); }); }},
+        {"IMAGE_FLICKFINGER", [] { return Single(48, 48, "overlays", FlickFinger); }},
+        {"IMAGE_TRIANGLE", [] { return Single(16, 12, "overlays", [](Canvas& c) {
+             c.Styled(Polygon({{2, 2}, {14, 2}, {8, 10}}), Palette::Gold, 1.0f, false);
+         }); }},
+    };
+    return table;
+}
+
+} // namespace
+
+bool FindUiRecipe(const std::string& name, ImageRecipe& recipe)
+{
+    return FindInTable(Table(), name, recipe);
+}
+
+} // namespace Vorn::datagen

@@ -1,0 +1,198 @@
+#include "tools/datagen/DataSet.h"
+
+#include "tools/datagen/Canvas.h"
+#include "tools/datagen/Catalog.h"
+#include "tools/datagen/Fonts.h"
+#include "tools/datagen/Output.h"
+
+#include "game/resources/ResourceGroups.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace Vorn::datagen {
+
+namespace {
+
+std::string WithoutPrefix(const std::string& name)
+{
+    return name.substr(name.find('_') + 1);
+}
+
+// Escapes what an XML attribute value cannot hold.
+std::string Attribute(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text) {
+        if (ch == '&')
+            out += "&amp;";
+        else if (ch == '"')
+            out += "&quot;";
+        else if (ch == '<')
+            out += "&lt;";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+} // namespace
+
+ManifestEntry EntryFor(ResourceId id)
+{
+    ManifestEntry entry;
+    entry.id = id;
+    const std::string name = ResourceNames[id];
+    switch (GetResourceKind(id)) {
+    case ResourceKind::Image: {
+        ImageRecipe recipe;
+        if (FindImageRecipe(name, recipe)) {
+            entry.path = "images/" + recipe.folder + "/" + WithoutPrefix(name) + ".png";
+            entry.rows = recipe.rows;
+            entry.cols = recipe.cols;
+        }
+        break;
+    }
+    case ResourceKind::Sound:
+        entry.path = "sounds/" + WithoutPrefix(name) + ".wav";
+        break;
+    case ResourceKind::Font: {
+        FontRecipe recipe;
+        if (FindFontRecipe(name, recipe)) {
+            if (recipe.system) {
+                entry.path = "!sys:" + recipe.face;
+                entry.size = recipe.pointSize;
+            } else {
+                entry.path = "fonts/" + WithoutPrefix(name) + ".txt";
+            }
+        }
+        break;
+    }
+    }
+    return entry;
+}
+
+std::string ManifestText()
+{
+    // The manifest reader takes neither a declaration nor comments before the root element.
+    std::string xml = "<ResourceManifest>\n";
+    for (const ResourceBlock& block : ResourceBlocks) {
+        xml += "  <Resources id=\"" + std::string(block.group) + "\">\n";
+        for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
+            if (std::strcmp(GetManifestGroup(id), block.group) != 0)
+                continue;
+            const ManifestEntry entry = EntryFor(static_cast<ResourceId>(id));
+            const std::string name = ResourceNames[id];
+            switch (GetResourceKind(static_cast<ResourceId>(id))) {
+            case ResourceKind::Image:
+                xml += "    <Image id=\"" + name + "\" path=\"" + Attribute(entry.path) + "\"";
+                if (entry.rows > 1)
+                    xml += " rows=\"" + std::to_string(entry.rows) + "\"";
+                if (entry.cols > 1)
+                    xml += " cols=\"" + std::to_string(entry.cols) + "\"";
+                xml += "/>\n";
+                break;
+            case ResourceKind::Sound:
+                xml += "    <Sound id=\"" + name + "\" path=\"" + Attribute(entry.path) + "\"/>\n";
+                break;
+            case ResourceKind::Font:
+                xml += "    <Font id=\"" + name + "\" path=\"" + Attribute(entry.path) + "\"";
+                if (entry.size > 0)
+                    xml += " size=\"" + std::to_string(entry.size) + "\"";
+                xml += "/>\n";
+                break;
+            }
+        }
+        xml += "  </Resources>\n";
+    }
+    xml += "</ResourceManifest>\n";
+    return xml;
+}
+
+bool RepeatsSeamlessly(const uint32_t* argb, int32_t pitch, int32_t x, int32_t y, int32_t w, int32_t h, bool alongX)
+{
+    const auto difference = [](uint32_t a, uint32_t b) {
+        int largest = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return largest;
+    };
+    const int32_t length = alongX ? w : h;
+    const int32_t across = alongX ? h : w;
+    for (int32_t k = 0; k < across; ++k) {
+        const auto at = [&](int32_t i) {
+            const int32_t px = alongX ? x + i : x + k;
+            const int32_t py = alongX ? y + k : y + i;
+            return argb[static_cast<size_t>(py) * static_cast<size_t>(pitch) + static_cast<size_t>(px)];
+        };
+        int inside = 0;
+        for (int32_t i = 1; i < length; ++i)
+            inside = std::max(inside, difference(at(i - 1), at(i)));
+        // A few steps of slack for anti-aliasing that rounds differently at the two ends.
+        if (length > 1 && difference(at(length - 1), at(0)) > inside + 8)
+            return false;
+    }
+    return true;
+}
+
+bool NinePartRepeats(const uint32_t* argb, int32_t pitch, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const int32_t w3 = w / 3;
+    const int32_t h3 = h / 3;
+    return RepeatsSeamlessly(argb, pitch, x + w3, y, w - 2 * w3, h, true) &&
+           RepeatsSeamlessly(argb, pitch, x, y + h3, w, h - 2 * h3, false);
+}
+
+bool WriteContactSheets(const std::string& folder, const std::vector<Thumbnail>& thumbnails, std::string& error)
+{
+    constexpr int32_t CellWidth = 136;
+    constexpr int32_t CellHeight = 118;
+    constexpr int32_t PictureWidth = 128;
+    constexpr int32_t PictureHeight = 96;
+    constexpr int32_t Columns = 12;
+    std::map<std::string, std::vector<const Thumbnail*>> byBlock;
+    for (const Thumbnail& thumbnail : thumbnails)
+        byBlock[FindResourceBlock(thumbnail.id)->group].push_back(&thumbnail);
+    for (auto& [group, list] : byBlock) {
+        std::sort(list.begin(), list.end(), [](const Thumbnail* a, const Thumbnail* b) { return a->id < b->id; });
+        const int32_t rows = (static_cast<int32_t>(list.size()) + Columns - 1) / Columns;
+        Canvas sheet(Columns * CellWidth, rows * CellHeight + 30);
+        sheet.Clear(Palette::PanelFill);
+        TextStyle title;
+        title.pixelSize = 18;
+        title.fill = Palette::Ink;
+        sheet.Text(group + " (" + std::to_string(list.size()) + " pictures)", 8, 22, title);
+        TextStyle label;
+        label.pixelSize = 9;
+        label.bold = false;
+        label.fill = Palette::Ink;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Thumbnail& t = *list[i];
+            const int32_t x = static_cast<int32_t>(i % Columns) * CellWidth + 4;
+            const int32_t y = static_cast<int32_t>(i / Columns) * CellHeight + 30;
+            // A checked ground shows what is transparent.
+            for (int32_t cy = 0; cy < PictureHeight; cy += 8)
+                for (int32_t cx = 0; cx < PictureWidth; cx += 8)
+                    sheet.Fill(Box(static_cast<float>(x + cx), static_cast<float>(y + cy), 8, 8),
+                               ((cx + cy) / 8) % 2 == 0 ? Palette::White : Palette::SteelLight.Lighter(0.1f));
+            Canvas picture(t.width, t.height);
+            for (int32_t py = 0; py < t.height; ++py)
+                for (int32_t px = 0; px < t.width; ++px) {
+                    const uint32_t v = t.argb[static_cast<size_t>(py * t.width + px)];
+                    picture.Blend(px, py, Paint::Hex(v & 0xFFFFFFu), static_cast<float>(v >> 24) / 255.0f);
+                }
+            sheet.Draw(picture, x + (PictureWidth - t.width) / 2, y + (PictureHeight - t.height) / 2);
+            const std::string name = ResourceNames[t.id];
+            const std::string shortName = name.substr(name.find('_') + 1);
+            sheet.Text(shortName, static_cast<float>(x), static_cast<float>(y + PictureHeight + 12),
+                       Canvas::FitText(shortName, PictureWidth, label));
+        }
+        if (!WritePicture(folder + group + ".png", sheet.ToArgb(), sheet.Width(), sheet.Height(), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace Vorn::datagen
