@@ -1,0 +1,101 @@
+#include "VornAppFramework/widgets/PopupList.h"
+
+#include "VornAppFramework/widgets/ListWidget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/VornAppFramework/widgets/InputScripts.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn {
+namespace {
+
+using test::CallLog;
+using S = test::StepKind;
+
+class LogListListener final : public ListListener {
+public:
+    explicit LogListListener(CallLog& sharedLog) : log(&sharedLog) {}
+    void ListClicked(int id, int line, int clicks) override { log->push_back("Clicked" + test::Args({ id, line, clicks })); }
+    void ListClosed(int id) override { log->push_back("Closed" + test::Args({ id })); }
+
+    CallLog* log;
+};
+
+// Three lines 15 pixels high in the test font.
+void Fill(PopupList& popup, test::LogFont& font)
+{
+    popup.list->font = &font;
+    popup.list->lineHeight = 15;
+    for (const char* text : { "red", "green", "blue" })
+        popup.list->AddLine(text, false);
+}
+
+TEST(PopupList, OpensNoHigherThanItsLinesInsideTheScreenAndBesideWhatItAvoids)
+{
+    struct Row {
+        const char* name;
+        int x, y;
+        bool avoid;
+        Rect expected;
+    };
+    // 3 x 15 + 8 = 53 high whatever is asked; 4 pixels inside the 640 x 480 screen; the box at
+    // (100, 450, 100, 20) pushes it above itself.
+    const Row rows[] = {
+        { "where asked", 50, 60, false, Rect(50, 60, 100, 53) },
+        { "inside the corner", 630, 470, false, Rect(536, 423, 100, 53) },
+        { "above the box", 100, 470, true, Rect(100, 397, 100, 53) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::Scene scene;
+        test::LogFont font(scene.log);
+        PopupList popup(4, nullptr);
+        Fill(popup, font);
+        const Rect box(100, 450, 100, 20);
+        popup.Open(&scene.manager, row.x, row.y, 100, 200, row.avoid ? &box : nullptr);
+        EXPECT_EQ(popup.GetRect(), row.expected);
+        EXPECT_EQ(scene.manager.popup, &popup);
+        EXPECT_TRUE(scene.manager.HasWidget(&popup));
+        popup.Close();
+        EXPECT_FALSE(scene.manager.HasWidget(&popup));
+    }
+}
+
+TEST(PopupList, AChoiceClosesThePopupBeforeTheOwnerHearsIt)
+{
+    test::Scene scene;
+    test::LogFont font(scene.log);
+    LogListListener listener(scene.log);
+    PopupList popup(4, &listener);
+    Fill(popup, font);
+    popup.Open(&scene.manager, 50, 60, 100, 200);
+    scene.Settle();
+    // The second line: 60 + 4 + 15 and a few rows more.
+    test::FeedSteps(scene.manager, { { S::Move, 70, 83 }, { S::Press, 70, 83, 1 }, { S::Release, 70, 83, 1 } });
+    EXPECT_EQ(scene.TakeLog(), (CallLog { "Closed(4)", "Clicked(4,1,1)" }));
+    EXPECT_FALSE(popup.open);
+    EXPECT_FALSE(scene.manager.HasWidget(&popup));
+}
+
+TEST(PopupList, EscapeClosesAndGivesTheFocusBack)
+{
+    test::Scene scene;
+    test::LogFont font(scene.log);
+    LogListListener listener(scene.log);
+    test::LogWidget& field = scene.Add("field", 300, 300, 50, 20);
+    field.wantsFocus = true;
+    PopupList popup(4, &listener);
+    Fill(popup, font);
+    popup.focusBack = &field;
+    popup.Open(&scene.manager, 50, 60, 100, 200);
+    scene.Settle();
+    test::FeedSteps(scene.manager, { { S::KeyDown, 27 }, { S::KeyUp, 27 } });
+    EXPECT_FALSE(popup.open);
+    EXPECT_EQ(scene.manager.focusWidget, &field);
+    // The key's release reaches the field that has the focus again.
+    EXPECT_EQ(scene.TakeLog(), (CallLog { "field.GotFocus", "Closed(4)", "field.KeyUp(27)" }));
+}
+
+} // namespace
+} // namespace Vorn
