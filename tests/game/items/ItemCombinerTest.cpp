@@ -22,6 +22,9 @@ constexpr int32_t TopBun = 7;
 constexpr int32_t Croutons = 10;
 constexpr int32_t Mushrooms = 12;
 constexpr int32_t BaconBits = 89;
+constexpr int32_t Nugget = 15;
+constexpr int32_t Wing = 16;
+constexpr int32_t Celery = 17;
 constexpr int32_t SmallSideCont = 21;
 constexpr int32_t Ketchup = 32;
 constexpr int32_t Mustard = 33;
@@ -33,6 +36,7 @@ constexpr int32_t FryType = 253;
 constexpr int32_t GroupType = 254;
 constexpr int32_t SandwichType = 257;
 constexpr int32_t SaladType = 258;
+constexpr int32_t SnackType = 259;
 constexpr int32_t None = 153;
 
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
@@ -110,6 +114,8 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"mushrooms on bacon bits", Mushrooms, BaconBits, None},
         {"fries with a dip", SmallFries, Ketchup, FryType},
         {"a dip on a container", Ranch, SmallSideCont, FryType},
+        {"celery on a nugget", Celery, Nugget, SnackType},
+        {"a wing on a nugget", Wing, Nugget, None},
         {"two top buns", TopBun, TopBun, None},
         {"two fries portions", SmallFries, LargeFries, None},
         {"fries on a bun", SmallFries, BottomBun, None},
@@ -242,6 +248,7 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         {"a sandwich", SandwichType, true, true},
         {"a fry dish", FryType, true, true},
         {"a salad", SaladType, true, true},
+        {"a snack tray", SnackType, true, true},
         {"the group item is plain", GroupType, true, false},
         {"plain cheese", Cheese, true, false},
         {"the first type", 0, true, false},
