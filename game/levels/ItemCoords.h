@@ -39,6 +39,11 @@ public:
     // The type's record for the reader to fill; null outside 0 to 263.
     ItemCoords* Edit(int32_t type);
 
+    // A named sub-record of a type (where a topping sits on a small or a large dish).
+    void SetSubItem(int32_t type, const std::string& name, const ItemCoords& coords);
+    // The sub-record, or the type's own record when it has none of that name.
+    const ItemCoords& GetSubItem(int32_t type, const std::string& name) const;
+
     void SetDisplayType(const std::string& name, int32_t kind, int32_t value);
     // The value set for the pair, or kind when none was.
     int32_t GetDisplayType(const std::string& name, int32_t kind) const;
@@ -46,6 +51,7 @@ public:
 private:
     std::array<ItemCoords, RecordCount> records {};
     std::map<std::pair<std::string, int32_t>, int32_t> displayTypes;
+    std::map<std::pair<int32_t, std::string>, ItemCoords> subItems;
 };
 
 // The table the application points to once the coordinates file is read (null before); the

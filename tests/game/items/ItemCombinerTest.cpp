@@ -26,6 +26,7 @@ constexpr int32_t Nugget = 15;
 constexpr int32_t Wing = 16;
 constexpr int32_t Celery = 17;
 constexpr int32_t SmallSideCont = 21;
+constexpr int32_t Cherry = 29;
 constexpr int32_t Ketchup = 32;
 constexpr int32_t Mustard = 33;
 constexpr int32_t Ranch = 34;
@@ -37,6 +38,7 @@ constexpr int32_t GroupType = 254;
 constexpr int32_t SandwichType = 257;
 constexpr int32_t SaladType = 258;
 constexpr int32_t SnackType = 259;
+constexpr int32_t SundaeType = 261;
 constexpr int32_t None = 153;
 
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
@@ -120,6 +122,8 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"two fries portions", SmallFries, LargeFries, None},
         {"fries on a bun", SmallFries, BottomBun, None},
         {"a sundae on a bun", VanillaSundae, BottomBun, None},
+        {"a cherry on a sundae", Cherry, VanillaSundae, SundaeType},
+        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, VanillaSundae, SundaeType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -249,6 +253,7 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         {"a fry dish", FryType, true, true},
         {"a salad", SaladType, true, true},
         {"a snack tray", SnackType, true, true},
+        {"a sundae", SundaeType, true, true},
         {"the group item is plain", GroupType, true, false},
         {"plain cheese", Cheese, true, false},
         {"the first type", 0, true, false},
