@@ -4,6 +4,7 @@
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/PopupList.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/VornAppFramework/widgets/ListTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,7 @@ namespace {
 
 using test::CallLog;
 using S = test::StepKind;
-
-class LogListListener final : public ListListener {
-public:
-    explicit LogListListener(CallLog& sharedLog) : log(&sharedLog) {}
-    void ListClicked(int id, int line, int clicks) override { log->push_back("Clicked" + test::Args({ id, line, clicks })); }
-    void ListClosed(int id) override { log->push_back("Closed" + test::Args({ id })); }
-
-    CallLog* log;
-};
+using test::LogListListener;
 
 // Three lines 10 pixels high in the test font.
 void Fill(ComboBox& combo, test::LogFont& font)

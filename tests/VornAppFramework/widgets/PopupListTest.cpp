@@ -1,8 +1,10 @@
 #include "VornAppFramework/widgets/PopupList.h"
 
 #include "VornAppFramework/widgets/ListWidget.h"
+#include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/VornAppFramework/widgets/ListTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +14,7 @@ namespace {
 
 using test::CallLog;
 using S = test::StepKind;
-
-class LogListListener final : public ListListener {
-public:
-    explicit LogListListener(CallLog& sharedLog) : log(&sharedLog) {}
-    void ListClicked(int id, int line, int clicks) override { log->push_back("Clicked" + test::Args({ id, line, clicks })); }
-    void ListClosed(int id) override { log->push_back("Closed" + test::Args({ id })); }
-
-    CallLog* log;
-};
+using test::LogListListener;
 
 // Three lines 15 pixels high in the test font.
 void Fill(PopupList& popup, test::LogFont& font)
@@ -95,6 +89,29 @@ TEST(PopupList, EscapeClosesAndGivesTheFocusBack)
     EXPECT_EQ(scene.manager.focusWidget, &field);
     // The key's release reaches the field that has the focus again.
     EXPECT_EQ(scene.TakeLog(), (CallLog { "field.GotFocus", "Closed(4)", "field.KeyUp(27)" }));
+}
+
+TEST(PopupList, ATitleBarTopsTheList)
+{
+    test::Scene scene;
+    test::LogFont font(scene.log);
+    PopupList popup(4, nullptr);
+    Fill(popup, font);
+    popup.title = "Pick";
+    popup.Open(&scene.manager, 50, 60, 100, 200);
+    // 20 for the title above 3 x 15 + 8.
+    EXPECT_EQ(popup.GetRect(), Rect(50, 60, 100, 73));
+    EXPECT_EQ(popup.listbox->GetRect(), Rect(0, 20, 100, 53));
+    scene.log.clear();
+    // "Pick" is 24 wide: x = (100 - 24) / 2 = 38, baseline (8 + 20) / 2 = 14. Checked by eye in the
+    // picture: a slate-blue bar 20 rows high with a black outline over the blue-grey canvas.
+    MemoryImage canvas = test::Render(popup);
+    EXPECT_EQ(scene.TakeLog(), (CallLog { "Pick@38,14" }));
+    EXPECT_EQ(test::PixelAt(canvas, 50, 10), 0xFF404080u);
+    EXPECT_EQ(test::PixelAt(canvas, 0, 10), 0xFF000000u);
+    EXPECT_EQ(test::PixelAt(canvas, 50, 19), 0xFF000000u);
+    EXPECT_EQ(test::PixelAt(canvas, 50, 20), 0xFF406080u);
+    popup.Close();
 }
 
 } // namespace

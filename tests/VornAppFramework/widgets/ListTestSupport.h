@@ -1,0 +1,24 @@
+#pragma once
+
+#include "VornAppFramework/widgets/ListListener.h"
+#include "tests/VornAppFramework/widgets/WidgetTestSupport.h"
+
+// A list listener that logs its calls, shared by the tests of lists and what holds them.
+
+namespace Vorn::test {
+
+class LogListListener final : public ListListener {
+public:
+    explicit LogListListener(CallLog& sharedLog) : log(&sharedLog) {}
+    void ListClicked(int id, int line, int clicks) override { log->push_back("Clicked" + Args({ id, line, clicks })); }
+    void ListClosed(int id) override { log->push_back("Closed" + Args({ id })); }
+    void ListHiliteChanged(int id, int oldLine, int newLine) override
+    {
+        log->push_back("Hilite" + Args({ id, oldLine, newLine }));
+    }
+    void ListSelectionChanged(int id) override { log->push_back("Selection" + Args({ id })); }
+
+    CallLog* log;
+};
+
+} // namespace Vorn::test
