@@ -1,5 +1,7 @@
 #include "game/items/ItemCombiner.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/items/ItemTypeSet.h"
 #include "game/levels/ItemCoords.h"
 
@@ -13,33 +15,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Croutons = 10;
-constexpr int32_t Mushrooms = 12;
-constexpr int32_t BaconBits = 89;
-constexpr int32_t Nugget = 15;
-constexpr int32_t Wing = 16;
-constexpr int32_t Celery = 17;
-constexpr int32_t SmallSideCont = 21;
-constexpr int32_t Cherry = 29;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Mustard = 33;
-constexpr int32_t Ranch = 34;
-constexpr int32_t SmallFries = 100;
-constexpr int32_t LargeFries = 101;
-constexpr int32_t VanillaSundae = 118;
-constexpr int32_t FryType = 253;
-constexpr int32_t GroupType = 254;
-constexpr int32_t SandwichType = 257;
-constexpr int32_t SaladType = 258;
-constexpr int32_t SnackType = 259;
-constexpr int32_t SundaeType = 261;
-constexpr int32_t None = 153;
+using namespace DishTestIds;
 
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
 class LinkRestoreScope {
@@ -121,9 +97,9 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"two top buns", TopBun, TopBun, None},
         {"two fries portions", SmallFries, LargeFries, None},
         {"fries on a bun", SmallFries, BottomBun, None},
-        {"a sundae on a bun", VanillaSundae, BottomBun, None},
-        {"a cherry on a sundae", Cherry, VanillaSundae, SundaeType},
-        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, VanillaSundae, SundaeType},
+        {"a sundae on a bun", SmallVanillaSundae, BottomBun, None},
+        {"a cherry on a sundae", Cherry, SmallVanillaSundae, SundaeType},
+        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, SmallVanillaSundae, SundaeType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

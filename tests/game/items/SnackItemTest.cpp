@@ -1,5 +1,7 @@
 #include "game/items/SnackItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,18 +12,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SnackTray = 13;
-constexpr int32_t SnackToy = 14;
-constexpr int32_t Nugget = 15;
-constexpr int32_t Wing = 16;
-constexpr int32_t Celery = 17;
-constexpr int32_t Carrot = 18;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Mustard = 33;
-constexpr int32_t SmallFries = 100;
-constexpr int32_t SmallOnionRings = 102;
-constexpr int32_t SnackTrayFront = 173;
-constexpr int32_t SnackDipKetchup = 174;
+using namespace DishTestIds;
 
 RefPtr<SnackItem> Build(const std::vector<int32_t>& types)
 {

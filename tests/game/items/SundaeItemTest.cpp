@@ -1,5 +1,7 @@
 #include "game/items/SundaeItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/levels/ItemCoords.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +13,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t Cherry = 29;
-constexpr int32_t Sprinkles = 30;
-constexpr int32_t HotFudge = 31;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t SmallVanillaSundae = 118;
-constexpr int32_t LargeVanillaSundae = 119;
+using namespace DishTestIds;
 
 RefPtr<SundaeItem> Build(const std::vector<int32_t>& types)
 {
