@@ -6,6 +6,7 @@
 #include "VornAppFramework/graphics/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,14 @@ public:
     bool changed = false;
     std::vector<RefPtr<Item>> children;
     int32_t tintAlpha = 0;
+
+protected:
+    // The tally's count summed over a fixed list of types (a type listed twice counts twice).
+    template <size_t N>
+    int32_t CountAmong(const int32_t (&types)[N]) const
+    {
+        return tally.SumCounts(types, static_cast<int32_t>(N));
+    }
 
 private:
     void RunRefresh();

@@ -38,12 +38,6 @@ constexpr DisplayPair SnackPictures[] = {
 // Each dip's cup and the tray's front, drawn over the food.
 constexpr DisplayPair Decorations[] = {{SnackTray, SnackTrayFront}, {32, 174}, {33, 175}, {34, 176}};
 
-template <size_t N>
-int32_t Sum(const IngredientCounts& tally, const int32_t (&types)[N])
-{
-    return tally.SumCounts(types, static_cast<int32_t>(N));
-}
-
 bool IsSmallPart(int32_t t)
 {
     return t == SnackToy || t == Celery || t == Carrot || t == SmallFries || t == SmallOnionRings ||
@@ -81,12 +75,12 @@ bool SnackItem::IsValid()
     const int32_t trays = tally.GetCount(SnackTray);
     if (trays > 1)
         return false;
-    const int32_t dips = Sum(tally, Dips);
+    const int32_t dips = CountAmong(Dips);
     if (dips > 1 || (dips > 0 && trays == 0))
         return false;
-    const int32_t side = Sum(tally, SmallSides);
-    const int32_t meat = Sum(tally, Meats);
-    const int32_t small = Sum(tally, Vegetables) + side;
+    const int32_t side = CountAmong(SmallSides);
+    const int32_t meat = CountAmong(Meats);
+    const int32_t small = CountAmong(Vegetables) + side;
     const int32_t toys = tally.GetCount(SnackToy);
     if (side > 1 || small > 4 || meat > 6)
         return false;
@@ -121,7 +115,7 @@ void SnackItem::AddDecoration(int32_t sourceType, int32_t decorationType)
 
 bool SnackItem::HasSmallSide() const
 {
-    return Sum(tally, SmallSides) > 0;
+    return CountAmong(SmallSides) > 0;
 }
 
 void SnackItem::Arrange()

@@ -25,12 +25,6 @@ constexpr int32_t SingleParts[] = {Cherry, Sprinkles, HotFudge, 32, 33, 34};
 constexpr int32_t Sundaes[] = {118, 119, 120, 121, 122, 123};
 constexpr int32_t Dips[] = {32, 33, 34};
 
-template <size_t N>
-int32_t Sum(const IngredientCounts& tally, const int32_t (&types)[N])
-{
-    return tally.SumCounts(types, static_cast<int32_t>(N));
-}
-
 bool IsSmallSundae(int32_t t)
 {
     return t == 118 || t == 120 || t == 122;
@@ -47,10 +41,10 @@ bool SundaeItem::IsValid()
 {
     if (tally.HasDuplicateAmong(SingleParts, static_cast<int32_t>(std::size(SingleParts))))
         return false;
-    const int32_t sundaes = Sum(tally, Sundaes);
+    const int32_t sundaes = CountAmong(Sundaes);
     if (sundaes > 1)
         return false;
-    if (sundaes == 0 && (tally.GetCount(HotFudge) > 0 || Sum(tally, Dips) > 0))
+    if (sundaes == 0 && (tally.GetCount(HotFudge) > 0 || CountAmong(Dips) > 0))
         return false;
     return true;
 }
