@@ -89,6 +89,8 @@ public:
     int32_t GetFirstChildType();
     // The last child of the type; null when none is counted.
     Item* FindLastChildOfType(int32_t itemType);
+    // The last child whose type is not an icon in the coordinates; valid until the children change.
+    Item* GetTopChild();
     bool HasChild(int32_t itemType, int32_t childVariant);
     // A plain item's type, or any child type of a dish, is counted here.
     bool SharesIngredient(Item& item);

@@ -20,12 +20,14 @@ struct ItemCoords {
     int32_t adjustY = 0;
     // Where a dish of this type shows its row of dip cups, relative to the position.
     int32_t condimentIconX = 0;
-    int32_t condimentIconY = 0;
+    int32_t condimentIconY = -20;
     // Whether the item may ride a conveyor; a shared conveyor item links dish classes.
     bool conveyor = true;
     // A place relative to the dish the item sits in; -1000 when the file gives none.
     int32_t absX = -1000;
     int32_t absY = -1000;
+    // A small marker shown beside a dish rather than stacked in it.
+    bool icon = false;
 };
 
 // One record per item type 0 to 263, and the display values the file assigns to (name, kind)

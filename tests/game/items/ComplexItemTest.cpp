@@ -338,6 +338,15 @@ TEST(ComplexItem, FindsChildrenAndSharedIngredients)
     EXPECT_TRUE(dish->SharesIngredient(*MakeDish({Tomato, Cheese})));
     EXPECT_FALSE(dish->SharesIngredient(*MakeDish({Tomato, Lettuce})));
 
+    ItemCoordsTable table;
+    table.Edit(Foreign)->icon = true;
+    SetItemCoordsTable(&table);
+    EXPECT_EQ(dish->GetTopChild(), dish->children[2].Get()) << "the icon child is passed over";
+    table.Edit(BeefPatty)->icon = true;
+    table.Edit(Cheese)->icon = true;
+    EXPECT_EQ(dish->GetTopChild(), nullptr);
+    SetItemCoordsTable(nullptr);
+
     RefPtr<TestDish> empty(new TestDish());
     EXPECT_EQ(empty->GetFirstChild(), nullptr);
     EXPECT_EQ(empty->GetBaseType(), 153);

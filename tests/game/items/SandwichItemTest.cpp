@@ -130,9 +130,10 @@ TEST(SandwichItem, DipsStandBesideTheTopLayer)
     ASSERT_EQ(dish->children.size(), 3u);
     const Item* dip = dish->FindLastChildOfType(Ketchup);
     ASSERT_NE(dip, nullptr);
-    // The top bun sits at (0, -10); its dip row is at (30 - 7, -10 + 0 - 8).
+    // The top bun sits at (0, -10); its dip row is at (30 - 7, -10 - 20 - 8), the icon point's
+    // height being -20 unless the coordinates give one.
     EXPECT_EQ(dip->x, 23.0f);
-    EXPECT_EQ(dip->y, -18.0f);
+    EXPECT_EQ(dip->y, -38.0f);
 }
 
 } // namespace Vorn
