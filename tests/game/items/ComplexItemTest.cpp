@@ -389,6 +389,28 @@ TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
     SetItemCoordsTable(nullptr);
 }
 
+TEST(ComplexItem, MilkTurnsTheFirstOatmealBowlAndRebuildsTheTally)
+{
+    constexpr int32_t CerealType = 249;
+    constexpr int32_t OatmealBowl = 127;
+    constexpr int32_t OatmealMilkBowl = 130;
+    constexpr int32_t Topping = 50;
+    RefPtr<TestDish> dish(new TestDish(CerealType));
+    for (int32_t t : {Topping, OatmealBowl}) {
+        RefPtr<Item> part(CreateItem(t));
+        ASSERT_TRUE(dish->AddItem(*part, false));
+    }
+    EXPECT_TRUE(dish->AddMilkToOatmeal(true));
+    EXPECT_EQ(dish->children[1]->type, OatmealBowl) << "a test changes nothing";
+
+    EXPECT_TRUE(dish->AddMilkToOatmeal(false));
+    EXPECT_EQ(dish->children[1]->type, OatmealMilkBowl);
+    EXPECT_EQ(dish->tally.GetCount(OatmealBowl), 0);
+    EXPECT_EQ(dish->tally.GetCount(OatmealMilkBowl), 1);
+    EXPECT_EQ(dish->tally.total, 2);
+    EXPECT_FALSE(dish->AddMilkToOatmeal(true)) << "no plain bowl is left";
+}
+
 TEST(ComplexItem, UnionRectCoversBothCornersOfAnEmptyRectangle)
 {
     struct Row {
