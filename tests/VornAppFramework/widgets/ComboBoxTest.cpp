@@ -18,22 +18,13 @@ using test::CallLog;
 using S = test::StepKind;
 using test::LogListListener;
 
-// Three lines 10 pixels high in the test font.
-void Fill(ComboBox& combo, test::LogFont& font)
-{
-    combo.popup->list->font = &font;
-    combo.popup->list->lineHeight = 10;
-    for (const char* text : { "red", "green", "blue" })
-        combo.popup->list->AddLine(text, false);
-}
-
 TEST(ComboBox, ClicksOpenAndCloseThePopupAndAChoiceIsShown)
 {
     test::Scene scene;
     test::LogFont font(scene.log);
     LogListListener listener(scene.log);
     ComboBox combo(9, &listener);
-    Fill(combo, font);
+    test::FillColourNames(*combo.popup->list, font, 10);
     combo.Resize(100, 100, 80, 14);
     scene.manager.AddWidget(&combo);
     scene.Settle();
@@ -63,7 +54,7 @@ TEST(ComboBox, NearTheBottomThePopupOpensAbove)
     test::Scene scene;
     test::LogFont font(scene.log);
     ComboBox combo(9, nullptr);
-    Fill(combo, font);
+    test::FillColourNames(*combo.popup->list, font, 10);
     combo.Resize(100, 450, 80, 14);
     scene.manager.AddWidget(&combo);
     combo.TogglePopup();
@@ -93,7 +84,7 @@ TEST(ComboBox, DrawsTheChoiceCentredWithTheArrow)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ComboBox combo(9, nullptr);
-        Fill(combo, font);
+        test::FillColourNames(*combo.popup->list, font, 10);
         combo.Resize(0, 0, 60, 14);
         combo.selected = row.selected;
         log.clear();
@@ -107,7 +98,7 @@ TEST(ComboBox, AChoiceIsCopiedIntoTheEditFieldWhichTakesTheFocus)
     test::Scene scene;
     test::LogFont font(scene.log);
     ComboBox combo(9, nullptr);
-    Fill(combo, font);
+    test::FillColourNames(*combo.popup->list, font, 10);
     EditWidget edit(1, &combo);
     edit.SetFont(&font);
     combo.edit = &edit;

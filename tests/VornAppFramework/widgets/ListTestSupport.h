@@ -1,9 +1,12 @@
 #pragma once
 
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/widgets/ListListener.h"
+#include "VornAppFramework/widgets/ListWidget.h"
 #include "tests/VornAppFramework/widgets/WidgetTestSupport.h"
 
-// A list listener that logs its calls, shared by the tests of lists and what holds them.
+// A list listener that logs its calls and a small list, shared by the tests of lists and what
+// holds them.
 
 namespace Vorn::test {
 
@@ -20,5 +23,14 @@ public:
 
     CallLog* log;
 };
+
+// The lines "red", "green" and "blue", lineHeight pixels high in font.
+inline void FillColourNames(ListWidget& list, Font& font, int lineHeight)
+{
+    list.font = &font;
+    list.lineHeight = lineHeight;
+    for (const char* text : { "red", "green", "blue" })
+        list.AddLine(text, false);
+}
 
 } // namespace Vorn::test

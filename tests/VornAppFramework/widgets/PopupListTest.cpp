@@ -16,15 +16,6 @@ using test::CallLog;
 using S = test::StepKind;
 using test::LogListListener;
 
-// Three lines 15 pixels high in the test font.
-void Fill(PopupList& popup, test::LogFont& font)
-{
-    popup.list->font = &font;
-    popup.list->lineHeight = 15;
-    for (const char* text : { "red", "green", "blue" })
-        popup.list->AddLine(text, false);
-}
-
 TEST(PopupList, OpensNoHigherThanItsLinesInsideTheScreenAndBesideWhatItAvoids)
 {
     struct Row {
@@ -45,7 +36,7 @@ TEST(PopupList, OpensNoHigherThanItsLinesInsideTheScreenAndBesideWhatItAvoids)
         test::Scene scene;
         test::LogFont font(scene.log);
         PopupList popup(4, nullptr);
-        Fill(popup, font);
+        test::FillColourNames(*popup.list, font, 15);
         const Rect box(100, 450, 100, 20);
         popup.Open(&scene.manager, row.x, row.y, 100, 200, row.avoid ? &box : nullptr);
         EXPECT_EQ(popup.GetRect(), row.expected);
@@ -62,7 +53,7 @@ TEST(PopupList, AChoiceClosesThePopupBeforeTheOwnerHearsIt)
     test::LogFont font(scene.log);
     LogListListener listener(scene.log);
     PopupList popup(4, &listener);
-    Fill(popup, font);
+    test::FillColourNames(*popup.list, font, 15);
     popup.Open(&scene.manager, 50, 60, 100, 200);
     scene.Settle();
     // The second line: 60 + 4 + 15 and a few rows more.
@@ -80,7 +71,7 @@ TEST(PopupList, EscapeClosesAndGivesTheFocusBack)
     test::LogWidget& field = scene.Add("field", 300, 300, 50, 20);
     field.wantsFocus = true;
     PopupList popup(4, &listener);
-    Fill(popup, font);
+    test::FillColourNames(*popup.list, font, 15);
     popup.focusBack = &field;
     popup.Open(&scene.manager, 50, 60, 100, 200);
     scene.Settle();
@@ -96,7 +87,7 @@ TEST(PopupList, ATitleBarTopsTheList)
     test::Scene scene;
     test::LogFont font(scene.log);
     PopupList popup(4, nullptr);
-    Fill(popup, font);
+    test::FillColourNames(*popup.list, font, 15);
     popup.title = "Pick";
     popup.Open(&scene.manager, 50, 60, 100, 200);
     // 20 for the title above 3 x 15 + 8.
