@@ -94,7 +94,8 @@ void ListWidget::Draw(Graphics& g)
                   height - barInsets.top - barInsets.bottom);
 
     const int rowHeight = GetLineHeight();
-    const int count = GetLineCount();
+    // Without a font (no debug font on this system) there is nothing to draw the lines with.
+    const int count = font != nullptr ? GetLineCount() : 0;
     const int first = static_cast<int>(scrollPosition);
     const int last = std::min(first + static_cast<int>(pageSize) + 1, count - 1);
     const int textOffset = lineHeight == -1 || font == nullptr ? 0 : (lineHeight - font->GetHeight()) / 2;

@@ -339,6 +339,18 @@ Item* ComplexItem::FindLastChildOfType(int32_t itemType)
     return nullptr;
 }
 
+Item* ComplexItem::GetTopChild()
+{
+    static const ItemCoords defaults;
+    const ItemCoordsTable* table = GetItemCoordsTable();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const ItemCoords& record = table != nullptr ? table->Get((*it)->type) : defaults;
+        if (!record.icon)
+            return it->Get();
+    }
+    return nullptr;
+}
+
 bool ComplexItem::HasChild(int32_t itemType, int32_t childVariant)
 {
     return std::any_of(children.begin(), children.end(), [&](const RefPtr<Item>& child) {

@@ -6,6 +6,7 @@
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     int32_t GetFirstChildType();
     // The last child of the type; null when none is counted.
     Item* FindLastChildOfType(int32_t itemType);
+    // The last child whose type is not an icon in the coordinates; valid until the children change.
+    Item* GetTopChild();
     bool HasChild(int32_t itemType, int32_t childVariant);
     // A plain item's type, or any child type of a dish, is counted here.
     bool SharesIngredient(Item& item);
@@ -116,6 +119,14 @@ public:
     bool changed = false;
     std::vector<RefPtr<Item>> children;
     int32_t tintAlpha = 0;
+
+protected:
+    // The tally's count summed over a fixed list of types (a type listed twice counts twice).
+    template <size_t N>
+    int32_t CountAmong(const int32_t (&types)[N]) const
+    {
+        return tally.SumCounts(types, static_cast<int32_t>(N));
+    }
 
 private:
     void RunRefresh();

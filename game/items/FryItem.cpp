@@ -2,8 +2,6 @@
 
 #include "game/items/ItemTypeSet.h"
 
-#include <iterator>
-
 namespace Vorn {
 
 namespace {
@@ -32,7 +30,7 @@ void FryItem::GetRectThunk(Rect& rect) const
 
 bool FryItem::IsValid()
 {
-    return !tally.HasDuplicate() && tally.SumCounts(Holders, static_cast<int32_t>(std::size(Holders))) < 2;
+    return !tally.HasDuplicate() && CountAmong(Holders) < 2;
 }
 
 void FryItem::Arrange()

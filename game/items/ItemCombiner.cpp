@@ -5,6 +5,8 @@
 #include "game/items/ItemTypes.h"
 #include "game/items/SaladItem.h"
 #include "game/items/SandwichItem.h"
+#include "game/items/SnackItem.h"
+#include "game/items/SundaeItem.h"
 #include "game/levels/ItemCoords.h"
 
 namespace Vorn {
@@ -20,13 +22,15 @@ ComplexItem* MakeDish()
 }
 
 // The prototype order is a game rule: the earliest class that accepts two items wins.
-// TODO: the snack, breakfast side, dessert, breakfast sandwich, breakfast, sundae, dinner,
-// pizza, soup, cereal, toaster, mug and clown plate classes join at their places as they are
-// written; until then items only those classes take start no dish.
+// TODO: the breakfast side, dessert, breakfast sandwich and breakfast classes join before the
+// sundae, and the dinner, pizza, soup, cereal, toaster, mug and clown plate classes after it, as
+// they are written; until then items only those classes take start no dish.
 const PrototypeFactory PrototypeOrder[] = {
     MakeDish<SandwichItem>, // 257
     MakeDish<SaladItem>,    // 258
     MakeDish<FryItem>,      // 253
+    MakeDish<SnackItem>,    // 259
+    MakeDish<SundaeItem>,   // 261
 };
 
 bool RidesConveyor(int32_t itemType)

@@ -4,8 +4,6 @@
 #include "game/items/ItemTypeSet.h"
 #include "game/levels/ItemCoords.h"
 
-#include <iterator>
-
 namespace Vorn {
 
 namespace {
@@ -60,8 +58,8 @@ bool SaladItem::IsValid()
     if (tally.HasDuplicate())
         return false;
     const int32_t n = tally.total;
-    const int32_t base = tally.SumCounts(BaseTypes, static_cast<int32_t>(std::size(BaseTypes)));
-    const int32_t topping = tally.SumCounts(ToppingTypes, static_cast<int32_t>(std::size(ToppingTypes)));
+    const int32_t base = CountAmong(BaseTypes);
+    const int32_t topping = CountAmong(ToppingTypes);
     const int32_t cheese = tally.GetCount(DinnerCheese);
     const int32_t sides = tally.GetCount(Croutons) + tally.GetCount(Olives);
     if (topping > 1)

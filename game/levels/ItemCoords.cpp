@@ -23,6 +23,17 @@ ItemCoords* ItemCoordsTable::Edit(int32_t type)
     return &records[static_cast<size_t>(type)];
 }
 
+void ItemCoordsTable::SetSubItem(int32_t type, const std::string& name, const ItemCoords& coords)
+{
+    subItems[{type, name}] = coords;
+}
+
+const ItemCoords& ItemCoordsTable::GetSubItem(int32_t type, const std::string& name) const
+{
+    const auto found = subItems.find({type, name});
+    return found != subItems.end() ? found->second : Get(type);
+}
+
 void ItemCoordsTable::SetDisplayType(const std::string& name, int32_t kind, int32_t value)
 {
     displayTypes[{name, kind}] = value;

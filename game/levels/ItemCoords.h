@@ -20,12 +20,14 @@ struct ItemCoords {
     int32_t adjustY = 0;
     // Where a dish of this type shows its row of dip cups, relative to the position.
     int32_t condimentIconX = 0;
-    int32_t condimentIconY = 0;
+    int32_t condimentIconY = -20;
     // Whether the item may ride a conveyor; a shared conveyor item links dish classes.
     bool conveyor = true;
     // A place relative to the dish the item sits in; -1000 when the file gives none.
     int32_t absX = -1000;
     int32_t absY = -1000;
+    // A small marker shown beside a dish rather than stacked in it.
+    bool icon = false;
 };
 
 // One record per item type 0 to 263, and the display values the file assigns to (name, kind)
@@ -39,6 +41,11 @@ public:
     // The type's record for the reader to fill; null outside 0 to 263.
     ItemCoords* Edit(int32_t type);
 
+    // A named sub-record of a type (where a topping sits on a small or a large dish).
+    void SetSubItem(int32_t type, const std::string& name, const ItemCoords& coords);
+    // The sub-record, or the type's own record when it has none of that name.
+    const ItemCoords& GetSubItem(int32_t type, const std::string& name) const;
+
     void SetDisplayType(const std::string& name, int32_t kind, int32_t value);
     // The value set for the pair, or kind when none was.
     int32_t GetDisplayType(const std::string& name, int32_t kind) const;
@@ -46,6 +53,7 @@ public:
 private:
     std::array<ItemCoords, RecordCount> records {};
     std::map<std::pair<std::string, int32_t>, int32_t> displayTypes;
+    std::map<std::pair<int32_t, std::string>, ItemCoords> subItems;
 };
 
 // The table the application points to once the coordinates file is read (null before); the

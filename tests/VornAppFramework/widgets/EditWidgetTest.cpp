@@ -271,6 +271,18 @@ TEST_F(EditField, DoubleClickSelectsWords)
     }
 }
 
+TEST_F(EditField, DraggingSelectsFromThePress)
+{
+    Start("abcdef", 0, -1);
+    // The field sits at x = 10, the text at 4 in it; a point one pixel past a character's middle
+    // counts it: 10 + 4 + 3 + 1 is after "a", 10 + 4 + 21 + 1 after "abcd".
+    Feed({ { S::Press, 18, 15, 1 }, { S::Move, 36, 15 }, { S::Release, 36, 15, 1 } });
+    EXPECT_EQ(edit.anchor, 1);
+    EXPECT_EQ(edit.cursor, 4);
+    Type("\x03");
+    EXPECT_EQ(clipboard->clipboard.ToNarrowString(), "bcd");
+}
+
 TEST_F(EditField, ScrollingStopsInAFieldNarrowerThanACharacter)
 {
     edit.Resize(10, 10, 10, 20); // two pixels between the insets, a character is six

@@ -3,6 +3,7 @@
 #include "VornAppFramework/widgets/ListListener.h"
 #include "VornAppFramework/widgets/ScrollbarWidget.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/VornAppFramework/widgets/ListTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,7 @@ namespace {
 
 using test::CallLog;
 using S = test::StepKind;
-
-class LogListListener final : public ListListener {
-public:
-    explicit LogListListener(CallLog& sharedLog) : log(&sharedLog) {}
-    void ListClicked(int id, int line, int clicks) override { log->push_back("Clicked" + test::Args({ id, line, clicks })); }
-    void ListHiliteChanged(int id, int oldLine, int newLine) override
-    {
-        log->push_back("Hilite" + test::Args({ id, oldLine, newLine }));
-    }
-    void ListSelectionChanged(int id) override { log->push_back("Selection" + test::Args({ id })); }
-
-    CallLog* log;
-};
+using test::LogListListener;
 
 std::vector<std::string> Texts(ListWidget& list)
 {

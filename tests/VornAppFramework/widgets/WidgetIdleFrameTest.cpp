@@ -3,41 +3,12 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/Widget.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-// Every allocation of this test program passes through here, so a test can tell how many a
-// stretch of code made.
-std::atomic<uint64_t> allocationCount { 0 };
-
-} // namespace
-
-// Out of line: inlined, GCC pairs their malloc and free with the other side's operator.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t /*size*/) noexcept
-{
-    std::free(block);
-}
 
 namespace Vorn {
 namespace {
@@ -56,7 +27,7 @@ TEST(WidgetIdleFrame, UpdateAndRedrawWithNothingDirtyAllocateAndDrawNothing)
     WidgetManager manager(nullptr);
     manager.SetInputRects(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
     manager.screenImage = &screen;
-    const uint64_t beforeBuilding = allocationCount.load();
+    test::StartCountingAllocations();
     // 50 top-level containers of 19 children each: 1,000 widgets.
     std::vector<std::unique_ptr<CountingWidget>> widgets;
     for (int top = 0; top < 50; ++top) {
@@ -71,17 +42,17 @@ TEST(WidgetIdleFrame, UpdateAndRedrawWithNothingDirtyAllocateAndDrawNothing)
         }
         widgets.push_back(std::move(container));
     }
-    ASSERT_GT(allocationCount.load(), beforeBuilding) << "the counter sees the child lists grow";
+    ASSERT_GT(test::StopCountingAllocations(), 0u) << "the counter sees the child lists grow";
     ASSERT_TRUE(manager.DrawScreen());
     for (auto& widget : widgets)
         widget->draws = 0;
 
-    const uint64_t before = allocationCount.load();
+    test::StartCountingAllocations();
     for (int frame = 0; frame < 10; ++frame) {
         manager.UpdateFrame();
         EXPECT_FALSE(manager.DrawScreen());
     }
-    EXPECT_EQ(allocationCount.load() - before, 0u);
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
     for (auto& widget : widgets)
         EXPECT_EQ(widget->draws, 0);
     EXPECT_EQ(widgets.front()->updateCount, 10);

@@ -1,5 +1,7 @@
 #include "game/items/ComplexItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/items/ItemTypeSet.h"
 #include "game/levels/ItemCoords.h"
 
@@ -13,16 +15,9 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Shake = 118; // not in the sandwich set
-constexpr int32_t SandwichType = 257;
-constexpr int32_t SaladType = 258;
+using namespace DishTestIds;
+
+constexpr int32_t Foreign = SmallVanillaSundae; // not in the sandwich set
 
 constexpr int32_t SingleBuns[] = {BottomBun, TopBun};
 
@@ -89,10 +84,10 @@ TEST(ComplexItem, AcceptsOrRefusesAnOfferedItem)
         {"member on an empty dish", {}, BottomBun, true, true, {BottomBun}},
         {"repeatable member", {BottomBun, BeefPatty}, BeefPatty, true, true, {BottomBun, BeefPatty, BeefPatty}},
         {"second bottom bun is refused", {BottomBun}, BottomBun, true, false, {BottomBun}},
-        {"type outside the set is refused", {BottomBun}, Shake, true, false, {BottomBun}},
+        {"type outside the set is refused", {BottomBun}, Foreign, true, false, {BottomBun}},
         {"without the test a refused member still joins", {BottomBun}, BottomBun, false, true,
          {BottomBun, BottomBun}},
-        {"without the test a foreign type joins uncounted", {BottomBun}, Shake, false, true, {BottomBun, Shake}},
+        {"without the test a foreign type joins uncounted", {BottomBun}, Foreign, false, true, {BottomBun, Foreign}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,7 +96,7 @@ TEST(ComplexItem, AcceptsOrRefusesAnOfferedItem)
         RefPtr<Item> offered(CreateItem(row.offered));
         EXPECT_EQ(dish->AddItem(*offered, row.withTest), row.expected);
         EXPECT_EQ(ChildTypes(*dish), row.children);
-        const bool counted = row.expected && row.offered != Shake;
+        const bool counted = row.expected && row.offered != Foreign;
         EXPECT_EQ(dish->tally.GetCount(row.offered), countBefore + (counted ? 1 : 0));
         EXPECT_EQ(offered->isPart, row.expected);
     }
@@ -117,7 +112,7 @@ TEST(ComplexItem, CanAcceptWithTestOnlyNeverChangesTheTally)
     static const Row rows[] = {
         {"allowed member", Lettuce, true},
         {"refused member", BottomBun, false},
-        {"foreign type", Shake, false},
+        {"foreign type", Foreign, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -232,7 +227,7 @@ TEST(ComplexItem, MatchesByTally)
 
 TEST(ComplexItem, CloneCopiesClassTallyAndPartsWithoutRefreshing)
 {
-    RefPtr<TestDish> dish = MakeDish({BottomBun, BeefPatty, Shake});
+    RefPtr<TestDish> dish = MakeDish({BottomBun, BeefPatty, Foreign});
     dish->SetPosition(30.0f, 40.0f);
     dish->children[1]->SetPosition(2.0f, -7.0f);
     dish->children[1]->layer = 12;
@@ -245,7 +240,7 @@ TEST(ComplexItem, CloneCopiesClassTallyAndPartsWithoutRefreshing)
     EXPECT_EQ(copyDish->arranged, 0);
     EXPECT_EQ(copyDish->x, 30.0f);
     EXPECT_EQ(copyDish->y, 40.0f);
-    EXPECT_EQ(ChildTypes(*copyDish), (std::vector<int32_t> {BottomBun, BeefPatty, Shake}));
+    EXPECT_EQ(ChildTypes(*copyDish), (std::vector<int32_t> {BottomBun, BeefPatty, Foreign}));
     EXPECT_EQ(copyDish->tally.counts, dish->tally.counts);
     EXPECT_EQ(copyDish->tally.total, 2);
     EXPECT_EQ(copyDish->tally.GetTypeSet(), dish->tally.GetTypeSet());
@@ -328,11 +323,11 @@ TEST(ComplexItem, PointingOutBlinksCountsDownAndStopsOnHover)
 
 TEST(ComplexItem, FindsChildrenAndSharedIngredients)
 {
-    RefPtr<TestDish> dish = MakeDish({BeefPatty, Cheese, BeefPatty, Shake});
+    RefPtr<TestDish> dish = MakeDish({BeefPatty, Cheese, BeefPatty, Foreign});
     dish->children[0]->variant = 4;
     EXPECT_EQ(dish->FindLastChildOfType(BeefPatty), dish->children[2].Get());
     EXPECT_EQ(dish->FindLastChildOfType(Lettuce), nullptr);
-    EXPECT_EQ(dish->FindLastChildOfType(Shake), nullptr) << "an uncounted type is not looked for";
+    EXPECT_EQ(dish->FindLastChildOfType(Foreign), nullptr) << "an uncounted type is not looked for";
     EXPECT_TRUE(dish->HasChild(BeefPatty, 4));
     EXPECT_FALSE(dish->HasChild(Cheese, 4));
 
@@ -343,6 +338,15 @@ TEST(ComplexItem, FindsChildrenAndSharedIngredients)
     EXPECT_TRUE(dish->SharesIngredient(*MakeDish({Tomato, Cheese})));
     EXPECT_FALSE(dish->SharesIngredient(*MakeDish({Tomato, Lettuce})));
 
+    ItemCoordsTable table;
+    table.Edit(Foreign)->icon = true;
+    SetItemCoordsTable(&table);
+    EXPECT_EQ(dish->GetTopChild(), dish->children[2].Get()) << "the icon child is passed over";
+    table.Edit(BeefPatty)->icon = true;
+    table.Edit(Cheese)->icon = true;
+    EXPECT_EQ(dish->GetTopChild(), nullptr);
+    SetItemCoordsTable(nullptr);
+
     RefPtr<TestDish> empty(new TestDish());
     EXPECT_EQ(empty->GetFirstChild(), nullptr);
     EXPECT_EQ(empty->GetBaseType(), 153);
@@ -351,8 +355,6 @@ TEST(ComplexItem, FindsChildrenAndSharedIngredients)
 
 TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
 {
-    constexpr int32_t Mustard = 33;
-    constexpr int32_t Ranch = 34;
     ItemCoordsTable table;
     table.Edit(BottomBun)->condimentIconX = 40; // the icon point is (40 + x, 10 + y - 8)
     table.Edit(BottomBun)->condimentIconY = 10;
@@ -385,6 +387,28 @@ TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
         EXPECT_EQ(dish->children[0]->x, 100.0f) << "the base stays";
     }
     SetItemCoordsTable(nullptr);
+}
+
+TEST(ComplexItem, MilkTurnsTheFirstOatmealBowlAndRebuildsTheTally)
+{
+    constexpr int32_t CerealType = 249;
+    constexpr int32_t OatmealBowl = 127;
+    constexpr int32_t OatmealMilkBowl = 130;
+    constexpr int32_t Topping = 50;
+    RefPtr<TestDish> dish(new TestDish(CerealType));
+    for (int32_t t : {Topping, OatmealBowl}) {
+        RefPtr<Item> part(CreateItem(t));
+        ASSERT_TRUE(dish->AddItem(*part, false));
+    }
+    EXPECT_TRUE(dish->AddMilkToOatmeal(true));
+    EXPECT_EQ(dish->children[1]->type, OatmealBowl) << "a test changes nothing";
+
+    EXPECT_TRUE(dish->AddMilkToOatmeal(false));
+    EXPECT_EQ(dish->children[1]->type, OatmealMilkBowl);
+    EXPECT_EQ(dish->tally.GetCount(OatmealBowl), 0);
+    EXPECT_EQ(dish->tally.GetCount(OatmealMilkBowl), 1);
+    EXPECT_EQ(dish->tally.total, 2);
+    EXPECT_FALSE(dish->AddMilkToOatmeal(true)) << "no plain bowl is left";
 }
 
 TEST(ComplexItem, UnionRectCoversBothCornersOfAnEmptyRectangle)

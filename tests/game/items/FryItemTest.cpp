@@ -1,5 +1,7 @@
 #include "game/items/FryItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,13 +11,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SmallSideCont = 21;
-constexpr int32_t LargeSideCont = 22;
-constexpr int32_t SmallFries = 100;
-constexpr int32_t LargeFries = 101;
-constexpr int32_t SmallOnionRings = 102;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Mustard = 33;
+using namespace DishTestIds;
 
 } // namespace
 

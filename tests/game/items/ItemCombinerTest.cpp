@@ -1,5 +1,7 @@
 #include "game/items/ItemCombiner.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/items/ItemTypeSet.h"
 #include "game/levels/ItemCoords.h"
 
@@ -13,27 +15,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Croutons = 10;
-constexpr int32_t Mushrooms = 12;
-constexpr int32_t BaconBits = 89;
-constexpr int32_t SmallSideCont = 21;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Mustard = 33;
-constexpr int32_t Ranch = 34;
-constexpr int32_t SmallFries = 100;
-constexpr int32_t LargeFries = 101;
-constexpr int32_t VanillaSundae = 118;
-constexpr int32_t FryType = 253;
-constexpr int32_t GroupType = 254;
-constexpr int32_t SandwichType = 257;
-constexpr int32_t SaladType = 258;
-constexpr int32_t None = 153;
+using namespace DishTestIds;
 
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
 class LinkRestoreScope {
@@ -110,10 +92,14 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"mushrooms on bacon bits", Mushrooms, BaconBits, None},
         {"fries with a dip", SmallFries, Ketchup, FryType},
         {"a dip on a container", Ranch, SmallSideCont, FryType},
+        {"celery on a nugget", Celery, Nugget, SnackType},
+        {"a wing on a nugget", Wing, Nugget, None},
         {"two top buns", TopBun, TopBun, None},
         {"two fries portions", SmallFries, LargeFries, None},
         {"fries on a bun", SmallFries, BottomBun, None},
-        {"a sundae on a bun", VanillaSundae, BottomBun, None},
+        {"a sundae on a bun", SmallVanillaSundae, BottomBun, None},
+        {"a cherry on a sundae", Cherry, SmallVanillaSundae, SundaeType},
+        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, SmallVanillaSundae, SundaeType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -242,6 +228,8 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         {"a sandwich", SandwichType, true, true},
         {"a fry dish", FryType, true, true},
         {"a salad", SaladType, true, true},
+        {"a snack tray", SnackType, true, true},
+        {"a sundae", SundaeType, true, true},
         {"the group item is plain", GroupType, true, false},
         {"plain cheese", Cheese, true, false},
         {"the first type", 0, true, false},

@@ -1,5 +1,7 @@
 #include "game/items/SaladItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/levels/ItemCoords.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +13,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
-constexpr int32_t Onions = 8;
-constexpr int32_t Olives = 9;
-constexpr int32_t Croutons = 10;
-constexpr int32_t Mushrooms = 12;
-constexpr int32_t Ranch = 34;
-constexpr int32_t Bowl = 57;
-constexpr int32_t DinnerCheese = 64;
-constexpr int32_t BaconBits = 89;
-constexpr int32_t SaladLettuce = 161;
-constexpr int32_t SaladTomato = 165;
+using namespace DishTestIds;
 
 RefPtr<SaladItem> Build(const std::vector<int32_t>& types)
 {

@@ -1,5 +1,7 @@
 #include "game/items/SandwichItem.h"
 
+#include "tests/game/items/DishTestIds.h"
+
 #include "game/levels/ItemCoords.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +13,7 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Bacon = 6;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Ranch = 34;
-constexpr int32_t CheeseMelt = 154;
+using namespace DishTestIds;
 
 // Heights and layers of a small stack: bun 10 high on layer 0, patty 8 on 2, cheese 2 on 3,
 // bacon 4 on 4, lettuce 3 on 5, top bun 12 on 9; the melted cheese sits 1 pixel right.
@@ -136,9 +130,10 @@ TEST(SandwichItem, DipsStandBesideTheTopLayer)
     ASSERT_EQ(dish->children.size(), 3u);
     const Item* dip = dish->FindLastChildOfType(Ketchup);
     ASSERT_NE(dip, nullptr);
-    // The top bun sits at (0, -10); its dip row is at (30 - 7, -10 + 0 - 8).
+    // The top bun sits at (0, -10); its dip row is at (30 - 7, -10 - 20 - 8), the icon point's
+    // height being -20 unless the coordinates give one.
     EXPECT_EQ(dip->x, 23.0f);
-    EXPECT_EQ(dip->y, -18.0f);
+    EXPECT_EQ(dip->y, -38.0f);
 }
 
 } // namespace Vorn

@@ -1,6 +1,6 @@
 #include "host/audio/Audio.h"
 
-#include "tests/host/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/host/audio/StereoFrames.h"
 
 #include <gtest/gtest.h>
@@ -215,10 +215,10 @@ TEST(AudioMixer, RenderAllocatesNothing)
     }
     mixer.FillStreams(0);
     Frames frames(2 * 4096);
-    StartCountingAllocations();
+    test::StartCountingAllocations();
     for (int pass = 0; pass < 4; ++pass)
         mixer.Render(frames.data(), 4096);
-    EXPECT_EQ(StopCountingAllocations(), 0u);
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
 // Control calls on one thread while another renders: any use of freed PCM or rings shows under the

@@ -1,4 +1,4 @@
-#include "tests/host/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -19,7 +19,7 @@ void* Allocate(size_t size)
 
 } // namespace
 
-namespace Vorn::host {
+namespace Vorn::test {
 
 void StartCountingAllocations()
 {
@@ -33,7 +33,7 @@ size_t StopCountingAllocations()
     return allocations;
 }
 
-} // namespace Vorn::host
+} // namespace Vorn::test
 
 void* operator new(size_t size)
 {
