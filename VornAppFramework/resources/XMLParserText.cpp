@@ -710,11 +710,11 @@ void XMLParser::TextTokenizer::CloseStartTag()
         parser.PushSyntheticEnd(value.Bytes(), value.IsWide());
         attrName.clear();
     }
-    std::u16string& openPath = parser.openPath;
-    if (!openPath.empty())
-        openPath.push_back(u'/');
+    std::u16string& path = parser.openPath;
+    if (!path.empty())
+        path.push_back(u'/');
     for (size_t i = 0; i < value.Length(); ++i)
-        openPath.push_back(static_cast<char16_t>(value.CharAt(i)));
+        path.push_back(static_cast<char16_t>(value.CharAt(i)));
 }
 
 // The "/" of a self-closing tag ends its name, or the value of its last attribute.
