@@ -6,6 +6,7 @@
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DirectXErrors.h"
+#include "VornAppFramework/display/X3DImage.h"
 #include "VornAppFramework/display/X3DInterface.h"
 #include "host/window/Window.h"
 
@@ -78,6 +79,14 @@ bool IsNarrowerThan(const Ratio& a, const Ratio& b)
     const int64_t n2 = b.numerator;
     const int64_t d2 = b.denominator;
     return n1 * d2 / d1 < n2 || n1 < n2 * d1 / d2;
+}
+
+// The hardware path's screen image: the renderer's render target at the logical size.
+std::unique_ptr<Image> MakeScreenImage3D(X3DInterface* renderer, const VornAppBase* application)
+{
+    if (renderer == nullptr || application == nullptr)
+        return nullptr;
+    return std::make_unique<X3DImage>(renderer, application->width, application->height);
 }
 
 // TODO: the Direct3D 7 and Direct3D 9 testers arrive with the hardware renderers; until then no
@@ -255,8 +264,7 @@ int32_t DDInterface::Init(host::Window* mainWindow, bool windowedMode, int32_t t
 
     screenImage.reset();
     if (is3D) {
-        // TODO: the 3D screen image is the renderer's render-target image, which arrives with the
-        // hardware renderers; no renderer can be made before then.
+        screenImage = MakeScreenImage3D(renderer, application);
     } else {
         auto image = std::make_unique<DDImage>(this);
         image->SetSurface(drawSurface.get());
@@ -278,8 +286,7 @@ int32_t DDInterface::InitD3D9()
     is3D = true;
     if (renderer == nullptr || !renderer->Init())
         return RendererInitFailure();
-    // TODO: the 3D screen image (the renderer's render-target image) arrives with the renderer.
-    screenImage.reset();
+    screenImage = MakeScreenImage3D(renderer, application);
     SetDefault32BitFormat();
     ++initCount;
     initialised = true;

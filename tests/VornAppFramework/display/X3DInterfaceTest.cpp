@@ -1,0 +1,311 @@
+#include "VornAppFramework/display/X3DInterfaceImpl.h"
+
+#include "VornAppFramework/display/DirectXErrors.h"
+#include "VornAppFramework/display/X3DRecordingDevice.h"
+#include "X3DTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+using CallKind = X3DRecordingDevice::CallKind;
+
+TEST(X3DInterface, TwoFillRectsReachTheDeviceAsOneTriangleList)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    device->FillRect(Rect(10, 20, 30, 40), Color(255, 0, 0), 0);
+    device->FillRect(Rect(0, 0, 2, 2), Color(255, 0, 0), 0);
+    device->EndDrawing();
+
+    const std::vector<CallKind> expected { CallKind::BeginScene, CallKind::SetTextureFilter, CallKind::SetBlendMode,
+                                           CallKind::DrawPrimitive, CallKind::EndScene };
+    EXPECT_EQ(Kinds(*device), expected);
+    const auto draws = device->Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0]->value, static_cast<int32_t>(PrimitiveType::TriangleList));
+    const std::vector<X3DVertex>& v = draws[0]->vertices;
+    ASSERT_EQ(v.size(), 12u);
+    // The first strip's two triangles: (TL, BL, TR) and (BL, TR, BR), half a pixel up and left.
+    ExpectVertex(v[0], 9.5f, 19.5f, 0, 0);
+    ExpectVertex(v[1], 9.5f, 59.5f, 0, 0);
+    ExpectVertex(v[2], 39.5f, 19.5f, 0, 0);
+    ExpectVertex(v[3], 9.5f, 59.5f, 0, 0);
+    ExpectVertex(v[4], 39.5f, 19.5f, 0, 0);
+    ExpectVertex(v[5], 39.5f, 59.5f, 0, 0);
+    ExpectVertex(v[11], 1.5f, 1.5f, 0, 0);
+    EXPECT_EQ(v[0].diffuse, 0xFFFF0000u);
+    EXPECT_EQ(device->drawCalls, 1);
+}
+
+TEST(X3DInterface, ABatchIsFlushedBeforeAPrimitiveThatDiffersFromIt)
+{
+    struct Row {
+        const char* name;
+        std::function<void(X3DRecordingDevice&, MemoryImage&, MemoryImage&)> draw;
+        std::vector<int32_t> drawKinds;
+    };
+    const Row rows[] = {
+        { "same blend mode", [](X3DRecordingDevice& d, MemoryImage&, MemoryImage&) {
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 1);
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 1);
+         }, { 4 } },
+        { "other blend mode", [](X3DRecordingDevice& d, MemoryImage&, MemoryImage&) {
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 0);
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 1);
+         }, { 5, 5 } },
+        { "line after triangles", [](X3DRecordingDevice& d, MemoryImage&, MemoryImage&) {
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 0);
+             d.DrawLine(0, 0, 5, 5, Color(), 0);
+         }, { 5, 3 } },
+        { "line after line", [](X3DRecordingDevice& d, MemoryImage&, MemoryImage&) {
+             d.DrawLine(0, 0, 5, 5, Color(), 0);
+             d.DrawLine(1, 0, 5, 5, Color(), 0);
+         }, { 2 } },
+        { "other texture", [](X3DRecordingDevice& d, MemoryImage& a, MemoryImage& b) {
+             d.Blt(&a, 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+             d.Blt(&b, 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+         }, { 5, 5 } },
+        { "same texture", [](X3DRecordingDevice& d, MemoryImage& a, MemoryImage&) {
+             d.Blt(&a, 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+             d.Blt(&a, 9, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+         }, { 4 } },
+        { "other filter", [](X3DRecordingDevice& d, MemoryImage& a, MemoryImage&) {
+             d.Blt(&a, 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+             d.Blt(&a, 0, 0, Rect(0, 0, 4, 4), Color(), 0, true);
+         }, { 5, 5 } },
+        { "textured after untextured", [](X3DRecordingDevice& d, MemoryImage& a, MemoryImage&) {
+             d.FillRect(Rect(0, 0, 1, 1), Color(), 0);
+             d.Blt(&a, 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+         }, { 5, 5 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextureGlobalsScope globals;
+        auto first = MakeOpaqueImage(4, 4);
+        auto second = MakeOpaqueImage(4, 4);
+        auto device = MakeDevice();
+        row.draw(*device, *first, *second);
+        device->EndDrawing();
+        std::vector<int32_t> kinds;
+        for (const auto* draw : device->Draws())
+            kinds.push_back(draw->value);
+        EXPECT_EQ(kinds, row.drawKinds);
+    }
+}
+
+TEST(X3DInterface, TheBatchIsCutOnlyAboveOneThousandVertices)
+{
+    struct Row {
+        int32_t batched;
+        std::vector<size_t> drawSizes;
+    };
+    const Row rows[] = { { 999, { 1002 } }, { 1000, { 1003 } }, { 1001, { 1001, 3 } } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.batched);
+        TextureGlobalsScope globals;
+        auto device = MakeDevice();
+        ASSERT_TRUE(device->BeginDrawing());
+        const std::vector<X3DVertex> many(static_cast<size_t>(row.batched));
+        device->AddPrimitive(PrimitiveType::TriangleList, nullptr, many.data(), row.batched);
+        device->AddPrimitive(PrimitiveType::TriangleList, nullptr, many.data(), 3);
+        device->EndDrawing();
+        std::vector<size_t> sizes;
+        for (const auto* draw : device->Draws())
+            sizes.push_back(draw->vertices.size());
+        EXPECT_EQ(sizes, row.drawSizes);
+    }
+}
+
+TEST(X3DInterface, StripsAndFansJoinTheBatchAsLists)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    ASSERT_TRUE(device->BeginDrawing());
+    X3DVertex v[5];
+    for (int i = 0; i < 5; ++i)
+        v[i].x = static_cast<float>(i);
+    device->AddPrimitive(PrimitiveType::TriangleFan, nullptr, v, 5);
+    device->AddPrimitive(PrimitiveType::TriangleStrip, nullptr, v, 4);
+    device->EndDrawing();
+    const auto draws = device->Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    std::vector<float> xs;
+    for (const X3DVertex& vertex : draws[0]->vertices)
+        xs.push_back(vertex.x);
+    // Fan: (0 1 2) (0 2 3) (0 3 4); strip: (0 1 2) (1 2 3), each in its own vertex order.
+    const std::vector<float> expected { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 1, 2, 1, 2, 3 };
+    EXPECT_EQ(xs, expected);
+    EXPECT_EQ(draws[0]->value, static_cast<int32_t>(PrimitiveType::TriangleList));
+}
+
+TEST(X3DInterface, WithoutAccumulationEveryPrimitiveIsOneDeviceCall)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    device->DrawPrimAccum = false;
+    for (int i = 0; i < 3; ++i)
+        device->FillRect(Rect(i, 0, 1, 1), Color(), 0);
+    const auto draws = device->Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    for (const auto* draw : draws) {
+        EXPECT_EQ(draw->value, static_cast<int32_t>(PrimitiveType::TriangleStrip));
+        EXPECT_EQ(draw->vertices.size(), 4u);
+    }
+    EXPECT_EQ(device->drawCalls, 3);
+}
+
+TEST(X3DInterface, EndDrawingClosesAnOpenSceneAndForgetsTheRendererError)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    LastRendererError = "DrawPrimitive: failed";
+    device->EndDrawing();
+    EXPECT_TRUE(device->calls.empty());
+    EXPECT_EQ(LastRendererError, "DrawPrimitive: failed");
+
+    device->FillRect(Rect(0, 0, 1, 1), Color(), 0);
+    device->EndDrawing();
+    EXPECT_FALSE(device->sceneOpen);
+    EXPECT_TRUE(LastRendererError.empty());
+    EXPECT_EQ(device->calls.back().kind, CallKind::EndScene);
+}
+
+TEST(X3DInterface, AFailedSceneDrawsNothing)
+{
+    TextureGlobalsScope globals;
+    auto image = MakeOpaqueImage(4, 4);
+    auto device = MakeDevice();
+    device->failBeginScene = true;
+    device->FillRect(Rect(0, 0, 1, 1), Color(), 0);
+    device->Blt(image.get(), 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+    device->DrawLineAA(0, 0, 9, 9, Color(), 0);
+    device->EndDrawing();
+    EXPECT_TRUE(device->calls.empty());
+    EXPECT_EQ(image->textureData, nullptr);
+}
+
+TEST(X3DInterface, TheTransformStackConcatenatesAsAsked)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    device->PopTransform();
+    EXPECT_TRUE(device->transformStack.empty());
+
+    Matrix3 move;
+    move.Translate(10, 0);
+    Matrix3 scale;
+    scale.Scale(2, 2);
+    device->PushTransform(move, true, true);
+    device->PushTransform(scale, true, true);
+    // top · m: scale first, then move.
+    FPoint p = device->TopTransform().TransformPoint(FPoint(1, 1));
+    EXPECT_FLOAT_EQ(p.x, 12);
+    device->PopTransform();
+    device->PushTransform(scale, true, false);
+    // m · top: move first, then scale.
+    p = device->TopTransform().TransformPoint(FPoint(1, 1));
+    EXPECT_FLOAT_EQ(p.x, 22);
+    device->PushTransform(scale, false, false);
+    p = device->TopTransform().TransformPoint(FPoint(1, 1));
+    EXPECT_FLOAT_EQ(p.x, 2);
+    EXPECT_EQ(device->transformStack.size(), 3u);
+}
+
+TEST(X3DInterface, AnIdentityTransformCoversTheSamePixelsAsNone)
+{
+    TextureGlobalsScope globals;
+    auto plain = MakeDevice();
+    plain->FillRect(Rect(3, 4, 5, 6), Color(), 0);
+    plain->EndDrawing();
+    auto transformed = MakeDevice();
+    transformed->PushTransform(Matrix3(), false, false);
+    transformed->FillRect(Rect(3, 4, 5, 6), Color(), 0);
+    transformed->EndDrawing();
+    ASSERT_EQ(plain->Draws().size(), 1u);
+    ASSERT_EQ(transformed->Draws().size(), 1u);
+    const auto& a = plain->Draws()[0]->vertices;
+    const auto& b = transformed->Draws()[0]->vertices;
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_FLOAT_EQ(a[i].x, b[i].x);
+        EXPECT_FLOAT_EQ(a[i].y, b[i].y);
+    }
+}
+
+TEST(X3DInterface, RemovingAnImageWhoseTextureIsBoundUnbindsItFirst)
+{
+    TextureGlobalsScope globals;
+    auto image = MakeOpaqueImage(4, 4);
+    auto device = MakeDevice();
+    device->Blt(image.get(), 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+    ASSERT_NE(device->currentTexture, nullptr);
+    device->Remove3DData(image.get());
+    EXPECT_EQ(device->currentTexture, nullptr);
+    EXPECT_EQ(image->textureData, nullptr);
+    EXPECT_TRUE(device->texturedImages.empty());
+    // The quad that used the texture went to the device before the texture was let go.
+    const size_t n = device->calls.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(device->calls[n - 2].kind, CallKind::DrawPrimitive);
+    EXPECT_EQ(device->calls[n - 1].kind, CallKind::SetTexture);
+    EXPECT_EQ(device->calls[n - 1].texture, nullptr);
+}
+
+TEST(X3DInterface, ClipNeededComparesOnlyPositionAndSize)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    struct Row {
+        Rect rect;
+        bool needed;
+    };
+    const Row rows[] = {
+        { Rect(0, 0, 800, 600), false },   { Rect(-5, -5, 800, 600), false }, { Rect(1, 0, 800, 600), true },
+        { Rect(0, 1, 800, 600), true },    { Rect(0, 0, 799, 600), true },    { Rect(0, 0, 800, 599), true },
+        { Rect(-5, 0, 900, 700), false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.rect.x << "," << row.rect.y << " " << row.rect.width << "x"
+                                        << row.rect.height);
+        EXPECT_EQ(device->ClipNeeded(row.rect), row.needed);
+    }
+}
+
+TEST(X3DInterface, InitFailsWhenTheDeviceDoes)
+{
+    TextureGlobalsScope globals;
+    X3DRecordingDevice device(800, 600);
+    device.failInitDevice = true;
+    EXPECT_FALSE(device.Init());
+    X3DRecordingDevice working(800, 600);
+    LastRendererError = "old";
+    EXPECT_TRUE(working.Init());
+    EXPECT_TRUE(LastRendererError.empty());
+    EXPECT_FLOAT_EQ(TexturePixelOffset, 0.5f);
+}
+
+TEST(X3DInterface, CleanupForgetsEveryTextureWithoutDrawingThePendingBatch)
+{
+    TextureGlobalsScope globals;
+    auto first = MakeOpaqueImage(4, 4);
+    auto second = MakeOpaqueImage(8, 8);
+    auto device = MakeDevice();
+    device->Blt(first.get(), 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+    device->Blt(second.get(), 0, 0, Rect(0, 0, 8, 8), Color(), 0, false);
+    const size_t drawsBefore = device->Draws().size();
+    device->Cleanup();
+    EXPECT_EQ(device->Draws().size(), drawsBefore);
+    EXPECT_EQ(first->textureData, nullptr);
+    EXPECT_EQ(second->textureData, nullptr);
+    EXPECT_TRUE(device->texturedImages.empty());
+    EXPECT_FALSE(device->sceneOpen);
+    EXPECT_EQ(device->calls.back().kind, CallKind::EndScene);
+}
+
+} // namespace
+} // namespace Vorn
