@@ -28,6 +28,17 @@ struct X3DVertex {
     float v = 0.0f;
 };
 
+inline X3DVertex MakeX3DVertex(float x, float y, uint32_t diffuse, float u = 0.0f, float v = 0.0f)
+{
+    X3DVertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.diffuse = diffuse;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
 // The device's primitive kinds, numbered as the device numbers them.
 enum class PrimitiveType : int32_t {
     PointList = 1,

@@ -13,17 +13,6 @@ namespace Vorn {
 
 namespace {
 
-X3DVertex Vertex(float x, float y, uint32_t diffuse, float u = 0.0f, float v = 0.0f)
-{
-    X3DVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.diffuse = diffuse;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 Matrix3 Translation(float x, float y)
 {
     Matrix3 matrix;
@@ -49,12 +38,15 @@ void SetDiscPixel(std::vector<uint8_t>& indices, int32_t a, int32_t b, uint8_t v
 
 } // namespace
 
-MemoryImage* X3DInterfaceImpl::TexturedSource(Image* image)
+X3DTextureData* X3DInterfaceImpl::BeginTexturedDraw(Image* image, int drawMode)
 {
+    if (!BeginDrawing())
+        return nullptr;
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr || !CreateImageTexture(source))
         return nullptr;
-    return source;
+    UseBlendMode(drawMode);
+    return static_cast<X3DTextureData*>(source->textureData);
 }
 
 void X3DInterfaceImpl::Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
@@ -64,14 +56,11 @@ void X3DInterfaceImpl::Blt(Image* image, float x, float y, const Rect& srcRect, 
         BltClipF(image, x, y, srcRect, nullptr, color, drawMode);
         return;
     }
-    if (!BeginDrawing())
+    X3DTextureData* data = BeginTexturedDraw(image, drawMode);
+    if (data == nullptr)
         return;
-    MemoryImage* source = TexturedSource(image);
-    if (source == nullptr)
-        return;
-    UseBlendMode(drawMode);
     UseTextureFilter(linear);
-    static_cast<X3DTextureData*>(source->textureData)->Blt(this, source, x, y, srcRect, color);
+    data->Blt(this, static_cast<MemoryImage*>(image), x, y, srcRect, color);
 }
 
 void X3DInterfaceImpl::BltClipF(Image* image, float x, float y, const Rect& srcRect, const Rect* clipRect,
@@ -119,15 +108,11 @@ void X3DInterfaceImpl::BltTransformed(Image* image, const Rect* clipRect, const 
                                       const Rect& srcRect, const Matrix3& matrix, bool linear, float x, float y,
                                       bool center)
 {
-    if (!BeginDrawing())
+    X3DTextureData* data = BeginTexturedDraw(image, drawMode);
+    if (data == nullptr)
         return;
-    MemoryImage* source = TexturedSource(image);
-    if (source == nullptr)
-        return;
-    UseBlendMode(drawMode);
     if (clipRect != nullptr && !ClipNeeded(*clipRect))
         clipRect = nullptr;
-    auto* data = static_cast<X3DTextureData*>(source->textureData);
     if (!TransformsActive()) {
         UseTextureFilter(linear);
         data->BltTransformed(this, matrix, srcRect, color, clipRect, x, y, center);
@@ -159,14 +144,11 @@ void X3DInterfaceImpl::StretchBltF(Image* image, const FRect& destRect, const Re
         StretchBlt(image, dest, source->ScaleRectFromBits(srcRect), nullptr, color, drawMode, !linear, false);
         return;
     }
-    if (!BeginDrawing())
+    X3DTextureData* data = BeginTexturedDraw(image, drawMode);
+    if (data == nullptr)
         return;
-    MemoryImage* source = TexturedSource(image);
-    if (source == nullptr)
-        return;
-    UseBlendMode(drawMode);
     UseTextureFilter(linear);
-    static_cast<X3DTextureData*>(source->textureData)->StretchBltF(this, destRect, srcRect, color);
+    data->StretchBltF(this, destRect, srcRect, color);
 }
 
 void X3DInterfaceImpl::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
@@ -182,8 +164,9 @@ void X3DInterfaceImpl::DrawLine(double x1, double y1, double x2, double y2, cons
     }
     const uint32_t diffuse = PackVertexColor(color);
     // The extra half-pixel step makes the device draw the end point too.
-    const std::array<X3DVertex, 3> vertices { Vertex(start.x, start.y, diffuse), Vertex(end.x, end.y, diffuse),
-                                              Vertex(end.x + 0.5f, end.y + 0.5f, diffuse) };
+    const std::array<X3DVertex, 3> vertices { MakeX3DVertex(start.x, start.y, diffuse),
+                                              MakeX3DVertex(end.x, end.y, diffuse),
+                                              MakeX3DVertex(end.x + 0.5f, end.y + 0.5f, diffuse) };
     AddPrimitive(PrimitiveType::LineStrip, nullptr, vertices.data(), 3);
 }
 
@@ -202,7 +185,7 @@ void X3DInterfaceImpl::FillRect(const Rect& rect, const Color& color, int drawMo
     std::array<X3DVertex, 4> vertices {};
     for (size_t i = 0; i < corners.size(); ++i) {
         FPoint p = TransformsActive() ? TopTransform().TransformPoint(corners[i]) : corners[i];
-        vertices[i] = Vertex(p.x - TexturePixelOffset, p.y - TexturePixelOffset, diffuse);
+        vertices[i] = MakeX3DVertex(p.x - TexturePixelOffset, p.y - TexturePixelOffset, diffuse);
     }
     AddPrimitive(PrimitiveType::TriangleStrip, nullptr, vertices.data(), 4);
 }
@@ -214,9 +197,9 @@ void X3DInterfaceImpl::DrawTriangle(const TriFillVertex& v1, const TriFillVertex
         return;
     UseBlendMode(drawMode);
     const uint32_t diffuse = PackVertexColor(color);
-    const std::array<X3DVertex, 3> vertices { Vertex(v1.x, v1.y, ModulateColor(v1.colour, diffuse)),
-                                              Vertex(v2.x, v2.y, ModulateColor(v2.colour, diffuse)),
-                                              Vertex(v3.x, v3.y, ModulateColor(v3.colour, diffuse)) };
+    const std::array<X3DVertex, 3> vertices { MakeX3DVertex(v1.x, v1.y, ModulateColor(v1.colour, diffuse)),
+                                              MakeX3DVertex(v2.x, v2.y, ModulateColor(v2.colour, diffuse)),
+                                              MakeX3DVertex(v3.x, v3.y, ModulateColor(v3.colour, diffuse)) };
     AddPrimitive(PrimitiveType::TriangleStrip, nullptr, vertices.data(), 3);
 }
 
@@ -235,7 +218,7 @@ void X3DInterfaceImpl::FillPoly(const Point* points, int count, const Rect* clip
         FPoint p(static_cast<float>(int64_t { tx } + points[i].x), static_cast<float>(int64_t { ty } + points[i].y));
         if (TransformsActive())
             p = TopTransform().TransformPoint(p);
-        polygon.Append(Vertex(p.x, p.y, diffuse));
+        polygon.Append(MakeX3DVertex(p.x, p.y, diffuse));
     }
     if (clipRect == nullptr || !ClipNeeded(*clipRect))
         AddPrimitive(PrimitiveType::TriangleFan, nullptr, polygon.Data(), polygon.Size());
@@ -249,15 +232,11 @@ void X3DInterfaceImpl::DrawTrianglesTex(const TriFillVertex (*triangles)[3], int
 {
     if (triangles == nullptr || count <= 0)
         return;
-    if (!BeginDrawing())
+    X3DTextureData* data = BeginTexturedDraw(texture, drawMode);
+    if (data == nullptr)
         return;
-    MemoryImage* source = TexturedSource(texture);
-    if (source == nullptr)
-        return;
-    UseBlendMode(drawMode);
     UseTextureFilter(smooth);
     const Rect* clip = ClipNeeded(clipRect) ? &clipRect : nullptr;
-    auto* data = static_cast<X3DTextureData*>(source->textureData);
     if (!TransformsActive()) {
         data->DrawTriangles(this, triangles, count, color, tx, ty, clip);
         return;
@@ -368,10 +347,14 @@ void X3DInterfaceImpl::DrawLineAA(double x1, double y1, double x2, double y2, co
     constexpr float Far = 1.25f;
     constexpr float Body = 0.75f + 0.0001f / 128.0f;
     const std::array<X3DVertex, 8> strip {
-        Vertex(sx - nx + ux, sy - ny + uy, diffuse, Far, Near), Vertex(sx + nx + ux, sy + ny + uy, diffuse, Near, Near),
-        Vertex(sx - nx, sy - ny, diffuse, Far, Centre),         Vertex(sx + nx, sy + ny, diffuse, Near, Centre),
-        Vertex(ex - nx, ey - ny, diffuse, Far, Body),           Vertex(ex + nx, ey + ny, diffuse, Near, Body),
-        Vertex(ex - nx - ux, ey - ny - uy, diffuse, Far, Near), Vertex(ex + nx - ux, ey + ny - uy, diffuse, Near, Near)
+        MakeX3DVertex(sx - nx + ux, sy - ny + uy, diffuse, Far, Near),
+        MakeX3DVertex(sx + nx + ux, sy + ny + uy, diffuse, Near, Near),
+        MakeX3DVertex(sx - nx, sy - ny, diffuse, Far, Centre),
+        MakeX3DVertex(sx + nx, sy + ny, diffuse, Near, Centre),
+        MakeX3DVertex(ex - nx, ey - ny, diffuse, Far, Body),
+        MakeX3DVertex(ex + nx, ey + ny, diffuse, Near, Body),
+        MakeX3DVertex(ex - nx - ux, ey - ny - uy, diffuse, Far, Near),
+        MakeX3DVertex(ex + nx - ux, ey + ny - uy, diffuse, Near, Near),
     };
     DrawPrimitive(PrimitiveType::TriangleStrip, strip.data(), static_cast<int32_t>(strip.size()));
     ++drawCalls;

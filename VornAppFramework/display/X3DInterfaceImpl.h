@@ -129,8 +129,9 @@ public:
 private:
     void ConvertBatchToList();
     void AppendAsList(PrimitiveType kind, const X3DVertex* vertices, int32_t count);
-    // The image as a MemoryImage with its texture ready, or null when it cannot be drawn.
-    MemoryImage* TexturedSource(Image* image);
+    // Opens the scene, readies the image's texture and sets the blend mode: the start of every
+    // textured draw. The image's texture data, or null when nothing can be drawn.
+    X3DTextureData* BeginTexturedDraw(Image* image, int drawMode);
 };
 
 } // namespace Vorn

@@ -31,26 +31,57 @@ int32_t TruncToInt(double value)
     return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-X3DVertex MakeVertex(float x, float y, uint32_t diffuse, float u, float v)
-{
-    X3DVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.diffuse = diffuse;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 // The four corners of a quad as a strip: top-left, bottom-left, top-right, bottom-right.
 void EmitQuad(X3DInterfaceImpl* renderer, X3DTextureDataPiece* piece, float left, float top, float right,
               float bottom, uint32_t diffuse, float ua, float va, float ub, float vb)
 {
-    const std::array<X3DVertex, 4> quad { MakeVertex(left, top, diffuse, ua, va),
-                                          MakeVertex(left, bottom, diffuse, ua, vb),
-                                          MakeVertex(right, top, diffuse, ub, va),
-                                          MakeVertex(right, bottom, diffuse, ub, vb) };
+    const std::array<X3DVertex, 4> quad { MakeX3DVertex(left, top, diffuse, ua, va),
+                                          MakeX3DVertex(left, bottom, diffuse, ua, vb),
+                                          MakeX3DVertex(right, top, diffuse, ub, va),
+                                          MakeX3DVertex(right, bottom, diffuse, ub, vb) };
     renderer->AddPrimitive(PrimitiveType::TriangleStrip, piece, quad.data(), 4);
+}
+
+// One piece's share of a texel rectangle: its local corners and texture coordinates.
+struct PiecePart {
+    X3DTextureDataPiece* piece = nullptr;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float ua = 0.0f;
+    float va = 0.0f;
+    float ub = 0.0f;
+    float vb = 0.0f;
+};
+
+// Cuts the texel rectangle along the pieces, row by row; a part's corners are (x0, y0) plus its
+// texel offset from the rectangle times the step.
+template <typename Emit>
+void ForEachPiecePart(X3DTextureData& data, const Rect& texels, float x0, float y0, float stepX, float stepY,
+                      Emit emit)
+{
+    const int32_t right = texels.x + texels.width;
+    const int32_t bottom = texels.y + texels.height;
+    for (int32_t ty = texels.y; ty < bottom;) {
+        int32_t rowHeight = bottom - ty;
+        for (int32_t tx = texels.x; tx < right;) {
+            int32_t w = right - tx;
+            int32_t h = bottom - ty;
+            PiecePart part;
+            part.piece = data.GetPiece(tx, ty, w, h, part.ua, part.va, part.ub, part.vb);
+            if (part.piece == nullptr || w <= 0 || h <= 0)
+                return;
+            part.left = x0 + static_cast<float>(tx - texels.x) * stepX;
+            part.top = y0 + static_cast<float>(ty - texels.y) * stepY;
+            part.right = part.left + static_cast<float>(w) * stepX;
+            part.bottom = part.top + static_cast<float>(h) * stepY;
+            emit(part);
+            tx += w;
+            rowHeight = h;
+        }
+        ty += rowHeight;
+    }
 }
 
 } // namespace
@@ -90,29 +121,10 @@ bool X3DTextureData::SourceToTexels(const Rect& srcRect, Rect& texels) const
 void X3DTextureData::EmitPieces(X3DInterfaceImpl* renderer, const Rect& texels, float x0, float y0, float stepX,
                                 float stepY, uint32_t diffuse)
 {
-    const int32_t right = texels.x + texels.width;
-    const int32_t bottom = texels.y + texels.height;
-    for (int32_t ty = texels.y; ty < bottom;) {
-        int32_t rowHeight = bottom - ty;
-        for (int32_t tx = texels.x; tx < right;) {
-            int32_t w = right - tx;
-            int32_t h = bottom - ty;
-            float ua = 0.0f;
-            float va = 0.0f;
-            float ub = 0.0f;
-            float vb = 0.0f;
-            X3DTextureDataPiece* piece = GetPiece(tx, ty, w, h, ua, va, ub, vb);
-            if (piece == nullptr || w <= 0 || h <= 0)
-                return;
-            const float left = x0 + static_cast<float>(tx - texels.x) * stepX;
-            const float top = y0 + static_cast<float>(ty - texels.y) * stepY;
-            EmitQuad(renderer, piece, left, top, left + static_cast<float>(w) * stepX,
-                     top + static_cast<float>(h) * stepY, diffuse, ua, va, ub, vb);
-            tx += w;
-            rowHeight = h;
-        }
-        ty += rowHeight;
-    }
+    ForEachPiecePart(*this, texels, x0, y0, stepX, stepY, [&](const PiecePart& part) {
+        EmitQuad(renderer, part.piece, part.left, part.top, part.right, part.bottom, diffuse, part.ua, part.va,
+                 part.ub, part.vb);
+    });
 }
 
 void X3DTextureData::Blt(X3DInterfaceImpl* renderer, MemoryImage* image, float x, float y, const Rect& srcRect,
@@ -185,54 +197,33 @@ void X3DTextureData::BltTransformed(X3DInterfaceImpl* renderer, const Matrix3& m
     const float offset = scaled && center ? 0.0f : TexturePixelOffset;
     const uint32_t diffuse = PackVertexColor(color);
 
-    const int32_t right = texels.x + texels.width;
-    const int32_t bottom = texels.y + texels.height;
-    for (int32_t ty = texels.y; ty < bottom;) {
-        int32_t rowHeight = bottom - ty;
-        for (int32_t tx = texels.x; tx < right;) {
-            int32_t w = right - tx;
-            int32_t h = bottom - ty;
-            float ua = 0.0f;
-            float va = 0.0f;
-            float ub = 0.0f;
-            float vb = 0.0f;
-            X3DTextureDataPiece* piece = GetPiece(tx, ty, w, h, ua, va, ub, vb);
-            if (piece == nullptr || w <= 0 || h <= 0)
-                return;
-            const float left = startX + static_cast<float>(tx - texels.x) * stepX;
-            const float top = startY + static_cast<float>(ty - texels.y) * stepY;
-            const float localRight = left + static_cast<float>(w) * stepX;
-            const float localBottom = top + static_cast<float>(h) * stepY;
-            const auto corner = [&](float lx, float ly, float u, float v) {
-                const FPoint p = matrix.TransformPoint(FPoint(lx, ly));
-                return MakeVertex(p.x + x - offset, p.y + y - offset, diffuse, u, v);
-            };
-            const X3DVertex topLeft = corner(left, top, ua, va);
-            const X3DVertex bottomLeft = corner(left, localBottom, ua, vb);
-            const X3DVertex topRight = corner(localRight, top, ub, va);
-            const X3DVertex bottomRight = corner(localRight, localBottom, ub, vb);
-            const auto outside = [clipRect](const X3DVertex& v) {
-                return v.x < static_cast<float>(clipRect->x) || v.y < static_cast<float>(clipRect->y) ||
-                       v.x >= static_cast<float>(int64_t { clipRect->x } + clipRect->width) ||
-                       v.y >= static_cast<float>(int64_t { clipRect->y } + clipRect->height);
-            };
-            if (clipRect != nullptr &&
-                (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
-                VertexList polygon;
-                polygon.Append(topLeft);
-                polygon.Append(bottomLeft);
-                polygon.Append(bottomRight);
-                polygon.Append(topRight);
-                ClipPolygonToRect(*clipRect, polygon, renderer, piece);
-            } else {
-                const std::array<X3DVertex, 4> quad { topLeft, bottomLeft, topRight, bottomRight };
-                renderer->AddPrimitive(PrimitiveType::TriangleStrip, piece, quad.data(), 4);
-            }
-            tx += w;
-            rowHeight = h;
+    ForEachPiecePart(*this, texels, startX, startY, stepX, stepY, [&](const PiecePart& part) {
+        const auto corner = [&](float lx, float ly, float u, float v) {
+            const FPoint p = matrix.TransformPoint(FPoint(lx, ly));
+            return MakeX3DVertex(p.x + x - offset, p.y + y - offset, diffuse, u, v);
+        };
+        const X3DVertex topLeft = corner(part.left, part.top, part.ua, part.va);
+        const X3DVertex bottomLeft = corner(part.left, part.bottom, part.ua, part.vb);
+        const X3DVertex topRight = corner(part.right, part.top, part.ub, part.va);
+        const X3DVertex bottomRight = corner(part.right, part.bottom, part.ub, part.vb);
+        const auto outside = [clipRect](const X3DVertex& v) {
+            return v.x < static_cast<float>(clipRect->x) || v.y < static_cast<float>(clipRect->y) ||
+                   v.x >= static_cast<float>(int64_t { clipRect->x } + clipRect->width) ||
+                   v.y >= static_cast<float>(int64_t { clipRect->y } + clipRect->height);
+        };
+        if (clipRect != nullptr &&
+            (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
+            VertexList polygon;
+            polygon.Append(topLeft);
+            polygon.Append(bottomLeft);
+            polygon.Append(bottomRight);
+            polygon.Append(topRight);
+            ClipPolygonToRect(*clipRect, polygon, renderer, part.piece);
+        } else {
+            const std::array<X3DVertex, 4> quad { topLeft, bottomLeft, topRight, bottomRight };
+            renderer->AddPrimitive(PrimitiveType::TriangleStrip, part.piece, quad.data(), 4);
         }
-        ty += rowHeight;
-    }
+    });
 }
 
 void X3DTextureData::DrawTriangles(X3DInterfaceImpl* renderer, const TriFillVertex (*triangles)[3], int32_t count,
@@ -244,7 +235,7 @@ void X3DTextureData::DrawTriangles(X3DInterfaceImpl* renderer, const TriFillVert
         for (int i = 0; i < 3; ++i) {
             const TriFillVertex& in = triangles[t][i];
             vertices[static_cast<size_t>(i)] =
-                MakeVertex(tx + in.x - TexturePixelOffset, ty + in.y - TexturePixelOffset,
+                MakeX3DVertex(tx + in.x - TexturePixelOffset, ty + in.y - TexturePixelOffset,
                            ModulateColor(in.colour, diffuse), in.u * gridScaleU, in.v * gridScaleV);
         }
         float ua = 0.0f;

@@ -137,13 +137,7 @@ void Fill(VertexList& list, std::initializer_list<X3DVertex> vertices)
 
 X3DVertex At(float x, float y, uint32_t diffuse = 0xFFFFFFFF, float u = 0, float v = 0)
 {
-    X3DVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.diffuse = diffuse;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
+    return MakeX3DVertex(x, y, diffuse, u, v);
 }
 
 TEST(X3DPolygonClip, TheRightAndBottomEdgesAreExclusiveTheLeftAndTopInclusive)

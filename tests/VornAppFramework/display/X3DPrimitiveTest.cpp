@@ -18,6 +18,15 @@ using CallKind = X3DRecordingDevice::CallKind;
 
 constexpr float Tolerance = 1e-4f;
 
+// Pieces of at most 4 x 4, so that an 8 x 4 image is two of them side by side.
+X3DRecordingDevice::Limits FourTexelPieces()
+{
+    X3DRecordingDevice::Limits limits;
+    limits.maxWidth = 4;
+    limits.maxHeight = 4;
+    return limits;
+}
+
 struct ExpectedVertex {
     size_t index;
     float x;
@@ -131,11 +140,8 @@ TEST(X3DPrimitives, TransformedBlitsAreFilteredWhateverTheyAsk)
 TEST(X3DPrimitives, ABlitAcrossTwoPiecesBecomesTwoStripsMeetingAtTheSeam)
 {
     TextureGlobalsScope globals;
-    X3DRecordingDevice::Limits limits;
-    limits.maxWidth = 4;
-    limits.maxHeight = 4;
     auto image = MakeOpaqueImage(8, 4);
-    auto device = MakeDevice(limits);
+    auto device = MakeDevice(FourTexelPieces());
     device->Blt(image.get(), 10, 20, Rect(2, 0, 4, 4), Color(), 0, false);
     device->EndDrawing();
     const auto draws = device->Draws();
@@ -153,11 +159,8 @@ TEST(X3DPrimitives, ABlitAcrossTwoPiecesBecomesTwoStripsMeetingAtTheSeam)
 TEST(X3DPrimitives, ATriangleCrossingAPieceBoundaryBecomesOneFanPerPiece)
 {
     TextureGlobalsScope globals;
-    X3DRecordingDevice::Limits limits;
-    limits.maxWidth = 4;
-    limits.maxHeight = 4;
     auto image = MakeOpaqueImage(8, 4);
-    auto device = MakeDevice(limits);
+    auto device = MakeDevice(FourTexelPieces());
     const TriFillVertex inside[3] = { { 0, 0, 0.0f, 0, 0 }, { 2, 0, 0.25f, 0, 0 }, { 0, 4, 0, 1, 0 } };
     device->DrawTriangleTex(inside[0], inside[1], inside[2], Rect(0, 0, 800, 600), Color(), 0, image.get(), false);
     device->EndDrawing();
