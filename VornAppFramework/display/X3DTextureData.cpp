@@ -60,8 +60,10 @@ void ChoosePieceSize(int32_t& width, int32_t& height, bool edge, bool pow2, uint
             return maximum;
         return edge || (flags & TextureFlagExactPow2) != 0 ? NextPowerOfTwo(length) : PieceSizeForLength(length);
     };
-    width = std::max(side(width, MaxTextureWidth), MinTextureWidth);
-    height = std::max(side(height, MaxTextureHeight), MinTextureHeight);
+    // A piece is never empty, whatever the device reported: an empty one would divide by zero
+    // in the grid and never meet the aspect ratio.
+    width = std::max({ side(width, MaxTextureWidth), MinTextureWidth, 1 });
+    height = std::max({ side(height, MaxTextureHeight), MinTextureHeight, 1 });
     // A ratio below 1 would never be met; the device limits keep it at 1 or more.
     const int64_t ratio = std::max(MaxTextureAspectRatio, 1);
     if (height < width) {
@@ -201,6 +203,12 @@ void X3DTextureData::CreatePieces(X3DInterfaceImpl* renderer, MemoryImage* image
     const int32_t h = image->GetTextureHeight();
     const uint32_t imageFlags = image->textureFlags;
     const bool pow2 = Pow2TexturesRequired || !AllowNonPow2 || (imageFlags & TextureFlagForcePow2) != 0;
+    pieces.clear();
+    memory = 0;
+    columns = 0;
+    rows = 0;
+    if (w <= 0 || h <= 0)
+        return;
 
     int32_t pw = w;
     int32_t ph = h;

@@ -125,6 +125,31 @@ TEST(X3DTextureData, PieceGridsFollowTheDeviceRules)
     }
 }
 
+TEST(X3DTextureData, AnImageWithoutPixelsHasNoPiecesAndDrawsNothing)
+{
+    TextureGlobalsScope globals;
+    auto image = std::make_unique<MemoryImage>(nullptr);
+    image->Create(0, 0);
+    X3DRecordingDevice::Limits limits;
+    limits.pow2 = false;
+    auto device = MakeDevice(limits);
+    AllowNonPow2 = true;
+    // A device that reports no minimum must still get pieces of at least one texel.
+    MinTextureWidth = 0;
+    MinTextureHeight = 0;
+    device->CreateImageTexture(image.get());
+    ASSERT_NE(DataOf(*image), nullptr);
+    EXPECT_TRUE(DataOf(*image)->pieces.empty());
+    device->Blt(image.get(), 0, 0, Rect(0, 0, 5, 5), Color(), 0, false);
+    device->EndDrawing();
+    EXPECT_TRUE(device->Draws().empty());
+    int32_t w = 0;
+    int32_t h = 7;
+    ChoosePieceSize(w, h, false, false, 0);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 7);
+}
+
 TEST(X3DTextureData, TheFormatFollowsTheImageAndTheDevice)
 {
     constexpr int32_t all = TextureFormatA8R8G8B8 | TextureFormatA4R4G4B4 | TextureFormatR5G6B5 |
