@@ -156,6 +156,30 @@ TEST(X3DPrimitives, ABlitAcrossTwoPiecesBecomesTwoStripsMeetingAtTheSeam)
     ExpectVertex(right[3], 13.5f, 23.5f, 0.5f, 1.0f);
 }
 
+TEST(X3DPrimitives, AnImageWhosePixelsOutnumberItsSizeIsMappedToItsTexels)
+{
+    TextureGlobalsScope globals;
+    // 8 x 8 pixels shown as a 4 x 4 image: each reported pixel is two texels a side.
+    auto image = MakeOpaqueImage(8, 8);
+    image->SetLogicalSize(4, 4);
+    auto device = MakeDevice();
+    device->Blt(image.get(), 10, 20, Rect(1, 1, 2, 2), Color(), 0, false);
+    device->EndDrawing();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    const auto& blit = device->Draws()[0]->vertices;
+    ExpectVertex(blit[0], 9.5f, 19.5f, 0.25f, 0.25f);
+    ExpectVertex(blit[3], 11.5f, 21.5f, 0.75f, 0.75f);
+
+    // Centred on such an image, the quad takes no half-pixel offset.
+    device->calls.clear();
+    device->BltTransformed(image.get(), nullptr, Color(), 0, Rect(0, 0, 4, 4), Matrix3(), false, 10, 20, true);
+    device->EndDrawing();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    const auto& centred = device->Draws()[0]->vertices;
+    ExpectVertex(centred[0], 8.0f, 18.0f, 0.0f, 0.0f);
+    ExpectVertex(centred[3], 12.0f, 22.0f, 1.0f, 1.0f);
+}
+
 TEST(X3DPrimitives, ATriangleCrossingAPieceBoundaryBecomesOneFanPerPiece)
 {
     TextureGlobalsScope globals;
