@@ -5,12 +5,15 @@
 #include "VornAppFramework/sound/Bass24Loader.h"
 #include "VornAppFramework/sound/Bass24MusicInterface.h"
 #include "VornAppFramework/sound/Bass24SoundManager.h"
+#include "VornAppFramework/sound/BassMusicInterface.h"
+#include "VornAppFramework/sound/DSoundManager.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/cursor/Cursor.h"
 #include "host/events/Events.h"
 #include "host/instance/Instance.h"
+#include "host/modules/Modules.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
 #include "host/time/Time.h"
@@ -187,6 +190,8 @@ void PlatformWin::AttachSoundWindow()
 
 MusicInterface* PlatformWin::CreateMusicInterface()
 {
+    if (!app->useBass24)
+        return new BassMusicInterface(app->hiddenHwnd != nullptr ? app->hiddenHwnd : app->hwnd);
     auto music = std::make_unique<Bass24MusicInterface>();
     if (!IsBass24Initialized())
         return new MusicInterface();
@@ -195,6 +200,9 @@ MusicInterface* PlatformWin::CreateMusicInterface()
 
 SoundManager* PlatformWin::CreateSoundManager()
 {
+    // The loaded library stays for the life of the process, as a module handle never dangles.
+    if (!app->useBass24)
+        return new DSoundManager(mainWindow.get(), host::LoadModule(host::DSoundModuleName));
     return new Bass24SoundManager();
 }
 

@@ -6,7 +6,9 @@
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/bass24/Bass24.h"
+#include "host/bass2x/Bass2x.h"
 #include "host/ddraw/DDraw.h"
+#include "host/dsound/DSound.h"
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
 #include "host/instance/Instance.h"
@@ -41,6 +43,8 @@ void PlatformWin::Init()
 {
     // The audio library is the host layer's, loaded by its file name like the one it stands in for.
     host::RegisterBass24Module();
+    host::RegisterDSoundModule();
+    host::RegisterBass2xModule();
     // SDL's video stands in for the DirectX libraries: without it there is no window to show.
     host::RegisterDDrawModule();
     pump = std::make_unique<host::MessagePump>();

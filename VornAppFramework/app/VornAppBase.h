@@ -465,6 +465,8 @@ public:
     double savedMusicVolume = 0.0;
     double savedSfxVolume = 0.0;
     bool noSound = false;
+    // Sound through BASS 2.4; otherwise effects through DirectSound and music through BASS 2.x.
+    bool useBass24 = true;
     bool noMusic = false;
     bool cmdLineParsed = false;
     bool acceptDroppedFiles = false;

@@ -45,15 +45,6 @@ Bass24State& State()
     std::_Exit(exitCode);
 }
 
-void Fatal(const std::string& text)
-{
-    host::ShowMessageBox(text, "Error", host::MB_OK | host::MB_ICONERROR);
-    if (State().fatalExit)
-        State().fatalExit(1);
-    else
-        EndProgram(1);
-}
-
 template <typename Function>
 bool Require(host::ModuleHandle module, const char* name, Function& function)
 {
@@ -103,14 +94,14 @@ std::unique_ptr<BASS24_INSTANCE> LoadLibrary()
     auto bass = std::make_unique<BASS24_INSTANCE>();
     bass->module = host::LoadModule(ProgramFolder + host::Bass24ModuleName);
     if (bass->module == nullptr) {
-        Fatal("Can't find bass24.dll.");
+        BassFatalError("Can't find bass24.dll.");
         return nullptr;
     }
     decltype(&host::BASS_GetVersion) getVersion = nullptr;
     if (!Require(bass->module, "BASS_GetVersion", getVersion))
         return nullptr;
     if (getVersion() >> 16 != RequiredVersion) {
-        Fatal("Invalid bass.dll version");
+        BassFatalError("Invalid bass.dll version");
         return nullptr;
     }
     if (!LookUpFunctions(*bass))
@@ -126,6 +117,15 @@ void* DeviceWindow()
 }
 
 } // namespace
+
+void BassFatalError(const std::string& text)
+{
+    host::ShowMessageBox(text, "Error", host::MB_OK | host::MB_ICONERROR);
+    if (State().fatalExit)
+        State().fatalExit(1);
+    else
+        EndProgram(1);
+}
 
 BASS24_INSTANCE::~BASS24_INSTANCE()
 {
@@ -201,7 +201,7 @@ bool RequireBassFunction(host::ModuleFunction function, const std::string& name)
 {
     if (function != nullptr)
         return true;
-    Fatal(name + " function not found in bass.dll");
+    BassFatalError(name + " function not found in bass.dll");
     return false;
 }
 

@@ -66,6 +66,9 @@ void ReleaseBass24();
 void SetBass24Paused(bool paused);
 // Before blocking work (true), every stream decodes 200 ms ahead.
 void SetBass24StallExpected(bool expected);
+// Shows a fatal error of an audio library (titled "Error"), then ends the program with exit code 1,
+// or hands the code to an installed BassFatalExit and returns.
+void BassFatalError(const std::string& text);
 // True when function is set; otherwise the fatal error "<name> function not found in bass.dll".
 bool RequireBassFunction(host::ModuleFunction function, const std::string& name);
 

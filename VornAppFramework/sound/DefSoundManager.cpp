@@ -7,6 +7,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/sound/DefSoundInfo.h"
 #include "VornAppFramework/sound/DefSoundInstance.h"
+#include "VornAppFramework/sound/SoundCachePath.h"
 #include "host/fs/Fs.h"
 #include "host/time/Time.h"
 
@@ -29,65 +30,6 @@ int64_t UnloadRecord(void* object)
     const int64_t bytes = record.GetSampleSize();
     record.Unload();
     return bytes;
-}
-
-std::vector<std::string> SplitComponents(const std::string& path)
-{
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return components;
-}
-
-// True when a component below the folder is a symbolic link. Checks what exists now; the folders
-// still to be made are made as plain folders.
-bool ReachesThroughLink(const std::string& folder, const std::vector<std::string>& components)
-{
-    std::string current = folder;
-    for (const std::string& component : components) {
-        if (component.empty() || component == ".")
-            continue;
-        std::vector<host::FolderEntry> entries;
-        if (!host::ListFolder(current, entries))
-            return false;
-        bool found = false;
-        for (const host::FolderEntry& entry : entries) {
-            if (entry.name != component)
-                continue;
-            if (entry.isLink)
-                return true;
-            found = true;
-        }
-        if (!found)
-            return false;
-        current += component + "/";
-    }
-    return false;
-}
-
-// The cache file of a source, inside the cache folder. A name could lead the write anywhere the
-// user may write, so one that is absolute, climbs with "..", or passes a link in the cache folder
-// gets no cache file (empty): it is decoded from its source every time.
-std::string CacheFileFor(const std::string& stem)
-{
-    if (stem.empty() || stem.front() == '/' || stem.front() == '\\')
-        return {};
-    std::vector<std::string> components = SplitComponents(stem);
-    for (const std::string& component : components) {
-        if (component == "..")
-            return {};
-    }
-    components.back() += ".wav";
-    const std::string folder = AddTrailingSlash(GetCacheFolder());
-    if (ReachesThroughLink(folder, components))
-        return {};
-    return folder + stem + ".wav";
 }
 
 } // namespace
@@ -324,7 +266,7 @@ bool DefSoundManager::LoadSoundFile(const std::string& fileName, DefSoundInfo& r
     const bool isWave = LowerCaseNarrow(extension) == ".wav";
 
     if (wavCache && !isWave) {
-        if (const std::string cachePath = CacheFileFor(stem); !cachePath.empty()) {
+        if (const std::string cachePath = SoundCacheFileFor(stem); !cachePath.empty()) {
             const int64_t sourceTime = GetFileDate(path);
             if (sourceTime == 0)
                 return false;

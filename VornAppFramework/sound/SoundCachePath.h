@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace Vorn {
+
+// The cache file (".wav") of a sound source named by stem, inside the cache folder. A name could
+// lead the write anywhere the user may write, so one that is absolute, climbs with "..", or passes
+// a link in the cache folder gets no cache file (empty): it is decoded from its source every time.
+std::string SoundCacheFileFor(const std::string& stem);
+
+} // namespace Vorn
