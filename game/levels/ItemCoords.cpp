@@ -6,7 +6,29 @@ namespace {
 
 const ItemCoordsTable* currentTable = nullptr;
 
+bool SameNameNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+const ItemCoords* ItemCoords::FindSubItem(const std::string& name, bool nullOnMiss) const
+{
+    for (const ItemCoords& sub : subItems) {
+        if (SameNameNoCase(sub.id, name))
+            return &sub;
+    }
+    return nullOnMiss ? nullptr : this;
+}
 
 const ItemCoords& ItemCoordsTable::Get(int32_t type) const
 {
@@ -25,13 +47,35 @@ ItemCoords* ItemCoordsTable::Edit(int32_t type)
 
 void ItemCoordsTable::SetSubItem(int32_t type, const std::string& name, const ItemCoords& coords)
 {
-    subItems[{type, name}] = coords;
+    ItemCoords* record = Edit(type);
+    if (record == nullptr)
+        return;
+    ItemCoords sub = coords;
+    sub.id = name;
+    sub.subItems.clear();
+    for (ItemCoords& existing : record->subItems) {
+        if (SameNameNoCase(existing.id, name)) {
+            existing = std::move(sub);
+            return;
+        }
+    }
+    record->subItems.push_back(std::move(sub));
 }
 
 const ItemCoords& ItemCoordsTable::GetSubItem(int32_t type, const std::string& name) const
 {
-    const auto found = subItems.find({type, name});
-    return found != subItems.end() ? found->second : Get(type);
+    return *Get(type).FindSubItem(name, false);
+}
+
+bool ItemCoordsTable::AddDisplayType(const std::string& name, int32_t kind, int32_t value)
+{
+    return displayTypes.emplace(std::make_pair(name, kind), value).second;
+}
+
+void ItemCoordsTable::Reset()
+{
+    records.fill(ItemCoords());
+    displayTypes.clear();
 }
 
 void ItemCoordsTable::SetDisplayType(const std::string& name, int32_t kind, int32_t value)

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -28,6 +29,33 @@ struct ItemCoords {
     int32_t absY = -1000;
     // A small marker shown beside a dish rather than stacked in it.
     bool icon = false;
+    // A named placement's name (sub-records only).
+    std::string id {};
+    bool allowPowerup = true;
+    bool allowRightClick = true;
+    float angerDecMult = 1.0f;
+    int32_t availPri = 0;
+    int32_t brightness = 64;
+    int32_t condimentX = 0;
+    int32_t condimentY = -3;
+    int32_t dupExtraHeight = 0;
+    // The origin of the record this one was copied from (along chains of copies) minus its own.
+    int32_t copyOriginOffsetX = 0;
+    int32_t copyOriginOffsetY = 0;
+    int32_t idX = 0;
+    int32_t idY = 0;
+    int32_t maskDx = 0;
+    int32_t maskDy = 0;
+    // Set when the file has a record for the type.
+    bool defined = false;
+    int32_t puX = 0;
+    int32_t puY = 0;
+    int32_t price = 0;
+    // Named placements in file order, looked up without regard to ASCII case.
+    std::vector<ItemCoords> subItems {};
+
+    // The first sub-record of that name; on a miss null with nullOnMiss, else this record.
+    const ItemCoords* FindSubItem(const std::string& name, bool nullOnMiss) const;
 };
 
 // One record per item type 0 to 263, and the display values the file assigns to (name, kind)
@@ -41,19 +69,23 @@ public:
     // The type's record for the reader to fill; null outside 0 to 263.
     ItemCoords* Edit(int32_t type);
 
-    // A named sub-record of a type (where a topping sits on a small or a large dish).
+    // A named sub-record of a type (where a topping sits on a small or a large dish); replaces
+    // the first of the same name.
     void SetSubItem(int32_t type, const std::string& name, const ItemCoords& coords);
     // The sub-record, or the type's own record when it has none of that name.
     const ItemCoords& GetSubItem(int32_t type, const std::string& name) const;
 
     void SetDisplayType(const std::string& name, int32_t kind, int32_t value);
+    // Like SetDisplayType, but an existing pair keeps its value; false then.
+    bool AddDisplayType(const std::string& name, int32_t kind, int32_t value);
+    // Every record back to its defaults and no display types.
+    void Reset();
     // The value set for the pair, or kind when none was.
     int32_t GetDisplayType(const std::string& name, int32_t kind) const;
 
 private:
     std::array<ItemCoords, RecordCount> records {};
     std::map<std::pair<std::string, int32_t>, int32_t> displayTypes;
-    std::map<std::pair<int32_t, std::string>, ItemCoords> subItems;
 };
 
 // The table the application points to once the coordinates file is read (null before); the
