@@ -216,6 +216,33 @@ TEST(X3DInterface, TheTransformStackConcatenatesAsAsked)
     EXPECT_EQ(device->transformStack.size(), 3u);
 }
 
+TEST(X3DInterface, TransformsGoToTheDeviceOnlyWhenAskedAndSupported)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    Matrix3 move;
+    move.Translate(5, 0);
+    struct Row {
+        bool useDevice;
+        bool supported;
+        size_t software;
+        size_t onDevice;
+    };
+    const Row rows[] = { { false, true, 1, 0 }, { true, false, 1, 0 }, { true, true, 0, 1 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.useDevice << row.supported);
+        UseDeviceTransforms = row.useDevice;
+        device->deviceTransformsSupported = row.supported;
+        device->PushTransform(move, false, false);
+        EXPECT_EQ(device->transformStack.size(), row.software);
+        EXPECT_EQ(device->deviceTransformStack.size(), row.onDevice);
+        device->PopTransform();
+        EXPECT_TRUE(device->transformStack.empty());
+        EXPECT_TRUE(device->deviceTransformStack.empty());
+    }
+    UseDeviceTransforms = false;
+}
+
 TEST(X3DInterface, AnIdentityTransformCoversTheSamePixelsAsNone)
 {
     TextureGlobalsScope globals;
