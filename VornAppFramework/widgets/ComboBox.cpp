@@ -22,11 +22,11 @@ constexpr int DefaultColors[3][3] = {
 
 } // namespace
 
-ComboBox::ComboBox(int comboId, ListListener* listener) : ownerListener(listener), id(comboId)
+ComboBox::ComboBox(int comboId, ListListener* listener, DialogSkin* skin) : ownerListener(listener), id(comboId)
 {
     doFinger = true;
     Widget::SetColors(DefaultColors, 3);
-    popup = std::make_unique<PopupList>(0, this);
+    popup = std::make_unique<PopupList>(0, this, skin);
     const Font* font = popup->list->font;
     height = (font != nullptr ? font->GetHeight() : 0) + 4;
 }

@@ -10,6 +10,7 @@
 
 namespace Vorn {
 
+class DialogSkin;
 class EditWidget;
 class Graphics;
 class Image;
@@ -22,7 +23,8 @@ class PopupList;
 // first two from itself when it goes.
 class ComboBox : public Widget, public ListListener, public ButtonListener, public EditListener {
 public:
-    ComboBox(int comboId, ListListener* listener);
+    // The skin (may be null) is handed to the pop-up; not owned.
+    ComboBox(int comboId, ListListener* listener, DialogSkin* skin = nullptr);
     ~ComboBox() override;
 
     void Draw(Graphics& g) override;

@@ -3,6 +3,7 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/ImageFontStateScope.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/ScrollbarWidget.h"
 
@@ -20,11 +21,17 @@ void SimpleOverlayDraw::Draw(Graphics& g)
     g.Translate(x, y);
 }
 
-Listbox::Listbox(int listId, ListListener* listListener)
+Listbox::Listbox(int listId, ListListener* listListener, DialogSkin* skin)
 {
-    list = std::make_unique<ListWidget>(listId, GetDebugFont(), listListener);
-    scrollbar = std::make_unique<ScrollbarWidget>(0, list.get());
-    scrollbar->Resize(0, 0, 16, 0);
+    if (skin != nullptr) {
+        frameImage = skin->listboxImage.object;
+        list.reset(skin->MakeListWidget(listId, listListener));
+        scrollbar.reset(skin->MakeScrollbar(0, list.get()));
+    } else {
+        list = std::make_unique<ListWidget>(listId, GetDebugFont(), listListener);
+        scrollbar = std::make_unique<ScrollbarWidget>(0, list.get());
+        scrollbar->Resize(0, 0, 16, 0);
+    }
     scrollbar->SetAutoHide(true);
     list->scrollbar = scrollbar.get();
     scrollbarWidth = scrollbar->width;

@@ -8,6 +8,7 @@
 
 namespace Vorn {
 
+class DialogSkin;
 class Graphics;
 class Image;
 class ListWidget;
@@ -25,12 +26,14 @@ public:
     Widget* owner = nullptr;
 };
 
-// A framed list: a list in the small debug font with a vertical scrollbar at its right edge
-// that hides itself while every line fits, and an optional frame image drawn over both.
-// The list, the scrollbar and the overlay are children it owns; the frame image is not owned.
+// A framed list: a list with a vertical scrollbar at its right edge that hides itself while
+// every line fits, and an optional frame image drawn over both. With a skin, the frame image,
+// the list and the scrollbar come from the skin; without one the list uses the small debug font
+// and the scrollbar is a plain one 16 pixels wide. The list, the scrollbar and the overlay are
+// children it owns; the frame image and the skin are not owned and must outlive the box.
 class Listbox : public Widget, public ListListener {
 public:
-    Listbox(int listId, ListListener* listListener);
+    Listbox(int listId, ListListener* listListener, DialogSkin* skin = nullptr);
     ~Listbox() override;
 
     void Draw(Graphics& g) override;

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
@@ -21,8 +22,14 @@ constexpr int PopupFlags = 3;
 
 } // namespace
 
-PopupList::PopupList(int popupId, ListListener* listener) : id(popupId), ownerListener(listener)
+PopupList::PopupList(int popupId, ListListener* listener, DialogSkin* skin) : id(popupId), ownerListener(listener)
 {
+    if (skin != nullptr) {
+        listbox.reset(skin->MakeListbox(0, this));
+        list = listbox->list.get();
+        AddWidget(listbox.get());
+        return;
+    }
     listbox = std::make_unique<Listbox>(0, this);
     list = listbox->list.get();
     list->SetColor(0, Color(255, 255, 255));

@@ -9,6 +9,7 @@
 
 namespace Vorn {
 
+class DialogSkin;
 class Graphics;
 class ListWidget;
 class Listbox;
@@ -20,7 +21,9 @@ class WidgetManager;
 // The owner listener and the focus-back widget are not owned and must outlive the pop-up.
 class PopupList : public Widget, public ListListener {
 public:
-    PopupList(int popupId, ListListener* listener);
+    // With a skin, the list box comes from the skin's factory (and keeps the skin's colours);
+    // the skin is not owned and must outlive the pop-up.
+    PopupList(int popupId, ListListener* listener, DialogSkin* skin = nullptr);
     ~PopupList() override;
 
     void RemovedFromManager(WidgetManager* oldManager) override;
