@@ -85,8 +85,12 @@ public:
     void UpdateFrames() override
     {
         VornAppBase::UpdateFrames();
-        if (quitAfter > 0 && updateCount >= quitAfter)
+        if (quitAfter > 0 && updateCount >= quitAfter && !shutdown) {
+            // Said only here, so a caller can tell this end from a close request.
+            std::printf("minimal: quit after %d updates\n", static_cast<int>(updateCount));
+            std::fflush(stdout);
             Shutdown();
+        }
     }
 
     // Shut-down: the widget leaves the manager before it and its picture go.

@@ -441,8 +441,15 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int32_t clientW
     {
         // The X11 driver's input method connects over D-Bus on the first window, too.
         ForeignAllocationScope foreign;
-        sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                                     clientHeight, SDL_WINDOW_HIDDEN);
+        // A window made for OpenGL from the start: otherwise the first accelerated renderer makes
+        // SDL destroy its X window and build another, which reads as the window being lost.
+        const bool mayUseGl = !IsHeadlessDriver() && gpuState.load() != GpuState::Absent;
+        if (mayUseGl)
+            sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                                         clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (sdlWindow == nullptr)
+            sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
     }
     if (sdlWindow == nullptr) {
         SetError(error, std::string("SDL_CreateWindow: ") + SDL_GetError());
@@ -576,15 +583,12 @@ namespace {
 // output allows at the texture's aspect, centred.
 bool DrawTexture(WindowState& state)
 {
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    if (SDL_RenderClear(state.renderer) != 0)
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight) != 0)
         return false;
     SDL_Rect target { 0, 0, state.textureWidth, state.textureHeight };
     if (state.lastScaled) {
-        int outputWidth = 0;
-        int outputHeight = 0;
-        if (SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight) != 0)
-            return false;
         int64_t width = state.textureWidth;
         int64_t height = state.textureHeight;
         if (int64_t { outputWidth } * height > int64_t { outputHeight } * width) {
@@ -596,6 +600,15 @@ bool DrawTexture(WindowState& state)
         }
         target.x = (outputWidth - target.w) / 2;
         target.y = (outputHeight - target.h) / 2;
+    }
+    // Bars around a frame that does not fill the window are black; a frame that fills it needs no
+    // clearing, which on the software renderer would be one more pass over every pixel.
+    const bool fillsOutput =
+        target.x <= 0 && target.y <= 0 && target.x + target.w >= outputWidth && target.y + target.h >= outputHeight;
+    if (!fillsOutput) {
+        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+        if (SDL_RenderClear(state.renderer) != 0)
+            return false;
     }
     return SDL_RenderCopy(state.renderer, state.texture, nullptr, &target) == 0;
 }

@@ -12,11 +12,23 @@
 
 namespace {
 
-// Runs the example in folder for quitAfter updates (100 a second); its exit code, or -1.
-int RunExample(const std::string& folder, const std::string& home, int quitAfter)
+struct ExampleRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the example in folder for quitAfter updates (100 a second): its exit code (-1 when it did
+// not exit) and what it wrote to standard output.
+ExampleRun RunExample(const std::string& folder, const std::string& home, int quitAfter)
 {
+    ExampleRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return run;
     const pid_t child = fork();
     if (child == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDOUT_FILENO);
         if (chdir(folder.c_str()) != 0)
             _exit(126);
         // What it writes (settings, player data) goes to a folder of the test's own.
@@ -28,16 +40,27 @@ int RunExample(const std::string& folder, const std::string& home, int quitAfter
         execl(VORN_MINIMAL_EXAMPLE, VORN_MINIMAL_EXAMPLE, option.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(pipeEnds[1]);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+        return run;
+    run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
+// The program runs its whole course: a window that closed itself early (a false close request)
+// also exits with 0, so the run is known by what the example says when it reaches its count.
 TEST(MinimalExample, RunsFromAnotherFolderAndLoadsItsPictureAndFont)
 {
     const Vorn::test::TempFolder home("vorn-example");
-    EXPECT_EQ(RunExample("/", home.path, 100), 0);
+    const ExampleRun run = RunExample("/", home.path, 100);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("quit after 100 updates"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -80,6 +80,33 @@ TEST(WindowLoss, DestroyedFromOutsideIsACloseRequestOnX11)
     window.reset();
 }
 
+// The first accelerated renderer would make SDL swap an ordinary window's X window for an
+// OpenGL-capable one, and the old window's DestroyNotify would read as a close request.
+TEST(WindowLoss, TheFirstPresentKeepsTheWindow)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    host::VideoScope video("x11");
+    ASSERT_TRUE(video.Started()) << video.Error();
+    std::unique_ptr<host::Window> window = host::Window::Create("test", 4, 4);
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    const unsigned long before = XWindowOf(*window);
+    ASSERT_TRUE(PresentOnePixel(*window)) << window->LastPresentError();
+    EXPECT_EQ(XWindowOf(*window), before);
+
+    bool closeRequested = false;
+    // The server sends its notices at once; a quiet round means every event has been read.
+    for (int round = 0; round < 40; ++round) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 50) == 0)
+            break;
+        closeRequested = closeRequested || (event.type == SDL_WINDOWEVENT &&
+                                            event.window.event == SDL_WINDOWEVENT_CLOSE);
+    }
+    EXPECT_FALSE(closeRequested);
+}
+
 TEST(WindowLossDeathTest, LostDisplayConnectionRunsTheHandlerThenEndsWithCodeOne)
 {
     if (std::getenv("DISPLAY") == nullptr)
