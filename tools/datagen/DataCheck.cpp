@@ -7,6 +7,7 @@
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/Fonts.h"
+#include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/Sounds.h"
 
 #include "game/resources/ResourceGroups.h"
@@ -309,6 +310,8 @@ int Run(int argc, char** argv)
             break;
         }
     }
+    for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
+        Fail(fault);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (!failures.empty())

@@ -7,6 +7,7 @@
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/Fonts.h"
+#include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 #include "tools/datagen/Sounds.h"
 
@@ -207,6 +208,7 @@ int Run(int argc, char** argv)
         return 1;
 
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
+        !WriteLevelSet(work.dataFolder, error) ||
         !WriteContactSheets(contactFolder, work.thumbnails, error) || !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;

@@ -1,0 +1,338 @@
+#include "tools/datagen/LevelCheck.h"
+
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/Output.h"
+
+#include "game/items/ComplexItem.h"
+#include "game/items/Item.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemTypes.h"
+#include "game/levels/ItemCoords.h"
+#include "game/levels/readers/CoordParser.h"
+#include "game/levels/readers/LevelParser.h"
+#include "game/levels/readers/SplinePath.h"
+
+#include "VornAppFramework/app/TwisterRandom.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+namespace {
+
+const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner", "All" };
+
+// Stands in for the menu catalogue: every type is on the menu, every named dish accepted, and the
+// menu item names are the string table's title names "MENU_<id>".
+class FullMenu : public OrderMenu {
+public:
+    bool IsTypeAvailable(int32_t, int32_t) const override { return true; }
+    bool AcceptsName(const std::string&) const override { return true; }
+    int32_t GetIdByName(const std::string& name) const override
+    {
+        int32_t id = 0;
+        char rest = 0;
+        if (std::sscanf(name.c_str(), "MENU_%d%c", &id, &rest) != 1 || id < 208 || id > 448 || id % 2 != 0)
+            return -1;
+        return (id - 206) / 2;
+    }
+};
+
+// The kitchen station a type comes from, for the difficulty table.
+const char* StationOf(int32_t type)
+{
+    if (type >= 92 && type <= 99)
+        return "sodas";
+    if (type >= 100 && type <= 105)
+        return "fryer";
+    if (type >= 106 && type <= 117)
+        return "shakes";
+    if (type >= 118 && type <= 123)
+        return "ice cream";
+    if (type >= 124 && type <= 130)
+        return "cereal";
+    if (type >= 131 && type <= 136)
+        return "drinks";
+    if (type >= 137 && type <= 139)
+        return "toaster";
+    if (type >= 140 && type <= 144)
+        return "pots";
+    if (type >= 145 && type <= 149)
+        return "oven";
+    if (type >= 150 && type <= 152)
+        return "soups";
+    if (type >= 246)
+        return "workstation";
+    return nullptr;
+}
+
+struct QueueFacts {
+    std::set<int32_t> dishes;
+    std::set<std::string> stations;
+};
+
+class Checker {
+public:
+    Checker(const std::string& folder, std::vector<std::string>& faultList) : data(folder), faults(faultList) {}
+
+    void Fault(const std::string& text) { faults.push_back(text); }
+
+    std::string Levels(const std::string& name) const { return data + "levels/" + name; }
+
+    // Every item must be a real type with a price; a dish must hold parts its class accepts.
+    void CheckOrders(const std::string& where, const CustomerList& customers, int32_t maxEntries, QueueFacts& facts)
+    {
+        for (const DrawnCustomer& customer : customers) {
+            const size_t entries = customer.orders[0].size() + customer.orders[1].size();
+            if (entries == 0 || entries > static_cast<size_t>(maxEntries))
+                Fault(where + ": an order of " + std::to_string(entries) + " entries");
+            if (customer.patience < 800)
+                Fault(where + ": patience " + std::to_string(customer.patience) + " below 800");
+            for (const OrderList& order : customer.orders) {
+                for (const OrderPiece& piece : order)
+                    CheckItem(where, *piece.item, facts);
+            }
+        }
+    }
+
+    void CheckItem(const std::string& where, Item& item, QueueFacts& facts)
+    {
+        if (!IsItemType(item.type) || item.type == ItemTypeNone) {
+            Fault(where + ": an order of no item");
+            return;
+        }
+        facts.dishes.insert(item.type);
+        if (const char* station = StationOf(item.type))
+            facts.stations.insert(station);
+        const ItemCoords& coords = coordsTable->Get(item.type);
+        if (!item.IsComplex()) {
+            if (coords.price <= 0)
+                Fault(where + ": type " + std::to_string(item.type) + " has no price");
+            return;
+        }
+        auto& dish = static_cast<ComplexItem&>(item);
+        if (dish.children.size() < 2 || !dish.IsValid())
+            Fault(where + ": dish " + std::to_string(item.type) + " cannot be made (" +
+                  std::to_string(dish.children.size()) + " parts)");
+        for (const RefPtr<Item>& child : dish.children) {
+            if (const char* station = StationOf(child->type))
+                facts.stations.insert(station);
+        }
+    }
+
+    bool LoadCustomers(LevelParser& parser, const std::string& file, const char* define)
+    {
+        parser.ClearDefines();
+        parser.AddDefine(define);
+        if (parser.LoadCustomerFile(Levels(file)))
+            return true;
+        Fault(parser.GetErrorText().ToNarrowString());
+        return false;
+    }
+
+    std::string data;
+    std::vector<std::string>& faults;
+    const ItemCoordsTable* coordsTable = nullptr;
+    std::string table;
+};
+
+void CheckStructure(Checker& check, LevelParser& game, LevelParser& expert)
+{
+    const int32_t story = RestaurantCount * LevelsPerRestaurant;
+    if (game.GetLevelCount() != story + 2 * RestaurantCount)
+        check.Fault("Game.xml holds " + std::to_string(game.GetLevelCount()) + " levels");
+    if (expert.GetLevelCount() != story)
+        check.Fault("GameExp.xml holds " + std::to_string(expert.GetLevelCount()) + " levels");
+    for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
+        const LevelDef& level = *game.GetLevelDef(i);
+        const std::string where = "Game.xml level " + std::to_string(i + 1);
+        const bool isStory = i < story;
+        const int32_t stage = isStory ? i / LevelsPerRestaurant + 1 : i < story + RestaurantCount ? 12 : 13;
+        const LevelMode mode =
+            isStory ? LevelMode::Adventure : i < story + RestaurantCount ? LevelMode::Challenge : LevelMode::Relax;
+        if (level.stage != stage || level.mode != mode)
+            check.Fault(where + ": wrong stage or mode");
+        if (level.mode == LevelMode::Challenge && game.FindModeItems(level.modeItems) == nullptr)
+            check.Fault(where + ": no mode items");
+        if (level.customerSlots < 1 || level.customerSlots > 4 || level.slotWaitMin < 1 || level.slotWaitMin > 3000 ||
+            level.tipMeterFull < 1)
+            check.Fault(where + ": a value out of range");
+        if (!(level.medalBronze < level.medalSilver && level.medalSilver < level.medalGold))
+            check.Fault(where + ": medals do not ascend");
+        if (isStory && !(level.earningGoal < 0 && level.expertGoal < 0 && -level.earningGoal < -level.expertGoal &&
+              -level.expertGoal <= 135))
+            check.Fault(where + ": goals out of range");
+        if ((i >= 8 || !isStory) && level.powerupFreqs[0] <= 0)
+            check.Fault(where + ": no power-ups");
+    }
+    for (int32_t i = 0; i < expert.GetLevelCount(); ++i) {
+        const LevelDef& level = *expert.GetLevelDef(i);
+        if (level.mode != LevelMode::Adventure || level.stage != i / LevelsPerRestaurant + 1 || level.activeLayout.empty())
+            check.Fault("GameExp.xml level " + std::to_string(i + 1) + ": wrong stage, mode or active layout");
+    }
+}
+
+// Draws one story or expert level twice with its seed: the same queue both times, of the
+// planned size, every order makeable.
+void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool expert)
+{
+    const int32_t restaurant = level.levelIndex / LevelsPerRestaurant + 1;
+    const int32_t number = level.levelIndex % LevelsPerRestaurant + 1;
+    const std::string where = std::string(expert ? "GameExp.xml" : "Game.xml") + " level " +
+                              std::to_string(level.levelIndex + 1);
+    std::vector<std::vector<int32_t>> firstTypes;
+    QueueFacts facts;
+    size_t queued = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!check.LoadCustomers(parser, level.customerFile, MealDefines[level.levelIndex % 3]))
+            return;
+        parser.SetCurrentLevel(&level);
+        PruneLevel = expert ? -1 : level.levelIndex + 1;
+        // The level's seed fixes the orders; the queue's shuffle and spacing draw from the
+        // program's generator, which the game seeds once at start-up.
+        SRand(1);
+        CustomerList customers;
+        const bool drawn = parser.SelectCustomerRoot(level.customerId) && parser.DrawLevelCustomers(customers, level.seed, true);
+        PruneLevel = -1;
+        if (!drawn) {
+            check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
+            return;
+        }
+        if (customers.size() != static_cast<size_t>(PlannedCustomers(restaurant, number, expert)))
+            check.Fault(where + ": " + std::to_string(customers.size()) + " customers queued");
+        std::vector<std::vector<int32_t>> types;
+        for (const DrawnCustomer& customer : customers) {
+            types.emplace_back();
+            for (const OrderPiece& piece : customer.orders[0])
+                types.back().push_back(piece.item->type);
+        }
+        if (pass == 0) {
+            check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts);
+            firstTypes = types;
+            queued = customers.size();
+        } else if (types != firstTypes) {
+            check.Fault(where + ": the seed does not give the same queue twice");
+        }
+    }
+    char row[160];
+    std::snprintf(row, sizeof row, "%-30s %-10s %9zu %8zu %8zu\n", level.name.c_str(), expert ? "Expert" : "Story",
+                  queued, facts.dishes.size(), facts.stations.size());
+    check.table += row;
+}
+
+void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level)
+{
+    for (const char* define : MealDefines) {
+        const std::string where = "Game.xml " + level.name + " (" + define + ")";
+        if (!check.LoadCustomers(parser, level.customerFile, define))
+            return;
+        if (!parser.SelectCustomerRoot(level.customerId)) {
+            check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
+            return;
+        }
+        QueueFacts facts;
+        size_t queued = 0;
+        // The first batch and five refills.
+        for (int batch = 0; batch < 6; ++batch) {
+            CustomerList customers;
+            if (!parser.DoEvalCurCustomer(customers, 0) || customers.empty()) {
+                check.Fault(where + ": no customers " + parser.GetErrorText().ToNarrowString());
+                return;
+            }
+            check.CheckOrders(where, customers, 4, facts);
+            queued += customers.size();
+        }
+        if (std::string(define) == "All") {
+            char row[160];
+            std::snprintf(row, sizeof row, "%-30s %-10s %9zu %8zu %8zu\n", level.name.c_str(),
+                          level.mode == LevelMode::Challenge ? "Challenge" : "Relax", queued, facts.dishes.size(),
+                          facts.stations.size());
+            check.table += row;
+        }
+    }
+}
+
+void CheckComplexItems(Checker& check)
+{
+    LevelParser parser;
+    parser.SetDefinitionOrder(true);
+    if (!parser.LoadCustomerFile(check.Levels("ComplexItems.xml"))) {
+        check.Fault(parser.GetErrorText().ToNarrowString());
+        return;
+    }
+    for (const std::string& name : ComplexItemNames()) {
+        EvalItem* node = parser.FindChoiceNode(name, true);
+        if (node == nullptr || node->id != name) {
+            check.Fault("ComplexItems.xml lacks " + name);
+            continue;
+        }
+        OrderList list;
+        Generate(*node, list);
+        QueueFacts facts;
+        for (const OrderPiece& piece : list)
+            check.CheckItem("ComplexItems.xml " + name, *piece.item, facts);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std::string& tablePath)
+{
+    std::vector<std::string> faults;
+    Checker check(dataFolder, faults);
+    if (GetItemCombiner().prototypes.empty())
+        GetItemCombiner().Init();
+
+    CoordParser coords;
+    if (!coords.LoadFile(check.Levels("Coords.xml"), false)) {
+        faults.push_back(coords.GetErrorText().ToNarrowString());
+        return faults;
+    }
+    const ItemCoordsTable* previous = GetItemCoordsTable();
+    SetItemCoordsTable(&coords.GetTable());
+    check.coordsTable = &coords.GetTable();
+
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        SplinePath path;
+        std::string error;
+        if (!LoadBeltPath(check.Levels("paths/r" + std::to_string(r) + ".path"), path, error))
+            check.Fault(error);
+        else if (path.GetPointCount() < 2 * 50 + 31)
+            check.Fault("paths/r" + std::to_string(r) + ".path: a belt of " + std::to_string(path.GetPointCount()) + " points");
+    }
+    CheckComplexItems(check);
+
+    FullMenu menu;
+    LevelParser game;
+    LevelParser expert;
+    game.SetMenu(&menu);
+    expert.SetMenu(&menu);
+    if (!game.LoadGameFile(check.Levels("Game.xml")))
+        faults.push_back(game.GetErrorText().ToNarrowString());
+    if (!expert.LoadGameFile(check.Levels("GameExp.xml")))
+        faults.push_back(expert.GetErrorText().ToNarrowString());
+    if (faults.empty()) {
+        CheckStructure(check, game, expert);
+        check.table = "level                          mode       customers   dishes stations\n";
+        LevelParser customers;
+        for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
+            LevelDef& level = *game.GetLevelDef(i);
+            if (level.mode == LevelMode::Adventure)
+                CheckStoryLevel(check, customers, level, false);
+            else
+                CheckModeLevel(check, customers, level);
+        }
+        for (int32_t i = 0; i < expert.GetLevelCount(); ++i)
+            CheckStoryLevel(check, customers, *expert.GetLevelDef(i), true);
+        std::string error;
+        if (!WriteText(tablePath, check.table, error))
+            faults.push_back(error);
+    }
+    SetItemCoordsTable(previous);
+    return faults;
+}
+
+} // namespace Vorn::datagen

@@ -1,0 +1,496 @@
+// The game's level data, written from tables: eight restaurants of fifteen story levels each,
+// the mode levels, the expert campaign, their customers and orders in the order language, the
+// item coordinates and the belt paths.
+//
+// Difficulty rises within each restaurant (more customers, less patience, bigger orders, more
+// dishes unlocked by level) and from one restaurant to the next; every value steps linearly
+// between the restaurant's opening and closing values.
+
+#include "tools/datagen/LevelSet.h"
+
+#include "tools/datagen/Output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+namespace {
+
+struct Restaurant {
+    const char* name;
+    const char* shortName;
+    int32_t customersA;
+    int32_t customersD;
+    int32_t timeA;
+    int32_t timeD;
+    int32_t entriesA;
+    int32_t entriesD;
+    int32_t seatsEarly;
+    int32_t seatsLate;
+    int32_t slotWaitMin;
+    int32_t earnA;
+    int32_t earnD;
+    int32_t expertA;
+    int32_t expertD;
+    int32_t tipMeterDec;
+    int32_t specialDraw;
+    const char* shadow;
+};
+
+const Restaurant Restaurants[RestaurantCount] = {
+    { "Corner Diner", "Diner", 8, 14, 4200, 3600, 1, 2, 3, 3, 400, 50, 65, 105, 110, 60, 2, "0x80301810" },
+    { "Sunrise Cafe", "Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 68, 108, 115, 55, 1, "0x70402000" },
+    { "Hilltop Trattoria", "Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 58, 70, 110, 118, 50, 0, "0x80203010" },
+    { "Boardwalk Shack", "Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 60, 73, 112, 120, 45, 1, "0x60403020" },
+    { "Alpine Lodge", "Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 63, 75, 114, 122, 40, 2, "0x80102040" },
+    { "Stadium Grill", "Stadium", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 65, 78, 116, 124, 40, 1, "0x80101010" },
+    { "Riverside Steakhouse", "Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 68, 80, 118, 126, 35, 0, "0x90201008" },
+    { "Orbit Diner", "Orbit", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 70, 85, 120, 128, 30, 2, "0x80000030" },
+};
+
+// Global level number (1..120) at which each special kind first comes in.
+struct KindIntro {
+    int32_t level;
+    const char* kind;
+};
+const KindIntro KindIntros[] = {
+    { 8, "BizChick" },     { 17, "OldChap" },    { 24, "Mimic" },       { 33, "DogBag" },
+    { 38, "Skater" },      { 47, "Cowboy" },     { 47, "Cowgirl" },     { 53, "BizDude" },
+    { 53, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
+    { 77, "SportsFan" },   { 81, "SoftballPlayer" }, { 86, "Annoying" }, { 92, "Hippy" },
+    { 96, "Surfer" },      { 101, "Sumo" },      { 107, "Ninja" },      { 112, "Alien" },
+};
+
+// Dish families: what an order can hold, unlocked by minimum level (a family of minlevel m is
+// ordered from level number 3m on in the first campaign).
+struct Family {
+    const char* id;
+    int32_t minLevel;
+    const char* pruneCategory;
+    bool prune;
+    const char* text;
+};
+// The plates, breakfast and dinner dishes join the orders as their dish classes join the item
+// combiner; until then those meals order their parts as they come from the kitchen.
+const Family Families[] = {
+    { "B_Plate", 0, "Breakfast", true, "2 EggFried, 2 Bacon, 1 SausagePatty, 1 SausageLink" },
+    { "B_Big", 9, "Breakfast", true, "Pancake, Waffle, Hashbrown" },
+    { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
+    { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
+    { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
+    { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
+    { "L_Burger", 0, "Generic", false,
+      "Sandwich BottomBun BeefPatty TopBun, Sandwich BottomBun BeefPatty Cheese TopBun, "
+      "Sandwich BottomBun BeefPatty Lettuce TopBun" },
+    { "L_Chicken", 4, "Generic", true,
+      "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
+    { "L_Deluxe", 12, "Generic", true,
+      "Sandwich BottomBun BeefPatty Cheese Bacon Lettuce Tomato TopBun, "
+      "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
+    { "L_Snack", 15, "Generic", true,
+      "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget, Snack SnackTray ChickenWing ChickenWing Celery" },
+    { "L_Soda", 1, "Drink", true,
+      "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
+    { "L_Shake", 10, "Drink", true, "SmallVanillaShake, LargeChocolateShake, SmallStrawberryShake" },
+    { "L_Fries", 1, "Potato", true,
+      "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
+    { "L_Sundae", 3, "Sundae", true,
+      "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
+    { "D_Plate", 0, "Generic", true, "2 Meatloaf, 1 SteakFries, 1 CornCob" },
+    { "D_Grill", 1, "Generic", true, "ChickenGrilled, SteakGrilled, HamGrilled" },
+    { "D_Big", 14, "Generic", true, "SalmonGrilled, RibSteakGrilled, PotatoBaked" },
+    { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
+    { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
+    { "D_Dessert", 5, "Dessert", true, "ApplePie, CherryPie, ChocolateCake, CheeseCake" },
+};
+
+// Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
+struct MealGroups {
+    const char* define;
+    const char* main;
+    const char* drink;
+    const char* side;
+};
+const MealGroups Meals[] = {
+    { "Breakfast", "3 B_Plate, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
+    { "Lunch", "4 L_Burger, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
+    { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
+};
+const char* const MealNames[] = { "Breakfast", "Lunch", "Dinner" };
+
+const char* const NamedDishes[][2] = {
+    { "San_Beef", "Sandwich BottomBun BeefPatty TopBun" },
+    { "San_Cheese", "Sandwich BottomBun BeefPatty Cheese TopBun" },
+    { "San_Chicken", "Sandwich BottomBun ChickenPatty TopBun" },
+    { "San_BLT", "Sandwich BottomBun Bacon Lettuce Tomato TopBun" },
+    { "San_Double", "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
+    { "San_TripleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon Bacon TopBun" },
+    { "Snack_3Nuggets", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget" },
+    { "Snack_Wings", "Snack SnackTray ChickenWing ChickenWing ChickenWing" },
+    { "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
+};
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+// a at level 1, b at level 15, in between on a straight line.
+int32_t Step(int32_t a, int32_t b, int32_t level)
+{
+    return static_cast<int32_t>(std::lround(a + (b - a) * static_cast<double>(level - 1) / 14.0));
+}
+
+int32_t Band(int32_t level)
+{
+    return level <= 3 ? 0 : level <= 7 ? 1 : level <= 11 ? 2 : 3;
+}
+
+int32_t GlobalLevel(int32_t restaurant, int32_t level)
+{
+    return (restaurant - 1) * LevelsPerRestaurant + level;
+}
+
+int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
+{
+    const Restaurant& r = Restaurants[restaurant - 1];
+    const int32_t time = Step(r.timeA, r.timeD, level);
+    return expert ? time * 85 / 100 : time;
+}
+
+int32_t PlannedSeats(int32_t restaurant, int32_t level, bool expert)
+{
+    const Restaurant& r = Restaurants[restaurant - 1];
+    const int32_t seats = Band(level) < 2 ? r.seatsEarly : r.seatsLate;
+    return std::min(4, expert ? seats + 1 : seats);
+}
+
+// The kinds a level's walk-in customers are drawn from, with weights; introduced kinds weigh
+// more on their first levels.
+std::string KindPool(int32_t global)
+{
+    std::string pool = "8 Standard";
+    for (const KindIntro& intro : KindIntros) {
+        if (intro.level <= global)
+            pool += Format(", %d %s", global - intro.level < 5 ? 3 : 2, intro.kind);
+    }
+    return pool;
+}
+
+const char* IntroducedKind(int32_t global)
+{
+    for (const KindIntro& intro : KindIntros) {
+        if (intro.level == global)
+            return intro.kind;
+    }
+    return nullptr;
+}
+
+std::string CustomerFileText(int32_t restaurant)
+{
+    std::string text;
+    for (const Family& family : Families) {
+        text += Format("<Item id=\"%s\" minlevel=\"%d\" prunecat=\"%s\"%s>%s</Item>\n", family.id, family.minLevel,
+                       family.pruneCategory, family.prune ? "" : " Prune=\"false\"", family.text);
+    }
+    for (const MealGroups& meal : Meals) {
+        const char prefix = meal.define[0];
+        text += Format("<Item id=\"%c_Main\">%s</Item>\n", prefix, meal.main);
+        text += Format("<Item id=\"%c_Drinks\">%s</Item>\n", prefix, meal.drink);
+        text += Format("<Item id=\"%c_Sides\">%s</Item>\n", prefix, meal.side);
+    }
+    for (const MealGroups& meal : Meals) {
+        const char prefix = meal.define[0];
+        text += Format("<IfDef val=\"%s\">\n<Item id=\"Main\">%c_Main</Item>\n<Item id=\"Drink\">%c_Drinks</Item>\n"
+                       "<Item id=\"Side\">%c_Sides</Item>\n</IfDef>\n",
+                       meal.define, prefix, prefix, prefix);
+    }
+    text += "<IfDef val=\"All\">\n<Item id=\"Main\">B_Main, L_Main, D_Main</Item>\n"
+            "<Item id=\"Drink\">B_Drinks, L_Drinks, D_Drinks</Item>\n"
+            "<Item id=\"Side\">B_Sides, L_Sides, D_Sides</Item>\n</IfDef>\n";
+    text += "<Item id=\"Meal1\">Main</Item>\n"
+            "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
+            "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
+            "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
+            "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";
+
+    for (int expert = 0; expert < 2; ++expert) {
+        const char* tag = expert != 0 ? "X" : "L";
+        for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
+            const int32_t global = GlobalLevel(restaurant, level);
+            const int32_t reduction = restaurant <= 4 ? 800 : 700;
+            const int32_t entries = PlannedMaxEntries(restaurant, level, expert != 0);
+            text += Format("<CustomerTime id=\"%sT%02d\">time %d 1 %d</CustomerTime>\n", tag, level,
+                           PlannedTime(restaurant, level, expert != 0), reduction);
+            text += Format("<CustomerImage id=\"%sP%02d\">%s</CustomerImage>\n", tag, level, KindPool(global).c_str());
+            text += Format("<Customer id=\"%sC%02d\" image=\"%sP%02d\" time=\"%sT%02d\">Meal%d</Customer>\n", tag, level, tag,
+                           level, tag, level, entries);
+            int32_t total = PlannedCustomers(restaurant, level, expert != 0);
+            std::string root = "";
+            // The level that brings a kind in shows it two or three times.
+            const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
+            if (introduced != nullptr) {
+                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">Meal%d</Customer>\n", tag, level,
+                               introduced, tag, level, entries);
+                root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
+                total -= 2 + level % 2;
+            }
+            root += Format("%d %sC%02d", total, tag, level);
+            text += Format("<Customer id=\"%s%02d\" type=\"shufflelist\" SpaceItemNum=\"3\" SpaceCustomerNum=\"1\">%s</Customer>\n",
+                           expert != 0 ? "X" : "L", level, root.c_str());
+        }
+    }
+    const int32_t endlessTime = PlannedTime(restaurant, 8, false);
+    text += Format("<CustomerTime id=\"TE\">time %d 1 %d</CustomerTime>\n", endlessTime, restaurant <= 4 ? 800 : 700);
+    text += Format("<CustomerImage id=\"PE\">%s</CustomerImage>\n", KindPool(GlobalLevel(restaurant, 15)).c_str());
+    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", Restaurants[restaurant - 1].entriesD);
+    text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
+    text += "<Customer id=\"Random\" image=\"Standard\" time=\"TE\">Meal1, Meal2, Meal3, Meal4</Customer>\n";
+    return text;
+}
+
+std::string PowerupAttributes(int32_t restaurant, bool relax)
+{
+    static const char* const kinds[] = { "Cookie", "AllHappy", "Money", "Speed", "CloseSlot", "HappyGas" };
+    static const int32_t levels[] = { 3, 800, 25, 1000, 1500, 0 };
+    const int32_t frequency = restaurant >= 6 ? 1200 : 1500;
+    std::string text;
+    for (size_t k = 0; k < 6; ++k) {
+        const int32_t freq = relax ? (k == 2 ? 800 : 1500) : frequency;
+        text += Format(" PowerupFreq_%s=\"%d\" PowerupLevel_%s=\"%d\" PowerupDuration_%s=\"20\"", kinds[k], freq, kinds[k],
+                       levels[k], kinds[k]);
+    }
+    return text;
+}
+
+std::string LayoutAttributes(int32_t restaurant)
+{
+    return Format(" LayoutFileBreakfast=\"layouts/r%d_breakfast.xml\" LayoutFileLunch=\"layouts/r%d_lunch.xml\""
+                  " LayoutFileDinner=\"layouts/r%d_dinner.xml\"",
+                  restaurant, restaurant, restaurant);
+}
+
+// The menu item name of catalogue entry e (the string table's title name).
+std::string MenuName(int32_t entry)
+{
+    return Format("MENU_%d", 206 + 2 * entry);
+}
+
+std::string ModeLists()
+{
+    std::string text;
+    for (int32_t i = 1; i <= RestaurantCount; ++i) {
+        std::string names;
+        const int32_t first = i == 1 ? 1 : 15 * (i - 1);
+        const int32_t last = std::min(107, 15 * i);
+        for (int32_t e = first; e <= last; ++e)
+            names += (names.empty() ? "" : ", ") + MenuName(e);
+        if (i == 1) {
+            for (int32_t e : { 108, 109, 111, 112 })
+                names += ", " + MenuName(e);
+        }
+        if (i == 1)
+            text += Format("<Mode id=\"M1\">%s</Mode>\n", names.c_str());
+        else
+            text += Format("<Mode id=\"M%d\" copy=\"M%d\">%s</Mode>\n", i, i - 1, names.c_str());
+    }
+    return text;
+}
+
+std::string LevelName(int32_t restaurant, int32_t level, bool expert)
+{
+    const int32_t day = (level - 1) / 3 + 1;
+    return Format("%s%s %s %d", expert ? "Expert " : "", Restaurants[restaurant - 1].shortName,
+                  MealNames[(level - 1) % 3], day);
+}
+
+const char* Description(int32_t level)
+{
+    static const char* const texts[] = {
+        "Opening days: learn the kitchen and keep every seat moving.",
+        "The regulars are back and a new face walks in.",
+        "The menu grows and the orders with it.",
+        "Peak season: a full house until closing time.",
+    };
+    return texts[Band(level)];
+}
+
+std::string GameFileText(bool expert)
+{
+    std::string text = expert ? "" : ModeLists();
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        const Restaurant& info = Restaurants[r - 1];
+        text += Format("<DefVals%s CustomerFile=\"customers/r%d.xml\" SlotWaitMin=\"%d\" MinPatience=\"300\" "
+                       "TipMeterDec=\"%d\"",
+                       LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
+        if (!expert)
+            text += Format(" RoomImage=\"r%d_room.png\" CloudImage1=\"r%d_sky1.png\" CloudImage2=\"r%d_sky2.png\" "
+                           "ShadowColor=\"%s\" SpecialDraw=\"%d\"",
+                           r, r, r, info.shadow, info.specialDraw);
+        text += "/>\n";
+        for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
+            const int32_t global = GlobalLevel(r, level);
+            const int32_t index = global - 1;
+            const int32_t earn = expert ? 70 + 20 * index / 119 : Step(info.earnA, info.earnD, level);
+            const int32_t expertGoal = expert ? 115 + 20 * index / 119 : Step(info.expertA, info.expertD, level);
+            const int32_t entries = PlannedMaxEntries(r, level, expert);
+            text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
+                           "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
+                           LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
+                           (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
+            if (expert)
+                text += Format(" ActiveLayout=\"x%d%c\"", r, static_cast<char>('a' + Band(level)));
+            const char* introduced = expert ? nullptr : IntroducedKind(global);
+            if (introduced != nullptr)
+                text += Format(" CustomerIntro=\"%s\"", introduced);
+            if (global >= 9)
+                text += PowerupAttributes(r, false);
+            text += Format(">%s</Level>\n", Description(level));
+        }
+    }
+    if (expert)
+        return text;
+    for (int32_t mode = 0; mode < 2; ++mode) {
+        const bool relax = mode == 1;
+        for (int32_t r = 1; r <= RestaurantCount; ++r) {
+            const Restaurant& info = Restaurants[r - 1];
+            text += Format("<DefVals%s/>\n", LayoutAttributes(r).c_str());
+            // One round's money at this restaurant, from the generator's prices.
+            const int32_t round = 320 + 60 * (r - 1);
+            std::string balance;
+            static const int32_t seats[] = { 2, 3, 3, 3, 4, 4 };
+            static const int32_t waits[] = { 450, 400, 350, 300, 300, 250 };
+            static const int32_t patience[] = { 120, 110, 100, 95, 90, 85 };
+            for (size_t k = 0; k < 6; ++k) {
+                const int32_t p = patience[k] - 3 * (r - 1);
+                balance += Format("%ss%d:w%d:p%d.%02d", k == 0 ? "" : " ", seats[k], waits[k] - 25 * (r - 1), p / 100,
+                                  p % 100);
+            }
+            text += Format("<Level id=\"%s %s\" Mode=\"%s\" Stage=\"%d\" CustomerFile=\"customers/r%d.xml\" "
+                           "CustomerId=\"Endless\" ModeItems=\"M%d\" CustomerSlots=\"3\" SlotWaitMin=\"%d\" "
+                           "TipMeterDec=\"%d\" TipMeterFull=\"%d\"",
+                           relax ? "Relax" : "Challenge", info.shortName, relax ? "Relax" : "Challenge",
+                           relax ? 13 : 12, r, r, info.slotWaitMin, info.tipMeterDec, 70 * info.entriesD);
+            if (relax)
+                text += Format(" Medal_Bronze=\"%d\" Medal_Silver=\"%d\" Medal_Gold=\"%d\"", 10 * round * 2,
+                               25 * round * 2, 50 * round * 2);
+            else
+                text += Format(" InitCustomerDelay=\"150\" LevelBalance=\"%s\" Medal_Bronze=\"%d\" Medal_Silver=\"%d\" "
+                               "Medal_Gold=\"%d\"",
+                               balance.c_str(), 3 * round, 6 * round, 10 * round);
+            text += PowerupAttributes(r, relax);
+            text += "/>\n";
+        }
+    }
+    return text;
+}
+
+std::string ComplexItemsText()
+{
+    std::string text = "<ItemChoose val=\"true\"/>\n";
+    for (const auto& dish : NamedDishes)
+        text += Format("<Item id=\"%s\" configid=\"%s\">%s</Item>\n", dish[0], dish[0], dish[1]);
+    text += "<ItemChoose val=\"false\"/>\n";
+    return text;
+}
+
+void PutInt(std::vector<uint8_t>& bytes, int32_t value)
+{
+    const auto u = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>((u >> shift) & 0xFF));
+}
+
+void PutList(std::vector<uint8_t>& bytes, const std::vector<float>& values)
+{
+    PutInt(bytes, static_cast<int32_t>(values.size()));
+    if (values.size() > 50)
+        bytes.insert(bytes.end(), { 'T', 'C', 'E', 'V' });
+    for (float value : values) {
+        uint32_t u = 0;
+        std::memcpy(&u, &value, sizeof u);
+        PutInt(bytes, static_cast<int32_t>(u));
+    }
+}
+
+// A belt that enters on the left, runs along the front of the counter with a restaurant's own
+// swing, and leaves on the right.
+std::vector<uint8_t> BeltPath(int32_t restaurant)
+{
+    std::vector<float> xs;
+    std::vector<float> ys;
+    const int32_t points = 5 + restaurant % 3;
+    for (int32_t i = 0; i < points; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(points - 1);
+        xs.push_back(std::round(-20.0f + 840.0f * f));
+        const float swing = static_cast<float>(10 + 4 * restaurant) * std::sin(f * 3.14159265f * static_cast<float>(1 + restaurant % 2));
+        ys.push_back(std::round(548.0f + swing));
+    }
+    std::vector<uint8_t> bytes;
+    PutList(bytes, xs);
+    PutList(bytes, ys);
+    return bytes;
+}
+
+} // namespace
+
+int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
+{
+    const Restaurant& r = Restaurants[restaurant - 1];
+    const int32_t count = Step(r.customersA, r.customersD, level);
+    return expert ? (count * 13 + 9) / 10 : count;
+}
+
+int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
+{
+    const Restaurant& r = Restaurants[restaurant - 1];
+    int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
+    if (restaurant == 1 && level == 15)
+        entries = 3;
+    return std::min(4, expert ? entries + 1 : entries);
+}
+
+const std::vector<std::string>& ComplexItemNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const auto& dish : NamedDishes)
+            list.push_back(dish[0]);
+        return list;
+    }();
+    return names;
+}
+
+std::string CoordsFileText();
+
+bool WriteLevelSet(const std::string& dataFolder, std::string& error)
+{
+    const std::string levels = dataFolder + "levels/";
+    if (!MakeFolder(levels + "customers", error) || !MakeFolder(levels + "paths", error))
+        return false;
+    if (!WriteText(levels + "Game.xml", GameFileText(false), error) ||
+        !WriteText(levels + "GameExp.xml", GameFileText(true), error) ||
+        !WriteText(levels + "ComplexItems.xml", ComplexItemsText(), error) ||
+        !WriteText(levels + "Coords.xml", CoordsFileText(), error))
+        return false;
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        if (!WriteText(levels + Format("customers/r%d.xml", r), CustomerFileText(r), error) ||
+            !WriteBytes(levels + Format("paths/r%d.path", r), BeltPath(r), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace Vorn::datagen

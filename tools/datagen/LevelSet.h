@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+constexpr int32_t RestaurantCount = 8;
+constexpr int32_t LevelsPerRestaurant = 15;
+
+// Writes the level data under dataFolder + "levels/": "Game.xml" (story, Challenge and Relax
+// levels), "GameExp.xml" (the expert campaign), one customer file per restaurant under
+// "customers/", "ComplexItems.xml", "Coords.xml" and one belt path per restaurant under "paths/".
+// Deterministic. False with a message naming the file on failure.
+bool WriteLevelSet(const std::string& dataFolder, std::string& error);
+
+// The named dish nodes of "ComplexItems.xml", for the check.
+const std::vector<std::string>& ComplexItemNames();
+
+// How many customers a story (or expert) level of restaurant r (1..8), level n (1..15) queues.
+int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);
+// The most entries one of its orders may have.
+int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert);
+
+} // namespace Vorn::datagen
