@@ -517,6 +517,58 @@ TEST(OrderLanguage, FixedSeedGivesTheSameDraw)
         EXPECT_EQ(Types(first[i]), Types(second[i]));
 }
 
+TEST(OrderLanguage, ASecondaryThatNeverComesKeepsTheLastDrawing)
+{
+    CustomerFile file("<Item id=\"O\">Bacon, Lettuce</Item>"
+                      "<Customer id=\"C\" SecondaryRequired=\"true\">O</Customer>");
+    const CustomerList customers = file.Draw("C");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(Types(customers[0]).size(), 1u);
+    EXPECT_TRUE(customers[0].orders[1].empty());
+}
+
+TEST(OrderLanguage, SecondaryItemsGoToTheSecondOrder)
+{
+    CustomerFile file("<Item id=\"Side\" Secondary=\"true\">Lettuce</Item>"
+                      "<Item id=\"O\" type=\"list\">Bacon, Side</Item>"
+                      "<Customer id=\"C\" SecondaryRequired=\"true\">O</Customer>");
+    const CustomerList customers = file.Draw("C");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { Bacon }));
+    ASSERT_EQ(customers[0].orders[1].size(), 1u);
+    EXPECT_EQ(customers[0].orders[1][0].item->type, Lettuce);
+}
+
+TEST(OrderLanguage, RunawayTreesFailTheDrawWithAMessage)
+{
+    // 300 nodes each holding the one before.
+    std::string deep = "<Item id=\"N0\">Bacon</Item>";
+    for (int i = 1; i <= 300; ++i)
+        deep += "<Item id=\"N" + std::to_string(i) + "\" type=\"list\">N" + std::to_string(i - 1) + "</Item>";
+    deep += "<Customer id=\"C\">N300</Customer>";
+    // 1000 times 11 customers.
+    const std::string many = "<Item id=\"O\">Bacon</Item><Customer id=\"Eleven\" type=\"list\">11 O</Customer>"
+                             "<Customer id=\"C\" type=\"list\">1000 Eleven</Customer>";
+    struct Row {
+        const char* name;
+        std::string body;
+        const char* message;
+    };
+    const Row rows[] = {
+        { "deep", deep, "Order nodes nested deeper than 200" },
+        { "many", many, "More than 10000 customers in one draw" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CustomerFile file(row.body);
+        ASSERT_TRUE(file.loaded) << Message(file.parser);
+        ASSERT_TRUE(file.parser.SelectCustomerRoot("C"));
+        CustomerList customers;
+        EXPECT_FALSE(file.parser.DoEvalCurCustomer(customers, 1));
+        EXPECT_EQ(Message(file.parser), row.message);
+    }
+}
+
 } // namespace
 
 } // namespace Vorn
