@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/base/DualString.h"
 
+#include <cstddef>
+
 namespace Vorn {
 
 class Localizer;
@@ -11,7 +13,7 @@ class Localizer;
 // the marker), 2 "Delete", 3 "Rename", 4 "Enter Name", 5 the enter-your-name explanation,
 // 6 "Name Conflict", 7 "The name you entered is already being used.", 8 "Please enter your
 // name.", 9 "Rename Player", 10 "New Player", 11 "Select Player", 12 "Create New Player".
-constexpr int ProfileDialogTextCount = 13;
+constexpr std::size_t ProfileDialogTextCount = 13;
 
 // Empty for an index outside the table.
 DualString GetProfileDialogText(int index);

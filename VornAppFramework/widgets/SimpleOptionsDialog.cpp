@@ -8,41 +8,35 @@
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabel.h"
 #include "VornAppFramework/widgets/Slider.h"
+#include "VornAppFramework/widgets/TextTable.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Vorn {
 
 namespace {
 
-using TextTable = std::array<DualString, OptionsDialogTextCount>;
-
-TextTable DefaultTexts()
+TextTable<OptionsDialogTextCount>& Texts()
 {
-    return { "Options",
-             "Back to Main Menu",
-             "Help",
-             "Credits",
-             "Full Screen",
-             "3D Acceleration",
-             "Music Volume",
-             "Sound Effects",
-             "No Windowed Mode",
-             "Windowed mode is only available if your desktop is running in either 16 bit or 32 bit color mode "
-             "and if the desktop resolution allows the whole window to fit on screen.",
-             "Not Supported",
-             "Hardware Acceleration cannot be enabled on this computer.\n"
-             "Your video card does not meet the minimum requirements for this game.",
-             "Warning",
-             "Your video card may not fully support this feature.\n"
-             "If you experience slower performance, please disable Hardware Acceleration." };
-}
-
-TextTable& Texts()
-{
-    static TextTable texts = DefaultTexts();
+    static TextTable<OptionsDialogTextCount> texts(
+        { "Options",
+          "Back to Main Menu",
+          "Help",
+          "Credits",
+          "Full Screen",
+          "3D Acceleration",
+          "Music Volume",
+          "Sound Effects",
+          "No Windowed Mode",
+          "Windowed mode is only available if your desktop is running in either 16 bit or 32 bit color mode and if the "
+          "desktop resolution allows the whole window to fit on screen.",
+          "Not Supported",
+          "Hardware Acceleration cannot be enabled on this computer.\n"
+          "Your video card does not meet the minimum requirements for this game.",
+          "Warning",
+          "Your video card may not fully support this feature.\n"
+          "If you experience slower performance, please disable Hardware Acceleration." });
     return texts;
 }
 
@@ -56,21 +50,17 @@ constexpr int MessageDialogId = 1000;
 
 DualString GetOptionsDialogText(int index)
 {
-    if (index < 0 || index >= OptionsDialogTextCount)
-        return DualString();
-    return Texts()[static_cast<size_t>(index)];
+    return Texts().Get(index);
 }
 
 void SetOptionsDialogTexts(const Localizer& strings, int first, int last)
 {
-    const int count = std::min(OptionsDialogTextCount, last - first + 1);
-    for (int i = 0; i < count; ++i)
-        Texts()[static_cast<size_t>(i)] = strings.GetText(first + i);
+    Texts().SetFrom(strings, first, last);
 }
 
 void ResetOptionsDialogTexts()
 {
-    Texts() = DefaultTexts();
+    Texts().Reset();
 }
 
 bool AppDisplayFlagsTest()

@@ -6,6 +6,7 @@
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/SliderListener.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +22,7 @@ class Slider;
 // 1 "Back to Main Menu", 2 "Help", 3 "Credits", 4 "Full Screen", 5 "3D Acceleration", 6 "Music
 // Volume", 7 "Sound Effects", 8 and 9 the no-windowed-mode notice, 10 and 11 the 3D refusal,
 // 12 and 13 the 3D warning (header, then body).
-constexpr int OptionsDialogTextCount = 14;
+constexpr std::size_t OptionsDialogTextCount = 14;
 DualString GetOptionsDialogText(int index);
 // Copies the string-table entries first, first + 1, ... into the table, at most fourteen.
 void SetOptionsDialogTexts(const Localizer& strings, int first, int last);

@@ -215,6 +215,22 @@ TEST(ProfileDialogs, ADeleteThatIsCancelledKeepsThePlayer)
     EXPECT_EQ(players.setup.app.GetDialog(ProfileDialogs::DeleteId), nullptr);
 }
 
+TEST(ProfileDialogs, CtrlPMakesOrRemovesDebugPlayersOnlyWithTheDebugKeys)
+{
+    DialogSetup players({ "Ada" });
+    players.dialogs.ShowUserDialog(nullptr)->KeyDown('P');
+    EXPECT_EQ(players.Names().size(), 1u);
+    players.setup.app.debugKeysEnabled = true;
+    players.setup.app.ctrlDown = true;
+    players.UserDialog()->KeyDown('P');
+    EXPECT_EQ(players.Names().size(), 21u);
+    // The selection dialog was opened afresh with the new list.
+    EXPECT_EQ(players.UserDialog()->list->GetLineCount(), 21);
+    players.setup.app.shiftDown = true;
+    players.UserDialog()->KeyDown('P');
+    EXPECT_EQ(players.Names(), (std::vector<std::string> { "Ada" }));
+}
+
 TEST(ProfileDialogs, ThePlayerDialogLooksAsPinned)
 {
     DialogSetup players({ "Ada", "Bea", "Cy" });

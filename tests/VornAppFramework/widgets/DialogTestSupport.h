@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KelLib/Localizer.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -39,6 +40,19 @@ public:
         graphics->SetColor(saved);
     }
     std::unique_ptr<Font> Duplicate() const override { return std::make_unique<BlockFont>(*this); }
+};
+
+// A string table filled in the test: entry i holds textPrefix + i.
+class TestStrings final : public Localizer {
+public:
+    TestStrings(int count, const std::string& textPrefix)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* entry = new StrInfo;
+            entry->text = DualString(textPrefix + std::to_string(i));
+            strings.emplace_back(entry);
+        }
+    }
 };
 
 // An image of w x h filled with one colour, with the given cel grid rows.

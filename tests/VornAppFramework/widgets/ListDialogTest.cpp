@@ -1,6 +1,5 @@
 #include "VornAppFramework/widgets/ListDialog.h"
 
-#include "KelLib/Localizer.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/ProfileDialogTexts.h"
@@ -19,19 +18,6 @@ using test::LogDialogListener;
 using test::ScriptedLoopApp;
 using test::SkinScope;
 using test::TestSkin;
-
-// A string table filled in the test: entry i holds "text i".
-class TestStrings final : public Localizer {
-public:
-    explicit TestStrings(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto* entry = new StrInfo;
-            entry->text = DualString("text " + std::to_string(i));
-            strings.emplace_back(entry);
-        }
-    }
-};
 
 // A list dialog whose list shows 8 lines a page: (228 - 100 - 40) = 88 pixels of list.
 std::unique_ptr<ListDialog> MakeListDialog(int lineCount)
@@ -148,7 +134,7 @@ TEST(ProfileDialogTexts, KeepTheirMarkerAndReplaceFromTheStringTable)
     EXPECT_EQ(GetProfileDialogText(12), DualString("Create New Player"));
     EXPECT_EQ(GetProfileDialogText(13), DualString());
     EXPECT_EQ(GetProfileDialogText(-1), DualString());
-    TestStrings strings(40);
+    test::TestStrings strings(40, "text ");
     SetProfileDialogTexts(strings, 5, 24);
     EXPECT_EQ(GetProfileDialogText(0), DualString("text 5"));
     EXPECT_EQ(GetProfileDialogText(12), DualString("text 17"));

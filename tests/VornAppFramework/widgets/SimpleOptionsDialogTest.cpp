@@ -1,6 +1,5 @@
 #include "VornAppFramework/widgets/SimpleOptionsDialog.h"
 
-#include "KelLib/Localizer.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabel.h"
@@ -229,17 +228,7 @@ TEST(SimpleOptionsDialog, OtherButtonsReachTheListenerOnTheirRelease)
 
 TEST(SimpleOptionsDialog, TextsComeFromTheStringTableAtMostFourteen)
 {
-    class Strings final : public Localizer {
-    public:
-        Strings()
-        {
-            for (int i = 0; i < 30; ++i) {
-                auto* entry = new StrInfo;
-                entry->text = DualString("s" + std::to_string(i));
-                strings.emplace_back(entry);
-            }
-        }
-    } strings;
+    const test::TestStrings strings(30, "s");
     SetOptionsDialogTexts(strings, 3, 22);
     EXPECT_EQ(GetOptionsDialogText(0), DualString("s3"));
     EXPECT_EQ(GetOptionsDialogText(13), DualString("s16"));

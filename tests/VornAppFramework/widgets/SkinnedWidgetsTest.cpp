@@ -110,6 +110,44 @@ TEST(SimpleLabelButton, StateColoursFallBackToNormalAndFadeByTheOverAlpha)
     }
 }
 
+// Records the layer colours it is given.
+class LayerFont final : public Font {
+public:
+    LayerFont()
+    {
+        ascent = 8;
+        height = 10;
+    }
+    void SetLayerColor(const DualString& layerName, const Color& color) override
+    {
+        log->push_back(layerName.ToNarrowString() + " " + std::to_string(color.red));
+    }
+    void SetLayerColor2(const DualString& layerName, const Color& color) override
+    {
+        log->push_back(layerName.ToNarrowString() + " second " + std::to_string(color.red));
+    }
+    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<LayerFont>(*this); }
+
+    test::CallLog* log = nullptr;
+};
+
+TEST(SimpleLabelButton, NamedLayersTakeTheirStateColours)
+{
+    test::CallLog log;
+    LayerFont font;
+    font.log = &log;
+    SimpleLabelButton button(&font, "a", 1, nullptr, false);
+    button.layerNameA = "Outline";
+    button.layerNameB = "Shadow";
+    button.layerColorsA[SimpleLabelButton::Over] = Color(40, 0, 0, 255);
+    button.layerColorsB[SimpleLabelButton::Normal] = Color(7, 0, 0, 255);
+    test::Render(button);
+    button.isOver = true;
+    test::Render(button);
+    // Over: layer A has its own colour; layer B has none and keeps the normal one.
+    EXPECT_EQ(log, (test::CallLog { "Outline 0", "Shadow second 7", "Outline 40", "Shadow second 7" }));
+}
+
 TEST(SimpleCheckbox, TakesItsBoxFromThePictureOrDrawsAPlainOne)
 {
     SkinScope scope(new TestSkin);
