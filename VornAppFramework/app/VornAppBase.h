@@ -484,6 +484,8 @@ public:
     std::list<Dialog*> dialogList;
     uint32_t mainThreadId = 0;
     bool crashed = false;
+    // Set by "-crash": the first update raises the fault the crash handler reports.
+    bool crashRequested = false;
     bool running = false;
     std::atomic<bool> shutdown = false;
     bool exitLoop = false;

@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/crash/CrashHandler.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
@@ -337,6 +338,8 @@ bool VornAppBase::UpdateApp()
         WriteDemoTimingBlock(9, false);
     }
     UpdateFrames();
+    if (crashRequested)
+        RaiseDeveloperCrash();
     return true;
 }
 

@@ -356,8 +356,8 @@ void VornAppBase::HandleCommandOption(const std::string& key, const std::string&
         // Kept as given: where it lies is decided when the demo is opened (GetDemoFilePath).
         demoFileName = value;
     } else if (key == "-crash") {
-        // TODO: run the crash handler as for an unhandled fault once it exists; until then this
-        // developer switch is accepted and does nothing.
+        // The fault comes once the main loop runs, so a recording demo holds the session.
+        crashRequested = true;
     } else if (key == "-screensaver") {
         screenSaver = true;
     } else if (key == "-changedir") {

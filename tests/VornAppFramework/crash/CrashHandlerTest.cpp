@@ -1,0 +1,155 @@
+#include "VornAppFramework/crash/CrashHandler.h"
+
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+TEST(CrashHandler, NamesTheExceptionCodesOfItsTable)
+{
+    struct Row {
+        uint32_t code;
+        const char* name;
+    };
+    const Row rows[] = {
+        { 0xC0000005, "Access Violation" }, { 0x00000000, "Wait 0" },
+        { 0x80000002, "Data Type Misalignment" }, { 0xC0000094, "Integer Divide by Zero" },
+        { 0xC000013A, "Ctrl+C Exit" }, { 0x40000005, "Segment Notification" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(CrashExceptionName(row.code), nullptr);
+        EXPECT_STREQ(CrashExceptionName(row.code), row.name);
+    }
+    // Numbers of signals without an exception code of their own, and codes next to known ones.
+    for (uint32_t unknown : { 0x6u, 0xC0000004u, 0xC0000007u, 0xFFFFFFFFu })
+        EXPECT_EQ(CrashExceptionName(unknown), nullptr) << std::hex << unknown;
+}
+
+// " 0001:00011000       _DrawBoard ..." as the linker writes its public symbols: the address at
+// bytes 1 to 13, the name from byte 21 to the next blank.
+const std::string MapFixture =
+    " Address         Publics by Value              Rva+Base       Lib:Object\n"
+    "\n"
+    " 0001:00011000       _DrawBoard                 00412000 f   board.obj\n"
+    " 0001:00011400       _ZN4Vorn5Board4DrawEv      00412400 f   board.obj\n"
+    " 0002:00000010       _gScore                    00450010     board.obj\n"
+    "\n"
+    "Line numbers for board.obj(C:\\src\\board.cpp) segment .text\n"
+    "\n"
+    // Four entries of 20 bytes: line number in 6, a blank, section:offset.
+    "    12 0001:00011000    13 0001:00011340    14 0001:00011400    15 0001:00011500\n"
+    // Three entries only (60 bytes plus padding to 78): not a line-number line.
+    "    40 0001:00011010    41 0001:00011020    42 0001:00011030                  \n";
+
+TEST(CrashHandler, MapFileAnnotationReplacesLogicalAddresses)
+{
+    struct Row {
+        const char* name;
+        const char* report;
+        const char* annotated;
+    };
+    const Row rows[] = {
+        { "inside a symbol, with its source line", "at 0001:00011345 x",
+          "at _DrawBoard+0x345\r\n    C:\\src\\board.cpp line 13 +0x5 x" },
+        { "at a symbol's own address: the name alone", "0001:00011000\r\n",
+          "_DrawBoard\r\n    C:\\src\\board.cpp line 12 +0x0\r\n" },
+        { "a mangled name is made readable", "0001:00011401",
+          "Vorn::Board::Draw()+0x1\r\n    C:\\src\\board.cpp line 14 +0x1" },
+        { "a section without lines", "0002:00000018", "_gScore+0x8" },
+        { "a section the map does not know", "0003:00000010", "0003:00000010" },
+        { "not hexadecimal", "ZZZZ:00011000", "ZZZZ:00011000" },
+        { "a colon too near the start", "01:00011000", "01:00011000" },
+        { "two addresses", "0002:00000010 0002:00000011", "_gScore _gScore+0x1" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string report = row.report;
+        AnnotateWithMapText(report, MapFixture);
+        EXPECT_EQ(report, row.annotated);
+    }
+}
+
+TEST(CrashHandler, AMapWithoutEntriesLeavesTheReport)
+{
+    std::string report = "Logical Address: 0001:00011345\r\n";
+    AnnotateWithMapText(report, "garbage\n 0001:zz\nLine numbers for x\n");
+    EXPECT_EQ(report, "Logical Address: 0001:00011345\r\n");
+}
+
+TEST(CrashHandler, TheCrashFileHoldsTheReportUpToItsFirstNul)
+{
+    const test::TempFolder folder("vorn-crashfile");
+    ASSERT_TRUE(WriteCrashFile(std::string("line one\r\nline two\r\n\0hidden", 28), folder.path));
+    std::ifstream file(folder.path + "crash.txt", std::ios::binary);
+    const std::string written { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    EXPECT_EQ(written, "line one\r\nline two\r\n");
+    EXPECT_FALSE(WriteCrashFile("x", ""));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
+{
+    const test::TempFolder home("vorn-crash");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_CONFIG_HOME", (home.path + "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home.path + "data").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (chdir(home.path.c_str()) != 0)
+            _exit(126);
+        execl(VORN_CRASH_CHILD, VORN_CRASH_CHILD, "-record", "-crash", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string folder = home.path + "data/QuorvaneTests/CrashChild/";
+    const std::string report = ReadFile(folder + "crash.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
+    for (const char* part : { "\r\nModule: CrashChildProgram\r\n", "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
+                              "  RBP:", "\r\nR8:", "\r\nCS:", "\r\nFlags:", "\r\nLinux Ver: Linux ",
+                              "\r\nProduct: CrashChild\r\nVersion: 9.8.7\r\n", "\r\nParams: " })
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+    // The fault lies in the developer switch's own function, called from the update; both walks
+    // name them, demangled.
+    EXPECT_GE(CountOf(report, "Vorn::RaiseDeveloperCrash()+"), 2u) << report;
+    EXPECT_GE(CountOf(report, "Vorn::VornAppBase::UpdateApp()+"), 2u) << report;
+    // Every line ends in exactly one carriage return and line feed.
+    EXPECT_EQ(CountOf(report, "\r\r"), 0u);
+    EXPECT_EQ(CountOf(report, "\n"), CountOf(report, "\r\n"));
+
+    const std::string demo = ReadFile(folder + "demos/vornapp.dmo");
+    ASSERT_GE(demo.size(), 8u);
+    EXPECT_EQ(demo.substr(0, 4), std::string("\x78\xEF\xBE\x42", 4));
+}
+
+} // namespace
+} // namespace Vorn
