@@ -95,6 +95,11 @@ SimpleOptionsDialog::SimpleOptionsDialog(int id, bool showBackButton)
         sfxSlider->SetValue(app->GetSfxVolume());
         fullScreenCheckbox->checked = !app->windowed;
         threeDCheckbox->checked = app->Is3DAccelerated();
+        // Full screen failed on this display: it is not offered.
+        if (app->forceWindowed) {
+            fullScreenCheckbox->checked = false;
+            fullScreenCheckbox->SetDisabled(true);
+        }
     }
     if (width == 0)
         width = 400;
@@ -228,7 +233,7 @@ void SimpleOptionsDialog::ApplySettings(bool force)
 
 bool SimpleOptionsDialog::IsFullScreenOnly()
 {
-    return gVornApp != nullptr && gVornApp->forceFullScreen;
+    return gVornApp != nullptr && (gVornApp->forceFullScreen || gVornApp->switchedToFullScreen);
 }
 
 bool SimpleOptionsDialog::Is3DTestPassed()

@@ -35,7 +35,8 @@ bool AppDisplayFlagsTest();
 // test sound once the sound slider is let go), full screen and 3D acceleration (applied on Ok),
 // an optional back-to-menu button, help and credits buttons kept hidden for a subclass, and Ok.
 // Check box changes the machine cannot honour are answered with a message dialog (id 1000) at
-// once. Ok also saves the settings, so the volumes survive the run.
+// once; where full screen failed (the application forces windowed mode) the box is disabled.
+// Ok also saves the settings, so the volumes survive the run.
 class SimpleOptionsDialog : public SimpleDialog,
                             public SliderListener,
                             public CheckboxListener,

@@ -84,6 +84,32 @@ TEST(SimpleOptionsDialog, StartsFromTheApplicationsSettings)
     EXPECT_EQ(TestOptionsDialog(8, true).height, 240);
 }
 
+TEST(SimpleOptionsDialog, OffersNoFullScreenWhereItFailed)
+{
+    OptionsSetup setup;
+    setup.app.windowed = false;
+    setup.app.forceWindowed = true;
+    TestOptionsDialog dialog(7, true);
+    EXPECT_FALSE(dialog.fullScreenCheckbox->checked);
+    EXPECT_TRUE(dialog.fullScreenCheckbox->disabled);
+    dialog.ApplySettings(false);
+    EXPECT_EQ(setup.app.calls, (std::vector<std::string> { "switch windowed 2D" }));
+}
+
+TEST(SimpleOptionsDialog, AsksTheApplicationAndTheDisplayWhatIsPossible)
+{
+    OptionsSetup setup;
+    SimpleOptionsDialog dialog(7, true);
+    // No display: no 3D test has passed.
+    EXPECT_FALSE(dialog.Is3DTestPassed());
+    EXPECT_FALSE(dialog.IsFullScreenOnly());
+    setup.app.switchedToFullScreen = true;
+    EXPECT_TRUE(dialog.IsFullScreenOnly());
+    setup.app.switchedToFullScreen = false;
+    setup.app.forceFullScreen = true;
+    EXPECT_TRUE(dialog.IsFullScreenOnly());
+}
+
 TEST(SimpleOptionsDialog, LaysOutAboveTheOkButton)
 {
     OptionsSetup setup;
