@@ -375,5 +375,26 @@ TEST(DialogButton, APictureWithoutCellsMovesWholeWhilePressedOneWithCellsOnlyIts
     }
 }
 
+TEST(DialogButton, TheIconSitsLeftOfTheLabelOnItsBaseline)
+{
+    BlockFont font;
+    auto picture = test::MakeFilled(12, 12, 0xFF203040u);
+    auto icon = test::MakeFilled(4, 4, 0xFFFF00FFu);
+    test::CallLog log;
+    test::LogButtonListener listener(log);
+    DialogButton button(picture.get(), 1000, &listener);
+    button.Resize(0, 0, 40, 20);
+    button.SetFont(&font);
+    button.label = "Ok";
+    button.iconImage = icon.get();
+    MemoryImage canvas = test::Render(button);
+    // The 12-pixel label starts at 14, moved on by half the icon to 16; the icon's right edge is
+    // there and its bottom on the baseline (20 - 1 - 1 + 8) / 2 = 13.
+    EXPECT_EQ(test::PixelAt(canvas, 12, 9), 0xFFFF00FFu);
+    EXPECT_EQ(test::PixelAt(canvas, 15, 12), 0xFFFF00FFu);
+    EXPECT_EQ(test::PixelAt(canvas, 16, 12), 0xFFFFFFFFu);
+    EXPECT_EQ(test::PixelAt(canvas, 11, 9), 0xFF203040u);
+}
+
 } // namespace
 } // namespace Vorn

@@ -152,6 +152,26 @@ TEST(SimpleDialog, ASlideThatLandsOnItsTargetEndsOnTheNextStep)
     EXPECT_EQ(dialog.slideDirection, 0);
 }
 
+TEST(SimpleDialog, SlidesInFromEitherSide)
+{
+    ScriptedLoopApp app;
+    SkinScope scope(new TestSkin);
+    SimpleDialog dialog(3, false, "", "", "", 0);
+    dialog.Resize(100, 40, 200, 100);
+    dialog.SlideInHorizontally(false);
+    // From the right edge of the 800-pixel screen, 20 a step, back to x 100.
+    EXPECT_EQ(dialog.x, 800);
+    EXPECT_EQ(dialog.slideDirection, -1);
+    for (int step = 0; step < 36; ++step)
+        dialog.Update();
+    EXPECT_EQ(dialog.x, 100);
+    EXPECT_EQ(dialog.slideDirection, 0);
+    EXPECT_EQ(dialog.y, 40);
+    dialog.SlideInHorizontally(true);
+    EXPECT_EQ(dialog.x, -200);
+    EXPECT_EQ(dialog.slideDirection, 1);
+}
+
 TEST(SimpleDialog, SlideStepsCoverTheDistanceInTheGivenFrames)
 {
     ScriptedLoopApp app;

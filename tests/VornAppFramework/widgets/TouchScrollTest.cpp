@@ -75,6 +75,24 @@ TEST(TouchScrollWidget, ALongPressGoesToTheTargetInTheUpdateAfterTheTapTime)
     EXPECT_EQ(setup.scene.TakeLog(), (CallLog { "target.TouchEnded(0,50,60)" }));
 }
 
+TEST(TouchScrollWidget, APressHandedToAListStillScrollsItWhenItMovesOn)
+{
+    host::TestClock clock(1000);
+    auto clockScope = host::InstallTestClock(clock);
+    test::BlockFont font;
+    ListWidget list(1, &font, nullptr);
+    for (int i = 0; i < 40; ++i)
+        list.AddLine(DualString("line " + std::to_string(i)), false);
+    list.Resize(0, 0, 100, 100);
+    TouchScrollWidget scroller(&list);
+    scroller.TouchEvent(TouchKind::Began, 0, 10, 90);
+    clock.AdvanceMs(201);
+    scroller.Update();
+    EXPECT_EQ(scroller.state, 1);
+    scroller.TouchEvent(TouchKind::Moved, 0, 10, 60);
+    EXPECT_DOUBLE_EQ(list.scrollPosition, 3.0);
+}
+
 TEST(TouchScrollWidget, PassThroughHandsTheTapToWhatLiesBeneath)
 {
     TapSetup setup;
