@@ -159,33 +159,21 @@ bool DSoundManager::LoadSound(int id, const std::string& fileName)
     const auto index = static_cast<size_t>(id);
     fileNames[index] = fileName;
 
-    // Names usually come without an extension and the formats are tried in turn; a name that
-    // carries one of them (as resource manifests write them) reads that file alone.
-    std::string folder;
-    std::string baseName;
-    std::string extension;
-    SplitPath(fileName, folder, baseName, extension, true);
-    const bool given = extension == ".wav" || extension == ".ogg" || extension == ".au";
-    const std::string stem = given ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
-    auto tries = [&](const char* kind) { return !given || extension == kind; };
-
     std::string cachePath;
-    if (IsRelativeName(fileName) && (tries(".ogg") || tries(".au"))) {
-        cachePath = SoundCacheFileFor(stem);
+    if (IsRelativeName(fileName)) {
+        cachePath = SoundCacheFileFor(fileName);
         if (!cachePath.empty() && ReadWavFile(id, cachePath))
             return true;
     }
-    const std::string source = ResourceFolder + stem;
-    // The given extension is opened as written: names on the disk have case.
-    auto path = [&](const char* kind) { return given ? ResourceFolder + fileName : source + kind; };
-    if (tries(".wav") && ReadWavFile(id, path(".wav")))
+    const std::string source = ResourceFolder + fileName;
+    if (ReadWavFile(id, source + ".wav"))
         return true;
-    if (tries(".ogg") && ReadOggFile(id, path(".ogg"))) {
-        WriteCacheFile(id, cachePath, path(".ogg"));
+    if (ReadOggFile(id, source + ".ogg")) {
+        WriteCacheFile(id, cachePath, source + ".ogg");
         return true;
     }
-    if (tries(".au") && ReadAuFile(id, path(".au"))) {
-        WriteCacheFile(id, cachePath, path(".au"));
+    if (ReadAuFile(id, source + ".au")) {
+        WriteCacheFile(id, cachePath, source + ".au");
         return true;
     }
     // A name without a sound would otherwise be found again by later searches.

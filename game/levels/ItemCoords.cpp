@@ -1,5 +1,7 @@
 #include "game/levels/ItemCoords.h"
 
+#include "VornAppFramework/base/Formatting.h"
+
 namespace Vorn {
 
 namespace {
@@ -8,15 +10,7 @@ const ItemCoordsTable* currentTable = nullptr;
 
 bool SameNameNoCase(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && StrPrefixNoCase(a.c_str(), b.c_str(), static_cast<int>(a.size()));
 }
 
 } // namespace

@@ -29,17 +29,6 @@ const char* const PruneCategoryNames[] = { "Generic", "Breakfast", "BreakSan", "
                                            "Drink",   "Pasta",     "Pizza",    "Potato", "Salad",   "Soup",
                                            "Sundae",  "Toast",     "Waffle",   "Clown" };
 
-// Pushes a node's prune category for one scope.
-class CategoryScope {
-public:
-    explicit CategoryScope(int32_t pushed) : category(pushed) { PushPruneCategory(category); }
-    ~CategoryScope() { PopPruneCategory(category); }
-    CategoryScope(const CategoryScope&) = delete;
-    CategoryScope& operator=(const CategoryScope&) = delete;
-
-private:
-    int32_t category;
-};
 
 bool StartsWithDigit(const std::string& text)
 {
@@ -989,7 +978,7 @@ void LevelParser::PruneItemNode(EvalItem* node)
         PruneItemFlair(*node);
         return;
     }
-    CategoryScope category(node->pruneCategory);
+    PruneCategoryScope category(node->pruneCategory);
     if (PruneItemFlair(*node))
         return;
     if (!node->entries.empty()) {
@@ -1037,7 +1026,7 @@ bool LevelParser::PruneItemFlair(EvalItem& node)
 {
     if (!node.flairNode)
         return false;
-    CategoryScope category(node.pruneCategory);
+    PruneCategoryScope category(node.pruneCategory);
     const RefPtr<EvalFlair> flair = node.flairNode;
     PruneFlairNode(*flair);
     if (IsPrunedFlair(*flair)) {
@@ -1054,7 +1043,7 @@ bool LevelParser::PruneItemFlair(EvalItem& node)
 void LevelParser::PruneFlairNode(EvalFlair& node)
 {
     GetOrderState().Step();
-    CategoryScope category(node.pruneCategory);
+    PruneCategoryScope category(node.pruneCategory);
     if (node.itemChoose) {
         if (!AcceptsName(node.ChoiceName())) {
             node.flairType = ItemTypeNone;
@@ -1307,7 +1296,7 @@ bool LevelParser::FeaturedKey(int32_t type) const
 bool LevelParser::ForceFeaturedItem(EvalItem& node)
 {
     GetOrderState().Step();
-    CategoryScope category(node.pruneCategory);
+    PruneCategoryScope category(node.pruneCategory);
     if (!featured.name.empty() && SameNameNoCase(featured.name, node.ChoiceName()) && FeaturedCategoryMatches())
         return true;
     if (!node.entries.empty()) {
@@ -1336,7 +1325,7 @@ bool LevelParser::ForceFeaturedFlair(EvalFlair* node)
     if (node == nullptr)
         return false;
     GetOrderState().Step();
-    CategoryScope category(node->pruneCategory);
+    PruneCategoryScope category(node->pruneCategory);
     if (!featured.name.empty() && SameNameNoCase(featured.name, node->ChoiceName()) && FeaturedCategoryMatches())
         return true;
     if (!node->entries.empty()) {

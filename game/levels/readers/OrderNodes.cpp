@@ -6,6 +6,7 @@
 #include "game/levels/readers/TextScanner.h"
 
 #include "KelLib/KelParser.h"
+#include "VornAppFramework/base/Formatting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,17 +52,6 @@ private:
     std::vector<int32_t>* savedBag;
 };
 
-// Pushes a prune category for one scope, popping it however the scope ends.
-class CategoryScope {
-public:
-    explicit CategoryScope(int32_t pushed) : category(pushed) { PushPruneCategory(category); }
-    ~CategoryScope() { PopPruneCategory(category); }
-    CategoryScope(const CategoryScope&) = delete;
-    CategoryScope& operator=(const CategoryScope&) = delete;
-
-private:
-    int32_t category;
-};
 
 void ReseedCheck()
 {
@@ -391,19 +381,7 @@ bool EvalChance::ReplaceChild(const std::string& name, EvalChance* node)
 
 bool SameNameNoCase(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && StrPrefixNoCase(a.c_str(), b.c_str(), static_cast<int>(a.size()));
 }
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
@@ -494,7 +472,7 @@ void EvalFlair::Apply()
 
 void Generate(EvalItem& node, OrderList& list)
 {
-    CategoryScope category(node.pruneCategory);
+    PruneCategoryScope category(node.pruneCategory);
     node.targetList = &list;
     const size_t begin = list.size();
     node.Evaluate();
@@ -523,7 +501,7 @@ void Generate(EvalItem& node, OrderList& list)
 
 void EvaluateFlairInCategory(EvalFlair& node, OrderList& list, size_t slot)
 {
-    CategoryScope category(node.pruneCategory);
+    PruneCategoryScope category(node.pruneCategory);
     node.targetList = &list;
     node.targetSlot = slot;
     node.Evaluate();

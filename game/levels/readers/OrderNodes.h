@@ -102,6 +102,18 @@ OrderState& GetOrderState();
 void PushPruneCategory(int32_t category);
 void PopPruneCategory(int32_t category);
 
+// Pushes a node's prune category for one scope and pops it however the scope ends.
+class PruneCategoryScope {
+public:
+    explicit PruneCategoryScope(int32_t pushed) : category(pushed) { PushPruneCategory(category); }
+    ~PruneCategoryScope() { PopPruneCategory(category); }
+    PruneCategoryScope(const PruneCategoryScope&) = delete;
+    PruneCategoryScope& operator=(const PruneCategoryScope&) = delete;
+
+private:
+    int32_t category;
+};
+
 // for i from 1 to n-1: swap element i with element (next value modulo i+1).
 template <typename T>
 void RandomShuffle(std::vector<T>& items, size_t begin, TwisterRandom& random)

@@ -1,5 +1,6 @@
 #include "game/levels/readers/CoordParser.h"
 
+#include "tests/game/levels/readers/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,6 @@ constexpr int32_t Cheese = 3;
 constexpr int32_t Lettuce = 4;
 constexpr int32_t Tomato = 5;
 
-std::string Message(const KelParser& parser)
-{
-    const std::string text = parser.GetErrorText().ToNarrowString();
-    return text.substr(0, text.find(" (/"));
-}
-
 struct CoordsFile {
     test::TempFolder folder;
     CoordParser parser;
@@ -34,7 +29,7 @@ struct CoordsFile {
 TEST(CoordParser, UnnamedTypesKeepTheDefaults)
 {
     CoordsFile file("<Item type=\"Cheese\" ox=\"3\"/>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const ItemCoords& lettuce = file.parser.GetTable().Get(Lettuce);
     EXPECT_FALSE(lettuce.defined);
     EXPECT_EQ(lettuce.absX, -1000);
@@ -53,7 +48,7 @@ TEST(CoordParser, AttributesOfARecord)
 {
     CoordsFile file("<Item type=\"Tomato\" ox=\"4\" oy=\"-2\" price=\"25\" availpri=\"3\" conveyor=\"false\" "
                     "icon=\"true\" idx=\"7\" idy=\"8\" angerdecmult=\"0.5\" layer=\"2\">Lettuce, Cheese</Item>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const ItemCoords& tomato = file.parser.GetTable().Get(Tomato);
     EXPECT_EQ(tomato.ox, 4);
     EXPECT_EQ(tomato.oy, -2);
@@ -74,7 +69,7 @@ TEST(CoordParser, CopiesWithAndWithoutSubItemsAndOriginOffsets)
                     "<Item type=\"Cheese\" copy=\"BottomBun\" subcopy=\"true\"><SubItem id=\"side\"/></Item>"
                     "<Item type=\"Lettuce\" copy=\"Tomato\"/>"
                     "<Item type=\"Tomato\" price=\"9\"/>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const ItemCoordsTable& table = file.parser.GetTable();
     const ItemCoords& patty = table.Get(BeefPatty);
     EXPECT_TRUE(patty.subItems.empty());
@@ -98,7 +93,7 @@ TEST(CoordParser, DisplayTypesFirstDefinitionWins)
     CoordsFile file("<DisplayType type=\"Cheese\" display=\"Lettuce\">belt, toaster</DisplayType>"
                     "<DisplayType type=\"Cheese\" display=\"Tomato\">belt</DisplayType>"
                     "<SubItem type=\"Tomato\" id=\"slice\" height=\"3\"/>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_EQ(file.parser.GetDisplayType("belt", Cheese), Lettuce);
     EXPECT_EQ(file.parser.GetDisplayType("toaster", Cheese), Lettuce);
     EXPECT_EQ(file.parser.GetDisplayType("toaster", Tomato), Tomato);
@@ -126,7 +121,7 @@ TEST(CoordParser, BrokenFilesFailWithTheirMessages)
         SCOPED_TRACE(row.name);
         CoordsFile file(row.body);
         EXPECT_FALSE(file.loaded);
-        EXPECT_EQ(Message(file.parser), row.message);
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
     }
 }
 

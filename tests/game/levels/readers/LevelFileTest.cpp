@@ -1,5 +1,6 @@
 #include "game/levels/readers/LevelParser.h"
 
+#include "tests/game/levels/readers/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 namespace Vorn {
 
 namespace {
-
-// The error text without the " (file:line)" locations (the fixtures live in absolute paths).
-std::string Message(const KelParser& parser)
-{
-    const std::string text = parser.GetErrorText().ToNarrowString();
-    return text.substr(0, text.find(" (/"));
-}
 
 // Knows the menu items "Cola" (5) and "Fries" (9).
 class TwoItemMenu : public OrderMenu {
@@ -52,7 +46,7 @@ std::string Level(const std::string& extra)
 TEST(LevelFile, DefaultsOfALevelWithOnlyItsRequiredAttributes)
 {
     LoadedFile file("<Level LayoutFile=\"l.xml\" CustomerFile=\"c.xml\" CustomerId=\"L1\"/>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const LevelDef& level = *file.parser.GetLevelDef(0);
     EXPECT_EQ(level.name, "Level 1");
     EXPECT_EQ(level.mode, LevelMode::Adventure);
@@ -104,14 +98,14 @@ TEST(LevelFile, BrokenFilesFailWithTheirMessages)
         SCOPED_TRACE(row.name);
         LoadedFile file(row.body);
         EXPECT_FALSE(file.loaded);
-        EXPECT_EQ(Message(file.parser), row.message);
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
     }
 }
 
 TEST(LevelFile, SeatCountsAtTheEdgesLoad)
 {
     LoadedFile file(Level("CustomerSlots=\"1\"") + Level("CustomerSlots=\"4\""));
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_EQ(file.parser.GetLevelDef(0)->customerSlots, 1u);
     EXPECT_EQ(file.parser.GetLevelDef(1)->customerSlots, 4u);
 }
@@ -122,7 +116,7 @@ TEST(LevelFile, AttributesNamesAndDescription)
                     "EarningGoal=\"25%\" ExpertGoal=\"25\" ShadowColor=\"0x40102030\" CustomerIntro=\"dogbag\" "
                     "PatienceMult=\"1.5\" PruneByLayout=\"yes\">Serve them all</Level>" +
                     Level("") + Level(""));
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const LevelDef& first = *file.parser.GetLevelDef(0);
     EXPECT_EQ(first.name, "Opening");
     EXPECT_EQ(first.description, "Serve them all");
@@ -139,7 +133,7 @@ TEST(LevelFile, OneCommonPowerupFrequencyForAllKinds)
 {
     LoadedFile file(Level("PowerupFreq=\"10\"") + Level("PowerupDuration=\"20\" PowerupFreq_Money=\"800\" "
                                                         "PowerupLevel_Speed=\"3\" PowerupDuration_Cookie=\"5\""));
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const LevelDef& common = *file.parser.GetLevelDef(0);
     for (int32_t kind = 0; kind < PowerupKindCount; ++kind) {
         EXPECT_EQ(common.powerupFreqs[static_cast<size_t>(kind)], 10);
@@ -157,7 +151,7 @@ TEST(LevelFile, TemplateChangesOnlyLaterLevelsAndGivesMealLayouts)
                     "<DefVals TipMeterDec=\"40\" LayoutFileBreakfast=\"b.xml\" LayoutFileLunch=\"l.xml\" "
                     "LayoutFileDinner=\"d.xml\" CustomerFile=\"c.xml\" CustomerId=\"a\"/>"
                     "<Level/><Level/><Level/>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_EQ(file.parser.GetLevelDef(0)->tipMeterDec, 5);
     EXPECT_EQ(file.parser.GetLevelDef(1)->tipMeterDec, 40);
     // Layouts follow the level's index modulo 3: 1 lunch, 2 dinner, 3 breakfast.
@@ -171,7 +165,7 @@ TEST(LevelFile, StagesNumberLevelsAndMapTheirStarts)
     LoadedFile file(Level("") + Level("Stage=\"1\"") + Level("Stage=\"1\"") + Level("Stage=\"2\"") +
                     "<Mode id=\"M1\">Cola</Mode>" + Level("Stage=\"12\" Mode=\"Relax\"") +
                     Level("Stage=\"12\" Mode=\"Relax\""));
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     LevelParser& parser = file.parser;
     EXPECT_EQ(parser.GetStageFirstLevel(0), -1);
     EXPECT_EQ(parser.GetStageFirstLevel(1), 1);
@@ -199,7 +193,7 @@ TEST(LevelFile, ModeLevelsShowTheRoomOfTheStoryStageOfTheirNumber)
     LoadedFile file(Level("Stage=\"1\" RoomImage=\"one.png\" SpecialDraw=\"1\"") +
                     Level("Stage=\"2\" RoomImage=\"two.png\" ShadowColor=\"0x11223344\"") +
                     Level("Stage=\"13\" Mode=\"Relax\"") + Level("Stage=\"13\" Mode=\"Relax\""));
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const LevelDef& second = *file.parser.GetLevelDef(3);
     EXPECT_EQ(second.roomImage, "two.png");
     EXPECT_EQ(second.shadowColor, 0x11223344u);
@@ -210,7 +204,7 @@ TEST(LevelFile, ModeLevelsShowTheRoomOfTheStoryStageOfTheirNumber)
 TEST(LevelFile, ModeCopyAppendsToTheCopiedItems)
 {
     LoadedFile file("<Mode id=\"M1\">Cola</Mode><Mode id=\"M2\" copy=\"M1\">Fries, Cola</Mode>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_EQ(*file.parser.FindModeItems("M2"), (std::vector<uint8_t> { 5, 9, 5 }));
 }
 

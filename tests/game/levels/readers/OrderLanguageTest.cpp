@@ -4,6 +4,7 @@
 #include "game/items/Item.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemTypes.h"
+#include "tests/game/levels/readers/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@ constexpr int32_t Cheese = 3;
 constexpr int32_t Tomato = 5;
 constexpr int32_t Onions = 8;
 constexpr int32_t Sandwich = 257;
-
-std::string Message(const KelParser& parser)
-{
-    const std::string text = parser.GetErrorText().ToNarrowString();
-    return text.substr(0, text.find(" (/"));
-}
 
 // A menu that holds the listed types in every category and accepts the listed names.
 class ListMenu : public OrderMenu {
@@ -61,9 +56,9 @@ struct CustomerFile {
     CustomerList Draw(const std::string& root, int32_t seed = 7)
     {
         CustomerList customers;
-        EXPECT_TRUE(loaded) << Message(parser);
-        EXPECT_TRUE(parser.SelectCustomerRoot(root)) << Message(parser);
-        EXPECT_TRUE(parser.DoEvalCurCustomer(customers, seed)) << Message(parser);
+        EXPECT_TRUE(loaded) << test::ParserMessage(parser);
+        EXPECT_TRUE(parser.SelectCustomerRoot(root)) << test::ParserMessage(parser);
+        EXPECT_TRUE(parser.DoEvalCurCustomer(customers, seed)) << test::ParserMessage(parser);
         return customers;
     }
 };
@@ -148,7 +143,7 @@ TEST(OrderLanguage, EntryTextEdges)
     CustomerFile file("<Item id=\"Cut\" type=\"list\">2 Bacon ,3 Lettuce</Item>"
                       "<Item id=\"Twice\" type=\"list\">2 Bacon,,3 Lettuce</Item>"
                       "<Item id=\"Marks\" type=\"list\">2* Bacon, 1 Lettuce+</Item>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_TRUE(file.parser.FindChoiceNode("Cut", false)->entries.empty());
     EXPECT_EQ(file.parser.FindChoiceNode("Twice", false)->entries.size(), 1u);
     const EvalItem& marks = *file.parser.FindChoiceNode("Marks", false);
@@ -171,7 +166,7 @@ TEST(OrderLanguage, PickVarBagRunsOut)
     ASSERT_TRUE(file.parser.SelectCustomerRoot("Three"));
     CustomerList customers;
     EXPECT_FALSE(file.parser.DoEvalCurCustomer(customers, 7));
-    EXPECT_EQ(Message(file.parser), "Not enough entries in pickvar empty.");
+    EXPECT_EQ(test::ParserMessage(file.parser), "Not enough entries in pickvar empty.");
 }
 
 TEST(OrderLanguage, PickNumNodeGivesTheCount)
@@ -216,7 +211,7 @@ TEST(OrderLanguage, ReplaceItemSwapsChildrenButNeverMakesALoop)
                       "<Item id=\"Outer\" type=\"list\">Order</Item>"
                       "<ReplaceItem parent=\"Order\" new=\"Outer\">Side</ReplaceItem>");
     EXPECT_FALSE(loop.loaded);
-    EXPECT_EQ(Message(loop.parser), "ReplaceItem would put Outer below itself");
+    EXPECT_EQ(test::ParserMessage(loop.parser), "ReplaceItem would put Outer below itself");
 }
 
 TEST(OrderLanguage, BrokenCustomerFilesFailWithTheirMessages)
@@ -270,14 +265,14 @@ TEST(OrderLanguage, BrokenCustomerFilesFailWithTheirMessages)
         SCOPED_TRACE(row.name);
         CustomerFile file(row.body);
         EXPECT_FALSE(file.loaded);
-        EXPECT_EQ(Message(file.parser), row.message);
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
     }
 }
 
 TEST(OrderLanguage, ASandwichEntryBecomesTheNodeItself)
 {
     CustomerFile file("<Item id=\"Burger\">Sandwich BottomBun BeefPatty TopBun</Item>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const EvalItem& burger = *file.parser.FindChoiceNode("Burger", false);
     EXPECT_TRUE(burger.entries.empty());
     EXPECT_EQ(burger.itemType, Sandwich);
@@ -288,7 +283,7 @@ TEST(OrderLanguage, TwoFlairsOnOneItemMakeAnInternalList)
 {
     CustomerFile file("<Flair id=\"Sweet\">Cherry</Flair>"
                       "<Item id=\"Plate\" type=\"list\">Bacon Sweet Sprinkles+</Item>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const EvalItem& plate = *file.parser.FindChoiceNode("Plate", false);
     ASSERT_EQ(plate.entries.size(), 1u);
     const auto& item = static_cast<const EvalItem&>(*plate.entries[0].child);
@@ -430,14 +425,14 @@ TEST(OrderLanguage, PruningAgainstTheMenu)
                                       "<Item id=\"Order\" type=\"list\">B, L</Item>"
                                       "<Customer id=\"C\" AllowWeirdOrders=\"") +
                           (row.weird ? "true" : "false") + "\">Order</Customer>");
-        ASSERT_TRUE(file.loaded) << Message(file.parser);
+        ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
         ListMenu menu;
         menu.types = row.menu;
         file.parser.SetMenu(&menu);
         PruneLevel = row.pruneLevel;
         ASSERT_TRUE(file.parser.SelectCustomerRoot("C"));
         CustomerList customers;
-        EXPECT_TRUE(file.parser.DrawLevelCustomers(customers, 3, true)) << Message(file.parser);
+        EXPECT_TRUE(file.parser.DrawLevelCustomers(customers, 3, true)) << test::ParserMessage(file.parser);
         PruneLevel = -1;
         ASSERT_EQ(customers.size(), 1u);
         EXPECT_EQ(Types(customers[0]), row.expected);
@@ -453,7 +448,7 @@ TEST(OrderLanguage, PruningGivesUpOnRequiredEntriesAndShortPicks)
                       "<ItemChoose val=\"false\"/>"
                       "<Customer id=\"A\">Must</Customer><Customer id=\"B\">Pick</Customer>"
                       "<Customer id=\"C\">Chosen</Customer>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     ListMenu menu;
     menu.types = { Lettuce };
     file.parser.SetMenu(&menu);
@@ -462,14 +457,14 @@ TEST(OrderLanguage, PruningGivesUpOnRequiredEntriesAndShortPicks)
         ASSERT_TRUE(file.parser.SelectCustomerRoot(root));
         CustomerList customers;
         EXPECT_FALSE(file.parser.DrawLevelCustomers(customers, 3, true));
-        EXPECT_EQ(Message(file.parser), "Need customers");
+        EXPECT_EQ(test::ParserMessage(file.parser), "Need customers");
     }
     // The name filter alone keeps a chosen dish, whatever the pools hold.
     menu.names = { "MENU_A" };
     ASSERT_TRUE(file.parser.LoadCustomerFile(file.folder.path + "c.xml"));
     ASSERT_TRUE(file.parser.SelectCustomerRoot("C"));
     CustomerList customers;
-    ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 3, true)) << Message(file.parser);
+    ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 3, true)) << test::ParserMessage(file.parser);
     EXPECT_EQ(Types(customers.at(0)), (std::vector<int32_t> { Bacon }));
     EXPECT_EQ(customers[0].orders[0][0].item->name, "MENU_A");
 }
@@ -478,9 +473,9 @@ TEST(OrderLanguage, IgnoredCustomersLeaveNoRoot)
 {
     CustomerFile file("<Item id=\"O\">Bacon</Item><IgnoreCustomerXML val=\"true\"/>"
                       "<Customer id=\"L1\">O</Customer>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_FALSE(file.parser.SelectCustomerRoot("L1"));
-    EXPECT_EQ(Message(file.parser), "Need customers");
+    EXPECT_EQ(test::ParserMessage(file.parser), "Need customers");
 }
 
 TEST(OrderLanguage, TheFeaturedItemIsOrderedAtLeastThreeTimes)
@@ -489,14 +484,14 @@ TEST(OrderLanguage, TheFeaturedItemIsOrderedAtLeastThreeTimes)
                       "<Customer id=\"Regular\">Main</Customer>"
                       "<Customer id=\"Random\">Main</Customer>"
                       "<Customer id=\"L1\" type=\"list\">8 Regular</Customer>");
-    ASSERT_TRUE(file.loaded) << Message(file.parser);
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     FeaturedEntry lettuce;
     lettuce.catalogCategory = 3;
     lettuce.mainType = Lettuce;
     file.parser.SetFeaturedItem(&lettuce);
     ASSERT_TRUE(file.parser.SelectCustomerRoot("L1"));
     CustomerList customers;
-    ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 11, true)) << Message(file.parser);
+    ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 11, true)) << test::ParserMessage(file.parser);
     int32_t lettuces = 0;
     for (const DrawnCustomer& customer : customers)
         lettuces += Types(customer) == std::vector<int32_t> { Lettuce } ? 1 : 0;
@@ -561,11 +556,11 @@ TEST(OrderLanguage, RunawayTreesFailTheDrawWithAMessage)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CustomerFile file(row.body);
-        ASSERT_TRUE(file.loaded) << Message(file.parser);
+        ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
         ASSERT_TRUE(file.parser.SelectCustomerRoot("C"));
         CustomerList customers;
         EXPECT_FALSE(file.parser.DoEvalCurCustomer(customers, 1));
-        EXPECT_EQ(Message(file.parser), row.message);
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
     }
 }
 
