@@ -124,6 +124,9 @@ public:
     bool SetPosition(VoiceId voice, uint64_t frame);
     // 0 (silent) to 1 (as recorded).
     bool SetVolume(VoiceId voice, float volume);
+    // Factors of the left and right output, each 0 to 1 (1 and 1 at first): a mono source plays
+    // on both sides, a stereo one keeps its sides.
+    bool SetBalance(VoiceId voice, float left, float right);
     // Playback rate in Hz, MinPcmFrequency to MaxPcmFrequency: twice the source's own frequency
     // plays an octave higher and twice as fast.
     bool SetFrequency(VoiceId voice, double frequency);

@@ -43,6 +43,8 @@ struct VoiceSlot {
     std::atomic<VoiceKind> kind { VoiceKind::None };
     std::atomic<const void*> source { nullptr }; // PcmBuffer or RingSegment
     std::atomic<float> volume { 1.0f };
+    std::atomic<float> left { 1.0f };
+    std::atomic<float> right { 1.0f };
     std::atomic<uint64_t> step { FractionOne };
     std::atomic<bool> loop { false };
     std::atomic<uint32_t> transportSerial { 0 };
@@ -96,6 +98,8 @@ bool ReadParams(const VoiceSlot& slot, VoiceParams& params)
         params.kind = slot.kind.load(std::memory_order_relaxed);
         params.source = slot.source.load(std::memory_order_relaxed);
         params.volume = slot.volume.load(std::memory_order_relaxed);
+        params.left = slot.left.load(std::memory_order_relaxed);
+        params.right = slot.right.load(std::memory_order_relaxed);
         params.step = slot.step.load(std::memory_order_relaxed);
         params.loop = slot.loop.load(std::memory_order_relaxed);
         params.transportSerial = slot.transportSerial.load(std::memory_order_relaxed);
@@ -234,6 +238,8 @@ struct AudioMixer::State {
         slot.kind.store(shadow.used ? shadow.record.kind : VoiceKind::None, std::memory_order_relaxed);
         slot.source.store(shadow.used ? shadow.record.source : nullptr, std::memory_order_relaxed);
         slot.volume.store(shadow.record.volume, std::memory_order_relaxed);
+        slot.left.store(shadow.record.left, std::memory_order_relaxed);
+        slot.right.store(shadow.record.right, std::memory_order_relaxed);
         slot.step.store(shadow.record.step, std::memory_order_relaxed);
         slot.loop.store(shadow.record.loop, std::memory_order_relaxed);
         slot.transportSerial.store(shadow.record.transportSerial, std::memory_order_relaxed);
@@ -479,6 +485,14 @@ bool AudioMixer::SetVolume(VoiceId voice, float volume)
 {
     return !std::isnan(volume) && state->Change(voice, [&](VoiceShadow& shadow) {
         shadow.record.volume = std::clamp(volume, 0.0f, 1.0f);
+    });
+}
+
+bool AudioMixer::SetBalance(VoiceId voice, float left, float right)
+{
+    return !std::isnan(left) && !std::isnan(right) && state->Change(voice, [&](VoiceShadow& shadow) {
+        shadow.record.left = std::clamp(left, 0.0f, 1.0f);
+        shadow.record.right = std::clamp(right, 0.0f, 1.0f);
     });
 }
 

@@ -29,6 +29,12 @@ inline float FractionOf(uint64_t position)
     return static_cast<float>(static_cast<uint32_t>(position) >> 8) * (1.0f / 16777216.0f);
 }
 
+// The factors of a voice's left and right output.
+struct Gain {
+    float left = 1.0f;
+    float right = 1.0f;
+};
+
 inline float Interpolate(float a, float b, float t)
 {
     return a + (b - a) * t;
@@ -38,34 +44,34 @@ inline float Interpolate(float a, float b, float t)
 // (32.32 fixed point, relative to frames[0]), each next one step further; every frame read, and the
 // one after it, lie in the array.
 template <typename Sample, size_t Channels>
-void MixRun(const Sample* frames, uint64_t position, uint64_t step, size_t count, float gain, float* mix)
+void MixRun(const Sample* frames, uint64_t position, uint64_t step, size_t count, Gain gain, float* mix)
 {
     for (size_t j = 0; j < count; ++j, position += step) {
         const Sample* at = frames + static_cast<size_t>(position >> 32) * Channels;
         const float t = FractionOf(position);
         if constexpr (Channels == 1) {
-            const float value = Interpolate(Level(at[0]), Level(at[1]), t) * gain;
-            mix[2 * j] += value;
-            mix[2 * j + 1] += value;
+            const float value = Interpolate(Level(at[0]), Level(at[1]), t);
+            mix[2 * j] += value * gain.left;
+            mix[2 * j + 1] += value * gain.right;
         } else {
-            mix[2 * j] += Interpolate(Level(at[0]), Level(at[2]), t) * gain;
-            mix[2 * j + 1] += Interpolate(Level(at[1]), Level(at[3]), t) * gain;
+            mix[2 * j] += Interpolate(Level(at[0]), Level(at[2]), t) * gain.left;
+            mix[2 * j + 1] += Interpolate(Level(at[1]), Level(at[3]), t) * gain.right;
         }
     }
 }
 
 // One output frame between two frames that do not lie side by side in memory.
 template <size_t Channels>
-void MixOne(const float* a, const float* b, uint32_t fraction, float gain, float* mix)
+void MixOne(const float* a, const float* b, uint32_t fraction, Gain gain, float* mix)
 {
     const float t = FractionOf(fraction);
     if constexpr (Channels == 1) {
-        const float value = Interpolate(a[0], b[0], t) * gain;
-        mix[0] += value;
-        mix[1] += value;
+        const float value = Interpolate(a[0], b[0], t);
+        mix[0] += value * gain.left;
+        mix[1] += value * gain.right;
     } else {
-        mix[0] += Interpolate(a[0], b[0], t) * gain;
-        mix[1] += Interpolate(a[1], b[1], t) * gain;
+        mix[0] += Interpolate(a[0], b[0], t) * gain.left;
+        mix[1] += Interpolate(a[1], b[1], t) * gain.right;
     }
 }
 
@@ -107,7 +113,7 @@ void PassSampleEnd(VoicePlayback& playback, uint64_t frameCount, bool loop)
 
 template <typename Sample, size_t Channels>
 void MixSampleVoice(const Sample* data, uint64_t frameCount, const VoiceParams& params, VoicePlayback& playback,
-                    float gain, float* mix, size_t frames)
+                    Gain gain, float* mix, size_t frames)
 {
     size_t produced = 0;
     while (produced < frames && playback.transport == Transport::Playing) {
@@ -169,7 +175,7 @@ void PassStreamMarkers(RingSegment& segment, VoicePlayback& playback, bool loop)
 }
 
 template <size_t Channels>
-void MixStreamVoice(RingSegment& segment, const VoiceParams& params, VoicePlayback& playback, float gain, float* mix,
+void MixStreamVoice(RingSegment& segment, const VoiceParams& params, VoicePlayback& playback, Gain gain, float* mix,
                     size_t frames)
 {
     size_t produced = 0;
@@ -275,21 +281,22 @@ void ApplyControl(const VoiceParams& params, VoicePlayback& playback)
 void MixVoice(const VoiceParams& params, VoicePlayback& playback, float streamGain, float* mix, size_t frames)
 {
     if (params.kind == VoiceKind::Sample) {
+        const Gain gain { params.volume * params.left, params.volume * params.right };
         const auto& pcm = *static_cast<const PcmBuffer*>(params.source);
         const bool stereo = pcm.Format().channels == 2;
         if (pcm.Format().encoding == PcmEncoding::Unsigned8) {
             if (stereo)
-                MixSampleVoice<uint8_t, 2>(pcm.Unsigned8().data(), pcm.Frames(), params, playback, params.volume, mix,
+                MixSampleVoice<uint8_t, 2>(pcm.Unsigned8().data(), pcm.Frames(), params, playback, gain, mix,
                                            frames);
             else
-                MixSampleVoice<uint8_t, 1>(pcm.Unsigned8().data(), pcm.Frames(), params, playback, params.volume, mix,
+                MixSampleVoice<uint8_t, 1>(pcm.Unsigned8().data(), pcm.Frames(), params, playback, gain, mix,
                                            frames);
         } else {
             if (stereo)
-                MixSampleVoice<int16_t, 2>(pcm.Signed16().data(), pcm.Frames(), params, playback, params.volume, mix,
+                MixSampleVoice<int16_t, 2>(pcm.Signed16().data(), pcm.Frames(), params, playback, gain, mix,
                                            frames);
             else
-                MixSampleVoice<int16_t, 1>(pcm.Signed16().data(), pcm.Frames(), params, playback, params.volume, mix,
+                MixSampleVoice<int16_t, 1>(pcm.Signed16().data(), pcm.Frames(), params, playback, gain, mix,
                                            frames);
         }
     } else if (params.source == nullptr) {
@@ -297,7 +304,8 @@ void MixVoice(const VoiceParams& params, VoicePlayback& playback, float streamGa
     } else {
         // The record's source is const for the control side only; the audio thread owns the read side.
         auto& segment = *const_cast<RingSegment*>(static_cast<const RingSegment*>(params.source));
-        const float gain = params.volume * streamGain;
+        const float level = params.volume * streamGain;
+        const Gain gain { level * params.left, level * params.right };
         if (segment.channels == 2)
             MixStreamVoice<2>(segment, params, playback, gain, mix, frames);
         else

@@ -69,6 +69,8 @@ struct VoiceParams {
     VoiceKind kind = VoiceKind::None;
     const void* source = nullptr;
     float volume = 1.0f;
+    float left = 1.0f; // balance: factors of the left and right output
+    float right = 1.0f;
     uint64_t step = FractionOne;
     bool loop = false;
     uint32_t transportSerial = 0;

@@ -560,9 +560,12 @@ bool BASS_ChannelSetAttributes(uint32_t channel, int32_t frequency, int32_t volu
             stream.volume = static_cast<uint32_t>(volume);
             ApplyVolume(library, stream);
         }
-        // The mixer has no balance: the pan is kept to be read back.
-        if (pan != Bass2xKeepPan)
+        if (pan != Bass2xKeepPan) {
+            // A pan turns the other side down linearly, to silence at the end of the range.
             stream.pan = pan;
+            mixer.SetBalance(stream.voice, pan > 0 ? static_cast<float>(MaxPan - pan) / MaxPan : 1.0f,
+                             pan < 0 ? static_cast<float>(MaxPan + pan) / MaxPan : 1.0f);
+        }
         return Succeed(true);
     });
 }

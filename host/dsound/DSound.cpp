@@ -351,7 +351,10 @@ private:
     {
         if (voice == 0)
             return;
-        output->Mixer().SetVolume(voice, AttenuationGain(volume));
+        AudioMixer& mixer = output->Mixer();
+        mixer.SetVolume(voice, AttenuationGain(volume));
+        // A pan attenuates the side it turns away from.
+        mixer.SetBalance(voice, pan > 0 ? AttenuationGain(-pan) : 1.0f, pan < 0 ? AttenuationGain(pan) : 1.0f);
     }
 
     std::shared_ptr<SharedAudioOutput> output;

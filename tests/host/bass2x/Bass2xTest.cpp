@@ -116,6 +116,13 @@ TEST_F(Bass2x, AStreamPlaysAtItsVolumeTimesTheStreamVolume)
     EXPECT_EQ(frequency, 44100u);
     EXPECT_EQ(volume, 50u);
     EXPECT_EQ(pan, 0);
+    ASSERT_TRUE(BASS_ChannelSetAttributes(stream, Bass2xKeepFrequency, Bass2xKeepVolume, 50));
+    ASSERT_TRUE(BASS_ChannelGetAttributes(stream, nullptr, nullptr, &pan));
+    EXPECT_EQ(pan, 50);
+    ASSERT_TRUE(BASS_ChannelSetAttributes(stream, Bass2xKeepFrequency, Bass2xKeepVolume, 50));
+    EXPECT_EQ(output.Pull(1), Frames({ 1000, 2000 })) << "half the left side";
+    ASSERT_TRUE(BASS_ChannelSetAttributes(stream, Bass2xKeepFrequency, Bass2xKeepVolume, -100));
+    EXPECT_EQ(output.Pull(1), Frames({ 2000, 0 }));
     EXPECT_FALSE(BASS_ChannelSetAttributes(stream, Bass2xKeepFrequency, 101, Bass2xKeepPan));
     EXPECT_EQ(BASS_ErrorGetCode(), Bass2xErrorIllegalParameter);
     EXPECT_TRUE(BASS_SetConfig(Bass2xConfigStreamVolume, 100));

@@ -223,6 +223,28 @@ TEST_F(DSound, APlayedBufferIsHeardAtItsAttenuationAndStopsAtTheEnd)
     EXPECT_EQ(cursor, 0u) << "a buffer that played to its end reports the start";
 }
 
+TEST_F(DSound, APanAttenuatesTheOtherSide)
+{
+    struct Row {
+        int32_t pan;
+        int16_t left;
+        int16_t right;
+    };
+    // 2000 hundredths of a decibel are a factor of 10, 10000 silence.
+    const Row rows[] = { { 0, 10000, 10000 }, { 2000, 1000, 10000 }, { -2000, 10000, 1000 }, { 10000, 0, 10000 },
+                         { -10000, 10000, 0 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pan);
+        BufferPtr buffer = Filled({ 10000, 10000 });
+        ASSERT_EQ(buffer->SetPan(row.pan), DsOk);
+        ASSERT_EQ(buffer->Play(0, 0, 0), DsOk);
+        const Frames heard = output.Pull(1);
+        EXPECT_NEAR(heard[0], row.left, 1);
+        EXPECT_NEAR(heard[1], row.right, 1);
+        output.Pull(2);
+    }
+}
+
 TEST_F(DSound, StopKeepsThePlaceAndAPositionMovesIt)
 {
     BufferPtr buffer = Filled({ 1, 2, 3, 4, 5, 6 });
