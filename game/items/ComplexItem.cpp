@@ -1,9 +1,12 @@
 #include "game/items/ComplexItem.h"
 
+#include "game/items/GameDrawing.h"
 #include "game/items/ItemPlacement.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/ItemTypes.h"
 #include "game/levels/ItemCoords.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +37,85 @@ ComplexItem::ComplexItem(int32_t itemType, const ItemTypeSet* set)
 }
 
 ComplexItem::~ComplexItem() = default;
+
+void ComplexItem::Draw(Graphics& g)
+{
+    const auto dx = static_cast<int32_t>(x);
+    const auto dy = static_cast<int32_t>(y);
+    g.Translate(dx, dy);
+    Item* pointed = IsHighlightOn() ? FindPointedChild() : nullptr;
+    if (pointed != nullptr) {
+        pointed->marked = false;
+        pointed->isPart = false;
+        pointed->flashOn = true;
+    }
+    if (highlighted || flashOn) {
+        if (PrepareGlow() && glowImage) {
+            // The hit rectangle is in board pixels; the drawing is already moved to the dish.
+            Rect hit;
+            GetHitRect(hit);
+            DrawGlow(g, glowImage.get(), hit.x - dx, hit.y - dy, GetGlowSize(), flashOn, 255);
+        }
+        for (const RefPtr<Item>& child : children) {
+            const bool wasHighlighted = child->highlighted;
+            child->highlighted = true;
+            child->Draw(g);
+            child->highlighted = wasHighlighted;
+        }
+    } else {
+        for (const RefPtr<Item>& child : children) {
+            if (child->marked)
+                DrawPartTinted(g, *child);
+            else
+                child->Draw(g);
+        }
+    }
+    if (pointed != nullptr) {
+        pointed->isPart = true;
+        pointed->marked = false;
+        pointed->flashOn = false;
+    }
+    g.Translate(-dx, -dy);
+    if (drawsPowerups)
+        DrawPowerups(g);
+}
+
+Item* ComplexItem::FindPointedChild()
+{
+    const auto fits = [this](const RefPtr<Item>& child) {
+        return child->type == highlightType && child->displayType != ItemTypeNone;
+    };
+    // Shrimp come in a row and the first one is pointed at; for anything else the topmost.
+    if (highlightType == 75) {
+        const auto found = std::find_if(children.begin(), children.end(), fits);
+        return found != children.end() ? found->Get() : nullptr;
+    }
+    const auto found = std::find_if(children.rbegin(), children.rend(), fits);
+    return found != children.rend() ? found->Get() : nullptr;
+}
+
+void ComplexItem::DrawPartTinted(Graphics& g, Item& child)
+{
+    if (tintAlpha <= 0)
+        return;
+    g.SetColorizeImages(true);
+    g.SetColor(Color(255, 255, 255, tintAlpha));
+    child.Draw(g);
+    g.SetColorizeImages(false);
+}
+
+bool ComplexItem::PrepareGlow()
+{
+    return RenderGlowImage();
+}
+
+int32_t ComplexItem::GetPrice()
+{
+    int64_t price = Item::GetPrice();
+    for (const RefPtr<Item>& child : children)
+        price += child->Item::GetPrice();
+    return ClampToInt32(price);
+}
 
 void ComplexItem::Update()
 {

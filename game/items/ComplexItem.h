@@ -25,8 +25,14 @@ public:
     ComplexItem(int32_t itemType, const ItemTypeSet* set);
     ~ComplexItem() override;
 
+    // The children in order, translated by the position: all brightened over the dish's glow
+    // while it is lit, marked ones through DrawPartTinted, the pointed-out ingredient glowing red
+    // in its blink phases; then the power-up icons unless the class draws them itself.
+    void Draw(Graphics& g) override;
     // Item's update, then the pointing-out countdown; hovering (highlighted) ends it at once.
     void Update() override;
+    // The glow is always made from the whole dish drawn into a picture.
+    bool PrepareGlow() override;
     // Any drawn child hits the point, taken into the dish's frame (truncated).
     bool HitTest(int32_t px, int32_t py) override;
     // Also ends the pointing out.
@@ -40,12 +46,16 @@ public:
     void GetBounds(Rect& bounds) const override;
     // The largest reach above the position among the drawn children; 0 without any.
     int32_t GetTopExtent() override;
+    // The dish's own price plus every child's.
+    int32_t GetPrice() override;
     bool HasName(const std::string& text) override;
     bool IsComplex() override;
     // Same dish type: equal tallies. Otherwise a one-part dish matches the plain item it holds.
     bool Matches(Item& other) override;
     bool IsFlashing() override;
 
+    // A marked child drawn whitened at tintAlpha; nothing while tintAlpha is 0.
+    virtual void DrawPartTinted(Graphics& g, Item& child);
     // Whether the tally is an allowed (possibly partial) dish of this class.
     virtual bool IsValid();
     // Gives each child the layer of its display type, then sorts.
@@ -131,6 +141,8 @@ protected:
 private:
     void RunRefresh();
     void SetHighlight(int32_t itemType);
+    // The child the pointing out shows; null when none is drawn.
+    Item* FindPointedChild();
     // The item is a dish this one may take whole: same type, or absorbable by the set.
     bool TakesDish(Item& item);
 };

@@ -1,10 +1,15 @@
 #include "game/items/Item.h"
 
 #include "VornAppFramework/base/Numeric.h"
+#include "game/items/GameDrawing.h"
+#include "game/items/GameState.h"
 #include "game/items/ItemPlacement.h"
 #include "game/items/ItemTypes.h"
+#include "game/levels/ItemCoords.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "game/resources/ResourceTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +17,8 @@
 namespace Vorn {
 
 bool ExactItemBounds = false;
+bool GreyItemPictures = false;
+bool RenderingGlowPicture = false;
 
 namespace {
 
@@ -19,6 +26,13 @@ constexpr int32_t MinimumClickSize = 40;
 constexpr int32_t FlashTicks = 100;
 constexpr int32_t PowerupRowHeight = 30;
 constexpr uint32_t HitAlphaThreshold = 32;
+constexpr int32_t PowerupIconSpacing = 16;
+// A power-up's icon blinks in its last ticks, and icon rows and flashes blink in 20-tick phases.
+constexpr int32_t PowerupEndingTicks = 300;
+constexpr int32_t BlinkPhaseTicks = 20;
+constexpr int32_t PowerupIconBrightness = 160;
+constexpr int32_t SteamCelTicks = 6;
+constexpr int32_t SteamOverlap = 12;
 
 int32_t ClampToInt32(int64_t value)
 {
@@ -200,6 +214,25 @@ int32_t Item::GetTopExtent()
     FPoint anchor;
     GetItemOffset(anchor, displayType);
     return TruncToInt32(static_cast<double>(anchor.y));
+}
+
+void Item::GetHotPoint(FPoint& point)
+{
+    // The coordinates give no hot point of a type's own, so it is the anchor, its default.
+    FPoint anchor;
+    GetItemOffset(anchor, type);
+    point = FPoint(x + anchor.x, y + anchor.y);
+}
+
+int32_t Item::GetPrice()
+{
+    const int32_t shown = GetItemCoords(displayType).price;
+    return shown != 0 ? shown : GetItemCoords(type).price;
+}
+
+float Item::GetAngerDecMult()
+{
+    return angerDecMult >= 0.0f ? angerDecMult : GetItemCoords(type).angerDecMult;
 }
 
 bool Item::HasName(const std::string& text)
@@ -418,6 +451,190 @@ void Item::CreateEffect()
         break;
     default:
         break;
+    }
+}
+
+void Item::Draw(Graphics& g)
+{
+    if (displayType == ItemTypeNone)
+        return;
+    Image* picture = GetItemTypeImageOrGrey(displayType, GreyItemPictures);
+    const bool lit = highlighted || flashOn;
+    if (lit && !isPart && PrepareGlow()) {
+        Rect hit;
+        GetHitRect(hit);
+        DrawGlow(g, glowImage.get(), hit.x, hit.y, GetGlowSize(), flashOn, 255);
+    }
+    const Point topLeft = TopLeftAt(x, y, displayType);
+    g.DrawImage(picture, topLeft.x, topLeft.y);
+    if (lit)
+        DrawImageAdditive(g, picture, topLeft.x, topLeft.y, GetItemCoords(displayType).brightness);
+    if (drawEffect)
+        DrawEffect(g);
+    if (!isPart)
+        DrawPowerups(g);
+}
+
+void Item::DrawDirect(Graphics& g)
+{
+    Draw(g);
+}
+
+void Item::DrawWithGlow(Graphics& g)
+{
+    const bool wasFlashing = flashOn;
+    if (PrepareGlow()) {
+        Rect hit;
+        GetHitRect(hit);
+        DrawGlow(g, glowImage.get(), hit.x, hit.y, GetGlowSize(), flashOn, 255);
+    }
+    highlighted = false;
+    flashOn = false;
+    Draw(g);
+    flashOn = wasFlashing;
+}
+
+bool Item::PrepareGlow()
+{
+    if (glowImage)
+        return true;
+    // Icons, further pictures and dishes are more than the type picture: draw them first.
+    if (powerupCount != 0 || displayType >= ItemTypeNone)
+        return RenderGlowImage();
+    glowImage = CreateGlowImage(GetItemTypeImage(displayType), GetGlowSize());
+    return true;
+}
+
+bool Item::RenderGlowImage()
+{
+    if (glowImage)
+        return true;
+    const float savedX = x;
+    const float savedY = y;
+    const bool savedHighlighted = highlighted;
+    const bool savedFlashOn = flashOn;
+    highlighted = false;
+    flashOn = false;
+    x = 0.0f;
+    y = 0.0f;
+    Rect bounds;
+    {
+        const ExactBoundsScope exact;
+        GetBounds(bounds);
+    }
+    if (powerupCount > 0)
+        bounds.height = ClampToInt32(int64_t {bounds.height} + PowerupRowHeight);
+    MemoryImage source;
+    source.Create(std::max(0, bounds.width), std::max(0, bounds.height));
+    source.SetTransparencyFlags(true, true);
+    {
+        Graphics g(&source);
+        x = -static_cast<float>(bounds.x);
+        y = -static_cast<float>(bounds.y);
+        RenderingGlowPicture = true;
+        Draw(g);
+        RenderingGlowPicture = false;
+    }
+    glowImage = CreateGlowImage(&source, GetGlowSize());
+    x = savedX;
+    y = savedY;
+    flashOn = savedFlashOn;
+    highlighted = savedHighlighted;
+    return true;
+}
+
+void Item::DebugDraw(Graphics& g)
+{
+    Rect bounds;
+    GetBounds(bounds);
+    g.SetColor(Color(0x00FF00, 96));
+    g.FillRect(bounds);
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(bounds.x + bounds.width / 2 - 1, bounds.y + bounds.height / 2 - 1, 3, 3);
+}
+
+void Item::DrawFront(Graphics& g)
+{
+    Image* front = GetContainerFrontImage(displayType);
+    if (front == nullptr)
+        return;
+    const ItemCoords& coords = GetItemCoords(displayType);
+    DrawImageAtAnchor(g, front, coords.maskDx, coords.maskDy);
+}
+
+bool Item::DrawContainerBack(Graphics& g)
+{
+    Image* back = GetContainerImage(displayType);
+    if (back == nullptr)
+        return false;
+    const ItemCoords& coords = GetItemCoords(displayType);
+    DrawImageAtAnchor(g, back, coords.maskDx, coords.maskDy);
+    return true;
+}
+
+void Item::DrawImageAtAnchor(Graphics& g, Image* image, int32_t dx, int32_t dy)
+{
+    if (image == nullptr)
+        return;
+    FPoint anchor;
+    GetItemOffset(anchor, displayType);
+    g.DrawImage(image, TruncToInt32(static_cast<double>(x) - anchor.x + dx),
+                TruncToInt32(static_cast<double>(y) - anchor.y + dy));
+}
+
+void Item::DrawEffect(Graphics& g)
+{
+    if (effect) {
+        const int32_t dx = TruncToInt32(static_cast<double>(x));
+        const int32_t dy = TruncToInt32(static_cast<double>(y));
+        g.Translate(dx, dy);
+        effect->Draw(g);
+        g.Translate(-dx, -dy);
+    }
+    if (steam && IMAGE_FOOD_STEAM != nullptr) {
+        const int32_t cel = (age / SteamCelTicks) % IMAGE_FOOD_STEAM->GetRows();
+        const Rect cell = IMAGE_FOOD_STEAM->GetCelRect(cel);
+        // Centred above the item, its lower part over the top of the item's picture.
+        g.DrawImage(IMAGE_FOOD_STEAM, TruncToInt32(static_cast<double>(x) - cell.width / 2),
+                    TruncToInt32(static_cast<double>(y) - GetTopExtent() - cell.height + SteamOverlap), cell);
+    }
+}
+
+void Item::DrawPowerups(Graphics& g)
+{
+    if (powerupCount > 0 && showPowerups)
+        DrawPowerupIcons(g, TruncToInt32(static_cast<double>(x) + powerupOffsetX),
+                         TruncToInt32(static_cast<double>(y) + powerupOffsetY));
+}
+
+void Item::DrawPowerupIcons(Graphics& g, int32_t atX, int32_t atY)
+{
+    const int32_t count = powerupCount;
+    if (count <= 0)
+        return;
+    if (powerupBlink > 0 && (powerupBlink / BlinkPhaseTicks) % 2 == 0)
+        return;
+    const ItemCoords& coords = GetItemCoords(displayType);
+    int64_t iconX = int64_t {atX} + coords.puX - int64_t {PowerupIconSpacing / 2} * count;
+    const int64_t iconY = int64_t {atY} + coords.puY;
+    const bool brighten = highlighted || flashOn;
+    for (int32_t slot = 0; slot < PowerupSlotCount; ++slot) {
+        const int32_t level = powerupLevels[static_cast<size_t>(slot)];
+        if (level <= 0)
+            continue;
+        // A skipped icon keeps its room, so the row does not jump while it blinks.
+        if (level > PowerupEndingTicks || (level / BlinkPhaseTicks) % 2 == 0) {
+            const int32_t iconId = UseAltCondimentIcon(slot) ? static_cast<int32_t>(IMAGE_POWERUP_MONEY_ID)
+                                                               : IMAGE_POWERUP_COOKIE_ID + slot;
+            auto* icon = static_cast<Image*>(GetResourceById(iconId));
+            if (icon != nullptr) {
+                const int32_t cel = icon->GetColumns() > 1 ? (level / BlinkPhaseTicks) % icon->GetColumns()
+                                                           : (level / 4) % icon->GetRows();
+                DrawCelBrightened(g, icon, ClampToInt32(iconX), ClampToInt32(iconY), icon->GetCelRect(cel),
+                                  PowerupIconBrightness, brighten);
+            }
+        }
+        iconX += PowerupIconSpacing;
     }
 }
 

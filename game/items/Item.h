@@ -17,6 +17,11 @@ namespace Vorn {
 // Set around one GetBounds call (by GetHitRect) to skip the 40-pixel click minimum. Main thread
 // only.
 extern bool ExactItemBounds;
+// Set by customers around drawing order items already served: items draw their grey pictures.
+extern bool GreyItemPictures;
+// Set while an item draws itself into the source of its glow picture, so that a subclass may
+// draw a simpler look there.
+extern bool RenderingGlowPicture;
 
 constexpr int32_t PowerupSlotCount = 6;
 
@@ -30,12 +35,18 @@ public:
     explicit Item(int32_t itemType);
     ~Item() override;
 
+    // The picture at the anchor: glowing (red while flashing, green when hovered) and brightened
+    // while lit, then bubbles or steam and the power-up icons. A display type of 153 draws
+    // nothing.
+    void Draw(Graphics& g) override;
     void GetPos(FPoint& pos) const override;
     // GetHitRect.
     void GetRect(Rect& rect) const override;
     void MoveTo(float newX, float newY) override;
     // Per tick: age, effect, flash phase and power-up countdowns (the last two not for a part).
     void Update() override;
+    // Builds the glow picture when it is missing; true.
+    virtual bool PrepareGlow();
     // Places the children of a dish; nothing here.
     virtual void Arrange();
     // Same type, or the same base type.
@@ -47,10 +58,16 @@ public:
     virtual bool ContainsPoint(int32_t px, int32_t py);
     // Rebuilds a dish's look; nothing here.
     virtual void Refresh();
+    // GetBounds filled translucent green, with a black dot at its centre.
+    virtual void DebugDraw(Graphics& g);
+    // The front layer of the item's container, drawn after the item.
+    virtual void DrawFront(Graphics& g);
     // A new item of the same type at the same place with the same power-ups (CopyStateTo), with a
     // count of 0.
     virtual Item* Clone();
     virtual void ReleaseGlow();
+    // The item's own multiplier when it is 0 or more, else its type's.
+    virtual float GetAngerDecMult();
     // A dish answers with its first child's type.
     virtual int32_t GetBaseType();
     // The picture's rectangle at the anchor, widened and heightened to at least 40 pixels (centred
@@ -58,6 +75,10 @@ public:
     virtual void GetBounds(Rect& bounds) const;
     // How far the picture reaches above the position ("oy" of the display type).
     virtual int32_t GetTopExtent();
+    // The position plus the type's hot point offset, the anchor.
+    virtual void GetHotPoint(FPoint& point);
+    // The display type's price, or the type's when that is 0.
+    virtual int32_t GetPrice();
     // Compared without regard to ASCII case.
     virtual bool HasName(const std::string& text);
     virtual bool IsComplex();
@@ -99,6 +120,26 @@ public:
     // Bubbles for sodas and floats, steam for hot drinks and soups, by display type; only while the
     // item has no effect.
     void CreateEffect();
+
+    // Draw.
+    void DrawDirect(Graphics& g);
+    // The item with its glow whatever its highlight, for items in flight; the hover highlight is
+    // cleared (the board sets it again at its next hover update).
+    void DrawWithGlow(Graphics& g);
+    // Draws the item (picture, effect, power-up row) into a picture of its exact bounds and makes
+    // the glow from that; true.
+    bool RenderGlowImage();
+    // The effect and the steam.
+    void DrawEffect(Graphics& g);
+    // The container picture behind the item; false when the display type has none.
+    bool DrawContainerBack(Graphics& g);
+    // The whole image with its top-left at the picture's top-left plus (dx, dy); nothing for null.
+    void DrawImageAtAnchor(Graphics& g, Image* image, int32_t dx, int32_t dy);
+    // The power-up icon row at the position plus the icon offset, when icons are shown.
+    void DrawPowerups(Graphics& g);
+    // The row of held power-up icons centred at (x, y) plus the display type's icon point; the
+    // row blinks while powerupBlink runs, an icon in its last 300 ticks.
+    void DrawPowerupIcons(Graphics& g, int32_t atX, int32_t atY);
 
     float angerDecMult = -1.0f;
     int32_t slotIndex = -1;

@@ -42,6 +42,11 @@ constexpr TypePicture ContainerFronts[] = {
 
 } // namespace
 
+const ItemCoords& GetItemCoords(int32_t type)
+{
+    return Coords(type);
+}
+
 int32_t GetItemHeight(int32_t type)
 {
     return Coords(type).height;

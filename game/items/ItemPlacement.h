@@ -11,6 +11,11 @@ namespace Vorn {
 
 class Image;
 
+struct ItemCoords;
+
+// The type's whole placement record: the defaults without a table or outside 0 to 263.
+const ItemCoords& GetItemCoords(int32_t type);
+
 // Placement values of an item type from the item-coordinates table the application has set.
 // Without a table, or for a type outside 0 to 263, every value is 0.
 int32_t GetItemHeight(int32_t type);

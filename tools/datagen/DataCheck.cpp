@@ -9,6 +9,7 @@
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/Sounds.h"
+#include "tools/datagen/StringCheck.h"
 
 #include "game/resources/ResourceGroups.h"
 #include "game/resources/ResourceTable.h"
@@ -310,6 +311,8 @@ int Run(int argc, char** argv)
             break;
         }
     }
+    for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml"))
+        Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     for (const std::string& failure : failures)

@@ -10,6 +10,7 @@
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 #include "tools/datagen/Sounds.h"
+#include "tools/datagen/StringTable.h"
 
 #include "game/resources/ResourceTable.h"
 #include "host/font/Font.h"
@@ -209,6 +210,7 @@ int Run(int argc, char** argv)
 
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
+        !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
         !WriteContactSheets(contactFolder, work.thumbnails, error) || !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;
