@@ -297,7 +297,9 @@ void HandleCrash(const host::CrashRecord& record)
         app->CopyToClipboard(DualString(report));
     }
     AnnotateFromMapFile(report);
-    WriteCrashFile(report, GetAppDataFolder());
+    // Before the platform has set the application's folder the user data folder still takes it.
+    const std::string folder = GetAppDataFolder();
+    WriteCrashFile(report, folder.empty() ? host::UserDataFolder() : folder);
     if (app != nullptr) {
         if (app->recordingDemo) {
             app->WriteDemoTimingBlock(FillerRecord, false);
