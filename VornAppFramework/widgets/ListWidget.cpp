@@ -46,7 +46,19 @@ ListWidget::ListWidget(int listId, Font* listFont, ListListener* listListener)
     Widget::SetColors(DefaultColors, 6);
 }
 
-ListWidget::~ListWidget() = default;
+ListWidget::~ListWidget()
+{
+    if (touchOverlay == nullptr)
+        return;
+    if (touchOverlay->parent != nullptr)
+        touchOverlay->parent->RemoveWidget(touchOverlay);
+    // The overlay may be the widget whose event is running this destructor.
+    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
+    if (app != nullptr)
+        app->SafeDeleteLater(touchOverlay);
+    else
+        delete touchOverlay;
+}
 
 ListWidget* ListWidget::FirstColumn()
 {
@@ -178,6 +190,10 @@ void ListWidget::Resize(int newX, int newY, int newWidth, int newHeight)
         pageSize = 1.0;
     if (scrollbar != nullptr)
         scrollbar->SetPageSize(pageSize);
+    if (touchOverlay != nullptr) {
+        touchOverlay->Resize(0, 0, width, height);
+        UpdateOverlayVisibility();
+    }
 }
 
 void ListWidget::KeyDown(int keyCode)
@@ -267,16 +283,12 @@ void ListWidget::Sort(bool ascending)
         keys.push_back(GetSortKey(i));
         order.push_back(i);
     }
-    // A bubble sort: equal keys keep their order.
-    for (int pass = 0; pass + 1 < count; ++pass) {
-        for (size_t i = 0; i + 1 < keys.size(); ++i) {
-            const int comparison = keys[i].Compare(keys[i + 1]);
-            if (ascending ? comparison > 0 : comparison < 0) {
-                std::swap(keys[i], keys[i + 1]);
-                std::swap(order[i], order[i + 1]);
-            }
-        }
-    }
+    // Stable, so equal keys keep their order (the order an exchange sort of neighbours gives),
+    // in n log n comparisons: a long list sorts at once.
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int comparison = keys[static_cast<size_t>(a)].Compare(keys[static_cast<size_t>(b)]);
+        return ascending ? comparison < 0 : comparison > 0;
+    });
     auto newIndexOf = [&order](int oldIndex) {
         const auto found = std::find(order.begin(), order.end(), oldIndex);
         return found == order.end() ? oldIndex : static_cast<int>(found - order.begin());
@@ -485,6 +497,16 @@ void ListWidget::UpdateScrollbarMax()
 {
     if (scrollbar != nullptr)
         scrollbar->SetMaxValue(GetLineCount());
+    UpdateOverlayVisibility();
+}
+
+void ListWidget::UpdateOverlayVisibility()
+{
+    if (touchOverlay == nullptr)
+        return;
+    const bool show = GetLineCount() > pageSize;
+    if (touchOverlay->visible != show)
+        touchOverlay->SetVisible(show);
 }
 
 } // namespace Vorn

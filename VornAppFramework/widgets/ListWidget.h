@@ -69,6 +69,8 @@ public:
     void SetLineData(int line, int value);
     int GetLineData(int line);
     void UpdateScrollbarMax();
+    // Shows the touch overlay exactly while the lines do not fit in a page.
+    void UpdateOverlayVisibility();
 
     int id = 0;
     Font* font = nullptr;
@@ -107,6 +109,9 @@ public:
     double wheelStep = -1.0;
     int lastMouseX = 0;
     int lastMouseY = 0;
+    // Owned: a child covering the list that turns touches into scrolling; the list keeps it at
+    // its own size and removes it when destroyed.
+    Widget* touchOverlay = nullptr;
 
 private:
     ListWidget* FirstColumn();

@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/widgets/ButtonWidget.h"
+#include "VornAppFramework/widgets/Checkbox.h"
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
@@ -203,6 +205,37 @@ void WidgetContainer::RemoveAllWidgets(bool deleteWidgets, bool recursive)
             widget->RemoveAllWidgets(deleteWidgets, recursive);
         if (deleteWidgets)
             delete widget;
+    }
+}
+
+ButtonWidget* WidgetContainer::GetButtonById(int id)
+{
+    for (Widget* widget : widgets) {
+        auto* button = dynamic_cast<ButtonWidget*>(widget);
+        if (button != nullptr && button->id == id)
+            return button;
+    }
+    return nullptr;
+}
+
+void WidgetContainer::SetCheckboxGroup(int firstId, int lastId, int checkedId)
+{
+    bool inGroup = false;
+    for (Widget* widget : widgets) {
+        auto* box = dynamic_cast<Checkbox*>(widget);
+        if (box == nullptr)
+            continue;
+        if (box->id == firstId)
+            inGroup = true;
+        if (!inGroup)
+            continue;
+        const bool check = box->id == checkedId;
+        if (box->checked != check) {
+            box->checked = check;
+            box->MarkDirty();
+        }
+        if (box->id == lastId)
+            return;
     }
 }
 

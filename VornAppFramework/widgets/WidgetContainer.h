@@ -6,6 +6,7 @@
 
 namespace Vorn {
 
+class ButtonWidget;
 class Graphics;
 class Widget;
 class WidgetManager;
@@ -65,6 +66,12 @@ public:
     virtual void DisableWidget(Widget* widget);
     // Removes the children from the back, optionally their subtrees too and deleting each.
     virtual void RemoveAllWidgets(bool deleteWidgets, bool recursive);
+    // The first direct child, back to front, that is a ButtonWidget (of any kind) with the id.
+    virtual ButtonWidget* GetButtonById(int id);
+    // Radio buttons: among the direct Checkbox children, back to front, from the one with firstId
+    // up to and including the one with lastId, checks exactly the one with checkedId. No listener
+    // hears of it; a box whose state changes is marked dirty.
+    virtual void SetCheckboxGroup(int firstId, int lastId, int checkedId);
     // Nothing here (the manager overrides it).
     virtual void SetFocus(Widget* widget);
     // Whether a comes before b in drawing order (each child before its own children, children back

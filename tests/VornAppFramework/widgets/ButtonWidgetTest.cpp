@@ -1,5 +1,6 @@
 #include "VornAppFramework/widgets/ButtonWidget.h"
 
+#include "VornAppFramework/widgets/HyperlinkWidget.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
@@ -372,6 +373,29 @@ TEST(ButtonWidget, ClickSoundPlaysOnPressesItAccepts)
         EXPECT_EQ(app.played, row.played);
         manager.RemoveWidget(&button);
     }
+}
+
+TEST(ButtonWidget, ContainerFindsTheBackmostButtonOfAnIdAmongItsDirectChildren)
+{
+    CallLog log;
+    test::LogButtonListener listener(log);
+    Widget panel;
+    Widget plain;
+    plain.Resize(0, 0, 10, 10);
+    ButtonWidget back(7, &listener);
+    HyperlinkWidget link(8, &listener);
+    ButtonWidget front(7, &listener);
+    ButtonWidget nested(9, &listener);
+    panel.AddWidget(&plain);
+    panel.AddWidget(&back);
+    panel.AddWidget(&link);
+    panel.AddWidget(&front);
+    plain.AddWidget(&nested);
+    EXPECT_EQ(panel.GetButtonById(7), &back);
+    EXPECT_EQ(panel.GetButtonById(8), &link);
+    EXPECT_EQ(panel.GetButtonById(9), nullptr);
+    EXPECT_EQ(panel.GetButtonById(0), nullptr);
+    panel.RemoveAllWidgets(false, true);
 }
 
 } // namespace

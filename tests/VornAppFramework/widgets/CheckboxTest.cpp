@@ -1,12 +1,15 @@
 #include "VornAppFramework/widgets/Checkbox.h"
 
+#include "VornAppFramework/widgets/ButtonWidget.h"
 #include "VornAppFramework/widgets/CheckboxListener.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -58,6 +61,94 @@ TEST(Checkbox, WithoutListenerAClickStillToggles)
     test::FeedSteps(scene.manager, { { S::Press, 15, 15, 1 } });
     EXPECT_TRUE(box.IsChecked());
     scene.manager.RemoveWidget(&box);
+}
+
+// A panel holding, back to front, boxes 1 to 5 with a button of id 2 between boxes 1 and 2 (a
+// button never counts), all listening to one log.
+struct RadioPanel {
+    explicit RadioPanel(CallLog& log) : listener(log), buttonListener(log)
+    {
+        for (int id = 1; id <= 5; ++id) {
+            boxes.push_back(std::make_unique<Checkbox>(nullptr, nullptr, id, &listener));
+            panel.AddWidget(boxes.back().get());
+            if (id == 1)
+                panel.AddWidget(&button);
+        }
+    }
+    ~RadioPanel() { panel.RemoveAllWidgets(false, false); }
+
+    LogCheckboxListener listener;
+    test::LogButtonListener buttonListener;
+    Widget panel;
+    ButtonWidget button { 2, &buttonListener };
+    std::vector<std::unique_ptr<Checkbox>> boxes;
+};
+
+TEST(Checkbox, GroupChecksOneBoxFromFirstToLastIdWithoutTellingTheListener)
+{
+    struct Row {
+        const char* name;
+        int firstId, lastId, checkedId;
+        std::vector<bool> expected; // boxes 1..5, starting from 1 and 5 checked
+    };
+    const Row rows[] = {
+        { "middle of the group", 2, 4, 3, { true, false, true, false, true } },
+        { "first of the group", 2, 4, 2, { true, true, false, false, true } },
+        { "checked id outside the group clears it", 2, 4, 9, { true, false, false, false, true } },
+        { "one-box group", 3, 3, 3, { true, false, true, false, true } },
+        { "whole panel", 1, 5, 4, { false, false, false, true, false } },
+        { "first id missing changes nothing", 7, 4, 3, { true, false, false, false, true } },
+        { "last id missing runs to the end", 3, 8, 3, { true, false, true, false, false } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CallLog log;
+        RadioPanel radio(log);
+        radio.boxes[0]->checked = true;
+        radio.boxes[4]->checked = true;
+        radio.panel.SetCheckboxGroup(row.firstId, row.lastId, row.checkedId);
+        std::vector<bool> states;
+        for (const auto& box : radio.boxes)
+            states.push_back(box->IsChecked());
+        EXPECT_EQ(states, row.expected);
+        EXPECT_EQ(log, CallLog {});
+    }
+}
+
+TEST(Checkbox, GroupMarksDirtyOnlyTheBoxesItChanges)
+{
+    CallLog log;
+    RadioPanel radio(log);
+    radio.boxes[1]->checked = true; // box 2, cleared below
+    radio.boxes[3]->checked = true; // box 4, stays checked
+    for (const auto& box : radio.boxes)
+        box->dirty = false;
+    radio.panel.SetCheckboxGroup(1, 5, 4);
+    EXPECT_FALSE(radio.boxes[0]->dirty);
+    EXPECT_TRUE(radio.boxes[1]->dirty);
+    EXPECT_FALSE(radio.boxes[2]->dirty);
+    EXPECT_FALSE(radio.boxes[3]->dirty);
+    EXPECT_FALSE(radio.boxes[4]->dirty);
+}
+
+TEST(Checkbox, ClickInAGroupThenGroupingMakesRadioButtons)
+{
+    // What an owner does with a click: the listener hears the click, then the group follows it.
+    test::Scene scene;
+    CallLog& log = scene.log;
+    RadioPanel radio(log);
+    radio.panel.Resize(0, 0, 200, 40);
+    for (int i = 0; i < 5; ++i)
+        radio.boxes[static_cast<size_t>(i)]->Resize(10 + 30 * i, 10, 16, 16);
+    scene.manager.AddWidget(&radio.panel);
+    radio.panel.SetCheckboxGroup(1, 5, 1);
+    test::FeedSteps(scene.manager, { { S::Press, 75, 15, 1 }, { S::Release, 75, 15, 1 } });
+    EXPECT_EQ(scene.TakeLog(), (CallLog { "Checked(3,1)" }));
+    radio.panel.SetCheckboxGroup(1, 5, 3);
+    EXPECT_FALSE(radio.boxes[0]->IsChecked());
+    EXPECT_TRUE(radio.boxes[2]->IsChecked());
+    EXPECT_EQ(scene.TakeLog(), CallLog {});
+    scene.manager.RemoveWidget(&radio.panel);
 }
 
 TEST(Checkbox, LooksArePinned)

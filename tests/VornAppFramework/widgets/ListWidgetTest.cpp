@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,35 @@ TEST(ListWidget, SortKeysArePaddedAndEqualKeysKeepTheirOrder)
     EXPECT_EQ(list.GetSortKey(1).ToNarrowString(), "007");
     list.Sort(true);
     EXPECT_EQ(Texts(list), (std::vector<std::string> { "7", "12", "012" }));
+}
+
+TEST(ListWidget, EqualKeysKeepTheirOrderInBothDirections)
+{
+    ListWidget list(1, nullptr, nullptr);
+    int data = 1;
+    for (const char* text : { "b", "a", "b", "c", "a" }) {
+        list.AddLine(text, false);
+        list.SetLineData(list.GetLineCount() - 1, data++);
+    }
+    struct Row {
+        const char* name;
+        bool ascending;
+        std::vector<std::string> texts;
+        std::vector<int> data;
+    };
+    const Row rows[] = {
+        { "ascending", true, { "a", "a", "b", "b", "c" }, { 2, 5, 1, 3, 4 } },
+        { "descending", false, { "c", "b", "b", "a", "a" }, { 4, 1, 3, 2, 5 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        list.Sort(row.ascending);
+        EXPECT_EQ(Texts(list), row.texts);
+        std::vector<int> lineData;
+        for (int i = 0; i < list.GetLineCount(); ++i)
+            lineData.push_back(list.GetLineData(i));
+        EXPECT_EQ(lineData, row.data);
+    }
 }
 
 TEST(ListWidget, LinesUnderPointsAndThePageSize)
@@ -255,6 +285,66 @@ TEST(ListWidget, RemovingLinesLeavesTheSelectionAndDataCallsAreRangeChecked)
     list.RemoveAll();
     EXPECT_EQ(list.selected, -1);
     EXPECT_EQ(list.GetLineCount(), 0);
+}
+
+// A touch overlay that says when it is destroyed.
+class WatchedOverlay final : public Widget {
+public:
+    explicit WatchedOverlay(bool& destroyedFlag) : destroyed(&destroyedFlag) {}
+    ~WatchedOverlay() override { *destroyed = true; }
+    bool* destroyed;
+};
+
+TEST(ListWidget, TouchOverlayCoversTheListAndShowsOnlyWhileLinesOverflowThePage)
+{
+    CallLog log;
+    test::LogFont font(log);
+    bool destroyed = false;
+    {
+        ListWidget list(1, &font, nullptr);
+        list.lineHeight = 10;
+        auto* overlay = new WatchedOverlay(destroyed);
+        list.AddWidget(overlay);
+        list.touchOverlay = overlay;
+        list.Resize(5, 6, 60, 38); // insets 4 + 4: a page of 3 lines
+        EXPECT_EQ(overlay->GetRect(), Rect(0, 0, 60, 38));
+        EXPECT_FALSE(overlay->visible);
+        struct Step {
+            const char* name;
+            int lines;
+            bool visible;
+        };
+        const Step steps[] = { { "three lines fit", 3, false }, { "four overflow", 4, true },
+                               { "back to three", 3, false }, { "none", 0, false }, { "five", 5, true } };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            while (list.GetLineCount() < step.lines)
+                list.AddLine("x", false);
+            while (list.GetLineCount() > step.lines)
+                list.RemoveLine(list.GetLineCount() - 1);
+            EXPECT_EQ(overlay->visible, step.visible);
+        }
+        list.Resize(0, 0, 60, 58); // a page of 5: five lines fit again
+        EXPECT_FALSE(overlay->visible);
+        EXPECT_FALSE(destroyed);
+    }
+    EXPECT_TRUE(destroyed); // no application: the list deletes its overlay itself
+}
+
+TEST(ListWidget, TouchOverlayOfAListInAnApplicationIsDeletedAfterThePass)
+{
+    test::Scene scene;
+    bool destroyed = false;
+    auto list = std::make_unique<ListWidget>(1, nullptr, nullptr);
+    auto* overlay = new WatchedOverlay(destroyed);
+    list->AddWidget(overlay);
+    list->touchOverlay = overlay;
+    scene.manager.AddWidget(list.get());
+    list.reset();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(overlay->parent, nullptr);
+    scene.app.ProcessDelayedDeletes();
+    EXPECT_TRUE(destroyed);
 }
 
 } // namespace
