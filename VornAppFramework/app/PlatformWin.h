@@ -13,6 +13,7 @@
 namespace Vorn {
 
 class DDInterface;
+class MemoryImage;
 
 namespace host {
 class Cursor;
@@ -57,6 +58,24 @@ bool GetCursorBitmap(int32_t kind, CursorBitmap& bitmap);
 
 // The platform of the desktop: the main window on the host's windows, its message pump and window
 // procedure, the display, cursors, capture, the clipboard, single instance and system services.
+// The bytes of each memory form of an image, as the image dump lists them.
+struct ImageMemoryForms {
+    static ImageMemoryForms Of(MemoryImage& image);
+    int64_t Total() const;
+
+    int64_t bits = 0;
+    int64_t palettized = 0;
+    int64_t surface = 0;
+    int64_t texture = 0;
+    int32_t textureFormat = 0;
+    int64_t nativeAlpha = 0;
+    int64_t rlAlpha = 0;
+    int64_t rlAdditive = 0;
+};
+
+// The highest n of the files "image<n>.png" in the folder; 0 when there is none.
+int32_t HighestScreenshotNumber(const std::string& folder);
+
 class PlatformWin : public Platform {
 public:
     // application is never owned and must outlive the platform.
@@ -116,6 +135,13 @@ public:
                         bool keepSystemFont) override;
     void ShowVideoStats() override;
     void Cycle3DImpl(int32_t step) override;
+    // With Ctrl held, the presented frame becomes "_screenshots/image<n>.png" in the user data
+    // folder, n one past the highest already there. The clipboard takes text only here, so the
+    // picture is not copied to it.
+    void TakeScreenshot() override;
+    // Every image into "_dump/" of the user data folder: a PNG each, a JPEG thumbnail each, and an
+    // HTML page and a CSV list of their memory forms, largest first.
+    void DumpImages() override;
     // The text ShowVideoStats shows.
     std::string VideoStatsText();
 

@@ -7,6 +7,8 @@
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/X3DInterface.h"
+#include "VornAppFramework/display/X3DInterfaceImpl.h"
+#include "VornAppFramework/display/X3DTextureData.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
@@ -188,9 +190,15 @@ std::string PlatformWin::VideoStatsText()
     std::string text = "3D-Mode is " + std::string(is3D ? "On" : "Off") + " (3D is " + support + " on this system)\r\n";
     const std::string implName = display != nullptr && display->renderer != nullptr ? display->renderer->name : "";
     text += "3D Impl Name: " + implName + "\r\n\r\n";
-    // TODO: the switches of the common Direct3D implementation (shared textures, primitive
-    // accumulation, lag prevention, textures of any size) are listed once that renderer exists;
-    // no renderer of this build has them.
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    const auto* common = display != nullptr ? dynamic_cast<const X3DInterfaceImpl*>(display->renderer) : nullptr;
+    if (common != nullptr) {
+        text += "SharedTextures (alt-shift): " + onOff(common->SharedTextures) + "\r\n";
+        text += "DrawPrimAccum (alt): " + onOff(common->DrawPrimAccum) + "\r\n";
+        text += "LagPrevent (control-alt): " + onOff(common->LagPrevent) + "\r\n";
+        text += "AllowNonPow2 (control-alt-shift): " + onOff(AllowNonPow2) + "\r\n";
+        text += std::string("NonPow2Capable: ") + (Pow2TexturesRequired ? "no" : "yes") + "\r\n";
+    }
     text += "\r\n";
     text += Format("Total Image Mem: %s KB\r\n", Thousands(imageMemory / 1024));
     text += "Num Images: " + std::to_string(imageCount) + "\r\n";
@@ -199,6 +207,18 @@ std::string PlatformWin::VideoStatsText()
     text += "Video Memory: " + Thousands((static_cast<int64_t>(totalVideo) - freeVideo) / 1024) + "/"
         + Thousands(static_cast<int64_t>(totalVideo) / 1024) + " KB\r\n";
     text += Format("Texture Memory: %s KB\r\n", Thousands(textureMemory / 1024));
+    if (common != nullptr && !common->sharedTextureRegistry.empty()) {
+        std::string pages;
+        for (auto group = common->sharedTextureRegistry.begin(); group != common->sharedTextureRegistry.end();
+             group = common->sharedTextureRegistry.upper_bound(group->first)) {
+            if (!pages.empty())
+                pages += ", ";
+            // TODO: the atlases keep no last-use stamp yet, so their summed age shows as 0.
+            pages += FormatStringNarrow("%d (%d 0)", group->first,
+                            static_cast<int>(common->sharedTextureRegistry.count(group->first)));
+        }
+        text += "SharedTextures: " + pages + "\r\n";
+    }
     for (const FormatTally& tally : formats)
         text += std::string(tally.name) + ": " + std::to_string(tally.count) + " - " + Thousands(tally.bytes / 1024)
             + " KB\r\n";

@@ -160,8 +160,6 @@ bool VornAppBase::IncludeInImageDump(MemoryImage* /*image*/)
     return true;
 }
 
-// TODO: the image memory report is missing.
-void VornAppBase::DumpImageMemory() {}
 
 void VornAppBase::RefreshAllWidgets()
 {

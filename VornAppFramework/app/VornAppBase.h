@@ -4,7 +4,9 @@
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/base/Ratio.h"
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/ImageRegistry.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/PropertyStore.h"
@@ -20,6 +22,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -29,7 +32,6 @@ class Graphics;
 class Image;
 class ImageCache;
 class ImageLoadRequest;
-class MemoryImage;
 class MusicInterface;
 class Platform;
 class DDImage;
@@ -327,6 +329,40 @@ public:
     DualString GetClipboard();
     // A kind outside 0..3 becomes 0.
     void SetDebugOverlay(bool show, int32_t kind, bool extra);
+
+    // Developer tools: memory statistics and the statistics overlay.
+    // Bytes of the loaded sounds and of every image; also stores imageMemory and processMemory.
+    int64_t MeasureMemory();
+    // The same over the sounds and images last used in the frames [fromFrame, toFrame).
+    int64_t MeasureImageMemory(int32_t fromFrame, int32_t toFrame);
+    // The text DumpImageMemory writes to "_pal.txt" in the user data folder.
+    std::string ImageMemoryReport();
+    // Before the widgets draw: counts the frame and re-draws the overlay's texts when due.
+    void UpdateDebugOverlay();
+    // After the widgets: the overlay's images in the bottom-right corner of the screen.
+    void DrawDebugOverlay(Graphics& g);
+    // The display's 3D primitive counter, shown by overlay kind 3.
+    int32_t DisplayPrimitiveCount();
+    // Alt+W with Ctrl and Shift as held: the hardware renderer's primitive batching (none), shared
+    // textures (Shift), lag prevention (Ctrl) or the textures-of-any-size switch (both), each
+    // reported in a message; nothing for a renderer that lacks the switch.
+    void ToggleRendererSwitch(bool ctrl, bool shift);
+    // A character typed while a demo plays: speed, pause, single step, jumps and sound.
+    void DemoPlaybackKey(int32_t character);
+    // Runs playback to timeMs before the end of the demo; a target already passed does nothing.
+    void DemoJumpBeforeEnd(int64_t timeMs);
+    // An entry of "Jump To Time" ("1:30" is 90 s): kept as the last entry, then playback runs to
+    // that time plus one second before the end.
+    void DemoJumpToTime(const std::string& text);
+    // The last entry of "Jump To Time"; empty when none was kept.
+    std::string LastDemoJumpText();
+    // The markers still ahead, each "name (hh:mm:ss)" with the time left at it, and its update.
+    std::vector<std::pair<std::string, int32_t>> DemoMarkersAhead();
+    // Runs playback to a marker's update; false (and nothing done) when it has passed.
+    bool DemoJumpToMarker(int32_t update);
+    // The playback dialogs; each waits until it is closed and answers 0.
+    int ShowJumpToTimeDialog();
+    int ShowMarkerListDialog();
     // Clears the widget manager's key-down flags and the modifier states.
     void ClearKeyStates();
 
@@ -646,8 +682,22 @@ public:
     std::unique_ptr<ResourceManager> resourceManager;
     // TODO: not deleted yet: the cache type does not exist, so nothing ever sets this.
     ImageCache* imageCache = nullptr;
+    // The statistics overlay: its font (null when the platform has none), its two text images
+    // (made on first use, registered images, so they go before the image set), the frames drawn in
+    // the current second and the rate of the last, and when the demo clock was last drawn.
+    std::unique_ptr<Font> overlayFont;
+    bool overlayFontTried = false;
+    std::unique_ptr<MemoryImage> overlayImageA;
+    std::unique_ptr<MemoryImage> overlayImageB;
+    int32_t overlayFrames = 0;
+    int32_t overlayRate = 0;
+    bool overlayFirstMeasure = true;
+    uint32_t demoClockDrawnMs = 0;
 
 private:
+    MemoryImage* OverlayImage(std::unique_ptr<MemoryImage>& slot);
+    void DrawOverlayText(std::unique_ptr<MemoryImage>& slot, const std::string& text);
+
     // The image registry's side of the shared image table and of additive drawing.
     void SharedImageReleased() override;
     const uint8_t* SaturationTable() const override;
@@ -656,6 +706,10 @@ private:
     // The retry prompt's exit: DoExit.
     [[noreturn]] void ExitProgram(int exitCode) override;
 };
+
+// The seconds of a "Jump To Time" entry: its parts between colons, each read from its leading
+// digits (none: 0), empty parts skipped, taken as base-60 places ("1:00:00" is 3,600).
+int64_t ParseDemoJumpSeconds(const std::string& text);
 
 // The one application object; set by its constructor, cleared by its destructor.
 extern VornAppBase* gVornApp;

@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/devtools/Profiler.h"
+#include "VornAppFramework/devtools/TickStopwatch.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
@@ -101,7 +103,8 @@ bool VornAppBase::PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t
     }
 
     // While playing, the real keyboard drives only the playback controls.
-    // TODO: characters go to the demo playback keys once they exist; until then they only queue.
+    if (playingDemo && type == InputEventType::Char)
+        DemoPlaybackKey(param);
     if (playingDemo && type == InputEventType::KeyDown)
         DebugKey(param);
 
@@ -507,8 +510,12 @@ void VornAppBase::SetDebugOverlay(bool show, int32_t kind, bool extra)
     showOverlay = show;
     overlayKind = kind;
     overlayExtra = extra;
-    // TODO: restart the overlay's timer and frame counter once the overlay draws; nothing draws it
-    // yet.
+    if (show) {
+        gFrameStopwatch.Start();
+        overlayFrames = 0;
+        overlayRate = 0;
+        overlayFirstMeasure = true;
+    }
 }
 
 bool VornAppBase::DebugKey(int key)
@@ -518,7 +525,14 @@ bool VornAppBase::DebugKey(int key)
     const bool alt = WidgetKeyHeld(*widgetManager, host::VK_MENU);
     switch (key) {
     case 'Q':
-        // TODO: start and stop the profiler once it exists; the key does nothing until then.
+        if (!ProfileIsEnabled()) {
+            ResetUpdateTimer(false);
+            ProfileStart();
+        } else {
+            ProfileStop();
+            MsgBox(DualString(ProfileReport().c_str()), "Perf Results", 0);
+            ResetUpdateTimer(false);
+        }
         return false;
     case 'R':
         widgetManager->MarkAllDirty();
@@ -530,9 +544,7 @@ bool VornAppBase::DebugKey(int key)
         return false;
     case 'W':
         if (alt) {
-            // TODO: the 3D layer's switches (primitive accumulation, shared textures), lag
-            // prevention and the non-power-of-two switch come with the 3D display; the 2D display
-            // has none of them, and the keys report nothing.
+            ToggleRendererSwitch(ctrl, shift);
             return true;
         }
         if (ctrl) {

@@ -384,7 +384,7 @@ bool VornAppBase::Redraw(bool full)
         Present(nullptr);
         return SkipRedraw(*this);
     }
-    // TODO: draw the debug overlay (and the demo clock) once the overlays exist.
+    UpdateDebugOverlay();
 
     const uint32_t drawStart = host::TickCountMs();
     if (drawStart - lastScreenSaverCheckMs >= 1000) {
@@ -413,7 +413,10 @@ bool VornAppBase::Redraw(bool full)
     }
     redrawSkipped = false;
 
-    // TODO: draw the debug overlay images once the overlays exist.
+    if (showOverlay && widgetManager->screenImage != nullptr) {
+        Graphics g(widgetManager->screenImage);
+        DrawDebugOverlay(g);
+    }
     if (drawCursor) {
         DrawCustomCursor(*this);
         cursorDirty = false;
