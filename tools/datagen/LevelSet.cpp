@@ -189,6 +189,15 @@ std::string KindPool(int32_t global)
     return pool;
 }
 
+int32_t FirstLevelOf(const char* kind)
+{
+    for (const KindIntro& intro : KindIntros) {
+        if (std::strcmp(intro.kind, kind) == 0)
+            return intro.level;
+    }
+    return 0;
+}
+
 const char* IntroducedKind(int32_t global)
 {
     for (const KindIntro& intro : KindIntros) {
@@ -246,6 +255,17 @@ std::string CustomerFileText(int32_t restaurant)
                                introduced, tag, level, entries);
                 root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
                 total -= 2 + level % 2;
+            }
+            // The dog and the annoying customer come at least twice a level once they are in, so
+            // that their end-of-level hints can show.
+            for (const char* regular : { "DogBag", "Annoying" }) {
+                const int32_t since = FirstLevelOf(regular);
+                if (introduced != nullptr || global <= since || total < 6)
+                    continue;
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\">Meal%d</Customer>\n", tag,
+                               regular, level, regular, tag, level, entries);
+                root += Format("2 %s%s%02d, ", tag, regular, level);
+                total -= 2;
             }
             root += Format("%d %sC%02d", total, tag, level);
             text += Format("<Customer id=\"%s%02d\" type=\"shufflelist\" SpaceItemNum=\"3\" SpaceCustomerNum=\"1\">%s</Customer>\n",

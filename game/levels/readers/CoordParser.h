@@ -4,7 +4,6 @@
 
 #include "KelLib/KelParser.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,8 +30,6 @@ private:
     int32_t RequiredType(const char* attribute);
 
     ItemCoordsTable table;
-    // Copy origins still unknown while the file is read (the -1000 marks of the records).
-    std::array<bool, ItemCoordsTable::RecordCount> originSet {};
 };
 
 } // namespace Vorn
