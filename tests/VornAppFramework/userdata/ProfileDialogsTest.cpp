@@ -243,5 +243,15 @@ TEST(ProfileDialogs, ThePlayerDialogLooksAsPinned)
     EXPECT_EQ(test::HashPixels(canvas), 5191476140352561045u);
 }
 
+TEST(ProfileDialogs, TheNameDialogLooksAsPinned)
+{
+    DialogSetup players({ "Ada" });
+    static_cast<test::TestSkin*>(GetCurrentDialogSkin())->UsePictures();
+    players.dialogs.ShowNameDialog(true, "Ada", nullptr);
+    MemoryImage canvas = test::RenderScreen(*players.setup.app.widgetManager, 640, 300);
+    test::WritePpm(canvas, "ProfileNameDialog.ppm");
+    EXPECT_EQ(test::HashPixels(canvas), 5232139262028782213u);
+}
+
 } // namespace
 } // namespace Vorn
