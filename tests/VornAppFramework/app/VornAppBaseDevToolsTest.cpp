@@ -11,10 +11,10 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
-#include "host/font/Font.h"
 #include "host/settings/Settings.h"
 #include "host/time/Time.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/support/ShippedFonts.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -377,9 +377,7 @@ TEST(VornAppBaseDevTools, DemoClockShowsThePlayTimeLeftAtMostOncePerSecondOfGame
 
 TEST(VornAppBaseDevTools, OverlayImagesSitInTheBottomRightCornerAndTheirLooksArePinned)
 {
-    std::string root = __FILE__;
-    root.erase(root.rfind("/tests/VornAppFramework/"));
-    ASSERT_TRUE(host::SetFontConfiguration(root + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu"));
+    ASSERT_TRUE(test::UseShippedFonts());
     struct Row {
         const char* name;
         int32_t kind;

@@ -16,9 +16,9 @@
 #include "VornAppFramework/widgets/ScrollbarWidget.h"
 #include "VornAppFramework/widgets/ScrollbuttonWidget.h"
 #include "VornAppFramework/widgets/Slider.h"
-#include "host/font/Font.h"
 #include "host/window/Window.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
+#include "tests/support/ShippedFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,6 @@
 
 namespace Vorn {
 namespace {
-
-std::string FontConfigFile()
-{
-    std::string path = __FILE__;
-    path.erase(path.rfind("/tests/VornAppFramework/"));
-    return path + "/tools/data/fonts.conf";
-}
 
 class PlainEditListener final : public EditListener {};
 class PlainScrollListener final : public ScrollListener {};
@@ -187,7 +180,7 @@ void DrawPanel(test::Scene& scene)
 
 TEST(ControlPanelRealWindow, EveryControlDrawsOnOnePanelThatAWindowShows)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(FontConfigFile(), "/usr/share/fonts/truetype/dejavu"));
+    ASSERT_TRUE(test::UseShippedFonts());
     test::Scene scene;
     ControlPanel panel(scene);
     DrawPanel(scene);
