@@ -6,8 +6,8 @@
 #include "VornAppFramework/sound/DSoundFiles.h"
 #include "VornAppFramework/sound/DSoundInstance.h"
 #include "VornAppFramework/sound/SoundCachePath.h"
+#include "VornAppFramework/sound/SoundChannels.h"
 #include "VornAppFramework/sound/WaveOutVolume.h"
-#include "host/time/Time.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +16,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr uint32_t CleanupIntervalMs = 1000;
 constexpr uint32_t MaxMixerVolume = 65535;
 // Static, software-mixed, with frequency, pan and volume control, playing without the focus.
 constexpr uint32_t SoundBufferFlags = host::DsbCapsStatic | host::DsbCapsLocSoftware | host::DsbCapsCtrlFrequency |
@@ -159,21 +158,33 @@ bool DSoundManager::LoadSound(int id, const std::string& fileName)
     const auto index = static_cast<size_t>(id);
     fileNames[index] = fileName;
 
+    // Names usually come without an extension and the formats are tried in turn; a name that
+    // carries one of them (as resource manifests write them) reads that file alone.
+    std::string folder;
+    std::string baseName;
+    std::string extension;
+    SplitPath(fileName, folder, baseName, extension, true);
+    const bool given = extension == ".wav" || extension == ".ogg" || extension == ".au";
+    const std::string stem = given ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
+    auto tries = [&](const char* kind) { return !given || extension == kind; };
+
     std::string cachePath;
-    if (IsRelativeName(fileName)) {
-        cachePath = SoundCacheFileFor(fileName);
+    if (IsRelativeName(fileName) && (tries(".ogg") || tries(".au"))) {
+        cachePath = SoundCacheFileFor(stem);
         if (!cachePath.empty() && ReadWavFile(id, cachePath))
             return true;
     }
-    const std::string source = ResourceFolder + fileName;
-    if (ReadWavFile(id, source + ".wav"))
+    const std::string source = ResourceFolder + stem;
+    // The given extension is opened as written: names on the disk have case.
+    auto path = [&](const char* kind) { return given ? ResourceFolder + fileName : source + kind; };
+    if (tries(".wav") && ReadWavFile(id, path(".wav")))
         return true;
-    if (ReadOggFile(id, source + ".ogg")) {
-        WriteCacheFile(id, cachePath, source + ".ogg");
+    if (tries(".ogg") && ReadOggFile(id, path(".ogg"))) {
+        WriteCacheFile(id, cachePath, path(".ogg"));
         return true;
     }
-    if (ReadAuFile(id, source + ".au")) {
-        WriteCacheFile(id, cachePath, source + ".au");
+    if (tries(".au") && ReadAuFile(id, path(".au"))) {
+        WriteCacheFile(id, cachePath, path(".au"));
         return true;
     }
     // A name without a sound would otherwise be found again by later searches.
@@ -222,7 +233,7 @@ SoundInstance* DSoundManager::GetSoundInstance(int id)
 {
     if (!IsValidId(id))
         return nullptr;
-    const int channel = FindFreeChannel();
+    const int channel = FindFreeChannel(channels, lastCleanupTick);
     if (channel < 0)
         return nullptr;
     const auto index = static_cast<size_t>(id);
@@ -397,33 +408,6 @@ const std::string& DSoundManager::GetFileName(int id) const
 host::DirectSoundBuffer* DSoundManager::GetBuffer(int id) const
 {
     return IsValidId(id) ? soundBuffers[static_cast<size_t>(id)].get() : nullptr;
-}
-
-int DSoundManager::FindFreeChannel()
-{
-    const uint32_t now = host::TickCountMs();
-    if (now - lastCleanupTick > CleanupIntervalMs) {
-        CleanupChannels();
-        lastCleanupTick = now;
-    }
-    for (int channel = 0; channel < MaxChannels; ++channel) {
-        std::unique_ptr<DSoundInstance>& instance = channels[static_cast<size_t>(channel)];
-        if (instance == nullptr)
-            return channel;
-        if (instance->IsReleased()) {
-            instance.reset();
-            return channel;
-        }
-    }
-    return -1;
-}
-
-void DSoundManager::CleanupChannels()
-{
-    for (std::unique_ptr<DSoundInstance>& instance : channels) {
-        if (instance != nullptr && instance->IsReleased())
-            instance.reset();
-    }
 }
 
 } // namespace Vorn

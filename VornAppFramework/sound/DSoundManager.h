@@ -35,8 +35,9 @@ public:
     bool CopySoundsFrom(SoundManager& other) override;
     // Matches only ids that hold a buffer; otherwise loads into the lowest free id.
     int FindOrLoadSound(const std::string& fileName) override;
-    // name is completed with ".wav", ".ogg" or ".au" (in that order) after ResourceFolder; a
-    // relative name is looked for in the sound cache first. A failed load leaves the id free.
+    // name is completed with ".wav", ".ogg" or ".au" (in that order) after ResourceFolder, unless
+    // it ends with one of them; a relative name of a decoded format is looked for in the sound
+    // cache first. A failed load leaves the id free.
     bool LoadSound(int id, const std::string& fileName) override;
     void ReleaseSound(int id) override;
     void SetVolume(double masterVolume) override;
@@ -80,8 +81,6 @@ private:
 
     template <typename Reader>
     bool ReadInto(int id, const std::string& path, Reader reader);
-    int FindFreeChannel();
-    void CleanupChannels();
     static bool IsValidId(int id) { return id >= 0 && id < MaxSounds; }
 
     std::array<BufferPtr, MaxSounds> soundBuffers;

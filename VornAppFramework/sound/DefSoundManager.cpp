@@ -8,16 +8,14 @@
 #include "VornAppFramework/sound/DefSoundInfo.h"
 #include "VornAppFramework/sound/DefSoundInstance.h"
 #include "VornAppFramework/sound/SoundCachePath.h"
+#include "VornAppFramework/sound/SoundChannels.h"
 #include "host/fs/Fs.h"
-#include "host/time/Time.h"
 
 #include <optional>
 
 namespace Vorn {
 
 namespace {
-
-constexpr uint32_t CleanupIntervalMs = 1000;
 
 int32_t CurrentUpdate()
 {
@@ -316,29 +314,12 @@ void DefSoundManager::FreeTables()
 
 int DefSoundManager::FindFreeChannel()
 {
-    const uint32_t now = host::TickCountMs();
-    if (now - lastCleanupTick > CleanupIntervalMs) {
-        CleanupChannels();
-        lastCleanupTick = now;
-    }
-    for (int channel = 0; channel < channelCount; ++channel) {
-        std::unique_ptr<DefSoundInstance>& instance = channels[static_cast<size_t>(channel)];
-        if (instance == nullptr)
-            return channel;
-        if (instance->IsReleased()) {
-            instance.reset();
-            return channel;
-        }
-    }
-    return -1;
+    return Vorn::FindFreeChannel(channels, lastCleanupTick);
 }
 
 void DefSoundManager::CleanupChannels()
 {
-    for (std::unique_ptr<DefSoundInstance>& instance : channels) {
-        if (instance != nullptr && instance->IsReleased())
-            instance.reset();
-    }
+    CleanupReleasedChannels(channels);
 }
 
 bool DefSoundManager::IsSoundPlaying(const DefSoundInfo& record)

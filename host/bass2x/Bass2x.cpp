@@ -31,6 +31,7 @@ constexpr int32_t MaxPan = 100;
 constexpr uint32_t MinChannelFrequency = 100;
 constexpr uint32_t MaxChannelFrequency = 100000;
 constexpr uint32_t MaxWaveOutVolume = 65535;
+constexpr uint32_t WaveOutVolumeControl = 1; // the one control of the wave-out line
 
 struct StreamObject {
     VoiceId voice = 0;
@@ -250,6 +251,24 @@ uint32_t AddStream(std::unique_ptr<ByteSource> source, uint32_t flags)
     });
 }
 
+// The output volume is the wave-out volume control of mixer device 0 (host/winmm).
+template <typename Action>
+bool WithWaveOutVolume(uint32_t& value, Action action)
+{
+    MixerHandle mixer = 0;
+    if (mixerOpen(&mixer, 0, 0, 0, 0) != MmSysErrNoError)
+        return false;
+    MixerControlDetails details;
+    details.size = sizeof(details);
+    details.controlId = WaveOutVolumeControl;
+    details.channels = 1;
+    details.detailSize = sizeof(value);
+    details.details = &value;
+    const bool done = action(mixer, details) == MmSysErrNoError;
+    mixerClose(mixer);
+    return done;
+}
+
 template <typename Result>
 Result NotAvailable(Result result)
 {
@@ -358,35 +377,19 @@ bool BASS_SetVolume(uint32_t volume)
 {
     if (volume > MaxVolume)
         return Fail(Bass2xErrorIllegalParameter, false);
-    MixerHandle mixer = 0;
-    if (mixerOpen(&mixer, 0, 0, 0, 0) != MmSysErrNoError)
-        return Fail(Bass2xErrorNotAvailable, false);
     uint32_t value = volume * MaxWaveOutVolume / MaxVolume;
-    MixerControlDetails details;
-    details.size = sizeof(details);
-    details.controlId = 1;
-    details.channels = 1;
-    details.detailSize = sizeof(value);
-    details.details = &value;
-    const bool set = mixerSetControlDetails(mixer, &details, MixerSetControlDetailsValue) == MmSysErrNoError;
-    mixerClose(mixer);
+    const bool set = WithWaveOutVolume(value, [](MixerHandle mixer, const MixerControlDetails& details) {
+        return mixerSetControlDetails(mixer, &details, MixerSetControlDetailsValue);
+    });
     return set ? Succeed(true) : Fail(Bass2xErrorNotAvailable, false);
 }
 
 uint32_t BASS_GetVolume()
 {
-    MixerHandle mixer = 0;
-    if (mixerOpen(&mixer, 0, 0, 0, 0) != MmSysErrNoError)
-        return Fail(Bass2xErrorNotAvailable, std::numeric_limits<uint32_t>::max());
     uint32_t value = 0;
-    MixerControlDetails details;
-    details.size = sizeof(details);
-    details.controlId = 1;
-    details.channels = 1;
-    details.detailSize = sizeof(value);
-    details.details = &value;
-    const bool read = mixerGetControlDetailsA(mixer, &details, MixerGetControlDetailsValue) == MmSysErrNoError;
-    mixerClose(mixer);
+    const bool read = WithWaveOutVolume(value, [](MixerHandle mixer, MixerControlDetails& details) {
+        return mixerGetControlDetailsA(mixer, &details, MixerGetControlDetailsValue);
+    });
     if (!read)
         return Fail(Bass2xErrorNotAvailable, std::numeric_limits<uint32_t>::max());
     return Succeed((value * MaxVolume + MaxWaveOutVolume / 2) / MaxWaveOutVolume);

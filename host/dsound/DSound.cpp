@@ -163,66 +163,20 @@ public:
         return DsOk;
     }
     HResult SetFormat(const DsWaveFormat*) override { return DsErrInvalidCall; }
-    HResult GetFrequency(uint32_t* out) override
-    {
-        if ((flags & DsbCapsCtrlFrequency) == 0)
-            return DsErrControlUnavail;
-        if (out == nullptr)
-            return DsErrInvalidParam;
-        *out = frequency;
-        return DsOk;
-    }
+    HResult GetFrequency(uint32_t* out) override { return ReadControl(DsbCapsCtrlFrequency, out, frequency); }
     HResult SetFrequency(uint32_t value) override
     {
-        if ((flags & DsbCapsCtrlFrequency) == 0)
-            return DsErrControlUnavail;
         if (value == DsbFrequencyOriginal)
             value = memory->format.samplesPerSec;
-        if (value < DsbFrequencyMin || value > DsbFrequencyMax)
-            return DsErrInvalidParam;
-        frequency = value;
-        if (voice != 0)
-            output->Mixer().SetFrequency(voice, frequency);
-        return DsOk;
+        return WriteControl(DsbCapsCtrlFrequency, value, DsbFrequencyMin, DsbFrequencyMax, frequency);
     }
-    HResult GetVolume(int32_t* out) override
-    {
-        if ((flags & DsbCapsCtrlVolume) == 0)
-            return DsErrControlUnavail;
-        if (out == nullptr)
-            return DsErrInvalidParam;
-        *out = volume;
-        return DsOk;
-    }
+    HResult GetVolume(int32_t* out) override { return ReadControl(DsbCapsCtrlVolume, out, volume); }
     HResult SetVolume(int32_t value) override
     {
-        if ((flags & DsbCapsCtrlVolume) == 0)
-            return DsErrControlUnavail;
-        if (value < DsbVolumeMin || value > DsbVolumeMax)
-            return DsErrInvalidParam;
-        volume = value;
-        ApplyGain();
-        return DsOk;
+        return WriteControl(DsbCapsCtrlVolume, value, DsbVolumeMin, DsbVolumeMax, volume);
     }
-    HResult GetPan(int32_t* out) override
-    {
-        if ((flags & DsbCapsCtrlPan) == 0)
-            return DsErrControlUnavail;
-        if (out == nullptr)
-            return DsErrInvalidParam;
-        *out = pan;
-        return DsOk;
-    }
-    HResult SetPan(int32_t value) override
-    {
-        if ((flags & DsbCapsCtrlPan) == 0)
-            return DsErrControlUnavail;
-        if (value < DsbPanLeft || value > DsbPanRight)
-            return DsErrInvalidParam;
-        pan = value;
-        ApplyGain();
-        return DsOk;
-    }
+    HResult GetPan(int32_t* out) override { return ReadControl(DsbCapsCtrlPan, out, pan); }
+    HResult SetPan(int32_t value) override { return WriteControl(DsbCapsCtrlPan, value, DsbPanLeft, DsbPanRight, pan); }
     HResult GetStatus(uint32_t* status) override
     {
         if (status == nullptr)
@@ -258,8 +212,7 @@ public:
             if (voice == 0)
                 return DsErrAllocated;
             voicePcm = pcm.get();
-            mixer.SetFrequency(voice, frequency);
-            ApplyGain();
+            ApplyControls();
             if (frame < pcm->Frames())
                 mixer.SetPosition(voice, frame);
         }
@@ -345,6 +298,37 @@ private:
     {
         if (voice != 0)
             output->Mixer().RemoveVoice(voice);
+    }
+
+    // A control the buffer was made with, read.
+    template <typename Value>
+    HResult ReadControl(uint32_t capability, Value* out, Value value) const
+    {
+        if ((flags & capability) == 0)
+            return DsErrControlUnavail;
+        if (out == nullptr)
+            return DsErrInvalidParam;
+        *out = value;
+        return DsOk;
+    }
+    // A control set within its range and handed to the voice.
+    template <typename Value>
+    HResult WriteControl(uint32_t capability, Value value, Value low, Value high, Value& field)
+    {
+        if ((flags & capability) == 0)
+            return DsErrControlUnavail;
+        if (value < low || value > high)
+            return DsErrInvalidParam;
+        field = value;
+        ApplyControls();
+        return DsOk;
+    }
+
+    void ApplyControls()
+    {
+        if (voice != 0)
+            output->Mixer().SetFrequency(voice, frequency);
+        ApplyGain();
     }
 
     void ApplyGain()

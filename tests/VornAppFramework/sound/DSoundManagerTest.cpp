@@ -361,6 +361,42 @@ TEST_F(DSoundSounds, WaveFilesOfTheFormatsTheReaderTakes)
     }
 }
 
+TEST_F(DSoundSounds, ANameTriesEachFormatInTurnUnlessItCarriesOne)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> files;
+        const char* given;
+        const char* read; // null: the load fails
+    };
+    const Row rows[] = {
+        { "wave first", { "sfx/x.wav", "sfx/x.ogg", "sfx/x.au" }, "sfx/x", "sfx/x.wav" },
+        { "then Ogg", { "sfx/x.ogg", "sfx/x.au" }, "sfx/x", "sfx/x.ogg" },
+        { "then Sun audio", { "sfx/x.au" }, "sfx/x", "sfx/x.au" },
+        { "a wave by its name", { "sfx/x.wav", "sfx/x.ogg" }, "sfx/x.wav", "sfx/x.wav" },
+        { "an Ogg by its name", { "sfx/x.wav", "sfx/x.ogg" }, "sfx/x.ogg", "sfx/x.ogg" },
+        { "an extension's case is kept", { "sfx/x.WAV" }, "sfx/x.WAV", "sfx/x.WAV" },
+        { "another extension is part of the name", { "sfx/x.mp3", "sfx/x.mp3.au" }, "sfx/x.mp3", "sfx/x.mp3.au" },
+        { "nothing there", { "sfx/y.wav" }, "sfx/x", nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        pakScope.pak->files.clear();
+        pakScope.pak->opened.clear();
+        for (const std::string& file : row.files) {
+            const bool ogg = file.find(".ogg") != std::string::npos;
+            const bool au = file.find(".au") != std::string::npos;
+            AddSound(file, ogg ? test::OggTone() : au ? SunAudio(2, 1, { 1, 2, 3, 4 }) : test::MonoWave({ 1, 2 }));
+        }
+        auto sounds = Manager();
+        EXPECT_EQ(sounds->LoadSound(0, row.given), row.read != nullptr);
+        if (row.read != nullptr) {
+            EXPECT_EQ(Opened(row.read), 1u);
+        }
+        DeleteFolderTree(cacheFolder);
+    }
+}
+
 TEST_F(DSoundSounds, AnOggSourceIsCachedWithItsDependencyAndScrambled)
 {
     AddSound("sfx/click.ogg", test::OggTone());
