@@ -81,6 +81,20 @@ private:
     bool colorize;
 };
 
+// Additive, colourised drawing in grey (level, level, level) for one scope.
+class AdditiveScope {
+public:
+    AdditiveScope(Graphics& g, int32_t level) : saved(g)
+    {
+        g.SetDrawMode(1);
+        g.SetColorizeImages(true);
+        g.SetColor(Color(level, level, level));
+    }
+
+private:
+    ColourStateScope saved;
+};
+
 int32_t ClampChannel(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 255));
@@ -140,10 +154,7 @@ void DrawImageAdditive(Graphics& g, Image* image, int32_t x, int32_t y, int32_t 
 {
     if (image == nullptr)
         return;
-    const ColourStateScope saved(g);
-    g.SetDrawMode(1);
-    g.SetColorizeImages(true);
-    g.SetColor(Color(level, level, level));
+    const AdditiveScope additive(g, level);
     g.DrawImage(image, x, y);
 }
 
@@ -151,10 +162,7 @@ void DrawCelAdditive(Graphics& g, Image* image, int32_t x, int32_t y, const Rect
 {
     if (image == nullptr)
         return;
-    const ColourStateScope saved(g);
-    g.SetDrawMode(1);
-    g.SetColorizeImages(true);
-    g.SetColor(Color(level, level, level));
+    const AdditiveScope additive(g, level);
     g.DrawImage(image, x, y, srcRect);
 }
 

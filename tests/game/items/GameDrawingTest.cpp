@@ -3,6 +3,7 @@
 #include "game/items/GameState.h"
 #include "game/items/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
+#include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -358,6 +359,24 @@ TEST(GameDrawing, TextPanelsReportTheirHeightByKind)
         EXPECT_EQ(g.GetColor().ToInt(), Color(0x202020).ToInt()) << row.kind;
         EXPECT_EQ(GetImagePixel(*canvas, 5, 5) == 0xFF203040u, row.drawn) << row.kind;
     }
+}
+
+TEST(GameDrawing, ATextPanelWritesInsideItsFrameInDarkGrey)
+{
+    auto box = NewFilled(9, 9, 0xFFF0E0C0u);
+    test::BlockFont font; // 6 pixels a character, 5 x 8 blocks standing on the baseline, height 10
+    const ResourceScope shown(IMAGE_LS_CHARBOX_SMALL_ID, box.get());
+    SetResourceGlobal(FONT_SMALL_ID, &font);
+    auto canvas = NewFilled(120, 80, 0xFF000000u);
+    Graphics g(canvas.get());
+    // Kind 0: text inset 18 at the sides and 16 at the top; one line of height 10, plus 2 and 34.
+    EXPECT_EQ(DrawTextPanel(g, "Hi there", 10, 10, 100, 60, -1, 0), 46);
+    ClearResourceGlobal(FONT_SMALL_ID);
+    EXPECT_EQ(Hex(GetImagePixel(*canvas, 28, 26)), Hex(0xFF202020u)); // the first block's corner
+    EXPECT_EQ(Hex(GetImagePixel(*canvas, 27, 26)), Hex(0xFFF0E0C0u));
+    EXPECT_EQ(Hex(GetImagePixel(*canvas, 28, 25)), Hex(0xFFF0E0C0u));
+    EXPECT_EQ(Hex(GetImagePixel(*canvas, 10, 10)), Hex(0xFFF0E0C0u)); // the frame fills the panel
+    EXPECT_EQ(Hex(GetImagePixel(*canvas, 9, 10)), Hex(0xFF000000u));
 }
 
 TEST(GameDrawing, TextWithoutAFontHasNoWidth)
