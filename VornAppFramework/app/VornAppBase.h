@@ -331,7 +331,8 @@ public:
     void SetDebugOverlay(bool show, int32_t kind, bool extra);
 
     // Developer tools: memory statistics and the statistics overlay.
-    // Bytes of the loaded sounds and of every image; also stores imageMemory and processMemory.
+    // Bytes of the loaded sounds, of every image and of the hardware renderer's shared texture
+    // atlases; also stores imageMemory and processMemory.
     int64_t MeasureMemory();
     // The same over the sounds and images last used in the frames [fromFrame, toFrame).
     int64_t MeasureImageMemory(int32_t fromFrame, int32_t toFrame);

@@ -56,8 +56,8 @@ int64_t VornAppBase::MeasureMemory()
         LockScope scope(lock);
         if (soundManager != nullptr)
             total += soundManager->GetSampleMemory();
-        // TODO: add the 3D layer's shared texture pages once a display has them; the software
-        // display keeps none, so nothing is left out.
+        if (const auto* common = display != nullptr ? dynamic_cast<const X3DInterfaceImpl*>(display->renderer) : nullptr)
+            total += common->ComputeGlobalPixelBytes();
         for (MemoryImage* image : imageSet)
             total += image->GetMemSize();
     }

@@ -5,6 +5,7 @@
 #include "VornAppFramework/devtools/Profiler.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/X3DRecordingDevice.h"
+#include "VornAppFramework/display/X3DSharedTexture.h"
 #include "VornAppFramework/display/X3DTextureData.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -189,6 +190,10 @@ TEST(VornAppBaseDevTools, AltWRowsSwitchTheHardwareRendererAndSayWhatTheyDid)
     AllowNonPow2 = allowNonPow2;
     MaxTextureWidth = maxWidth;
     MaxTextureHeight = maxHeight;
+
+    // Each 1024 x 1024 atlas of the shared textures counts in the memory measure.
+    device->sharedTextureRegistry.emplace(0, std::make_shared<X3DSharedTexture>());
+    EXPECT_EQ(app.MeasureMemory(), 1024 * 1024 * 4);
 
     device->drawCalls = 17;
     EXPECT_EQ(app.DisplayPrimitiveCount(), 17);
