@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t Bacon = 6;
 constexpr int32_t Lettuce = 4;
 constexpr int32_t Cheese = 3;
-constexpr int32_t Tomato = 5;
-constexpr int32_t Onions = 8;
 constexpr int32_t Sandwich = 257;
 
 // A menu that holds the listed types in every category and accepts the listed names.
