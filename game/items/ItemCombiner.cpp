@@ -1,12 +1,23 @@
 #include "game/items/ItemCombiner.h"
 
+#include "game/items/BreakfastItem.h"
+#include "game/items/BreakfastSandwichItem.h"
+#include "game/items/BreakfastSideItem.h"
+#include "game/items/CerealItem.h"
+#include "game/items/ClownPlate.h"
+#include "game/items/DessertItem.h"
+#include "game/items/DinnerItem.h"
 #include "game/items/FryItem.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/MugItem.h"
+#include "game/items/PizzaItem.h"
 #include "game/items/SaladItem.h"
 #include "game/items/SandwichItem.h"
 #include "game/items/SnackItem.h"
+#include "game/items/SoupItem.h"
 #include "game/items/SundaeItem.h"
+#include "game/items/ToasterItem.h"
 #include "game/levels/ItemCoords.h"
 
 namespace Vorn {
@@ -21,16 +32,29 @@ ComplexItem* MakeDish()
     return new Dish();
 }
 
+ComplexItem* MakeUnbakedPizza()
+{
+    return new PizzaItem(false);
+}
+
 // The prototype order is a game rule: the earliest class that accepts two items wins.
-// TODO: the breakfast side, dessert, breakfast sandwich and breakfast classes join before the
-// sundae, and the dinner, pizza, soup, cereal, toaster, mug and clown plate classes after it, as
-// they are written; until then items only those classes take start no dish.
 const PrototypeFactory PrototypeOrder[] = {
-    MakeDish<SandwichItem>, // 257
-    MakeDish<SaladItem>,    // 258
-    MakeDish<FryItem>,      // 253
-    MakeDish<SnackItem>,    // 259
-    MakeDish<SundaeItem>,   // 261
+    MakeDish<SandwichItem>,          // 257
+    MakeDish<SaladItem>,             // 258
+    MakeDish<FryItem>,               // 253
+    MakeDish<SnackItem>,             // 259
+    MakeDish<BreakfastSideItem>,     // 248
+    MakeDish<DessertItem>,           // 251
+    MakeDish<BreakfastSandwichItem>, // 247
+    MakeDish<BreakfastItem>,         // 246
+    MakeDish<SundaeItem>,            // 261
+    MakeDish<DinnerItem>,            // 252
+    MakeUnbakedPizza,                // 256
+    MakeDish<SoupItem>,              // 260
+    MakeDish<CerealItem>,            // 249
+    MakeDish<ToasterItem>,           // 262
+    MakeDish<MugItem>,               // 255
+    MakeDish<ClownPlate>,            // 250
 };
 
 bool RidesConveyor(int32_t itemType)

@@ -3,6 +3,7 @@
 #include "tests/game/items/DishTestIds.h"
 
 #include "game/items/ItemTypeSet.h"
+#include "game/items/PizzaItem.h"
 #include "game/levels/ItemCoords.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,26 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         {"a sundae on a bun", SmallVanillaSundae, BottomBun, None},
         {"a cherry on a sundae", Cherry, SmallVanillaSundae, SundaeType},
         {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, SmallVanillaSundae, SundaeType},
+        {"butter on toast", Butter, Toast, BreakfastSideType},
+        {"a pie on a plate", ApplePie, PlateEntree, DessertType},
+        {"berries on a cake", Strawberries, CheeseCake, DessertType},
+        {"bacon on an egg", Bacon, EggFried, BreakfastSandwichType},
+        {"an egg on a hashbrown", EggFried, Hashbrown, BreakfastType},
+        {"cream on a waffle", WhipCream, Waffle, BreakfastType},
+        {"butter on a pancake: the side dish takes no pancake", Butter, Pancake, BreakfastType},
+        {"two waffles", Waffle, Waffle, BreakfastType},
+        {"a steak on a plate", SteakGrilled, PlateEntree, DinnerType},
+        {"a roll on a plate is a dinner, which comes before the clown plate", SplitTopRoll, PlateEntree, DinnerType},
+        {"raw carrots on raw peas", CarrotsRaw, PeasRaw, DinnerType},
+        {"a plate on raw carrots", PlateEntree, CarrotsRaw, None},
+        {"cheese on pizza dough", DinnerCheese, PizzaDough, PizzaType},
+        {"cream on raw dough", WhipCream, PizzaDough, None},
+        {"bacon bits on soup", BaconBits, ChickenSoup, SoupType},
+        {"an apple on oatmeal", Apples, OatmealBowl, CerealType},
+        {"two berries", Blueberries, Strawberries, None},
+        {"bread beside a raw muffin", Bread, EnglishMuffinRaw, ToasterType},
+        {"cream on hot chocolate", WhipCream, HotChocolate, MugType},
+        {"onions on a plate", Onions, PlateEntree, ClownPlateType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -230,6 +251,17 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         {"a salad", SaladType, true, true},
         {"a snack tray", SnackType, true, true},
         {"a sundae", SundaeType, true, true},
+        {"a breakfast plate", BreakfastType, true, true},
+        {"a breakfast sandwich", BreakfastSandwichType, true, true},
+        {"a breakfast side", BreakfastSideType, true, true},
+        {"a cereal bowl", CerealType, true, true},
+        {"a clown plate", ClownPlateType, true, true},
+        {"a dessert", DessertType, true, true},
+        {"a dinner", DinnerType, true, true},
+        {"a mug", MugType, true, true},
+        {"a pizza", PizzaType, true, true},
+        {"a soup", SoupType, true, true},
+        {"a toaster tray", ToasterType, true, true},
         {"the group item is plain", GroupType, true, false},
         {"plain cheese", Cheese, true, false},
         {"the first type", 0, true, false},
@@ -250,7 +282,11 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
             EXPECT_TRUE(ChildTypes(*item).empty());
         }
     }
+    RefPtr<Item> pizza;
+    combiner.CreateItem(pizza, PizzaType);
+    EXPECT_TRUE(static_cast<PizzaItem&>(*pizza).baked) << "customers order baked pizzas";
     EXPECT_EQ(combiner.GetIngredientSet(SandwichType), GetDishTypeSet(SandwichType));
+    EXPECT_EQ(combiner.GetIngredientSet(DinnerType), GetDishTypeSet(DinnerType));
     EXPECT_EQ(combiner.GetIngredientSet(GroupType), nullptr);
     EXPECT_EQ(combiner.GetIngredientSet(Cheese), nullptr);
 
@@ -264,6 +300,64 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
     combiner.CreateItem(plain, SandwichType);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->IsComplex());
+}
+
+TEST(ItemCombiner, HoldsTheSixteenPrototypesInTheirOrder)
+{
+    LinkRestoreScope links;
+    ItemCombiner combiner;
+    combiner.Init();
+    std::vector<int32_t> order;
+    for (const RefPtr<ComplexItem>& prototype : combiner.prototypes)
+        order.push_back(prototype->type);
+    EXPECT_EQ(order, (std::vector<int32_t> {SandwichType, SaladType, FryType, SnackType, BreakfastSideType, DessertType,
+                                            BreakfastSandwichType, BreakfastType, SundaeType, DinnerType, PizzaType,
+                                            SoupType, CerealType, ToasterType, MugType, ClownPlateType}));
+    EXPECT_FALSE(static_cast<PizzaItem&>(*combiner.prototypes[10]).baked) << "players build unbaked pizzas";
+}
+
+TEST(ItemCombiner, WhenEverySharedMemberRidesEachLaterClassTakesTheEarlierOnesItOverlaps)
+{
+    LinkRestoreScope links;
+    for (int32_t t = 246; t <= 262; ++t)
+        GetDishTypeSet(t)->absorbs.clear();
+    ItemCombiner combiner;
+    combiner.Init(); // no coordinates table: every type rides
+    struct Row {
+        const char* name;
+        int32_t dishType;
+        std::vector<int32_t> takes;
+    };
+    static const Row rows[] = {
+        {"sandwich", SandwichType, {}},
+        {"salad", SaladType, {SandwichType}},
+        {"fry dish", FryType, {SandwichType, SaladType}},
+        {"snack tray", SnackType, {SandwichType, SaladType, FryType}},
+        {"breakfast side", BreakfastSideType, {}},
+        {"dessert", DessertType, {}},
+        {"breakfast sandwich", BreakfastSandwichType, {SandwichType}},
+        {"breakfast plate", BreakfastType, {BreakfastSideType, DessertType, BreakfastSandwichType}},
+        {"sundae", SundaeType, {SandwichType, SaladType, FryType, SnackType, BreakfastSideType}},
+        {"dinner", DinnerType, {SaladType, DessertType, BreakfastType}},
+        {"pizza", PizzaType, {SaladType, DinnerType}},
+        {"soup", SoupType, {SaladType, DinnerType, PizzaType}},
+        {"cereal", CerealType, {DessertType, BreakfastType}},
+        {"toaster tray", ToasterType, {}},
+        {"mug", MugType, {}},
+        {"clown plate", ClownPlateType, {DinnerType}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GetDishTypeSet(row.dishType)->absorbs, row.takes);
+    }
+
+    // Whipped cream with berries is a dessert; on a waffle the whole dessert joins a breakfast.
+    RefPtr<Item> dessert = MakeDish(combiner, DessertType, {WhipCream, Strawberries});
+    RefPtr<Item> waffle(CreateItem(Waffle));
+    RefPtr<Item> result;
+    ASSERT_TRUE(combiner.Combine(*dessert, *waffle, false, result));
+    EXPECT_EQ(result->type, BreakfastType);
+    EXPECT_EQ(static_cast<ComplexItem&>(*result).tally.total, 3);
 }
 
 } // namespace Vorn
