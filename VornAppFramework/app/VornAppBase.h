@@ -364,6 +364,12 @@ public:
     // The playback dialogs; each waits until it is closed and answers 0.
     int ShowJumpToTimeDialog();
     int ShowMarkerListDialog();
+    // Shows a playback dialog and waits for a button of it while playback stands still: only the
+    // real input is dispatched (to the dialog) and frames drawn, no update runs. The dialog's
+    // result; Dialog::NoResult when it went or the program shuts down.
+    int RunDemoDialog(Dialog* dialog);
+    // Set while a playback dialog runs: the real input reaches the widgets then.
+    bool demoDialogOpen = false;
     // Clears the widget manager's key-down flags and the modifier states.
     void ClearKeyStates();
 

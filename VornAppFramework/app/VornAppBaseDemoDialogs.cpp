@@ -2,6 +2,7 @@
 // "Marker List" (the markers still ahead), built from the framework's own dialog and widgets.
 #include "VornAppFramework/app/VornAppBase.h"
 
+#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/widgets/Dialog.h"
@@ -9,6 +10,7 @@
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/ListListener.h"
 #include "VornAppFramework/widgets/ListWidget.h"
+#include "host/time/Time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +26,17 @@ constexpr int32_t MarkerDialogId = 0x7E02;
 constexpr const char* JumpTimeValue = "DemoJumpTime";
 constexpr int32_t MaxJumpTextLength = 499;
 
-class PlainEditListener final : public EditListener {};
+// Enter in the entry field is the Ok button.
+class JumpEntryListener final : public EditListener {
+public:
+    void EditWidgetText(int /*id*/, const DualString& /*text*/) override
+    {
+        if (dialog != nullptr)
+            dialog->ButtonDepress(DialogOk);
+    }
+
+    Dialog* dialog = nullptr;
+};
 
 // Closes the marker list with the marker of a double-clicked line.
 class MarkerListListener final : public ListListener {
@@ -115,7 +127,8 @@ bool VornAppBase::DemoJumpToMarker(int32_t update)
 int VornAppBase::ShowJumpToTimeDialog()
 {
     auto* dialog = new Dialog(nullptr, nullptr, JumpDialogId, true, "Jump To Time", "", "", 2);
-    PlainEditListener listener;
+    JumpEntryListener listener;
+    listener.dialog = dialog;
     EditWidget edit(1, &listener);
     edit.maxChars = MaxJumpTextLength;
     edit.SetText(DualString(LastDemoJumpText().c_str()), true, true);
@@ -123,8 +136,7 @@ int VornAppBase::ShowJumpToTimeDialog()
     edit.Resize(24, 40, 252, 22);
     dialog->AddWidget(&edit);
     dialog->initialFocusWidget = &edit;
-    AddDialog(dialog);
-    const int result = dialog->WaitForResult(false);
+    const int result = RunDemoDialog(dialog);
     dialog->RemoveWidget(&edit);
     if (result == DialogOk)
         DemoJumpToTime(edit.text.ToNarrowString());
@@ -147,11 +159,32 @@ int VornAppBase::ShowMarkerListDialog()
     dialog->AddWidget(&list);
     listener.dialog = dialog;
     listener.list = &list;
-    AddDialog(dialog);
-    dialog->WaitForResult(false);
+    RunDemoDialog(dialog);
     dialog->RemoveWidget(&list);
     KillDialog(MarkerDialogId, true, true);
     return 0;
+}
+
+int VornAppBase::RunDemoDialog(Dialog* dialog)
+{
+    // The loop runs no update, so the recording stands still and none of its input reaches the
+    // dialog; the real keyboard and mouse do.
+    demoDialogOpen = true;
+    const int32_t id = dialog->dialogId;
+    AddDialog(dialog);
+    while (!shutdown && GetDialog(id) == dialog && dialog->result == Dialog::NoResult) {
+        if (platform != nullptr)
+            platform->PumpMessages();
+        if (inputQueue.empty()) {
+            Redraw(false);
+            host::SleepMs(static_cast<uint32_t>(std::max(updateInterval, 1)));
+            continue;
+        }
+        ProcessInputQueue(true);
+    }
+    demoDialogOpen = false;
+    ResetUpdateTimer(false);
+    return GetDialog(id) == dialog ? dialog->result : Dialog::NoResult;
 }
 
 } // namespace Vorn

@@ -103,9 +103,10 @@ bool VornAppBase::PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t
     }
 
     // While playing, the real keyboard drives only the playback controls.
-    if (playingDemo && type == InputEventType::Char)
+    // A playback dialog takes the keyboard itself.
+    if (playingDemo && !demoDialogOpen && type == InputEventType::Char)
         DemoPlaybackKey(param);
-    if (playingDemo && type == InputEventType::KeyDown)
+    if (playingDemo && !demoDialogOpen && type == InputEventType::KeyDown)
         DebugKey(param);
 
     InputEvent event;
@@ -169,7 +170,7 @@ bool VornAppBase::ProcessInputQueue(bool oneOnly)
         if (recordingDemo && !shutdown)
             RecordInputEvent(type, event.param, event.x, event.y);
 
-        if (!playingDemo) {
+        if (!playingDemo || demoDialogOpen) {
             switch (type) {
             case InputEventType::ShowState:
                 if (!shutdown) {

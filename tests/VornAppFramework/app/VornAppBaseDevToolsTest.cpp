@@ -511,6 +511,44 @@ TEST(VornAppBaseDevTools, JumpToTimeRunsToOneSecondPastTheEntryBeforeTheEndAndKe
     EXPECT_EQ(app.fastForwardTo, 10000 - 9100);
 }
 
+TEST(VornAppBaseDevTools, JumpDialogTakesTheRealKeyboardWhilePlaybackStandsStill)
+{
+    ASSERT_TRUE(test::UseShippedFonts());
+    host::TestClock clock;
+    auto clockScope = host::InstallTestClock(clock);
+    host::MemorySettingsStore store;
+    auto settingsScope = host::InstallSettingsStore(store);
+    DevApp app;
+    app.registryKey = "VornTest\\DevTools";
+    app.playingDemo = true;
+    app.demoLength = 10000;
+    app.updateCount = 100;
+    MemoryImage screen;
+    screen.Create(640, 480);
+    app.widgetManager->screenImage = &screen;
+    app.widgetManager->GotFocus();
+    // What the player types once the dialog is up: "0:10" and Enter.
+    for (char c : std::string("0:10")) {
+        InputEvent typed;
+        typed.type = InputEventType::Char;
+        typed.param = c;
+        app.QueueInputEvent(typed);
+    }
+    InputEvent enter;
+    enter.type = InputEventType::KeyDown;
+    enter.param = 13;
+    app.QueueInputEvent(enter);
+
+    app.PostInputEvent(InputEventType::Char, 'J', 0, 0, nullptr);
+    EXPECT_EQ(app.fastForwardTo, 10000 - 1100);
+    EXPECT_EQ(app.updateCount, 100); // playback stood still meanwhile
+    EXPECT_EQ(app.LastDemoJumpText(), "0:10");
+    EXPECT_FALSE(app.demoDialogOpen);
+    EXPECT_EQ(app.GetDialogCount(), 0);
+    app.ProcessDelayedDeletes();
+    app.widgetManager->screenImage = nullptr;
+}
+
 TEST(VornAppBaseDevTools, MarkerListShowsTheMarkersAheadWithTheTimeLeftAtThem)
 {
     DevApp app;
