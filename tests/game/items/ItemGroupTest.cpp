@@ -314,6 +314,40 @@ TEST(SamplerItem, BoundsCoverTheTrayAtLeastFortyPixelsAndHitsItsPixels)
     EXPECT_FALSE(sampler->HitTest(131, 69));
 }
 
+TEST(GroupItem, DrawsItsChildrenClippedWhenAsked)
+{
+    CoordsScope coords;
+    MemoryImage square;
+    FillPicture(square, 10, 10, 0xFFFFFFFFu);
+    const PictureScope shown(GetItemTypeImageId(Cheese), square);
+    RefPtr<GroupItem> group(new GroupItem());
+    RefPtr<Item> cheese(CreateItem(Cheese));
+    group->AddChild(*cheese);
+    group->SetPosition(5.0f, 5.0f);
+    struct Row {
+        const char* name;
+        bool clipped;
+        size_t lit;
+    };
+    static const Row rows[] = {
+        {"unclipped", false, 100u},
+        {"clipped to 4 x 4 at the position", true, 16u},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        group->clipped = row.clipped;
+        group->clipRect = Rect(0, 0, 4, 4);
+        MemoryImage canvas;
+        FillPicture(canvas, 30, 30, 0xFF000000u);
+        Graphics g(&canvas);
+        group->Draw(g);
+        const std::vector<Point> lit = LitPixels(canvas);
+        EXPECT_EQ(lit.size(), row.lit);
+        ASSERT_FALSE(lit.empty());
+        EXPECT_EQ(lit.front(), Point(5, 5));
+    }
+}
+
 TEST(RobotItem, DrawsTheCelOfItsDirection)
 {
     // Four 2 x 2 cels side by side, each a colour of its own.
