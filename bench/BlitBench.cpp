@@ -94,27 +94,35 @@ void Run(benchmark::State& state, int64_t pixels, const std::function<void()>& d
 
 // Our operation and pixman's in turn on the same buffers; the time is ours, and the counter
 // ours_per_pixman is how many pixels we draw in the time pixman draws one (above 1: faster).
+// restore, when given, runs untimed before each of the two, so both draw onto the same pixels.
+// goal is the ratio the row should reach, shown in the summary of tools/run-bench.sh.
 void RunAgainstPixman(benchmark::State& state, int64_t pixels, const std::function<void()>& ours,
-                      const std::function<void()>& pixman)
+                      const std::function<void()>& pixman, const std::function<void()>& restore = {},
+                      double goal = 0.0)
 {
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0.0;
     double pixmanSeconds = 0.0;
     for (auto _ : state) {
+        if (restore)
+            restore();
         auto start = Clock::now();
         ours();
         benchmark::ClobberMemory();
-        auto middle = Clock::now();
+        const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
+        if (restore)
+            restore();
+        start = Clock::now();
         pixman();
         benchmark::ClobberMemory();
-        auto end = Clock::now();
-        const double oursTime = std::chrono::duration<double>(middle - start).count();
+        pixmanSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         oursSeconds += oursTime;
-        pixmanSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(oursTime);
     }
     state.SetItemsProcessed(state.iterations() * pixels);
     state.counters["ours_per_pixman"] = oursSeconds > 0.0 ? pixmanSeconds / oursSeconds : 0.0;
+    if (goal > 0.0)
+        state.counters["goal"] = goal;
 }
 
 Scene& SmallScene()
@@ -262,6 +270,73 @@ void BM_RatioBltAdditiveVsPixmanAdd(benchmark::State& state)
 }
 BENCHMARK(BM_RatioBltAdditiveVsPixmanAdd)->Arg(128)->Arg(800)->UseManualTime();
 
+// 64 sprites of 128 x 128 at scattered positions of every alignment, each wholly on the screen,
+// as a frame of the game draws them; the screen is put back before each side draws.
+
+constexpr int ScatteredCount = 64;
+constexpr int ScatteredSize = 128;
+
+struct Corner {
+    int x = 0;
+    int y = 0;
+};
+
+// A fixed list from a linear congruential generator, the same in every run.
+const std::vector<Corner>& ScatteredCorners()
+{
+    static const std::vector<Corner> corners = [] {
+        std::vector<Corner> made;
+        uint32_t seed = 20261214;
+        auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+        };
+        for (int i = 0; i < ScatteredCount; ++i) {
+            const int x = next(ScreenWidth - ScatteredSize + 1);
+            made.push_back({x, next(ScreenHeight - ScatteredSize + 1)});
+        }
+        return made;
+    }();
+    return corners;
+}
+
+// The small scene's screen as it was made, to put back between the draws.
+const std::vector<uint32_t>& ScatteredBackground()
+{
+    static const std::vector<uint32_t> background = NoisyBackground(static_cast<size_t>(ScreenWidth * ScreenHeight));
+    return background;
+}
+
+void RestoreScreen(Scene& scene)
+{
+    const std::vector<uint32_t>& background = ScatteredBackground();
+    std::memcpy(scene.screen.GetBits(), background.data(), background.size() * sizeof(uint32_t));
+}
+
+constexpr int64_t ScatteredPixels = int64_t {ScatteredCount} * ScatteredSize * ScatteredSize;
+
+// range(0): 0 the normal blit against pixman OVER, 1 the additive one against pixman ADD.
+void BM_RatioScatteredBltVsPixman(benchmark::State& state)
+{
+    Scene& scene = SmallScene();
+    const bool additive = state.range(0) != 0;
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    RunAgainstPixman(
+        state, ScatteredPixels,
+        [&] {
+            for (const Corner& c : ScatteredCorners())
+                scene.screen.Blt(&scene.sprite, c.x, c.y, scene.SpriteRect(), Color::White, additive ? 1 : 0);
+        },
+        [&] {
+            for (const Corner& c : ScatteredCorners())
+                pixman_image_composite32(op, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0, 0,
+                                         c.x, c.y, ScatteredSize, ScatteredSize);
+        },
+        [&] { RestoreScreen(scene); }, additive ? 1.2 : 1.0);
+    RestoreScreen(scene);
+}
+BENCHMARK(BM_RatioScatteredBltVsPixman)->ArgName("additive")->Arg(0)->Arg(1)->UseManualTime();
+
 // FillRect over the whole screen: alpha 255 is an opaque fill (pixman SRC, SDL_FillRect), alpha
 // 128 a translucent one (pixman OVER a solid colour); range(1) picks the code as for the blits.
 
@@ -282,14 +357,25 @@ void BM_FillRect(benchmark::State& state)
 BENCHMARK(BM_FillRect)->ArgNames({"alpha", "path"})->Args({255, 0})->Args({128, 0})->Args({128, 1})->Args({128, 2});
 
 // pixman's fill of the same colour: premultiplied, 16 bits a channel.
-void PixmanFill(Scene& scene, int64_t alpha)
+pixman_color_t PixmanFillColor(int64_t alpha)
 {
     const auto alpha16 = static_cast<uint16_t>(alpha * 257);
     auto premultiply = [alpha16](int channel) { return static_cast<uint16_t>(channel * 257 * alpha16 / 65535); };
-    const pixman_color_t color {premultiply(40), premultiply(90), premultiply(200), alpha16};
-    const pixman_rectangle16_t rect {0, 0, ScreenWidth, ScreenHeight};
+    return {premultiply(40), premultiply(90), premultiply(200), alpha16};
+}
+
+void PixmanFillRect(Scene& scene, int64_t alpha, int x, int y, int width, int height)
+{
+    const pixman_color_t color = PixmanFillColor(alpha);
+    const pixman_rectangle16_t rect {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                                     static_cast<uint16_t>(height)};
     const pixman_op_t op = alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     pixman_image_fill_rectangles(op, scene.pixmanScreen.get(), &color, 1, &rect);
+}
+
+void PixmanFill(Scene& scene, int64_t alpha)
+{
+    PixmanFillRect(scene, alpha, 0, 0, ScreenWidth, ScreenHeight);
 }
 
 void BM_PixmanFill(benchmark::State& state)
@@ -309,6 +395,27 @@ void BM_RatioFillRectVsPixmanFill(benchmark::State& state)
         [&] { PixmanFill(scene, state.range(0)); });
 }
 BENCHMARK(BM_RatioFillRectVsPixmanFill)->Arg(255)->Arg(128)->UseManualTime();
+
+// Rectangles of 128 x 128 at the scattered corners, one call each on both sides.
+void BM_RatioScatteredFillRectVsPixmanFill(benchmark::State& state)
+{
+    Scene& scene = SmallScene();
+    const int64_t alpha = state.range(0);
+    const Color color = FillColor(alpha);
+    RunAgainstPixman(
+        state, ScatteredPixels,
+        [&] {
+            for (const Corner& c : ScatteredCorners())
+                scene.screen.FillRect(Rect(c.x, c.y, ScatteredSize, ScatteredSize), color, 0);
+        },
+        [&] {
+            for (const Corner& c : ScatteredCorners())
+                PixmanFillRect(scene, alpha, c.x, c.y, ScatteredSize, ScatteredSize);
+        },
+        [&] { RestoreScreen(scene); }, alpha == 255 ? 1.0 : 0.0);
+    RestoreScreen(scene);
+}
+BENCHMARK(BM_RatioScatteredFillRectVsPixmanFill)->ArgName("alpha")->Arg(255)->Arg(128)->UseManualTime();
 
 void BM_SdlFillRect(benchmark::State& state)
 {
@@ -400,28 +507,71 @@ void BM_StretchBlt(benchmark::State& state)
 }
 BENCHMARK(BM_StretchBlt)->ArgNames({"tenths", "fast"})->Args({17, 1})->Args({5, 1})->Args({17, 0})->Args({5, 0});
 
+// Sets pixman's source transform and filter for the stretch by tenths / 10 of the 400 x 300 part
+// at (200, 150), and puts both back when it goes.
+class PixmanStretchSetup {
+public:
+    PixmanStretchSetup(Scene& scene, int64_t tenths, bool nearest) : source(scene.pixmanSource.get())
+    {
+        const double scale = static_cast<double>(tenths) / 10.0;
+        pixman_f_transform forward;
+        pixman_f_transform_init_identity(&forward);
+        pixman_f_transform_scale(&forward, nullptr, 1.0 / scale, 1.0 / scale);
+        pixman_f_transform_translate(&forward, nullptr, 200.0, 150.0);
+        pixman_transform transform;
+        pixman_transform_from_pixman_f_transform(&transform, &forward);
+        pixman_image_set_transform(source, &transform);
+        pixman_image_set_filter(source, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    ~PixmanStretchSetup()
+    {
+        pixman_image_set_transform(source, nullptr);
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    PixmanStretchSetup(const PixmanStretchSetup&) = delete;
+    PixmanStretchSetup& operator=(const PixmanStretchSetup&) = delete;
+
+private:
+    pixman_image_t* source = nullptr;
+};
+
+void PixmanStretch(Scene& scene, const Rect& target)
+{
+    pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0, 0,
+                             target.x, target.y, target.width, target.height);
+}
+
 void BM_PixmanStretch(benchmark::State& state)
 {
     Scene& scene = LargeScene();
     const Rect target = StretchTarget(state.range(0));
-    const double scale = static_cast<double>(state.range(0)) / 10.0;
-    pixman_f_transform forward;
-    pixman_f_transform_init_identity(&forward);
-    pixman_f_transform_scale(&forward, nullptr, 1.0 / scale, 1.0 / scale);
-    pixman_f_transform_translate(&forward, nullptr, 200.0, 150.0);
-    pixman_transform transform;
-    pixman_transform_from_pixman_f_transform(&transform, &forward);
-    pixman_image_set_transform(scene.pixmanSource.get(), &transform);
-    const pixman_filter_t filter = state.range(1) != 0 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
-    pixman_image_set_filter(scene.pixmanSource.get(), filter, nullptr, 0);
-    Run(state, int64_t {target.width} * target.height, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), 0, 0, 0,
-                                 0, 0, 0, target.width, target.height);
-    });
-    pixman_image_set_transform(scene.pixmanSource.get(), nullptr);
-    pixman_image_set_filter(scene.pixmanSource.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const PixmanStretchSetup setup(scene, state.range(0), state.range(1) != 0);
+    Run(state, int64_t {target.width} * target.height, [&] { PixmanStretch(scene, target); });
 }
 BENCHMARK(BM_PixmanStretch)->ArgNames({"tenths", "nearest"})->Args({17, 1})->Args({5, 1})->Args({17, 0})->Args({5, 0});
+
+// The fast stretch beside pixman's nearest-scaled OVER, the filtered one beside its bilinear scale.
+void BM_RatioStretchBltVsPixmanStretch(benchmark::State& state)
+{
+    Scene& scene = LargeScene();
+    const Rect target = StretchTarget(state.range(0));
+    const bool fast = state.range(1) != 0;
+    const PixmanStretchSetup setup(scene, state.range(0), fast);
+    RunAgainstPixman(
+        state, int64_t {target.width} * target.height,
+        [&] {
+            scene.screen.StretchBlt(&scene.sprite, target, Rect(200, 150, 400, 300),
+                                    Rect(0, 0, ScreenWidth, ScreenHeight), Color::White, 0, fast);
+        },
+        [&] { PixmanStretch(scene, target); }, {}, fast ? 1.0 : 0.0);
+}
+BENCHMARK(BM_RatioStretchBltVsPixmanStretch)
+    ->ArgNames({"tenths", "fast"})
+    ->Args({17, 1})
+    ->Args({5, 1})
+    ->Args({17, 0})
+    ->Args({5, 0})
+    ->UseManualTime();
 
 void BM_SdlBlitScaled(benchmark::State& state)
 {

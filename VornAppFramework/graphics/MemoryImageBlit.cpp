@@ -198,11 +198,6 @@ struct RowKernels {
     RunLengthRowKernel runLengthRow = nullptr;
 };
 
-uint32_t AddPlainSaturating(uint32_t s, uint32_t d)
-{
-    return AddPlain {AddTable(nullptr)}(s, d);
-}
-
 bool IsStandardAddTable(const uint8_t* add8)
 {
     return add8 == AddTable(nullptr) || std::memcmp(add8, AddTable(nullptr), 512) == 0;
@@ -415,15 +410,23 @@ void AddPlainAligned(const uint32_t* src, uint32_t* dest)
     _mm_store_si128(at, _mm_adds_epu8(_mm_load_si128(at), _mm_and_si128(Load(src), Splat(0x00FFFFFF))));
 }
 
+// One pixel of AddPlain with the standard table: a saturating add of the colour bytes, which is
+// what the table's lookups give, done in a register instead of three loads.
+uint32_t AddPlainPixel(uint32_t s, uint32_t d)
+{
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(d)),
+                                                                 _mm_cvtsi32_si128(static_cast<int32_t>(s & 0x00FFFFFF)))));
+}
+
 void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 {
     size_t i = PixelsToAlignment(dest, count, 16);
     for (size_t k = 0; k < i; ++k)
-        dest[k] = AddPlainSaturating(src[k], dest[k]);
+        dest[k] = AddPlainPixel(src[k], dest[k]);
     for (; i + 4 <= count; i += 4)
         AddPlainAligned(src + i, dest + i);
     for (; i < count; ++i)
-        dest[i] = AddPlainSaturating(src[i], dest[i]);
+        dest[i] = AddPlainPixel(src[i], dest[i]);
 }
 
 } // namespace sse2
@@ -581,27 +584,27 @@ namespace avx2 {
         dest[i] = Vorn::AdditiveAddend(src[i]);
 }
 
-// Aligned like the SSE2 form, then one 4-pixel step to a 32-byte boundary.
+// The pixels up to a 32-byte boundary of dest and the tail are one masked step each, so a row at
+// any position costs at most two partial steps, and the steps between never split a line of dest.
+[[gnu::target("avx2")]] void AddPlainFirst(const uint32_t* src, uint32_t* dest, size_t count)
+{
+    const __m256i lanes = FirstLanes(count);
+    StoreFirst(dest, lanes,
+               _mm256_adds_epu8(LoadFirst(dest, lanes), _mm256_and_si256(LoadFirst(src, lanes), Splat(0x00FFFFFF))));
+}
+
 [[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m256i colours = Splat(0x00FFFFFF);
-    size_t i = sse2::PixelsToAlignment(dest, count, 16);
-    for (size_t k = 0; k < i; ++k)
-        dest[k] = AddPlainSaturating(src[k], dest[k]);
-    if (i + 4 <= count && reinterpret_cast<uintptr_t>(dest + i) % 32 != 0) {
-        sse2::AddPlainAligned(src + i, dest + i);
-        i += 4;
-    }
+    size_t i = sse2::PixelsToAlignment(dest, count, 32);
+    if (i > 0)
+        AddPlainFirst(src, dest, i);
     for (; i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(dest + i);
         _mm256_store_si256(at, _mm256_adds_epu8(_mm256_load_si256(at), _mm256_and_si256(Load(src + i), colours)));
     }
-    if (i + 4 <= count) {
-        sse2::AddPlainAligned(src + i, dest + i);
-        i += 4;
-    }
-    for (; i < count; ++i)
-        dest[i] = AddPlainSaturating(src[i], dest[i]);
+    if (i < count)
+        AddPlainFirst(src + i, dest + i, count - i);
 }
 
 } // namespace avx2
@@ -682,6 +685,12 @@ void BlendArea(const SourcePixels& source, uint32_t* destBits, size_t destPitch,
 }
 
 } // namespace
+
+kernels::OverWhiteRow kernels::VectorOverWhiteRow()
+{
+    const RowKernels* vector = VectorKernels();
+    return vector != nullptr ? vector->overWhite : nullptr;
+}
 
 size_t MemoryImage::BlitVectorWidth()
 {

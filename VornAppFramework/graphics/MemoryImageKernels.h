@@ -182,6 +182,13 @@ void WalkLineAA(double x1, double y1, double x2, double y2, Plot&& plot)
     plot(ix2, iy2, weight());
 }
 
+// Blends count source pixels over dest with exactly OverWhite's bits, several pixels per step.
+using OverWhiteRow = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
+
+// The vector form of OverWhiteRow for the blit path in effect, or null for the reference path.
+// It reads a step of source pixels before writing, so src must not overlap dest.
+OverWhiteRow VectorOverWhiteRow();
+
 // The registry's saturating table; images made without a registry use the standard values.
 inline const uint8_t* AddTable(const ImageRegistry* app)
 {

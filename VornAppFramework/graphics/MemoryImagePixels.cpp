@@ -106,6 +106,27 @@ size_t BlendColorRow(uint32_t* row, size_t count, uint32_t color)
     return i;
 }
 
+// An opaque fill: single pixels up to a 16-byte boundary, then aligned stores, so no store
+// splits a cache line wherever the row starts.
+void FillRow(uint32_t* row, size_t count, uint32_t color)
+{
+    size_t i = 0;
+    for (; i < count && reinterpret_cast<uintptr_t>(row + i) % 16 != 0; ++i)
+        row[i] = color;
+    const __m128i value = Splat(color);
+    for (; i + 16 <= count; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_store_si128(at, value);
+        _mm_store_si128(at + 1, value);
+        _mm_store_si128(at + 2, value);
+        _mm_store_si128(at + 3, value);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + i), value);
+    for (; i < count; ++i)
+        row[i] = color;
+}
+
 } // namespace sse2
 
 // The same 8 pixels wide; only called when the processor reports AVX2.
@@ -163,6 +184,33 @@ namespace avx2 {
     return i;
 }
 
+// The lanes below count enabled; masked-off lanes are neither read nor written.
+[[gnu::target("avx2")]] __m256i FirstLanes(size_t count)
+{
+    return _mm256_cmpgt_epi32(Splat(static_cast<uint32_t>(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The head up to a 32-byte boundary and the tail are one masked store each.
+[[gnu::target("avx2")]] void FillRow(uint32_t* row, size_t count, uint32_t color)
+{
+    const __m256i value = Splat(color);
+    const size_t misalignment = reinterpret_cast<uintptr_t>(row) % 32;
+    size_t i = std::min(count, misalignment == 0 ? size_t {0} : (32 - misalignment) / sizeof(uint32_t));
+    if (i > 0)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(row), FirstLanes(i), value);
+    for (; i + 32 <= count; i += 32) {
+        auto* at = reinterpret_cast<__m256i*>(row + i);
+        _mm256_store_si256(at, value);
+        _mm256_store_si256(at + 1, value);
+        _mm256_store_si256(at + 2, value);
+        _mm256_store_si256(at + 3, value);
+    }
+    for (; i + 8 <= count; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(row + i), value);
+    if (i < count)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(row + i), FirstLanes(count - i), value);
+}
+
 } // namespace avx2
 
 #endif
@@ -183,6 +231,29 @@ BlendColorRowFunction VectorBlendColorRow()
     }
 #endif
     return nullptr;
+}
+
+// The opaque fill for the blit path in effect; the reference is std::fill.
+using FillRowFunction = void (*)(uint32_t* row, size_t count, uint32_t color);
+
+void FillRowReference(uint32_t* row, size_t count, uint32_t color)
+{
+    std::fill(row, row + count, color);
+}
+
+FillRowFunction FillRowFor()
+{
+#if defined(__SSE2__)
+    switch (MemoryImage::BlitVectorWidth()) {
+    case 8:
+        return avx2::FillRow;
+    case 4:
+        return sse2::FillRow;
+    default:
+        break;
+    }
+#endif
+    return FillRowReference;
 }
 
 // The pixel grid: x0 <= x < x1, y0 <= y < y1.
@@ -282,15 +353,22 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
     const GridArea area = ClampToGrid(rect.x, rect.y, rect.width, rect.height, pitch, GetBitsHeight());
     const uint32_t packed = color.ToInt();
     const uint32_t alpha = packed >> 24;
-    if (!area.IsEmpty() && alpha > 0) {
-        const BlendColorRowFunction blendVectors = alpha < 255 ? VectorBlendColorRow() : nullptr;
-        const auto rowWidth = static_cast<size_t>(area.x1 - area.x0);
+    const auto rowWidth = static_cast<size_t>(std::max(area.x1 - area.x0, 0));
+    if (!area.IsEmpty() && alpha == 255) {
+        const FillRowFunction fill = FillRowFor();
+        // Rows as wide as the grid are one run in memory.
+        if (rowWidth == static_cast<size_t>(pitch)) {
+            fill(pixels + static_cast<size_t>(area.y0) * rowWidth, rowWidth * static_cast<size_t>(area.y1 - area.y0),
+                 packed);
+        } else {
+            for (int32_t y = area.y0; y < area.y1; ++y)
+                fill(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(area.x0),
+                     rowWidth, packed);
+        }
+    } else if (!area.IsEmpty() && alpha > 0) {
+        const BlendColorRowFunction blendVectors = VectorBlendColorRow();
         for (int32_t y = area.y0; y < area.y1; ++y) {
             uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(area.x0);
-            if (alpha == 255) {
-                std::fill(row, row + rowWidth, packed);
-                continue;
-            }
             size_t x = blendVectors != nullptr ? blendVectors(row, rowWidth, packed) : 0;
             for (; x < rowWidth; ++x)
                 row[x] = BlendOver(row[x], packed, alpha);

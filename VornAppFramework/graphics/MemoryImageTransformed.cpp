@@ -360,16 +360,33 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
         const int64_t column = TruncClamped(src.x + static_cast<double>(i) * xStep);
         sourceColumns[i] = column >= 0 && column < srcWidth ? column : -1;
     }
+    // The vector path gathers each source row through the column table and blends it as a
+    // straight row. A column off the source gathers a transparent pixel, which leaves its
+    // destination pixel as it is, as skipping it does. An image stretched onto itself goes pixel
+    // by pixel: a gathered row would miss the writes made since it was read.
+    const kernels::OverWhiteRow blendRow = &source == this ? nullptr : kernels::VectorOverWhiteRow();
+    std::vector<uint32_t> gathered(blendRow != nullptr ? sourceColumns.size() : 0);
+    int64_t gatheredRow = -1;
     for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
         if (row < 0 || row >= srcHeight)
             continue;
         const uint32_t* srcRow = srcBits + static_cast<size_t>(row * srcWidth);
         uint32_t* destRow = destBits + (static_cast<size_t>(dest.y) + j) * destPitch + static_cast<size_t>(dest.x);
-        for (size_t i = 0; i < sourceColumns.size(); ++i) {
-            if (sourceColumns[i] >= 0)
-                destRow[i] = OverWhite(srcRow[sourceColumns[i]], destRow[i]);
+        if (blendRow == nullptr) {
+            for (size_t i = 0; i < sourceColumns.size(); ++i) {
+                if (sourceColumns[i] >= 0)
+                    destRow[i] = OverWhite(srcRow[sourceColumns[i]], destRow[i]);
+            }
+            continue;
         }
+        // Enlarging maps runs of destination rows to one source row: gather it once.
+        if (row != gatheredRow) {
+            for (size_t i = 0; i < sourceColumns.size(); ++i)
+                gathered[i] = sourceColumns[i] >= 0 ? srcRow[sourceColumns[i]] : 0;
+            gatheredRow = row;
+        }
+        blendRow(gathered.data(), destRow, gathered.size());
     }
     BitsChanged();
 }

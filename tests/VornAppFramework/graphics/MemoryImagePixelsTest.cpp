@@ -457,5 +457,39 @@ TEST_F(FillPaths, RandomRowsOfEveryWidthAndOffset)
     }
 }
 
+// The opaque fill stores whole aligned vectors between a head and a tail: every width up to 70
+// from every start modulo the widest vector, rectangles cut by the edges, and full-width ones,
+// which are filled as one run; nothing beside the rectangle may change.
+TEST_F(FillPaths, OpaqueFillOfEveryWidthAndOffset)
+{
+    const int width = 80;
+    const int height = 4;
+    std::mt19937 random(5);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    for (uint32_t& pixel : pixels)
+        pixel = static_cast<uint32_t>(random());
+    const Color color(0x12, 0x34, 0x56, 255);
+    for (int rectWidth = 1; rectWidth <= 70; ++rectWidth) {
+        SCOPED_TRACE(rectWidth);
+        for (int x = 0; x < 8; ++x)
+            ExpectSameAsReference(pixels, width, height, Rect(x, x % 3, rectWidth, 2), color);
+        ExpectSameAsReference(pixels, width, height, Rect(width - rectWidth / 2, 1, rectWidth, 2), color);
+        if (HasFailure())
+            return;
+    }
+    ExpectSameAsReference(pixels, width, height, Rect(0, 1, width, 2), color);
+    ExpectSameAsReference(pixels, width, height, Rect(-3, -2, width + 9, height + 5), color);
+
+    // Pinned: the rectangle holds the colour, the rest is as it was.
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+    fast.CopyBits(pixels.data(), width, height, false);
+    fast.FillRect(Rect(3, 1, 13, 2), color, 0);
+    std::vector<uint32_t> expected = pixels;
+    for (int y = 1; y < 3; ++y)
+        for (int x = 3; x < 16; ++x)
+            expected[static_cast<size_t>(y * width + x)] = 0xFF123456;
+    EXPECT_TRUE(HasPixels(fast, expected));
+}
+
 } // namespace
 } // namespace Vorn

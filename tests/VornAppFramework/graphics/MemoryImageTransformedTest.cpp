@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,74 @@ TEST(MemoryImageStretchBlt, FastStretchSamplesTheNearestPixel)
             if (x < 3 || x >= 7 || y < 5 || y >= 7)
                 expected[y * 8 + x] = 0xFF000000;
     EXPECT_TRUE(HasPixels(*clipped, expected));
+}
+
+// Random pixels from a fixed seed; alpha is drawn from the values where the blends branch as
+// often as from the whole range, and the destination is opaque in half the pixels.
+std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed, bool opaqueHalf)
+{
+    std::mt19937 random(seed);
+    static const uint32_t Alphas[] = {0, 1, 127, 128, 254, 255};
+    std::vector<uint32_t> pixels(count);
+    for (uint32_t& pixel : pixels) {
+        const uint32_t colour = random() & 0xFFFFFF;
+        uint32_t alpha = random() % 2 == 0 ? Alphas[random() % 6] : random() & 0xFF;
+        if (opaqueHalf && random() % 2 == 0)
+            alpha = 255;
+        pixel = alpha << 24 | colour;
+    }
+    return pixels;
+}
+
+TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
+{
+    struct Case {
+        const char* name;
+        Rect destRect;
+        Rect srcRect;
+    };
+    // Widths 1 to 70 reach every tail length; the source rectangles reach off the source grid,
+    // so gathered rows hold columns to skip at both ends.
+    std::vector<Case> cases = {
+        {"enlarged 1.7", Rect(3, 1, 68, 51), Rect(2, 3, 40, 30)},
+        {"halved", Rect(1, 2, 20, 15), Rect(0, 0, 40, 30)},
+        {"reaching off the source", Rect(0, 0, 61, 43), Rect(-5, -4, 52, 41)},
+        {"reaching off the destination", Rect(-7, -3, 90, 70), Rect(1, 1, 37, 29)},
+    };
+    for (int32_t width = 1; width <= 70; ++width)
+        cases.push_back({"width", Rect(width % 5, 3, width, 7), Rect(width % 3, 1, 9 + width % 31, 5)});
+
+    auto source = NewImage(44, 33, RandomPixels(44 * 33, 7, false));
+    const std::vector<uint32_t> background = RandomPixels(80 * 60, 11, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.destRect.width));
+        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+        auto expected = NewImage(80, 60, background);
+        expected->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
+        for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            MemoryImage::SetBlitPath(path);
+            auto actual = NewImage(80, 60, background);
+            actual->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
+            EXPECT_TRUE(SamePixels(*actual, *expected));
+        }
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+TEST(MemoryImageStretchBlt, FastStretchOntoItselfReadsWhatEarlierRowsWrote)
+{
+    // Enlarging the top rows downward over themselves: each destination row must see the rows
+    // drawn before it, on the vector path as on the reference.
+    const std::vector<uint32_t> pixels = RandomPixels(16 * 16, 3, false);
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+    auto expected = NewImage(16, 16, pixels);
+    expected->StretchBlt(expected.get(), Rect(0, 1, 16, 15), Rect(0, 0, 10, 9), Rect(0, 0, 16, 16), Color::White, 0,
+                         true);
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+    auto actual = NewImage(16, 16, pixels);
+    actual->StretchBlt(actual.get(), Rect(0, 1, 16, 15), Rect(0, 0, 10, 9), Rect(0, 0, 16, 16), Color::White, 0, true);
+    EXPECT_TRUE(SamePixels(*actual, *expected));
 }
 
 TEST(MemoryImageStretchBlt, UntintedStretchBlendsNormallyInEveryDrawMode)
