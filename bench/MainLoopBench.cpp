@@ -12,16 +12,40 @@
 namespace {
 
 // Every allocation of the whole benchmark program passes through here, so a benchmark can tell
-// how many its loop made.
+// how many its loop made: C's allocators are replaced by counting ones that hand over to glibc's
+// own, and operator new allocates through malloc.
 std::atomic<uint64_t> allocationCount { 0 };
 
 } // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(block, size);
+}
+}
 
 // The replacements stay out of line: inlined, GCC pairs their malloc and free with the other
 // side's operator and reports a mismatch.
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size))
         return block;
     throw std::bad_alloc();
