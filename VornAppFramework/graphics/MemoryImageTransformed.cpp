@@ -367,6 +367,23 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
     const kernels::OverWhiteRow blendRow = &source == this ? nullptr : kernels::VectorOverWhiteRow();
     std::vector<uint32_t> gathered(blendRow != nullptr ? sourceColumns.size() : 0);
     int64_t gatheredRow = -1;
+    // The columns on the source are one run [first, end) when the steps are monotonic; their
+    // indices narrowed to 32 bits make the gather a plain indexed copy. Gathered pixels outside
+    // the run stay transparent.
+    size_t first = 0;
+    size_t end = sourceColumns.size();
+    while (first < end && sourceColumns[first] < 0)
+        ++first;
+    while (end > first && sourceColumns[end - 1] < 0)
+        --end;
+    const bool oneRun = std::all_of(sourceColumns.begin() + static_cast<std::ptrdiff_t>(first),
+                                    sourceColumns.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](int64_t column) { return column >= 0; });
+    std::vector<uint32_t> runColumns;
+    if (blendRow != nullptr && oneRun) {
+        for (size_t i = first; i < end; ++i)
+            runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
+    }
     for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
         if (row < 0 || row >= srcHeight)
@@ -381,7 +398,12 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             continue;
         }
         // Enlarging maps runs of destination rows to one source row: gather it once.
-        if (row != gatheredRow) {
+        if (row != gatheredRow && oneRun) {
+            uint32_t* into = gathered.data() + first;
+            for (size_t i = 0; i < runColumns.size(); ++i)
+                into[i] = srcRow[runColumns[i]];
+            gatheredRow = row;
+        } else if (row != gatheredRow) {
             for (size_t i = 0; i < sourceColumns.size(); ++i)
                 gathered[i] = sourceColumns[i] >= 0 ? srcRow[sourceColumns[i]] : 0;
             gatheredRow = row;
