@@ -342,6 +342,7 @@ void BM_TriFillSpriteRatio(benchmark::State& state)
     RunRatio(
         state, screen, SpritePixels(), 2 * SpriteDraws, [&] { DrawSpriteOurs(screen, draw); }, [&] { pixman.Draw(screen); },
         [&] { DrawSpriteSdl(screen, draw); });
+    state.counters["goal"] = 1.0;
 }
 
 void SpriteArgs(benchmark::internal::Benchmark* benchmark)
@@ -611,6 +612,8 @@ void BM_TriFillTrianglesRatio(benchmark::State& state)
     RunRatio(
         state, screen, scene.pixels, TriangleCount, [&] { DrawTrianglesOurs(screen, scene, textured); },
         [&] { pixman.Draw(scene); }, [&] { DrawTrianglesSdl(screen, scene, textured); });
+    // pixman draws anti-aliased coverage masks, other work than ours: its ratio is for information.
+    state.counters["goal:ours_per_sdl"] = 1.5;
 }
 
 void TriangleArgs(benchmark::internal::Benchmark* benchmark)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised (no sanitizers), runs them, and ends with one table of every
 # side-by-side row: ours, the reference, their speed ratio (above 1: ours is faster), the goal the
-# row sets (a "goal" counter) and whether it is met.
+# row sets and whether it is met. A row sets a goal for one ratio counter X with a counter named
+# "goal:X", or for all of them with "goal".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -35,9 +36,9 @@ for b in benchmarks:
     if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
         continue
     ours = b["real_time"] * UNITS.get(b.get("time_unit", "ns"), 1e-9)
-    goal = b.get("goal")
     for name, value in b.items():
-        if isinstance(value, (int, float)) and RATIO.search(name):
+        if isinstance(value, (int, float)) and RATIO.search(name) and not name.startswith("goal"):
+            goal = b.get("goal:" + name, b.get("goal"))
             met = "-" if goal is None else ("yes" if value >= goal else "NO")
             rows.append((f"{b['name']} [{name}]", readable(ours), readable(ours * value), f"{value:.2f}",
                          "-" if goal is None else f"{goal:.2f}", met))
