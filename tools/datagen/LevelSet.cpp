@@ -76,10 +76,10 @@ struct Family {
     bool prune;
     const char* text;
 };
-// The plates, breakfast and dinner dishes join the orders as their dish classes join the item
-// combiner; until then those meals order their parts as they come from the kitchen.
 const Family Families[] = {
-    { "B_Plate", 0, "Breakfast", true, "2 EggFried, 2 Bacon, 1 SausagePatty, 1 SausageLink" },
+    { "B_Plate", 0, "Breakfast", true,
+      "Breakfast PlateEntreeSmall EggFried, Breakfast PlateEntreeSmall Bacon, "
+      "Breakfast PlateEntreeSmall SausagePatty, Breakfast PlateEntreeSmall EggFried Bacon" },
     { "B_Big", 9, "Breakfast", true, "Pancake, Waffle, Hashbrown" },
     { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
     { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
@@ -102,12 +102,15 @@ const Family Families[] = {
       "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
     { "L_Sundae", 3, "Sundae", true,
       "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
-    { "D_Plate", 0, "Generic", true, "2 Meatloaf, 1 SteakFries, 1 CornCob" },
+    { "D_Plate", 0, "Generic", true,
+      "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
+      "Dinner PlateEntreeSmall Meatloaf CornCob" },
     { "D_Grill", 1, "Generic", true, "ChickenGrilled, SteakGrilled, HamGrilled" },
     { "D_Big", 14, "Generic", true, "SalmonGrilled, RibSteakGrilled, PotatoBaked" },
     { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
     { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
-    { "D_Dessert", 5, "Dessert", true, "ApplePie, CherryPie, ChocolateCake, CheeseCake" },
+    { "D_Dessert", 5, "Dessert", true,
+      "Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
