@@ -3,6 +3,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/display/D3D9Interface.h"
+#include "VornAppFramework/display/D3D9Tester.h"
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DirectXErrors.h"
@@ -89,10 +91,12 @@ std::unique_ptr<Image> MakeScreenImage3D(X3DInterface* renderer, const VornAppBa
     return std::make_unique<X3DImage>(renderer, application->width, application->height);
 }
 
-// TODO: the Direct3D 7 and Direct3D 9 testers arrive with the hardware renderers; until then no
-// test runs, which leaves 3D off unless the player switched it on.
-std::unique_ptr<D3DTester> MakeTester(int32_t /*rendererType*/)
+// TODO: the Direct3D 7 tester arrives with the Direct3D 7 renderer; until then renderer type 0
+// runs no test, which leaves 3D off unless the player switched it on.
+std::unique_ptr<D3DTester> MakeTester(int32_t rendererType)
 {
+    if (rendererType == 1)
+        return std::unique_ptr<D3DTester>(CreateD3D9Tester());
     return nullptr;
 }
 
@@ -120,9 +124,7 @@ DDInterface::DDInterface(VornAppBase* owner, int32_t type) : NativeDisplay(owner
     DetectOSVersion();
     refreshRate = 60;
     framePeriod = 16;
-    // TODO: the platform's Direct3D 9 probe arrives with the Direct3D 9 renderer; until then
-    // the default renderer is Direct3D 7.
-    d3d9Available = false;
+    d3d9Available = D3D9Module != nullptr;
     SetX3DType(type);
     ddrawModule = host::LoadModule(host::DDrawModuleName);
     directDrawCreate = host::GetModuleFunctionAs<host::DirectDrawCreateFunction>(ddrawModule, "DirectDrawCreate");

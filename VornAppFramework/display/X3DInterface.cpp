@@ -1,5 +1,6 @@
 #include "VornAppFramework/display/X3DInterface.h"
 
+#include "VornAppFramework/display/D3D9Interface.h"
 #include "VornAppFramework/display/NativeDisplay.h"
 
 #include <algorithm>
@@ -149,10 +150,12 @@ void X3DInterface::EndRenderToTexture(int) {}
 
 void X3DInterface::ReleaseDevice() {}
 
-// TODO: the Direct3D 7 and Direct3D 9 device back ends are not there yet; without a renderer the
-// display never switches 3D on and draws through DirectDraw.
-X3DInterface* CreateX3DInterface(int32_t, NativeDisplay*)
+// TODO: the Direct3D 7 back end is not there yet; without a renderer the display never switches
+// 3D on and draws through DirectDraw. Direct3D 9 needs the module the platform found at start-up.
+X3DInterface* CreateX3DInterface(int32_t type, NativeDisplay* display)
 {
+    if (type == 1 && D3D9Module != nullptr)
+        return new D3D9Interface(display);
     return nullptr;
 }
 
