@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,19 +98,33 @@ PakFixture& Fixture()
     return fixture;
 }
 
+void OpenEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+{
+    for (const std::string& name : fixture.names) {
+        PFILE* file = PakOpen(name, "rb");
+        const int32_t read = PakRead(buffer.data(), 1, static_cast<int32_t>(buffer.size()), file);
+        benchmark::DoNotOptimize(read);
+        PakClose(file);
+    }
+}
+
+void UncompressEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+{
+    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+        uLongf length = buffer.size();
+        const int result = uncompress(buffer.data(), &length, fixture.compressed[i].data(),
+                                      static_cast<uLong>(fixture.compressed[i].size()));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
 void BM_PakOpenEveryEntry(benchmark::State& state)
 {
     PakFixture& fixture = Fixture();
     SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.folder + "bench.pak", 0));
     std::vector<uint8_t> buffer(64 * 1024);
-    for (auto _ : state) {
-        for (const std::string& name : fixture.names) {
-            PFILE* file = PakOpen(name, "rb");
-            const int32_t read = PakRead(buffer.data(), 1, static_cast<int32_t>(buffer.size()), file);
-            benchmark::DoNotOptimize(read);
-            PakClose(file);
-        }
-    }
+    for (auto _ : state)
+        OpenEveryEntry(fixture, buffer);
     SetPakInterface(nullptr);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
 }
@@ -119,16 +134,37 @@ void BM_ZlibUncompressEveryEntry(benchmark::State& state)
 {
     PakFixture& fixture = Fixture();
     std::vector<uint8_t> buffer(64 * 1024);
-    for (auto _ : state) {
-        for (size_t i = 0; i < fixture.compressed.size(); ++i) {
-            uLongf length = buffer.size();
-            const int result = uncompress(buffer.data(), &length, fixture.compressed[i].data(),
-                                          static_cast<uLong>(fixture.compressed[i].size()));
-            benchmark::DoNotOptimize(result);
-        }
-    }
+    for (auto _ : state)
+        UncompressEveryEntry(fixture, buffer);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
 }
 BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
+
+// Both in turn in one loop; the time is ours, ours_per_zlib how many entries we read in the
+// time zlib inflates one from memory (above 1: faster).
+void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    PakFixture& fixture = Fixture();
+    SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.folder + "bench.pak", 0));
+    std::vector<uint8_t> buffer(64 * 1024);
+    double oursSeconds = 0.0;
+    double zlibSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        OpenEveryEntry(fixture, buffer);
+        const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        UncompressEveryEntry(fixture, buffer);
+        zlibSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        oursSeconds += oursTime;
+        state.SetIterationTime(oursTime);
+    }
+    SetPakInterface(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
+    state.counters["ours_per_zlib"] = oursSeconds > 0.0 ? zlibSeconds / oursSeconds : 0.0;
+    state.counters["goal"] = 1.5;
+}
+BENCHMARK(BM_RatioPakOpenVsZlibUncompress)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

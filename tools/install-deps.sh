@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
-  zlib1g-dev
+  zlib1g-dev libdeflate-dev
   libsdl2-dev
   libpixman-1-dev
   libexpat1-dev

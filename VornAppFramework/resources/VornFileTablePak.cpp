@@ -9,12 +9,14 @@
 #include "VornAppFramework/resources/StdioFilePiece.h"
 #include "host/fs/Fs.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -81,8 +83,8 @@ private:
 // chunks: bytes after the end of the stream are ignored, as uncompress ignores them. Passing
 // Z_FINISH with the last input lets zlib inflate straight into the output without a window of
 // its own, which matters for the many small entries of a data set.
-bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
-                  uint32_t inflatedSize)
+bool InflateEntryStreamed(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
+                          uint32_t inflatedSize)
 {
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
@@ -109,6 +111,36 @@ bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t stor
     const bool inflated = result == Z_STREAM_END && stream.total_out == inflatedSize;
     inflateEnd(&stream);
     return inflated;
+}
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// The same answer with the entry read whole and inflated in one libdeflate call, which is much
+// quicker than zlib's stream on a whole buffer. libdeflate ignores the window size a zlib header
+// declares, where zlib refuses a distance past it; so only headers declaring the full 32 KiB
+// window, which every stream of our writer and of zlib's compress has, go this way, and the
+// rest keep zlib's answer.
+bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
+                  uint32_t inflatedSize)
+{
+    uint8_t header = 0;
+    if (storedSize < 2 || !archive.ReadAt(start, &header, 1) || (header >> 4) != 7)
+        return InflateEntryStreamed(archive, start, storedSize, out, inflatedSize);
+    // One per thread: a decompressor holds state while it works and is cheap to keep.
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    std::unique_ptr<uint8_t[]> stored(new (std::nothrow) uint8_t[storedSize]);
+    if (decompressor == nullptr || stored == nullptr)
+        return InflateEntryStreamed(archive, start, storedSize, out, inflatedSize);
+    if (!archive.ReadAt(start, stored.get(), storedSize))
+        return false;
+    size_t usedIn = 0;
+    size_t madeOut = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.get(), stored.get(), storedSize, out,
+                                                                   inflatedSize, &usedIn, &madeOut);
+    return result == LIBDEFLATE_SUCCESS && madeOut == inflatedSize;
 }
 
 }  // namespace

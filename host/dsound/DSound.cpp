@@ -31,6 +31,17 @@ bool IsPcmFormat(const DsWaveFormat& format)
            format.samplesPerSec <= DsbFrequencyMax && format.avgBytesPerSec == blockAlign * format.samplesPerSec;
 }
 
+// A buffer's format into the caller's record of size bytes.
+HResult CopyFormat(const DsWaveFormat& format, DsWaveFormat* out, uint32_t size, uint32_t* written)
+{
+    if (out == nullptr || size < WaveFormatBytes)
+        return DsErrInvalidParam;
+    *out = format;
+    if (written != nullptr)
+        *written = WaveFormatBytes;
+    return DsOk;
+}
+
 // An attenuation in hundredths of a decibel as a linear factor; the minimum is silence.
 float AttenuationGain(int32_t attenuation)
 {
@@ -86,12 +97,7 @@ public:
     }
     HResult GetFormat(DsWaveFormat* out, uint32_t size, uint32_t* written) override
     {
-        if (out == nullptr || size < WaveFormatBytes)
-            return DsErrInvalidParam;
-        *out = format;
-        if (written != nullptr)
-            *written = WaveFormatBytes;
-        return DsOk;
+        return CopyFormat(format, out, size, written);
     }
     HResult SetFormat(const DsWaveFormat* wanted) override
     {
@@ -155,12 +161,7 @@ public:
     }
     HResult GetFormat(DsWaveFormat* out, uint32_t size, uint32_t* written) override
     {
-        if (out == nullptr || size < WaveFormatBytes)
-            return DsErrInvalidParam;
-        *out = memory->format;
-        if (written != nullptr)
-            *written = WaveFormatBytes;
-        return DsOk;
+        return CopyFormat(memory->format, out, size, written);
     }
     HResult SetFormat(const DsWaveFormat*) override { return DsErrInvalidCall; }
     HResult GetFrequency(uint32_t* out) override { return ReadControl(DsbCapsCtrlFrequency, out, frequency); }

@@ -11,6 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Tremor loses a few bytes on some headers it refuses, as the Ogg target says; our own allocations
+// stay checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbisidec.so";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0x7FFFFFFF)

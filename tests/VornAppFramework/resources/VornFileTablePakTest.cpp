@@ -497,6 +497,72 @@ TEST_F(VornFileTablePakTest, ACompressedEntryThatCannotBeInflatedOpensAsNull)
     EXPECT_EQ(OpenAndRead("ok_.txt"), "(missing)") << "the archive was cut short after its table was loaded";
 }
 
+// zlib's stream with the given window bits, optionally primed with a preset dictionary.
+std::string CompressedWith(const std::string& text, int windowBits, const std::string& dictionary = "")
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    if (!dictionary.empty()) {
+        EXPECT_EQ(deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                       static_cast<uInt>(dictionary.size())),
+                  Z_OK);
+    }
+    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// Entries are inflated whole where their header declares the full window and through zlib's
+// stream otherwise; either way the answer is zlib's.
+TEST_F(VornFileTablePakTest, EveryWindowSizeInflatesAndDamagedStreamsAreRefused)
+{
+    // Over 16 KiB stored, so the stream is read in several chunks, with repeats near and far.
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "line " + std::to_string(i % 997) + " of the menu, " + std::to_string(i * 7919 % 65521) + "\n";
+    const std::string full = CompressedWith(text, 15);
+    const std::string small = CompressedWith(text, 9);
+    ASSERT_EQ(static_cast<uint8_t>(full[0]) >> 4, 7);
+    ASSERT_EQ(static_cast<uint8_t>(small[0]) >> 4, 1);
+    std::string badSum = full;
+    badSum.back() = static_cast<char>(badSum.back() ^ 1);
+    const std::string withDictionary = CompressedWith("hello", 15, "hello");
+
+    struct Row {
+        std::string path;
+        std::string stored;
+        int64_t inflatedSize;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"full.txt", full, static_cast<int64_t>(text.size()), text},
+        {"smal.txt", small, static_cast<int64_t>(text.size()), text},
+        {"long.txt", full, static_cast<int64_t>(text.size()) - 1, "(missing)"}, // makes more than it claims
+        {"sums.txt", badSum, static_cast<int64_t>(text.size()), "(missing)"},  // Adler-32 does not match
+        {"dict.txt", withDictionary, 5, "(missing)"},                          // needs a preset dictionary
+    };
+    TableBytes bytes;
+    std::string contents;
+    bytes.Header(17 + 5 * (2 + 8 + 1 + 16), 5);
+    for (const Row& row : rows) {
+        bytes.Entry(row.path, static_cast<int64_t>(contents.size()), static_cast<int64_t>(row.stored.size()),
+                    row.inflatedSize);
+        contents += row.stored;
+    }
+    bytes.Text(contents);
+    InstallLocal(temp.Write("w.pak", bytes.bytes));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_TRUE(OpenAndRead(row.path) == row.expected);
+    }
+}
+
 TEST_F(VornFileTablePakTest, TimesComeFromTheEntryOrTheDisk)
 {
     const std::string path = temp.Write("t.pak", TableBytes()

@@ -8,6 +8,12 @@
 #include "tests/game/items/DishTestIds.h"
 #include "tests/game/items/DishTestSupport.h"
 
+#include "game/items/ItemPlacement.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -248,6 +254,29 @@ TEST(CerealItem, FruitSitsAtItsCerealPlaceFromTheBowlsCorner)
     coords.SetSub(Strawberries, "Cereal", AbsPlace(12, 2));
     RefPtr<CerealItem> dish = BuildDish(RefPtr<CerealItem>(new CerealItem()), {OatmealMilkBowl, Strawberries});
     EXPECT_EQ(PartSpots(*dish), (std::vector<Spot> {{0, 0}, {-5, -9}}));
+}
+
+TEST(CerealItem, DrawsTheBowlsFrontAtTheDishsPlace)
+{
+    CoordsScope coords;
+    MemoryImage front;
+    front.SetBits(std::vector<uint32_t>(2 * 2, 0xFFFFFFFFu), 2, 2);
+    const ResourceId frontId = GetContainerFrontImageId(OatmealBowl);
+    SetResourceGlobal(frontId, &front);
+    RefPtr<CerealItem> dish = BuildDish(RefPtr<CerealItem>(new CerealItem()), {OatmealBowl});
+    dish->SetPosition(5.0f, 6.0f);
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(20 * 20, 0xFF000000u), 20, 20);
+    Graphics g(&canvas);
+    dish->DrawFront(g);
+    ClearResourceGlobal(frontId);
+    EXPECT_EQ(GetImagePixel(canvas, 5, 6), 0xFFFFFFFFu);
+    EXPECT_EQ(GetImagePixel(canvas, 6, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(GetImagePixel(canvas, 7, 7), 0xFF000000u);
+    EXPECT_EQ(GetImagePixel(canvas, 4, 6), 0xFF000000u);
+
+    RefPtr<CerealItem> empty(new CerealItem());
+    empty->DrawFront(g); // nothing to draw, and no fault
 }
 
 } // namespace Vorn
