@@ -116,7 +116,9 @@ std::string FramePointerStackText(const host::CrashRecord& record)
 
 std::string RegistersText(const host::CrashRecord& record)
 {
-    const auto reg = [&record](host::CrashRegister which) { return static_cast<U64>(record.registers[which]); };
+    const auto reg = [&record](host::CrashRegister which) {
+        return static_cast<U64>(record.registers[static_cast<size_t>(which)]);
+    };
     return FormatStringNarrow("RAX:%016llX RBX:%016llX RCX:%016llX RDX:%016llX RSI:%016llX RDI:%016llX\r\n",
                               reg(host::RegRax), reg(host::RegRbx), reg(host::RegRcx), reg(host::RegRdx),
                               reg(host::RegRsi), reg(host::RegRdi)) +

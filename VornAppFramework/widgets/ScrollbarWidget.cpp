@@ -86,6 +86,13 @@ double ScrollbarWidget::GetClampedValue(double v)
     return std::max(std::min(v, maximum - pageSize), 0.0);
 }
 
+// A bar made without a listener (a skin's scrollbar before it is wired) still moves.
+void ScrollbarWidget::NotifyPosition()
+{
+    if (listener != nullptr)
+        listener->ScrollPosition(id, value);
+}
+
 void ScrollbarWidget::SetValue(double newValue)
 {
     const double v = GetClampedValue(newValue);
@@ -93,7 +100,7 @@ void ScrollbarWidget::SetValue(double newValue)
         return;
     value = v;
     smoothTarget = -1.0;
-    listener->ScrollPosition(id, v);
+    NotifyPosition();
     MarkDirty();
 }
 
@@ -131,7 +138,7 @@ void ScrollbarWidget::StepSmoothScroll()
     next = GetClampedValue(next);
     if (next != value) {
         value = next;
-        listener->ScrollPosition(id, next);
+        NotifyPosition();
         MarkDirty();
     } else {
         smoothTarget = -1.0;
@@ -228,7 +235,7 @@ void ScrollbarWidget::ClampValue()
         beforeArrow->SetVisible(!cannotScroll);
     }
     if (value != oldValue)
-        listener->ScrollPosition(id, value);
+        NotifyPosition();
 }
 
 void ScrollbarWidget::SetThumbPosition(int position)

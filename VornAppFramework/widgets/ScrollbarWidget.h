@@ -106,6 +106,7 @@ private:
     int Length() const { return horizontal ? width : height; }
     int ArrowWidth() const;
     void PlaySound(int soundId);
+    void NotifyPosition();
 };
 
 } // namespace Vorn

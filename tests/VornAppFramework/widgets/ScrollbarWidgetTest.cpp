@@ -99,6 +99,18 @@ TEST(ScrollbarWidget, SetValueReportsEvenAnUnchangedValue)
     EXPECT_FALSE(scene.bar.AtBottom());
 }
 
+TEST(ScrollbarWidget, ABarWithoutAListenerStillMoves)
+{
+    ScrollbarWidget bar(9, nullptr);
+    bar.Resize(0, 0, 16, 100);
+    bar.SetMaxValue(10);
+    bar.SetPageSize(4);
+    bar.SetValue(3);
+    EXPECT_EQ(bar.value, 3.0);
+    bar.SetMaxValue(5);
+    EXPECT_EQ(bar.value, 1.0);
+}
+
 TEST(ScrollbarWidget, WholeStepsLandOnTheNextWholeNumber)
 {
     struct Row {
