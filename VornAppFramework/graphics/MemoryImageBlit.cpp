@@ -593,18 +593,25 @@ namespace avx2 {
                _mm256_adds_epu8(LoadFirst(dest, lanes), _mm256_and_si256(LoadFirst(src, lanes), Splat(0x00FFFFFF))));
 }
 
+// Rows of 8 pixels or more: the first and last 8 are summed from the untouched destination
+// before the aligned steps run and stored after them. Every pixel's sum depends on its own
+// destination value alone, so where they overlap an aligned step they store the same bits, and
+// no masked store (slow on some processors) is needed.
 [[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m256i colours = Splat(0x00FFFFFF);
-    size_t i = sse2::PixelsToAlignment(dest, count, 32);
-    if (i > 0)
-        AddPlainFirst(src, dest, i);
-    for (; i + 8 <= count; i += 8) {
+    if (count < 8) {
+        AddPlainFirst(src, dest, count);
+        return;
+    }
+    const __m256i head = _mm256_adds_epu8(Load(dest), _mm256_and_si256(Load(src), colours));
+    const __m256i tail = _mm256_adds_epu8(Load(dest + count - 8), _mm256_and_si256(Load(src + count - 8), colours));
+    for (size_t i = sse2::PixelsToAlignment(dest, count, 32); i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(dest + i);
         _mm256_store_si256(at, _mm256_adds_epu8(_mm256_load_si256(at), _mm256_and_si256(Load(src + i), colours)));
     }
-    if (i < count)
-        AddPlainFirst(src + i, dest + i, count - i);
+    Store(dest, head);
+    Store(dest + count - 8, tail);
 }
 
 } // namespace avx2
