@@ -190,14 +190,19 @@ namespace avx2 {
     return _mm256_cmpgt_epi32(Splat(static_cast<uint32_t>(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// The head up to a 32-byte boundary and the tail are one masked store each.
+// The head up to a 32-byte boundary and the tail are one unaligned store each, overlapping the
+// aligned ones (storing a colour twice changes nothing); rows under 8 pixels take a masked store.
 [[gnu::target("avx2")]] void FillRow(uint32_t* row, size_t count, uint32_t color)
 {
     const __m256i value = Splat(color);
+    if (count < 8) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(row), FirstLanes(count), value);
+        return;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), value);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + count - 8), value);
     const size_t misalignment = reinterpret_cast<uintptr_t>(row) % 32;
-    size_t i = std::min(count, misalignment == 0 ? size_t {0} : (32 - misalignment) / sizeof(uint32_t));
-    if (i > 0)
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(row), FirstLanes(i), value);
+    size_t i = misalignment == 0 ? 0 : (32 - misalignment) / sizeof(uint32_t);
     for (; i + 32 <= count; i += 32) {
         auto* at = reinterpret_cast<__m256i*>(row + i);
         _mm256_store_si256(at, value);
@@ -207,8 +212,6 @@ namespace avx2 {
     }
     for (; i + 8 <= count; i += 8)
         _mm256_store_si256(reinterpret_cast<__m256i*>(row + i), value);
-    if (i < count)
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(row + i), FirstLanes(count - i), value);
 }
 
 } // namespace avx2
