@@ -17,14 +17,6 @@ host::ModuleHandle D3D9Module = nullptr;
 
 namespace {
 
-template <typename Object>
-void ReleaseObject(Object*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 // The stretch quad's vertex: pre-transformed position, diffuse, one texture coordinate pair.
 struct ScreenVertex {
     float x, y, z, rhw;
@@ -133,7 +125,7 @@ D3D9TextureDataPiece::~D3D9TextureDataPiece()
 
 void D3D9TextureDataPiece::ReleaseTexture()
 {
-    ReleaseObject(texture);
+    d3d::ReleaseAndClear(texture);
 }
 
 bool D3D9TextureDataPiece::Create(X3DInterfaceImpl* renderer, int32_t textureWidth, int32_t textureHeight,
@@ -404,19 +396,19 @@ bool D3D9Interface::CreateResources()
 
 void D3D9Interface::ReleaseResources()
 {
-    ReleaseObject(lagTargets[0]);
-    ReleaseObject(lagTargets[1]);
-    ReleaseObject(lagMemory);
-    ReleaseObject(backBuffer);
-    ReleaseObject(stretchSurface);
-    ReleaseObject(stretchTexture);
+    d3d::ReleaseAndClear(lagTargets[0]);
+    d3d::ReleaseAndClear(lagTargets[1]);
+    d3d::ReleaseAndClear(lagMemory);
+    d3d::ReleaseAndClear(backBuffer);
+    d3d::ReleaseAndClear(stretchSurface);
+    d3d::ReleaseAndClear(stretchTexture);
 }
 
 void D3D9Interface::ReleaseDevice()
 {
     ReleaseResources();
-    ReleaseObject(device);
-    ReleaseObject(direct3D);
+    d3d::ReleaseAndClear(device);
+    d3d::ReleaseAndClear(direct3D);
 }
 
 bool D3D9Interface::CheckDevice()
@@ -591,8 +583,8 @@ MemoryImage* D3D9Interface::CaptureScreen()
         }
         copy->UnlockRect();
     }
-    ReleaseObject(copy);
-    ReleaseObject(buffer);
+    d3d::ReleaseAndClear(copy);
+    d3d::ReleaseAndClear(buffer);
     return image;
 }
 

@@ -14,14 +14,6 @@ namespace {
 constexpr uint32_t TestVertexFormat = d3d::D3DFVF_XYZRHW | d3d::D3DFVF_DIFFUSE | d3d::D3DFVF_SPECULAR | d3d::D3DFVF_TEX1;
 static_assert(sizeof(D3DTestVertex) == 32);
 
-template <typename Object>
-void ReleaseObject(Object*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 } // namespace
 
 D3DTester* CreateD3D9Tester()
@@ -31,8 +23,8 @@ D3DTester* CreateD3D9Tester()
 
 D3D9TestTexture::~D3D9TestTexture()
 {
-    ReleaseObject(surface);
-    ReleaseObject(texture);
+    d3d::ReleaseAndClear(surface);
+    d3d::ReleaseAndClear(texture);
 }
 
 void D3D9TestTexture::UseBackBuffer(int32_t maxWidth, int32_t maxHeight)
@@ -129,8 +121,8 @@ void D3D9Tester::Run(host::Window* testWindow, DDInterface* display)
 void D3D9Tester::Release()
 {
     D3DTester::Release();
-    ReleaseObject(device);
-    ReleaseObject(direct3D);
+    d3d::ReleaseAndClear(device);
+    d3d::ReleaseAndClear(direct3D);
 }
 
 bool D3D9Tester::CreateDirect3D()
@@ -206,31 +198,29 @@ void D3D9Tester::Clear(uint32_t color)
     CheckTestResult9(device->SetFVF(TestVertexFormat), "SetFVF");
 }
 
-void D3D9Tester::SetNormalBlend()
+void D3D9Tester::SetBlend(uint32_t source, const char* sourceText, uint32_t destination, const char* destinationText)
 {
     CheckTestResult9(device->SetRenderState(d3d::D3DRS_ALPHABLENDENABLE, 1), "D3DRS_ALPHABLENDENABLE, TRUE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_SRCBLEND, d3d::D3DBLEND_SRCALPHA),
-                     "D3DRS_SRCBLEND, D3DBLEND_SRCALPHA");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_DESTBLEND, d3d::D3DBLEND_INVSRCALPHA),
-                     "D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA");
+    CheckTestResult9(device->SetRenderState(d3d::D3DRS_SRCBLEND, source), sourceText);
+    CheckTestResult9(device->SetRenderState(d3d::D3DRS_DESTBLEND, destination), destinationText);
     CheckTestResult9(device->SetRenderState(d3d::D3DRS_CULLMODE, d3d::D3DCULL_NONE), "D3DRS_CULLMODE, D3DCULL_NONE");
+}
+
+void D3D9Tester::SetNormalBlend()
+{
+    SetBlend(d3d::D3DBLEND_SRCALPHA, "D3DRS_SRCBLEND, D3DBLEND_SRCALPHA", d3d::D3DBLEND_INVSRCALPHA,
+             "D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA");
 }
 
 void D3D9Tester::SetAdditiveBlend()
 {
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_ALPHABLENDENABLE, 1), "D3DRS_ALPHABLENDENABLE, TRUE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_SRCBLEND, d3d::D3DBLEND_ONE), "D3DRS_SRCBLEND, D3DBLEND_ONE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_DESTBLEND, d3d::D3DBLEND_ONE), "D3DRS_DESTBLEND, D3DBLEND_ONE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_CULLMODE, d3d::D3DCULL_NONE), "D3DRS_CULLMODE, D3DCULL_NONE");
+    SetBlend(d3d::D3DBLEND_ONE, "D3DRS_SRCBLEND, D3DBLEND_ONE", d3d::D3DBLEND_ONE, "D3DRS_DESTBLEND, D3DBLEND_ONE");
 }
 
 void D3D9Tester::SetAlphaAddBlend()
 {
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_ALPHABLENDENABLE, 1), "D3DRS_ALPHABLENDENABLE, TRUE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_SRCBLEND, d3d::D3DBLEND_SRCALPHA),
-                     "D3DRS_SRCBLEND, D3DBLEND_SRCALPHA");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_DESTBLEND, d3d::D3DBLEND_ONE), "D3DRS_DESTBLEND, D3DBLEND_ONE");
-    CheckTestResult9(device->SetRenderState(d3d::D3DRS_CULLMODE, d3d::D3DCULL_NONE), "D3DRS_CULLMODE, D3DCULL_NONE");
+    SetBlend(d3d::D3DBLEND_SRCALPHA, "D3DRS_SRCBLEND, D3DBLEND_SRCALPHA", d3d::D3DBLEND_ONE,
+             "D3DRS_DESTBLEND, D3DBLEND_ONE");
 }
 
 void D3D9Tester::SetAlphaModulatedBlend()

@@ -48,6 +48,10 @@ public:
     host::Window* window = nullptr;
     host::d3d9::Direct3D9* direct3D = nullptr;
     host::d3d9::Device* device = nullptr;
+
+private:
+    // Blending on with the two factors, culling off; each state checked with its text.
+    void SetBlend(uint32_t source, const char* sourceText, uint32_t destination, const char* destinationText);
 };
 
 D3DTester* CreateD3D9Tester();

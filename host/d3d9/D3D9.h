@@ -344,6 +344,15 @@ private:
 Direct3D9* CreateDirect3D9(uint32_t sdkVersion);
 using Direct3DCreate9Function = Direct3D9* (*)(uint32_t sdkVersion);
 
+// Drops the caller's reference, when it holds one, and forgets the object.
+template <typename Object>
+void ReleaseAndClear(Object*& object)
+{
+    if (object != nullptr)
+        object->Release();
+    object = nullptr;
+}
+
 // Registers "d3d9.dll" with "Direct3DCreate9" in host/modules.
 void RegisterD3D9Module();
 
