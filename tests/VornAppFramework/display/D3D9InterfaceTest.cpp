@@ -147,6 +147,33 @@ TEST_F(D3D9Fixture, ScenesMatchTheSoftwareFrame)
     }
 }
 
+// Capture widens each channel of the back buffer's format to eight bits with the low bits zero
+// and makes every pixel opaque.
+TEST_F(D3D9Fixture, CaptureWidensTheBackBufferFormat)
+{
+    struct Case {
+        host::PixelLayout layout;
+        uint32_t expected;
+    };
+    for (const Case& c : { Case { host::PixelLayout::X8R8G8B8, 0xFF1234FFu }, Case { host::PixelLayout::R5G6B5, 0xFF1034F8u } }) {
+        host::DesktopMode mode;
+        mode.width = 1024;
+        mode.height = 768;
+        mode.layout = c.layout;
+        host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(mode);
+        auto renderer = MakeRenderer();
+        ASSERT_NE(renderer->device, nullptr);
+        X3DImage screen(renderer.get(), FrameWidth, FrameHeight);
+        screen.FillRect(Rect(0, 0, 4, 4), Color(0x12, 0x34, 0xFF, 0x80), 0);
+        screen.FillRect(Rect(0, 0, 4, 4), Color(0x12, 0x34, 0xFF, 0xFF), 0);
+        renderer->EndDrawing();
+        std::unique_ptr<MemoryImage> frame(renderer->CaptureScreen());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetBits()[0], c.expected);
+        EXPECT_EQ(frame->GetBits()[FrameWidth * FrameHeight - 1], 0xFF000000u);
+    }
+}
+
 TEST(D3D9Errors, NamesAndHexadecimal)
 {
     EXPECT_EQ(GetD3D9ErrorName(static_cast<int32_t>(0x88760868u)), "D3DERR_DEVICELOST");
