@@ -381,6 +381,7 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
                                     [](int64_t column) { return column >= 0; });
     std::vector<uint32_t> runColumns;
     if (blendRow != nullptr && oneRun) {
+        runColumns.reserve(end - first);
         for (size_t i = first; i < end; ++i)
             runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
     }
