@@ -114,6 +114,21 @@ public:
     // Makes every entry the active menu without applying it.
     void SelectAllItems(MenuChoices& choices) const;
 
+    // Empties the list and fills it with what is offered at level a (counted from 1); leaves the
+    // current menu as the first a - 1 choices made it.
+    void GetChoosableItems(const MenuChoices& choices, std::vector<MenuItemInfo>& offer, int32_t level);
+    // Stores a choice for every level index 0 to n (at most 255); a negative n stores nothing.
+    void AssignLevelItems(MenuChoices& choices, int32_t n);
+    bool IsEligible(const MenuItemInfo& entry) const;
+    // The fixed offers of the first levels, or the upgrades; true when the offer is complete.
+    bool ForcedOffer(std::vector<MenuItemInfo>& offer, int32_t level);
+    // True when at least two upgrades or power-ups were added.
+    bool OfferUpgrades(std::vector<MenuItemInfo>& offer, int32_t level);
+    // Tops a short offer up from the meal period and keeps at most n entries; equal keys keep
+    // their order, so offers are the same on every build and in demo playback.
+    void FillOffer(std::vector<MenuItemInfo>& offer, int32_t n);
+    bool PushCategoryEntry(std::vector<MenuItemInfo>& offer, int32_t category, int32_t i) const;
+
     int32_t GetEntryCount() const { return static_cast<int32_t>(entries.size()); }
     const std::vector<MenuItemInfo>& GetCategoryList(int32_t category) const;
     const std::set<int32_t>& GetSelectedEntries() const { return selectedEntries; }

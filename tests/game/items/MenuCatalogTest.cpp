@@ -11,6 +11,7 @@
 #include "game/items/PizzaItem.h"
 #include "game/items/SaladItem.h"
 
+#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
 
 #include <gtest/gtest.h>
@@ -619,6 +620,143 @@ TEST(MenuCatalog, LevelMenuContainsLooksAtTheFirstChoicesOfTheActiveList)
     choices.useScratch = true;
     EXPECT_TRUE(LevelMenuContains(7, choices, 1));
     EXPECT_FALSE(LevelMenuContains(5, choices, 3));
+}
+
+namespace {
+
+std::vector<int32_t> Indices(const std::vector<MenuItemInfo>& offer)
+{
+    std::vector<int32_t> indices;
+    for (const MenuItemInfo& e : offer)
+        indices.push_back(e.index);
+    return indices;
+}
+
+} // namespace
+
+TEST_F(MenuCatalogTest, TheFirstLevelsOfferFixedEntries)
+{
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        {0, {}}, {1, {}}, {2, {52, 56}}, {3, {94, 95}}, {4, {26, 23}}};
+    std::vector<MenuItemInfo> offer(2);
+    for (const auto& [level, expected] : cases) {
+        catalog.GetChoosableItems(Menu({}), offer, level);
+        EXPECT_EQ(Indices(offer), expected) << level;
+        EXPECT_EQ(catalog.levelIndex, level - 1);
+    }
+}
+
+TEST_F(MenuCatalogTest, UpgradeLevelsOfferWhatTheAppliedCodesAllow)
+{
+    std::vector<MenuItemInfo> offer;
+    catalog.GetChoosableItems(Menu({0, 52, 94, 26, 33, 71, 1, 34}), offer, 9);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {108, 109, 112}));
+    for (const MenuItemInfo& e : offer)
+        EXPECT_EQ(e.sortKey, 0);
+    catalog.GetChoosableItems(Menu({0, 52, 94, 108, 109, 71, 1, 34}), offer, 14);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {110, 111, 112}));
+
+    // Late levels: several upgrades left offer none of them, a single one stays.
+    catalog.ApplyLevelMenu(Menu({108}), 1);
+    offer.clear();
+    EXPECT_FALSE(catalog.OfferUpgrades(offer, 49));
+    EXPECT_TRUE(offer.empty());
+    catalog.ApplyLevelMenu(Menu({108, 109, 110, 111, 112, 113, 114, 115}), 8);
+    EXPECT_FALSE(catalog.OfferUpgrades(offer, 49));
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {116}));
+    // Level 46 is a late level without the late rule; 48 and 10 are no upgrade levels.
+    offer.clear();
+    catalog.ApplyLevelMenu(Menu({}), 0);
+    EXPECT_TRUE(catalog.OfferUpgrades(offer, 46));
+    for (int32_t level : {10, 45, 48}) {
+        offer.clear();
+        EXPECT_FALSE(catalog.OfferUpgrades(offer, level)) << level;
+        EXPECT_TRUE(offer.empty()) << level;
+    }
+}
+
+TEST_F(MenuCatalogTest, CandidatesComeOnePerCategoryAndRotateByGroup)
+{
+    std::vector<MenuItemInfo> offer;
+    // Level 5 is lunch at tier 1: the first sandwich, the second soda (the cola is taken) and
+    // the first fries; the other lunch categories start above tier 1.
+    catalog.GetChoosableItems(Menu({0, 52, 94, 26}), offer, 5);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {33, 53, 56}));
+    // Level 6 is dinner at tier 2: three candidates of group 0 (salad, lasagna, desserts) of
+    // which only the second keeps its key, then soup and the second grill.
+    catalog.GetChoosableItems(Menu({0, 52, 94, 26, 33}), offer, 6);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {71, 83, 95}));
+}
+
+TEST_F(MenuCatalogTest, EligibilityWaitsForWhatAnEntryNeeds)
+{
+    catalog.Build([](const std::string& name, bool) -> RefPtr<Item> {
+        return name == "Snack_FunMeal" ? RefPtr<Item>(new Item(100)) : RefPtr<Item>();
+    });
+    struct Case {
+        int32_t entry;
+        std::vector<uint8_t> menu;
+        bool expected;
+    };
+    const Case cases[] = {
+        {63, {}, false}, {63, {60}, true}, {66, {52}, false}, {66, {62}, true},
+        {14, {}, false}, {14, {19}, true},
+        {17, {19, 16, 27, 28}, false}, {17, {19, 16, 27, 28, 29}, true}, {17, {16, 27, 28, 29}, false},
+        {42, {}, false}, {42, {75}, true},
+        {106, {102}, false}, {106, {102, 103}, true},
+        {107, {105, 86, 87}, false}, {107, {105, 86, 87, 88}, true}, {104, {}, true},
+        {48, {}, false}, {48, {59}, true}, {45, {}, true},
+        {52, {}, true}, {108, {}, true},
+    };
+    for (const Case& c : cases) {
+        catalog.ApplyLevelMenu(Menu(c.menu), 100);
+        EXPECT_EQ(catalog.IsEligible(*catalog.GetItemInfo(c.entry)), c.expected) << c.entry;
+    }
+}
+
+TEST_F(MenuCatalogTest, TheTopUpTakesAtMostTwoPerCategoryLowestTierFirst)
+{
+    catalog.ApplyLevelMenu(Menu({}), 0);
+    catalog.levelIndex = 1;
+    std::vector<MenuItemInfo> offer;
+    catalog.FillOffer(offer, 10);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {33, 52, 56, 53, 60, 61, 45, 46, 68}));
+    std::vector<int32_t> keys;
+    for (const MenuItemInfo& e : offer)
+        keys.push_back(e.sortKey);
+    EXPECT_EQ(keys, (std::vector<int32_t> {102, 1105, 1106, 1205, 3107, 3207, 15104, 15204, 30110}));
+
+    offer.clear();
+    catalog.FillOffer(offer, 3);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {33, 52, 56}));
+
+    // An entry already offered counts as chosen and keeps its place in front.
+    catalog.ApplyLevelMenu(Menu({}), 0);
+    offer.assign(1, *catalog.GetItemInfo(34));
+    catalog.FillOffer(offer, 3);
+    EXPECT_EQ(Indices(offer), (std::vector<int32_t> {34, 33, 52}));
+    EXPECT_EQ(catalog.GetSelectedEntries().count(34), 1u);
+}
+
+TEST_F(MenuCatalogTest, AssignedChoicesBuildOnEachOther)
+{
+    MenuChoices choices;
+    catalog.AssignLevelItems(choices, -1);
+    EXPECT_TRUE(choices.saved.empty());
+    catalog.AssignLevelItems(choices, 0);
+    EXPECT_EQ(choices.saved, (std::vector<uint8_t> {0}));
+
+    SRand(7);
+    catalog.AssignLevelItems(choices, 3);
+    ASSERT_EQ(choices.saved.size(), 4u);
+    EXPECT_EQ(choices.saved[0], 0);
+    EXPECT_TRUE(choices.saved[1] == 52 || choices.saved[1] == 56);
+    EXPECT_TRUE(choices.saved[2] == 94 || choices.saved[2] == 95);
+    EXPECT_TRUE(choices.saved[3] == 26 || choices.saved[3] == 23);
+
+    // Level indices end at 255: one byte each.
+    catalog.AssignLevelItems(choices, 1000);
+    EXPECT_EQ(choices.saved.size(), 256u);
 }
 
 } // namespace Vorn
