@@ -325,8 +325,9 @@ void RaiseDeveloperCrash()
 {
     // A real bad access in the program's own code, so the report shows a fault as players get
     // them: its registers, the frame chain and the stack through the game.
-    constexpr uintptr_t UnmappedAddress = 16;
-    *reinterpret_cast<volatile int*>(UnmappedAddress) = 0;
+    // Read through a volatile, so the optimiser neither drops the store nor warns about it.
+    volatile uintptr_t unmappedAddress = 16;
+    *reinterpret_cast<volatile int*>(unmappedAddress) = 0;
     std::raise(SIGSEGV);
     // A handler that returned (none installed ends the process above): end as the fault would.
     std::abort();

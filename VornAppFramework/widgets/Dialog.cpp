@@ -298,6 +298,12 @@ bool Dialog::IsModal()
     return modal;
 }
 
+// The wait state lives on this frame while the dialog points at it; when the loop deletes the
+// dialog the pointer goes with it, which GCC's optimiser cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 int Dialog::WaitForResult(bool kill)
 {
     VornAppBase* app = gVornApp;
@@ -318,6 +324,9 @@ int Dialog::WaitForResult(bool kill)
         app->KillDialog(dialogId);
     return answer;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void Dialog::ButtonPress(int id)
 {
