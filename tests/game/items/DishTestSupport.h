@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/items/ComplexItem.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemTypeSet.h"
 #include "game/levels/ItemCoords.h"
 
 #include "VornAppFramework/resources/RefCount.h"
@@ -90,5 +92,27 @@ inline ItemCoords AbsPlace(int32_t absX, int32_t absY)
     coords.absY = absY;
     return coords;
 }
+
+// The program-wide combiner filled for one test, and emptied (with the sets' links) after it.
+class CombinerScope {
+public:
+    CombinerScope()
+    {
+        for (int32_t t = 246; t <= 262; ++t)
+            saved.push_back(GetDishTypeSet(t)->absorbs);
+        GetItemCombiner().Init();
+    }
+    ~CombinerScope()
+    {
+        GetItemCombiner().Clear();
+        for (int32_t t = 246; t <= 262; ++t)
+            GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
+    }
+    CombinerScope(const CombinerScope&) = delete;
+    CombinerScope& operator=(const CombinerScope&) = delete;
+
+private:
+    std::vector<std::vector<int32_t>> saved;
+};
 
 } // namespace Vorn::DishTestSupport

@@ -21,28 +21,6 @@ namespace {
 using namespace DishTestIds;
 using namespace DishTestSupport;
 
-// The program-wide combiner filled for one test, and emptied (with the sets' links) after it.
-class CombinerScope {
-public:
-    CombinerScope()
-    {
-        for (int32_t t = 246; t <= 262; ++t)
-            saved.push_back(GetDishTypeSet(t)->absorbs);
-        GetItemCombiner().Init();
-    }
-    ~CombinerScope()
-    {
-        GetItemCombiner().Clear();
-        for (int32_t t = 246; t <= 262; ++t)
-            GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
-    }
-    CombinerScope(const CombinerScope&) = delete;
-    CombinerScope& operator=(const CombinerScope&) = delete;
-
-private:
-    std::vector<std::vector<int32_t>> saved;
-};
-
 } // namespace
 
 TEST(ItemHelpers, CombineItemTypesLeavesOutWhatCombinesWithNothing)

@@ -1,5 +1,6 @@
 #include "game/items/MenuCatalog.h"
 
+#include "tests/game/items/DishTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include "game/items/BreakfastSandwichItem.h"
@@ -25,29 +26,9 @@
 
 namespace Vorn {
 
+using DishTestSupport::CombinerScope;
+
 namespace {
-
-// The program-wide combiner filled for one test, and emptied (with the sets' links) after it.
-class CombinerScope {
-public:
-    CombinerScope()
-    {
-        for (int32_t t = 246; t <= 262; ++t)
-            saved.push_back(GetDishTypeSet(t)->absorbs);
-        GetItemCombiner().Init();
-    }
-    ~CombinerScope()
-    {
-        GetItemCombiner().Clear();
-        for (int32_t t = 246; t <= 262; ++t)
-            GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
-    }
-    CombinerScope(const CombinerScope&) = delete;
-    CombinerScope& operator=(const CombinerScope&) = delete;
-
-private:
-    std::vector<std::vector<int32_t>> saved;
-};
 
 // A string table whose entry id has the key "k<id>" and the text "t<id>"; entry 226 has a key in
 // mixed case.
