@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/items/Item.h"
-#include "game/levels/readers/OrderMenu.h"
+#include "game/items/OrderMenu.h"
 
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/RefCount.h"

@@ -1341,9 +1341,4 @@ bool LevelParser::ForceFeaturedFlair(EvalFlair* node)
     return FeaturedCategoryMatches() && FeaturedKey(node->flairType);
 }
 
-bool FeaturedEntry::HasKey(int32_t type) const
-{
-    return type == mainType || std::find(typeList.begin(), typeList.end(), type) != typeList.end();
-}
-
 } // namespace Vorn

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/levels/readers/LevelDef.h"
-#include "game/levels/readers/OrderMenu.h"
+#include "game/items/OrderMenu.h"
 #include "game/levels/readers/OrderNodes.h"
 
 #include "KelLib/KelParser.h"

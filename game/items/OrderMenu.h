@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ struct FeaturedEntry {
     int32_t category = 0;
 
     // The type is the main type or in the type list.
-    bool HasKey(int32_t type) const;
+    bool HasKey(int32_t type) const
+    {
+        return type == mainType || std::find(typeList.begin(), typeList.end(), type) != typeList.end();
+    }
 };
 
 } // namespace Vorn
