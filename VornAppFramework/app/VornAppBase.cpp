@@ -88,7 +88,6 @@ VornAppBase::VornAppBase()
 
     widgetManager = std::make_unique<WidgetManager>(this);
     resourceManager = std::make_unique<ResourceManager>(this);
-    // TODO: hand the object to the crash handler once it exists; crashes are not reported yet.
 }
 
 void VornAppBase::DialogButtonPress(int dialogId, int buttonId)

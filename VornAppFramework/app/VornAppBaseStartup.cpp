@@ -251,7 +251,7 @@ VornAppBase::~VornAppBase()
     deferredDeletes.clear();
     widgetManager.reset();
     resourceManager.reset();
-    // TODO: delete the image cache and the debug overlay objects once they exist.
+    // TODO: delete the image cache once there is one (the overlay's objects are members).
     // Handles that outlive the application only forget their entries.
     for (auto& [key, entry] : sharedImages)
         delete entry.image;
@@ -325,7 +325,7 @@ bool VornAppBase::CompleteLoadingThread()
     platform->SetThreadPriority(nullptr, NormalPriority);
     loadingCompleted = true;
     loadingThreadRunning = false;
-    // TODO: measure the memory held by images and sounds once the memory statistics exist.
+    MeasureMemory();
     LoadingThreadCompleted();
     return true;
 }

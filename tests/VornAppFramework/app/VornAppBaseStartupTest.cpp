@@ -353,7 +353,10 @@ TEST(VornAppBaseStartup, LoadingThreadReportsProgressAndCompletesOnceOnTheMainTh
     EXPECT_FALSE(app.loadingCompleted);
     EXPECT_NE(record.loadingThreadId.load(), host::GetCurrentThreadId());
 
+    // The memory statistics are taken when the loading ends.
+    app.imageMemory = -1;
     EXPECT_TRUE(app.CompleteLoadingThread());
+    EXPECT_GE(app.imageMemory, 0);
     EXPECT_FALSE(app.CompleteLoadingThread());
     EXPECT_TRUE(app.loadingCompleted);
     EXPECT_FALSE(app.loadingThreadRunning);
