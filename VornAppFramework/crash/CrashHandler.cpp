@@ -1,5 +1,6 @@
 #include "VornAppFramework/crash/CrashHandler.h"
 
+#include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
@@ -7,11 +8,13 @@
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "host/crash/Crash.h"
 #include "host/fs/Fs.h"
+#include "host/window/Window.h"
 
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,7 +157,46 @@ typename std::map<MapKey, Value>::const_iterator FindCovering(const std::map<Map
     return found;
 }
 
+bool InDisplayLibrary(uint64_t address)
+{
+    uint32_t section = 0;
+    uint32_t offset = 0;
+    return IsDisplayLibraryName(ModuleFileName(address, section, offset));
+}
+
+// The game's window when it can still show the crash windows: the fault came on the thread that
+// owns the window, so no other thread draws into it or takes its events while the handler's
+// thread does (the faulting thread waits); not while the application was drawing, and not inside
+// the libraries that draw or pump events; and on a display with a screen.
+CrashWindowTarget GameWindowThatStillDraws(VornAppBase* app, const host::CrashRecord& record)
+{
+    if (app == nullptr || app->inRedraw || record.threadId != app->mainThreadId)
+        return {};
+    auto* platform = dynamic_cast<PlatformWin*>(app->platform.get());
+    host::Window* window = platform != nullptr ? platform->GetMainWindow() : nullptr;
+    const std::string driver = host::VideoDriverName();
+    if (window == nullptr || driver.empty() || driver == "offscreen" || driver == "dummy")
+        return {};
+    if (InDisplayLibrary(record.registers[host::RegRip]))
+        return {};
+    for (int32_t i = 0; i < record.frameCount; ++i) {
+        if (InDisplayLibrary(record.frames[static_cast<size_t>(i)].programCounter))
+            return {};
+    }
+    return { window, app->width, app->height };
+}
+
 } // namespace
+
+bool IsDisplayLibraryName(const std::string& moduleName)
+{
+    for (const char* prefix : { "libSDL2", "libX", "libxcb", "libGL", "libEGL", "libOpenGL", "libdrm", "libvulkan" }) {
+        if (moduleName.compare(0, std::char_traits<char>::length(prefix), prefix) == 0)
+            return true;
+    }
+    // Mesa's drivers: "swrast_dri.so", "iris_dri.so", ...
+    return moduleName.find("_dri") != std::string::npos;
+}
 
 const char* CrashExceptionName(uint32_t code)
 {
@@ -288,6 +330,8 @@ bool WriteCrashFile(const std::string& report, const std::string& folder)
 void HandleCrash(const host::CrashRecord& record)
 {
     VornAppBase* app = gVornApp;
+    // Decided before OnCrash, which hides the window the crash windows would then show again.
+    const CrashWindowTarget target = GameWindowThatStillDraws(app, record);
     if (app != nullptr)
         app->OnCrash();
     std::string title;
@@ -317,8 +361,9 @@ void HandleCrash(const host::CrashRecord& record)
         app->recordingDemo = false;
         app->playingDemo = false;
     }
-    if (CrashShowWindows)
-        ShowCrashWindow(title, report);
+    // Windows wait for the player, which a signal handler must not.
+    if (CrashShowWindows && record.onHelperThread)
+        ShowCrashWindow(title, report, target);
 }
 
 void RaiseDeveloperCrash()

@@ -18,6 +18,11 @@ void HandleCrash(const host::CrashRecord& record);
 // The report text of a record; title receives "Exception at %04X:%08X".
 std::string BuildCrashReport(const host::CrashRecord& record, std::string& title);
 
+// Whether a module (its file name) draws, presents or reads the window's events: SDL, X11 and
+// xcb, GL, EGL, DRM, Vulkan and Mesa's drivers. A fault inside one may have left the window or
+// the display connection half changed, so the crash windows then use the message boxes.
+bool IsDisplayLibraryName(const std::string& moduleName);
+
 // The name the report gives an exception code; null for a code it does not know.
 const char* CrashExceptionName(uint32_t code);
 

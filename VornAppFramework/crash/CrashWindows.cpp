@@ -1,6 +1,7 @@
 #include "VornAppFramework/crash/CrashWindows.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/crash/CrashWindowWidgets.h"
 #include "VornAppFramework/crash/HTTPTransfer.h"
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "host/msgbox/MsgBox.h"
@@ -23,6 +24,7 @@ bool WindowsDone = false;
 // Set while an upload thread builds its request; a transfer still idle after it has ended was
 // never started.
 std::atomic<bool> UploadThreadBusy { false };
+std::atomic<bool> UploadAbortRequested { false };
 
 std::string BoxText(const DualString& text)
 {
@@ -66,8 +68,11 @@ uint32_t UploadThreadEntry(void*)
     return 0;
 }
 
-void StartUploadThread()
+} // namespace
+
+void StartCrashUpload()
 {
+    UploadAbortRequested = false;
     UploadThreadBusy = true;
     host::ThreadHandle thread = host::CreateThread(&UploadThreadEntry, nullptr);
     if (!thread.IsValid())
@@ -75,7 +80,36 @@ void StartUploadThread()
     // The thread only builds the request and starts the transfer; it ends by itself.
 }
 
-} // namespace
+void AbortCrashUpload()
+{
+    UploadAbortRequested = true;
+    CrashUploadTransfer.Abort();
+}
+
+CrashUploadPoll PollCrashUpload()
+{
+    const bool threadBusy = UploadThreadBusy;
+    const int32_t result = CrashUploadTransfer.GetResult();
+    if (result == HTTPTransfer::Finished || result == HTTPTransfer::Aborted)
+        return CrashUploadPoll::Ended;
+    if (UploadAbortRequested) {
+        // A transfer started after the abort was asked for is stopped as well.
+        if (threadBusy)
+            return CrashUploadPoll::Running;
+        if (result == HTTPTransfer::InProgress) {
+            CrashUploadTransfer.Abort();
+            return CrashUploadPoll::Running;
+        }
+        CrashUploadTransfer.Reset();
+        return CrashUploadPoll::Ended;
+    }
+    const bool neverStarted = result == HTTPTransfer::Idle && !threadBusy;
+    if (neverStarted || (result != HTTPTransfer::Idle && result != HTTPTransfer::InProgress)) {
+        CrashUploadTransfer.Reset();
+        return CrashUploadPoll::Failed;
+    }
+    return CrashUploadPoll::Running;
+}
 
 bool CrashUploadOffered()
 {
@@ -153,9 +187,18 @@ void CrashUploadThread()
 
 void ShowCrashWindow(const std::string& title, const std::string& report)
 {
+    ShowCrashWindow(title, report, CrashWindowTarget());
+}
+
+void ShowCrashWindow(const std::string& title, const std::string& report, const CrashWindowTarget& target)
+{
     CrashTitle = title;
     CrashReportText = report;
     WindowsDone = false;
+    if (target.window != nullptr &&
+        RunCrashWindowsInWindow(*target.window, target.logicalWidth, target.logicalHeight, CrashUploadOffered(),
+                                gVornApp != nullptr))
+        return;
     const std::string text = BoxText(CrashExplanationText) + "\n\n" + ShownReport(report);
     if (!CrashUploadOffered()) {
         host::ShowMessageBox(text, "Fatal Error!", host::MB_OK | host::MB_ICONERROR);
@@ -178,23 +221,22 @@ void ShowCrashDetailsWindow()
 
 void ShowCrashProgressWindow()
 {
-    StartUploadThread();
+    StartCrashUpload();
     while (!WindowsDone) {
-        const bool threadBusy = UploadThreadBusy;
-        const int32_t result = CrashUploadTransfer.GetResult();
-        const bool neverStarted = result == HTTPTransfer::Idle && !threadBusy;
-        if (result == HTTPTransfer::Finished || result == HTTPTransfer::Aborted) {
+        switch (PollCrashUpload()) {
+        case CrashUploadPoll::Ended:
             WindowsDone = true;
-        } else if (neverStarted || (result != HTTPTransfer::Idle && result != HTTPTransfer::InProgress)) {
-            CrashUploadTransfer.Reset();
-            const int32_t answer = host::ShowMessageBox(BoxText(CrashConnectFailedText), "Connection Failed",
-                                                        host::MB_RETRYCANCEL | host::MB_ICONERROR);
-            if (answer == host::IDRETRY)
-                StartUploadThread();
+            break;
+        case CrashUploadPoll::Failed:
+            if (host::ShowMessageBox(BoxText(CrashConnectFailedText), "Connection Failed",
+                                     host::MB_RETRYCANCEL | host::MB_ICONERROR) == host::IDRETRY)
+                StartCrashUpload();
             else
                 WindowsDone = true;
-        } else {
+            break;
+        case CrashUploadPoll::Running:
             host::SleepMs(PollMs);
+            break;
         }
     }
 }

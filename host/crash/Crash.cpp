@@ -141,7 +141,8 @@ void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
             pause();
     }
     FillRecord(signalNumber, info, context);
-    if (HelperStarted && HelperProcess == getpid()) {
+    Record.onHelperThread = HelperStarted && HelperProcess == getpid();
+    if (Record.onHelperThread) {
         const char wake = 1;
         while (write(WakePipe[1], &wake, 1) < 0 && errno == EINTR) {
         }

@@ -34,6 +34,9 @@ struct CrashRecord {
     static constexpr int32_t MaxFrames = 64;
     std::array<CrashFrame, MaxFrames> frames {};
     int32_t frameCount = 0; // the unwinder's frames from the faulting one outwards
+    // The reporter runs on the helper thread; false where there is none (a child made by fork),
+    // when it runs inside the signal handler and should do no more than write the report.
+    bool onHelperThread = false;
 };
 
 // Called once per process for the first fatal signal, on a helper thread started at installation

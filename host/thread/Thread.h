@@ -48,7 +48,8 @@ private:
 };
 
 // Starts entry(argument) on a new thread with the default stack size; none when the system
-// refuses a thread.
+// refuses a thread. The thread has an alternate signal stack of its own while entry runs, so the
+// crash handler also runs after the thread has overflowed its stack.
 [[nodiscard]] ThreadHandle CreateThread(ThreadEntry entry, void* argument);
 // Waits until the thread has ended, then leaves the handle as none. Nothing for none, and nothing
 // when called by the thread itself (it cannot wait for its own end).

@@ -37,6 +37,25 @@ TEST(CrashHandler, NamesTheExceptionCodesOfItsTable)
         EXPECT_EQ(CrashExceptionName(unknown), nullptr) << std::hex << unknown;
 }
 
+TEST(CrashHandler, FaultsInTheDisplayLibrariesAreKnownByTheirModules)
+{
+    struct Row {
+        const char* module;
+        bool display;
+    };
+    const Row rows[] = {
+        { "libSDL2-2.0.so.0", true }, { "libX11.so.6", true },     { "libXext.so.6", true },
+        { "libxcb.so.1", true },      { "libGLX_mesa.so.0", true }, { "libGL.so.1", true },
+        { "libEGL.so.1", true },      { "swrast_dri.so", true },    { "libdrm.so.2", true },
+        { "libvulkan.so.1", true },   { "libc.so.6", false },       { "libpng16.so.16", false },
+        { "Quorvane2", false },       { "", false },                { "libsdl2.so", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.module);
+        EXPECT_EQ(IsDisplayLibraryName(row.module), row.display);
+    }
+}
+
 // " 0001:00011000       _DrawBoard ..." as the linker writes its public symbols: the address at
 // bytes 1 to 13, the name from byte 21 to the next blank.
 const std::string MapFixture =
@@ -112,9 +131,9 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
+// Runs the crash test's program headless in home with the given switches; its exit status.
+int RunCrashChild(const test::TempFolder& home, const char* firstSwitch, const char* secondSwitch)
 {
-    const test::TempFolder home("vorn-crash");
     const pid_t child = fork();
     if (child == 0) {
         setenv("XDG_CONFIG_HOME", (home.path + "config").c_str(), 1);
@@ -122,11 +141,19 @@ TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (chdir(home.path.c_str()) != 0)
             _exit(126);
-        execl(VORN_CRASH_CHILD, VORN_CRASH_CHILD, "-record", "-crash", static_cast<char*>(nullptr));
+        execl(VORN_CRASH_CHILD, VORN_CRASH_CHILD, firstSwitch, secondSwitch, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
+}
+
+TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
+{
+    const test::TempFolder home("vorn-crash");
+    const int status = RunCrashChild(home, "-record", "-crash");
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
@@ -149,6 +176,26 @@ TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
     const std::string demo = ReadFile(folder + "demos/vornapp.dmo");
     ASSERT_GE(demo.size(), 8u);
     EXPECT_EQ(demo.substr(0, 4), std::string("\x78\xEF\xBE\x42", 4));
+}
+
+TEST(CrashHandler, AWorkerThreadThatOverflowsItsStackIsReported)
+{
+    const test::TempFolder home("vorn-crash-overflow");
+    const int status = RunCrashChild(home, "-overflowworker", "-record");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string report = ReadFile(home.path + "data/QuorvaneTests/CrashChild/crash.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
+    // The faulting thread is the worker, not the program's first thread.
+    const size_t primary = report.find("\r\nPrimary ThreadId: ");
+    ASSERT_NE(primary, std::string::npos) << report;
+    const std::string primaryId = report.substr(primary + 20, report.find('\r', primary + 20) - primary - 20);
+    const size_t thread = report.find(" in thread ");
+    ASSERT_NE(thread, std::string::npos);
+    EXPECT_NE(report.substr(thread + 11, report.find('\r', thread) - thread - 11), primaryId) << report;
+    EXPECT_GE(CountOf(report, "RecurseWithoutEnd("), 2u) << report;
 }
 
 } // namespace

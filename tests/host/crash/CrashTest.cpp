@@ -117,7 +117,8 @@ void WriteRecord(const CrashRecord& record)
 {
     const uint64_t facts[] = { static_cast<uint64_t>(record.signalNumber), record.faultAddress,
                                record.registers[RegRip], static_cast<uint64_t>(record.frameCount),
-                               record.frameCount > 0 ? record.frames[0].programCounter : 0, record.threadId };
+                               record.frameCount > 0 ? record.frames[0].programCounter : 0, record.threadId,
+                               record.onHelperThread ? 1u : 0u };
     const ssize_t written = write(ReportPipe, facts, sizeof facts);
     static_cast<void>(written);
 }
@@ -141,7 +142,7 @@ TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
         _exit(4);
     }
     close(ends[1]);
-    uint64_t facts[6] = {};
+    uint64_t facts[7] = {};
     size_t got = 0;
     while (got < sizeof facts) {
         const ssize_t count = read(ends[0], reinterpret_cast<char*>(facts) + got, sizeof facts - got);
@@ -161,6 +162,8 @@ TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
     // The unwinder's stack starts at the faulting instruction, not inside the handler.
     EXPECT_EQ(facts[4], facts[2]);
     EXPECT_EQ(facts[5], static_cast<uint64_t>(child));
+    // Reported from the helper thread, not from inside the signal handler.
+    EXPECT_EQ(facts[6], 1u);
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
+#include <cstdint>
 #include <thread>
 #include <utility>
 
@@ -94,6 +99,87 @@ TEST(Thread, CurrentThreadIdIsNonZeroAndStable)
     const uint32_t id = GetCurrentThreadId();
     EXPECT_NE(id, 0u);
     EXPECT_EQ(GetCurrentThreadId(), id);
+}
+
+struct SignalStackProbe {
+    stack_t stack {};
+    bool asked = false;
+};
+
+uint32_t AskSignalStack(void* argument)
+{
+    auto* probe = static_cast<SignalStackProbe*>(argument);
+    probe->asked = sigaltstack(nullptr, &probe->stack) == 0;
+    return 0;
+}
+
+TEST(Thread, AStartedThreadHasAnAlternateSignalStack)
+{
+    SignalStackProbe probe;
+    ThreadHandle handle = CreateThread(AskSignalStack, &probe);
+    WaitAndCloseThread(handle);
+    ASSERT_TRUE(probe.asked);
+    EXPECT_EQ(probe.stack.ss_flags & SS_DISABLE, 0);
+    EXPECT_NE(probe.stack.ss_sp, nullptr);
+    // Room for a crash handler that unwinds the stack and writes its report.
+    EXPECT_GE(probe.stack.ss_size, size_t { 256 * 1024 });
+}
+
+// Never reached; a limit the compiler cannot see through keeps the recursion from being proven
+// endless.
+volatile uint64_t RecursionLimit = UINT64_MAX;
+
+[[gnu::noinline]] uint64_t RecurseWithoutEnd(uint64_t depth)
+{
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == RecursionLimit)
+        return 0;
+    return RecurseWithoutEnd(depth + 1) + static_cast<uint64_t>(frame[0]);
+}
+
+uint32_t OverflowStack(void*)
+{
+    return static_cast<uint32_t>(RecurseWithoutEnd(0));
+}
+
+int CaughtPipe = -1;
+
+void ReportOverflow(int, siginfo_t*, void*)
+{
+    const char caught = 'S';
+    const ssize_t written = write(CaughtPipe, &caught, 1);
+    _exit(written == 1 ? 0 : 5);
+}
+
+TEST(Thread, AThreadThatOverflowsItsStackStillRunsTheFaultHandler)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        CaughtPipe = ends[1];
+        struct sigaction action {};
+        action.sa_sigaction = &ReportOverflow;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGSEGV, &action, nullptr);
+        ThreadHandle worker = CreateThread(OverflowStack, nullptr);
+        WaitAndCloseThread(worker);
+        _exit(4);
+    }
+    close(ends[1]);
+    char caught = 0;
+    const ssize_t got = read(ends[0], &caught, 1);
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // Without a stack of its own the handler could not run and the child would die of SIGSEGV.
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(caught, 'S');
 }
 
 TEST(Thread, CPUCountIsAtLeastOne)

@@ -1,0 +1,520 @@
+#include "VornAppFramework/crash/CrashWindowWidgets.h"
+
+#include "VornAppFramework/crash/CrashWindows.h"
+#include "VornAppFramework/crash/ProgramStatics.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/SysFont.h"
+#include "VornAppFramework/widgets/Dialog.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/EditWidget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
+#include "host/time/Time.h"
+#include "host/window/Window.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Vorn {
+
+namespace {
+
+constexpr uint32_t UpdateMs = 10;
+// Updates of the progress window per poll of the upload (20 ms) and per second.
+constexpr int32_t UpdatesPerPoll = 2;
+constexpr int32_t UpdatesPerSecond = 100;
+// The most updates one pass catches up on, so a stalled pass does not run a burst of them.
+constexpr int32_t MaxUpdatesPerPass = 10;
+constexpr int32_t MaxUserTextChars = 8191;
+
+constexpr Color FaceColor(212, 208, 200);
+constexpr Color ShadowColor(128, 128, 128);
+constexpr Color DarkColor(64, 64, 64);
+constexpr Color CaptionColor(10, 36, 106);
+constexpr Color TextColor(0, 0, 0);
+constexpr Color BoxColor(255, 255, 255);
+constexpr Color BackdropColor(0, 0, 0);
+
+std::unique_ptr<Font> MakeFont(const char* face, int pointSize, bool bold)
+{
+    // No image registry: the application's may be what broke.
+    return std::make_unique<SysFont>(nullptr, DualString(face), pointSize, 0, bold, false, false);
+}
+
+// A window of the crash windows: a caption bar with the title over the face colour, in a border.
+// The dialog is not dragged: the windows stay where the player expects them.
+class CrashWindowFrame final : public Dialog {
+public:
+    CrashWindowFrame(const char* title, const Font& font)
+        : Dialog(nullptr, nullptr, 0, true, DualString(title), DualString(), DualString(), 0)
+    {
+        dragAllowed = false;
+        dialogListener = nullptr;
+        // Under the window's own widgets, which are added after it.
+        priority = 0;
+        SetHeaderFont(&font);
+        SetLinesFont(&font);
+    }
+
+    void Draw(Graphics& g) override
+    {
+        g.SetColor(DarkColor);
+        g.FillRect(0, 0, width, height);
+        g.SetColor(FaceColor);
+        g.FillRect(1, 1, width - 2, height - 2);
+        g.SetColor(CaptionColor);
+        g.FillRect(CrashWindowBorder, CrashWindowBorder, width - 2 * CrashWindowBorder, CrashWindowCaption - 2);
+        g.SetFont(headerFont.get());
+        g.SetColor(BoxColor);
+        const int baseline = CrashWindowBorder + (CrashWindowCaption - 2 + headerFont->GetAscent()) / 2;
+        g.DrawString(headerText, CrashWindowBorder + 4, baseline);
+    }
+};
+
+} // namespace
+
+// Read-only text: word-wrapped on the face colour, or in a white box with its lines cut at the
+// right edge, scrolled by the wheel and the arrow and page keys while it has the focus.
+class CrashTextBox final : public Widget {
+public:
+    CrashTextBox(const DualString& content, const Font& textFont, bool wrapText, bool inBox)
+        : font(textFont.Duplicate()), wrapped(wrapText), boxed(inBox)
+    {
+        SetText(content);
+    }
+
+    void SetText(const DualString& content)
+    {
+        text = content;
+        lines.clear();
+        int start = 0;
+        for (int i = 0; i <= content.Length(); ++i) {
+            if (i == content.Length() || content.CharAt(i) == '\n') {
+                int end = i;
+                if (end > start && content.CharAt(end - 1) == '\r')
+                    --end;
+                lines.push_back(content.Substr(start, end - start));
+                start = i + 1;
+            }
+        }
+        firstLine = 0;
+        MarkDirty();
+    }
+
+    bool WantsFocus() override { return boxed && !wrapped; }
+
+    void Draw(Graphics& g) override
+    {
+        if (boxed) {
+            g.SetColor(ShadowColor);
+            g.FillRect(0, 0, width, height);
+            g.SetColor(BoxColor);
+            g.FillRect(1, 1, width - 2, height - 2);
+        }
+        g.SetFont(font.get());
+        g.SetColor(TextColor);
+        g.ClipRect(2, 2, width - 4, height - 4);
+        if (wrapped) {
+            g.WriteWordWrapped(Rect(2, 2, width - 4, height - 4), text, font->GetLineSpacing());
+            return;
+        }
+        const int spacing = std::max(font->GetLineSpacing(), 1);
+        for (int i = firstLine, lineY = 2 + font->GetAscent();
+             i < static_cast<int>(lines.size()) && lineY - spacing < height; ++i, lineY += spacing)
+            g.DrawString(lines[static_cast<size_t>(i)], 4, lineY);
+    }
+
+    void MouseWheel(int delta) override { ScrollBy(-3 * delta); }
+
+    void KeyDown(int keyCode) override
+    {
+        const int page = std::max(VisibleLines() - 1, 1);
+        switch (keyCode) {
+        case host::VK_UP: ScrollBy(-1); break;
+        case host::VK_DOWN: ScrollBy(1); break;
+        case host::VK_PRIOR: ScrollBy(-page); break;
+        case host::VK_NEXT: ScrollBy(page); break;
+        case host::VK_HOME: ScrollBy(-static_cast<int>(lines.size())); break;
+        case host::VK_END: ScrollBy(static_cast<int>(lines.size())); break;
+        default: Widget::KeyDown(keyCode); break;
+        }
+    }
+
+private:
+    int VisibleLines() const { return std::max((height - 4) / std::max(font->GetLineSpacing(), 1), 1); }
+
+    void ScrollBy(int count)
+    {
+        const int last = std::max(static_cast<int>(lines.size()) - VisibleLines(), 0);
+        const int next = std::clamp(firstLine + count, 0, last);
+        if (next != firstLine) {
+            firstLine = next;
+            MarkDirty();
+        }
+    }
+
+    std::unique_ptr<Font> font;
+    DualString text;
+    std::vector<DualString> lines;
+    int firstLine = 0;
+    bool wrapped = false;
+    bool boxed = false;
+};
+
+CrashWindowScreen::CrashWindowScreen(int32_t width, int32_t height, bool uploadOffered, bool canSend)
+    : frameWidth(std::max(width, CrashFrameMinWidth)), frameHeight(std::max(height, CrashFrameMinHeight)),
+      offered(uploadOffered), sendable(canSend), frame(static_cast<ImageRegistry*>(nullptr)),
+      manager(std::make_unique<WidgetManager>(nullptr)), boldFont(MakeFont("Arial", 9, true)),
+      reportFont(MakeFont("Courier New", 8, false)), smallFont(MakeFont("Tahoma", 8, false)),
+      buttonFont(MakeFont("Arial", 9, true))
+{
+    frame.Create(frameWidth, frameHeight);
+    const Rect area(0, 0, frameWidth, frameHeight);
+    manager->SetInputRects(area, area);
+    manager->screenImage = &frame;
+    manager->GotFocus();
+    ShowReport();
+}
+
+CrashWindowScreen::~CrashWindowScreen()
+{
+    ClearWindow();
+}
+
+void CrashWindowScreen::AddFrame(const char* title, int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
+{
+    auto window = std::make_unique<CrashWindowFrame>(title, *boldFont);
+    window->Resize(x, y, clientWidth + 2 * CrashWindowBorder, clientHeight + 2 * CrashWindowBorder + CrashWindowCaption);
+    clientX = x + CrashWindowBorder;
+    clientY = y + CrashWindowBorder + CrashWindowCaption;
+    manager->AddWidget(window.get());
+    widgets.push_back(std::move(window));
+}
+
+Widget* CrashWindowScreen::AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w,
+                                   int32_t h, bool wrapped, bool boxed)
+{
+    auto box = std::make_unique<CrashTextBox>(text, font, wrapped, boxed);
+    box->Resize(clientX + x, clientY + y, w, h);
+    manager->AddWidget(box.get());
+    widgets.push_back(std::move(box));
+    return widgets.back().get();
+}
+
+DialogButton* CrashWindowScreen::AddButton(int32_t id, const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
+                                           bool enabled)
+{
+    auto button = std::make_unique<DialogButton>(nullptr, id, this);
+    button->label = DualString(label);
+    button->SetFont(buttonFont.get());
+    // Dark labels on the face colour; a disabled one greyed.
+    const int buttonColors[8][3] = { { 0, 0, 0 },       { 0, 0, 0 },       { 64, 64, 64 },    { 255, 255, 255 },
+                                     { 128, 128, 128 }, { 212, 208, 200 }, { 0, 0, 0 },       { 128, 128, 128 } };
+    button->SetColors(buttonColors, 8);
+    button->Resize(clientX + x, clientY + y, w, h);
+    button->SetDisabled(!enabled);
+    DialogButton* made = button.get();
+    manager->AddWidget(made);
+    widgets.push_back(std::move(button));
+    return made;
+}
+
+void CrashWindowScreen::ClearWindow()
+{
+    manager->SetFocus(nullptr);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        manager->RemoveWidget(it->get());
+    widgets.clear();
+    detailsEdit = nullptr;
+    progressText = nullptr;
+    changed = true;
+}
+
+void CrashWindowScreen::ShowReport()
+{
+    stage = CrashWindowStage::Report;
+    AddFrame("Fatal Error!", 64, 64, 400, 300);
+    AddText(CrashExplanationText, *boldFont, 8, 8, 384, 84, true, false);
+    Widget* report = AddText(DualString(CrashReportText), *reportFont, 8, 92, 384, 168, false, true);
+    if (offered) {
+        AddButton(CrashSendReportButton, "Send Report", 8, 268, 188, 24, sendable);
+        AddButton(CrashCloseNowButton, "Close Now", 204, 268, 188, 24, true);
+    } else {
+        AddButton(CrashCloseNowButton, "Close Now", 8, 268, 384, 24, true);
+    }
+    manager->SetFocus(report);
+}
+
+void CrashWindowScreen::ShowDetails()
+{
+    ClearWindow();
+    stage = CrashWindowStage::Details;
+    AddFrame("Error Details", 80, 80, 400, 300);
+    AddText(CrashDetailsPromptText, *boldFont, 8, 8, 384, 84, true, false);
+    auto edit = std::make_unique<EditWidget>(0, this);
+    edit->SetFont(smallFont.get());
+    edit->maxChars = MaxUserTextChars;
+    // What the player writes is kept even where the font cannot show it; it shows as "?".
+    edit->acceptUndrawable = true;
+    edit->missingGlyphChar = '?';
+    // A steady cursor: the windows are drawn only when something changes.
+    edit->blinkPeriod = INT_MAX;
+    edit->Resize(clientX + 8, clientY + 92, 384, smallFont->GetHeight() + 8);
+    detailsEdit = edit.get();
+    manager->AddWidget(detailsEdit);
+    widgets.push_back(std::move(edit));
+    AddButton(CrashContinueButton, "Continue", 8, 268, 188, 24, sendable);
+    AddButton(CrashDetailsAbortButton, "Abort", 204, 268, 188, 24, true);
+    manager->SetFocus(detailsEdit);
+}
+
+void CrashWindowScreen::ShowProgress()
+{
+    ClearWindow();
+    stage = CrashWindowStage::Progress;
+    progressUpdates = 0;
+    progressSeconds = 0;
+    AddFrame("Submitting Report", 64, 64, 240, 64);
+    progressText = static_cast<CrashTextBox*>(
+        AddText(DualString(CrashProgressText(0)), *boldFont, 24, 10, 224, 24, true, false));
+    AddButton(CrashProgressAbortButton, "Abort", 72, 36, 96, 22, true);
+}
+
+void CrashWindowScreen::ShowFailed()
+{
+    ClearWindow();
+    stage = CrashWindowStage::Failed;
+    AddFrame("Connection Failed", 96, 96, 300, 80);
+    AddText(CrashConnectFailedText, *boldFont, 8, 8, 284, 32, true, false);
+    AddButton(CrashRetryButton, "Retry", 8, 48, 138, 24, true);
+    AddButton(CrashCancelButton, "Cancel", 154, 48, 138, 24, true);
+}
+
+void CrashWindowScreen::ButtonDepress(int id)
+{
+    releasedButton = id;
+}
+
+void CrashWindowScreen::FinishInput()
+{
+    const int32_t id = releasedButton;
+    releasedButton = 0;
+    if (id != 0)
+        Act(id);
+}
+
+void CrashWindowScreen::Act(int32_t id)
+{
+    switch (id) {
+    case CrashSendReportButton:
+        if (stage == CrashWindowStage::Report && sendable)
+            ShowDetails();
+        break;
+    case CrashContinueButton:
+        if (stage != CrashWindowStage::Details || !sendable)
+            break;
+        CrashUserText = detailsEdit->text.Substr(0, MaxUserTextChars).ToNarrowString();
+        ShowProgress();
+        StartCrashUpload();
+        break;
+    case CrashProgressAbortButton:
+        AbortCrashUpload();
+        break;
+    case CrashRetryButton:
+        ShowProgress();
+        StartCrashUpload();
+        break;
+    case CrashCloseNowButton:
+    case CrashDetailsAbortButton:
+    case CrashCancelButton:
+        ClearWindow();
+        stage = CrashWindowStage::Done;
+        break;
+    default:
+        break;
+    }
+}
+
+void CrashWindowScreen::CloseRequested()
+{
+    switch (stage) {
+    case CrashWindowStage::Report: Act(CrashCloseNowButton); break;
+    case CrashWindowStage::Details: Act(CrashDetailsAbortButton); break;
+    case CrashWindowStage::Progress: Act(CrashProgressAbortButton); break;
+    case CrashWindowStage::Failed: Act(CrashCancelButton); break;
+    case CrashWindowStage::Done: break;
+    }
+}
+
+void CrashWindowScreen::PressDefaultButton()
+{
+    if (stage == CrashWindowStage::Report)
+        Act(CrashCloseNowButton);
+    else if (stage == CrashWindowStage::Progress)
+        Act(CrashProgressAbortButton);
+}
+
+void CrashWindowScreen::PollUpload()
+{
+    switch (PollCrashUpload()) {
+    case CrashUploadPoll::Running: break;
+    case CrashUploadPoll::Ended:
+        ClearWindow();
+        stage = CrashWindowStage::Done;
+        break;
+    case CrashUploadPoll::Failed: ShowFailed(); break;
+    }
+}
+
+void CrashWindowScreen::Update()
+{
+    FinishInput();
+    if (stage == CrashWindowStage::Done)
+        return;
+    if (manager->UpdateFrame())
+        changed = true;
+    if (stage != CrashWindowStage::Progress)
+        return;
+    ++progressUpdates;
+    if (progressUpdates % UpdatesPerSecond == 0) {
+        ++progressSeconds;
+        progressText->SetText(DualString(CrashProgressText(progressSeconds)));
+    }
+    if (progressUpdates % UpdatesPerPoll == 0)
+        PollUpload();
+}
+
+bool CrashWindowScreen::Draw()
+{
+    if (!changed && !manager->IsDirty())
+        return false;
+    changed = false;
+    {
+        Graphics g(&frame);
+        g.SetColor(BackdropColor);
+        g.FillRect(0, 0, frameWidth, frameHeight);
+    }
+    manager->MarkAllDirty();
+    manager->DrawScreen();
+    return true;
+}
+
+namespace {
+
+// The frame's place in the window's client area, as a scaled present puts it: as large as the
+// aspect allows, centred.
+Rect ScaledTarget(const host::WindowRect& client, int32_t frameWidth, int32_t frameHeight)
+{
+    const int64_t outputWidth = std::max(client.Width(), 1);
+    const int64_t outputHeight = std::max(client.Height(), 1);
+    int64_t width = outputWidth;
+    int64_t height = outputHeight;
+    if (outputWidth * frameHeight > outputHeight * frameWidth)
+        width = frameWidth * outputHeight / frameHeight;
+    else
+        height = frameHeight * outputWidth / frameWidth;
+    return Rect(static_cast<int32_t>((outputWidth - width) / 2), static_cast<int32_t>((outputHeight - height) / 2),
+                static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+void Dispatch(CrashWindowScreen& screen, const host::WindowMessage& message)
+{
+    WidgetManager& manager = screen.GetManager();
+    int x = host::LowSigned(message.lParam);
+    int y = host::HighSigned(message.lParam);
+    switch (message.message) {
+    case host::WM_CLOSE: screen.CloseRequested(); return;
+    case host::WM_MOUSEMOVE:
+    case host::WM_LBUTTONDOWN:
+    case host::WM_LBUTTONUP:
+    case host::WM_LBUTTONDBLCLK:
+    case host::WM_RBUTTONDOWN:
+    case host::WM_RBUTTONUP:
+        manager.MapMouse(x, y);
+        break;
+    default: break;
+    }
+    switch (message.message) {
+    case host::WM_MOUSEMOVE: manager.MouseMove(x, y); break;
+    case host::WM_LBUTTONDOWN: manager.MouseDown(x, y, 1); break;
+    case host::WM_LBUTTONDBLCLK: manager.MouseDown(x, y, 2); break;
+    case host::WM_LBUTTONUP: manager.MouseUp(x, y, 1); break;
+    case host::WM_RBUTTONDOWN: manager.MouseDown(x, y, -1); break;
+    case host::WM_RBUTTONUP: manager.MouseUp(x, y, -1); break;
+    case host::WM_MOUSEWHEEL:
+        manager.MouseWheel(host::HighSigned(static_cast<int64_t>(message.wParam)) / host::WHEEL_DELTA);
+        break;
+    case host::WM_KEYDOWN:
+        if (message.wParam == host::VK_RETURN)
+            screen.PressDefaultButton();
+        else
+            manager.KeyDown(static_cast<int>(message.wParam));
+        break;
+    case host::WM_KEYUP: manager.KeyUp(static_cast<int>(message.wParam)); break;
+    case host::WM_CHAR: manager.KeyChar(static_cast<char16_t>(message.wParam)); break;
+    default: break;
+    }
+    screen.FinishInput();
+}
+
+} // namespace
+
+bool RunCrashWindowsInWindow(host::Window& window, int32_t logicalWidth, int32_t logicalHeight, bool uploadOffered,
+                             bool canSend, const CrashWindowObserver& observer)
+{
+    CrashWindowScreen screen(logicalWidth, logicalHeight, uploadOffered, canSend);
+    host::MessagePump pump;
+    pump.SetMainWindow(window.GetId());
+    window.Show();
+    window.Raise();
+
+    host::PresentImage image;
+    image.width = screen.GetFrameWidth();
+    image.height = screen.GetFrameHeight();
+    image.pitchBytes = image.width * 4;
+    bool presentedOnce = false;
+    CrashWindowStage lastStage = screen.GetStage();
+    int32_t passInStage = 0;
+    uint32_t lastUpdate = host::TickCountMs();
+    while (screen.GetStage() != CrashWindowStage::Done) {
+        const Rect target = ScaledTarget(window.GetClientRect(), image.width, image.height);
+        screen.GetManager().SetInputRects(Rect(0, 0, image.width, image.height), target);
+        host::WindowMessage message;
+        while (screen.GetStage() != CrashWindowStage::Done && pump.PeekMessage(message)) {
+            if (message.window == window.GetId() || message.window == 0)
+                Dispatch(screen, message);
+        }
+        const uint32_t now = host::TickCountMs();
+        int32_t due = static_cast<int32_t>((now - lastUpdate) / UpdateMs);
+        lastUpdate += static_cast<uint32_t>(due) * UpdateMs;
+        for (due = std::min(due, MaxUpdatesPerPass); due > 0 && screen.GetStage() != CrashWindowStage::Done; --due)
+            screen.Update();
+        if (screen.GetStage() == CrashWindowStage::Done)
+            break;
+        if (screen.Draw() || !presentedOnce) {
+            image.pixels = screen.GetFramePixels();
+            if (!window.Present(image, true)) {
+                // Nothing shown yet: the message boxes take over. Once shown, a window that stops
+                // presenting ends the windows as closing them would.
+                if (!presentedOnce)
+                    return false;
+                screen.CloseRequested();
+                continue;
+            }
+            presentedOnce = true;
+        }
+        if (screen.GetStage() != lastStage) {
+            lastStage = screen.GetStage();
+            passInStage = 0;
+        }
+        if (observer)
+            observer(lastStage, passInStage, window, screen.GetFrame());
+        ++passInStage;
+        if (pump.GetMessage(message, static_cast<int32_t>(UpdateMs)) &&
+            (message.window == window.GetId() || message.window == 0))
+            Dispatch(screen, message);
+    }
+    return true;
+}
+
+} // namespace Vorn
