@@ -164,29 +164,40 @@ bool InDisplayLibrary(uint64_t address)
     return IsDisplayLibraryName(ModuleFileName(address, section, offset));
 }
 
-// The game's window when it can still show the crash windows: the fault came on the thread that
-// owns the window, so no other thread draws into it or takes its events while the handler's
-// thread does (the faulting thread waits); not while the application was drawing, and not inside
-// the libraries that draw or pump events; and on a display with a screen.
 CrashWindowTarget GameWindowThatStillDraws(VornAppBase* app, const host::CrashRecord& record)
 {
-    if (app == nullptr || app->inRedraw || record.threadId != app->mainThreadId)
+    if (app == nullptr)
         return {};
     auto* platform = dynamic_cast<PlatformWin*>(app->platform.get());
+    CrashDrawingFacts facts;
     host::Window* window = platform != nullptr ? platform->GetMainWindow() : nullptr;
-    const std::string driver = host::VideoDriverName();
-    if (window == nullptr || driver.empty() || driver == "offscreen" || driver == "dummy")
+    facts.hasWindow = window != nullptr;
+    facts.onWindowThread = record.threadId == app->mainThreadId;
+    facts.inRedraw = app->inRedraw;
+    facts.inDisplayLibrary = InDisplayLibrary(record.registers[host::RegRip]);
+    for (int32_t i = 0; i < record.frameCount && !facts.inDisplayLibrary; ++i)
+        facts.inDisplayLibrary = InDisplayLibrary(record.frames[static_cast<size_t>(i)].programCounter);
+    facts.videoDriver = host::VideoDriverName();
+    if (!CrashWindowsMayDraw(facts))
         return {};
-    if (InDisplayLibrary(record.registers[host::RegRip]))
-        return {};
-    for (int32_t i = 0; i < record.frameCount; ++i) {
-        if (InDisplayLibrary(record.frames[static_cast<size_t>(i)].programCounter))
-            return {};
-    }
     return { window, app->width, app->height };
 }
 
 } // namespace
+
+bool CrashWindowsMayDraw(const CrashDrawingFacts& facts)
+{
+    // The faulting thread owns the window and waits while the handler's thread runs the windows,
+    // so no other thread draws into it or takes its events meanwhile.
+    if (!facts.hasWindow || !facts.onWindowThread)
+        return false;
+    // A fault while drawing or inside the display's libraries may have left the window, the
+    // renderer or the display connection half changed.
+    if (facts.inRedraw || facts.inDisplayLibrary)
+        return false;
+    // Without a screen nobody could answer: the message boxes take their defaults.
+    return !facts.videoDriver.empty() && facts.videoDriver != "offscreen" && facts.videoDriver != "dummy";
+}
 
 bool IsDisplayLibraryName(const std::string& moduleName)
 {

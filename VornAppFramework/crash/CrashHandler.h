@@ -18,6 +18,18 @@ void HandleCrash(const host::CrashRecord& record);
 // The report text of a record; title receives "Exception at %04X:%08X".
 std::string BuildCrashReport(const host::CrashRecord& record, std::string& title);
 
+// What decides whether the crash windows are drawn in the game's window.
+struct CrashDrawingFacts {
+    bool hasWindow = false;        // the application's main window exists
+    bool onWindowThread = false;   // the fault came on the thread that owns the window
+    bool inRedraw = false;         // the application was drawing a frame
+    bool inDisplayLibrary = false; // the fault or a frame of its stack lies in a display library
+    std::string videoDriver;       // SDL's running video driver; empty without video
+};
+// True when the game's window still draws: the fault came on the window's own thread, outside
+// the application's drawing and the display libraries, and a screen shows the window.
+bool CrashWindowsMayDraw(const CrashDrawingFacts& facts);
+
 // Whether a module (its file name) draws, presents or reads the window's events: SDL, X11 and
 // xcb, GL, EGL, DRM, Vulkan and Mesa's drivers. A fault inside one may have left the window or
 // the display connection half changed, so the crash windows then use the message boxes.

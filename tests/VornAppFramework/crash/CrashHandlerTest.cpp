@@ -56,6 +56,30 @@ TEST(CrashHandler, FaultsInTheDisplayLibrariesAreKnownByTheirModules)
     }
 }
 
+TEST(CrashHandler, TheCrashWindowsDrawInTheGameWindowOnlyWhereItStillDraws)
+{
+    struct Row {
+        const char* name;
+        CrashDrawingFacts facts;
+        bool draws;
+    };
+    const Row rows[] = {
+        { "the window's thread, outside drawing, on X", { true, true, false, false, "x11" }, true },
+        { "on Wayland", { true, true, false, false, "wayland" }, true },
+        { "no window yet", { false, true, false, false, "x11" }, false },
+        { "a worker thread: the window's thread may be drawing", { true, false, false, false, "x11" }, false },
+        { "inside the application's drawing", { true, true, true, false, "x11" }, false },
+        { "inside a display library", { true, true, false, true, "x11" }, false },
+        { "headless", { true, true, false, false, "offscreen" }, false },
+        { "the dummy driver", { true, true, false, false, "dummy" }, false },
+        { "video not running", { true, true, false, false, "" }, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CrashWindowsMayDraw(row.facts), row.draws);
+    }
+}
+
 // " 0001:00011000       _DrawBoard ..." as the linker writes its public symbols: the address at
 // bytes 1 to 13, the name from byte 21 to the next blank.
 const std::string MapFixture =
