@@ -2,6 +2,7 @@
 
 #include "game/items/GameDrawing.h"
 #include "game/items/ItemCombiner.h"
+#include "game/items/MenuCatalog.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
@@ -149,6 +150,7 @@ void FreeDinerImages()
 void FreeItemGlobals()
 {
     GetItemCombiner().Clear();
+    GetItemCatalog().Clear();
 }
 
 } // namespace Vorn

@@ -100,7 +100,7 @@ void EndDropHighlight();
 // The shutdown order is FreeGreyImageCache, FreeDinerImages, FreeItemGlobals.
 void FreeGreyImageCache();
 void FreeDinerImages();
-// Empties the program-wide combiner's prototypes.
+// Empties the program-wide combiner's prototypes, then the menu catalogue.
 void FreeItemGlobals();
 
 } // namespace Vorn

@@ -137,6 +137,16 @@ const char* const NamedDishes[][2] = {
     { "Snack_3Nuggets", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget" },
     { "Snack_Wings", "Snack SnackTray ChickenWing ChickenWing ChickenWing" },
     { "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
+    { "San_Lettuce", "Sandwich BottomBun BeefPatty Lettuce TopBun" },
+    { "San_Tomato", "Sandwich BottomBun BeefPatty Tomato TopBun" },
+    { "San_Bacon", "Sandwich BottomBun BeefPatty Bacon TopBun" },
+    { "San_DoubleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon TopBun" },
+    { "San_Triple", "Sandwich BottomBun BeefPatty BeefPatty BeefPatty Cheese TopBun" },
+    { "Snack_6Nuggets", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget" },
+    { "Snack_NuggetsCelery", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget Celery Celery" },
+    { "Snack_FunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SnackToy" },
+    { "Snack_VeggiePack", "Snack SnackTray Celery Celery Carrot Carrot" },
+    { "Snack_SuperFunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SmallFries SnackToy" },
 };
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
