@@ -35,7 +35,7 @@ constexpr Color TextColor(0, 0, 0);
 constexpr Color BoxColor(255, 255, 255);
 constexpr Color BackdropColor(0, 0, 0);
 
-std::unique_ptr<Font> MakeFont(const char* face, int pointSize, bool bold)
+std::unique_ptr<SysFont> MakeFont(const char* face, int pointSize, bool bold)
 {
     // No image registry: the application's may be what broke.
     return std::make_unique<SysFont>(nullptr, DualString(face), pointSize, 0, bold, false, false);
@@ -179,6 +179,11 @@ CrashWindowScreen::CrashWindowScreen(int32_t width, int32_t height, bool uploadO
 CrashWindowScreen::~CrashWindowScreen()
 {
     ClearWindow();
+}
+
+bool CrashWindowScreen::HasFonts() const
+{
+    return boldFont->Ok() && reportFont->Ok() && smallFont->Ok() && buttonFont->Ok();
 }
 
 void CrashWindowScreen::AddFrame(const char* title, int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
@@ -463,8 +468,18 @@ bool RunCrashWindowsInWindow(host::Window& window, int32_t logicalWidth, int32_t
                              bool canSend, const CrashWindowObserver& observer)
 {
     CrashWindowScreen screen(logicalWidth, logicalHeight, uploadOffered, canSend);
+    // Windows without text would ask the player to choose blindly; the message boxes bring
+    // their own.
+    if (!screen.HasFonts())
+        return false;
     host::MessagePump pump;
     pump.SetMainWindow(window.GetId());
+    // A window smaller than the frame grows to it, so the windows' text stays readable.
+    const host::WindowRect client = window.GetClientRect();
+    if (!window.IsFullScreenDesktop() &&
+        (client.Width() < screen.GetFrameWidth() || client.Height() < screen.GetFrameHeight()))
+        window.SetClientSize(std::max(client.Width(), screen.GetFrameWidth()),
+                             std::max(client.Height(), screen.GetFrameHeight()));
     window.Show();
     window.Raise();
 

@@ -19,6 +19,7 @@ class CrashTextBox;
 class DialogButton;
 class EditWidget;
 class Font;
+class SysFont;
 class Widget;
 class WidgetManager;
 
@@ -64,6 +65,8 @@ public:
     CrashWindowScreen& operator=(const CrashWindowScreen&) = delete;
 
     CrashWindowStage GetStage() const { return stage; }
+    // Every font of the windows found a font file (without one nothing could be read).
+    bool HasFonts() const;
     // Input goes here, in frame coordinates once the input rectangles are set.
     WidgetManager& GetManager() { return *manager; }
     // One update (10 ms): the widgets, and in the progress window the upload's poll and the
@@ -109,10 +112,10 @@ private:
     CrashWindowStage stage = CrashWindowStage::Report;
     MemoryImage frame;
     std::unique_ptr<WidgetManager> manager;
-    std::unique_ptr<Font> boldFont;
-    std::unique_ptr<Font> reportFont;
-    std::unique_ptr<Font> smallFont;
-    std::unique_ptr<Font> buttonFont;
+    std::unique_ptr<SysFont> boldFont;
+    std::unique_ptr<SysFont> reportFont;
+    std::unique_ptr<SysFont> smallFont;
+    std::unique_ptr<SysFont> buttonFont;
     // The shown window's widgets, in the order added (the frame first).
     std::vector<std::unique_ptr<Widget>> widgets;
     int32_t clientX = 0;
@@ -133,8 +136,8 @@ using CrashWindowObserver =
 // Shows the crash windows in window, presented scaled to its client area, and runs them until the
 // player is done; the window's events come through a message pump of the calling thread. The
 // caller makes sure no other thread draws into the window or takes SDL's events meanwhile. False
-// when the first frame cannot be presented: nothing was shown or answered, and the caller falls
-// back to the message boxes.
+// when no font file can be found or the first frame cannot be presented: nothing was shown or
+// answered, and the caller falls back to the message boxes.
 bool RunCrashWindowsInWindow(host::Window& window, int32_t logicalWidth, int32_t logicalHeight, bool uploadOffered,
                              bool canSend, const CrashWindowObserver& observer = CrashWindowObserver());
 

@@ -177,6 +177,26 @@ uint64_t SaveShown(host::Window& window, const MemoryImage& frame, const std::st
     return HashPixels(shown);
 }
 
+// First in this file: CTest runs the binary in a folder without the game's "fonts/", and no test
+// has set a font configuration yet, so no font file can be found.
+TEST(CrashWindowsWithoutFonts, TheMessageBoxesTakeOver)
+{
+    CrashSetting setting("");
+    EXPECT_FALSE(CrashWindowScreen(800, 600, false, false).HasFonts());
+    host::VideoScope video("x11");
+    if (!video.Started())
+        GTEST_SKIP() << "no X server: " << video.Error();
+    std::unique_ptr<host::Window> window = host::Window::Create("Quorvane 2", 800, 600);
+    ASSERT_NE(window, nullptr);
+    bool observed = false;
+    EXPECT_FALSE(RunCrashWindowsInWindow(*window, 800, 600, false, true,
+                                         [&](CrashWindowStage, int32_t, host::Window&, const MemoryImage&) {
+                                             observed = true;
+                                         }));
+    EXPECT_FALSE(observed);
+    EXPECT_FALSE(window->IsShown());
+}
+
 // One real window with video on the X server, the test's fonts and an application object.
 class CrashWindowsRealWindow : public ::testing::Test {
 protected:
