@@ -63,6 +63,25 @@ RefPtr<Item> Plain(int32_t type)
     return RefPtr<Item>(CreateItem(type));
 }
 
+// An inventory over the ranking priorities that records what it hands over, and the board items
+// it lists, kept alive for the test.
+struct Inventory {
+    Inventory()
+    {
+        SetPriorities(coords);
+        available.recordTaken = true;
+    }
+    void Put(const RefPtr<Item>& item)
+    {
+        board.push_back(item);
+        available.Add(*item);
+    }
+
+    CoordsScope coords;
+    AvailableItems available {nullptr};
+    std::vector<RefPtr<Item>> board;
+};
+
 struct PlainRow {
     const char* name;
     std::vector<int32_t> board;
@@ -105,15 +124,10 @@ TEST(AvailableItems, PlainOrdersAreMatchedDownTheReductionChainsAndMissingNeedsR
     };
     for (const PlainRow& row : rows) {
         SCOPED_TRACE(row.name);
-        CoordsScope coords;
-        SetPriorities(coords);
-        AvailableItems available(nullptr);
-        available.recordTaken = true;
-        std::vector<RefPtr<Item>> board;
-        for (int32_t t : row.board) {
-            board.push_back(Plain(t));
-            available.Add(*board.back());
-        }
+        Inventory inventory;
+        AvailableItems& available = inventory.available;
+        for (int32_t t : row.board)
+            inventory.Put(Plain(t));
         std::vector<bool> obtainable;
         for (int32_t t : row.orders) {
             const RefPtr<Item> order = Plain(t == 264 ? None : t);
@@ -257,24 +271,17 @@ TEST(AvailableItems, SandwichOrdersAreCoveredByDishesThenByParts)
     };
     for (const DishRow& row : rows) {
         SCOPED_TRACE(row.name);
-        CoordsScope coords;
-        SetPriorities(coords);
-        AvailableItems available(nullptr);
-        available.recordTaken = true;
-        std::vector<RefPtr<Item>> board;
-        for (const std::vector<int32_t>& parts : row.dishes) {
-            board.emplace_back(BuildDish(RefPtr<SandwichItem>(new SandwichItem()), parts).Get());
-            available.Add(*board.back());
-        }
-        for (int32_t t : row.plain) {
-            board.push_back(Plain(t));
-            available.Add(*board.back());
-        }
+        Inventory inventory;
+        AvailableItems& available = inventory.available;
+        for (const std::vector<int32_t>& parts : row.dishes)
+            inventory.Put(BuildDish(RefPtr<SandwichItem>(new SandwichItem()), parts));
+        for (int32_t t : row.plain)
+            inventory.Put(Plain(t));
         const RefPtr<SandwichItem> order = BuildDish(RefPtr<SandwichItem>(new SandwichItem()), row.order);
         EXPECT_EQ(available.IsObtainable(*order), row.obtainable);
         std::vector<RefPtr<Item>> expected;
         for (size_t i : row.takenDishes)
-            expected.push_back(board[i]);
+            expected.push_back(inventory.board[i]);
         std::vector<int32_t> takenPlain;
         for (const RefPtr<Item>& item : available.taken) {
             if (!item->IsComplex())
