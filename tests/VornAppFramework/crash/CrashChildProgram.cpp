@@ -5,30 +5,13 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "host/thread/Thread.h"
+#include "tests/host/thread/RunawayRecursion.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace {
-
-// Never reached; a limit the compiler cannot see through keeps the recursion from being proven
-// endless.
-volatile uint64_t RecursionLimit = UINT64_MAX;
-
-[[gnu::noinline]] uint64_t RecurseWithoutEnd(uint64_t depth)
-{
-    volatile char frame[512];
-    frame[0] = static_cast<char>(depth);
-    if (depth == RecursionLimit)
-        return 0;
-    return RecurseWithoutEnd(depth + 1) + static_cast<uint64_t>(frame[0]);
-}
-
-uint32_t OverflowStack(void*)
-{
-    return static_cast<uint32_t>(RecurseWithoutEnd(0));
-}
 
 class CrashChildApp : public Vorn::VornAppBase {
 public:
@@ -56,7 +39,7 @@ public:
         VornAppBase::Init();
         if (!overflowWorker)
             return;
-        Vorn::host::ThreadHandle worker = CreateThread(&OverflowStack, nullptr);
+        Vorn::host::ThreadHandle worker = CreateThread(&Vorn::test::OverflowStack, nullptr);
         Vorn::host::WaitAndCloseThread(worker);
     }
 

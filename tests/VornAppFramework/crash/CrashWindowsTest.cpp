@@ -4,6 +4,7 @@
 #include "VornAppFramework/crash/HTTPTransfer.h"
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "host/msgbox/MsgBox.h"
+#include "tests/VornAppFramework/crash/CrashTestApp.h"
 #include "tests/VornAppFramework/crash/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -97,15 +98,7 @@ TEST(CrashUpload, ProgressTextCountsSecondsModuloTen)
     }
 }
 
-class HeadlessApp : public VornAppBase {
-public:
-    HeadlessApp()
-    {
-        productName = "Quorvane 2";
-        versionString = "2.0.1";
-    }
-    void Shutdown() override { shutdown = true; }
-};
+using HeadlessApp = test::CrashTestApp;
 
 // Sets the report server for one test and empties it again.
 struct ServerSetting {

@@ -11,9 +11,10 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
-#include "host/font/Font.h"
 #include "host/window/Window.h"
+#include "tests/VornAppFramework/crash/CrashTestApp.h"
 #include "tests/VornAppFramework/crash/LoopbackServer.h"
+#include "tests/support/ShippedFonts.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,22 +28,7 @@
 namespace Vorn {
 namespace {
 
-std::string FontConfigFile()
-{
-    std::string path = __FILE__;
-    path.erase(path.rfind("/tests/VornAppFramework/"));
-    return path + "/tools/data/fonts.conf";
-}
-
-class HeadlessApp : public VornAppBase {
-public:
-    HeadlessApp()
-    {
-        productName = "Quorvane 2";
-        versionString = "2.0.1";
-    }
-    void Shutdown() override { shutdown = true; }
-};
+using HeadlessApp = test::CrashTestApp;
 
 // Sets the report server and the crash texts for one test and clears them again.
 struct CrashSetting {
@@ -204,7 +190,7 @@ protected:
     {
         if (!video.Started())
             GTEST_SKIP() << "no X server: " << video.Error();
-        ASSERT_TRUE(host::SetFontConfiguration(FontConfigFile(), "/usr/share/fonts/truetype/dejavu"));
+        ASSERT_TRUE(test::UseShippedFonts());
         std::string error;
         window = host::Window::Create("Quorvane 2", 800, 600, &error);
         ASSERT_NE(window, nullptr) << error;

@@ -1,5 +1,7 @@
 #include "host/thread/Thread.h"
 
+#include "tests/host/thread/RunawayRecursion.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -125,24 +127,6 @@ TEST(Thread, AStartedThreadHasAnAlternateSignalStack)
     EXPECT_GE(probe.stack.ss_size, size_t { 256 * 1024 });
 }
 
-// Never reached; a limit the compiler cannot see through keeps the recursion from being proven
-// endless.
-volatile uint64_t RecursionLimit = UINT64_MAX;
-
-[[gnu::noinline]] uint64_t RecurseWithoutEnd(uint64_t depth)
-{
-    volatile char frame[512];
-    frame[0] = static_cast<char>(depth);
-    if (depth == RecursionLimit)
-        return 0;
-    return RecurseWithoutEnd(depth + 1) + static_cast<uint64_t>(frame[0]);
-}
-
-uint32_t OverflowStack(void*)
-{
-    return static_cast<uint32_t>(RecurseWithoutEnd(0));
-}
-
 int CaughtPipe = -1;
 
 void ReportOverflow(int, siginfo_t*, void*)
@@ -165,7 +149,7 @@ TEST(Thread, AThreadThatOverflowsItsStackStillRunsTheFaultHandler)
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         sigaction(SIGSEGV, &action, nullptr);
-        ThreadHandle worker = CreateThread(OverflowStack, nullptr);
+        ThreadHandle worker = CreateThread(test::OverflowStack, nullptr);
         WaitAndCloseThread(worker);
         _exit(4);
     }
