@@ -123,6 +123,23 @@ void WriteRecord(const CrashRecord& record)
     static_cast<void>(written);
 }
 
+constexpr size_t FactCount = 7;
+
+// Reads what WriteRecord wrote until the writers have closed the pipe, then closes it; the
+// number of bytes read.
+size_t ReadFacts(int pipeEnd, uint64_t (&facts)[FactCount])
+{
+    size_t got = 0;
+    while (got < sizeof facts) {
+        const ssize_t count = read(pipeEnd, reinterpret_cast<char*>(facts) + got, sizeof facts - got);
+        if (count <= 0)
+            break;
+        got += static_cast<size_t>(count);
+    }
+    close(pipeEnd);
+    return got;
+}
+
 [[gnu::noinline]] void FaultHere()
 {
     *reinterpret_cast<volatile int*>(uintptr_t { 24 }) = 1;
@@ -142,15 +159,8 @@ TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
         _exit(4);
     }
     close(ends[1]);
-    uint64_t facts[7] = {};
-    size_t got = 0;
-    while (got < sizeof facts) {
-        const ssize_t count = read(ends[0], reinterpret_cast<char*>(facts) + got, sizeof facts - got);
-        if (count <= 0)
-            break;
-        got += static_cast<size_t>(count);
-    }
-    close(ends[0]);
+    uint64_t facts[FactCount] = {};
+    const size_t got = ReadFacts(ends[0], facts);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -164,6 +174,40 @@ TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
     EXPECT_EQ(facts[5], static_cast<uint64_t>(child));
     // Reported from the helper thread, not from inside the signal handler.
     EXPECT_EQ(facts[6], 1u);
+}
+
+TEST(Crash, AForkedChildWithoutTheHelperReportsFromTheHandlerItself)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        ReportPipe = ends[1];
+        if (!InstallCrashHandler(&WriteRecord))
+            _exit(3);
+        // The helper thread stays behind in this process; the grandchild has none.
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            FaultHere();
+            _exit(4);
+        }
+        int status = 0;
+        const bool ended = waitpid(grandchild, &status, 0) == grandchild;
+        _exit(ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV ? 0 : 5);
+    }
+    close(ends[1]);
+    uint64_t facts[FactCount] = {};
+    const size_t got = ReadFacts(ends[0], facts);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(got, sizeof facts);
+    EXPECT_EQ(facts[0], static_cast<uint64_t>(SIGSEGV));
+    EXPECT_EQ(facts[1], 24u);
+    // Inside the signal handler: the reporter must not wait for a player there.
+    EXPECT_EQ(facts[6], 0u);
 }
 
 } // namespace
