@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/d3d9/D3D9.h"
 #include "host/ddraw/DDraw.h"
 
 #include <array>
@@ -47,32 +48,37 @@ constexpr uint32_t DDPCAPS_8BIT = 0x4;
 constexpr uint32_t DDPCAPS_ALLOW256 = 0x40;
 constexpr uint32_t DDPCAPS_ALPHA = 0x400;
 
-// Texture capabilities of the device description.
-constexpr uint32_t D3DPTEXTURECAPS_POW2 = 0x2;
-constexpr uint32_t D3DPTEXTURECAPS_ALPHAPALETTE = 0x80;
-constexpr uint32_t D3DPTEXTURECAPS_NONPOW2CONDITIONAL = 0x100;
+// Numbers Direct3D 7 shares with Direct3D 9: texture capabilities, vertex formats, primitive
+// kinds, blend factors, the cull mode, texture operations and addressing.
+using d3d9::D3DPTEXTURECAPS_ALPHAPALETTE;
+using d3d9::D3DPTEXTURECAPS_NONPOW2CONDITIONAL;
+using d3d9::D3DPTEXTURECAPS_POW2;
+using d3d9::D3DFVF_DIFFUSE;
+using d3d9::D3DFVF_SPECULAR;
+using d3d9::D3DFVF_TEX1;
+using d3d9::D3DFVF_XYZ;
+using d3d9::D3DFVF_XYZRHW;
+using d3d9::D3DPT_LINELIST;
+using d3d9::D3DPT_LINESTRIP;
+using d3d9::D3DPT_POINTLIST;
+using d3d9::D3DPT_TRIANGLEFAN;
+using d3d9::D3DPT_TRIANGLELIST;
+using d3d9::D3DPT_TRIANGLESTRIP;
+using d3d9::D3DBLEND_INVSRCALPHA;
+using d3d9::D3DBLEND_ONE;
+using d3d9::D3DBLEND_SRCALPHA;
+using d3d9::D3DBLEND_ZERO;
+using d3d9::D3DCULL_NONE;
+using d3d9::D3DTADDRESS_CLAMP;
+using d3d9::D3DTADDRESS_WRAP;
+using d3d9::D3DTOP_MODULATE;
+using d3d9::D3DTOP_SELECTARG1;
 
 // Clear.
 constexpr uint32_t D3DCLEAR_TARGET = 0x1;
-constexpr uint32_t D3DCLEAR_ZBUFFER = 0x2;
-
-// Vertex formats.
-constexpr uint32_t D3DFVF_XYZ = 0x2;
-constexpr uint32_t D3DFVF_XYZRHW = 0x4;
-constexpr uint32_t D3DFVF_DIFFUSE = 0x40;
-constexpr uint32_t D3DFVF_SPECULAR = 0x80;
-constexpr uint32_t D3DFVF_TEX1 = 0x100;
 
 // DrawPrimitive flags.
 constexpr uint32_t D3DDP_WAIT = 0x1;
-
-// Primitive kinds.
-constexpr uint32_t D3DPT_POINTLIST = 1;
-constexpr uint32_t D3DPT_LINELIST = 2;
-constexpr uint32_t D3DPT_LINESTRIP = 3;
-constexpr uint32_t D3DPT_TRIANGLELIST = 4;
-constexpr uint32_t D3DPT_TRIANGLESTRIP = 5;
-constexpr uint32_t D3DPT_TRIANGLEFAN = 6;
 
 // Render states and their values.
 constexpr uint32_t D3DRENDERSTATE_ZENABLE = 7;
@@ -84,11 +90,6 @@ constexpr uint32_t D3DRENDERSTATE_DITHERENABLE = 26;
 constexpr uint32_t D3DRENDERSTATE_ALPHABLENDENABLE = 27;
 constexpr uint32_t D3DRENDERSTATE_SPECULARENABLE = 29;
 constexpr uint32_t D3DRENDERSTATE_LIGHTING = 137;
-constexpr uint32_t D3DBLEND_ZERO = 1;
-constexpr uint32_t D3DBLEND_ONE = 2;
-constexpr uint32_t D3DBLEND_SRCALPHA = 5;
-constexpr uint32_t D3DBLEND_INVSRCALPHA = 6;
-constexpr uint32_t D3DCULL_NONE = 1;
 
 // Texture stage states (stage 0 only is drawn) and their values.
 constexpr uint32_t D3DTSS_ALPHAOP = 4;
@@ -97,10 +98,6 @@ constexpr uint32_t D3DTSS_ADDRESSV = 14;
 constexpr uint32_t D3DTSS_MAGFILTER = 16;
 constexpr uint32_t D3DTSS_MINFILTER = 17;
 constexpr uint32_t D3DTSS_MIPFILTER = 18;
-constexpr uint32_t D3DTOP_SELECTARG1 = 2;
-constexpr uint32_t D3DTOP_MODULATE = 4;
-constexpr uint32_t D3DTADDRESS_WRAP = 1;
-constexpr uint32_t D3DTADDRESS_CLAMP = 3;
 // Magnification and minification: point 1, linear 2. Mip filter: none 1, point 2, linear 3.
 constexpr uint32_t D3DTFG_POINT = 1;
 constexpr uint32_t D3DTFG_LINEAR = 2;
@@ -119,10 +116,10 @@ constexpr uint32_t D3DTRANSFORMSTATE_PROJECTION = 3;
 constexpr HResult D3DENUMRET_CANCEL = 0;
 constexpr HResult D3DENUMRET_OK = 1;
 
-// Row-vector matrix, row by row.
-struct Matrix {
-    std::array<float, 16> m {};
-};
+// Row-vector matrix, row by row; reference counting as Direct3D 9's objects do it.
+using d3d9::Matrix;
+using d3d9::RefCounted;
+using d3d9::ReleaseAndClear;
 
 struct Viewport {
     uint32_t x = 0;
@@ -163,21 +160,6 @@ struct StridedData {
     StridedPart diffuse;
     StridedPart specular;
     std::array<StridedPart, 8> textureCoords {};
-};
-
-class RefCounted {
-public:
-    virtual ~RefCounted() = default;
-    RefCounted(const RefCounted&) = delete;
-    RefCounted& operator=(const RefCounted&) = delete;
-    uint32_t AddRef() { return ++references; }
-    uint32_t Release();
-
-protected:
-    RefCounted() = default;
-
-private:
-    uint32_t references = 1;
 };
 
 // 256 entries of an 8-bit palette.
@@ -345,15 +327,6 @@ using Direct3DCreate8Function = Direct3D8* (*)(uint32_t sdkVersion);
 // Registers "d3dim700.dll" with "Direct3DCreate7" and "d3d8.dll" with "Direct3DCreate8" in
 // host/modules. Calling it again changes nothing.
 void RegisterD3D7Module();
-
-// Drops the caller's reference, when it holds one, and forgets the object.
-template <typename Object>
-void ReleaseAndClear(Object*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 // Test hooks, process-wide, installed for a scope; the defaults change nothing.
 struct D3D7TestHooks {

@@ -1,0 +1,376 @@
+#include "VornAppFramework/display/D3D7Interface.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/display/DirectXErrors.h"
+#include "VornAppFramework/display/X3DImage.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "X3DTestSupport.h"
+#include "host/d3d7/D3D7.h"
+#include "host/ddraw/DDraw.h"
+#include "host/modules/Modules.h"
+#include "host/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+namespace d3d = host::d3d7;
+
+constexpr int32_t FrameWidth = 96;
+constexpr int32_t FrameHeight = 64;
+
+host::DesktopMode Desktop(host::PixelLayout layout)
+{
+    host::DesktopMode mode;
+    mode.width = 1024;
+    mode.height = 768;
+    mode.layout = layout;
+    mode.refreshRate = 60;
+    return mode;
+}
+
+// A windowed DirectDraw display of FrameWidth x FrameHeight on the X server drawing through the
+// Direct3D 7 renderer; skips without an X server.
+class D3D7Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X server";
+        host::RegisterDDrawModule();
+        host::d3d7::RegisterD3D7Module();
+        ASSERT_NE(ProbeD3D7(), nullptr) << "Direct3D 7 over OpenGL did not start";
+        app.width = FrameWidth;
+        app.height = FrameHeight;
+        window = host::Window::Create("d3d7 test", FrameWidth, FrameHeight);
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override { display.reset(); }
+
+    // The display with a fresh renderer, initialised in 3D; the renderer, or null.
+    D3D7Interface* Start()
+    {
+        display = std::make_unique<DDInterface>(&app, 0);
+        delete display->renderer;
+        auto* renderer = new D3D7Interface(display.get());
+        display->renderer = renderer;
+        display->rendererType = 0;
+        display->is3D = true;
+        const int32_t result = display->Init(window.get(), true, 0);
+        EXPECT_EQ(result, DisplayResultOk) << display->errorText << " / " << LastRendererError;
+        return result == DisplayResultOk ? renderer : nullptr;
+    }
+
+    TextureGlobalsScope globals;
+    TriFillContextScope rasteriser;
+    VornAppBase app;
+    std::unique_ptr<host::Window> window;
+    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(host::PixelLayout::X8R8G8B8));
+    std::unique_ptr<DDInterface> display;
+};
+
+std::unique_ptr<MemoryImage> MakeSprite()
+{
+    // Opaque colour ramps with a translucent band and a transparent corner.
+    return MakeImage(16, 16, [](int32_t x, int32_t y) {
+        uint32_t alpha = y >= 10 ? 0x80u : 0xFFu;
+        if (x < 3 && y < 3)
+            alpha = 0;
+        return alpha << 24 | static_cast<uint32_t>(x * 16) << 16 | static_cast<uint32_t>(y * 16) << 8 | 0x40u;
+    });
+}
+
+std::unique_ptr<MemoryImage> MakeGlyphs()
+{
+    // White strokes on transparency, as an image font's glyph sheet holds them.
+    return MakeImage(24, 8, [](int32_t x, int32_t y) {
+        const bool stroke = x % 8 == 1 || y == 3 || (x % 8 == 5 && y > 3);
+        return stroke ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    });
+}
+
+struct Scene {
+    const char* name;
+    std::function<void(Image&, MemoryImage&, MemoryImage&)> draw;
+    // Pixels the shared drawing code is known to place differently on the two paths (not a fault
+    // of this renderer); a fix there only lowers the count.
+    int32_t knownDifferences = 0;
+};
+
+const Rect Whole(0, 0, FrameWidth, FrameHeight);
+
+std::vector<Scene> Scenes()
+{
+    const Color white(255, 255, 255, 255);
+    return {
+        { "blit", [=](Image& to, MemoryImage& sprite, MemoryImage&) { to.Blt(&sprite, 5, 7, Rect(0, 0, 16, 16), white, 0); } },
+        { "colourised",
+          [](Image& to, MemoryImage& sprite, MemoryImage&) {
+              to.Blt(&sprite, 30, 20, Rect(0, 0, 16, 16), Color(255, 128, 64, 200), 0);
+          } },
+        { "additive",
+          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
+              to.FillRect(Rect(0, 0, 40, 40), Color(40, 60, 80, 255), 0);
+              to.Blt(&sprite, 10, 10, Rect(0, 0, 16, 16), white, 1);
+          } },
+        { "stretched",
+          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
+              to.StretchBlt(&sprite, Rect(4, 4, 64, 32), Rect(0, 0, 16, 16), Whole, white, 0, true);
+          } },
+        { "rotated",
+          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
+              to.BltRotated(&sprite, 40, 20, Rect(0, 0, 16, 16), Whole, white, 0, 3.14159265358979, 8, 8);
+          },
+          // The software rotation leaves out the two left columns and the top row of the turned sprite.
+          260 },
+        { "lines",
+          [](Image& to, MemoryImage&, MemoryImage&) {
+              to.DrawLine(4, 4, 60, 4, Color(255, 0, 0, 255), 0);
+              to.DrawLine(10, 10, 10, 50, Color(0, 255, 0, 255), 0);
+              to.DrawLine(20, 12, 50, 42, Color(80, 160, 255, 255), 0);
+          },
+          // The device's vertical line leaves out its first pixel.
+          1 },
+        { "fills",
+          [](Image& to, MemoryImage&, MemoryImage&) {
+              to.FillRect(Rect(2, 3, 30, 20), Color(200, 100, 50, 255), 0);
+              to.FillRect(Rect(20, 10, 40, 30), Color(0, 128, 255, 128), 0);
+              to.FillRect(Rect(70, 40, 20, 20), Color(90, 90, 90, 255), 1);
+          } },
+        { "text",
+          [](Image& to, MemoryImage&, MemoryImage& glyphs) {
+              for (int32_t i = 0; i < 3; ++i)
+                  to.Blt(&glyphs, 10 + 9 * i, 40, Rect(8 * i, 0, 8, 8), Color(255, 220, 0, 255), 0);
+          } },
+    };
+}
+
+// Each scene drawn through Direct3D 7 and presented by the display matches the software path's
+// frame within a small tolerance per channel, and the captured frame is opaque.
+TEST_F(D3D7Fixture, ScenesMatchTheSoftwareFrame)
+{
+    auto sprite = MakeSprite();
+    auto glyphs = MakeGlyphs();
+    for (const Scene& scene : Scenes()) {
+        SCOPED_TRACE(scene.name);
+        auto reference = MakeImage(FrameWidth, FrameHeight, [](int32_t, int32_t) { return 0xFF000000u; });
+        scene.draw(*reference, *sprite, *glyphs);
+        const uint32_t* expected = reference->GetBits();
+
+        ASSERT_NE(Start(), nullptr);
+        Image* screen = display->GetScreenImage();
+        ASSERT_NE(screen, nullptr);
+        scene.draw(*screen, *sprite, *glyphs);
+        EXPECT_TRUE(display->Redraw(nullptr)) << display->errorText;
+        EXPECT_TRUE(LastRendererError.empty()) << LastRendererError;
+        std::unique_ptr<Image> captured(display->CaptureScreenImage());
+        auto* frame = dynamic_cast<MemoryImage*>(captured.get());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->GetWidth(), FrameWidth);
+        ASSERT_EQ(frame->GetHeight(), FrameHeight);
+        const uint32_t* got = frame->GetBits();
+        int32_t worst = 0;
+        int32_t far = 0;
+        for (int32_t i = 0; i < FrameWidth * FrameHeight; ++i) {
+            EXPECT_EQ(got[i] >> 24, 0xFFu);
+            int32_t largest = 0;
+            for (unsigned shift : { 0u, 8u, 16u }) {
+                const int32_t difference = std::abs(static_cast<int32_t>(got[i] >> shift & 0xFFu) -
+                                                    static_cast<int32_t>(expected[i] >> shift & 0xFFu));
+                largest = std::max(largest, difference);
+            }
+            worst = std::max(worst, largest);
+            if (largest > 6) {
+                if (far < 5 && scene.knownDifferences == 0)
+                    ADD_FAILURE() << "pixel (" << i % FrameWidth << ", " << i / FrameWidth << "): " << std::hex
+                                  << got[i] << " against " << expected[i];
+                ++far;
+            }
+        }
+        std::printf("%s: worst channel difference %d, %d pixels beyond 6\n", scene.name, worst, far);
+        EXPECT_LE(far, scene.knownDifferences);
+        display.reset();
+    }
+}
+
+// The texture limits and formats follow the device description and the formats it lists.
+TEST_F(D3D7Fixture, DeviceDescriptionSetsTheTextureLimits)
+{
+    struct Case {
+        const char* name;
+        d3d::DeviceDesc desc;
+        int32_t minimum;
+        int32_t maximum;
+        int32_t aspect;
+        int32_t formats;
+    };
+    const std::vector<Case> cases = {
+        { "no maximum width: 64 x 64 only", { d3d::D3DPTEXTURECAPS_ALPHAPALETTE, 1, 1, 0, 2048, 0 }, 64, 64, 1, 15 },
+        { "no aspect limit", { d3d::D3DPTEXTURECAPS_ALPHAPALETTE, 1, 1, 256, 256, 0 }, 1, 256, 65536, 15 },
+        { "no alpha palettes: no palette textures", { 0, 1, 1, 512, 512, 8 }, 1, 512, 8, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3d::D3D7TestHooks hooks;
+        hooks.deviceDesc = c.desc;
+        d3d::D3D7TestHooksScope scope(hooks);
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_EQ(MinTextureWidth, c.minimum);
+        EXPECT_EQ(MinTextureHeight, c.minimum);
+        EXPECT_EQ(MaxTextureWidth, c.maximum);
+        EXPECT_EQ(MaxTextureHeight, c.maximum);
+        EXPECT_EQ(MaxTextureAspectRatio, c.aspect);
+        EXPECT_EQ(SupportedTextureFormats, c.formats);
+        EXPECT_FALSE(Pow2TexturesRequired);
+        display.reset();
+    }
+}
+
+// A mipmapped 64 x 64 A4R4G4B4 piece gets levels 32 down to 1 from the 16-bit box reduction.
+TEST_F(D3D7Fixture, MipLevelsComeFromTheBoxReduction)
+{
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    auto piece = std::dynamic_pointer_cast<D3DTextureDataPiece>(renderer->CreateTexturePiece());
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(piece->Create(renderer, 64, 64, TextureFormatA4R4G4B4, nullptr, true));
+    int32_t pitch = 0;
+    uint8_t* texels = piece->Lock(renderer, pitch, Rect(0, 0, 64, 64), 2);
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(pitch, 128);
+    // Columns alternate full blue and no blue: each 2 x 2 block sums blue to 30.
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const uint16_t texel = x % 2 == 0 ? 0xF00Fu : 0xF000u;
+            std::memcpy(texels + y * pitch + x * 2, &texel, 2);
+        }
+    }
+    piece->Unlock(renderer, Rect(0, 0, 64, 64), 2);
+    piece->GenerateMipmaps(renderer, nullptr);
+    EXPECT_TRUE(LastRendererError.empty()) << LastRendererError;
+
+    const host::DDSCaps2 mipCaps { host::DDSCAPS_TEXTURE | d3d::DDSCAPS_MIPMAP, 0, 0, 0 };
+    d3d::Surface* level = piece->surface;
+    level->AddRef();
+    uint32_t expectedSide = 64;
+    int32_t levels = 0;
+    while (level != nullptr) {
+        SCOPED_TRACE(expectedSide);
+        host::DDSurfaceDesc2 locked;
+        ASSERT_EQ(level->Lock(nullptr, &locked, host::DDLOCK_WAIT | host::DDLOCK_READONLY), d3d::D3D_OK);
+        EXPECT_EQ(locked.width, expectedSide);
+        EXPECT_EQ(locked.height, expectedSide);
+        uint16_t first = 0;
+        uint16_t last = 0;
+        std::memcpy(&first, locked.surface, 2);
+        std::memcpy(&last, static_cast<uint8_t*>(locked.surface) + (locked.height - 1) * static_cast<uint32_t>(locked.pitch) +
+                               (locked.width - 1) * 2,
+                    2);
+        if (expectedSide == 64) {
+            EXPECT_EQ(first, 0xF00Fu);
+            EXPECT_EQ(last, 0xF000u);
+        } else {
+            // 30 / 4 truncates to 7; the uniform levels below keep it.
+            EXPECT_EQ(first, 0xF007u);
+            EXPECT_EQ(last, 0xF007u);
+        }
+        level->Unlock(nullptr);
+        d3d::Surface* next = nullptr;
+        if (host::Failed(level->GetAttachedSurface(&mipCaps, &next)))
+            next = nullptr;
+        level->Release();
+        level = next;
+        expectedSide /= 2;
+        ++levels;
+    }
+    EXPECT_EQ(levels, 7);
+
+    // The texels read back as they were written.
+    const uint8_t* read = piece->LockForRead(renderer, pitch);
+    ASSERT_NE(read, nullptr);
+    uint16_t second = 0;
+    std::memcpy(&second, read + 2, 2);
+    EXPECT_EQ(second, 0xF000u);
+    piece->UnlockAfterRead(renderer);
+}
+
+// A palette made from an image's palette reads back as the same ARGB values.
+TEST_F(D3D7Fixture, PalettesReadBackAsTheImagesEntries)
+{
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    auto image = MakeImage(2, 2, [](int32_t, int32_t) { return 0xFF000000u; });
+    image->palette.assign(256, 0xFF000000u);
+    image->palette[1] = 0x80FF2005u;
+    image->palette[255] = 0x00123456u;
+    std::shared_ptr<X3DTexturePalette> palette = renderer->CreatePalette(image.get());
+    ASSERT_NE(palette, nullptr);
+    auto* own = dynamic_cast<D3DPalette*>(palette.get());
+    ASSERT_NE(own, nullptr);
+    d3d::PaletteEntry entry;
+    ASSERT_EQ(own->palette->GetEntries(0, 1, 1, &entry), d3d::D3D_OK);
+    EXPECT_EQ(entry.red, 0xFFu);
+    EXPECT_EQ(entry.green, 0x20u);
+    EXPECT_EQ(entry.blue, 0x05u);
+    EXPECT_EQ(entry.flags, 0x80u);
+    D3DTextureDataPiece piece;
+    const std::vector<uint32_t> entries = piece.ReadPalette(palette.get());
+    ASSERT_EQ(entries.size(), 256u);
+    EXPECT_EQ(entries[0], 0xFF000000u);
+    EXPECT_EQ(entries[1], 0x80FF2005u);
+    EXPECT_EQ(entries[255], 0x00123456u);
+    EXPECT_TRUE(piece.ReadPalette(nullptr).empty());
+}
+
+// A lost draw surface fails the render target at the scene start and sets the program-wide flag;
+// restored, the next scene clears it.
+TEST_F(D3D7Fixture, LostDrawSurfaceFailsTheRenderTarget)
+{
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    RenderTargetFailed = false;
+    display->directDraw7->TestLoseAllSurfaces();
+    EXPECT_FALSE(renderer->BeginScene());
+    EXPECT_TRUE(RenderTargetFailed);
+    ASSERT_EQ(display->drawSurface->Restore(), host::DD_OK);
+    EXPECT_TRUE(renderer->BeginScene());
+    EXPECT_FALSE(RenderTargetFailed);
+    renderer->EndScene();
+}
+
+// Without the Direct3D 7 module the device cannot start: the display reports the renderer's text.
+TEST_F(D3D7Fixture, WithoutTheModuleInitialisationFails)
+{
+    host::ModuleOverrideScope missing = host::OverrideModule("d3dim700.dll", std::nullopt);
+    display = std::make_unique<DDInterface>(&app, 0);
+    delete display->renderer;
+    display->renderer = new D3D7Interface(display.get());
+    display->rendererType = 0;
+    display->is3D = true;
+    EXPECT_NE(display->Init(window.get(), true, 0), DisplayResultOk);
+    EXPECT_EQ(LastRendererError, "QueryInterface IID_IDirect3D7: DSERR_NOINTERFACE");
+}
+
+TEST(D3D7Interface, NeedsADirectDrawDisplay)
+{
+    TextureGlobalsScope globals;
+    D3D7Interface renderer(nullptr);
+    EXPECT_EQ(renderer.name, "D3D7");
+    EXPECT_FALSE(renderer.LagPrevent);
+    EXPECT_FALSE(renderer.Init());
+    EXPECT_TRUE(renderer.CanDraw());
+}
+
+} // namespace
+} // namespace Vorn
