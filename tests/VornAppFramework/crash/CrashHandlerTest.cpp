@@ -1,14 +1,17 @@
 #include "VornAppFramework/crash/CrashHandler.h"
 
+#include "host/window/Window.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -155,15 +158,18 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// Runs the crash test's program headless in home with the given switches; its exit status.
-int RunCrashChild(const test::TempFolder& home, const char* firstSwitch, const char* secondSwitch)
+// Runs the crash test's program in home with the given switches on the video driver (headless
+// unless told otherwise), its standard error going to home's "stderr.txt"; its exit status.
+int RunCrashChild(const test::TempFolder& home, const char* firstSwitch, const char* secondSwitch,
+                  const char* videoDriver = "offscreen")
 {
     const pid_t child = fork();
     if (child == 0) {
         setenv("XDG_CONFIG_HOME", (home.path + "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home.path + "data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (chdir(home.path.c_str()) != 0)
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        const int errors = open((home.path + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (errors < 0 || dup2(errors, 2) < 0 || chdir(home.path.c_str()) != 0)
             _exit(126);
         execl(VORN_CRASH_CHILD, VORN_CRASH_CHILD, firstSwitch, secondSwitch, static_cast<char*>(nullptr));
         _exit(127);
@@ -220,6 +226,35 @@ TEST(CrashHandler, AWorkerThreadThatOverflowsItsStackIsReported)
     ASSERT_NE(thread, std::string::npos);
     EXPECT_NE(report.substr(thread + 11, report.find('\r', thread) - thread - 11), primaryId) << report;
     EXPECT_GE(CountOf(report, "RecurseWithoutEnd("), 2u) << report;
+}
+
+TEST(CrashHandler, ACrashOnTheGameThreadShowsTheWindowsInTheGameWindow)
+{
+    {
+        host::VideoScope video("x11");
+        if (!video.Started())
+            GTEST_SKIP() << "no X server: " << video.Error();
+    }
+    const test::TempFolder home("vorn-crash-window");
+    // The game's fonts, as its data folder holds them: the program's font configuration and the
+    // DejaVu faces it names.
+    std::string source = __FILE__;
+    source.erase(source.rfind("/tests/VornAppFramework/"));
+    std::filesystem::create_directory(home.path + "fonts");
+    std::filesystem::copy_file(source + "/tools/data/fonts.conf", home.path + "fonts/fonts.conf");
+    for (const char* face : { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" })
+        std::filesystem::create_symlink(std::string("/usr/share/fonts/truetype/dejavu/") + face,
+                                        home.path + "fonts/" + face);
+
+    const int status = RunCrashChild(home, "-quitthencrash", nullptr, "x11");
+
+    // The windows took the waiting quit request as their close button, and the fault ended the
+    // program; the message boxes would have written their text to standard error instead.
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_FALSE(ReadFile(home.path + "data/QuorvaneTests/CrashChild/crash.txt").empty());
+    const std::string errors = ReadFile(home.path + "stderr.txt");
+    EXPECT_EQ(errors.find("Fatal Error!"), std::string::npos) << errors;
 }
 
 } // namespace
