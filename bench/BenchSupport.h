@@ -1,12 +1,18 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
-// Pictures the drawing benchmarks share, so that they measure the same kind of content.
+// Pictures the drawing benchmarks share, so that they measure the same kind of content, and the
+// interleaved timing of a side-by-side row.
 
 namespace Vorn::bench {
 
@@ -52,6 +58,39 @@ inline std::vector<uint32_t> NoisyBackground(size_t count)
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
     return pixels;
+}
+
+// Our operation and the reference in turn within each iteration, so that both meet the same
+// machine state; the row's time is ours alone. restore, when given, runs untimed before each of
+// the two, so both draw onto the same pixels. The counter named ratioName is the reference's time
+// over ours (above 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks it
+// against.
+inline void RunInterleaved(benchmark::State& state, const std::string& ratioName, const std::function<void()>& ours,
+                           const std::function<void()>& reference, const std::function<void()>& restore = {},
+                           double goal = 0.0)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    for (auto _ : state) {
+        if (restore)
+            restore();
+        auto start = Clock::now();
+        ours();
+        benchmark::ClobberMemory();
+        const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
+        if (restore)
+            restore();
+        start = Clock::now();
+        reference();
+        benchmark::ClobberMemory();
+        referenceSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        oursSeconds += oursTime;
+        state.SetIterationTime(oursTime);
+    }
+    state.counters[ratioName] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    if (goal > 0.0)
+        state.counters["goal:" + ratioName] = goal;
 }
 
 } // namespace Vorn::bench

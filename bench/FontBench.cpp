@@ -1,5 +1,7 @@
-// Bitmap font drawing against the same glyph cells drawn as plain blits and against FreeType
-// rendering the text afresh for every glyph: 2,000 glyphs of 16 pixels a frame.
+// Bitmap font drawing against the same glyph cells drawn as plain blits, against FreeType
+// rendering the text afresh for every glyph (2,000 glyphs of 16 pixels a frame), and against
+// pixman compositing the same glyphs from its cache of a8 masks, lines of game text scattered
+// over the screen.
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
@@ -10,8 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,5 +204,267 @@ void BM_FreeTypeUncached(benchmark::State& state)
     FT_Done_FreeType(library);
 }
 BENCHMARK(BM_FreeTypeUncached);
+
+// One glyph as FreeType renders it: coverage rows, the bitmap's place relative to the pen on the
+// baseline, the advance.
+struct RenderedGlyph {
+    std::vector<uint8_t> coverage;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+};
+
+// DejaVu Sans at 16 pixels, the printable codes rendered once; empty when FreeType cannot open it.
+const std::vector<RenderedGlyph>& RenderedGlyphs()
+{
+    static const std::vector<RenderedGlyph> glyphs = [] {
+        std::vector<RenderedGlyph> made;
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return made;
+        if (FT_New_Face(library, DejaVuSans, 0, &face) == 0) {
+            FT_Set_Pixel_Sizes(face, 0, GlyphSize);
+            for (int code = FirstCode; code < FirstCode + CodeCount; ++code) {
+                RenderedGlyph glyph;
+                if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) == 0) {
+                    const FT_GlyphSlot slot = face->glyph;
+                    glyph.width = static_cast<int>(slot->bitmap.width);
+                    glyph.height = static_cast<int>(slot->bitmap.rows);
+                    glyph.left = slot->bitmap_left;
+                    glyph.top = slot->bitmap_top;
+                    glyph.advance = static_cast<int>(slot->advance.x >> 6);
+                    for (int row = 0; row < glyph.height; ++row) {
+                        const uint8_t* from = slot->bitmap.buffer + static_cast<ptrdiff_t>(row) * slot->bitmap.pitch;
+                        glyph.coverage.insert(glyph.coverage.end(), from, from + glyph.width);
+                    }
+                }
+                made.push_back(std::move(glyph));
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        return made;
+    }();
+    return glyphs;
+}
+
+// Game text: short lines as menus, dialogs and the board show them.
+const char* const GameTexts[] = {
+    "Level 3 complete!",
+    "Customers served: 17 of 20",
+    "Tips today: $142",
+    "Expert goal reached",
+    "Press any key to continue",
+    "Toast, eggs and coffee",
+    "Hurry up, the customer is leaving!",
+    "Day 12 - Lunch rush",
+    "Continue",
+    "Options",
+    "Music volume",
+    "You earned a gold medal for perfect service",
+};
+
+// A line of text and the pen position of its baseline start.
+struct PlacedLine {
+    std::string text;
+    int x = 0;
+    int y = 0;
+};
+
+constexpr int PlacedLineCount = 48;
+
+// Lines at scattered positions of every alignment, each wholly on the screen, from a linear
+// congruential generator with a fixed seed: the same in every run.
+const std::vector<PlacedLine>& PlacedLines()
+{
+    static const std::vector<PlacedLine> lines = [] {
+        std::vector<PlacedLine> made;
+        uint32_t seed = 20261214;
+        auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+        };
+        const int textCount = static_cast<int>(sizeof(GameTexts) / sizeof(GameTexts[0]));
+        for (int i = 0; i < PlacedLineCount; ++i) {
+            PlacedLine line;
+            line.text = GameTexts[next(textCount)];
+            // 16 pixels of a line are at most 16 wide, so this keeps every glyph on the screen.
+            const int widest = static_cast<int>(line.text.size()) * GlyphSize;
+            line.x = next(std::max(1, ScreenWidth - widest));
+            line.y = GlyphSize + next(ScreenHeight - 2 * GlyphSize);
+            made.push_back(line);
+        }
+        return made;
+    }();
+    return lines;
+}
+
+int64_t PlacedGlyphCount()
+{
+    int64_t count = 0;
+    for (const PlacedLine& line : PlacedLines())
+        count += static_cast<int64_t>(line.text.size());
+    return count;
+}
+
+// The rendered glyphs as a one-layer bitmap font, the way a font description makes one: the
+// glyphs white in their alpha, side by side in one strip, the strip in palette form.
+std::unique_ptr<ImageFont> MakeRenderedFont(const std::vector<RenderedGlyph>& glyphs)
+{
+    int stripWidth = 0;
+    int stripHeight = 1;
+    for (const RenderedGlyph& glyph : glyphs) {
+        stripWidth += glyph.width;
+        stripHeight = std::max(stripHeight, glyph.height);
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(stripWidth) * static_cast<size_t>(stripHeight), 0x00FFFFFF);
+    int cellX = 0;
+    for (const RenderedGlyph& glyph : glyphs) {
+        for (int row = 0; row < glyph.height; ++row)
+            for (int column = 0; column < glyph.width; ++column)
+                pixels[static_cast<size_t>(row * stripWidth + cellX + column)] =
+                    uint32_t {glyph.coverage[static_cast<size_t>(row * glyph.width + column)]} << 24 | 0x00FFFFFF;
+        cellX += glyph.width;
+    }
+    auto* strip = new MemoryImage(nullptr);
+    strip->SetBits(std::move(pixels), stripWidth, stripHeight);
+    strip->Palletize();
+
+    auto font = std::make_unique<ImageFont>(strip, true);
+    FontLayer& layer = *font->data->layers[0];
+    layer.ascent = GlyphSize;
+    cellX = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const RenderedGlyph& glyph = glyphs[i];
+        CharData& record = layer.GetCharData(FirstCode + static_cast<int>(i));
+        record.imageRect = Rect(cellX, 0, glyph.width, glyph.height);
+        record.offsetX = glyph.left;
+        record.offsetY = GlyphSize - glyph.top;
+        record.width = static_cast<int16_t>(glyph.advance);
+        cellX += glyph.width;
+    }
+    font->activeLayersReady = false;
+    font->Prepare();
+    return font;
+}
+
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+struct PixmanGlyphCacheDeleter {
+    void operator()(pixman_glyph_cache_t* cache) const { pixman_glyph_cache_destroy(cache); }
+};
+
+// The rendered glyphs in a pixman glyph cache, one a8 mask each, keyed by character code.
+class PixmanGlyphs {
+public:
+    explicit PixmanGlyphs(const std::vector<RenderedGlyph>& glyphs) : cache(pixman_glyph_cache_create())
+    {
+        pixman_glyph_cache_freeze(cache.get());
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const RenderedGlyph& glyph = glyphs[i];
+            if (glyph.width == 0 || glyph.height == 0)
+                continue;
+            // The cache copies the mask, so the one made here goes again at once.
+            PixmanImage mask(pixman_image_create_bits(PIXMAN_a8, glyph.width, glyph.height, nullptr, 0));
+            auto* rows = reinterpret_cast<uint8_t*>(pixman_image_get_data(mask.get()));
+            const int stride = pixman_image_get_stride(mask.get());
+            for (int row = 0; row < glyph.height; ++row)
+                std::memcpy(rows + static_cast<ptrdiff_t>(row) * stride,
+                            glyph.coverage.data() + static_cast<size_t>(row * glyph.width),
+                            static_cast<size_t>(glyph.width));
+            pixman_glyph_cache_insert(cache.get(), FontKey(), CodeKey(FirstCode + static_cast<int>(i)), -glyph.left,
+                                      glyph.top, mask.get());
+        }
+        pixman_glyph_cache_thaw(cache.get());
+    }
+
+    // The glyphs of one line with their pens on the baseline, as the bitmap font lays them out.
+    std::vector<pixman_glyph_t> Layout(const PlacedLine& line, const std::vector<RenderedGlyph>& glyphs) const
+    {
+        std::vector<pixman_glyph_t> laid;
+        int penX = line.x;
+        for (char ch : line.text) {
+            const int code = static_cast<unsigned char>(ch);
+            if (const void* glyph = pixman_glyph_cache_lookup(cache.get(), FontKey(), CodeKey(code)))
+                laid.push_back({penX, line.y, glyph});
+            penX += glyphs[static_cast<size_t>(code - FirstCode)].advance;
+        }
+        return laid;
+    }
+
+    pixman_glyph_cache_t* Cache() const { return cache.get(); }
+
+private:
+    // pixman keys glyphs by two pointers it never follows.
+    static void* FontKey() { return reinterpret_cast<void*>(uintptr_t {1}); }
+    static void* CodeKey(int code) { return reinterpret_cast<void*>(static_cast<uintptr_t>(code)); }
+
+    std::unique_ptr<pixman_glyph_cache_t, PixmanGlyphCacheDeleter> cache;
+};
+
+// The scattered lines in the bitmap font and as pixman glyphs composited through an a8 mask per
+// line, interleaved onto the same screen, put back before each side draws. range(0): 0 white
+// text (which takes the run-length path), 1 coloured text (the tinted blend).
+void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
+{
+    const std::vector<RenderedGlyph>& glyphs = RenderedGlyphs();
+    if (glyphs.empty()) {
+        state.SkipWithError("FreeType could not render DejaVuSans.ttf");
+        return;
+    }
+    const Color color = state.range(0) == 0 ? Color::White : Color(255, 214, 64);
+    auto font = MakeRenderedFont(glyphs);
+    auto screen = NewScreen();
+    const std::vector<uint32_t> background(screen->GetBits(), screen->GetBits() + ScreenWidth * ScreenHeight);
+    Graphics g(screen.get());
+    g.SetFont(font.get());
+    g.SetColor(color);
+    std::vector<DualString> texts;
+    for (const PlacedLine& line : PlacedLines())
+        texts.emplace_back(line.text);
+
+    const PixmanGlyphs pixmanGlyphs(glyphs);
+    std::vector<std::vector<pixman_glyph_t>> laidLines;
+    std::vector<pixman_box32_t> extents;
+    for (const PlacedLine& line : PlacedLines()) {
+        laidLines.push_back(pixmanGlyphs.Layout(line, glyphs));
+        pixman_box32_t box {};
+        pixman_glyph_get_extents(pixmanGlyphs.Cache(), static_cast<int>(laidLines.back().size()),
+                                 laidLines.back().data(), &box);
+        extents.push_back(box);
+    }
+    PixmanImage pixmanScreen(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, ScreenWidth, ScreenHeight, screen->GetBits(), ScreenWidth * 4));
+    // Opaque, so premultiplied is the same; pixman's colours are 16 bits a channel.
+    const pixman_color_t solid {static_cast<uint16_t>(color.red * 257), static_cast<uint16_t>(color.green * 257),
+                                static_cast<uint16_t>(color.blue * 257), 0xFFFF};
+    PixmanImage pixmanSource(pixman_image_create_solid_fill(&solid));
+
+    bench::RunInterleaved(
+        state, "ours_per_pixman",
+        [&] {
+            const std::vector<PlacedLine>& lines = PlacedLines();
+            for (size_t i = 0; i < lines.size(); ++i)
+                g.DrawString(texts[i], lines[i].x, lines[i].y);
+        },
+        [&] {
+            for (size_t i = 0; i < laidLines.size(); ++i) {
+                const pixman_box32_t& box = extents[i];
+                pixman_composite_glyphs(PIXMAN_OP_OVER, pixmanSource.get(), pixmanScreen.get(), PIXMAN_a8, 0, 0,
+                                        box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1,
+                                        pixmanGlyphs.Cache(), static_cast<int>(laidLines[i].size()),
+                                        laidLines[i].data());
+            }
+        },
+        [&] { std::memcpy(screen->GetBits(), background.data(), background.size() * sizeof(uint32_t)); }, 1.0);
+    state.SetItemsProcessed(state.iterations() * PlacedGlyphCount());
+}
+BENCHMARK(BM_RatioImageFontVsPixmanGlyphs)->ArgName("coloured")->Arg(0)->Arg(1)->UseManualTime();
 
 } // namespace

@@ -1,20 +1,17 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 namespace {
 
+// Constant-initialised, so reaching them from inside an allocator allocates nothing.
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
 
-void* Allocate(size_t size)
+void CountAllocation()
 {
     if (counting)
         allocations += 1;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
 }
 
 } // namespace
@@ -35,27 +32,52 @@ size_t StopCountingAllocations()
 
 } // namespace Vorn::test
 
-void* operator new(size_t size)
+#if defined(__SANITIZE_ADDRESS__)
+
+// The sanitizer calls the hook for every block its allocator hands out, whichever C or C++ entry
+// asked for it. Declared here: older compilers ship no header for it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+
+void OnAllocate(const volatile void*, size_t)
 {
-    return Allocate(size);
+    CountAllocation();
 }
-void* operator new[](size_t size)
+
+void OnFree(const volatile void*) {}
+
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+
+} // namespace
+
+#else
+
+// glibc's allocator under its internal names; every other allocating call of the process,
+// libstdc++'s operator new included, reaches the replacements below.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) noexcept
 {
-    return Allocate(size);
+    CountAllocation();
+    return __libc_malloc(size);
 }
-void operator delete(void* memory) noexcept
+
+void* calloc(size_t count, size_t size) noexcept
 {
-    std::free(memory);
+    CountAllocation();
+    return __libc_calloc(count, size);
 }
-void operator delete[](void* memory) noexcept
+
+void* realloc(void* block, size_t size) noexcept
 {
-    std::free(memory);
+    CountAllocation();
+    return __libc_realloc(block, size);
 }
-void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
 }
-void operator delete[](void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
+
+#endif

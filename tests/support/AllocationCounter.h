@@ -2,8 +2,11 @@
 
 #include <cstddef>
 
-// Counts the operator new calls of the calling thread between the two calls. The test binary that
-// links AllocationCounter.cpp has its global operator new and delete replaced for this.
+// Counts the allocations the calling thread makes between the two calls: every malloc, calloc and
+// realloc, and so every operator new, which allocates through malloc. The binary that links
+// AllocationCounter.cpp counts through replaced C allocators that hand over to glibc's own, or,
+// under AddressSanitizer (whose allocator must stay in place), through its allocation hook. Tests
+// and benchmarks share it.
 namespace Vorn::test {
 
 void StartCountingAllocations();
