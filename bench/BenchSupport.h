@@ -60,6 +60,23 @@ inline std::vector<uint32_t> NoisyBackground(size_t count)
     return pixels;
 }
 
+// A fixed pseudo-random sequence from a linear congruential generator, the same in every run, for
+// scattering what a row draws.
+class FixedSequence {
+public:
+    explicit FixedSequence(uint32_t seed) : state(seed) {}
+
+    // The next value in 0 .. range - 1; range must be above 0.
+    int Next(int range)
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(range));
+    }
+
+private:
+    uint32_t state = 0;
+};
+
 // Our operation and the reference in turn within each iteration, so that both meet the same
 // machine state; the row's time is ours alone. restore, when given, runs untimed before each of
 // the two, so both draw onto the same pixels. The counter named ratioName is the reference's time

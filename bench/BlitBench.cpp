@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -100,29 +99,8 @@ void RunAgainstPixman(benchmark::State& state, int64_t pixels, const std::functi
                       const std::function<void()>& pixman, const std::function<void()>& restore = {},
                       double goal = 0.0)
 {
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0.0;
-    double pixmanSeconds = 0.0;
-    for (auto _ : state) {
-        if (restore)
-            restore();
-        auto start = Clock::now();
-        ours();
-        benchmark::ClobberMemory();
-        const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
-        if (restore)
-            restore();
-        start = Clock::now();
-        pixman();
-        benchmark::ClobberMemory();
-        pixmanSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        oursSeconds += oursTime;
-        state.SetIterationTime(oursTime);
-    }
+    Vorn::bench::RunInterleaved(state, "ours_per_pixman", ours, pixman, restore, goal);
     state.SetItemsProcessed(state.iterations() * pixels);
-    state.counters["ours_per_pixman"] = oursSeconds > 0.0 ? pixmanSeconds / oursSeconds : 0.0;
-    if (goal > 0.0)
-        state.counters["goal"] = goal;
 }
 
 Scene& SmallScene()
@@ -286,11 +264,8 @@ const std::vector<Corner>& ScatteredCorners()
 {
     static const std::vector<Corner> corners = [] {
         std::vector<Corner> made;
-        uint32_t seed = 20261214;
-        auto next = [&seed](int range) {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
-        };
+        Vorn::bench::FixedSequence sequence(20261214);
+        auto next = [&sequence](int range) { return sequence.Next(range); };
         for (int i = 0; i < ScatteredCount; ++i) {
             const int x = next(ScreenWidth - ScatteredSize + 1);
             made.push_back({x, next(ScreenHeight - ScatteredSize + 1)});

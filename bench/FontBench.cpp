@@ -276,17 +276,14 @@ struct PlacedLine {
 
 constexpr int PlacedLineCount = 48;
 
-// Lines at scattered positions of every alignment, each wholly on the screen, from a linear
-// congruential generator with a fixed seed: the same in every run.
+// Lines at scattered positions of every alignment, each wholly on the screen, the same in every
+// run.
 const std::vector<PlacedLine>& PlacedLines()
 {
     static const std::vector<PlacedLine> lines = [] {
         std::vector<PlacedLine> made;
-        uint32_t seed = 20261214;
-        auto next = [&seed](int range) {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
-        };
+        bench::FixedSequence sequence(20261214);
+        auto next = [&sequence](int range) { return sequence.Next(range); };
         const int textCount = static_cast<int>(sizeof(GameTexts) / sizeof(GameTexts[0]));
         for (int i = 0; i < PlacedLineCount; ++i) {
             PlacedLine line;

@@ -2,7 +2,7 @@
 # Builds the benchmarks optimised (no sanitizers), runs them, and ends with one table of every
 # side-by-side row: ours, the reference, their speed ratio (above 1: ours is faster), the goal the
 # row sets and whether it is met. A row sets a goal for one ratio counter X with a counter named
-# "goal:X", or for all of them with "goal".
+# "goal:X", or for all of them with "goal". The allocation counts of the rows that keep them follow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -30,11 +30,10 @@ def readable(seconds):
 
 
 with open(sys.argv[1]) as f:
-    benchmarks = json.load(f)["benchmarks"]
+    benchmarks = [b for b in json.load(f)["benchmarks"]
+                  if b.get("run_type") != "aggregate" or b.get("aggregate_name") == "mean"]
 rows = []
 for b in benchmarks:
-    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
-        continue
     ours = b["real_time"] * UNITS.get(b.get("time_unit", "ns"), 1e-9)
     for name, value in b.items():
         if isinstance(value, (int, float)) and RATIO.search(name) and not name.startswith("goal"):
@@ -42,11 +41,23 @@ for b in benchmarks:
             met = "-" if goal is None else ("yes" if value >= goal else "NO")
             rows.append((f"{b['name']} [{name}]", readable(ours), readable(ours * value), f"{value:.2f}",
                          "-" if goal is None else f"{goal:.2f}", met))
-if not rows:
-    sys.exit(0)
-header = ("row", "ours", "reference", "ratio", "goal", "met")
-widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-print()
-for r in [header] + rows:
-    print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i]) for i, cell in enumerate(r)))
+# Allocation counters ("allocs_per_<unit>") are listed after the ratios, one line each.
+counts = []
+for b in benchmarks:
+    for name, value in b.items():
+        if name.startswith("allocs_per_") and isinstance(value, (int, float)):
+            counts.append((f"{b['name']} [{name}]", f"{value:.1f}"))
+
+
+def table(header, lines):
+    widths = [max(len(r[i]) for r in lines + [header]) for i in range(len(header))]
+    print()
+    for r in [header] + lines:
+        print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i]) for i, cell in enumerate(r)))
+
+
+if rows:
+    table(("row", "ours", "reference", "ratio", "goal", "met"), rows)
+if counts:
+    table(("row", "allocations"), counts)
 PY
