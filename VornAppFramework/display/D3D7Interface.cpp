@@ -28,27 +28,6 @@ constexpr uint32_t DiscardLock = WriteLock | d3d::DDLOCK_DISCARDCONTENTS;
 constexpr uint32_t PaletteCaps = d3d::DDPCAPS_8BIT | d3d::DDPCAPS_ALLOW256 | d3d::DDPCAPS_ALPHA;
 constexpr int32_t InvalidPixelFormat = static_cast<int32_t>(0x88760091u);
 
-// The left-handed off-centre orthographic projection, row by row.
-d3d::Matrix OrthoOffCenter(float left, float right, float bottom, float top, float nearZ, float farZ)
-{
-    d3d::Matrix matrix;
-    matrix.m[0] = 2.0f / (right - left);
-    matrix.m[5] = 2.0f / (top - bottom);
-    matrix.m[10] = 1.0f / (farZ - nearZ);
-    matrix.m[12] = (left + right) / (left - right);
-    matrix.m[13] = (top + bottom) / (bottom - top);
-    matrix.m[14] = nearZ / (nearZ - farZ);
-    matrix.m[15] = 1.0f;
-    return matrix;
-}
-
-d3d::Matrix Identity()
-{
-    d3d::Matrix matrix;
-    SetIdentityMatrix4(matrix.m.data());
-    return matrix;
-}
-
 host::HResult CollectFormat(host::DDPixelFormat* format, void* context)
 {
     *static_cast<int32_t*>(context) |= GetTexturePixelFormat(*format);
@@ -204,23 +183,8 @@ void D3DTextureDataPiece::GenerateMipmaps(X3DInterfaceImpl*, MemoryImage*)
             reduce.destinationPitch = below.pitch;
             reduce.width = static_cast<int32_t>(below.width);
             reduce.height = static_cast<int32_t>(below.height);
-            switch (GetTexturePixelFormat(below.pixelFormat)) {
-            case TextureFormatA8R8G8B8:
-                reduce.channels = { { { 0xFF000000u, 24 }, { 0xFF0000u, 16 }, { 0xFF00u, 8 }, { 0xFFu, 0 } } };
-                MipmapReduce32(reduce);
-                break;
-            case TextureFormatA4R4G4B4:
-                reduce.channels = { { { 0xF000u, 12 }, { 0x0F00u, 8 }, { 0x00F0u, 4 }, { 0x000Fu, 0 } } };
-                MipmapReduce16(reduce);
-                break;
-            case TextureFormatR5G6B5:
-                reduce.channels = { { { 0u, 0 }, { 0xF800u, 11 }, { 0x07E0u, 5 }, { 0x001Fu, 0 } } };
-                MipmapReduce16(reduce);
-                break;
-            default:
+            if (!MipmapReduceFormat(reduce, GetTexturePixelFormat(below.pixelFormat)))
                 CheckD3D7Result(InvalidPixelFormat, "DX7: Invalid pixel format encountered in CheckGenerateMipMaps");
-                break;
-            }
         }
         current->Unlock(nullptr);
         next->Unlock(nullptr);
@@ -321,21 +285,9 @@ bool D3D7Interface::InitDevice()
     if (CheckD3D7Result(device->GetCaps(&description), ""))
         return false;
 
-    Pow2TexturesRequired = (description.textureCaps & d3d::D3DPTEXTURECAPS_POW2) != 0 &&
-                           (description.textureCaps & d3d::D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0;
-    const auto limit = [](uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, 1u << 30)); };
-    MinTextureWidth = limit(description.minTextureWidth);
-    MinTextureHeight = limit(description.minTextureHeight);
-    MaxTextureWidth = limit(description.maxTextureWidth);
-    MaxTextureHeight = limit(description.maxTextureHeight);
-    MaxTextureAspectRatio = limit(description.maxTextureAspectRatio);
-    if (MaxTextureWidth == 0) {
-        MinTextureWidth = MinTextureHeight = MaxTextureWidth = MaxTextureHeight = 64;
-        MaxTextureAspectRatio = 1;
-    }
-    if (MaxTextureAspectRatio == 0)
-        MaxTextureAspectRatio = 65536;
-    ClampTextureLimits();
+    SetDeviceTextureLimits(description.textureCaps, description.minTextureWidth, description.minTextureHeight,
+                           description.maxTextureWidth, description.maxTextureHeight,
+                           description.maxTextureAspectRatio);
 
     SupportedTextureFormats = 0;
     device->EnumTextureFormats(&CollectFormat, &SupportedTextureFormats);
@@ -347,9 +299,11 @@ bool D3D7Interface::InitDevice()
 
     const int32_t frameWidth = application != nullptr ? application->GetWindowWidth() : width;
     const int32_t frameHeight = application != nullptr ? application->GetWindowHeight() : height;
-    const d3d::Matrix projection =
-        OrthoOffCenter(0.0f, static_cast<float>(frameWidth), static_cast<float>(frameHeight), 0.0f, -1.0f, 1.0f);
-    const d3d::Matrix identity = Identity();
+    d3d::Matrix projection;
+    SetOrthoOffCenterMatrix4(projection.m.data(), 0.0f, static_cast<float>(frameWidth),
+                             static_cast<float>(frameHeight), 0.0f, -1.0f, 1.0f);
+    d3d::Matrix identity;
+    SetIdentityMatrix4(identity.m.data());
     device->SetTransform(d3d::D3DTRANSFORMSTATE_PROJECTION, &projection);
     device->SetTransform(d3d::D3DTRANSFORMSTATE_WORLD, &identity);
     device->SetTransform(d3d::D3DTRANSFORMSTATE_VIEW, &identity);
@@ -492,15 +446,8 @@ void D3D7Interface::SetTextureWrap(int u, int v)
 {
     if (device == nullptr)
         return;
-    const auto address = [](int value) {
-        if (value == 0)
-            return d3d::D3DTADDRESS_WRAP;
-        if (value == 1)
-            return d3d::D3DTADDRESS_CLAMP;
-        return static_cast<uint32_t>(value);
-    };
-    device->SetTextureStageState(0, d3d::D3DTSS_ADDRESSU, address(u));
-    device->SetTextureStageState(0, d3d::D3DTSS_ADDRESSV, address(v));
+    device->SetTextureStageState(0, d3d::D3DTSS_ADDRESSU, TextureAddressMode(u));
+    device->SetTextureStageState(0, d3d::D3DTSS_ADDRESSV, TextureAddressMode(v));
 }
 
 void D3D7Interface::ApplyTransform()
@@ -508,12 +455,8 @@ void D3D7Interface::ApplyTransform()
     FlushBatch();
     if (device == nullptr)
         return;
-    d3d::Matrix world = Identity();
-    if (!deviceTransformStack.empty()) {
-        const Matrix3& top = deviceTransformStack.back();
-        world.m = { top.m[0][0], top.m[1][0], 0, top.m[2][0], top.m[0][1], top.m[1][1], 0, top.m[2][1],
-                    0,           0,           1, 0,           top.m[0][2], top.m[1][2], 0, top.m[2][2] };
-    }
+    d3d::Matrix world;
+    SetWorldMatrix4(world.m.data(), deviceTransformStack.empty() ? nullptr : &deviceTransformStack.back());
     device->SetTransform(d3d::D3DTRANSFORMSTATE_WORLD, &world);
 }
 

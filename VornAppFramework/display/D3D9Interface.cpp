@@ -29,20 +29,6 @@ static_assert(sizeof(X3DVertex) == 24);
 constexpr uint32_t WorldFvf = d3d::D3DFVF_XYZ | d3d::D3DFVF_DIFFUSE | d3d::D3DFVF_TEX1;
 constexpr uint32_t ScreenFvf = d3d::D3DFVF_XYZRHW | d3d::D3DFVF_DIFFUSE | d3d::D3DFVF_TEX1;
 
-// The left-handed off-centre orthographic projection.
-d3d::Matrix OrthoOffCenterMatrix(float left, float right, float bottom, float top, float nearZ, float farZ)
-{
-    d3d::Matrix matrix;
-    matrix.m[0] = 2.0f / (right - left);
-    matrix.m[5] = 2.0f / (top - bottom);
-    matrix.m[10] = 1.0f / (farZ - nearZ);
-    matrix.m[12] = (left + right) / (left - right);
-    matrix.m[13] = (top + bottom) / (bottom - top);
-    matrix.m[14] = nearZ / (nearZ - farZ);
-    matrix.m[15] = 1.0f;
-    return matrix;
-}
-
 d3d::Matrix IdentityMatrix()
 {
     d3d::Matrix matrix;
@@ -174,16 +160,12 @@ void D3D9TextureDataPiece::GenerateMipmaps(X3DInterfaceImpl*, MemoryImage*)
             reduce.destinationPitch = below.pitch;
             reduce.width = static_cast<int32_t>(lower.width);
             reduce.height = static_cast<int32_t>(lower.height);
-            if (lower.format == d3d::D3DFMT_A8R8G8B8) {
-                reduce.channels = { { { 0xFF000000u, 24 }, { 0xFF0000u, 16 }, { 0xFF00u, 8 }, { 0xFFu, 0 } } };
-                MipmapReduce32(reduce);
-            } else if (lower.format == d3d::D3DFMT_R5G6B5) {
-                reduce.channels = { { { 0u, 0 }, { 0xF800u, 11 }, { 0x07E0u, 5 }, { 0x001Fu, 0 } } };
-                MipmapReduce16(reduce);
-            } else if (lower.format == d3d::D3DFMT_A4R4G4B4) {
-                reduce.channels = { { { 0xF000u, 12 }, { 0x0F00u, 8 }, { 0x00F0u, 4 }, { 0x000Fu, 0 } } };
-                MipmapReduce16(reduce);
-            } else {
+            int32_t textureFormat = 0;
+            for (const int32_t id : { TextureFormatA8R8G8B8, TextureFormatA4R4G4B4, TextureFormatR5G6B5 }) {
+                if (D3D9TextureFormat(id) == lower.format)
+                    textureFormat = id;
+            }
+            if (!MipmapReduceFormat(reduce, textureFormat)) {
                 CheckD3D9Result(d3d::D3DERR_WRONGTEXTUREFORMAT,
                                 "DX9: Invalid pixel format encountered in CheckGenerateMipMaps");
                 go = false;
@@ -310,20 +292,8 @@ bool D3D9Interface::InitDevice()
     if (CheckD3D9Result(direct3D->GetAdapterDisplayMode(0, &mode), "GetAdapterDisplayMode"))
         return false;
 
-    Pow2TexturesRequired = (caps.textureCaps & d3d::D3DPTEXTURECAPS_POW2) != 0 &&
-                           (caps.textureCaps & d3d::D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0;
-    MinTextureWidth = 1;
-    MinTextureHeight = 1;
-    MaxTextureWidth = static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureWidth, 1u << 30));
-    MaxTextureHeight = static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureHeight, 1u << 30));
-    MaxTextureAspectRatio = static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureAspectRatio, 1u << 30));
-    if (MaxTextureWidth == 0) {
-        MinTextureWidth = MinTextureHeight = MaxTextureWidth = MaxTextureHeight = 64;
-        MaxTextureAspectRatio = 1;
-    }
-    if (MaxTextureAspectRatio == 0)
-        MaxTextureAspectRatio = 65536;
-    ClampTextureLimits();
+    SetDeviceTextureLimits(caps.textureCaps, 1, 1, caps.maxTextureWidth, caps.maxTextureHeight,
+                           caps.maxTextureAspectRatio);
 
     SupportedTextureFormats = 0;
     const auto check = [&](uint32_t format) {
@@ -385,8 +355,8 @@ bool D3D9Interface::CreateResources()
         device->Present();
     }
 
-    projection = OrthoOffCenterMatrix(0.0f, static_cast<float>(FrameWidth()) / uScale, static_cast<float>(FrameHeight()) / vScale,
-                                      0.0f, -1.0f, 1.0f);
+    SetOrthoOffCenterMatrix4(projection.m.data(), 0.0f, static_cast<float>(FrameWidth()) / uScale,
+                             static_cast<float>(FrameHeight()) / vScale, 0.0f, -1.0f, 1.0f);
     const d3d::Matrix identity = IdentityMatrix();
     device->SetTransform(d3d::D3DTS_PROJECTION, &projection);
     device->SetTransform(d3d::D3DTS_WORLD, &identity);
@@ -633,15 +603,8 @@ void D3D9Interface::SetTextureWrap(int u, int v)
     FlushBatch();
     if (device == nullptr)
         return;
-    const auto address = [](int value) {
-        if (value == 0)
-            return d3d::D3DTADDRESS_WRAP;
-        if (value == 1)
-            return d3d::D3DTADDRESS_CLAMP;
-        return static_cast<uint32_t>(value);
-    };
-    device->SetSamplerState(0, d3d::D3DSAMP_ADDRESSU, address(u));
-    device->SetSamplerState(0, d3d::D3DSAMP_ADDRESSV, address(v));
+    device->SetSamplerState(0, d3d::D3DSAMP_ADDRESSU, TextureAddressMode(u));
+    device->SetSamplerState(0, d3d::D3DSAMP_ADDRESSV, TextureAddressMode(v));
 }
 
 void D3D9Interface::ApplyTransform()
@@ -649,12 +612,8 @@ void D3D9Interface::ApplyTransform()
     FlushBatch();
     if (device == nullptr)
         return;
-    d3d::Matrix world = IdentityMatrix();
-    if (!deviceTransformStack.empty()) {
-        const Matrix3& top = deviceTransformStack.back();
-        world.m = { top.m[0][0], top.m[1][0], 0, top.m[2][0], top.m[0][1], top.m[1][1], 0, top.m[2][1],
-                    0,           0,           1, 0,           top.m[0][2], top.m[1][2], 0, top.m[2][2] };
-    }
+    d3d::Matrix world;
+    SetWorldMatrix4(world.m.data(), deviceTransformStack.empty() ? nullptr : &deviceTransformStack.back());
     device->SetTransform(d3d::D3DTS_WORLD, &world);
 }
 

@@ -2,7 +2,10 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/display/D3DTester.h"
+#include "VornAppFramework/display/X3DTextureData.h"
+#include "VornAppFramework/graphics/Matrix3.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +179,78 @@ void SetIdentityMatrix4(float* matrix)
 {
     for (int i = 0; i < 16; ++i)
         matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+}
+
+bool MipmapReduceFormat(MipmapLevel& level, int32_t textureFormat)
+{
+    switch (textureFormat) {
+    case TextureFormatA8R8G8B8:
+        level.channels = { { { 0xFF000000u, 24 }, { 0xFF0000u, 16 }, { 0xFF00u, 8 }, { 0xFFu, 0 } } };
+        MipmapReduce32(level);
+        return true;
+    case TextureFormatA4R4G4B4:
+        level.channels = { { { 0xF000u, 12 }, { 0x0F00u, 8 }, { 0x00F0u, 4 }, { 0x000Fu, 0 } } };
+        MipmapReduce16(level);
+        return true;
+    case TextureFormatR5G6B5:
+        level.channels = { { { 0u, 0 }, { 0xF800u, 11 }, { 0x07E0u, 5 }, { 0x001Fu, 0 } } };
+        MipmapReduce16(level);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetOrthoOffCenterMatrix4(float* matrix, float left, float right, float bottom, float top, float nearZ,
+                              float farZ)
+{
+    std::fill_n(matrix, 16, 0.0f);
+    matrix[0] = 2.0f / (right - left);
+    matrix[5] = 2.0f / (top - bottom);
+    matrix[10] = 1.0f / (farZ - nearZ);
+    matrix[12] = (left + right) / (left - right);
+    matrix[13] = (top + bottom) / (bottom - top);
+    matrix[14] = nearZ / (nearZ - farZ);
+    matrix[15] = 1.0f;
+}
+
+void SetWorldMatrix4(float* matrix, const Matrix3* transform)
+{
+    SetIdentityMatrix4(matrix);
+    if (transform == nullptr)
+        return;
+    const auto& m = transform->m;
+    const float rows[16] = { m[0][0], m[1][0], 0, m[2][0], m[0][1], m[1][1], 0, m[2][1],
+                             0,       0,       1, 0,       m[0][2], m[1][2], 0, m[2][2] };
+    std::copy_n(rows, 16, matrix);
+}
+
+uint32_t TextureAddressMode(int value)
+{
+    if (value == 0)
+        return 1;
+    if (value == 1)
+        return 3;
+    return static_cast<uint32_t>(value);
+}
+
+void SetDeviceTextureLimits(uint32_t textureCaps, uint32_t minWidth, uint32_t minHeight, uint32_t maxWidth,
+                            uint32_t maxHeight, uint32_t maxAspectRatio)
+{
+    Pow2TexturesRequired = (textureCaps & 0x2u) != 0 && (textureCaps & 0x100u) == 0;
+    const auto limit = [](uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, 1u << 30)); };
+    MinTextureWidth = limit(minWidth);
+    MinTextureHeight = limit(minHeight);
+    MaxTextureWidth = limit(maxWidth);
+    MaxTextureHeight = limit(maxHeight);
+    MaxTextureAspectRatio = limit(maxAspectRatio);
+    if (MaxTextureWidth == 0) {
+        MinTextureWidth = MinTextureHeight = MaxTextureWidth = MaxTextureHeight = 64;
+        MaxTextureAspectRatio = 1;
+    }
+    if (MaxTextureAspectRatio == 0)
+        MaxTextureAspectRatio = 65536;
+    ClampTextureLimits();
 }
 
 } // namespace Vorn

@@ -4,6 +4,7 @@
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/display/X3DImage.h"
+#include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "X3DTestSupport.h"
 #include "host/d3d7/D3D7.h"
@@ -360,6 +361,37 @@ TEST_F(D3D7Fixture, WithoutTheModuleInitialisationFails)
     display->is3D = true;
     EXPECT_NE(display->Init(window.get(), true, 0), DisplayResultOk);
     EXPECT_EQ(LastRendererError, "QueryInterface IID_IDirect3D7: DSERR_NOINTERFACE");
+}
+
+// The matrices and addressing both renderers hand their devices.
+TEST(D3DRendererServices, MatricesAndAddressing)
+{
+    float matrix[16];
+    SetOrthoOffCenterMatrix4(matrix, 0.0f, 800.0f, 600.0f, 0.0f, -1.0f, 1.0f);
+    const float ortho[16] = { 0.0025f, 0, 0, 0, 0, -1.0f / 300.0f, 0, 0, 0, 0, 0.5f, 0, -1.0f, 1.0f, 0.5f, 1.0f };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(matrix[i], ortho[i]) << i;
+
+    Matrix3 transform;
+    transform.m[0][0] = 2.0f;
+    transform.m[0][1] = 3.0f;
+    transform.m[0][2] = 10.0f;
+    transform.m[1][0] = 4.0f;
+    transform.m[1][1] = 5.0f;
+    transform.m[1][2] = 20.0f;
+    SetWorldMatrix4(matrix, &transform);
+    // Columns of the 2D matrix become rows; the translation lands in the last row.
+    const float world[16] = { 2, 4, 0, 0, 3, 5, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1 };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(matrix[i], world[i]) << i;
+    SetWorldMatrix4(matrix, nullptr);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(matrix[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+
+    EXPECT_EQ(TextureAddressMode(0), 1u);
+    EXPECT_EQ(TextureAddressMode(1), 3u);
+    EXPECT_EQ(TextureAddressMode(2), 2u);
+    EXPECT_EQ(TextureAddressMode(4), 4u);
 }
 
 TEST(D3D7Interface, NeedsADirectDrawDisplay)
