@@ -8,7 +8,7 @@
 // parsers accept them. Ours reads its file through the file layer from a temporary folder (the
 // page cache holds it); expat and pugixml are handed the bytes in memory. Expat only calls back
 // with pointers into its buffer and pugixml builds a tree in place, while ours hands every
-// element over as an owned record with its attribute map, as its callers need.
+// element over as an owned record with its attributes, as its callers need.
 
 #include "VornAppFramework/resources/XMLBinaryCache.h"
 #include "VornAppFramework/resources/XMLElement.h"
@@ -359,6 +359,8 @@ void BM_RatioBinaryCacheVsXml(benchmark::State& state)
     RunAgainst(
         state, "xml_time_per_cache", [&] { benchmark::DoNotOptimize(ParseOurs(fixtures.cachedLevelPath, true)); },
         [&] { benchmark::DoNotOptimize(ParseOurs(fixtures.level.path, false)); });
+    // The cache exists to save the parse: it should take at most a fifth of its time.
+    state.counters["goal:xml_time_per_cache"] = 5.0;
     SetBytes(state, fixtures.level);
 }
 BENCHMARK(BM_RatioBinaryCacheVsXml)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,9 @@
 #include "VornAppFramework/resources/XMLElement.h"
 #include "VornAppFramework/resources/XMLParser.h"
 
+#include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace Vorn {
@@ -17,6 +20,51 @@ namespace {
 constexpr int TypeBits = 0x07;
 constexpr int HasValueBit = 0x08;
 constexpr int HasAttributesBit = 0x10;
+
+// Copies length bytes without a library call: the names and values of records are short.
+void CopyBytes(char* to, const uint8_t* from, size_t length)
+{
+    // Two overlapping fixed-size copies cover every length of a size class.
+    if (length >= 8 && length <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length > 0 && length < 4) {
+        to[0] = static_cast<char>(from[0]);
+        to[length / 2] = static_cast<char>(from[length / 2]);
+        to[length - 1] = static_cast<char>(from[length - 1]);
+    } else if (length > 16) {
+        std::memcpy(to, from, length);
+    }
+}
+
+// Gives a string a new length for Overwrite: within its capacity by a few bytes pushed (calls the
+// compiler inlines), else through the library's general resize.
+void SetLength(std::string& text, size_t length)
+{
+    constexpr size_t MaxPushed = 4;
+    const size_t old = text.size();
+    if (length < old) {
+        text.erase(length);
+    } else if (length <= old + MaxPushed && length <= text.capacity()) {
+        for (size_t i = old; i < length; ++i)
+            text.push_back('\0');
+    } else {
+        text.resize(length);
+    }
+}
+
+// Copies bytes over a string's old text. Record after record the strings are short, keep their
+// storage and mostly their length, so this usually costs one small copy, where assign would go
+// through the library's general replace every time.
+inline void Overwrite(std::string& to, const uint8_t* from, size_t length)
+{
+    if (to.size() != length)
+        SetLength(to, length);
+    CopyBytes(to.data(), from, length);
+}
 
 DataReader& ReaderOf(DataSync& sync)
 {
@@ -29,10 +77,10 @@ DataReader& ReaderOf(DataSync& sync)
 // One record's bytes, read field by field from the reader's block with the reader's own error.
 class RecordCursor {
 public:
-    explicit RecordCursor(DataReader& source)
+    RecordCursor(DataReader& source, const uint8_t* block)
         : reader(source)
         , left(static_cast<size_t>(source.GetBytesLeft()))
-        , start(source.Skip(0))
+        , start(block + source.GetPosition())
         , at(start)
     {
     }
@@ -62,7 +110,21 @@ public:
     void Narrow(std::string& out)
     {
         const uint16_t length = Short();
-        out.assign(reinterpret_cast<const char*>(Take(length)), length);
+        Overwrite(out, Take(length), length);
+    }
+    // A value of the format into a record's text: narrow (uint16 length, bytes) or wide (0xFFFF,
+    // uint16 unit count, units). Sets span to where the text lies in the block.
+    void Value(DualString& out, XMLBinaryReadState::Span& span)
+    {
+        const uint16_t length = Short();
+        if (length != 0xFFFF) {
+            span = {Take(length), length, false};
+            Overwrite(out.NarrowInPlace(), span.bytes, length);
+        } else {
+            const uint16_t units = Short();
+            span = {Take(size_t{units} * 2), units * 2u, true};
+            out = DualString(span.bytes, static_cast<int>(span.length), true);
+        }
     }
     // Moves the reader past what was read.
     void Commit() { reader.Skip(static_cast<int>(at - start)); }
@@ -74,58 +136,113 @@ private:
     const uint8_t* at = nullptr;
 };
 
-// Copies text into a record's value, reusing the value's storage when it is narrow.
-void CopyValue(const DualString& from, DualString& to)
+// Readers tell sections apart by their end's name (a conditional section's end, say), which the
+// format does not store: an end element gets the name of the start it closes.
+void PushStartName(XMLBinaryReadState& state, const XMLBinaryReadState::Span& name)
 {
-    if (from.IsWide())
-        to = from;
+    if (state.depth == state.openNames.size())
+        state.openNames.push_back(name);
     else
-        to.NarrowInPlace().assign(from.Bytes());
+        state.openNames[state.depth] = name;
+    ++state.depth;
+}
+
+void TakeEndName(XMLBinaryReadState& state, XMLElement& element)
+{
+    if (state.depth == 0) {
+        element.value.Clear();
+        return;
+    }
+    const XMLBinaryReadState::Span& name = state.openNames[--state.depth];
+    if (name.wide)
+        element.value = DualString(name.bytes, static_cast<int>(name.length), true);
+    else
+        Overwrite(element.value.NarrowInPlace(), name.bytes, name.length);
 }
 
 }  // namespace
 
 bool ReadXMLBinaryRecord(DataSync& sync, XMLElement& element, XMLBinaryReadState& state)
 {
-    element.Clear();
     DataReader& reader = ReaderOf(sync);
-    if (reader.GetBytesLeft() <= 0)
+    if (reader.GetBytesLeft() <= 0) {
+        element.Clear();
         return false;
-    RecordCursor record(reader);
-    const int header = record.Byte();
-    element.type = header & TypeBits;
-    if (element.type == XMLElement::TypeEnd) {
-        // Readers tell sections apart by their end's name (a conditional section's end, say).
-        if (state.depth > 0)
-            CopyValue(state.openNames[--state.depth], element.value);
+    }
+    if (state.reader != &reader) {
+        // The block's start, so that each record finds its bytes without a call.
+        state.reader = &reader;
+        state.block = reader.Skip(0) - reader.GetPosition();
+        state.depth = 0;
+    }
+    // Every field of the element is set below, over what the last record left, so that its
+    // strings can be overwritten in place; a failed record leaves the element cleared.
+    XMLBinaryReadState::Span name;
+    try {
+        RecordCursor record(reader, state.block);
+        const int header = record.Byte();
+        element.type = header & TypeBits;
+        element.attributes.clear();
+        if (element.type == XMLElement::TypeEnd) {
+            record.Commit();
+            TakeEndName(state, element);
+            return true;
+        }
+        if ((header & HasValueBit) != 0)
+            record.Value(element.value, name);
+        else
+            element.value.Clear();
+        if ((header & HasAttributesBit) != 0) {
+            // Each pair takes at least four bytes, so a hostile count ends in a read past the end.
+            const int32_t count = record.Long();
+            for (int32_t i = 0; i < count; ++i) {
+                element.attributes.Append([&record](std::string& attributeName, std::string& value) {
+                    record.Narrow(attributeName);
+                    record.Narrow(value);
+                });
+            }
+            element.attributes.Settle();
+        }
         record.Commit();
+    } catch (...) {
+        element.Clear();
+        throw;
+    }
+    if (element.type == XMLElement::TypeStart)
+        PushStartName(state, name);
+    return true;
+}
+
+bool ReadXMLBinaryRecordPlain(DataSync& sync, XMLElement& element, std::vector<DualString>& openNames)
+{
+    element.Clear();
+    if (ReaderOf(sync).GetBytesLeft() <= 0)
+        return false;
+    int type = 0;
+    bool hasValue = false;
+    bool hasAttributes = false;
+    sync.SyncBits(type, 3);
+    sync.SyncBool(hasValue);
+    sync.SyncBool(hasAttributes);
+    sync.FlushBits();
+    element.type = type;
+    if (type == XMLElement::TypeEnd) {
+        if (!openNames.empty()) {
+            element.value = openNames.back();
+            openNames.pop_back();
+        }
         return true;
     }
-    if ((header & HasValueBit) != 0) {
-        const uint16_t length = record.Short();
-        if (length != 0xFFFF) {
-            element.value.NarrowInPlace().assign(reinterpret_cast<const char*>(record.Take(length)), length);
-        } else {
-            const uint16_t units = record.Short();
-            element.value = DualString(record.Take(size_t{units} * 2), units * 2, true);
-        }
+    if (hasValue)
+        sync.SyncString(element.value);
+    if (hasAttributes) {
+        std::map<std::string, std::string> attributes;
+        sync.SyncStringMap(attributes);
+        for (const auto& [name, value] : attributes)
+            element.attributes.Set(name, value);
     }
-    if (element.type == XMLElement::TypeStart) {
-        if (state.depth == state.openNames.size())
-            state.openNames.emplace_back();
-        CopyValue(element.value, state.openNames[state.depth++]);
-    }
-    if ((header & HasAttributesBit) != 0) {
-        // Each pair takes at least four bytes, so a hostile count ends in a read past the end.
-        const int32_t count = record.Long();
-        for (int32_t i = 0; i < count; ++i) {
-            element.FillAttribute([&record](std::string& name, std::string& value) {
-                record.Narrow(name);
-                record.Narrow(value);
-            });
-        }
-    }
-    record.Commit();
+    if (type == XMLElement::TypeStart)
+        openNames.push_back(element.value);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 namespace Vorn {
 
+class DataReader;
 class DataSync;
 class XMLElement;
 class XMLParser;
@@ -22,19 +23,35 @@ class XMLParser;
 
 constexpr int XMLBinaryCacheVersion = 1;
 
-// What a cache reader carries from record to record. The format stores no name for an end
-// element: the names of the open start elements are kept so that an end element gets the name of
-// the one it closes, as it has from the text (an end with nothing open gets an empty name).
-// Nothing is checked. Start each document with a fresh state.
+// What the cache reader carries from record to record. The format stores no name for an end
+// element: where the names of the open start elements lie in the block is kept, so that an end
+// element gets the name of the one it closes, as it has from the text (an end with nothing open
+// gets an empty name). Nothing is checked. Start each document with a fresh state; a state
+// belongs to one reader and its block, which must outlive the reading.
 struct XMLBinaryReadState {
-    // Entries from depth on are spare, kept for their storage.
-    std::vector<DualString> openNames;
+    // Text of the block: a narrow name's bytes, or a wide one's UTF-16LE units.
+    struct Span {
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        bool wide = false;
+    };
+
+    // Entries from depth on are spare.
+    std::vector<Span> openNames;
     size_t depth = 0;
+    const DataReader* reader = nullptr;
+    const uint8_t* block = nullptr;
 };
 
 // Reads one record into element (cleared first; strict and attrSuffix stay). False at the end of
-// the data. Throws KelException for a truncated or malformed record.
+// the data. Throws KelException for a truncated or malformed record, which leaves the reader and
+// the state where they were and the element cleared. Reads the record's bytes in place and
+// overwrites the element's strings without building anything in between.
 bool ReadXMLBinaryRecord(DataSync& reader, XMLElement& element, XMLBinaryReadState& state);
+// The same, field by field through the serialiser's own calls (packed bits, strings, the string
+// map), with the open start elements' names in openNames: the plain reading that the one above
+// must match. After a throw the reader may have moved into the record.
+bool ReadXMLBinaryRecordPlain(DataSync& reader, XMLElement& element, std::vector<DualString>& openNames);
 // Appends one element's record; comments are skipped. Throws KelException for a value or an
 // attribute too long for the format (65,535 bytes or more).
 void WriteXMLBinaryRecord(DataSync& writer, const XMLElement& element);

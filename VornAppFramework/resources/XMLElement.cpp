@@ -4,7 +4,9 @@
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/KelException.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace Vorn {
 
@@ -36,55 +38,217 @@ bool EqualsNoCase(const std::string& text, const char* word)
 
 namespace {
 
-// Enough for the widest elements of the data files; the rest are freed.
-constexpr size_t MaxSpareNodes = 32;
+// Pairs that come out of name order are placed at once up to this many; past it (only in
+// hostile input) they wait for Settle, so a long tag costs n log n and not n squared.
+constexpr size_t MaxPlacedAtOnce = 32;
+
+bool PairLess(const XMLAttributes::value_type& left, const XMLAttributes::value_type& right)
+{
+    return XMLAttributes::NameLess(left.first, right.first);
+}
 
 }  // namespace
+
+XMLAttributes::XMLAttributes(std::initializer_list<value_type> list)
+{
+    *this = list;
+}
+
+XMLAttributes::XMLAttributes(const XMLAttributes& other)
+    : pairs(other.begin(), other.end())
+    , used(other.used)
+    , settled(other.settled)
+{
+}
+
+XMLAttributes::XMLAttributes(XMLAttributes&& other) noexcept
+    : pairs(std::move(other.pairs))
+    , used(other.used)
+    , settled(other.settled)
+{
+    other.pairs.clear();
+    other.used = 0;
+    other.settled = true;
+}
+
+XMLAttributes& XMLAttributes::operator=(const XMLAttributes& other)
+{
+    if (this == &other)
+        return *this;
+    // Assigning into the pairs already here reuses their strings' storage.
+    if (pairs.size() < other.used)
+        pairs.resize(other.used);
+    for (size_t i = 0; i < other.used; ++i)
+        pairs[i] = other.pairs[i];
+    used = other.used;
+    settled = other.settled;
+    return *this;
+}
+
+XMLAttributes& XMLAttributes::operator=(XMLAttributes&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    pairs = std::move(other.pairs);
+    used = other.used;
+    settled = other.settled;
+    other.pairs.clear();
+    other.used = 0;
+    other.settled = true;
+    return *this;
+}
+
+XMLAttributes& XMLAttributes::operator=(std::initializer_list<value_type> list)
+{
+    clear();
+    for (const value_type& pair : list) {
+        if (find(pair.first) == end())
+            Set(pair.first, pair.second);
+    }
+    return *this;
+}
+
+XMLAttributes::iterator XMLAttributes::find(const std::string& name)
+{
+    const auto* self = this;
+    return begin() + (self->find(name) - self->begin());
+}
+
+XMLAttributes::const_iterator XMLAttributes::find(const std::string& name) const
+{
+    if (!settled) {
+        // File order: the last pair of a name holds its value.
+        for (size_t i = used; i > 0; --i) {
+            if (pairs[i - 1].first == name)
+                return begin() + (i - 1);
+        }
+        return end();
+    }
+    const size_t at = LowerBound(name);
+    return at < used && pairs[at].first == name ? begin() + at : end();
+}
+
+std::string& XMLAttributes::operator[](const std::string& name)
+{
+    Settle();
+    const size_t at = LowerBound(name);
+    if (at < used && pairs[at].first == name)
+        return pairs[at].second;
+    SparePair().first = name;
+    InsertSpareAt(at);
+    ++used;
+    return pairs[at].second;
+}
+
+size_t XMLAttributes::erase(const std::string& name)
+{
+    Settle();
+    const size_t at = LowerBound(name);
+    if (at >= used || pairs[at].first != name)
+        return 0;
+    // The removed pair becomes the first spare.
+    std::rotate(pairs.begin() + static_cast<std::ptrdiff_t>(at), pairs.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                pairs.begin() + static_cast<std::ptrdiff_t>(used));
+    --used;
+    return 1;
+}
+
+void XMLAttributes::Set(const std::string& name, const std::string& value)
+{
+    (*this)[name] = value;
+}
+
+void XMLAttributes::Settle()
+{
+    if (settled)
+        return;
+    const auto first = pairs.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(used);
+    // Stable, so the pairs of a repeated name stay in file order and the last one's value wins.
+    std::stable_sort(first, last, PairLess);
+    size_t kept = 0;
+    for (size_t i = 0; i < used; ++i) {
+        if (kept > 0 && pairs[kept - 1].first == pairs[i].first) {
+            pairs[kept - 1].second.swap(pairs[i].second);
+        } else {
+            if (kept != i)
+                pairs[kept].swap(pairs[i]);
+            ++kept;
+        }
+    }
+    used = kept;
+    settled = true;
+}
+
+bool XMLAttributes::operator==(const XMLAttributes& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+XMLAttributes::operator std::map<std::string, std::string>() const
+{
+    std::map<std::string, std::string> map;
+    for (const value_type& pair : *this)
+        map.insert_or_assign(map.end(), pair.first, pair.second);
+    return map;
+}
+
+XMLAttributes::value_type& XMLAttributes::SparePair()
+{
+    if (used == pairs.size())
+        pairs.emplace_back();
+    value_type& pair = pairs[used];
+    pair.first.clear();
+    pair.second.clear();
+    return pair;
+}
+
+void XMLAttributes::CommitOutOfOrder()
+{
+    if (used >= MaxPlacedAtOnce) {
+        settled = false;
+        ++used;
+        return;
+    }
+    const std::string& name = pairs[used].first;
+    const size_t at = LowerBound(name);
+    if (at < used && pairs[at].first == name) {
+        // A repeated name: the new value replaces the old, the pair stays spare.
+        pairs[at].second.swap(pairs[used].second);
+        return;
+    }
+    InsertSpareAt(at);
+    ++used;
+}
+
+size_t XMLAttributes::LowerBound(const std::string& name) const
+{
+    const auto found = std::lower_bound(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(used), name,
+                                        [](const value_type& pair, const std::string& key) { return NameLess(pair.first, key); });
+    return static_cast<size_t>(found - pairs.begin());
+}
+
+void XMLAttributes::InsertSpareAt(size_t at)
+{
+    std::rotate(pairs.begin() + static_cast<std::ptrdiff_t>(at), pairs.begin() + static_cast<std::ptrdiff_t>(used),
+                pairs.begin() + static_cast<std::ptrdiff_t>(used + 1));
+}
 
 void XMLElement::Clear()
 {
     type = TypeNone;
     value.Clear();
-    while (!attributes.empty() && spare.nodes.size() < MaxSpareNodes)
-        spare.nodes.push_back(attributes.extract(attributes.begin()));
     attributes.clear();
 }
 
 void XMLElement::AddAttribute(const DualString& name, const DualString& attributeValue)
 {
-    StoreAttribute(name.ToNarrowString(), attributeValue.ToNarrowString());
+    attributes.Set(name.ToNarrowString(), attributeValue.ToNarrowString());
 }
 
 void XMLElement::StoreAttribute(const std::string& name, const std::string& attributeValue)
 {
-    FillAttribute([&](std::string& nameOut, std::string& valueOut) {
-        nameOut.assign(name);
-        valueOut.assign(attributeValue);
-    });
-}
-
-XMLElement::AttributeNode XMLElement::TakeSpareNode()
-{
-    if (spare.nodes.empty()) {
-        std::map<std::string, std::string> maker;
-        maker.emplace();
-        return maker.extract(maker.begin());
-    }
-    AttributeNode node = std::move(spare.nodes.back());
-    spare.nodes.pop_back();
-    return node;
-}
-
-void XMLElement::InsertNode(AttributeNode&& node)
-{
-    // Readers that store names in order (the binary cache does) insert at the end in one step.
-    auto at = attributes.insert(attributes.end(), std::move(node));
-    if (!node.empty()) {
-        // The name was present, so the node was not taken: its value replaces the old one.
-        at->second.swap(node.mapped());
-        if (spare.nodes.size() < MaxSpareNodes)
-            spare.nodes.push_back(std::move(node));
-    }
+    attributes.Set(name, attributeValue);
 }
 
 bool XMLElement::HasNonBlankText() const
@@ -111,7 +275,7 @@ const std::string* XMLElement::FindAttribute(const std::string& name) const
 
 bool XMLElement::HasAttribute(const std::string& name) const
 {
-    return attributes.count(name) != 0;
+    return attributes.find(name) != attributes.end();
 }
 
 std::string XMLElement::GetString(const std::string& name) const

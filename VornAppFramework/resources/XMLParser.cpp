@@ -71,7 +71,7 @@ void XMLParser::Close()
 {
     FileReader::Close();
     binaryReader.reset();
-    binaryState.depth = 0;
+    binaryState = XMLBinaryReadState();
 }
 
 void XMLParser::Fail(const DualString& text)
@@ -110,7 +110,7 @@ bool XMLParser::OpenFile(const std::string& path, bool preferBinary)
 
 bool XMLParser::OpenBinaryCache(const std::string& cachePath, PFILE* openCache)
 {
-    binaryState.depth = 0;
+    binaryState = XMLBinaryReadState();
     binaryReader = std::make_unique<DataSync>();
     const bool read = openCache != nullptr ? ReadOpenFileToDataSync(*openCache, *binaryReader)
                                            : ReadFileToDataSync(cachePath, *binaryReader);

@@ -833,7 +833,11 @@ void XMLParser::TextTokenizer::AddAttribute()
         DecodeEntitiesIn(attrName);
         DecodeEntitiesIn(attrValue);
     }
-    element.StoreAttribute(attrName, attrValue);
+    // In tag order; NextTextElement settles the order once the element is complete.
+    element.attributes.Append([this](std::string& nameOut, std::string& valueOut) {
+        nameOut.assign(attrName);
+        valueOut.assign(attrValue);
+    });
 }
 
 void XMLParser::TextTokenizer::CompleteAttribute()
@@ -854,6 +858,7 @@ bool XMLParser::NextTextElement(XMLElement& element)
         TextTokenizer tokenizer(*this, element);
         switch (tokenizer.Read()) {
         case TextTokenizer::Outcome::Element:
+            element.attributes.Settle();
             return true;
         case TextTokenizer::Outcome::Comment:
             continue;

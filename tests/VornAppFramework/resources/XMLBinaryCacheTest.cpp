@@ -9,9 +9,13 @@
 #include "VornAppFramework/resources/XMLElement.h"
 #include "VornAppFramework/resources/XMLParser.h"
 #include "tests/support/TestFolders.h"
+#include "tools/datagen/DataSet.h"
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/StringTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -267,6 +271,210 @@ TEST(XMLBinaryCache, InsideThePakTheCacheWins)
     // Asked for the text, the pak's text is read.
     ASSERT_TRUE(parser.OpenFile("data/doc.xml", false));
     EXPECT_EQ(Stream(parser), (std::vector<std::string>{"1:fromPakText", "2:fromPakText"}));
+}
+
+// A cache's bytes read by both record readers: the one the parser uses, into one element reused
+// record after record, and the plain one, into a fresh element each time. Ends with "!" and the
+// error of a failed record.
+std::vector<std::string> StreamFast(const std::string& cache)
+{
+    const std::vector<uint8_t> bytes(cache.begin(), cache.end());
+    DataSync sync;
+    sync.InitReadVector(bytes);
+    std::vector<std::string> elements;
+    if (!sync.SyncVersion(1, 1, 1))
+        return {"!version"};
+    XMLBinaryReadState state;
+    XMLElement element(true);
+    try {
+        while (ReadXMLBinaryRecord(sync, element, state))
+            elements.push_back(Describe(element));
+    } catch (const KelException& error) {
+        elements.push_back("!" + error.message.ToNarrowString());
+    }
+    return elements;
+}
+
+std::vector<std::string> StreamPlain(const std::string& cache)
+{
+    const std::vector<uint8_t> bytes(cache.begin(), cache.end());
+    DataSync sync;
+    sync.InitReadVector(bytes);
+    std::vector<std::string> elements;
+    if (!sync.SyncVersion(1, 1, 1))
+        return {"!version"};
+    std::vector<DualString> openNames;
+    try {
+        for (;;) {
+            XMLElement element(true);
+            if (!ReadXMLBinaryRecordPlain(sync, element, openNames))
+                break;
+            elements.push_back(Describe(element));
+        }
+    } catch (const KelException& error) {
+        elements.push_back("!" + error.message.ToNarrowString());
+    }
+    return elements;
+}
+
+struct DocumentRow {
+    std::string name;
+    DualString text;
+    bool keepBlankRuns = false;
+};
+
+// Attribute values whose lengths step up and down across the record's sizes (0, 1 to 3, 4 to 7,
+// 8 to 16, longer), under names of changing lengths, so that each string of a reused element is
+// shortened, lengthened a little, lengthened a lot and kept.
+DualString LengthSteps()
+{
+    static const size_t Lengths[] = {0, 1, 3, 2, 4, 7, 5, 8, 16, 9, 17, 15, 300, 1, 40, 0, 12};
+    std::string text = "<Steps>";
+    std::string previousName = "n";
+    for (size_t i = 0; i < sizeof Lengths / sizeof Lengths[0]; ++i) {
+        const size_t length = Lengths[i];
+        const std::string name(1 + length % 7, static_cast<char>('a' + i));
+        std::string value;
+        for (size_t k = 0; k < length; ++k)
+            value.push_back(static_cast<char>('0' + (k + i) % 10));
+        text += "<" + name + " " + name + "=\"" + value + "\" " + previousName + "=\"" + value.substr(0, length / 2) + "\">" +
+                value + "</" + name + ">";
+        previousName = name;
+    }
+    text += "</Steps>";
+    return DualString(text);
+}
+
+DualString WideDocument()
+{
+    DualString text("<Menu title=\"Diner\"><Item>");
+    text.AppendChar(0x2013);
+    text.Append(" dash</Item><");
+    text.AppendChar(0x00E9);
+    text.AppendChar(0x0100);
+    text.Append(" a=\"1\">x</");
+    text.AppendChar(0x00E9);
+    text.AppendChar(0x0100);
+    text.Append("><Item>plain</Item></Menu>");
+    return text;
+}
+
+std::vector<DocumentRow> Documents()
+{
+    std::vector<DocumentRow> rows = {
+        {"attributes out of order, repeated, unquoted and bare",
+         DualString("<Station type=toaster x=\"10\" b y=20 x=\"11\" slots=\"3\"/><a z=1 y=2 x=3 w=4 v=5></a>")},
+        {"entities, blank runs and instructions",
+         DualString("<?xml version=\"1.0\"?><Hint>  Serve &amp; smile,\n  quickly &lt;now&gt;  </Hint><!-- gone --><?pi x?>"),
+         false},
+        {"blank runs kept", DualString("<s id=\"1\">a   b \t c    d</s>"), true},
+        {"nested elements of one name", DualString("<a><a><a x=\"1\"/></a><b/></a>")},
+        {"values stepping in length", LengthSteps()},
+        {"wide text and names", WideDocument()},
+        {"no elements", DualString("")},
+    };
+    // The game's own data files, as the data generator writes them.
+    test::TempFolder folder;
+    std::string error;
+    if (!datagen::WriteLevelSet(folder.path, error))
+        ADD_FAILURE() << error;
+    rows.push_back({"resources.xml", DualString(datagen::ManifestText())});
+    rows.push_back({"strings.xml", DualString(datagen::StringTableText()), true});
+    std::vector<std::string> levelFiles = {"Game.xml", "GameExp.xml", "ComplexItems.xml", "Coords.xml"};
+    for (int32_t r = 1; r <= datagen::RestaurantCount; ++r)
+        levelFiles.push_back("customers/r" + std::to_string(r) + ".xml");
+    for (const std::string& name : levelFiles) {
+        const std::string text = test::ReadFile(folder.path + "levels/" + name);
+        if (text.empty())
+            ADD_FAILURE() << "the generator wrote no " << name;
+        rows.push_back({name, DualString(text)});
+    }
+    return rows;
+}
+
+// The text is the reference: its cache, read through the parser and by both record readers,
+// gives the same elements, names, texts and attributes.
+TEST(XMLBinaryCache, CacheOfEveryDocumentReadsLikeItsText)
+{
+    test::TempFolder folder;
+    for (const DocumentRow& row : Documents()) {
+        SCOPED_TRACE(row.name);
+        XMLParser text;
+        text.SetKeepBlankRuns(row.keepBlankRuns);
+        text.SetStringSource(row.text);
+        const std::vector<std::string> expected = Stream(text);
+        ASSERT_FALSE(text.HasFailed()) << expected.back();
+
+        text.SetStringSource(row.text);
+        std::vector<uint8_t> cache;
+        std::string error;
+        ASSERT_TRUE(WriteXMLBinaryCache(text, cache, error)) << error;
+
+        folder.Write("doc.xml.bin", Bytes(cache));
+        XMLParser binary;
+        ASSERT_TRUE(binary.OpenFile(folder.path + "doc.xml", true));
+        ASSERT_TRUE(binary.IsReadingBinary());
+        EXPECT_EQ(Stream(binary), expected);
+        EXPECT_EQ(StreamFast(Bytes(cache)), expected);
+        EXPECT_EQ(StreamPlain(Bytes(cache)), expected);
+    }
+}
+
+// Cut anywhere, a cache gives the same elements up to the cut from both readers and then the
+// same error, or a clean end where the cut falls between records.
+TEST(XMLBinaryCache, EveryTruncationFailsLikeThePlainReader)
+{
+    XMLParser text;
+    text.SetStringSource(WideDocument());
+    std::vector<uint8_t> cache;
+    std::string error;
+    ASSERT_TRUE(WriteXMLBinaryCache(text, cache, error)) << error;
+    const std::string whole = Bytes(cache);
+    const std::string pastEnd = "!DataReader: attempt to read past end.";
+    size_t cleanEnds = 0;
+    for (size_t size = 4; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<std::string> fast = StreamFast(whole.substr(0, size));
+        EXPECT_EQ(fast, StreamPlain(whole.substr(0, size)));
+        if (!fast.empty() && fast.back() == pastEnd)
+            continue;
+        ++cleanEnds;
+        for (const std::string& element : fast)
+            EXPECT_NE(element.substr(0, 1), "!");
+    }
+    // One clean end after the version and after each of the 11 records.
+    EXPECT_EQ(cleanEnds, 12u);
+}
+
+// Hostile records: both readers agree on each, and a failed record leaves the reader before it
+// and the element cleared, so that nothing of it is half read.
+TEST(XMLBinaryCache, FailedRecordLeavesReaderAndElementClean)
+{
+    const std::string rows[] = {
+        std::string("\x19\x01\x00" "a\x02\x00\x00\x00\x01\x00k\x01\x00v\x01\x00k", 17),  // second pair cut
+        std::string("\x0B\xFF\xFF\x03\x00\x41\x00\x42", 8),                               // wide value cut
+        std::string("\x11\x00\x00\x00", 4),                                               // count cut
+        std::string("\x19", 1),                                                           // length missing
+    };
+    for (const std::string& record : rows) {
+        SCOPED_TRACE(testing::PrintToString(record));
+        const std::string cache = Version1 + std::string("\x0B\x02\x00" "ok", 5) + record;
+        EXPECT_EQ(StreamFast(cache), StreamPlain(cache));
+
+        const std::vector<uint8_t> bytes(cache.begin(), cache.end());
+        DataSync sync;
+        sync.InitReadVector(bytes);
+        ASSERT_TRUE(sync.SyncVersion(1, 1, 1));
+        XMLBinaryReadState state;
+        XMLElement element;
+        ASSERT_TRUE(ReadXMLBinaryRecord(sync, element, state));
+        const int before = sync.GetReader()->GetPosition();
+        EXPECT_THROW(ReadXMLBinaryRecord(sync, element, state), KelException);
+        EXPECT_EQ(sync.GetReader()->GetPosition(), before);
+        EXPECT_EQ(element.type, XMLElement::TypeNone);
+        EXPECT_TRUE(element.value.Empty());
+        EXPECT_TRUE(element.attributes.empty());
+    }
 }
 
 TEST(XMLBinaryCache, WriterRefusesValuesTheFormatCannotHold)

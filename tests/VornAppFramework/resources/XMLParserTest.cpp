@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -449,6 +452,150 @@ TEST(XMLElement, TypedGetters)
     std::string text = "untouched";
     EXPECT_FALSE(element.TryGetString("absent", text));
     EXPECT_EQ(text, "untouched");
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs PairsOf(const XMLAttributes& attributes)
+{
+    return Pairs(attributes.begin(), attributes.end());
+}
+
+Pairs PairsOf(const std::map<std::string, std::string>& map)
+{
+    return Pairs(map.begin(), map.end());
+}
+
+struct AppendRow {
+    const char* name;
+    Pairs appended;  // in file order
+};
+
+// Pairs added in file order read like a map that kept the last value of each name, whether they
+// come in order, out of order, few (placed at once) or many (left for Settle).
+TEST(XMLAttributes, AppendedPairsReadLikeAMap)
+{
+    Pairs descending;
+    Pairs manyWithRepeats;
+    for (int i = 0; i < 100; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "n%03d", 99 - i);
+        descending.emplace_back(name, std::to_string(i));
+        std::snprintf(name, sizeof name, "r%d", (i * 37) % 41);
+        manyWithRepeats.emplace_back(name, std::string(static_cast<size_t>(i % 20), 'v'));
+    }
+    const AppendRow rows[] = {
+        {"none", {}},
+        {"in order", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"reversed", {{"c", "3"}, {"b", "2"}, {"a", "1"}}},
+        {"repeated name keeps the last value", {{"k", "1"}, {"a", "x"}, {"k", "2"}, {"k", ""}}},
+        {"byte order: upper case, a prefix and a high byte", {{"b", "1"}, {"\xE9", "2"}, {"B", "3"}, {"bb", "4"}, {"", "5"}}},
+        {"many, descending", descending},
+        {"many, with repeats", manyWithRepeats},
+    };
+    for (const AppendRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::map<std::string, std::string> model;
+        XMLAttributes attributes;
+        for (const auto& [name, value] : row.appended) {
+            model[name] = value;
+            attributes.Append([&](std::string& nameOut, std::string& valueOut) {
+                nameOut = name;
+                valueOut = value;
+            });
+            // Before Settle a name already finds its latest value.
+            ASSERT_NE(attributes.find(name), attributes.end());
+            EXPECT_EQ(attributes.find(name)->second, value);
+        }
+        attributes.Settle();
+        EXPECT_EQ(PairsOf(attributes), PairsOf(model));
+        for (const auto& [name, value] : model) {
+            ASSERT_NE(attributes.find(name), attributes.end()) << name;
+            EXPECT_EQ(attributes.find(name)->second, value);
+        }
+        EXPECT_EQ(attributes.find("absent"), attributes.end());
+    }
+}
+
+TEST(XMLAttributes, StoredPairsReuseSparesWithoutLeakingOldText)
+{
+    XMLAttributes attributes;
+    const auto fill = [&](const Pairs& pairs) {
+        attributes.clear();
+        for (const auto& [name, value] : pairs) {
+            attributes.Append([&](std::string& nameOut, std::string& valueOut) {
+                nameOut = name;
+                valueOut = value;
+            });
+        }
+        attributes.Settle();
+    };
+    fill({{"long-name-of-the-first", std::string(100, 'x')}, {"m", "2"}, {"z", "3"}});
+    fill({{"b", "1"}});
+    EXPECT_EQ(PairsOf(attributes), (Pairs{{"b", "1"}}));
+    // A throwing fill stores nothing.
+    EXPECT_THROW(attributes.Append([](std::string& nameOut, std::string&) {
+        nameOut = "c";
+        throw KelException("cut");
+    }),
+                 KelException);
+    EXPECT_EQ(PairsOf(attributes), (Pairs{{"b", "1"}}));
+}
+
+TEST(XMLAttributes, MapOperations)
+{
+    XMLAttributes attributes = {{"b", "2"}, {"a", "1"}, {"b", "ignored"}};
+    EXPECT_EQ(PairsOf(attributes), (Pairs{{"a", "1"}, {"b", "2"}}));
+    attributes["c"] = "3";
+    attributes["a"] += "!";
+    attributes.Set("0", "zero");
+    attributes.Set("b", "two");
+    EXPECT_EQ(PairsOf(attributes), (Pairs{{"0", "zero"}, {"a", "1!"}, {"b", "two"}, {"c", "3"}}));
+    EXPECT_EQ(attributes.count("a"), 1u);
+    EXPECT_EQ(attributes.count("d"), 0u);
+
+    EXPECT_EQ(attributes.erase("a"), 1u);
+    EXPECT_EQ(attributes.erase("a"), 0u);
+    EXPECT_EQ(PairsOf(attributes), (Pairs{{"0", "zero"}, {"b", "two"}, {"c", "3"}}));
+
+    const std::map<std::string, std::string> kept = attributes;
+    EXPECT_EQ(PairsOf(kept), PairsOf(attributes));
+
+    XMLAttributes copy = attributes;
+    EXPECT_EQ(copy, attributes);
+    copy["b"] = "changed";
+    EXPECT_NE(copy, attributes);
+    copy = attributes;
+    EXPECT_EQ(copy, attributes);
+
+    XMLAttributes moved = std::move(copy);
+    EXPECT_EQ(moved, attributes);
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from set is empty
+    copy = std::move(moved);
+    EXPECT_EQ(copy, attributes);
+
+    attributes.clear();
+    EXPECT_TRUE(attributes.empty());
+    EXPECT_EQ(attributes.begin(), attributes.end());
+}
+
+// The text reader settles each element: a long tag out of order, with a repeated name, comes out
+// in name order with the last value.
+TEST(XMLParser, LongTagComesOutInNameOrder)
+{
+    std::string tag = "<t";
+    std::map<std::string, std::string> model;
+    for (int i = 60; i > 0; --i) {
+        const std::string name = "a" + std::to_string(i % 45);
+        tag += " " + name + "=\"" + std::to_string(i) + "\"";
+        model[name] = std::to_string(i);
+    }
+    tag += "/>";
+    XMLParser parser;
+    parser.SetStringSource(tag);
+    XMLElement element;
+    ASSERT_TRUE(parser.NextElement(element));
+    EXPECT_EQ(PairsOf(element.attributes), PairsOf(model));
 }
 
 }  // namespace
