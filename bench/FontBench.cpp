@@ -288,7 +288,8 @@ const std::vector<PlacedLine>& PlacedLines()
         for (int i = 0; i < PlacedLineCount; ++i) {
             PlacedLine line;
             line.text = GameTexts[next(textCount)];
-            // 16 pixels of a line are at most 16 wide, so this keeps every glyph on the screen.
+            // At 16 pixels no glyph reaches more than 16 pixels past its pen, nor 16 above or below
+            // the baseline, so every glyph stays on the screen.
             const int widest = static_cast<int>(line.text.size()) * GlyphSize;
             line.x = next(std::max(1, ScreenWidth - widest));
             line.y = GlyphSize + next(ScreenHeight - 2 * GlyphSize);
