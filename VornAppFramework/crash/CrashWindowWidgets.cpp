@@ -166,7 +166,7 @@ CrashWindowScreen::CrashWindowScreen(int32_t width, int32_t height, bool uploadO
       offered(uploadOffered), sendable(canSend), frame(static_cast<ImageRegistry*>(nullptr)),
       manager(std::make_unique<WidgetManager>(nullptr)), boldFont(MakeFont("Arial", 9, true)),
       reportFont(MakeFont("Courier New", 8, false)), smallFont(MakeFont("Tahoma", 8, false)),
-      buttonFont(MakeFont("Arial", 9, true))
+      progressFont(MakeFont("Tahoma", 10, true)), buttonFont(MakeFont("Arial", 9, true))
 {
     frame.Create(frameWidth, frameHeight);
     const Rect area(0, 0, frameWidth, frameHeight);
@@ -183,7 +183,7 @@ CrashWindowScreen::~CrashWindowScreen()
 
 bool CrashWindowScreen::HasFonts() const
 {
-    return boldFont->Ok() && reportFont->Ok() && smallFont->Ok() && buttonFont->Ok();
+    return boldFont->Ok() && reportFont->Ok() && smallFont->Ok() && progressFont->Ok() && buttonFont->Ok();
 }
 
 void CrashWindowScreen::AddFrame(const char* title, int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
@@ -207,11 +207,11 @@ Widget* CrashWindowScreen::AddText(const DualString& text, const Font& font, int
 }
 
 DialogButton* CrashWindowScreen::AddButton(int32_t id, const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
-                                           bool enabled)
+                                           bool enabled, const Font* font)
 {
     auto button = std::make_unique<DialogButton>(nullptr, id, this);
     button->label = DualString(label);
-    button->SetFont(buttonFont.get());
+    button->SetFont(font != nullptr ? font : buttonFont.get());
     // Dark labels on the face colour; a disabled one greyed.
     const int buttonColors[8][3] = { { 0, 0, 0 },       { 0, 0, 0 },       { 64, 64, 64 },    { 255, 255, 255 },
                                      { 128, 128, 128 }, { 212, 208, 200 }, { 0, 0, 0 },       { 128, 128, 128 } };
@@ -281,8 +281,8 @@ void CrashWindowScreen::ShowProgress()
     progressSeconds = 0;
     AddFrame("Submitting Report", 64, 64, 240, 64);
     progressText = static_cast<CrashTextBox*>(
-        AddText(DualString(CrashProgressText(0)), *boldFont, 24, 10, 224, 24, true, false));
-    AddButton(CrashProgressAbortButton, "Abort", 72, 36, 96, 22, true);
+        AddText(DualString(CrashProgressText(0)), *progressFont, 24, 10, 224, 24, true, false));
+    AddButton(CrashProgressAbortButton, "Abort", 72, 36, 96, 22, true, smallFont.get());
 }
 
 void CrashWindowScreen::ShowFailed()

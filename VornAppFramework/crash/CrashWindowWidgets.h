@@ -95,8 +95,9 @@ private:
     // Client coordinates of the current window.
     Widget* AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w, int32_t h,
                     bool wrapped, bool boxed);
+    // font null: the buttons' own font.
     DialogButton* AddButton(int32_t id, const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
-                            bool enabled);
+                            bool enabled, const Font* font = nullptr);
     void ClearWindow();
     void ShowReport();
     void ShowDetails();
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<SysFont> boldFont;
     std::unique_ptr<SysFont> reportFont;
     std::unique_ptr<SysFont> smallFont;
+    std::unique_ptr<SysFont> progressFont;
     std::unique_ptr<SysFont> buttonFont;
     // The shown window's widgets, in the order added (the frame first).
     std::vector<std::unique_ptr<Widget>> widgets;

@@ -320,8 +320,9 @@ TEST_F(CrashWindowsRealWindow, AbortStopsAnUploadThatWaits)
               } },
         },
         &stages));
-    // Looked at in crash-window-progress.png: "Submitting Report" over "Please Wait" and "Abort".
-    EXPECT_EQ(progressHash, 9612331156320744852u);
+    // Looked at in crash-window-progress.png: "Submitting Report" over "Please Wait" in large bold
+    // and a small "Abort".
+    EXPECT_EQ(progressHash, 16985170142742227193u);
     EXPECT_EQ(stages, (std::vector<CrashWindowStage> { CrashWindowStage::Report, CrashWindowStage::Details,
                                                         CrashWindowStage::Progress }));
     EXPECT_EQ(CrashUserText, "");
