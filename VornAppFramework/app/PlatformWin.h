@@ -167,6 +167,8 @@ public:
     // Not owned: the application's display, made by the first InitDisplay.
     DDInterface* display = nullptr;
     host::ModuleHandle ddrawModule = nullptr;
+    // Kept loaded after a successful probe: the Direct3D 9 renderer and tester look it up.
+    host::ModuleHandle d3d9Module = nullptr;
     // The single-instance lock: held by the first copy; a later copy keeps it unheld to signal.
     std::unique_ptr<host::InstanceLock> instanceLock;
     // The cursor per kind, null for kinds 11 and 12 and for a cursor that could not be made. The

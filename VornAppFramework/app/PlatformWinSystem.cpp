@@ -2,11 +2,15 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/display/D3D7Interface.h"
+#include "VornAppFramework/display/D3D9Interface.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/bass24/Bass24.h"
 #include "host/bass2x/Bass2x.h"
+#include "host/d3d7/D3D7.h"
+#include "host/d3d9/D3D9.h"
 #include "host/ddraw/DDraw.h"
 #include "host/dsound/DSound.h"
 #include "host/events/Events.h"
@@ -57,6 +61,14 @@ void PlatformWin::Init()
         app->DoExit(1);
     }
     ddrawModule = host::LoadModule("ddraw.dll");
+    // Direct3D 7 and 9 stand on OpenGL: without a GL context the probes find nothing and the
+    // display keeps to DirectDraw; both are optional, as on the system they stand in for.
+    host::d3d7::RegisterD3D7Module();
+    if (D3D7Module == nullptr)
+        static_cast<void>(ProbeD3D7());
+    host::d3d9::RegisterD3D9Module();
+    if (d3d9Module == nullptr)
+        d3d9Module = ProbeD3D9();
     // Without the display nothing more can be shown, but the settings and saves still can be kept.
     host::SetDisplayLostHandler([application = app] { application->SaveBeforeExit(); });
     app->instanceMessage = static_cast<int32_t>(host::RegisterWindowMessage("Notify" + app->productName));

@@ -4,6 +4,7 @@
 #include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/display/X3DInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
@@ -426,13 +427,30 @@ void VornAppBase::AddMemoryImage(MemoryImage* image)
     imageSet.insert(image);
 }
 
-// TODO: the display is not told to forget the image yet; it keeps no images so far.
 void VornAppBase::RemoveMemoryImage(MemoryImage* image)
 {
     LockScope scope(lock);
     imageSet.erase(image);
     if (display != nullptr)
         display->Remove3DData(image);
+}
+
+void VornAppBase::PrepareImageTexture(MemoryImage* image)
+{
+    if (display != nullptr && display->is3D && display->renderer != nullptr)
+        display->renderer->CreateImageTexture(image);
+}
+
+void VornAppBase::RemoveImageFromDisplay(MemoryImage* image)
+{
+    LockScope scope(lock);
+    if (display != nullptr)
+        display->Remove3DData(image);
+}
+
+bool VornAppBase::RecoverImageBits(MemoryImage* image)
+{
+    return display != nullptr && display->renderer != nullptr && display->renderer->RecoverBits(image);
 }
 
 } // namespace Vorn

@@ -268,6 +268,12 @@ public:
     // Both hold the lock; they may be called from the loading thread.
     void AddMemoryImage(MemoryImage* image) override;
     void RemoveMemoryImage(MemoryImage* image) override;
+    // The display's renderer makes the image's texture, only while the display draws in 3D.
+    void PrepareImageTexture(MemoryImage* image) override;
+    // Holds the lock: images may be freed on the loading thread.
+    void RemoveImageFromDisplay(MemoryImage* image) override;
+    // The renderer reads the texture back also after 3D went off: the texture still holds pixels.
+    bool RecoverImageBits(MemoryImage* image) override;
 
     // Start-up and shut-down.
     // The program entry: makes the application with makeApp, runs InitApp, Start and Shutdown on
@@ -545,6 +551,8 @@ public:
     void* hiddenHwnd = nullptr;
     bool screenSaver = false;
     bool updatesSuspended = false;
+    // While set the 3D renderer opens no scene and draws nothing; MakeWindow clears it.
+    bool drawingSuspended = false;
     std::list<InputEvent> inputQueue;
     bool popupActive = false;
     bool allowPageFlip = true;

@@ -476,8 +476,13 @@ void VornAppBase::Present(const Rect* updateRect)
         }
         return;
     }
-    // TODO: a failed 3D display (7) falls back to 2D, and other failures go to the display error
-    // handling, once screen-mode switching exists; until then the next present tries again.
+    // A renderer that cannot come back gives way to software drawing; a display that cannot be
+    // scaled retries once without the preferred size; anything else waits for the next present.
+    if (result == DisplayResultUnknown) {
+        Set3D(false, true);
+        return;
+    }
+    HandleDisplayError(result);
 }
 
 void VornAppBase::MainLoop()

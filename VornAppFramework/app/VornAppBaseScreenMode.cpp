@@ -65,6 +65,7 @@ int VornAppBase::SetDisplayMode(int mode)
 void VornAppBase::MakeWindow()
 {
     inputQueue.clear();
+    drawingSuspended = false;
     if (!usePreferredSize) {
         const int currentWidth = GetWindowWidth();
         const int currentHeight = GetWindowHeight();

@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/display/D3D7Tester.h"
 #include "VornAppFramework/display/D3D9Interface.h"
 #include "VornAppFramework/display/D3D9Tester.h"
 #include "VornAppFramework/display/D3DTester.h"
@@ -91,13 +92,19 @@ std::unique_ptr<Image> MakeScreenImage3D(X3DInterface* renderer, const VornAppBa
     return std::make_unique<X3DImage>(renderer, application->width, application->height);
 }
 
-// TODO: the Direct3D 7 tester arrives with the Direct3D 7 renderer; until then renderer type 0
-// runs no test, which leaves 3D off unless the player switched it on.
 std::unique_ptr<D3DTester> MakeTester(int32_t rendererType)
 {
     if (rendererType == 1)
         return std::unique_ptr<D3DTester>(CreateD3D9Tester());
-    return nullptr;
+    return std::unique_ptr<D3DTester>(CreateD3D7Tester());
+}
+
+// The screen size in effect, which the application reads back as its window size: the draw
+// buffer's, so that initialising again from it gives the same buffer.
+void PublishModeSize(VornAppBase* application, int32_t width, int32_t height)
+{
+    application->modeWidth = width;
+    application->modeHeight = height;
 }
 
 // fragment is lower case.
@@ -213,6 +220,10 @@ int32_t DDInterface::Init(host::Window* mainWindow, bool windowedMode, int32_t t
     window = mainWindow;
     windowed = windowedMode;
 
+    // The size left by the last initialisation must not decide this one: the logical size or the
+    // window size may have changed since.
+    application->modeWidth = 0;
+    application->modeHeight = 0;
     drawWidth = application->GetWindowWidth();
     drawHeight = application->GetWindowHeight();
     drawRatio.Set(drawWidth, drawHeight);
@@ -278,6 +289,7 @@ int32_t DDInterface::Init(host::Window* mainWindow, bool windowedMode, int32_t t
         return RendererInitFailure();
 
     InitTables();
+    PublishModeSize(application, drawWidth, drawHeight);
     ++initCount;
     initialised = true;
     return DisplayResultOk;
@@ -290,6 +302,7 @@ int32_t DDInterface::InitD3D9()
         return RendererInitFailure();
     screenImage = MakeScreenImage3D(renderer, application);
     SetDefault32BitFormat();
+    PublishModeSize(application, drawWidth, drawHeight);
     ++initCount;
     initialised = true;
     return DisplayResultOk;

@@ -1,5 +1,6 @@
 #include "VornAppFramework/display/X3DInterface.h"
 
+#include "VornAppFramework/display/D3D7Interface.h"
 #include "VornAppFramework/display/D3D9Interface.h"
 #include "VornAppFramework/display/NativeDisplay.h"
 
@@ -150,12 +151,14 @@ void X3DInterface::EndRenderToTexture(int) {}
 
 void X3DInterface::ReleaseDevice() {}
 
-// TODO: the Direct3D 7 back end is not there yet; without a renderer the display never switches
-// 3D on and draws through DirectDraw. Direct3D 9 needs the module the platform found at start-up.
+// Each renderer needs the module the platform found at start-up; without it there is no renderer
+// and the display draws through DirectDraw.
 X3DInterface* CreateX3DInterface(int32_t type, NativeDisplay* display)
 {
     if (type == 1 && D3D9Module != nullptr)
         return new D3D9Interface(display);
+    if (type == 0 && D3D7Module != nullptr)
+        return new D3D7Interface(display);
     return nullptr;
 }
 

@@ -110,8 +110,8 @@ void X3DInterfaceImpl::PopTransform()
 
 bool X3DInterfaceImpl::BeginDrawing()
 {
-    // TODO: the application keeps no drawing-suspended flag yet; until it does, drawing is never
-    // suspended from here, which is what the flag's cleared state means.
+    if (application != nullptr && application->drawingSuspended)
+        return false;
     if (sceneOpen)
         return true;
     if (!BeginScene())

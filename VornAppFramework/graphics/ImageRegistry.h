@@ -34,6 +34,15 @@ public:
     // 512 entries, entry i normally min(i, 255): the saturated sum of two channels. Lives as long
     // as the registry.
     virtual const uint8_t* SaturationTable() const = 0;
+    // The display's 3D renderer, when it draws, makes the image's texture now rather than on the
+    // image's first draw.
+    virtual void PrepareImageTexture(MemoryImage* image) = 0;
+    // The display's renderer frees the image's texture data and clears the image's pointer to it.
+    // Called from the thread that frees the image, under the registry's lock.
+    virtual void RemoveImageFromDisplay(MemoryImage* image) = 0;
+    // Fills the image's 32-bit pixels from its texture: false, with the pixels left alone, when
+    // there is no renderer or the texture cannot be read back or is older than the pixels.
+    virtual bool RecoverImageBits(MemoryImage* image) = 0;
 
 protected:
     ~ImageRegistry() = default;

@@ -100,9 +100,8 @@ MemoryImage::~MemoryImage()
 void MemoryImage::Precache(bool prepareTexture)
 {
     CommitBits();
-    // TODO: ask the application for the texture once the display back end can make one; until
-    // then nothing runs 3D, so the software forms are all there is.
-    static_cast<void>(prepareTexture);
+    if (prepareTexture && app != nullptr)
+        app->PrepareImageTexture(this);
 }
 
 void MemoryImage::ReleaseMemory()
@@ -164,8 +163,9 @@ void MemoryImage::DeleteExtraBuffers()
 
 void MemoryImage::Delete3DData()
 {
-    // TODO: have the application tell the display to drop the texture once the display back end
-    // makes textures; none exists yet, so textureData is always null here.
+    // The texture belongs to the display's renderer, which alone may free it.
+    if (textureData != nullptr && app != nullptr)
+        app->RemoveImageFromDisplay(this);
 }
 
 void MemoryImage::DeleteCachedData()
@@ -373,9 +373,8 @@ uint32_t* MemoryImage::GetBits()
         for (size_t i = 0; i < converted; ++i)
             made[i] = nativeFormat.FromNative(nativeBits[i]);
         bits = std::move(made);
-    } else {
-        // TODO: copy the pixels back from the texture once the display back end makes textures;
-        // until then an image without other data gets zero pixels.
+    } else if (textureData == nullptr || app == nullptr || !app->RecoverImageBits(this) || bits.empty()) {
+        // Nothing to make the pixels from: the image reads as transparent black.
         bits = std::move(made);
     }
     return bits.data();

@@ -4,9 +4,14 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Vorn::host::gl {
 
@@ -41,6 +46,28 @@ struct ContextState {
 };
 
 namespace {
+
+// The GL driver keeps allocations in its own globals for as long as it is loaded. SDL unloads it
+// with the last GL window, which turns them into leaks and makes the next context load it all
+// again; so every library loaded while a context works stays loaded for the process's life.
+// Checked at each new context: another video driver brings its own libraries (GLX or EGL).
+void KeepLoadedLibraries()
+{
+    static std::set<std::string> kept;
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Outside the iteration, which holds the loader's lock.
+    for (const std::string& name : names) {
+        if (kept.insert(name).second)
+            static_cast<void>(dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE));
+    }
+}
 
 void Identity(float* m)
 {
@@ -250,6 +277,7 @@ std::unique_ptr<Context> Context::Create(std::string* error)
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     made->SetAlphaModulate(false);
+    KeepLoadedLibraries();
     return made;
 }
 

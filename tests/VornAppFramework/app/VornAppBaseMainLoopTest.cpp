@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/widgets/Widget.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,11 @@ public:
     int SetDisplayMode(int /*mode*/) override
     {
         ++displayModeCalls;
+        if (!displayModeResults.empty()) {
+            const int result = displayModeResults.front();
+            displayModeResults.pop_front();
+            return result;
+        }
         return displayModeResult;
     }
     void SwitchScreenMode(bool toWindowed, bool /*to3D*/, bool /*force*/) override { switchedTo.push_back(toWindowed); }
@@ -107,6 +114,8 @@ public:
     std::vector<int32_t> redrawUpdateCounts;
     int displayModeCalls = 0;
     int displayModeResult = 0;
+    // Answered first, one per call, before displayModeResult.
+    std::deque<int> displayModeResults;
     std::vector<bool> switchedTo;
     int loadingCompletions = 0;
     uint32_t workMs = 0;
@@ -660,6 +669,46 @@ TEST_F(MainLoop, LostDisplayIsRetriedAndRecoveredAtMostOnceASecond)
     EXPECT_FALSE(app.displayLost);
     EXPECT_EQ(app.lastDisplayRecoveryMs, 0u);
     EXPECT_TRUE(app.Redraw(true));
+}
+
+// A lost display whose recovery finds the 3D renderer failing switches 3D off and initialises
+// again; one that cannot be scaled is tried again without the preferred size; any other failure
+// waits for the next present.
+TEST_F(MainLoop, FailedRecoveryFallsBackTo2DOrWithoutThePreferredSize)
+{
+    DDInterface display(&app, 0);
+    struct Detach {
+        LoopApp& owner;
+        ~Detach() { owner.display = nullptr; }
+    } detach { app };
+    app.display = &display;
+    display.is3D = true;
+    app.hasFocus = true;
+    app.scripted->presentSucceeds = false;
+
+    app.displayModeResults = { DisplayResultUnknown, DisplayResultOk };
+    app.Present(nullptr);
+    EXPECT_FALSE(display.is3D);
+    EXPECT_TRUE(app.is3DChanged);
+    EXPECT_EQ(app.displayModeCalls, 2);
+    EXPECT_TRUE(app.switchedTo.empty());
+
+    app.usePreferredSize = true;
+    app.preferredWidth = 1000;
+    app.preferredHeight = 750;
+    app.displayModeResult = DisplayResultDisplayScaleFail;
+    app.Present(nullptr);
+    EXPECT_EQ(app.displayModeCalls, 3);
+    EXPECT_EQ(app.preferredWidth, 0);
+    EXPECT_EQ(app.preferredHeight, 0);
+    EXPECT_EQ(app.switchedTo.size(), 1u);
+    EXPECT_TRUE(app.usePreferredSize);
+
+    app.displayModeResult = DisplayResultSurfaceFail;
+    app.Present(nullptr);
+    EXPECT_EQ(app.displayModeCalls, 4);
+    EXPECT_EQ(app.switchedTo.size(), 1u);
+    EXPECT_TRUE(app.displayLost);
 }
 
 } // namespace

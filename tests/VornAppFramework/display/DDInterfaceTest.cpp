@@ -291,6 +291,35 @@ TEST(DDInterface, SecondInitReplacesTheSurfaces)
     EXPECT_EQ(fixture.display->directDraw, nullptr);
 }
 
+// The display leaves the screen size it used as the application's mode size; a later
+// initialisation starts again from the logical size, so a changed game size is taken up.
+TEST(DDInterface, ModeSizeIsTheSizeInEffect)
+{
+    DisplayFixture fixture(Desktop(1680, 1050));
+    EXPECT_EQ(fixture.app.modeWidth, 0);
+    ASSERT_EQ(fixture.Init(true), 0);
+    EXPECT_EQ(fixture.app.modeWidth, 800);
+    EXPECT_EQ(fixture.app.modeHeight, 600);
+    EXPECT_EQ(fixture.app.GetWindowWidth(), 800);
+
+    fixture.app.width = 640;
+    fixture.app.height = 480;
+    ASSERT_EQ(fixture.Init(false), 0);
+    EXPECT_EQ(fixture.display->drawWidth, 640);
+    EXPECT_EQ(fixture.display->drawHeight, 480);
+    EXPECT_EQ(fixture.app.modeWidth, 640);
+    EXPECT_EQ(fixture.app.modeHeight, 480);
+
+    // A failed initialisation leaves no size of its own behind.
+    fixture.app.width = 320;
+    fixture.app.height = 240;
+    const host::ModuleOverrideScope noDirectDraw = host::OverrideModule(host::DDrawModuleName, std::nullopt);
+    auto display = std::make_unique<DDInterface>(&fixture.app, 0);
+    EXPECT_NE(display->Init(fixture.window.get(), true, 0), DisplayResultOk);
+    EXPECT_EQ(fixture.app.modeWidth, 0);
+    EXPECT_EQ(fixture.app.GetWindowWidth(), 320);
+}
+
 // Writes a pattern into the screen image's surface: 0x00RRGGBB words of a 32-bit screen.
 void DrawPattern(DDInterface& display)
 {

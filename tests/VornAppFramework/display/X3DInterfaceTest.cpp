@@ -1,12 +1,17 @@
 #include "VornAppFramework/display/X3DInterfaceImpl.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/display/X3DRecordingDevice.h"
 #include "X3DTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -332,6 +337,135 @@ TEST(X3DInterface, CleanupForgetsEveryTextureWithoutDrawingThePendingBatch)
     EXPECT_TRUE(device->texturedImages.empty());
     EXPECT_FALSE(device->sceneOpen);
     EXPECT_EQ(device->calls.back().kind, CallKind::EndScene);
+}
+
+TEST(X3DInterface, SuspendedDrawingOpensNoScene)
+{
+    TextureGlobalsScope globals;
+    VornAppBase app;
+    auto device = MakeDevice();
+    device->application = &app;
+    app.drawingSuspended = true;
+    device->FillRect(Rect(0, 0, 4, 4), Color(255, 0, 0), 0);
+    device->EndDrawing();
+    EXPECT_TRUE(device->calls.empty());
+    EXPECT_FALSE(device->sceneOpen);
+
+    app.drawingSuspended = false;
+    device->FillRect(Rect(0, 0, 4, 4), Color(255, 0, 0), 0);
+    device->EndDrawing();
+    ASSERT_FALSE(device->calls.empty());
+    EXPECT_EQ(device->calls.front().kind, CallKind::BeginScene);
+    EXPECT_EQ(device->Draws().size(), 1u);
+}
+
+// An application whose display runs the recording device; the device is unhooked before either
+// goes, so that images freed later find no renderer.
+class AppWithRenderer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = std::make_unique<DDInterface>(&app, 0);
+        device = MakeDevice();
+        delete std::exchange(display->renderer, device.get());
+        app.display = display.get();
+    }
+
+    void TearDown() override
+    {
+        for (auto& image : images)
+            image.reset();
+        app.display = nullptr;
+        display->renderer = nullptr;
+    }
+
+    // Opaque pixels whose channels survive every texture format the device offers (5, 6 and
+    // 4 bits), registered with the application.
+    MemoryImage* MakeRegisteredImage()
+    {
+        auto image = std::make_unique<MemoryImage>(&app);
+        image->SetBits(std::vector<uint32_t>(Pixels.begin(), Pixels.end()), 2, 2);
+        images.push_back(std::move(image));
+        return images.back().get();
+    }
+
+    static constexpr std::array<uint32_t, 4> Pixels { 0xFFF08040u, 0xFF000000u, 0xFF40F080u, 0xFF8040F0u };
+    TextureGlobalsScope globals;
+    VornAppBase app;
+    std::unique_ptr<DDInterface> display;
+    std::unique_ptr<X3DRecordingDevice> device;
+    std::vector<std::unique_ptr<MemoryImage>> images;
+};
+
+TEST_F(AppWithRenderer, PrecacheMakesTheTextureOnlyWhileTheDisplayDrawsIn3D)
+{
+    MemoryImage* image = MakeRegisteredImage();
+    image->Precache(true);
+    EXPECT_EQ(image->textureData, nullptr);
+    display->is3D = true;
+    image->Precache(false);
+    EXPECT_EQ(image->textureData, nullptr);
+    image->Precache(true);
+    EXPECT_NE(image->textureData, nullptr);
+    EXPECT_EQ(device->texturedImages.count(image), 1u);
+}
+
+TEST_F(AppWithRenderer, DeletingTheImagesTextureGoesThroughTheRenderer)
+{
+    display->is3D = true;
+    MemoryImage* image = MakeRegisteredImage();
+    image->Precache(true);
+    ASSERT_NE(image->textureData, nullptr);
+    image->Delete3DData();
+    EXPECT_EQ(image->textureData, nullptr);
+    EXPECT_EQ(device->texturedImages.count(image), 0u);
+    // Without a texture there is nothing to tell the renderer.
+    image->Delete3DData();
+    EXPECT_EQ(image->textureData, nullptr);
+}
+
+// Pixels freed after texturing come back from the texture when it can be read and is as new as
+// they were; otherwise the image reads as transparent black.
+TEST_F(AppWithRenderer, FreedPixelsComeBackFromTheTexture)
+{
+    struct Row {
+        const char* name;
+        std::function<void(X3DRecordingDevice&, DDInterface&, MemoryImage&)> before;
+        std::array<uint32_t, 4> expected;
+    };
+    const Row rows[] = {
+        { "readable texture", [](X3DRecordingDevice&, DDInterface&, MemoryImage&) {}, Pixels },
+        { "unreadable texture",
+          [](X3DRecordingDevice& renderer, DDInterface&, MemoryImage&) {
+              for (const auto& made : renderer.madePieces) {
+                  if (const auto piece = made.lock())
+                      piece->readable = false;
+              }
+          },
+          { 0, 0, 0, 0 } },
+        { "texture older than the pixels",
+          [](X3DRecordingDevice&, DDInterface&, MemoryImage& image) { ++image.changeCount; },
+          { 0, 0, 0, 0 } },
+        { "renderer gone", [](X3DRecordingDevice&, DDInterface& screen, MemoryImage&) { screen.renderer = nullptr; },
+          { 0, 0, 0, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        display->renderer = device.get();
+        display->is3D = true;
+        MemoryImage* image = MakeRegisteredImage();
+        image->Precache(true);
+        ASSERT_NE(image->textureData, nullptr);
+        image->purgeAllowed = true;
+        image->PurgeBits();
+        ASSERT_TRUE(image->bits.empty());
+        row.before(*device, *display, *image);
+        const uint32_t* pixels = image->GetBits();
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ((std::array<uint32_t, 4> { pixels[0], pixels[1], pixels[2], pixels[3] }), row.expected);
+        display->renderer = device.get();
+        image->Delete3DData();
+    }
 }
 
 } // namespace
