@@ -145,22 +145,34 @@ size_t ReadFacts(int pipeEnd, uint64_t (&facts)[FactCount])
     *reinterpret_cast<volatile int*>(uintptr_t { 24 }) = 1;
 }
 
-TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
+// Forks a child that installs the crash handler, reporting through WriteRecord into a pipe, and
+// then runs body; the child's id (-1 when none) and the pipe's reading end.
+pid_t ForkReportingChild(void (*body)(), int& readEnd)
 {
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    if (pipe(ends) != 0)
+        return -1;
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
         ReportPipe = ends[1];
         if (!InstallCrashHandler(&WriteRecord))
             _exit(3);
-        FaultHere();
+        body();
         _exit(4);
     }
     close(ends[1]);
+    readEnd = ends[0];
+    return child;
+}
+
+TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
+{
+    int readEnd = -1;
+    const pid_t child = ForkReportingChild(&FaultHere, readEnd);
+    ASSERT_GT(child, 0);
     uint64_t facts[FactCount] = {};
-    const size_t got = ReadFacts(ends[0], facts);
+    const size_t got = ReadFacts(readEnd, facts);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -178,27 +190,23 @@ TEST(Crash, AFaultReachesTheReporterOnceAndEndsTheProcessWithItsSignal)
 
 TEST(Crash, AForkedChildWithoutTheHelperReportsFromTheHandlerItself)
 {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        ReportPipe = ends[1];
-        if (!InstallCrashHandler(&WriteRecord))
-            _exit(3);
-        // The helper thread stays behind in this process; the grandchild has none.
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            FaultHere();
-            _exit(4);
-        }
-        int status = 0;
-        const bool ended = waitpid(grandchild, &status, 0) == grandchild;
-        _exit(ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV ? 0 : 5);
-    }
-    close(ends[1]);
+    int readEnd = -1;
+    const pid_t child = ForkReportingChild(
+        [] {
+            // The helper thread stays behind in this process; the grandchild has none.
+            const pid_t grandchild = fork();
+            if (grandchild == 0) {
+                FaultHere();
+                _exit(4);
+            }
+            int status = 0;
+            const bool ended = waitpid(grandchild, &status, 0) == grandchild;
+            _exit(ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV ? 0 : 5);
+        },
+        readEnd);
+    ASSERT_GT(child, 0);
     uint64_t facts[FactCount] = {};
-    const size_t got = ReadFacts(ends[0], facts);
+    const size_t got = ReadFacts(readEnd, facts);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << status;
