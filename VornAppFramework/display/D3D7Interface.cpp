@@ -133,7 +133,10 @@ bool D3DTextureDataPiece::Create(X3DInterfaceImpl* renderer, int32_t textureWidt
     description.height = static_cast<uint32_t>(textureHeight);
     description.caps.caps = host::DDSCAPS_TEXTURE;
     description.caps.caps2 = d3d::DDSCAPS2_D3DTEXTUREMANAGE;
-    if (mipmapped)
+    // Palette indices cannot be averaged into smaller levels: a palette texture has none, rather
+    // than a chain whose reduction would fail and switch 3D off.
+    const bool chain = mipmapped && textureFormat != TextureFormatPalette8;
+    if (chain)
         description.caps.caps |= d3d::DDSCAPS_MIPMAP | host::DDSCAPS_COMPLEX;
     description.pixelFormat = TexturePixelFormatDesc(textureFormat);
     // A failure only means this piece is not drawn; it is not a renderer error.
@@ -147,7 +150,7 @@ bool D3DTextureDataPiece::Create(X3DInterfaceImpl* renderer, int32_t textureWidt
     width = textureWidth;
     height = textureHeight;
     format = textureFormat;
-    mipmaps = mipmapped;
+    mipmaps = chain;
     return true;
 }
 

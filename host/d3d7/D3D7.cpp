@@ -75,27 +75,6 @@ struct TargetLayout {
     }
 };
 
-gl::BlendFactor Factor(uint32_t blend)
-{
-    switch (blend) {
-    case D3DBLEND_ZERO:
-        return gl::BlendFactor::Zero;
-    case D3DBLEND_SRCALPHA:
-        return gl::BlendFactor::SourceAlpha;
-    case D3DBLEND_INVSRCALPHA:
-        return gl::BlendFactor::InverseSourceAlpha;
-    default:
-        return gl::BlendFactor::One;
-    }
-}
-
-Matrix IdentityMatrix()
-{
-    Matrix matrix;
-    matrix.m[0] = matrix.m[5] = matrix.m[10] = matrix.m[15] = 1.0f;
-    return matrix;
-}
-
 } // namespace
 
 // One OpenGL context serves every Direct3D 7 object of the process.
@@ -430,7 +409,7 @@ HResult Device::SetTexture(uint32_t stage, Surface* texture)
 
 void Device::ApplyBlend()
 {
-    state->context->SetBlend(state->blend, Factor(state->sourceBlend), Factor(state->destinationBlend));
+    state->context->SetBlend(state->blend, BlendFactorOf(state->sourceBlend), BlendFactorOf(state->destinationBlend));
     state->context->SetAlphaModulate(state->alphaModulate);
 }
 

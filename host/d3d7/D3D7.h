@@ -117,6 +117,8 @@ constexpr HResult D3DENUMRET_CANCEL = 0;
 constexpr HResult D3DENUMRET_OK = 1;
 
 // Row-vector matrix, row by row; reference counting as Direct3D 9's objects do it.
+using d3d9::BlendFactorOf;
+using d3d9::IdentityMatrix;
 using d3d9::Matrix;
 using d3d9::RefCounted;
 using d3d9::ReleaseAndClear;

@@ -120,7 +120,25 @@ uint32_t VertexCount(uint32_t kind, uint32_t primitives)
     }
 }
 
-gl::BlendFactor Factor(uint32_t blend)
+std::array<uint8_t, 16> IdentifierOf(const std::string& text)
+{
+    // FNV-1a, twice with different seeds: a stable 16-byte identity of the GL implementation.
+    std::array<uint8_t, 16> identifier {};
+    for (int half = 0; half < 2; ++half) {
+        uint64_t hash = half == 0 ? 0xCBF29CE484222325ull : 0x84222325CBF29CE4ull;
+        for (const char ch : text) {
+            hash ^= static_cast<uint8_t>(ch);
+            hash *= 0x100000001B3ull;
+        }
+        for (int i = 0; i < 8; ++i)
+            identifier[static_cast<size_t>(half * 8 + i)] = static_cast<uint8_t>(hash >> (8 * i));
+    }
+    return identifier;
+}
+
+} // namespace
+
+gl::BlendFactor BlendFactorOf(uint32_t blend)
 {
     switch (blend) {
     case D3DBLEND_ZERO:
@@ -140,24 +158,6 @@ Matrix IdentityMatrix()
     matrix.m[0] = matrix.m[5] = matrix.m[10] = matrix.m[15] = 1.0f;
     return matrix;
 }
-
-std::array<uint8_t, 16> IdentifierOf(const std::string& text)
-{
-    // FNV-1a, twice with different seeds: a stable 16-byte identity of the GL implementation.
-    std::array<uint8_t, 16> identifier {};
-    for (int half = 0; half < 2; ++half) {
-        uint64_t hash = half == 0 ? 0xCBF29CE484222325ull : 0x84222325CBF29CE4ull;
-        for (const char ch : text) {
-            hash ^= static_cast<uint8_t>(ch);
-            hash *= 0x100000001B3ull;
-        }
-        for (int i = 0; i < 8; ++i)
-            identifier[static_cast<size_t>(half * 8 + i)] = static_cast<uint8_t>(hash >> (8 * i));
-    }
-    return identifier;
-}
-
-} // namespace
 
 uint32_t FormatOfLayout(PixelLayout layout)
 {
@@ -544,7 +544,7 @@ HResult Device::SetFVF(uint32_t format)
 
 void Device::ApplyBlend()
 {
-    context->SetBlend(blend, Factor(sourceBlend), Factor(destinationBlend));
+    context->SetBlend(blend, BlendFactorOf(sourceBlend), BlendFactorOf(destinationBlend));
 }
 
 void Device::ApplySampler()

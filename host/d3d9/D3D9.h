@@ -360,5 +360,8 @@ void RegisterD3D9Module();
 uint32_t FormatOfLayout(PixelLayout layout);
 // Bytes a pixel of a surface or texture format; 0 for formats the facade does not store.
 uint32_t FormatBytes(uint32_t format);
+// The OpenGL blend factor of a D3DBLEND value (one for those OpenGL is not asked for here).
+gl::BlendFactor BlendFactorOf(uint32_t blend);
+Matrix IdentityMatrix();
 
 } // namespace Vorn::host::d3d9

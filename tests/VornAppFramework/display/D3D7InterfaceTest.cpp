@@ -6,6 +6,7 @@
 #include "VornAppFramework/display/X3DImage.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "D3DSceneTable.h"
 #include "X3DTestSupport.h"
 #include "host/d3d7/D3D7.h"
 #include "host/ddraw/DDraw.h"
@@ -81,89 +82,13 @@ protected:
     std::unique_ptr<DDInterface> display;
 };
 
-std::unique_ptr<MemoryImage> MakeSprite()
-{
-    // Opaque colour ramps with a translucent band and a transparent corner.
-    return MakeImage(16, 16, [](int32_t x, int32_t y) {
-        uint32_t alpha = y >= 10 ? 0x80u : 0xFFu;
-        if (x < 3 && y < 3)
-            alpha = 0;
-        return alpha << 24 | static_cast<uint32_t>(x * 16) << 16 | static_cast<uint32_t>(y * 16) << 8 | 0x40u;
-    });
-}
-
-std::unique_ptr<MemoryImage> MakeGlyphs()
-{
-    // White strokes on transparency, as an image font's glyph sheet holds them.
-    return MakeImage(24, 8, [](int32_t x, int32_t y) {
-        const bool stroke = x % 8 == 1 || y == 3 || (x % 8 == 5 && y > 3);
-        return stroke ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    });
-}
-
-struct Scene {
-    const char* name;
-    std::function<void(Image&, MemoryImage&, MemoryImage&)> draw;
-    // Pixels the shared drawing code is known to place differently on the two paths (not a fault
-    // of this renderer); a fix there only lowers the count.
-    int32_t knownDifferences = 0;
-};
-
-const Rect Whole(0, 0, FrameWidth, FrameHeight);
-
-std::vector<Scene> Scenes()
-{
-    const Color white(255, 255, 255, 255);
-    return {
-        { "blit", [=](Image& to, MemoryImage& sprite, MemoryImage&) { to.Blt(&sprite, 5, 7, Rect(0, 0, 16, 16), white, 0); } },
-        { "colourised",
-          [](Image& to, MemoryImage& sprite, MemoryImage&) {
-              to.Blt(&sprite, 30, 20, Rect(0, 0, 16, 16), Color(255, 128, 64, 200), 0);
-          } },
-        { "additive",
-          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
-              to.FillRect(Rect(0, 0, 40, 40), Color(40, 60, 80, 255), 0);
-              to.Blt(&sprite, 10, 10, Rect(0, 0, 16, 16), white, 1);
-          } },
-        { "stretched",
-          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
-              to.StretchBlt(&sprite, Rect(4, 4, 64, 32), Rect(0, 0, 16, 16), Whole, white, 0, true);
-          } },
-        { "rotated",
-          [=](Image& to, MemoryImage& sprite, MemoryImage&) {
-              to.BltRotated(&sprite, 40, 20, Rect(0, 0, 16, 16), Whole, white, 0, 3.14159265358979, 8, 8);
-          },
-          // The software rotation leaves out the two left columns and the top row of the turned sprite.
-          260 },
-        { "lines",
-          [](Image& to, MemoryImage&, MemoryImage&) {
-              to.DrawLine(4, 4, 60, 4, Color(255, 0, 0, 255), 0);
-              to.DrawLine(10, 10, 10, 50, Color(0, 255, 0, 255), 0);
-              to.DrawLine(20, 12, 50, 42, Color(80, 160, 255, 255), 0);
-          },
-          // The device's vertical line leaves out its first pixel.
-          1 },
-        { "fills",
-          [](Image& to, MemoryImage&, MemoryImage&) {
-              to.FillRect(Rect(2, 3, 30, 20), Color(200, 100, 50, 255), 0);
-              to.FillRect(Rect(20, 10, 40, 30), Color(0, 128, 255, 128), 0);
-              to.FillRect(Rect(70, 40, 20, 20), Color(90, 90, 90, 255), 1);
-          } },
-        { "text",
-          [](Image& to, MemoryImage&, MemoryImage& glyphs) {
-              for (int32_t i = 0; i < 3; ++i)
-                  to.Blt(&glyphs, 10 + 9 * i, 40, Rect(8 * i, 0, 8, 8), Color(255, 220, 0, 255), 0);
-          } },
-    };
-}
-
 // Each scene drawn through Direct3D 7 and presented by the display matches the software path's
 // frame within a small tolerance per channel, and the captured frame is opaque.
 TEST_F(D3D7Fixture, ScenesMatchTheSoftwareFrame)
 {
     auto sprite = MakeSprite();
     auto glyphs = MakeGlyphs();
-    for (const Scene& scene : Scenes()) {
+    for (const Scene& scene : Scenes(FrameWidth, FrameHeight)) {
         SCOPED_TRACE(scene.name);
         auto reference = MakeImage(FrameWidth, FrameHeight, [](int32_t, int32_t) { return 0xFF000000u; });
         scene.draw(*reference, *sprite, *glyphs);
@@ -180,27 +105,15 @@ TEST_F(D3D7Fixture, ScenesMatchTheSoftwareFrame)
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(frame->GetWidth(), FrameWidth);
         ASSERT_EQ(frame->GetHeight(), FrameHeight);
-        const uint32_t* got = frame->GetBits();
-        int32_t worst = 0;
-        int32_t far = 0;
-        for (int32_t i = 0; i < FrameWidth * FrameHeight; ++i) {
-            EXPECT_EQ(got[i] >> 24, 0xFFu);
-            int32_t largest = 0;
-            for (unsigned shift : { 0u, 8u, 16u }) {
-                const int32_t difference = std::abs(static_cast<int32_t>(got[i] >> shift & 0xFFu) -
-                                                    static_cast<int32_t>(expected[i] >> shift & 0xFFu));
-                largest = std::max(largest, difference);
-            }
-            worst = std::max(worst, largest);
-            if (largest > 6) {
-                if (far < 5 && scene.knownDifferences == 0)
-                    ADD_FAILURE() << "pixel (" << i % FrameWidth << ", " << i / FrameWidth << "): " << std::hex
-                                  << got[i] << " against " << expected[i];
-                ++far;
-            }
+        const SceneDifference difference = CompareFrames(expected, frame->GetBits(), FrameWidth * FrameHeight);
+        EXPECT_EQ(difference.translucent, 0);
+        if (scene.knownDifferences == 0) {
+            EXPECT_EQ(difference.far, 0) << "first at pixel (" << difference.firstFar % FrameWidth << ", "
+                                         << difference.firstFar / FrameWidth << ")";
         }
-        std::printf("%s: worst channel difference %d, %d pixels beyond 6\n", scene.name, worst, far);
-        EXPECT_LE(far, scene.knownDifferences);
+        std::printf("%s: worst channel difference %d, %d pixels beyond 6\n", scene.name, difference.worst,
+                    difference.far);
+        EXPECT_LE(difference.far, scene.knownDifferences);
         display.reset();
     }
 }
@@ -304,6 +217,30 @@ TEST_F(D3D7Fixture, MipLevelsComeFromTheBoxReduction)
     std::memcpy(&second, read + 2, 2);
     EXPECT_EQ(second, 0xF000u);
     piece->UnlockAfterRead(renderer);
+}
+
+// A mipmapped palette texture gets no smaller levels: indices cannot be averaged, and a failed
+// reduction would switch 3D off.
+TEST_F(D3D7Fixture, PaletteTexturesHaveNoMipChain)
+{
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    auto image = MakeImage(2, 2, [](int32_t, int32_t) { return 0xFF000000u; });
+    image->palette.assign(256, 0xFF102030u);
+    std::shared_ptr<X3DTexturePalette> palette = renderer->CreatePalette(image.get());
+    ASSERT_NE(palette, nullptr);
+    D3DTextureDataPiece piece;
+    ASSERT_TRUE(piece.Create(renderer, 16, 16, TextureFormatPalette8, palette.get(), true));
+    EXPECT_FALSE(piece.mipmaps);
+    piece.GenerateMipmaps(renderer, image.get());
+    EXPECT_TRUE(LastRendererError.empty()) << LastRendererError;
+    const host::DDSCaps2 mipCaps { host::DDSCAPS_TEXTURE | d3d::DDSCAPS_MIPMAP, 0, 0, 0 };
+    d3d::Surface* next = nullptr;
+    EXPECT_EQ(piece.surface->GetAttachedSurface(&mipCaps, &next), host::DDERR_NOTFOUND);
+    d3d::Palette* attached = nullptr;
+    ASSERT_EQ(piece.surface->GetPalette(&attached), d3d::D3D_OK);
+    EXPECT_EQ(attached, dynamic_cast<D3DPalette*>(palette.get())->palette);
+    attached->Release();
 }
 
 // A palette made from an image's palette reads back as the same ARGB values.
