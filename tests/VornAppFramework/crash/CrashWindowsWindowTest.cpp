@@ -11,6 +11,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 #include "host/window/Window.h"
 #include "tests/VornAppFramework/crash/CrashTestApp.h"
 #include "tests/VornAppFramework/crash/LoopbackServer.h"
@@ -431,6 +432,48 @@ TEST(CrashWindowScreen, TypedTextIsKeptAndCutAt8191Characters)
             screen.Update();
         EXPECT_EQ(screen.GetStage(), CrashWindowStage::Done);
         CrashUploadTransfer.Reset();
+    }
+}
+
+std::vector<uint32_t> FramePixels(CrashWindowScreen& screen)
+{
+    screen.Draw();
+    const uint32_t* pixels = screen.GetFramePixels();
+    return std::vector<uint32_t>(pixels, pixels + screen.GetFrameWidth() * screen.GetFrameHeight());
+}
+
+TEST(CrashWindowScreen, ALongReportScrollsByKeysAndWheelAndAShortOneStays)
+{
+    ASSERT_TRUE(test::UseShippedFonts());
+    CrashSetting setting("");
+    struct Row {
+        const char* name;
+        int lines;
+        bool scrolls;
+    };
+    // The report box is 168 pixels high: about a dozen lines fit.
+    const Row rows[] = { { "one line", 1, false }, { "ten lines", 10, false }, { "eighty lines", 80, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CrashReportText.clear();
+        for (int i = 0; i < row.lines; ++i)
+            CrashReportText += "Line " + std::to_string(i) + "\r\n";
+        CrashWindowScreen screen(800, 600, false, false);
+        WidgetManager& manager = screen.GetManager();
+        const std::vector<uint32_t> top = FramePixels(screen);
+        manager.KeyDown(host::VK_DOWN);
+        const std::vector<uint32_t> down = FramePixels(screen);
+        EXPECT_EQ(down != top, row.scrolls);
+        manager.KeyDown(host::VK_HOME);
+        EXPECT_TRUE(FramePixels(screen) == top);
+        manager.KeyDown(host::VK_END);
+        const std::vector<uint32_t> end = FramePixels(screen);
+        EXPECT_EQ(end != top, row.scrolls);
+        // Past the end nothing moves; the wheel away from the player scrolls back up.
+        manager.KeyDown(host::VK_NEXT);
+        EXPECT_TRUE(FramePixels(screen) == end);
+        manager.MouseWheel(100);
+        EXPECT_TRUE(FramePixels(screen) == top);
     }
 }
 
