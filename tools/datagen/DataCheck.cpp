@@ -311,7 +311,7 @@ int Run(int argc, char** argv)
             break;
         }
     }
-    for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml"))
+    for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);

@@ -479,6 +479,11 @@ std::vector<uint8_t> BeltPath(int32_t restaurant)
 
 } // namespace
 
+std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert)
+{
+    return LevelName(restaurant, level, expert);
+}
+
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];

@@ -18,6 +18,9 @@ bool WriteLevelSet(const std::string& dataFolder, std::string& error);
 // The named dish nodes of "ComplexItems.xml", for the check.
 const std::vector<std::string>& ComplexItemNames();
 
+// The id of level n (1..15) of restaurant r (1..8) in the story or the expert campaign.
+std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert);
+
 // How many customers a story (or expert) level of restaurant r (1..8), level n (1..15) queues.
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);
 // The most entries one of its orders may have.

@@ -28,6 +28,8 @@ TEST(StringTable, TheGeneratedTableLoadsAndPassesItsChecks)
     test::TempFolder folder("strings");
     const std::string path = folder.Write("strings.xml", StringTableText());
     EXPECT_EQ(Join(CheckStringTable(path)), "");
+    // Two runs of the generator write the same file.
+    EXPECT_EQ(StringTableText(), StringTableText());
 }
 
 TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
@@ -46,22 +48,31 @@ TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
         {"negative money", FormatNumber(-5, true), "-$5"},
         {"plain number", FormatNumber(-1000, false), "-1,000"},
         {"first title", GetScoreRank(false, 0), "Dish Washer"},
-        {"a middle title", GetScoreRank(false, 20000), "Counter Hand"},
+        {"a middle title", GetScoreRank(false, 20000), "Line Cook"},
         {"the top title", GetScoreRank(false, 2000000000), "Quorvane Legend"},
+        {"the first expert title", GetScoreRank(true, 4999), "Expert Cook"},
         {"the top expert title", GetScoreRank(true, 2000000000), "The Perfect Chef"},
-        {"first restaurant", GetRestaurantName(0), "Quorvane Diner"},
-        {"last restaurant", GetRestaurantName(7), "Jade Pagoda"},
+        {"first restaurant", GetRestaurantName(0), "Corner Diner"},
+        {"last restaurant", GetRestaurantName(7), "Orbit Diner"},
         {"gold", GetMedalName(2), "Gold"},
         {"OK button", GetLocString(0), "OK"},
         {"a menu title", GetLocString(226), "Sausage Muffin"},
         {"its description", GetLocString(227), "A toasted English muffin with a hot sausage patty."},
+        {"the tip meter upgrade", GetLocString(432), "Tip Meter"},
         {"a mood row", FormatLocString(1626, "12", "40"), "12 (40%)"},
+        {"a trophy status", FormatLocString(723, "1", GetLocString(776)), "1 alien left with five hearts so far"},
+        {"a level name", GetLocString(1215), "Corner Diner: Opening Day, Breakfast"},
+        {"the last expert level name", GetLocString(1454), "Orbit Diner: Galactic Summit, Dinner"},
+        {"a challenge header", FormatLocString(585, GetRestaurantName(2)), "Hilltop Trattoria Challenge"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.actual.ToNarrowString(), row.expected) << row.name;
     int32_t next = 0;
     GetScoreRank(false, 2000000000, &next);
     EXPECT_EQ(next, -1);
+    // The level names are keyed by their levels' ids.
+    EXPECT_EQ(GetLocStringName(1215), "Diner Breakfast 1");
+    EXPECT_EQ(GetLocStringName(1335), "Expert Diner Breakfast 1");
     ThousandsSeparator = savedSeparator;
 }
 
@@ -74,11 +85,37 @@ TEST(StringTable, TheCheckNamesWhatATableLacks)
         const char* fault;
     };
     const Row rows[] = {
-        {"a money format without its marker", ">$%s1<", ">$<", "string 6: a money format"},
-        {"a falling score", "score=\"5000\"", "score=\"1\"", "string 662: score titles must rise strictly"},
+        {"a money format without its marker", ">$%s1<", ">$<", "string 6: lacks its \"%s1\" marker"},
+        {"a marker nothing fills", ">+%s1 tip<", ">+%s1 tip %s2<", "string 8: \"%s2\" is never filled in"},
+        {"a printf format", "id=\"MAP_LEVEL\">Level %s1<", "id=\"MAP_LEVEL\">Level %d<",
+         "string 570: a \"%\" that is neither"},
+        {"a percent sign in a plain text", "id=\"STATS_TOTAL\">Total<", "id=\"STATS_TOTAL\">Total %%<",
+         "string 1633: shown as it stands, yet it holds"},
+        {"a falling score", "score=\"750\"", "score=\"1\"", "string 662: score titles must rise strictly"},
         {"a key used twice", "id=\"BUTTON_CANCEL\"", "id=\"BUTTON_OK\"", "string 1: the key BUTTON_OK is used twice"},
-        {"a restaurant without a name", ">Jade Pagoda<", "><", "string 537: a restaurant without a name"},
-        {"a layout offset missing", " rx=\"780\"", "", "string 27: needs the attribute rx"},
+        {"a restaurant without a name", ">Orbit Diner<", "><", "string 537: no text"},
+        {"a layout offset missing", " rx=\"29\"", "", "string 27: needs the attribute rx"},
+        {"a play button without width", " width=\"160\"", "", "string 601: needs the attribute width"},
+        {"a lesson bubble without width", "id=\"LESSON_BASICS_S2\" x=\"240\" y=\"470\" width=\"320\"",
+         "id=\"LESSON_BASICS_S2\" x=\"240\" y=\"470\"", "string 1649: a lesson bubble needs its \"width\""},
+        {"a second variant without place", "id=\"LESSON_GRILL_S29_alt1\" x=\"240\"", "id=\"LESSON_GRILL_S29_alt1\"",
+         "string 1687: a lesson bubble needs its \"x\""},
+        {"a trophy without count", "id=\"TROPHY_778\" count=\"50\"", "id=\"TROPHY_778\"",
+         "string 778: a counted trophy needs a \"count\""},
+        {"a trophy for an unknown customer", " type=\"Sumo\"", " type=\"Wrestler\"",
+         "string 846: \"type\" names no customer type: Wrestler"},
+        {"a trophy for an unknown item", " first=\"Coffee\"", " first=\"Coffe\"",
+         "string 858: an items-served trophy needs a \"first\" item type"},
+        {"a trophy with a second marker", ">Serve %s1 customers.<", ">Serve %s1 of %s2 customers.<",
+         "string 779: a trophy text may only hold \"%s1\""},
+        {"a statistic of an unknown item", " type=\"Pancake\"", " type=\"Pancakes\"",
+         "string 1460: \"type\" names no item type: Pancakes"},
+        {"credits without their end", "<String id=\"CREDITS_LINES_END\"></String>",
+         "<String id=\"CREDITS_LINES_END\" type=\"2\">More</String>", "the credits lines run into the customers"},
+        {"a help page without its start", "id=\"Page3\"", "id=\"Stations3\"", "string 1778: a help page must start here"},
+        {"a tip for a missing menu item", "req=\"MENU_380\"", "req=\"MENU_999\"",
+         "a tip for a menu item that does not exist: MENU_999"},
+        {"a level number without its at sign", "req=\"@3\"", "req=\"3\"", "a tip for a menu item that does not exist: 3"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,10 +129,41 @@ TEST(StringTable, TheCheckNamesWhatATableLacks)
     }
     // A table cut short misses the entries after the cut.
     std::string text = StringTableText();
-    text.resize(text.find("<String id=\"LAST_ENTRY\""));
+    text.resize(text.find("<String id=\"SPARE_1825\""));
     test::TempFolder folder("strings");
     EXPECT_NE(Join(CheckStringTable(folder.Write("strings.xml", text))).find("string 1825: missing"), std::string::npos);
     EXPECT_NE(Join(CheckStringTable(folder.path + "none.xml")).find("does not load"), std::string::npos);
+}
+
+// Level files with the story levels in order, a mode level in between that the names skip.
+std::string LevelFile(const std::vector<std::string>& ids)
+{
+    std::string text = "<Level id=\"Challenge Diner\" Mode=\"Challenge\" Stage=\"12\">x</Level>\n";
+    for (const std::string& id : ids)
+        text += "<Level id=\"" + id + "\" Stage=\"1\">x</Level>\n";
+    return text;
+}
+
+TEST(StringTable, LevelNamesAreKeyedByTheLevelFilesIds)
+{
+    test::TempFolder folder("strings");
+    const std::string table = folder.Write("strings.xml", StringTableText());
+    std::vector<std::string> story = CampaignLevelIds(false);
+    const std::vector<std::string> expert = CampaignLevelIds(true);
+    folder.Write("GameExp.xml", LevelFile(expert));
+
+    folder.Write("Game.xml", LevelFile(story));
+    EXPECT_EQ(Join(CheckStringTable(table, folder.path)), "");
+
+    story[3] = "Diner Lunch 9";
+    folder.Write("Game.xml", LevelFile(story));
+    EXPECT_EQ(Join(CheckStringTable(table, folder.path)),
+              "string 1218: the level name's key is not its level's id Diner Lunch 9\n");
+
+    story.pop_back();
+    folder.Write("Game.xml", LevelFile(story));
+    EXPECT_EQ(Join(CheckStringTable(table, folder.path)),
+              "Game.xml: 120 story levels expected for the level names\n");
 }
 
 } // namespace

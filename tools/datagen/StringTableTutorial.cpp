@@ -1,0 +1,195 @@
+// The story dialog's buttons, the hint banners and the kitchen lessons: the dialogs that open and
+// close each lesson and the speech bubbles of its steps with their places on the board. A
+// lesson with two variants (steak or chicken, waffles or toast) keeps the first variant's words
+// under the step's key and the second's in the entry right after it, keyed "<key>_alt1".
+
+#include "tools/datagen/StringTable.h"
+
+#include <string>
+
+namespace Vorn::datagen {
+
+namespace {
+
+const FixedString FixedTexts[] = {
+    {1634, "STORY_CONTINUE", "Continue"},
+    {1635, "STORY_NEXT", "Next"},
+    {1636, "STORY_TITLE", "The Story So Far"},
+    {1637, "STORY_SKIP", "Skip the story"},
+    // Banners the robot flies across the board.
+    {1639, "HINT_HELP", "Stuck? Press Menu, then Help!"},
+    {1640, "HINT_CHATTERBOX", "A chatterbox is coming: keep a shirt ready!"},
+    {1641, "HINT_DOG", "A dog is coming: keep a biscuit ready!"},
+    // Lesson dialog headers: two open a lesson, one closes it.
+    {1642, "LESSON_TITLE", "Kitchen Lesson"},
+    {1643, "LESSON_TITLE_MORE", "One More Thing"},
+    {1644, "LESSON_DONE", "Lesson Learned!"},
+};
+
+// Where a bubble stands: near the belt (its bottom edge above it), near the counter, in the
+// middle of the kitchen, or beside the tip meter on the left.
+enum class Place { Belt, Counter, Kitchen, Meter };
+
+StringAttributes Layout(Place place)
+{
+    switch (place) {
+    case Place::Belt:
+        return {{"x", "240"}, {"y", "470"}, {"width", "320"}, {"yanchor", "1"}};
+    case Place::Counter:
+        return {{"x", "240"}, {"y", "230"}, {"width", "320"}};
+    case Place::Kitchen:
+        return {{"x", "240"}, {"y", "330"}, {"width", "320"}};
+    case Place::Meter:
+        return {{"x", "100"}, {"y", "150"}, {"width", "260"}};
+    }
+    return {};
+}
+
+const FixedString Dialogs[] = {
+    {1648, "LESSON_BASICS",
+     "Welcome to your first day! Customers sit at the counter and show their order in a bubble. Everything "
+     "you need comes along the conveyor belt."},
+    {1655, "LESSON_BASICS_MORE",
+     "The work station holds a dish for you while you fetch the next part, and the belt takes things back "
+     "too."},
+    {1662, "LESSON_BASICS_DONE",
+     "Well done! Pick up, put together, serve, and throw away what nobody wants: that is the whole job."},
+    {1663, "LESSON_MACHINE",
+     "This restaurant has a new machine. Put an empty container in it and the machine fills it for you."},
+    {1684, "LESSON_MACHINE_DONE", "Great! Machines work on their own while you do something else. Keep them busy!"},
+    {1685, "LESSON_GRILL", "This kitchen has an oven. Raw meat goes in, and out comes a hot dinner."},
+    {1702, "LESSON_GRILL_DONE",
+     "Well done! Grilled food goes on a plate before you serve it, and extra food goes in the trash."},
+    {1703, "LESSON_TOASTER", "This kitchen has a toaster. It makes toast and bakes waffles."},
+    {1728, "LESSON_TOASTER_DONE",
+     "You have mastered the toaster! Toast and waffles go on a plate before you serve them."},
+    {1729, "LESSON_READY_MADE", "Cheeseburgers today! They come along the belt ready to serve."},
+    {1733, "LESSON_READY_MADE_DONE", "Well done! A dish fits every customer who ordered it, whoever it was made for."},
+    {1734, "LESSON_TIP_METER",
+     "See the tip meter on the left? Tips fill it up, and a full meter wakes up the robot."},
+    {1737, "LESSON_TIP_METER_DONE",
+     "The robot is a great help on a busy day. Keep the tips coming to fill the meter again."},
+    {1738, "LESSON_TIP_METER_UPGRADE",
+     "Your tip meter has been upgraded! When it is full, one click sends the robot to every customer."},
+    {1741, "LESSON_TIP_METER_UPGRADE_DONE", "Well done! Save the full meter for the moment the counter is packed."},
+    {1742, "LESSON_SAMPLES",
+     "The sample tray holds treats. A treat makes a waiting customer a little more patient."},
+    {1749, "LESSON_SAMPLES_DONE",
+     "Treats are few, so save them for customers who are about to leave. Cookie power-ups refill the tray."},
+};
+
+// One step's bubble; alt is the second variant's text, or null when both variants read the same.
+struct Step {
+    int32_t id;
+    const char* key;
+    Place place;
+    const char* text;
+    const char* alt;
+};
+
+const Step Steps[] = {
+    // The basics: a breakfast plate put together on the belt.
+    {1649, "LESSON_BASICS_S2", Place::Belt, "Here comes a plate on the belt. Click it to pick it up.", nullptr},
+    {1650, "LESSON_BASICS_S3", Place::Belt, "Now click the fried egg on the belt to add it to your plate.", nullptr},
+    {1651, "LESSON_BASICS_S4", Place::Belt, "Add the bacon and the second egg the same way.", nullptr},
+    {1652, "LESSON_BASICS_S5", Place::Counter, "Breakfast is ready! Click the customer to serve it.", nullptr},
+    {1653, "LESSON_BASICS_S7", Place::Belt, "This order comes along the belt ready to go. Pick it up.", nullptr},
+    {1654, "LESSON_BASICS_S8", Place::Counter, "Now serve it to the customer who ordered it.", nullptr},
+    {1656, "LESSON_BASICS_S9", Place::Belt, "Pick up the plate with the egg.", nullptr},
+    {1657, "LESSON_BASICS_S10", Place::Kitchen, "Put it on the work station.", nullptr},
+    {1658, "LESSON_BASICS_S11", Place::Kitchen, "Now pick it up from the work station again.", nullptr},
+    {1659, "LESSON_BASICS_S12", Place::Belt, "You can put things back on the belt, too. Drop it there.", nullptr},
+    {1660, "LESSON_BASICS_S13", Place::Belt, "Pick it up from the belt once more.", nullptr},
+    {1661, "LESSON_BASICS_S14", Place::Kitchen, "Nobody ordered this one. Throw it in the trash can.", nullptr},
+    // A drink machine (first text of each pair) or the fryer (second).
+    {1664, "LESSON_COLA_S17", Place::Belt, "Pick up an empty cup from the belt.", nullptr},
+    {1665, "LESSON_FRIES_S17", Place::Belt, "Pick up an empty fry carton from the belt.", nullptr},
+    {1666, "LESSON_COLA_S18", Place::Kitchen, "Put it in the soda machine.", nullptr},
+    {1667, "LESSON_FRIES_S18", Place::Kitchen, "Put it in the fryer.", nullptr},
+    {1668, "LESSON_COLA_S19", Place::Counter, "When the cola is ready, take it and serve it.", nullptr},
+    {1669, "LESSON_FRIES_S19", Place::Counter, "When the fries are ready, take them and serve them.", nullptr},
+    {1670, "LESSON_COLA_S20", Place::Belt, "Two more thirsty customers! Put another cup in the soda machine.",
+     nullptr},
+    {1671, "LESSON_FRIES_S20", Place::Belt, "Two more hungry customers! Put another carton in the fryer.", nullptr},
+    {1672, "LESSON_COLA_S21", Place::Belt, "Pick up the last cup from the belt.", nullptr},
+    {1673, "LESSON_FRIES_S21", Place::Belt, "Pick up the last carton from the belt.", nullptr},
+    {1674, "LESSON_COLA_S22", Place::Kitchen, "The soda machine has room for it too: put it in.", nullptr},
+    {1675, "LESSON_FRIES_S22", Place::Kitchen, "The fryer has room for it too: put it in.", nullptr},
+    {1676, "LESSON_COLA_S23", Place::Counter, "Serve the cola that is ready.", nullptr},
+    {1677, "LESSON_FRIES_S23", Place::Counter, "Serve the fries that are ready.", nullptr},
+    {1678, "LESSON_COLA_S24", Place::Kitchen, "Take the next cola from the machine.", nullptr},
+    {1679, "LESSON_FRIES_S24", Place::Kitchen, "Take the next fries from the fryer.", nullptr},
+    {1680, "LESSON_COLA_S25", Place::Kitchen, "The machine keeps a finished cola for you. Put it back in.", nullptr},
+    {1681, "LESSON_FRIES_S25", Place::Kitchen, "The fryer keeps finished fries for you. Put them back in.", nullptr},
+    {1682, "LESSON_COLA_S26", Place::Counter, "Take it out again when you need it, and serve the last customer.",
+     nullptr},
+    {1683, "LESSON_FRIES_S26", Place::Counter, "Take them out again when you need them, and serve the last customer.",
+     nullptr},
+    // The oven: a steak, or chicken in the second variant.
+    {1686, "LESSON_GRILL_S29", Place::Belt, "Pick up the raw steak from the belt.",
+     "Pick up the raw chicken from the belt."},
+    {1688, "LESSON_GRILL_S30", Place::Kitchen, "Put it in the oven.", nullptr},
+    {1690, "LESSON_GRILL_S31", Place::Kitchen, "The steak is done! Take it out of the oven.",
+     "The chicken is done! Take it out of the oven."},
+    {1692, "LESSON_GRILL_S32", Place::Belt, "Click the plate on the belt to put the steak on it.",
+     "Click the plate on the belt to put the chicken on it."},
+    {1694, "LESSON_GRILL_S33", Place::Counter, "Serve the steak dinner to the customer.",
+     "Serve the chicken dinner to the customer."},
+    {1696, "LESSON_GRILL_S34", Place::Belt, "You can cook ahead, too. Put this steak in the oven.",
+     "You can cook ahead, too. Put this chicken in the oven."},
+    {1698, "LESSON_GRILL_S35", Place::Kitchen, "When it is done, take it out of the oven.", nullptr},
+    {1700, "LESSON_GRILL_S36", Place::Kitchen, "Nobody ordered it this time, so throw it in the trash can.", nullptr},
+    // The toaster: waffles, or toast in the second variant.
+    {1704, "LESSON_TOASTER_S39", Place::Belt, "Pick up the waffle batter from the belt.",
+     "Pick up the bread from the belt."},
+    {1706, "LESSON_TOASTER_S40", Place::Kitchen, "Put it in the toaster.", nullptr},
+    {1708, "LESSON_TOASTER_S41", Place::Counter, "When the waffle is ready, put it on the plate from the belt and serve it.",
+     "When the toast is ready, put it on the plate from the belt and serve it."},
+    {1710, "LESSON_TOASTER_S42", Place::Belt, "This customer wants two waffles. Pick up some batter.",
+     "This customer wants two slices of toast. Pick up some bread."},
+    {1712, "LESSON_TOASTER_S43", Place::Belt, "Click the second batter on the belt to carry both.",
+     "Click the second slice of bread on the belt to carry both."},
+    {1714, "LESSON_TOASTER_S44", Place::Kitchen, "Put both in the toaster at once.", nullptr},
+    {1716, "LESSON_TOASTER_S45", Place::Belt, "Another customer! Pick up two more pieces of batter.",
+     "Another customer! Pick up two more slices of bread."},
+    {1718, "LESSON_TOASTER_S46", Place::Kitchen, "Click the toaster to take out the finished waffles.",
+     "Click the toaster to take out the finished toast."},
+    {1720, "LESSON_TOASTER_S47", Place::Counter, "Put them on a plate from the belt and serve them.", nullptr},
+    {1722, "LESSON_TOASTER_S48", Place::Counter, "Now finish the next order the same way.", nullptr},
+    {1724, "LESSON_TOASTER_S49", Place::Belt, "One more customer! Put the batter in the toaster.",
+     "One more customer! Put the bread in the toaster."},
+    {1726, "LESSON_TOASTER_S50", Place::Counter, "Serve this last order on your own.", nullptr},
+    // Ready-made dishes.
+    {1730, "LESSON_READY_MADE_S53", Place::Belt, "Pick up a cheeseburger from the belt.", nullptr},
+    {1731, "LESSON_READY_MADE_S54", Place::Counter, "Serve it to the customer who ordered it.", nullptr},
+    {1732, "LESSON_READY_MADE_S55", Place::Counter, "Two more customers want the same. Serve them both!", nullptr},
+    // The tip meter and its robot.
+    {1735, "LESSON_TIP_METER_S59", Place::Meter, "The meter is full! Click the robot to pick it up.", nullptr},
+    {1736, "LESSON_TIP_METER_S60", Place::Counter, "Drop the robot on the customer. It fetches the whole order!",
+     nullptr},
+    {1739, "LESSON_TIP_METER_UPGRADE_S64", Place::Meter, "Click the full tip meter.", nullptr},
+    {1740, "LESSON_TIP_METER_UPGRADE_S68", Place::Belt, "The robot brought everyone one item. Finish the orders from the belt.",
+     nullptr},
+    // The sample tray.
+    {1743, "LESSON_SAMPLES_S73", Place::Kitchen, "Pick up the sample tray.", nullptr},
+    {1744, "LESSON_SAMPLES_S74", Place::Counter, "Drop the tray on the waiting customer to hand out a treat.", nullptr},
+    {1745, "LESSON_SAMPLES_S75", Place::Kitchen, "The customer is happier already. Put the tray back.", nullptr},
+    {1746, "LESSON_SAMPLES_S76", Place::Counter, "Treats work more than once. Give the customer another one.", nullptr},
+    {1747, "LESSON_SAMPLES_S77", Place::Kitchen, "Put the tray back when you are done.", nullptr},
+    {1748, "LESSON_SAMPLES_S78", Place::Belt, "Here comes the burger. Serve it!", nullptr},
+};
+
+} // namespace
+
+void AddTutorialTexts(std::vector<StringEntry>& entries)
+{
+    SetFixedStrings(entries, FixedTexts);
+    SetFixedStrings(entries, Dialogs);
+    for (const Step& step : Steps) {
+        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place));
+        if (step.alt != nullptr)
+            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place));
+    }
+}
+
+} // namespace Vorn::datagen
