@@ -5,8 +5,8 @@
 #include "VornAppFramework/base/KelException.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
-#include <iterator>
 
 namespace Vorn {
 
@@ -33,10 +33,6 @@ bool EqualsNoCase(const std::string& text, const char* word)
     }
     return i == text.size();
 }
-
-}  // namespace
-
-namespace {
 
 // Pairs that come out of name order are placed at once up to this many; past it (only in
 // hostile input) they wait for Settle, so a long tag costs n log n and not n squared.
@@ -244,11 +240,6 @@ void XMLElement::Clear()
 void XMLElement::AddAttribute(const DualString& name, const DualString& attributeValue)
 {
     attributes.Set(name.ToNarrowString(), attributeValue.ToNarrowString());
-}
-
-void XMLElement::StoreAttribute(const std::string& name, const std::string& attributeValue)
-{
-    attributes.Set(name, attributeValue);
 }
 
 bool XMLElement::HasNonBlankText() const

@@ -141,8 +141,6 @@ public:
     // Narrows both (characters of 256 and above become '?') and inserts the pair, or replaces the
     // value of a name already present.
     void AddAttribute(const DualString& name, const DualString& attributeValue);
-    // The same for narrow text.
-    void StoreAttribute(const std::string& name, const std::string& attributeValue);
     // True when the value holds a character other than tab, line feed, carriage return and blank.
     bool HasNonBlankText() const;
 

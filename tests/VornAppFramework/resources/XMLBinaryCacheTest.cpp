@@ -273,10 +273,10 @@ TEST(XMLBinaryCache, InsideThePakTheCacheWins)
     EXPECT_EQ(Stream(parser), (std::vector<std::string>{"1:fromPakText", "2:fromPakText"}));
 }
 
-// A cache's bytes read by both record readers: the one the parser uses, into one element reused
-// record after record, and the plain one, into a fresh element each time. Ends with "!" and the
-// error of a failed record.
-std::vector<std::string> StreamFast(const std::string& cache)
+// A cache's records after its version, each read by read(sync) into an element and described,
+// then "!" and the error of a failed record.
+template <typename ReadFn>
+std::vector<std::string> StreamRecords(const std::string& cache, ReadFn read)
 {
     const std::vector<uint8_t> bytes(cache.begin(), cache.end());
     DataSync sync;
@@ -284,37 +284,32 @@ std::vector<std::string> StreamFast(const std::string& cache)
     std::vector<std::string> elements;
     if (!sync.SyncVersion(1, 1, 1))
         return {"!version"};
-    XMLBinaryReadState state;
-    XMLElement element(true);
     try {
-        while (ReadXMLBinaryRecord(sync, element, state))
-            elements.push_back(Describe(element));
+        while (const XMLElement* element = read(sync))
+            elements.push_back(Describe(*element));
     } catch (const KelException& error) {
         elements.push_back("!" + error.message.ToNarrowString());
     }
     return elements;
 }
 
+// The record reader the parser uses, into one element reused record after record.
+std::vector<std::string> StreamFast(const std::string& cache)
+{
+    XMLBinaryReadState state;
+    XMLElement element(true);
+    return StreamRecords(cache, [&](DataSync& sync) { return ReadXMLBinaryRecord(sync, element, state) ? &element : nullptr; });
+}
+
+// The plain record reader, into a fresh element each time.
 std::vector<std::string> StreamPlain(const std::string& cache)
 {
-    const std::vector<uint8_t> bytes(cache.begin(), cache.end());
-    DataSync sync;
-    sync.InitReadVector(bytes);
-    std::vector<std::string> elements;
-    if (!sync.SyncVersion(1, 1, 1))
-        return {"!version"};
     std::vector<DualString> openNames;
-    try {
-        for (;;) {
-            XMLElement element(true);
-            if (!ReadXMLBinaryRecordPlain(sync, element, openNames))
-                break;
-            elements.push_back(Describe(element));
-        }
-    } catch (const KelException& error) {
-        elements.push_back("!" + error.message.ToNarrowString());
-    }
-    return elements;
+    XMLElement element;
+    return StreamRecords(cache, [&](DataSync& sync) {
+        element = XMLElement(true);
+        return ReadXMLBinaryRecordPlain(sync, element, openNames) ? &element : nullptr;
+    });
 }
 
 struct DocumentRow {
