@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/items/BoardServices.h"
+#include "game/items/BubbleSystem.h"
 #include "game/items/Element.h"
 
 #include "VornAppFramework/base/Rect.h"

@@ -14,6 +14,21 @@
 
 namespace Vorn::test {
 
+// 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
+inline uint64_t HashPixels(MemoryImage& image)
+{
+    const uint32_t* pixels = image.GetBits();
+    const size_t count = static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight());
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < count; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (pixels[i] >> shift) & 0xFF;
+            hash *= 0x100000001B3ull;
+        }
+    }
+    return hash;
+}
+
 inline std::string Hex(uint32_t value)
 {
     char text[16];

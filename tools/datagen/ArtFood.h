@@ -35,8 +35,10 @@ ShapeRef MugShape(const Size2& size);
 ShapeRef MugOpening(const Size2& size);
 ShapeRef GlassShape(const Size2& size);
 
-// A paper cup with its red stripe; a drink colour band when band.a > 0.
-void PaperCup(Canvas& canvas, const Size2& size, const Paint& band);
+// A clear cup with its red stripe, filled with the drink when drink.a > 0.
+void ClearCup(Canvas& canvas, const Size2& size, const Paint& drink);
+// What is drawn over a cup's contents: outline, near rim and sheen.
+void ClearCupFront(Canvas& canvas, const Size2& size);
 // A dome lid and a straw on a cup.
 void LidAndStraw(Canvas& canvas, const Size2& size, bool dome);
 // A scoop of ice cream centred on x with its base at y.

@@ -85,14 +85,33 @@ ShapeRef GlassShape(const Size2& size)
     return Polygon({{3, 3}, {W(size) - 3, 3}, {W(size) - 5.5f, H(size) - 2.5f}, {5.5f, H(size) - 2.5f}});
 }
 
-void PaperCup(Canvas& canvas, const Size2& size, const Paint& band)
+// Cold drinks come in clear cups, so that the drink's colour and a soda's bubbles show through
+// the front piece that is drawn over them. The red stripe and the light rim keep a grey copy
+// readable as a cup.
+void ClearCup(Canvas& canvas, const Size2& size, const Paint& drink)
 {
     const ShapeRef body = CupShape(size);
-    canvas.Styled(body, Palette::CupPaper, 2.0f);
-    canvas.Fill(Intersect(body, Box(0, H(size) * 0.34f, W(size), H(size) * 0.08f)), Palette::CupStripe);
-    if (band.a > 0.0f)
-        canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, H(size) * 0.5f, W(size), H(size) * 0.24f)), band);
-    canvas.Styled(Ellipse(W(size) / 2, Top(size), W(size) / 2 - 2.5f, 3.5f), Palette::CupPaper, 2.0f, false);
+    canvas.Fill(body, Palette::White.WithAlpha(0.45f));
+    if (drink.a > 0.0f)
+        canvas.Fill(CupLiquid(size, 0.85f), drink);
+    canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, H(size) * 0.34f, W(size), H(size) * 0.06f)), Palette::CupStripe);
+    canvas.Fill(Subtract(body, Grow(body, -1.5f)), Palette::Ink);
+    canvas.Styled(Ellipse(W(size) / 2, Top(size), W(size) / 2 - 2.5f, 3.5f), Palette::CupPaper.WithAlpha(0.6f), 1.5f,
+                  false);
+}
+
+// The front of a clear cup: the outline, the near half of the rim and a faint sheen; transparent
+// elsewhere.
+void ClearCupFront(Canvas& canvas, const Size2& size)
+{
+    const ShapeRef body = CupShape(size);
+    canvas.Fill(Subtract(body, Grow(body, -1.5f)), Palette::Ink);
+    canvas.Fill(Intersect(Grow(body, -2.0f), Box(W(size) * 0.22f, 0, W(size) * 0.1f, H(size))),
+                Palette::White.WithAlpha(0.35f));
+    const float top = Top(size);
+    const ShapeRef rim = Subtract(Ellipse(W(size) / 2, top, W(size) / 2 - 1.5f, 4.5f),
+                                  Ellipse(W(size) / 2, top - 1.0f, W(size) / 2 - 3.5f, 3.0f));
+    canvas.Fill(Intersect(rim, Box(0, top, W(size), 6)), Palette::CupPaper);
 }
 
 void LidAndStraw(Canvas& canvas, const Size2& size, bool dome)
@@ -318,28 +337,27 @@ const RecipeTable& Table()
             const Size2 box = s == "Small" ? SmallSideBox : LargeSideBox;
             const Size2 sundae = s == "Small" ? SmallSundaeCup : LargeSundaeCup;
             t["IMAGE_FOOD_" + s + "DrinkCont"] = [cup] { return Single(cup.w, cup.h, "food", [cup](Canvas& c) {
-                PaperCup(c, cup, Paint().WithAlpha(0.0f));
-                c.Fill(Ellipse(W(cup) / 2, Top(cup), W(cup) / 2 - 4.5f, 2.0f), Palette::CupPaper.Darker(0.25f));
+                ClearCup(c, cup, Paint().WithAlpha(0.0f));
             }); };
             for (const char* drink : {"Cola", "OrangeSoda", "LemonLimeSoda"}) {
                 const Paint colour = DrinkColour(std::string(drink) == "LemonLimeSoda" ? "Lime" : drink);
                 t["IMAGE_FOOD_" + s + drink] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
-                    PaperCup(c, cup, colour);
+                    ClearCup(c, cup, colour);
                     LidAndStraw(c, cup, false);
                 }); };
             }
             t["IMAGE_FOOD_" + s + "VanillaColaFloat"] = [cup] { return Single(cup.w, cup.h, "food", [cup](Canvas& c) {
-                PaperCup(c, cup, Palette::Cola);
+                ClearCup(c, cup, Palette::Cola);
                 Scoop(c, W(cup) / 2, Top(cup) + 2, W(cup) * 0.3f, Palette::Vanilla);
             }); };
             for (const char* flavour : {"Vanilla", "Chocolate", "Strawberry"}) {
                 const Paint colour = FlavourColour(flavour);
                 t["IMAGE_FOOD_" + s + flavour + "ShakePre"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
-                    PaperCup(c, cup, Paint().WithAlpha(0.0f));
+                    ClearCup(c, cup, Paint().WithAlpha(0.0f));
                     Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.32f, colour);
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Shake"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
-                    PaperCup(c, cup, colour);
+                    ClearCup(c, cup, colour);
                     LidAndStraw(c, cup, true);
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour] { return Single(sundae.w, sundae.h, "food", [sundae, colour](Canvas& c) {
@@ -382,7 +400,7 @@ const RecipeTable& Table()
             const Size2 cup = CupFor(s);
             const Size2 box = s == "SM" ? SmallSideBox : LargeSideBox;
             const Size2 sundae = s == "SM" ? SmallSundaeCup : LargeSundaeCup;
-            t["IMAGE_CONT_DRINKFRONT_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) { PaperCup(c, cup, Paint().WithAlpha(0.0f)); }); };
+            t["IMAGE_CONT_DRINKFRONT_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) { ClearCupFront(c, cup); }); };
             t["IMAGE_CONT_DRINKBACK_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) {
                 c.Fill(Ellipse(W(cup) / 2, Top(cup), W(cup) / 2 - 3, 3), Palette::CupPaper.Darker(0.3f));
             }); };

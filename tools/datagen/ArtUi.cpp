@@ -34,11 +34,17 @@ void IBeam(Canvas& canvas)
     canvas.Fill(beam, Palette::Ink);
 }
 
+// The bubble field takes its bubbles from fixed spots of the first cel: one pixel at (1, 1) for a
+// small bubble, two by two at (1, 3) for a big one, both opaque white so that the field's grey
+// tint sets their brightness. The second cel is a round bubble for anything that wants one.
 void Bubble(Canvas& canvas, int32_t cel)
 {
-    const float r = cel == 0 ? 2.0f : 3.4f;
-    canvas.Fill(Circle(4, 4, r), Palette::White.WithAlpha(0.6f));
-    canvas.Fill(Ring(4, 4, r, r - 0.8f), Palette::White.WithAlpha(0.85f));
+    if (cel == 0) {
+        canvas.Fill(Union({Box(1, 1, 1, 1), Box(1, 3, 2, 2)}), Palette::White);
+        return;
+    }
+    canvas.Fill(Circle(4, 4, 3.4f), Palette::White.WithAlpha(0.6f));
+    canvas.Fill(Ring(4, 4, 3.4f, 2.6f), Palette::White.WithAlpha(0.85f));
 }
 
 // The diner front behind the main menu and the loading screen.

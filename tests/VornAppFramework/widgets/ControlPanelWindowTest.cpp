@@ -2,7 +2,6 @@
 // hash of the drawn screen, and shown in a real window whose presented frame is written to
 // "controls-panel.png" in the working folder (the build folder under CTest) for people to look at.
 #include "VornAppFramework/graphics/SysFont.h"
-#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/ButtonWidget.h"
 #include "VornAppFramework/widgets/Checkbox.h"
 #include "VornAppFramework/widgets/ComboBox.h"
@@ -16,9 +15,9 @@
 #include "VornAppFramework/widgets/ScrollbarWidget.h"
 #include "VornAppFramework/widgets/ScrollbuttonWidget.h"
 #include "VornAppFramework/widgets/Slider.h"
-#include "host/window/Window.h"
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
 #include "tests/support/ShippedFonts.h"
+#include "tests/support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
@@ -191,26 +190,7 @@ TEST(ControlPanelRealWindow, EveryControlDrawsOnOnePanelThatAWindowShows)
     // edit fields (focused, selected, masked) and a combo box showing "Lunch".
     EXPECT_EQ(test::HashPixels(scene.screen), 12377573983832705090u);
 
-    host::VideoScope video("x11");
-    if (!video.Started())
-        GTEST_SKIP() << "no X server: " << video.Error();
-    std::string error;
-    std::unique_ptr<host::Window> window = host::Window::Create("Controls", 640, 480, &error);
-    ASSERT_NE(window, nullptr) << error;
-    window->Show();
-    host::PresentImage frame;
-    frame.pixels = scene.screen.GetBits();
-    frame.pitchBytes = 640 * 4;
-    frame.width = 640;
-    frame.height = 480;
-    ASSERT_TRUE(window->Present(frame, false)) << window->LastPresentError();
-    std::vector<uint32_t> shown;
-    int32_t shownWidth = 0;
-    int32_t shownHeight = 0;
-    ASSERT_TRUE(window->ReadPresentedPixels(shown, shownWidth, shownHeight));
-    ASSERT_EQ(shown.size(), static_cast<size_t>(shownWidth) * static_cast<size_t>(shownHeight));
-    ImageLib::Image picture(shown.data(), shownWidth, shownHeight, false);
-    EXPECT_TRUE(ImageLib::WritePNG("controls-panel.png", picture));
+    VORN_WRITE_WINDOW_SHOT(scene.screen, "Controls", "controls-panel.png");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "VornAppFramework/widgets/ButtonListener.h"
 #include "tests/VornAppFramework/widgets/InputScripts.h"
 #include "tests/VornAppFramework/widgets/WidgetTestSupport.h"
+#include "tests/support/GraphicsTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -85,21 +86,6 @@ public:
 
     CallLog* log;
 };
-
-// 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
-inline uint64_t HashPixels(MemoryImage& image)
-{
-    const uint32_t* pixels = image.GetBits();
-    const size_t count = static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight());
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < count; ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= (pixels[i] >> shift) & 0xFF;
-            hash *= 0x100000001B3ull;
-        }
-    }
-    return hash;
-}
 
 // Writes the image as a binary PPM (alpha dropped), for looking at it.
 inline void WritePpm(MemoryImage& image, const std::string& path)

@@ -3,16 +3,15 @@
 // and "player-dialog.png" in the working folder (the build folder under CTest) for people to
 // look at. Without an X server the windows are skipped; the drawn screens are pinned either way.
 #include "VornAppFramework/graphics/SysFont.h"
-#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabel.h"
 #include "VornAppFramework/widgets/SimpleOptionsDialog.h"
 #include "host/font/Font.h"
-#include "host/window/Window.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
+#include "tests/support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
@@ -98,31 +97,6 @@ public:
     std::unique_ptr<MemoryImage> frame = MakeBoxes(12, 12, { { 0xFFE8C070u, 0x00000000u } });
 };
 
-// Shows the screen in a real window and writes what it presented to fileName.
-void ShowAndSave(MemoryImage& screen, const std::string& fileName)
-{
-    host::VideoScope video("x11");
-    if (!video.Started())
-        GTEST_SKIP() << "no X server: " << video.Error();
-    std::string error;
-    std::unique_ptr<host::Window> window =
-        host::Window::Create("Dialogs", screen.GetBitsWidth(), screen.GetBitsHeight(), &error);
-    ASSERT_NE(window, nullptr) << error;
-    window->Show();
-    host::PresentImage frame;
-    frame.pixels = screen.GetBits();
-    frame.pitchBytes = screen.GetBitsWidth() * 4;
-    frame.width = screen.GetBitsWidth();
-    frame.height = screen.GetBitsHeight();
-    ASSERT_TRUE(window->Present(frame, false)) << window->LastPresentError();
-    std::vector<uint32_t> shown;
-    int32_t shownWidth = 0;
-    int32_t shownHeight = 0;
-    ASSERT_TRUE(window->ReadPresentedPixels(shown, shownWidth, shownHeight));
-    ImageLib::Image picture(shown.data(), shownWidth, shownHeight, false);
-    EXPECT_TRUE(ImageLib::WritePNG(fileName, picture));
-}
-
 TEST(DialogScreenshotRealWindow, TheOptionsDialog)
 {
     ASSERT_TRUE(host::SetFontConfiguration(FontConfigFile(), "/usr/share/fonts/truetype/dejavu"));
@@ -136,7 +110,7 @@ TEST(DialogScreenshotRealWindow, TheOptionsDialog)
     // Looked at in options-dialog.png: "Options" over two labelled sliders at 85 %, "Full
     // Screen" checked and "3D Acceleration" not, "Back to Main Menu" above "Ok".
     EXPECT_EQ(test::HashPixels(screen), 782337868278702084u);
-    ShowAndSave(screen, "options-dialog.png");
+    VORN_WRITE_WINDOW_SHOT(screen, "Dialogs", "options-dialog.png");
     app.KillDialog(7);
     app.ProcessDelayedDeletes();
 }
@@ -160,7 +134,7 @@ TEST(DialogScreenshotRealWindow, ThePlayerDialog)
     // Looked at in player-dialog.png: "Select Player" over the five names sorted with "Grace"
     // selected, "Create New Player", then "Rename" and "Delete", then "Ok" and "Cancel".
     EXPECT_EQ(test::HashPixels(screen), 9144602320995333933u);
-    ShowAndSave(screen, "player-dialog.png");
+    VORN_WRITE_WINDOW_SHOT(screen, "Dialogs", "player-dialog.png");
     setup.app.KillDialog(0);
     setup.app.ProcessDelayedDeletes();
 }

@@ -8,6 +8,7 @@
 #include "game/levels/ItemCoords.h"
 #include "game/resources/ResourceTable.h"
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/WindowShot.h"
 #include "tools/datagen/Catalog.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -385,9 +387,13 @@ TEST(ItemDrawing, SodasGetOneBubbleFieldInsideTheirPicture)
     cola->CreateEffect();
     ASSERT_TRUE(cola->effect);
     BubbleSystem* bubbles = cola->effect.Get();
-    EXPECT_EQ(bubbles->left, 1);
-    EXPECT_EQ(bubbles->top, -15);
-    EXPECT_EQ(bubbles->smallCount, 7);
+    EXPECT_EQ(bubbles->xMin, 1);
+    EXPECT_EQ(bubbles->topY, -15);
+    EXPECT_EQ(bubbles->width, 14);
+    EXPECT_EQ(bubbles->height, 24);
+    EXPECT_EQ(bubbles->smallWanted, 7);
+    EXPECT_EQ(bubbles->bigWanted, 2);
+    EXPECT_EQ(bubbles->bubbles.size(), 9u);
     cola->CreateEffect();
     EXPECT_EQ(cola->effect.Get(), bubbles);
     EXPECT_FALSE(cola->steam);
@@ -603,6 +609,8 @@ std::unique_ptr<MemoryImage> RecipePicture(const std::string& name, int32_t rows
 
 TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
 {
+    // Bubble fields take their places from the runtime's generator.
+    std::srand(1);
     Scene scene;
     const int32_t types[] = {Donut, Coffee, SmallCola, 100, BottomBun, BeefPatty, Cheese, CheeseMelt, TopBun};
     for (const int32_t type : types) {
@@ -654,19 +662,10 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
             GreyItemPictures = false;
         }
     }
-    const std::string path = std::string(VORN_PICTURE_DIR) + "/item-tray.png";
-    ImageLib::Image picture(tray.GetBits(), tray.GetWidth(), tray.GetHeight(), false);
-    ASSERT_TRUE(ImageLib::WritePNG(path, picture)) << path;
-
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
-    uint64_t hash = 1469598103934665603u;
-    const uint32_t* pixels = tray.GetBits();
-    for (size_t i = 0; i < tray.PixelCount(); ++i) {
-        hash ^= pixels[i];
-        hash *= 1099511628211u;
-    }
-    RecordProperty("tray_hash", std::to_string(hash));
+    EXPECT_EQ(test::HashPixels(tray), 9580659426670161667u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
+    VORN_WRITE_WINDOW_SHOT(tray, "Tray", std::string(VORN_PICTURE_DIR) + "/item-tray.png");
 }
 
 } // namespace

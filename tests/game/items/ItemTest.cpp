@@ -402,8 +402,8 @@ TEST(Item, EffectsByDisplayType)
     BubbleSystem* first = soda->effect.Get();
     soda->CreateEffect();
     EXPECT_EQ(soda->effect.Get(), first);
-    EXPECT_EQ(first->left, 16);
-    EXPECT_EQ(first->top, 25);
+    EXPECT_EQ(first->xMin, 16);
+    EXPECT_EQ(first->topY, 25);
 }
 
 TEST(Item, NamesCompareWithoutCase)
