@@ -260,6 +260,8 @@ TEST_F(PlatformWinDevTools, VideoStatsListTheSwitchesOfTheCommonHardwareRenderer
 {
     auto display = std::make_unique<DDInterface>(&app, 0);
     auto* device = new X3DRecordingDevice(64, 64);
+    // The renderer the display made for itself, when the platform found Direct3D 7, gives way.
+    delete display->renderer;
     display->renderer = device; // the display owns it
     device->SharedTextures = true;
     device->LagPrevent = false;
