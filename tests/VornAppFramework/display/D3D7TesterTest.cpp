@@ -3,6 +3,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/display/D3D7Interface.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/display/DirectXErrors.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
 #include "X3DTestSupport.h"
 #include "host/d3d7/D3D7.h"
 #include "host/ddraw/DDraw.h"
@@ -145,6 +147,45 @@ TEST_F(D3D7TesterTest, SixteenBitDesktopPasses)
     auto tester = RunTester();
     EXPECT_EQ(tester->failureReason, "");
     EXPECT_EQ(tester->result.width, 100);
+}
+
+// With 3D asked for, the display of renderer type 0 runs the Direct3D 7 test, draws through the
+// Direct3D 7 renderer and presents that frame; a failed renderer call gives 3D up at the next
+// presentation.
+TEST_F(D3D7TesterTest, DisplayTestsThenDrawsThroughDirect3D7)
+{
+    TriFillContextScope rasteriser;
+    app.width = 120;
+    app.height = 90;
+    app.test3D = true;
+    display = std::make_unique<DDInterface>(&app, 0);
+    ASSERT_NE(display->renderer, nullptr);
+    EXPECT_EQ(display->renderer->name, "D3D7");
+    display->is3D = true;
+    ASSERT_EQ(display->Init(window.get(), true, 0), DisplayResultOk) << display->errorText << LastRendererError;
+    ASSERT_NE(display->tester, nullptr);
+    EXPECT_EQ(display->tester->failureReason, "");
+    EXPECT_TRUE(display->is3D);
+    std::string stored = "x";
+    EXPECT_TRUE(app.RegistryReadString("Test3D\\FailureReason", stored));
+    EXPECT_EQ(stored, "");
+
+    Image* screen = display->GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    screen->FillRect(Rect(10, 10, 20, 20), Color(0x12, 0x34, 0x56, 255), 0);
+    EXPECT_TRUE(display->Redraw(nullptr)) << display->errorText;
+    std::unique_ptr<Image> captured(display->CaptureScreenImage());
+    auto* frame = dynamic_cast<MemoryImage*>(captured.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetBits()[15 * 120 + 15], 0xFF123456u);
+    EXPECT_EQ(frame->GetBits()[0], 0xFF000000u);
+
+    CheckD3D7Result(static_cast<int32_t>(0x887601C2u), "DrawPrimitiveStrided");
+    EXPECT_FALSE(display->Redraw(nullptr));
+    EXPECT_FALSE(display->is3D);
+    EXPECT_TRUE(app.RegistryReadString("Test3D\\RuntimeError", stored));
+    EXPECT_EQ(stored, "DrawPrimitiveStrided: DDERR_SURFACELOST");
+    LastRendererError.clear();
 }
 
 // Without the newer DirectDraw entry point the display has no DirectDraw 7 object to lend.
