@@ -30,6 +30,20 @@ struct FixedBounds {
     int64_t bottom = 0;
 };
 
+// The clip edges as floats: left, right, top, bottom.
+struct ClipEdges {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+// On an edge counts as inside, as the clipper has it.
+bool IsInside(const TriFillVertex& vertex, const ClipEdges& edges)
+{
+    return vertex.x >= edges.left && vertex.x <= edges.right && vertex.y >= edges.top && vertex.y <= edges.bottom;
+}
+
 bool IsDrawable(const TriFillVertex& vertex, bool textured)
 {
     const bool position = std::isfinite(vertex.x) && std::isfinite(vertex.y);
@@ -153,21 +167,42 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, TriFillTextu
         return;
 
     const bool textured = texture != nullptr;
-    TriFillClipPool pool;
+    const ClipEdges edges {left, right, top, bottom};
     TriFillTextureInfo textureInfo;
-    std::array<TriFillFixedVertex, TriFillClipListSize> fixed {};
+    const auto fill = [&](const TriFillFixedVertex* fan) {
+        TriFillDispatch(keys.texture, keys.format, keys.colour, keys.additive, keys.sampling, fan, bits,
+                        static_cast<uint32_t>(pitch), &textureInfo, &colourRecord);
+    };
     for (int32_t j = 0; j + 2 < count; ++j) {
         // Every second triangle swaps its last two vertices, so all keep the first one's winding.
         const auto at = [vertices](int32_t index) { return &vertices[static_cast<size_t>(index)]; };
-        TriFillVertexList triangle {};
+        // The lists are left unset past their terminator, which is all the clipper reads:
+        // clearing 64 pointers costs a small triangle more than clipping it.
+        TriFillVertexList triangle;
         triangle[0] = at(j);
         triangle[1] = at(j % 2 == 0 ? j + 1 : j + 2);
         triangle[2] = at(j % 2 == 0 ? j + 2 : j + 1);
+        triangle[3] = nullptr;
         if (!IsDrawable(*triangle[0], textured) || !IsDrawable(*triangle[1], textured) ||
             !IsDrawable(*triangle[2], textured))
             continue;
 
-        TriFillVertexList polygon {};
+        // A triangle inside every edge is what clipping would hand back unchanged: its own three
+        // vertices, in order.
+        if (IsInside(*triangle[0], edges) && IsInside(*triangle[1], edges) && IsInside(*triangle[2], edges)) {
+            if (textured && !DescribeTexture(*texture, textureInfo, keys.texture))
+                continue;
+            const float textureWidth = textured ? static_cast<float>(textureInfo.width) : 0.0f;
+            const float textureHeight = textured ? static_cast<float>(textureInfo.height) : 0.0f;
+            std::array<TriFillFixedVertex, 3> fan {};
+            for (size_t k = 0; k < 3; ++k)
+                ConvertVertex(*triangle[k], bounds, textured, textureWidth, textureHeight, perVertexColours, fan[k]);
+            fill(fan.data());
+            continue;
+        }
+
+        TriFillClipPool pool;
+        TriFillVertexList polygon;
         const int32_t n = TriFillClipPolygon(triangle, polygon, left, right, top, bottom, pool);
         const auto polygonEnd = polygon.begin() + n;
         if (n == 0 ||
@@ -178,17 +213,19 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, TriFillTextu
 
         const float textureWidth = textured ? static_cast<float>(textureInfo.width) : 0.0f;
         const float textureHeight = textured ? static_cast<float>(textureInfo.height) : 0.0f;
-        for (int32_t k = 0; k < n; ++k)
+        const auto convert = [&](int32_t k, TriFillFixedVertex& fixed) {
             ConvertVertex(*polygon[static_cast<size_t>(k)], bounds, textured, textureWidth, textureHeight,
-                          perVertexColours, fixed[static_cast<size_t>(k)]);
-
-        // The polygon as the fan (0, 1, 2), (0, 2, 3), ..., (0, n - 2, n - 1).
-        std::array<TriFillFixedVertex, 3> fan {fixed[0], fixed[1], fixed[2]};
+                          perVertexColours, fixed);
+        };
+        // The polygon as the fan (0, 1, 2), (0, 2, 3), ..., (0, n - 2, n - 1), each vertex
+        // converted once: the last of one triangle is the middle of the next.
+        std::array<TriFillFixedVertex, 3> fan {};
+        convert(0, fan[0]);
+        convert(1, fan[2]);
         for (int32_t k = 2; k < n; ++k) {
-            fan[1] = fixed[static_cast<size_t>(k - 1)];
-            fan[2] = fixed[static_cast<size_t>(k)];
-            TriFillDispatch(keys.texture, keys.format, keys.colour, keys.additive, keys.sampling, fan.data(), bits,
-                            static_cast<uint32_t>(pitch), &textureInfo, &colourRecord);
+            fan[1] = fan[2];
+            convert(k, fan[2]);
+            fill(fan.data());
         }
     }
 }

@@ -137,16 +137,19 @@ int32_t TriFillClipBottom(const TriFillVertexList& input, TriFillVertexList& out
 int32_t TriFillClipPolygon(const TriFillVertexList& triangle, TriFillVertexList& output, float left, float right,
                            float top, float bottom, TriFillClipPool& pool)
 {
-    TriFillVertexList local {};
+    // Lists are read only up to their terminator; clearing their 64 entries would cost a small
+    // triangle more than clipping it.
+    TriFillVertexList local;
     local[0] = triangle[0];
     local[1] = triangle[1];
     local[2] = triangle[2];
+    local[3] = nullptr;
     pool.count = 0;
     output[0] = nullptr;
 
     // A pass over three or more vertices leaves none or at least three, so only the last count
     // goes back untested.
-    TriFillVertexList inner {};
+    TriFillVertexList inner;
     if (TriFillClipLeft(local, inner, left, pool) < 3)
         return 0;
     if (TriFillClipRight(inner, output, right, pool) < 3) {

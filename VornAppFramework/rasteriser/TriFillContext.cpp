@@ -40,6 +40,9 @@ const TriFillContext& TriFillGetContext()
 void TriFillSetAddTable(const uint8_t* add8)
 {
     context.addTable = add8;
+    context.addTableSaturates = add8 != nullptr;
+    for (size_t i = 0; i < 512 && context.addTableSaturates; ++i)
+        context.addTableSaturates = add8[i] == (i < 255 ? i : 255);
 }
 
 bool TriFillSetDisplayLayout(uint32_t redMask, uint32_t greenMask, uint32_t blueMask)

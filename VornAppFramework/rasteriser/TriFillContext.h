@@ -22,6 +22,8 @@ struct TriFillContext {
     // The application's add8: 512 entries, entry i = min(i, 255). Not owned. While it is null,
     // additive fillers of A8R8G8B8 buffers draw nothing.
     const uint8_t* addTable = nullptr;
+    // Whether addTable holds exactly that saturation, so a saturating byte add may stand in for it.
+    bool addTableSaturates = false;
     // False until a display layout is set; fillers of display surfaces then draw nothing.
     bool hasDisplay = false;
     // Red, green, blue.

@@ -209,6 +209,29 @@ void TriFillWalkHalves(const TriFillWorkVertex<N>& top, const TriFillWorkVertex<
     }
 }
 
+// A small triangle spends most of its time waiting for its destination rows, one after the
+// other; asking for all of them before the first is drawn lets the waits overlap. Larger ones
+// stream through whole cache lines, which the processor fetches ahead by itself. Only a hint:
+// the addresses are never dereferenced, so columns just outside the buffer do no harm.
+template <size_t PixelBytes>
+void TriFillPrefetchRows(const uint8_t* bits, ptrdiff_t rowOffset, ptrdiff_t rowBytes, int32_t rows,
+                         const TriFillSpanLimits& limits)
+{
+    constexpr int64_t MaxLines = 48;
+    constexpr int64_t Line = 64;
+    const int64_t first = (limits.first >> 16) * static_cast<int64_t>(PixelBytes);
+    const int64_t end = (limits.end >> 16) * static_cast<int64_t>(PixelBytes);
+    const int64_t linesPerRow = (end - first + 2 * Line - 1) / Line;
+    if (rows <= 0 || end <= first || linesPerRow * rows > MaxLines)
+        return;
+    auto row = reinterpret_cast<uintptr_t>(bits) + static_cast<uintptr_t>(rowOffset);
+    for (int32_t r = 0; r < rows; ++r, row += static_cast<uintptr_t>(rowBytes)) {
+        const uintptr_t from = (row + static_cast<uintptr_t>(first)) & ~uintptr_t {Line - 1};
+        for (uintptr_t line = from; line < row + static_cast<uintptr_t>(end); line += Line)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    }
+}
+
 // The frame: calls stage(pixel address, values) for every pixel whose centre (c, r) lies inside
 // the triangle under the top-left rule (top.y <= r < bottom.y, ceil(left(r)) <= c <
 // ceil(right(r))), rows top to bottom and each row left to right, with the N values
@@ -258,6 +281,7 @@ void TriFillSetup(const TriFillWorkVertex<N>& top, const TriFillWorkVertex<N>& m
     const int32_t minX = std::min({top.x, middle.x, bottom.x});
     const int32_t maxX = std::max({top.x, middle.x, bottom.x});
     const TriFillSpanLimits limits {TriFillCeil16(int64_t {minX} - 0x3FFF), TriFillCeil16(int64_t {maxX} + 0x3FFF)};
+    TriFillPrefetchRows<PixelBytes>(bits, edge.rowOffset, rowBytes, endRow - firstRow, limits);
 
     if (longLeft)
         TriFillWalkHalves<true, PixelBytes>(top, middle, bottom, firstRow, middleRow, endRow, edge, dqX, bits,
@@ -536,8 +560,8 @@ public:
             if (SamplingKey == TriFillSamplingKey::Bilinear && (texels.columns <= 0 || texels.rows <= 0))
                 return false;
         }
-        if constexpr (VectorGroups)
-            vectorSpans = TriFillVectorSpans();
+        if constexpr (VectorGroups || VertexColourGroups)
+            vectorSpans = TriFillVectorSpans() && (AdditiveKey == TriFillAdditiveKey::Blend || context.addTableSaturates);
         if constexpr (ColourKey == TriFillColourKey::Strip)
             factors = {static_cast<uint32_t>(colour->alpha), static_cast<uint32_t>(colour->red),
                        static_cast<uint32_t>(colour->green), static_cast<uint32_t>(colour->blue)};
@@ -603,12 +627,12 @@ public:
             for (size_t i = 0; i < AttributeCount; ++i)
                 q[i] += dq[i];
         };
-        if constexpr (VectorGroups) {
+        if constexpr (VectorGroups || VertexColourGroups) {
             if (vectorSpans) {
                 for (; count >= 4; count -= 4) {
-                    if (TriFillVectorGroup<ColourKey, SamplingKey>(pixel, texels, q[0], q[1], dq[0], dq[1], factors)) {
-                        q[0] += 4 * dq[0];
-                        q[1] += 4 * dq[1];
+                    if (DrawGroup(pixel, q, dq)) {
+                        for (size_t i = 0; i < AttributeCount; ++i)
+                            q[i] += 4 * dq[i];
                         pixel += 4 * PixelBytes;
                         continue;
                     }
@@ -628,11 +652,25 @@ public:
     }
 
 private:
-    // 32-bit texels blended over an A8R8G8B8 buffer, untinted or tinted by the strip colour: u and
-    // v are the only values interpolated.
-    static constexpr bool VectorGroups =
-        TriFillHasVectorGroups && TextureKey == TriFillTextureKey::Argb && FormatKey == TriFillFormatKey::Argb &&
-        ColourKey != TriFillColourKey::Vertex && AdditiveKey == TriFillAdditiveKey::Blend;
+    // 32-bit texels blended or added into an A8R8G8B8 buffer, untinted or tinted by the strip
+    // colour: u and v are the only values interpolated.
+    static constexpr bool VectorGroups = TriFillHasVectorGroups && TextureKey == TriFillTextureKey::Argb &&
+                                         FormatKey == TriFillFormatKey::Argb && ColourKey != TriFillColourKey::Vertex;
+    // Untextured A8R8G8B8 pixels coloured from the vertices: a, r, g, b interpolated.
+    static constexpr bool VertexColourGroups = TriFillHasVectorGroups && TextureKey == TriFillTextureKey::None &&
+                                               FormatKey == TriFillFormatKey::Argb &&
+                                               ColourKey == TriFillColourKey::Vertex;
+
+    // Four pixels at once; false, with nothing written, when they have to be drawn one by one.
+    bool DrawGroup(uint8_t* pixel, const std::array<uint32_t, AttributeCount>& q,
+                   const std::array<uint32_t, AttributeCount>& dq) const
+    {
+        if constexpr (VertexColourGroups)
+            return TriFillVertexColourGroup<AdditiveKey>(pixel, q, dq);
+        else
+            return TriFillVectorGroup<ColourKey, SamplingKey, AdditiveKey>(pixel, texels, q[0], q[1], dq[0], dq[1],
+                                                                            factors);
+    }
 
     // No alpha at all: written opaque, added at full strength.
     static constexpr bool Opaque = ColourKey == TriFillColourKey::None && SamplingKey == TriFillSamplingKey::Nearest;

@@ -1,12 +1,13 @@
 #pragma once
 
-// The vector form of the commonest fillers' pixel work: 32-bit texels drawn over an A8R8G8B8
-// buffer, untinted or tinted by the strip colour, blended (not added), nearest or filtered. It
+// The vector form of the commonest fillers' pixel work into A8R8G8B8 buffers, blended or added:
+// 32-bit texels untinted or tinted by the strip colour, nearest or filtered, and untextured
+// pixels coloured from the vertices. It
 // takes four pixels of a span at a time and gives exactly the bits of the per-pixel stage in
 // TriFillFiller.h, which stays the definition; a group it cannot do exactly (a filtered texel
 // whose neighbours leave the texture, or a pixel to blend over a destination that is not opaque
-// or at source alpha 0, where the per-pixel form divides) it hands back untouched, and the caller draws that group
-// pixel by pixel.
+// or at source alpha 0, where the per-pixel form divides) it hands back untouched, and the caller
+// draws that group pixel by pixel.
 //
 // All lanes hold products below 2^16: texel channels and factors are at most 255, distance
 // weights below 2^16 meet alphas of at most 255 only through the high half of a 16 x 16 product.
@@ -158,17 +159,73 @@ inline bool TriFillGatherBilinear(const TriFillTexels& texels, uint32_t u, uint3
     return true;
 }
 
-// Draws four fetched texels over four A8R8G8B8 pixels as TriFillPixelStage does under texture
-// key Argb, format key Argb, additive key Blend: factors (alpha, red, green, blue) tint under
-// colour key Strip. False, with nothing written, when a pixel has to be blended with a divisor
-// other than 256: over a destination alpha other than 255, or at source alpha 0.
-template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
+// Writes four sources into four A8R8G8B8 pixels as TriFillPixelStage's write does under format
+// key Argb. The sources come in 16-bit lanes, blue, green, red, alpha of pixels 0 and 1 in low
+// and of pixels 2 and 3 in high, each at most 255; Weighted sources (filtered texels) carry
+// their alpha already. Only the pixels whose lane of drawn is all ones change. The additive
+// form saturates each channel with a byte-wise saturating add, which is the add table only
+// while that table is the plain saturation (the caller checks). False, with nothing written,
+// when a pixel has to be blended with a divisor other than 256: over a destination alpha other
+// than 255, or at source alpha 0 (blending only).
+template <TriFillAdditiveKey AdditiveKey, bool Weighted>
+bool TriFillWriteGroup(uint8_t* pixels, __m128i dest, __m128i low, __m128i high, __m128i drawn)
+{
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const __m128i source = _mm_packus_epi16(low, high);
+    const __m128i alpha = _mm_srli_epi32(source, 24);
+    const __m128i opaque = _mm_cmpgt_epi32(alpha, _mm_set1_epi32(239));
+    __m128i alphaLow;
+    __m128i alphaHigh;
+    TriFillSpread(alpha, alphaLow, alphaHigh);
+    __m128i written;
+    if constexpr (AdditiveKey == TriFillAdditiveKey::Add) {
+        // Below 240 an unweighted source adds colour x alpha >> 8. The alpha byte adds nothing.
+        __m128i terms = source;
+        if constexpr (!Weighted) {
+            const __m128i scaled = _mm_packus_epi16(TriFillMulShift8(low, alphaLow), TriFillMulShift8(high, alphaHigh));
+            terms = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, scaled));
+        }
+        written = _mm_adds_epu8(dest, _mm_andnot_si128(alphaByte, terms));
+    } else {
+        const __m128i blended = _mm_andnot_si128(opaque, drawn);
+        // The blend's divisor is 256 exactly when the destination is opaque and the source
+        // alpha is not 0; any other pixel to blend sends the group back.
+        const __m128i destOpaque = _mm_cmpeq_epi32(_mm_and_si128(dest, alphaByte), alphaByte);
+        const __m128i divisorOfWhole = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()), destOpaque);
+        if (_mm_movemask_epi8(_mm_andnot_si128(divisorOfWhole, blended)) != 0)
+            return false;
+
+        // Over an opaque pixel: term + (256 - alpha) x (dest x 255 >> 8) >> 8, at most 255.
+        const __m128i full = _mm_set1_epi16(256);
+        const __m128i max = _mm_set1_epi16(255);
+        const auto blend = [&](__m128i colour, __m128i a, __m128i below) {
+            const __m128i term = Weighted ? colour : TriFillMulShift8(colour, a);
+            return _mm_add_epi16(term, TriFillMulShift8(_mm_sub_epi16(full, a), TriFillMulShift8(below, max)));
+        };
+        const __m128i mixed = _mm_or_si128(_mm_packus_epi16(blend(low, alphaLow, TriFillWidenLow(dest)),
+                                                            blend(high, alphaHigh, TriFillWidenHigh(dest))),
+                                           alphaByte);
+        written = _mm_or_si128(_mm_and_si128(opaque, _mm_or_si128(source, alphaByte)), _mm_andnot_si128(opaque, mixed));
+    }
+    const __m128i out = _mm_or_si128(_mm_and_si128(drawn, written), _mm_andnot_si128(drawn, dest));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), out);
+    return true;
+}
+
+// Draws four fetched texels into four A8R8G8B8 pixels as TriFillPixelStage does under texture
+// key Argb, format key Argb: factors (alpha, red, green, blue) tint under colour key Strip.
+// False, with nothing written, as TriFillWriteGroup.
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey, TriFillAdditiveKey AdditiveKey>
 bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t, 4>& factors)
 {
     const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
     if constexpr (ColourKey == TriFillColourKey::None && SamplingKey == TriFillSamplingKey::Nearest) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_or_si128(texel, alphaByte));
+        // No alpha at all: written opaque, or added at full strength to the colour bytes.
+        const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        const __m128i out = AdditiveKey == TriFillAdditiveKey::Add
+                                ? _mm_adds_epu8(dest, _mm_andnot_si128(alphaByte, texel))
+                                : _mm_or_si128(texel, alphaByte);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), out);
         return true;
     } else {
         // Source colour and alpha in 16-bit lanes.
@@ -190,44 +247,40 @@ bool TriFillDrawGroup(uint8_t* pixels, __m128i texel, const std::array<uint32_t,
                 high = TriFillMulShift8(high, byAlpha);
             }
         }
-        const __m128i source = _mm_packus_epi16(low, high);
-        const __m128i alpha = _mm_srli_epi32(source, 24);
-
         const __m128i drawn = SamplingKey == TriFillSamplingKey::Nearest ? _mm_set1_epi32(-1)
                                                : _mm_cmpgt_epi32(_mm_srli_epi32(texel, 24), _mm_set1_epi32(8));
-        const __m128i opaque = _mm_cmpgt_epi32(alpha, _mm_set1_epi32(239));
-        const __m128i blended = _mm_andnot_si128(opaque, drawn);
-        // The blend's divisor is 256 exactly when the destination is opaque and the source alpha
-        // is not 0; any other pixel to blend sends the group back.
-        const __m128i destOpaque = _mm_cmpeq_epi32(_mm_and_si128(dest, alphaByte), alphaByte);
-        const __m128i divisorOfWhole = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()), destOpaque);
-        if (_mm_movemask_epi8(_mm_andnot_si128(divisorOfWhole, blended)) != 0)
-            return false;
-
-        // Over an opaque pixel: term + (256 - alpha) x (dest x 255 >> 8) >> 8, at most 255.
-        __m128i alphaLow;
-        __m128i alphaHigh;
-        TriFillSpread(alpha, alphaLow, alphaHigh);
-        const __m128i full = _mm_set1_epi16(256);
-        const __m128i max = _mm_set1_epi16(255);
-        const auto blend = [&](__m128i colour, __m128i a, __m128i below) {
-            const __m128i term = SamplingKey == TriFillSamplingKey::Bilinear ? colour : TriFillMulShift8(colour, a);
-            return _mm_add_epi16(term, TriFillMulShift8(_mm_sub_epi16(full, a), TriFillMulShift8(below, max)));
-        };
-        const __m128i mixed = _mm_or_si128(_mm_packus_epi16(blend(low, alphaLow, TriFillWidenLow(dest)),
-                                                            blend(high, alphaHigh, TriFillWidenHigh(dest))),
-                                           alphaByte);
-        const __m128i written = _mm_or_si128(_mm_and_si128(opaque, _mm_or_si128(source, alphaByte)),
-                                             _mm_andnot_si128(opaque, mixed));
-        const __m128i out = _mm_or_si128(_mm_and_si128(drawn, written), _mm_andnot_si128(drawn, dest));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), out);
-        return true;
+        return TriFillWriteGroup<AdditiveKey, SamplingKey == TriFillSamplingKey::Bilinear>(pixels, dest, low, high,
+                                                                                          drawn);
     }
+}
+
+// Four untextured pixels under colour key Vertex: q and dq are the 16.16 alpha, red, green and
+// blue at the first pixel and their steps. Each channel is held to 0..255 as TriFillColourFactor
+// holds it, then scaled by 255 / 256 as it scales a white texel. False as TriFillWriteGroup.
+template <TriFillAdditiveKey AdditiveKey>
+bool TriFillVertexColourGroup(uint8_t* pixels, const std::array<uint32_t, 4>& q, const std::array<uint32_t, 4>& dq)
+{
+    // Integer parts, signed: a value carried below 0 stays negative and is held to 0 below.
+    const auto integers = [&q, &dq](size_t i) {
+        return _mm_srai_epi32(TriFillVector4(q[i], q[i] + dq[i], q[i] + 2 * dq[i], q[i] + 3 * dq[i]), 16);
+    };
+    const __m128i max = _mm_set1_epi16(255);
+    const auto hold = [&max](__m128i values) { return _mm_min_epi16(_mm_max_epi16(values, _mm_setzero_si128()), max); };
+    // Four pixels' blue and green, and red and alpha, as 16-bit lanes; then interleaved to the
+    // blue, green, red, alpha of each pixel.
+    const __m128i blueGreen = hold(_mm_packs_epi32(integers(3), integers(2)));
+    const __m128i redAlpha = hold(_mm_packs_epi32(integers(1), integers(0)));
+    const __m128i blueRed = _mm_unpacklo_epi16(blueGreen, redAlpha);
+    const __m128i greenAlpha = _mm_unpackhi_epi16(blueGreen, redAlpha);
+    const __m128i low = TriFillMulShift8(_mm_unpacklo_epi16(blueRed, greenAlpha), max);
+    const __m128i high = TriFillMulShift8(_mm_unpackhi_epi16(blueRed, greenAlpha), max);
+    const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    return TriFillWriteGroup<AdditiveKey, false>(pixels, dest, low, high, _mm_set1_epi32(-1));
 }
 
 // Four pixels from texture coordinates (u, v) stepping by (du, dv); false, with nothing written,
 // when the group has to be drawn pixel by pixel.
-template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey, TriFillAdditiveKey AdditiveKey>
 bool TriFillVectorGroup(uint8_t* pixels, const TriFillTexels& texels, uint32_t u, uint32_t v, uint32_t du,
                         uint32_t dv, const std::array<uint32_t, 4>& factors)
 {
@@ -238,14 +291,20 @@ bool TriFillVectorGroup(uint8_t* pixels, const TriFillTexels& texels, uint32_t u
     } else {
         texel = TriFillGatherNearest(texels, u, v, du, dv);
     }
-    return TriFillDrawGroup<ColourKey, SamplingKey>(pixels, texel, factors);
+    return TriFillDrawGroup<ColourKey, SamplingKey, AdditiveKey>(pixels, texel, factors);
 }
 
 #else
 
 constexpr bool TriFillHasVectorGroups = false;
 
-template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey>
+template <TriFillAdditiveKey AdditiveKey>
+bool TriFillVertexColourGroup(uint8_t*, const std::array<uint32_t, 4>&, const std::array<uint32_t, 4>&)
+{
+    return false;
+}
+
+template <TriFillColourKey ColourKey, TriFillSamplingKey SamplingKey, TriFillAdditiveKey AdditiveKey>
 bool TriFillVectorGroup(uint8_t*, const TriFillTexels&, uint32_t, uint32_t, uint32_t, uint32_t,
                         const std::array<uint32_t, 4>&)
 {

@@ -77,18 +77,6 @@ struct TargetLayout {
 
 } // namespace
 
-// One OpenGL context serves every Direct3D 7 object of the process.
-std::shared_ptr<gl::Context> SharedContext()
-{
-    static std::weak_ptr<gl::Context> shared;
-    std::shared_ptr<gl::Context> context = shared.lock();
-    if (context == nullptr) {
-        context = gl::Context::Create();
-        shared = context;
-    }
-    return context;
-}
-
 const D3D7TestHooks* CurrentD3D7TestHooks()
 {
     return HooksSlot().get();
@@ -533,11 +521,8 @@ HResult Direct3D7::CreateDevice(const Guid& deviceId, Surface* target, Device** 
         return E_NOINTERFACE;
     if (target->target == nullptr)
         return DDERR_INVALIDPARAMS;
-    std::shared_ptr<gl::Context> context = SharedContext();
-    if (context == nullptr)
-        return DDERR_GENERIC;
     auto* device = new Device();
-    device->state->context = std::move(context);
+    device->state->context = glContext;
     const HResult made = device->SetRenderTarget(target, 0);
     if (Failed(made)) {
         device->Release();
@@ -558,9 +543,11 @@ HResult Direct3DCreate7(DirectDraw* directDraw, Direct3D7** out)
 {
     if (directDraw == nullptr || out == nullptr)
         return DDERR_INVALIDPARAMS;
-    if (SharedContext() == nullptr)
+    std::shared_ptr<gl::Context> context = SharedContext();
+    if (context == nullptr)
         return DDERR_GENERIC;
     auto* made = new Direct3D7();
+    made->glContext = std::move(context);
     directDraw->AddRef();
     made->directDraw = directDraw;
     *out = made;

@@ -276,6 +276,8 @@ private:
     Direct3D7() = default;
     ~Direct3D7() override;
     DirectDraw* directDraw = nullptr;
+    // Held so that the devices and textures of this object share one context.
+    std::shared_ptr<gl::Context> glContext;
 };
 
 // What IDirectDraw7::QueryInterface(IID_IDirect3D7) answers: a Direct3D 7 object on the DirectDraw
@@ -335,6 +337,8 @@ struct D3D7TestHooks {
     // The device description and the texture formats devices report instead of their own.
     std::optional<DeviceDesc> deviceDesc;
     std::optional<std::vector<DDPixelFormat>> textureFormats;
+    // When set, counts the locks of render targets made through Surface::Lock.
+    uint32_t* targetLocks = nullptr;
 };
 
 class D3D7TestHooksScope {

@@ -11,8 +11,8 @@
 
 namespace Vorn::host::d3d7 {
 
-// One OpenGL context serves every Direct3D 7 object of the process; null without OpenGL 2.1.
-std::shared_ptr<gl::Context> SharedContext();
+// Direct3D 7 draws with the context Direct3D 9 uses.
+using d3d9::SharedContext;
 
 // The hooks installed now, or null.
 const D3D7TestHooks* CurrentD3D7TestHooks();

@@ -179,6 +179,9 @@ HResult Surface::Lock(const DDRect* rect, DDSurfaceDesc2* desc, uint32_t flags)
             if (Failed(written))
                 return written;
         }
+        const D3D7TestHooks* hooks = CurrentD3D7TestHooks();
+        if (hooks != nullptr && hooks->targetLocks != nullptr)
+            ++*hooks->targetLocks;
         return target->Lock(rect, desc, flags);
     }
     TextureStore::Level& at = store->levels[level];

@@ -9,18 +9,6 @@ namespace Vorn::host::d3d9 {
 
 namespace {
 
-// One OpenGL context serves every Direct3D object of the process.
-std::shared_ptr<gl::Context> SharedContext()
-{
-    static std::weak_ptr<gl::Context> shared;
-    std::shared_ptr<gl::Context> context = shared.lock();
-    if (context == nullptr) {
-        context = gl::Context::Create();
-        shared = context;
-    }
-    return context;
-}
-
 uint32_t ReadArgb(uint32_t format, const uint8_t* at)
 {
     uint16_t word = 0;
@@ -137,6 +125,17 @@ std::array<uint8_t, 16> IdentifierOf(const std::string& text)
 }
 
 } // namespace
+
+std::shared_ptr<gl::Context> SharedContext()
+{
+    static std::weak_ptr<gl::Context> shared;
+    std::shared_ptr<gl::Context> context = shared.lock();
+    if (context == nullptr) {
+        context = gl::Context::Create();
+        shared = context;
+    }
+    return context;
+}
 
 gl::BlendFactor BlendFactorOf(uint32_t blend)
 {

@@ -360,6 +360,9 @@ void RegisterD3D9Module();
 uint32_t FormatOfLayout(PixelLayout layout);
 // Bytes a pixel of a surface or texture format; 0 for formats the facade does not store.
 uint32_t FormatBytes(uint32_t format);
+// The one OpenGL context every Direct3D object of the process draws with (Direct3D 7's included),
+// alive while some object holds it; null without OpenGL 2.1.
+std::shared_ptr<gl::Context> SharedContext();
 // The OpenGL blend factor of a D3DBLEND value (one for those OpenGL is not asked for here).
 gl::BlendFactor BlendFactorOf(uint32_t blend);
 Matrix IdentityMatrix();

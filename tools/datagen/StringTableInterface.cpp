@@ -151,7 +151,7 @@ const FixedString FixedTexts[] = {
     {502, "RESULT_POWERUPS", "Power-ups"},
     {503, "RESULT_BONUS", "Bonus"},
     {504, "RESULT_TOTAL", "Total"},
-    {505, "RESULT_LOST", "Left"},
+    {505, "RESULT_LOST", "Walked out"},
     {507, "RESULT_TIP_HEADER", "Chef-bot's tip"},
     // The main menu and its notices.
     {538, "MAINMENU_CHANGE_PLAYER", "Not you? Change player"},

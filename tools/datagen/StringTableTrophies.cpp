@@ -135,7 +135,7 @@ const ItemTrophy ItemTrophies[] = {
     {"Flapjack Flipper", "Serve %s1 pancakes.", "pancake", "pancakes", "Pancake", "", "", "", 40},
     {"Sunny Side Up", "Serve %s1 fried eggs.", "fried egg", "fried eggs", "EggFried", "", "", "", 75},
     {"Donut Dynamo", "Serve %s1 donuts.", "donut", "donuts", "Donut", "", "", "", 40},
-    {"Snap, Crackle, Serve", "Serve %s1 bowls of cereal.", "bowl of cereal", "bowls of cereal", "FlakesMilkBowl",
+    {"Cereal Star", "Serve %s1 bowls of cereal.", "bowl of cereal", "bowls of cereal", "FlakesMilkBowl",
      "OatmealMilkBowl", "", "", 30},
     {"Morning Glass", "Serve %s1 glasses of milk or orange juice.", "glass", "glasses", "MilkGlass", "OJ", "", "", 50},
     {"Burger Boss", "Serve %s1 burgers.", "burger", "burgers", "Sandwich", "", "", "", 100},

@@ -287,6 +287,33 @@ TEST_F(D3D7Fixture, LostDrawSurfaceFailsTheRenderTarget)
     renderer->EndScene();
 }
 
+// The scene end locks the draw surface only to make the driver finish: with lag prevention or the
+// display's scene-flush workaround.
+TEST_F(D3D7Fixture, SceneEndLocksOnlyToFlush)
+{
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        const char* name;
+        bool lagPrevent;
+        bool flush;
+        uint32_t locks;
+    };
+    for (const Case& c : { Case { "neither", false, false, 0 }, Case { "scene-flush workaround", false, true, 1 },
+                           Case { "lag prevention", true, false, 1 } }) {
+        SCOPED_TRACE(c.name);
+        uint32_t locks = 0;
+        d3d::D3D7TestHooks hooks;
+        hooks.targetLocks = &locks;
+        d3d::D3D7TestHooksScope scope(hooks);
+        renderer->LagPrevent = c.lagPrevent;
+        display->sceneFlushWorkaround = c.flush;
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->EndScene();
+        EXPECT_EQ(locks, c.locks);
+    }
+}
+
 // Without the Direct3D 7 module the device cannot start: the display reports the renderer's text.
 TEST_F(D3D7Fixture, WithoutTheModuleInitialisationFails)
 {

@@ -994,7 +994,8 @@ private:
 };
 
 // The vector spans against the per-pixel reference, bit for bit, for every filler that has them
-// (32-bit texels blended over A8R8G8B8, untinted or tinted, each sampling): random triangles of
+// (32-bit texels blended or added into A8R8G8B8, untinted or tinted, each sampling; untextured
+// pixels coloured from the vertices, blended or added): random triangles of
 // every size, so every span length and tail appears; texels with alphas at the thresholds; sample
 // points inside and beyond the texture edges; opaque destinations and ones with alpha of their
 // own; rows of odd pitches.
@@ -1013,8 +1014,9 @@ TEST_F(TriFillFillerTest, VectorSpansMatchTheReference)
     int32_t checkedSlots = 0;
     for (int32_t slot = 0; slot < TriFillSlotCount; ++slot) {
         const TriFillKeys keys = TriFillSlotKeys(slot);
-        if (keys.texture != TriFillTextureKey::Argb || keys.format != TriFillFormatKey::Argb ||
-            keys.colour == TriFillColourKey::Vertex || keys.additive != TriFillAdditiveKey::Blend)
+        const bool textured = keys.texture == TriFillTextureKey::Argb && keys.colour != TriFillColourKey::Vertex;
+        const bool vertexColours = keys.texture == TriFillTextureKey::None && keys.colour == TriFillColourKey::Vertex;
+        if (keys.format != TriFillFormatKey::Argb || !(textured || vertexColours))
             continue;
         ++checkedSlots;
         for (int i = 0; i < 200; ++i) {
@@ -1052,6 +1054,9 @@ TEST_F(TriFillFillerTest, VectorSpansMatchTheReference)
                 vertex.y = (cy << 16) + between(0, reach << 16);
                 vertex.u = inside ? between(0, width << 16) : between(-(width << 16), 2 * width << 16);
                 vertex.v = inside ? between(0, height << 16) : between(-(height << 16), 2 * height << 16);
+                // Vertex channels at the ends of their range and between, with fractions.
+                for (int32_t* c : {&vertex.a, &vertex.r, &vertex.g, &vertex.b})
+                    *c = static_cast<int32_t>(pick({0, 255u << 16, 128u << 16, static_cast<uint32_t>(random() % (256u << 16))}));
             }
             const auto channel = [&]() {
                 return static_cast<int32_t>(pick({0, 128, 255, static_cast<uint32_t>(random() & 0xFF)}));
@@ -1080,7 +1085,45 @@ TEST_F(TriFillFillerTest, VectorSpansMatchTheReference)
             }
         }
     }
-    EXPECT_EQ(checkedSlots, 6);
+    EXPECT_EQ(checkedSlots, 14);
+}
+
+// The vector spans add with a saturating byte add, which is the add table only while that table
+// is the plain saturation: under any other table every pixel still goes through the table.
+TEST_F(TriFillFillerTest, AdditiveSpansReadAnAddTableThatIsNotPlainSaturation)
+{
+    std::array<uint8_t, 512> capped {};
+    for (size_t i = 0; i < capped.size(); ++i)
+        capped[i] = static_cast<uint8_t>(std::min<size_t>(i, 200));
+    TriFillSetAddTable(capped.data());
+
+    constexpr int32_t Side = 16;
+    const std::vector<uint32_t> texels(4, 0xFFFFFFFF);
+    TriFillTextureInfo info;
+    info.texels = texels.data();
+    info.width = 2;
+    info.height = 2;
+    info.size = 4;
+    // The upper left half of the destination: row r covers columns 0 to 14 - r, so long spans
+    // go through the vector groups.
+    std::array<TriFillFixedVertex, 3> triangle {};
+    triangle[0].x = Fixed(-0.5);
+    triangle[0].y = Fixed(-0.5);
+    triangle[1].x = Fixed(Side - 0.5);
+    triangle[1].y = Fixed(-0.5);
+    triangle[2].x = Fixed(-0.5);
+    triangle[2].y = Fixed(Side - 0.5);
+    std::vector<uint32_t> pixels(Side * Side, 0x40808080);
+    const TriFillColour white {255, 255, 255, 255};
+    // Slot 21: 32-bit texels added untinted without alpha; each channel 0x80 + 0xFF through the table.
+    TriFillFuncTable[21](triangle.data(), pixels.data(), Side * 4, &info, &white);
+    for (int32_t row = 0; row < Side; ++row) {
+        for (int32_t column = 0; column < Side; ++column) {
+            const uint32_t expected = column <= Side - 2 - row ? 0x40C8C8C8 : 0x40808080;
+            ASSERT_EQ(Hex(pixels[static_cast<size_t>(row * Side + column)]), Hex(expected))
+                << "pixel (" << column << ", " << row << ")";
+        }
+    }
 }
 
 } // namespace

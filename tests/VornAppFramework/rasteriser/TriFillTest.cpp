@@ -259,6 +259,41 @@ TEST_F(TriFillEntryTest, InsideTriangleReachesTheFillerOnceInStripOrder)
     EXPECT_EQ(calls[0].pitch, 256u);
 }
 
+// A vertex exactly on a clip edge is inside: the triangle reaches the filler once, with its own
+// vertices. A hair beyond the edge, the edge cuts a corner off and the polygon is a fan.
+TEST_F(TriFillEntryTest, VerticesOnTheClipEdgesAreInsideAndAHairBeyondIsCut)
+{
+    struct Row {
+        const char* name;
+        std::vector<TriFillVertex> triangle;
+        size_t calls;
+    };
+    // Clip (2, 3, 10, 20): edges at x = 1.5 and 11.5, y = 2.5 and 22.5.
+    const Row rows[] = {
+        {"on the left edge", Triangle(1.5f, 5, 8, 4, 6, 12), 1},
+        {"on the right edge", Triangle(11.5f, 5, 4, 4, 6, 12), 1},
+        {"on the top edge", Triangle(5, 2.5f, 8, 6, 3, 12), 1},
+        {"on the bottom edge", Triangle(5, 22.5f, 8, 6, 3, 12), 1},
+        {"on two corners", Triangle(1.5f, 2.5f, 11.5f, 22.5f, 1.5f, 22.5f), 1},
+        {"beyond the left edge", Triangle(1.49f, 5, 8, 4, 6, 12), 2},
+        {"beyond the right edge", Triangle(11.51f, 5, 4, 4, 6, 12), 2},
+        {"beyond the top edge", Triangle(5, 2.49f, 8, 6, 3, 12), 2},
+        {"beyond the bottom edge", Triangle(5, 22.51f, 8, 6, 3, 12), 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        calls.clear();
+        Draw(row.triangle, Rect(2, 3, 10, 20));
+        ASSERT_EQ(calls.size(), row.calls);
+        if (row.calls != 1)
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(calls[0].vertices[k].x, static_cast<int32_t>(row.triangle[k].x * 65536));
+            EXPECT_EQ(calls[0].vertices[k].y, static_cast<int32_t>(row.triangle[k].y * 65536));
+        }
+    }
+}
+
 TEST_F(TriFillEntryTest, ClippedPolygonIsFilledAsAFanFromItsFirstVertex)
 {
     // This triangle loses a corner to every edge of (0, 0, 4, 4): seven vertices, five triangles.
