@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/EditListener.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,18 +21,6 @@ constexpr int DefaultColors[5][3] = {
     { 0, 0, 0 },       // text
     { 0, 0, 0 },       // selection and cursor bar
     { 255, 255, 255 }, // selected text
-};
-
-enum Key {
-    KeyBackspace = 8,
-    KeyEnter = 13,
-    KeyShift = 16,
-    KeyControl = 17,
-    KeyEnd = 35,
-    KeyHome = 36,
-    KeyLeft = 37,
-    KeyRight = 39,
-    KeyDelete = 46,
 };
 
 enum ControlChar {
@@ -58,9 +47,16 @@ DualString Spliced(const DualString& text, int start, int end, const DualString&
     return result;
 }
 
+// Stands in for a missing listener: every gate agrees and Enter is heard by nobody.
+class AgreeingListener final : public EditListener {};
+
+AgreeingListener NoListener;
+
 } // namespace
 
-EditWidget::EditWidget(int editId, EditListener* editListener) : id(editId), listener(editListener)
+EditWidget::EditWidget(int editId, EditListener* editListener)
+    : id(editId)
+    , listener(editListener != nullptr ? editListener : &NoListener)
 {
     insets = Insets(4, 0, 4, 0);
     Widget::SetColors(DefaultColors, 5);
@@ -436,10 +432,10 @@ void EditWidget::Paste()
 
 void EditWidget::ProcessKey(int key, int character)
 {
-    if (key == KeyShift || key == KeyControl)
+    if (key == host::VK_SHIFT || key == host::VK_CONTROL)
         return;
-    const bool shift = manager != nullptr && manager->keyDown[KeyShift];
-    const bool control = manager != nullptr && manager->keyDown[KeyControl];
+    const bool shift = manager != nullptr && manager->keyDown[host::VK_SHIFT];
+    const bool control = manager != nullptr && manager->keyDown[host::VK_CONTROL];
     if (shift && anchor == -1)
         anchor = cursor;
     const DualString beforeText = text;
@@ -488,7 +484,7 @@ void EditWidget::ProcessKey(int key, int character)
         break;
     default:
         switch (key) {
-        case KeyBackspace:
+        case host::VK_BACK:
             if (text.Empty())
                 break;
             if (selection) {
@@ -504,16 +500,16 @@ void EditWidget::ProcessKey(int key, int character)
                 lastEditPosition = oldCursor - 2;
             }
             break;
-        case KeyEnter:
+        case host::VK_RETURN:
             listener->EditWidgetText(id, text);
             break;
-        case KeyEnd:
+        case host::VK_END:
             cursor = length;
             break;
-        case KeyHome:
+        case host::VK_HOME:
             cursor = 0;
             break;
-        case KeyLeft:
+        case host::VK_LEFT:
             if (control) {
                 while (cursor > 0 && !IsWordChar(text.CharAt(cursor - 1)))
                     --cursor;
@@ -525,7 +521,7 @@ void EditWidget::ProcessKey(int key, int character)
                 cursor = std::min(cursor, anchor);
             }
             break;
-        case KeyRight:
+        case host::VK_RIGHT:
             if (control) {
                 while (cursor < length - 1 && IsWordChar(text.CharAt(cursor + 1)))
                     ++cursor;
@@ -537,7 +533,7 @@ void EditWidget::ProcessKey(int key, int character)
             else
                 cursor = std::max(cursor, anchor);
             break;
-        case KeyDelete:
+        case host::VK_DELETE:
             if (text.Empty())
                 break;
             if (selection) {

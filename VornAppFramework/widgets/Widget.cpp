@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/widgets/WidgetGeometry.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 
 #include <climits>
 #include <cstddef>
@@ -12,8 +13,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int TabKey = 9;
-constexpr int ShiftKey = 16;
 constexpr int PointerCursor = 0;
 constexpr int HandCursor = 1;
 
@@ -173,9 +172,9 @@ void Widget::KeyChar(char16_t /*character*/) {}
 
 void Widget::KeyDown(int keyCode)
 {
-    if (keyCode != TabKey || manager == nullptr)
+    if (keyCode != host::VK_TAB || manager == nullptr)
         return;
-    Widget* target = manager->keyDown[ShiftKey] ? tabPrev : tabNext;
+    Widget* target = manager->keyDown[host::VK_SHIFT] ? tabPrev : tabNext;
     if (target != nullptr)
         manager->SetFocus(target);
 }

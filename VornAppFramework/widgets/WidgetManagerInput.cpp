@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetGeometry.h"
+#include "host/events/Events.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int TabKey = 9;
-constexpr int CtrlKey = 17;
 constexpr char16_t TabCharacter = 9;
 constexpr int MiddleClicks = 3;
 
@@ -270,7 +269,7 @@ void WidgetManager::KeyUp(int keyCode)
     if (app != nullptr && app->KeyEventHook(keyCode, 0, 0))
         return;
     // The Tab of Ctrl+Tab belongs to the default Tab widget, which takes only its character.
-    if (keyCode == TabKey && keyDown[CtrlKey])
+    if (keyCode == host::VK_TAB && keyDown[host::VK_CONTROL])
         return;
     if (focusWidget != nullptr)
         focusWidget->KeyUp(keyCode);
@@ -281,7 +280,7 @@ void WidgetManager::KeyChar(char16_t character)
     lastInputUpdateCount = updateCount;
     if (app != nullptr && app->KeyEventHook(0, character, 1))
         return;
-    if (character == TabCharacter && keyDown[CtrlKey]) {
+    if (character == TabCharacter && keyDown[host::VK_CONTROL]) {
         if (defaultTabWidget != nullptr)
             defaultTabWidget->KeyChar(character);
         return;

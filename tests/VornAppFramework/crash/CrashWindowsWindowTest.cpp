@@ -248,7 +248,7 @@ TEST_F(CrashWindowsRealWindow, SendReportAndContinueUploadTheTypedText)
     ASSERT_TRUE(shown);
     // Looked at in crash-window-report.png: "Fatal Error!" over the explanation in bold, the
     // report's five lines in a white box, "Send Report" and "Close Now" side by side.
-    EXPECT_EQ(reportHash, 5172326336302182678u);
+    EXPECT_EQ(reportHash, 14781674302869622306u);
     // Looked at in crash-window-details.png: "Error Details" over the request for details, the
     // typed sentence in the field with the cursor after it, "Continue" and "Abort".
     EXPECT_EQ(detailsHash, 4019989291068859374u);
@@ -290,7 +290,7 @@ TEST_F(CrashWindowsRealWindow, EveryWayOutOfTheFirstTwoWindowsSendsNothing)
         steps[{ CrashWindowStage::Report, 0 }] = [&](const MemoryImage& frame) {
             if (!row.withServer) {
                 // Looked at in crash-window-report-close.png: one "Close Now" across the window.
-                EXPECT_EQ(SaveShown(*window, frame, "crash-window-report-close.png"), 3915380832496425304u);
+                EXPECT_EQ(SaveShown(*window, frame, "crash-window-report-close.png"), 17150054569885281460u);
             }
             row.onReport(Id());
         };

@@ -143,6 +143,19 @@ TEST_F(EditField, EnterReportsTheText)
     EXPECT_EQ(listener.log, (CallLog { "Enter(7)hi" }));
 }
 
+TEST_F(EditField, AFieldWithoutAListenerAcceptsEverything)
+{
+    EditWidget bare(8, nullptr);
+    bare.SetFont(&font);
+    bare.Resize(10, 40, 100, 20);
+    scene.manager.AddWidget(&bare);
+    scene.manager.SetFocus(&bare);
+    Type("a#!");
+    Feed({ { S::KeyDown, 8 }, { S::KeyDown, 13 } });
+    EXPECT_EQ(bare.text.ToNarrowString(), "a#");
+    scene.manager.RemoveWidget(&bare);
+}
+
 TEST_F(EditField, TypingGroupsIntoOneUndoStepAndASecondUndoRedoes)
 {
     Type("abc");
