@@ -15,10 +15,8 @@
 namespace Vorn::test {
 
 // 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
-inline uint64_t HashPixels(MemoryImage& image)
+inline uint64_t HashPixels(const uint32_t* pixels, size_t count)
 {
-    const uint32_t* pixels = image.GetBits();
-    const size_t count = static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight());
     uint64_t hash = 0xCBF29CE484222325ull;
     for (size_t i = 0; i < count; ++i) {
         for (int shift = 0; shift < 32; shift += 8) {
@@ -27,6 +25,13 @@ inline uint64_t HashPixels(MemoryImage& image)
         }
     }
     return hash;
+}
+
+// The image's pixel grid.
+inline uint64_t HashPixels(MemoryImage& image)
+{
+    return HashPixels(image.GetBits(),
+                      static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight()));
 }
 
 inline std::string Hex(uint32_t value)

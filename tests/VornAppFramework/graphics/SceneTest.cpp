@@ -2,6 +2,7 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/Transform.h"
+#include "tests/support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,6 @@ constexpr int Width = 800;
 constexpr int Height = 600;
 constexpr double Pi = 3.14159265358979323846;
 
-// 64-bit FNV-1a over the pixels' bytes, each pixel little-endian.
-uint64_t HashPixels(const uint32_t* pixels, size_t count)
-{
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < count; ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= (pixels[i] >> shift) & 0xFF;
-            hash *= 0x100000001B3ull;
-        }
-    }
-    return hash;
-}
-
 class Scene {
 public:
     Scene()
@@ -53,7 +41,7 @@ public:
     }
 
     uint32_t At(int x, int y) { return canvas.GetBits()[y * Width + x]; }
-    uint64_t Hash() { return HashPixels(canvas.GetBits(), static_cast<size_t>(Width * Height)); }
+    uint64_t Hash() { return test::HashPixels(canvas.GetBits(), static_cast<size_t>(Width * Height)); }
     bool GuardIntact() { return canvas.GetBits()[Width * Height] == PixelGuardWord; }
 
     // Writes the scene as a binary PPM when VORN_SCENE_DUMP names a folder, for looking at it.
