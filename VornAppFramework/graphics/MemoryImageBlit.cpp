@@ -566,92 +566,6 @@ namespace avx2 {
         dest[i] = Vorn::OverWhite(src[i], dest[i]);
 }
 
-[[gnu::target("avx2")]] __m256i DivideBy255(__m256i t)
-{
-    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)), _mm256_srli_epi32(t, 8)), 8);
-}
-
-[[gnu::target("avx2")]] __m256i ProductShifted(__m256i p, __m256i w)
-{
-    return _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(p, w), 8),
-                           _mm256_slli_epi16(_mm256_mulhi_epu16(p, w), 8));
-}
-
-struct TintedConstants {
-    __m256i zero, one, c255, alphaBytes, lowBytes, tintBlueRed, tintGreen, tintAlpha;
-};
-
-[[gnu::target("avx2")]] inline __m256i TintedAlpha(__m256i s, const TintedConstants& k)
-{
-    return DivideBy255(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), k.tintAlpha));
-}
-
-template <bool Grey>
-[[gnu::target("avx2")]] inline __m256i TintedStep(__m256i s, __m256i d, __m256i transparent, __m256i a,
-                                                  const TintedConstants& k)
-{
-    __m256i m = k.c255;
-    __m256i v = a;
-    if (!_mm256_testc_si256(d, k.alphaBytes)) {
-        const __m256i dA = _mm256_srli_epi32(d, 24);
-        m = _mm256_add_epi32(dA, DivideBy255(_mm256_mullo_epi16(_mm256_sub_epi32(k.c255, dA), a)));
-        const __m256i divisor = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi32(m, k.zero), k.one));
-        v = _mm256_cvttps_epi32(
-            _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(a, k.c255)), _mm256_cvtepi32_ps(divisor)));
-    }
-    const __m256i w = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    const __m256i pRb = _mm256_mullo_epi16(_mm256_and_si256(s, k.lowBytes), k.tintBlueRed);
-    const __m256i pGa = _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), k.tintGreen);
-    __m256i yRb = k.zero;
-    if constexpr (Grey)
-        yRb = _mm256_mullo_epi16(_mm256_srli_epi16(pRb, 8), w);
-    else
-        yRb = ProductShifted(pRb, w);
-    const __m256i yGa = ProductShifted(pGa, w);
-    const __m256i xRb = _mm256_mullo_epi16(_mm256_and_si256(d, k.lowBytes), inverse);
-    const __m256i xGa = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
-    const __m256i red = _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
-    const __m256i blue =
-        _mm256_and_si256(_mm256_add_epi16(_mm256_srli_epi16(yRb, 8), _mm256_srli_epi16(xRb, 8)), Splat(0xFF));
-    const __m256i green = _mm256_and_si256(_mm256_add_epi16(yGa, xGa), Splat(0xFF00));
-    const __m256i blended =
-        _mm256_or_si256(_mm256_or_si256(red, blue), _mm256_or_si256(green, _mm256_slli_epi32(m, 24)));
-    return _mm256_blendv_epi8(blended, d, transparent);
-}
-
-// The SSE2 tinted blend 8 pixels wide; the tail is one masked step.
-template <bool Grey>
-[[gnu::target("avx2")]] void OverTintedRow(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i c255 = _mm256_set1_epi32(255);
-    const __m256i alphaBytes = Splat(0xFF000000);
-    const __m256i lowBytes = Splat(0x00FF00FF);
-    const __m256i tintBlueRed = Splat(tint.r << 16 | tint.b);
-    const __m256i tintGreen = Splat(tint.g);
-    const __m256i tintAlpha = Splat(tint.a);
-    TintedConstants k {zero, one, c255, alphaBytes, lowBytes, tintBlueRed, tintGreen, tintAlpha};
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = Load(src + i);
-        const __m256i a = TintedAlpha(s, k);
-        const __m256i transparent = _mm256_cmpeq_epi32(a, zero);
-        if (_mm256_movemask_epi8(transparent) == -1)
-            continue;
-        Store(dest + i, TintedStep<Grey>(s, Load(dest + i), transparent, a, k));
-    }
-    if (i < count) {
-        const __m256i lanes = FirstLanes(count - i);
-        const __m256i s = LoadFirst(src + i, lanes);
-        const __m256i a = TintedAlpha(s, k);
-        const __m256i transparent = _mm256_cmpeq_epi32(a, zero);
-        if (_mm256_movemask_epi8(transparent) != -1)
-            StoreFirst(dest + i, lanes, TintedStep<Grey>(s, LoadFirst(dest + i, lanes), transparent, a, k));
-    }
-}
-
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
 [[gnu::target("avx2")]] __m256i AddendOf(__m256i s)
 {
@@ -712,9 +626,10 @@ const RowKernels* VectorKernels()
                                          sse2::AddPlain,            sse2::AdditiveAddends,
                                          sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
                                          sse2::RunLengthRow};
+    // The tinted blends have no AVX2 form; the SSE2 one serves.
     static const RowKernels avx2Kernels {avx2::OverWhite,
                                          avx2::AddPlain,            avx2::AdditiveAddends,
-                                         avx2::OverTintedRow<true>, avx2::OverTintedRow<false>,
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
                                          avx2::RunLengthRow};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
@@ -845,39 +760,28 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
         const auto destPitch = static_cast<size_t>(GetBitsWidth());
         const uint8_t* add8 = AddTable(app);
 
-        // The vector kernels read several pixels before they write, which only the per-pixel order
-        // gets right when an image draws onto itself. They read 32-bit words: the blends gather
-        // palette rows into words first, the additive path keeps its per-pixel form for them.
-        const bool vectorSource = source != this && (pixels.bits != nullptr || drawMode == 0);
-        const RowKernels* kernels = vectorSource ? VectorKernels() : nullptr;
-        // Palette rows are expanded a piece at a time into words for the vector kernels.
-        std::array<uint32_t, 256> gathered;
-        auto wordsOf = [&](auto row, size_t rowWidth, const auto& call) {
-            if constexpr (std::is_same_v<decltype(row), BitsRow>) {
-                call(row.pixels, size_t {0}, rowWidth);
-            } else {
-                for (size_t start = 0; start < rowWidth; start += gathered.size()) {
-                    const size_t n = std::min(gathered.size(), rowWidth - start);
-                    for (size_t i = 0; i < n; ++i)
-                        gathered[i] = row[start + i];
-                    call(gathered.data(), start, n);
-                }
-            }
-        };
+        // The vector kernels read 32-bit source pixels, and read several before they write, which
+        // only the per-pixel order gets right when an image draws onto itself.
+        const RowKernels* kernels = pixels.bits == nullptr || source == this ? nullptr : VectorKernels();
         auto kernelArea = [&](RowKernel kernel, const SourcePixels& from) {
             ForEachRow(from, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
-                wordsOf(row, rowWidth, [&](const uint32_t* words, size_t start, size_t n) { kernel(words, destRow + start, n); });
+                if constexpr (std::is_same_v<decltype(row), BitsRow>)
+                    kernel(row.pixels, destRow, rowWidth);
             });
         };
 
         if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
-                ForEachRow(pixels, destBits, destPitch, area,
-                           [&](auto row, size_t runOffset, uint32_t* destRow, size_t rowWidth) {
-                               wordsOf(row, rowWidth, [&](const uint32_t* words, size_t start, size_t n) {
-                                   kernels->runLengthRow(words, runs + runOffset + start, destRow + start, n);
-                               });
-                           });
+                // Glyph-sized blits spend most of their time here: each row's whole walk is one
+                // kernel call. Offsets rather than stepped pointers, which would pass the buffers' ends.
+                const auto rowWidth = static_cast<size_t>(area.width);
+                size_t srcOffset = static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
+                size_t destOffset = static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
+                for (int32_t r = 0; r < area.height; ++r) {
+                    kernels->runLengthRow(pixels.bits + srcOffset, runs + srcOffset, destBits + destOffset, rowWidth);
+                    srcOffset += pixels.pitch;
+                    destOffset += destPitch;
+                }
             } else if (runs != nullptr) {
                 ForEachRow(pixels, destBits, destPitch, area,
                            [&](auto row, size_t runOffset, uint32_t* destRow, size_t rowWidth) {
@@ -895,9 +799,8 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
                 const TintedRowKernel kernel = tint.IsGrey() ? kernels->overGrey : kernels->overTinted;
                 ForEachRow(pixels, destBits, destPitch, area,
                            [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
-                               wordsOf(row, rowWidth, [&](const uint32_t* words, size_t start, size_t n) {
-                                   kernel(words, destRow + start, n, tint);
-                               });
+                               if constexpr (std::is_same_v<decltype(row), BitsRow>)
+                                   kernel(row.pixels, destRow, rowWidth, tint);
                            });
             } else if (tint.IsGrey()) {
                 BlendArea(pixels, destBits, destPitch, area, OverGrey {tint.r, tint.a});
