@@ -8,6 +8,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -89,6 +90,9 @@ GLenum Factor(BlendFactor factor)
     }
     return GL_ONE;
 }
+
+// How far before its first vertex a line is started, in pixels.
+constexpr float LineStartLead = 1.0f / 16.0f;
 
 GLenum Mode(Primitive kind)
 {
@@ -491,6 +495,23 @@ void Context::Draw(Primitive kind, const Vertex* vertices, int32_t count)
         state->colors[i * 4 + 3] = static_cast<uint8_t>(vertex.argb >> 24);
         state->coordinates[i * 2] = vertex.u;
         state->coordinates[i * 2 + 1] = vertex.v;
+    }
+    if (kind == Primitive::Lines || kind == Primitive::LineStrip) {
+        // Direct3D always draws the pixel a line starts on; OpenGL's diamond rule may leave it out
+        // when the line starts exactly on a pixel centre. Starting a hair earlier along the line
+        // makes both agree.
+        const size_t step = kind == Primitive::Lines ? 2 : n;
+        for (size_t first = 0; first + 1 < n; first += step) {
+            float* start = &state->positions[first * 3];
+            const float* next = &state->positions[(first + 1) * 3];
+            const float dx = next[0] - start[0];
+            const float dy = next[1] - start[1];
+            const float length = std::sqrt(dx * dx + dy * dy);
+            if (length > 0.0f) {
+                start[0] -= dx / length * LineStartLead;
+                start[1] -= dy / length * LineStartLead;
+            }
+        }
     }
     ApplyTransforms();
     glVertexPointer(3, GL_FLOAT, 0, state->positions.data());

@@ -75,9 +75,7 @@ inline std::vector<Scene> Scenes(int32_t frameWidth, int32_t frameHeight)
               to.DrawLine(4, 4, 60, 4, Color(255, 0, 0, 255), 0);
               to.DrawLine(10, 10, 10, 50, Color(0, 255, 0, 255), 0);
               to.DrawLine(20, 12, 50, 42, Color(80, 160, 255, 255), 0);
-          },
-          // The device's vertical line leaves out its first pixel.
-          1 },
+          } },
         { "fills",
           [](Image& to, MemoryImage&, MemoryImage&) {
               to.FillRect(Rect(2, 3, 30, 20), Color(200, 100, 50, 255), 0);
