@@ -21,6 +21,7 @@
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
 #include "host/window/Window.h"
+#include "tests/support/FrameCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -434,19 +435,12 @@ TEST_F(Platform3D, The3DFrameMatchesThe2DFrameOfEachScene)
         const uint32_t* got = dynamic_cast<MemoryImage&>(*frame3D).GetBits();
         const uint32_t* expected = dynamic_cast<MemoryImage&>(*frames2D[index]).GetBits();
         ++index;
-        int32_t far = 0;
-        int32_t worst = 0;
-        for (int32_t i = 0; i < LogicalWidth * LogicalHeight; ++i) {
-            int32_t largest = 0;
-            for (const uint32_t shift : { 0u, 8u, 16u })
-                largest = std::max(largest, std::abs(static_cast<int32_t>(got[i] >> shift & 0xFFu) -
-                                                     static_cast<int32_t>(expected[i] >> shift & 0xFFu)));
-            worst = std::max(worst, largest);
-            if (largest > scene.tolerance && far++ == 0)
-                ADD_FAILURE() << "first difference at (" << i % LogicalWidth << ", " << i / LogicalWidth << "): 3D "
-                              << std::hex << got[i] << ", 2D " << expected[i];
-        }
-        EXPECT_EQ(far, 0) << "worst channel difference " << worst;
+        const SceneDifference difference = CompareFrames(expected, got, LogicalWidth * LogicalHeight, scene.tolerance);
+        if (difference.far > 0)
+            ADD_FAILURE() << "first difference at (" << difference.firstFar % LogicalWidth << ", "
+                          << difference.firstFar / LogicalWidth << "): 3D " << std::hex << got[difference.firstFar]
+                          << ", 2D " << expected[difference.firstFar];
+        EXPECT_EQ(difference.far, 0) << "worst channel difference " << difference.worst;
     }
 }
 

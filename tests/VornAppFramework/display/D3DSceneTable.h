@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "X3DTestSupport.h"
+#include "tests/support/FrameCompare.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -88,36 +89,6 @@ inline std::vector<Scene> Scenes(int32_t frameWidth, int32_t frameHeight)
                   to.Blt(&glyphs, 10 + 9 * i, 40, Rect(8 * i, 0, 8, 8), Color(255, 220, 0, 255), 0);
           } },
     };
-}
-
-// How far a hardware frame is from the software one: the largest channel difference, the pixels
-// beyond 6 in some channel (and the first of them), the pixels that are not opaque.
-struct SceneDifference {
-    int32_t worst = 0;
-    int32_t far = 0;
-    int32_t firstFar = -1;
-    int32_t translucent = 0;
-};
-
-inline SceneDifference CompareFrames(const uint32_t* expected, const uint32_t* got, int32_t count)
-{
-    SceneDifference difference;
-    for (int32_t i = 0; i < count; ++i) {
-        if (got[i] >> 24 != 0xFFu)
-            ++difference.translucent;
-        int32_t largest = 0;
-        for (unsigned shift : { 0u, 8u, 16u }) {
-            largest = std::max(largest, std::abs(static_cast<int32_t>(got[i] >> shift & 0xFFu) -
-                                                 static_cast<int32_t>(expected[i] >> shift & 0xFFu)));
-        }
-        difference.worst = std::max(difference.worst, largest);
-        if (largest > 6) {
-            if (difference.far == 0)
-                difference.firstFar = i;
-            ++difference.far;
-        }
-    }
-    return difference;
 }
 
 } // namespace Vorn
