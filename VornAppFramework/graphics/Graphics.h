@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/GraphicsState.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ namespace Vorn {
 class DualString;
 class Font;
 class Image;
+struct BlitPart;
 class Transform;
 
 // The drawing context on a destination image: translation, clip rectangle, colour with an alpha
@@ -115,6 +117,8 @@ public:
     // draw nothing when the rectangle reaches past the image's right or bottom edge.
     void DrawImage(Image* image, int32_t x, int32_t y);
     void DrawImage(Image* image, int32_t x, int32_t y, const Rect& srcRect);
+    // DrawImage(image, x, y, srcRect) of every part in turn.
+    void DrawImageParts(Image* image, const BlitPart* parts, size_t count);
     // Stretches srcRect onto destRect.
     void DrawImage(Image* image, const Rect& destRect, const Rect& srcRect);
     // Mirrored left to right when mirror is set; the part cut off on the left comes from the
@@ -191,6 +195,9 @@ private:
     static int32_t TruncToInt(double value);
     bool HasTransform() const { return !transformStack.empty(); }
     const Color& ImageTint() const;
+    // The part of srcRect that the untransformed DrawImage at (x, y) hands to the destination's
+    // Blt, cut to the image and the clip; false when it draws nothing.
+    bool ClipImagePart(const Image& image, int32_t x, int32_t y, const Rect& srcRect, BlitPart& part) const;
     // The fill behind PolyFill and PolyFillAA: maps the points through the top matrix when one
     // is pushed, then fills.
     void FillPolygon(const Point* points, int count, bool antiAlias, bool tryImageFirst);

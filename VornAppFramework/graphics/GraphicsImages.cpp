@@ -4,6 +4,7 @@
 #include "VornAppFramework/graphics/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -147,16 +148,45 @@ void Graphics::DrawImage(Image* image, int32_t x, int32_t y, const Rect& srcRect
         DrawImageTransformedMatrix(image, matrix, srcRect);
         return;
     }
+    BlitPart part;
+    if (ClipImagePart(*image, x, y, srcRect, part))
+        destImage->Blt(image, part.x, part.y, part.srcRect, ImageTint(), drawMode);
+}
+
+bool Graphics::ClipImagePart(const Image& image, int32_t x, int32_t y, const Rect& srcRect, BlitPart& part) const
+{
     SourceCut cut;
-    if (!cut.Apply(*image, srcRect))
-        return;
+    if (!cut.Apply(image, srcRect))
+        return false;
     const int64_t destX = TruncToInt(x + static_cast<double>(transX)) + cut.left;
     const int64_t destY = TruncToInt(y + static_cast<double>(transY)) + cut.top;
-    int32_t bltX = 0;
-    int32_t bltY = 0;
-    Rect part;
-    if (ClipBlit(destX, destY, cut.rect, clipRect, false, bltX, bltY, part))
-        destImage->Blt(image, bltX, bltY, part, ImageTint(), drawMode);
+    return ClipBlit(destX, destY, cut.rect, clipRect, false, part.x, part.y, part.srcRect);
+}
+
+void Graphics::DrawImageParts(Image* image, const BlitPart* parts, size_t count)
+{
+    if (image == nullptr)
+        return;
+    if (HasTransform()) {
+        for (size_t i = 0; i < count; ++i)
+            DrawImage(image, parts[i].x, parts[i].y, parts[i].srcRect);
+        return;
+    }
+    // Handed on in batches, so that a long string needs no buffer of its own size.
+    constexpr size_t BatchSize = 64;
+    std::array<BlitPart, BatchSize> batch;
+    size_t used = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (ReachesPastImage(*image, parts[i].srcRect) ||
+            !ClipImagePart(*image, parts[i].x, parts[i].y, parts[i].srcRect, batch[used]))
+            continue;
+        if (++used == BatchSize) {
+            destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
+            used = 0;
+        }
+    }
+    if (used > 0)
+        destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
 }
 
 void Graphics::DrawImageMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, bool mirror)

@@ -53,6 +53,12 @@ void Image::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const
 
 void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
 
+void Image::BltParts(Image* image, const BlitPart* parts, size_t count, const Color& color, int drawMode)
+{
+    for (size_t i = 0; i < count; ++i)
+        Blt(image, parts[i].x, parts[i].y, parts[i].srcRect, color, drawMode);
+}
+
 void Image::BltAtFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
 
 void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}

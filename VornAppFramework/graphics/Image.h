@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/rasteriser/TriFillVertex.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,13 @@
 namespace Vorn {
 
 class Matrix3;
+
+// One part of a source image and where its top-left corner lands.
+struct BlitPart {
+    int32_t x = 0;
+    int32_t y = 0;
+    Rect srcRect;
+};
 
 // The program-wide number of the frame being drawn; the application raises it before each
 // redraw, and images record it when they are drawn.
@@ -48,6 +56,9 @@ public:
                                            const uint8_t* coverage, int mapX, int mapY, int mapWidth,
                                            int mapHeight);
     virtual void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    // The parts' Blt calls in their order, one source and one colour and draw mode for all: text
+    // draws its glyphs this way, so that a destination can take the checks common to every glyph once.
+    virtual void BltParts(Image* image, const BlitPart* parts, size_t count, const Color& color, int drawMode);
     virtual void BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
                             const Color& color, int drawMode);
     // Turns the source by angle (radians) about (centerX, centerY), measured from the source

@@ -43,6 +43,8 @@ struct DrawQueue {
     std::array<DrawCommand, CommandPoolSize> pool {};
     std::array<DrawCommand*, BucketCount> heads {};
     std::array<DrawCommand*, BucketCount> tails {};
+    // Glyphs on their way to the destination together.
+    std::array<BlitPart, CommandPoolSize> parts {};
 };
 
 DrawQueue& SharedDrawQueue()
@@ -260,9 +262,32 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
         previous = ch;
     }
 
+    // Glyphs in a row that draw unscaled at whole pixels from one image, in one colour and draw
+    // mode, reach the destination in one call.
+    size_t partCount = 0;
+    const DrawCommand* batchHead = nullptr;
+    const auto drawBatch = [&] {
+        if (partCount > 0)
+            g->DrawImageParts(batchHead->image, queue.parts.data(), partCount);
+        partCount = 0;
+    };
     for (int bucket = lo; bucket <= hi; ++bucket) {
         for (const DrawCommand* command = queue.heads[static_cast<size_t>(bucket)]; command != nullptr;
              command = command->next) {
+            if (command->drawWidth == UnscaledWidth && !floatingPosition) {
+                if (partCount > 0 && (command->image != batchHead->image || command->drawMode != batchHead->drawMode ||
+                                      command->color != batchHead->color))
+                    drawBatch();
+                if (partCount == 0) {
+                    batchHead = command;
+                    g->SetDrawMode(command->drawMode);
+                    g->SetColor(command->color);
+                }
+                queue.parts[partCount++] =
+                    BlitPart {TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect};
+                continue;
+            }
+            drawBatch();
             g->SetDrawMode(command->drawMode);
             g->SetColor(command->color);
             if (command->drawWidth == UnscaledWidth) {
@@ -280,6 +305,7 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
             }
         }
     }
+    drawBatch();
 
     g->SetDrawMode(savedDrawMode);
     g->SetColor(savedColor);

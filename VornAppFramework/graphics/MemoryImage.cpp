@@ -157,7 +157,7 @@ void MemoryImage::DeleteExtraBuffers()
         GetBits();
     FreeBuffer(nativeBits);
     FreeBuffer(rlAdditiveData);
-    FreeBuffer(rlAlphaData);
+    FreeAlphaForms();
     FreeBuffer(additiveAddend);
 }
 
@@ -202,6 +202,7 @@ int64_t MemoryImage::GetMemSize()
         size += palette.empty() ? 4 * pixels : 1024;
     if (!rlAlphaData.empty())
         size += pixels;
+    size += static_cast<int64_t>(coverageData.size());
     if (!rlAdditiveData.empty())
         size += pixels;
     if (!additiveAddend.empty())
@@ -217,7 +218,7 @@ void MemoryImage::BitsChanged()
     needsAlphaScan = true;
     lastDrawnFrame = CurrentDrawFrame;
     FreeBuffer(nativeBits);
-    FreeBuffer(rlAlphaData);
+    FreeAlphaForms();
     FreeBuffer(rlAdditiveData);
     FreeBuffer(additiveAddend);
     // Changed pixels can no longer be loaded again from the file.
@@ -257,7 +258,7 @@ void MemoryImage::DeleteSoftwareCopies()
 {
     FreeBuffer(bits);
     FreeBuffer(nativeBits);
-    FreeBuffer(rlAlphaData);
+    FreeAlphaForms();
     FreeBuffer(rlAdditiveData);
     FreeBuffer(additiveAddend);
     DeletePalettizedData();
@@ -401,6 +402,15 @@ void MemoryImage::DeletePalettizedData()
 {
     FreeBuffer(colorIndices);
     FreeBuffer(palette);
+    FreeBuffer(coverageData);
+    coverageState = 0;
+}
+
+void MemoryImage::FreeAlphaForms()
+{
+    FreeBuffer(rlAlphaData);
+    FreeBuffer(coverageData);
+    coverageState = 0;
 }
 
 void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
@@ -417,7 +427,7 @@ void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
             FreeBuffer(bits);
             DeletePalettizedData();
             FreeBuffer(nativeBits);
-            FreeBuffer(rlAlphaData);
+            FreeAlphaForms();
             FreeBuffer(rlAdditiveData);
             FreeBuffer(additiveAddend);
             return;

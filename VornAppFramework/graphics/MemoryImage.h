@@ -113,6 +113,9 @@ public:
     // count as the nearer end). Only a MemoryImage source draws. The rectangle is clamped to both
     // pixel grids.
     void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    // Blt of every part in turn. An image drawing onto itself, and a derived image (which may
+    // blit in a way of its own), go part by part through Blt.
+    void BltParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode) override;
     // BltRotated by the angle 0 about (0, 0).
     void BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
                     int drawMode) override;
@@ -330,6 +333,20 @@ public:
     bool registered = true;
 
 private:
+    // Blt's work for each part, the checks common to all parts taken once.
+    void BlendParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode);
+    // For a palettised image whose entries that are not fully transparent all share one colour
+    // (a glyph strip), that colour and each pixel's alpha, one byte a pixel with 8 bytes of
+    // padding after the last, so that a vector may read past it; null for any other image.
+    const uint8_t* GetCoverage(uint32_t& colour);
+    // Frees the run lengths of the alpha classes and the coverage form, which follow the alphas.
+    void FreeAlphaForms();
+
+    // GetCoverage's form; coverageState 0 not yet looked at, 1 made, 2 not a single colour.
+    std::vector<uint8_t> coverageData;
+    uint32_t coverageColour = 0;
+    uint8_t coverageState = 0;
+
     // Horizontal and vertical lines are FillRect one pixel thick; false for any other line.
     bool FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // The grid becomes the logical size (negative sides count as 0).

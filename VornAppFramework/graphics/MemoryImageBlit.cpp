@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -183,6 +184,17 @@ using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
 using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint);
 // RunLengthRow over 32-bit source pixels, with runs the source's run lengths for that row.
 using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
+// The rows of one blit from a single-colour source: the first row's first pixel of its coverage
+// (GetCoverage) and of the destination, and how far apart the rows lie in each.
+struct CoverageArea {
+    const uint8_t* coverage = nullptr;
+    size_t coveragePitch = 0;
+    uint32_t* dest = nullptr;
+    size_t destPitch = 0;
+    size_t width = 0;
+    size_t height = 0;
+};
+using CoverageKernel = void (*)(const CoverageArea& area, uint32_t colour, const Tint& tint);
 
 struct RowKernels {
     RowKernel overWhite = nullptr;
@@ -196,6 +208,12 @@ struct RowKernels {
     TintedRowKernel overTinted = nullptr;
     // The untinted run-length walk over an opaque destination.
     RunLengthRowKernel runLengthRow = nullptr;
+    // For a single-colour source read as its colour and coverage: the run-length walk's result,
+    // OverWhite, OverGrey and OverTinted, a whole area a call. Null where the path has none.
+    CoverageKernel coverRunLength = nullptr;
+    CoverageKernel coverWhite = nullptr;
+    CoverageKernel coverGrey = nullptr;
+    CoverageKernel coverTinted = nullptr;
 };
 
 bool IsStandardAddTable(const uint8_t* add8)
@@ -532,38 +550,166 @@ namespace avx2 {
     }
 }
 
-[[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+// NewAlphaAndShare of the SSE2 form, 8 lanes wide.
+[[gnu::target("avx2"), gnu::always_inline]] inline void NewAlphaAndShare(__m256i a, __m256i d, __m256i& m, __m256i& v)
 {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i c255 = _mm256_set1_epi32(255);
+    m = c255;
+    v = a;
+    if (_mm256_testc_si256(d, Splat(0xFF000000)))
+        return;
+    const __m256i dA = _mm256_srli_epi32(d, 24);
+    const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi32(c255, dA), a);
+    m = _mm256_add_epi32(dA, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, one), _mm256_srli_epi32(t, 8)), 8));
+    const __m256i divisor = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), one));
+    v = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(a, c255)), _mm256_cvtepi32_ps(divisor)));
+}
+
+// OverWhite of 8 pixels.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i OverWhiteStep(__m256i s, __m256i d)
+{
+    const __m256i sA = _mm256_srli_epi32(s, 24);
+    __m256i m;
+    __m256i v;
+    NewAlphaAndShare(sA, d, m, v);
+    const __m256i blended =
+        _mm256_or_si256(BlendColours(s, d, _mm256_or_si256(v, _mm256_slli_epi32(v, 16))), _mm256_slli_epi32(m, 24));
+    return _mm256_blendv_epi8(blended, d, _mm256_cmpeq_epi32(sA, _mm256_setzero_si256()));
+}
+
+[[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+{
     const __m256i alphaBytes = Splat(0xFF000000);
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = Load(src + i);
-        if (_mm256_testz_si256(s, alphaBytes))
-            continue;
-        const __m256i sA = _mm256_srli_epi32(s, 24);
-        const __m256i transparent = _mm256_cmpeq_epi32(sA, zero);
-        const __m256i d = Load(dest + i);
-        __m256i m = c255;
-        __m256i v = sA;
-        if (!_mm256_testc_si256(d, alphaBytes)) {
-            const __m256i dA = _mm256_srli_epi32(d, 24);
-            const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi32(c255, dA), sA);
-            m = _mm256_add_epi32(dA, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, one),
-                                                                        _mm256_srli_epi32(t, 8)),
-                                                       8));
-            const __m256i divisor = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi32(m, zero), one));
-            v = _mm256_cvttps_epi32(
-                _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(sA, c255)), _mm256_cvtepi32_ps(divisor)));
-        }
-        const __m256i blended = _mm256_or_si256(BlendColours(s, d, _mm256_or_si256(v, _mm256_slli_epi32(v, 16))),
-                                                _mm256_slli_epi32(m, 24));
-        Store(dest + i, _mm256_blendv_epi8(blended, d, transparent));
+        if (!_mm256_testz_si256(s, alphaBytes))
+            Store(dest + i, OverWhiteStep(s, Load(dest + i)));
     }
     for (; i < count; ++i)
         dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// The tinted normal blend of the SSE2 form for a source of one colour c: with K = c x t per
+// channel (t the tint's), the source's terms (s x t x v) >> 8 are (K x v) >> 8 = mulhi(K, v << 8),
+// one product a word; a grey tint's red and blue are ((s x t) >> 8) x v, so they take K >> 8
+// and a plain product. OpaqueTint: the tint's alpha is 255, so a = sA x 255 / 255 is sA.
+template <bool Grey, bool OpaqueTint>
+struct CoverTintedStep {
+    // The words of K (K >> 8 for a grey tint's red and blue) laid out as the packed channels.
+    __m256i sourceBlueRed;
+    __m256i sourceGreen;
+    __m256i tintAlpha;
+
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const
+    {
+        __m256i a = _mm256_srli_epi32(s, 24);
+        if constexpr (!OpaqueTint) {
+            const __m256i t = _mm256_mullo_epi16(a, tintAlpha);
+            a = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)), _mm256_srli_epi32(t, 8)), 8);
+        }
+        __m256i m;
+        __m256i v;
+        NewAlphaAndShare(a, d, m, v);
+        const __m256i lowBytes = Splat(0x00FF00FF);
+        const __m256i w = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+        const __m256i wHigh = _mm256_slli_epi16(w, 8);
+        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+        __m256i yRb;
+        if constexpr (Grey)
+            yRb = _mm256_mullo_epi16(sourceBlueRed, w);
+        else
+            yRb = _mm256_mulhi_epu16(sourceBlueRed, wHigh);
+        const __m256i yGa = _mm256_mulhi_epu16(sourceGreen, wHigh);
+        const __m256i xRb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
+        const __m256i xGa = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
+        const __m256i red = _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
+        const __m256i blue =
+            _mm256_and_si256(_mm256_add_epi16(_mm256_srli_epi16(yRb, 8), _mm256_srli_epi16(xRb, 8)), Splat(0xFF));
+        const __m256i green = _mm256_and_si256(_mm256_add_epi16(yGa, xGa), Splat(0xFF00));
+        const __m256i blended =
+            _mm256_or_si256(_mm256_or_si256(red, blue), _mm256_or_si256(green, _mm256_slli_epi32(m, 24)));
+        return _mm256_blendv_epi8(blended, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+    }
+};
+
+// What the run-length walk gives over an opaque destination, per pixel: alpha 255 copies the
+// source pixel, alpha 0 leaves the destination, anything between blends as OverOpaque.
+struct RunLengthStep {
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const
+    {
+        const __m256i opaque = Splat(0xFF000000);
+        const __m256i alpha = _mm256_and_si256(s, opaque);
+        const __m256i blended = _mm256_or_si256(BlendColours(s, d, AlphaPairs(s)), opaque);
+        const __m256i copied = _mm256_blendv_epi8(blended, s, _mm256_cmpeq_epi32(alpha, opaque));
+        return _mm256_blendv_epi8(copied, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+    }
+};
+
+struct OverWhiteStepOf {
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const { return OverWhiteStep(s, d); }
+};
+
+// 8 pixels of a single-colour source: the colour rgb with each byte of coverage as alpha.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i CoveragePixels(const uint8_t* coverage, __m256i rgb)
+{
+    const __m256i alpha = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage)));
+    return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), rgb);
+}
+
+// The rows of a single-colour source: each pixel is the colour with its byte of coverage as
+// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it);
+// the pixels there are never stored, and the destination lanes past the end count as opaque, so
+// that a short last step over an opaque destination stays on the opaque shortcut. Steps whose
+// coverage is all 0 leave the destination as it is.
+template <class Step>
+[[gnu::target("avx2")]] void CoverageRows(const CoverageArea& area, uint32_t colour, const Step& step)
+{
+    const __m256i rgb = Splat(colour & 0x00FFFFFF);
+    const __m256i alphaBytes = Splat(0xFF000000);
+    const size_t count = area.width;
+    const __m256i lanes = FirstLanes(count % 8);
+    const __m256i outsideOpaque = _mm256_andnot_si256(lanes, alphaBytes);
+    for (size_t r = 0; r < area.height; ++r) {
+        const uint8_t* coverage = area.coverage + r * area.coveragePitch;
+        uint32_t* dest = area.dest + r * area.destPitch;
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m256i s = CoveragePixels(coverage + i, rgb);
+            if (!_mm256_testz_si256(s, alphaBytes))
+                Store(dest + i, step(s, Load(dest + i)));
+        }
+        if (i < count) {
+            const __m256i s = _mm256_and_si256(CoveragePixels(coverage + i, rgb), lanes);
+            if (!_mm256_testz_si256(s, alphaBytes))
+                StoreFirst(dest + i, lanes, step(s, _mm256_or_si256(LoadFirst(dest + i, lanes), outsideOpaque)));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea& area, uint32_t colour, const Tint&)
+{
+    CoverageRows(area, colour, RunLengthStep {});
+}
+
+[[gnu::target("avx2")]] void CoverWhite(const CoverageArea& area, uint32_t colour, const Tint&)
+{
+    CoverageRows(area, colour, OverWhiteStepOf {});
+}
+
+template <bool Grey>
+[[gnu::target("avx2")]] void CoverTinted(const CoverageArea& area, uint32_t colour, const Tint& tint)
+{
+    const uint32_t kR = Channel(colour, 16) * tint.r;
+    const uint32_t kG = Channel(colour, 8) * tint.g;
+    const uint32_t kB = Channel(colour, 0) * tint.b;
+    const __m256i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
+    if (tint.a == 255)
+        CoverageRows(area, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
+    else
+        CoverageRows(area, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
 }
 
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
@@ -630,7 +776,9 @@ const RowKernels* VectorKernels()
     static const RowKernels avx2Kernels {avx2::OverWhite,
                                          avx2::AddPlain,            avx2::AdditiveAddends,
                                          sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
-                                         avx2::RunLengthRow};
+                                         avx2::RunLengthRow,        avx2::CoverRunLength,
+                                         avx2::CoverWhite,          avx2::CoverTinted<true>,
+                                         avx2::CoverTinted<false>};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return &avx2Kernels;
@@ -735,34 +883,76 @@ MemoryImage* MemoryImage::BlitSource(Image* image)
 
 void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
 {
+    const BlitPart part {x, y, srcRect};
+    BlendParts(image, &part, 1, color, drawMode);
+}
+
+void MemoryImage::BltParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode)
+{
+    // Drawing onto itself, each part changes the pixels and forms that the next one reads.
+    if (image == this || typeid(*this) != typeid(MemoryImage))
+        Image::BltParts(image, parts, partCount, color, drawMode);
+    else
+        BlendParts(image, parts, partCount, color, drawMode);
+}
+
+void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode)
+{
     MemoryImage* source = BlitSource(image);
     if (source == nullptr || (drawMode != 0 && drawMode != 1))
         return;
     if (source->bitsWidth != 0) {
         // Its pixels do not map one to one onto ours: the rasteriser scales them.
-        BltTri(image, static_cast<float>(x), static_cast<float>(y), color, drawMode, srcRect, true);
+        for (size_t i = 0; i < partCount; ++i)
+            BltTri(image, static_cast<float>(parts[i].x), static_cast<float>(parts[i].y), color, drawMode,
+                   parts[i].srcRect, true);
         return;
     }
     source->CommitBits();
 
     // Our own pixels first: they may be the source's too, and making them drops a palette form.
     uint32_t* destBits = GetBits();
-    BlitArea area;
-    if (ClipBlit(x, y, srcRect, source->GetBitsWidth(), source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(),
-                 false, area)) {
-        const Tint tint(color);
-        // The run-length form is made before the source's pixel pointers are taken: making it
-        // may touch the source's buffers.
-        const uint8_t* runs = nullptr;
-        if (drawMode == 0 && !hasTransparency && !hasAlpha && tint.IsWhite())
-            runs = source->GetRunLengthAlpha();
-        const SourcePixels pixels = SourcePixelsOf(*source);
-        const auto destPitch = static_cast<size_t>(GetBitsWidth());
-        const uint8_t* add8 = AddTable(app);
+    const Tint tint(color);
+    const auto destPitch = static_cast<size_t>(GetBitsWidth());
+    const uint8_t* add8 = AddTable(app);
+    // The forms below are made when the first part shows, as a single Blt makes them.
+    bool prepared = false;
+    const uint8_t* runs = nullptr;
+    SourcePixels pixels;
+    const RowKernels* kernels = nullptr;
+    const uint8_t* coverage = nullptr;
+    uint32_t singleColour = 0;
+    CoverageKernel coverageKernel = nullptr;
+    for (size_t part = 0; part < partCount; ++part) {
+        BlitArea area;
+        if (!ClipBlit(parts[part].x, parts[part].y, parts[part].srcRect, source->GetBitsWidth(),
+                      source->GetBitsHeight(), GetBitsWidth(), GetBitsHeight(), false, area))
+            continue;
+        if (!prepared) {
+            prepared = true;
+            const bool runLength = drawMode == 0 && !hasTransparency && !hasAlpha && tint.IsWhite();
+            const RowKernels* vector = source == this ? nullptr : VectorKernels();
+            // A source of one colour blends from its coverage, which gives the bits its palette
+            // does. Over an opaque destination, that is as the run-length walk has it only
+            // while the runs' alpha classes are the pixels' own (no 16-bit cut-off).
+            if (vector != nullptr && drawMode == 0 && (!runLength || source->minAlpha16 <= 0)) {
+                coverageKernel = runLength          ? vector->coverRunLength
+                                 : tint.IsWhite()   ? vector->coverWhite
+                                 : tint.IsGrey()    ? vector->coverGrey
+                                                    : vector->coverTinted;
+                if (coverageKernel != nullptr)
+                    coverage = source->GetCoverage(singleColour);
+            }
+            // The run-length form is made before the source's pixel pointers are taken: making
+            // it may touch the source's buffers.
+            if (runLength && coverage == nullptr)
+                runs = source->GetRunLengthAlpha();
+            pixels = SourcePixelsOf(*source);
+            // The vector kernels read 32-bit source pixels, and read several before they write,
+            // which only the per-pixel order gets right when an image draws onto itself.
+            kernels = pixels.bits == nullptr ? nullptr : vector;
+        }
 
-        // The vector kernels read 32-bit source pixels, and read several before they write, which
-        // only the per-pixel order gets right when an image draws onto itself.
-        const RowKernels* kernels = pixels.bits == nullptr || source == this ? nullptr : VectorKernels();
         auto kernelArea = [&](RowKernel kernel, const SourcePixels& from) {
             ForEachRow(from, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
                 if constexpr (std::is_same_v<decltype(row), BitsRow>)
@@ -770,7 +960,16 @@ void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Col
             });
         };
 
-        if (drawMode == 0) {
+        if (coverage != nullptr) {
+            CoverageArea rowsOf;
+            rowsOf.coverage = coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
+            rowsOf.coveragePitch = pixels.pitch;
+            rowsOf.dest = destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
+            rowsOf.destPitch = destPitch;
+            rowsOf.width = static_cast<size_t>(area.width);
+            rowsOf.height = static_cast<size_t>(area.height);
+            coverageKernel(rowsOf, singleColour, tint);
+        } else if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
                 // Glyph-sized blits spend most of their time here: each row's whole walk is one
                 // kernel call. Offsets rather than stepped pointers, which would pass the buffers' ends.

@@ -137,7 +137,7 @@ uint32_t* MemoryImage::GetNativeBits(const DisplayPixelFormat& format)
     // which differ from the pixels' only where a cut-off applies.
     const bool oldCutOff = !nativeBits.empty() && nativeFormat.bitsPerPixel == 16 && minAlpha16 > 0;
     if (cutOff > 0 || oldCutOff)
-        FreeBuffer(rlAlphaData);
+        FreeAlphaForms();
     FreeBuffer(rlAdditiveData);
     std::vector<uint32_t> made;
     if (!palette.empty()) {
@@ -178,6 +178,35 @@ const uint8_t* MemoryImage::GetRunLengthAlpha()
     return rlAlphaData.data();
 }
 
+const uint8_t* MemoryImage::GetCoverage(uint32_t& colour)
+{
+    if (palette.size() < 256 || colorIndices.size() < PixelCount())
+        return nullptr;
+    if (coverageState == 0) {
+        coverageState = 2;
+        bool found = false;
+        uint32_t shared = 0;
+        for (size_t i = 0; i < 256; ++i) {
+            if ((palette[i] >> 24) == 0)
+                continue;
+            if (found && (palette[i] & 0x00FFFFFF) != shared)
+                return nullptr;
+            shared = palette[i] & 0x00FFFFFF;
+            found = true;
+        }
+        const size_t count = PixelCount();
+        coverageData.assign(count + 8, 0);
+        for (size_t i = 0; i < count; ++i)
+            coverageData[i] = static_cast<uint8_t>(palette[colorIndices[i]] >> 24);
+        coverageColour = shared;
+        coverageState = 1;
+    }
+    if (coverageState != 1)
+        return nullptr;
+    colour = coverageColour;
+    return coverageData.data();
+}
+
 const uint8_t* MemoryImage::GetRunLengthAdditive(const DisplayPixelFormat& format)
 {
     if (!rlAdditiveData.empty() && format == nativeFormat && !nativeBits.empty())
@@ -215,6 +244,7 @@ bool MemoryImage::Palletize()
         palettizeRequested = false;
         return false;
     }
+    DeletePalettizedData();
     colorIndices = std::move(indices);
     palette = std::move(entries);
     // Same pixel values, so no BitsChanged; the per-pixel native copy and the additive addend do
