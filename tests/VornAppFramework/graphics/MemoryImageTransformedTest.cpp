@@ -356,6 +356,15 @@ TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
         {"halved", Rect(1, 2, 20, 15), Rect(0, 0, 40, 30)},
         {"reaching off the source", Rect(0, 0, 61, 43), Rect(-5, -4, 52, 41)},
         {"reaching off the destination", Rect(-7, -3, 90, 70), Rect(1, 1, 37, 29)},
+        // Eight columns of a stretch by 1/2 or more lie within 16 source pixels; at 0.45 some
+        // groups spread wider, at 0.3 all of them.
+        {"whole source halved", Rect(5, 5, 22, 17), Rect(0, 0, 44, 33)},
+        {"whole source enlarged 1.3", Rect(0, 0, 57, 43), Rect(0, 0, 44, 33)},
+        {"shrunk 0.6", Rect(2, 0, 26, 20), Rect(1, 2, 43, 31)},
+        {"shrunk 0.45", Rect(0, 0, 20, 15), Rect(0, 0, 44, 33)},
+        {"shrunk 0.3", Rect(9, 4, 13, 10), Rect(0, 0, 44, 33)},
+        // A group starts at column 29, the first whose 16 pixels would pass the row's end.
+        {"unscaled to the end of the rows", Rect(0, 0, 39, 33), Rect(5, 0, 39, 33)},
     };
     for (int32_t width = 1; width <= 70; ++width)
         cases.push_back({"width", Rect(width % 5, 3, width, 7), Rect(width % 3, 1, 9 + width % 31, 5)});
@@ -373,6 +382,47 @@ TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
             auto actual = NewImage(80, 60, background);
             actual->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
             EXPECT_TRUE(SamePixels(*actual, *expected));
+        }
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+// Rows wide enough for whole vector steps of the gather, on every path: red counts the source
+// column, green the row, and over opaque black an opaque channel c comes out as c - 1.
+TEST(MemoryImageStretchBlt, FastStretchOfWideRowsSamplesTheNearestPixelOnEveryPath)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 40; ++x)
+            pixels.push_back(0xFF000000 | (10 + 6 * x) << 16 | (10 + 60 * y) << 8);
+    auto source = NewImage(40, 4, pixels);
+    struct Case {
+        const char* name;
+        Rect destRect;
+        // Destination pixels per source pixel, as a fraction.
+        uint32_t numerator;
+        uint32_t denominator;
+    };
+    const Case cases[] = {
+        {"halved", Rect(0, 0, 20, 2), 1, 2},
+        {"doubled", Rect(0, 0, 80, 8), 2, 1},
+    };
+    for (MemoryImage::BlitPath path :
+         {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+        MemoryImage::SetBlitPath(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on path " + std::to_string(static_cast<int>(path)));
+            auto dest = NewFilled(80, 8, 0xFF000000);
+            dest->StretchBlt(source.get(), c.destRect, Rect(0, 0, 40, 4), Rect(0, 0, 80, 8), Color::White, 0, true);
+            std::vector<uint32_t> expected(80 * 8, 0xFF000000);
+            for (uint32_t y = 0; y < static_cast<uint32_t>(c.destRect.height); ++y) {
+                for (uint32_t x = 0; x < static_cast<uint32_t>(c.destRect.width); ++x) {
+                    const uint32_t column = x * c.denominator / c.numerator;
+                    const uint32_t row = y * c.denominator / c.numerator;
+                    expected[y * 80 + x] = 0xFF000000 | (9 + 6 * column) << 16 | (9 + 60 * row) << 8;
+                }
+            }
+            EXPECT_TRUE(HasPixels(*dest, expected));
         }
     }
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
