@@ -211,14 +211,39 @@ void GatherColumns(const uint32_t* srcRow, size_t, const uint32_t* columns, uint
     GatherColumns(srcRow, rowWidth, columns + i, into + i, count - i);
 }
 
+// The same with AVX-512: sixteen columns within 32 pixels of the first, one two-register permute.
+[[gnu::target("avx512f")]] void GatherColumnsAvx512(const uint32_t* srcRow, size_t rowWidth, const uint32_t* columns,
+                                                    uint32_t* into, size_t count)
+{
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint32_t first = columns[i];
+        if (columns[i + 15] - first > 31 || first + size_t {32} > rowWidth) {
+            GatherColumnsAvx2(srcRow, rowWidth, columns + i, into + i, 16);
+            continue;
+        }
+        const __m512i offsets =
+            _mm512_sub_epi32(_mm512_loadu_si512(columns + i), _mm512_set1_epi32(static_cast<int32_t>(first)));
+        const __m512i low = _mm512_loadu_si512(srcRow + first);
+        const __m512i high = _mm512_loadu_si512(srcRow + first + 16);
+        _mm512_storeu_si512(into + i, _mm512_permutex2var_epi32(low, offsets, high));
+    }
+    GatherColumnsAvx2(srcRow, rowWidth, columns + i, into + i, count - i);
+}
+
 #endif
 
 // The gather for the vector path in effect.
 GatherRow GatherFor()
 {
 #if defined(__SSE2__)
+    static const bool hasAvx512 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
     if (MemoryImage::BlitVectorWidth() == 8)
-        return GatherColumnsAvx2;
+        return hasAvx512 && MemoryImage::GetBlitPath() == MemoryImage::BlitPath::Fastest ? GatherColumnsAvx512
+                                                                                          : GatherColumnsAvx2;
 #endif
     return GatherColumns;
 }

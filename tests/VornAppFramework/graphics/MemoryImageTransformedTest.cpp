@@ -342,6 +342,42 @@ std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed, bool opaqueHalf)
     return pixels;
 }
 
+const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                             MemoryImage::BlitPath::Fastest};
+
+std::string PathName(MemoryImage::BlitPath path)
+{
+    switch (path) {
+    case MemoryImage::BlitPath::Fastest:
+        return "fastest";
+    case MemoryImage::BlitPath::Avx2:
+        return "AVX2";
+    case MemoryImage::BlitPath::Sse2:
+        return "SSE2";
+    case MemoryImage::BlitPath::Reference:
+        break;
+    }
+    return "reference";
+}
+
+// Draws the stretch with the reference and with each vector path over the same pixels and
+// compares them.
+void ExpectStretchSameAsReference(MemoryImage& source, const std::vector<uint32_t>& background, int width,
+                                  int height, const Rect& destRect, const Rect& srcRect)
+{
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+    auto expected = NewImage(width, height, background);
+    expected->StretchBlt(&source, destRect, srcRect, Rect(0, 0, width, height), Color::White, 0, true);
+    for (MemoryImage::BlitPath path : VectorPaths) {
+        SCOPED_TRACE(PathName(path));
+        MemoryImage::SetBlitPath(path);
+        auto actual = NewImage(width, height, background);
+        actual->StretchBlt(&source, destRect, srcRect, Rect(0, 0, width, height), Color::White, 0, true);
+        EXPECT_TRUE(SamePixels(*actual, *expected));
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
 TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
 {
     struct Case {
@@ -373,18 +409,34 @@ TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
     const std::vector<uint32_t> background = RandomPixels(80 * 60, 11, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.destRect.width));
-        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
-        auto expected = NewImage(80, 60, background);
-        expected->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
-        for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
-            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
-            MemoryImage::SetBlitPath(path);
-            auto actual = NewImage(80, 60, background);
-            actual->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
-            EXPECT_TRUE(SamePixels(*actual, *expected));
-        }
+        ExpectStretchSameAsReference(*source, background, 80, 60, c.destRect, c.srcRect);
     }
-    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+// The widest gather takes 16 columns within 32 pixels of the first, which needs a wide source
+// to run: stretches by 1/2 or more, below it, and groups ending on the row's last pixel (from
+// column 68 of 100) or reaching past it (from 69).
+TEST(MemoryImageStretchBlt, FastStretchOfAWideSourceGivesTheReferenceBits)
+{
+    struct Case {
+        const char* name;
+        Rect destRect;
+        Rect srcRect;
+    };
+    const Case cases[] = {
+        {"halved", Rect(3, 1, 50, 10), Rect(0, 0, 100, 20)},
+        {"shrunk 0.55", Rect(0, 2, 55, 11), Rect(0, 0, 100, 20)},
+        {"shrunk 0.45", Rect(1, 0, 45, 9), Rect(0, 0, 100, 20)},
+        {"enlarged 1.7", Rect(0, 0, 119, 34), Rect(30, 0, 70, 20)},
+        {"unscaled to the last pixel", Rect(0, 0, 96, 20), Rect(4, 0, 96, 20)},
+        {"unscaled past the last pixel", Rect(0, 0, 95, 20), Rect(5, 0, 95, 20)},
+    };
+    auto source = NewImage(100, 20, RandomPixels(100 * 20, 5, false));
+    const std::vector<uint32_t> background = RandomPixels(120 * 40, 13, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectStretchSameAsReference(*source, background, 120, 40, c.destRect, c.srcRect);
+    }
 }
 
 // Rows wide enough for whole vector steps of the gather, on every path: red counts the source
@@ -407,11 +459,11 @@ TEST(MemoryImageStretchBlt, FastStretchOfWideRowsSamplesTheNearestPixelOnEveryPa
         {"halved", Rect(0, 0, 20, 2), 1, 2},
         {"doubled", Rect(0, 0, 80, 8), 2, 1},
     };
-    for (MemoryImage::BlitPath path :
-         {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
+    for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2,
+                                       MemoryImage::BlitPath::Avx2, MemoryImage::BlitPath::Fastest}) {
         MemoryImage::SetBlitPath(path);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on path " + std::to_string(static_cast<int>(path)));
+            SCOPED_TRACE(std::string(c.name) + ", " + PathName(path));
             auto dest = NewFilled(80, 8, 0xFF000000);
             dest->StretchBlt(source.get(), c.destRect, Rect(0, 0, 40, 4), Rect(0, 0, 80, 8), Color::White, 0, true);
             std::vector<uint32_t> expected(80 * 8, 0xFF000000);
