@@ -387,5 +387,88 @@ TEST_F(SysFontTest, ImageFontDrawsLikeTheSystemFont)
     }
 }
 
+// Reports the first pixel where two images differ.
+::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
+{
+    if (actual.GetWidth() != expected.GetWidth() || actual.GetHeight() != expected.GetHeight())
+        return ::testing::AssertionFailure() << "the sizes differ";
+    const uint32_t* actualBits = actual.GetBits();
+    const uint32_t* expectedBits = expected.GetBits();
+    for (int y = 0; y < actual.GetHeight(); ++y) {
+        for (int x = 0; x < actual.GetWidth(); ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(actual.GetWidth()) + static_cast<size_t>(x);
+            if (actualBits[at] != expectedBits[at])
+                return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << std::hex << actualBits[at]
+                                                     << " is not " << expectedBits[at];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SysFontTest, DrawingAgainDrawsWhatAFreshFontDraws)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        bool wide;
+        int x;
+    };
+    // One font draws these in turn, so each text meets the buffers and glyphs the ones before
+    // it left: longer, shorter, wide, clipped on either side, and longer than the buffers keep.
+    const std::string longText(800, 'W');
+    const Row rows[] = {
+        {"word", "Wig gaW", false, 3},
+        {"short after long", "i", false, 3},
+        {"wide", "Wig\xe9 W", true, 3},
+        {"the word again", "Wig gaW", false, 3},
+        {"clipped left", "gaWWi", false, -20},
+        {"clipped right", "Wig gaW", false, 60},
+        {"longer than kept", longText.c_str(), false, -3000},
+        {"the word after the long one", "Wig gaW", false, 3},
+    };
+    struct Style {
+        const char* name;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool shadow;
+        int outline;
+        bool doubleDraw;
+    };
+    static const Style styles[] = {
+        {"plain", false, false, false, false, 0, false},
+        {"everything", false, true, true, true, 2, true},
+        {"bold outlined", true, false, false, false, 1, false},
+    };
+    auto setUp = [](SysFont& font, const Style& style) {
+        font.shadowOn = style.shadow;
+        font.shadowOffsetX = 2;
+        font.shadowOffsetY = 1;
+        font.outlineWidth = style.outline;
+        font.doubleDraw = style.doubleDraw;
+        font.SetLayerColor("Shadow", Color(0, 0, 200, 255));
+        font.SetLayerColor("Outline", Color(0, 150, 0, 255));
+    };
+    for (const Style& style : styles) {
+        SysFont reused("Tahoma", LargePoints, style.bold, style.italic, style.underline);
+        setUp(reused, style);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << style.name << ": " << row.name);
+            DualString text(row.text);
+            if (row.wide)
+                text.Widen();
+            SysFont fresh("Tahoma", LargePoints, style.bold, style.italic, style.underline);
+            setUp(fresh, style);
+            auto expected = FilledImage(100, 44, 0xFF808080);
+            Graphics expectedGraphics(expected.get());
+            fresh.DrawString(&expectedGraphics, row.x, LargeAscent, text, Color(250, 240, 10, 255), Rect(0, 0, 100, 44));
+            auto actual = FilledImage(100, 44, 0xFF808080);
+            Graphics actualGraphics(actual.get());
+            reused.DrawString(&actualGraphics, row.x, LargeAscent, text, Color(250, 240, 10, 255), Rect(0, 0, 100, 44));
+            EXPECT_TRUE(SamePixels(*actual, *expected));
+        }
+    }
+}
+
 } // namespace
 } // namespace Vorn
