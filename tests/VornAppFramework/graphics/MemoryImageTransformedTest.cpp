@@ -360,6 +360,12 @@ std::string PathName(MemoryImage::BlitPath path)
     return "reference";
 }
 
+struct StretchCase {
+    const char* name;
+    Rect destRect;
+    Rect srcRect;
+};
+
 // Draws the stretch with the reference and with each vector path over the same pixels and
 // compares them.
 void ExpectStretchSameAsReference(MemoryImage& source, const std::vector<uint32_t>& background, int width,
@@ -380,14 +386,9 @@ void ExpectStretchSameAsReference(MemoryImage& source, const std::vector<uint32_
 
 TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
 {
-    struct Case {
-        const char* name;
-        Rect destRect;
-        Rect srcRect;
-    };
     // Widths 1 to 70 reach every tail length; the source rectangles reach off the source grid,
     // so gathered rows hold columns to skip at both ends.
-    std::vector<Case> cases = {
+    std::vector<StretchCase> cases = {
         {"enlarged 1.7", Rect(3, 1, 68, 51), Rect(2, 3, 40, 30)},
         {"halved", Rect(1, 2, 20, 15), Rect(0, 0, 40, 30)},
         {"reaching off the source", Rect(0, 0, 61, 43), Rect(-5, -4, 52, 41)},
@@ -407,7 +408,7 @@ TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
 
     auto source = NewImage(44, 33, RandomPixels(44 * 33, 7, false));
     const std::vector<uint32_t> background = RandomPixels(80 * 60, 11, true);
-    for (const Case& c : cases) {
+    for (const StretchCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.destRect.width));
         ExpectStretchSameAsReference(*source, background, 80, 60, c.destRect, c.srcRect);
     }
@@ -418,12 +419,7 @@ TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
 // column 68 of 100) or reaching past it (from 69).
 TEST(MemoryImageStretchBlt, FastStretchOfAWideSourceGivesTheReferenceBits)
 {
-    struct Case {
-        const char* name;
-        Rect destRect;
-        Rect srcRect;
-    };
-    const Case cases[] = {
+    const StretchCase cases[] = {
         {"halved", Rect(3, 1, 50, 10), Rect(0, 0, 100, 20)},
         {"shrunk 0.55", Rect(0, 2, 55, 11), Rect(0, 0, 100, 20)},
         {"shrunk 0.45", Rect(1, 0, 45, 9), Rect(0, 0, 100, 20)},
@@ -433,7 +429,7 @@ TEST(MemoryImageStretchBlt, FastStretchOfAWideSourceGivesTheReferenceBits)
     };
     auto source = NewImage(100, 20, RandomPixels(100 * 20, 5, false));
     const std::vector<uint32_t> background = RandomPixels(120 * 40, 13, true);
-    for (const Case& c : cases) {
+    for (const StretchCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectStretchSameAsReference(*source, background, 120, 40, c.destRect, c.srcRect);
     }
