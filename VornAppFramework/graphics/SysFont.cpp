@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -62,17 +63,17 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
     const uint32_t green = ClampChannel(color.green);
     const uint32_t blue = ClampChannel(color.blue);
     const uint32_t rgb = (red << 16) | (green << 8) | blue;
-    for (size_t i = 0; i < map.coverage.size(); ++i) {
-        const uint32_t alpha = std::min<uint32_t>(map.coverage[i], 255);
+    auto paint = [&](size_t i) {
+        const uint32_t alpha = map.coverage[i];
         if (alpha == 0)
-            continue;
+            return;
         const uint32_t dest = pixels[i];
         const uint32_t destAlpha = dest >> 24;
         // Nothing of the old pixel shows: the weights below reduce to the colour itself at the
         // coverage's alpha, exactly ((a · 255 + 127) / 255 = a, (c · w + w / 2) / w = c).
         if (destAlpha == 0 || alpha == 255) {
             pixels[i] = (alpha << 24) | rgb;
-            continue;
+            return;
         }
         // Weights on a 255 · 255 scale: the new colour's, and what shows of the old one.
         const uint32_t newWeight = alpha * 255;
@@ -84,6 +85,19 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
             return (source * newWeight + old * oldWeight + totalWeight / 2) / totalWeight;
         };
         pixels[i] = (outAlpha << 24) | (channel(red, 16) << 16) | (channel(green, 8) << 8) | channel(blue, 0);
+    };
+    // Most of a text's cell is uncovered: eight untouched pixels are passed over at once.
+    const size_t count = map.coverage.size();
+    for (size_t block = 0; block < count; block += 8) {
+        const size_t end = std::min(block + 8, count);
+        if (end - block == 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, map.coverage.data() + block, sizeof eight);
+            if (eight == 0)
+                continue;
+        }
+        for (size_t i = block; i < end; ++i)
+            paint(i);
     }
 }
 
