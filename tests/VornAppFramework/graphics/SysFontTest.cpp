@@ -4,6 +4,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
+#include "tests/support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -387,24 +388,6 @@ TEST_F(SysFontTest, ImageFontDrawsLikeTheSystemFont)
     }
 }
 
-// Reports the first pixel where two images differ.
-::testing::AssertionResult SamePixels(MemoryImage& actual, MemoryImage& expected)
-{
-    if (actual.GetWidth() != expected.GetWidth() || actual.GetHeight() != expected.GetHeight())
-        return ::testing::AssertionFailure() << "the sizes differ";
-    const uint32_t* actualBits = actual.GetBits();
-    const uint32_t* expectedBits = expected.GetBits();
-    for (int y = 0; y < actual.GetHeight(); ++y) {
-        for (int x = 0; x < actual.GetWidth(); ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(actual.GetWidth()) + static_cast<size_t>(x);
-            if (actualBits[at] != expectedBits[at])
-                return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << std::hex << actualBits[at]
-                                                     << " is not " << expectedBits[at];
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(SysFontTest, DrawingAgainDrawsWhatAFreshFontDraws)
 {
     struct Row {
@@ -465,7 +448,7 @@ TEST_F(SysFontTest, DrawingAgainDrawsWhatAFreshFontDraws)
             auto actual = FilledImage(100, 44, 0xFF808080);
             Graphics actualGraphics(actual.get());
             reused.DrawString(&actualGraphics, row.x, LargeAscent, text, Color(250, 240, 10, 255), Rect(0, 0, 100, 44));
-            EXPECT_TRUE(SamePixels(*actual, *expected));
+            EXPECT_TRUE(test::SamePixels(*actual, *expected));
         }
     }
 }

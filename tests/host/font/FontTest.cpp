@@ -348,6 +348,19 @@ std::unique_ptr<SystemFont> UncachedFont(const FontRequest& request)
     return font;
 }
 
+// A font keeping glyphs within the given bounds, beside one that keeps none.
+struct BoundedAndReference {
+    BoundedAndReference(const FontRequest& request, size_t maxBytes, size_t maxGlyphs)
+        : bounded(SystemFont::Open(request)), reference(UncachedFont(request))
+    {
+        if (bounded)
+            bounded->SetGlyphCacheLimits(maxBytes, maxGlyphs);
+    }
+
+    std::unique_ptr<SystemFont> bounded;
+    std::unique_ptr<SystemFont> reference;
+};
+
 // Reports the first pixel where two maps differ.
 ::testing::AssertionResult SameCoverage(const CoverageMap& actual, const CoverageMap& expected)
 {
@@ -436,26 +449,24 @@ TEST_F(FontTest, KeptGlyphsDrawTheSamePixelsAsFreshRendering)
 
 TEST_F(FontTest, KeptGlyphsStayWithinTheirBounds)
 {
-    const FontRequest request = Request("Tahoma", 16);
-    auto reference = UncachedFont(request);
-    auto font = SystemFont::Open(request);
-    ASSERT_NE(reference, nullptr);
-    ASSERT_NE(font, nullptr);
     // Room for a few glyphs only: a text of many different characters keeps dropping them.
-    font->SetGlyphCacheLimits(600, 8);
+    BoundedAndReference fonts(Request("Tahoma", 16), 600, 8);
+    ASSERT_NE(fonts.bounded, nullptr);
+    ASSERT_NE(fonts.reference, nullptr);
+    SystemFont& font = *fonts.bounded;
     CodePoints text;
     for (char32_t ch = 0x21; ch < 0x180; ++ch)
         text.push_back(ch);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         CoverageMap expected(4000, 20);
-        reference->DrawText(expected, 0, 0, text);
+        fonts.reference->DrawText(expected, 0, 0, text);
         CoverageMap map(4000, 20);
-        font->DrawText(map, 0, 0, text);
+        font.DrawText(map, 0, 0, text);
         EXPECT_TRUE(SameCoverage(map, expected));
-        EXPECT_LE(font->GetGlyphCacheBytes(), 600u);
-        EXPECT_LE(font->GetGlyphCacheGlyphs(), 8u);
-        EXPECT_GT(font->GetGlyphCacheGlyphs(), 0u);
+        EXPECT_LE(font.GetGlyphCacheBytes(), 600u);
+        EXPECT_LE(font.GetGlyphCacheGlyphs(), 8u);
+        EXPECT_GT(font.GetGlyphCacheGlyphs(), 0u);
     }
 
     // With the usual bounds, text made of thousands of different characters stays within them.
@@ -474,22 +485,19 @@ TEST_F(FontTest, KeptGlyphsStayWithinTheirBounds)
 
 TEST_F(FontTest, GlyphsTooLargeToKeepAreDrawnAnyway)
 {
-    const FontRequest request = Request("Tahoma", 32);
-    auto reference = UncachedFont(request);
-    auto font = SystemFont::Open(request);
-    ASSERT_NE(reference, nullptr);
-    ASSERT_NE(font, nullptr);
     // A 32-pixel "W" covers about 32 x 23 pixels, a "." about 4 x 4.
-    font->SetGlyphCacheLimits(100, 16);
+    BoundedAndReference fonts(Request("Tahoma", 32), 100, 16);
+    ASSERT_NE(fonts.bounded, nullptr);
+    ASSERT_NE(fonts.reference, nullptr);
     CoverageMap expected(80, 40);
-    reference->DrawText(expected, 0, 0, U"W.W.");
+    fonts.reference->DrawText(expected, 0, 0, U"W.W.");
     CoverageMap map(80, 40);
-    font->DrawText(map, 0, 0, U"W.W.");
+    fonts.bounded->DrawText(map, 0, 0, U"W.W.");
     EXPECT_TRUE(SameCoverage(map, expected));
     EXPECT_GT(CountCovered(map), 0);
-    EXPECT_EQ(font->GetGlyphCacheGlyphs(), 1u);
-    EXPECT_GT(font->GetGlyphCacheBytes(), 0u);
-    EXPECT_LE(font->GetGlyphCacheBytes(), 100u);
+    EXPECT_EQ(fonts.bounded->GetGlyphCacheGlyphs(), 1u);
+    EXPECT_GT(fonts.bounded->GetGlyphCacheBytes(), 0u);
+    EXPECT_LE(fonts.bounded->GetGlyphCacheBytes(), 100u);
 }
 
 TEST_F(FontTest, GlyphsWithNothingToDrawAreKeptWithoutCoverage)
