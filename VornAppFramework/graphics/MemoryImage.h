@@ -173,11 +173,12 @@ public:
     static void StretchBltTriHelper(MemoryImage& destination, Image* image, const Color& color, int drawMode,
                                     const FRect& srcRect, const Rect& destRect, bool smooth, void* bits,
                                     int32_t pitch, int32_t formatCode);
-    // Which code the blitters run: the widest vector forms the processor has, the SSE2 forms, or
-    // the plain per-pixel reference that defines the results (tests compare them). Answers the
-    // previous setting.
-    enum class BlitPath { Fastest, Sse2, Reference };
+    // Which code the blitters run: the widest vector forms the processor has, at most the AVX2
+    // forms, the SSE2 forms, or the plain per-pixel reference that defines the results (tests
+    // compare them). Answers the previous setting.
+    enum class BlitPath { Fastest, Avx2, Sse2, Reference };
     static BlitPath SetBlitPath(BlitPath path);
+    static BlitPath GetBlitPath();
     // Pixels per vector step under the current path: 8 (AVX2), 4 (SSE2), or 0 for the per-pixel
     // reference. The blitters and the fills both ask it, so one switch governs both.
     static size_t BlitVectorWidth();

@@ -856,6 +856,7 @@ size_t MemoryImage::BlitVectorWidth()
     }();
     switch (gBlitPath) {
     case MemoryImage::BlitPath::Fastest:
+    case MemoryImage::BlitPath::Avx2:
         return hasAvx2 ? 8 : 4;
     case MemoryImage::BlitPath::Sse2:
         return 4;
@@ -871,6 +872,11 @@ MemoryImage::BlitPath MemoryImage::SetBlitPath(BlitPath path)
     BlitPath previous = gBlitPath;
     gBlitPath = path;
     return previous;
+}
+
+MemoryImage::BlitPath MemoryImage::GetBlitPath()
+{
+    return gBlitPath;
 }
 
 MemoryImage* MemoryImage::BlitSource(Image* image)

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace Vorn {
 
 namespace {
@@ -165,6 +169,83 @@ bool CutStretch(const FRect& srcRect, const Rect& clipRect, const Rect& destRect
     cutSrc.width = srcRect.width + sx * difference(cutDest.width, destRect.width);
     cutSrc.height = srcRect.height + sy * difference(cutDest.height, destRect.height);
     return cutSrc.width > 0.0 && cutSrc.height > 0.0;
+}
+
+// Fills into[i] with srcRow[columns[i]] for count columns, which never decrease; no column
+// reaches rowWidth.
+using GatherRow = void (*)(const uint32_t* srcRow, size_t rowWidth, const uint32_t* columns, uint32_t* into,
+                           size_t count);
+
+void GatherColumns(const uint32_t* srcRow, size_t, const uint32_t* columns, uint32_t* into, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        into[i] = srcRow[columns[i]];
+}
+
+#if defined(__SSE2__)
+
+// Eight neighbouring columns of a stretch by 1/2 or more lie within 16 pixels of the first, so
+// two plain loads and two in-register permutes fetch them; the processor's gather instruction
+// is slower than one load per pixel here. Groups that spread wider, or whose loads would pass
+// the row's end, are fetched pixel by pixel.
+[[gnu::target("avx2")]] void GatherColumnsAvx2(const uint32_t* srcRow, size_t rowWidth, const uint32_t* columns,
+                                               uint32_t* into, size_t count)
+{
+    const __m256i seven = _mm256_set1_epi32(7);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t first = columns[i];
+        if (columns[i + 7] - first > 15 || first + size_t {16} > rowWidth) {
+            GatherColumns(srcRow, rowWidth, columns + i, into + i, 8);
+            continue;
+        }
+        const __m256i offsets = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                                                 _mm256_set1_epi32(static_cast<int32_t>(first)));
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcRow + first));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcRow + first + 8));
+        const __m256i picked = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, offsets),
+                                                  _mm256_permutevar8x32_epi32(high, offsets),
+                                                  _mm256_cmpgt_epi32(offsets, seven));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + i), picked);
+    }
+    GatherColumns(srcRow, rowWidth, columns + i, into + i, count - i);
+}
+
+// The same with AVX-512: sixteen columns within 32 pixels of the first, one two-register permute.
+[[gnu::target("avx512f")]] void GatherColumnsAvx512(const uint32_t* srcRow, size_t rowWidth, const uint32_t* columns,
+                                                    uint32_t* into, size_t count)
+{
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint32_t first = columns[i];
+        if (columns[i + 15] - first > 31 || first + size_t {32} > rowWidth) {
+            GatherColumnsAvx2(srcRow, rowWidth, columns + i, into + i, 16);
+            continue;
+        }
+        const __m512i offsets =
+            _mm512_sub_epi32(_mm512_loadu_si512(columns + i), _mm512_set1_epi32(static_cast<int32_t>(first)));
+        const __m512i low = _mm512_loadu_si512(srcRow + first);
+        const __m512i high = _mm512_loadu_si512(srcRow + first + 16);
+        _mm512_storeu_si512(into + i, _mm512_permutex2var_epi32(low, offsets, high));
+    }
+    GatherColumnsAvx2(srcRow, rowWidth, columns + i, into + i, count - i);
+}
+
+#endif
+
+// The gather for the vector path in effect.
+GatherRow GatherFor()
+{
+#if defined(__SSE2__)
+    static const bool hasAvx512 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    if (MemoryImage::BlitVectorWidth() == 8)
+        return hasAvx512 && MemoryImage::GetBlitPath() == MemoryImage::BlitPath::Fastest ? GatherColumnsAvx512
+                                                                                          : GatherColumnsAvx2;
+#endif
+    return GatherColumns;
 }
 
 } // namespace
@@ -385,6 +466,7 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
         for (size_t i = first; i < end; ++i)
             runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
     }
+    const GatherRow gatherRun = GatherFor();
     for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
         if (row < 0 || row >= srcHeight)
@@ -400,9 +482,8 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
         }
         // Enlarging maps runs of destination rows to one source row: gather it once.
         if (row != gatheredRow && oneRun) {
-            uint32_t* into = gathered.data() + first;
-            for (size_t i = 0; i < runColumns.size(); ++i)
-                into[i] = srcRow[runColumns[i]];
+            gatherRun(srcRow, static_cast<size_t>(srcWidth), runColumns.data(), gathered.data() + first,
+                      runColumns.size());
             gatheredRow = row;
         } else if (row != gatheredRow) {
             for (size_t i = 0; i < sourceColumns.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -22,17 +23,30 @@ constexpr int32_t NormalWeight = 400;
 // The bitmap font's image is 257 cells of twice the width of "W" by twice the line height;
 // anything above this many pixels is refused rather than allocated.
 constexpr int64_t MaxImageFontPixels = int64_t {1} << 26;
+// Drawing buffers up to this many pixels are kept for the next text; a rare larger one is
+// freed once drawn rather than held for the font's lifetime.
+constexpr size_t MaxKeptPixels = size_t {1} << 18;
 
-host::CodePoints ToCodePoints(const DualString& text)
+// Wide text goes through units on its way (both buffers are reused).
+void ToCodePoints(const DualString& text, host::CodePoints& codePoints, std::u16string& units)
 {
-    if (!text.IsWide())
-        return host::NarrowToCodePoints(text.Bytes());
-    std::u16string units;
+    if (!text.IsWide()) {
+        host::NarrowToCodePoints(text.Bytes(), codePoints);
+        return;
+    }
+    units.clear();
     const int length = text.Length();
-    units.reserve(static_cast<size_t>(length));
+    units.reserve(static_cast<size_t>(std::max(length, 0)));
     for (int i = 0; i < length; ++i)
         units.push_back(static_cast<char16_t>(text.CharAt(i)));
-    return host::WideToCodePoints(units);
+    codePoints = host::WideToCodePoints(units);
+}
+
+template <typename T>
+void ReleaseIfLarge(std::vector<T>& buffer)
+{
+    if (buffer.capacity() > MaxKeptPixels + 1)
+        std::vector<T>().swap(buffer);
 }
 
 uint32_t ClampChannel(int32_t value)
@@ -48,12 +62,19 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
     const uint32_t red = ClampChannel(color.red);
     const uint32_t green = ClampChannel(color.green);
     const uint32_t blue = ClampChannel(color.blue);
-    for (size_t i = 0; i < map.coverage.size(); ++i) {
-        const uint32_t alpha = std::min<uint32_t>(map.coverage[i], 255);
+    const uint32_t rgb = (red << 16) | (green << 8) | blue;
+    auto paint = [&](size_t i) {
+        const uint32_t alpha = map.coverage[i];
         if (alpha == 0)
-            continue;
+            return;
         const uint32_t dest = pixels[i];
         const uint32_t destAlpha = dest >> 24;
+        // Nothing of the old pixel shows: the weights below reduce to the colour itself at the
+        // coverage's alpha, exactly ((a · 255 + 127) / 255 = a, (c · w + w / 2) / w = c).
+        if (destAlpha == 0 || alpha == 255) {
+            pixels[i] = (alpha << 24) | rgb;
+            return;
+        }
         // Weights on a 255 · 255 scale: the new colour's, and what shows of the old one.
         const uint32_t newWeight = alpha * 255;
         const uint32_t oldWeight = destAlpha * (255 - alpha);
@@ -64,10 +85,30 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
             return (source * newWeight + old * oldWeight + totalWeight / 2) / totalWeight;
         };
         pixels[i] = (outAlpha << 24) | (channel(red, 16) << 16) | (channel(green, 8) << 8) | channel(blue, 0);
+    };
+    // Most of a text's cell is uncovered: eight untouched pixels are passed over at once.
+    const size_t count = map.coverage.size();
+    for (size_t block = 0; block < count; block += 8) {
+        const size_t end = std::min(block + 8, count);
+        if (end - block == 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, map.coverage.data() + block, sizeof eight);
+            if (eight == 0)
+                continue;
+        }
+        for (size_t i = block; i < end; ++i)
+            paint(i);
     }
 }
 
 } // namespace
+
+struct SysFont::DrawBuffers {
+    host::CodePoints text;
+    std::u16string units;
+    host::CoverageMap map;
+    std::vector<uint32_t> pixels;
+};
 
 SysFont::SysFont(const DualString& face, int pointSize, bool bold, bool italic, bool underline) : app(DefaultImageRegistry())
 {
@@ -152,7 +193,16 @@ int SysFont::StringWidth(const DualString& string)
 {
     if (!systemFont)
         return 0;
-    return systemFont->TextWidth(ToCodePoints(string));
+    DrawBuffers& buffers = Buffers();
+    ToCodePoints(string, buffers.text, buffers.units);
+    return systemFont->TextWidth(buffers.text);
+}
+
+SysFont::DrawBuffers& SysFont::Buffers()
+{
+    if (!drawBuffers)
+        drawBuffers = std::make_unique<DrawBuffers>();
+    return *drawBuffers;
 }
 
 void SysFont::DrawString(Graphics* graphics, int x, int y, const DualString& string, const Color& color,
@@ -167,7 +217,9 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const DualString& str
     if (destination == nullptr || destination->GetWidth() <= 0 || destination->GetHeight() <= 0)
         return;
 
-    const host::CodePoints text = ToCodePoints(string);
+    DrawBuffers& buffers = Buffers();
+    ToCodePoints(string, buffers.text, buffers.units);
+    const host::CodePoints& text = buffers.text;
     const int32_t textWidth = systemFont->TextWidth(text);
     const int32_t textHeight = height;
     if (textWidth <= 0 || textHeight <= 0)
@@ -175,9 +227,16 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const DualString& str
     if (static_cast<int64_t>(textWidth) * textHeight > MaxImageFontPixels)
         return;
 
-    std::vector<uint32_t> pixels(static_cast<size_t>(textWidth) * static_cast<size_t>(textHeight), 0);
+    const size_t pixelCount = static_cast<size_t>(textWidth) * static_cast<size_t>(textHeight);
+    std::vector<uint32_t>& pixels = buffers.pixels;
+    // SetBits appends a guard word; room for it now spares a reallocation there.
+    pixels.reserve(pixelCount + 1);
+    pixels.assign(pixelCount, 0);
+    host::CoverageMap& map = buffers.map;
+    map.width = textWidth;
+    map.height = textHeight;
     auto pass = [&](int32_t ox, int32_t oy, const Color& passColor, int32_t penWidth) {
-        host::CoverageMap map(textWidth, textHeight);
+        map.coverage.assign(pixelCount, 0);
         systemFont->DrawText(map, ox, oy, text, penWidth);
         PaintCoverage(pixels, map, passColor);
     };
@@ -193,10 +252,14 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const DualString& str
         pass(0, 0, outlineColor, outlineWidth);
     if (doubleDraw)
         pass(1, 0, color, 0);
+    ReleaseIfLarge(map.coverage);
 
     MemoryImage image(app);
     image.SetBits(std::move(pixels), textWidth, textHeight);
     graphics->DrawImage(&image, x, y - ascent);
+    // The image is done with its pixels: their buffer serves the next text.
+    pixels = std::move(image.bits);
+    ReleaseIfLarge(pixels);
 }
 
 void SysFont::SetLayerColor(const DualString& layerName, const Color& color)

@@ -24,6 +24,9 @@ class ImageRegistry;
 // A face the system does not know falls back to the default face, so construction never fails;
 // Ok() tells whether a font file could be opened at all (a font without one measures 0 and
 // draws nothing).
+//
+// Measuring and drawing reuse buffers held by the object, as its system font reuses its
+// renderer: one font is used by one thread at a time; a copy has buffers of its own.
 class SysFont : public Font {
 public:
     // The ANSI character set, 96 dots per inch, the default image registry (the application).
@@ -75,9 +78,14 @@ public:
     bool doubleDraw = false;
 
 private:
+    struct DrawBuffers;
+
     void Init(const DualString& face, int pointSize, int dotsPerInch, bool bold, bool italic, bool underline);
+    DrawBuffers& Buffers();
 
     std::unique_ptr<host::SystemFont> systemFont;
+    // Made on first use.
+    std::unique_ptr<DrawBuffers> drawBuffers;
 };
 
 } // namespace Vorn

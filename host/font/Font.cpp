@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
 namespace Vorn::host {
 
@@ -24,6 +25,9 @@ constexpr int32_t BoldWeight = 600;
 // The shear of a slanted face made from an upright one: about 12 degrees, as FreeType's own
 // oblique synthesis uses (16.16 fixed point).
 constexpr FT_Fixed SyntheticSlant = 0x0366A;
+// No face has this many glyphs (FreeType counts them in a 16-bit field): marks a character
+// whose glyph was not looked up yet.
+constexpr uint32_t UnknownGlyph = 0xFFFFFFFF;
 
 // Windows-1252's characters for the bytes 0x80..0x9F; the five bytes it leaves undefined keep
 // their control code, as the Windows conversion does.
@@ -133,7 +137,74 @@ struct FtGlyphDeleter {
 };
 using FtGlyphPtr = std::unique_ptr<std::remove_pointer_t<FT_Glyph>, FtGlyphDeleter>;
 
+// Rows of 8-bit coverage, top row first, pitch bytes apart (negative when the rows run
+// bottom-up in memory), with the top-left pixel at (left, top) of the map.
+struct CoverageRows {
+    const uint8_t* topRow = nullptr;
+    int64_t pitch = 0;
+    int64_t columns = 0;
+    int64_t rows = 0;
+    int64_t left = 0;
+    int64_t top = 0;
+};
+
+// Keeps the larger of old and new coverage per pixel; what lies outside the map is dropped.
+void MaxBlend(CoverageMap& map, const CoverageRows& glyph)
+{
+    const int64_t firstRow = std::max<int64_t>(0, -glyph.top);
+    const int64_t endRow = std::min<int64_t>(glyph.rows, static_cast<int64_t>(map.height) - glyph.top);
+    const int64_t firstColumn = std::max<int64_t>(0, -glyph.left);
+    const int64_t endColumn = std::min<int64_t>(glyph.columns, static_cast<int64_t>(map.width) - glyph.left);
+    if (firstRow >= endRow || firstColumn >= endColumn)
+        return;
+    for (int64_t row = firstRow; row < endRow; ++row) {
+        const uint8_t* source = glyph.topRow + row * glyph.pitch;
+        uint8_t* destRow = map.coverage.data() + static_cast<size_t>(glyph.top + row) * static_cast<size_t>(map.width);
+        for (int64_t column = firstColumn; column < endColumn; ++column) {
+            uint8_t& dest = destRow[glyph.left + column];
+            dest = std::max(dest, source[column]);
+        }
+    }
+}
+
 } // namespace
+
+// One rendered glyph as kept: its coverage rows (columns bytes each, top row first) at offset
+// in the cache's store, and its top-left from the pen on the baseline (top counts upward).
+struct KeptGlyph {
+    size_t offset = 0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+
+// The glyphs of one font drawn so far, keyed by glyph and pen width. The coverage of all of
+// them lies in one store; a glyph with nothing to draw (missing from the font, failing to load
+// or render, or empty) is kept with no rows, so it is not tried again.
+class GlyphCache {
+public:
+    static uint64_t Key(uint32_t glyphIndex, int32_t penWidth)
+    {
+        return (static_cast<uint64_t>(glyphIndex) << 32) | static_cast<uint32_t>(penWidth);
+    }
+
+    using Iterator = std::unordered_map<uint64_t, KeptGlyph>::iterator;
+
+    void Clear()
+    {
+        glyphs.clear();
+        store.clear();
+    }
+    // Keeps the rendering (null: nothing to draw), first dropping everything kept when it would
+    // pass a bound. The caller has checked that it fits in an empty cache.
+    Iterator Keep(uint64_t key, const FT_BitmapGlyphRec* rendered);
+
+    std::unordered_map<uint64_t, KeptGlyph> glyphs;
+    std::vector<uint8_t> store;
+    size_t maxBytes = SystemFont::DefaultGlyphCacheBytes;
+    size_t maxGlyphs = SystemFont::DefaultGlyphCacheGlyphs;
+};
 
 // The FreeType objects of one open font: a library of its own, so fonts used on different
 // threads never share FreeType state.
@@ -156,6 +227,92 @@ public:
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
 };
+
+namespace {
+
+// The glyph's coverage as FreeType renders it, made bold or slanted as the match asks and
+// stroked with the stroker's pen when asked; null when there is nothing to draw.
+FtGlyphPtr RenderGlyph(FontFile& file, const FontMatch& match, uint32_t glyphIndex, bool stroke)
+{
+    if (FT_Load_Glyph(file.face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return nullptr;
+    FT_GlyphSlot slot = file.face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return nullptr;
+    if (match.syntheticBold) {
+        // One pixel wider, grown to the right so the glyph keeps its left edge.
+        FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+        FT_Outline_Translate(&slot->outline, 32, 0);
+    }
+    if (match.syntheticItalic) {
+        const FT_Matrix shear = {0x10000, SyntheticSlant, 0, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
+    FT_Glyph rawGlyph = nullptr;
+    if (FT_Get_Glyph(slot, &rawGlyph) != 0)
+        return nullptr;
+    FtGlyphPtr glyph(rawGlyph);
+    if (stroke) {
+        rawGlyph = glyph.release();
+        const bool stroked = FT_Glyph_Stroke(&rawGlyph, file.stroker, 1) == 0;
+        glyph.reset(rawGlyph);
+        if (!stroked)
+            return nullptr;
+    }
+    rawGlyph = glyph.release();
+    const bool rendered = FT_Glyph_To_Bitmap(&rawGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0;
+    glyph.reset(rawGlyph);
+    if (!rendered || glyph->format != FT_GLYPH_FORMAT_BITMAP)
+        return nullptr;
+    const FT_Bitmap& bitmap = reinterpret_cast<const FT_BitmapGlyphRec*>(glyph.get())->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
+        return nullptr;
+    return glyph;
+}
+
+// The rows of a rendered glyph whose pen lies at glyphPen on the baseline.
+CoverageRows BitmapRows(const FT_BitmapGlyphRec& glyph, int64_t glyphPen, int64_t baseline)
+{
+    const FT_Bitmap& bitmap = glyph.bitmap;
+    CoverageRows rows;
+    rows.rows = static_cast<int64_t>(bitmap.rows);
+    rows.columns = static_cast<int64_t>(bitmap.width);
+    rows.pitch = bitmap.pitch;
+    // A negative pitch means the rows run bottom-up in the buffer: the top row comes last.
+    rows.topRow = bitmap.buffer + (bitmap.pitch >= 0 ? 0 : (rows.rows - 1) * -rows.pitch);
+    rows.left = glyphPen + glyph.left;
+    rows.top = baseline - glyph.top;
+    return rows;
+}
+
+} // namespace
+
+GlyphCache::Iterator GlyphCache::Keep(uint64_t key, const FT_BitmapGlyphRec* rendered)
+{
+    KeptGlyph glyph;
+    size_t bytes = 0;
+    if (rendered != nullptr) {
+        glyph.columns = static_cast<int32_t>(rendered->bitmap.width);
+        glyph.rows = static_cast<int32_t>(rendered->bitmap.rows);
+        glyph.left = rendered->left;
+        glyph.top = rendered->top;
+        bytes = static_cast<size_t>(glyph.columns) * static_cast<size_t>(glyph.rows);
+    }
+    if (glyphs.size() >= maxGlyphs || bytes > maxBytes - store.size())
+        Clear();
+    // Grown by doubling as a vector would, but never past the bound.
+    if (bytes > store.capacity() - store.size())
+        store.reserve(std::min(maxBytes, std::max(store.size() + bytes, 2 * store.capacity())));
+    glyph.offset = store.size();
+    if (rendered != nullptr) {
+        const CoverageRows rows = BitmapRows(*rendered, 0, 0);
+        for (int64_t row = 0; row < rows.rows; ++row) {
+            const uint8_t* source = rows.topRow + row * rows.pitch;
+            store.insert(store.end(), source, source + rows.columns);
+        }
+    }
+    return glyphs.emplace(key, glyph).first;
+}
 
 bool SetFontConfiguration(const std::string& configFile, const std::string& fontFolder)
 {
@@ -220,12 +377,18 @@ bool FindFont(const FontRequest& request, FontMatch& match)
 CodePoints NarrowToCodePoints(const std::string& narrow)
 {
     CodePoints text;
+    NarrowToCodePoints(narrow, text);
+    return text;
+}
+
+void NarrowToCodePoints(const std::string& narrow, CodePoints& text)
+{
+    text.clear();
     text.reserve(narrow.size());
     for (char byte : narrow) {
         const auto code = static_cast<unsigned char>(byte);
         text.push_back(code >= 0x80 && code < 0xA0 ? static_cast<char32_t>(Cp1252High[code - 0x80]) : static_cast<char32_t>(code));
     }
-    return text;
 }
 
 CodePoints WideToCodePoints(const std::u16string& wide)
@@ -290,10 +453,41 @@ std::unique_ptr<SystemFont> SystemFont::Open(const FontRequest& request)
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
     font->file = std::move(file);
     font->narrowAdvances.assign(256, -1);
+    font->narrowGlyphs.assign(256, UnknownGlyph);
     return font;
 }
 
+SystemFont::SystemFont() : glyphs(std::make_unique<GlyphCache>()) {}
+
 SystemFont::~SystemFont() = default;
+
+uint32_t SystemFont::GlyphIndex(char32_t ch)
+{
+    if (ch < 256 && narrowGlyphs[ch] != UnknownGlyph)
+        return narrowGlyphs[ch];
+    const auto index = static_cast<uint32_t>(FT_Get_Char_Index(file->face, ch));
+    if (ch < 256)
+        narrowGlyphs[ch] = index;
+    return index;
+}
+
+void SystemFont::SetGlyphCacheLimits(size_t maxBytes, size_t maxGlyphs)
+{
+    glyphs->Clear();
+    glyphs->store.shrink_to_fit();
+    glyphs->maxBytes = maxBytes;
+    glyphs->maxGlyphs = maxGlyphs;
+}
+
+size_t SystemFont::GetGlyphCacheBytes() const
+{
+    return glyphs->store.size();
+}
+
+size_t SystemFont::GetGlyphCacheGlyphs() const
+{
+    return glyphs->glyphs.size();
+}
 
 int32_t SystemFont::Advance(char32_t ch)
 {
@@ -303,7 +497,7 @@ int32_t SystemFont::Advance(char32_t ch)
     int32_t advance = 0;
     FT_Fixed fixedAdvance = 0;
     // Unhinted advances: the same on every FreeType version and hinting setting.
-    if (FT_Get_Advance(face, FT_Get_Char_Index(face, ch), FT_LOAD_NO_HINTING, &fixedAdvance) == 0)
+    if (FT_Get_Advance(face, GlyphIndex(ch), FT_LOAD_NO_HINTING, &fixedAdvance) == 0)
         advance = static_cast<int32_t>((fixedAdvance + 0x8000) >> 16);
     if (match.syntheticBold)
         ++advance;
@@ -324,71 +518,44 @@ void SystemFont::DrawText(CoverageMap& map, int32_t x, int32_t y, const CodePoin
 {
     FT_Face face = file->face;
     const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
-    if (penWidth > 0) {
-        const FT_Fixed radius = static_cast<FT_Fixed>(std::min(penWidth, MaxPixelSize)) * 32;
-        FT_Stroker_Set(file->stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    }
+    // Pens wider than the largest font stroke alike, so they share their kept glyphs.
+    const int32_t pen = penWidth > 0 ? std::min(penWidth, MaxPixelSize) : 0;
+    if (pen > 0)
+        FT_Stroker_Set(file->stroker, static_cast<FT_Fixed>(pen) * 32, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
-    int64_t pen = x;
+    int64_t penX = x;
     for (char32_t ch : text) {
-        const int64_t glyphPen = pen;
-        pen += Advance(ch);
+        const int64_t glyphPen = penX;
+        penX += Advance(ch);
         if (glyphPen >= map.width)
             continue;
-        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-            continue;
-        FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-            continue;
-        if (match.syntheticBold) {
-            // One pixel wider, grown to the right so the glyph keeps its left edge.
-            FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-            FT_Outline_Translate(&slot->outline, 32, 0);
-        }
-        if (match.syntheticItalic) {
-            const FT_Matrix shear = {0x10000, SyntheticSlant, 0, 0x10000};
-            FT_Outline_Transform(&slot->outline, &shear);
-        }
-        FT_Glyph rawGlyph = nullptr;
-        if (FT_Get_Glyph(slot, &rawGlyph) != 0)
-            continue;
-        FtGlyphPtr glyph(rawGlyph);
-        if (penWidth > 0) {
-            rawGlyph = glyph.release();
-            const bool stroked = FT_Glyph_Stroke(&rawGlyph, file->stroker, 1) == 0;
-            glyph.reset(rawGlyph);
-            if (!stroked)
+        const uint32_t glyphIndex = GlyphIndex(ch);
+        const uint64_t key = GlyphCache::Key(glyphIndex, pen);
+        auto kept = glyphs->glyphs.find(key);
+        if (kept == glyphs->glyphs.end()) {
+            FtGlyphPtr rendered = RenderGlyph(*file, match, glyphIndex, pen > 0);
+            const auto* bitmapGlyph = reinterpret_cast<const FT_BitmapGlyphRec*>(rendered.get());
+            const bool drawable = bitmapGlyph != nullptr && bitmapGlyph->bitmap.rows > 0 && bitmapGlyph->bitmap.width > 0;
+            const size_t bytes = drawable ? static_cast<size_t>(bitmapGlyph->bitmap.rows) * bitmapGlyph->bitmap.width : 0;
+            if (bytes > glyphs->maxBytes || glyphs->maxGlyphs == 0) {
+                // Too large to keep: drawn straight from the rendering.
+                if (drawable)
+                    MaxBlend(map, BitmapRows(*bitmapGlyph, glyphPen, baseline));
                 continue;
-        }
-        rawGlyph = glyph.release();
-        const bool rendered = FT_Glyph_To_Bitmap(&rawGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0;
-        glyph.reset(rawGlyph);
-        if (!rendered || glyph->format != FT_GLYPH_FORMAT_BITMAP)
-            continue;
-        const auto* bitmapGlyph = reinterpret_cast<const FT_BitmapGlyphRec*>(glyph.get());
-        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
-            continue;
-        const int64_t left = glyphPen + bitmapGlyph->left;
-        const int64_t top = baseline - bitmapGlyph->top;
-        const auto rows = static_cast<int64_t>(bitmap.rows);
-        const auto columns = static_cast<int64_t>(bitmap.width);
-        const int64_t pitch = bitmap.pitch;
-        for (int64_t row = 0; row < rows; ++row) {
-            const int64_t destY = top + row;
-            if (destY < 0 || destY >= map.height)
-                continue;
-            // A negative pitch means the rows run bottom-up in the buffer.
-            const unsigned char* source = bitmap.buffer + (pitch >= 0 ? row * pitch : (rows - 1 - row) * -pitch);
-            uint8_t* destRow = map.coverage.data() + static_cast<size_t>(destY) * static_cast<size_t>(map.width);
-            for (int64_t column = 0; column < columns; ++column) {
-                const int64_t destX = left + column;
-                if (destX < 0 || destX >= map.width)
-                    continue;
-                uint8_t& dest = destRow[destX];
-                dest = std::max(dest, static_cast<uint8_t>(source[column]));
             }
+            kept = glyphs->Keep(key, drawable ? bitmapGlyph : nullptr);
         }
+        const KeptGlyph& glyph = kept->second;
+        if (glyph.rows == 0)
+            continue;
+        CoverageRows rows;
+        rows.topRow = glyphs->store.data() + glyph.offset;
+        rows.pitch = glyph.columns;
+        rows.columns = glyph.columns;
+        rows.rows = glyph.rows;
+        rows.left = glyphPen + glyph.left;
+        rows.top = baseline - glyph.top;
+        MaxBlend(map, rows);
     }
 
     if (request.underline && penWidth <= 0 && face->underline_thickness > 0) {
@@ -397,7 +564,7 @@ void SystemFont::DrawText(CoverageMap& map, int32_t x, int32_t y, const CodePoin
         const int64_t centre = baseline - RoundedScale(face->underline_position, request.pixelSize, face->units_per_EM);
         const int64_t top = centre - thickness / 2;
         const int64_t left = std::max<int64_t>(x, 0);
-        const int64_t right = std::min<int64_t>(pen, map.width);
+        const int64_t right = std::min<int64_t>(penX, map.width);
         for (int64_t row = std::max<int64_t>(top, 0); row < std::min<int64_t>(top + thickness, map.height); ++row) {
             for (int64_t column = left; column < right; ++column)
                 map.coverage[static_cast<size_t>(row) * static_cast<size_t>(map.width) + static_cast<size_t>(column)] = 255;

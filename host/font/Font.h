@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ using CodePoints = std::u32string;
 // Narrow framework text is read as Windows-1252 (the bytes 0x80..0x9F are its typographic
 // characters; the five it leaves undefined stay the control code of the same number).
 CodePoints NarrowToCodePoints(const std::string& narrow);
+// The same into text, whose storage is reused: for callers that convert on every draw.
+void NarrowToCodePoints(const std::string& narrow, CodePoints& text);
 // A surrogate pair is one code point; an unpaired surrogate stays as it is.
 CodePoints WideToCodePoints(const std::u16string& wide);
 
@@ -75,10 +78,18 @@ struct CoverageMap {
 };
 
 class FontFile;
+class GlyphCache;
 
 // One open font at one pixel size. Not shared between threads: each thread opens its own.
+//
+// Each rendered glyph is kept (per glyph and pen width) so that drawing the same characters
+// again costs no rendering; what is kept is bounded, and when a new glyph would pass either
+// bound everything kept is dropped and filled again from the glyphs drawn next.
 class SystemFont {
 public:
+    static constexpr size_t DefaultGlyphCacheBytes = size_t {1} << 20;
+    static constexpr size_t DefaultGlyphCacheGlyphs = 4096;
+
     // Null when no file matches the request, the file cannot be opened or the size is not
     // between 1 and 2048 pixels.
     static std::unique_ptr<SystemFont> Open(const FontRequest& request);
@@ -102,15 +113,30 @@ public:
     // that many pixels instead of the filled glyphs (the underline is drawn only when filling).
     void DrawText(CoverageMap& map, int32_t x, int32_t y, const CodePoints& text, int32_t penWidth = 0);
 
+    // Bounds the kept glyphs by the bytes of their coverage and by their number, and drops what
+    // is kept now. A glyph larger than maxBytes is rendered on every draw; 0 for either keeps
+    // nothing.
+    void SetGlyphCacheLimits(size_t maxBytes, size_t maxGlyphs);
+    // What is kept now: coverage bytes and glyphs (a glyph with nothing to draw counts, with no
+    // bytes).
+    size_t GetGlyphCacheBytes() const;
+    size_t GetGlyphCacheGlyphs() const;
+
 private:
-    SystemFont() = default;
+    SystemFont();
+
+    // The glyph of a character, looked up once for the codes below 256.
+    uint32_t GlyphIndex(char32_t ch);
 
     FontRequest request;
     FontMatch match;
     TextMetrics metrics;
     std::unique_ptr<FontFile> file;
+    std::unique_ptr<GlyphCache> glyphs;
     // Advances of the codes below 256, computed on first use (-1: not yet).
     std::vector<int32_t> narrowAdvances;
+    // Glyphs of the codes below 256, looked up on first use (UnknownGlyph: not yet).
+    std::vector<uint32_t> narrowGlyphs;
 };
 
 } // namespace Vorn::host

@@ -342,37 +342,135 @@ std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed, bool opaqueHalf)
     return pixels;
 }
 
+const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                             MemoryImage::BlitPath::Fastest};
+
+std::string PathName(MemoryImage::BlitPath path)
+{
+    switch (path) {
+    case MemoryImage::BlitPath::Fastest:
+        return "fastest";
+    case MemoryImage::BlitPath::Avx2:
+        return "AVX2";
+    case MemoryImage::BlitPath::Sse2:
+        return "SSE2";
+    case MemoryImage::BlitPath::Reference:
+        break;
+    }
+    return "reference";
+}
+
+struct StretchCase {
+    const char* name;
+    Rect destRect;
+    Rect srcRect;
+};
+
+// Draws the stretch with the reference and with each vector path over the same pixels and
+// compares them.
+void ExpectStretchSameAsReference(MemoryImage& source, const std::vector<uint32_t>& background, int width,
+                                  int height, const Rect& destRect, const Rect& srcRect)
+{
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+    auto expected = NewImage(width, height, background);
+    expected->StretchBlt(&source, destRect, srcRect, Rect(0, 0, width, height), Color::White, 0, true);
+    for (MemoryImage::BlitPath path : VectorPaths) {
+        SCOPED_TRACE(PathName(path));
+        MemoryImage::SetBlitPath(path);
+        auto actual = NewImage(width, height, background);
+        actual->StretchBlt(&source, destRect, srcRect, Rect(0, 0, width, height), Color::White, 0, true);
+        EXPECT_TRUE(SamePixels(*actual, *expected));
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
 TEST(MemoryImageStretchBlt, FastStretchVectorPathsGiveTheReferenceBits)
 {
-    struct Case {
-        const char* name;
-        Rect destRect;
-        Rect srcRect;
-    };
     // Widths 1 to 70 reach every tail length; the source rectangles reach off the source grid,
     // so gathered rows hold columns to skip at both ends.
-    std::vector<Case> cases = {
+    std::vector<StretchCase> cases = {
         {"enlarged 1.7", Rect(3, 1, 68, 51), Rect(2, 3, 40, 30)},
         {"halved", Rect(1, 2, 20, 15), Rect(0, 0, 40, 30)},
         {"reaching off the source", Rect(0, 0, 61, 43), Rect(-5, -4, 52, 41)},
         {"reaching off the destination", Rect(-7, -3, 90, 70), Rect(1, 1, 37, 29)},
+        // Eight columns of a stretch by 1/2 or more lie within 16 source pixels; at 0.45 some
+        // groups spread wider, at 0.3 all of them.
+        {"whole source halved", Rect(5, 5, 22, 17), Rect(0, 0, 44, 33)},
+        {"whole source enlarged 1.3", Rect(0, 0, 57, 43), Rect(0, 0, 44, 33)},
+        {"shrunk 0.6", Rect(2, 0, 26, 20), Rect(1, 2, 43, 31)},
+        {"shrunk 0.45", Rect(0, 0, 20, 15), Rect(0, 0, 44, 33)},
+        {"shrunk 0.3", Rect(9, 4, 13, 10), Rect(0, 0, 44, 33)},
+        // A group starts at column 29, the first whose 16 pixels would pass the row's end.
+        {"unscaled to the end of the rows", Rect(0, 0, 39, 33), Rect(5, 0, 39, 33)},
     };
     for (int32_t width = 1; width <= 70; ++width)
         cases.push_back({"width", Rect(width % 5, 3, width, 7), Rect(width % 3, 1, 9 + width % 31, 5)});
 
     auto source = NewImage(44, 33, RandomPixels(44 * 33, 7, false));
     const std::vector<uint32_t> background = RandomPixels(80 * 60, 11, true);
-    for (const Case& c : cases) {
+    for (const StretchCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.destRect.width));
-        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
-        auto expected = NewImage(80, 60, background);
-        expected->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
-        for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
-            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
-            MemoryImage::SetBlitPath(path);
-            auto actual = NewImage(80, 60, background);
-            actual->StretchBlt(source.get(), c.destRect, c.srcRect, Rect(0, 0, 80, 60), Color::White, 0, true);
-            EXPECT_TRUE(SamePixels(*actual, *expected));
+        ExpectStretchSameAsReference(*source, background, 80, 60, c.destRect, c.srcRect);
+    }
+}
+
+// The widest gather takes 16 columns within 32 pixels of the first, which needs a wide source
+// to run: stretches by 1/2 or more, below it, and groups ending on the row's last pixel (from
+// column 68 of 100) or reaching past it (from 69).
+TEST(MemoryImageStretchBlt, FastStretchOfAWideSourceGivesTheReferenceBits)
+{
+    const StretchCase cases[] = {
+        {"halved", Rect(3, 1, 50, 10), Rect(0, 0, 100, 20)},
+        {"shrunk 0.55", Rect(0, 2, 55, 11), Rect(0, 0, 100, 20)},
+        {"shrunk 0.45", Rect(1, 0, 45, 9), Rect(0, 0, 100, 20)},
+        {"enlarged 1.7", Rect(0, 0, 119, 34), Rect(30, 0, 70, 20)},
+        {"unscaled to the last pixel", Rect(0, 0, 96, 20), Rect(4, 0, 96, 20)},
+        {"unscaled past the last pixel", Rect(0, 0, 95, 20), Rect(5, 0, 95, 20)},
+    };
+    auto source = NewImage(100, 20, RandomPixels(100 * 20, 5, false));
+    const std::vector<uint32_t> background = RandomPixels(120 * 40, 13, true);
+    for (const StretchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectStretchSameAsReference(*source, background, 120, 40, c.destRect, c.srcRect);
+    }
+}
+
+// Rows wide enough for whole vector steps of the gather, on every path: red counts the source
+// column, green the row, and over opaque black an opaque channel c comes out as c - 1.
+TEST(MemoryImageStretchBlt, FastStretchOfWideRowsSamplesTheNearestPixelOnEveryPath)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 40; ++x)
+            pixels.push_back(0xFF000000 | (10 + 6 * x) << 16 | (10 + 60 * y) << 8);
+    auto source = NewImage(40, 4, pixels);
+    struct Case {
+        const char* name;
+        Rect destRect;
+        // Destination pixels per source pixel, as a fraction.
+        uint32_t numerator;
+        uint32_t denominator;
+    };
+    const Case cases[] = {
+        {"halved", Rect(0, 0, 20, 2), 1, 2},
+        {"doubled", Rect(0, 0, 80, 8), 2, 1},
+    };
+    for (MemoryImage::BlitPath path : {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2,
+                                       MemoryImage::BlitPath::Avx2, MemoryImage::BlitPath::Fastest}) {
+        MemoryImage::SetBlitPath(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + PathName(path));
+            auto dest = NewFilled(80, 8, 0xFF000000);
+            dest->StretchBlt(source.get(), c.destRect, Rect(0, 0, 40, 4), Rect(0, 0, 80, 8), Color::White, 0, true);
+            std::vector<uint32_t> expected(80 * 8, 0xFF000000);
+            for (uint32_t y = 0; y < static_cast<uint32_t>(c.destRect.height); ++y) {
+                for (uint32_t x = 0; x < static_cast<uint32_t>(c.destRect.width); ++x) {
+                    const uint32_t column = x * c.denominator / c.numerator;
+                    const uint32_t row = y * c.denominator / c.numerator;
+                    expected[y * 80 + x] = 0xFF000000 | (9 + 6 * column) << 16 | (9 + 60 * row) << 8;
+                }
+            }
+            EXPECT_TRUE(HasPixels(*dest, expected));
         }
     }
     MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);

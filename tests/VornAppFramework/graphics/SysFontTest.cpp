@@ -4,6 +4,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
+#include "tests/support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,71 @@ TEST_F(SysFontTest, ImageFontDrawsLikeTheSystemFont)
             for (int shift : {0, 8, 16})
                 ASSERT_NEAR(Channel(Pixel(*cut, x, y), shift), Channel(Pixel(*direct, x, y), shift), 1)
                     << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SysFontTest, DrawingAgainDrawsWhatAFreshFontDraws)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        bool wide;
+        int x;
+    };
+    // One font draws these in turn, so each text meets the buffers and glyphs the ones before
+    // it left: longer, shorter, wide, clipped on either side, and longer than the buffers keep.
+    const std::string longText(800, 'W');
+    const Row rows[] = {
+        {"word", "Wig gaW", false, 3},
+        {"short after long", "i", false, 3},
+        {"wide", "Wig\xe9 W", true, 3},
+        {"the word again", "Wig gaW", false, 3},
+        {"clipped left", "gaWWi", false, -20},
+        {"clipped right", "Wig gaW", false, 60},
+        {"longer than kept", longText.c_str(), false, -3000},
+        {"the word after the long one", "Wig gaW", false, 3},
+    };
+    struct Style {
+        const char* name;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool shadow;
+        int outline;
+        bool doubleDraw;
+    };
+    static const Style styles[] = {
+        {"plain", false, false, false, false, 0, false},
+        {"everything", false, true, true, true, 2, true},
+        {"bold outlined", true, false, false, false, 1, false},
+    };
+    auto setUp = [](SysFont& font, const Style& style) {
+        font.shadowOn = style.shadow;
+        font.shadowOffsetX = 2;
+        font.shadowOffsetY = 1;
+        font.outlineWidth = style.outline;
+        font.doubleDraw = style.doubleDraw;
+        font.SetLayerColor("Shadow", Color(0, 0, 200, 255));
+        font.SetLayerColor("Outline", Color(0, 150, 0, 255));
+    };
+    for (const Style& style : styles) {
+        SysFont reused("Tahoma", LargePoints, style.bold, style.italic, style.underline);
+        setUp(reused, style);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << style.name << ": " << row.name);
+            DualString text(row.text);
+            if (row.wide)
+                text.Widen();
+            SysFont fresh("Tahoma", LargePoints, style.bold, style.italic, style.underline);
+            setUp(fresh, style);
+            auto expected = FilledImage(100, 44, 0xFF808080);
+            Graphics expectedGraphics(expected.get());
+            fresh.DrawString(&expectedGraphics, row.x, LargeAscent, text, Color(250, 240, 10, 255), Rect(0, 0, 100, 44));
+            auto actual = FilledImage(100, 44, 0xFF808080);
+            Graphics actualGraphics(actual.get());
+            reused.DrawString(&actualGraphics, row.x, LargeAscent, text, Color(250, 240, 10, 255), Rect(0, 0, 100, 44));
+            EXPECT_TRUE(test::SamePixels(*actual, *expected));
         }
     }
 }

@@ -339,5 +339,194 @@ TEST_F(FontTest, UnderlineRunsUnderTheWholeText)
         EXPECT_EQ(outline.At(width / 2, y), 0) << y;
 }
 
+// Draws as a font that keeps no glyph renders every glyph afresh: the reference for kept ones.
+std::unique_ptr<SystemFont> UncachedFont(const FontRequest& request)
+{
+    auto font = SystemFont::Open(request);
+    if (font)
+        font->SetGlyphCacheLimits(0, 0);
+    return font;
+}
+
+// A font keeping glyphs within the given bounds, beside one that keeps none.
+struct BoundedAndReference {
+    BoundedAndReference(const FontRequest& request, size_t maxBytes, size_t maxGlyphs)
+        : bounded(SystemFont::Open(request)), reference(UncachedFont(request))
+    {
+        if (bounded)
+            bounded->SetGlyphCacheLimits(maxBytes, maxGlyphs);
+    }
+
+    std::unique_ptr<SystemFont> bounded;
+    std::unique_ptr<SystemFont> reference;
+};
+
+// Reports the first pixel where two maps differ.
+::testing::AssertionResult SameCoverage(const CoverageMap& actual, const CoverageMap& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << " is not "
+                                             << expected.width << "x" << expected.height;
+    for (int32_t y = 0; y < actual.height; ++y) {
+        for (int32_t x = 0; x < actual.width; ++x) {
+            if (actual.At(x, y) != expected.At(x, y))
+                return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << int {actual.At(x, y)}
+                                                     << " is not " << int {expected.At(x, y)};
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(FontTest, KeptGlyphsDrawTheSamePixelsAsFreshRendering)
+{
+    struct Variant {
+        const char* name;
+        bool syntheticBold;
+        bool italic;
+        bool underline;
+    };
+    static const Variant variants[] = {
+        {"regular", false, false, false},
+        {"synthetic bold", true, false, false},
+        {"synthetic italic", false, true, false},
+        {"bold italic underlined", true, true, true},
+        {"underlined", false, false, true},
+    };
+    struct Placement {
+        const char* name;
+        int32_t x;
+        int32_t y;
+    };
+    // On a 40 x 20 map; the text is about 70 pixels wide and its cell 24 high.
+    static const Placement placements[] = {
+        {"inside", 1, -2},
+        {"over the left edge", -9, -2},
+        {"over the top edge", 1, -12},
+        {"over the right edge", 28, -2},
+        {"over the bottom edge", 1, 9},
+        {"over every edge", -13, -7},
+        {"left of the map", -200, 0},
+        {"right of the map", 40, 0},
+    };
+    // Repeated letters come from the cache within one text; a space renders nothing, and the
+    // two ideographs the font lacks both draw its missing-glyph box.
+    const CodePoints text = U"Wig W\u4E00gi\u4E01";
+    const std::string folder = RegularOnlyFolder();
+    ASSERT_FALSE(folder.empty());
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        FontRequest request = Request("Tahoma", 20, variant.syntheticBold, variant.italic);
+        request.underline = variant.underline;
+        ASSERT_TRUE(SetFontConfiguration(ConfigFile(), variant.syntheticBold ? folder : DejaVuFolder));
+        auto reference = UncachedFont(request);
+        auto kept = SystemFont::Open(request);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->GetMatch().syntheticBold, variant.syntheticBold);
+        ASSERT_EQ(kept->GetMatch().syntheticItalic, variant.italic);
+        // One font object through every pen and placement: fills and strokes of one glyph
+        // must never stand in for each other.
+        for (int32_t penWidth : {0, 1, 3, 0}) {
+            for (const Placement& placement : placements) {
+                SCOPED_TRACE(::testing::Message() << placement.name << ", pen " << penWidth);
+                CoverageMap expected(40, 20);
+                reference->DrawText(expected, placement.x, placement.y, text, penWidth);
+                auto fresh = SystemFont::Open(request);
+                ASSERT_NE(fresh, nullptr);
+                CoverageMap once(40, 20);
+                fresh->DrawText(once, placement.x, placement.y, text, penWidth);
+                EXPECT_TRUE(SameCoverage(once, expected));
+                for (int pass = 0; pass < 2; ++pass) {
+                    CoverageMap again(40, 20);
+                    kept->DrawText(again, placement.x, placement.y, text, penWidth);
+                    EXPECT_TRUE(SameCoverage(again, expected)) << "pass " << pass;
+                }
+            }
+        }
+    }
+    RemoveFolder(folder);
+}
+
+TEST_F(FontTest, KeptGlyphsStayWithinTheirBounds)
+{
+    // Room for a few glyphs only: a text of many different characters keeps dropping them.
+    BoundedAndReference fonts(Request("Tahoma", 16), 600, 8);
+    ASSERT_NE(fonts.bounded, nullptr);
+    ASSERT_NE(fonts.reference, nullptr);
+    SystemFont& font = *fonts.bounded;
+    CodePoints text;
+    for (char32_t ch = 0x21; ch < 0x180; ++ch)
+        text.push_back(ch);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CoverageMap expected(4000, 20);
+        fonts.reference->DrawText(expected, 0, 0, text);
+        CoverageMap map(4000, 20);
+        font.DrawText(map, 0, 0, text);
+        EXPECT_TRUE(SameCoverage(map, expected));
+        EXPECT_LE(font.GetGlyphCacheBytes(), 600u);
+        EXPECT_LE(font.GetGlyphCacheGlyphs(), 8u);
+        EXPECT_GT(font.GetGlyphCacheGlyphs(), 0u);
+    }
+
+    // With the usual bounds, text made of thousands of different characters stays within them.
+    auto usual = SystemFont::Open(Request("Tahoma", 24));
+    ASSERT_NE(usual, nullptr);
+    CoverageMap line(4000, 30);
+    for (char32_t first = 0x20; first < 0x3000; first += 256) {
+        CodePoints many;
+        for (char32_t ch = first; ch < first + 256; ++ch)
+            many.push_back(ch);
+        usual->DrawText(line, 0, 0, many);
+        ASSERT_LE(usual->GetGlyphCacheBytes(), SystemFont::DefaultGlyphCacheBytes);
+        ASSERT_LE(usual->GetGlyphCacheGlyphs(), SystemFont::DefaultGlyphCacheGlyphs);
+    }
+}
+
+TEST_F(FontTest, GlyphsTooLargeToKeepAreDrawnAnyway)
+{
+    // A 32-pixel "W" covers about 32 x 23 pixels, a "." about 4 x 4.
+    BoundedAndReference fonts(Request("Tahoma", 32), 100, 16);
+    ASSERT_NE(fonts.bounded, nullptr);
+    ASSERT_NE(fonts.reference, nullptr);
+    CoverageMap expected(80, 40);
+    fonts.reference->DrawText(expected, 0, 0, U"W.W.");
+    CoverageMap map(80, 40);
+    fonts.bounded->DrawText(map, 0, 0, U"W.W.");
+    EXPECT_TRUE(SameCoverage(map, expected));
+    EXPECT_GT(CountCovered(map), 0);
+    EXPECT_EQ(fonts.bounded->GetGlyphCacheGlyphs(), 1u);
+    EXPECT_GT(fonts.bounded->GetGlyphCacheBytes(), 0u);
+    EXPECT_LE(fonts.bounded->GetGlyphCacheBytes(), 100u);
+}
+
+TEST_F(FontTest, GlyphsWithNothingToDrawAreKeptWithoutCoverage)
+{
+    auto font = SystemFont::Open(Request("Tahoma", 16));
+    ASSERT_NE(font, nullptr);
+    CoverageMap map(100, 20);
+    font->DrawText(map, 0, 0, U"   ");
+    EXPECT_EQ(CountCovered(map), 0);
+    EXPECT_EQ(font->GetGlyphCacheGlyphs(), 1u);
+    EXPECT_EQ(font->GetGlyphCacheBytes(), 0u);
+    // Characters the font lacks share its one missing-glyph box.
+    font->DrawText(map, 0, 0, U"\u4E00\u4E01\u4E02");
+    EXPECT_GT(CountCovered(map), 0);
+    EXPECT_EQ(font->GetGlyphCacheGlyphs(), 2u);
+    // Changing the bounds drops what is kept.
+    font->SetGlyphCacheLimits(SystemFont::DefaultGlyphCacheBytes, SystemFont::DefaultGlyphCacheGlyphs);
+    EXPECT_EQ(font->GetGlyphCacheGlyphs(), 0u);
+    EXPECT_EQ(font->GetGlyphCacheBytes(), 0u);
+}
+
+TEST(FontText, NarrowConversionReusesTheTarget)
+{
+    CodePoints text = U"left over from before";
+    NarrowToCodePoints(std::string("\x80x"), text);
+    EXPECT_EQ(text, (CodePoints {0x20AC, U'x'}));
+    NarrowToCodePoints(std::string(), text);
+    EXPECT_TRUE(text.empty());
+}
+
 } // namespace
 } // namespace Vorn::host
