@@ -6,6 +6,7 @@
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -198,8 +199,14 @@ public:
     Font* GetFontRef(const std::string& id) const;
 
     // Frees the loaded objects of the group (of every record for an empty name); the records
-    // stay and load again on the next group load.
+    // stay and load again on the next group load. The deletion hook hears of each of these
+    // records once its object is freed (also of one that held none).
     virtual void DeleteResources(const std::string& group);
+    // Lets a layer above that keeps copies of loaded objects (the game's resource globals) forget
+    // them when DeleteResources frees them. One hook per manager; null removes it. It may be set
+    // from the loading thread while the main thread deletes a group.
+    using DeletionHook = void (*)(ResourceManager& manager, const BaseRes& record);
+    void SetDeletionHook(DeletionHook hook) { deletionHook.store(hook); }
     // Reads the manifest again, then frees and loads again the records marked reload (every
     // loaded record with all). An image or font that fails to load gets a placeholder, and the
     // failures are recorded together; the result is false only when the manifest failed.
@@ -272,6 +279,7 @@ protected:
     ResList noRecords;
     // Parameter text put into "SetDefaults" values during this parse.
     size_t paramSubCharacters = 0;
+    std::atomic<DeletionHook> deletionHook {nullptr};
 };
 
 } // namespace Vorn
