@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -206,6 +207,93 @@ TEST(LevelFile, ModeCopyAppendsToTheCopiedItems)
     LoadedFile file("<Mode id=\"M1\">Cola</Mode><Mode id=\"M2\" copy=\"M1\">Fries, Cola</Mode>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     EXPECT_EQ(*file.parser.FindModeItems("M2"), (std::vector<uint8_t> { 5, 9, 5 }));
+}
+
+// A customer file's Level element sets the level's settings for that load only: the files,
+// seats, timing and look of the room, not its mode, stage, goals, medals, power-ups or
+// introduced customer, and never the level's own record.
+TEST(LevelFile, LevelElementOfACustomerFileChangesOnlyTheLoadsSettings)
+{
+    LoadedFile file("<Mode id=\"M1\">Cola</Mode>"
+                    "<Level id=\"Opening\" Mode=\"Relax\" Stage=\"3\" LayoutFile=\"l.xml\" CustomerFile=\"c.xml\" "
+                    "CustomerId=\"L1\" Seed=\"1\" Medal_Gold=\"900\" EarningGoal=\"150\" "
+                    "PowerupFreq_Money=\"6\"/>");
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
+    LevelParser& parser = file.parser;
+    const LevelDef* record = parser.GetLevelDef(0);
+    const std::string overriding = file.folder.Write(
+        "c.xml", "<Level id=\"Renamed\" Mode=\"Challenge\" Stage=\"9\" Seed=\"42\" CustomerSlots=\"2\" "
+                 "LayoutFile=\"other.xml\" RoomImage=\"r.png\" CustomerId=\"L2\" ActiveLayout=\"A\" "
+                 "PatienceMult=\"2.5\" ModeItems=\"M1\" PruneByLayout=\"yes\" ShadowColor=\"0x10203040\" "
+                 "LevelBalance=\"s2\" TipMeterFull=\"5\" CustomerIntro=\"dogbag\" SampleTray_Level=\"3\" "
+                 "SampleTray_SinglePickup=\"true\" PowerupFreq=\"4\" PowerupLevel_Money=\"9\" "
+                 "Medal_Gold=\"1\" Medal_Silver=\"1\" Medal_Bronze=\"1\" EarningGoal=\"7\" ExpertGoal=\"7\"/>");
+    parser.SetCurrentLevel(record);
+    ASSERT_TRUE(parser.LoadCustomerFile(overriding)) << test::ParserMessage(parser);
+
+    const LevelDef& loaded = parser.GetCurrentLevel();
+    EXPECT_EQ(loaded.seed, 42);
+    EXPECT_EQ(loaded.customerSlots, 2u);
+    EXPECT_EQ(loaded.layoutFile, "other.xml");
+    EXPECT_EQ(loaded.roomImage, "r.png");
+    EXPECT_EQ(loaded.customerId, "L2");
+    EXPECT_EQ(loaded.activeLayout, "A");
+    EXPECT_FLOAT_EQ(loaded.patienceMult, 2.5f);
+    EXPECT_EQ(loaded.modeItems, "M1");
+    EXPECT_TRUE(loaded.pruneByLayout);
+    EXPECT_EQ(loaded.shadowColor, 0x10203040u);
+    EXPECT_EQ(loaded.levelBalance, "s2");
+    EXPECT_EQ(loaded.tipMeterFull, 5);
+
+    EXPECT_EQ(loaded.name, "Opening");
+    EXPECT_EQ(loaded.mode, LevelMode::Relax);
+    EXPECT_EQ(loaded.stage, 3);
+    EXPECT_EQ(loaded.customerIntro, -1);
+    EXPECT_EQ(loaded.sampleTrayLevel, 100);
+    EXPECT_FALSE(loaded.sampleTraySinglePickup);
+    EXPECT_EQ(loaded.powerupFreqs, (std::array<int32_t, 6> { 0, 0, 6, 0, 0, 0 }));
+    EXPECT_EQ(loaded.powerupLevels, (std::array<int32_t, 6> {}));
+    EXPECT_EQ(loaded.medalGold, 900);
+    EXPECT_EQ(loaded.medalSilver, 500);
+    EXPECT_EQ(loaded.medalBronze, 200);
+    EXPECT_EQ(loaded.earningGoal, 150);
+    EXPECT_EQ(loaded.expertGoal, 100);
+
+    // The record keeps what the level file says, and the next load starts from it again.
+    EXPECT_EQ(record->seed, 1);
+    EXPECT_EQ(record->mode, LevelMode::Relax);
+    EXPECT_EQ(record->layoutFile, "l.xml");
+    EXPECT_EQ(record->medalGold, 900);
+    parser.SetCurrentLevel(record);
+    ASSERT_TRUE(parser.LoadCustomerFile(file.folder.Write("plain.xml", "<Item id=\"I\">1 Lettuce</Item>")))
+        << test::ParserMessage(parser);
+    EXPECT_EQ(parser.GetCurrentLevel().seed, 1);
+    EXPECT_EQ(parser.GetCurrentLevel().layoutFile, "l.xml");
+}
+
+TEST(LevelFile, LevelElementOfACustomerFileIsCheckedAsInALevelFile)
+{
+    struct Row {
+        const char* name;
+        const char* body;
+        const char* message;
+    };
+    static const Row rows[] = {
+        { "climbing layout", "<Level LayoutFile=\"../x.xml\"/>",
+          "LayoutFile must name a file inside the data folder: ../x.xml" },
+        { "unknown mode items", "<Level ModeItems=\"M9\"/>", "Mode items not found: M9" },
+        { "five seats", "<Level CustomerSlots=\"5\"/>", "CustomerSlots must be 1..4" },
+        { "not empty", "<Level Seed=\"2\">text</Level>", "Expecting end element" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadedFile file(Level(""));
+        ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
+        file.parser.SetCurrentLevel(file.parser.GetLevelDef(0));
+        EXPECT_FALSE(file.parser.LoadCustomerFile(file.folder.Write("c.xml", row.body)));
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
+        EXPECT_EQ(file.parser.GetLevelDef(0)->seed, 0);
+    }
 }
 
 TEST(LevelDef, MedalsByThreshold)
