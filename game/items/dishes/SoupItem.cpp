@@ -1,0 +1,88 @@
+#include "game/items/dishes/SoupItem.h"
+
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
+#include "game/items/core/ItemTypeSet.h"
+#include "game/items/dishes/ItemHelpers.h"
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t SoupType = 260;
+constexpr int32_t Bowl = 57;
+constexpr int32_t NoPlace = -1000;
+constexpr int32_t Soups[] = {150, 151, 152};
+
+int32_t SoupDisplayTypeFor(int32_t itemType)
+{
+    switch (itemType) {
+    case 64: // cheese
+        return 201;
+    case 89: // bacon bits
+        return 202;
+    case 90: // green onions
+        return 203;
+    default:
+        return itemType;
+    }
+}
+
+} // namespace
+
+SoupItem::SoupItem()
+    : ComplexItem(SoupType, GetDishTypeSet(SoupType))
+{
+    powerupOffsetY = 10;
+    drawsPowerups = false;
+}
+
+void SoupItem::Draw(Graphics& g)
+{
+    ComplexItem::Draw(g);
+    DrawPowerups(g);
+}
+
+void SoupItem::Update()
+{
+    ComplexItem::Update();
+    for (RefPtr<Item>& child : children)
+        child->Update();
+}
+
+bool SoupItem::IsValid()
+{
+    return !tally.HasDuplicate() && CountAmong(Soups) < 2;
+}
+
+void SoupItem::UpdateLayers()
+{
+    for (RefPtr<Item>& child : children) {
+        child->SetDisplayType(SoupDisplayTypeFor(child->type));
+        child->layer = GetItemLayer(child->displayType);
+    }
+    SortChildren();
+}
+
+void SoupItem::Arrange()
+{
+    const ItemCoords& bowl = GetItemCoords(Bowl);
+    float stackY = 0.0f;
+    for (RefPtr<Item>& child : children) {
+        const ItemCoords& shown = GetItemCoords(child->displayType);
+        if (shown.absX == NoPlace) {
+            child->SetPosition(static_cast<float>(shown.adjustX), static_cast<float>(shown.adjustY) + stackY);
+            stackY -= static_cast<float>(shown.height);
+        } else {
+            child->SetPosition(static_cast<float>(int64_t {shown.absX} - bowl.ox),
+                               static_cast<float>(int64_t {shown.absY} - bowl.oy));
+        }
+    }
+}
+
+ComplexItem* SoupItem::CreateEmpty()
+{
+    return new SoupItem();
+}
+
+} // namespace Vorn
