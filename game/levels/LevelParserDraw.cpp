@@ -109,7 +109,7 @@ void LevelParser::PruneItemNode(EvalItem* node)
         }
         return;
     }
-    if (node->itemType >= 246) {
+    if (node->itemType >= FirstDishType) {
         for (int32_t type : node->ingredientTypes) {
             if (!IsAvailable(type)) {
                 node->itemType = ItemTypeNone;

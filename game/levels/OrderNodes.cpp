@@ -2,6 +2,7 @@
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/levels/TextScanner.h"
 
@@ -454,7 +455,8 @@ void EvalFlair::EvaluateChild(EvalChance& child)
 
 void EvalFlair::Apply()
 {
-    if (flairType == 153 || flairType == 264 || targetList == nullptr || targetSlot >= targetList->size())
+    if (flairType == ItemTypeNone || flairType == ItemTypeCount || targetList == nullptr ||
+        targetSlot >= targetList->size())
         return;
     RefPtr<Item> flair(CreateItem(flairType));
     if (!flair)

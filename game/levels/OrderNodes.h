@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -196,7 +197,7 @@ public:
     OrderList* targetList = nullptr;
     bool secondary = false;
     std::vector<int32_t> ingredientTypes;
-    int32_t itemType = 153;
+    int32_t itemType = ItemTypeNone;
 };
 
 class EvalFlair : public EvalChance {
@@ -204,7 +205,7 @@ public:
     void EvaluateChild(EvalChance& child) override;
     void Apply() override;
 
-    int32_t flairType = 153;
+    int32_t flairType = ItemTypeNone;
     OrderList* targetList = nullptr;
     size_t targetSlot = 0;
 };

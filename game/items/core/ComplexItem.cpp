@@ -16,11 +16,6 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t HighlightLength = 100;
-constexpr int32_t OatmealBowl = 127;
-constexpr int32_t OatmealMilkBowl = 130;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Mustard = 33;
-constexpr int32_t Ranch = 34;
 constexpr int32_t DipSpacing = 15;
 
 int32_t ClampToInt32(int64_t value)
@@ -86,7 +81,7 @@ Item* ComplexItem::FindPointedChild()
         return child->type == highlightType && child->displayType != ItemTypeNone;
     };
     // Shrimp come in a row and the first one is pointed at; for anything else the topmost.
-    if (highlightType == 75) {
+    if (highlightType == ItemType::Shrimp) {
         const auto found = std::find_if(children.begin(), children.end(), fits);
         return found != children.end() ? found->Get() : nullptr;
     }
@@ -462,13 +457,13 @@ void ComplexItem::SetTintAlpha(int32_t alpha)
 
 bool ComplexItem::AddMilkToOatmeal(bool testOnly)
 {
-    if (tally.GetCount(OatmealBowl) < 1)
+    if (tally.GetCount(ItemType::OatmealBowl) < 1)
         return false;
     if (testOnly)
         return true;
     for (RefPtr<Item>& child : children) {
-        if (child->type == OatmealBowl) {
-            child->SetType(OatmealMilkBowl);
+        if (child->type == ItemType::OatmealBowl) {
+            child->SetType(ItemType::OatmealMilkBowl);
             break;
         }
     }
@@ -516,7 +511,8 @@ bool ComplexItem::MarkWrongIngredient(Item& item)
 
 void ComplexItem::ArrangeDips(int32_t dipDisplayType, int32_t atX, int32_t atY)
 {
-    const int32_t n = tally.GetCount(Ranch) + tally.GetCount(Mustard) + tally.GetCount(Ketchup);
+    const int32_t n =
+        tally.GetCount(ItemType::Ranch) + tally.GetCount(ItemType::Mustard) + tally.GetCount(ItemType::Ketchup);
     if (n <= 0)
         return;
     static const ItemCoords defaults;
@@ -552,7 +548,7 @@ bool MarkWrongIngredient(Item& a, Item& b)
 
 bool IsDipType(int32_t itemType)
 {
-    return itemType == Ketchup || itemType == Mustard || itemType == Ranch;
+    return itemType == ItemType::Ketchup || itemType == ItemType::Mustard || itemType == ItemType::Ranch;
 }
 
 Rect UnionRect(const Rect& a, const Rect& b)

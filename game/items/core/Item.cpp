@@ -428,25 +428,25 @@ void Item::CreateEffect()
     const int32_t ox = TruncToInt32(static_cast<double>(anchor.x));
     const int32_t oy = TruncToInt32(static_cast<double>(anchor.y));
     switch (displayType) {
-    case 92: // small cola, orange soda, lemon-lime soda and vanilla cola float
-    case 94:
-    case 96:
-    case 98:
+    case ItemType::SmallCola:
+    case ItemType::SmallOrangeSoda:
+    case ItemType::SmallLemonLimeSoda:
+    case ItemType::SmallVanillaColaFloat:
         effect = new BubbleSystem(ClampToInt32(int64_t {16} - ox), ClampToInt32(int64_t {25} - oy), 14, 24, 7, 2, 0.2f,
                                   0.1f, 50, 50);
         break;
-    case 93: // their large cups
-    case 95:
-    case 97:
-    case 99:
+    case ItemType::LargeCola:
+    case ItemType::LargeOrangeSoda:
+    case ItemType::LargeLemonLimeSoda:
+    case ItemType::LargeVanillaColaFloat:
         effect = new BubbleSystem(ClampToInt32(int64_t {8} - ox), ClampToInt32(int64_t {20} - oy), 20, 34, 10, 3, 0.2f,
                                   0.1f, 50, 50);
         break;
-    case 131: // coffee, hot chocolate and the three soups
-    case 132:
-    case 150:
-    case 151:
-    case 152:
+    case ItemType::Coffee:
+    case ItemType::HotChocolate:
+    case ItemType::ChickenSoup:
+    case ItemType::PotatoSoup:
+    case ItemType::TomatoSoup:
         steam = true;
         break;
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypeIds.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -62,7 +64,7 @@ struct ItemCoords {
 // pairs. Filled by the coordinates reader.
 class ItemCoordsTable {
 public:
-    static constexpr int32_t RecordCount = 264;
+    static constexpr int32_t RecordCount = ItemTypeCount;
 
     // The type's record; a record of defaults for a value outside 0 to 263.
     const ItemCoords& Get(int32_t type) const;

@@ -1,5 +1,7 @@
 #include "game/items/core/ItemTypeSet.h"
 
+#include "game/items/core/ItemTypes.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -7,29 +9,66 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t FirstDishType = 246;
-constexpr int32_t LastDishType = 262;
-constexpr int32_t GroupItemType = 254;
-constexpr int32_t SandwichItemType = 257;
-
 // Members of each dish class in the order its tallies use.
-constexpr int32_t BreakfastMembers[] = {58, 40, 46, 43, 44, 45, 6, 138, 42, 47, 48, 49, 54, 50, 51, 52};
-constexpr int32_t BreakfastSandwichMembers[] = {55, 225, 43, 6, 3, 45, 4};
-constexpr int32_t BreakfastSideMembers[] = {58, 137, 139, 56, 47, 53, 54, 30, 31, 3};
-constexpr int32_t CerealMembers[] = {130, 50, 51, 52, 127};
-constexpr int32_t ClownPlateMembers[] = {58, 59, 60, 61, 62, 8};
-constexpr int32_t DessertMembers[] = {58, 83, 84, 85, 86, 87, 88, 49, 51, 52};
-constexpr int32_t DinnerMembers[] = {58,  59,  60,  61,  62,  63, 64, 65, 140, 66, 141, 145, 146, 147, 149,
-                                     148, 142, 143, 144, 74,  75, 78, 79, 76,  77, 80,  89,  90,  35,  49};
-constexpr int32_t FryMembers[] = {21, 22, 100, 102, 104, 101, 103, 105, 32, 33, 34};
-constexpr int32_t MugMembers[] = {132, 49};
-constexpr int32_t PizzaMembers[] = {81, 64, 63, 11, 12, 9, 82, 34, 49};
-constexpr int32_t SaladMembers[] = {4, 5, 8, 9, 10, 11, 12, 64, 89, 90, 57, 32, 33, 34};
-constexpr int32_t SandwichMembers[] = {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 34};
-constexpr int32_t SnackMembers[] = {13, 15, 16, 17, 18, 100, 102, 104, 14, 32, 33, 34, 173, 174, 175, 176};
-constexpr int32_t SoupMembers[] = {150, 151, 152, 64, 89, 90, 49};
-constexpr int32_t SundaeMembers[] = {118, 119, 120, 121, 122, 123, 29, 30, 31, 32, 33, 34};
-constexpr int32_t ToasterMembers[] = {38, 55, 39, 41};
+constexpr int32_t BreakfastMembers[] = {
+    ItemType::PlateEntree, ItemType::Hashbrown,    ItemType::HomeFries,   ItemType::EggFried,
+    ItemType::SausageLink, ItemType::SausagePatty, ItemType::Bacon,       ItemType::Waffle,
+    ItemType::Pancake,     ItemType::Butter,       ItemType::Syrup,       ItemType::WhipCream,
+    ItemType::Sugar,       ItemType::Apples,       ItemType::Blueberries, ItemType::Strawberries};
+constexpr int32_t BreakfastSandwichMembers[] = {
+    ItemType::EnglishMuffinRaw, ItemType::EnglishMuffinTopRaw, ItemType::EggFried, ItemType::Bacon,
+    ItemType::Cheese,           ItemType::SausagePatty,        ItemType::Lettuce};
+constexpr int32_t BreakfastSideMembers[] = {
+    ItemType::PlateEntree, ItemType::Toast, ItemType::EnglishMuffin, ItemType::Donut,    ItemType::Butter,
+    ItemType::Jam,         ItemType::Sugar, ItemType::Sprinkles,     ItemType::HotFudge, ItemType::Cheese};
+constexpr int32_t CerealMembers[] = {ItemType::OatmealMilkBowl, ItemType::Apples, ItemType::Blueberries,
+                                     ItemType::Strawberries, ItemType::OatmealBowl};
+constexpr int32_t ClownPlateMembers[] = {ItemType::PlateEntree, ItemType::SplitTopRoll, ItemType::Cornbread,
+                                         ItemType::Kaiserroll,  ItemType::Phouseroll,   ItemType::Onions};
+constexpr int32_t DessertMembers[] = {ItemType::PlateEntree,    ItemType::ApplePie,  ItemType::CarrotCake,
+                                      ItemType::CheeseCake,     ItemType::CherryPie, ItemType::ChocolateCake,
+                                      ItemType::StrawberryCake, ItemType::WhipCream, ItemType::Blueberries,
+                                      ItemType::Strawberries};
+constexpr int32_t DinnerMembers[] = {
+    ItemType::PlateEntree,   ItemType::SplitTopRoll,    ItemType::Cornbread,    ItemType::Kaiserroll,
+    ItemType::Phouseroll,    ItemType::TomatoSauce,     ItemType::DinnerCheese, ItemType::CarrotsRaw,
+    ItemType::CarrotsBoiled, ItemType::PeasRaw,         ItemType::PeasBoiled,   ItemType::ChickenGrilled,
+    ItemType::HamGrilled,    ItemType::RibSteakGrilled, ItemType::SteakGrilled, ItemType::SalmonGrilled,
+    ItemType::PotatoBaked,   ItemType::PotatoMashed,    ItemType::PastaBoiled,  ItemType::ChickenStrip,
+    ItemType::Shrimp,        ItemType::Lasagna,         ItemType::Meatloaf,     ItemType::Parsley,
+    ItemType::CornCob,       ItemType::SteakFries,      ItemType::BaconBits,    ItemType::GreenOnions,
+    ItemType::Gravy,         ItemType::WhipCream};
+constexpr int32_t FryMembers[] = {ItemType::SmallSideCont, ItemType::LargeSideCont, ItemType::SmallFries,
+                                  ItemType::SmallOnionRings, ItemType::SmallCurlyFries, ItemType::LargeFries,
+                                  ItemType::LargeOnionRings, ItemType::LargeCurlyFries, ItemType::Ketchup,
+                                  ItemType::Mustard, ItemType::Ranch};
+constexpr int32_t MugMembers[] = {ItemType::HotChocolate, ItemType::WhipCream};
+constexpr int32_t PizzaMembers[] = {ItemType::PizzaDough,   ItemType::DinnerCheese, ItemType::TomatoSauce,
+                                    ItemType::GreenPeppers, ItemType::Mushrooms,    ItemType::Olives,
+                                    ItemType::Pepperoni,    ItemType::Ranch,        ItemType::WhipCream};
+constexpr int32_t SaladMembers[] = {
+    ItemType::Lettuce,      ItemType::Tomato,    ItemType::Onions,       ItemType::Olives,    ItemType::Croutons,
+    ItemType::GreenPeppers, ItemType::Mushrooms, ItemType::DinnerCheese, ItemType::BaconBits, ItemType::GreenOnions,
+    ItemType::Bowl,         ItemType::Ketchup,   ItemType::Mustard,      ItemType::Ranch};
+constexpr int32_t SandwichMembers[] = {ItemType::BottomBun, ItemType::BeefPatty, ItemType::ChickenPatty,
+                                       ItemType::Cheese,    ItemType::Lettuce,   ItemType::Tomato,
+                                       ItemType::Bacon,     ItemType::TopBun,    ItemType::Ketchup,
+                                       ItemType::Mustard,   ItemType::Ranch};
+constexpr int32_t SnackMembers[] = {
+    ItemType::SnackTray,      ItemType::ChickenNugget,   ItemType::ChickenWing,     ItemType::Celery,
+    ItemType::Carrot,         ItemType::SmallFries,      ItemType::SmallOnionRings, ItemType::SmallCurlyFries,
+    ItemType::SnackToy,       ItemType::Ketchup,         ItemType::Mustard,         ItemType::Ranch,
+    ItemType::SnackTrayFront, ItemType::SnackDipKetchup, ItemType::SnackDipMustard, ItemType::SnackDipRanch};
+constexpr int32_t SoupMembers[] = {ItemType::ChickenSoup,  ItemType::PotatoSoup, ItemType::TomatoSoup,
+                                   ItemType::DinnerCheese, ItemType::BaconBits,  ItemType::GreenOnions,
+                                   ItemType::WhipCream};
+constexpr int32_t SundaeMembers[] = {ItemType::SmallVanillaSundae, ItemType::LargeVanillaSundae,
+                                     ItemType::SmallChocolateSundae, ItemType::LargeChocolateSundae,
+                                     ItemType::SmallStrawberrySundae, ItemType::LargeStrawberrySundae, ItemType::Cherry,
+                                     ItemType::Sprinkles, ItemType::HotFudge, ItemType::Ketchup, ItemType::Mustard,
+                                     ItemType::Ranch};
+constexpr int32_t ToasterMembers[] = {ItemType::Bread, ItemType::EnglishMuffinRaw, ItemType::HashbrownRaw,
+                                      ItemType::WaffleRaw};
 
 template <size_t N>
 ItemTypeSet MakeSet(const int32_t (&ids)[N])
@@ -84,9 +123,9 @@ ItemTypeSet* GetDishTypeSet(int32_t dishType)
     static_assert(sizeof(sets) / sizeof(sets[0]) == LastDishType - FirstDishType, "one set per dish class");
     if (dishType < FirstDishType || dishType > LastDishType)
         return nullptr;
-    if (dishType == GroupItemType)
-        dishType = SandwichItemType;
-    const int32_t slot = dishType - FirstDishType - (dishType > GroupItemType ? 1 : 0);
+    if (dishType == ItemType::Group)
+        dishType = ItemType::Sandwich;
+    const int32_t slot = dishType - FirstDishType - (dishType > ItemType::Group ? 1 : 0);
     return &sets[slot];
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypeIds.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -29,7 +31,7 @@ public:
 
 private:
     std::vector<int32_t> members;
-    std::array<int32_t, 264> indexOf {};
+    std::array<int32_t, ItemTypeCount> indexOf {};
 };
 
 // The program-wide set of a dish type, 246 to 262 (the group item, 254, shares the sandwich set);

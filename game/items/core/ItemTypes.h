@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/items/core/ItemTypeIds.h"
 #include "game/resources/ResourceIds.h"
 
 #include <cstdint>
@@ -9,10 +10,12 @@ namespace Vorn {
 
 class Image;
 
-// Item type ids: 0 to 263 name the kinds of food, container, extra and dish; 153 means no item,
-// and 264, one past the last kind, is a second no-item value that order data skips like 153.
-constexpr int32_t ItemTypeNone = 153;
-constexpr int32_t ItemTypeCount = 264;
+// Item type ids (ItemTypeIds.h): 0 to 263 name the kinds of food, container, extra and dish; 153
+// means no item, and 264, ItemTypeCount, is a second no-item value that order data skips like 153.
+constexpr int32_t ItemTypeNone = ItemType::None;
+// The dish classes' types.
+constexpr int32_t FirstDishType = ItemType::Breakfast;
+constexpr int32_t LastDishType = ItemType::Toaster;
 
 // True for 0 to 263. Every lookup below refuses other values as "no item" and never reads a
 // table out of bounds with them.

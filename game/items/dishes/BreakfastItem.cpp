@@ -3,6 +3,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 #include <string>
@@ -13,28 +14,17 @@ int32_t CurrentLevelProgress = -1;
 
 namespace {
 
-constexpr int32_t BreakfastType = 246;
-constexpr int32_t Bacon = 6;
-constexpr int32_t Hashbrown = 40;
-constexpr int32_t Pancake = 42;
-constexpr int32_t EggFried = 43;
-constexpr int32_t SausageLink = 44;
-constexpr int32_t SausagePatty = 45;
-constexpr int32_t HomeFries = 46;
-constexpr int32_t Butter = 47;
-constexpr int32_t Syrup = 48;
-constexpr int32_t WhipCream = 49;
-constexpr int32_t Sugar = 54;
-constexpr int32_t PlateEntree = 58;
-constexpr int32_t Waffle = 138;
-constexpr int32_t PlateEntreeBig = 183;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t Fruit[] = {50, 51, 52};
-constexpr int32_t MainPieces[] = {SausagePatty, Bacon, SausageLink, EggFried, Hashbrown, HomeFries};
-constexpr int32_t OneKindEach[] = {HomeFries, Hashbrown, EggFried, SausageLink, SausagePatty, Bacon};
+constexpr int32_t Fruit[] = {ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries};
+constexpr int32_t MainPieces[] = {ItemType::SausagePatty, ItemType::Bacon,     ItemType::SausageLink,
+                                  ItemType::EggFried,     ItemType::Hashbrown, ItemType::HomeFries};
+constexpr int32_t OneKindEach[] = {ItemType::HomeFries,   ItemType::Hashbrown,    ItemType::EggFried,
+                                   ItemType::SausageLink, ItemType::SausagePatty, ItemType::Bacon};
 // Types of which a plate holds one at most, and those it holds three of at most.
-constexpr int32_t AtMostOne[] = {PlateEntree, Syrup, Butter, WhipCream, Sugar, HomeFries, Bacon};
-constexpr int32_t AtMostThree[] = {Hashbrown, EggFried, SausageLink, SausagePatty};
+constexpr int32_t AtMostOne[] = {ItemType::PlateEntree, ItemType::Syrup,     ItemType::Butter, ItemType::WhipCream,
+                                 ItemType::Sugar,       ItemType::HomeFries, ItemType::Bacon};
+constexpr int32_t AtMostThree[] = {ItemType::Hashbrown, ItemType::EggFried, ItemType::SausageLink,
+                                   ItemType::SausagePatty};
 // The cap on main pieces grows by one every this many levels.
 constexpr int32_t LevelsPerExtraPiece = 15;
 constexpr int32_t BaseMainPieces = 3;
@@ -43,7 +33,7 @@ const char* const PlaceName = "Breakfast";
 
 bool IsTopping(int32_t t)
 {
-    return (t >= Butter && t <= 52) || t == Sugar;
+    return (t >= ItemType::Butter && t <= ItemType::Strawberries) || t == ItemType::Sugar;
 }
 
 bool IsMainLayer(int32_t layer)
@@ -54,7 +44,7 @@ bool IsMainLayer(int32_t layer)
 } // namespace
 
 BreakfastItem::BreakfastItem()
-    : ComplexItem(BreakfastType, GetDishTypeSet(BreakfastType))
+    : ComplexItem(ItemType::Breakfast, GetDishTypeSet(ItemType::Breakfast))
 {
     powerupOffsetY = 10;
 }
@@ -62,20 +52,21 @@ BreakfastItem::BreakfastItem()
 int32_t BreakfastItem::BreakfastDisplayTypeFor(int32_t itemType) const
 {
     switch (itemType) {
-    case Bacon:
-        return 238;
-    case EggFried:
-        return 234;
-    case SausagePatty:
-        return 236;
-    case Butter:
-        return tally.GetCount(Sugar) > 0 && tally.GetCount(Syrup) == 0 ? 263 : Butter;
-    case Syrup:
-        return tally.GetCount(Pancake) > 0 ? 215 : Syrup;
-    case Sugar:
-        return 214;
-    case PlateEntree:
-        return PlateEntreeBig;
+    case ItemType::Bacon:
+        return ItemType::Bacon_Plate;
+    case ItemType::EggFried:
+        return ItemType::EggFried_Plate;
+    case ItemType::SausagePatty:
+        return ItemType::SausagePatty_Plate;
+    case ItemType::Butter:
+        return tally.GetCount(ItemType::Sugar) > 0 && tally.GetCount(ItemType::Syrup) == 0 ? ItemType::Butter_Sugar
+                                                                                           : ItemType::Butter;
+    case ItemType::Syrup:
+        return tally.GetCount(ItemType::Pancake) > 0 ? ItemType::Syrup_Pancake : ItemType::Syrup;
+    case ItemType::Sugar:
+        return ItemType::Sugar_Waffle;
+    case ItemType::PlateEntree:
+        return ItemType::PlateEntreeBig;
     default:
         return itemType;
     }
@@ -88,13 +79,13 @@ bool BreakfastItem::IsValid()
         return false;
 
     const int32_t fruit = CountAmong(Fruit);
-    int32_t waffles = tally.GetCount(Waffle);
-    int32_t pancakes = tally.GetCount(Pancake);
+    int32_t waffles = tally.GetCount(ItemType::Waffle);
+    int32_t pancakes = tally.GetCount(ItemType::Pancake);
     // Toppings alone stand for the portion they go on.
     if (waffles == 0 && pancakes == 0) {
-        if (fruit > 0 || tally.GetCount(Sugar) > 0 || tally.GetCount(WhipCream) > 0)
+        if (fruit > 0 || tally.GetCount(ItemType::Sugar) > 0 || tally.GetCount(ItemType::WhipCream) > 0)
             waffles = 1;
-        else if (tally.GetCount(Butter) > 0 || tally.GetCount(Syrup) > 0)
+        else if (tally.GetCount(ItemType::Butter) > 0 || tally.GetCount(ItemType::Syrup) > 0)
             pancakes = 1;
     }
     int32_t kinds = (waffles > 0 ? 1 : 0) + (pancakes > 0 ? 1 : 0);
@@ -117,9 +108,10 @@ bool BreakfastItem::IsValid()
     if (waffles > 0 && kinds > 1)
         return false;
     if (pancakes > 0 &&
-        (tally.GetCount(EggFried) > 2 || tally.GetCount(Sugar) > 0 || tally.GetCount(WhipCream) > 0 || fruit > 0))
+        (tally.GetCount(ItemType::EggFried) > 2 || tally.GetCount(ItemType::Sugar) > 0 ||
+         tally.GetCount(ItemType::WhipCream) > 0 || fruit > 0))
         return false;
-    if (tally.GetCount(Butter) > 0 && (fruit > 0 || tally.GetCount(WhipCream) > 0))
+    if (tally.GetCount(ItemType::Butter) > 0 && (fruit > 0 || tally.GetCount(ItemType::WhipCream) > 0))
         return false;
     return true;
 }
@@ -136,7 +128,8 @@ void BreakfastItem::UpdateLayers()
     int32_t previousLayer = -1;
     bool portionFound = false;
     for (RefPtr<Item>& child : children) {
-        if (!portionFound && (child->type == Waffle || child->type == Pancake || child->layer > LastMainLayer)) {
+        if (!portionFound &&
+            (child->type == ItemType::Waffle || child->type == ItemType::Pancake || child->layer > LastMainLayer)) {
             portionFound = true;
             // Toppings alone count as one portion.
             if (child->layer > LastMainLayer)
@@ -151,9 +144,9 @@ void BreakfastItem::UpdateLayers()
 void BreakfastItem::Arrange()
 {
     std::string portionName;
-    if (tally.GetCount(Waffle) > 0)
+    if (tally.GetCount(ItemType::Waffle) > 0)
         portionName = "Waffle";
-    else if (tally.GetCount(Pancake) > 0)
+    else if (tally.GetCount(ItemType::Pancake) > 0)
         portionName = "Pancake";
     int64_t px = 0;
     int64_t py = 0;
@@ -182,10 +175,10 @@ void BreakfastItem::Arrange()
                 std::string placeName = PlaceName + std::to_string(group);
                 if (mainGroups >= 3)
                     placeName += "b";
-                const ItemCoords& portion = GetItemSubCoords(PlateEntreeBig, placeName);
+                const ItemCoords& portion = GetItemSubCoords(ItemType::PlateEntreeBig, placeName);
                 px = portion.adjustX;
                 py = portion.adjustY;
-            } else if (shownType == Pancake) {
+            } else if (shownType == ItemType::Pancake) {
                 px += 1;
                 py -= 3;
             }

@@ -2,32 +2,21 @@
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 namespace Vorn {
 
 namespace {
 
-constexpr int32_t BreakfastSandwichType = 247;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Bacon = 6;
-constexpr int32_t EggFried = 43;
-constexpr int32_t SausagePatty = 45;
-constexpr int32_t EnglishMuffinRaw = 55;
-constexpr int32_t EnglishMuffin = 139;
-constexpr int32_t CheeseMelt = 154;
-constexpr int32_t EnglishMuffinBottomRaw = 224;
-constexpr int32_t EnglishMuffinTopRaw = 225;
-constexpr int32_t EnglishMuffinBottom = 226;
-constexpr int32_t EggFriedSandwich = 235;
-constexpr int32_t Meats[] = {SausagePatty, Bacon};
-constexpr int32_t HotFillings[] = {SausagePatty, EggFried, Bacon};
+constexpr int32_t Meats[] = {ItemType::SausagePatty, ItemType::Bacon};
+constexpr int32_t HotFillings[] = {ItemType::SausagePatty, ItemType::EggFried, ItemType::Bacon};
 const char* const PlaceName = "BreakfastSandwich";
 
 } // namespace
 
 BreakfastSandwichItem::BreakfastSandwichItem()
-    : ComplexItem(BreakfastSandwichType, GetDishTypeSet(BreakfastSandwichType))
+    : ComplexItem(ItemType::BreakfastSandwich, GetDishTypeSet(ItemType::BreakfastSandwich))
 {
     powerupOffsetY = 10;
 }
@@ -39,23 +28,23 @@ bool BreakfastSandwichItem::IsValid()
 
 void BreakfastSandwichItem::UpdateLayers()
 {
-    if (tally.GetCount(EnglishMuffinRaw) > 0 && tally.GetCount(EnglishMuffinTopRaw) == 0)
-        AppendNewPart(EnglishMuffinTopRaw);
+    if (tally.GetCount(ItemType::EnglishMuffinRaw) > 0 && tally.GetCount(ItemType::EnglishMuffinTopRaw) == 0)
+        AppendNewPart(ItemType::EnglishMuffinTopRaw);
     const bool melts = CountAmong(HotFillings) > 0;
     for (RefPtr<Item>& child : children) {
         int32_t shown = child->type;
         switch (child->type) {
-        case Cheese:
-            shown = melts ? CheeseMelt : Cheese;
+        case ItemType::Cheese:
+            shown = melts ? ItemType::CheeseMelt : ItemType::Cheese;
             break;
-        case EggFried:
-            shown = EggFriedSandwich;
+        case ItemType::EggFried:
+            shown = ItemType::EggFried_Sandwich;
             break;
-        case EnglishMuffinRaw:
-            shown = EnglishMuffinBottomRaw;
+        case ItemType::EnglishMuffinRaw:
+            shown = ItemType::EnglishMuffinBottomRaw;
             break;
-        case EnglishMuffin:
-            shown = EnglishMuffinBottom;
+        case ItemType::EnglishMuffin:
+            shown = ItemType::EnglishMuffinBottom;
             break;
         default:
             break;

@@ -13,22 +13,12 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BreakfastSideType = 248;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Sprinkles = 30;
-constexpr int32_t HotFudge = 31;
-constexpr int32_t Butter = 47;
-constexpr int32_t Jam = 53;
-constexpr int32_t Sugar = 54;
-constexpr int32_t Donut = 56;
-constexpr int32_t PlateEntree = 58;
-constexpr int32_t Toast = 137;
-constexpr int32_t EnglishMuffin = 139;
 constexpr int32_t MaxToast = 2;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t ToastOnly[] = {Toast};
-constexpr int32_t DonutToppings[] = {Sprinkles, Donut, HotFudge, Sugar, Cheese};
-constexpr int32_t BreadAndSpread[] = {EnglishMuffin, Toast, Butter};
+constexpr int32_t ToastOnly[] = {ItemType::Toast};
+constexpr int32_t DonutToppings[] = {ItemType::Sprinkles, ItemType::Donut, ItemType::HotFudge, ItemType::Sugar,
+                                     ItemType::Cheese};
+constexpr int32_t BreadAndSpread[] = {ItemType::EnglishMuffin, ItemType::Toast, ItemType::Butter};
 
 bool Has(const IngredientCounts& counts, int32_t t)
 {
@@ -38,39 +28,39 @@ bool Has(const IngredientCounts& counts, int32_t t)
 } // namespace
 
 BreakfastSideItem::BreakfastSideItem()
-    : ComplexItem(BreakfastSideType, GetDishTypeSet(BreakfastSideType))
+    : ComplexItem(ItemType::BreakfastSide, GetDishTypeSet(ItemType::BreakfastSide))
 {
     powerupOffsetY = 10;
 }
 
 int32_t BreakfastSideItem::BreakfastSideDisplayTypeFor(int32_t itemType) const
 {
-    const bool donut = Has(tally, Donut);
+    const bool donut = Has(tally, ItemType::Donut);
     // A spread alone on the plate shows its own picture.
-    const bool alone = tally.total == tally.GetCount(PlateEntree) + 1;
+    const bool alone = tally.total == tally.GetCount(ItemType::PlateEntree) + 1;
     switch (itemType) {
-    case Cheese:
-        return donut ? 233 : Cheese;
-    case Sprinkles:
-        return donut ? 231 : Sprinkles;
-    case HotFudge:
-        return donut ? 232 : HotFudge;
-    case Jam:
+    case ItemType::Cheese:
+        return donut ? ItemType::DonutCheese : ItemType::Cheese;
+    case ItemType::Sprinkles:
+        return donut ? ItemType::DonutSprinkles : ItemType::Sprinkles;
+    case ItemType::HotFudge:
+        return donut ? ItemType::DonutFudge : ItemType::HotFudge;
+    case ItemType::Jam:
         if (donut)
             return ItemTypeNone;
-        if (Has(tally, EnglishMuffin))
-            return 212;
-        return alone ? Jam : 213;
-    case Sugar:
+        if (Has(tally, ItemType::EnglishMuffin))
+            return ItemType::Jam_EnglishMuffin;
+        return alone ? ItemType::Jam : ItemType::Jam_Toast;
+    case ItemType::Sugar:
         if (donut)
             return ItemTypeNone;
-        return alone ? Sugar : 214;
-    case Donut:
-        if (Has(tally, Sugar) && Has(tally, Jam))
-            return 230;
-        if (Has(tally, Sugar))
-            return 228;
-        return Has(tally, Jam) ? 229 : Donut;
+        return alone ? ItemType::Sugar : ItemType::Sugar_Waffle;
+    case ItemType::Donut:
+        if (Has(tally, ItemType::Sugar) && Has(tally, ItemType::Jam))
+            return ItemType::DonutSugarJam;
+        if (Has(tally, ItemType::Sugar))
+            return ItemType::DonutSugar;
+        return Has(tally, ItemType::Jam) ? ItemType::DonutJam : ItemType::Donut;
     default:
         return itemType;
     }
@@ -79,23 +69,23 @@ int32_t BreakfastSideItem::BreakfastSideDisplayTypeFor(int32_t itemType) const
 int32_t BreakfastSideItem::BreakfastSideLayerFor(const Item& child) const
 {
     switch (child.type) {
-    case PlateEntree:
+    case ItemType::PlateEntree:
         return 0;
-    case Donut:
-    case Toast:
-    case EnglishMuffin:
+    case ItemType::Donut:
+    case ItemType::Toast:
+    case ItemType::EnglishMuffin:
         return 1;
-    case Sugar:
+    case ItemType::Sugar:
         return 2;
-    case Jam:
+    case ItemType::Jam:
         return 4;
-    case Butter:
+    case ItemType::Butter:
         return 5;
-    case Cheese:
+    case ItemType::Cheese:
         return 9;
-    case HotFudge:
+    case ItemType::HotFudge:
         return 10;
-    case Sprinkles:
+    case ItemType::Sprinkles:
         return 11;
     default:
         return GetItemLayer(child.type);
@@ -106,18 +96,19 @@ bool BreakfastSideItem::IsValid()
 {
     if (tally.HasDuplicateOutside(ToastOnly, static_cast<int32_t>(std::size(ToastOnly))))
         return false;
-    const int32_t toast = tally.GetCount(Toast);
+    const int32_t toast = tally.GetCount(ItemType::Toast);
     if (toast > MaxToast)
         return false;
-    const int32_t bases = tally.GetCount(EnglishMuffin) + tally.GetCount(Donut) + (toast > 0 ? 1 : 0);
+    const int32_t bases =
+        tally.GetCount(ItemType::EnglishMuffin) + tally.GetCount(ItemType::Donut) + (toast > 0 ? 1 : 0);
     if (bases > 1)
         return false;
-    if (Has(tally, Cheese) && Has(tally, HotFudge))
+    if (Has(tally, ItemType::Cheese) && Has(tally, ItemType::HotFudge))
         return false;
     // Donut toppings and bread spreads do not mix.
     if (CountAmong(DonutToppings) > 0 && CountAmong(BreadAndSpread) > 0)
         return false;
-    return !Has(tally, HotFudge) || Has(tally, Donut);
+    return !Has(tally, ItemType::HotFudge) || Has(tally, ItemType::Donut);
 }
 
 void BreakfastSideItem::UpdateLayers()
@@ -132,11 +123,11 @@ void BreakfastSideItem::UpdateLayers()
 void BreakfastSideItem::Arrange()
 {
     std::string baseName;
-    if (Has(tally, Toast))
+    if (Has(tally, ItemType::Toast))
         baseName = "Toast";
-    else if (Has(tally, EnglishMuffin))
+    else if (Has(tally, ItemType::EnglishMuffin))
         baseName = "EnglishMuffin";
-    else if (Has(tally, Donut))
+    else if (Has(tally, ItemType::Donut))
         baseName = "Donut";
     float stackY = 0.0f;
     Point corner;
@@ -145,7 +136,8 @@ void BreakfastSideItem::Arrange()
         if (child->displayType == ItemTypeNone)
             continue;
         const ItemCoords& shown = GetItemCoords(child->displayType);
-        const bool spread = t == Sprinkles || t == HotFudge || t == Butter || t == Jam;
+        const bool spread =
+            t == ItemType::Sprinkles || t == ItemType::HotFudge || t == ItemType::Butter || t == ItemType::Jam;
         if (spread && !baseName.empty()) {
             const ItemCoords& place = GetItemSubCoords(t, baseName);
             if (place.absX != NoPlace) {
@@ -156,7 +148,7 @@ void BreakfastSideItem::Arrange()
         }
         child->SetPosition(0.0f, stackY);
         // Cheese lies on the base without raising the stack.
-        if (t == Cheese)
+        if (t == ItemType::Cheese)
             continue;
         child->GetImageTopLeft(corner);
         stackY -= static_cast<float>(shown.height);

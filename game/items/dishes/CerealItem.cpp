@@ -3,6 +3,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 #include "VornAppFramework/base/Numeric.h"
@@ -12,22 +13,19 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t CerealType = 249;
-constexpr int32_t OatmealBowl = 127;
-constexpr int32_t OatmealMilkBowl = 130;
-constexpr int32_t Bowls[] = {OatmealMilkBowl, OatmealBowl};
-constexpr int32_t Fruit[] = {50, 51, 52};
-constexpr TypeSubstitution MilkForBowl[] = {{OatmealBowl, OatmealMilkBowl}};
+constexpr int32_t Bowls[] = {ItemType::OatmealMilkBowl, ItemType::OatmealBowl};
+constexpr int32_t Fruit[] = {ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries};
+constexpr TypeSubstitution MilkForBowl[] = {{ItemType::OatmealBowl, ItemType::OatmealMilkBowl}};
 
 bool IsFruit(int32_t t)
 {
-    return t >= 50 && t <= 52;
+    return t >= ItemType::Apples && t <= ItemType::Strawberries;
 }
 
 } // namespace
 
 CerealItem::CerealItem()
-    : ComplexItem(CerealType, GetDishTypeSet(CerealType))
+    : ComplexItem(ItemType::Cereal, GetDishTypeSet(ItemType::Cereal))
 {
     powerupOffsetY = 10;
 }
@@ -78,7 +76,7 @@ ComplexItem* CerealItem::CreateEmpty()
 CerealItem* CerealItem::CreateOatmeal(int32_t fruitType)
 {
     auto* dish = new CerealItem();
-    dish->AddNewItem(OatmealMilkBowl, false);
+    dish->AddNewItem(ItemType::OatmealMilkBowl, false);
     dish->AddNewItem(fruitType, false);
     return dish;
 }

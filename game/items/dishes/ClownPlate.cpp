@@ -2,6 +2,7 @@
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 #include <iterator>
@@ -10,20 +11,16 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t ClownPlateType = 250;
-constexpr int32_t Onions = 8;
-constexpr int32_t PlateEntree = 58;
-constexpr int32_t PlateEntreeBig = 183;
 constexpr int32_t MaxParts = 4;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t OncePerPlate[] = {PlateEntree, Onions};
+constexpr int32_t OncePerPlate[] = {ItemType::PlateEntree, ItemType::Onions};
 constexpr Point DefaultPlaces[] = {{0, -10}, {20, 0}, {-20, 0}, {0, 12}};
 const char* const PlaceName = "ClownPlate";
 
 } // namespace
 
 ClownPlate::ClownPlate()
-    : ComplexItem(ClownPlateType, GetDishTypeSet(ClownPlateType))
+    : ComplexItem(ItemType::ClownPlate, GetDishTypeSet(ItemType::ClownPlate))
 {
     powerupOffsetY = 10;
 }
@@ -32,17 +29,17 @@ bool ClownPlate::IsValid()
 {
     if (tally.HasDuplicateAmong(OncePerPlate, static_cast<int32_t>(std::size(OncePerPlate))))
         return false;
-    const int32_t parts = tally.total - tally.GetCount(PlateEntree);
+    const int32_t parts = tally.total - tally.GetCount(ItemType::PlateEntree);
     if (parts > MaxParts)
         return false;
-    const int32_t onions = tally.GetCount(Onions);
+    const int32_t onions = tally.GetCount(ItemType::Onions);
     return onions == 0 || parts == onions;
 }
 
 void ClownPlate::UpdateLayers()
 {
     for (RefPtr<Item>& child : children) {
-        child->SetDisplayType(child->type == PlateEntree ? PlateEntreeBig : child->type);
+        child->SetDisplayType(child->type == ItemType::PlateEntree ? ItemType::PlateEntreeBig : child->type);
         child->layer = GetItemSubCoords(child->type, PlaceName).layer;
     }
     SortChildren();
@@ -50,11 +47,11 @@ void ClownPlate::UpdateLayers()
 
 void ClownPlate::Arrange()
 {
-    const int32_t parts = tally.total - tally.GetCount(PlateEntree);
+    const int32_t parts = tally.total - tally.GetCount(ItemType::PlateEntree);
     // Two or three parts start beside the middle rather than at the top.
     size_t nextPlace = (parts == 2 || parts == 3) ? size_t {1} : size_t {0};
     for (RefPtr<Item>& child : children) {
-        if (child->type == PlateEntree) {
+        if (child->type == ItemType::PlateEntree) {
             child->SetPosition(0.0f, 0.0f);
             continue;
         }

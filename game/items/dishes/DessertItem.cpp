@@ -3,21 +3,21 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 namespace Vorn {
 
 namespace {
 
-constexpr int32_t DessertType = 251;
-constexpr int32_t PlateEntree = 58;
-constexpr int32_t CakesAndPies[] = {83, 84, 85, 86, 87, 88};
-constexpr int32_t Berries[] = {51, 52};
+constexpr int32_t CakesAndPies[] = {ItemType::ApplePie,  ItemType::CarrotCake,    ItemType::CheeseCake,
+                                    ItemType::CherryPie, ItemType::ChocolateCake, ItemType::StrawberryCake};
+constexpr int32_t Berries[] = {ItemType::Blueberries, ItemType::Strawberries};
 
 } // namespace
 
 DessertItem::DessertItem()
-    : ComplexItem(DessertType, GetDishTypeSet(DessertType))
+    : ComplexItem(ItemType::Dessert, GetDishTypeSet(ItemType::Dessert))
 {
     powerupOffsetY = 10;
 }
@@ -31,8 +31,8 @@ void DessertItem::Arrange()
 {
     float stackY = 0.0f;
     for (RefPtr<Item>& child : children) {
-        if (child->type == PlateEntree)
-            child->SetDisplayType(PlateEntree);
+        if (child->type == ItemType::PlateEntree)
+            child->SetDisplayType(ItemType::PlateEntree);
         const ItemCoords& shown = GetItemCoords(child->displayType);
         child->SetPosition(static_cast<float>(shown.adjustX), static_cast<float>(shown.adjustY) + stackY);
         stackY -= static_cast<float>(shown.height);
@@ -47,7 +47,7 @@ ComplexItem* DessertItem::CreateEmpty()
 DessertItem* DessertItem::CreateOnPlate(int32_t dessertType)
 {
     auto* dish = new DessertItem();
-    dish->AddNewItem(PlateEntree, false);
+    dish->AddNewItem(ItemType::PlateEntree, false);
     dish->AddNewItem(dessertType, false);
     return dish;
 }

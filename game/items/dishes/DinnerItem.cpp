@@ -12,67 +12,40 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t DinnerType = 252;
-constexpr int32_t Gravy = 35;
-constexpr int32_t WhipCream = 49;
-constexpr int32_t PlateEntree = 58;
-constexpr int32_t TomatoSauce = 63;
-constexpr int32_t DinnerCheese = 64;
-constexpr int32_t CarrotsRaw = 65;
-constexpr int32_t PeasRaw = 66;
-constexpr int32_t ChickenStrip = 74;
-constexpr int32_t Shrimp = 75;
-constexpr int32_t Parsley = 76;
-constexpr int32_t CornCob = 77;
-constexpr int32_t Lasagna = 78;
-constexpr int32_t Meatloaf = 79;
-constexpr int32_t SteakFries = 80;
-constexpr int32_t BaconBits = 89;
-constexpr int32_t GreenOnions = 90;
-constexpr int32_t CarrotsBoiled = 140;
-constexpr int32_t PeasBoiled = 141;
-constexpr int32_t PotatoBaked = 142;
-constexpr int32_t PotatoMashed = 143;
-constexpr int32_t PastaBoiled = 144;
-constexpr int32_t ChickenGrilled = 145;
-constexpr int32_t HamGrilled = 146;
-constexpr int32_t RibSteakGrilled = 147;
-constexpr int32_t SalmonGrilled = 148;
-constexpr int32_t SteakGrilled = 149;
-constexpr int32_t PlateEntreeBig = 183;
-constexpr int32_t ShreddedCheesePotato = 204;
-constexpr int32_t BaconBitsPotato = 205;
-constexpr int32_t GreenOnionsPotato = 206;
-constexpr int32_t Shrimp2 = 240;
-constexpr int32_t Shrimp5 = 243;
 constexpr int32_t MaxStrips = 3;
 constexpr int32_t MaxShrimp = 5;
 constexpr int32_t MaxOfOneGrilled = 2;
 
-constexpr int32_t Rolls[] = {59, 60, 61, 62};
-constexpr int32_t Grilled[] = {ChickenGrilled, HamGrilled, RibSteakGrilled, SalmonGrilled, SteakGrilled};
-constexpr int32_t GravyBases[] = {ChickenGrilled, HamGrilled, RibSteakGrilled, SteakGrilled, PotatoMashed};
-constexpr int32_t RawVegetables[] = {CarrotsRaw, PeasRaw};
-constexpr int32_t BoiledVegetables[] = {CarrotsBoiled, PeasBoiled};
+constexpr int32_t Rolls[] = {ItemType::SplitTopRoll, ItemType::Cornbread, ItemType::Kaiserroll, ItemType::Phouseroll};
+constexpr int32_t Grilled[] = {ItemType::ChickenGrilled, ItemType::HamGrilled, ItemType::RibSteakGrilled,
+                               ItemType::SalmonGrilled, ItemType::SteakGrilled};
+constexpr int32_t GravyBases[] = {ItemType::ChickenGrilled, ItemType::HamGrilled, ItemType::RibSteakGrilled,
+                                  ItemType::SteakGrilled, ItemType::PotatoMashed};
+constexpr int32_t RawVegetables[] = {ItemType::CarrotsRaw, ItemType::PeasRaw};
+constexpr int32_t BoiledVegetables[] = {ItemType::CarrotsBoiled, ItemType::PeasBoiled};
 // Parts that may come more than once: the portions counted by the recipes themselves.
-constexpr int32_t Repeatable[] = {Gravy,          ChickenStrip,    Shrimp,        ChickenGrilled,
-                                  HamGrilled,     RibSteakGrilled, SalmonGrilled, SteakGrilled};
-constexpr int32_t PotatoToppings[] = {GreenOnions, DinnerCheese, BaconBits, PotatoBaked};
-constexpr int32_t SingleSides[] = {PotatoMashed, SteakFries, CornCob, Parsley};
-constexpr int32_t Mains[] = {Meatloaf, Lasagna};
-constexpr int32_t PastaParts[] = {DinnerCheese, TomatoSauce, PastaBoiled};
-constexpr int32_t PastaToppings[] = {DinnerCheese, TomatoSauce};
-constexpr int32_t RedMeats[] = {ChickenGrilled, HamGrilled, RibSteakGrilled, SteakGrilled};
-constexpr TypeSubstitution BoiledForRaw[] = {{CarrotsBoiled, CarrotsRaw}, {PeasBoiled, PeasRaw}};
+constexpr int32_t Repeatable[] = {ItemType::Gravy,          ItemType::ChickenStrip, ItemType::Shrimp,
+                                  ItemType::ChickenGrilled, ItemType::HamGrilled,   ItemType::RibSteakGrilled,
+                                  ItemType::SalmonGrilled,  ItemType::SteakGrilled};
+constexpr int32_t PotatoToppings[] = {ItemType::GreenOnions, ItemType::DinnerCheese, ItemType::BaconBits,
+                                      ItemType::PotatoBaked};
+constexpr int32_t SingleSides[] = {ItemType::PotatoMashed, ItemType::SteakFries, ItemType::CornCob, ItemType::Parsley};
+constexpr int32_t Mains[] = {ItemType::Meatloaf, ItemType::Lasagna};
+constexpr int32_t PastaParts[] = {ItemType::DinnerCheese, ItemType::TomatoSauce, ItemType::PastaBoiled};
+constexpr int32_t PastaToppings[] = {ItemType::DinnerCheese, ItemType::TomatoSauce};
+constexpr int32_t RedMeats[] = {ItemType::ChickenGrilled, ItemType::HamGrilled, ItemType::RibSteakGrilled,
+                                ItemType::SteakGrilled};
+constexpr TypeSubstitution BoiledForRaw[] = {{ItemType::CarrotsBoiled, ItemType::CarrotsRaw},
+                                             {ItemType::PeasBoiled, ItemType::PeasRaw}};
 
 bool IsGrilled(int32_t t)
 {
-    return t >= ChickenGrilled && t <= SteakGrilled;
+    return t >= ItemType::ChickenGrilled && t <= ItemType::SteakGrilled;
 }
 
 bool IsRoll(int32_t t)
 {
-    return t >= 59 && t <= 62;
+    return t >= ItemType::SplitTopRoll && t <= ItemType::Phouseroll;
 }
 
 struct LayerPlace {
@@ -99,16 +72,16 @@ LayerPlace PlaceForLayer(int32_t layer, bool twoChickens)
 int32_t GravyBaseFor(int32_t gravyPicture)
 {
     switch (gravyPicture) {
-    case 208:
-        return HamGrilled;
-    case 209:
-        return PotatoMashed;
-    case 210:
-        return RibSteakGrilled;
-    case 211:
-        return SteakGrilled;
+    case ItemType::Gravy_Ham:
+        return ItemType::HamGrilled;
+    case ItemType::Gravy_MashedPotatos:
+        return ItemType::PotatoMashed;
+    case ItemType::Gravy_RibSteak:
+        return ItemType::RibSteakGrilled;
+    case ItemType::Gravy_Steak:
+        return ItemType::SteakGrilled;
     default:
-        return ChickenGrilled;
+        return ItemType::ChickenGrilled;
     }
 }
 
@@ -120,7 +93,7 @@ float ToFloat(int64_t value)
 } // namespace
 
 DinnerItem::DinnerItem()
-    : ComplexItem(DinnerType, GetDishTypeSet(DinnerType))
+    : ComplexItem(ItemType::Dinner, GetDishTypeSet(ItemType::Dinner))
 {
     powerupOffsetY = 10;
 }
@@ -140,12 +113,12 @@ bool DinnerItem::IsValid()
     if (classifying && rolls == 1)
         hasRoll = true;
 
-    if (tally.GetCount(PastaBoiled) > 0 || tally.GetCount(TomatoSauce) > 0) {
+    if (tally.GetCount(ItemType::PastaBoiled) > 0 || tally.GetCount(ItemType::TomatoSauce) > 0) {
         if (classifying)
             isPasta = true;
         if (CountAmong(PastaToppings) > 1)
             return false;
-        return CountAmong(PastaParts) + rolls + tally.GetCount(PlateEntree) == n;
+        return CountAmong(PastaParts) + rolls + tally.GetCount(ItemType::PlateEntree) == n;
     }
 
     int32_t sides = (CountAmong(PotatoToppings) > 0 ? 1 : 0) + (CountAmong(BoiledVegetables) > 0 ? 1 : 0) +
@@ -164,17 +137,17 @@ bool DinnerItem::IsValid()
         if (count > 1)
             ++sides;
     }
-    const int32_t strips = tally.GetCount(ChickenStrip);
-    const int32_t shrimp = tally.GetCount(Shrimp);
+    const int32_t strips = tally.GetCount(ItemType::ChickenStrip);
+    const int32_t shrimp = tally.GetCount(ItemType::Shrimp);
     if (strips > MaxStrips || shrimp > MaxShrimp)
         return false;
     mains += (strips > 0 ? 1 : 0) + (shrimp > 0 ? 1 : 0);
     if (mains > 1 || sides > 1)
         return false;
     // Each gravy needs a meat or mashed potatoes to pour on.
-    if (tally.GetCount(Gravy) > CountAmong(GravyBases))
+    if (tally.GetCount(ItemType::Gravy) > CountAmong(GravyBases))
         return false;
-    if (tally.GetCount(WhipCream) > 0 && !grilled)
+    if (tally.GetCount(ItemType::WhipCream) > 0 && !grilled)
         return false;
     if (classifying) {
         hasSides = hasSides || sides > 0;
@@ -202,12 +175,12 @@ void DinnerItem::UpdateLayers()
     Classify();
     gravyMet = 0;
     grilledMet = false;
-    shrimpToShow = tally.GetCount(Shrimp);
-    const int32_t gravies = tally.GetCount(Gravy);
+    shrimpToShow = tally.GetCount(ItemType::Shrimp);
+    const int32_t gravies = tally.GetCount(ItemType::Gravy);
     const int32_t bases = CountAmong(GravyBases);
     if (gravies > 0) {
         for (int32_t i = gravies; i < bases; ++i)
-            AppendNewPart(Gravy);
+            AppendNewPart(ItemType::Gravy);
     }
     for (RefPtr<Item>& child : children)
         child->layer = DinnerLayerFor(*child);
@@ -226,48 +199,48 @@ int32_t DinnerItem::DinnerLayerFor(const Item& child)
         if (grilledMet)
             return 10;
         grilledMet = true;
-        return t == ChickenGrilled && tally.GetCount(ChickenGrilled) >= 2 ? 40 : 20;
+        return t == ItemType::ChickenGrilled && tally.GetCount(ItemType::ChickenGrilled) >= 2 ? 40 : 20;
     }
     if (IsRoll(t))
         return 30;
     switch (t) {
-    case PlateEntree:
+    case ItemType::PlateEntree:
         return 0;
-    case CarrotsRaw:
-    case PastaBoiled:
+    case ItemType::CarrotsRaw:
+    case ItemType::PastaBoiled:
         return 1;
-    case TomatoSauce:
-    case PeasRaw:
+    case ItemType::TomatoSauce:
+    case ItemType::PeasRaw:
         return 2;
-    case Parsley:
-    case CornCob:
-    case SteakFries:
-    case PeasBoiled:
-    case PotatoBaked:
-    case PotatoMashed:
+    case ItemType::Parsley:
+    case ItemType::CornCob:
+    case ItemType::SteakFries:
+    case ItemType::PeasBoiled:
+    case ItemType::PotatoBaked:
+    case ItemType::PotatoMashed:
         return 10;
-    case DinnerCheese:
-    case CarrotsBoiled:
+    case ItemType::DinnerCheese:
+    case ItemType::CarrotsBoiled:
         return 11;
-    case GreenOnions:
+    case ItemType::GreenOnions:
         return 12;
-    case BaconBits:
+    case ItemType::BaconBits:
         return 13;
-    case ChickenStrip:
-    case Shrimp:
-    case Lasagna:
-    case Meatloaf:
+    case ItemType::ChickenStrip:
+    case ItemType::Shrimp:
+    case ItemType::Lasagna:
+    case ItemType::Meatloaf:
         return 20;
-    case Gravy:
+    case ItemType::Gravy:
         if (gravyMet++ > 0)
             return 11;
         // The first gravy goes on the meat; salmon takes none.
         if (CountAmong(RedMeats) > 0)
             return 21;
-        if (tally.GetCount(PotatoMashed) > 0)
+        if (tally.GetCount(ItemType::PotatoMashed) > 0)
             return 11;
         return hasMain ? 11 : 21;
-    case WhipCream:
+    case ItemType::WhipCream:
         return 22;
     default:
         return 100;
@@ -277,52 +250,53 @@ int32_t DinnerItem::DinnerLayerFor(const Item& child)
 int32_t DinnerItem::DinnerDisplayTypeFor(int32_t itemType, int32_t previousType)
 {
     switch (itemType) {
-    case Gravy:
+    case ItemType::Gravy:
         switch (previousType) {
-        case PotatoMashed:
-            return 209;
-        case ChickenGrilled:
-            return 207;
-        case HamGrilled:
-            return 208;
-        case RibSteakGrilled:
-            return 210;
-        case SteakGrilled:
-            return 211;
+        case ItemType::PotatoMashed:
+            return ItemType::Gravy_MashedPotatos;
+        case ItemType::ChickenGrilled:
+            return ItemType::Gravy_Chicken;
+        case ItemType::HamGrilled:
+            return ItemType::Gravy_Ham;
+        case ItemType::RibSteakGrilled:
+            return ItemType::Gravy_RibSteak;
+        case ItemType::SteakGrilled:
+            return ItemType::Gravy_Steak;
         default:
-            return Gravy;
+            return ItemType::Gravy;
         }
-    case PlateEntree:
-        return PlateEntreeBig;
-    case TomatoSauce:
-        return tally.GetCount(PastaBoiled) > 0 ? 187 : TomatoSauce;
-    case DinnerCheese:
-        if (tally.GetCount(PastaBoiled) > 0)
+    case ItemType::PlateEntree:
+        return ItemType::PlateEntreeBig;
+    case ItemType::TomatoSauce:
+        return tally.GetCount(ItemType::PastaBoiled) > 0 ? ItemType::PastaTomatoSauce : ItemType::TomatoSauce;
+    case ItemType::DinnerCheese:
+        if (tally.GetCount(ItemType::PastaBoiled) > 0)
             return ItemTypeNone;
-        if (tally.GetCount(PotatoBaked) > 0 || tally.GetCount(GreenOnions) > 0 || tally.GetCount(BaconBits) > 0 ||
-            hasMain)
-            return ShreddedCheesePotato;
-        return DinnerCheese;
-    case CarrotsRaw:
-    case PeasRaw:
+        if (tally.GetCount(ItemType::PotatoBaked) > 0 || tally.GetCount(ItemType::GreenOnions) > 0 ||
+            tally.GetCount(ItemType::BaconBits) > 0 || hasMain)
+            return ItemType::ShreddedCheese_Potato;
+        return ItemType::DinnerCheese;
+    case ItemType::CarrotsRaw:
+    case ItemType::PeasRaw:
         // One picture shows both raw vegetables.
-        return previousType == CarrotsRaw || previousType == PeasRaw ? ItemTypeNone : 185;
-    case Shrimp: {
+        return previousType == ItemType::CarrotsRaw || previousType == ItemType::PeasRaw ? ItemTypeNone
+                                                                                         : ItemType::CarrotsPeas_Raw;
+    case ItemType::Shrimp: {
         --shrimpToShow;
         if (shrimpToShow <= 0)
-            return Shrimp;
-        const int32_t picture = Shrimp2 + shrimpToShow - 1;
-        return picture > Shrimp5 ? Shrimp5 : picture;
+            return ItemType::Shrimp;
+        const int32_t picture = ItemType::Shrimp2 + shrimpToShow - 1;
+        return picture > ItemType::Shrimp5 ? ItemType::Shrimp5 : picture;
     }
-    case BaconBits:
-    case GreenOnions:
-        if (tally.total - tally.GetCount(PlateEntree) == 1)
+    case ItemType::BaconBits:
+    case ItemType::GreenOnions:
+        if (tally.total - tally.GetCount(ItemType::PlateEntree) == 1)
             return itemType;
-        return itemType == BaconBits ? BaconBitsPotato : GreenOnionsPotato;
-    case CarrotsBoiled:
-        return tally.GetCount(PeasBoiled) > 0 ? 184 : CarrotsBoiled;
-    case PastaBoiled:
-        return tally.GetCount(DinnerCheese) > 0 ? 186 : 188;
+        return itemType == ItemType::BaconBits ? ItemType::BaconBits_Potato : ItemType::GreenOnions_Potato;
+    case ItemType::CarrotsBoiled:
+        return tally.GetCount(ItemType::PeasBoiled) > 0 ? ItemType::CarrotsPeas : ItemType::CarrotsBoiled;
+    case ItemType::PastaBoiled:
+        return tally.GetCount(ItemType::DinnerCheese) > 0 ? ItemType::MacNCheese : ItemType::PastaDinnerPlate;
     default:
         return itemType;
     }
@@ -333,13 +307,13 @@ void DinnerItem::Arrange()
     int64_t dx = 0;
     int64_t dy = 0;
     if (fullPlate) {
-        const ItemCoords& plate = GetItemCoords(PlateEntreeBig);
+        const ItemCoords& plate = GetItemCoords(ItemType::PlateEntreeBig);
         dx = -int64_t {plate.ox};
         dy = -int64_t {plate.oy};
     }
-    const bool twoChickens = tally.GetCount(ChickenGrilled) == 2;
-    const ItemCoords& shrimpRecord = GetItemCoords(Shrimp);
-    const ItemCoords& potato = GetItemCoords(PotatoBaked);
+    const bool twoChickens = tally.GetCount(ItemType::ChickenGrilled) == 2;
+    const ItemCoords& shrimpRecord = GetItemCoords(ItemType::Shrimp);
+    const ItemCoords& potato = GetItemCoords(ItemType::PotatoBaked);
     int64_t stackY = 0;
     int32_t stripsPlaced = 0;
     const Item* previous = nullptr;
@@ -357,7 +331,7 @@ void DinnerItem::Arrange()
         int64_t yo = 0;
         const Item* self = child.Get();
 
-        if (t == Gravy && d != Gravy) {
+        if (t == ItemType::Gravy && d != ItemType::Gravy) {
             // The gravy's corner keeps its offset from the corner of the base it is poured on.
             const ItemCoords& base = GetItemCoords(GravyBaseFor(d));
             child->SetPosition(ToFloat(int64_t {r.absX} + fx - base.ox + r.ox),
@@ -365,7 +339,7 @@ void DinnerItem::Arrange()
             previous = self;
             continue;
         }
-        if (t == WhipCream) {
+        if (t == ItemType::WhipCream) {
             if (previous == nullptr)
                 child->SetPosition(0.0f, 0.0f);
             else
@@ -374,29 +348,30 @@ void DinnerItem::Arrange()
             previous = self;
             continue;
         }
-        if (d == ChickenStrip) {
-            const int64_t strips = tally.GetCount(ChickenStrip);
+        if (d == ItemType::ChickenStrip) {
+            const int64_t strips = tally.GetCount(ItemType::ChickenStrip);
             xo = 7 * int64_t {stripsPlaced} - 7 * (strips - 1) / 2;
             yo = 4 * int64_t {stripsPlaced} - 4 * (strips - 1) / 2;
             ++stripsPlaced;
-        } else if (d == Shrimp) {
+        } else if (d == ItemType::Shrimp) {
             xo = -6;
             yo = 5;
-        } else if (d >= Shrimp2 && d <= Shrimp5) {
+        } else if (d >= ItemType::Shrimp2 && d <= ItemType::Shrimp5) {
             child->SetPosition(ToFloat(int64_t {r.absX} - shrimpRecord.absX - shrimpRecord.ox + fx - 6),
                                ToFloat(int64_t {r.absY} - shrimpRecord.absY - shrimpRecord.oy + fy + 5));
             previous = self;
             continue;
-        } else if (d >= ShreddedCheesePotato && d <= GreenOnionsPotato) {
+        } else if (d >= ItemType::ShreddedCheese_Potato && d <= ItemType::GreenOnions_Potato) {
             int64_t topX = fx;
             int64_t topY = fy;
-            if (tally.GetCount(PotatoBaked) > 0) {
+            if (tally.GetCount(ItemType::PotatoBaked) > 0) {
                 topX -= int64_t {potato.ox} - r.ox;
                 topY -= int64_t {potato.oy} - r.oy;
             }
             topX += r.absX;
             topY += r.absY;
-            if (d == BaconBitsPotato && tally.GetCount(GreenOnions) == 0 && tally.GetCount(DinnerCheese) == 0)
+            if (d == ItemType::BaconBits_Potato && tally.GetCount(ItemType::GreenOnions) == 0 &&
+                tally.GetCount(ItemType::DinnerCheese) == 0)
                 topY += 2;
             child->SetPosition(ToFloat(topX), ToFloat(topY));
             previous = self;
@@ -433,10 +408,10 @@ bool DinnerItem::IsRawOnly()
 void DinnerItem::MarkPart(Item& child)
 {
     child.marked = true;
-    if (child.type != Gravy || tally.GetCount(Gravy) <= 1)
+    if (child.type != ItemType::Gravy || tally.GetCount(ItemType::Gravy) <= 1)
         return;
     for (RefPtr<Item>& part : children) {
-        if (part->type == Gravy)
+        if (part->type == ItemType::Gravy)
             part->marked = true;
     }
 }
@@ -445,11 +420,11 @@ void DinnerItem::BoilVegetables()
 {
     bool boiled = false;
     for (RefPtr<Item>& child : children) {
-        if (child->type == CarrotsRaw) {
-            child->SetType(CarrotsBoiled);
+        if (child->type == ItemType::CarrotsRaw) {
+            child->SetType(ItemType::CarrotsBoiled);
             boiled = true;
-        } else if (child->type == PeasRaw) {
-            child->SetType(PeasBoiled);
+        } else if (child->type == ItemType::PeasRaw) {
+            child->SetType(ItemType::PeasBoiled);
             boiled = true;
         }
     }

@@ -1,19 +1,21 @@
 #include "game/items/dishes/FryItem.h"
 
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 namespace Vorn {
 
 namespace {
 
-constexpr int32_t FryType = 253;
 // The two containers and the six portions, small and large fries, onion rings and curly fries.
-constexpr int32_t Holders[] = {21, 22, 100, 101, 102, 103, 104, 105};
+constexpr int32_t Holders[] = {ItemType::SmallSideCont,   ItemType::LargeSideCont,   ItemType::SmallFries,
+                               ItemType::LargeFries,      ItemType::SmallOnionRings, ItemType::LargeOnionRings,
+                               ItemType::SmallCurlyFries, ItemType::LargeCurlyFries};
 
 } // namespace
 
 FryItem::FryItem()
-    : ComplexItem(FryType, GetDishTypeSet(FryType))
+    : ComplexItem(ItemType::Fry, GetDishTypeSet(ItemType::Fry))
 {
 }
 

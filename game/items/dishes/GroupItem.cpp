@@ -1,20 +1,15 @@
 #include "game/items/dishes/GroupItem.h"
 
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/graphics/Graphics.h"
 
 namespace Vorn {
 
-namespace {
-
-constexpr int32_t GroupType = 254;
-
-} // namespace
-
 GroupItem::GroupItem()
-    : ComplexItem(GroupType, GetDishTypeSet(GroupType))
+    : ComplexItem(ItemType::Group, GetDishTypeSet(ItemType::Group))
 {
 }
 

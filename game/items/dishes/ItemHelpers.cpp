@@ -17,9 +17,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BottomBun = 0;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Bowl = 57;
 constexpr float FlyPixelsPerTick = 10.0f;
 
 struct LetterType {
@@ -30,11 +27,13 @@ struct LetterType {
 // The egg is no sandwich member, so its letter adds nothing; the mapping stays for codes that
 // name it.
 constexpr LetterType SandwichLetters[] = {
-    {'a', 6}, {'b', 1}, {'c', 3}, {'e', 43}, {'k', 2}, {'l', 4}, {'t', 5},
+    {'a', ItemType::Bacon},        {'b', ItemType::BeefPatty}, {'c', ItemType::Cheese}, {'e', ItemType::EggFried},
+    {'k', ItemType::ChickenPatty}, {'l', ItemType::Lettuce},   {'t', ItemType::Tomato},
 };
 
 constexpr LetterType SaladLetters[] = {
-    {'c', 10}, {'l', 4}, {'o', 8}, {'t', 5}, {'v', 9},
+    {'c', ItemType::Croutons}, {'l', ItemType::Lettuce}, {'o', ItemType::Onions},
+    {'t', ItemType::Tomato},   {'v', ItemType::Olives},
 };
 
 template <size_t N>
@@ -83,9 +82,9 @@ RefPtr<SandwichItem>& BuildSandwichFromCode(RefPtr<SandwichItem>& out, const std
 {
     out = new SandwichItem();
     out->BeginUpdate();
-    out->AddNewItem(BottomBun, false);
+    out->AddNewItem(ItemType::BottomBun, false);
     AddLetters(*out, SandwichLetters, code);
-    out->AddNewItem(TopBun, false);
+    out->AddNewItem(ItemType::TopBun, false);
     out->EndUpdate(false);
     return out;
 }
@@ -93,7 +92,7 @@ RefPtr<SandwichItem>& BuildSandwichFromCode(RefPtr<SandwichItem>& out, const std
 RefPtr<ComplexItem>& BuildSaladFromCode(RefPtr<ComplexItem>& out, const std::string& code)
 {
     out = new SaladItem();
-    out->AddNewItem(Bowl, false);
+    out->AddNewItem(ItemType::Bowl, false);
     AddLetters(*out, SaladLetters, code);
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypes.h"
+
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"
 
@@ -18,8 +20,9 @@ struct ItemCoords;
 bool CombineItems(Item& a, Item& b, bool checkOnly, RefPtr<Item>& out);
 // A plain item of the first type (153 included), then each later type up to the first 153
 // combined onto it; a type that combines with nothing is left out.
-RefPtr<Item>& CombineItemTypes(RefPtr<Item>& out, int32_t type1, int32_t type2 = 153, int32_t type3 = 153,
-                               int32_t type4 = 153, int32_t type5 = 153);
+RefPtr<Item>& CombineItemTypes(RefPtr<Item>& out, int32_t type1, int32_t type2 = ItemTypeNone,
+                               int32_t type3 = ItemTypeNone, int32_t type4 = ItemTypeNone,
+                               int32_t type5 = ItemTypeNone);
 // Buns around the fillings the letters name (a bacon, b beef, c cheese, e egg, k chicken,
 // l lettuce, t tomato), added through the sandwich's rules; other characters add nothing.
 RefPtr<SandwichItem>& BuildSandwichFromCode(RefPtr<SandwichItem>& out, const std::string& code);

@@ -10,15 +10,12 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t MugType = 255;
-constexpr int32_t WhipCream = 49;
-constexpr int32_t WhipCreamMug = 239;
 constexpr int32_t NoPlace = -1000;
 
 } // namespace
 
 MugItem::MugItem()
-    : ComplexItem(MugType, GetDishTypeSet(MugType))
+    : ComplexItem(ItemType::Mug, GetDishTypeSet(ItemType::Mug))
 {
     powerupOffsetY = 10;
 }
@@ -41,9 +38,9 @@ void MugItem::Arrange()
     float stackY = 0.0f;
     for (RefPtr<Item>& child : children) {
         const int32_t t = child->type;
-        child->SetDisplayType(t == WhipCream ? WhipCreamMug : t);
+        child->SetDisplayType(t == ItemType::WhipCream ? ItemType::WhipCream_Mug : t);
         const ItemCoords& shown = GetItemCoords(child->displayType);
-        if (t == WhipCream && shown.absX != NoPlace && shown.absY != NoPlace) {
+        if (t == ItemType::WhipCream && shown.absX != NoPlace && shown.absY != NoPlace) {
             // The cream's picture corner lands at its place from the corner of the part below.
             child->SetPosition(static_cast<float>(int64_t {corner.x} + shown.absX + shown.ox),
                                static_cast<float>(int64_t {corner.y} + shown.absY + shown.oy));

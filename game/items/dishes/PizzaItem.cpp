@@ -12,21 +12,9 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t PizzaType = 256;
-constexpr int32_t Olives = 9;
-constexpr int32_t GreenPeppers = 11;
-constexpr int32_t Mushrooms = 12;
-constexpr int32_t WhipCream = 49;
-constexpr int32_t TomatoSauce = 63;
-constexpr int32_t DinnerCheese = 64;
-constexpr int32_t PizzaDough = 81;
-constexpr int32_t Pepperoni = 82;
-constexpr int32_t PizzaCheese = 190;
-constexpr int32_t PizzaTomatoSauce = 191;
-constexpr int32_t CheesePizza = 192;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t Toppings[] = {Pepperoni, Mushrooms, GreenPeppers, Olives};
-constexpr int32_t BakeParts[] = {PizzaDough, DinnerCheese, TomatoSauce};
+constexpr int32_t Toppings[] = {ItemType::Pepperoni, ItemType::Mushrooms, ItemType::GreenPeppers, ItemType::Olives};
+constexpr int32_t BakeParts[] = {ItemType::PizzaDough, ItemType::DinnerCheese, ItemType::TomatoSauce};
 
 struct ToppingPictures {
     int32_t type;
@@ -35,16 +23,16 @@ struct ToppingPictures {
 };
 
 constexpr ToppingPictures ToppingLooks[] = {
-    {Olives, 198, 197},
-    {GreenPeppers, 194, 193},
-    {Mushrooms, 196, 195},
-    {Pepperoni, 200, 199},
+    {ItemType::Olives, ItemType::PizzaOlivesUC, ItemType::PizzaOlivesC},
+    {ItemType::GreenPeppers, ItemType::PizzaGreenPeppersUC, ItemType::PizzaGreenPeppersC},
+    {ItemType::Mushrooms, ItemType::PizzaMushroomsUC, ItemType::PizzaMushroomsC},
+    {ItemType::Pepperoni, ItemType::PizzaPepperoniUC, ItemType::PizzaPepperoniC},
 };
 
 } // namespace
 
 PizzaItem::PizzaItem(bool isBaked)
-    : ComplexItem(PizzaType, GetDishTypeSet(PizzaType))
+    : ComplexItem(ItemType::Pizza, GetDishTypeSet(ItemType::Pizza))
     , baked(isBaked)
 {
     powerupOffsetY = 10;
@@ -54,12 +42,12 @@ bool PizzaItem::IsValid()
 {
     if (tally.HasDuplicate() || CountAmong(Toppings) > 1)
         return false;
-    return baked || tally.GetCount(WhipCream) == 0;
+    return baked || tally.GetCount(ItemType::WhipCream) == 0;
 }
 
 void PizzaItem::UpdateLayers()
 {
-    const int32_t dough = tally.GetCount(PizzaDough);
+    const int32_t dough = tally.GetCount(ItemType::PizzaDough);
     const int32_t n = tally.total;
     for (RefPtr<Item>& child : children) {
         const int32_t t = child->type;
@@ -68,19 +56,19 @@ void PizzaItem::UpdateLayers()
             if (look.type == t)
                 shown = baked ? look.baked : look.unbaked;
         }
-        if (t == TomatoSauce)
-            shown = baked ? ItemTypeNone : (n < 2 ? TomatoSauce : PizzaTomatoSauce);
-        else if (t == DinnerCheese)
-            shown = baked ? ItemTypeNone : (dough > 0 && n == 2 ? DinnerCheese : PizzaCheese);
-        else if (t == PizzaDough && baked)
-            shown = CheesePizza;
+        if (t == ItemType::TomatoSauce)
+            shown = baked ? ItemTypeNone : (n < 2 ? ItemType::TomatoSauce : ItemType::PizzaTomatoSauce);
+        else if (t == ItemType::DinnerCheese)
+            shown = baked ? ItemTypeNone : (dough > 0 && n == 2 ? ItemType::DinnerCheese : ItemType::PizzaCheese);
+        else if (t == ItemType::PizzaDough && baked)
+            shown = ItemType::CheesePizza;
         child->SetDisplayType(shown);
         // Plain sauce and cheese on the dough take the layers of their pizza pictures.
         int32_t layerType = shown;
-        if (shown == TomatoSauce)
-            layerType = PizzaTomatoSauce;
-        else if (shown == DinnerCheese)
-            layerType = PizzaCheese;
+        if (shown == ItemType::TomatoSauce)
+            layerType = ItemType::PizzaTomatoSauce;
+        else if (shown == ItemType::DinnerCheese)
+            layerType = ItemType::PizzaCheese;
         child->layer = GetItemLayer(layerType);
     }
     SortChildren();
@@ -115,7 +103,7 @@ Item* PizzaItem::Clone()
 bool PizzaItem::Matches(Item& other)
 {
     auto* pizza = dynamic_cast<PizzaItem*>(&other);
-    if (other.type != PizzaType || pizza == nullptr || pizza->baked != baked)
+    if (other.type != ItemType::Pizza || pizza == nullptr || pizza->baked != baked)
         return false;
     return ComplexItem::Matches(other);
 }
@@ -138,7 +126,7 @@ bool PizzaItem::IsReadyToBake() const
 RefPtr<Item>& MakePizza(RefPtr<Item>& out, int32_t topping, bool baked)
 {
     RefPtr<PizzaItem> pizza(new PizzaItem(baked));
-    for (int32_t t : {PizzaDough, TomatoSauce, DinnerCheese, topping}) {
+    for (int32_t t : {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, topping}) {
         if (t != ItemTypeNone)
             pizza->AddNewItem(t, false);
     }

@@ -1,5 +1,6 @@
 #include "game/items/dishes/RobotItem.h"
 
+#include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceTable.h"
@@ -14,7 +15,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t RobotType = 244;
 constexpr int32_t LeftOffset = 28;
 constexpr int32_t TopOffset = 56;
 constexpr int32_t HeadingOffsetDegrees = 60;
@@ -40,7 +40,7 @@ Image* JetPicture()
 } // namespace
 
 RobotItem::RobotItem()
-    : Item(RobotType)
+    : Item(ItemType::Robot)
 {
 }
 

@@ -3,28 +3,19 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 namespace Vorn {
 
 namespace {
 
-constexpr int32_t SaladType = 258;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
-constexpr int32_t Onions = 8;
-constexpr int32_t Olives = 9;
-constexpr int32_t Croutons = 10;
-constexpr int32_t GreenPeppers = 11;
-constexpr int32_t Mushrooms = 12;
-constexpr int32_t DinnerCheese = 64;
-constexpr int32_t BaconBits = 89;
-constexpr int32_t GreenOnions = 90;
-constexpr int32_t Bowl = 57;
 // Without a bowl the parts sit this far above the position.
 constexpr int32_t BowlLessLift = 8;
 
-constexpr int32_t BaseTypes[] = {Bowl, Lettuce, 32, 33, 34};
-constexpr int32_t ToppingTypes[] = {GreenOnions, BaconBits, Mushrooms, GreenPeppers};
+constexpr int32_t BaseTypes[] = {ItemType::Bowl, ItemType::Lettuce, ItemType::Ketchup, ItemType::Mustard,
+                                 ItemType::Ranch};
+constexpr int32_t ToppingTypes[] = {ItemType::GreenOnions, ItemType::BaconBits, ItemType::Mushrooms,
+                                    ItemType::GreenPeppers};
 
 struct DisplayPair {
     int32_t from;
@@ -32,8 +23,11 @@ struct DisplayPair {
 };
 
 constexpr DisplayPair SaladPictures[] = {
-    {Lettuce, 161},  {Tomato, 165},       {Onions, 164},    {Olives, 163},    {Croutons, 157},
-    {GreenPeppers, 160}, {Mushrooms, 162}, {DinnerCheese, 158}, {BaconBits, 156}, {GreenOnions, 159},
+    {ItemType::Lettuce, ItemType::SaladLettuce},     {ItemType::Tomato, ItemType::SaladTomato},
+    {ItemType::Onions, ItemType::SaladOnions},       {ItemType::Olives, ItemType::SaladOlives},
+    {ItemType::Croutons, ItemType::SaladCroutons},   {ItemType::GreenPeppers, ItemType::SaladGreenPeppers},
+    {ItemType::Mushrooms, ItemType::SaladMushrooms}, {ItemType::DinnerCheese, ItemType::SaladCheese},
+    {ItemType::BaconBits, ItemType::SaladBaconBits}, {ItemType::GreenOnions, ItemType::SaladGreenOnions},
 };
 
 } // namespace
@@ -48,7 +42,7 @@ int32_t SaladDisplayTypeFor(int32_t itemType)
 }
 
 SaladItem::SaladItem()
-    : ComplexItem(SaladType, GetDishTypeSet(SaladType))
+    : ComplexItem(ItemType::Salad, GetDishTypeSet(ItemType::Salad))
 {
     drawsPowerups = false;
 }
@@ -60,16 +54,16 @@ bool SaladItem::IsValid()
     const int32_t n = tally.total;
     const int32_t base = CountAmong(BaseTypes);
     const int32_t topping = CountAmong(ToppingTypes);
-    const int32_t cheese = tally.GetCount(DinnerCheese);
-    const int32_t sides = tally.GetCount(Croutons) + tally.GetCount(Olives);
+    const int32_t cheese = tally.GetCount(ItemType::DinnerCheese);
+    const int32_t sides = tally.GetCount(ItemType::Croutons) + tally.GetCount(ItemType::Olives);
     if (topping > 1)
         return false;
     if (topping == 1)
         return n == base + cheese + topping;
-    if (tally.GetCount(Onions) > 0)
-        return n == base + sides + tally.GetCount(Onions);
-    if (tally.GetCount(Tomato) > 0)
-        return n == base + sides + tally.GetCount(Tomato);
+    if (tally.GetCount(ItemType::Onions) > 0)
+        return n == base + sides + tally.GetCount(ItemType::Onions);
+    if (tally.GetCount(ItemType::Tomato) > 0)
+        return n == base + sides + tally.GetCount(ItemType::Tomato);
     if (cheese > 0)
         return n == base + sides + cheese;
     return true;
@@ -87,13 +81,13 @@ void SaladItem::UpdateLayers()
 void SaladItem::Arrange()
 {
     FPoint bowlAnchor;
-    GetItemOffset(bowlAnchor, Bowl);
-    const float dy = tally.GetCount(Bowl) > 0 ? -bowlAnchor.y : -static_cast<float>(BowlLessLift);
+    GetItemOffset(bowlAnchor, ItemType::Bowl);
+    const float dy = tally.GetCount(ItemType::Bowl) > 0 ? -bowlAnchor.y : -static_cast<float>(BowlLessLift);
     static const ItemCoords defaults;
     const ItemCoordsTable* table = GetItemCoordsTable();
     for (RefPtr<Item>& child : children) {
         child->SetDisplayType(SaladDisplayTypeFor(child->type));
-        if (child->displayType == Bowl) {
+        if (child->displayType == ItemType::Bowl) {
             child->SetPosition(0.0f, 0.0f);
             continue;
         }

@@ -18,7 +18,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SamplerType = 245;
 constexpr uint32_t SparkleColour = 0xFF8888;
 constexpr int32_t SparkleLife = 50;
 // Sparkles rise while the countdown is above this, on every second tick.
@@ -55,14 +54,14 @@ int32_t ClampSamples(int64_t n)
 } // namespace
 
 SamplerItem::SamplerItem(SamplerBoard* owner)
-    : Item(SamplerType)
+    : Item(ItemType::Sampler)
     , board(owner)
 {
 }
 
 Point SamplerItem::TrayCorner() const
 {
-    const ItemCoords& anchor = GetItemCoords(SamplerType);
+    const ItemCoords& anchor = GetItemCoords(ItemType::Sampler);
     return Point(TruncToInt32(static_cast<double>(x) - anchor.ox), TruncToInt32(static_cast<double>(y) - anchor.oy));
 }
 
@@ -147,7 +146,8 @@ void SamplerItem::Draw(Graphics& g)
     for (int32_t i = 0; i < shown; ++i) {
         const Point place = SamplePlace(i, samples);
         DrawImageBrightened(g, sample, TruncToInt32(static_cast<double>(int64_t {corner.x} + place.x - anchor.ox)),
-                            TruncToInt32(static_cast<double>(int64_t {corner.y} + place.y - anchor.oy)), HoverBrightness, highlighted);
+                            TruncToInt32(static_cast<double>(int64_t {corner.y} + place.y - anchor.oy)),
+                            HoverBrightness, highlighted);
     }
 }
 

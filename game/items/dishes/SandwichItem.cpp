@@ -11,21 +11,16 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SandwichType = 257;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t ChickenPatty = 2;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Bacon = 6;
-constexpr int32_t CheeseMelt = 154;
 constexpr int32_t CopyLayerStep = 20;
 // A bacon slice on a bacon slice sinks this many pixels into it.
 constexpr int32_t BaconOverlap = 5;
-constexpr int32_t SingleParts[] = {0, 4, 5, 7, 32, 33, 34};
+constexpr int32_t SingleParts[] = {ItemType::BottomBun, ItemType::Lettuce, ItemType::Tomato, ItemType::TopBun,
+                                   ItemType::Ketchup,   ItemType::Mustard, ItemType::Ranch};
 
 } // namespace
 
 SandwichItem::SandwichItem()
-    : ComplexItem(SandwichType, GetDishTypeSet(SandwichType))
+    : ComplexItem(ItemType::Sandwich, GetDishTypeSet(ItemType::Sandwich))
 {
     powerupOffsetY = 10;
 }
@@ -58,9 +53,10 @@ void SandwichItem::Arrange()
                 ArrangeDipsOver(*lastStacked);
             return;
         }
-        const bool melts = t == Cheese && (previousType == BeefPatty || previousType == ChickenPatty);
-        child->SetDisplayType(melts ? CheeseMelt : t);
-        if (previousType == Bacon && t == Bacon)
+        const bool melts =
+            t == ItemType::Cheese && (previousType == ItemType::BeefPatty || previousType == ItemType::ChickenPatty);
+        child->SetDisplayType(melts ? ItemType::CheeseMelt : t);
+        if (previousType == ItemType::Bacon && t == ItemType::Bacon)
             stackY += static_cast<float>(BaconOverlap);
         FPoint adjust;
         GetItemAdjust(adjust, child->displayType);

@@ -9,21 +9,10 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SnackType = 259;
-constexpr int32_t SnackTray = 13;
-constexpr int32_t SnackToy = 14;
-constexpr int32_t ChickenNugget = 15;
-constexpr int32_t ChickenWing = 16;
-constexpr int32_t Celery = 17;
-constexpr int32_t Carrot = 18;
-constexpr int32_t SmallFries = 100;
-constexpr int32_t SmallOnionRings = 102;
-constexpr int32_t SmallCurlyFries = 104;
-constexpr int32_t SnackTrayFront = 173;
-constexpr int32_t Dips[] = {32, 33, 34};
-constexpr int32_t SmallSides[] = {SmallFries, SmallOnionRings, SmallCurlyFries};
-constexpr int32_t Meats[] = {ChickenWing, ChickenNugget};
-constexpr int32_t Vegetables[] = {Celery, Carrot, SnackToy};
+constexpr int32_t Dips[] = {ItemType::Ketchup, ItemType::Mustard, ItemType::Ranch};
+constexpr int32_t SmallSides[] = {ItemType::SmallFries, ItemType::SmallOnionRings, ItemType::SmallCurlyFries};
+constexpr int32_t Meats[] = {ItemType::ChickenWing, ItemType::ChickenNugget};
+constexpr int32_t Vegetables[] = {ItemType::Celery, ItemType::Carrot, ItemType::SnackToy};
 
 struct DisplayPair {
     int32_t from;
@@ -31,27 +20,35 @@ struct DisplayPair {
 };
 
 constexpr DisplayPair SnackPictures[] = {
-    {ChickenNugget, 166}, {ChickenWing, 167},     {Celery, 168},          {Carrot, 169},
-    {SmallFries, 170},    {SmallOnionRings, 171}, {SmallCurlyFries, 172},
+    {ItemType::ChickenNugget, ItemType::SnackNugget},
+    {ItemType::ChickenWing, ItemType::SnackWing},
+    {ItemType::Celery, ItemType::SnackCelery},
+    {ItemType::Carrot, ItemType::SnackCarrot},
+    {ItemType::SmallFries, ItemType::SnackFries},
+    {ItemType::SmallOnionRings, ItemType::SnackOnionRings},
+    {ItemType::SmallCurlyFries, ItemType::SnackCurlyFries},
 };
 
 // Each dip's cup and the tray's front, drawn over the food.
-constexpr DisplayPair Decorations[] = {{SnackTray, SnackTrayFront}, {32, 174}, {33, 175}, {34, 176}};
+constexpr DisplayPair Decorations[] = {{ItemType::SnackTray, ItemType::SnackTrayFront},
+                                       {ItemType::Ketchup, ItemType::SnackDipKetchup},
+                                       {ItemType::Mustard, ItemType::SnackDipMustard},
+                                       {ItemType::Ranch, ItemType::SnackDipRanch}};
 
 bool IsSmallPart(int32_t t)
 {
-    return t == SnackToy || t == Celery || t == Carrot || t == SmallFries || t == SmallOnionRings ||
-           t == SmallCurlyFries;
+    return t == ItemType::SnackToy || t == ItemType::Celery || t == ItemType::Carrot || t == ItemType::SmallFries ||
+           t == ItemType::SmallOnionRings || t == ItemType::SmallCurlyFries;
 }
 
 bool IsMeat(int32_t t)
 {
-    return t == ChickenNugget || t == ChickenWing;
+    return t == ItemType::ChickenNugget || t == ItemType::ChickenWing;
 }
 
 bool IsDipCup(int32_t t)
 {
-    return t == 174 || t == 175 || t == 176;
+    return t == ItemType::SnackDipKetchup || t == ItemType::SnackDipMustard || t == ItemType::SnackDipRanch;
 }
 
 } // namespace
@@ -66,13 +63,13 @@ int32_t SnackDisplayTypeFor(int32_t itemType)
 }
 
 SnackItem::SnackItem()
-    : ComplexItem(SnackType, GetDishTypeSet(SnackType))
+    : ComplexItem(ItemType::Snack, GetDishTypeSet(ItemType::Snack))
 {
 }
 
 bool SnackItem::IsValid()
 {
-    const int32_t trays = tally.GetCount(SnackTray);
+    const int32_t trays = tally.GetCount(ItemType::SnackTray);
     if (trays > 1)
         return false;
     const int32_t dips = CountAmong(Dips);
@@ -81,10 +78,10 @@ bool SnackItem::IsValid()
     const int32_t side = CountAmong(SmallSides);
     const int32_t meat = CountAmong(Meats);
     const int32_t small = CountAmong(Vegetables) + side;
-    const int32_t toys = tally.GetCount(SnackToy);
+    const int32_t toys = tally.GetCount(ItemType::SnackToy);
     if (side > 1 || small > 4 || meat > 6)
         return false;
-    if (tally.GetCount(ChickenWing) > 0 && tally.GetCount(ChickenNugget) > 0)
+    if (tally.GetCount(ItemType::ChickenWing) > 0 && tally.GetCount(ItemType::ChickenNugget) > 0)
         return false;
     // Several toys only on a tray of toys.
     if (toys >= 2 && small + meat != toys)
@@ -121,7 +118,7 @@ bool SnackItem::HasSmallSide() const
 void SnackItem::Arrange()
 {
     FPoint trayAnchor;
-    GetItemOffset(trayAnchor, SnackTray);
+    GetItemOffset(trayAnchor, ItemType::SnackTray);
     const float tx = -trayAnchor.x;
     const float ty = -trayAnchor.y;
     static const ItemCoords defaults;
@@ -131,7 +128,7 @@ void SnackItem::Arrange()
     for (size_t i = 0; i < children.size(); ++i) {
         Item& child = *children[i];
         const int32_t t = child.type;
-        if (t == SnackTray || t == SnackTrayFront) {
+        if (t == ItemType::SnackTray || t == ItemType::SnackTrayFront) {
             child.SetPosition(0.0f, 0.0f);
             continue;
         }
@@ -151,7 +148,7 @@ void SnackItem::Arrange()
             }
             column += 3;
         } else if (IsMeat(t)) {
-            if (next == Celery || next == Carrot) {
+            if (next == ItemType::Celery || next == ItemType::Carrot) {
                 column = 0;
                 ++row;
                 continue;

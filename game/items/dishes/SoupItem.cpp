@@ -3,26 +3,25 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 namespace Vorn {
 
 namespace {
 
-constexpr int32_t SoupType = 260;
-constexpr int32_t Bowl = 57;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t Soups[] = {150, 151, 152};
+constexpr int32_t Soups[] = {ItemType::ChickenSoup, ItemType::PotatoSoup, ItemType::TomatoSoup};
 
 int32_t SoupDisplayTypeFor(int32_t itemType)
 {
     switch (itemType) {
-    case 64: // cheese
-        return 201;
-    case 89: // bacon bits
-        return 202;
-    case 90: // green onions
-        return 203;
+    case ItemType::DinnerCheese:
+        return ItemType::ShreddedCheese_Soup;
+    case ItemType::BaconBits:
+        return ItemType::BaconBits_Soup;
+    case ItemType::GreenOnions:
+        return ItemType::GreenOnions_Soup;
     default:
         return itemType;
     }
@@ -31,7 +30,7 @@ int32_t SoupDisplayTypeFor(int32_t itemType)
 } // namespace
 
 SoupItem::SoupItem()
-    : ComplexItem(SoupType, GetDishTypeSet(SoupType))
+    : ComplexItem(ItemType::Soup, GetDishTypeSet(ItemType::Soup))
 {
     powerupOffsetY = 10;
     drawsPowerups = false;
@@ -66,7 +65,7 @@ void SoupItem::UpdateLayers()
 
 void SoupItem::Arrange()
 {
-    const ItemCoords& bowl = GetItemCoords(Bowl);
+    const ItemCoords& bowl = GetItemCoords(ItemType::Bowl);
     float stackY = 0.0f;
     for (RefPtr<Item>& child : children) {
         const ItemCoords& shown = GetItemCoords(child->displayType);

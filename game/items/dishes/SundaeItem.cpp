@@ -3,6 +3,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <iterator>
 #include <string>
@@ -11,29 +12,24 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SundaeType = 261;
-constexpr int32_t Cherry = 29;
-constexpr int32_t Sprinkles = 30;
-constexpr int32_t HotFudge = 31;
-constexpr int32_t HotFudgeSmall = 181;
-constexpr int32_t SprinklesSmall = 177;
-constexpr int32_t SprinklesFudgeSmall = 178;
-constexpr int32_t SprinklesLarge = 179;
-constexpr int32_t SprinklesFudgeLarge = 180;
 constexpr int32_t NoPlace = -1000;
-constexpr int32_t SingleParts[] = {Cherry, Sprinkles, HotFudge, 32, 33, 34};
-constexpr int32_t Sundaes[] = {118, 119, 120, 121, 122, 123};
-constexpr int32_t Dips[] = {32, 33, 34};
+constexpr int32_t SingleParts[] = {ItemType::Cherry,  ItemType::Sprinkles, ItemType::HotFudge,
+                                   ItemType::Ketchup, ItemType::Mustard,   ItemType::Ranch};
+constexpr int32_t Sundaes[] = {ItemType::SmallVanillaSundae,    ItemType::LargeVanillaSundae,
+                               ItemType::SmallChocolateSundae,  ItemType::LargeChocolateSundae,
+                               ItemType::SmallStrawberrySundae, ItemType::LargeStrawberrySundae};
+constexpr int32_t Dips[] = {ItemType::Ketchup, ItemType::Mustard, ItemType::Ranch};
 
 bool IsSmallSundae(int32_t t)
 {
-    return t == 118 || t == 120 || t == 122;
+    return t == ItemType::SmallVanillaSundae || t == ItemType::SmallChocolateSundae ||
+           t == ItemType::SmallStrawberrySundae;
 }
 
 } // namespace
 
 SundaeItem::SundaeItem()
-    : ComplexItem(SundaeType, GetDishTypeSet(SundaeType))
+    : ComplexItem(ItemType::Sundae, GetDishTypeSet(ItemType::Sundae))
 {
 }
 
@@ -44,7 +40,7 @@ bool SundaeItem::IsValid()
     const int32_t sundaes = CountAmong(Sundaes);
     if (sundaes > 1)
         return false;
-    if (sundaes == 0 && (tally.GetCount(HotFudge) > 0 || CountAmong(Dips) > 0))
+    if (sundaes == 0 && (tally.GetCount(ItemType::HotFudge) > 0 || CountAmong(Dips) > 0))
         return false;
     return true;
 }
@@ -54,8 +50,8 @@ void SundaeItem::Arrange()
     if (children.empty())
         return;
     const bool large = !IsSmallSundae(children.front()->type);
-    const bool sprinkles = tally.GetCount(Sprinkles) > 0;
-    const bool fudge = tally.GetCount(HotFudge) > 0;
+    const bool sprinkles = tally.GetCount(ItemType::Sprinkles) > 0;
+    const bool fudge = tally.GetCount(ItemType::HotFudge) > 0;
     FPoint anchor;
     GetItemOffset(anchor, children.front()->displayType);
     static const ItemCoordsTable empty;
@@ -65,16 +61,16 @@ void SundaeItem::Arrange()
     for (RefPtr<Item>& child : children) {
         const int32_t t = child->type;
         std::string place;
-        if (t == HotFudge) {
-            child->SetDisplayType(large ? HotFudge : HotFudgeSmall);
+        if (t == ItemType::HotFudge) {
+            child->SetDisplayType(large ? ItemType::HotFudge : ItemType::HotFudge_SM);
             place = large ? "Large" : "Small";
-        } else if (t == Sprinkles) {
+        } else if (t == ItemType::Sprinkles) {
             if (large)
-                child->SetDisplayType(fudge ? SprinklesFudgeLarge : SprinklesLarge);
+                child->SetDisplayType(fudge ? ItemType::Sprinkles_Fudge_LG : ItemType::Sprinkles_LG);
             else
-                child->SetDisplayType(fudge ? SprinklesFudgeSmall : SprinklesSmall);
+                child->SetDisplayType(fudge ? ItemType::Sprinkles_Fudge_SM : ItemType::Sprinkles_SM);
             place = std::string(large ? "Large" : "Small") + (fudge ? "Fudge" : "");
-        } else if (t == Cherry) {
+        } else if (t == ItemType::Cherry) {
             place = std::string(large ? "Large" : "Small") + (fudge || sprinkles ? "WithTopping" : "");
         }
         const ItemCoords& sub = table->GetSubItem(t, place);

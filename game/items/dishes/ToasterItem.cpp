@@ -3,6 +3,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 #include <utility>
@@ -11,15 +12,12 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t ToasterType = 262;
-constexpr int32_t EnglishMuffinRaw = 55;
-constexpr int32_t EnglishMuffinRawSide = 222;
 constexpr int32_t MaxPieces = 2;
 
 } // namespace
 
 ToasterItem::ToasterItem()
-    : ComplexItem(ToasterType, GetDishTypeSet(ToasterType))
+    : ComplexItem(ItemType::Toaster, GetDishTypeSet(ItemType::Toaster))
 {
     powerupOffsetY = 10;
 }
@@ -61,8 +59,8 @@ bool ToasterItem::SetCoordSet(const std::string& set, const std::string& onlyIfS
     for (RefPtr<Item>& child : children) {
         if (child->SetCoordSet(set, std::string()))
             anyChanged = true;
-        if (child->type == EnglishMuffinRaw && children.size() >= 2 && coordSet == "drag" &&
-            child->SetDisplayType(EnglishMuffinRawSide))
+        if (child->type == ItemType::EnglishMuffinRaw && children.size() >= 2 && coordSet == "drag" &&
+            child->SetDisplayType(ItemType::EnglishMuffinRawSide))
             anyChanged = true;
     }
     if (anyChanged) {

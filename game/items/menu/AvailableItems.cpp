@@ -16,8 +16,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t NoItem = 153;
-constexpr int32_t ToasterTray = 262;
 // Restricted inventories (the tip meter's) leave out drinks, sides and everything above.
 constexpr int32_t FirstRestrictedType = 91;
 constexpr int32_t HighPriority = 10;
@@ -30,7 +28,7 @@ size_t Index(int32_t value)
 
 bool IsDishType(int32_t itemType)
 {
-    return itemType >= AvailableItems::FirstDishType && itemType <= AvailableItems::LastDishType;
+    return itemType >= FirstDishType && itemType <= LastDishType;
 }
 
 // The key at position r modulo the size, keys counted in ascending order.
@@ -46,16 +44,16 @@ int32_t KeyAt(const std::map<int32_t, int32_t>& need, uint32_t r)
 int32_t ToastedTypeFor(int32_t itemType)
 {
     switch (itemType) {
-    case 38:
-        return 137;
-    case 39:
-        return 40;
-    case 41:
-        return 138;
-    case 55:
-        return 139;
+    case ItemType::Bread:
+        return ItemType::Toast;
+    case ItemType::HashbrownRaw:
+        return ItemType::Hashbrown;
+    case ItemType::WaffleRaw:
+        return ItemType::Waffle;
+    case ItemType::EnglishMuffinRaw:
+        return ItemType::EnglishMuffin;
     default:
-        return NoItem;
+        return ItemTypeNone;
     }
 }
 
@@ -65,11 +63,11 @@ AvailableItems::~AvailableItems() = default;
 
 void AvailableItems::Add(Item& item, int32_t asType, Item* source)
 {
-    if (restricted && (item.type >= FirstRestrictedType || (asType != NoItem && asType >= FirstRestrictedType)))
+    if (restricted && (item.type >= FirstRestrictedType || (asType != ItemTypeNone && asType >= FirstRestrictedType)))
         return;
     if (item.IsComplex()) {
         auto& dish = static_cast<ComplexItem&>(item);
-        if (dish.type == ToasterTray) {
+        if (dish.type == ItemType::Toaster) {
             // Bread on the tray counts as the toast it becomes; taking it takes the whole tray.
             for (const RefPtr<Item>& child : dish.children)
                 Add(*child, ToastedTypeFor(child->type), &dish);
@@ -78,8 +76,8 @@ void AvailableItems::Add(Item& item, int32_t asType, Item* source)
         }
         return;
     }
-    const int32_t t = asType == NoItem ? item.type : asType;
-    if (t < 0 || t >= NoItem)
+    const int32_t t = asType == ItemTypeNone ? item.type : asType;
+    if (t < 0 || t >= ItemTypeNone)
         return;
     if (&item != specialItem.Get())
         ++availableCounts[t];
@@ -103,22 +101,22 @@ bool AvailableItems::IsObtainable(Item& orderItem)
 int32_t AvailableItems::ChooseNextType()
 {
     const int32_t urgent = GetUrgentType();
-    if (urgent != NoItem)
+    if (urgent != ItemTypeNone)
         return urgent;
     for (const std::map<int32_t, int32_t>* need : {&needHigh, &needMedium, &needLow}) {
         if (!need->empty())
             return KeyAt(*need, static_cast<uint32_t>(Rand()));
     }
-    return NoItem;
+    return ItemTypeNone;
 }
 
 int32_t AvailableItems::GetUrgentType() const
 {
-    int32_t best = NoItem;
+    int32_t best = ItemTypeNone;
     int32_t bestPriority = 0;
     // Keys ascend, so a strict comparison keeps the lowest type among equal priorities.
     for (const auto& [itemType, priority] : needUrgent) {
-        if (best == NoItem || priority > bestPriority) {
+        if (best == ItemTypeNone || priority > bestPriority) {
             best = itemType;
             bestPriority = priority;
         }
@@ -150,7 +148,7 @@ void AvailableItems::Take(Item& orderItem)
         return;
     }
     const int32_t t = orderItem.type;
-    if (t < 0 || t >= NoItem)
+    if (t < 0 || t >= ItemTypeNone)
         return;
     // Down the reduction chain: a shake order is met by an unmixed shake, a drink by its cup.
     int32_t c = t;
@@ -166,7 +164,7 @@ void AvailableItems::Take(Item& orderItem)
 
 bool AvailableItems::TakeOne(int32_t itemType)
 {
-    if (itemType < 0 || itemType >= NoItem)
+    if (itemType < 0 || itemType >= ItemTypeNone)
         return false;
     std::deque<AvailableEntry>& list = typeLists[Index(itemType)];
     if (list.empty())
@@ -247,7 +245,7 @@ void AvailableItems::TakeParts(ComplexItem& order, bool followParents)
 
 void AvailableItems::TakeItems(int32_t itemType, int32_t& need, int32_t& workTotal)
 {
-    if (need < 1 || itemType < 0 || itemType >= NoItem)
+    if (need < 1 || itemType < 0 || itemType >= ItemTypeNone)
         return;
     std::deque<AvailableEntry>& list = typeLists[Index(itemType)];
     while (!list.empty() && need > 0) {
@@ -280,11 +278,11 @@ void AvailableItems::RecordMissing(int32_t itemType, int32_t startType, int32_t 
 {
     // A type the belt cannot bring is never asked for. Nor is a type no station can register
     // (a snack tray's front, counted in every snack): it would leave such dishes missing forever.
-    if (itemType < 0 || itemType >= NoItem || !GetItemCoords(itemType).conveyor)
+    if (itemType < 0 || itemType >= ItemTypeNone || !GetItemCoords(itemType).conveyor)
         return;
     missing = true;
     int32_t priority = GetItemCoords(itemType).availPri;
-    if (startType != itemType && startType != NoItem)
+    if (startType != itemType && startType != ItemTypeNone)
         priority = std::max(priority, GetItemCoords(startType).availPri);
     if (specialTaken && priority < HighPriority) {
         priority = HighPriority;

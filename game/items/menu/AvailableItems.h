@@ -2,6 +2,7 @@
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/resources/RefCount.h"
 
@@ -35,9 +36,8 @@ struct AvailableEntry {
 // when the board frees an item meanwhile. Main thread only.
 class AvailableItems {
 public:
-    static constexpr int32_t PlainTypeCount = 153;
-    static constexpr int32_t FirstDishType = 246;
-    static constexpr int32_t LastDishType = 262;
+    // The plain types are those below "no item".
+    static constexpr int32_t PlainTypeCount = ItemTypeNone;
     static constexpr int32_t DishListCount = 2 * (LastDishType - FirstDishType + 1);
 
     // The board is kept for the callers' sake and never consulted; it may be null.
@@ -49,7 +49,7 @@ public:
     // Registers an item the board can hand out, as asType (153: its own type), taken through the
     // source when one is given. The item must already be held by a reference (every board item
     // is). Dishes go to the dish lists; a toaster tray registers its contents instead.
-    void Add(Item& item, int32_t asType = 153, Item* source = nullptr);
+    void Add(Item& item, int32_t asType = ItemTypeNone, Item* source = nullptr);
     // Covers the order item from the inventory, taking what it uses; false when some part could
     // not be covered (and that part is then recorded as needed).
     bool IsObtainable(Item& orderItem);

@@ -25,9 +25,12 @@ void FillSeedPools(std::array<std::set<int32_t>, MenuPoolCount>& seeds)
 {
     for (std::set<int32_t>& pool : seeds)
         pool.clear();
-    seeds[0] = {58, 57, 26, 27, 28, 55, 47, 62, 79, 80, 76, 77};
-    seeds[1] = {6, 43, 45};
-    seeds[5] = {3};
+    seeds[0] = {ItemType::PlateEntree, ItemType::Bowl,       ItemType::Menu,
+                ItemType::Shirt,       ItemType::DogBiscuit, ItemType::EnglishMuffinRaw,
+                ItemType::Butter,      ItemType::Phouseroll, ItemType::Meatloaf,
+                ItemType::SteakFries,  ItemType::Parsley,    ItemType::CornCob};
+    seeds[1] = {ItemType::Bacon, ItemType::EggFried, ItemType::SausagePatty};
+    seeds[5] = {ItemType::Cheese};
 }
 
 // Marks the smaller or derived type in the shared pool wherever its larger one is there.
@@ -193,29 +196,29 @@ void ItemCatalog::ApplyLevelMenu(const MenuChoices& choices, int32_t count)
         selectedEntries.insert(v);
         if (e.mainType != ItemTypeNone) {
             MarkAvailable(e.mainType, e.pool);
-            if (e.mainType == 45 && e.pool == 2)
-                MarkAvailable(4, 2);
-            if (e.mainType >= 118 && e.mainType <= 123)
+            if (e.mainType == ItemType::SausagePatty && e.pool == 2)
+                MarkAvailable(ItemType::Lettuce, 2);
+            if (IsSundaeType(e.mainType))
                 sundaeChosen = true;
-            if (e.mainType == 135)
-                MarkAvailable(133, 0);
+            if (e.mainType == ItemType::MilkGlass)
+                MarkAvailable(ItemType::MilkMug, 0);
         }
         if (e.markKeys) {
             for (int32_t key : e.keyTypes)
                 MarkAvailable(key, e.pool);
         }
         if (e.category == 25 && !pastaMarked) {
-            MarkAvailable(144, 0);
+            MarkAvailable(ItemType::PastaBoiled, 0);
             pastaMarked = true;
         }
         if (!e.name.empty()) {
             nameFilter.Insert(e.name);
             if (e.category == 4) {
-                if (!toyQuadNamed && e.PrototypeHasType(14)) {
+                if (!toyQuadNamed && e.PrototypeHasType(ItemType::SnackToy)) {
                     nameFilter.Insert("Snack_QuadToy");
                     toyQuadNamed = true;
                 }
-                if (!carrotQuadNamed && e.PrototypeHasType(18)) {
+                if (!carrotQuadNamed && e.PrototypeHasType(ItemType::Carrot)) {
                     nameFilter.Insert("Snack_QuadCarrot");
                     carrotQuadNamed = true;
                 }
@@ -237,24 +240,33 @@ void ItemCatalog::ApplyExtraCode(int32_t code)
     appliedCodes.insert(code);
     switch (code) {
     case 10:
-        MarkWherePresent(pools[0], {{{92, 93}, {94, 95}, {96, 97}}});
+        MarkWherePresent(pools[0],
+                         {{{ItemType::SmallCola, ItemType::LargeCola},
+                           {ItemType::SmallOrangeSoda, ItemType::LargeOrangeSoda},
+                           {ItemType::SmallLemonLimeSoda, ItemType::LargeLemonLimeSoda}}});
         break;
     case 11:
-        MarkWherePresent(pools[0], {{{100, 101}, {102, 103}, {104, 105}}});
+        MarkWherePresent(pools[0],
+                         {{{ItemType::SmallFries, ItemType::LargeFries},
+                           {ItemType::SmallOnionRings, ItemType::LargeOnionRings},
+                           {ItemType::SmallCurlyFries, ItemType::LargeCurlyFries}}});
         break;
     case 18:
-        MarkWherePresent(pools[0], {{{113, 119}, {115, 121}, {117, 123}}});
+        MarkWherePresent(pools[0],
+                         {{{ItemType::LargeVanillaShake, ItemType::LargeVanillaSundae},
+                           {ItemType::LargeChocolateShake, ItemType::LargeChocolateSundae},
+                           {ItemType::LargeStrawberryShake, ItemType::LargeStrawberrySundae}}});
         break;
     case 12:
-        for (int32_t t : {50, 52, 51})
+        for (int32_t t : {ItemType::Apples, ItemType::Strawberries, ItemType::Blueberries})
             MarkAvailable(t, 3);
         break;
     case 13:
-        for (int32_t t : {64, 89, 90})
+        for (int32_t t : {ItemType::DinnerCheese, ItemType::BaconBits, ItemType::GreenOnions})
             MarkAvailable(t, 9);
         break;
     case 14:
-        for (int32_t t : {60, 61, 59})
+        for (int32_t t : {ItemType::Cornbread, ItemType::Kaiserroll, ItemType::SplitTopRoll})
             MarkAvailable(t, 0);
         break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/menu/OrderMenu.h"
 
 #include "VornAppFramework/base/DualString.h"
@@ -37,7 +38,7 @@ struct MenuItemInfo {
     int32_t recipeTextBefore = -1;
     int32_t recipeTextAfter = -1;
     int32_t index = 0;
-    int32_t mainType = 153;
+    int32_t mainType = ItemTypeNone;
     std::vector<int32_t> keyTypes;
     bool clipPicture = false;
     int32_t pictureOffsetX = 0;

@@ -1,5 +1,7 @@
 #include "game/items/menu/MenuCatalog.h"
 
+#include "game/items/core/ItemTypes.h"
+
 #include "VornAppFramework/app/TwisterRandom.h"
 
 #include <algorithm>
@@ -53,18 +55,21 @@ bool ItemCatalog::IsEligible(const MenuItemInfo& entry) const
     case 9:
         return sundaeChosen;
     case 4:
-        return !entry.PrototypeHasType(100) || Contains(11);
+        return !entry.PrototypeHasType(ItemType::SmallFries) || Contains(11);
     case 15:
-        if (!inPoolZero(135))
+        if (!inPoolZero(ItemType::MilkGlass))
             return false;
-        return entry.extraCode != 12 || (inPoolZero(130) && allAvailable({50, 51, 52}, 14));
+        return entry.extraCode != 12 ||
+               (inPoolZero(ItemType::OatmealMilkBowl) &&
+                allAvailable({ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries}, 14));
     case 21:
-        return IsTypeAvailable(4, 10);
+        return IsTypeAvailable(ItemType::Lettuce, 10);
     case 24:
         if (SameNameAnyCase(entry.name, "Veg_PeasCarrots"))
-            return inPoolZero(141) && inPoolZero(140);
+            return inPoolZero(ItemType::PeasBoiled) && inPoolZero(ItemType::CarrotsBoiled);
         if (entry.extraCode == 13)
-            return inPoolZero(142) && allAvailable({64, 89, 90}, 11);
+            return inPoolZero(ItemType::PotatoBaked) &&
+                   allAvailable({ItemType::DinnerCheese, ItemType::BaconBits, ItemType::GreenOnions}, 11);
         return true;
     default:
         return true;

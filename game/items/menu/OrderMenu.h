@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -28,7 +30,7 @@ struct FeaturedEntry {
     int32_t catalogCategory = 0;
     // When not empty, items are matched by name.
     std::string name;
-    int32_t mainType = 153;
+    int32_t mainType = ItemTypeNone;
     std::vector<int32_t> typeList;
     // Prune category; 0 matches any.
     int32_t category = 0;

@@ -1,5 +1,7 @@
 #include "game/levels/CoordParser.h"
 
+#include "game/items/core/ItemTypes.h"
+
 #include "tests/game/levels/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
@@ -11,12 +13,6 @@
 namespace Vorn {
 
 namespace {
-
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Tomato = 5;
 
 struct CoordsFile {
     test::TempFolder folder;
@@ -30,7 +26,7 @@ TEST(CoordParser, UnnamedTypesKeepTheDefaults)
 {
     CoordsFile file("<Item type=\"Cheese\" ox=\"3\"/>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
-    const ItemCoords& lettuce = file.parser.GetTable().Get(Lettuce);
+    const ItemCoords& lettuce = file.parser.GetTable().Get(ItemType::Lettuce);
     EXPECT_FALSE(lettuce.defined);
     EXPECT_EQ(lettuce.absX, -1000);
     EXPECT_EQ(lettuce.brightness, 64);
@@ -41,7 +37,7 @@ TEST(CoordParser, UnnamedTypesKeepTheDefaults)
     EXPECT_TRUE(lettuce.allowPowerup);
     EXPECT_FLOAT_EQ(lettuce.angerDecMult, 1.0f);
     EXPECT_EQ(lettuce.copyOriginOffsetX, 0);
-    EXPECT_TRUE(file.parser.GetTable().Get(Cheese).defined);
+    EXPECT_TRUE(file.parser.GetTable().Get(ItemType::Cheese).defined);
 }
 
 TEST(CoordParser, AttributesOfARecord)
@@ -49,7 +45,7 @@ TEST(CoordParser, AttributesOfARecord)
     CoordsFile file("<Item type=\"Tomato\" ox=\"4\" oy=\"-2\" price=\"25\" availpri=\"3\" conveyor=\"false\" "
                     "icon=\"true\" idx=\"7\" idy=\"8\" angerdecmult=\"0.5\" layer=\"2\">Lettuce, Cheese</Item>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
-    const ItemCoords& tomato = file.parser.GetTable().Get(Tomato);
+    const ItemCoords& tomato = file.parser.GetTable().Get(ItemType::Tomato);
     EXPECT_EQ(tomato.ox, 4);
     EXPECT_EQ(tomato.oy, -2);
     EXPECT_EQ(tomato.price, 25);
@@ -71,21 +67,21 @@ TEST(CoordParser, CopiesWithAndWithoutSubItemsAndOriginOffsets)
                     "<Item type=\"Tomato\" price=\"9\"/>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const ItemCoordsTable& table = file.parser.GetTable();
-    const ItemCoords& patty = table.Get(BeefPatty);
+    const ItemCoords& patty = table.Get(ItemType::BeefPatty);
     EXPECT_TRUE(patty.subItems.empty());
     EXPECT_EQ(patty.price, 5);
     EXPECT_EQ(patty.copyOriginOffsetX, 6);
     EXPECT_EQ(patty.copyOriginOffsetY, 0);
-    const ItemCoords& cheese = table.Get(Cheese);
+    const ItemCoords& cheese = table.Get(ItemType::Cheese);
     ASSERT_EQ(cheese.subItems.size(), 2u);
     EXPECT_EQ(cheese.subItems[0].id, "top");
     EXPECT_EQ(cheese.subItems[1].id, "side");
-    EXPECT_EQ(table.Get(BottomBun).copyOriginOffsetX, 0);
+    EXPECT_EQ(table.Get(ItemType::BottomBun).copyOriginOffsetX, 0);
     // Copied before its source was read: the defaults.
-    EXPECT_EQ(table.Get(Lettuce).price, 0);
-    EXPECT_EQ(table.GetSubItem(BottomBun, "TOP").absY, -9);
-    EXPECT_EQ(&table.GetSubItem(BottomBun, "bottom"), &table.Get(BottomBun));
-    EXPECT_EQ(table.Get(BottomBun).FindSubItem("bottom", true), nullptr);
+    EXPECT_EQ(table.Get(ItemType::Lettuce).price, 0);
+    EXPECT_EQ(table.GetSubItem(ItemType::BottomBun, "TOP").absY, -9);
+    EXPECT_EQ(&table.GetSubItem(ItemType::BottomBun, "bottom"), &table.Get(ItemType::BottomBun));
+    EXPECT_EQ(table.Get(ItemType::BottomBun).FindSubItem("bottom", true), nullptr);
 }
 
 TEST(CoordParser, DisplayTypesFirstDefinitionWins)
@@ -94,10 +90,10 @@ TEST(CoordParser, DisplayTypesFirstDefinitionWins)
                     "<DisplayType type=\"Cheese\" display=\"Tomato\">belt</DisplayType>"
                     "<SubItem type=\"Tomato\" id=\"slice\" height=\"3\"/>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
-    EXPECT_EQ(file.parser.GetDisplayType("belt", Cheese), Lettuce);
-    EXPECT_EQ(file.parser.GetDisplayType("toaster", Cheese), Lettuce);
-    EXPECT_EQ(file.parser.GetDisplayType("toaster", Tomato), Tomato);
-    EXPECT_EQ(file.parser.GetTable().GetSubItem(Tomato, "slice").height, 3);
+    EXPECT_EQ(file.parser.GetDisplayType("belt", ItemType::Cheese), ItemType::Lettuce);
+    EXPECT_EQ(file.parser.GetDisplayType("toaster", ItemType::Cheese), ItemType::Lettuce);
+    EXPECT_EQ(file.parser.GetDisplayType("toaster", ItemType::Tomato), ItemType::Tomato);
+    EXPECT_EQ(file.parser.GetTable().GetSubItem(ItemType::Tomato, "slice").height, 3);
 }
 
 TEST(CoordParser, BrokenFilesFailWithTheirMessages)

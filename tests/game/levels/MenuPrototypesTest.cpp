@@ -6,6 +6,7 @@
 #include "tools/datagen/LevelSet.h"
 
 #include "game/items/core/ComplexItem.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
@@ -26,9 +27,6 @@ using DishTestSupport::CombinerScope;
 
 namespace {
 
-constexpr int32_t SandwichType = 257;
-constexpr int32_t SnackType = 259;
-
 struct NamedRow {
     int32_t index;
     const char* name;
@@ -38,22 +36,22 @@ struct NamedRow {
 
 // The named dishes as the generated definitions spell them.
 const NamedRow GeneratedRows[] = {
-    {33, "San_Chicken", SandwichType, {0, 2, 7}},
-    {34, "San_Lettuce", SandwichType, {0, 1, 4, 7}},
-    {35, "San_Tomato", SandwichType, {0, 1, 5, 7}},
-    {36, "San_Bacon", SandwichType, {0, 1, 6, 7}},
-    {37, "San_BLT", SandwichType, {0, 6, 4, 5, 7}},
-    {38, "San_Double", SandwichType, {0, 1, 1, 3, 7}},
-    {39, "San_DoubleBacon", SandwichType, {0, 1, 6, 6, 7}},
-    {40, "San_Triple", SandwichType, {0, 1, 1, 1, 3, 7}},
-    {41, "San_TripleBacon", SandwichType, {0, 1, 6, 6, 6, 7}},
-    {45, "Snack_3Nuggets", SnackType, {13, 15, 15, 15}},
-    {46, "Snack_6Nuggets", SnackType, {13, 15, 15, 15, 15, 15, 15}},
-    {47, "Snack_NuggetsCelery", SnackType, {13, 15, 15, 15, 17, 17}},
-    {48, "Snack_FunMeal", SnackType, {13, 15, 15, 15, 14}},
-    {49, "Snack_VeggiePack", SnackType, {13, 17, 17, 18, 18}},
-    {50, "Snack_SuperFunMeal", SnackType, {13, 15, 15, 15, 100, 14}},
-    {51, "Snack_VeggieFunMeal", SnackType, {13, 17, 18, 14}},
+    {33, "San_Chicken", ItemType::Sandwich, {0, 2, 7}},
+    {34, "San_Lettuce", ItemType::Sandwich, {0, 1, 4, 7}},
+    {35, "San_Tomato", ItemType::Sandwich, {0, 1, 5, 7}},
+    {36, "San_Bacon", ItemType::Sandwich, {0, 1, 6, 7}},
+    {37, "San_BLT", ItemType::Sandwich, {0, 6, 4, 5, 7}},
+    {38, "San_Double", ItemType::Sandwich, {0, 1, 1, 3, 7}},
+    {39, "San_DoubleBacon", ItemType::Sandwich, {0, 1, 6, 6, 7}},
+    {40, "San_Triple", ItemType::Sandwich, {0, 1, 1, 1, 3, 7}},
+    {41, "San_TripleBacon", ItemType::Sandwich, {0, 1, 6, 6, 6, 7}},
+    {45, "Snack_3Nuggets", ItemType::Snack, {13, 15, 15, 15}},
+    {46, "Snack_6Nuggets", ItemType::Snack, {13, 15, 15, 15, 15, 15, 15}},
+    {47, "Snack_NuggetsCelery", ItemType::Snack, {13, 15, 15, 15, 17, 17}},
+    {48, "Snack_FunMeal", ItemType::Snack, {13, 15, 15, 15, 14}},
+    {49, "Snack_VeggiePack", ItemType::Snack, {13, 17, 17, 18, 18}},
+    {50, "Snack_SuperFunMeal", ItemType::Snack, {13, 15, 15, 15, 100, 14}},
+    {51, "Snack_VeggieFunMeal", ItemType::Snack, {13, 17, 18, 14}},
 };
 
 // The ingredient types the rows use; every other count (decorations) is left alone.
@@ -131,15 +129,15 @@ TEST(MenuPrototypes, DefinitionsAreFoundByListOrByIdAsEachEntryAsks)
     ASSERT_EQ(catalog.GetEntryCount(), 117);
     {
         SCOPED_TRACE("San_Chicken");
-        ExpectDish(*catalog.GetItemInfo(33), SandwichType, {0, 2, 7});
+        ExpectDish(*catalog.GetItemInfo(33), ItemType::Sandwich, {0, 2, 7});
     }
     {
         SCOPED_TRACE("San_Lettuce");
-        ExpectDish(*catalog.GetItemInfo(34), SandwichType, {0, 4, 7});
+        ExpectDish(*catalog.GetItemInfo(34), ItemType::Sandwich, {0, 4, 7});
     }
     {
         SCOPED_TRACE("Snack_3Nuggets");
-        ExpectDish(*catalog.GetItemInfo(45), SnackType, {13, 16});
+        ExpectDish(*catalog.GetItemInfo(45), ItemType::Snack, {13, 16});
     }
     for (int32_t index : {35, 36, 37, 38, 39, 40, 41, 46, 47, 48, 49, 50, 51}) {
         SCOPED_TRACE(index);

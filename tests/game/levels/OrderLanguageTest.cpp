@@ -18,11 +18,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t Bacon = 6;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Sandwich = 257;
-
 // A menu that holds the listed types in every category and accepts the listed names.
 class ListMenu : public OrderMenu {
 public:
@@ -76,7 +71,7 @@ TEST(OrderLanguage, APickOfTwoFromTwoEntriesYieldsBothInEntryOrder)
     const CustomerList customers = file.Draw("L1");
     ASSERT_EQ(customers.size(), 6u);
     for (const DrawnCustomer& customer : customers)
-        EXPECT_EQ(Types(customer), (std::vector<int32_t> { Lettuce, Bacon }));
+        EXPECT_EQ(Types(customer), (std::vector<int32_t> { ItemType::Lettuce, ItemType::Bacon }));
 }
 
 TEST(OrderLanguage, AnEntryOfWeightHundredIsAlwaysPicked)
@@ -86,8 +81,8 @@ TEST(OrderLanguage, AnEntryOfWeightHundredIsAlwaysPicked)
     for (const DrawnCustomer& customer : file.Draw("L1")) {
         const std::vector<int32_t> types = Types(customer);
         ASSERT_EQ(types.size(), 2u);
-        EXPECT_EQ(types[0], Bacon);
-        EXPECT_TRUE(types[1] == Lettuce || types[1] == Cheese);
+        EXPECT_EQ(types[0], ItemType::Bacon);
+        EXPECT_TRUE(types[1] == ItemType::Lettuce || types[1] == ItemType::Cheese);
     }
 }
 
@@ -98,9 +93,9 @@ TEST(OrderLanguage, PickMultTakesWeightHundredAndNeverZero)
     for (const DrawnCustomer& customer : file.Draw("L1")) {
         const std::vector<int32_t> types = Types(customer);
         ASSERT_FALSE(types.empty());
-        EXPECT_EQ(types[0], Bacon);
+        EXPECT_EQ(types[0], ItemType::Bacon);
         for (int32_t type : types)
-            EXPECT_NE(type, Lettuce);
+            EXPECT_NE(type, ItemType::Lettuce);
     }
 }
 
@@ -132,7 +127,7 @@ TEST(OrderLanguage, AllZeroWeightsBecomeOneForGood)
     std::set<int32_t> seen;
     for (const DrawnCustomer& customer : file.Draw("L1"))
         seen.insert(Types(customer).at(0));
-    EXPECT_EQ(seen, (std::set<int32_t> { Bacon, Lettuce, Cheese }));
+    EXPECT_EQ(seen, (std::set<int32_t> { ItemType::Bacon, ItemType::Lettuce, ItemType::Cheese }));
     EXPECT_EQ(file.parser.FindChoiceNode("Order", false)->totalWeight, 3);
 }
 
@@ -202,7 +197,7 @@ TEST(OrderLanguage, ReplaceItemSwapsChildrenButNeverMakesALoop)
                       "<Customer id=\"L1\" type=\"list\">Order</Customer>");
     const CustomerList customers = file.Draw("L1");
     ASSERT_EQ(customers.size(), 1u);
-    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { Cheese, Cheese }));
+    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { ItemType::Cheese, ItemType::Cheese }));
 
     CustomerFile loop("<Item id=\"Side\">Lettuce</Item>"
                       "<Item id=\"Order\" type=\"list\">Side</Item>"
@@ -273,7 +268,7 @@ TEST(OrderLanguage, ASandwichEntryBecomesTheNodeItself)
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     const EvalItem& burger = *file.parser.FindChoiceNode("Burger", false);
     EXPECT_TRUE(burger.entries.empty());
-    EXPECT_EQ(burger.itemType, Sandwich);
+    EXPECT_EQ(burger.itemType, ItemType::Sandwich);
     EXPECT_EQ(burger.ingredientTypes, (std::vector<int32_t> { 0, 1, 7 }));
 }
 
@@ -325,7 +320,8 @@ TEST(OrderLanguage, ACustomerOfTwoOrdersDrawsOneOfThem)
         EXPECT_EQ(customer.kind, 6);
         EXPECT_EQ(customer.patience, 2500);
         const std::vector<int32_t> types = Types(customer);
-        EXPECT_TRUE(types == std::vector<int32_t> { Bacon } || types == std::vector<int32_t> { Lettuce });
+        EXPECT_TRUE(types == std::vector<int32_t> {ItemType::Bacon} ||
+                    types == std::vector<int32_t> {ItemType::Lettuce});
     }
 }
 
@@ -335,7 +331,7 @@ DrawnCustomer Customer(int32_t kind, size_t items)
     customer.kind = kind;
     for (size_t i = 0; i < items; ++i) {
         OrderPiece piece;
-        piece.item = CreateItem(Bacon);
+        piece.item = CreateItem(ItemType::Bacon);
         customer.orders[0].push_back(piece);
     }
     return customer;
@@ -391,11 +387,11 @@ TEST(OrderLanguage, MimicsOrderLikeTheCustomerInFront)
 {
     constexpr int32_t Mimic = 16;
     CustomerList customers { Customer(Mimic, 1), Customer(9, 2), Customer(Mimic, 1), Customer(5, 3) };
-    customers[1].orders[0][1].item = CreateItem(Lettuce);
+    customers[1].orders[0][1].item = CreateItem(ItemType::Lettuce);
     LevelParser::ApplyMimicOrders(customers);
     EXPECT_EQ(Kinds(customers), (std::vector<int32_t> { 9, Mimic, Mimic, 5 }));
-    EXPECT_EQ(Types(customers[1]), (std::vector<int32_t> { Bacon, Lettuce }));
-    EXPECT_EQ(Types(customers[2]), (std::vector<int32_t> { Bacon, Lettuce }));
+    EXPECT_EQ(Types(customers[1]), (std::vector<int32_t> { ItemType::Bacon, ItemType::Lettuce }));
+    EXPECT_EQ(Types(customers[2]), (std::vector<int32_t> { ItemType::Bacon, ItemType::Lettuce }));
     EXPECT_EQ(Types(customers[3]).size(), 3u);
 }
 
@@ -410,11 +406,11 @@ struct PruneRow {
 TEST(OrderLanguage, PruningAgainstTheMenu)
 {
     const PruneRow rows[] = {
-        { "min level above progress", 5, false, { Bacon, Lettuce }, { Lettuce } },
-        { "min level reached", 6, false, { Bacon, Lettuce }, { Bacon, Lettuce } },
-        { "no progress", -1, false, { Bacon, Lettuce }, { Bacon, Lettuce } },
-        { "unavailable", -1, false, { Lettuce }, { Lettuce } },
-        { "weird orders keep bacon", -1, true, { Cheese }, { Bacon } },
+        {"min level above progress", 5, false, {ItemType::Bacon, ItemType::Lettuce}, {ItemType::Lettuce}},
+        {"min level reached", 6, false, {ItemType::Bacon, ItemType::Lettuce}, {ItemType::Bacon, ItemType::Lettuce}},
+        {"no progress", -1, false, {ItemType::Bacon, ItemType::Lettuce}, {ItemType::Bacon, ItemType::Lettuce}},
+        {"unavailable", -1, false, {ItemType::Lettuce}, {ItemType::Lettuce}},
+        {"weird orders keep bacon", -1, true, {ItemType::Cheese}, {ItemType::Bacon}},
     };
     for (const PruneRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -448,7 +444,7 @@ TEST(OrderLanguage, PruningGivesUpOnRequiredEntriesAndShortPicks)
                       "<Customer id=\"C\">Chosen</Customer>");
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     ListMenu menu;
-    menu.types = { Lettuce };
+    menu.types = { ItemType::Lettuce };
     file.parser.SetMenu(&menu);
     for (const char* root : { "A", "B", "C" }) {
         SCOPED_TRACE(root);
@@ -463,7 +459,7 @@ TEST(OrderLanguage, PruningGivesUpOnRequiredEntriesAndShortPicks)
     ASSERT_TRUE(file.parser.SelectCustomerRoot("C"));
     CustomerList customers;
     ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 3, true)) << test::ParserMessage(file.parser);
-    EXPECT_EQ(Types(customers.at(0)), (std::vector<int32_t> { Bacon }));
+    EXPECT_EQ(Types(customers.at(0)), (std::vector<int32_t> { ItemType::Bacon }));
     EXPECT_EQ(customers[0].orders[0][0].item->name, "MENU_A");
 }
 
@@ -485,14 +481,14 @@ TEST(OrderLanguage, TheFeaturedItemIsOrderedAtLeastThreeTimes)
     ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
     FeaturedEntry lettuce;
     lettuce.catalogCategory = 3;
-    lettuce.mainType = Lettuce;
+    lettuce.mainType = ItemType::Lettuce;
     file.parser.SetFeaturedItem(&lettuce);
     ASSERT_TRUE(file.parser.SelectCustomerRoot("L1"));
     CustomerList customers;
     ASSERT_TRUE(file.parser.DrawLevelCustomers(customers, 11, true)) << test::ParserMessage(file.parser);
     int32_t lettuces = 0;
     for (const DrawnCustomer& customer : customers)
-        lettuces += Types(customer) == std::vector<int32_t> { Lettuce } ? 1 : 0;
+        lettuces += Types(customer) == std::vector<int32_t> { ItemType::Lettuce } ? 1 : 0;
     EXPECT_GE(lettuces, 3);
     // Forcing made the featured entry certain for the rest of the load.
     EXPECT_EQ(file.parser.FindChoiceNode("Main", false)->entries[1].weight, 100);
@@ -527,9 +523,9 @@ TEST(OrderLanguage, SecondaryItemsGoToTheSecondOrder)
                       "<Customer id=\"C\" SecondaryRequired=\"true\">O</Customer>");
     const CustomerList customers = file.Draw("C");
     ASSERT_EQ(customers.size(), 1u);
-    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { Bacon }));
+    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { ItemType::Bacon }));
     ASSERT_EQ(customers[0].orders[1].size(), 1u);
-    EXPECT_EQ(customers[0].orders[1][0].item->type, Lettuce);
+    EXPECT_EQ(customers[0].orders[1][0].item->type, ItemType::Lettuce);
 }
 
 TEST(OrderLanguage, RunawayTreesFailTheDrawWithAMessage)

@@ -1,9 +1,8 @@
 #include "game/items/core/ComplexItem.h"
 
-#include "tests/game/items/DishTestIds.h"
-
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +14,14 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
+constexpr int32_t Foreign = ItemType::SmallVanillaSundae; // not in the sandwich set
 
-constexpr int32_t Foreign = SmallVanillaSundae; // not in the sandwich set
-
-constexpr int32_t SingleBuns[] = {BottomBun, TopBun};
+constexpr int32_t SingleBuns[] = {ItemType::BottomBun, ItemType::TopBun};
 
 // A dish over the sandwich set that allows each bun once and counts its layouts.
 class TestDish : public ComplexItem {
 public:
-    explicit TestDish(int32_t dishType = SandwichType)
+    explicit TestDish(int32_t dishType = ItemType::Sandwich)
         : ComplexItem(dishType, GetDishTypeSet(dishType))
     {
     }
@@ -81,13 +78,32 @@ TEST(ComplexItem, AcceptsOrRefusesAnOfferedItem)
         std::vector<int32_t> children;
     };
     static const Row rows[] = {
-        {"member on an empty dish", {}, BottomBun, true, true, {BottomBun}},
-        {"repeatable member", {BottomBun, BeefPatty}, BeefPatty, true, true, {BottomBun, BeefPatty, BeefPatty}},
-        {"second bottom bun is refused", {BottomBun}, BottomBun, true, false, {BottomBun}},
-        {"type outside the set is refused", {BottomBun}, Foreign, true, false, {BottomBun}},
-        {"without the test a refused member still joins", {BottomBun}, BottomBun, false, true,
-         {BottomBun, BottomBun}},
-        {"without the test a foreign type joins uncounted", {BottomBun}, Foreign, false, true, {BottomBun, Foreign}},
+        {"member on an empty dish", {}, ItemType::BottomBun, true, true, {ItemType::BottomBun}},
+        {"repeatable member",
+         {ItemType::BottomBun, ItemType::BeefPatty},
+         ItemType::BeefPatty,
+         true,
+         true,
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::BeefPatty}},
+        {"second bottom bun is refused",
+         {ItemType::BottomBun},
+         ItemType::BottomBun,
+         true,
+         false,
+         {ItemType::BottomBun}},
+        {"type outside the set is refused", {ItemType::BottomBun}, Foreign, true, false, {ItemType::BottomBun}},
+        {"without the test a refused member still joins",
+         {ItemType::BottomBun},
+         ItemType::BottomBun,
+         false,
+         true,
+         {ItemType::BottomBun, ItemType::BottomBun}},
+        {"without the test a foreign type joins uncounted",
+         {ItemType::BottomBun},
+         Foreign,
+         false,
+         true,
+         {ItemType::BottomBun, Foreign}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,13 +126,13 @@ TEST(ComplexItem, CanAcceptWithTestOnlyNeverChangesTheTally)
         bool expected;
     };
     static const Row rows[] = {
-        {"allowed member", Lettuce, true},
-        {"refused member", BottomBun, false},
+        {"allowed member", ItemType::Lettuce, true},
+        {"refused member", ItemType::BottomBun, false},
         {"foreign type", Foreign, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<TestDish> dish = MakeDish({BottomBun, BeefPatty});
+        RefPtr<TestDish> dish = MakeDish({ItemType::BottomBun, ItemType::BeefPatty});
         RefPtr<Item> offered(CreateItem(row.offered));
         EXPECT_EQ(dish->CanAccept(*offered, true), row.expected);
         EXPECT_EQ(dish->tally.counts, (std::vector<int32_t> {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -127,23 +143,25 @@ TEST(ComplexItem, CanAcceptWithTestOnlyNeverChangesTheTally)
 
 TEST(ComplexItem, AddingADishOfTheSameTypeMovesItsPartsAndSumsTheTallies)
 {
-    RefPtr<TestDish> dish = MakeDish({BottomBun, BeefPatty});
-    RefPtr<TestDish> other = MakeDish({Cheese, BeefPatty, Lettuce});
+    RefPtr<TestDish> dish = MakeDish({ItemType::BottomBun, ItemType::BeefPatty});
+    RefPtr<TestDish> other = MakeDish({ItemType::Cheese, ItemType::BeefPatty, ItemType::Lettuce});
     ASSERT_TRUE(dish->AddItem(*other, true));
-    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, BeefPatty, Cheese, BeefPatty, Lettuce}));
+    EXPECT_EQ(ChildTypes(*dish),
+              (std::vector<int32_t> {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::BeefPatty,
+                                     ItemType::Lettuce}));
     EXPECT_EQ(dish->tally.counts, (std::vector<int32_t> {1, 2, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(dish->tally.total, 5);
 
     // The refused dish would bring a second bottom bun: nothing changes.
-    RefPtr<TestDish> refused = MakeDish({BottomBun});
+    RefPtr<TestDish> refused = MakeDish({ItemType::BottomBun});
     EXPECT_FALSE(dish->AddItem(*refused, true));
     EXPECT_EQ(dish->children.size(), 5u);
     EXPECT_EQ(dish->tally.total, 5);
-    EXPECT_EQ(dish->tally.GetCount(BottomBun), 1);
+    EXPECT_EQ(dish->tally.GetCount(ItemType::BottomBun), 1);
 
     // A dish of another class that the set does not take in is refused.
-    RefPtr<TestDish> salad(new TestDish(SaladType));
-    RefPtr<Item> lettuce(CreateItem(Lettuce));
+    RefPtr<TestDish> salad(new TestDish(ItemType::Salad));
+    RefPtr<Item> lettuce(CreateItem(ItemType::Lettuce));
     ASSERT_TRUE(salad->AddItem(*lettuce, false));
     EXPECT_FALSE(dish->CanAccept(*salad, true));
 }
@@ -151,7 +169,7 @@ TEST(ComplexItem, AddingADishOfTheSameTypeMovesItsPartsAndSumsTheTallies)
 TEST(ComplexItem, RefreshesOncePerHold)
 {
     RefPtr<TestDish> dish(new TestDish());
-    RefPtr<Item> a(CreateItem(BottomBun));
+    RefPtr<Item> a(CreateItem(ItemType::BottomBun));
     ASSERT_TRUE(dish->AddItem(*a, true));
     EXPECT_EQ(dish->arranged, 1) << "an add without a hold refreshes at once";
 
@@ -159,7 +177,7 @@ TEST(ComplexItem, RefreshesOncePerHold)
     dish->changed = false;
     dish->BeginUpdate();
     dish->BeginUpdate();
-    for (int32_t t : {BeefPatty, Cheese, TopBun}) {
+    for (int32_t t : {ItemType::BeefPatty, ItemType::Cheese, ItemType::TopBun}) {
         RefPtr<Item> part(CreateItem(t));
         ASSERT_TRUE(dish->AddItem(*part, true));
     }
@@ -177,7 +195,7 @@ TEST(ComplexItem, RefreshesOncePerHold)
     dish->BeginUpdate();
     dish->BeginUpdate();
     dish->BeginUpdate();
-    RefPtr<Item> lettuce(CreateItem(Lettuce));
+    RefPtr<Item> lettuce(CreateItem(ItemType::Lettuce));
     ASSERT_TRUE(dish->AddItem(*lettuce, true));
     dish->EndUpdate(true);
     EXPECT_EQ(dish->updateHolds, 0);
@@ -191,11 +209,18 @@ TEST(ComplexItem, RefreshesOncePerHold)
 
 TEST(ComplexItem, SortsChildrenByLayerKeepingTheOrderOfEqualLayers)
 {
-    LayerScope layers({{BottomBun, 1}, {BeefPatty, 5}, {Cheese, 5}, {TopBun, 9}, {Tomato, 3}});
-    RefPtr<TestDish> dish = MakeDish({TopBun, Cheese, BeefPatty, BottomBun, Tomato});
-    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, Tomato, Cheese, BeefPatty, TopBun}));
-    EXPECT_EQ(dish->GetFirstChildType(), BottomBun);
-    EXPECT_EQ(dish->GetBaseType(), BottomBun);
+    LayerScope layers({{ItemType::BottomBun, 1},
+                       {ItemType::BeefPatty, 5},
+                       {ItemType::Cheese, 5},
+                       {ItemType::TopBun, 9},
+                       {ItemType::Tomato, 3}});
+    RefPtr<TestDish> dish =
+        MakeDish({ItemType::TopBun, ItemType::Cheese, ItemType::BeefPatty, ItemType::BottomBun, ItemType::Tomato});
+    EXPECT_EQ(ChildTypes(*dish),
+              (std::vector<int32_t> {ItemType::BottomBun, ItemType::Tomato, ItemType::Cheese, ItemType::BeefPatty,
+                                     ItemType::TopBun}));
+    EXPECT_EQ(dish->GetFirstChildType(), ItemType::BottomBun);
+    EXPECT_EQ(dish->GetBaseType(), ItemType::BottomBun);
 }
 
 TEST(ComplexItem, MatchesByTally)
@@ -208,13 +233,25 @@ TEST(ComplexItem, MatchesByTally)
         bool expected;
     };
     static const Row rows[] = {
-        {"same parts in another order", {BottomBun, BeefPatty, Cheese}, {Cheese, BottomBun, BeefPatty}, 0, true},
-        {"one part more", {BottomBun, BeefPatty}, {BottomBun, BeefPatty, BeefPatty}, 0, false},
-        {"one part differs", {BottomBun, Lettuce}, {BottomBun, Tomato}, 0, false},
-        {"one-part dish and its plain item", {Cheese}, {}, Cheese, true},
-        {"one-part dish and another plain item", {Cheese}, {}, Lettuce, false},
-        {"two-part dish and a plain item it holds", {Cheese, Lettuce}, {}, Cheese, false},
-        {"a plain item of the dish type", {Cheese}, {}, SandwichType, false},
+        {"same parts in another order",
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese},
+         {ItemType::Cheese, ItemType::BottomBun, ItemType::BeefPatty},
+         0,
+         true},
+        {"one part more",
+         {ItemType::BottomBun, ItemType::BeefPatty},
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::BeefPatty},
+         0,
+         false},
+        {"one part differs",
+         {ItemType::BottomBun, ItemType::Lettuce},
+         {ItemType::BottomBun, ItemType::Tomato},
+         0,
+         false},
+        {"one-part dish and its plain item", {ItemType::Cheese}, {}, ItemType::Cheese, true},
+        {"one-part dish and another plain item", {ItemType::Cheese}, {}, ItemType::Lettuce, false},
+        {"two-part dish and a plain item it holds", {ItemType::Cheese, ItemType::Lettuce}, {}, ItemType::Cheese, false},
+        {"a plain item of the dish type", {ItemType::Cheese}, {}, ItemType::Sandwich, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -227,7 +264,7 @@ TEST(ComplexItem, MatchesByTally)
 
 TEST(ComplexItem, CloneCopiesClassTallyAndPartsWithoutRefreshing)
 {
-    RefPtr<TestDish> dish = MakeDish({BottomBun, BeefPatty, Foreign});
+    RefPtr<TestDish> dish = MakeDish({ItemType::BottomBun, ItemType::BeefPatty, Foreign});
     dish->SetPosition(30.0f, 40.0f);
     dish->children[1]->SetPosition(2.0f, -7.0f);
     dish->children[1]->layer = 12;
@@ -240,7 +277,7 @@ TEST(ComplexItem, CloneCopiesClassTallyAndPartsWithoutRefreshing)
     EXPECT_EQ(copyDish->arranged, 0);
     EXPECT_EQ(copyDish->x, 30.0f);
     EXPECT_EQ(copyDish->y, 40.0f);
-    EXPECT_EQ(ChildTypes(*copyDish), (std::vector<int32_t> {BottomBun, BeefPatty, Foreign}));
+    EXPECT_EQ(ChildTypes(*copyDish), (std::vector<int32_t> {ItemType::BottomBun, ItemType::BeefPatty, Foreign}));
     EXPECT_EQ(copyDish->tally.counts, dish->tally.counts);
     EXPECT_EQ(copyDish->tally.total, 2);
     EXPECT_EQ(copyDish->tally.GetTypeSet(), dish->tally.GetTypeSet());
@@ -264,10 +301,30 @@ TEST(ComplexItem, PointsOutTheWrongIngredient)
         int32_t orderedHighlight;
     };
     static const Row rows[] = {
-        {"served holds an extra part", {BottomBun, BeefPatty, Lettuce}, {BottomBun, BeefPatty}, true, Lettuce, 153},
-        {"served lacks a part", {BottomBun, BeefPatty}, {BottomBun, BeefPatty, Tomato}, true, 153, Tomato},
-        {"the first extra in set order", {Tomato, BeefPatty, BottomBun}, {BottomBun}, true, BeefPatty, 153},
-        {"same parts", {BottomBun, Cheese}, {Cheese, BottomBun}, false, 153, 153},
+        {"served holds an extra part",
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Lettuce},
+         {ItemType::BottomBun, ItemType::BeefPatty},
+         true,
+         ItemType::Lettuce,
+         153},
+        {"served lacks a part",
+         {ItemType::BottomBun, ItemType::BeefPatty},
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Tomato},
+         true,
+         153,
+         ItemType::Tomato},
+        {"the first extra in set order",
+         {ItemType::Tomato, ItemType::BeefPatty, ItemType::BottomBun},
+         {ItemType::BottomBun},
+         true,
+         ItemType::BeefPatty,
+         153},
+        {"same parts",
+         {ItemType::BottomBun, ItemType::Cheese},
+         {ItemType::Cheese, ItemType::BottomBun},
+         false,
+         153,
+         153},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -281,20 +338,20 @@ TEST(ComplexItem, PointsOutTheWrongIngredient)
     }
 
     // Against a plain item: the first child of another type; the plain item may come first.
-    RefPtr<TestDish> dish = MakeDish({Cheese, Cheese, Lettuce});
-    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<TestDish> dish = MakeDish({ItemType::Cheese, ItemType::Cheese, ItemType::Lettuce});
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
     EXPECT_TRUE(MarkWrongIngredient(*cheese, *dish));
-    EXPECT_EQ(dish->highlightType, Lettuce);
-    RefPtr<TestDish> allCheese = MakeDish({Cheese});
+    EXPECT_EQ(dish->highlightType, ItemType::Lettuce);
+    RefPtr<TestDish> allCheese = MakeDish({ItemType::Cheese});
     EXPECT_FALSE(allCheese->MarkWrongIngredient(*cheese));
-    RefPtr<Item> lettuce(CreateItem(Lettuce));
+    RefPtr<Item> lettuce(CreateItem(ItemType::Lettuce));
     EXPECT_FALSE(MarkWrongIngredient(*cheese, *lettuce));
 }
 
 TEST(ComplexItem, PointingOutBlinksCountsDownAndStopsOnHover)
 {
-    RefPtr<TestDish> dish = MakeDish({BottomBun, Lettuce});
-    RefPtr<Item> bun(CreateItem(BottomBun));
+    RefPtr<TestDish> dish = MakeDish({ItemType::BottomBun, ItemType::Lettuce});
+    RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
     ASSERT_TRUE(dish->MarkWrongIngredient(*bun));
     struct Row {
         int32_t ticks;
@@ -323,27 +380,27 @@ TEST(ComplexItem, PointingOutBlinksCountsDownAndStopsOnHover)
 
 TEST(ComplexItem, FindsChildrenAndSharedIngredients)
 {
-    RefPtr<TestDish> dish = MakeDish({BeefPatty, Cheese, BeefPatty, Foreign});
+    RefPtr<TestDish> dish = MakeDish({ItemType::BeefPatty, ItemType::Cheese, ItemType::BeefPatty, Foreign});
     dish->children[0]->variant = 4;
-    EXPECT_EQ(dish->FindLastChildOfType(BeefPatty), dish->children[2].Get());
-    EXPECT_EQ(dish->FindLastChildOfType(Lettuce), nullptr);
+    EXPECT_EQ(dish->FindLastChildOfType(ItemType::BeefPatty), dish->children[2].Get());
+    EXPECT_EQ(dish->FindLastChildOfType(ItemType::Lettuce), nullptr);
     EXPECT_EQ(dish->FindLastChildOfType(Foreign), nullptr) << "an uncounted type is not looked for";
-    EXPECT_TRUE(dish->HasChild(BeefPatty, 4));
-    EXPECT_FALSE(dish->HasChild(Cheese, 4));
+    EXPECT_TRUE(dish->HasChild(ItemType::BeefPatty, 4));
+    EXPECT_FALSE(dish->HasChild(ItemType::Cheese, 4));
 
-    RefPtr<Item> cheese(CreateItem(Cheese));
-    RefPtr<Item> tomato(CreateItem(Tomato));
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
+    RefPtr<Item> tomato(CreateItem(ItemType::Tomato));
     EXPECT_TRUE(dish->SharesIngredient(*cheese));
     EXPECT_FALSE(dish->SharesIngredient(*tomato));
-    EXPECT_TRUE(dish->SharesIngredient(*MakeDish({Tomato, Cheese})));
-    EXPECT_FALSE(dish->SharesIngredient(*MakeDish({Tomato, Lettuce})));
+    EXPECT_TRUE(dish->SharesIngredient(*MakeDish({ItemType::Tomato, ItemType::Cheese})));
+    EXPECT_FALSE(dish->SharesIngredient(*MakeDish({ItemType::Tomato, ItemType::Lettuce})));
 
     ItemCoordsTable table;
     table.Edit(Foreign)->icon = true;
     SetItemCoordsTable(&table);
     EXPECT_EQ(dish->GetTopChild(), dish->children[2].Get()) << "the icon child is passed over";
-    table.Edit(BeefPatty)->icon = true;
-    table.Edit(Cheese)->icon = true;
+    table.Edit(ItemType::BeefPatty)->icon = true;
+    table.Edit(ItemType::Cheese)->icon = true;
     EXPECT_EQ(dish->GetTopChild(), nullptr);
     SetItemCoordsTable(nullptr);
 
@@ -356,8 +413,8 @@ TEST(ComplexItem, FindsChildrenAndSharedIngredients)
 TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
 {
     ItemCoordsTable table;
-    table.Edit(BottomBun)->condimentIconX = 40; // the icon point is (40 + x, 10 + y - 8)
-    table.Edit(BottomBun)->condimentIconY = 10;
+    table.Edit(ItemType::BottomBun)->condimentIconX = 40; // the icon point is (40 + x, 10 + y - 8)
+    table.Edit(ItemType::BottomBun)->condimentIconY = 10;
     SetItemCoordsTable(&table);
     struct Row {
         const char* name;
@@ -365,14 +422,14 @@ TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
         std::vector<FPoint> expected; // per dip child, in child order
     };
     static const Row rows[] = {
-        {"one dip at minus 7", {Ketchup}, {{133, 52}}},
-        {"two dips at 0 and minus 15", {Ketchup, Mustard}, {{125, 52}, {140, 52}}},
-        {"three dips at plus 8, minus 7 raised, minus 22", {Ketchup, Mustard, Ranch},
+        {"one dip at minus 7", {ItemType::Ketchup}, {{133, 52}}},
+        {"two dips at 0 and minus 15", {ItemType::Ketchup, ItemType::Mustard}, {{125, 52}, {140, 52}}},
+        {"three dips at plus 8, minus 7 raised, minus 22", {ItemType::Ketchup, ItemType::Mustard, ItemType::Ranch},
          {{118, 52}, {133, 48}, {148, 52}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<TestDish> dish = MakeDish({BottomBun});
+        RefPtr<TestDish> dish = MakeDish({ItemType::BottomBun});
         for (int32_t dip : row.dips) {
             RefPtr<Item> part(CreateItem(dip));
             ASSERT_TRUE(dish->AddItem(*part, false));
@@ -391,22 +448,19 @@ TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
 
 TEST(ComplexItem, MilkTurnsTheFirstOatmealBowlAndRebuildsTheTally)
 {
-    constexpr int32_t CerealType = 249;
-    constexpr int32_t OatmealBowl = 127;
-    constexpr int32_t OatmealMilkBowl = 130;
     constexpr int32_t Topping = 50;
-    RefPtr<TestDish> dish(new TestDish(CerealType));
-    for (int32_t t : {Topping, OatmealBowl}) {
+    RefPtr<TestDish> dish(new TestDish(ItemType::Cereal));
+    for (int32_t t : {Topping, ItemType::OatmealBowl}) {
         RefPtr<Item> part(CreateItem(t));
         ASSERT_TRUE(dish->AddItem(*part, false));
     }
     EXPECT_TRUE(dish->AddMilkToOatmeal(true));
-    EXPECT_EQ(dish->children[1]->type, OatmealBowl) << "a test changes nothing";
+    EXPECT_EQ(dish->children[1]->type, ItemType::OatmealBowl) << "a test changes nothing";
 
     EXPECT_TRUE(dish->AddMilkToOatmeal(false));
-    EXPECT_EQ(dish->children[1]->type, OatmealMilkBowl);
-    EXPECT_EQ(dish->tally.GetCount(OatmealBowl), 0);
-    EXPECT_EQ(dish->tally.GetCount(OatmealMilkBowl), 1);
+    EXPECT_EQ(dish->children[1]->type, ItemType::OatmealMilkBowl);
+    EXPECT_EQ(dish->tally.GetCount(ItemType::OatmealBowl), 0);
+    EXPECT_EQ(dish->tally.GetCount(ItemType::OatmealMilkBowl), 1);
     EXPECT_EQ(dish->tally.total, 2);
     EXPECT_FALSE(dish->AddMilkToOatmeal(true)) << "no plain bowl is left";
 }

@@ -1,6 +1,7 @@
 #include "game/items/core/IngredientCounts.h"
 
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +11,14 @@
 namespace Vorn {
 namespace {
 
-// Item types used below.
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t Lettuce = 4;
-constexpr int32_t TopBun = 7;
-constexpr int32_t Olives = 9;
-constexpr int32_t Ketchup = 32;
-constexpr int32_t Bowl = 57;
-constexpr int32_t OatmealBowl = 127;
-constexpr int32_t OatmealMilkBowl = 130;
-constexpr int32_t NoItem = 153;
-
 const ItemTypeSet* Sandwiches()
 {
-    return GetDishTypeSet(257);
+    return GetDishTypeSet(ItemType::Sandwich);
 }
 
 const ItemTypeSet* Salads()
 {
-    return GetDishTypeSet(258);
+    return GetDishTypeSet(ItemType::Salad);
 }
 
 IngredientCounts Tally(const ItemTypeSet* set, std::vector<int32_t> types)
@@ -48,26 +36,27 @@ TEST(IngredientCounts, StartsEmpty)
     EXPECT_EQ(tally.total, 0);
     EXPECT_TRUE(tally.work.empty());
     EXPECT_EQ(tally.workTotal, 0);
-    EXPECT_EQ(tally.missingType, NoItem);
-    EXPECT_EQ(tally.GetCount(NoItem), 0);
-    EXPECT_EQ(tally.FirstWorkType(), NoItem);
+    EXPECT_EQ(tally.missingType, ItemTypeNone);
+    EXPECT_EQ(tally.GetCount(ItemTypeNone), 0);
+    EXPECT_EQ(tally.FirstWorkType(), ItemTypeNone);
 }
 
 TEST(IngredientCounts, AddAndRemoveCountMembersOnly)
 {
-    IngredientCounts tally = Tally(Sandwiches(), {TopBun, Bowl, TopBun, NoItem, -5, 264, Ketchup});
+    IngredientCounts tally =
+        Tally(Sandwiches(), {ItemType::TopBun, ItemType::Bowl, ItemType::TopBun, ItemTypeNone, -5, 264, ItemType::Ketchup});
     // Positions 7 and 8 of the sandwich set are the top bun and ketchup.
     EXPECT_EQ(tally.counts, (std::vector<int32_t> {0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0}));
     EXPECT_EQ(tally.total, 3);
-    EXPECT_EQ(tally.GetCount(TopBun), 2);
-    EXPECT_EQ(tally.GetCount(Bowl), 0);
-    const int32_t listed[] = {TopBun, TopBun, Ketchup, Bowl};
+    EXPECT_EQ(tally.GetCount(ItemType::TopBun), 2);
+    EXPECT_EQ(tally.GetCount(ItemType::Bowl), 0);
+    const int32_t listed[] = {ItemType::TopBun, ItemType::TopBun, ItemType::Ketchup, ItemType::Bowl};
     EXPECT_EQ(tally.SumCounts(listed, 4), 5);
 
-    tally.Remove(Bowl);
-    tally.Remove(Ketchup);
-    tally.Remove(Ketchup);
-    EXPECT_EQ(tally.GetCount(Ketchup), -1);
+    tally.Remove(ItemType::Bowl);
+    tally.Remove(ItemType::Ketchup);
+    tally.Remove(ItemType::Ketchup);
+    EXPECT_EQ(tally.GetCount(ItemType::Ketchup), -1);
     EXPECT_EQ(tally.total, 1);
 
     tally.SaveCounts();
@@ -79,9 +68,9 @@ TEST(IngredientCounts, AddAndRemoveCountMembersOnly)
 
 TEST(IngredientCounts, Duplicates)
 {
-    const int32_t topBun[] = {TopBun};
-    const int32_t cheese[] = {Cheese};
-    const IngredientCounts twoTops = Tally(Sandwiches(), {TopBun, TopBun, Cheese});
+    const int32_t topBun[] = {ItemType::TopBun};
+    const int32_t cheese[] = {ItemType::Cheese};
+    const IngredientCounts twoTops = Tally(Sandwiches(), {ItemType::TopBun, ItemType::TopBun, ItemType::Cheese});
     EXPECT_TRUE(twoTops.HasDuplicate());
     EXPECT_TRUE(twoTops.HasDuplicateAmong(topBun, 1));
     EXPECT_FALSE(twoTops.HasDuplicateAmong(cheese, 1));
@@ -89,7 +78,7 @@ TEST(IngredientCounts, Duplicates)
     EXPECT_TRUE(twoTops.HasDuplicateOutside(cheese, 1));
     EXPECT_TRUE(twoTops.HasDuplicateOutside(nullptr, 0));
 
-    const IngredientCounts single = Tally(Sandwiches(), {TopBun, Cheese, BottomBun});
+    const IngredientCounts single = Tally(Sandwiches(), {ItemType::TopBun, ItemType::Cheese, ItemType::BottomBun});
     EXPECT_FALSE(single.HasDuplicate());
     EXPECT_FALSE(single.HasDuplicateAmong(topBun, 1));
     EXPECT_FALSE(single.HasDuplicateOutside(nullptr, 0));
@@ -108,18 +97,32 @@ TEST(IngredientCounts, EqualsComparesSetAndCountsOnly)
     const Row rows[] = {
         {"both empty, same set", Sandwiches(), {}, Sandwiches(), {}, true},
         {"both empty, two sets", Sandwiches(), {}, Salads(), {}, false},
-        {"same parts in another order", Sandwiches(), {TopBun, Cheese, BottomBun}, Sandwiches(),
-         {BottomBun, TopBun, Cheese}, true},
-        {"one part more", Sandwiches(), {TopBun, Cheese}, Sandwiches(), {TopBun, Cheese, Cheese}, false},
-        {"same lettuce, two sets", Sandwiches(), {Lettuce}, Salads(), {Lettuce}, false},
-        {"group and sandwich share a set", GetDishTypeSet(254), {TopBun}, Sandwiches(), {TopBun}, true},
+        {"same parts in another order",
+         Sandwiches(),
+         {ItemType::TopBun, ItemType::Cheese, ItemType::BottomBun},
+         Sandwiches(),
+         {ItemType::BottomBun, ItemType::TopBun, ItemType::Cheese},
+         true},
+        {"one part more",
+         Sandwiches(),
+         {ItemType::TopBun, ItemType::Cheese},
+         Sandwiches(),
+         {ItemType::TopBun, ItemType::Cheese, ItemType::Cheese},
+         false},
+        {"same lettuce, two sets", Sandwiches(), {ItemType::Lettuce}, Salads(), {ItemType::Lettuce}, false},
+        {"group and sandwich share a set",
+         GetDishTypeSet(ItemType::Group),
+         {ItemType::TopBun},
+         Sandwiches(),
+         {ItemType::TopBun},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         IngredientCounts left = Tally(row.leftSet, row.left);
         const IngredientCounts right = Tally(row.rightSet, row.right);
         left.workTotal = 99;
-        left.missingType = TopBun;
+        left.missingType = ItemType::TopBun;
         EXPECT_EQ(left.Equals(right), row.equal);
         EXPECT_EQ(right.Equals(left), row.equal);
     }
@@ -127,42 +130,42 @@ TEST(IngredientCounts, EqualsComparesSetAndCountsOnly)
 
 TEST(IngredientCounts, AddCountsOverTheSameSet)
 {
-    IngredientCounts tally = Tally(Sandwiches(), {TopBun});
-    tally.Remove(Cheese);
-    const IngredientCounts other = Tally(Sandwiches(), {TopBun, Cheese, Cheese});
+    IngredientCounts tally = Tally(Sandwiches(), {ItemType::TopBun});
+    tally.Remove(ItemType::Cheese);
+    const IngredientCounts other = Tally(Sandwiches(), {ItemType::TopBun, ItemType::Cheese, ItemType::Cheese});
     EXPECT_TRUE(tally.AddCounts(other));
-    EXPECT_EQ(tally.GetCount(TopBun), 2);
-    EXPECT_EQ(tally.GetCount(Cheese), 1);
+    EXPECT_EQ(tally.GetCount(ItemType::TopBun), 2);
+    EXPECT_EQ(tally.GetCount(ItemType::Cheese), 1);
     EXPECT_EQ(tally.total, 3);
 }
 
 TEST(IngredientCounts, AddCountsOverAnotherSetStopsAtTheFirstForeignType)
 {
     // Lettuce comes before the bowl among the salad's members, so it is added before the bowl fails.
-    IngredientCounts sandwich = Tally(Sandwiches(), {TopBun});
-    EXPECT_FALSE(sandwich.AddCounts(Tally(Salads(), {Bowl, Lettuce, Lettuce})));
-    EXPECT_EQ(sandwich.GetCount(Lettuce), 2);
+    IngredientCounts sandwich = Tally(Sandwiches(), {ItemType::TopBun});
+    EXPECT_FALSE(sandwich.AddCounts(Tally(Salads(), {ItemType::Bowl, ItemType::Lettuce, ItemType::Lettuce})));
+    EXPECT_EQ(sandwich.GetCount(ItemType::Lettuce), 2);
     EXPECT_EQ(sandwich.total, 3);
 
-    IngredientCounts salad = Tally(Salads(), {Olives});
-    EXPECT_TRUE(salad.AddCounts(Tally(Sandwiches(), {Lettuce, Ketchup})));
+    IngredientCounts salad = Tally(Salads(), {ItemType::Olives});
+    EXPECT_TRUE(salad.AddCounts(Tally(Sandwiches(), {ItemType::Lettuce, ItemType::Ketchup})));
     EXPECT_EQ(salad.counts, (std::vector<int32_t> {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(salad.total, 3);
 }
 
 TEST(IngredientCounts, TrialChangeIsUndoneByRestore)
 {
-    IngredientCounts tally = Tally(Sandwiches(), {BottomBun, BeefPatty});
-    tally.missingType = Cheese;
+    IngredientCounts tally = Tally(Sandwiches(), {ItemType::BottomBun, ItemType::BeefPatty});
+    tally.missingType = ItemType::Cheese;
     tally.SaveCounts();
-    EXPECT_EQ(tally.missingType, Cheese);
-    EXPECT_TRUE(tally.AddCounts(Tally(Sandwiches(), {TopBun, TopBun})));
+    EXPECT_EQ(tally.missingType, ItemType::Cheese);
+    EXPECT_TRUE(tally.AddCounts(Tally(Sandwiches(), {ItemType::TopBun, ItemType::TopBun})));
     tally.RestoreCounts();
     EXPECT_EQ(tally.counts, (std::vector<int32_t> {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(tally.total, 2);
 
     IngredientCounts fresh(Sandwiches());
-    fresh.Add(TopBun);
+    fresh.Add(ItemType::TopBun);
     fresh.RestoreCounts();
     EXPECT_EQ(fresh.counts, std::vector<int32_t>(11, 0));
     EXPECT_EQ(fresh.total, 0);
@@ -170,14 +173,14 @@ TEST(IngredientCounts, TrialChangeIsUndoneByRestore)
 
 TEST(IngredientCounts, TakeWorkFindsWhatOneDishHasBeyondAnother)
 {
-    IngredientCounts served = Tally(Sandwiches(), {BottomBun, TopBun});
-    IngredientCounts ordered = Tally(Sandwiches(), {BottomBun});
+    IngredientCounts served = Tally(Sandwiches(), {ItemType::BottomBun, ItemType::TopBun});
+    IngredientCounts ordered = Tally(Sandwiches(), {ItemType::BottomBun});
     served.LoadWork();
     ordered.LoadWork();
     EXPECT_TRUE(served.TakeWork(ordered, true));
-    EXPECT_EQ(served.FirstWorkType(), TopBun);
+    EXPECT_EQ(served.FirstWorkType(), ItemType::TopBun);
     EXPECT_EQ(served.workTotal, 1);
-    EXPECT_EQ(served.missingType, NoItem);
+    EXPECT_EQ(served.missingType, ItemTypeNone);
     // The tally itself is untouched.
     EXPECT_EQ(served.total, 2);
 }
@@ -193,19 +196,27 @@ TEST(IngredientCounts, FailedTakeWorkChangesNothingAndNamesTheFirstLack)
     };
     // This side holds a bottom bun, cheese and lettuce; it starts with missingType = ketchup.
     const Row rows[] = {
-        {"same set, member order decides", Sandwiches(), {Ketchup, TopBun}, true, TopBun},
-        {"other set lacks in its own order", Salads(), {Ketchup, Olives}, true, Olives},
-        {"other set, too few", Salads(), {Lettuce, Lettuce}, true, Lettuce},
-        {"larger work total without force", Sandwiches(), {BottomBun, Cheese, Lettuce, TopBun}, false, Ketchup},
-        {"larger total of foreign types", Salads(), {Bowl, Bowl, Olives, Olives}, false, Ketchup},
+        {"same set, member order decides", Sandwiches(), {ItemType::Ketchup, ItemType::TopBun}, true, ItemType::TopBun},
+        {"other set lacks in its own order", Salads(), {ItemType::Ketchup, ItemType::Olives}, true, ItemType::Olives},
+        {"other set, too few", Salads(), {ItemType::Lettuce, ItemType::Lettuce}, true, ItemType::Lettuce},
+        {"larger work total without force",
+         Sandwiches(),
+         {ItemType::BottomBun, ItemType::Cheese, ItemType::Lettuce, ItemType::TopBun},
+         false,
+         ItemType::Ketchup},
+        {"larger total of foreign types",
+         Salads(),
+         {ItemType::Bowl, ItemType::Bowl, ItemType::Olives, ItemType::Olives},
+         false,
+         ItemType::Ketchup},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        IngredientCounts tally = Tally(Sandwiches(), {BottomBun, Cheese, Lettuce});
+        IngredientCounts tally = Tally(Sandwiches(), {ItemType::BottomBun, ItemType::Cheese, ItemType::Lettuce});
         IngredientCounts other = Tally(row.otherSet, row.other);
         tally.LoadWork();
         other.LoadWork();
-        tally.missingType = Ketchup;
+        tally.missingType = ItemType::Ketchup;
         EXPECT_FALSE(tally.TakeWork(other, row.force));
         EXPECT_EQ(tally.missingType, row.missing);
         EXPECT_EQ(tally.work, (std::vector<int32_t> {1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
@@ -216,13 +227,13 @@ TEST(IngredientCounts, FailedTakeWorkChangesNothingAndNamesTheFirstLack)
 TEST(IngredientCounts, TakeWorkAcrossSetsCoversAPart)
 {
     // A salad of lettuce, olives and a bowl covers a sandwich's lettuce; what is left is the rest.
-    IngredientCounts salad = Tally(Salads(), {Olives, Lettuce, Bowl});
-    IngredientCounts sandwich = Tally(Sandwiches(), {Lettuce});
+    IngredientCounts salad = Tally(Salads(), {ItemType::Olives, ItemType::Lettuce, ItemType::Bowl});
+    IngredientCounts sandwich = Tally(Sandwiches(), {ItemType::Lettuce});
     salad.LoadWork();
     sandwich.LoadWork();
     EXPECT_TRUE(salad.TakeWork(sandwich, false));
     EXPECT_EQ(salad.workTotal, 2);
-    EXPECT_EQ(salad.FirstWorkType(), Olives);
+    EXPECT_EQ(salad.FirstWorkType(), ItemType::Olives);
     EXPECT_TRUE(salad.TakeWork(Tally(Salads(), {}), false));
     EXPECT_EQ(salad.workTotal, 2);
 }
@@ -236,30 +247,34 @@ TEST(IngredientCounts, IncrementWorkNumbersRepeats)
         int32_t type;
         int32_t number;
     };
-    const Step steps[] = {{BottomBun, 1}, {Cheese, 1}, {Cheese, 2}, {Bowl, 0}, {Cheese, 3}, {TopBun, 1}};
+    const Step steps[] = {{ItemType::BottomBun, 1}, {ItemType::Cheese, 1}, {ItemType::Cheese, 2},
+                          {ItemType::Bowl, 0},      {ItemType::Cheese, 3}, {ItemType::TopBun, 1}};
     for (const Step& step : steps)
         EXPECT_EQ(tally.IncrementWork(step.type), step.number) << step.type;
     EXPECT_EQ(tally.workTotal, 5);
 
     IngredientCounts unfilled(Sandwiches());
-    EXPECT_EQ(unfilled.IncrementWork(TopBun), 1);
+    EXPECT_EQ(unfilled.IncrementWork(ItemType::TopBun), 1);
     EXPECT_EQ(unfilled.work.size(), 11u);
 }
 
 TEST(IngredientCounts, SubstituteWorkMovesAPreparedIngredient)
 {
-    IngredientCounts cereal = Tally(GetDishTypeSet(249), {OatmealBowl});
+    IngredientCounts cereal = Tally(GetDishTypeSet(ItemType::Cereal), {ItemType::OatmealBowl});
     cereal.LoadWork();
-    const TypeSubstitution milk[] = {{OatmealBowl, OatmealMilkBowl}};
+    const TypeSubstitution milk[] = {{ItemType::OatmealBowl, ItemType::OatmealMilkBowl}};
     EXPECT_TRUE(cereal.SubstituteWork(milk, 1));
     EXPECT_EQ(cereal.work, (std::vector<int32_t> {1, 0, 0, 0, 0}));
     EXPECT_EQ(cereal.workTotal, 1);
     EXPECT_FALSE(cereal.SubstituteWork(milk, 1));
 
     // The target entry is replaced, not added to; pairs naming a non-member or one position skip.
-    IngredientCounts sandwich = Tally(Sandwiches(), {Cheese, Cheese, TopBun});
+    IngredientCounts sandwich = Tally(Sandwiches(), {ItemType::Cheese, ItemType::Cheese, ItemType::TopBun});
     sandwich.LoadWork();
-    const TypeSubstitution pairs[] = {{Bowl, Cheese}, {Cheese, Bowl}, {Cheese, Cheese}, {Cheese, TopBun}};
+    const TypeSubstitution pairs[] = {{ItemType::Bowl, ItemType::Cheese},
+                                      {ItemType::Cheese, ItemType::Bowl},
+                                      {ItemType::Cheese, ItemType::Cheese},
+                                      {ItemType::Cheese, ItemType::TopBun}};
     EXPECT_TRUE(sandwich.SubstituteWork(pairs, 4));
     EXPECT_EQ(sandwich.work, (std::vector<int32_t> {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(sandwich.workTotal, 3);

@@ -30,14 +30,6 @@ using test::Hex;
 using test::NewFilled;
 using test::NewImage;
 
-constexpr int32_t Donut = 56;
-constexpr int32_t SmallCola = 92;
-constexpr int32_t Coffee = 131;
-constexpr int32_t BottomBun = 0;
-constexpr int32_t BeefPatty = 1;
-constexpr int32_t Cheese = 3;
-constexpr int32_t TopBun = 7;
-constexpr int32_t CheeseMelt = 154;
 constexpr uint32_t Black = 0xFF000000u;
 constexpr uint32_t Green = 0xFF00FF00u;
 constexpr uint32_t Red = 0xFFFF0000u;
@@ -115,13 +107,13 @@ RefPtr<Item> MakeItem(int32_t type, float x, float y)
 // A 4 x 4 grey donut at (10, 10) with its anchor in its middle: the picture covers 8 to 11, its
 // glow (margin 4, three spreading passes) 5 to 14.
 struct DonutScene : Scene {
-    DonutScene() { ShowType(Donut, NewFilled(4, 4, 0xFF404040u), 2, 2).brightness = 255; }
+    DonutScene() { ShowType(ItemType::Donut, NewFilled(4, 4, 0xFF404040u), 2, 2).brightness = 255; }
 };
 
 TEST(ItemDrawing, AnItemShowsItsPictureAtTheAnchor)
 {
     DonutScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 10.9f, 10.9f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 10.9f, 10.9f);
     auto canvas = Canvas(20, 20);
     Graphics g(canvas.get());
     item->Draw(g);
@@ -151,7 +143,7 @@ TEST(ItemDrawing, LitItemsGlowAndBrighten)
     DonutScene scene;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<Item> item = MakeItem(Donut, 10.0f, 10.0f);
+        RefPtr<Item> item = MakeItem(ItemType::Donut, 10.0f, 10.0f);
         item->highlighted = row.highlighted;
         item->flashOn = row.flashOn;
         item->isPart = row.isPart;
@@ -172,7 +164,7 @@ TEST(ItemDrawing, LitItemsGlowAndBrighten)
 TEST(ItemDrawing, AFlashGlowsRedInItsLitPhasesOnly)
 {
     DonutScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 10.0f, 10.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 10.0f, 10.0f);
     item->StartFlash();
     for (int32_t update = 1; update <= 60; ++update) {
         item->Update();
@@ -187,7 +179,7 @@ TEST(ItemDrawing, AFlashGlowsRedInItsLitPhasesOnly)
 TEST(ItemDrawing, TheGlowPictureIsKeptUntilTheLookChanges)
 {
     DonutScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 10.0f, 10.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 10.0f, 10.0f);
     ASSERT_TRUE(item->PrepareGlow());
     Image* glow = item->glowImage.get();
     ASSERT_NE(glow, nullptr);
@@ -199,14 +191,14 @@ TEST(ItemDrawing, TheGlowPictureIsKeptUntilTheLookChanges)
     // With power-ups the glow is drawn around the picture and the icon row under it.
     ASSERT_TRUE(item->PrepareGlow());
     EXPECT_EQ(item->glowImage->GetHeight(), 4 + 30 + 8);
-    item->SetDisplayType(Coffee);
+    item->SetDisplayType(ItemType::Coffee);
     EXPECT_EQ(item->glowImage, nullptr);
 }
 
 TEST(ItemDrawing, InFlightItemsGlowWithoutBrightening)
 {
     DonutScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 10.0f, 10.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 10.0f, 10.0f);
     item->highlighted = true;
     item->flashOn = true;
     auto canvas = Canvas(20, 20);
@@ -237,7 +229,7 @@ struct IconScene : Scene {
     {
         for (int32_t slot = 0; slot < 6; ++slot)
             Show(static_cast<ResourceId>(IMAGE_POWERUP_COOKIE_ID + slot), NewFilled(2, 2, IconColour(slot)));
-        ItemCoords& coords = ShowType(Donut, NewFilled(2, 2, 0xFF404040u), 1, 1);
+        ItemCoords& coords = ShowType(ItemType::Donut, NewFilled(2, 2, 0xFF404040u), 1, 1);
         coords.puX = 0;
         coords.puY = 20;
     }
@@ -259,7 +251,7 @@ std::vector<uint32_t> IconRow(Item& item)
 TEST(ItemDrawing, PowerupIconsStandInACentredRow)
 {
     IconScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 50.0f, 10.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 50.0f, 10.0f);
     item->AddPowerup(0, 500);
     item->AddPowerup(2, 500);
     // Two icons from 16 pixels left of the icon point: x 34 and 50.
@@ -307,7 +299,7 @@ TEST(ItemDrawing, RelaxPlayShowsMoneyIconsInPlaceOfFour)
     IconScene scene;
     RelaxApp app;
     SetGameAppQueries(&app);
-    RefPtr<Item> item = MakeItem(Donut, 50.0f, 10.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 50.0f, 10.0f);
     item->AddPowerup(1, 500);
     item->AddPowerup(3, 500);
     const std::vector<uint32_t> row = IconRow(*item);
@@ -327,7 +319,7 @@ TEST(ItemDrawing, AnimatedIconsPickTheirCelByLevel)
                                 0xFF000044u, 0xFF000044u, 0xFF000055u, 0xFF000055u, 0xFF000055u, 0xFF000055u});
     rows->rows = 3;
     scene.Show(IMAGE_POWERUP_ALLHAPPY_ID, std::move(rows));
-    scene.ShowType(Donut, NewFilled(2, 2, 0xFF404040u), 1, 1).puY = 20;
+    scene.ShowType(ItemType::Donut, NewFilled(2, 2, 0xFF404040u), 1, 1).puY = 20;
     struct Row {
         int32_t slot;
         int32_t level;
@@ -338,7 +330,7 @@ TEST(ItemDrawing, AnimatedIconsPickTheirCelByLevel)
         {1, 400, 0xFF000044u}, {1, 404, 0xFF000055u}, {1, 408, 0xFF000033u}, {1, 412, 0xFF000044u},
     };
     for (const Row& row : cases) {
-        RefPtr<Item> item = MakeItem(Donut, 50.0f, 10.0f);
+        RefPtr<Item> item = MakeItem(ItemType::Donut, 50.0f, 10.0f);
         item->AddPowerup(row.slot, row.level);
         auto canvas = Canvas(100, 40);
         Graphics g(canvas.get());
@@ -350,7 +342,7 @@ TEST(ItemDrawing, AnimatedIconsPickTheirCelByLevel)
 TEST(ItemDrawing, SteamRisesAboveHotDrinksOneCelEverySixTicks)
 {
     Scene scene;
-    scene.ShowType(Coffee, NewFilled(4, 6, 0xFF404040u), 2, 6);
+    scene.ShowType(ItemType::Coffee, NewFilled(4, 6, 0xFF404040u), 2, 6);
     auto steam = NewImage(4, 9, std::vector<uint32_t>(36, 0));
     for (int32_t cel = 0; cel < 3; ++cel)
         for (int32_t i = 0; i < 12; ++i)
@@ -358,7 +350,7 @@ TEST(ItemDrawing, SteamRisesAboveHotDrinksOneCelEverySixTicks)
     steam->BitsChanged();
     steam->rows = 3;
     scene.Show(IMAGE_FOOD_STEAM_ID, std::move(steam));
-    RefPtr<Item> item = MakeItem(Coffee, 20.0f, 30.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Coffee, 20.0f, 30.0f);
     item->CreateEffect();
     EXPECT_TRUE(item->steam);
     struct Row {
@@ -382,8 +374,8 @@ TEST(ItemDrawing, SteamRisesAboveHotDrinksOneCelEverySixTicks)
 TEST(ItemDrawing, SodasGetOneBubbleFieldInsideTheirPicture)
 {
     Scene scene;
-    scene.ShowType(SmallCola, NewFilled(30, 50, 0xFF404040u), 15, 40);
-    RefPtr<Item> cola = MakeItem(SmallCola, 0.0f, 0.0f);
+    scene.ShowType(ItemType::SmallCola, NewFilled(30, 50, 0xFF404040u), 15, 40);
+    RefPtr<Item> cola = MakeItem(ItemType::SmallCola, 0.0f, 0.0f);
     cola->CreateEffect();
     ASSERT_TRUE(cola->effect);
     BubbleSystem* bubbles = cola->effect.Get();
@@ -402,12 +394,12 @@ TEST(ItemDrawing, SodasGetOneBubbleFieldInsideTheirPicture)
 TEST(ItemDrawing, ContainersSitAtTheirMaskOffset)
 {
     Scene scene;
-    ItemCoords& coords = scene.ShowType(SmallCola, NewFilled(2, 2, 0xFF404040u), 2, 2);
+    ItemCoords& coords = scene.ShowType(ItemType::SmallCola, NewFilled(2, 2, 0xFF404040u), 2, 2);
     coords.maskDx = 3;
     coords.maskDy = -2;
-    scene.Show(GetContainerImageId(SmallCola), NewFilled(1, 1, 0xFF0000B0u));
-    scene.Show(GetContainerFrontImageId(SmallCola), NewFilled(1, 1, 0xFF0000C0u));
-    RefPtr<Item> cola = MakeItem(SmallCola, 10.0f, 10.0f);
+    scene.Show(GetContainerImageId(ItemType::SmallCola), NewFilled(1, 1, 0xFF0000B0u));
+    scene.Show(GetContainerFrontImageId(ItemType::SmallCola), NewFilled(1, 1, 0xFF0000C0u));
+    RefPtr<Item> cola = MakeItem(ItemType::SmallCola, 10.0f, 10.0f);
     auto canvas = Canvas(20, 20);
     Graphics g(canvas.get());
     EXPECT_TRUE(cola->DrawContainerBack(g));
@@ -415,14 +407,14 @@ TEST(ItemDrawing, ContainersSitAtTheirMaskOffset)
     cola->DrawFront(g);
     EXPECT_EQ(Hex(PixelAt(*canvas, 11, 6)), Hex(0xFF0000C0u));
 
-    RefPtr<Item> donut = MakeItem(Donut, 10.0f, 10.0f);
+    RefPtr<Item> donut = MakeItem(ItemType::Donut, 10.0f, 10.0f);
     EXPECT_FALSE(donut->DrawContainerBack(g));
 }
 
 TEST(ItemDrawing, DebugDrawShadesTheBoundsAndMarksTheirCentre)
 {
     DonutScene scene;
-    RefPtr<Item> item = MakeItem(Donut, 30.0f, 30.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 30.0f, 30.0f);
     auto canvas = Canvas(60, 60);
     Graphics g(canvas.get());
     item->DebugDraw(g);
@@ -441,16 +433,16 @@ TEST(ItemDrawing, DebugDrawShadesTheBoundsAndMarksTheirCentre)
 TEST(ItemDrawing, PricePatienceAndHotPointComeFromTheCoordinates)
 {
     Scene scene;
-    ItemCoords& donut = *scene.table.Edit(Donut);
+    ItemCoords& donut = *scene.table.Edit(ItemType::Donut);
     donut.ox = 5;
     donut.oy = 6;
     donut.price = 30;
     donut.angerDecMult = 0.5f;
-    ItemCoords& coffee = *scene.table.Edit(Coffee);
+    ItemCoords& coffee = *scene.table.Edit(ItemType::Coffee);
     coffee.price = 0;
     coffee.ox = -3;
     coffee.oy = 4;
-    RefPtr<Item> item = MakeItem(Donut, 100.0f, 200.0f);
+    RefPtr<Item> item = MakeItem(ItemType::Donut, 100.0f, 200.0f);
     EXPECT_EQ(item->GetPrice(), 30);
     EXPECT_EQ(item->GetAngerDecMult(), 0.5f);
     item->angerDecMult = 0.0f;
@@ -461,11 +453,11 @@ TEST(ItemDrawing, PricePatienceAndHotPointComeFromTheCoordinates)
     EXPECT_EQ(hot.y, 206.0f);
     // A display type without a price uses the type's; the hot point, the type's anchor, does not
     // follow the display type.
-    item->SetDisplayType(Coffee);
+    item->SetDisplayType(ItemType::Coffee);
     EXPECT_EQ(item->GetPrice(), 30);
     item->GetHotPoint(hot);
     EXPECT_EQ(hot.x, 105.0f);
-    RefPtr<Item> drink = MakeItem(Coffee, 10.0f, 10.0f);
+    RefPtr<Item> drink = MakeItem(ItemType::Coffee, 10.0f, 10.0f);
     drink->GetHotPoint(hot);
     EXPECT_EQ(hot.x, 7.0f);
     EXPECT_EQ(hot.y, 14.0f);
@@ -478,7 +470,8 @@ TEST(ItemDrawing, PricePatienceAndHotPointComeFromTheCoordinates)
 struct BurgerScene : Scene {
     BurgerScene()
     {
-        const int32_t parts[] = {BottomBun, BeefPatty, Cheese, CheeseMelt, TopBun};
+        const int32_t parts[] = {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::CheeseMelt,
+                                 ItemType::TopBun};
         const uint32_t colours[] = {0xFF600000u, 0xFF006000u, 0xFF000060u, 0xFF000070u, 0xFF606000u};
         for (int32_t i = 0; i < 5; ++i) {
             ItemCoords& coords = ShowType(parts[i], NewFilled(6, 2, colours[i]), 3, 1);
@@ -493,7 +486,7 @@ RefPtr<ComplexItem> MakeBurger(float x, float y)
 {
     RefPtr<ComplexItem> burger(new SandwichItem());
     burger->BeginUpdate();
-    for (const int32_t part : {BottomBun, BeefPatty, Cheese, TopBun})
+    for (const int32_t part : {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::TopBun})
         burger->AddNewItem(part, false);
     burger->EndUpdate(false);
     burger->SetPosition(x, y);
@@ -532,10 +525,10 @@ TEST(ItemDrawing, ADishPointsOutItsWrongIngredientInRed)
 {
     BurgerScene scene;
     RefPtr<ComplexItem> burger = MakeBurger(20.0f, 20.0f);
-    RefPtr<Item> patty(CreateItem(BeefPatty));
+    RefPtr<Item> patty(CreateItem(ItemType::BeefPatty));
     // The first part that is not a patty: the bottom bun, whose glow reaches 4 pixels around it.
     ASSERT_TRUE(burger->MarkWrongIngredient(*patty));
-    ASSERT_EQ(burger->highlightType, BottomBun);
+    ASSERT_EQ(burger->highlightType, ItemType::BottomBun);
     burger->Update(); // 99: shown
     EXPECT_EQ(BurgerColumn(*burger, 15), (std::vector<uint32_t> {Black, Black, Black, Black, Red, Red, Red, Red, Red}));
     EXPECT_EQ(BurgerColumn(*burger)[8], 0xFF600000u);
@@ -554,7 +547,7 @@ TEST(ItemDrawing, MarkedPartsShowOnlyThroughTheirTint)
     BurgerScene scene;
     RefPtr<ComplexItem> burger = MakeBurger(20.0f, 20.0f);
     Item* cheese = burger->children[2].Get();
-    ASSERT_EQ(cheese->type, Cheese);
+    ASSERT_EQ(cheese->type, ItemType::Cheese);
     burger->MarkPart(*cheese);
     EXPECT_EQ(BurgerColumn(*burger)[3], Black);
     burger->SetTintAlpha(255);
@@ -569,7 +562,7 @@ TEST(ItemDrawing, ADishDrawsItsPowerupsUnlessItsClassDoes)
     RefPtr<ComplexItem> burger = MakeBurger(50.0f, 10.0f);
     burger->AddPowerup(0, 500);
     burger->powerupOffsetY = 0;
-    *scene.table.Edit(257) = *icons.table.Edit(Donut);
+    *scene.table.Edit(257) = *icons.table.Edit(ItemType::Donut);
     SetItemCoordsTable(&scene.table);
     // One icon stands 8 pixels left of the icon point: x 42.
     EXPECT_EQ(IconRow(*burger)[3], IconScene::IconColour(0));
@@ -581,8 +574,8 @@ TEST(ItemDrawing, ADishPriceAddsItsParts)
 {
     BurgerScene scene;
     scene.table.Edit(257)->price = 100;
-    scene.table.Edit(BeefPatty)->price = 20;
-    scene.table.Edit(Cheese)->price = 5;
+    scene.table.Edit(ItemType::BeefPatty)->price = 20;
+    scene.table.Edit(ItemType::Cheese)->price = 5;
     RefPtr<ComplexItem> burger = MakeBurger(0.0f, 0.0f);
     EXPECT_EQ(burger->GetPrice(), 125);
 }
@@ -612,7 +605,9 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
     // Bubble fields take their places from the runtime's generator.
     std::srand(1);
     Scene scene;
-    const int32_t types[] = {Donut, Coffee, SmallCola, 100, BottomBun, BeefPatty, Cheese, CheeseMelt, TopBun};
+    const int32_t types[] = {ItemType::Donut,     ItemType::Coffee,    ItemType::SmallCola, 100,
+                             ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese,    ItemType::CheeseMelt,
+                             ItemType::TopBun};
     for (const int32_t type : types) {
         auto picture = RecipePicture(ResourceNames[GetItemTypeImageId(type)]);
         ASSERT_NE(picture, nullptr) << type;
@@ -624,7 +619,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
         coords.height = h / 3;
         coords.layer = static_cast<int32_t>(&type - types);
     }
-    for (const ResourceId id : {GetContainerImageId(SmallCola), GetContainerFrontImageId(SmallCola),
+    for (const ResourceId id : {GetContainerImageId(ItemType::SmallCola), GetContainerFrontImageId(ItemType::SmallCola),
                                 GetContainerFrontImageId(100), IMAGE_FOOD_STEAM_ID}) {
         auto picture = RecipePicture(ResourceNames[id]);
         ASSERT_NE(picture, nullptr) << ResourceNames[id];
@@ -642,8 +637,8 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
     Graphics g(&tray);
     for (int32_t row = 0; row < 5; ++row) {
         const float y = 90.0f + 105.0f * static_cast<float>(row);
-        std::vector<RefPtr<Item>> items = {MakeItem(Donut, 70.0f, y), MakeItem(Coffee, 180.0f, y),
-                                           MakeItem(SmallCola, 290.0f, y), MakeItem(100, 400.0f, y)};
+        std::vector<RefPtr<Item>> items = {MakeItem(ItemType::Donut, 70.0f, y), MakeItem(ItemType::Coffee, 180.0f, y),
+                                           MakeItem(ItemType::SmallCola, 290.0f, y), MakeItem(100, 400.0f, y)};
         items.push_back(MakeBurger(530.0f, y));
         for (RefPtr<Item>& item : items) {
             item->CreateEffect();

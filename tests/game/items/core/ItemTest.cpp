@@ -20,7 +20,6 @@ void PrintTo(const Rect& rect, std::ostream* os)
 
 namespace {
 
-constexpr int32_t SmallFries = 100;
 constexpr int32_t Cola = 92;
 
 // Shows a picture as an item type's picture, with the type's anchor at (ox, oy), for one scope.
@@ -57,11 +56,11 @@ RefPtr<Item> MakeItem(int32_t type, float x, float y)
 
 TEST(Item, StartsAsANewItemOfItsType)
 {
-    RefPtr<Item> item(CreateItem(SmallFries));
+    RefPtr<Item> item(CreateItem(ItemType::SmallFries));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetRefCount(), 1);
-    EXPECT_EQ(item->type, SmallFries);
-    EXPECT_EQ(item->displayType, SmallFries);
+    EXPECT_EQ(item->type, ItemType::SmallFries);
+    EXPECT_EQ(item->displayType, ItemType::SmallFries);
     FPoint pos;
     item->GetPos(pos);
     EXPECT_EQ(pos.x, 0.0f);
@@ -99,8 +98,8 @@ TEST(Item, OnlyItemTypesMakeItems)
 
 TEST(Item, FlashBlinksInTwentyTickPhasesAndEndsDark)
 {
-    RefPtr<Item> item(CreateItem(SmallFries));
-    RefPtr<Item> part(CreateItem(SmallFries));
+    RefPtr<Item> item(CreateItem(ItemType::SmallFries));
+    RefPtr<Item> part(CreateItem(ItemType::SmallFries));
     part->isPart = true;
     item->StartFlash();
     part->StartFlash();
@@ -128,8 +127,8 @@ TEST(Item, PowerupsCountDownAndShortenTheHitRect)
 {
     MemoryImage picture;
     picture.SetBits(std::vector<uint32_t>(20 * 30, 0xFF000000u), 20, 30);
-    const TypePictureScope shown(SmallFries, picture, 10, 15);
-    RefPtr<Item> item = MakeItem(SmallFries, 100.0f, 50.0f);
+    const TypePictureScope shown(ItemType::SmallFries, picture, 10, 15);
+    RefPtr<Item> item = MakeItem(ItemType::SmallFries, 100.0f, 50.0f);
 
     item->AddPowerup(2, 500);
     EXPECT_EQ(item->powerupCount, 1);
@@ -158,7 +157,7 @@ TEST(Item, PowerupsCountDownAndShortenTheHitRect)
 
 TEST(Item, ClearCopyAndMergePowerups)
 {
-    RefPtr<Item> item(CreateItem(SmallFries));
+    RefPtr<Item> item(CreateItem(ItemType::SmallFries));
     item->AddPowerup(1, 40);
     item->AddPowerup(3, 70);
     item->ClearPowerup(0);
@@ -167,13 +166,13 @@ TEST(Item, ClearCopyAndMergePowerups)
     EXPECT_EQ(item->powerupCount, 1);
     EXPECT_EQ(item->powerupLevels[3], 0);
 
-    RefPtr<Item> other(CreateItem(SmallFries));
+    RefPtr<Item> other(CreateItem(ItemType::SmallFries));
     other->AddPowerup(0, 90);
     other->AddPowerup(1, 20);
     other->AddPowerup(5, 60);
 
     // Merging keeps the larger level of a slot held on both sides and fills the others.
-    RefPtr<Item> merged(CreateItem(SmallFries));
+    RefPtr<Item> merged(CreateItem(ItemType::SmallFries));
     merged->AddPowerup(1, 40);
     merged->AddPowerup(5, 80);
     merged->powerupBlink = 9;
@@ -183,14 +182,14 @@ TEST(Item, ClearCopyAndMergePowerups)
     EXPECT_EQ(merged->powerupBlink, 0);
 
     // Copying fills only the slots this item holds, and drops those the other lacks.
-    RefPtr<Item> copied(CreateItem(SmallFries));
+    RefPtr<Item> copied(CreateItem(ItemType::SmallFries));
     copied->AddPowerup(1, 5);
     copied->AddPowerup(2, 5);
     copied->CopyPowerupsFrom(*other);
     EXPECT_EQ(copied->powerupLevels, (std::array<int32_t, 6> {0, 20, 0, 0, 0, 0}));
     EXPECT_EQ(copied->powerupCount, 1);
 
-    RefPtr<Item> bare(CreateItem(SmallFries));
+    RefPtr<Item> bare(CreateItem(ItemType::SmallFries));
     bare->CopyPowerupsFrom(*other);
     EXPECT_EQ(bare->powerupCount, 0);
 }
@@ -216,8 +215,8 @@ TEST(Item, BoundsHaveAFortyPixelMinimumCentredOnThePicture)
         MemoryImage picture;
         picture.SetBits(std::vector<uint32_t>(static_cast<size_t>(row.width * row.height), 0xFF000000u), row.width,
                         row.height);
-        const TypePictureScope shown(SmallFries, picture, 10, 15);
-        RefPtr<Item> item = MakeItem(SmallFries, 100.9f, 50.2f);
+        const TypePictureScope shown(ItemType::SmallFries, picture, 10, 15);
+        RefPtr<Item> item = MakeItem(ItemType::SmallFries, 100.9f, 50.2f);
         Rect bounds;
         item->GetBounds(bounds);
         EXPECT_EQ(bounds, row.bounds);
@@ -234,7 +233,7 @@ TEST(Item, BoundsHaveAFortyPixelMinimumCentredOnThePicture)
 
 TEST(Item, AnUnloadedPictureHasNoPixels)
 {
-    RefPtr<Item> item = MakeItem(SmallFries, 100.0f, 50.0f);
+    RefPtr<Item> item = MakeItem(ItemType::SmallFries, 100.0f, 50.0f);
     Rect bounds;
     item->GetBounds(bounds);
     EXPECT_EQ(bounds, Rect(80, 30, 40, 40));
@@ -252,8 +251,8 @@ TEST(Item, HitTestReadsThePictureAlpha)
     picture.SetBits({0xFF123456u, 0x21000000u, 0x20FFFFFFu,  //
                      0x00FFFFFFu, 0x80000000u, 0x01000000u},
                     3, 2);
-    const TypePictureScope shown(SmallFries, picture, 1, 1);
-    RefPtr<Item> item = MakeItem(SmallFries, 10.7f, 20.2f);
+    const TypePictureScope shown(ItemType::SmallFries, picture, 1, 1);
+    RefPtr<Item> item = MakeItem(ItemType::SmallFries, 10.7f, 20.2f);
     struct Row {
         int32_t x;
         int32_t y;
@@ -272,7 +271,7 @@ TEST(Item, PictureCornerTruncatesTowardZero)
 {
     MemoryImage picture;
     picture.SetBits(std::vector<uint32_t>(4, 0xFF000000u), 2, 2);
-    const TypePictureScope shown(SmallFries, picture, 10, 15);
+    const TypePictureScope shown(ItemType::SmallFries, picture, 10, 15);
     struct Row {
         float x;
         float y;
@@ -283,20 +282,20 @@ TEST(Item, PictureCornerTruncatesTowardZero)
         {8.5f, 13.0f, Point(-1, -2)}, {-0.25f, 0.0f, Point(-10, -15)},
     };
     for (const Row& row : rows) {
-        RefPtr<Item> item = MakeItem(SmallFries, row.x, row.y);
+        RefPtr<Item> item = MakeItem(ItemType::SmallFries, row.x, row.y);
         Point topLeft;
         item->GetImageTopLeft(topLeft);
         EXPECT_EQ(topLeft, row.topLeft) << row.x << ", " << row.y;
         EXPECT_EQ(item->GetTopExtent(), 15);
     }
-    RefPtr<Item> item = MakeItem(SmallFries, 1.0f, 2.0f);
+    RefPtr<Item> item = MakeItem(ItemType::SmallFries, 1.0f, 2.0f);
     EXPECT_EQ(item->DistanceSqTo(FPoint(4.0f, -2.0f)), 25.0f);
 }
 
 TEST(Item, OverlapsByBoundsWithMargin)
 {
     // Unloaded pictures: every item is a 40 x 40 square centred on its position.
-    RefPtr<Item> a = MakeItem(SmallFries, 100.0f, 100.0f);
+    RefPtr<Item> a = MakeItem(ItemType::SmallFries, 100.0f, 100.0f);
     struct Row {
         float x;
         int32_t margin;
@@ -307,7 +306,7 @@ TEST(Item, OverlapsByBoundsWithMargin)
         {90.0f, -10, true}, {90.0f, -20, false},
     };
     for (const Row& row : rows) {
-        RefPtr<Item> b = MakeItem(SmallFries, row.x, 100.0f);
+        RefPtr<Item> b = MakeItem(ItemType::SmallFries, row.x, 100.0f);
         EXPECT_EQ(a->Overlaps(*b, row.margin), row.overlaps) << row.x << " margin " << row.margin;
     }
 }
@@ -315,25 +314,25 @@ TEST(Item, OverlapsByBoundsWithMargin)
 TEST(Item, CoordinateSetsChooseTheDisplayType)
 {
     ItemCoordsTable table;
-    table.SetDisplayType("tray", SmallFries, 101);
-    table.SetDisplayType("broken", SmallFries, 999);
+    table.SetDisplayType("tray", ItemType::SmallFries, 101);
+    table.SetDisplayType("broken", ItemType::SmallFries, 999);
     SetItemCoordsTable(&table);
-    RefPtr<Item> item(CreateItem(SmallFries));
+    RefPtr<Item> item(CreateItem(ItemType::SmallFries));
 
     EXPECT_TRUE(item->SetCoordSet("tray", ""));
     EXPECT_EQ(item->coordSet, "tray");
     EXPECT_EQ(item->displayType, 101);
-    EXPECT_EQ(item->type, SmallFries);
+    EXPECT_EQ(item->type, ItemType::SmallFries);
     EXPECT_FALSE(item->SetCoordSet("belt", "counter"));
     EXPECT_EQ(item->coordSet, "tray");
     EXPECT_FALSE(item->SetCoordSet("tray", "Tray"));
     EXPECT_TRUE(item->SetCoordSet("belt", "tray"));
     EXPECT_EQ(item->coordSet, "belt");
-    EXPECT_EQ(item->displayType, SmallFries);
+    EXPECT_EQ(item->displayType, ItemType::SmallFries);
     EXPECT_FALSE(item->SetCoordSet("belt", ""));
     // A value that names no type keeps the type's own picture.
     EXPECT_FALSE(item->SetCoordSet("broken", ""));
-    EXPECT_EQ(item->displayType, SmallFries);
+    EXPECT_EQ(item->displayType, ItemType::SmallFries);
     SetItemCoordsTable(nullptr);
 }
 
@@ -408,7 +407,7 @@ TEST(Item, EffectsByDisplayType)
 
 TEST(Item, NamesCompareWithoutCase)
 {
-    RefPtr<Item> item(CreateItem(SmallFries));
+    RefPtr<Item> item(CreateItem(ItemType::SmallFries));
     item->name = "BigFries";
     EXPECT_TRUE(item->HasName("bigfries"));
     EXPECT_TRUE(item->HasName("BIGFRIES"));

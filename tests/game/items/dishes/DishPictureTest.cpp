@@ -106,7 +106,7 @@ TEST(DishPicture, OneDishOfEveryClassIsWrittenForPeopleToSee)
     scene.Show(IMAGE_SNACKTRAY_PLATE_ID);
 
     std::vector<std::vector<int32_t>> aside;
-    for (int32_t t = 246; t <= 262; ++t)
+    for (int32_t t = FirstDishType; t <= LastDishType; ++t)
         aside.push_back(GetDishTypeSet(t)->absorbs);
     GetItemCombiner().Init();
     std::vector<RefPtr<Item>> dishes = {
@@ -118,7 +118,7 @@ TEST(DishPicture, OneDishOfEveryClassIsWrittenForPeopleToSee)
         Combined({58, 59, 61}),
     };
     GetItemCombiner().Clear();
-    for (int32_t t = 246; t <= 262; ++t)
+    for (int32_t t = FirstDishType; t <= LastDishType; ++t)
         GetDishTypeSet(t)->absorbs = aside[static_cast<size_t>(t - 246)];
 
     RefPtr<GroupItem> group(new GroupItem());

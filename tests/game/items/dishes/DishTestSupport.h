@@ -3,6 +3,7 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
 
 #include "VornAppFramework/resources/RefCount.h"
@@ -98,14 +99,14 @@ class CombinerScope {
 public:
     CombinerScope()
     {
-        for (int32_t t = 246; t <= 262; ++t)
+        for (int32_t t = FirstDishType; t <= LastDishType; ++t)
             saved.push_back(GetDishTypeSet(t)->absorbs);
         GetItemCombiner().Init();
     }
     ~CombinerScope()
     {
         GetItemCombiner().Clear();
-        for (int32_t t = 246; t <= 262; ++t)
+        for (int32_t t = FirstDishType; t <= LastDishType; ++t)
             GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
     }
     CombinerScope(const CombinerScope&) = delete;

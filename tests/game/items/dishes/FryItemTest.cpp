@@ -1,6 +1,6 @@
 #include "game/items/dishes/FryItem.h"
 
-#include "tests/game/items/DishTestIds.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,6 @@
 #include <vector>
 
 namespace Vorn {
-
-namespace {
-
-using namespace DishTestIds;
-
-} // namespace
 
 TEST(FryItem, TakesOneContainerOrPortionAndEachDipOnce)
 {
@@ -24,14 +18,14 @@ TEST(FryItem, TakesOneContainerOrPortionAndEachDipOnce)
         bool expected;
     };
     static const Row rows[] = {
-        {"portion on an empty dish", {}, SmallFries, true},
-        {"second portion", {SmallFries}, SmallOnionRings, false},
-        {"same portion again", {SmallFries}, SmallFries, false},
-        {"portion in a container", {SmallSideCont}, LargeFries, false},
-        {"second container", {SmallSideCont}, LargeSideCont, false},
-        {"a dip on fries", {SmallFries}, Ketchup, true},
-        {"a second kind of dip", {SmallFries, Ketchup}, Mustard, true},
-        {"the same dip twice", {SmallFries, Ketchup}, Ketchup, false},
+        {"portion on an empty dish", {}, ItemType::SmallFries, true},
+        {"second portion", {ItemType::SmallFries}, ItemType::SmallOnionRings, false},
+        {"same portion again", {ItemType::SmallFries}, ItemType::SmallFries, false},
+        {"portion in a container", {ItemType::SmallSideCont}, ItemType::LargeFries, false},
+        {"second container", {ItemType::SmallSideCont}, ItemType::LargeSideCont, false},
+        {"a dip on fries", {ItemType::SmallFries}, ItemType::Ketchup, true},
+        {"a second kind of dip", {ItemType::SmallFries, ItemType::Ketchup}, ItemType::Mustard, true},
+        {"the same dip twice", {ItemType::SmallFries, ItemType::Ketchup}, ItemType::Ketchup, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -48,13 +42,13 @@ TEST(FryItem, TakesOneContainerOrPortionAndEachDipOnce)
 TEST(FryItem, IsTheSameKindAsItsFirstPart)
 {
     RefPtr<FryItem> dish(new FryItem());
-    RefPtr<Item> fries(CreateItem(SmallFries));
+    RefPtr<Item> fries(CreateItem(ItemType::SmallFries));
     fries->SetPosition(12.0f, 9.0f);
     ASSERT_TRUE(dish->AddItem(*fries, true));
     EXPECT_EQ(fries->x, 0.0f);
     EXPECT_EQ(fries->y, 0.0f);
-    RefPtr<Item> same(CreateItem(SmallFries));
-    RefPtr<Item> other(CreateItem(LargeFries));
+    RefPtr<Item> same(CreateItem(ItemType::SmallFries));
+    RefPtr<Item> other(CreateItem(ItemType::LargeFries));
     EXPECT_TRUE(dish->IsSameKind(*same));
     EXPECT_FALSE(dish->IsSameKind(*other));
     EXPECT_EQ(dish->type, 253);

@@ -1,9 +1,8 @@
 #include "game/items/dishes/ItemCombiner.h"
 
-#include "tests/game/items/DishTestIds.h"
-
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/PizzaItem.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +15,17 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
-
 // The dish sets live for the whole run; a combiner's links are undone when the test ends.
 class LinkRestoreScope {
 public:
     LinkRestoreScope()
     {
-        for (int32_t t = 246; t <= 262; ++t)
+        for (int32_t t = FirstDishType; t <= LastDishType; ++t)
             saved.push_back(GetDishTypeSet(t)->absorbs);
     }
     ~LinkRestoreScope()
     {
-        for (int32_t t = 246; t <= 262; ++t)
+        for (int32_t t = FirstDishType; t <= LastDishType; ++t)
             GetDishTypeSet(t)->absorbs = saved[static_cast<size_t>(t - 246)];
     }
 
@@ -86,41 +83,44 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         int32_t dishType; // 153: no dish
     };
     static const Row rows[] = {
-        {"bun on a patty", BottomBun, BeefPatty, SandwichType},
-        {"lettuce on tomato is a sandwich, which comes first", Lettuce, Tomato, SandwichType},
-        {"two dips are a sandwich, which comes first", Ketchup, Mustard, SandwichType},
-        {"croutons on lettuce", Croutons, Lettuce, SaladType},
-        {"mushrooms on bacon bits", Mushrooms, BaconBits, None},
-        {"fries with a dip", SmallFries, Ketchup, FryType},
-        {"a dip on a container", Ranch, SmallSideCont, FryType},
-        {"celery on a nugget", Celery, Nugget, SnackType},
-        {"a wing on a nugget", Wing, Nugget, None},
-        {"two top buns", TopBun, TopBun, None},
-        {"two fries portions", SmallFries, LargeFries, None},
-        {"fries on a bun", SmallFries, BottomBun, None},
-        {"a sundae on a bun", SmallVanillaSundae, BottomBun, None},
-        {"a cherry on a sundae", Cherry, SmallVanillaSundae, SundaeType},
-        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", Ketchup, SmallVanillaSundae, SundaeType},
-        {"butter on toast", Butter, Toast, BreakfastSideType},
-        {"a pie on a plate", ApplePie, PlateEntree, DessertType},
-        {"berries on a cake", Strawberries, CheeseCake, DessertType},
-        {"bacon on an egg", Bacon, EggFried, BreakfastSandwichType},
-        {"an egg on a hashbrown", EggFried, Hashbrown, BreakfastType},
-        {"cream on a waffle", WhipCream, Waffle, BreakfastType},
-        {"butter on a pancake: the side dish takes no pancake", Butter, Pancake, BreakfastType},
-        {"two waffles", Waffle, Waffle, BreakfastType},
-        {"a steak on a plate", SteakGrilled, PlateEntree, DinnerType},
-        {"a roll on a plate is a dinner, which comes before the clown plate", SplitTopRoll, PlateEntree, DinnerType},
-        {"raw carrots on raw peas", CarrotsRaw, PeasRaw, DinnerType},
-        {"a plate on raw carrots", PlateEntree, CarrotsRaw, None},
-        {"cheese on pizza dough", DinnerCheese, PizzaDough, PizzaType},
-        {"cream on raw dough", WhipCream, PizzaDough, None},
-        {"bacon bits on soup", BaconBits, ChickenSoup, SoupType},
-        {"an apple on oatmeal", Apples, OatmealBowl, CerealType},
-        {"two berries", Blueberries, Strawberries, None},
-        {"bread beside a raw muffin", Bread, EnglishMuffinRaw, ToasterType},
-        {"cream on hot chocolate", WhipCream, HotChocolate, MugType},
-        {"onions on a plate", Onions, PlateEntree, ClownPlateType},
+        {"bun on a patty", ItemType::BottomBun, ItemType::BeefPatty, ItemType::Sandwich},
+        {"lettuce on tomato is a sandwich, which comes first", ItemType::Lettuce, ItemType::Tomato, ItemType::Sandwich},
+        {"two dips are a sandwich, which comes first", ItemType::Ketchup, ItemType::Mustard, ItemType::Sandwich},
+        {"croutons on lettuce", ItemType::Croutons, ItemType::Lettuce, ItemType::Salad},
+        {"mushrooms on bacon bits", ItemType::Mushrooms, ItemType::BaconBits, ItemTypeNone},
+        {"fries with a dip", ItemType::SmallFries, ItemType::Ketchup, ItemType::Fry},
+        {"a dip on a container", ItemType::Ranch, ItemType::SmallSideCont, ItemType::Fry},
+        {"celery on a nugget", ItemType::Celery, ItemType::ChickenNugget, ItemType::Snack},
+        {"a wing on a nugget", ItemType::ChickenWing, ItemType::ChickenNugget, ItemTypeNone},
+        {"two top buns", ItemType::TopBun, ItemType::TopBun, ItemTypeNone},
+        {"two fries portions", ItemType::SmallFries, ItemType::LargeFries, ItemTypeNone},
+        {"fries on a bun", ItemType::SmallFries, ItemType::BottomBun, ItemTypeNone},
+        {"a sundae on a bun", ItemType::SmallVanillaSundae, ItemType::BottomBun, ItemTypeNone},
+        {"a cherry on a sundae", ItemType::Cherry, ItemType::SmallVanillaSundae, ItemType::Sundae},
+        {"a dip on a sundae is a sundae, as no earlier dish takes a sundae", ItemType::Ketchup,
+         ItemType::SmallVanillaSundae, ItemType::Sundae},
+        {"butter on toast", ItemType::Butter, ItemType::Toast, ItemType::BreakfastSide},
+        {"a pie on a plate", ItemType::ApplePie, ItemType::PlateEntree, ItemType::Dessert},
+        {"berries on a cake", ItemType::Strawberries, ItemType::CheeseCake, ItemType::Dessert},
+        {"bacon on an egg", ItemType::Bacon, ItemType::EggFried, ItemType::BreakfastSandwich},
+        {"an egg on a hashbrown", ItemType::EggFried, ItemType::Hashbrown, ItemType::Breakfast},
+        {"cream on a waffle", ItemType::WhipCream, ItemType::Waffle, ItemType::Breakfast},
+        {"butter on a pancake: the side dish takes no pancake", ItemType::Butter, ItemType::Pancake,
+         ItemType::Breakfast},
+        {"two waffles", ItemType::Waffle, ItemType::Waffle, ItemType::Breakfast},
+        {"a steak on a plate", ItemType::SteakGrilled, ItemType::PlateEntree, ItemType::Dinner},
+        {"a roll on a plate is a dinner, which comes before the clown plate", ItemType::SplitTopRoll,
+         ItemType::PlateEntree, ItemType::Dinner},
+        {"raw carrots on raw peas", ItemType::CarrotsRaw, ItemType::PeasRaw, ItemType::Dinner},
+        {"a plate on raw carrots", ItemType::PlateEntree, ItemType::CarrotsRaw, ItemTypeNone},
+        {"cheese on pizza dough", ItemType::DinnerCheese, ItemType::PizzaDough, ItemType::Pizza},
+        {"cream on raw dough", ItemType::WhipCream, ItemType::PizzaDough, ItemTypeNone},
+        {"bacon bits on soup", ItemType::BaconBits, ItemType::ChickenSoup, ItemType::Soup},
+        {"an apple on oatmeal", ItemType::Apples, ItemType::OatmealBowl, ItemType::Cereal},
+        {"two berries", ItemType::Blueberries, ItemType::Strawberries, ItemTypeNone},
+        {"bread beside a raw muffin", ItemType::Bread, ItemType::EnglishMuffinRaw, ItemType::Toaster},
+        {"cream on hot chocolate", ItemType::WhipCream, ItemType::HotChocolate, ItemType::Mug},
+        {"onions on a plate", ItemType::Onions, ItemType::PlateEntree, ItemType::ClownPlate},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -129,13 +129,13 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         there->SetPosition(70.0f, 30.0f);
         there->slotIndex = 4;
         RefPtr<Item> checked;
-        EXPECT_EQ(combiner.Combine(*offered, *there, true, checked), row.dishType != None);
+        EXPECT_EQ(combiner.Combine(*offered, *there, true, checked), row.dishType != ItemTypeNone);
         EXPECT_FALSE(checked);
         EXPECT_FALSE(offered->isPart);
 
         RefPtr<Item> result;
-        ASSERT_EQ(combiner.Combine(*offered, *there, false, result), row.dishType != None);
-        if (row.dishType == None) {
+        ASSERT_EQ(combiner.Combine(*offered, *there, false, result), row.dishType != ItemTypeNone);
+        if (row.dishType == ItemTypeNone) {
             EXPECT_FALSE(result);
             continue;
         }
@@ -160,20 +160,20 @@ TEST(ItemCombiner, ADishTakesTheOtherItemAndTakesItsPlace)
     combiner.Init();
 
     // A plain item dropped on a dish that takes it: the dish stays where it was.
-    RefPtr<Item> dish = MakeDish(combiner, SandwichType, {BottomBun, BeefPatty});
+    RefPtr<Item> dish = MakeDish(combiner, ItemType::Sandwich, {ItemType::BottomBun, ItemType::BeefPatty});
     dish->SetPosition(10.0f, 20.0f);
-    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
     RefPtr<Item> result;
     EXPECT_TRUE(combiner.Combine(*cheese, *dish, true, result));
     EXPECT_FALSE(result);
-    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, BeefPatty}));
+    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {ItemType::BottomBun, ItemType::BeefPatty}));
     ASSERT_TRUE(combiner.Combine(*cheese, *dish, false, result));
     EXPECT_EQ(result.Get(), dish.Get());
-    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {BottomBun, BeefPatty, Cheese}));
+    EXPECT_EQ(ChildTypes(*dish), (std::vector<int32_t> {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese}));
     EXPECT_EQ(dish->x, 10.0f);
 
     // The dish dropped on a plain item it takes moves to the item's place.
-    RefPtr<Item> lettuce(CreateItem(Lettuce));
+    RefPtr<Item> lettuce(CreateItem(ItemType::Lettuce));
     lettuce->SetPosition(90.0f, 60.0f);
     lettuce->slotIndex = 2;
     ASSERT_TRUE(combiner.Combine(*dish, *lettuce, false, result));
@@ -181,14 +181,14 @@ TEST(ItemCombiner, ADishTakesTheOtherItemAndTakesItsPlace)
     EXPECT_EQ(dish->x, 90.0f);
     EXPECT_EQ(dish->y, 60.0f);
     EXPECT_EQ(dish->slotIndex, 2);
-    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(Lettuce), 1);
+    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(ItemType::Lettuce), 1);
 
     // A dish refused by its own rules: no dish takes a second bottom bun.
-    RefPtr<Item> bun(CreateItem(BottomBun));
+    RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
     RefPtr<Item> none;
     EXPECT_FALSE(combiner.Combine(*bun, *dish, false, none));
     EXPECT_FALSE(none);
-    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(BottomBun), 1);
+    EXPECT_EQ(static_cast<ComplexItem&>(*dish).tally.GetCount(ItemType::BottomBun), 1);
 }
 
 TEST(ItemCombiner, LinksFollowTheConveyorFlagsOfSharedMembers)
@@ -202,32 +202,35 @@ TEST(ItemCombiner, LinksFollowTheConveyorFlagsOfSharedMembers)
     // Salads share lettuce, tomato and the dips with sandwiches; fry dishes share only the dips
     // with both.
     static const Row rows[] = {
-        {"no shared member rides", {BottomBun, SmallFries, Croutons}, {}, {}},
-        {"only lettuce rides", {Lettuce}, {SandwichType}, {}},
-        {"one dip rides", {Mustard}, {SandwichType}, {SandwichType, SaladType}},
-        {"all ride", {BottomBun, Lettuce, Ketchup, Mustard, Ranch, SmallFries}, {SandwichType},
-         {SandwichType, SaladType}},
+        {"no shared member rides", {ItemType::BottomBun, ItemType::SmallFries, ItemType::Croutons}, {}, {}},
+        {"only lettuce rides", {ItemType::Lettuce}, {ItemType::Sandwich}, {}},
+        {"one dip rides", {ItemType::Mustard}, {ItemType::Sandwich}, {ItemType::Sandwich, ItemType::Salad}},
+        {"all ride",
+         {ItemType::BottomBun, ItemType::Lettuce, ItemType::Ketchup, ItemType::Mustard, ItemType::Ranch,
+          ItemType::SmallFries},
+         {ItemType::Sandwich},
+         {ItemType::Sandwich, ItemType::Salad}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LinkRestoreScope links;
         ConveyorScope conveyor(row.riding);
-        for (int32_t t : {SandwichType, SaladType, FryType})
+        for (int32_t t : {ItemType::Sandwich, ItemType::Salad, ItemType::Fry})
             GetDishTypeSet(t)->absorbs.clear();
         ItemCombiner combiner;
         combiner.Init();
-        EXPECT_EQ(GetDishTypeSet(SaladType)->absorbs, row.saladTakes);
-        EXPECT_EQ(GetDishTypeSet(FryType)->absorbs, row.fryTakes);
-        EXPECT_TRUE(GetDishTypeSet(SandwichType)->absorbs.empty()) << "earlier classes never take later ones";
+        EXPECT_EQ(GetDishTypeSet(ItemType::Salad)->absorbs, row.saladTakes);
+        EXPECT_EQ(GetDishTypeSet(ItemType::Fry)->absorbs, row.fryTakes);
+        EXPECT_TRUE(GetDishTypeSet(ItemType::Sandwich)->absorbs.empty()) << "earlier classes never take later ones";
         const bool linked = !row.fryTakes.empty();
 
         // A two-dip sandwich dropped on fries goes into a fry dish only when linked.
-        RefPtr<Item> dips = MakeDish(combiner, SandwichType, {Ketchup, Mustard});
-        RefPtr<Item> fries(CreateItem(SmallFries));
+        RefPtr<Item> dips = MakeDish(combiner, ItemType::Sandwich, {ItemType::Ketchup, ItemType::Mustard});
+        RefPtr<Item> fries(CreateItem(ItemType::SmallFries));
         RefPtr<Item> result;
         ASSERT_EQ(combiner.Combine(*dips, *fries, false, result), linked);
         if (linked) {
-            EXPECT_EQ(result->type, FryType);
+            EXPECT_EQ(result->type, ItemType::Fry);
             EXPECT_EQ(static_cast<ComplexItem&>(*result).tally.total, 3);
             EXPECT_EQ(ChildTypes(*result).size(), 3u);
         }
@@ -246,24 +249,24 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         bool complex;
     };
     static const Row rows[] = {
-        {"a sandwich", SandwichType, true, true},
-        {"a fry dish", FryType, true, true},
-        {"a salad", SaladType, true, true},
-        {"a snack tray", SnackType, true, true},
-        {"a sundae", SundaeType, true, true},
-        {"a breakfast plate", BreakfastType, true, true},
-        {"a breakfast sandwich", BreakfastSandwichType, true, true},
-        {"a breakfast side", BreakfastSideType, true, true},
-        {"a cereal bowl", CerealType, true, true},
-        {"a clown plate", ClownPlateType, true, true},
-        {"a dessert", DessertType, true, true},
-        {"a dinner", DinnerType, true, true},
-        {"a mug", MugType, true, true},
-        {"a pizza", PizzaType, true, true},
-        {"a soup", SoupType, true, true},
-        {"a toaster tray", ToasterType, true, true},
-        {"the group item is plain", GroupType, true, false},
-        {"plain cheese", Cheese, true, false},
+        {"a sandwich", ItemType::Sandwich, true, true},
+        {"a fry dish", ItemType::Fry, true, true},
+        {"a salad", ItemType::Salad, true, true},
+        {"a snack tray", ItemType::Snack, true, true},
+        {"a sundae", ItemType::Sundae, true, true},
+        {"a breakfast plate", ItemType::Breakfast, true, true},
+        {"a breakfast sandwich", ItemType::BreakfastSandwich, true, true},
+        {"a breakfast side", ItemType::BreakfastSide, true, true},
+        {"a cereal bowl", ItemType::Cereal, true, true},
+        {"a clown plate", ItemType::ClownPlate, true, true},
+        {"a dessert", ItemType::Dessert, true, true},
+        {"a dinner", ItemType::Dinner, true, true},
+        {"a mug", ItemType::Mug, true, true},
+        {"a pizza", ItemType::Pizza, true, true},
+        {"a soup", ItemType::Soup, true, true},
+        {"a toaster tray", ItemType::Toaster, true, true},
+        {"the group item is plain", ItemType::Group, true, false},
+        {"plain cheese", ItemType::Cheese, true, false},
         {"the first type", 0, true, false},
         {"the last type", 263, true, false},
         {"one past the last", 264, false, false},
@@ -283,21 +286,21 @@ TEST(ItemCombiner, CreatesItemsAndAnswersSetsByType)
         }
     }
     RefPtr<Item> pizza;
-    combiner.CreateItem(pizza, PizzaType);
+    combiner.CreateItem(pizza, ItemType::Pizza);
     EXPECT_TRUE(static_cast<PizzaItem&>(*pizza).baked) << "customers order baked pizzas";
-    EXPECT_EQ(combiner.GetIngredientSet(SandwichType), GetDishTypeSet(SandwichType));
-    EXPECT_EQ(combiner.GetIngredientSet(DinnerType), GetDishTypeSet(DinnerType));
-    EXPECT_EQ(combiner.GetIngredientSet(GroupType), nullptr);
-    EXPECT_EQ(combiner.GetIngredientSet(Cheese), nullptr);
+    EXPECT_EQ(combiner.GetIngredientSet(ItemType::Sandwich), GetDishTypeSet(ItemType::Sandwich));
+    EXPECT_EQ(combiner.GetIngredientSet(ItemType::Dinner), GetDishTypeSet(ItemType::Dinner));
+    EXPECT_EQ(combiner.GetIngredientSet(ItemType::Group), nullptr);
+    EXPECT_EQ(combiner.GetIngredientSet(ItemType::Cheese), nullptr);
 
     combiner.Clear();
-    EXPECT_EQ(combiner.GetIngredientSet(SandwichType), nullptr);
-    RefPtr<Item> bun(CreateItem(BottomBun));
-    RefPtr<Item> patty(CreateItem(BeefPatty));
+    EXPECT_EQ(combiner.GetIngredientSet(ItemType::Sandwich), nullptr);
+    RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
+    RefPtr<Item> patty(CreateItem(ItemType::BeefPatty));
     RefPtr<Item> result;
     EXPECT_FALSE(combiner.Combine(*bun, *patty, false, result));
     RefPtr<Item> plain;
-    combiner.CreateItem(plain, SandwichType);
+    combiner.CreateItem(plain, ItemType::Sandwich);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->IsComplex());
 }
@@ -310,16 +313,19 @@ TEST(ItemCombiner, HoldsTheSixteenPrototypesInTheirOrder)
     std::vector<int32_t> order;
     for (const RefPtr<ComplexItem>& prototype : combiner.prototypes)
         order.push_back(prototype->type);
-    EXPECT_EQ(order, (std::vector<int32_t> {SandwichType, SaladType, FryType, SnackType, BreakfastSideType, DessertType,
-                                            BreakfastSandwichType, BreakfastType, SundaeType, DinnerType, PizzaType,
-                                            SoupType, CerealType, ToasterType, MugType, ClownPlateType}));
+    EXPECT_EQ(
+        order,
+        (std::vector<int32_t> {ItemType::Sandwich, ItemType::Salad, ItemType::Fry, ItemType::Snack,
+                               ItemType::BreakfastSide, ItemType::Dessert, ItemType::BreakfastSandwich,
+                               ItemType::Breakfast, ItemType::Sundae, ItemType::Dinner, ItemType::Pizza, ItemType::Soup,
+                               ItemType::Cereal, ItemType::Toaster, ItemType::Mug, ItemType::ClownPlate}));
     EXPECT_FALSE(static_cast<PizzaItem&>(*combiner.prototypes[10]).baked) << "players build unbaked pizzas";
 }
 
 TEST(ItemCombiner, WhenEverySharedMemberRidesEachLaterClassTakesTheEarlierOnesItOverlaps)
 {
     LinkRestoreScope links;
-    for (int32_t t = 246; t <= 262; ++t)
+    for (int32_t t = FirstDishType; t <= LastDishType; ++t)
         GetDishTypeSet(t)->absorbs.clear();
     ItemCombiner combiner;
     combiner.Init(); // no coordinates table: every type rides
@@ -329,22 +335,26 @@ TEST(ItemCombiner, WhenEverySharedMemberRidesEachLaterClassTakesTheEarlierOnesIt
         std::vector<int32_t> takes;
     };
     static const Row rows[] = {
-        {"sandwich", SandwichType, {}},
-        {"salad", SaladType, {SandwichType}},
-        {"fry dish", FryType, {SandwichType, SaladType}},
-        {"snack tray", SnackType, {SandwichType, SaladType, FryType}},
-        {"breakfast side", BreakfastSideType, {}},
-        {"dessert", DessertType, {}},
-        {"breakfast sandwich", BreakfastSandwichType, {SandwichType}},
-        {"breakfast plate", BreakfastType, {BreakfastSideType, DessertType, BreakfastSandwichType}},
-        {"sundae", SundaeType, {SandwichType, SaladType, FryType, SnackType, BreakfastSideType}},
-        {"dinner", DinnerType, {SaladType, DessertType, BreakfastType}},
-        {"pizza", PizzaType, {SaladType, DinnerType}},
-        {"soup", SoupType, {SaladType, DinnerType, PizzaType}},
-        {"cereal", CerealType, {DessertType, BreakfastType}},
-        {"toaster tray", ToasterType, {}},
-        {"mug", MugType, {}},
-        {"clown plate", ClownPlateType, {DinnerType}},
+        {"sandwich", ItemType::Sandwich, {}},
+        {"salad", ItemType::Salad, {ItemType::Sandwich}},
+        {"fry dish", ItemType::Fry, {ItemType::Sandwich, ItemType::Salad}},
+        {"snack tray", ItemType::Snack, {ItemType::Sandwich, ItemType::Salad, ItemType::Fry}},
+        {"breakfast side", ItemType::BreakfastSide, {}},
+        {"dessert", ItemType::Dessert, {}},
+        {"breakfast sandwich", ItemType::BreakfastSandwich, {ItemType::Sandwich}},
+        {"breakfast plate",
+         ItemType::Breakfast,
+         {ItemType::BreakfastSide, ItemType::Dessert, ItemType::BreakfastSandwich}},
+        {"sundae",
+         ItemType::Sundae,
+         {ItemType::Sandwich, ItemType::Salad, ItemType::Fry, ItemType::Snack, ItemType::BreakfastSide}},
+        {"dinner", ItemType::Dinner, {ItemType::Salad, ItemType::Dessert, ItemType::Breakfast}},
+        {"pizza", ItemType::Pizza, {ItemType::Salad, ItemType::Dinner}},
+        {"soup", ItemType::Soup, {ItemType::Salad, ItemType::Dinner, ItemType::Pizza}},
+        {"cereal", ItemType::Cereal, {ItemType::Dessert, ItemType::Breakfast}},
+        {"toaster tray", ItemType::Toaster, {}},
+        {"mug", ItemType::Mug, {}},
+        {"clown plate", ItemType::ClownPlate, {ItemType::Dinner}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -352,11 +362,11 @@ TEST(ItemCombiner, WhenEverySharedMemberRidesEachLaterClassTakesTheEarlierOnesIt
     }
 
     // Whipped cream with berries is a dessert; on a waffle the whole dessert joins a breakfast.
-    RefPtr<Item> dessert = MakeDish(combiner, DessertType, {WhipCream, Strawberries});
-    RefPtr<Item> waffle(CreateItem(Waffle));
+    RefPtr<Item> dessert = MakeDish(combiner, ItemType::Dessert, {ItemType::WhipCream, ItemType::Strawberries});
+    RefPtr<Item> waffle(CreateItem(ItemType::Waffle));
     RefPtr<Item> result;
     ASSERT_TRUE(combiner.Combine(*dessert, *waffle, false, result));
-    EXPECT_EQ(result->type, BreakfastType);
+    EXPECT_EQ(result->type, ItemType::Breakfast);
     EXPECT_EQ(static_cast<ComplexItem&>(*result).tally.total, 3);
 }
 

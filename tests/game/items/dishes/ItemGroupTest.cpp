@@ -3,7 +3,6 @@
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/dishes/SandwichItem.h"
 
-#include "tests/game/items/DishTestIds.h"
 #include "tests/game/items/dishes/DishTestSupport.h"
 
 #include "game/items/core/ItemTypes.h"
@@ -22,7 +21,6 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
 using namespace DishTestSupport;
 
 // Shows a picture as a resource for one scope.
@@ -109,13 +107,13 @@ public:
 TEST(GroupItem, ChangesOnlyThroughAddChild)
 {
     RefPtr<GroupItem> group(new GroupItem());
-    EXPECT_EQ(group->type, GroupType);
-    RefPtr<Item> bun(CreateItem(BottomBun));
+    EXPECT_EQ(group->type, ItemType::Group);
+    RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
     EXPECT_FALSE(group->AddItem(*bun, true));
     EXPECT_TRUE(group->children.empty());
 
     group->AddChild(*bun);
-    EXPECT_EQ(PartTypes(*group), (std::vector<int32_t> {BottomBun}));
+    EXPECT_EQ(PartTypes(*group), (std::vector<int32_t> {ItemType::BottomBun}));
     EXPECT_EQ(group->tally.total, 0) << "a group keeps no tally";
     EXPECT_FALSE(bun->isPart);
 }
@@ -123,10 +121,11 @@ TEST(GroupItem, ChangesOnlyThroughAddChild)
 TEST(GroupItem, UpdatesAndLaysOutEveryChildWhichKeepsItsPlace)
 {
     CoordsScope coords;
-    coords.Edit(BottomBun).height = 8;
-    RefPtr<SandwichItem> sandwich = BuildDish(RefPtr<SandwichItem>(new SandwichItem()), {BottomBun, BeefPatty});
+    coords.Edit(ItemType::BottomBun).height = 8;
+    RefPtr<SandwichItem> sandwich =
+        BuildDish(RefPtr<SandwichItem>(new SandwichItem()), {ItemType::BottomBun, ItemType::BeefPatty});
     sandwich->SetPosition(30.0f, 40.0f);
-    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
     cheese->SetPosition(5.0f, 6.0f);
     RefPtr<GroupItem> group(new GroupItem());
     group->AddChild(*sandwich);
@@ -145,18 +144,18 @@ TEST(GroupItem, UpdatesAndLaysOutEveryChildWhichKeepsItsPlace)
 TEST(GroupItem, ACopyKeepsTheChildrenAndTheClip)
 {
     RefPtr<GroupItem> group(new GroupItem());
-    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
     group->AddChild(*cheese);
     group->clipped = true;
     group->clipRect = Rect(1, 2, 30, 40);
     RefPtr<Item> copy(group->Clone());
     auto& copied = static_cast<GroupItem&>(*copy);
-    EXPECT_EQ(copied.type, GroupType);
+    EXPECT_EQ(copied.type, ItemType::Group);
     EXPECT_TRUE(copied.clipped);
     EXPECT_EQ(copied.clipRect, Rect(1, 2, 30, 40));
     ASSERT_EQ(copied.children.size(), 1u);
     EXPECT_NE(copied.children[0].Get(), cheese.Get());
-    EXPECT_EQ(copied.children[0]->type, Cheese);
+    EXPECT_EQ(copied.children[0]->type, ItemType::Cheese);
 }
 
 TEST(RobotItem, TheHeadingChoosesTheCel)
@@ -210,7 +209,7 @@ TEST(RobotItem, BoundsAndHitsFollowTheCelAboveTheBase)
 TEST(SamplerItem, TakesAndAddsSamplesUpToEight)
 {
     RefPtr<SamplerItem> sampler(new SamplerItem(nullptr));
-    EXPECT_EQ(sampler->sampleType, Treat);
+    EXPECT_EQ(sampler->sampleType, ItemType::Treat);
     EXPECT_FALSE(sampler->TakeSample());
     sampler->AddSamples(10);
     EXPECT_EQ(sampler->samples, 8);
@@ -224,8 +223,8 @@ TEST(SamplerItem, TakesAndAddsSamplesUpToEight)
 TEST(SamplerItem, ARefillFliesTwentyTicksThenLandsAndSparkles)
 {
     CoordsScope coords;
-    coords.Edit(SamplerType).ox = 10;
-    coords.Edit(SamplerType).oy = 4;
+    coords.Edit(ItemType::Sampler).ox = 10;
+    coords.Edit(ItemType::Sampler).oy = 4;
     RecordingBoard board;
     RefPtr<SamplerItem> sampler(new SamplerItem(&board));
     sampler->SetPosition(110.0f, 54.0f);
@@ -296,8 +295,8 @@ TEST(SamplerItem, AFullTrayStartsNoRefillAndASecondRefillLandsTheFirst)
 TEST(SamplerItem, BoundsCoverTheTrayAtLeastFortyPixelsAndHitsItsPixels)
 {
     CoordsScope coords;
-    coords.Edit(SamplerType).ox = 10;
-    coords.Edit(SamplerType).oy = 4;
+    coords.Edit(ItemType::Sampler).ox = 10;
+    coords.Edit(ItemType::Sampler).oy = 4;
     MemoryImage tray;
     MakePicture(tray, 31, 20, {{0, 0}, {30, 19}});
     const PictureScope shown(IMAGE_SNACKTRAY_PLATE_ID, tray);
@@ -319,9 +318,9 @@ TEST(GroupItem, DrawsItsChildrenClippedWhenAsked)
     CoordsScope coords;
     MemoryImage square;
     FillPicture(square, 10, 10, 0xFFFFFFFFu);
-    const PictureScope shown(GetItemTypeImageId(Cheese), square);
+    const PictureScope shown(GetItemTypeImageId(ItemType::Cheese), square);
     RefPtr<GroupItem> group(new GroupItem());
-    RefPtr<Item> cheese(CreateItem(Cheese));
+    RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
     group->AddChild(*cheese);
     group->SetPosition(5.0f, 5.0f);
     struct Row {
@@ -376,7 +375,7 @@ TEST(SamplerItem, DrawsItsSamplesInRowsAndBlinksThemAfterARefill)
     CoordsScope coords;
     MemoryImage dot;
     FillPicture(dot, 1, 1, 0xFFFFFFFFu);
-    const PictureScope sampleShown(GetItemTypeImageId(Treat), dot);
+    const PictureScope sampleShown(GetItemTypeImageId(ItemType::Treat), dot);
     RefPtr<SamplerItem> sampler(new SamplerItem(nullptr));
     sampler->showTray = false;
     struct Row {

@@ -1,6 +1,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 
-#include "tests/game/items/DishTestIds.h"
+#include "game/items/core/ItemTypes.h"
+
 #include "tests/game/items/dishes/DishTestSupport.h"
 
 #include "game/items/core/ItemTypeSet.h"
@@ -18,7 +19,6 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
 using namespace DishTestSupport;
 
 } // namespace
@@ -33,15 +33,31 @@ TEST(ItemHelpers, CombineItemTypesLeavesOutWhatCombinesWithNothing)
         std::vector<int32_t> parts; // sorted
     };
     static const Row rows[] = {
-        {"a whole sandwich", {BottomBun, BeefPatty, Cheese, TopBun, None}, SandwichType,
-         {BottomBun, BeefPatty, Cheese, TopBun}},
-        {"a bowl on a bun is left out", {BottomBun, Bowl, BeefPatty, None, None}, SandwichType, {BottomBun, BeefPatty}},
-        {"one type alone", {Cheese, None, None, None, None}, Cheese, {}},
-        {"no item", {None, Cheese, None, None, None}, None, {}},
-        {"the list stops at the first no-item", {BottomBun, None, BeefPatty, None, None}, BottomBun, {}},
-        {"a second top bun is left out", {TopBun, TopBun, BottomBun, None, None}, SandwichType, {BottomBun, TopBun}},
-        {"a pizza", {PizzaDough, TomatoSauce, DinnerCheese, Pepperoni, None}, PizzaType,
-         {TomatoSauce, DinnerCheese, PizzaDough, Pepperoni}},
+        {"a whole sandwich",
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::TopBun, ItemTypeNone},
+         ItemType::Sandwich,
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::TopBun}},
+        {"a bowl on a bun is left out",
+         {ItemType::BottomBun, ItemType::Bowl, ItemType::BeefPatty, ItemTypeNone, ItemTypeNone},
+         ItemType::Sandwich,
+         {ItemType::BottomBun, ItemType::BeefPatty}},
+        {"one type alone",
+         {ItemType::Cheese, ItemTypeNone, ItemTypeNone, ItemTypeNone, ItemTypeNone},
+         ItemType::Cheese,
+         {}},
+        {"no item", {ItemTypeNone, ItemType::Cheese, ItemTypeNone, ItemTypeNone, ItemTypeNone}, ItemTypeNone, {}},
+        {"the list stops at the first no-item",
+         {ItemType::BottomBun, ItemTypeNone, ItemType::BeefPatty, ItemTypeNone, ItemTypeNone},
+         ItemType::BottomBun,
+         {}},
+        {"a second top bun is left out",
+         {ItemType::TopBun, ItemType::TopBun, ItemType::BottomBun, ItemTypeNone, ItemTypeNone},
+         ItemType::Sandwich,
+         {ItemType::BottomBun, ItemType::TopBun}},
+        {"a pizza",
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::Pepperoni, ItemTypeNone},
+         ItemType::Pizza,
+         {ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::PizzaDough, ItemType::Pepperoni}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -64,14 +80,16 @@ TEST(ItemHelpers, LetterCodesBuildSandwichesAndSalads)
         std::vector<int32_t> parts;
     };
     static const Row sandwiches[] = {
-        {"kla", {BottomBun, 2, Lettuce, Bacon, TopBun}},
-        {"b", {BottomBun, BeefPatty, TopBun}},
+        {"kla", {ItemType::BottomBun, 2, ItemType::Lettuce, ItemType::Bacon, ItemType::TopBun}},
+        {"b", {ItemType::BottomBun, ItemType::BeefPatty, ItemType::TopBun}},
         // With no layers given, second copies stack 20 layers above every first one.
-        {"bcbcl", {BottomBun, BeefPatty, Cheese, Lettuce, TopBun, BeefPatty, Cheese}},
-        {"", {BottomBun, TopBun}},
-        {"xyz?", {BottomBun, TopBun}},
-        {"e", {BottomBun, TopBun}}, // the egg is no sandwich part
-        {"ll", {BottomBun, Lettuce, TopBun}},
+        {"bcbcl",
+         {ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::Lettuce, ItemType::TopBun,
+          ItemType::BeefPatty, ItemType::Cheese}},
+        {"", {ItemType::BottomBun, ItemType::TopBun}},
+        {"xyz?", {ItemType::BottomBun, ItemType::TopBun}},
+        {"e", {ItemType::BottomBun, ItemType::TopBun}}, // the egg is no sandwich part
+        {"ll", {ItemType::BottomBun, ItemType::Lettuce, ItemType::TopBun}},
     };
     for (const Row& row : sandwiches) {
         SCOPED_TRACE(row.code);
@@ -82,18 +100,20 @@ TEST(ItemHelpers, LetterCodesBuildSandwichesAndSalads)
         EXPECT_EQ(sandwich->updateHolds, 0);
     }
     static const Row salads[] = {
-        {"lt", {Bowl, Lettuce, Tomato}},
-        {"cvlt", {Bowl, Croutons, Olives, Lettuce, Tomato}},
-        {"covlt", {Bowl, Croutons, Onions, Olives, Lettuce}}, // onions and tomato make no salad
-        {"", {Bowl}},
-        {"lbl", {Bowl, Lettuce}},
+        {"lt", {ItemType::Bowl, ItemType::Lettuce, ItemType::Tomato}},
+        {"cvlt", {ItemType::Bowl, ItemType::Croutons, ItemType::Olives, ItemType::Lettuce, ItemType::Tomato}},
+        {"covlt",
+         {ItemType::Bowl, ItemType::Croutons, ItemType::Onions, ItemType::Olives,
+          ItemType::Lettuce}}, // onions and tomato make no salad
+        {"", {ItemType::Bowl}},
+        {"lbl", {ItemType::Bowl, ItemType::Lettuce}},
     };
     for (const Row& row : salads) {
         SCOPED_TRACE(row.code);
         RefPtr<ComplexItem> salad;
         BuildSaladFromCode(salad, row.code);
         ASSERT_TRUE(salad);
-        EXPECT_EQ(salad->type, SaladType);
+        EXPECT_EQ(salad->type, ItemType::Salad);
         std::vector<int32_t> parts = PartTypes(*salad);
         std::vector<int32_t> expected = row.parts;
         std::sort(parts.begin(), parts.end());
@@ -104,8 +124,8 @@ TEST(ItemHelpers, LetterCodesBuildSandwichesAndSalads)
 
 TEST(ItemHelpers, ItemHasTypeLooksIntoDishesAndVariants)
 {
-    RefPtr<Item> plain(CreateItem(Cheese));
-    RefPtr<Item> variant(CreateItem(Cheese));
+    RefPtr<Item> plain(CreateItem(ItemType::Cheese));
+    RefPtr<Item> variant(CreateItem(ItemType::Cheese));
     variant->variant = 2;
     RefPtr<SandwichItem> sandwich;
     BuildSandwichFromCode(sandwich, "bc");
@@ -118,22 +138,22 @@ TEST(ItemHelpers, ItemHasTypeLooksIntoDishesAndVariants)
         bool has;
     };
     const Row rows[] = {
-        {"plain, any variant", plain.Get(), Cheese, -1, true},
-        {"plain, variant 0 asked, none held", plain.Get(), Cheese, 0, false},
-        {"plain, its variant", variant.Get(), Cheese, 2, true},
-        {"plain, another type", plain.Get(), Lettuce, -1, false},
-        {"dish, a part", sandwich.Get(), Cheese, -1, true},
-        {"dish, a part it lacks", sandwich.Get(), Lettuce, -1, false},
+        {"plain, any variant", plain.Get(), ItemType::Cheese, -1, true},
+        {"plain, variant 0 asked, none held", plain.Get(), ItemType::Cheese, 0, false},
+        {"plain, its variant", variant.Get(), ItemType::Cheese, 2, true},
+        {"plain, another type", plain.Get(), ItemType::Lettuce, -1, false},
+        {"dish, a part", sandwich.Get(), ItemType::Cheese, -1, true},
+        {"dish, a part it lacks", sandwich.Get(), ItemType::Lettuce, -1, false},
         {"dish, a part of the variant", sandwich.Get(), sandwich->children[1]->type, 0, true},
-        {"dish, no part of the variant", sandwich.Get(), Cheese, 3, false},
-        {"dish, its own type is no part", sandwich.Get(), SandwichType, -1, false},
+        {"dish, no part of the variant", sandwich.Get(), ItemType::Cheese, 3, false},
+        {"dish, its own type is no part", sandwich.Get(), ItemType::Sandwich, -1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ItemHasType(*row.item, row.type, row.variant), row.has);
     }
-    const int32_t lettuceOrCheese[] = {Lettuce, Cheese};
-    const int32_t lettuceOrTomato[] = {Lettuce, Tomato};
+    const int32_t lettuceOrCheese[] = {ItemType::Lettuce, ItemType::Cheese};
+    const int32_t lettuceOrTomato[] = {ItemType::Lettuce, ItemType::Tomato};
     EXPECT_TRUE(ItemHasAnyType(*sandwich, lettuceOrCheese, 2, -1));
     EXPECT_FALSE(ItemHasAnyType(*sandwich, lettuceOrTomato, 2, -1));
     EXPECT_FALSE(ItemHasAnyType(*sandwich, lettuceOrCheese, 0, -1));

@@ -1,6 +1,7 @@
 #include "game/items/dishes/PizzaItem.h"
 
-#include "tests/game/items/DishTestIds.h"
+#include "game/items/core/ItemTypes.h"
+
 #include "tests/game/items/dishes/DishTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
 using namespace DishTestSupport;
 
 RefPtr<PizzaItem> Pizza(bool baked, const std::vector<int32_t>& parts)
@@ -31,13 +31,22 @@ TEST(PizzaItem, TakesEachPartOnceOneToppingAndCreamOnlyOnceBaked)
         bool valid;
     };
     static const Row rows[] = {
-        {"a whole pizza", false, {PizzaDough, TomatoSauce, DinnerCheese, Mushrooms}, true},
-        {"ranch on it", false, {PizzaDough, TomatoSauce, DinnerCheese, Pepperoni, Ranch}, true},
-        {"two toppings", false, {PizzaDough, Mushrooms, Olives}, false},
-        {"peppers and pepperoni", false, {GreenPeppers, Pepperoni}, false},
-        {"two doughs", false, {PizzaDough, PizzaDough}, false},
-        {"cream before baking", false, {PizzaDough, WhipCream}, false},
-        {"cream once baked", true, {PizzaDough, TomatoSauce, DinnerCheese, WhipCream}, true},
+        {"a whole pizza",
+         false,
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::Mushrooms},
+         true},
+        {"ranch on it",
+         false,
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::Pepperoni, ItemType::Ranch},
+         true},
+        {"two toppings", false, {ItemType::PizzaDough, ItemType::Mushrooms, ItemType::Olives}, false},
+        {"peppers and pepperoni", false, {ItemType::GreenPeppers, ItemType::Pepperoni}, false},
+        {"two doughs", false, {ItemType::PizzaDough, ItemType::PizzaDough}, false},
+        {"cream before baking", false, {ItemType::PizzaDough, ItemType::WhipCream}, false},
+        {"cream once baked",
+         true,
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::WhipCream},
+         true},
         {"nothing yet", false, {}, true},
     };
     for (const Row& row : rows) {
@@ -55,16 +64,25 @@ TEST(PizzaItem, PartsShowByWhatLiesOnTheDoughAndWhetherItIsBaked)
         std::vector<int32_t> pictures; // in the order added (all layers are equal here)
     };
     static const Row rows[] = {
-        {"sauce alone", false, {TomatoSauce}, {TomatoSauce}},
-        {"sauce on dough", false, {PizzaDough, TomatoSauce}, {PizzaDough, 191}},
-        {"cheese on dough", false, {PizzaDough, DinnerCheese}, {PizzaDough, DinnerCheese}},
-        {"cheese alone", false, {DinnerCheese}, {190}},
-        {"sauce and cheese on dough", false, {PizzaDough, TomatoSauce, DinnerCheese}, {PizzaDough, 191, 190}},
-        {"raw toppings", false, {Olives, GreenPeppers}, {198, 194}},
-        {"raw mushrooms and pepperoni", false, {Mushrooms, Pepperoni}, {196, 200}},
-        {"baked with mushrooms", true, {PizzaDough, TomatoSauce, DinnerCheese, Mushrooms}, {192, None, None, 195}},
-        {"baked toppings", true, {Olives, GreenPeppers, Pepperoni}, {197, 193, 199}},
-        {"cream and ranch stay", true, {WhipCream, Ranch}, {WhipCream, Ranch}},
+        {"sauce alone", false, {ItemType::TomatoSauce}, {ItemType::TomatoSauce}},
+        {"sauce on dough", false, {ItemType::PizzaDough, ItemType::TomatoSauce}, {ItemType::PizzaDough, 191}},
+        {"cheese on dough",
+         false,
+         {ItemType::PizzaDough, ItemType::DinnerCheese},
+         {ItemType::PizzaDough, ItemType::DinnerCheese}},
+        {"cheese alone", false, {ItemType::DinnerCheese}, {190}},
+        {"sauce and cheese on dough",
+         false,
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese},
+         {ItemType::PizzaDough, 191, 190}},
+        {"raw toppings", false, {ItemType::Olives, ItemType::GreenPeppers}, {198, 194}},
+        {"raw mushrooms and pepperoni", false, {ItemType::Mushrooms, ItemType::Pepperoni}, {196, 200}},
+        {"baked with mushrooms",
+         true,
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::Mushrooms},
+         {192, ItemTypeNone, ItemTypeNone, 195}},
+        {"baked toppings", true, {ItemType::Olives, ItemType::GreenPeppers, ItemType::Pepperoni}, {197, 193, 199}},
+        {"cream and ranch stay", true, {ItemType::WhipCream, ItemType::Ranch}, {ItemType::WhipCream, ItemType::Ranch}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,48 +93,51 @@ TEST(PizzaItem, PartsShowByWhatLiesOnTheDoughAndWhetherItIsBaked)
 TEST(PizzaItem, PlainSauceAndCheeseTakeTheLayersOfTheirPizzaPictures)
 {
     CoordsScope coords;
-    coords.Edit(PizzaDough).layer = 1;
+    coords.Edit(ItemType::PizzaDough).layer = 1;
     coords.Edit(191).layer = 2; // sauce on dough
     coords.Edit(190).layer = 3; // cheese on dough
-    coords.Edit(TomatoSauce).layer = 9;
-    coords.Edit(DinnerCheese).layer = 0;
+    coords.Edit(ItemType::TomatoSauce).layer = 9;
+    coords.Edit(ItemType::DinnerCheese).layer = 0;
 
-    RefPtr<PizzaItem> cheese = Pizza(false, {DinnerCheese, PizzaDough});
-    EXPECT_EQ(PartTypes(*cheese), (std::vector<int32_t> {PizzaDough, DinnerCheese}));
-    EXPECT_EQ(PartPictures(*cheese), (std::vector<int32_t> {PizzaDough, DinnerCheese}));
+    RefPtr<PizzaItem> cheese = Pizza(false, {ItemType::DinnerCheese, ItemType::PizzaDough});
+    EXPECT_EQ(PartTypes(*cheese), (std::vector<int32_t> {ItemType::PizzaDough, ItemType::DinnerCheese}));
+    EXPECT_EQ(PartPictures(*cheese), (std::vector<int32_t> {ItemType::PizzaDough, ItemType::DinnerCheese}));
     EXPECT_EQ(PartLayers(*cheese), (std::vector<int32_t> {1, 3}));
-    EXPECT_EQ(PartLayers(*Pizza(false, {TomatoSauce})), (std::vector<int32_t> {2}));
+    EXPECT_EQ(PartLayers(*Pizza(false, {ItemType::TomatoSauce})), (std::vector<int32_t> {2}));
 }
 
 TEST(PizzaItem, PartsWithAPlaceStandThereAndTheRestStack)
 {
     CoordsScope coords;
-    coords.Edit(PizzaDough).height = 10;
+    coords.Edit(ItemType::PizzaDough).height = 10;
     coords.Edit(191).height = 4;
     coords.Edit(196).absX = 5; // raw mushrooms
     coords.Edit(196).absY = 6;
     coords.Edit(196).height = 50;
-    RefPtr<PizzaItem> pizza = Pizza(false, {PizzaDough, TomatoSauce, Mushrooms, DinnerCheese});
+    RefPtr<PizzaItem> pizza =
+        Pizza(false, {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::Mushrooms, ItemType::DinnerCheese});
     EXPECT_EQ(PartSpots(*pizza), (std::vector<Spot> {{0, 0}, {0, -10}, {5, 6}, {0, -14}}));
 }
 
 TEST(PizzaItem, BakedAndUnbakedNeverMatchAndACopyStaysBaked)
 {
-    const std::vector<int32_t> parts {PizzaDough, TomatoSauce, DinnerCheese, Olives};
+    const std::vector<int32_t> parts {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese,
+                                      ItemType::Olives};
     RefPtr<PizzaItem> baked = Pizza(true, parts);
     RefPtr<PizzaItem> raw = Pizza(false, parts);
     EXPECT_FALSE(baked->Matches(*raw));
     EXPECT_FALSE(raw->Matches(*baked));
-    EXPECT_TRUE(baked->Matches(*Pizza(true, {Olives, DinnerCheese, TomatoSauce, PizzaDough})));
-    EXPECT_FALSE(baked->Matches(*Pizza(true, {PizzaDough, TomatoSauce, DinnerCheese})));
-    RefPtr<Item> plainPizza(CreateItem(PizzaType));
+    EXPECT_TRUE(baked->Matches(
+        *Pizza(true, {ItemType::Olives, ItemType::DinnerCheese, ItemType::TomatoSauce, ItemType::PizzaDough})));
+    EXPECT_FALSE(baked->Matches(*Pizza(true, {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese})));
+    RefPtr<Item> plainPizza(CreateItem(ItemType::Pizza));
     EXPECT_FALSE(baked->Matches(*plainPizza));
 
     RefPtr<Item> copy(baked->Clone());
     auto& copied = static_cast<PizzaItem&>(*copy);
     EXPECT_TRUE(copied.baked);
     EXPECT_TRUE(copied.Matches(*baked));
-    EXPECT_EQ(PartPictures(copied), (std::vector<int32_t> {192, None, None, 197}));
+    EXPECT_EQ(PartPictures(copied), (std::vector<int32_t> {192, ItemTypeNone, ItemTypeNone, 197}));
     RefPtr<Item> rawCopy(raw->Clone());
     EXPECT_FALSE(static_cast<PizzaItem&>(*rawCopy).baked);
 }
@@ -139,9 +160,11 @@ TEST(PizzaItem, ReadyToBakeWithDoughSauceAndCheese)
         bool ready;
     };
     static const Row rows[] = {
-        {"the three", {PizzaDough, TomatoSauce, DinnerCheese}, true},
-        {"the three and a topping", {PizzaDough, TomatoSauce, DinnerCheese, Pepperoni}, true},
-        {"no cheese", {PizzaDough, TomatoSauce, Pepperoni}, false},
+        {"the three", {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese}, true},
+        {"the three and a topping",
+         {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese, ItemType::Pepperoni},
+         true},
+        {"no cheese", {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::Pepperoni}, false},
         {"empty", {}, false},
     };
     for (const Row& row : rows) {
@@ -153,18 +176,18 @@ TEST(PizzaItem, ReadyToBakeWithDoughSauceAndCheese)
 TEST(PizzaItem, MakePizzaAddsTheBaseAndTheTopping)
 {
     RefPtr<Item> plain;
-    EXPECT_EQ(&MakePizza(plain, None, false), &plain);
+    EXPECT_EQ(&MakePizza(plain, ItemTypeNone, false), &plain);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(static_cast<PizzaItem&>(*plain).baked);
     EXPECT_EQ(PartTypes(static_cast<ComplexItem&>(*plain)),
-              (std::vector<int32_t> {PizzaDough, TomatoSauce, DinnerCheese}));
+              (std::vector<int32_t> {ItemType::PizzaDough, ItemType::TomatoSauce, ItemType::DinnerCheese}));
 
     RefPtr<Item> pepperoni;
-    MakePizza(pepperoni, Pepperoni, true);
+    MakePizza(pepperoni, ItemType::Pepperoni, true);
     auto& baked = static_cast<PizzaItem&>(*pepperoni);
     EXPECT_TRUE(baked.baked);
     EXPECT_EQ(baked.tally.total, 4);
-    EXPECT_EQ(baked.tally.GetCount(Pepperoni), 1);
+    EXPECT_EQ(baked.tally.GetCount(ItemType::Pepperoni), 1);
 }
 
 } // namespace Vorn

@@ -1,6 +1,6 @@
 #include "game/items/dishes/SnackItem.h"
 
-#include "tests/game/items/DishTestIds.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 namespace Vorn {
 
 namespace {
-
-using namespace DishTestIds;
 
 RefPtr<SnackItem> Build(const std::vector<int32_t>& types)
 {
@@ -44,22 +42,41 @@ TEST(SnackItem, FollowsTheTrayRules)
         bool valid;
     };
     static const Row rows[] = {
-        {"two nuggets and two celery sticks", {SnackTray, Nugget, Nugget, Celery, Celery}, true},
-        {"four nuggets and one celery stick", {SnackTray, Nugget, Nugget, Nugget, Nugget, Celery}, false},
-        {"three wings and two carrots", {SnackTray, Wing, Wing, Wing, Carrot, Carrot}, true},
-        {"three wings and three carrots", {Wing, Wing, Wing, Carrot, Carrot, Carrot}, false},
-        {"wings and nuggets", {SnackTray, Wing, Nugget}, false},
-        {"six nuggets", {SnackTray, Nugget, Nugget, Nugget, Nugget, Nugget, Nugget}, true},
-        {"seven nuggets", {Nugget, Nugget, Nugget, Nugget, Nugget, Nugget, Nugget}, false},
-        {"a dip without a tray", {Ketchup}, false},
-        {"a dip on a tray", {SnackTray, Ketchup}, true},
-        {"two dips", {SnackTray, Ketchup, Mustard}, false},
-        {"two trays", {SnackTray, SnackTray}, false},
-        {"two small sides", {SmallFries, SmallOnionRings}, false},
-        {"four small parts", {Celery, Carrot, Celery, SmallFries}, true},
-        {"five small parts", {Celery, Carrot, Celery, Carrot, SmallFries}, false},
-        {"a tray of toys", {SnackTray, SnackToy, SnackToy, SnackToy}, true},
-        {"two toys with a carrot", {SnackToy, SnackToy, Carrot}, false},
+        {"two nuggets and two celery sticks",
+         {ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::Celery, ItemType::Celery},
+         true},
+        {"four nuggets and one celery stick",
+         {ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget,
+          ItemType::ChickenNugget, ItemType::Celery},
+         false},
+        {"three wings and two carrots",
+         {ItemType::SnackTray, ItemType::ChickenWing, ItemType::ChickenWing, ItemType::ChickenWing, ItemType::Carrot,
+          ItemType::Carrot},
+         true},
+        {"three wings and three carrots",
+         {ItemType::ChickenWing, ItemType::ChickenWing, ItemType::ChickenWing, ItemType::Carrot, ItemType::Carrot,
+          ItemType::Carrot},
+         false},
+        {"wings and nuggets", {ItemType::SnackTray, ItemType::ChickenWing, ItemType::ChickenNugget}, false},
+        {"six nuggets",
+         {ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget,
+          ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget},
+         true},
+        {"seven nuggets",
+         {ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget,
+          ItemType::ChickenNugget, ItemType::ChickenNugget, ItemType::ChickenNugget},
+         false},
+        {"a dip without a tray", {ItemType::Ketchup}, false},
+        {"a dip on a tray", {ItemType::SnackTray, ItemType::Ketchup}, true},
+        {"two dips", {ItemType::SnackTray, ItemType::Ketchup, ItemType::Mustard}, false},
+        {"two trays", {ItemType::SnackTray, ItemType::SnackTray}, false},
+        {"two small sides", {ItemType::SmallFries, ItemType::SmallOnionRings}, false},
+        {"four small parts", {ItemType::Celery, ItemType::Carrot, ItemType::Celery, ItemType::SmallFries}, true},
+        {"five small parts",
+         {ItemType::Celery, ItemType::Carrot, ItemType::Celery, ItemType::Carrot, ItemType::SmallFries},
+         false},
+        {"a tray of toys", {ItemType::SnackTray, ItemType::SnackToy, ItemType::SnackToy, ItemType::SnackToy}, true},
+        {"two toys with a carrot", {ItemType::SnackToy, ItemType::SnackToy, ItemType::Carrot}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -69,25 +86,26 @@ TEST(SnackItem, FollowsTheTrayRules)
 
 TEST(SnackItem, AddsTheTrayFrontAndDipCupOnceHoweverOftenItRefreshes)
 {
-    RefPtr<SnackItem> dish = Build({SnackTray, Nugget, Ketchup});
-    EXPECT_EQ(CountChildren(*dish, SnackTrayFront), 1);
-    EXPECT_EQ(CountChildren(*dish, SnackDipKetchup), 1);
-    RefPtr<Item> nugget(CreateItem(Nugget));
+    RefPtr<SnackItem> dish = Build({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::Ketchup});
+    EXPECT_EQ(CountChildren(*dish, ItemType::SnackTrayFront), 1);
+    EXPECT_EQ(CountChildren(*dish, ItemType::SnackDipKetchup), 1);
+    RefPtr<Item> nugget(CreateItem(ItemType::ChickenNugget));
     ASSERT_TRUE(dish->AddItem(*nugget, true));
     dish->Rebuild();
     dish->UpdateLayers();
-    EXPECT_EQ(CountChildren(*dish, SnackTrayFront), 1);
-    EXPECT_EQ(dish->tally.GetCount(SnackTrayFront), 1);
-    EXPECT_EQ(CountChildren(*dish, SnackDipKetchup), 1);
+    EXPECT_EQ(CountChildren(*dish, ItemType::SnackTrayFront), 1);
+    EXPECT_EQ(dish->tally.GetCount(ItemType::SnackTrayFront), 1);
+    EXPECT_EQ(CountChildren(*dish, ItemType::SnackDipKetchup), 1);
     EXPECT_EQ(dish->children[1]->displayType, 166) << "a nugget shows as a snack nugget";
-    EXPECT_TRUE(Build({Celery, SmallFries})->HasSmallSide());
+    EXPECT_TRUE(Build({ItemType::Celery, ItemType::SmallFries})->HasSmallSide());
     EXPECT_FALSE(dish->HasSmallSide());
 }
 
 TEST(SnackItem, StandsFoodInRowsAcrossTheTray)
 {
     // Without coordinates every anchor, adjustment and layer is 0.
-    RefPtr<SnackItem> dish = Build({SnackTray, Nugget, Nugget, Nugget, Nugget});
+    RefPtr<SnackItem> dish = Build({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget,
+                                    ItemType::ChickenNugget, ItemType::ChickenNugget});
     struct Expected {
         int32_t type;
         float x;
@@ -95,8 +113,9 @@ TEST(SnackItem, StandsFoodInRowsAcrossTheTray)
     };
     // Columns step by 2 per piece of meat; at column 6 a new row starts further in and down.
     static const Expected expected[] = {
-        {SnackTray, 0.0f, 0.0f}, {Nugget, 35.0f, 18.0f}, {Nugget, 29.0f, 20.0f},
-        {Nugget, 23.0f, 22.0f},  {Nugget, 50.0f, 22.0f}, {SnackTrayFront, 0.0f, 0.0f},
+        {ItemType::SnackTray, 0.0f, 0.0f},       {ItemType::ChickenNugget, 35.0f, 18.0f},
+        {ItemType::ChickenNugget, 29.0f, 20.0f}, {ItemType::ChickenNugget, 23.0f, 22.0f},
+        {ItemType::ChickenNugget, 50.0f, 22.0f}, {ItemType::SnackTrayFront, 0.0f, 0.0f},
     };
     ASSERT_EQ(dish->children.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -4,8 +4,8 @@
 #include "game/items/dishes/MugItem.h"
 #include "game/items/dishes/SoupItem.h"
 #include "game/items/dishes/ToasterItem.h"
+#include "game/items/core/ItemTypes.h"
 
-#include "tests/game/items/DishTestIds.h"
 #include "tests/game/items/dishes/DishTestSupport.h"
 
 #include "game/items/core/ItemPlacement.h"
@@ -23,7 +23,6 @@ namespace Vorn {
 
 namespace {
 
-using namespace DishTestIds;
 using namespace DishTestSupport;
 
 struct ValidityRow {
@@ -48,51 +47,59 @@ TEST(StackedDishes, EachClassKeepsItsRecipe)
     {
         SCOPED_TRACE("soup");
         ExpectValidity<SoupItem>({
-            {"soup with toppings", {ChickenSoup, DinnerCheese, BaconBits, GreenOnions, WhipCream}, true},
-            {"two soups", {ChickenSoup, PotatoSoup}, false},
-            {"a topping twice", {ChickenSoup, BaconBits, BaconBits}, false},
-            {"toppings waiting for a soup", {DinnerCheese}, true},
+            {"soup with toppings",
+             {ItemType::ChickenSoup, ItemType::DinnerCheese, ItemType::BaconBits, ItemType::GreenOnions,
+              ItemType::WhipCream},
+             true},
+            {"two soups", {ItemType::ChickenSoup, ItemType::PotatoSoup}, false},
+            {"a topping twice", {ItemType::ChickenSoup, ItemType::BaconBits, ItemType::BaconBits}, false},
+            {"toppings waiting for a soup", {ItemType::DinnerCheese}, true},
         });
     }
     {
         SCOPED_TRACE("mug");
         ExpectValidity<MugItem>({
-            {"cocoa with cream", {HotChocolate, WhipCream}, true},
-            {"two creams", {HotChocolate, WhipCream, WhipCream}, false},
+            {"cocoa with cream", {ItemType::HotChocolate, ItemType::WhipCream}, true},
+            {"two creams", {ItemType::HotChocolate, ItemType::WhipCream, ItemType::WhipCream}, false},
         });
     }
     {
         SCOPED_TRACE("dessert");
         ExpectValidity<DessertItem>({
-            {"pie with cream and berries", {PlateEntree, ApplePie, WhipCream, Strawberries}, true},
-            {"two cakes", {ApplePie, CheeseCake}, false},
-            {"both berries", {CheeseCake, Strawberries, Blueberries}, false},
-            {"two plates", {PlateEntree, PlateEntree}, false},
+            {"pie with cream and berries",
+             {ItemType::PlateEntree, ItemType::ApplePie, ItemType::WhipCream, ItemType::Strawberries},
+             true},
+            {"two cakes", {ItemType::ApplePie, ItemType::CheeseCake}, false},
+            {"both berries", {ItemType::CheeseCake, ItemType::Strawberries, ItemType::Blueberries}, false},
+            {"two plates", {ItemType::PlateEntree, ItemType::PlateEntree}, false},
         });
     }
     {
         SCOPED_TRACE("breakfast sandwich");
         ExpectValidity<BreakfastSandwichItem>({
-            {"muffin, egg, cheese, sausage", {EnglishMuffinRaw, EggFried, Cheese, SausagePatty, Lettuce}, true},
-            {"sausage and bacon", {EnglishMuffinRaw, SausagePatty, Bacon}, false},
-            {"two eggs", {EggFried, EggFried}, false},
+            {"muffin, egg, cheese, sausage",
+             {ItemType::EnglishMuffinRaw, ItemType::EggFried, ItemType::Cheese, ItemType::SausagePatty,
+              ItemType::Lettuce},
+             true},
+            {"sausage and bacon", {ItemType::EnglishMuffinRaw, ItemType::SausagePatty, ItemType::Bacon}, false},
+            {"two eggs", {ItemType::EggFried, ItemType::EggFried}, false},
         });
     }
     {
         SCOPED_TRACE("toaster");
         ExpectValidity<ToasterItem>({
-            {"two pieces", {Bread, EnglishMuffinRaw}, true},
-            {"two slices of bread", {Bread, Bread}, true},
-            {"a third piece", {Bread, HashbrownRaw, Bread}, false},
+            {"two pieces", {ItemType::Bread, ItemType::EnglishMuffinRaw}, true},
+            {"two slices of bread", {ItemType::Bread, ItemType::Bread}, true},
+            {"a third piece", {ItemType::Bread, ItemType::HashbrownRaw, ItemType::Bread}, false},
         });
     }
     {
         SCOPED_TRACE("cereal");
         ExpectValidity<CerealItem>({
-            {"bowl with fruit", {OatmealMilkBowl, Apples}, true},
-            {"bowl without milk", {OatmealBowl, Blueberries}, true},
-            {"two bowls", {OatmealBowl, OatmealMilkBowl}, false},
-            {"two fruits", {OatmealMilkBowl, Apples, Strawberries}, false},
+            {"bowl with fruit", {ItemType::OatmealMilkBowl, ItemType::Apples}, true},
+            {"bowl without milk", {ItemType::OatmealBowl, ItemType::Blueberries}, true},
+            {"two bowls", {ItemType::OatmealBowl, ItemType::OatmealMilkBowl}, false},
+            {"two fruits", {ItemType::OatmealMilkBowl, ItemType::Apples, ItemType::Strawberries}, false},
         });
     }
 }
@@ -100,22 +107,23 @@ TEST(StackedDishes, EachClassKeepsItsRecipe)
 TEST(SoupItem, ToppingsShowTheirSoupPicturesAtTheirPlacesInTheBowl)
 {
     CoordsScope coords;
-    coords.Edit(Bowl).ox = 10;
-    coords.Edit(Bowl).oy = 20;
-    coords.Edit(ChickenSoup).adjustX = 1;
-    coords.Edit(ChickenSoup).adjustY = 2;
-    coords.Edit(ChickenSoup).height = 8;
+    coords.Edit(ItemType::Bowl).ox = 10;
+    coords.Edit(ItemType::Bowl).oy = 20;
+    coords.Edit(ItemType::ChickenSoup).adjustX = 1;
+    coords.Edit(ItemType::ChickenSoup).adjustY = 2;
+    coords.Edit(ItemType::ChickenSoup).height = 8;
     coords.Edit(201).absX = 30; // cheese on soup
     coords.Edit(201).absY = 5;
-    RefPtr<SoupItem> soup = BuildDish(RefPtr<SoupItem>(new SoupItem()), {ChickenSoup, DinnerCheese, GreenOnions});
-    EXPECT_EQ(PartPictures(*soup), (std::vector<int32_t> {ChickenSoup, 201, 203}));
+    RefPtr<SoupItem> soup = BuildDish(RefPtr<SoupItem>(new SoupItem()),
+                                      {ItemType::ChickenSoup, ItemType::DinnerCheese, ItemType::GreenOnions});
+    EXPECT_EQ(PartPictures(*soup), (std::vector<int32_t> {ItemType::ChickenSoup, 201, 203}));
     EXPECT_EQ(PartSpots(*soup), (std::vector<Spot> {{1, 2}, {20, -15}, {0, -8}}));
 }
 
 TEST(SoupItem, UpdatesItsPartsToo)
 {
-    RefPtr<SoupItem> soup = BuildDish(RefPtr<SoupItem>(new SoupItem()), {ChickenSoup});
-    RefPtr<MugItem> mug = BuildDish(RefPtr<MugItem>(new MugItem()), {HotChocolate});
+    RefPtr<SoupItem> soup = BuildDish(RefPtr<SoupItem>(new SoupItem()), {ItemType::ChickenSoup});
+    RefPtr<MugItem> mug = BuildDish(RefPtr<MugItem>(new MugItem()), {ItemType::HotChocolate});
     const int32_t soupAge = soup->children[0]->age;
     const int32_t mugAge = mug->children[0]->age;
     soup->Update();
@@ -127,18 +135,18 @@ TEST(SoupItem, UpdatesItsPartsToo)
 TEST(MugItem, CreamSitsAtItsPlaceFromTheCornerOfTheDrinkBelow)
 {
     CoordsScope coords;
-    coords.Edit(HotChocolate).ox = 10;
-    coords.Edit(HotChocolate).oy = 30;
-    coords.Edit(HotChocolate).height = 25;
-    RefPtr<MugItem> unplaced = BuildDish(RefPtr<MugItem>(new MugItem()), {HotChocolate, WhipCream});
-    EXPECT_EQ(PartPictures(*unplaced), (std::vector<int32_t> {HotChocolate, 239}));
+    coords.Edit(ItemType::HotChocolate).ox = 10;
+    coords.Edit(ItemType::HotChocolate).oy = 30;
+    coords.Edit(ItemType::HotChocolate).height = 25;
+    RefPtr<MugItem> unplaced = BuildDish(RefPtr<MugItem>(new MugItem()), {ItemType::HotChocolate, ItemType::WhipCream});
+    EXPECT_EQ(PartPictures(*unplaced), (std::vector<int32_t> {ItemType::HotChocolate, 239}));
     EXPECT_EQ(PartSpots(*unplaced), (std::vector<Spot> {{0, 0}, {0, -25}})) << "without a place the cream stacks";
 
     coords.Edit(239).absX = 3; // cream on a mug
     coords.Edit(239).absY = -5;
     coords.Edit(239).ox = 4;
     coords.Edit(239).oy = 6;
-    RefPtr<MugItem> mug = BuildDish(RefPtr<MugItem>(new MugItem()), {HotChocolate, WhipCream});
+    RefPtr<MugItem> mug = BuildDish(RefPtr<MugItem>(new MugItem()), {ItemType::HotChocolate, ItemType::WhipCream});
     // The drink's corner is (-10, -30); the cream's corner lands 3 right and 5 up of it.
     EXPECT_EQ(PartSpots(*mug), (std::vector<Spot> {{0, 0}, {-3, -29}}));
 }
@@ -146,18 +154,19 @@ TEST(MugItem, CreamSitsAtItsPlaceFromTheCornerOfTheDrinkBelow)
 TEST(DessertItem, PartsStackAtTheirAdjustPlacesOnTheSmallPlate)
 {
     CoordsScope coords;
-    coords.Edit(PlateEntree).height = 6;
-    coords.Edit(ApplePie).adjustX = 2;
-    coords.Edit(ApplePie).adjustY = -1;
-    coords.Edit(ApplePie).height = 20;
-    coords.Edit(WhipCream).adjustX = -3;
-    RefPtr<DessertItem> dessert =
-        BuildDish(RefPtr<DessertItem>(new DessertItem()), {PlateEntree, ApplePie, WhipCream});
-    EXPECT_EQ(PartPictures(*dessert), (std::vector<int32_t> {PlateEntree, ApplePie, WhipCream}));
+    coords.Edit(ItemType::PlateEntree).height = 6;
+    coords.Edit(ItemType::ApplePie).adjustX = 2;
+    coords.Edit(ItemType::ApplePie).adjustY = -1;
+    coords.Edit(ItemType::ApplePie).height = 20;
+    coords.Edit(ItemType::WhipCream).adjustX = -3;
+    RefPtr<DessertItem> dessert = BuildDish(RefPtr<DessertItem>(new DessertItem()),
+                                            {ItemType::PlateEntree, ItemType::ApplePie, ItemType::WhipCream});
+    EXPECT_EQ(PartPictures(*dessert),
+              (std::vector<int32_t> {ItemType::PlateEntree, ItemType::ApplePie, ItemType::WhipCream}));
     EXPECT_EQ(PartSpots(*dessert), (std::vector<Spot> {{0, 0}, {2, -7}, {-3, -26}}));
 
-    RefPtr<DessertItem> onPlate(DessertItem::CreateOnPlate(CheeseCake));
-    EXPECT_EQ(PartTypes(*onPlate), (std::vector<int32_t> {PlateEntree, CheeseCake}));
+    RefPtr<DessertItem> onPlate(DessertItem::CreateOnPlate(ItemType::CheeseCake));
+    EXPECT_EQ(PartTypes(*onPlate), (std::vector<int32_t> {ItemType::PlateEntree, ItemType::CheeseCake}));
 }
 
 TEST(BreakfastSandwichItem, TheRawMuffinGainsItsTopOnceAndFillingsStackByTheirPlaces)
@@ -179,17 +188,19 @@ TEST(BreakfastSandwichItem, TheRawMuffinGainsItsTopOnceAndFillingsStackByTheirPl
     coords.SetSub(224, "BreakfastSandwich", bottom); // raw muffin bottom
     coords.SetSub(235, "BreakfastSandwich", egg);    // egg on a sandwich
     coords.SetSub(154, "BreakfastSandwich", cheese); // melted cheese
-    coords.SetSub(Cheese, "BreakfastSandwich", cheese);
+    coords.SetSub(ItemType::Cheese, "BreakfastSandwich", cheese);
     coords.SetSub(225, "BreakfastSandwich", top);    // raw muffin top
 
     RefPtr<BreakfastSandwichItem> dish(new BreakfastSandwichItem());
-    BuildDish(dish, {EnglishMuffinRaw, Cheese}, true);
-    EXPECT_EQ(PartTypes(*dish), (std::vector<int32_t> {EnglishMuffinRaw, Cheese, 225}));
-    EXPECT_EQ(PartPictures(*dish), (std::vector<int32_t> {224, Cheese, 225})) << "cheese melts only on a hot filling";
+    BuildDish(dish, {ItemType::EnglishMuffinRaw, ItemType::Cheese}, true);
+    EXPECT_EQ(PartTypes(*dish), (std::vector<int32_t> {ItemType::EnglishMuffinRaw, ItemType::Cheese, 225}));
+    EXPECT_EQ(PartPictures(*dish), (std::vector<int32_t> {224, ItemType::Cheese, 225}))
+        << "cheese melts only on a hot filling";
 
-    BuildDish(dish, {EggFried}, true);
+    BuildDish(dish, {ItemType::EggFried}, true);
     EXPECT_EQ(dish->tally.GetCount(225), 1) << "refreshing adds no second top";
-    EXPECT_EQ(PartTypes(*dish), (std::vector<int32_t> {EnglishMuffinRaw, EggFried, Cheese, 225}));
+    EXPECT_EQ(PartTypes(*dish),
+              (std::vector<int32_t> {ItemType::EnglishMuffinRaw, ItemType::EggFried, ItemType::Cheese, 225}));
     EXPECT_EQ(PartPictures(*dish), (std::vector<int32_t> {224, 235, 154, 225}));
     EXPECT_EQ(PartLayers(*dish), (std::vector<int32_t> {1, 3, 4, 9}));
     EXPECT_EQ(PartSpots(*dish), (std::vector<Spot> {{0, 0}, {2, -6}, {0, -10}, {0, -12}}));
@@ -198,61 +209,65 @@ TEST(BreakfastSandwichItem, TheRawMuffinGainsItsTopOnceAndFillingsStackByTheirPl
 TEST(ToasterItem, TwoPiecesSwapOnEveryRefreshAndStandStepsApart)
 {
     CoordsScope coords;
-    coords.Edit(Bread).height = 5;
-    coords.Edit(EnglishMuffinRaw).idX = 30;
-    coords.Edit(EnglishMuffinRaw).idY = 2;
-    coords.Edit(EnglishMuffinRaw).height = 7;
-    RefPtr<ToasterItem> tray = BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {EnglishMuffinRaw});
+    coords.Edit(ItemType::Bread).height = 5;
+    coords.Edit(ItemType::EnglishMuffinRaw).idX = 30;
+    coords.Edit(ItemType::EnglishMuffinRaw).idY = 2;
+    coords.Edit(ItemType::EnglishMuffinRaw).height = 7;
+    RefPtr<ToasterItem> tray = BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {ItemType::EnglishMuffinRaw});
     EXPECT_EQ(PartSpots(*tray), (std::vector<Spot> {{0, 0}}));
-    BuildDish(tray, {Bread}, true);
-    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {Bread, EnglishMuffinRaw}));
+    BuildDish(tray, {ItemType::Bread}, true);
+    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {ItemType::Bread, ItemType::EnglishMuffinRaw}));
     EXPECT_EQ(PartSpots(*tray), (std::vector<Spot> {{0, 0}, {30, -3}}));
     tray->Refresh();
-    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {Bread, EnglishMuffinRaw})) << "layout alone swaps nothing";
+    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {ItemType::Bread, ItemType::EnglishMuffinRaw}))
+        << "layout alone swaps nothing";
     tray->Rebuild();
-    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {EnglishMuffinRaw, Bread}));
-    RefPtr<Item> third(CreateItem(HashbrownRaw));
+    EXPECT_EQ(PartTypes(*tray), (std::vector<int32_t> {ItemType::EnglishMuffinRaw, ItemType::Bread}));
+    RefPtr<Item> third(CreateItem(ItemType::HashbrownRaw));
     EXPECT_FALSE(tray->AddItem(*third, true));
     EXPECT_EQ(tray->children.size(), 2u);
 }
 
 TEST(ToasterItem, ADraggedMuffinBesideAnotherPieceShowsFromTheSide)
 {
-    RefPtr<ToasterItem> alone = BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {EnglishMuffinRaw});
+    RefPtr<ToasterItem> alone = BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {ItemType::EnglishMuffinRaw});
     EXPECT_FALSE(alone->SetCoordSet("drag", ""));
-    EXPECT_EQ(alone->children[0]->displayType, EnglishMuffinRaw);
+    EXPECT_EQ(alone->children[0]->displayType, ItemType::EnglishMuffinRaw);
 
-    RefPtr<ToasterItem> pair = BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {EnglishMuffinRaw, Bread});
+    RefPtr<ToasterItem> pair =
+        BuildDish(RefPtr<ToasterItem>(new ToasterItem()), {ItemType::EnglishMuffinRaw, ItemType::Bread});
     EXPECT_FALSE(pair->SetCoordSet("board", "drag")) << "only when the tray is in the named set";
     EXPECT_EQ(pair->coordSet, "");
     EXPECT_TRUE(pair->SetCoordSet("drag", ""));
     EXPECT_EQ(pair->coordSet, "drag");
-    EXPECT_EQ(PartPictures(*pair), (std::vector<int32_t> {Bread, 222}));
+    EXPECT_EQ(PartPictures(*pair), (std::vector<int32_t> {ItemType::Bread, 222}));
     pair->SetCoordSet("drag", "drag");
-    EXPECT_EQ(PartPictures(*pair), (std::vector<int32_t> {Bread, 222})) << "the side view stays while dragged";
+    EXPECT_EQ(PartPictures(*pair), (std::vector<int32_t> {ItemType::Bread, 222}))
+        << "the side view stays while dragged";
 }
 
 TEST(CerealItem, ABowlWithoutMilkCountsAsOneWithMilkWhenCompared)
 {
-    RefPtr<CerealItem> dry = BuildDish(RefPtr<CerealItem>(new CerealItem()), {OatmealBowl, Apples});
+    RefPtr<CerealItem> dry = BuildDish(RefPtr<CerealItem>(new CerealItem()), {ItemType::OatmealBowl, ItemType::Apples});
     dry->LoadWork();
-    RefPtr<CerealItem> order(CerealItem::CreateOatmeal(Apples));
-    EXPECT_EQ(PartTypes(*order), (std::vector<int32_t> {OatmealMilkBowl, Apples}));
+    RefPtr<CerealItem> order(CerealItem::CreateOatmeal(ItemType::Apples));
+    EXPECT_EQ(PartTypes(*order), (std::vector<int32_t> {ItemType::OatmealMilkBowl, ItemType::Apples}));
     order->LoadWork();
     EXPECT_TRUE(dry->tally.TakeWork(order->tally, false));
     EXPECT_EQ(dry->tally.workTotal, 0);
-    EXPECT_EQ(dry->tally.GetCount(OatmealBowl), 1) << "the counts themselves keep the dry bowl";
+    EXPECT_EQ(dry->tally.GetCount(ItemType::OatmealBowl), 1) << "the counts themselves keep the dry bowl";
 }
 
 TEST(CerealItem, FruitSitsAtItsCerealPlaceFromTheBowlsCorner)
 {
     CoordsScope coords;
-    coords.Edit(OatmealMilkBowl).ox = 20;
-    coords.Edit(OatmealMilkBowl).oy = 15;
-    coords.Edit(Strawberries).ox = 3;
-    coords.Edit(Strawberries).oy = 4;
-    coords.SetSub(Strawberries, "Cereal", AbsPlace(12, 2));
-    RefPtr<CerealItem> dish = BuildDish(RefPtr<CerealItem>(new CerealItem()), {OatmealMilkBowl, Strawberries});
+    coords.Edit(ItemType::OatmealMilkBowl).ox = 20;
+    coords.Edit(ItemType::OatmealMilkBowl).oy = 15;
+    coords.Edit(ItemType::Strawberries).ox = 3;
+    coords.Edit(ItemType::Strawberries).oy = 4;
+    coords.SetSub(ItemType::Strawberries, "Cereal", AbsPlace(12, 2));
+    RefPtr<CerealItem> dish =
+        BuildDish(RefPtr<CerealItem>(new CerealItem()), {ItemType::OatmealMilkBowl, ItemType::Strawberries});
     EXPECT_EQ(PartSpots(*dish), (std::vector<Spot> {{0, 0}, {-5, -9}}));
 }
 
@@ -261,9 +276,9 @@ TEST(CerealItem, DrawsTheBowlsFrontAtTheDishsPlace)
     CoordsScope coords;
     MemoryImage front;
     front.SetBits(std::vector<uint32_t>(2 * 2, 0xFFFFFFFFu), 2, 2);
-    const ResourceId frontId = GetContainerFrontImageId(OatmealBowl);
+    const ResourceId frontId = GetContainerFrontImageId(ItemType::OatmealBowl);
     SetResourceGlobal(frontId, &front);
-    RefPtr<CerealItem> dish = BuildDish(RefPtr<CerealItem>(new CerealItem()), {OatmealBowl});
+    RefPtr<CerealItem> dish = BuildDish(RefPtr<CerealItem>(new CerealItem()), {ItemType::OatmealBowl});
     dish->SetPosition(5.0f, 6.0f);
     MemoryImage canvas;
     canvas.SetBits(std::vector<uint32_t>(20 * 20, 0xFF000000u), 20, 20);
