@@ -6,6 +6,7 @@
 #include "VornAppFramework/widgets/EditListener.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/HyperlinkWidget.h"
+#include "VornAppFramework/widgets/SimpleLabelButton.h"
 #include "VornAppFramework/widgets/Slider.h"
 #include "VornAppFramework/widgets/SliderListener.h"
 #include "VornAppFramework/widgets/TouchInfo.h"
@@ -455,6 +456,13 @@ const DestroyingScene ControlScenes[] = {
      } },
     { "ButtonMouseEnter of a link", [](Stage& s) {
          AddButton<HyperlinkWidget>(s, ButtonCall::Enter);
+         s.scene.manager.MouseMove(20, 20);
+     } },
+    { "ButtonMouseEnter of a label button", [](Stage& s) {
+         test::LogFont font(s.scene.log);
+         auto& listener = s.Keep(std::make_unique<DestroyingButtonListener>(s, ButtonCall::Enter, 0));
+         listener.button = &s.Own(std::make_unique<SimpleLabelButton>(&font, "Go", 7, &listener, false), 10, 10, 50,
+                                  50, &s.panel);
          s.scene.manager.MouseMove(20, 20);
      } },
     { "ButtonMouseLeave of a link", [](Stage& s) {
