@@ -200,9 +200,9 @@ void CheckFont(ResourceId id, Font* font)
     }
 }
 
-// The file as written: a canonical header, 16-bit samples, a peak at or below -1 dBFS, and for a
-// loop a step across the seam below 2 % of full scale or, for noisy loops, no larger than the
-// largest step inside the loop.
+// The file as written: a canonical header, 16-bit samples, the loudness of its kind (a cue or a
+// bed) with peaks at or below -1 dBFS, and for a loop a step across the seam below 2 % of full
+// scale or, for noisy loops, no larger than the largest step inside the loop.
 void CheckSoundFile(ResourceId id, const std::string& path)
 {
     std::string bytes;
@@ -216,13 +216,17 @@ void CheckSoundFile(ResourceId id, const std::string& path)
     for (size_t i = 44; i + 1 < bytes.size(); i += 2)
         samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(bytes[i]) |
                                                                      (static_cast<unsigned char>(bytes[i + 1]) << 8))));
-    int peak = 0;
-    for (const int s : samples)
-        peak = std::max(peak, std::abs(s));
-    if (peak > 29204)
-        Fail(path + ": peak above -1 dBFS");
     Sound recipe;
-    if (MakeSound(Name(id), recipe) && recipe.loop) {
+    if (!MakeSound(Name(id), recipe)) {
+        Fail(path + ": no recipe");
+        return;
+    }
+    std::vector<float> levels;
+    for (const int s : samples)
+        levels.push_back(static_cast<float>(s) / 32767.0f);
+    for (const std::string& fault : CheckSoundLevel(levels, recipe.TargetLoudness()))
+        Fail(path + ": " + fault);
+    if (recipe.loop) {
         int largestStep = 0;
         for (size_t i = 1; i < samples.size(); ++i)
             largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
