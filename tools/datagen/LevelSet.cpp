@@ -393,9 +393,9 @@ std::string GameFileText(bool expert)
                        "TipMeterDec=\"%d\"",
                        LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
         if (!expert)
-            text += Format(" RoomImage=\"r%d_room.png\" CloudImage1=\"r%d_sky1.png\" CloudImage2=\"r%d_sky2.png\" "
-                           "ShadowColor=\"%s\" SpecialDraw=\"%d\"",
-                           r, r, r, info.shadow, info.specialDraw);
+            text += Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\" ShadowColor=\"%s\" SpecialDraw=\"%d\"",
+                           DinerPictureName(r, 0).c_str(), DinerPictureName(r, 1).c_str(), DinerPictureName(r, 2).c_str(),
+                           info.shadow, info.specialDraw);
         text += "/>\n";
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
             const int32_t global = GlobalLevel(r, level);
@@ -502,6 +502,16 @@ std::vector<uint8_t> BeltPath(int32_t restaurant)
 }
 
 } // namespace
+
+std::string DinerPictureName(int32_t restaurant, int32_t which)
+{
+    return which == 0 ? Format("r%d_room.png", restaurant) : Format("r%d_sky%d.png", restaurant, which);
+}
+
+int32_t RestaurantSkyKind(int32_t restaurant)
+{
+    return Restaurants[restaurant - 1].specialDraw;
+}
 
 std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert)
 {
