@@ -1,5 +1,6 @@
 // datagen: writes the game's whole data folder from code: every picture, font and sound of the
-// resource list, and the manifest that names them. The output depends on nothing but this program
+// resource list, the manifest that names them, the rooms and skies the level files name, the
+// level files and the string table. The output depends on nothing but this program
 // and the shipped DejaVu fonts: fixed seeds, no time stamps (every file gets the same fixed
 // modification time, so that the archive made from the folder is the same on every run).
 
@@ -42,6 +43,8 @@ constexpr time_t FixedFileTime = 978307200;
 
 struct Work {
     std::string dataFolder;
+    // Drawn after the resources, by the same workers.
+    std::vector<DinerPicture> diners;
     std::atomic<int32_t> next {0};
     std::mutex lock;
     std::vector<std::string> errors;
@@ -68,6 +71,19 @@ bool PrepareFile(const Work& work, ResourceId id, std::string& path, std::string
     return MakeFolder(std::filesystem::path(path).parent_path().string(), error);
 }
 
+// Every cel of the recipe drawn into one canvas.
+Canvas Draw(const ImageRecipe& recipe)
+{
+    Canvas canvas(recipe.width, recipe.height);
+    for (int32_t cel = 0; cel < recipe.CelCount(); ++cel) {
+        canvas.SetView(cel % recipe.cols * recipe.CelWidth(), cel / recipe.cols * recipe.CelHeight(), recipe.CelWidth(),
+                       recipe.CelHeight());
+        recipe.draw(canvas, cel);
+    }
+    canvas.ResetView();
+    return canvas;
+}
+
 bool MakeImage(ResourceId id, Work& work, std::string& error)
 {
     const std::string name = ResourceNames[id];
@@ -80,13 +96,7 @@ bool MakeImage(ResourceId id, Work& work, std::string& error)
         error = name + ": the size does not divide into its cel grid";
         return false;
     }
-    Canvas canvas(recipe.width, recipe.height);
-    for (int32_t cel = 0; cel < recipe.CelCount(); ++cel) {
-        canvas.SetView(cel % recipe.cols * recipe.CelWidth(), cel / recipe.cols * recipe.CelHeight(), recipe.CelWidth(),
-                       recipe.CelHeight());
-        recipe.draw(canvas, cel);
-    }
-    canvas.ResetView();
+    const Canvas canvas = Draw(recipe);
     std::string path;
     if (!PrepareFile(work, id, path, error) || !WritePicture(path, canvas.ToArgb(), recipe.width, recipe.height, error))
         return false;
@@ -94,6 +104,14 @@ bool MakeImage(ResourceId id, Work& work, std::string& error)
     const std::lock_guard<std::mutex> scope(work.lock);
     work.thumbnails.push_back(std::move(thumbnail));
     return true;
+}
+
+bool MakeDinerPicture(const DinerPicture& picture, Work& work, std::string& error)
+{
+    const std::string folder = work.dataFolder + "images/" + picture.recipe.folder;
+    const Canvas canvas = Draw(picture.recipe);
+    return MakeFolder(folder, error) &&
+           WritePicture(folder + "/" + picture.name, canvas.ToArgb(), picture.recipe.width, picture.recipe.height, error);
 }
 
 bool MakeFont(ResourceId id, Work& work, std::string& error)
@@ -130,11 +148,18 @@ void Worker(Work& work)
 {
     for (;;) {
         const int32_t id = work.next.fetch_add(1);
-        if (id >= RESOURCE_ID_COUNT)
+        if (id >= RESOURCE_ID_COUNT + static_cast<int32_t>(work.diners.size()))
             return;
-        const auto resourceId = static_cast<ResourceId>(id);
         std::string error;
         bool ok = false;
+        if (id >= RESOURCE_ID_COUNT) {
+            if (!MakeDinerPicture(work.diners[static_cast<size_t>(id - RESOURCE_ID_COUNT)], work, error)) {
+                const std::lock_guard<std::mutex> scope(work.lock);
+                work.errors.push_back(error);
+            }
+            continue;
+        }
+        const auto resourceId = static_cast<ResourceId>(id);
         switch (GetResourceKind(resourceId)) {
         case ResourceKind::Image:
             ok = MakeImage(resourceId, work, error);
@@ -196,6 +221,7 @@ int Run(int argc, char** argv)
         return 1;
     }
 
+    work.diners = DinerPictures();
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < cores; ++i)
