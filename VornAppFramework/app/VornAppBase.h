@@ -411,8 +411,8 @@ public:
     void WriteDemoHeader();
     // The folder that holds every demo: "demos/" in the user data folder.
     std::string GetDemoFolder();
-    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder;
-    // empty when there is no user data folder for it.
+    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder (a
+    // leading "demos/" names that folder itself); empty when there is no user data folder for it.
     std::string GetDemoFilePath();
     // Appends a record header, with fillers for gaps of more than 15 updates.
     void WriteDemoTimingBlock(int32_t type, bool shortForm);
