@@ -3,6 +3,7 @@
 // and the shipped DejaVu fonts: fixed seeds, no time stamps (every file gets the same fixed
 // modification time, so that the archive made from the folder is the same on every run).
 
+#include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
@@ -80,13 +81,7 @@ bool MakeImage(ResourceId id, Work& work, std::string& error)
         error = name + ": the size does not divide into its cel grid";
         return false;
     }
-    Canvas canvas(recipe.width, recipe.height);
-    for (int32_t cel = 0; cel < recipe.CelCount(); ++cel) {
-        canvas.SetView(cel % recipe.cols * recipe.CelWidth(), cel / recipe.cols * recipe.CelHeight(), recipe.CelWidth(),
-                       recipe.CelHeight());
-        recipe.draw(canvas, cel);
-    }
-    canvas.ResetView();
+    const Canvas canvas = DrawRecipe(recipe);
     std::string path;
     if (!PrepareFile(work, id, path, error) || !WritePicture(path, canvas.ToArgb(), recipe.width, recipe.height, error))
         return false;
