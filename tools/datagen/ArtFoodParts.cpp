@@ -673,9 +673,13 @@ const RecipeTable& Table()
         }, Palette::Fudge); };
         t["IMAGE_FILL_FUDGE_MUG"] = [] { return Filling(Mug, 8, [](float l) { return Scale(MugOpening(Mug), std::max(l, 0.1f), std::max(l, 0.1f), 19.5f, 8); }, Palette::Fudge); };
         t["IMAGE_INDIVIDUAL_FRIES"] = [] { return Single(8, 30, "parts", [](Canvas& c) { c.Styled(Capsule(4, 4, 4, 26, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false); }); };
-        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) { c.Styled(Ring(11, 11, 8.5f, 4.0f), Palette::Toast, 1.5f, false); }); };
+        // Single pieces as they drop into a box: the same rings and curls the boxes show.
+        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) {
+            c.Styled(Circle(11, 11, 8.5f), Palette::Toast.Lighter(0.08f), 1.5f, false);
+            c.Fill(Circle(11, 11, 3.6f), Palette::Crust.Darker(0.2f));
+        }); };
         t["IMAGE_INDIVIDUAL_CURLYFRIES"] = [] { return Single(22, 26, "parts", [](Canvas& c) {
-            c.Styled(Polyline({{6, 22}, {14, 18}, {8, 12}, {15, 8}, {10, 4}}, 2.2f), Palette::Toast, 1.0f, false);
+            c.Styled(CurlyFry(11, 13, 19, Pi / 2, 2.0f), CurlyFryColour, 1.0f, false);
         }); };
         t["IMAGE_SIDE_OIL"] = [] { return Single(60, 18, "parts", [](Canvas& c) {
             c.Fill(Ellipse(30, 9, 28, 7), Palette::Cheese.WithAlpha(0.55f));
