@@ -30,6 +30,16 @@ constexpr int32_t CelGap = 6;
 constexpr int32_t IndexHeight = 13;
 constexpr int32_t EntryGap = 18;
 
+// Adds a straight ARGB pixel to alpha-weighted sums of red, green and blue, and of alpha.
+void AddWeighted(uint64_t sum[4], uint32_t v)
+{
+    const uint64_t a = v >> 24;
+    sum[0] += ((v >> 16) & 0xFFu) * a;
+    sum[1] += ((v >> 8) & 0xFFu) * a;
+    sum[2] += (v & 0xFFu) * a;
+    sum[3] += a;
+}
+
 // One cel of w x h at (x0, y0) of a picture pitch pixels wide, scaled to sw x sh: averaged over
 // the covered box (weighted by alpha) when reduced, nearest when enlarged.
 std::vector<uint32_t> ScaledCel(const std::vector<uint32_t>& argb, int32_t pitch, int32_t x0, int32_t y0, int32_t w, int32_t h,
@@ -44,14 +54,8 @@ std::vector<uint32_t> ScaledCel(const std::vector<uint32_t>& argb, int32_t pitch
             const int32_t right = std::max(left + 1, (ox + 1) * w / sw);
             uint64_t sum[4] = {0, 0, 0, 0};
             for (int32_t y = top; y < bottom; ++y) {
-                for (int32_t x = left; x < right; ++x) {
-                    const uint32_t v = argb[static_cast<size_t>(y0 + y) * static_cast<size_t>(pitch) + static_cast<size_t>(x0 + x)];
-                    const uint64_t a = v >> 24;
-                    sum[0] += ((v >> 16) & 0xFFu) * a;
-                    sum[1] += ((v >> 8) & 0xFFu) * a;
-                    sum[2] += (v & 0xFFu) * a;
-                    sum[3] += a;
-                }
+                for (int32_t x = left; x < right; ++x)
+                    AddWeighted(sum, argb[static_cast<size_t>(y0 + y) * static_cast<size_t>(pitch) + static_cast<size_t>(x0 + x)]);
             }
             if (sum[3] == 0)
                 continue;
@@ -258,13 +262,8 @@ float ShownScale(int32_t celWidth, int32_t celHeight, int32_t cels)
 bool WantsDarkGround(const std::vector<uint32_t>& argb)
 {
     uint64_t sum[4] = {0, 0, 0, 0};
-    for (const uint32_t v : argb) {
-        const uint64_t a = v >> 24;
-        sum[0] += ((v >> 16) & 0xFFu) * a;
-        sum[1] += ((v >> 8) & 0xFFu) * a;
-        sum[2] += (v & 0xFFu) * a;
-        sum[3] += a;
-    }
+    for (const uint32_t v : argb)
+        AddWeighted(sum, v);
     if (sum[3] == 0)
         return false;
     const double r = static_cast<double>(sum[0]) / static_cast<double>(sum[3]) / 255.0;

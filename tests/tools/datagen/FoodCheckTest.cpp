@@ -59,6 +59,17 @@ std::string Joined(const std::vector<std::string>& faults)
     return text;
 }
 
+// The faults hold exactly one, which contains fault; or none when fault is empty.
+void ExpectFault(const std::vector<std::string>& faults, const char* fault)
+{
+    if (fault[0] == '\0') {
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_NE(faults[0].find(fault), std::string::npos) << faults[0];
+}
+
 TEST(FoodCheck, MeasuresTheClickableShareOfTheBoundingBoxAndItsHoles)
 {
     // A 10 x 10 picture: a bar over rows 4 and 5 and one pixel of the given alpha at (5, 0).
@@ -112,13 +123,7 @@ TEST(FoodCheck, FailsAThinPictureAndAPictureWithAHole)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::vector<std::string> faults = CheckFoodPictures({row.picture});
-        if (row.fault[0] == '\0') {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
-        }
+        ExpectFault(CheckFoodPictures({row.picture}), row.fault);
     }
 }
 
@@ -156,13 +161,7 @@ TEST(FoodCheck, FailsNearIdenticalPicturesOfDifferentItems)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::vector<std::string> faults = CheckFoodPictures(row.pictures);
-        if (row.fault[0] == '\0') {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
-        }
+        ExpectFault(CheckFoodPictures(row.pictures), row.fault);
     }
 }
 
