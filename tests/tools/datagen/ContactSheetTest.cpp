@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t Red = 0xFFC8383Au;
 constexpr uint32_t Blue = 0xFF3A9AD9u;
 constexpr uint32_t Ink = 0xFF2B2522u;
-// The two shades of the dark ground behind white pictures.
+// The darker shade of the checked ground behind white pictures.
 constexpr uint32_t DarkGround = 0xFF3C3C46u;
 
 ImageRecipe Recipe(int32_t width, int32_t height, int32_t rows, int32_t cols, const std::string& folder)
