@@ -53,12 +53,20 @@ double ProcessCpuSeconds()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void BM_IdleWindowCpu(benchmark::State& state)
 {
+    // The platform ends the process when video cannot start; the row is skipped instead.
+    Vorn::host::VideoScope video;
+    if (!video.Started()) {
+        state.SkipWithError(("no video: " + video.Error()).c_str());
+        return;
+    }
     auto workArea = Vorn::host::OverrideWorkArea(Vorn::host::WindowRect { 0, 0, 1280, 1024 });
     Vorn::VornAppBase app;
     app.companyName = "VornBench";

@@ -1,12 +1,10 @@
 // The guide's program built as a reader of the guide would build it: in a folder of its own,
 // outside this tree, from the CMakeLists.txt and the commands the guide shows (read from the
 // guide itself), then run twice, headless, to see it start, keep its setting and end.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,48 +54,6 @@ bool OnPath(const std::string& program)
     return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs argv in folder with the variables set, standard output and error together into output.
-ProcessRun RunIn(const std::string& folder, const std::vector<std::string>& argv,
-          const std::vector<std::pair<std::string, std::string>>& variables)
-{
-    ProcessRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        for (const auto& [name, value] : variables)
-            setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> arguments;
-        for (const std::string& argument : argv)
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
-        execvp(arguments[0], arguments.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        run.output.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return run;
-    run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
 std::string Tail(const std::string& text)
 {
     constexpr size_t Shown = 6000;
@@ -138,7 +94,8 @@ TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
         buildVariables.emplace_back("CMAKE_C_COMPILER_LAUNCHER", "ccache");
         buildVariables.emplace_back("CMAKE_CXX_COMPILER_LAUNCHER", "ccache");
     }
-    const ProcessRun build = RunIn(program, { "/bin/sh", "-e", "-c", commands }, buildVariables);
+    const Vorn::test::ChildRun build =
+        Vorn::test::RunChild(program, { "/bin/sh", "-e", "-c", commands }, buildVariables);
     ASSERT_EQ(build.exitCode, 0) << Tail(build.output);
 
     // Twice, from another working folder: the second run reads the count the first one saved.
@@ -149,7 +106,8 @@ TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
     };
     for (const int expectedRun : { 1, 2 }) {
         SCOPED_TRACE("run " + std::to_string(expectedRun));
-        const ProcessRun run = RunIn("/", { program + "build/mygame", "-quitafter=50" }, runVariables);
+        const Vorn::test::ChildRun run =
+            Vorn::test::RunChild("/", { program + "build/mygame", "-quitafter=50" }, runVariables);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("guide: quit after 50 updates, run " + std::to_string(expectedRun) + ", 0 clicks"),
                   std::string::npos)

@@ -261,7 +261,7 @@ public:
 
 // An 800 x 600 window whose one widget does not change, after a widget changed the cursor, run
 // for five seconds of updates on the test clock: its display presents the first frame and the
-// once-a-second frame, not one frame per update; a change is presented at once.
+// once-a-second frame, not one frame per update.
 TEST(PlatformWinIdle, AnUnchangedWindowIsNotPresentedAgainEveryUpdate)
 {
     host::TestClock clock(100000);
@@ -297,10 +297,17 @@ TEST(PlatformWinIdle, AnUnchangedWindowIsNotPresentedAgainEveryUpdate)
     EXPECT_GE(platform->presents, 1);
     EXPECT_LE(platform->presents, 1 + 5);
 
+    // A changed widget is presented at the next frame; an uncovered window at once.
     const int idlePresents = platform->presents;
     board.MarkDirty();
     runFor(30);
     EXPECT_EQ(platform->presents, idlePresents + 1);
+    app.initDone = true;
+    app.mainLoopActive = true;
+    host::WindowMessage paint;
+    paint.message = host::WM_PAINT;
+    platform->WindowProc(paint);
+    EXPECT_EQ(platform->presents, idlePresents + 2);
 
     app.widgetManager->RemoveWidget(&board);
     platform->DestroyWindow();
