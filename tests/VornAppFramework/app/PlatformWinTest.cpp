@@ -305,6 +305,7 @@ TEST(PlatformWinIdle, AnUnchangedWindowIsNotPresentedAgainEveryUpdate)
     app.initDone = true;
     app.mainLoopActive = true;
     host::WindowMessage paint;
+    paint.window = platform->GetMainWindow()->GetId();
     paint.message = host::WM_PAINT;
     platform->WindowProc(paint);
     EXPECT_EQ(platform->presents, idlePresents + 2);
