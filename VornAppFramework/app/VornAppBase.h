@@ -704,6 +704,10 @@ public:
     bool overlayFontTried = false;
     std::unique_ptr<MemoryImage> overlayImageA;
     std::unique_ptr<MemoryImage> overlayImageB;
+    // The texts in the two images, and whether one changed since the last frame was presented.
+    std::string overlayTextA;
+    std::string overlayTextB;
+    bool overlayChanged = false;
     int32_t overlayFrames = 0;
     int32_t overlayRate = 0;
     bool overlayFirstMeasure = true;

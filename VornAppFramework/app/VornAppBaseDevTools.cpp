@@ -147,9 +147,15 @@ MemoryImage* VornAppBase::OverlayImage(std::unique_ptr<MemoryImage>& slot)
 
 void VornAppBase::DrawOverlayText(std::unique_ptr<MemoryImage>& slot, const std::string& text)
 {
+    const bool made = slot == nullptr;
     MemoryImage* image = OverlayImage(slot);
     if (image == nullptr)
         return;
+    // A changed text asks for a frame; an idle window presents nothing for a text redrawn the same.
+    std::string& shown = &slot == &overlayImageA ? overlayTextA : overlayTextB;
+    if (made || text != shown)
+        overlayChanged = true;
+    shown = text;
     Graphics g(image);
     g.SetColor(Color(0, 0, 0));
     g.FillRect(0, 0, image->width, image->height);

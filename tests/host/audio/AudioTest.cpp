@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Vorn::host {
@@ -389,6 +393,23 @@ TEST(AudioDevice, ManualDeviceOpensOnceIsSilentUntilStartedAndCanBeMissing)
     output.reset();
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.Pull(1), Mono({ 0 }));
+}
+
+// SDL on ALSA with no device configured stands for a machine without a sound card: the open fails
+// with a reason, and nothing reaches standard error (ALSA would print a dozen lines of its own).
+TEST(AudioDeathTest, AFailedOpenWithoutASoundCardWritesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+            AudioMixer mixer(44100);
+            std::string error;
+            const bool opened = OpenAudioDevice(mixer, error) != nullptr;
+            _exit(!opened && !error.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Matcher<const std::string&>(std::string()));
 }
 
 } // namespace
