@@ -90,10 +90,18 @@ void SetCacheFolder(const std::string& path)
     CacheFolder = AddTrailingSlash(path, false);
 }
 
+std::string GetUserOutputFolder()
+{
+    return AddTrailingSlash(AppDataFolder.empty() ? host::UserDataFolder() : AppDataFolder);
+}
+
 std::string GetCacheFolder()
 {
-    if (CacheFolder.empty())
-        SetCacheFolder(AppDataFolder + "cached");
+    if (CacheFolder.empty()) {
+        const std::string output = GetUserOutputFolder();
+        if (!output.empty())
+            SetCacheFolder(output + "cached");
+    }
     return CacheFolder;
 }
 

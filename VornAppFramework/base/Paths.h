@@ -27,8 +27,13 @@ extern std::string DataFolder;
 // An empty path leaves the folder empty.
 void SetAppDataFolder(const std::string& path);
 std::string GetAppDataFolder();
+// The folder everything the program writes goes to, with a trailing "/": AppDataFolder, or the
+// user's data folder (host/fs) while AppDataFolder is empty. Empty when neither can be had; the
+// working folder, where the program and its data lie, is never a place for output.
+std::string GetUserOutputFolder();
 void SetCacheFolder(const std::string& path);
-// AppDataFolder + "cached/" unless set before.
+// GetUserOutputFolder() + "cached/" unless set before; empty (and still unset) while there is no
+// output folder.
 std::string GetCacheFolder();
 void SetTempFolder(const std::string& path);
 // An empty path makes the current folder the data folder.
