@@ -6,7 +6,7 @@
 #include "game/items/ItemTypes.h"
 #include "game/levels/ItemCoords.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "game/items/MenuCatalog.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <array>

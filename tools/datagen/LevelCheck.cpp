@@ -14,7 +14,7 @@
 #include "game/levels/readers/LevelParser.h"
 #include "game/levels/readers/SplinePath.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>

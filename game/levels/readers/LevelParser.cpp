@@ -8,8 +8,8 @@
 #include "game/items/ItemTypes.h"
 #include "game/levels/readers/TextScanner.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "game/items/Item.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstddef>

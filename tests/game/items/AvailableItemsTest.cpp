@@ -9,7 +9,7 @@
 #include "game/items/SnackItem.h"
 #include "game/items/ToasterItem.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "game/items/PizzaItem.h"
 #include "game/items/SaladItem.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 
