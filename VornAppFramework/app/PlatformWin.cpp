@@ -191,7 +191,7 @@ void PlatformWin::AttachSoundWindow()
 MusicInterface* PlatformWin::CreateMusicInterface()
 {
     if (!app->useBass24)
-        return new BassMusicInterface(app->hiddenHwnd != nullptr ? app->hiddenHwnd : app->hwnd);
+        return new BassMusicInterface(app->SoundWindow());
     auto music = std::make_unique<Bass24MusicInterface>();
     if (!IsBass24Initialized())
         return new MusicInterface();

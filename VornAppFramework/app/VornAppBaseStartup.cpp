@@ -265,6 +265,7 @@ VornAppBase::~VornAppBase()
     WaitForLoadingThread();
     TriFillSetAddTable(nullptr);
     SetRetryPrompt(nullptr);
+    SetSoundOwner(nullptr);
     SetDefaultImageRegistry(nullptr);
     gVornApp = nullptr;
     WriteDemoFile();
