@@ -5,12 +5,17 @@ set(VORN_WARNINGS
   -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 
+# The sanitizers in one place: libraries, tests, benchmarks and fuzz targets all take these, so one
+# build serves the tests and the fuzz targets alike.
 if(VORN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VORN_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  # Libraries get coverage instrumentation; only the fuzz targets link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
+  # Clang's "undefined" group holds float-cast-overflow, and every check GCC's does.
+  # The libraries carry the coverage the fuzzer steers by; a test links the same libraries, the
+  # sanitizer runtime answering their coverage calls.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g -O1)
   add_link_options(-fsanitize=address,undefined)
 elseif(VORN_SANITIZE)
   # GCC leaves float-cast-overflow out of "undefined"; an out-of-range float to int conversion
@@ -26,10 +31,35 @@ function(vorn_apply_settings target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vorn_add_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...])
+# A shared library passes its private link dependencies on to what links it, as a static one does,
+# so a program builds alike either way. Runs once every library has all its dependencies.
+function(vorn_pass_on_private_dependencies)
+  get_property(libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(type ${library} TYPE)
+    if(NOT type STREQUAL "SHARED_LIBRARY")
+      continue()
+    endif()
+    get_property(linked TARGET ${library} PROPERTY LINK_LIBRARIES)
+    get_property(passed TARGET ${library} PROPERTY INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS linked)
+      # "::@(...)" entries mark where CMake switches between the folders that linked the library.
+      if(NOT dep MATCHES "^::@" AND NOT dep IN_LIST passed)
+        set_property(TARGET ${library} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:${dep}>")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+if(BUILD_SHARED_LIBS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vorn_pass_on_private_dependencies)
+endif()
+
+# vorn_add_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...]): static, or shared
+# with BUILD_SHARED_LIBS, as the test build makes them: there some two hundred test programs link
+# the sanitized libraries, and each copying them into itself cost most of the link time and disk.
 function(vorn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
@@ -65,21 +95,57 @@ function(vorn_write_layer_map file)
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}\n" @ONLY)
 endfunction()
 
+# A test's or benchmark's own sources in the sanitized build: mostly assertion macros, which take
+# twice as long to compile optimised under the sanitizers, so -O0 (the code under test keeps its
+# -O1), and without the fuzzer's coverage, which only the code under test needs.
+function(vorn_checked_program_options name)
+  if(VORN_SANITIZE OR VORN_FUZZ)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(VORN_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# With VORN_TEST_PCH, GoogleTest's header, most of what a small test compiles, is compiled once
+# for every test: the tests' own sources all take the same options, so they share one
+# precompiled header (kept free of time stamps, so a compiler cache can keep it).
+option(VORN_TEST_PCH "Share one precompiled GoogleTest header between the tests" OFF)
+function(vorn_use_test_pch name)
+  if(NOT VORN_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET vorn_test_pch)
+    set(source ${CMAKE_BINARY_DIR}/vorn_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "")
+    add_library(vorn_test_pch STATIC ${source})
+    vorn_apply_settings(vorn_test_pch)
+    target_link_libraries(vorn_test_pch PRIVATE GTest::gtest)
+    vorn_checked_program_options(vorn_test_pch)
+    target_precompile_headers(vorn_test_pch PRIVATE <gtest/gtest.h>)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(vorn_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM vorn_test_pch)
+endfunction()
+
 # vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one GoogleTest binary, one CTest entry.
+# The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
+# the compile command would keep a compiler cache from serving a checkout in another folder.
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  if(VORN_SANITIZE)
-    # The test sources themselves are mostly assertion macros, which take twice as long to compile
-    # optimised under the sanitizers; the code under test keeps its -O1.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  vorn_checked_program_options(${name})
+  vorn_use_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
+  # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
@@ -89,10 +155,8 @@ function(vorn_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  if(VORN_SANITIZE)
-    # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
+  vorn_checked_program_options(${name})
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in

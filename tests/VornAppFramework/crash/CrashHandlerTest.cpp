@@ -1,6 +1,7 @@
 #include "VornAppFramework/crash/CrashHandler.h"
 
 #include "host/window/Window.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -238,8 +239,7 @@ TEST(CrashHandler, ACrashOnTheGameThreadShowsTheWindowsInTheGameWindow)
     const test::TempFolder home("vorn-crash-window");
     // The game's fonts, as its data folder holds them: the program's font configuration and the
     // DejaVu faces it names.
-    std::string source = __FILE__;
-    source.erase(source.rfind("/tests/VornAppFramework/"));
+    const std::string source = test::SourceRoot();
     std::filesystem::create_directory(home.path + "fonts");
     std::filesystem::copy_file(source + "/tools/data/fonts.conf", home.path + "fonts/fonts.conf");
     for (const char* face : { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" })

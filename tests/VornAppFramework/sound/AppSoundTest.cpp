@@ -127,8 +127,10 @@ TEST_F(AppSound, WithoutAnAudioDeviceTheSilentDefaultsTakeOverAndSaySoOnce)
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(app.soundManager, nullptr);
     ASSERT_NE(app.musicInterface, nullptr);
-    EXPECT_EQ(typeid(*app.soundManager), typeid(SoundManager));
-    EXPECT_EQ(typeid(*app.musicInterface), typeid(MusicInterface));
+    const SoundManager& soundManager = *app.soundManager;
+    const MusicInterface& musicInterface = *app.musicInterface;
+    EXPECT_EQ(typeid(soundManager), typeid(SoundManager));
+    EXPECT_EQ(typeid(musicInterface), typeid(MusicInterface));
     EXPECT_NE(said.find("Failed to load bass!"), std::string::npos) << said;
     EXPECT_EQ(said.find("Failed to load bass!"), said.rfind("Failed to load bass!")) << said;
     EXPECT_EQ(Bass24UserCount(), 0) << "the library is not kept for nothing";

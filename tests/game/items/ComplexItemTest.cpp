@@ -391,9 +391,6 @@ TEST(ComplexItem, StandsDipsInARowAboutTheIconPoint)
 
 TEST(ComplexItem, MilkTurnsTheFirstOatmealBowlAndRebuildsTheTally)
 {
-    constexpr int32_t CerealType = 249;
-    constexpr int32_t OatmealBowl = 127;
-    constexpr int32_t OatmealMilkBowl = 130;
     constexpr int32_t Topping = 50;
     RefPtr<TestDish> dish(new TestDish(CerealType));
     for (int32_t t : {Topping, OatmealBowl}) {
