@@ -143,8 +143,10 @@ function(vorn_add_test name)
   vorn_use_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
+  # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
+  # player's machine refuses as no 3D card: the tests run that path on the machines they have.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
