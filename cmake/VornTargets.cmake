@@ -14,17 +14,20 @@ if(VORN_FUZZ)
   # Clang's "undefined" group holds float-cast-overflow, and every check GCC's does.
   # The libraries carry the coverage the fuzzer steers by; a test links the same libraries, the
   # sanitizer runtime answering their coverage calls.
+  # Line tables are all a sanitizer's report needs; full debug information would double what the
+  # compiler writes and the linker reads.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer -g -O1)
-  add_link_options(-fsanitize=address,undefined)
+                      -fno-omit-frame-pointer -gline-tables-only -O1)
+  set(VORN_SANITIZER_LINK_OPTIONS -fsanitize=address,undefined)
 elseif(VORN_SANITIZE)
   # GCC leaves float-cast-overflow out of "undefined"; an out-of-range float to int conversion
   # must fail the tests like any other undefined behaviour.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow
                       -fno-sanitize-recover=undefined,float-cast-overflow
-                      -fno-omit-frame-pointer -g -O1)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+                      -fno-omit-frame-pointer -g1 -O1)
+  set(VORN_SANITIZER_LINK_OPTIONS -fsanitize=address,undefined,float-cast-overflow)
 endif()
+add_link_options(${VORN_SANITIZER_LINK_OPTIONS})
 
 function(vorn_apply_settings target)
   target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
@@ -62,6 +65,8 @@ function(vorn_add_library name)
   add_library(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # A program outside the tree that links a sanitized library links the sanitizer runtimes too.
+  target_link_options(${name} INTERFACE ${VORN_SANITIZER_LINK_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
 endfunction()
 
@@ -71,6 +76,16 @@ function(vorn_extend_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   target_sources(${name} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# vorn_export_package(): makes the build folder a package a program outside the tree finds with
+# find_package(Quorvane2) (cmake/Quorvane2Config.cmake.in), so the program builds against the
+# libraries built here instead of building the framework again. Call it once every library exists.
+function(vorn_export_package)
+  get_property(libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  export(TARGETS ${libraries} NAMESPACE Quorvane2:: FILE ${CMAKE_BINARY_DIR}/Quorvane2Targets.cmake)
+  set(VORN_DATA_FONTS ${CMAKE_BINARY_DIR}/data/fonts)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Quorvane2Config.cmake.in ${CMAKE_BINARY_DIR}/Quorvane2Config.cmake @ONLY)
 endfunction()
 
 # vorn_write_layer_map(file): writes "<folder> <library>" for every folder that holds a library's
