@@ -122,29 +122,6 @@ function(vorn_checked_program_options name)
   endif()
 endfunction()
 
-# With VORN_TEST_PCH, GoogleTest's header, most of what a small test compiles, is compiled once
-# for every test: the tests' own sources all take the same options, so they share one
-# precompiled header (kept free of time stamps, so a compiler cache can keep it).
-option(VORN_TEST_PCH "Share one precompiled GoogleTest header between the tests" OFF)
-function(vorn_use_test_pch name)
-  if(NOT VORN_TEST_PCH)
-    return()
-  endif()
-  if(NOT TARGET vorn_test_pch)
-    set(source ${CMAKE_BINARY_DIR}/vorn_test_pch.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "")
-    add_library(vorn_test_pch STATIC ${source})
-    vorn_apply_settings(vorn_test_pch)
-    target_link_libraries(vorn_test_pch PRIVATE GTest::gtest)
-    vorn_checked_program_options(vorn_test_pch)
-    target_precompile_headers(vorn_test_pch PRIVATE <gtest/gtest.h>)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(vorn_test_pch PRIVATE -Xclang -fno-pch-timestamp)
-    endif()
-  endif()
-  target_precompile_headers(${name} REUSE_FROM vorn_test_pch)
-endfunction()
-
 # vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one GoogleTest binary, one CTest entry.
 # The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
 # the compile command would keep a compiler cache from serving a checkout in another folder.
@@ -155,7 +132,6 @@ function(vorn_add_test name)
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   vorn_checked_program_options(${name})
-  vorn_use_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
