@@ -192,7 +192,10 @@ TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
     const std::string report = ReadFile(folder + "crash.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
-    for (const char* part : { "\r\nModule: CrashChildProgram\r\n", "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
+    // The module is the file that holds the faulting function: the program, or the application
+    // library when the libraries are shared.
+    const std::string module = "\r\nModule: " VORN_CRASH_MODULE "\r\n";
+    for (const char* part : { module.c_str(), "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
                               "  RBP:", "\r\nR8:", "\r\nCS:", "\r\nFlags:", "\r\nLinux Ver: Linux ",
                               "\r\nProduct: CrashChild\r\nVersion: 9.8.7\r\n", "\r\nParams: " })
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
