@@ -126,7 +126,10 @@ Buffer Blips(float seconds, Random& random, int count, float f0, float f1, float
     Buffer out(Samples(seconds), 0.0f);
     for (int i = 0; i < count; ++i) {
         const float f = random.Range(f0, f1);
-        Mix(out, Tone(length, f, f * 1.4f, Wave::Sine, length / 3.0f), random.Range(0.0f, seconds - length), random.Range(0.3f, 0.7f));
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float level = random.Range(0.3f, 0.7f);
+        const float start = random.Range(0.0f, seconds - length);
+        Mix(out, Tone(length, f, f * 1.4f, Wave::Sine, length / 3.0f), start, level);
     }
     out.resize(Samples(seconds));
     return out;

@@ -237,9 +237,10 @@ TEST(VornAppBase, UnsizedDialogIsCentredAtAFifthOfTheHeight)
 
 TEST(VornAppBase, AddingUnderAnIdInUseKillsTheOldDialogThroughDeferredDeletion)
 {
-    TestApp app;
+    // Before the application, which destroys the dialog it still holds when it goes.
     bool oldDestroyed = false;
     bool newDestroyed = false;
+    TestApp app;
     auto* oldDialog = new TrackedDialog(5, true, &oldDestroyed);
     app.AddDialog(oldDialog);
     EXPECT_EQ(app.widgetManager->baseModalWidget, oldDialog);
@@ -301,8 +302,8 @@ TEST(VornAppBase, DeferredObjectDiesOnlyAtItsDepthOrShallower)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestApp app;
         bool destroyed = false;
+        TestApp app;
         app.stepDepth = 2;
         app.SafeDeleteLater(new TrackedWidget(&destroyed));
 
@@ -315,9 +316,9 @@ TEST(VornAppBase, DeferredObjectDiesOnlyAtItsDepthOrShallower)
 
 TEST(VornAppBase, DeferredDeletionKeepsDeeperEntriesInOrder)
 {
-    TestApp app;
     bool shallow = false;
     bool deep = false;
+    TestApp app;
     app.stepDepth = 1;
     app.SafeDeleteLater(new TrackedWidget(&shallow));
     app.stepDepth = 3;
