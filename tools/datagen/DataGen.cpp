@@ -10,6 +10,7 @@
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringTable.h"
 
@@ -237,6 +238,7 @@ int Run(int argc, char** argv)
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
+        !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
         !WriteContactSheets(contactFolder, work.thumbnails, error) || !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;

@@ -1,0 +1,168 @@
+// The game's application object in the test process: its retry boxes, the song order, the cheat
+// switch and the campaign's level parser. The whole start-up from the data is GameStartTest's.
+#include "game/app/MyApp.h"
+
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/items/GameState.h"
+#include "game/levels/readers/CoordParser.h"
+#include "game/levels/readers/LevelParser.h"
+
+#include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/userdata/ProfileMgr.h"
+#include "host/msgbox/MsgBox.h"
+#include "host/settings/Settings.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+// The application over a fresh user data folder and settings in memory.
+struct AppSetup {
+    test::TempFolder folder { "vorn-myapp" };
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    test::UserDataFolderScope folders { folder.path };
+    MyApp app;
+};
+
+// A load that fails with a parser's error until its count runs out.
+struct FailingLoad {
+    bool operator()()
+    {
+        ++calls;
+        if (calls > failures)
+            return true;
+        static_cast<void>(parser.FailWithLocation(DualString("Unexpected element: Bogus")));
+        return false;
+    }
+
+    KelParser& parser;
+    int failures = 0;
+    int calls = 0;
+};
+
+TEST(MyApp, RetryLoadsTheFileAgainUntilItLoads)
+{
+    AppSetup setup;
+    host::MessageBoxAnswerer answerer;
+    answerer.answers = { host::IDRETRY, host::IDRETRY };
+    const host::MessageBoxAnswererScope answererScope = host::InstallMessageBoxAnswerer(answerer);
+    KelParser parser;
+    FailingLoad load { parser, 2 };
+    setup.app.LoadWithRetry(std::ref(load), parser, "Game.xml error");
+    EXPECT_EQ(load.calls, 3);
+    ASSERT_EQ(answerer.calls.size(), 2u);
+    EXPECT_EQ(answerer.calls[0].caption, "Game.xml error");
+    EXPECT_EQ(answerer.calls[0].text, "Unexpected element: Bogus");
+    EXPECT_EQ(answerer.calls[0].flags & host::MB_BUTTONMASK, host::MB_RETRYCANCEL);
+}
+
+TEST(MyAppDeathTest, CancelSavesThePlayersAndEndsWithCode1)
+{
+    // The forked child shares this folder and these players: what it saves, the test reads.
+    AppSetup setup;
+    setup.app.Init();
+    MyProfileMgr& players = setup.app.GetProfileMgr();
+    ASSERT_NE(players.AddProfile(DualString("Ann"), true), nullptr);
+    players.SelectProfile(DualString("Ann"));
+    QuorvaneProfile* ann = setup.app.GetCurrentProfile();
+    ASSERT_NE(ann, nullptr);
+    const std::string annFile = setup.folder.path + ann->GetFileName();
+
+    const auto cancelAfterProgress = [&] {
+        host::MessageBoxAnswerer answerer;
+        answerer.answers = { host::IDCANCEL };
+        const host::MessageBoxAnswererScope answererScope = host::InstallMessageBoxAnswerer(answerer);
+        ann->AddCustomerServed(3);
+        KelParser parser;
+        FailingLoad load { parser, 1 };
+        setup.app.LoadWithRetry(std::ref(load), parser, "GameExp.xml error");
+    };
+    EXPECT_EXIT(cancelAfterProgress(), testing::ExitedWithCode(1),
+                "quorvane2: GameExp.xml error: Unexpected element: Bogus");
+
+    // The progress made before Cancel was saved by the process that ended.
+    RefPtr<QuorvaneProfile> reloaded(new QuorvaneProfile());
+    reloaded->id = ann->id;
+    reloaded->Load();
+    EXPECT_EQ(reloaded->customersServed, 1);
+    EXPECT_EQ(reloaded->customersByKind[3], 1);
+    EXPECT_FALSE(test::ReadFile(annFile).empty());
+}
+
+struct SongOrderCase {
+    const char* text;
+    std::vector<int32_t> songs;
+};
+
+TEST(MyApp, TheSongOrderIsReadUpToItsFirstEntryThatIsNoNumber)
+{
+    static const SongOrderCase cases[] = {
+        { "", {} },
+        { "3,1,7", { 12, 10, 16 } },
+        { " 3 , 1 ,7", { 12, 10, 16 } },
+        { "2,5", { 11, 14 } },
+        { "x,3", {} },
+        { "2,x,3", { 11 } },
+        { "1,2 3", { 10, 11 } },
+        { "0,-2,4", { 13 } },
+        { "4,,6", { 13, 15 } },
+        { "2147483647,1", { 10 } },
+    };
+    AppSetup setup;
+    for (const SongOrderCase& row : cases) {
+        SCOPED_TRACE(row.text);
+        setup.app.SetString("SongOrder", DualString(row.text));
+        setup.app.ReadSongOrder();
+        EXPECT_EQ(setup.app.songOrder, row.songs);
+    }
+}
+
+TEST(MyApp, CheatModeNeedsTheCheatSwitch)
+{
+    AppSetup setup;
+    setup.app.SetCheatsEnabled(false);
+    EXPECT_FALSE(IsCheatMode());
+    setup.app.SetCheatsEnabled(true);
+    EXPECT_TRUE(IsCheatMode());
+    EXPECT_TRUE(setup.app.debugKeysEnabled);
+    // The developer flag toggled off by its keys turns cheating off as well.
+    setup.app.debugKeysEnabled = false;
+    EXPECT_FALSE(IsCheatMode());
+    setup.app.SetCheatsEnabled(false);
+}
+
+TEST(MyApp, TheSecondCampaignsParserServesItsPlayers)
+{
+    AppSetup setup;
+    setup.app.Init();
+    EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetMainLevelParser());
+    MyProfileMgr& players = setup.app.GetProfileMgr();
+    ASSERT_NE(players.AddProfile(DualString("Bo"), true), nullptr);
+    players.SelectProfile(DualString("Bo"));
+    ASSERT_NE(setup.app.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetMainLevelParser());
+    setup.app.GetCurrentProfile()->campaignIndex = 1;
+    EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetExpansionLevelParser());
+}
+
+TEST(MyApp, TheItemsAskTheApplicationWhileItLives)
+{
+    {
+        AppSetup setup;
+        EXPECT_EQ(InstalledGameAppQueries(), &setup.app);
+        EXPECT_EQ(setup.app.GetCurrentBoard(), nullptr);
+    }
+    EXPECT_EQ(InstalledGameAppQueries(), nullptr);
+}
+
+} // namespace
+} // namespace Vorn
