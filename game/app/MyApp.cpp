@@ -18,6 +18,7 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "host/fs/Fs.h"
+#include "host/shell/Shell.h"
 
 #include <cstdio>
 
@@ -35,6 +36,9 @@ constexpr float PreferredDesktopShare = 0.55f;
 constexpr int32_t MaxPlayerNameLength = 30;
 // The start-up player's default name; empty in our data, so that the first start asks.
 constexpr int32_t DefaultPlayerString = 646;
+// Where "-playdlg" remembers the last demo it played.
+constexpr const char* DemoFolderValue = "FileDialog_DemoDir";
+constexpr const char* DemoNameValue = "FileDialog_DemoName";
 
 } // namespace
 
@@ -153,7 +157,9 @@ void MyApp::Cleanup()
 
 void MyApp::HandleCommandOption(const std::string& key, const std::string& value)
 {
-    if (key == "-timeload") {
+    if (key == "-playdlg") {
+        ChooseDemoToPlay();
+    } else if (key == "-timeload") {
         ProfileStart();
         loadTiming = true;
     } else if (key == "-quitafterload") {
@@ -161,6 +167,27 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
     } else {
         VornAppBase::HandleCommandOption(key, value);
     }
+}
+
+void MyApp::ChooseDemoToPlay()
+{
+    host::OpenFileRequest request;
+    request.title = "Choose Demo File";
+    request.filters = { { "*.dmo", "Demo Files" } };
+    std::string folder;
+    // The user data folder is not set up yet (the partner comes with the data): its base will do.
+    if (!RegistryReadString(DemoFolderValue, folder) || folder.empty())
+        folder = host::UserDataFolder();
+    request.startFolder = folder.empty() ? folder : AddTrailingSlash(folder);
+    static_cast<void>(RegistryReadString(DemoNameValue, request.startName));
+    std::string chosen;
+    if (!host::ShowOpenFileDialog(request, chosen))
+        DoExit(0);
+    RegistryWriteString(DemoFolderValue, GetFileDir(chosen, true));
+    RegistryWriteString(DemoNameValue, GetFileName(chosen));
+    demoFileName = chosen;
+    playingDemo = true;
+    recordingDemo = false;
 }
 
 void MyApp::ReadFromRegistry()

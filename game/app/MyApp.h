@@ -62,7 +62,7 @@ public:
     void PreTerminate() override;
     // Releases the game's shared objects and every loaded resource.
     void Cleanup() override;
-    // "-timeload" and "-quitafterload"; anything else goes to the base.
+    // "-playdlg", "-timeload" and "-quitafterload"; anything else goes to the base.
     void HandleCommandOption(const std::string& key, const std::string& value) override;
     void ReadFromRegistry() override;
     void WriteToRegistry() override;
@@ -118,6 +118,9 @@ public:
     bool quitAfterLoad = false;
 
 private:
+    // "-playdlg": the demo chosen in the desktop's open-file dialog plays; Cancel ends the program
+    // with code 0. The dialog starts where the last chosen demo was.
+    void ChooseDemoToPlay();
     // Cancel in a data-file error box.
     [[noreturn]] void CancelLoading(const std::string& boxTitle, const DualString& error);
     // Saves what is dirty (PreTerminate), then ends the process at once.

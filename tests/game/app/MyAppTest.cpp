@@ -12,6 +12,7 @@
 #include "VornAppFramework/userdata/ProfileMgr.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
+#include "host/shell/Shell.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -96,6 +97,41 @@ TEST(MyAppDeathTest, CancelSavesThePlayersAndEndsWithCode1)
     EXPECT_EQ(reloaded->customersServed, 1);
     EXPECT_EQ(reloaded->customersByKind[3], 1);
     EXPECT_FALSE(test::ReadFile(annFile).empty());
+}
+
+TEST(MyApp, PlaydlgPlaysTheChosenDemoAndRemembersWhereItWas)
+{
+    AppSetup setup;
+    host::FileDialogAnswerer answerer;
+    answerer.answers = { "/srv/demos/run 7.dmo", "/srv/other/b.dmo" };
+    const host::FileDialogAnswererScope answererScope = host::InstallFileDialogAnswerer(answerer);
+    setup.app.recordingDemo = true;
+    setup.app.HandleCommandOption("-playdlg", "");
+    EXPECT_EQ(setup.app.demoFileName, "/srv/demos/run 7.dmo");
+    EXPECT_TRUE(setup.app.playingDemo);
+    EXPECT_FALSE(setup.app.recordingDemo);
+    ASSERT_EQ(answerer.requests.size(), 1u);
+    EXPECT_EQ(answerer.requests[0].title, "Choose Demo File");
+    EXPECT_TRUE(answerer.requests[0].startName.empty());
+
+    // The next run starts where this one's demo was.
+    setup.app.playingDemo = false;
+    setup.app.HandleCommandOption("-playdlg", "");
+    ASSERT_EQ(answerer.requests.size(), 2u);
+    EXPECT_EQ(answerer.requests[1].startFolder, "/srv/demos/");
+    EXPECT_EQ(answerer.requests[1].startName, "run 7.dmo");
+    EXPECT_EQ(setup.app.demoFileName, "/srv/other/b.dmo");
+}
+
+TEST(MyAppDeathTest, CancellingTheDemoDialogEndsWithCode0)
+{
+    AppSetup setup;
+    const auto cancel = [&] {
+        host::FileDialogAnswerer answerer;
+        const host::FileDialogAnswererScope answererScope = host::InstallFileDialogAnswerer(answerer);
+        setup.app.HandleCommandOption("-playdlg", "");
+    };
+    EXPECT_EXIT(cancel(), testing::ExitedWithCode(0), "");
 }
 
 struct SongOrderCase {
