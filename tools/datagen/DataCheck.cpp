@@ -7,6 +7,7 @@
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
+#include "tools/datagen/FoodCheck.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
@@ -371,6 +372,7 @@ int Run(int argc, char** argv)
             break;
         }
     }
+    for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))

@@ -296,29 +296,58 @@ TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarli
     Manifest(xml);
     ASSERT_TRUE(manager.LoadResources("Init"));
 
-    std::atomic<int> loadedOnThread { 0 };
+    // Neither thread asserts while the other runs: a fatal failure would leave the loading thread
+    // unjoined and end the whole binary. Each thread records what it saw; the checks come after
+    // the join.
+    int loadedOnThread = 0;
+    std::string loadingFailure;
     std::atomic<bool> done { false };
     std::thread loadingThread([&] {
-        app.loadingTotal += manager.GetNumResources("Map");
-        manager.StartLoadResources("Map");
-        while (manager.LoadNextResource()) {
-            ++loadedOnThread;
-            ++app.loadingDone;
+        try {
+            app.loadingTotal += manager.GetNumResources("Map");
+            manager.StartLoadResources("Map");
+            while (manager.LoadNextResource()) {
+                ++loadedOnThread;
+                ++app.loadingDone;
+            }
+        } catch (const std::exception& error) {
+            loadingFailure = error.what();
         }
         done = true;
     });
+    struct Lookup {
+        std::string name;
+        int32_t expectedWidth = 0;
+        int32_t width = 0;
+        bool sameImage = false;
+    };
+    std::vector<Lookup> wrong;
+    std::string lookupFailure;
     int lookups = 0;
-    while (!done || lookups == 0) {
+    while ((!done || lookups == 0) && wrong.empty() && lookupFailure.empty()) {
         for (int i = 0; i < 4; ++i) {
             const std::string name = "init" + std::to_string(i);
-            const SharedImageRef image = manager.GetImageThrow(name);
-            ASSERT_EQ(image.GetImage()->GetWidth(), 2 + i);
-            ASSERT_EQ(manager.GetImage(name).GetImage(), image.GetImage());
+            try {
+                const SharedImageRef image = manager.GetImageThrow(name);
+                const int32_t width = image.GetImage() != nullptr ? image.GetImage()->GetWidth() : -1;
+                const bool same = manager.GetImage(name).GetImage() == image.GetImage();
+                if (width != 2 + i || !same)
+                    wrong.push_back({ name, 2 + i, width, same });
+            } catch (const std::exception& error) {
+                lookupFailure = error.what();
+            }
         }
         ++lookups;
     }
     loadingThread.join();
 
+    EXPECT_EQ(loadingFailure, "");
+    EXPECT_EQ(lookupFailure, "");
+    for (const Lookup& lookup : wrong) {
+        SCOPED_TRACE(lookup.name);
+        EXPECT_EQ(lookup.width, lookup.expectedWidth);
+        EXPECT_TRUE(lookup.sameImage);
+    }
     EXPECT_EQ(loadedOnThread, MapImages);
     EXPECT_EQ(app.loadingTotal, MapImages);
     EXPECT_EQ(app.loadingDone, MapImages);

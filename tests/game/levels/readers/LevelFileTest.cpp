@@ -1,5 +1,6 @@
 #include "game/levels/readers/LevelParser.h"
 
+#include "VornAppFramework/base/Paths.h"
 #include "tests/game/levels/readers/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,72 @@ TEST(LevelDef, CopyRoomLooksCopiesOnlyTheLooks)
     EXPECT_EQ(target.shadowColor, 1u);
     EXPECT_EQ(target.specialDraw, 2);
     EXPECT_EQ(target.seed, 0);
+}
+
+// Makes a folder the data folder for the life of the object, then puts back the one before.
+class DataFolderScope {
+public:
+    explicit DataFolderScope(const std::string& folder)
+        : previous(DataFolder)
+    {
+        SetDataFolder(folder);
+    }
+    ~DataFolderScope() { DataFolder = previous; }
+    DataFolderScope(const DataFolderScope&) = delete;
+    DataFolderScope& operator=(const DataFolderScope&) = delete;
+
+private:
+    std::string previous;
+};
+
+// Every include names a path inside the data folder; the links on the disk decide where it leads.
+TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
+{
+    const test::TempFolder root("vorn-level-links");
+    std::filesystem::create_directories(root.path + "data/levels");
+    std::filesystem::create_directories(root.path + "outside");
+    root.Write("outside/levels.xml", Level("id=\"Outside\""));
+    root.Write("data/levels/real.xml", Level("id=\"Inside\""));
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    static const Link links[] = {
+        { "data/escape.xml", "../outside/levels.xml" },
+        { "data/outside-folder", "../outside" },
+        { "data/cached.xml.bin", "../outside/levels.xml" },
+        { "data/alias.xml", "levels/real.xml" },
+    };
+    for (const Link& link : links)
+        std::filesystem::create_symlink(link.target, root.path + link.name);
+    struct Row {
+        const char* name;
+        const char* include;
+        const char* error; // empty: the level inside is read
+    };
+    static const Row rows[] = {
+        { "a link to a file outside", "escape.xml", "Path leads outside the data folder: escape.xml" },
+        { "a link to a folder outside", "outside-folder/levels.xml",
+          "Path leads outside the data folder: outside-folder/levels.xml" },
+        // Read in the place of a file that is missing.
+        { "a binary cache linked from outside", "cached.xml", "Path leads outside the data folder: cached.xml" },
+        { "a link that stays inside", "alias.xml", "" },
+    };
+    const DataFolderScope dataFolder(root.path + "data/");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoItemMenu menu;
+        LevelParser parser;
+        parser.SetMenu(&menu);
+        const bool loaded
+            = parser.LoadGameFile(root.Write("data/Game.xml", "<IncludeFile path=\"" + std::string(row.include) + "\"/>\n"));
+        EXPECT_EQ(test::ParserMessage(parser), row.error);
+        EXPECT_EQ(loaded, row.error[0] == '\0');
+        if (loaded) {
+            ASSERT_EQ(parser.GetLevelCount(), 1);
+            EXPECT_EQ(parser.GetLevelDef(0)->name, "Inside");
+        }
+    }
 }
 
 TEST(LevelDef, DataNamesMustStayInsideTheDataFolder)
