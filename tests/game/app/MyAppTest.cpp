@@ -9,6 +9,7 @@
 #include "game/levels/readers/LevelParser.h"
 
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/crash/ProgramStatics.h"
 #include "VornAppFramework/userdata/ProfileMgr.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
@@ -188,6 +189,54 @@ TEST(MyApp, TheSecondCampaignsParserServesItsPlayers)
     EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetMainLevelParser());
     setup.app.GetCurrentProfile()->campaignIndex = 1;
     EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetExpansionLevelParser());
+}
+
+// Every value written to the settings, on top of a store in memory.
+class RecordingSettings : public host::SettingsStore {
+public:
+    bool WriteValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,
+                    const void* data, uint32_t size) override
+    {
+        written.push_back(valueName + "=" + std::string(static_cast<const char*>(data), size));
+        return store.WriteValue(hive, keyPath, valueName, type, data, size);
+    }
+    bool ReadValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                   void* buffer, uint32_t& size) override
+    {
+        return store.ReadValue(hive, keyPath, valueName, type, buffer, size);
+    }
+    bool EraseValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName) override
+    {
+        return store.EraseValue(hive, keyPath, valueName);
+    }
+
+    host::MemorySettingsStore store;
+    std::vector<std::string> written;
+};
+
+TEST(MyApp, NoSocialLoginIsReadOrStored)
+{
+    const test::TempFolder folder("vorn-myapp");
+    RecordingSettings settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(folder.path);
+    MyApp app;
+    EXPECT_TRUE(SocialAppId.Empty());
+    // A value an earlier service kept stays where it is and is not taken as a login.
+    app.RegistryWriteString("SocialToken", "kept-by-an-old-service");
+    app.ReadFromRegistry();
+    EXPECT_TRUE(SocialToken.Empty());
+
+    SocialToken = DualString("secret-token");
+    settings.written.clear();
+    app.WriteToRegistry();
+    EXPECT_FALSE(settings.written.empty());
+    for (const std::string& value : settings.written) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(value.find("secret-token"), std::string::npos);
+        EXPECT_NE(value.rfind("Social", 0), 0u);
+    }
+    SocialToken.Clear();
 }
 
 TEST(MyApp, TheItemsAskTheApplicationWhileItLives)

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@ struct BodyParts {
     std::string moodRow0 = IntRun(21, 100, 1);
     std::string perfects = IntRun(21, 50, 1);
     std::string trophies = Le32(3) + Byte(0x06); // false, true, true
+    std::string modeChoice = Le32(2) + Byte(7);   // saved meal, saved restaurant
 };
 
 // The body of a player of the given file version, written out field by field.
@@ -85,7 +91,7 @@ std::string Body(int version, const BodyParts& parts = BodyParts())
         if (version >= 105)
             b += IntList({ 12, 15 }); // songs off
         if (version >= 106)
-            b += Le32(2) + Byte(7);  // saved meal, saved restaurant
+            b += parts.modeChoice;   // saved meal, saved restaurant
         if (version >= 108)
             b += Le32(5);            // end-level hint
     }
@@ -382,6 +388,68 @@ TEST(QuorvaneProfileFile, ShorterListsAreGrownToTheirSizes)
     EXPECT_EQ(p->customersByKind[20], 0);
     ASSERT_EQ(p->challengePerfects.size(), 21u);
     EXPECT_EQ(p->challengePerfects[0], 0);
+}
+
+TEST(QuorvaneProfileFile, TheSavedRestaurantIsOneUnsignedByte)
+{
+    test::PlayerDataSetup setup;
+    BodyParts parts;
+    parts.modeChoice = Le32(1) + Byte(0xC8);
+    WritePlayerFile(setup, Le32(111) + Body(111, parts));
+    const RefPtr<QuorvaneProfile> p = LoadPlayer();
+    EXPECT_EQ(p->savedMeal, 1);
+    EXPECT_EQ(p->savedRestaurant, 200);
+    // The end-level hint that follows the byte is read from the right place.
+    EXPECT_EQ(p->endLevelHint, 5);
+}
+
+// A save that meets a full disk: the player stays dirty, the failure is told once, and the file
+// on the disk is still the last one saved.
+TEST(QuorvaneProfileFileDeathTest, AFailedSaveKeepsTheOldFileAndThePlayerDirty)
+{
+    test::PlayerDataSetup setup;
+    std::filesystem::create_directories(setup.Path("users"));
+    QuorvaneProfile saved;
+    saved.id = 1;
+    ASSERT_TRUE(saved.Save());
+    const std::string oldFile = PlayerFile(setup);
+    const std::string logPath = setup.Path("log.txt");
+
+    const auto saveOnAFullDisk = [&] {
+        // The messages go through a pipe, which the size limit does not cut, into the log.
+        int messages[2] = { -1, -1 };
+        if (pipe(messages) != 0 || dup2(messages[1], STDERR_FILENO) < 0)
+            _exit(2);
+        close(messages[1]);
+        // Writes past 64 bytes fail with EFBIG, as on a full disk; the signal would end us first.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 64, RLIM_INFINITY };
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        QuorvaneProfile player;
+        player.id = 1;
+        Fill(player);
+        player.dirty = true;
+        const bool failedAndDirty = !player.Save() && player.dirty;
+        std::fflush(stderr);
+        limit.rlim_cur = RLIM_INFINITY;
+        std::FILE* log = std::fopen(logPath.c_str(), "w");
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || log == nullptr || dup2(fileno(log), STDERR_FILENO) < 0)
+            _exit(2);
+        char text[4096];
+        for (ssize_t got = read(messages[0], text, sizeof text); got > 0; got = read(messages[0], text, sizeof text))
+            std::fwrite(text, 1, static_cast<size_t>(got), log);
+        std::fclose(log);
+        _exit(failedAndDirty ? 0 : 1);
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "");
+
+    EXPECT_EQ(PlayerFile(setup), oldFile);
+    const std::string log = test::ReadFile(logPath);
+    const std::string told = "users/user1.dat not saved";
+    const size_t first = log.find(told);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("not saved", first + told.size()), std::string::npos) << log;
 }
 
 TEST(QuorvaneProfileFile, ListsPastTheirSizeAreWrittenOnlyAsFarAsTheyAreRead)
