@@ -3,23 +3,22 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/KilledSaves.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
 
-constexpr int Rounds = 200;
 constexpr int32_t GenerationsPerRound = 1000000;
 // About as long as a few saves take (each is synced to the disk), so that kills land before,
 // between and inside the writes.
@@ -71,30 +70,12 @@ TEST(ProfileSaveSafety, KilledSavesLeaveTheOldOrTheNewPlayerAndItLoads)
         ASSERT_TRUE(first.Save());
     }
     int32_t previous = 1;
-    std::mt19937 random(20250611);
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const int32_t firstGeneration = (round + 1) * GenerationsPerRound;
-        int pipeEnds[2] = { -1, -1 };
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            SaveUntilKilled(pipeEnds[1], firstGeneration);
-        }
-        close(pipeEnds[1]);
-        char announce = 0;
-        ASSERT_EQ(read(pipeEnds[0], &announce, 1), 1);
-        const uint32_t spins = std::uniform_int_distribution<uint32_t>(0, MaxSpins)(random);
-        for (volatile uint32_t spin = 0; spin < spins; spin = spin + 1) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(pipeEnds[0]);
+    test::KilledSaveRounds rounds;
+    rounds.generationsPerRound = GenerationsPerRound;
+    rounds.maxSpins = MaxSpins;
+    rounds.seed = 20250611;
+    test::KillSavesInRounds(rounds, SaveUntilKilled, [&](int32_t firstGeneration, int status) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended with " << WEXITSTATUS(status);
-
         RefPtr<QuorvaneProfile> loaded(new QuorvaneProfile());
         loaded->id = 1;
         loaded->Load();
@@ -104,7 +85,7 @@ TEST(ProfileSaveSafety, KilledSavesLeaveTheOldOrTheNewPlayerAndItLoads)
         ASSERT_TRUE(oldOrNew && IsGeneration(*loaded, generation)) << "the file holds generation " << generation;
         ASSERT_FALSE(std::filesystem::exists(setup.Path("users/user1.dat.bad")));
         previous = generation;
-    }
+    });
 }
 
 } // namespace

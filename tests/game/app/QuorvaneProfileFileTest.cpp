@@ -4,15 +4,11 @@
 
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/app/ProfileBytes.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -413,43 +409,20 @@ TEST(QuorvaneProfileFileDeathTest, AFailedSaveKeepsTheOldFileAndThePlayerDirty)
     saved.id = 1;
     ASSERT_TRUE(saved.Save());
     const std::string oldFile = PlayerFile(setup);
-    const std::string logPath = setup.Path("log.txt");
 
-    const auto saveOnAFullDisk = [&] {
-        // The messages go through a pipe, which the size limit does not cut, into the log.
-        int messages[2] = { -1, -1 };
-        if (pipe(messages) != 0 || dup2(messages[1], STDERR_FILENO) < 0)
-            _exit(2);
-        close(messages[1]);
-        // Writes past 64 bytes fail with EFBIG, as on a full disk; the signal would end us first.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { 64, RLIM_INFINITY };
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(2);
-        QuorvaneProfile player;
-        player.id = 1;
-        Fill(player);
-        player.dirty = true;
-        const bool failedAndDirty = !player.Save() && player.dirty;
-        std::fflush(stderr);
-        limit.rlim_cur = RLIM_INFINITY;
-        std::FILE* log = std::fopen(logPath.c_str(), "w");
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || log == nullptr || dup2(fileno(log), STDERR_FILENO) < 0)
-            _exit(2);
-        char text[4096];
-        for (ssize_t got = read(messages[0], text, sizeof text); got > 0; got = read(messages[0], text, sizeof text))
-            std::fwrite(text, 1, static_cast<size_t>(got), log);
-        std::fclose(log);
-        _exit(failedAndDirty ? 0 : 1);
+    // Writes past 64 bytes fail; a player file is about 2 KB.
+    const auto saveOnAFullDisk = [] {
+        test::RunOnAFullDiskAndExit(64, [] {
+            QuorvaneProfile player;
+            player.id = 1;
+            Fill(player);
+            player.dirty = true;
+            return !player.Save() && player.dirty;
+        });
     };
-    EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "");
-
+    // One line, and nothing else.
+    EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "^users/user1.dat not saved[^\n]*\n$");
     EXPECT_EQ(PlayerFile(setup), oldFile);
-    const std::string log = test::ReadFile(logPath);
-    const std::string told = "users/user1.dat not saved";
-    const size_t first = log.find(told);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("not saved", first + told.size()), std::string::npos) << log;
 }
 
 TEST(QuorvaneProfileFile, ListsPastTheirSizeAreWrittenOnlyAsFarAsTheyAreRead)
