@@ -2,11 +2,11 @@
 
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
-#include "game/items/GameStrings.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/ItemCoords.h"
-#include "game/levels/readers/CoordParser.h"
-#include "game/levels/readers/LevelParser.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/SocialLogin.h"

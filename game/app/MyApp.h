@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/items/GameState.h"
+#include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/resources/RefCount.h"

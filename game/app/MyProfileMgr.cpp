@@ -1,6 +1,6 @@
 #include "game/app/MyProfileMgr.h"
 
-#include "game/items/GameStrings.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/userdata/ProfileDialogs.h"

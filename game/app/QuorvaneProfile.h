@@ -1,7 +1,8 @@
 #pragma once
 
 #include "game/app/CampaignRecord.h"
-#include "game/items/MenuCatalog.h"
+#include "game/items/core/ItemTypeIds.h"
+#include "game/items/menu/MenuCatalog.h"
 
 #include "VornAppFramework/userdata/Profile.h"
 
@@ -34,7 +35,8 @@ public:
     static constexpr int32_t FirstCustomerPicture = 313;
     static constexpr int32_t MoodRowCount = 6;
     static constexpr int32_t BestMoodRow = 5;
-    static constexpr int32_t ServedItemCount = 264;
+    // One count per item type.
+    static constexpr int32_t ServedItemCount = ItemTypeCount;
     static constexpr int32_t RestaurantCount = 8;
     static constexpr int32_t TrophyCount = 120;
     // The playlist's song ids.

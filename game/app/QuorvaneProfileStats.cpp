@@ -3,8 +3,8 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "game/app/ProfileSync.h"
-#include "game/items/ComplexItem.h"
-#include "game/items/Item.h"
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
 
 #include <algorithm>
 #include <limits>

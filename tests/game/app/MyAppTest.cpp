@@ -4,9 +4,9 @@
 
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
-#include "game/items/GameState.h"
-#include "game/levels/readers/CoordParser.h"
-#include "game/levels/readers/LevelParser.h"
+#include "game/items/drawing/GameState.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/crash/ProgramStatics.h"

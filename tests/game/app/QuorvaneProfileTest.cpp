@@ -1,7 +1,8 @@
 // What the game asks of and tells a player's progress, apart from the file.
 #include "game/app/QuorvaneProfile.h"
 
-#include "game/items/Item.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypeIds.h"
 
 #include <gtest/gtest.h>
 
@@ -191,19 +192,19 @@ TEST(QuorvaneProfile, CustomerStatisticsTakeKindsOrPictureIds)
 TEST(QuorvaneProfile, AServedItemCountsItsTypeAndItsDisplayTypeOnce)
 {
     QuorvaneProfile p;
-    Item cola(92);
-    cola.displayType = 92;
+    Item cola(ItemType::SmallCola);
+    cola.displayType = ItemType::SmallCola;
     p.AddServedItem(cola);
-    EXPECT_EQ(p.GetServedCount(92), 1);
-    Item shown(100);
-    shown.displayType = 101;
+    EXPECT_EQ(p.GetServedCount(ItemType::SmallCola), 1);
+    Item shown(ItemType::SmallFries);
+    shown.displayType = ItemType::LargeFries;
     p.AddServedItem(shown);
-    EXPECT_EQ(p.GetServedCount(100), 1);
-    EXPECT_EQ(p.GetServedCount(101), 1);
+    EXPECT_EQ(p.GetServedCount(ItemType::SmallFries), 1);
+    EXPECT_EQ(p.GetServedCount(ItemType::LargeFries), 1);
     p.dirty = false;
-    p.AddServedCount(264);
+    p.AddServedCount(ItemTypeCount);
     EXPECT_TRUE(p.dirty);
-    EXPECT_EQ(p.GetServedCount(264), 0);
+    EXPECT_EQ(p.GetServedCount(ItemTypeCount), 0);
     EXPECT_EQ(p.GetServedCount(-1), 0);
 }
 
