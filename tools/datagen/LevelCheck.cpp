@@ -18,7 +18,7 @@
 #include "game/levels/OrderNodes.h"
 #include "game/levels/SplinePath.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>
