@@ -399,6 +399,11 @@ public:
     bool ReadBufferFromFile(const std::string& path, Buffer& out, bool noSync);
     bool WriteBytesToFile(const std::string& path, const uint8_t* bytes, int32_t length, bool noSync);
     bool EraseFile(const std::string& path);
+    // A file of the user-data store (UserDataMgr::ReadFile and WriteFile), demo-synced. Reading
+    // is false when the file cannot be read; writing replaces the file whole or leaves it as it
+    // was and answers false.
+    [[nodiscard]] bool ReadUserData(const std::string& name, Buffer& out);
+    [[nodiscard]] bool WriteUserData(const std::string& name, const uint8_t* bytes, int32_t length);
     void DemoSyncBuffer(Buffer& buffer);
     void DemoSyncString(std::string& text);
     void DemoSyncDualString(DualString& text);

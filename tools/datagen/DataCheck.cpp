@@ -12,6 +12,7 @@
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/NamedFiles.h"
+#include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringCheck.h"
 
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,35 @@ void CheckNamedFiles(const std::string& dataFolder)
         std::printf("datacheck: note: the %d layout files the level files name are not generated yet\n", layoutsToCome);
 }
 
+// The params file loads through the game's properties loader with every key the game reads, no
+// cheats, and a song order of distinct songs the data set ships.
+void CheckParams(VornAppBase& app, const std::string& dataFolder)
+{
+    if (!app.LoadProperties(dataFolder + "properties/params.xml", true, false, true))
+        return;
+    for (const char* key : { "Partner", "PartnerImage1", "SongOrder" }) {
+        if (app.stringProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the text ") + key);
+    }
+    for (const char* key : { "FSDelay", "FirstSong" }) {
+        if (app.intProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the number ") + key);
+    }
+    for (const char* key : { "FullScreen", "FullScreenStretch", "Localize", "LoadingMusic", "Cheat" }) {
+        if (app.boolProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the switch ") + key);
+    }
+    if (app.GetBoolean("Cheat", true))
+        Fail("params.xml turns the cheats on");
+    std::istringstream order(app.GetNarrowString("SongOrder", ""));
+    std::set<int> songs;
+    for (std::string entry; std::getline(order, entry, ',');) {
+        const int song = std::atoi(entry.c_str());
+        if (song < 1 || song > SongCount || !songs.insert(song).second)
+            Fail("params.xml: the song order names \"" + entry + "\", which is no song or named twice");
+    }
+}
+
 int Run(int argc, char** argv)
 {
     if (argc != 3) {
@@ -347,6 +378,7 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     CheckNamedFiles(dataFolder);
+    CheckParams(app, dataFolder);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (!failures.empty())

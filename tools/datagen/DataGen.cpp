@@ -12,6 +12,7 @@
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringTable.h"
 
@@ -213,6 +214,7 @@ int Run(int argc, char** argv)
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
+        !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
         !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||
         !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());

@@ -72,8 +72,9 @@ private:
     std::set<std::string> names;
 };
 
-// The player's menu choices as the catalogue needs them: one catalogue index per level index.
-// While useScratch is set the scratch list is the active one, else the saved one.
+// The player's menu choices, kept in the player's profile: the saved list holds one catalogue
+// index per level index; replays and mode games work on the scratch list, the active one while
+// useScratch is set.
 struct MenuChoices {
     const std::vector<uint8_t>& Active() const { return useScratch ? scratch : saved; }
 

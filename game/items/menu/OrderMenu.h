@@ -9,9 +9,9 @@
 
 namespace Vorn {
 
-// What the order language asks of the menu catalogue: the catalogue implements it, tests and the
-// data check stand in for it. A parser without a menu treats every type as available and every
-// name as accepted, and knows no menu item names.
+// What the order language asks of the menu catalogue: the catalogue implements it, tests stand in
+// for it. A parser without a menu treats every type as available and every name as accepted, and
+// knows no menu item names.
 class OrderMenu {
 public:
     virtual ~OrderMenu() = default;
