@@ -35,6 +35,10 @@ float LeadGain(Instrument lead)
         return 0.26f;
     case Instrument::Brass:
         return 0.32f;
+    case Instrument::Flute:
+        return 0.3f;
+    case Instrument::Harmonica:
+        return 0.22f;
     default:
         return 0.3f;
     }
@@ -130,19 +134,6 @@ private:
     std::map<std::pair<int, int>, std::vector<float>> takes;
 };
 
-// The end of a song: its tail falls to exactly 0 over the last half second.
-void FadeTail(StereoBuffer& buffer)
-{
-    const size_t fade = std::min(buffer.Frames(), static_cast<size_t>(0.5f * Rate));
-    for (size_t i = 0; i < fade; ++i) {
-        const float k = static_cast<float>(i) / static_cast<float>(fade - 1);
-        const float gain = 0.5f + 0.5f * std::cos(3.14159265f * k);
-        const size_t at = buffer.Frames() - fade + i;
-        buffer.left[at] *= gain;
-        buffer.right[at] *= gain;
-    }
-}
-
 // A loop may begin anywhere in its last 40 ms: it begins where the step from the sample before
 // to the sample after is smallest, so that even after lossy encoding the seam does not click.
 // The downbeat is then at most 40 ms into the file.
@@ -174,12 +165,12 @@ StereoBuffer RenderPiece(const MusicPiece& piece)
     StereoBuffer mix(frames);
     std::vector<float> send(frames, 0.0f);
     Random feel(piece.seed * 977 + 5);
-    const bool wrap = piece.loop;
-    // A player's feel: onsets a few milliseconds early or late and no two hits alike. A song's
-    // first notes cannot start before the piece does.
+    // Whatever sounds past the end, and a first note played a little early, comes round to the
+    // other end of the loop.
+    constexpr bool wrap = true;
+    // A player's feel: onsets a few milliseconds early or late and no two hits alike.
     const auto place = [&](double seconds) {
-        const double at = seconds + feel.Range(-0.004f, 0.004f);
-        return static_cast<int64_t>(std::llround((wrap ? at : std::max(0.0, at)) * SampleRate));
+        return static_cast<int64_t>(std::llround((seconds + feel.Range(-0.004f, 0.004f)) * SampleRate));
     };
     uint64_t noteSeed = piece.seed * 65537;
     for (const ScoreNote& note : score.notes) {
@@ -215,14 +206,11 @@ StereoBuffer RenderPiece(const MusicPiece& piece)
     const Room room = StyleRoom(piece.style);
     Reverb reverb(room.size, room.damping);
     reverb.Process(send, mix, room.wet, wrap);
-    BlockDc(mix, wrap);
+    BlockDc(mix);
     // Into the compressor at one loudness, so that its threshold means the same for every piece.
     Level(mix, -16.0f, 0.99f);
-    Compress(mix, -19.0f, wrap);
-    if (wrap)
-        StartLoopAtQuietestStep(mix);
-    else
-        FadeTail(mix);
+    Compress(mix, -19.0f);
+    StartLoopAtQuietestStep(mix);
     Level(mix, MusicLoudness, MusicPeak);
     return mix;
 }

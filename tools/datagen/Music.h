@@ -14,9 +14,8 @@ namespace Vorn::datagen {
 constexpr float MusicLoudness = -20.0f;
 constexpr float MusicPeak = 0.7079f;
 
-// The whole piece, PieceFrames(piece) stereo frames at SampleRate, compressed and levelled. A song
-// starts from silence and fades to silence at the end of its tail; a loop's end leads into its
-// start as any two neighbouring samples do.
+// The whole piece, PieceFrames(piece) stereo frames at SampleRate, compressed and levelled. Its
+// end leads into its start as any two neighbouring samples do.
 StereoBuffer RenderPiece(const MusicPiece& piece);
 
 enum class Jingle : uint8_t { Perfect, Goal, ExpertBadge, LevelComplete, LevelFail };

@@ -97,10 +97,8 @@ std::vector<std::string> CheckMusicFolder(const std::string& dataFolder)
 {
     std::vector<std::string> faults;
     std::set<std::string> expected;
-    size_t songs = 0;
     for (const MusicPiece& piece : MusicPieces()) {
         expected.insert(std::filesystem::path(piece.file).filename().string());
-        songs += piece.loop ? 0 : 1;
         const std::string path = dataFolder + piece.file;
         DecodedMusic music;
         std::string error;
@@ -111,12 +109,10 @@ std::vector<std::string> CheckMusicFolder(const std::string& dataFolder)
         for (const std::string& fault : CheckMusic(music, PieceFrames(piece)))
             faults.push_back(path + ": " + fault);
     }
-    if (songs > MaxSongs)
-        faults.push_back(std::to_string(songs) + " songs, more than the jukebox's " + std::to_string(MaxSongs));
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder + "music", code)) {
         if (expected.count(entry.path().filename().string()) == 0)
-            faults.push_back(entry.path().string() + ": not a piece of the playlist (at most " + std::to_string(MaxSongs) +
+            faults.push_back(entry.path().string() + ": not a piece of the playlist (" + std::to_string(PlaylistSongs) +
                              " songs and the loading music)");
     }
     if (code)

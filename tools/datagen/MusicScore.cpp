@@ -205,7 +205,7 @@ Arrangement Arrange(Style style)
     case Style::Shuffle:
         a.progressionA = 2;
         a.progressionB = 1;
-        a.lead = Instrument::Guitar;
+        a.lead = Instrument::Harmonica;
         a.articulation = 0.9f;
         a.rhythms = {2, 4, 1, 3};
         a.comp = {{1, 0.45, 0.6f}, {3, 0.45, 0.6f}};
@@ -220,7 +220,7 @@ Arrangement Arrange(Style style)
         a.jazz = true;
         a.progressionA = 1;
         a.progressionB = 0;
-        a.lead = Instrument::Vibraphone;
+        a.lead = Instrument::Flute;
         a.rhythms = {1, 7, 3, 8};
         a.comp = {{0, 1.4, 0.55f}, {1.5, 1.4, 0.5f}, {3, 0.9, 0.5f}};
         a.bass = {{0, 1.4, BassRole::Root}, {1.5, 0.45, BassRole::Fifth}, {2, 1.4, BassRole::Fifth}, {3.5, 0.45, BassRole::Root}};
@@ -358,12 +358,10 @@ struct Composer {
         return 'I';
     }
 
-    // The chord after the bar: for a loop the first one follows the last.
-    const Chord* NextChord(int32_t bar) const
+    // The chord after the bar; the first one follows the last.
+    const Chord& NextChord(int32_t bar) const
     {
-        if (bar + 1 < Bars())
-            return &score.bars[static_cast<size_t>(bar + 1)];
-        return piece.loop ? &score.bars.front() : nullptr;
+        return score.bars[static_cast<size_t>(bar + 1 < Bars() ? bar + 1 : 0)];
     }
 
     std::vector<int32_t> AbsoluteTones(const Chord& chord) const
@@ -395,8 +393,7 @@ struct Composer {
                 continue;
             }
             // A section that would run from the tonic into the tonic turns to the dominant first.
-            const Chord* next = NextChord(static_cast<int32_t>(last));
-            if (next != nullptr && next->root == 0 && score.bars[last].root == 0)
+            if (NextChord(static_cast<int32_t>(last)).root == 0 && score.bars[last].root == 0)
                 score.bars[last] = DegreeChord(7, arrangement.jazz);
         }
         std::vector<int32_t> previous;
@@ -447,11 +444,11 @@ struct Composer {
     int32_t Approach(int32_t from, int32_t bar, Random& random, bool chromatic)
     {
         const Chord& chord = score.bars[static_cast<size_t>(bar)];
-        const Chord* next = NextChord(bar);
+        const Chord& next = NextChord(bar);
         const int32_t root = BassPitch(piece.tonic + chord.root);
-        if (next == nullptr || *next == chord)
+        if (next == chord)
             return root + 7 <= 50 ? root + 7 : root - 5;
-        const int32_t target = BassPitch(piece.tonic + next->root);
+        const int32_t target = BassPitch(piece.tonic + next.root);
         std::vector<int32_t> candidates;
         for (const int32_t step : {-2, -1, 1, 2}) {
             const int32_t p = target + step;
@@ -673,8 +670,11 @@ struct Composer {
             const int32_t first = score.sectionStarts[section];
             const int32_t next = section + 1 < score.sectionStarts.size() ? score.sectionStarts[section + 1] : Bars();
             if (letter == 'E') {
+                // The tune's last chord, and the fill that leads round into the start again.
                 score.drums.push_back({Drum::Kick, start, 1.0f});
                 score.drums.push_back({Drum::Crash, start, 0.75f});
+                for (const DrumHit& hit : arrangement.fill)
+                    score.drums.push_back({hit.drum, start + hit.beat, hit.velocity});
                 continue;
             }
             const bool fill = bar == next - 1 && next < Bars() && !arrangement.fill.empty();
@@ -732,13 +732,13 @@ bool Clashes(int32_t a, int32_t b)
 const std::vector<MusicPiece>& MusicPieces()
 {
     static const std::vector<MusicPiece> pieces = {
-        {"music/loading.ogg", "calm", Style::Calm, 0, 96.0, "ABT", true, 11},
-        {"music/music1.ogg", "breakfast bounce", Style::Bounce, 5, 116.0, "IAABABAE", false, 23},
-        {"music/music2.ogg", "swing", Style::Swing, 10, 108.0, "IAABABAE", false, 37},
-        {"music/music3.ogg", "surf", Style::Surf, 4, 126.0, "IAABAAABAE", false, 41},
-        {"music/music4.ogg", "country shuffle", Style::Shuffle, 7, 100.0, "IAABABAE", false, 53},
-        {"music/music5.ogg", "lounge", Style::Lounge, 3, 96.0, "IAABABAE", false, 67},
-        {"music/music6.ogg", "festive finale", Style::Finale, 2, 122.0, "IAABAAABAE", false, 79},
+        {"music/loading.ogg", "calm", Style::Calm, 0, 96.0, "ABT", 11},
+        {"music/music1.ogg", "breakfast bounce", Style::Bounce, 5, 116.0, "IABAE", 23},
+        {"music/music2.ogg", "swing", Style::Swing, 10, 112.0, "IABAE", 37},
+        {"music/music3.ogg", "surf", Style::Surf, 4, 126.0, "IABAE", 41},
+        {"music/music4.ogg", "country shuffle", Style::Shuffle, 7, 100.0, "IABE", 53},
+        {"music/music5.ogg", "lounge", Style::Lounge, 3, 92.0, "IABE", 67},
+        {"music/music6.ogg", "festive finale", Style::Finale, 2, 122.0, "IABAE", 79},
     };
     return pieces;
 }
@@ -753,7 +753,7 @@ int32_t FormBars(const std::string& form)
 
 double PieceSeconds(const MusicPiece& piece)
 {
-    return FormBars(piece.form) * BeatsPerBar * 60.0 / piece.bpm + (piece.loop ? 0.0 : TailSeconds);
+    return FormBars(piece.form) * BeatsPerBar * 60.0 / piece.bpm;
 }
 
 size_t PieceFrames(const MusicPiece& piece)

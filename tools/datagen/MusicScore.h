@@ -27,6 +27,8 @@ std::vector<int32_t> ChordTones(const Chord& chord);
 
 enum class Style : uint8_t { Calm, Bounce, Swing, Surf, Shuffle, Lounge, Finale };
 
+// Every piece is a loop: its last bar leads into its first in time, and whatever still rings at
+// the end (releases, cymbals, the room) sounds over its start, so it plays round without a seam.
 struct MusicPiece {
     std::string file; // in the data folder
     std::string mood;
@@ -34,18 +36,16 @@ struct MusicPiece {
     int32_t tonic = 0; // pitch class of the major key, 0 = C
     double bpm = 120.0;
     // One letter per section: 'I' a 2-bar intro, 'A' and 'B' 8-bar sections, 'T' a 2-bar
-    // turnaround, 'E' the final bar on the tonic.
+    // turnaround, 'E' a bar on the tonic that ends the tune before it starts again.
     std::string form;
-    bool loop = false; // plays round without a seam; a song instead ends with TailSeconds
     uint64_t seed = 0;
 };
 
-// What a song rings on after its last bar.
-constexpr double TailSeconds = 1.0;
-// The most songs a player can pick from.
-constexpr size_t MaxSongs = 6;
+// The songs of the playlist, "music/music1.ogg" to "music/music6.ogg": as many as the jukebox
+// has labels for. The params file's song order names these numbers.
+constexpr int32_t PlaylistSongs = 6;
 
-// The loading loop first, then the songs in playlist order (music1 ...).
+// The loading loop first, then the songs music1 ... music6.
 const std::vector<MusicPiece>& MusicPieces();
 
 int32_t FormBars(const std::string& form);

@@ -315,7 +315,9 @@ std::vector<float> Horn(float f, size_t held, size_t total, float velocity, bool
             float open = 0.0f;
             if (wah) {
                 const float k = std::min(1.0f, t / std::max(0.05f, heldSeconds));
-                open = std::pow(std::sin(Pi * std::min(1.0f, k * 1.15f)), 1.5f) * (3.0f + 3.0f * velocity);
+                // sin(pi) in floats lies a hair below zero, whose power of 1.5 is not a number.
+                const float arch = std::max(0.0f, std::sin(Pi * std::min(1.0f, k * 1.15f)));
+                open = std::pow(arch, 1.5f) * (3.0f + 3.0f * velocity);
             } else {
                 const float swell = 1.0f - std::exp(-t / 0.04f);
                 open = swell * (0.7f + 0.3f * std::exp(-t / 0.25f)) * (2.5f + 4.0f * velocity);
@@ -341,6 +343,52 @@ std::vector<float> Pad(float f, size_t held, size_t total, float velocity)
         out[i] = filter.low * velocity;
     }
     ShapeEdges(out, std::min(Frames(0.35f), held), held);
+    return out;
+}
+
+std::vector<float> Flute(float f, size_t held, size_t total, float velocity, Random& random)
+{
+    std::vector<float> out(total);
+    Filter breath;
+    breath.Set(f * 2.0f, 1.5f);
+    const float chiffDecay = DecayPerSample(0.04f);
+    float chiff = 0.6f;
+    float phase = 0.0f;
+    for (size_t i = 0; i < total; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        breath.Run(random.Range(-1.0f, 1.0f));
+        const float tone = Sine(phase) + 0.12f * Sine(2.0f * phase) + 0.05f * Sine(3.0f * phase);
+        out[i] = (tone + (0.18f + chiff) * breath.band) * velocity;
+        phase += f * Vibrato(t, 0.3f, 0.005f, 4.8f) / Rate;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        chiff *= chiffDecay;
+    }
+    ShapeEdges(out, Frames(0.04f), held);
+    return out;
+}
+
+std::vector<float> Harmonica(float f, size_t held, size_t total, float velocity)
+{
+    std::vector<float> out(total);
+    // Harmonics up to 7 kHz, so that even the high notes stay soft rather than shrill.
+    const auto harmonics = std::max(1, std::min(14, static_cast<int>(7000.0f / f)));
+    float weights[14] = {};
+    for (int n = 1; n <= harmonics; ++n)
+        weights[n - 1] = (n % 2 == 1 ? 1.0f : 0.55f) / std::pow(static_cast<float>(n), 1.6f - 0.5f * velocity);
+    float phase = 0.0f;
+    for (size_t i = 0; i < total; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        float v = 0.0f;
+        for (int n = 1; n <= harmonics; ++n)
+            v += weights[n - 1] * Sine(static_cast<float>(n) * phase);
+        const float hand = 1.0f - 0.18f * (0.5f + 0.5f * Sine(5.5f * t)) * std::min(1.0f, t / 0.4f);
+        out[i] = 0.6f * v * hand * velocity;
+        phase += f * Vibrato(t, 0.35f, 0.003f, 5.5f) / Rate;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+    }
+    ShapeEdges(out, Frames(0.02f), held);
     return out;
 }
 
@@ -381,6 +429,9 @@ float ReleaseSeconds(Instrument instrument)
         return 0.15f;
     case Instrument::Pad:
         return 0.6f;
+    case Instrument::Flute:
+    case Instrument::Harmonica:
+        return 0.08f;
     }
     return 0.1f;
 }
@@ -410,6 +461,10 @@ std::vector<float> RenderNote(Instrument instrument, float pitch, float seconds,
         return Horn(f, held, total, velocity, instrument == Instrument::WahTrumpet);
     case Instrument::Pad:
         return Pad(f, held, total, velocity);
+    case Instrument::Flute:
+        return Flute(f, held, total, velocity, random);
+    case Instrument::Harmonica:
+        return Harmonica(f, held, total, velocity);
     }
     return std::vector<float>(total, 0.0f);
 }
@@ -595,14 +650,14 @@ void Reverb::Process(const std::vector<float>& send, StereoBuffer& out, float we
     Run(send, &out, wet);
 }
 
-void BlockDc(StereoBuffer& buffer, bool loop)
+void BlockDc(StereoBuffer& buffer)
 {
     const float r = 1.0f - 2.0f * Pi * 10.0f / Rate;
     for (std::vector<float>* channel : {&buffer.left, &buffer.right}) {
         std::vector<float>& s = *channel;
         float lastIn = 0.0f;
         float lastOut = 0.0f;
-        for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+        for (int pass = 0; pass < 2; ++pass) {
             for (float& v : s) {
                 const float out = v - lastIn + r * lastOut;
                 lastIn = v;
@@ -614,14 +669,14 @@ void BlockDc(StereoBuffer& buffer, bool loop)
     }
 }
 
-void Compress(StereoBuffer& buffer, float thresholdDb, bool loop)
+void Compress(StereoBuffer& buffer, float thresholdDb)
 {
     const float attack = DecayPerSample(0.01f);
     const float release = DecayPerSample(0.25f);
     constexpr float Ratio = 2.0f;
     constexpr float Knee = 6.0f;
     float level = 0.0f;
-    for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < buffer.Frames(); ++i) {
             const float power = std::max(buffer.left[i] * buffer.left[i], buffer.right[i] * buffer.right[i]);
             const float k = power > level ? attack : release;

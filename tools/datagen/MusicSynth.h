@@ -20,6 +20,8 @@ enum class Instrument : uint8_t {
     Brass,         // two detuned saws through a swelling low-pass
     WahTrumpet,    // a muted trumpet whose filter opens and closes over each note
     Pad,           // a slow saw pad for held chords
+    Flute,         // a breathy sine with a chiff at the attack and a delayed vibrato
+    Harmonica,     // a reed: all harmonics, the odd ones stronger, with a hand's tremolo
 };
 
 enum class Drum : uint8_t { Kick, Snare, Brush, Rim, ClosedHat, OpenHat, Ride, Crash, Shaker };
@@ -75,12 +77,14 @@ private:
     std::vector<AllPass> allPasses[2];
 };
 
-// Removes any DC with a 10 Hz high-pass; a loop is run through twice so that its seam holds.
-void BlockDc(StereoBuffer& buffer, bool loop);
+// Removes any DC with a 10 Hz high-pass. The buffer is a loop: it is run through twice, so that
+// the filter starts from the state the loop's end leaves.
+void BlockDc(StereoBuffer& buffer);
 
 // A gentle stereo-linked compressor: ratio 2:1 above thresholdDb (soft knee), 10 ms attack,
-// 250 ms release. A loop's detector is run through once beforehand, as the reverb is.
-void Compress(StereoBuffer& buffer, float thresholdDb, bool loop);
+// 250 ms release. The buffer is a loop: the detector is run through it once beforehand, as the
+// reverb is.
+void Compress(StereoBuffer& buffer, float thresholdDb);
 
 // The mix's loudness (Loudness of the mid signal, dBFS) and its highest sample.
 float StereoLoudness(const StereoBuffer& buffer);
