@@ -5,6 +5,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn::datagen {
 
@@ -53,6 +54,17 @@ bool EncodeOggVorbis(const StereoBuffer& audio, float quality, uint32_t serial, 
     if (audio.left.size() != audio.right.size() || audio.left.empty()) {
         error = "the music to encode has no samples or channels of different lengths";
         return false;
+    }
+    // libvorbisenc takes any quality and quietly clamps it to its scale.
+    if (!(quality >= -0.1f && quality <= 1.0f)) {
+        error = "the Vorbis quality " + std::to_string(quality) + " lies outside -0.1 to 1";
+        return false;
+    }
+    for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+        if (!std::all_of(channel->begin(), channel->end(), [](float v) { return std::isfinite(v); })) {
+            error = "the music to encode holds a sample that is not a number";
+            return false;
+        }
     }
     Encoder encoder;
     if (vorbis_encode_init_vbr(&encoder.info, 2, SampleRate, quality) != 0) {
