@@ -29,7 +29,9 @@ struct ProgramIdentity {
 
 ProgramIdentity& Identity()
 {
-    static ProgramIdentity identity;
+    // Never destroyed: destructors of other statics (a report written at exit) still find the
+    // user's folders.
+    static ProgramIdentity& identity = *new ProgramIdentity();
     return identity;
 }
 
