@@ -2,8 +2,8 @@
 // with the real resource manager, loads every group headless, extracts every group into the
 // resource globals, and checks the pictures' sizes and grids, nine-part boxes and button rows,
 // the fonts' layers and characters, the sounds' format, loudness and seams, the music as the
-// game decodes it, the level data, and that every file the data names is there. Any failure is printed and ends the program with exit
-// code 1, which fails the build.
+// game decodes it, the level data, and that every file the data names is there. Any failure is
+// printed and ends the program with exit code 1, which fails the build.
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
@@ -343,8 +343,7 @@ int Run(int argc, char** argv)
         }
     }
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
-    for (const std::string& fault : CheckMusicFolder(dataFolder))
-        Fail(fault);
+    for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))

@@ -2,25 +2,15 @@
 
 #include "tools/datagen/Music.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace Vorn::datagen {
 namespace {
-
-// A fresh folder of its own under the temporary folder.
-std::filesystem::path ScratchFolder()
-{
-    std::random_device random;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("datagen-music-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 // A second of 441 Hz in both channels, a whole number of periods so that it loops without a
 // step. A sine of amplitude a measures 20 log10(a) - 3.01 dBFS, so 0.1415 plays at -20 dBFS.
@@ -89,30 +79,27 @@ TEST(DataGenMusicCheck, DecodesThroughTheGamesReader)
     EXPECT_EQ(music.channels, 2u);
     EXPECT_GT(music.Frames(), 1000u);
 
-    const std::filesystem::path folder = ScratchFolder();
-    std::ofstream(folder / "text.ogg") << "not an Ogg stream at all";
-    for (const std::string& path : {(folder / "missing.ogg").string(), (folder / "text.ogg").string()}) {
+    const test::TempFolder folder("datagen-music");
+    for (const std::string& path : {folder.path + "missing.ogg", folder.Write("text.ogg", "not an Ogg stream at all")}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(DecodeMusic(path, music, error));
         EXPECT_EQ(error.rfind(path, 0), 0u) << error;
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A folder without the pieces has one fault per missing piece, and a file the playlist does not
 // name is one more: the game would take a "music7.ogg" for a seventh song.
 TEST(DataGenMusicCheck, FolderHoldsThePiecesAndNothingElse)
 {
-    const std::filesystem::path folder = ScratchFolder();
-    std::filesystem::create_directories(folder / "music");
-    std::ofstream(folder / "music" / "music7.ogg") << "x";
-    const std::vector<std::string> faults = CheckMusicFolder(folder.string() + "/");
+    const test::TempFolder folder("datagen-music");
+    std::filesystem::create_directory(folder.path + "music");
+    folder.Write("music/music7.ogg", "x");
+    const std::vector<std::string> faults = CheckMusicFolder(folder.path);
     ASSERT_EQ(faults.size(), MusicPieces().size() + 1);
     size_t stray = 0;
     for (const std::string& fault : faults)
         stray += fault.find("music7.ogg: not a piece of the playlist") != std::string::npos ? 1u : 0u;
     EXPECT_EQ(stray, 1u);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
