@@ -469,69 +469,55 @@ std::vector<float> RenderNote(Instrument instrument, float pitch, float seconds,
     return std::vector<float>(total, 0.0f);
 }
 
+namespace {
+
+// A drum's length and the two filters its noise or metal runs through (a cut-off of 0: unused).
+struct DrumShape {
+    float seconds;
+    float cutoff;
+    float q;
+    float secondCutoff;
+    float secondQ;
+};
+
+DrumShape ShapeOf(Drum drum)
+{
+    switch (drum) {
+    case Drum::Kick:
+        return {0.45f, 0.0f, 0.0f, 0.0f, 0.0f};
+    case Drum::Snare:
+        return {0.35f, 1200.0f, 0.7f, 8000.0f, 0.7f};
+    case Drum::Brush:
+        return {0.3f, 4000.0f, 0.6f, 0.0f, 0.0f};
+    case Drum::Rim:
+        return {0.08f, 0.0f, 0.0f, 0.0f, 0.0f};
+    case Drum::ClosedHat:
+        return {0.12f, 7500.0f, 0.7f, 0.0f, 0.0f};
+    case Drum::OpenHat:
+        return {0.6f, 7500.0f, 0.7f, 0.0f, 0.0f};
+    case Drum::Ride:
+        return {1.4f, 6000.0f, 0.8f, 8000.0f, 0.7f};
+    case Drum::Crash:
+        return {2.2f, 3500.0f, 0.7f, 5000.0f, 0.8f};
+    case Drum::Shaker:
+        return {0.16f, 6500.0f, 1.0f, 0.0f, 0.0f};
+    }
+    return {0.3f, 0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+} // namespace
+
 std::vector<float> RenderDrum(Drum drum, uint64_t seed)
 {
     Random random(seed);
-    float seconds = 0.3f;
-    switch (drum) {
-    case Drum::Kick:
-        seconds = 0.45f;
-        break;
-    case Drum::Snare:
-        seconds = 0.35f;
-        break;
-    case Drum::Brush:
-        seconds = 0.3f;
-        break;
-    case Drum::Rim:
-        seconds = 0.08f;
-        break;
-    case Drum::ClosedHat:
-        seconds = 0.12f;
-        break;
-    case Drum::OpenHat:
-        seconds = 0.6f;
-        break;
-    case Drum::Ride:
-        seconds = 1.4f;
-        break;
-    case Drum::Crash:
-        seconds = 2.2f;
-        break;
-    case Drum::Shaker:
-        seconds = 0.16f;
-        break;
-    }
-    std::vector<float> out(Frames(seconds));
+    const DrumShape shape = ShapeOf(drum);
+    std::vector<float> out(Frames(shape.seconds));
     Filter filter;
     Filter second;
-    switch (drum) {
-    case Drum::Snare:
-        filter.Set(1200.0f, 0.7f);
-        second.Set(8000.0f, 0.7f);
-        break;
-    case Drum::Brush:
-        filter.Set(4000.0f, 0.6f);
-        break;
-    case Drum::ClosedHat:
-    case Drum::OpenHat:
-        filter.Set(7500.0f, 0.7f);
-        break;
-    case Drum::Ride:
-        filter.Set(6000.0f, 0.8f);
-        second.Set(8000.0f, 0.7f);
-        break;
-    case Drum::Crash:
-        filter.Set(3500.0f, 0.7f);
-        second.Set(5000.0f, 0.8f);
-        break;
-    case Drum::Shaker:
-        filter.Set(6500.0f, 1.0f);
-        break;
-    case Drum::Kick:
-    case Drum::Rim:
-        break;
-    }
+    if (shape.cutoff > 0.0f)
+        filter.Set(shape.cutoff, shape.q);
+    if (shape.secondCutoff > 0.0f)
+        second.Set(shape.secondCutoff, shape.secondQ);
     float kickPhase = 0.0f;
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / Rate;
