@@ -182,31 +182,6 @@ std::vector<float> Bass(float f, size_t held, size_t total, float velocity, bool
     return out;
 }
 
-std::vector<float> Marimba(float f, size_t held, size_t total, float velocity)
-{
-    std::vector<float> out(total);
-    const float increment = f / Rate;
-    const float decay1 = DecayPerSample(std::clamp(0.9f * std::sqrt(440.0f / f), 0.25f, 1.2f));
-    const float decay4 = DecayPerSample(0.1f);
-    const float decay10 = DecayPerSample(0.025f);
-    const bool tenth = f * 9.8f < 16000.0f;
-    float phase = 0.0f;
-    float a1 = 1.0f;
-    float a4 = 0.3f * velocity + 0.1f;
-    float a10 = tenth ? 0.08f * velocity : 0.0f;
-    for (size_t i = 0; i < total; ++i) {
-        out[i] = (a1 * Sine(phase) + a4 * Sine(4.0f * phase) + a10 * Sine(9.8f * phase)) * velocity;
-        phase += increment;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-        a1 *= decay1;
-        a4 *= decay4;
-        a10 *= decay10;
-    }
-    ShapeEdges(out, Frames(0.001f), held);
-    return out;
-}
-
 std::vector<float> Clarinet(float f, size_t held, size_t total, float velocity, Random& random)
 {
     std::vector<float> out(total);
@@ -273,29 +248,49 @@ std::vector<float> Guitar(float f, size_t held, size_t total, float velocity, Ra
     return out;
 }
 
-std::vector<float> Vibraphone(float f, size_t held, size_t total, float velocity)
+// A struck bar: the fundamental and two higher modes, each dying away at its own rate; the
+// vibraphone's motor adds a tremolo.
+struct BarVoice {
+    float ring;       // the fundamental's decay at 440 Hz, longer for lower notes
+    float ringLow;    // and its bounds
+    float ringHigh;
+    float decay4;     // the fourth partial's decay
+    float decayHigh;  // the high mode's decay
+    float level4;     // the fourth partial: level4 + level4Velocity * velocity
+    float level4Velocity;
+    float levelHigh;  // the high mode, times velocity
+    float ratioHigh;  // the high mode's frequency over the fundamental's
+    float tremolo;    // depth of the motor's 5 Hz tremolo
+    float attack;     // seconds
+};
+
+constexpr BarVoice MarimbaBar {0.9f, 0.25f, 1.2f, 0.1f, 0.025f, 0.1f, 0.3f, 0.08f, 9.8f, 0.0f, 0.001f};
+constexpr BarVoice VibraphoneBar {2.6f, 1.0f, 4.0f, 0.35f, 0.08f, 0.0f, 0.25f, 0.05f, 10.0f, 0.3f, 0.0015f};
+
+std::vector<float> Bar(const BarVoice& bar, float f, size_t held, size_t total, float velocity)
 {
     std::vector<float> out(total);
     const float increment = f / Rate;
-    const float decay1 = DecayPerSample(std::clamp(2.6f * std::sqrt(440.0f / f), 1.0f, 4.0f));
-    const float decay4 = DecayPerSample(0.35f);
-    const float decay10 = DecayPerSample(0.08f);
+    const float decay1 = DecayPerSample(std::clamp(bar.ring * std::sqrt(440.0f / f), bar.ringLow, bar.ringHigh));
+    const float decay4 = DecayPerSample(bar.decay4);
+    const float decayHigh = DecayPerSample(bar.decayHigh);
     float phase = 0.0f;
     float a1 = 1.0f;
-    float a4 = 0.25f * velocity;
-    float a10 = f * 10.0f < 16000.0f ? 0.05f * velocity : 0.0f;
+    float a4 = bar.level4Velocity * velocity + bar.level4;
+    // A mode above 16 kHz would alias on the high notes.
+    float aHigh = f * bar.ratioHigh < 16000.0f ? bar.levelHigh * velocity : 0.0f;
     for (size_t i = 0; i < total; ++i) {
         const float t = static_cast<float>(i) / Rate;
-        const float motor = 1.0f - 0.3f * (0.5f + 0.5f * Sine(5.0f * t));
-        out[i] = (a1 * Sine(phase) + a4 * Sine(4.0f * phase) + a10 * Sine(10.0f * phase)) * motor * velocity;
+        const float motor = 1.0f - bar.tremolo * (0.5f + 0.5f * Sine(5.0f * t));
+        out[i] = (a1 * Sine(phase) + a4 * Sine(4.0f * phase) + aHigh * Sine(bar.ratioHigh * phase)) * motor * velocity;
         phase += increment;
         if (phase >= 1.0f)
             phase -= 1.0f;
         a1 *= decay1;
         a4 *= decay4;
-        a10 *= decay10;
+        aHigh *= decayHigh;
     }
-    ShapeEdges(out, Frames(0.0015f), held);
+    ShapeEdges(out, Frames(bar.attack), held);
     return out;
 }
 
@@ -449,13 +444,13 @@ std::vector<float> RenderNote(Instrument instrument, float pitch, float seconds,
     case Instrument::UprightBass:
         return Bass(f, held, total, velocity, instrument == Instrument::UprightBass);
     case Instrument::Marimba:
-        return Marimba(f, held, total, velocity);
+        return Bar(MarimbaBar, f, held, total, velocity);
     case Instrument::Clarinet:
         return Clarinet(f, held, total, velocity, random);
     case Instrument::Guitar:
         return Guitar(f, held, total, velocity, random);
     case Instrument::Vibraphone:
-        return Vibraphone(f, held, total, velocity);
+        return Bar(VibraphoneBar, f, held, total, velocity);
     case Instrument::Brass:
     case Instrument::WahTrumpet:
         return Horn(f, held, total, velocity, instrument == Instrument::WahTrumpet);
