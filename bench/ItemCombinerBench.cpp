@@ -1,5 +1,5 @@
-#include "game/items/ItemCombiner.h"
-#include "game/items/ItemHelpers.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/dishes/ItemHelpers.h"
 
 #include "VornAppFramework/app/TwisterRandom.h"
 
