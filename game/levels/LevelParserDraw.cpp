@@ -7,7 +7,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>

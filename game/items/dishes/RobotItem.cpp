@@ -5,9 +5,8 @@
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceTable.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
-
 #include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 

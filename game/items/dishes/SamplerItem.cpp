@@ -7,8 +7,8 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/resources/ResourceTable.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Numeric.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 

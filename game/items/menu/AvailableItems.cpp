@@ -6,7 +6,7 @@
 #include "game/items/core/ItemTypeSet.h"
 #include "game/items/core/ItemTypes.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstddef>

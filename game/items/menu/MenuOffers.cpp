@@ -2,7 +2,7 @@
 
 #include "game/items/core/ItemTypes.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <array>

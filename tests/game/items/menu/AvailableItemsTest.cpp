@@ -10,7 +10,7 @@
 #include "game/items/dishes/SnackItem.h"
 #include "game/items/dishes/ToasterItem.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "game/items/dishes/SaladItem.h"
 #include "game/items/drawing/GameStrings.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 
