@@ -15,7 +15,7 @@ packages=(
   xvfb xauth
   libpng-dev libjpeg62-turbo-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libvorbisidec-dev
+  libvorbisidec-dev libvorbis-dev
 )
 
 missing=()

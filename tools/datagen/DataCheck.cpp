@@ -1,9 +1,9 @@
 // datacheck: holds a generated data folder to what the game needs of it. It reads the manifest
 // with the real resource manager, loads every group headless, extracts every group into the
 // resource globals, and checks the pictures' sizes and grids, nine-part boxes and button rows,
-// the fonts' layers and characters, the sounds' format, loudness and seams, the level data, and
-// that every file the data names is there. Any failure is printed and ends the program with exit
-// code 1, which fails the build.
+// the fonts' layers and characters, the sounds' format, loudness and seams, the music as the
+// game decodes it, the level data, and that every file the data names is there. Any failure is
+// printed and ends the program with exit code 1, which fails the build.
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
@@ -11,6 +11,7 @@
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/MusicCheck.h"
 #include "tools/datagen/NamedFiles.h"
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
@@ -373,6 +374,7 @@ int Run(int argc, char** argv)
         }
     }
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
+    for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
