@@ -12,6 +12,7 @@
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/MusicCheck.h"
+#include "tools/datagen/MusicScore.h"
 #include "tools/datagen/NamedFiles.h"
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
@@ -312,7 +313,7 @@ void CheckParams(VornAppBase& app, const std::string& dataFolder)
     std::set<int> songs;
     for (std::string entry; std::getline(order, entry, ',');) {
         const int song = std::atoi(entry.c_str());
-        if (song < 1 || song > SongCount || !songs.insert(song).second)
+        if (song < 1 || song > PlaylistSongs || !songs.insert(song).second)
             Fail("params.xml: the song order names \"" + entry + "\", which is no song or named twice");
     }
 }

@@ -42,7 +42,7 @@ struct MusicPiece {
 };
 
 // The songs of the playlist, "music/music1.ogg" to "music/music6.ogg": as many as the jukebox
-// has labels for. The params file's song order names these numbers.
+// has labels for. The params file's song order names these numbers, and datacheck holds it to them.
 constexpr int32_t PlaylistSongs = 6;
 
 // The loading loop first, then the songs music1 ... music6.
