@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -313,8 +314,11 @@ void CheckParams(VornAppBase& app, const std::string& dataFolder)
     std::set<int> songs;
     for (std::string entry; std::getline(order, entry, ',');) {
         const int song = std::atoi(entry.c_str());
-        if (song < 1 || song > PlaylistSongs || !songs.insert(song).second)
-            Fail("params.xml: the song order names \"" + entry + "\", which is no song or named twice");
+        const std::string songFile = "music/music" + std::to_string(song) + ".ogg";
+        if (song < 1 || song > PlaylistSongs || !std::filesystem::is_regular_file(dataFolder + songFile))
+            Fail("params.xml: the song order names \"" + entry + "\", and the data set has no " + songFile);
+        else if (!songs.insert(song).second)
+            Fail("params.xml: the song order names song " + std::to_string(song) + " twice");
     }
 }
 
