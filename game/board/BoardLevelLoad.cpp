@@ -317,9 +317,22 @@ bool Board::QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endles
             customer->SetMeterStyle(source.meterStyle);
         if (source.kind >= 0)
             customer->kind = source.kind;
-        // A Mimic orders what the customer in front of it ordered.
-        if (customer->kind == CustomerKind::Mimic && !made.empty())
+        // A Mimic orders what the customer in front of it ordered, but a copy of a dog-bag order
+        // that holds only the dog's item would leave it nothing to order; it keeps the drawn one.
+        if (customer->kind == CustomerKind::Mimic && !made.empty()) {
+            std::vector<OrderEntry> drawnOrder = customer->firstOrder;
+            std::vector<OrderEntry> drawnSecond = customer->secondOrder;
             customer->CopyOrderFrom(*made.back());
+            if (customer->firstOrder.empty()) {
+                // The drawn order came from the same copy of the items; customers share none.
+                for (std::vector<OrderEntry>* order : { &drawnOrder, &drawnSecond }) {
+                    for (OrderEntry& entry : *order)
+                        entry.item = entry.item->Clone();
+                }
+                customer->firstOrder = std::move(drawnOrder);
+                customer->secondOrder = std::move(drawnSecond);
+            }
+        }
         made.push_back(customer);
     }
     if (!endlessRefill)

@@ -1,5 +1,6 @@
 #include "game/items/BreakfastItem.h"
 
+#include "game/items/GameState.h"
 #include "game/items/ItemHelpers.h"
 #include "game/items/ItemPlacement.h"
 #include "game/items/ItemTypeSet.h"
@@ -9,7 +10,6 @@
 
 namespace Vorn {
 
-int32_t CurrentLevelProgress = -1;
 
 namespace {
 
@@ -83,7 +83,8 @@ int32_t BreakfastItem::BreakfastDisplayTypeFor(int32_t itemType) const
 
 bool BreakfastItem::IsValid()
 {
-    const int32_t progress = CurrentLevelProgress;
+    // The running board's level progress: the cap on main pieces grows with it.
+    const int32_t progress = GetCurrentLevelProgress();
     if (progress >= 0 && CountAmong(MainPieces) > progress / LevelsPerExtraPiece + BaseMainPieces)
         return false;
 

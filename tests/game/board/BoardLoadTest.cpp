@@ -167,6 +167,48 @@ TEST(BoardLoad, TheLayoutPlacesTheChosenItemsStationsAndNewOnesBlink)
     EXPECT_FALSE(world.board->FindStationById("workstation")->introBlink);
 }
 
+TEST(BoardLoad, AMimicBehindADogBagWithOnlyTheDogsItemStillOrders)
+{
+    const std::string customers = "<Item id=\"Biscuit\" Prune=\"false\">DogBiscuit</Item>\n"
+                                  "<Item id=\"OneBacon\" Prune=\"false\">Bacon</Item>\n"
+                                  "<Customer id=\"Dog\" image=\"DogBag\" type=\"list\">1 Biscuit</Customer>\n"
+                                  "<Customer id=\"Copy\" image=\"Mimic\" type=\"list\">1 OneBacon</Customer>\n"
+                                  "<Customer id=\"Root\" type=\"list\">1 Dog, 1 Copy</Customer>\n";
+    BoardWorld world(test::ModeLevels, customers);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started) << testing::PrintToString(world.host.loadErrors);
+    ASSERT_EQ(board.GetQueue().size(), 2u);
+    const Customer& mimic = *board.GetQueue().back();
+    ASSERT_EQ(mimic.kind, CustomerKind::Mimic);
+    ASSERT_EQ(mimic.firstOrder.size(), 1u);
+    EXPECT_EQ(mimic.firstOrder[0].item->type, GetItemTypeByName("DogBiscuit"));
+    EXPECT_NE(mimic.firstOrder[0].item.Get(), board.GetQueue().front()->firstOrder[0].item.Get());
+}
+
+TEST(BoardLoad, TheLevelProgressFollowsTheLoadedLevel)
+{
+    struct Row {
+        const char* name;
+        int32_t level;
+        int32_t campaign;
+        int32_t progress;
+    };
+    static const Row rows[] = {
+        { "a story level: its index plus 1", 1, 0, 2 },
+        { "the second campaign has none", 1, 1, -1 },
+        { "Challenge: 15 times its restaurant minus 1", 2, 0, 14 },
+        { "a Test level has none", 4, 0, -1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoardWorld world(test::ModeLevels, test::BaconCustomers);
+        world.profile.campaign = row.campaign;
+        Board& board = world.Start(row.level);
+        ASSERT_TRUE(world.started) << testing::PrintToString(world.host.loadErrors);
+        EXPECT_EQ(board.GetLevelProgress(), row.progress);
+    }
+}
+
 TEST(BoardLoad, EndlessModesRefillTheirQueueToTen)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);

@@ -4,7 +4,9 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/levels/readers/ParserMessage.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/StringTable.h"
 
+#include "game/items/GameStrings.h"
 #include "game/items/MenuCatalog.h"
 #include "game/levels/readers/CoordParser.h"
 #include "game/levels/readers/MenuPrototypes.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace Vorn {
@@ -28,6 +31,8 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(datagen::WriteLevelSet(Folder().path, error)) << error;
+        std::filesystem::create_directories(Folder().path + "properties");
+        Folder().Write("properties/strings.xml", datagen::StringTableText());
     }
 
     static test::TempFolder& Folder()
@@ -41,6 +46,8 @@ protected:
         host.dataFolder = Folder().path;
         host.profile = &profile;
         GetItemCombiner().Init();
+        // The catalogue's entry names, which the level file's mode lists use, come from the strings.
+        ASSERT_TRUE(ReadLocStrings(Folder().path + "properties/strings.xml"));
         ASSERT_TRUE(coords.LoadFile(Folder().path + "levels/Coords.xml", false)) << test::ParserMessage(coords);
         SetItemCoordsTable(&coords.GetTable());
         ASSERT_TRUE(ReadComplexItemDefinitions(definitions, Folder().path + "levels/ComplexItems.xml"))
