@@ -11,7 +11,7 @@
 #include "VornAppFramework/base/Formatting.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,12 +26,6 @@ constexpr int32_t HintNearMiss = 4;
 constexpr int32_t HintGiveUp = 1000;
 constexpr int32_t DogBagHint = 0;
 constexpr int32_t AnnoyingHint = 1;
-
-// One item of the challenge settings: a letter and a number.
-struct BalanceItem {
-    char letter = 0;
-    std::string number;
-};
 
 bool IsBalanceSeparator(char ch)
 {
@@ -56,7 +50,7 @@ bool ParseStrictFloat(const std::string& text, float& value)
         return false;
     char* end = nullptr;
     value = std::strtof(text.c_str(), &end);
-    return *end == '\0';
+    return *end == '\0' && std::isfinite(value);
 }
 
 } // namespace
@@ -245,52 +239,58 @@ void Board::ComputeGoals()
     expertGoal = level.expertGoal < 0 ? percentGoal(-level.expertGoal) : level.expertGoal;
 }
 
+void ReadChallengeSettings(const std::string& text, int32_t round, ChallengeSettings& settings)
+{
+    size_t pos = 0;
+    for (int32_t entry = 0; entry <= round; ++entry) {
+        while (pos < text.size() && IsBalanceSeparator(text[pos]))
+            ++pos;
+        if (pos >= text.size())
+            return;
+        size_t end = pos;
+        while (end < text.size() && !IsBalanceSeparator(text[end]))
+            ++end;
+        for (size_t itemStart = pos; itemStart < end;) {
+            size_t itemEnd = text.find(':', itemStart);
+            if (itemEnd == std::string::npos || itemEnd > end)
+                itemEnd = end;
+            const char letter = itemStart < itemEnd ? text[itemStart] : '\0';
+            const std::string number =
+                itemStart < itemEnd ? text.substr(itemStart + 1, itemEnd - itemStart - 1) : std::string();
+            int32_t intValue = 0;
+            float floatValue = 0.0f;
+            if (letter == 'p' && ParseStrictFloat(number, floatValue) && floatValue > 0.0f) {
+                settings.patience = floatValue;
+            } else if (letter == 's' && ParseStrictInt(number, intValue) && intValue >= 1 &&
+                       intValue <= Board::MaxSeats) {
+                settings.seats = intValue;
+            } else if (letter == 'w' && ParseStrictInt(number, intValue) && intValue >= 1 &&
+                       intValue <= Board::MaxSeatWait) {
+                settings.wait = intValue;
+            } else {
+                settings.invalidRest = text.substr(itemStart);
+                return;
+            }
+            itemStart = itemEnd + 1;
+        }
+        pos = end;
+    }
+}
+
 void Board::ApplyChallengeSettings()
 {
     if (level.mode != LevelMode::Challenge)
         return;
-    int32_t seats = static_cast<int32_t>(level.customerSlots);
-    const std::string& text = level.levelBalance;
-    size_t pos = 0;
-    int32_t entry = 0;
-    while (entry <= roundNumber) {
-        while (pos < text.size() && IsBalanceSeparator(text[pos]))
-            ++pos;
-        if (pos >= text.size())
-            break;
-        size_t end = pos;
-        while (end < text.size() && !IsBalanceSeparator(text[end]))
-            ++end;
-        bool valid = true;
-        size_t itemStart = pos;
-        while (itemStart < end) {
-            size_t itemEnd = text.find(':', itemStart);
-            if (itemEnd == std::string::npos || itemEnd > end)
-                itemEnd = end;
-            const char letter = text[itemStart];
-            const std::string number = text.substr(itemStart + 1, itemEnd - itemStart - 1);
-            int32_t intValue = 0;
-            float floatValue = 0.0f;
-            if (letter == 'p' && ParseStrictFloat(number, floatValue) && floatValue > 0.0f)
-                patienceFactor = floatValue;
-            else if (letter == 's' && ParseStrictInt(number, intValue) && intValue >= 1 && intValue <= MaxSeats)
-                seats = intValue;
-            else if (letter == 'w' && ParseStrictInt(number, intValue) && intValue >= 1 && intValue <= MaxSeatWait)
-                defaultWait = intValue;
-            else
-                valid = false;
-            if (!valid) {
-                host.Popup(DualString("Warning: Invalid challenge settings: " + text.substr(itemStart)));
-                break;
-            }
-            itemStart = itemEnd + 1;
-        }
-        if (!valid)
-            break;
-        pos = end;
-        ++entry;
-    }
-    SetCustomerSlotCount(seats);
+    ChallengeSettings settings;
+    settings.seats = static_cast<int32_t>(level.customerSlots);
+    settings.wait = defaultWait;
+    settings.patience = patienceFactor;
+    ReadChallengeSettings(level.levelBalance, roundNumber, settings);
+    if (!settings.invalidRest.empty())
+        host.Popup(DualString("Warning: Invalid challenge settings: " + settings.invalidRest));
+    patienceFactor = settings.patience;
+    defaultWait = settings.wait;
+    SetCustomerSlotCount(settings.seats);
 }
 
 void Board::CheckLevelEnd()

@@ -27,6 +27,20 @@ class Item;
 class LayoutReader;
 class LevelParser;
 
+// The values a Challenge level's settings text sets for one round, and where reading stopped.
+struct ChallengeSettings {
+    int32_t seats = 3;
+    int32_t wait = 300;
+    float patience = 1.0f;
+    // The text from the first invalid item on; empty when every item read was valid.
+    std::string invalidRest;
+};
+
+// Applies the entries of the text (blank-, tab-, line- or comma-separated; items "p<float>",
+// "s<1..4>", "w<1..3000>" joined by ":") for rounds 0 to round over the values given; an invalid
+// item stops the reading and keeps what was read before it.
+void ReadChallengeSettings(const std::string& text, int32_t round, ChallengeSettings& settings);
+
 // Set at each level load: the station presets give machines their extras unless the level draws
 // its sky with cloud strips.
 extern bool StationExtrasFlag;

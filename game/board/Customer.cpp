@@ -13,6 +13,8 @@
 #include "VornAppFramework/app/TwisterRandom.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Vorn {
 
@@ -85,6 +87,20 @@ bool Overlap(const Rect& a, const Rect& b)
     const auto bx = int64_t {b.x};
     const auto by = int64_t {b.y};
     return ax < bx + b.width && bx < ax + a.width && ay < by + b.height && by < ay + a.height;
+}
+
+// A threshold times the patience factor (in float, as the thresholds always were), held to the
+// ticks an int can count; a factor that is not a number counts nothing.
+int32_t ScaleTicks(int32_t ticks, float factor)
+{
+    const float scaled = static_cast<float>(ticks) * factor;
+    if (std::isnan(scaled))
+        return 0;
+    if (scaled >= 2147483520.0f)
+        return INT32_MAX;
+    if (scaled <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(scaled);
 }
 
 float DistanceSq(float ax, float ay, float bx, float by)
@@ -244,7 +260,7 @@ void Customer::ApplyPatienceScale()
     if (t5 > 0 && static_cast<float>(t5) * m < static_cast<float>(LowestPatience))
         m = static_cast<float>(LowestPatience) / static_cast<float>(t5);
     for (int32_t* threshold : { &t1, &t2, &t3, &t4, &t5 })
-        *threshold = static_cast<int32_t>(static_cast<float>(*threshold) * m);
+        *threshold = ScaleTicks(*threshold, m);
     if (challenge)
         impatienceThreshold = (t3 + t4) / 2;
     else

@@ -188,6 +188,39 @@ TEST(Board, ChallengeSettingsApplyEntriesUpToTheRound)
     }
 }
 
+TEST(Board, ChallengeSettingsTextsAreReadStrictly)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        int32_t round;
+        int32_t seats;
+        int32_t wait;
+        float patience;
+        const char* invalidRest;
+    };
+    static const Row rows[] = {
+        { "commas, tabs and lines separate entries", "s2,w500\tp0.5\ns4", 3, 4, 500, 0.5f, "" },
+        { "the largest seats and wait", "s4:w3000", 0, 4, 3000, 1.0f, "" },
+        { "one wait too many", "s2:w3001:p2", 0, 2, 300, 1.0f, "w3001:p2" },
+        { "no patience", "p0", 0, 3, 300, 1.0f, "p0" },
+        { "an infinite patience", "pinf", 0, 3, 300, 1.0f, "pinf" },
+        { "an empty item", "s2::w5", 0, 2, 300, 1.0f, ":w5" },
+        { "a number with a tail", "s2x", 0, 3, 300, 1.0f, "s2x" },
+        { "an unknown letter", "q1", 0, 3, 300, 1.0f, "q1" },
+        { "an empty text", "", 5, 3, 300, 1.0f, "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChallengeSettings settings;
+        ReadChallengeSettings(row.text, row.round, settings);
+        EXPECT_EQ(settings.seats, row.seats);
+        EXPECT_EQ(settings.wait, row.wait);
+        EXPECT_FLOAT_EQ(settings.patience, row.patience);
+        EXPECT_EQ(settings.invalidRest, row.invalidRest);
+    }
+}
+
 TEST(Board, TheMedalComesFromTheGoalLostCustomersAndHearts)
 {
     struct Row {
