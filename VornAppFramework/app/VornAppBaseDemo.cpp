@@ -1,7 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/widgets/WidgetManager.h"

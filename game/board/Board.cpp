@@ -4,9 +4,9 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
-#include "game/items/GameStrings.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
-#include "game/levels/readers/LevelParser.h"
 
 #include "VornAppFramework/base/Formatting.h"
 

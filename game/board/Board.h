@@ -3,9 +3,9 @@
 #include "game/board/CustomerSlot.h"
 #include "game/board/Station.h"
 
-#include "game/items/GameState.h"
-#include "game/items/SamplerItem.h"
-#include "game/levels/readers/LevelDef.h"
+#include "game/items/dishes/SamplerItem.h"
+#include "game/items/drawing/GameState.h"
+#include "game/levels/LevelDef.h"
 
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/RefCount.h"

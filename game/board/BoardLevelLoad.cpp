@@ -4,9 +4,9 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
-#include "game/items/MenuCatalog.h"
-#include "game/levels/readers/LevelParser.h"
-#include "game/levels/readers/OrderNodes.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/OrderNodes.h"
 
 #include "VornAppFramework/base/Formatting.h"
 

@@ -4,12 +4,12 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
-#include "game/items/AvailableItems.h"
-#include "game/items/ItemTypes.h"
-#include "game/items/MenuCatalog.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/menu/AvailableItems.h"
+#include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 

@@ -3,14 +3,14 @@
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
 
-#include "game/items/ComplexItem.h"
-#include "game/items/CustomerKinds.h"
-#include "game/items/SnackItem.h"
-#include "game/levels/readers/LevelDef.h"
-#include "game/levels/readers/OrderNodes.h"
+#include "game/items/core/ComplexItem.h"
+#include "game/items/dishes/SnackItem.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/levels/LevelDef.h"
+#include "game/levels/OrderNodes.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "game/board/Station.h"
 
-#include "game/items/GameDrawing.h"
+#include "game/items/drawing/GameDrawing.h"
 
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/graphics/Graphics.h"

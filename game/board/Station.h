@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/items/Element.h"
-#include "game/items/Item.h"
+#include "game/items/core/Element.h"
+#include "game/items/core/Item.h"
 
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"

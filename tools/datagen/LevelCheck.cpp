@@ -3,18 +3,18 @@
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 
-#include "game/items/ComplexItem.h"
-#include "game/items/GameStrings.h"
-#include "game/items/Item.h"
-#include "game/items/ItemCombiner.h"
-#include "game/items/ItemTypes.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/ItemCoords.h"
-#include "game/levels/readers/CoordParser.h"
-#include "game/levels/readers/LevelParser.h"
-#include "game/levels/readers/SplinePath.h"
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/SplinePath.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 
-#include "game/items/Item.h"
-#include "game/items/ItemTypes.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <iterator>
 #include <set>

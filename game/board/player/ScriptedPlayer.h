@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>

@@ -101,6 +101,37 @@ TEST(VornAppBase, ConstructionSetsTheDefaultsAndTheProgramWidePointer)
     EXPECT_EQ(gVornApp, nullptr);
 }
 
+TEST(VornAppBase, IsTheSoundOwnerWhileItLivesAndGivesTheHiddenWindowFirst)
+{
+    int mainWindow = 0;
+    int hiddenWindow = 0;
+    struct Row {
+        const char* name;
+        void* hwnd;
+        void* hiddenHwnd;
+        void* expected;
+    };
+    const Row rows[] = {
+        { "no window", nullptr, nullptr, nullptr },
+        { "main window only", &mainWindow, nullptr, &mainWindow },
+        { "both windows", &mainWindow, &hiddenWindow, &hiddenWindow },
+    };
+    {
+        TestApp app;
+        SoundOwner* owner = InstalledSoundOwner();
+        ASSERT_EQ(owner, static_cast<SoundOwner*>(&app));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            app.hwnd = row.hwnd;
+            app.hiddenHwnd = row.hiddenHwnd;
+            EXPECT_EQ(owner->SoundWindow(), row.expected);
+        }
+        app.hwnd = nullptr;
+        app.hiddenHwnd = nullptr;
+    }
+    EXPECT_EQ(InstalledSoundOwner(), nullptr);
+}
+
 TEST(VornAppBase, AMissingPictureTellsTheCallerWhichFile)
 {
     TestApp app;

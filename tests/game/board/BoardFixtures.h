@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/items/ItemTypes.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <cstdint>
 #include <string>

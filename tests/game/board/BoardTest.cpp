@@ -4,7 +4,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/Customer.h"
-#include "game/items/Item.h"
+#include "game/items/core/Item.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
-#include "game/items/ItemCombiner.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/ItemCoords.h"
-#include "game/levels/readers/LevelParser.h"
-#include "game/levels/readers/OrderNodes.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/OrderNodes.h"
 
 #include "tests/support/TestFolders.h"
 

@@ -3,8 +3,8 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 
-#include "game/items/Item.h"
-#include "game/items/ItemTypes.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 

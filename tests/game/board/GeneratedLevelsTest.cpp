@@ -2,16 +2,16 @@
 #include "game/board/player/ScriptedPlayer.h"
 
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/game/levels/readers/ParserMessage.h"
+#include "tests/game/levels/ParserMessage.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
-#include "game/items/GameStrings.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/readers/CoordParser.h"
-#include "game/levels/readers/MenuPrototypes.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/MenuPrototypes.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/board/Station.h"
 
-#include "game/items/Item.h"
+#include "game/items/core/Item.h"
 
 #include <gtest/gtest.h>
 
