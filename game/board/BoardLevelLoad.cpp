@@ -4,6 +4,7 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
+#include "game/items/core/ItemTypes.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/OrderNodes.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int32_t LevelsPerRestaurant = 15;
 constexpr int32_t DonutPool = 5;
-constexpr int32_t CheeseType = 3;
-constexpr int32_t LargeFriesType = 56;
 constexpr int32_t MaxSlotWait = 3000;
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner" };
@@ -240,9 +239,9 @@ void Board::SelectFeaturedItem(LevelParser& parser, const LevelDef& record, int3
     featured.typeList = entry->keyTypes;
     featured.category = entry->pool;
     parser.SetFeaturedItem(&featured);
-    // A featured donut or large fries should not share its orders with the cheese pool.
-    if (entry->pool == DonutPool || entry->mainType == LargeFriesType)
-        catalog.RemoveAvailable(CheeseType, DonutPool);
+    // A featured donut, by its pool or by its type, should not share its orders with cheese.
+    if (entry->pool == DonutPool || entry->mainType == ItemType::Donut)
+        catalog.RemoveAvailable(ItemType::Cheese, DonutPool);
 }
 
 void Board::ActivateChosenItems(LayoutReader& layout)

@@ -4,6 +4,7 @@
 #include "game/board/BoardProfile.h"
 
 #include "game/items/core/ComplexItem.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/SnackItem.h"
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/levels/LevelDef.h"
@@ -19,28 +20,6 @@
 namespace Vorn {
 
 namespace {
-
-// Item types the order rules name. TODO: take them from the generated item-type constants once
-// the items publish them.
-constexpr int32_t TreatType = 25;
-constexpr int32_t ShirtType = 27;
-constexpr int32_t PlateEntreeSmallType = 58;
-constexpr int32_t PizzaDoughType = 81;
-constexpr int32_t FirstSodaType = 92;
-constexpr int32_t LastSodaType = 97;
-constexpr int32_t FirstFloatType = 98;
-constexpr int32_t LastFloatType = 99;
-constexpr int32_t FirstSmallSideType = 100;
-constexpr int32_t LastSmallSideType = 105;
-constexpr int32_t FirstShakeType = 112;
-constexpr int32_t LastShakeType = 117;
-constexpr int32_t FirstSundaeType = 118;
-constexpr int32_t LastSundaeType = 123;
-constexpr int32_t RobotType = 244;
-constexpr int32_t SamplerType = 245;
-constexpr int32_t FryDishType = 253;
-constexpr int32_t SnackType = 259;
-constexpr int32_t SundaeDishType = 261;
 
 constexpr int32_t SoundGap = 5;
 constexpr int32_t AnnoyedTicks = 100;
@@ -63,7 +42,7 @@ bool InRange(int32_t type, int32_t first, int32_t last)
 // The group rule looks through two dish containers at what they hold.
 int32_t GroupType(Item& item)
 {
-    return item.type == FryDishType || item.type == SundaeDishType ? item.GetBaseType() : item.type;
+    return item.type == ItemType::Fry || item.type == ItemType::Sundae ? item.GetBaseType() : item.type;
 }
 
 bool SnackHoldsSmallSide(Item& item)
@@ -134,23 +113,24 @@ void Customer::SetPatience(int32_t total, int32_t perItem)
 bool Customer::CheckGroupConflict(Item& item)
 {
     const int32_t type = GroupType(item);
-    if (InRange(type, FirstSodaType, LastSodaType)) {
+    if (InRange(type, ItemType::SmallCola, ItemType::LargeLemonLimeSoda)) {
         if (shakeDrinkRestriction && sawFloatOrShake)
             return true;
         sawSoda = true;
-    } else if (InRange(type, FirstFloatType, LastFloatType) || InRange(type, FirstShakeType, LastShakeType)) {
+    } else if (InRange(type, ItemType::SmallVanillaColaFloat, ItemType::LargeVanillaColaFloat) ||
+               InRange(type, ItemType::SmallVanillaShake, ItemType::LargeStrawberryShake)) {
         if ((shakeDrinkRestriction && sawSoda) || (sundaeShakeRestriction && sawSundae))
             return true;
         sawFloatOrShake = true;
-    } else if (InRange(type, FirstSmallSideType, LastSmallSideType)) {
+    } else if (InRange(type, ItemType::SmallFries, ItemType::LargeCurlyFries)) {
         if (sideSnackRestriction && sawSnackWithSide)
             return true;
         sawSmallSide = true;
-    } else if (InRange(type, FirstSundaeType, LastSundaeType)) {
+    } else if (InRange(type, ItemType::SmallVanillaSundae, ItemType::LargeStrawberrySundae)) {
         if (sundaeShakeRestriction && sawFloatOrShake)
             return true;
         sawSundae = true;
-    } else if (type == SnackType && sideSnackRestriction && SnackHoldsSmallSide(item)) {
+    } else if (type == ItemType::Snack && sideSnackRestriction && SnackHoldsSmallSide(item)) {
         if (sawSmallSide)
             return true;
         sawSnackWithSide = true;
@@ -178,7 +158,7 @@ void Customer::AddToList(std::vector<OrderEntry>& list, Item& item)
         if (entry.item->type != item.type || !entry.item->groupable || !item.groupable || !entry.item->Matches(item))
             continue;
         // Plates and pizzas stay one entry each: each is its own dish in the bubble.
-        if (item.IsComplex() && HoldsAnyOf(item, PlateEntreeSmallType, PizzaDoughType))
+        if (item.IsComplex() && HoldsAnyOf(item, ItemType::PlateEntreeSmall, ItemType::PizzaDough))
             continue;
         ++entry.needed;
         return;
@@ -458,7 +438,7 @@ bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
 {
     // TODO: the robot, the sample tray and the shirt come with the customers' special rules;
     // until then a customer refuses them.
-    if (item.type == RobotType || item.type == SamplerType || (item.type == ShirtType && needsShirt))
+    if (item.type == ItemType::Robot || item.type == ItemType::Sampler || (item.type == ItemType::Shirt && needsShirt))
         return false;
     if (robotServesAll)
         return false;
@@ -487,7 +467,7 @@ void Customer::ShowWrongItemHint(Item&)
 
 bool Customer::WantsItem(Item& item)
 {
-    if (item.type == ShirtType && needsShirt)
+    if (item.type == ItemType::Shirt && needsShirt)
         return true;
     bool anyOpen = false;
     for (OrderEntry& entry : firstOrder) {
@@ -497,12 +477,12 @@ bool Customer::WantsItem(Item& item)
         if (entry.item->Matches(item))
             return true;
     }
-    return item.type == TreatType && anyOpen;
+    return item.type == ItemType::Treat && anyOpen;
 }
 
 bool Customer::GiveItem(Item& item, bool testOnly)
 {
-    if (item.type == ShirtType && needsShirt)
+    if (item.type == ItemType::Shirt && needsShirt)
         return false;
     for (OrderEntry& entry : firstOrder) {
         if (entry.IsSatisfied() || !entry.item->Matches(item))

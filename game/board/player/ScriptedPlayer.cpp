@@ -44,7 +44,7 @@ Customer* ScriptedPlayer::ChooseCustomer()
 RefPtr<Item> ScriptedPlayer::MakeWrongItem(Item& wanted)
 {
     // A plain item of another type: never what the customer ordered.
-    const int32_t type = wanted.type == 0 ? 1 : 0;
+    const int32_t type = wanted.type == ItemType::BottomBun ? ItemType::BeefPatty : ItemType::BottomBun;
     return RefPtr<Item>(CreateItem(type));
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/items/core/ItemTypes.h"
-
 #include <cstdint>
 #include <string>
 
@@ -33,8 +31,6 @@ inline const char* const BaconCustomers =
     "<Customer id=\"Root\" type=\"list\" image=\"Standard\" wait=\"5000\" decwait=\"800\">3 OneBacon</Customer>\n"
     "<Customer id=\"Endless\" type=\"list\" image=\"Standard\">5 OneBacon</Customer>\n";
 
-inline const int32_t BaconType = GetItemTypeByName("Bacon");
-inline const int32_t LettuceType = GetItemTypeByName("Lettuce");
 constexpr int32_t BaconPrice = 10;
 
 } // namespace Vorn::test

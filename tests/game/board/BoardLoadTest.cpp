@@ -4,6 +4,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/BoardHost.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST(BoardLoad, AMimicBehindADogBagWithOnlyTheDogsItemStillOrders)
     const Customer& mimic = *board.GetQueue().back();
     ASSERT_EQ(mimic.kind, CustomerKind::Mimic);
     ASSERT_EQ(mimic.firstOrder.size(), 1u);
-    EXPECT_EQ(mimic.firstOrder[0].item->type, GetItemTypeByName("DogBiscuit"));
+    EXPECT_EQ(mimic.firstOrder[0].item->type, ItemType::DogBiscuit);
     EXPECT_NE(mimic.firstOrder[0].item.Get(), board.GetQueue().front()->firstOrder[0].item.Get());
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/board/Customer.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ namespace Vorn {
 
 namespace {
 
-using test::BaconType;
 using test::BoardWorld;
 
 RefPtr<Customer> QueuedCustomer(int32_t price, int32_t hearts = 0)
@@ -324,7 +324,7 @@ TEST(Board, ARelaxServeWithMoneyAndAllHappyPaysTwiceTheMoneyOnce)
     Board& board = world.Start(3);
     ASSERT_TRUE(world.started);
     Customer& customer = SeatAt(board, 0);
-    RefPtr<Item> item(CreateItem(BaconType));
+    RefPtr<Item> item(CreateItem(ItemType::Bacon));
     item->AddPowerup(1, 1);
     item->AddPowerup(2, 1);
     board.OnItemServed(customer, *item, 0);
@@ -353,7 +353,7 @@ TEST(Board, EachModeEndsByItsOwnRule)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         BoardWorld world(test::ModeLevels, test::BaconCustomers);
-        world.items.SetPrice(BaconType, test::BaconPrice);
+        world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
         Board& board = world.Start(row.level);
         ASSERT_TRUE(world.started) << testing::PrintToString(world.host.loadErrors);
         world.RunToEnd(100000, [&] {
@@ -361,7 +361,7 @@ TEST(Board, EachModeEndsByItsOwnRule)
                 return;
             for (const CustomerSlot& slot : board.GetSlots()) {
                 if (slot.customer && !slot.customer->done && slot.customer->walkStep == 0) {
-                    RefPtr<Item> bacon(CreateItem(BaconType));
+                    RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
                     slot.customer->AcceptDrop(*bacon, false, nullptr);
                 }
             }
@@ -387,7 +387,7 @@ TEST(Board, TheEndWaitsUpTo301TicksForTheCarriedItem)
     Board& board = world.Start(0);
     board.EditQueue().clear();
     board.expected = 0;
-    RefPtr<Item> held(CreateItem(BaconType));
+    RefPtr<Item> held(CreateItem(ItemType::Bacon));
     board.SetCarriedItem(held.Get());
     int32_t checks = 0;
     while (board.running && checks < 1000) {

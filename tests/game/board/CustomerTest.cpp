@@ -15,17 +15,11 @@ namespace Vorn {
 
 namespace {
 
-using test::BaconType;
 using test::BoardWorld;
 
 RefPtr<Item> MakeItem(int32_t type)
 {
     return RefPtr<Item>(CreateItem(type));
-}
-
-RefPtr<Item> MakeNamed(const char* name)
-{
-    return MakeItem(GetItemTypeByName(name));
 }
 
 // A customer attached to the world's board with thresholds 1000 .. 5000.
@@ -88,11 +82,11 @@ TEST(Customer, AFreeOrderIsPricedAgainAndAPaidOneOnce)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     Board& board = world.Start(0);
-    RefPtr<Customer> customer = Attached(board, { BaconType, BaconType });
+    RefPtr<Customer> customer = Attached(board, { ItemType::Bacon, ItemType::Bacon });
     EXPECT_EQ(customer->OrderPrice(), 0);
-    world.items.SetPrice(BaconType, 10);
+    world.items.SetPrice(ItemType::Bacon, 10);
     EXPECT_EQ(customer->OrderPrice(), 20);
-    world.items.SetPrice(BaconType, 30);
+    world.items.SetPrice(ItemType::Bacon, 30);
     EXPECT_EQ(customer->OrderPrice(), 20);
 }
 
@@ -147,7 +141,7 @@ TEST(Customer, ServedItemsLowerTheWaitNoFurtherThanTheLevelsFloor)
         BoardWorld world(test::ModeLevels, test::BaconCustomers);
         Board& board = world.Start(row.level);
         ASSERT_TRUE(world.started);
-        RefPtr<Customer> customer = Attached(board, { BaconType });
+        RefPtr<Customer> customer = Attached(board, { ItemType::Bacon });
         customer->wait = 100;
         customer->ReduceWait(100000);
         EXPECT_EQ(customer->wait, row.floor);
@@ -160,9 +154,9 @@ TEST(Customer, ADropTakesAHundredMoreOffTheWaitThanARightClick)
     Board& board = world.Start(0);
     for (bool rightClick : { false, true }) {
         SCOPED_TRACE(rightClick ? "right click" : "drop");
-        RefPtr<Customer> customer = Attached(board, { BaconType, test::LettuceType });
+        RefPtr<Customer> customer = Attached(board, { ItemType::Bacon, ItemType::Lettuce });
         customer->wait = 2000;
-        RefPtr<Item> bacon = MakeItem(BaconType);
+        RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
         EXPECT_TRUE(rightClick ? customer->GiveItem(*bacon, false) : customer->AcceptDrop(*bacon, false, nullptr));
         EXPECT_EQ(customer->wait, rightClick ? 1200 : 1100);
         EXPECT_FALSE(customer->done);
@@ -173,14 +167,14 @@ TEST(Customer, AWrongItemIsRefusedAndATestChangesNothing)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     Board& board = world.Start(0);
-    RefPtr<Customer> customer = Attached(board, { BaconType });
+    RefPtr<Customer> customer = Attached(board, { ItemType::Bacon });
     customer->wait = 2000;
     RefPtr<Item> hand;
-    EXPECT_FALSE(customer->AcceptDrop(*MakeItem(test::LettuceType), false, nullptr));
+    EXPECT_FALSE(customer->AcceptDrop(*MakeItem(ItemType::Lettuce), false, nullptr));
     EXPECT_TRUE(board.wrongDrop);
-    EXPECT_TRUE(customer->AcceptDrop(*MakeItem(BaconType), true, &hand));
+    EXPECT_TRUE(customer->AcceptDrop(*MakeItem(ItemType::Bacon), true, &hand));
     ASSERT_TRUE(hand);
-    EXPECT_EQ(hand->type, BaconType);
+    EXPECT_EQ(hand->type, ItemType::Bacon);
     EXPECT_EQ(customer->firstOrder[0].served, 0);
     EXPECT_EQ(customer->wait, 2000);
 }
@@ -189,22 +183,22 @@ TEST(Customer, EqualStackableItemsMakeOneEntryThatNeedsEachCopy)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     Board& board = world.Start(0);
-    RefPtr<Customer> customer = Attached(board, { BaconType, BaconType, BaconType });
+    RefPtr<Customer> customer = Attached(board, { ItemType::Bacon, ItemType::Bacon, ItemType::Bacon });
     ASSERT_EQ(customer->firstOrder.size(), 1u);
     EXPECT_EQ(customer->firstOrder[0].needed, 3);
     for (int32_t serve = 1; serve <= 3; ++serve) {
         SCOPED_TRACE(serve);
         EXPECT_EQ(customer->done, false);
-        EXPECT_TRUE(customer->AcceptDrop(*MakeItem(BaconType), false, nullptr));
+        EXPECT_TRUE(customer->AcceptDrop(*MakeItem(ItemType::Bacon), false, nullptr));
         EXPECT_EQ(customer->firstOrder[0].served, serve);
     }
     EXPECT_TRUE(customer->done);
     EXPECT_EQ(board.served, 1);
     // A separate entry for an item that may not stack.
     RefPtr<Customer> apart(new Customer());
-    RefPtr<Item> single = MakeItem(BaconType);
+    RefPtr<Item> single = MakeItem(ItemType::Bacon);
     single->groupable = false;
-    apart->AddOrderItem(*MakeItem(BaconType), false);
+    apart->AddOrderItem(*MakeItem(ItemType::Bacon), false);
     apart->AddOrderItem(*single, false);
     EXPECT_EQ(apart->firstOrder.size(), 2u);
 }
@@ -213,16 +207,16 @@ TEST(Customer, ASecondOrderWaitsItsPauseAndOnlyTheSecondPays)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     Board& board = world.Start(0);
-    RefPtr<Item> second = MakeItem(test::LettuceType);
+    RefPtr<Item> second = MakeItem(ItemType::Lettuce);
     second->secondary = true;
     RefPtr<Customer> customer(new Customer());
-    customer->AddOrderItem(*MakeItem(BaconType), false);
+    customer->AddOrderItem(*MakeItem(ItemType::Bacon), false);
     customer->AddOrderItem(*second, false);
     customer->SetPatience(5000, 800);
     customer->AttachToBoard(board);
     customer->walkStep = 0;
     customer->wait = 1500;
-    ASSERT_TRUE(customer->AcceptDrop(*MakeItem(BaconType), false, nullptr));
+    ASSERT_TRUE(customer->AcceptDrop(*MakeItem(ItemType::Bacon), false, nullptr));
     EXPECT_FALSE(customer->done);
     EXPECT_EQ(board.served, 0);
     EXPECT_EQ(customer->secondOrderDelay, 500);
@@ -230,13 +224,13 @@ TEST(Customer, ASecondOrderWaitsItsPauseAndOnlyTheSecondPays)
     for (int32_t i = 0; i < 499; ++i)
         customer->Update();
     EXPECT_EQ(customer->wait, waitInPause);
-    EXPECT_EQ(EntryTypes(customer->firstOrder), std::vector<int32_t> { BaconType });
+    EXPECT_EQ(EntryTypes(customer->firstOrder), std::vector<int32_t> { ItemType::Bacon });
     // The pause's last tick brings the second order, and the wait runs again.
     customer->Update();
     EXPECT_EQ(customer->wait, waitInPause + 1);
-    ASSERT_EQ(EntryTypes(customer->firstOrder), std::vector<int32_t> { test::LettuceType });
+    ASSERT_EQ(EntryTypes(customer->firstOrder), std::vector<int32_t> { ItemType::Lettuce });
     EXPECT_TRUE(customer->secondOrder.empty());
-    EXPECT_TRUE(customer->AcceptDrop(*MakeItem(test::LettuceType), false, nullptr));
+    EXPECT_TRUE(customer->AcceptDrop(*MakeItem(ItemType::Lettuce), false, nullptr));
     EXPECT_TRUE(customer->done);
     EXPECT_EQ(board.served, 1);
 }
@@ -245,35 +239,31 @@ TEST(Customer, TheGroupRuleDropsClashingItemsUnlessForced)
 {
     struct Row {
         const char* name;
-        std::vector<const char*> items;
+        std::vector<int32_t> items;
         bool forceLast;
         bool restrictions;
-        std::vector<const char*> kept;
+        std::vector<int32_t> kept;
     };
     static const Row rows[] = {
-        { "a shake after a soda is dropped", { "SmallCola", "SmallVanillaShake" }, false, true, { "SmallCola" } },
-        { "a forced shake drops the soda", { "SmallCola", "SmallVanillaShake" }, true, true, { "SmallVanillaShake" } },
-        { "a sundae after a shake is dropped", { "SmallVanillaShake", "SmallVanillaSundae" }, false, true,
-          { "SmallVanillaShake" } },
-        { "a soda and a sundae may share", { "SmallCola", "SmallVanillaSundae" }, false, true,
-          { "SmallCola", "SmallVanillaSundae" } },
-        { "without the restrictions all stay", { "SmallCola", "SmallVanillaShake" }, false, false,
-          { "SmallCola", "SmallVanillaShake" } },
+        { "a shake after a soda is dropped", { ItemType::SmallCola, ItemType::SmallVanillaShake }, false, true,
+          { ItemType::SmallCola } },
+        { "a forced shake drops the soda", { ItemType::SmallCola, ItemType::SmallVanillaShake }, true, true,
+          { ItemType::SmallVanillaShake } },
+        { "a sundae after a shake is dropped", { ItemType::SmallVanillaShake, ItemType::SmallVanillaSundae }, false,
+          true, { ItemType::SmallVanillaShake } },
+        { "a soda and a sundae may share", { ItemType::SmallCola, ItemType::SmallVanillaSundae }, false, true,
+          { ItemType::SmallCola, ItemType::SmallVanillaSundae } },
+        { "without the restrictions all stay", { ItemType::SmallCola, ItemType::SmallVanillaShake }, false, false,
+          { ItemType::SmallCola, ItemType::SmallVanillaShake } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RefPtr<Customer> customer(new Customer());
         customer->shakeDrinkRestriction = row.restrictions;
         customer->sundaeShakeRestriction = row.restrictions;
-        for (size_t i = 0; i < row.items.size(); ++i) {
-            const int32_t type = GetItemTypeByName(row.items[i]);
-            ASSERT_NE(type, ItemTypeNone) << row.items[i];
-            customer->AddOrderItem(*MakeItem(type), row.forceLast && i + 1 == row.items.size());
-        }
-        std::vector<int32_t> kept;
-        for (const char* name : row.kept)
-            kept.push_back(GetItemTypeByName(name));
-        EXPECT_EQ(EntryTypes(customer->firstOrder), kept);
+        for (size_t i = 0; i < row.items.size(); ++i)
+            customer->AddOrderItem(*MakeItem(row.items[i]), row.forceLast && i + 1 == row.items.size());
+        EXPECT_EQ(EntryTypes(customer->firstOrder), row.kept);
     }
 }
 
@@ -281,12 +271,12 @@ TEST(Customer, AMimicCopiesTheOrderWithoutTheDogsItemAndSharesNoItem)
 {
     RefPtr<Customer> dogBag(new Customer());
     dogBag->kind = CustomerKind::DogBag;
-    dogBag->AddOrderItem(*MakeItem(BaconType), false);
-    dogBag->AddOrderItem(*MakeNamed("DogBiscuit"), false);
+    dogBag->AddOrderItem(*MakeItem(ItemType::Bacon), false);
+    dogBag->AddOrderItem(*MakeItem(ItemType::DogBiscuit), false);
     RefPtr<Customer> mimic(new Customer());
     mimic->kind = CustomerKind::Mimic;
     mimic->CopyOrderFrom(*dogBag);
-    ASSERT_EQ(EntryTypes(mimic->firstOrder), std::vector<int32_t> { BaconType });
+    ASSERT_EQ(EntryTypes(mimic->firstOrder), std::vector<int32_t> { ItemType::Bacon });
     EXPECT_NE(mimic->firstOrder[0].item.Get(), dogBag->firstOrder[0].item.Get());
 }
 
@@ -306,7 +296,7 @@ TEST(Customer, AnUnservedCustomerTurnsImpatientThenLeavesButNeverInRelax)
         BoardWorld world(test::ModeLevels, test::BaconCustomers);
         Board& board = world.Start(row.level);
         ASSERT_TRUE(world.started);
-        RefPtr<Customer> customer = Attached(board, { BaconType });
+        RefPtr<Customer> customer = Attached(board, { ItemType::Bacon });
         customer->walkStep = 0;
         customer->wait = 0;
         int32_t impatientAt = -1;

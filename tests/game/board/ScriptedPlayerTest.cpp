@@ -3,6 +3,8 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 
+#include "game/items/core/ItemTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ struct Outcome {
 Outcome Play(int32_t level, const PlayerSkill& skill, uint32_t seed)
 {
     test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
-    world.items.SetPrice(test::BaconType, test::BaconPrice);
+    world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
     Board& board = world.Start(level);
     EXPECT_TRUE(world.started);
     ScriptedPlayer player(board, skill, seed);

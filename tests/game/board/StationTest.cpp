@@ -1,6 +1,7 @@
 #include "game/board/Station.h"
 
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(Station, APlainStationRefusesEverythingAndIsSixtyPixelsSquare)
 {
     RefPtr<Station> station(new Station());
     station->SetPosition(100, 200);
-    RefPtr<Item> item(CreateItem(0));
+    RefPtr<Item> item(CreateItem(ItemType::BottomBun));
     RefPtr<Item> hand;
     float distance = -1.0f;
     EXPECT_FALSE(station->AcceptDrop(*item, true, &hand));
