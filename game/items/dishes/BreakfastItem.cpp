@@ -5,12 +5,11 @@
 #include "game/items/core/ItemTypeSet.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
+#include "game/items/drawing/GameState.h"
 
 #include <string>
 
 namespace Vorn {
-
-int32_t CurrentLevelProgress = -1;
 
 namespace {
 
@@ -74,7 +73,8 @@ int32_t BreakfastItem::BreakfastDisplayTypeFor(int32_t itemType) const
 
 bool BreakfastItem::IsValid()
 {
-    const int32_t progress = CurrentLevelProgress;
+    // The running board's level progress: the cap on main pieces grows with it.
+    const int32_t progress = GetCurrentLevelProgress();
     if (progress >= 0 && CountAmong(MainPieces) > progress / LevelsPerExtraPiece + BaseMainPieces)
         return false;
 

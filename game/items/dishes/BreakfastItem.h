@@ -6,10 +6,6 @@
 
 namespace Vorn {
 
-// The progress number of the level being played, -1 while none is loaded. The level loader sets
-// it; the breakfast plate's cap on main pieces grows with it. Main thread only.
-extern int32_t CurrentLevelProgress;
-
 // A breakfast plate: at most two kinds of main food (waffles and pancakes count as kinds, and
 // toppings alone stand for one of them), with the toppings each portion takes.
 class BreakfastItem : public ComplexItem {

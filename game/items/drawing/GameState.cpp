@@ -67,6 +67,12 @@ bool IsTutorialRunning()
     return board != nullptr && board->GetTutorial() != nullptr && board->IsTutorialActive();
 }
 
+int32_t GetCurrentLevelProgress()
+{
+    BoardQueries* board = CurrentBoard();
+    return board != nullptr ? board->GetLevelProgress() : -1;
+}
+
 bool UseAltCondimentIcon(int32_t slot)
 {
     return GetLevelMode() == RelaxMode && (slot == 1 || slot == 2 || slot == 4 || slot == 5);

@@ -26,6 +26,9 @@ public:
     virtual TutorialMgr2* GetTutorial() = 0;
     // A tutorial step is running.
     virtual bool IsTutorialActive() = 0;
+    // The progress number of the level being played, -1 while none is loaded: the level's index
+    // plus 1 in the first campaign's story, 15 times its restaurant minus 1 in Challenge and Relax.
+    virtual int32_t GetLevelProgress() { return -1; }
 
     virtual ~BoardQueries() = default;
 };
@@ -75,6 +78,8 @@ bool IsBoardWaiting();
 int32_t GetLevelMode();
 TutorialMgr2* GetBoardTutorial();
 bool IsTutorialRunning();
+// The running board's level progress; -1 without a board.
+int32_t GetCurrentLevelProgress();
 // In Relax play the power-up slots 1, 2, 4 and 5 show the money icon.
 bool UseAltCondimentIcon(int32_t slot);
 

@@ -2,6 +2,7 @@
 #include "game/items/dishes/BreakfastSideItem.h"
 #include "game/items/dishes/ClownPlate.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameState.h"
 
 #include "tests/game/items/dishes/DishTestSupport.h"
 
@@ -16,13 +17,26 @@ namespace {
 
 using namespace DishTestSupport;
 
-// Sets the level progress for one test and puts "no level" back after it.
-class LevelProgressScope {
+// A running board at the level progress for one test; "no board" again after it.
+class LevelProgressScope : public BoardQueries, public GameAppQueries {
 public:
-    explicit LevelProgressScope(int32_t progress) { CurrentLevelProgress = progress; }
-    ~LevelProgressScope() { CurrentLevelProgress = -1; }
+    explicit LevelProgressScope(int32_t levelProgress) : progress(levelProgress) { SetGameAppQueries(this); }
+    ~LevelProgressScope() override { SetGameAppQueries(nullptr); }
     LevelProgressScope(const LevelProgressScope&) = delete;
     LevelProgressScope& operator=(const LevelProgressScope&) = delete;
+
+    bool IsPaused() override { return false; }
+    bool IsWaitingFlagSet() override { return false; }
+    int32_t GetLevelMode() override { return 0; }
+    TutorialMgr2* GetTutorial() override { return nullptr; }
+    bool IsTutorialActive() override { return false; }
+    int32_t GetLevelProgress() override { return progress; }
+    BoardQueries* GetCurrentBoard() override { return this; }
+    bool CheatsEnabled() override { return false; }
+    bool IsTransitionRunning() override { return false; }
+
+private:
+    int32_t progress;
 };
 
 RefPtr<BreakfastItem> Breakfast(const std::vector<int32_t>& parts, bool withTest = false)
