@@ -62,4 +62,5 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 fi
 
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# A test that hangs fails after a bound instead of holding the run until CI gives up.
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900
