@@ -102,31 +102,30 @@ void TrafficCone(Canvas& canvas, float w, float h, float outline)
                 Palette::White);
 }
 
+// The menu board: a red frame with bulbs around a calm cream face where the buttons and the
+// player's name are written, and a small crest on top.
 void MenuBoard(Canvas& canvas)
 {
-    canvas.Styled(RoundRect(4, 4, 332, 392, 26), Palette::TrimRed, 3.0f, false);
-    canvas.Styled(RoundRect(18, 18, 304, 364, 18), Palette::Cream, 2.0f, false);
-    canvas.Fill(RoundRect(30, 30, 280, 40, 12), Palette::CounterRed);
-    for (int i = 0; i < 3; ++i)
-        canvas.Fill(Circle(120.0f + static_cast<float>(i) * 50.0f, 50, 6), Palette::Gold);
+    const ShapeRef frame = RoundRect(3, 10, 334, 388, 22);
+    canvas.Styled(frame, Palette::CounterRed, 2.0f);
+    canvas.Fill(RoundRect(11, 19, 318, 375, 15), Palette::Ink);
+    canvas.Fill(RoundRect(13, 21, 314, 371, 13), Palette::Chrome);
+    canvas.Fill(RoundRect(16, 24, 308, 366, 11), Palette::Cream);
+    for (int i = 0; i < 11; ++i)
+        canvas.Fill(Circle(30.0f + static_cast<float>(i) * 28.0f, 14.5f, 2.4f), Palette::Gold.Lighter(0.1f));
+    canvas.Styled(Union(RoundRect(130, 0, 80, 24, 12), Box(130, 12, 80, 12)), Palette::TrimRed, 2.5f, false);
+    StyledStar(canvas, 170, 12, 9, Palette::Gold, 1.5f);
 }
 
-void NeonWord(Canvas& canvas, const std::string& word, float size)
+// A greeting on a red ribbon with folded ends.
+void Greeting(Canvas& canvas, const std::string& words)
 {
     const float w = static_cast<float>(canvas.ViewWidth());
     const float h = static_cast<float>(canvas.ViewHeight());
-    TextStyle glow;
-    glow.pixelSize = size;
-    glow = Canvas::FitText(word, w - 24, glow);
-    glow.fill = Palette::Gold.WithAlpha(0.25f);
-    glow.outline = 8.0f;
-    glow.outlineColor = Palette::Gold.WithAlpha(0.25f);
-    canvas.TextCentred(word, w / 2, h / 2, glow);
-    TextStyle lit = glow;
-    lit.fill = Palette::Cream;
-    lit.outline = 3.0f;
-    lit.outlineColor = Palette::Gold.Darker(0.1f);
-    canvas.TextCentred(word, w / 2, h / 2, lit);
+    canvas.Styled(Polygon({{2, 10}, {18, 10}, {18, h - 4}, {2, h - 4}, {9, (h + 6) / 2}}), Palette::TrimRed, 1.5f, false);
+    canvas.Styled(Polygon({{w - 2, 10}, {w - 18, 10}, {w - 18, h - 4}, {w - 2, h - 4}, {w - 9, (h + 6) / 2}}), Palette::TrimRed, 1.5f, false);
+    canvas.Styled(RoundRect(12, 4, w - 24, h - 12, 5), Palette::CounterRed, 1.5f);
+    BakedWord(canvas, words, w / 2, (h - 8) / 2 + 2, w - 36, 24, 2.5f);
 }
 
 void Padlock(Canvas& canvas, float w, float h)
@@ -211,11 +210,16 @@ void Shuriken(Canvas& canvas, int32_t cel)
     canvas.Styled(Subtract(star, Circle(12, 12, 2)), Palette::SteelMid, 1.0f, false);
 }
 
+// A shelf flag: a pennant hanging from a brass rod, with a star and its word.
 void Flag(Canvas& canvas, const Paint& cloth, const std::string& word)
 {
-    canvas.Styled(Capsule(12, 6, 12, 106, 3), Palette::SteelMid, 1.5f, false);
-    canvas.Styled(Polygon({{15, 10}, {86, 18}, {76, 42}, {86, 66}, {15, 58}}), cloth, 2.5f);
-    BakedWord(canvas, word, 46, 37, 54, 16, 2.0f);
+    const ShapeRef pennant = Polygon({{14, 12}, {76, 12}, {76, 86}, {45, 104}, {14, 86}});
+    canvas.Styled(pennant, cloth, 2.5f);
+    canvas.Fill(Intersect(pennant, Box(14, 12, 62, 8)), cloth.Darker(0.12f));
+    canvas.Styled(Capsule(6, 10, 84, 10, 3), Palette::Gold.Darker(0.1f), 1.5f, false);
+    canvas.Styled(Circle(45, 5, 3), Palette::Gold.Darker(0.1f), 1.2f, false);
+    StyledStar(canvas, 45, 42, 16, Palette::Gold, 2.0f);
+    BakedWord(canvas, word, 45, 73, 58, 17, 2.0f);
 }
 
 void Sparkle(Canvas& canvas, int32_t cel)
@@ -236,16 +240,42 @@ void Cloud(Canvas& canvas, const Paint& fill, bool shadow)
     canvas.FillBand(cloud, 0, -5, fill.Darker(0.08f));
 }
 
+// The screen transition's buns: each covers half of the screen, wall to wall and opaque, so that
+// the two meet across the middle and hide the screen while it changes.
 void GiantBun(Canvas& canvas, bool top)
 {
+    const float w = static_cast<float>(canvas.ViewWidth());
+    const float h = static_cast<float>(canvas.ViewHeight());
     if (top) {
-        const ShapeRef dome = Intersect(Ellipse(60, 38, 56, 34), Box(0, 0, 120, 38));
-        canvas.Styled(dome, Palette::Bun, 2.5f);
-        for (const Vec& seed : {Vec {40, 16}, Vec {60, 10}, Vec {80, 17}, Vec {50, 26}, Vec {72, 27}})
-            canvas.Fill(Ellipse(seed.x, seed.y, 2.5f, 1.4f), Palette::Cream);
+        canvas.Clear(Palette::Bun);
+        canvas.Fill(Ellipse(w * 0.3f, h * 0.18f, w * 0.36f, h * 0.16f), Palette::Bun.Lighter(0.1f));
+        canvas.Fill(Box(0, h - 58, w, 26), Palette::Bun.Darker(0.1f));
+        Random seeds("giant-bun-seeds");
+        for (int i = 0; i < 34; ++i) {
+            const float x = seeds.Range(20, w - 20);
+            const float y = seeds.Range(18, h - 80);
+            const float angle = seeds.Range(-0.6f, 0.6f);
+            canvas.Styled(Rotate(Ellipse(x, y, 9, 5), angle, x, y), Palette::Vanilla, 1.5f, false);
+        }
+        // Lettuce and cheese hang over the bottom edge.
+        std::vector<Vec> leaf {{0, h}, {0, h - 36}};
+        for (float x = 0; x <= w; x += 20)
+            leaf.push_back({x, h - 36 + (static_cast<int>(x / 20) % 2 == 0 ? 0.0f : 10.0f)});
+        leaf.push_back({w, h});
+        canvas.Styled(Polygon(leaf), Palette::Lettuce, 2.5f, false);
+        for (const float x : {90.0f, 330.0f, 560.0f})
+            canvas.Styled(Polygon({{x, h - 30}, {x + 90, h - 30}, {x + 60, h}, {x + 30, h}}), Palette::Cheese, 2.0f, false);
+        canvas.Fill(Box(0, h - 2, w, 2), Palette::Lettuce.Darker(0.1f));
     } else {
-        canvas.Styled(RoundRect(6, 8, 108, 26, 12), Palette::Bun, 2.5f);
-        canvas.Fill(Box(8, 8, 104, 5), Palette::Crust.Lighter(0.2f));
+        canvas.Clear(Palette::Bun);
+        canvas.Fill(Box(0, 0, w, 34), Palette::Patty);
+        std::vector<Vec> patty {{0, 0}, {w, 0}};
+        for (float x = w; x >= 0; x -= 25)
+            patty.push_back({x, 34 + (static_cast<int>(x / 25) % 2 == 0 ? 0.0f : 8.0f)});
+        canvas.Styled(Polygon(patty), Palette::Patty, 2.5f, false);
+        canvas.Fill(Box(0, 48, w, 16), Palette::Bun.Lighter(0.08f));
+        canvas.Fill(Box(0, h - 40, w, 40), Palette::Crust.Lighter(0.1f));
+        canvas.Fill(Box(0, h - 44, w, 4), Palette::Crust);
     }
 }
 
@@ -317,18 +347,24 @@ const RecipeTable& Table()
             t[Fame[rank]] = [rank] { return Single(40, 40, "fame", [rank](Canvas& c) { Medal(c, 20, 22, 12, Metal(rank)); }); };
         }
         t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
-        t["IMAGE_MM_QUORVANE_ON"] = [] { return Single(360, 90, "menu", [](Canvas& c) { NeonWord(c, "QUORVANE", 60); }); };
-        t["IMAGE_MM_TAVO_ON"] = [] { return Single(220, 90, "menu", [](Canvas& c) { NeonWord(c, "TAVO", 60); }); };
-        t["IMAGE_MM_TWO_ON"] = [] { return Single(120, 90, "menu", [](Canvas& c) { NeonWord(c, "2", 70); }); };
-        t["IMAGE_MM_WELCOME"] = [] { return Single(140, 40, "menu", [](Canvas& c) { Panel(c, Palette::Cream, Palette::TrimRed, 2.0f, 12.0f); }); };
-        t["IMAGE_MM_WELCOMEBACK"] = [] { return Single(210, 40, "menu", [](Canvas& c) { Panel(c, Palette::Cream, Palette::TrimRed, 2.0f, 12.0f); }); };
+        const char* const titleWords[] = {"IMAGE_MM_QUORVANE_ON", "IMAGE_MM_TAVO_ON", "IMAGE_MM_TWO_ON"};
+        for (int32_t word = 0; word < 3; ++word) {
+            t[titleWords[word]] = [word] {
+                const ScreenRect rect = TitleWordRect(word);
+                return Single(rect.w, rect.h, "menu", [word, rect](Canvas& c) {
+                    TitleWord(c, word, true, static_cast<float>(rect.x), static_cast<float>(rect.y));
+                });
+            };
+        }
+        t["IMAGE_MM_WELCOME"] = [] { return Single(140, 40, "menu", [](Canvas& c) { Greeting(c, "Welcome!"); }); };
+        t["IMAGE_MM_WELCOMEBACK"] = [] { return Single(210, 40, "menu", [](Canvas& c) { Greeting(c, "Welcome back!"); }); };
         t["IMAGE_MM_LOCK"] = [] { return Single(24, 28, "icons", [](Canvas& c) { Padlock(c, 24, 28); }); };
         t["IMAGE_MODE_LOCK"] = [] { return Single(32, 38, "icons", [](Canvas& c) { Padlock(c, 32, 38); }); };
         t["IMAGE_LS_CHROME_BALL"] = [] { return Single(24, 24, "icons", [](Canvas& c) { ChromeBall(c, 24); }); };
         t["IMAGE_LS_STAR_BIG"] = [] { return Single(30, 30, "icons", [](Canvas& c) { StyledStar(c, 15, 16, 14, Palette::Gold, 1.5f); }); };
         t["IMAGE_LS_STAR_MEDIUM"] = [] { return Single(21, 21, "icons", [](Canvas& c) { StyledStar(c, 10.5f, 11, 9.5f, Palette::Gold, 1.0f); }); };
         t["IMAGE_LS_STAR_SMALL"] = [] { return Single(14, 14, "icons", [](Canvas& c) { StyledStar(c, 7, 7.5f, 6.3f, Palette::Gold, 1.0f); }); };
-        t["IMAGE_MAP_STAR"] = [] { return Single(21, 21, "map", [](Canvas& c) { StyledStar(c, 10.5f, 11, 9.5f, Palette::Gold, 1.0f); }); };
+        t["IMAGE_MAP_STAR"] = [] { return Single(16, 16, "map", [](Canvas& c) { StyledStar(c, 8, 8.5f, 7.5f, Palette::Gold, 1.0f); }); };
         t["IMAGE_LS_BOX"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, false); }, CheckNinePart); };
         t["IMAGE_LS_BOX_CHECKERS"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, true); }, CheckNinePart); };
         t["IMAGE_LS_CHARBOX_SMALL"] = [] { return Single(48, 48, "ui", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::SteelMid, 2.0f, 8.0f); }, CheckNinePart); };
@@ -347,7 +383,13 @@ const RecipeTable& Table()
         t["IMAGE_FLAG_EXPERT"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::TrimRed, "EXPERT"); }); };
         t["IMAGE_FLAG_SUPER"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::Gold.Darker(0.1f), "SUPER"); }); };
         t["IMAGE_SPARKLE"] = [] { return Strip(16, 16, 8, true, "icons", Sparkle, CheckGrey); };
-        t["IMAGE_DIALOG_SPARKLE"] = [] { return Single(24, 24, "icons", [](Canvas& c) { c.Styled(Star(12, 12, 11, 3.5f, 4), Palette::Gold, 1.0f, false); }); };
+        // The dialogs pick one of six twinkles by cel number.
+        t["IMAGE_DIALOG_SPARKLE"] = [] { return Strip(24, 24, 6, false, "icons", [](Canvas& c, int32_t cel) {
+            const float size = 6.0f + static_cast<float>(cel) * 1.0f;
+            const float turn = static_cast<float>(cel % 2) * Pi / 4.0f;
+            c.Styled(Rotate(Star(12, 12, size, size * 0.3f, 4), turn, 12, 12), Palette::Gold.Lighter(0.05f * static_cast<float>(cel % 3)), 1.0f, false);
+            c.Fill(Circle(12, 12, size * 0.18f), Palette::White);
+        }); };
         t["IMAGE_SPEEDBOLT"] = [] { return Single(20, 28, "icons", [](Canvas& c) {
             c.Styled(Polygon({{13, 1.5f}, {3, 16}, {9, 16}, {7, 26.5f}, {17, 11}, {11, 11}}), Palette::Gold, 1.5f, false);
         }); };
@@ -386,8 +428,8 @@ const RecipeTable& Table()
         t["IMAGE_BBP_BANNER_WAVE_LEFT"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 0, std::sin(static_cast<float>(cel) * Pi / 2) * 2); }); };
         t["IMAGE_BBP_BANNER_WAVE"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 1, std::sin(static_cast<float>(cel + 1) * Pi / 2) * 2); }); };
         t["IMAGE_BBP_BANNER_WAVE_RIGHT"] = [] { return Strip(24, 30, 4, true, "plane", [](Canvas& c, int32_t cel) { Banner(c, 2, std::sin(static_cast<float>(cel + 2) * Pi / 2) * 2); }); };
-        t["IMAGE_SW_GIANTBUN_TOP"] = [] { return Single(120, 40, "food", [](Canvas& c) { GiantBun(c, true); }); };
-        t["IMAGE_SW_GIANTBUN_BOTTOM"] = [] { return Single(120, 40, "food", [](Canvas& c) { GiantBun(c, false); }); };
+        t["IMAGE_SW_GIANTBUN_TOP"] = [] { return Single(800, 300, "screens", [](Canvas& c) { GiantBun(c, true); }, CheckOpaque); };
+        t["IMAGE_SW_GIANTBUN_BOTTOM"] = [] { return Single(800, 300, "screens", [](Canvas& c) { GiantBun(c, false); }, CheckOpaque); };
         return t;
     }();
     return table;

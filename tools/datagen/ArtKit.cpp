@@ -119,6 +119,62 @@ void Tick(Canvas& canvas, float x, float y, float size, const Paint& fill, float
     canvas.Styled(tick, fill, outline, false);
 }
 
+namespace {
+
+constexpr ScreenRect TitleWordRects[3] = {{56, 31, 360, 90}, {432, 12, 220, 90}, {661, 15, 120, 90}};
+constexpr const char* TitleWordTexts[3] = {"QUORVANE", "TAVO", "2"};
+// The two words share a baseline and a size across the sign; the 2 sits on a round badge.
+constexpr float TitleMiddleY = 70.0f;
+constexpr float BadgeX = 721.0f;
+constexpr float BadgeY = 62.0f;
+constexpr float BadgeRadius = 40.0f;
+
+TextStyle TitleStyle()
+{
+    TextStyle style;
+    style.pixelSize = 64.0f;
+    style.outline = 3.0f;
+    return Canvas::FitText(TitleWordTexts[0], static_cast<float>(TitleWordRects[0].w) - 30.0f, style);
+}
+
+} // namespace
+
+ScreenRect TitleWordRect(int32_t word)
+{
+    return TitleWordRects[word];
+}
+
+void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float originY)
+{
+    const ScreenRect rect = TitleWordRects[word];
+    TextStyle style = TitleStyle();
+    float cx = static_cast<float>(rect.x) + static_cast<float>(rect.w) / 2.0f - originX;
+    float cy = TitleMiddleY - originY;
+    if (word == 2) {
+        const float bx = BadgeX - originX;
+        const float by = BadgeY - originY;
+        if (lit)
+            canvas.Fill(Circle(bx, by, BadgeRadius + 5.0f), Palette::Gold.WithAlpha(0.3f));
+        canvas.Styled(Circle(bx, by, BadgeRadius), lit ? Palette::CounterRed : Palette::TrimRed.Mix(Palette::FloorDark, 0.5f), 3.0f, lit);
+        canvas.Fill(Ring(bx, by, BadgeRadius - 5.0f, BadgeRadius - 7.0f), lit ? Palette::Cream : Palette::SteelDark);
+        style.pixelSize = 66.0f;
+        cx = bx;
+        cy = by;
+    }
+    const std::string text = TitleWordTexts[word];
+    if (lit) {
+        TextStyle glow = style;
+        glow.fill = Palette::Gold.WithAlpha(0.3f);
+        glow.outline = 9.0f;
+        glow.outlineColor = Palette::Gold.WithAlpha(0.3f);
+        canvas.TextCentred(text, cx, cy, glow);
+    } else {
+        style.fill = Palette::FloorDark.Lighter(0.12f);
+        style.outlineColor = Palette::Ink;
+    }
+    canvas.TextCentred(text, cx, cy, style);
+}
+
 Paint Metal(int32_t rank)
 {
     switch (rank) {

@@ -39,6 +39,27 @@ void Medal(Canvas& canvas, float cx, float cy, float radius, const Paint& metal)
 // A tick mark.
 void Tick(Canvas& canvas, float x, float y, float size, const Paint& fill, float outline);
 
+// The main menu's sign: title word 0, 1 or 2 (QUORVANE, TAVO, 2) drawn where the menu puts its lit
+// picture, on a canvas whose top-left lies at (originX, originY) of the screen. Lit, it is Cream
+// on Ink with a warm glow; unlit, the dark tubes that the background shows while it blinks off.
+void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float originY);
+// The screen rectangle of a title word's picture.
+struct ScreenRect {
+    int32_t x;
+    int32_t y;
+    int32_t w;
+    int32_t h;
+};
+ScreenRect TitleWordRect(int32_t word);
+
+// The map's fixed places on the screen: the top-left corner of the pip of level index 0 to 119
+// (fifteen to a stage), of path separator 0 to 31 and of billboard bulb 0 to 37, and where the
+// restaurant of stage 1 to 8 stands, renovated or shabby.
+Vec MapPipCorner(int32_t index);
+Vec MapSeparatorCorner(int32_t index);
+Vec MapBillboardLight(int32_t index);
+Vec MapRestaurantPlace(int32_t stage, bool shiny);
+
 // Common colours of metals: gold, silver and bronze.
 Paint Metal(int32_t rank);
 

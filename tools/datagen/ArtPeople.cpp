@@ -462,16 +462,20 @@ void Dog(Canvas& c, int32_t cel)
         c.Fill(Capsule(20, 100 + bob, 28, 98 + bob, 1), Palette::Ink);
 }
 
+// A little robot that waves beside a dialog's header, its raised arm toward the words.
 void Robo(Canvas& c, bool left)
 {
-    const float cx = left ? 48.0f : 42.0f;
-    c.Styled(RoundRect(cx - 30, 58, 60, 48, 14), Palette::SteelLight, 3.0f);
-    c.Styled(RoundRect(cx - 28, 14, 56, 44, 14), Palette::SteelLight, 3.0f);
-    c.Fill(RoundRect(cx - 20, 24, 40, 24, 8), Palette::FloorDark);
-    c.Fill(Circle(cx - 8, 36, 4), Palette::Mint);
-    c.Fill(Circle(cx + 8, 36, 4), Palette::Mint);
-    c.Styled(Capsule(cx, 14, cx, 4, 1.5f), Palette::SteelMid, 1.0f, false);
-    c.Styled(Circle(cx, 4, 3), Palette::BadRed, 1.0f, false);
+    const float dir = left ? 1.0f : -1.0f;
+    const float cx = 24.0f - dir * 3.0f;
+    c.Styled(Capsule(cx + dir * 10, 34, cx + dir * 19, 16, 2.5f), Palette::SteelMid, 1.5f, false);
+    c.Styled(Circle(cx + dir * 19, 14, 3.5f), Palette::SteelLight, 1.5f, false);
+    c.Styled(RoundRect(cx - 10, 30, 20, 15, 5), Palette::SteelLight, 2.0f);
+    c.Styled(RoundRect(cx - 13, 8, 26, 22, 7), Palette::SteelLight, 2.0f);
+    c.Fill(RoundRect(cx - 9, 13, 18, 11, 4), Palette::FloorDark);
+    c.Fill(Circle(cx - 4, 18.5f, 2), Palette::Mint);
+    c.Fill(Circle(cx + 4, 18.5f, 2), Palette::Mint);
+    c.Styled(Capsule(cx, 8, cx, 3, 1), Palette::SteelMid, 1.0f, false);
+    c.Styled(Circle(cx, 3, 2), Palette::BadRed, 1.0f, false);
 }
 
 const RecipeTable& Table()
@@ -517,8 +521,8 @@ const RecipeTable& Table()
             recipe.height = 96;
             return recipe;
         };
-        t["IMAGE_DIALOG_ROBO_LEFT"] = [] { return Single(90, 110, "customers", [](Canvas& c) { Robo(c, true); }); };
-        t["IMAGE_DIALOG_ROBO_RIGHT"] = [] { return Single(90, 110, "customers", [](Canvas& c) { Robo(c, false); }); };
+        t["IMAGE_DIALOG_ROBO_LEFT"] = [] { return Single(48, 48, "ui", [](Canvas& c) { Robo(c, true); }); };
+        t["IMAGE_DIALOG_ROBO_RIGHT"] = [] { return Single(48, 48, "ui", [](Canvas& c) { Robo(c, false); }); };
         return t;
     }();
     return table;

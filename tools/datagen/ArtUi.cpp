@@ -47,48 +47,63 @@ void Bubble(Canvas& canvas, int32_t cel)
     canvas.Fill(Ring(4, 4, 3.4f, 2.6f), Palette::White.WithAlpha(0.85f));
 }
 
-// The diner front behind the main menu and the loading screen.
+// The diner front behind the main menu and the loading screen: the sign along the top with the
+// title words' tubes unlit (the menu lays the lit words over them), the red front with a window
+// on each side for the shelf flags, a light doorway where the menu board stands, the floor.
 void DinerFront(Canvas& canvas)
 {
-    canvas.FillGradient(Box(0, 0, 800, 600), Palette::Sky, Palette::DeepSky.Mix(Palette::Sky, 0.5f));
-    for (int i = 0; i < 5; ++i) {
-        const float x = 60.0f + static_cast<float>(i) * 170.0f;
-        canvas.Fill(Union({Circle(x, 150, 26), Circle(x + 30, 140, 32), Circle(x + 62, 152, 24)}), Palette::Cloud);
-    }
-    // The building with its empty sign band along the top.
-    canvas.Styled(Box(-10, 110, 820, 420), Palette::CounterRed, 3.0f, false);
-    canvas.Fill(Box(0, 110, 800, 10), Palette::TrimRed);
-    canvas.Styled(RoundRect(20, 4, 760, 102, 14), Palette::FloorDark, 3.0f, false);
-    canvas.Fill(RoundRect(30, 14, 740, 82, 10), Palette::FloorDark.Lighter(0.06f));
-    for (int bulb = 0; bulb < 25; ++bulb)
-        canvas.Fill(Circle(40.0f + static_cast<float>(bulb) * 30.0f, 9, 2.5f), Palette::Gold.WithAlpha(0.8f));
-    // A chrome band under the sign, and windows with striped awnings on both sides of the board.
-    canvas.Fill(Box(0, 120, 800, 8), Palette::Chrome);
-    canvas.Fill(Box(0, 128, 800, 3), Palette::SteelMid);
-    for (const float x : {40.0f, 600.0f}) {
-        canvas.Styled(RoundRect(x, 196, 160, 184, 12), Palette::Mint, 3.0f);
-        canvas.Fill(Box(x + 78, 196, 4, 184), Palette::Ink);
-        canvas.Fill(Box(x, 286, 160, 4), Palette::Ink);
-        const ShapeRef awning = Polygon({{x - 12, 150}, {x + 172, 150}, {x + 184, 186}, {x - 24, 186}});
+    canvas.Clear(Palette::CounterRed);
+    // The front: a cream band and a chrome rail across, below the sign.
+    canvas.Fill(Box(0, 128, 800, 16), Palette::Cream);
+    canvas.Fill(Box(0, 144, 800, 4), Palette::TrimRed);
+    canvas.Fill(Box(0, 480, 800, 46), Palette::TrimRed);
+    canvas.Fill(Box(0, 486, 800, 5), Palette::Chrome);
+    canvas.Fill(Box(0, 500, 800, 3), Palette::CounterRed.Lighter(0.08f));
+    canvas.Fill(Box(0, 510, 800, 3), Palette::CounterRed.Lighter(0.08f));
+    // The windows, each under a striped awning.
+    for (const float x : {22.0f, 596.0f}) {
+        const ShapeRef glass = RoundRect(x, 200, 182, 232, 14);
+        canvas.Fill(Grow(glass, 8), Palette::Chrome);
+        canvas.Styled(glass, Palette::Mint, 3.0f, false);
+        canvas.Fill(Intersect(glass, Box(x, 380, 182, 52)), Palette::Mint.Darker(0.08f));
+        for (const float offset : {30.0f, 80.0f})
+            canvas.Fill(Intersect(glass, Polygon({{x + offset, 432}, {x + offset + 70, 200}, {x + offset + 96, 200}, {x + offset + 26, 432}})),
+                        Palette::White.WithAlpha(0.3f));
+        canvas.Fill(Box(x + 89, 200, 4, 232), Palette::Ink);
+        const ShapeRef awning = Polygon({{x - 14, 158}, {x + 196, 158}, {x + 210, 192}, {x - 28, 192}});
         canvas.Styled(awning, Palette::White, 3.0f, false);
-        for (int stripe = 0; stripe < 8; stripe += 2)
-            canvas.Fill(Intersect(awning, Polygon({{x - 12 + static_cast<float>(stripe) * 23, 150}, {x + 11 + static_cast<float>(stripe) * 23, 150},
-                                                   {x + 9.5f + static_cast<float>(stripe) * 26, 186}, {x - 16.5f + static_cast<float>(stripe) * 26, 186}})),
-                        Palette::CounterRed);
-        canvas.Styled(Circle(x + 80, 440, 14), Palette::Gold, 3.0f);
+        for (int stripe = 0; stripe < 10; stripe += 2) {
+            const float top = x - 14 + static_cast<float>(stripe) * 21;
+            const float bottom = x - 28 + static_cast<float>(stripe) * 23.8f;
+            canvas.Fill(Intersect(awning, Polygon({{top, 158}, {top + 21, 158}, {bottom + 23.8f, 192}, {bottom, 192}})), Palette::Teal);
+        }
+        canvas.Fill(Box(x - 28, 192, 238, 4), Palette::Ink.WithAlpha(0.35f));
     }
-    // A calm light area where the menu board stands.
-    canvas.Styled(RoundRect(225, 136, 364, 424, 20), Palette::Cream, 3.0f, false);
-    // Checked floor along the bottom.
-    canvas.Fill(Box(0, 530, 800, 70), Palette::FloorLight);
-    for (int row = 0; row < 3; ++row) {
+    // The doorway behind the menu board: a light, calm opening with a chrome frame.
+    const ShapeRef door = Union(RoundRect(224, 150, 366, 376, 40), Box(224, 400, 366, 126));
+    canvas.Fill(Grow(door, 10), Palette::Chrome);
+    canvas.Styled(door, Palette::Cream, 3.0f, false);
+    canvas.FillBand(door, 0, 10, Palette::Cream.Darker(0.06f));
+    // The sign along the top, with bulbs around it and the title words' dark tubes.
+    canvas.Styled(RoundRect(10, 2, 780, 122, 16), Palette::FloorDark, 3.0f, false);
+    canvas.Fill(RoundRect(22, 14, 756, 98, 10), Palette::FloorDark.Darker(0.06f));
+    for (int bulb = 0; bulb < 38; ++bulb) {
+        const float x = 26.0f + static_cast<float>(bulb) * 20.0f;
+        canvas.Fill(Circle(x, 8, 2.6f), Palette::Gold.Lighter(0.05f));
+        canvas.Fill(Circle(x, 118, 2.6f), Palette::Gold.Lighter(0.05f));
+    }
+    for (int32_t word = 0; word < 3; ++word)
+        TitleWord(canvas, word, false, 0, 0);
+    // The checked floor in front.
+    canvas.Fill(Box(0, 526, 800, 74), Palette::FloorLight);
+    for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 34; ++col) {
             if ((row + col) % 2 == 0)
-                canvas.Fill(Box(static_cast<float>(col) * 24.0f, 530.0f + static_cast<float>(row) * 24.0f, 24, 24),
-                            Palette::FloorDark);
+                canvas.Fill(Box(static_cast<float>(col) * 24.0f, 530.0f + static_cast<float>(row) * 24.0f, 24, 24), Palette::FloorDark);
         }
     }
-    canvas.Fill(Box(0, 526, 800, 6), Palette::Chrome);
+    canvas.Fill(Box(0, 524, 800, 6), Palette::Chrome);
+    canvas.Fill(Box(0, 530, 800, 3), Palette::Ink.WithAlpha(0.3f));
 }
 
 void LoadingBar(Canvas& canvas)
@@ -107,30 +122,42 @@ void LoadingFill(Canvas& canvas)
     canvas.FillBand(bar, 0, -3, Palette::Gold.Darker());
 }
 
+// Our maker's logo, shown on white: a teal wordmark whose right end the mascot stands on, a red
+// sub-word that swings in below it with room to turn, and the mascot, a round little cook.
 void Wordmark(Canvas& canvas)
 {
-    canvas.Styled(RoundRect(6, 10, 368, 76, 26), Palette::Teal, 3.0f);
-    BakedWord(canvas, "ZUMEL", 190, 48, 330, 58);
+    const ShapeRef pill = RoundRect(6, 10, 368, 78, 30);
+    canvas.Styled(pill, Palette::Teal, 3.0f);
+    canvas.Fill(Intersect(pill, Box(6, 74, 368, 14)), Palette::Teal.Darker(0.1f));
+    BakedWord(canvas, "ZUMEL", 178, 48, 300, 60, 3.5f);
+    StyledStar(canvas, 348, 30, 9, Palette::Gold, 1.5f);
 }
 
 void SubWord(Canvas& canvas)
 {
-    canvas.Styled(RoundRect(12, 10, 216, 28, 12), Palette::CounterRed, 2.5f);
-    BakedWord(canvas, "GAMES", 120, 24, 190, 22, 2.0f);
+    canvas.Styled(RoundRect(14, 11, 212, 26, 13), Palette::CounterRed, 2.5f);
+    BakedWord(canvas, "GAMES", 120, 24, 180, 22, 2.5f);
 }
 
-// Our maker's mascot: a round little cook.
 void Mascot(Canvas& canvas)
 {
-    canvas.Styled(Ellipse(40, 82, 24, 20), Palette::White, 3.0f);
-    canvas.Styled(Circle(40, 52, 20), Palette::Cream, 3.0f);
-    canvas.Styled(Union({Circle(30, 22, 10), Circle(42, 18, 11), Circle(52, 24, 9), Box(28, 22, 26, 12)}),
-                  Palette::White, 3.0f, false);
-    canvas.Fill(Circle(33, 52, 2.5f), Palette::Ink);
-    canvas.Fill(Circle(47, 52, 2.5f), Palette::Ink);
-    canvas.Fill(Polyline({{33, 60}, {40, 64}, {47, 60}}, 1.3f), Palette::Ink);
-    canvas.Fill(Circle(28, 58, 3), Palette::Strawberry.WithAlpha(0.6f));
-    canvas.Fill(Circle(52, 58, 3), Palette::Strawberry.WithAlpha(0.6f));
+    // Feet on the picture's bottom row, which the logo lays on the wordmark's lower edge.
+    canvas.Styled(Ellipse(26, 104, 11, 5), Palette::Ink.Lighter(0.1f), 1.5f, false);
+    canvas.Styled(Ellipse(54, 104, 11, 5), Palette::Ink.Lighter(0.1f), 1.5f, false);
+    canvas.Styled(Ellipse(40, 82, 30, 22), Palette::White, 3.0f);
+    canvas.Styled(Capsule(13, 78, 5, 62, 5), Palette::White, 2.5f, false);
+    canvas.Styled(Capsule(67, 78, 74, 64, 5), Palette::White, 2.5f, false);
+    canvas.Fill(Box(24, 92, 32, 4), Palette::CounterRed);
+    canvas.Styled(Circle(40, 50, 22), Palette::Cream, 3.0f, false);
+    canvas.Styled(Union({Circle(28, 20, 11), Circle(41, 14, 13), Circle(54, 21, 10), RoundRect(26, 18, 30, 14, 3)}), Palette::White, 3.0f, false);
+    canvas.Fill(Box(27, 28, 28, 3), Palette::SteelLight);
+    canvas.Fill(Circle(32, 50, 3), Palette::Ink);
+    canvas.Fill(Circle(48, 50, 3), Palette::Ink);
+    canvas.Fill(Circle(33, 49, 1), Palette::White);
+    canvas.Fill(Circle(49, 49, 1), Palette::White);
+    canvas.Fill(Polyline({{33, 59}, {40, 64}, {47, 59}}, 1.5f), Palette::Ink);
+    canvas.Fill(Circle(26, 58, 3.5f), Palette::Strawberry.WithAlpha(0.7f));
+    canvas.Fill(Circle(54, 58, 3.5f), Palette::Strawberry.WithAlpha(0.7f));
 }
 
 void DialogBack(Canvas& canvas)

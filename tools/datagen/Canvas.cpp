@@ -164,6 +164,23 @@ void Canvas::Styled(const ShapeRef& shape, const Paint& fill, float outline, boo
     FillBand(shape, -depth * 0.8f, -depth * 0.8f, fill.Darker());
 }
 
+void Canvas::Erase(const ShapeRef& shape)
+{
+    const Bounds b = shape->GetBounds();
+    const int32_t left = std::max(clipLeft, static_cast<int32_t>(std::floor(b.left - 1.0f)) + originX);
+    const int32_t top = std::max(clipTop, static_cast<int32_t>(std::floor(b.top - 1.0f)) + originY);
+    const int32_t right = std::min(clipRight, static_cast<int32_t>(std::ceil(b.right + 1.0f)) + originX);
+    const int32_t bottom = std::min(clipBottom, static_cast<int32_t>(std::ceil(b.bottom + 1.0f)) + originY);
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            const float keep = 1.0f - Coverage(shape->Distance(static_cast<float>(x - originX) + 0.5f, static_cast<float>(y - originY) + 0.5f));
+            float* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            for (int k = 0; k < 4; ++k)
+                p[k] *= keep;
+        }
+    }
+}
+
 void Canvas::Clear(const Paint& paint)
 {
     for (int32_t y = clipTop; y < clipBottom; ++y) {

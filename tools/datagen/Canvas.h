@@ -44,6 +44,8 @@ public:
     // The house style: an ink outline of the given width, the fill, then a highlight band along
     // the top-left edge and a shade band along the bottom-right, each about a fifth of the shape.
     void Styled(const ShapeRef& shape, const Paint& fill, float outline, bool bands = true);
+    // Takes the shape out of what is drawn: alpha falls to 0 inside it.
+    void Erase(const ShapeRef& shape);
     // The whole view in one colour (replacing, not blending).
     void Clear(const Paint& paint);
 

@@ -49,4 +49,16 @@ Canvas BoardMockUp();
 // BoardMockUp written as board.png in the folder.
 bool WriteBoardMockUp(const std::string& folder, std::string& error);
 
+// The start-up screens, a dialog of the skin and the map composed from the generated pictures at
+// the places the game draws them, with stand-in text where the game writes its own.
+Canvas LogoMockUp();
+Canvas LoadingMockUp();
+Canvas MainMenuMockUp();
+Canvas DialogMockUp();
+Canvas TransitionMockUp();
+// The map of a player in the given stage (1 to 8; 9 has finished the story).
+Canvas MapMockUp(int32_t stage);
+// Each of them written as screen-*.png in the folder.
+bool WriteScreenMockUps(const std::string& folder, std::string& error);
+
 } // namespace Vorn::datagen

@@ -237,6 +237,7 @@ int Run(int argc, char** argv)
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
         !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
         !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||
+        !WriteScreenMockUps(contactFolder, error) ||
         !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;
