@@ -61,6 +61,32 @@ Buffer Tone(float seconds, float f0, float f1, Wave wave, float tau, float vibra
     return out;
 }
 
+// The last seconds of a sound faded out, so that a tone cut short ends without a click.
+Buffer FadedOut(Buffer samples, float seconds)
+{
+    const size_t count = std::min(samples.size(), Samples(seconds));
+    for (size_t i = 0; i < count; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(count);
+    return samples;
+}
+
+// A spring's boing: one unbroken sine whose pitch leaps from f0 up to f1 in rise seconds and
+// settles back to f2, with a vibrato that dies away and a slow decay.
+Buffer Boing(float seconds, float f0, float f1, float f2, float rise, float vibratoRate, float vibratoDepth)
+{
+    Buffer out(Samples(seconds));
+    float phase = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        float f = t < rise ? f0 * std::pow(f1 / f0, t / rise) : f1 * std::pow(f2 / f1, (t - rise) / (seconds - rise));
+        const float settle = std::exp(-t / (seconds * 0.4f));
+        f *= 1.0f + vibratoDepth * settle * std::sin(2.0f * Pi * vibratoRate * t);
+        phase += f / Rate;
+        out[i] = std::sin(2.0f * Pi * phase) * std::min(1.0f, t / 0.004f) * std::exp(-t / (seconds * 0.7f));
+    }
+    return out;
+}
+
 // White noise through a one-pole low-pass sweeping from lp0 to lp1 Hz and a one-pole high-pass
 // at hp Hz, with a decay as in Tone.
 Buffer Noise(float seconds, Random& random, float lp0, float lp1, float hp, float tau)
@@ -182,15 +208,11 @@ const std::map<std::string, Recipe>& Recipes()
             return OneShot(out);
         };
         r["SOUND_RIGHTCLICK_COMPLETE"] = [](Random&) {
-            Buffer out = Tone(0.06f, 880, 880, Wave::Sine, 0.03f);
-            Mix(out, Tone(0.06f, 1320, 1320, Wave::Sine, 0.03f), 0.06f, 1.0f);
+            Buffer out = FadedOut(Tone(0.06f, 880, 880, Wave::Sine, 0.03f), 0.008f);
+            Mix(out, FadedOut(Tone(0.06f, 1320, 1320, Wave::Sine, 0.03f), 0.008f), 0.06f, 1.0f);
             return OneShot(out);
         };
-        r["SOUND_ZUMEL_BOING"] = [](Random&) {
-            Buffer out = Tone(0.2f, 180, 420, Wave::Sine, 0.0f, 12, 0.08f);
-            Mix(out, Tone(0.2f, 420, 260, Wave::Sine, 0.12f, 12, 0.06f), 0.2f, 1.0f);
-            return OneShot(out);
-        };
+        r["SOUND_ZUMEL_BOING"] = [](Random&) { return OneShot(Boing(0.4f, 180, 420, 260, 0.12f, 12, 0.08f)); };
         for (int i = 0; i < 5; ++i) {
             r["SOUND_ZAPPY" + std::to_string(i + 1)] = [i](Random& random) {
                 const float centre = 1200.0f + 450.0f * static_cast<float>(i);

@@ -1,3 +1,4 @@
+#include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/Fonts.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -136,6 +138,12 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_STORY_CLOCK_MINUTE", 6, 56, 1, 1},
         {"IMAGE_STORYEND_SPACE", 400, 300, 1, 1},
         {"IMAGE_MAP_PIP", 60, 20, 1, 3},
+        {"IMAGE_MAP_PIP_PERFECT_BIG", 96, 32, 1, 3},
+        {"IMAGE_LOADING_ZUMEL_ZUMEL", 380, 96, 1, 1},
+        {"IMAGE_LOADING_ZUMEL_GAMES", 240, 48, 1, 1},
+        {"IMAGE_MM_WELCOME", 140, 40, 1, 1},
+        {"IMAGE_MM_WELCOMEBACK", 210, 40, 1, 1},
+        {"IMAGE_FLAG_EXPERT", 90, 110, 1, 1},
         {"IMAGE_MAP_SEPARATOR", 24, 512, 32, 1},
         {"IMAGE_MAP_DIALOG", 340, 230, 1, 1},
         {"IMAGE_LS_BACKGROUND3B", 800, 300, 1, 1},
@@ -152,6 +160,75 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         EXPECT_EQ(recipe.rows, row.rows);
         EXPECT_EQ(recipe.cols, row.cols);
     }
+}
+
+// The screens draw a given cel of these pictures: the map's pips their selected (1), blinking (0)
+// and resting (2) looks, the big last pip the same, balloons rise (0) and pop (1, 2), a dialog
+// picks one of six sparkles. A picture with fewer cels would show nothing there.
+TEST(DataGenCatalog, PicturesHaveTheCelsTheScreensDraw)
+{
+    struct Row {
+        const char* name;
+        int32_t highestCel;
+    };
+    static const Row rows[] = {
+        {"IMAGE_MAP_PIP", 2},           {"IMAGE_MAP_PIP_EXPERT_BIG", 2}, {"IMAGE_MAP_PIP_BIG", 2},
+        {"IMAGE_MAP_BALLOON_RED", 2},   {"IMAGE_DIALOG_SPARKLE", 5},     {"IMAGE_MAP_SEPARATOR", 31},
+        {"IMAGE_MAP_CITY_LIGHTS", 1},   {"IMAGE_PAGEPIP", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(row.name, recipe));
+        EXPECT_GT(recipe.CelCount(), row.highestCel);
+    }
+}
+
+// The screen change closes a bun top from above and a bun bottom from below until they meet: they
+// hide the whole 800 x 600 screen only if both span its width, are opaque and together reach 600.
+TEST(DataGenCatalog, TransitionBunsCoverTheScreenWhenClosed)
+{
+    int32_t height = 0;
+    for (const char* name : {"IMAGE_SW_GIANTBUN_TOP", "IMAGE_SW_GIANTBUN_BOTTOM"}) {
+        SCOPED_TRACE(name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(name, recipe));
+        EXPECT_EQ(recipe.width, 800);
+        height += recipe.height;
+        const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+        EXPECT_TRUE(std::all_of(argb.begin(), argb.end(), [](uint32_t v) { return v >> 24 == 0xFFu; }));
+    }
+    EXPECT_GE(height, 600);
+}
+
+// The map draws its pips under the restaurants; a restaurant picture that is opaque over a pip
+// hides a step of the path. Every pip centre on a restaurant must stay clear.
+TEST(DataGenCatalog, RestaurantsLeaveThePipsUnderThemInSight)
+{
+    static const char* const kinds[] = {"DINER", "BOARDWALK", "SALOON", "CITY", "CIRCUS", "SPORTSBAR", "BEACHHUT", "PAGODA"};
+    int32_t checked = 0;
+    for (int32_t stage = 1; stage <= 8; ++stage) {
+        for (const bool shiny : {true, false}) {
+            if (stage == 1 && !shiny)
+                continue;
+            const std::string name = std::string("IMAGE_MAP_") + kinds[stage - 1] + (shiny ? "_SHINY" : "_DINGY");
+            SCOPED_TRACE(name);
+            ImageRecipe recipe;
+            ASSERT_TRUE(FindImageRecipe(name, recipe));
+            const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+            const Vec at = MapRestaurantPlace(stage, shiny);
+            for (int32_t pip = 0; pip < 120; ++pip) {
+                const float half = pip == 119 ? 16.0f : 10.0f;
+                const int32_t x = static_cast<int32_t>(MapPipCorner(pip).x + half - at.x);
+                const int32_t y = static_cast<int32_t>(MapPipCorner(pip).y + half - at.y);
+                if (x < 0 || y < 0 || x >= recipe.width || y >= recipe.height)
+                    continue;
+                ++checked;
+                EXPECT_EQ(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)] >> 24, 0u) << "pip " << pip;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "some pips lie on restaurants";
 }
 
 TEST(DataGenCatalog, ManifestNamesEveryResourceInItsGroup)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -198,6 +199,33 @@ TEST(DataGenSounds, EverySoundHasARecipeAndTheWorkSoundsLoop)
     EXPECT_EQ(sounds, 82);
     Sound none;
     EXPECT_FALSE(MakeSound("SOUND_NOTHING", none));
+}
+
+// A tone glides smoothly: from one sample to the next a sine of frequency f and peak A moves by
+// at most 2 pi f / 44100 times A. A tone broken off mid-wave, or two tones laid end to end, jumps
+// by most of A and clicks.
+TEST(DataGenSounds, GlidingTonesMoveWithoutAClick)
+{
+    struct Case {
+        const char* name;
+        float highestHz;
+    };
+    static const Case cases[] = {{"SOUND_ZUMEL_BOING", 460.0f}, {"SOUND_CONE_DROP", 900.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sound sound;
+        ASSERT_TRUE(MakeSound(c.name, sound));
+        FinishSound(sound);
+        float peak = 0.0f;
+        float step = 0.0f;
+        for (size_t i = 0; i < sound.samples.size(); ++i) {
+            peak = std::max(peak, std::abs(sound.samples[i]));
+            if (i > 0)
+                step = std::max(step, std::abs(sound.samples[i] - sound.samples[i - 1]));
+        }
+        ASSERT_GT(peak, 0.0f);
+        EXPECT_LE(step, 1.25f * 2.0f * 3.14159265f * c.highestHz / 44100.0f * peak);
+    }
 }
 
 TEST(DataGenSounds, SameNameSameSound)
