@@ -255,19 +255,22 @@ void EditBorder(Canvas& canvas)
     Panel(canvas, Palette::White, Palette::SteelDark, 2.0f, 5.0f);
 }
 
-// The frame pieces meet at exactly 800 x 600: left and right columns, top and bottom rows.
-void FrameColumn(Canvas& canvas)
+// The frame pieces meet at exactly 800 x 600: left and right columns, top and bottom rows, each
+// with its dark line on the side that faces the screen.
+void FrameColumn(Canvas& canvas, bool left)
 {
-    canvas.Fill(Box(0, 0, 12, static_cast<float>(canvas.ViewHeight())), Palette::TrimRed);
-    canvas.Fill(Box(2, 0, 4, static_cast<float>(canvas.ViewHeight())), Palette::CounterRed);
-    canvas.Fill(Box(9, 0, 2, static_cast<float>(canvas.ViewHeight())), Palette::Ink);
+    const float h = static_cast<float>(canvas.ViewHeight());
+    canvas.Fill(Box(0, 0, 12, h), Palette::TrimRed);
+    canvas.Fill(Box(left ? 2.0f : 6.0f, 0, 4, h), Palette::CounterRed);
+    canvas.Fill(Box(left ? 9.0f : 1.0f, 0, 2, h), Palette::Ink);
 }
 
-void FrameRow(Canvas& canvas)
+void FrameRow(Canvas& canvas, bool top)
 {
-    canvas.Fill(Box(0, 0, static_cast<float>(canvas.ViewWidth()), 12), Palette::TrimRed);
-    canvas.Fill(Box(0, 2, static_cast<float>(canvas.ViewWidth()), 4), Palette::CounterRed);
-    canvas.Fill(Box(0, 9, static_cast<float>(canvas.ViewWidth()), 2), Palette::Ink);
+    const float w = static_cast<float>(canvas.ViewWidth());
+    canvas.Fill(Box(0, 0, w, 12), Palette::TrimRed);
+    canvas.Fill(Box(0, top ? 2.0f : 6.0f, w, 4), Palette::CounterRed);
+    canvas.Fill(Box(0, top ? 9.0f : 1.0f, w, 2), Palette::Ink);
 }
 
 void FrameCorner(Canvas& canvas)
@@ -278,10 +281,11 @@ void FrameCorner(Canvas& canvas)
 
 void MenuCorner(Canvas& canvas)
 {
-    // Frames the menu button at (708, 559, 84 x 33) from (696, 548).
+    // Frames the menu button at (708, 559, 84 x 33) from (696, 548): the button shows through the
+    // opening, which stays clear.
     canvas.Styled(RoundRect(2, 2, 108, 60, 16), Palette::TrimRed, 2.0f, false);
-    canvas.Fill(RoundRect(10, 9, 88, 37, 9), Palette::Ink);
-    canvas.Fill(RoundRect(12, 11, 84, 33, 8), Palette::Ink.WithAlpha(0.0f));
+    canvas.Fill(RoundRect(9, 8, 90, 39, 10), Palette::Ink);
+    canvas.Erase(RoundRect(12, 11, 84, 33, 8));
 }
 
 void CheckerBox(Canvas& canvas, bool over)
@@ -384,10 +388,10 @@ const RecipeTable& Table()
         {"IMAGE_SCROLLBAR_UPARROW", [] { return Single(16, 16, "ui", [](Canvas& c) { ScrollArrow(c, true); }); }},
         {"IMAGE_SCROLLBAR_DOWNARROW", [] { return Single(16, 16, "ui", [](Canvas& c) { ScrollArrow(c, false); }); }},
         {"IMAGE_EDITBORDER", [] { return Single(30, 30, "ui", EditBorder, CheckNinePart); }},
-        {"IMAGE_SCREENFRAME_LEFT", [] { return Single(12, 600, "ui", FrameColumn); }},
-        {"IMAGE_SCREENFRAME_RIGHT", [] { return Single(12, 600, "ui", FrameColumn); }},
-        {"IMAGE_SCREENFRAME_TOP", [] { return Single(776, 12, "ui", FrameRow); }},
-        {"IMAGE_SCREENFRAME_BOTTOM", [] { return Single(776, 12, "ui", FrameRow); }},
+        {"IMAGE_SCREENFRAME_LEFT", [] { return Single(12, 600, "ui", [](Canvas& c) { FrameColumn(c, true); }); }},
+        {"IMAGE_SCREENFRAME_RIGHT", [] { return Single(12, 600, "ui", [](Canvas& c) { FrameColumn(c, false); }); }},
+        {"IMAGE_SCREENFRAME_TOP", [] { return Single(776, 12, "ui", [](Canvas& c) { FrameRow(c, true); }); }},
+        {"IMAGE_SCREENFRAME_BOTTOM", [] { return Single(776, 12, "ui", [](Canvas& c) { FrameRow(c, false); }); }},
         {"IMAGE_SCREENFRAME_CORNER", [] { return Single(40, 40, "ui", FrameCorner); }},
         {"IMAGE_SCREENFRAME_MENUCORNER", [] { return Single(104, 52, "ui", MenuCorner); }},
         {"IMAGE_SS_BOARD_MENUBUTTON_FRAME", [] { return Single(104, 52, "ui", MenuCorner); }},

@@ -231,6 +231,22 @@ TEST(DataGenCatalog, RestaurantsLeaveThePipsUnderThemInSight)
     EXPECT_GT(checked, 0) << "some pips lie on restaurants";
 }
 
+// The frame piece around the menu button is drawn over the button: the button's whole rectangle
+// (84 x 33 at (708, 559), the piece at (696, 548)) must stay clear or the button is hidden.
+TEST(DataGenCatalog, MenuButtonFramesLeaveTheButtonClear)
+{
+    for (const char* name : {"IMAGE_SCREENFRAME_MENUCORNER", "IMAGE_SS_BOARD_MENUBUTTON_FRAME"}) {
+        SCOPED_TRACE(name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(name, recipe));
+        const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+        for (int32_t y = 11; y < 11 + 33; ++y) {
+            for (int32_t x = 12; x < 12 + 84; ++x)
+                ASSERT_EQ(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)] >> 24, 0u) << x << ", " << y;
+        }
+    }
+}
+
 TEST(DataGenCatalog, ManifestNamesEveryResourceInItsGroup)
 {
     const std::string manifest = ManifestText();
