@@ -285,7 +285,7 @@ void MenuCorner(Canvas& canvas)
     // opening, which stays clear.
     canvas.Styled(RoundRect(2, 2, 108, 60, 16), Palette::TrimRed, 2.0f, false);
     canvas.Fill(RoundRect(9, 8, 90, 39, 10), Palette::Ink);
-    canvas.Erase(RoundRect(12, 11, 84, 33, 8));
+    canvas.Erase(Box(12, 11, 84, 33));
 }
 
 void CheckerBox(Canvas& canvas, bool over)
