@@ -89,6 +89,19 @@ struct SignWord {
 constexpr SignWord DinerWords[3] = {{"QUORVANE", 441, 80, 32, 12}, {"TAVO", 473, 77, 20, 15}, {"2", 494, 76, 11, 16}};
 constexpr SignWord BillboardWords[3] = {{"QUORVANE", 25, 37, 98, 26}, {"TAVO", 125, 35, 56, 30}, {"2", 184, 38, 20, 26}};
 
+// A sign's words with their tubes dark, in a picture whose top-left lies at (originX, originY) of
+// the screen; the lit pictures are laid over them.
+void UnlitWords(Canvas& c, const SignWord (&words)[3], float originX, float originY, float outline)
+{
+    for (const SignWord& word : words) {
+        TextStyle style;
+        style.pixelSize = word.h * 0.8f;
+        style.fill = Palette::SteelMid.Darker(0.12f);
+        style.outline = outline;
+        c.TextCentred(word.text, word.x - originX + word.w / 2, word.y - originY + word.h / 2, Canvas::FitText(word.text, word.w - 2 * outline, style));
+    }
+}
+
 ShapeRef Water()
 {
     return Union({Ellipse(600, 432, 240, 98), Ellipse(742, 372, 120, 92), Ellipse(470, 482, 112, 50)});
@@ -188,13 +201,7 @@ void Diner(Canvas& c, bool shiny)
     c.Fill(Box(76, 20, 3, 6), Palette::Ink);
     c.Fill(Box(124, 20, 3, 6), Palette::Ink);
     c.Styled(RoundRect(64, 6, 80, 17, 4), Palette::FloorDark, 1.5f, false);
-    for (const SignWord& word : DinerWords) {
-        TextStyle style;
-        style.pixelSize = word.h * 0.78f;
-        style.fill = Palette::SteelMid.Darker(0.1f);
-        style.outline = 0.8f;
-        c.TextCentred(word.text, word.x - 373 + word.w / 2, word.y - 68 + word.h / 2, Canvas::FitText(word.text, word.w - 1, style));
-    }
+    UnlitWords(c, DinerWords, 373, 68, 0.8f);
     if (!shiny)
         Shabby(c, 34, 24, 132, 26, "diner");
     ClearPips(c, 373, 68);
@@ -561,14 +568,7 @@ void Billboard(Canvas& c)
         c.Fill(Circle(at.x + LightSize / 2, at.y + LightSize / 2, 2.2f), Palette::Gold.Mix(Palette::SteelDark, 0.6f));
     }
     c.Styled(RoundRect(4, 4, 192, 38, 9), Palette::FloorDark, 2.5f, false);
-    for (const SignWord& word : BillboardWords) {
-        TextStyle style;
-        style.pixelSize = word.h * 0.8f;
-        style.fill = Palette::SteelMid.Darker(0.12f);
-        style.outline = 2.0f;
-        const Vec at = local(word.x, word.y);
-        c.TextCentred(word.text, at.x + word.w / 2, at.y + word.h / 2, Canvas::FitText(word.text, word.w - 4, style));
-    }
+    UnlitWords(c, BillboardWords, BillboardX, BillboardY, 2.0f);
     ClearPips(c, BillboardX, BillboardY);
 }
 

@@ -470,13 +470,8 @@ Canvas BoardMockUp()
     // The HUD corners and the frame with the menu button.
     Place(board, "IMAGE_INTERFACE_NORMAL_LEFT", 0, 0, 0);
     Place(board, "IMAGE_INTERFACE_NORMAL_RIGHT", 0, 620, 0);
-    Place(board, "IMAGE_SCREENFRAME_LEFT", 0, 0, 0);
-    Place(board, "IMAGE_SCREENFRAME_TOP", 0, 12, 0);
-    Place(board, "IMAGE_SCREENFRAME_RIGHT", 0, 788, 0);
-    Place(board, "IMAGE_SCREENFRAME_BOTTOM", 0, 12, 588);
-    Place(board, "IMAGE_SCREENFRAME_CORNER", 0, 760, 560);
-    Place(board, "IMAGE_SCREENFRAME_MENUCORNER", 0, 696, 548);
     Place(board, "IMAGE_DIALOG_BUTTON_SMALL", 0, 708, 559);
+    DrawScreenFrame(board);
     return board;
 }
 

@@ -58,6 +58,8 @@ Canvas DialogMockUp();
 Canvas TransitionMockUp();
 // The map of a player in the given stage (1 to 8; 9 has finished the story).
 Canvas MapMockUp(int32_t stage);
+// The game's border around the screen, the menu button's frame included.
+void DrawScreenFrame(Canvas& screen);
 // Each of them written as screen-*.png in the folder.
 bool WriteScreenMockUps(const std::string& folder, std::string& error);
 

@@ -217,6 +217,41 @@ namespace {
 
 constexpr const char* RestaurantKinds[8] = {"DINER", "BOARDWALK", "SALOON", "CITY", "CIRCUS", "SPORTSBAR", "BEACHHUT", "PAGODA"};
 
+// The restaurants' animations at one moment: stage, picture, cel and top-left corner.
+struct Ambient {
+    int32_t stage;
+    const char* name;
+    int32_t cel;
+    int32_t x;
+    int32_t y;
+};
+
+constexpr Ambient Ambients[] = {
+    {2, "IMAGE_MAP_BOAT", 0, 725, 330},
+    {3, "IMAGE_MAP_TUMBLEWEED_SHADOW", 0, 462, 228},
+    {3, "IMAGE_MAP_TUMBLEWEED", 0, 462, 210},
+    {4, "IMAGE_MAP_CITY_LIGHTS", 0, 258, 189},
+    {5, "IMAGE_MAP_BALLOON_PURPLE", 0, 343, 300},
+    {5, "IMAGE_MAP_BALLOON_GREEN", 0, 386, 275},
+    {5, "IMAGE_MAP_FLAG_ORANGE", 1, 391, 289},
+    {5, "IMAGE_MAP_TUMBLEWEED_SHADOW", 0, 440, 359},
+    {5, "IMAGE_MAP_CIRCUS_BALL", 0, 440, 340},
+    {6, "IMAGE_MAP_FLAG_WHITE", 0, 300, 354},
+    {6, "IMAGE_MAP_FLAG_ORANGE", 2, 255, 340},
+    {6, "IMAGE_MAP_FLAG_WHITE", 3, 210, 354},
+    {6, "IMAGE_MAP_WAVE2", 1, 477, 390},
+    {7, "IMAGE_MAP_TIKI_PALM", 0, 710, 380},
+    {7, "IMAGE_MAP_TIKI_FLAME", 0, 694, 437},
+    {7, "IMAGE_MAP_TIKI_FLAME", 2, 761, 423},
+    {7, "IMAGE_MAP_FISH", 3, 700, 370},
+    {7, "IMAGE_MAP_WAVE2", 0, 647, 486},
+    {8, "IMAGE_MAP_LANTERN_MEDIUM", 0, 258, 484},
+    {8, "IMAGE_MAP_LANTERN_BIG", 2, 290, 499},
+    {8, "IMAGE_MAP_LANTERN_MEDIUM", 4, 318, 503},
+    {8, "IMAGE_MAP_LANTERN_SMALL", 1, 344, 496},
+    {8, "IMAGE_MAP_WAVE2", 2, 267, 541},
+};
+
 int32_t X(const Vec& v)
 {
     return static_cast<int32_t>(v.x);
@@ -228,6 +263,16 @@ int32_t Y(const Vec& v)
 }
 
 } // namespace
+
+void DrawScreenFrame(Canvas& screen)
+{
+    Put(screen, "IMAGE_SCREENFRAME_LEFT", 0, 0, 0);
+    Put(screen, "IMAGE_SCREENFRAME_TOP", 0, 12, 0);
+    Put(screen, "IMAGE_SCREENFRAME_RIGHT", 0, 788, 0);
+    Put(screen, "IMAGE_SCREENFRAME_BOTTOM", 0, 12, 588);
+    Put(screen, "IMAGE_SCREENFRAME_CORNER", 0, 760, 560);
+    Put(screen, "IMAGE_SCREENFRAME_MENUCORNER", 0, 696, 548);
+}
 
 // The map of a player who has reached the given stage (1 to 8; 9 renovates everything), with
 // the pips of the finished stages and the first of the current one, the billboard lit and the
@@ -282,48 +327,9 @@ Canvas MapMockUp(int32_t stage)
             }
             continue;
         }
-        switch (s) {
-        case 2:
-            Put(screen, "IMAGE_MAP_BOAT", 0, 725, 330);
-            break;
-        case 3:
-            Put(screen, "IMAGE_MAP_TUMBLEWEED_SHADOW", 0, 462, 228);
-            Put(screen, "IMAGE_MAP_TUMBLEWEED", 0, 462, 210);
-            break;
-        case 4:
-            Put(screen, "IMAGE_MAP_CITY_LIGHTS", 0, 258, 189);
-            break;
-        case 5: {
-            const Canvas balloon = Cel("IMAGE_MAP_BALLOON_PURPLE");
-            screen.Draw(balloon, 363 - balloon.Width() / 2, 350 - balloon.Height() / 2 - 20);
-            Put(screen, "IMAGE_MAP_BALLOON_GREEN", 0, 406 - balloon.Width() / 2, 350 - balloon.Height() / 2 - 45);
-            Put(screen, "IMAGE_MAP_FLAG_ORANGE", 1, 391, 289);
-            Put(screen, "IMAGE_MAP_TUMBLEWEED_SHADOW", 0, 440, 359);
-            Put(screen, "IMAGE_MAP_CIRCUS_BALL", 0, 440, 340);
-            break;
-        }
-        case 6:
-            Put(screen, "IMAGE_MAP_FLAG_WHITE", 0, 300, 354);
-            Put(screen, "IMAGE_MAP_FLAG_ORANGE", 2, 255, 340);
-            Put(screen, "IMAGE_MAP_FLAG_WHITE", 3, 210, 354);
-            Put(screen, "IMAGE_MAP_WAVE2", 1, 477, 390);
-            break;
-        case 7:
-            Put(screen, "IMAGE_MAP_TIKI_PALM", 0, 710, 380);
-            Put(screen, "IMAGE_MAP_TIKI_FLAME", 0, 694, 437);
-            Put(screen, "IMAGE_MAP_TIKI_FLAME", 2, 761, 423);
-            Put(screen, "IMAGE_MAP_FISH", 3, 700, 370);
-            Put(screen, "IMAGE_MAP_WAVE2", 0, 647, 486);
-            break;
-        case 8:
-            Put(screen, "IMAGE_MAP_LANTERN_MEDIUM", 0, 258, 484);
-            Put(screen, "IMAGE_MAP_LANTERN_BIG", 2, 290, 499);
-            Put(screen, "IMAGE_MAP_LANTERN_MEDIUM", 4, 318, 503);
-            Put(screen, "IMAGE_MAP_LANTERN_SMALL", 1, 344, 496);
-            Put(screen, "IMAGE_MAP_WAVE2", 2, 267, 541);
-            break;
-        default:
-            break;
+        for (const Ambient& ambient : Ambients) {
+            if (ambient.stage == s)
+                Put(screen, ambient.name, ambient.cel, ambient.x, ambient.y);
         }
     }
     // The billboard with every second light, its words and its texts.
@@ -380,16 +386,11 @@ Canvas MapMockUp(int32_t stage)
         screen.Draw(star, dx + (dialog.Width() - 16 * 4) / 2 + 16 * i, dy + 100);
     const TextStyle play = Style(19, 0xFFFFFF, true, 2.0f, 0x8E1F24);
     WriteCentred(screen, "Play", dcx, static_cast<float>(dy + dialog.Height() - 16 - 26), play);
-    // The sunbeam, the frame and the menu button over everything.
+    // The sunbeam, then the menu button and the frame over everything.
     Put(screen, "IMAGE_MAP_SUNBEAM", 0, 289, 16);
-    Put(screen, "IMAGE_SCREENFRAME_LEFT", 0, 0, 0);
-    Put(screen, "IMAGE_SCREENFRAME_TOP", 0, 12, 0);
-    Put(screen, "IMAGE_SCREENFRAME_RIGHT", 0, 788, 0);
-    Put(screen, "IMAGE_SCREENFRAME_BOTTOM", 0, 12, 588);
-    Put(screen, "IMAGE_SCREENFRAME_CORNER", 0, 760, 560);
-    Put(screen, "IMAGE_SCREENFRAME_MENUCORNER", 0, 696, 548);
     PutBox(screen, ButtonRow("IMAGE_DIALOG_BUTTON_SMALL", 0), 708, 559, 84, 33);
     WriteCentred(screen, "Menu", 750, 566, Style(13, 0xFFFFFF));
+    DrawScreenFrame(screen);
     return screen;
 }
 
