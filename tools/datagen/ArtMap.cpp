@@ -712,14 +712,20 @@ void Ambient(Canvas& c, const std::string& kind, int32_t cel, int32_t cels, floa
 }
 
 // The oval that names the selected level: a light face for the game's dark text, a red rim;
-// the corners outside the oval stay clear so that clicks there reach the map.
+// the corners outside the oval stay clear so that clicks there reach the map. The map puts it at
+// fixed spots, the lowest right one at (430, 415): at this size it stays off the Menu button.
+constexpr float MapDialogWidth = 290.0f;
+constexpr float MapDialogHeight = 190.0f;
+
 void MapDialog(Canvas& c)
 {
-    c.Fill(Ellipse(170, 115, 169, 114), Palette::Ink);
-    c.Fill(Ellipse(170, 115, 166, 111), Palette::CounterRed);
-    c.FillBand(Ellipse(170, 115, 166, 111), 0, -4, Palette::TrimRed);
-    c.Fill(Ellipse(170, 115, 158, 103), Palette::Ink);
-    c.Fill(Ellipse(170, 115, 156.5f, 101.5f), Palette::PanelFill);
+    const float cx = MapDialogWidth / 2;
+    const float cy = MapDialogHeight / 2;
+    c.Fill(Ellipse(cx, cy, cx - 1, cy - 1), Palette::Ink);
+    c.Fill(Ellipse(cx, cy, cx - 3.5f, cy - 3.5f), Palette::CounterRed);
+    c.FillBand(Ellipse(cx, cy, cx - 3.5f, cy - 3.5f), 0, -4, Palette::TrimRed);
+    c.Fill(Ellipse(cx, cy, cx - 10, cy - 10), Palette::Ink);
+    c.Fill(Ellipse(cx, cy, cx - 11.5f, cy - 11.5f), Palette::PanelFill);
 }
 
 const RecipeTable& Table()
@@ -736,13 +742,13 @@ const RecipeTable& Table()
         }
         t["IMAGE_MAP_SEPARATOR"] = [] { return Strip(24, 16, 32, true, "map", Separator); };
         t["IMAGE_MAP_SUNBEAM"] = [] { return Single(300, 200, "map", [](Canvas& c) {
-            // Rays fanning from the sun beyond the top-right corner toward the lower left.
+            // Rays fanning from the sun, which the map has at (712, 28), toward the lower left.
             for (int i = 0; i < 5; ++i) {
-                const float a = 2.2f + static_cast<float>(i) * 0.16f;
-                const float spread = 0.035f + 0.01f * static_cast<float>(i % 2);
-                const Vec sun {360, -60};
-                const ShapeRef ray = Polygon({sun, {sun.x + std::cos(a - spread) * 420, sun.y + std::sin(a - spread) * 420},
-                                              {sun.x + std::cos(a + spread) * 420, sun.y + std::sin(a + spread) * 420}});
+                const float a = 2.2f + static_cast<float>(i) * 0.13f;
+                const float spread = 0.03f + 0.01f * static_cast<float>(i % 2);
+                const Vec sun {712.0f - 289.0f, 28.0f - 16.0f};
+                const ShapeRef ray = Polygon({sun, {sun.x + std::cos(a - spread) * 520, sun.y + std::sin(a - spread) * 520},
+                                              {sun.x + std::cos(a + spread) * 520, sun.y + std::sin(a + spread) * 520}});
                 c.FillGradient(ray, Palette::White.WithAlpha(0.3f), Palette::White.WithAlpha(0.0f));
             }
         }, CheckGrey); };
@@ -820,7 +826,9 @@ const RecipeTable& Table()
                 });
             };
         }
-        t["IMAGE_MAP_DIALOG"] = [] { return Single(340, 230, "map", MapDialog, CheckClearCorners); };
+        t["IMAGE_MAP_DIALOG"] = [] {
+            return Single(static_cast<int32_t>(MapDialogWidth), static_cast<int32_t>(MapDialogHeight), "map", MapDialog, CheckClearCorners);
+        };
         return t;
     }();
     return table;

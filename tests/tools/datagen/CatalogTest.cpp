@@ -145,7 +145,6 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_MM_WELCOMEBACK", 210, 40, 1, 1},
         {"IMAGE_FLAG_EXPERT", 90, 110, 1, 1},
         {"IMAGE_MAP_SEPARATOR", 24, 512, 32, 1},
-        {"IMAGE_MAP_DIALOG", 340, 230, 1, 1},
         {"IMAGE_LS_BACKGROUND3B", 800, 300, 1, 1},
         {"IMAGE_DIALOG_BUTTON_BIG", 210, 162, 3, 1},
         {"IMAGE_DIALOG_BUTTON_GIANT", 300, 210, 3, 1},
@@ -243,6 +242,24 @@ TEST(DataGenCatalog, MenuButtonFramesLeaveTheButtonClear)
         for (int32_t y = 11; y < 11 + 33; ++y) {
             for (int32_t x = 12; x < 12 + 84; ++x)
                 ASSERT_EQ(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)] >> 24, 0u) << x << ", " << y;
+        }
+    }
+}
+
+// The map puts its dialog at fixed spots; an oval that reaches the Menu button (84 x 33 at
+// (708, 559)) from the lowest right one, (430, 415), takes the button's clicks, as the dialog lies
+// over the screen and answers wherever its alpha is above 192.
+TEST(DataGenCatalog, MapDialogStaysOffTheMenuButton)
+{
+    ImageRecipe recipe;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_MAP_DIALOG", recipe));
+    const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+    for (int32_t y = 559; y < 559 + 33; ++y) {
+        for (int32_t x = 708; x < 708 + 84; ++x) {
+            const int32_t lx = x - 430;
+            const int32_t ly = y - 415;
+            if (lx < recipe.width && ly < recipe.height)
+                ASSERT_LE(argb[static_cast<size_t>(ly) * static_cast<size_t>(recipe.width) + static_cast<size_t>(lx)] >> 24, 192u) << x << ", " << y;
         }
     }
 }
