@@ -155,7 +155,9 @@ void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float orig
         const float by = BadgeY - originY;
         if (lit)
             canvas.Fill(Circle(bx, by, BadgeRadius + 5.0f), Palette::Gold.WithAlpha(0.3f));
-        canvas.Styled(Circle(bx, by, BadgeRadius), lit ? Palette::CounterRed : Palette::TrimRed.Mix(Palette::FloorDark, 0.5f), 3.0f, lit);
+        const Paint badge = lit ? Palette::CounterRed : Palette::TrimRed.Mix(Palette::FloorDark, 0.5f);
+        canvas.Styled(Circle(bx, by, BadgeRadius), badge, 3.0f, false);
+        canvas.FillBand(Circle(bx, by, BadgeRadius), 0, -6, badge.Darker(0.1f));
         canvas.Fill(Ring(bx, by, BadgeRadius - 5.0f, BadgeRadius - 7.0f), lit ? Palette::Cream : Palette::SteelDark);
         style.pixelSize = 66.0f;
         cx = bx;

@@ -815,7 +815,7 @@ const RecipeTable& Table()
         const AmbientSpec ambients[] = {
             {"FISH", 40, 34, 8}, {"TIKI_FLAME", 16, 30, 6}, {"TIKI_PALM", 50, 60, 8}, {"CITY_LIGHTS", 110, 132, 4},
             {"CIRCUS_BALL", 24, 30, 8}, {"BOAT", 50, 34, 8}, {"LANTERN_BIG", 22, 30, 4}, {"LANTERN_MEDIUM", 18, 25, 4},
-            {"LANTERN_SMALL", 14, 20, 4}, {"WAVE2", 40, 12, 6}, {"TUMBLEWEED", 24, 24, 8}, {"TUMBLEWEED_SHADOW", 28, 10, 1},
+            {"LANTERN_SMALL", 14, 20, 4}, {"WAVE2", 40, 12, 10}, {"TUMBLEWEED", 24, 24, 8}, {"TUMBLEWEED_SHADOW", 28, 10, 1},
             {"DUST", 110, 80, 6},
         };
         for (const AmbientSpec& a : ambients) {

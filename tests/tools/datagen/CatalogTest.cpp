@@ -162,8 +162,9 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
 }
 
 // The screens draw a given cel of these pictures: the map's pips their selected (1), blinking (0)
-// and resting (2) looks, the big last pip the same, balloons rise (0) and pop (1, 2), a dialog
-// picks one of six sparkles. A picture with fewer cels would show nothing there.
+// and resting (2) looks, the big last pip the same, balloons rise (0) and pop (1, 2), the second
+// of the map's waves runs ten frames, a dialog picks one of six sparkles. A picture with fewer
+// cels would show nothing there.
 TEST(DataGenCatalog, PicturesHaveTheCelsTheScreensDraw)
 {
     struct Row {
@@ -173,7 +174,7 @@ TEST(DataGenCatalog, PicturesHaveTheCelsTheScreensDraw)
     static const Row rows[] = {
         {"IMAGE_MAP_PIP", 2},           {"IMAGE_MAP_PIP_EXPERT_BIG", 2}, {"IMAGE_MAP_PIP_BIG", 2},
         {"IMAGE_MAP_BALLOON_RED", 2},   {"IMAGE_DIALOG_SPARKLE", 5},     {"IMAGE_MAP_SEPARATOR", 31},
-        {"IMAGE_MAP_CITY_LIGHTS", 1},   {"IMAGE_PAGEPIP", 1},
+        {"IMAGE_MAP_CITY_LIGHTS", 1},   {"IMAGE_PAGEPIP", 1},            {"IMAGE_MAP_WAVE2", 9},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
