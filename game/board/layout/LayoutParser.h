@@ -59,6 +59,7 @@ public:
     // LayoutReader.
     void SetActiveLayout(const std::string& name) override;
     bool AddActiveStation(const std::string& name) override;
+    void AddDefine(const std::string& name) override { KelParser::AddDefine(name); }
     // path is the whole path of the layout file.
     bool Read(const std::string& path) override;
     DualString ErrorText() const override { return GetErrorText(); }
