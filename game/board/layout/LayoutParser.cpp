@@ -26,6 +26,14 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t Absent = -1000;
+// Far beyond the 800 x 600 board; keeps every sum of positions and offsets small.
+constexpr int32_t MaxCoordinate = 10000;
+
+void CheckPosition(int32_t px, int32_t py)
+{
+    if (px < -MaxCoordinate || px > MaxCoordinate || py < -MaxCoordinate || py > MaxCoordinate)
+        KelParser::Fail("Position out of range: %d, %d", px, py);
+}
 
 struct ElementName {
     const char* name;
@@ -232,6 +240,7 @@ void LayoutParser::ReadConveyorBelt()
         Fail("Only one conveyor belt allowed");
     const int32_t beltX = element.GetIntRequired("x");
     const int32_t beltY = element.GetIntRequired("y");
+    CheckPosition(beltX, beltY);
     const std::string image = element.GetString("image", "");
     const int32_t spacing = element.GetInt("spacing", 0);
     const std::string pathName = ReadElementText();
@@ -243,16 +252,20 @@ void LayoutParser::ReadConveyorBelt()
     robot = CreatePendingChefTron();
     robot->MoveTo(static_cast<float>(beltX), static_cast<float>(beltY));
     belt = CreatePendingBelt();
-    SetBeltSpacing(spacing);
     board.AddStation(*robot);
 
     std::string error;
     if (!LoadBeltPath(board.GetHost().GetDataFolder() + "levels/" + pathName, belt->path, error))
         FailText(DualString(error));
     // Items ride the belt spacing apart; a shorter path has no room for the first two of them.
-    const int32_t needed = 2 * GetBeltSpacing() + BeltPointsBeyondSpacing;
-    if (belt->path.GetPointCount() < needed)
-        Fail("Belt path too short: %d points, need at least %d", belt->path.GetPointCount(), needed);
+    // The spacing changes only with a path that holds it, so a refused layout leaves it as it was.
+    const int64_t newSpacing = spacing > 0 ? spacing : GetBeltSpacing();
+    const int64_t needed = 2 * newSpacing + BeltPointsBeyondSpacing;
+    if (belt->path.GetPointCount() < needed) {
+        Fail("Belt path too short: %d points, need at least %lld", belt->path.GetPointCount(),
+             static_cast<long long>(needed));
+    }
+    SetBeltSpacing(spacing);
     board.AddStation(*belt);
     // TODO: the robot takes the belt's first segment and its picture once it is built.
     ExpectEnd(true);
@@ -275,6 +288,7 @@ void LayoutParser::ReadTrans()
 {
     transX = element.GetIntRequired("x");
     transY = element.GetIntRequired("y");
+    CheckPosition(transX, transY);
     ExpectEnd(true);
 }
 
@@ -296,6 +310,7 @@ void LayoutParser::ReadStation(int32_t type)
         posY = previousY + dy;
         relative = type != LayoutElement::Oven;
     }
+    CheckPosition(posX, posY);
     previousType = type;
     previousX = posX;
     previousY = posY;
@@ -469,6 +484,9 @@ bool LayoutParser::ReadTimeElements(FillingStation& machine)
         const int32_t itemType = GetItemTypeByName(typeName);
         if (itemType == ItemTypeNone)
             Fail("Unknown type: %s", typeName.c_str());
+        // 0 leaves the machine's default time; a fill cannot last less.
+        if (ticks < 0)
+            Fail("Negative time for %s: %d", typeName.c_str(), ticks);
         if (!machine.SetTimeFor(ticks, itemType))
             Fail("Innapropriate type for this machine: %s", typeName.c_str());
         ExpectEnd(true);

@@ -112,6 +112,17 @@ TEST(LayoutParser, BrokenFilesAreRefusedWithTheirError)
         { "Trans without y", belt + "<Trans x=\"5\"/>", "y parameter required" },
         { "ActiveList without id", belt + "<ActiveList>cola</ActiveList>", "id parameter required" },
         { "ActiveList without text", belt + "<ActiveList id=\"a\"/>", "Expecting element text" },
+        { "a station far off the board", belt + "<WorkStation x=\"2147483647\" y=\"5\"/>",
+          "Position out of range: 2147483647, 5" },
+        { "a translation far off the board", belt + "<Trans x=\"0\" y=\"-2147483647\"/>",
+          "Position out of range: 0, -2147483647" },
+        { "a belt far off the board", "<ConveyorBelt x=\"1\" y=\"99999\">paths/belt.path</ConveyorBelt>",
+          "Position out of range: 1, 99999" },
+        { "a negative fill time",
+          belt + "<SodaMachine type=\"cola\"><Time type=\"SmallDrinkCont\" val=\"-5\"/></SodaMachine>",
+          "Negative time for SmallDrinkCont: -5" },
+        { "a spacing no path holds", "<ConveyorBelt x=\"1\" y=\"2\" spacing=\"2147483647\">paths/belt.path</ConveyorBelt>",
+          "Belt path too short: " },
         { "SmallScreen with content", belt + "<SmallScreen><Trans x=\"1\" y=\"1\"/></SmallScreen>",
           "Expecting end element" },
     };
@@ -139,11 +150,12 @@ TEST(LayoutParser, ABeltPathNeedsTwiceTheSpacingPlusThirtyOnePoints)
     static const Row rows[] = { { 100, true }, { 150, false } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.spacing);
+        SetBeltSpacing(50);
         LayoutWorld world;
         const std::string text = "<ConveyorBelt x=\"1\" y=\"2\" spacing=\"" + std::to_string(row.spacing) +
                                  "\">paths/belt.path</ConveyorBelt>";
         EXPECT_EQ(world.Read(text), row.loads) << test::ParserMessage(*world.parser);
-        EXPECT_EQ(GetBeltSpacing(), row.spacing);
+        EXPECT_EQ(GetBeltSpacing(), row.loads ? row.spacing : 50) << "a refused layout leaves the spacing";
     }
 }
 
