@@ -102,6 +102,8 @@ public:
     void DrawGlowImage(Graphics& g, Image* image, int32_t atX, int32_t atY);
     // The item's own hit test, or the hot rectangle when it has a width.
     bool HitTestItem(Item* item, int32_t px, int32_t py);
+    // True, with the squared distance, when the item lies less than 50 pixels from the position.
+    bool IsWithinDropRadius(const Item& item, float& distanceSq) const;
 
     int32_t blinkCount = 0;
     int32_t glowCount = 0;

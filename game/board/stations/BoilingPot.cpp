@@ -7,7 +7,10 @@
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <algorithm>
 
 namespace Vorn {
 
@@ -19,6 +22,9 @@ constexpr int32_t RiseTicks = 10;
 constexpr int32_t TargetDx = 10;
 constexpr int32_t TargetDy = 40;
 constexpr int32_t FrontDy = 7;
+constexpr int32_t ApproachTicks = 10;
+constexpr int32_t SinkTicks = 10;
+constexpr float SunkDepth = 10.0f;
 
 } // namespace
 
@@ -51,10 +57,7 @@ void BoilingPot::LaunchItems() {}
 
 bool BoilingPot::GetDropTarget(float& targetX, float& targetY, int32_t ticks)
 {
-    FillingStation::GetDropTarget(targetX, targetY, ticks);
-    targetX = static_cast<float>(homeOffsetX + TargetDx);
-    targetY = static_cast<float>(homeOffsetY + TargetDy);
-    return true;
+    return GetDropTargetAt(targetX, targetY, ticks, TargetDx, TargetDy);
 }
 
 bool BoilingPot::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
@@ -111,19 +114,101 @@ void BoilingPot::DrawBackLayer(Graphics& g)
     FillingStation::DrawBackLayer(g);
 }
 
+int32_t BoilingPot::PhaseCel(Image* image, int32_t divisor) const
+{
+    const int32_t cels = image != nullptr ? std::max(image->GetAnimCelCount(), 1) : 1;
+    return (animationPhase / divisor) % cels;
+}
+
+void BoilingPot::DrawPicture(Graphics& g, Image* image, int32_t dx, int32_t dy, int32_t cel) const
+{
+    if (image != nullptr)
+        g.DrawImageCel(image, homeOffsetX + dx, homeOffsetY + dy, cel);
+}
+
+void BoilingPot::DrawItemAt(Graphics& g, Item& item, float dx, float dy)
+{
+    const float keptX = item.x;
+    const float keptY = item.y;
+    item.SetPosition(static_cast<float>(x) + dx, static_cast<float>(y) + dy);
+    item.Draw(g);
+    item.SetPosition(keptX, keptY);
+}
+
+bool BoilingPot::DrawDish(Graphics& g)
+{
+    if (approachTicks < 0)
+        approachTicks = ApproachTicks;
+    int32_t first = approachTicks;
+    if (fastMode || (dropOffsetX == 0.0f && dropOffsetY == -static_cast<float>(SendHeight)))
+        first = 0;
+    const int32_t second = fastMode ? 0 : SinkTicks;
+    const float sendY = -static_cast<float>(SendHeight);
+    if (elapsed < first) {
+        if (!dishClone)
+            return false;
+        const float t = static_cast<float>(elapsed) / static_cast<float>(first);
+        DrawItemAt(g, *dishClone, dropOffsetX * (1.0f - t), dropOffsetY + (sendY - dropOffsetY) * t);
+        return false;
+    }
+    if (elapsed < first + second) {
+        if (!dishClone)
+            return false;
+        const float t = static_cast<float>(elapsed - first) / static_cast<float>(second);
+        DrawItemAt(g, *dishClone, 0.0f, sendY + (SunkDepth - sendY) * t);
+        return true;
+    }
+    if (elapsed > total - RiseTicks) {
+        const float t = static_cast<float>(elapsed - (total - RiseTicks)) / static_cast<float>(RiseTicks);
+        DrawItemAt(g, *heldItem, 0.0f, SunkDepth + (sendY - SunkDepth) * t);
+        return true;
+    }
+    return false;
+}
+
 void BoilingPot::DrawFrontLayer(Graphics& g)
 {
-    // TODO: the boiling and simmering animation and the lights come with the machines' pictures;
-    // until then the dish shows only while it rises out of the pot or waits in it.
     if (introBlink && IsIntroBlinkOn())
         return;
-    if (!heldItem)
+    bool dishInside = false;
+    if (IsFilling()) {
+        const int32_t backCel = PhaseCel(IMAGE_BOILINGPOTANIM_BOILBACK, 6);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_BOILBACK, 10, 1, backCel);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_BOILSTEAM, 11, -40, PhaseCel(IMAGE_BOILINGPOTANIM_BOILSTEAM, 6));
+        dishInside = DrawDish(g);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_BOILFRONT, 10, 5, backCel);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_BOILFLAME, 2, 37, PhaseCel(IMAGE_BOILINGPOTANIM_BOILFLAME, 8));
+    } else {
+        const bool empty = !heldItem;
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERFLAME, 10, 54, PhaseCel(IMAGE_BOILINGPOTANIM_SIMMERFLAME, 8));
+        const int32_t backCel = PhaseCel(IMAGE_BOILINGPOTANIM_SIMMERBACK, 12);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERBACK, 12, empty ? 3 : 2, backCel);
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERSTEAM, 11, -20, PhaseCel(IMAGE_BOILINGPOTANIM_SIMMERSTEAM, 6));
+        if (heldItem) {
+            heldItem->Draw(g);
+            dishInside = true;
+        }
+        DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERFRONT, 12, empty ? 7 : 8, backCel);
+    }
+    if (heldItem) {
+        if (dishInside)
+            DrawPicture(g, IMAGE_BOILINGPOT_FRONT, 0, FrontDy, 0);
+        DrawLights(g);
+    }
+    if (fastMode && sparkDelay <= 0)
+        DrawPicture(g, IMAGE_BOILINGPOT_BOLT, 10, 40, boostWarning == 0 || (boostWarning / BlinkPhase) % 2 == 1 ? 1 : 0);
+}
+
+void BoilingPot::DrawLights(Graphics& g)
+{
+    Image* lights = IMAGE_BOILINGPOT_LIGHTS;
+    if (lights == nullptr)
         return;
-    const bool hidden = IsFilling() && elapsed <= total - RiseTicks;
-    if (!hidden)
-        heldItem->Draw(g);
-    if (IMAGE_BOILINGPOT_FRONT != nullptr)
-        g.DrawImage(IMAGE_BOILINGPOT_FRONT, homeOffsetX, homeOffsetY + FrontDy);
+    // One row of lights more for each third of the fill; all four once it is done.
+    const int32_t stage = IsFilling() ? std::min(elapsed * 3 / std::max(total, 1) + 1, 4) : 4;
+    const int32_t height = lights->GetHeight();
+    const int32_t top = height - height * stage / 4;
+    g.DrawImage(lights, homeOffsetX + 18, homeOffsetY + 50 + top, Rect(0, top, lights->GetWidth(), height - top));
 }
 
 } // namespace Vorn

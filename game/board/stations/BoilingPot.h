@@ -33,6 +33,9 @@ public:
     void DrawBackLayer(Graphics& g) override;
     void DrawFrontLayer(Graphics& g) override;
 
+    // The cel of an animation strip that advances every divisor ticks.
+    int32_t PhaseCel(Image* image, int32_t divisor) const;
+
     FillRecipe dinnerRecipe;
     // -1 after a drop by hand, 0 after an auto-send.
     int32_t approachTicks = 0;
@@ -40,6 +43,14 @@ public:
     float dropOffsetY = 0.0f;
     RefPtr<Item> dishClone;
     int32_t animationPhase = 0;
+
+private:
+    void DrawPicture(Graphics& g, Image* image, int32_t dx, int32_t dy, int32_t cel) const;
+    // Draws the item moved by (dx, dy) from the pot's position, and puts it back.
+    void DrawItemAt(Graphics& g, Item& item, float dx, float dy);
+    // The dish going in and coming out during a fill; true while it is inside the pot.
+    bool DrawDish(Graphics& g);
+    void DrawLights(Graphics& g);
 };
 
 } // namespace Vorn

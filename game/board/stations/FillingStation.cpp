@@ -158,13 +158,7 @@ int32_t FillingStation::ReadySoundFor(const FillRecipe* recipe) const
 
 bool FillingStation::GetDropDistance(Item& item, float& distanceSq)
 {
-    const float dx = item.x - static_cast<float>(x);
-    const float dy = item.y - static_cast<float>(y);
-    const float d = dx * dx + dy * dy;
-    if (d >= static_cast<float>(DropRadiusSq))
-        return false;
-    distanceSq = d;
-    return true;
+    return IsWithinDropRadius(item, distanceSq);
 }
 
 bool FillingStation::ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished)
@@ -210,6 +204,8 @@ bool FillingStation::ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finishe
 
 bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
 {
+    // The hand may hold the only other reference to the item; it changes below.
+    RefPtr<Item> dropped(&item);
     if (heldItem) {
         if (BoardAutoSendFlag || !IsFinished())
             return false;
@@ -249,7 +245,6 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
     if (testOnly)
         return true;
 
-    RefPtr<Item> dropped(&item);
     if (!finished) {
         // Condiments go onto the dish at once; the fill only animates the pour.
         if (addsAtDrop && recipe->addOn != ItemTypeNone) {
@@ -424,6 +419,14 @@ bool FillingStation::GetDropTarget(float& targetX, float& targetY, int32_t ticks
     return true;
 }
 
+bool FillingStation::GetDropTargetAt(float& targetX, float& targetY, int32_t ticks, int32_t dx, int32_t dy)
+{
+    FillingStation::GetDropTarget(targetX, targetY, ticks);
+    targetX = static_cast<float>(homeOffsetX + dx);
+    targetY = static_cast<float>(homeOffsetY + dy);
+    return true;
+}
+
 void FillingStation::StopSound()
 {
     if (loopInstance == nullptr)
@@ -594,11 +597,26 @@ void FillingStation::DrawBackLayer(Graphics& g)
     }
     if (mainPicture) {
         int32_t cel = 0;
-        if (fastMode && sparkDelay <= 0)
+        bool fadingOut = false;
+        if (fastMode && sparkDelay <= 0) {
             cel = mainPicture->celCount > 2 ? 2 : 1;
+            // The end of the power-up blinks between the two boosted looks, then fades.
+            if (boostWarning > 0)
+                cel = (boostWarning / BlinkPhase) % 2 == 1 ? 2 : 1;
+            fadingOut = boostWarning > 0 && boostWarning < BlinkPhase;
+        }
         if ((glowing || IsBlinkOn()) && Init())
             DrawGlowImage(g, glowImage.get(), mainPicture->x, mainPicture->y);
-        mainPicture->DrawCel(g, cel);
+        if (fadingOut) {
+            mainPicture->DrawCel(g, 0);
+            const bool colorize = g.GetColorizeImages();
+            g.SetColorizeImages(true);
+            g.SetColor(Color(0xFFFFFF, boostWarning * 255 / BlinkPhase));
+            mainPicture->DrawCel(g, cel);
+            g.SetColorizeImages(colorize);
+        } else {
+            mainPicture->DrawCel(g, cel);
+        }
         if (glowing) {
             BeginBrighten(g, GetGlowAlpha(MainGlowAlpha));
             mainPicture->DrawCel(g, cel);

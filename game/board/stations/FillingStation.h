@@ -73,7 +73,6 @@ public:
     static constexpr int32_t FastFillTime = 10;
     static constexpr int32_t TutorialFillTime = 100;
     static constexpr int32_t DefaultReadyLead = 20;
-    static constexpr int32_t DropRadiusSq = 2500;
 
     FillingStation();
     ~FillingStation() override;
@@ -186,6 +185,8 @@ public:
 
 protected:
     bool IsGlowing() const { return glowHeld || glowCount > 0; }
+    // GetDropTarget's bookkeeping, with the point at (dx, dy) from the pictures' origin.
+    bool GetDropTargetAt(float& targetX, float& targetY, int32_t ticks, int32_t dx, int32_t dy);
     // The recipe's ready sound, else the machine's.
     int32_t ReadySoundFor(const FillRecipe* recipe) const;
     void StartLoopSound();

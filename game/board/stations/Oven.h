@@ -27,10 +27,18 @@ public:
     void DrawBackLayer(Graphics& g) override;
     void DrawFrontLayer(Graphics& g) override;
 
+    // 1 outside the slides; while baking it rises over the first ticks after the door delay and
+    // falls over the last ticks of the fill (6, or 2 in fast mode).
+    float SlideFraction() const;
+
     bool bottom = false;
     int32_t doorDelay = 0;
     FillRecipe pizzaRecipe;
     RefPtr<Item> pizzaClone;
+
+private:
+    void DrawPicture(Graphics& g, Image* image, int32_t dx, int32_t dy, int32_t cel) const;
+    static void DrawTinted(Graphics& g, Image* image, int32_t atX, int32_t atY, int32_t alpha);
 };
 
 } // namespace Vorn

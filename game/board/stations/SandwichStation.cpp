@@ -62,13 +62,7 @@ bool SandwichStation::GetDropDistance(Item& item, float& distanceSq)
 {
     if (!IsPlaceable(item))
         return false;
-    const float dx = item.x - static_cast<float>(x);
-    const float dy = item.y - static_cast<float>(y);
-    const float d = dx * dx + dy * dy;
-    if (d >= static_cast<float>(DropRadiusSq))
-        return false;
-    distanceSq = d;
-    return true;
+    return IsWithinDropRadius(item, distanceSq);
 }
 
 void SandwichStation::Clear()
@@ -95,6 +89,8 @@ bool SandwichStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHan
 {
     if (!IsPlaceable(item))
         return false;
+    // The hand may hold the only other reference to the item; it changes below.
+    const RefPtr<Item> offered(&item);
     const bool hadItem = static_cast<bool>(held);
     RefPtr<Item> result;
     if (hadItem) {
@@ -187,7 +183,6 @@ void SandwichStation::Draw(Graphics& g)
         if (Init())
             DrawGlowImage(g, glowImage.get(), tableX, tableY);
         if (IMAGE_CONVEYOR_WORKTABLE != nullptr) {
-            g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, tableX, tableY);
             DrawImageBrightened(g, IMAGE_CONVEYOR_WORKTABLE, tableX, tableY, GetGlowAlpha(BrightenFull), true);
         }
     } else if (alwaysDraw && IMAGE_CONVEYOR_WORKTABLE != nullptr) {

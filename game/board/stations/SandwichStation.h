@@ -12,7 +12,6 @@ class SandwichStation : public Station {
 public:
     static constexpr int32_t HomeX = 567;
     static constexpr int32_t HomeY = 370;
-    static constexpr int32_t DropRadiusSq = 2500;
 
     SandwichStation();
     ~SandwichStation() override;

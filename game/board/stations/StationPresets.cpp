@@ -64,6 +64,34 @@ struct Place {
     int32_t stageY;
 };
 
+// A machine's own pictures: the base (its shadow), the body behind, the platform, the stream and
+// the stage lights, each at its board point, and the home they belong to.
+struct Spot {
+    Image* const* image;
+    int32_t x;
+    int32_t y;
+};
+struct Looks {
+    int32_t homeX;
+    int32_t homeY;
+    Spot base;
+    Spot back;
+    Spot main;
+    Spot stream;
+    Spot stage;
+};
+
+// All but the stream, whose cels and loop differ by machine.
+void ApplyLooks(FillingStation& machine, const Looks& looks, bool withBase)
+{
+    if (withBase)
+        machine.basePicture = Picture(*looks.base.image, looks.base.x, looks.base.y);
+    machine.AddBackPicture(*looks.back.image, looks.back.x, looks.back.y);
+    machine.mainPicture = Picture(*looks.main.image, looks.main.x, looks.main.y, 3);
+    machine.stagePicture = Picture(*looks.stage.image, looks.stage.x, looks.stage.y, 4);
+    SetHome(machine, looks.homeX, looks.homeY);
+}
+
 void ApplyPlace(FillingStation& machine, const Place& place, bool withShadow)
 {
     if (withShadow)
@@ -206,7 +234,7 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
         { 585, 99, &IMAGE_LEMONLIME_MACHINE_SHADOW, 566, 134, &IMAGE_PLATFORM_LIME, 564, 96, &IMAGE_PLATFORMLIGHT_LIME, 572,
           102 },
     };
-    struct Looks {
+    struct TapLooks {
         Image* const* back;
         int32_t backX;
         Image* const* front;
@@ -215,7 +243,7 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
         int32_t streamX;
         int32_t streamY;
     };
-    static const Looks looks[] = {
+    static const TapLooks looks[] = {
         { &IMAGE_COLA_MACHINE, 504, &IMAGE_COLA_NOZZLE, 506, &IMAGE_COLA_ANIM, 529, 42 },
         { &IMAGE_ORANGE_MACHINE, 461, &IMAGE_ORANGE_NOZZLE, 459, &IMAGE_ORANGE_ANIM, 470, 39 },
         { &IMAGE_LEMONLIME_MACHINE, 533, &IMAGE_LEMONLIME_NOZZLE, 549, &IMAGE_LIME_ANIM, 583, 39 },
@@ -227,7 +255,7 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
     static const int32_t placeOf[] = { 0, 1, 2, 2, 0, 1 };
     const auto index = static_cast<size_t>(typeId - MachineType::FirstDrink);
     const Place& place = places[placeOf[index]];
-    const Looks& look = looks[index];
+    const TapLooks& look = looks[index];
     ApplyPlace(*machine, place, StationExtrasFlag);
     machine->AddBackPicture(*look.back, look.backX, 0);
     machine->AddFrontPicture(*look.front, look.frontX, 0);
@@ -299,7 +327,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
         { &IMAGE_CURLYFRY_MACHINE, 289 },
     };
     // Per type from 13: the cage behind, the front picture, the pour stream (null for none).
-    struct Looks {
+    struct SideLooks {
         int32_t place;
         Image* const* cageBack;
         Image* const* front;
@@ -308,7 +336,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
         Image* const* stream;
         int32_t streamX;
     };
-    static const Looks looks[] = {
+    static const SideLooks looks[] = {
         { 0, &IMAGE_CAGEBACK_FRIES, &IMAGE_CAGE_FRIES, 262, 0, nullptr, 0 },
         { 1, &IMAGE_CAGEBACK_ONIONRINGS, &IMAGE_CAGE_ONIONRINGS, 209, 0, nullptr, 0 },
         { 2, &IMAGE_CAGEBACK_CURLYFRIES, &IMAGE_CAGE_CURLYFRIES, 314, 0, nullptr, 0 },
@@ -319,7 +347,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
         { 2, nullptr, &IMAGE_POTATOSOUP_SHAKE, 310, -2, &IMAGE_POTATOSOUP_POUR, 337 },
         { 0, nullptr, &IMAGE_TOMATOSOUP_SHAKE, 260, -2, &IMAGE_TOMATOSOUP_POUR, 282 },
     };
-    const Looks& look = looks[typeId - MachineType::FirstSides];
+    const SideLooks& look = looks[typeId - MachineType::FirstSides];
     const Place& place = places[look.place];
     ApplyPlace(*machine, place, StationExtrasFlag);
     machine->AddBackPicture(*bodies[look.place].back, bodies[look.place].backX, 0);
@@ -353,46 +381,27 @@ RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId)
     if (typeId == MachineType::FirstIceCream)
         AddRecipes(*machine, { { SmallCola, SmallVanillaColaFloat }, { LargeCola, LargeVanillaColaFloat } });
 
-    struct Looks {
-        int32_t homeX;
-        int32_t homeY;
-        Image* const* shadow;
-        int32_t shadowX;
-        int32_t shadowY;
-        Image* const* back;
-        int32_t backX;
-        int32_t backY;
-        Image* const* main;
-        int32_t mainX;
-        int32_t mainY;
-        Image* const* stream;
-        int32_t streamX;
-        int32_t streamY;
-        Image* const* knob;
-        int32_t knobX;
-        int32_t knobY;
-        Image* const* stage;
-        int32_t stageX;
-        int32_t stageY;
-    };
     static const Looks looks[] = {
-        { 643, 142, &IMAGE_VANILLA_MACHINE_SHADOW, 677, 32, &IMAGE_VANILLA_MACHINE, 638, 32, &IMAGE_PLATFORM_VANILLA, 617, 136,
-          &IMAGE_STREAM_VANILLA, 628, 66, &IMAGE_KNOB_VANILLA, 625, 37, &IMAGE_PLATFORMLIGHT_VANILLA, 618, 142 },
-        { 698, 150, &IMAGE_CHOCOLATE_MACHINE_SHADOW, 720, 22, &IMAGE_CHOCOLATE_MACHINE, 677, 35, &IMAGE_PLATFORM_CHOCOLATE, 675,
-          143, &IMAGE_STREAM_CHOCOLATE, 685, 73, &IMAGE_KNOB_CHOCOLATE, 680, 44, &IMAGE_PLATFORMLIGHT_CHOCOLATE, 676, 151 },
-        { 765, 150, &IMAGE_STRAWBERRY_MACHINE_SHADOW, 768, 165, &IMAGE_STRAWBERRY_MACHINE, 729, 36, &IMAGE_PLATFORM_STRAWBERRY,
-          737, 143, &IMAGE_STREAM_STRAWBERRY, 750, 74, &IMAGE_KNOB_STRAWBERRY, 743, 45, &IMAGE_PLATFORMLIGHT_STRAWBERRY, 743,
-          152 },
+        { 643, 142, { &IMAGE_VANILLA_MACHINE_SHADOW, 677, 32 }, { &IMAGE_VANILLA_MACHINE, 638, 32 },
+          { &IMAGE_PLATFORM_VANILLA, 617, 136 }, { &IMAGE_STREAM_VANILLA, 628, 66 },
+          { &IMAGE_PLATFORMLIGHT_VANILLA, 618, 142 } },
+        { 698, 150, { &IMAGE_CHOCOLATE_MACHINE_SHADOW, 720, 22 }, { &IMAGE_CHOCOLATE_MACHINE, 677, 35 },
+          { &IMAGE_PLATFORM_CHOCOLATE, 675, 143 }, { &IMAGE_STREAM_CHOCOLATE, 685, 73 },
+          { &IMAGE_PLATFORMLIGHT_CHOCOLATE, 676, 151 } },
+        { 765, 150, { &IMAGE_STRAWBERRY_MACHINE_SHADOW, 768, 165 }, { &IMAGE_STRAWBERRY_MACHINE, 729, 36 },
+          { &IMAGE_PLATFORM_STRAWBERRY, 737, 143 }, { &IMAGE_STREAM_STRAWBERRY, 750, 74 },
+          { &IMAGE_PLATFORMLIGHT_STRAWBERRY, 743, 152 } },
     };
-    const Looks& look = looks[typeId - MachineType::FirstIceCream];
-    if (StationExtrasFlag)
-        machine->basePicture = Picture(*look.shadow, look.shadowX, look.shadowY);
-    machine->AddBackPicture(*look.back, look.backX, look.backY);
-    machine->mainPicture = Picture(*look.main, look.mainX, look.mainY, 3);
-    machine->streamPicture = Picture(*look.stream, look.streamX, look.streamY, 41, 20, 41, true);
-    machine->secondStreamPicture = Picture(*look.knob, look.knobX, look.knobY, 51, -1, -1, true);
-    machine->stagePicture = Picture(*look.stage, look.stageX, look.stageY, 4);
-    SetHome(*machine, look.homeX, look.homeY);
+    static const Spot knobs[] = {
+        { &IMAGE_KNOB_VANILLA, 625, 37 },
+        { &IMAGE_KNOB_CHOCOLATE, 680, 44 },
+        { &IMAGE_KNOB_STRAWBERRY, 743, 45 },
+    };
+    const auto index = static_cast<size_t>(typeId - MachineType::FirstIceCream);
+    const Looks& look = looks[index];
+    ApplyLooks(*machine, look, StationExtrasFlag);
+    machine->streamPicture = Picture(*look.stream.image, look.stream.x, look.stream.y, 41, 20, 41, true);
+    machine->secondStreamPicture = Picture(*knobs[index].image, knobs[index].x, knobs[index].y, 51, -1, -1, true);
     return machine;
 }
 
@@ -438,46 +447,30 @@ RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
         break;
     }
 
-    struct Looks {
-        int32_t homeX;
-        int32_t homeY;
-        Image* const* base;
-        int32_t baseX;
-        int32_t baseY;
-        Image* const* back;
-        int32_t backX;
-        int32_t backY;
-        Image* const* main;
-        int32_t mainX;
-        int32_t mainY;
-        Image* const* stream;
-        int32_t streamX;
-        int32_t streamY;
-        Image* const* stage;
-        int32_t stageX;
-        int32_t stageY;
-    };
+    // Ketchup, syrup and gravy share a place, mustard and whip cream.
+    static const Spot ketchupBase = { &IMAGE_KETCHUP_MACHINE_SHADOW, 84, 334 };
+    static const Spot ketchupMain = { &IMAGE_PLATFORM_KETCHUP, 118, 339 };
+    static const Spot ketchupStage = { &IMAGE_PLATFORMLIGHT_KETCHUP, 124, 351 };
+    static const Spot mustardBase = { &IMAGE_MUSTARD_MACHINE_SHADOW, 0, 364 };
+    static const Spot mustardMain = { &IMAGE_PLATFORM_MUSTARD, 42, 360 };
+    static const Spot mustardStage = { &IMAGE_PLATFORMLIGHT_MUSTARD, 54, 371 };
     static const Looks looks[] = {
-        { 142, 347, &IMAGE_KETCHUP_MACHINE_SHADOW, 84, 334, &IMAGE_KETCHUP_MACHINE, 59, 238, &IMAGE_PLATFORM_KETCHUP, 118, 339,
-          &IMAGE_STREAM_KETCHUP, 130, 265, &IMAGE_PLATFORMLIGHT_KETCHUP, 124, 351 },
-        { 69, 367, &IMAGE_MUSTARD_MACHINE_SHADOW, 0, 364, &IMAGE_MUSTARD_MACHINE, 0, 257, &IMAGE_PLATFORM_MUSTARD, 42, 360,
-          &IMAGE_STREAM_MUSTARD, 47, 284, &IMAGE_PLATFORMLIGHT_MUSTARD, 54, 371 },
-        { 215, 342, &IMAGE_RANCH_MACHINE_SHADOW, 182, 320, &IMAGE_RANCH_MACHINE, 174, 233, &IMAGE_PLATFORM_RANCH, 191, 334,
-          &IMAGE_STREAM_RANCH, 212, 260, &IMAGE_PLATFORMLIGHT_RANCH, 195, 346 },
-        { 142, 347, &IMAGE_KETCHUP_MACHINE_SHADOW, 84, 334, &IMAGE_SYRUP_MACHINE, 59, 238, &IMAGE_PLATFORM_KETCHUP, 118, 339,
-          &IMAGE_STREAM_SYRUP, 130, 265, &IMAGE_PLATFORMLIGHT_KETCHUP, 124, 351 },
-        { 69, 367, &IMAGE_MUSTARD_MACHINE_SHADOW, 0, 364, &IMAGE_WHIPCREAM_MACHINE, 0, 257, &IMAGE_PLATFORM_MUSTARD, 42, 360,
-          &IMAGE_STREAM_WHIP, 47, 284, &IMAGE_PLATFORMLIGHT_MUSTARD, 54, 371 },
-        { 142, 347, &IMAGE_KETCHUP_MACHINE_SHADOW, 84, 334, &IMAGE_SYRUP_MACHINE, 59, 238, &IMAGE_PLATFORM_KETCHUP, 118, 339,
-          &IMAGE_STREAM_SYRUP, 130, 265, &IMAGE_PLATFORMLIGHT_KETCHUP, 124, 351 },
+        { 142, 347, ketchupBase, { &IMAGE_KETCHUP_MACHINE, 59, 238 }, ketchupMain, { &IMAGE_STREAM_KETCHUP, 130, 265 },
+          ketchupStage },
+        { 69, 367, mustardBase, { &IMAGE_MUSTARD_MACHINE, 0, 257 }, mustardMain, { &IMAGE_STREAM_MUSTARD, 47, 284 },
+          mustardStage },
+        { 215, 342, { &IMAGE_RANCH_MACHINE_SHADOW, 182, 320 }, { &IMAGE_RANCH_MACHINE, 174, 233 },
+          { &IMAGE_PLATFORM_RANCH, 191, 334 }, { &IMAGE_STREAM_RANCH, 212, 260 }, { &IMAGE_PLATFORMLIGHT_RANCH, 195, 346 } },
+        { 142, 347, ketchupBase, { &IMAGE_SYRUP_MACHINE, 59, 238 }, ketchupMain, { &IMAGE_STREAM_SYRUP, 130, 265 },
+          ketchupStage },
+        { 69, 367, mustardBase, { &IMAGE_WHIPCREAM_MACHINE, 0, 257 }, mustardMain, { &IMAGE_STREAM_WHIP, 47, 284 },
+          mustardStage },
+        { 142, 347, ketchupBase, { &IMAGE_SYRUP_MACHINE, 59, 238 }, ketchupMain, { &IMAGE_STREAM_SYRUP, 130, 265 },
+          ketchupStage },
     };
     const Looks& look = looks[typeId - MachineType::FirstCondiment];
-    machine->basePicture = Picture(*look.base, look.baseX, look.baseY);
-    machine->AddBackPicture(*look.back, look.backX, look.backY);
-    machine->mainPicture = Picture(*look.main, look.mainX, look.mainY, 3);
-    machine->streamPicture = Picture(*look.stream, look.streamX, look.streamY, 61, 20, 41);
-    machine->stagePicture = Picture(*look.stage, look.stageX, look.stageY, 4);
-    SetHome(*machine, look.homeX, look.homeY);
+    ApplyLooks(*machine, look, true);
+    machine->streamPicture = Picture(*look.stream.image, look.stream.x, look.stream.y, 61, 20, 41);
     return machine;
 }
 

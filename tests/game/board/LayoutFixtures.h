@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn::test {
 
@@ -17,6 +18,15 @@ namespace Vorn::test {
 inline std::string LongBeltPath()
 {
     return PathFile({ 100, 250, 400 }, { 20, 20, 20 });
+}
+
+// The ids of the board's stations in their order.
+inline std::vector<std::string> StationIds(const Board& board)
+{
+    std::vector<std::string> ids;
+    for (const RefPtr<Station>& station : board.GetStations())
+        ids.push_back(station->id);
+    return ids;
 }
 
 // The belt line every fixture layout needs.

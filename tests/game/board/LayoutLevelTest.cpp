@@ -33,14 +33,6 @@ const char* const Kitchen =
     "  <SidesMachine type=\"fries\" id=\"fries\" x=\"287\" y=\"101\"/>\n"
     "</IfDef>\n";
 
-std::vector<std::string> StationIds(const Board& board)
-{
-    std::vector<std::string> ids;
-    for (const RefPtr<Station>& station : board.GetStations())
-        ids.push_back(station->id);
-    return ids;
-}
-
 } // namespace
 
 TEST(LayoutLevel, ALevelPlacesTheStationsItsMenuNeedsAndTheNewOneBlinks)
@@ -56,7 +48,7 @@ TEST(LayoutLevel, ALevelPlacesTheStationsItsMenuNeedsAndTheNewOneBlinks)
     world.profile.nextLevel = 1;
     Board& board = world.Start(1);
     ASSERT_TRUE(world.started) << testing::PrintToString(world.host.loadErrors);
-    EXPECT_EQ(StationIds(board), (std::vector<std::string> { "cheftron", "belt", "workstation", "trash", "cola" }))
+    EXPECT_EQ(test::StationIds(board), (std::vector<std::string> { "cheftron", "belt", "workstation", "trash", "cola" }))
         << "lunch's machines, of them only the chosen cola's";
     Station* cola = board.FindStationById("cola");
     ASSERT_NE(cola, nullptr);

@@ -50,14 +50,6 @@ struct BeltSpacingScope {
     int32_t saved;
 };
 
-std::vector<std::string> StationIds(const Board& board)
-{
-    std::vector<std::string> ids;
-    for (const RefPtr<Station>& station : board.GetStations())
-        ids.push_back(station->id);
-    return ids;
-}
-
 } // namespace
 
 TEST(LayoutParser, BrokenFilesAreRefusedWithTheirError)
@@ -175,7 +167,7 @@ TEST(LayoutParser, PlacesEveryStationInFileOrder)
         << test::ParserMessage(*world.parser);
     const std::vector<std::string> expected = { "cheftron", "belt", "", "trash", "cola", "fries",
                                                 "gravy", "toaster", "tipmeter", "samples" };
-    EXPECT_EQ(StationIds(*world.board), expected);
+    EXPECT_EQ(test::StationIds(*world.board), expected);
 
     struct Row {
         const char* id;
@@ -335,7 +327,7 @@ TEST(LayoutParser, TheActiveSetDecidesWhichStationsArePlaced)
         for (const std::string& name : row.added)
             EXPECT_TRUE(world.parser->AddActiveStation(name));
         ASSERT_TRUE(world.Read(layout)) << test::ParserMessage(*world.parser);
-        EXPECT_EQ(StationIds(*world.board), row.placed);
+        EXPECT_EQ(test::StationIds(*world.board), row.placed);
         for (const std::string& id : row.placed) {
             if (id != "cheftron" && id != "belt")
                 EXPECT_NE(world.parser->FindStation(id), nullptr) << id;
@@ -469,7 +461,7 @@ TEST(LayoutParser, ASecondReadReplacesTheBoardsStations)
     EXPECT_EQ(world.board->GetStations().size(), 4u);
     EXPECT_TRUE(LayoutHasIceCream);
     ASSERT_TRUE(world.Read(std::string(BeltLine) + "<TrashCan/>\n", "second.xml"));
-    EXPECT_EQ(StationIds(*world.board), (std::vector<std::string> { "cheftron", "belt", "trash" }));
+    EXPECT_EQ(test::StationIds(*world.board), (std::vector<std::string> { "cheftron", "belt", "trash" }));
     EXPECT_FALSE(LayoutHasIceCream);
     EXPECT_EQ(world.parser->FindStation("vanilla"), nullptr);
 }

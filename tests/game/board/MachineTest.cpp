@@ -87,6 +87,17 @@ TEST(FillingStation, ACupBecomesAColaWhenItsFillTimeHasPassed)
     }
 }
 
+TEST(FillingStation, AnItemHeldOnlyByTheHandSurvivesItsDrop)
+{
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<Item> hand = ItemAt(*cola, ItemType::SmallDrinkCont);
+    Item& cup = *hand;
+    ASSERT_TRUE(cola->AcceptDrop(cup, false, &hand));
+    EXPECT_FALSE(hand);
+    ASSERT_NE(cola->GetHeldItem(), nullptr);
+    EXPECT_EQ(cola->GetHeldItem()->type, ItemType::SmallDrinkCont);
+}
+
 TEST(FillingStation, ARunningFillRefusesEveryDrop)
 {
     test::ItemWorldScope world;

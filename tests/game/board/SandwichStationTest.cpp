@@ -37,6 +37,17 @@ TEST(SandwichStation, AnEmptyTableTakesTheItemAndEmptiesTheHand)
     EXPECT_EQ(bun->y, static_cast<float>(SandwichStation::HomeY));
 }
 
+TEST(SandwichStation, AnItemHeldOnlyByTheHandSurvivesItsDrop)
+{
+    RefPtr<SandwichStation> table(new SandwichStation());
+    RefPtr<Item> hand = ItemAt(*table, ItemType::BottomBun);
+    Item& bun = *hand;
+    ASSERT_TRUE(table->AcceptDrop(bun, false, &hand));
+    EXPECT_FALSE(hand);
+    ASSERT_NE(table->GetItem(), nullptr);
+    EXPECT_EQ(table->GetItem()->type, ItemType::BottomBun);
+}
+
 TEST(SandwichStation, ItemsThatCombineGoBackToTheHandAsOneDish)
 {
     test::ItemWorldScope world;
