@@ -30,10 +30,14 @@ void SetHome(Station& station, int32_t hx, int32_t hy)
     station.SetPosition(hx, hy);
 }
 
-RefPtr<FillingStation> NewMachine(int32_t typeId)
+RefPtr<FillingStation> NewMachine(int32_t typeId, int32_t loopSound, int32_t readySound,
+                                  int32_t readyLead = FillingStation::DefaultReadyLead)
 {
     RefPtr<FillingStation> machine(new FillingStation());
     machine->SetState(typeId);
+    machine->loopSound = loopSound;
+    machine->readySound = readySound;
+    machine->readyLead = readyLead;
     return machine;
 }
 
@@ -104,10 +108,7 @@ void ApplyPlace(FillingStation& machine, const Place& place, bool withShadow)
 
 RefPtr<FillingStation> CreateShakeMachinePreset()
 {
-    RefPtr<FillingStation> machine = NewMachine(MachineType::Shake);
-    machine->loopSound = SOUND_MILKSHAKE;
-    machine->readySound = SOUND_MILKSHAKE_DONE;
-    machine->readyLead = 30;
+    RefPtr<FillingStation> machine = NewMachine(MachineType::Shake, SOUND_MILKSHAKE, SOUND_MILKSHAKE_DONE, 30);
     machine->streamGlows = true;
     AddRecipes(*machine, { { ItemType::SmallVanillaShakePre, ItemType::SmallVanillaShake },
                            { ItemType::LargeVanillaShakePre, ItemType::LargeVanillaShake },
@@ -126,9 +127,7 @@ RefPtr<FillingStation> CreateShakeMachinePreset()
 
 RefPtr<FillingStation> CreateToppingMachine()
 {
-    RefPtr<FillingStation> machine = NewMachine(MachineType::Topping);
-    machine->loopSound = SOUND_FUDGE_FILL;
-    machine->readySound = SOUND_FUDGE_FILL_DONE;
+    RefPtr<FillingStation> machine = NewMachine(MachineType::Topping, SOUND_FUDGE_FILL, SOUND_FUDGE_FILL_DONE);
     AddOnFor(*machine, ItemType::HotFudge,
              { ItemType::SmallVanillaSundae, ItemType::LargeVanillaSundae, ItemType::SmallChocolateSundae,
                ItemType::LargeChocolateSundae, ItemType::SmallStrawberrySundae, ItemType::LargeStrawberrySundae,
@@ -194,11 +193,9 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
 {
     if (typeId < MachineType::FirstDrink || typeId > MachineType::LastDrink)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId);
     const bool soda = typeId <= MachineType::LastSoda;
-    machine->loopSound = soda ? SOUND_SODA_FILL : SOUND_DRINK_FILL;
-    machine->readySound = soda ? SOUND_SODA_FILL_DONE : SOUND_DRINK_FILL_DONE;
-    machine->readyLead = 40;
+    RefPtr<FillingStation> machine = NewMachine(typeId, soda ? SOUND_SODA_FILL : SOUND_DRINK_FILL,
+                                                soda ? SOUND_SODA_FILL_DONE : SOUND_DRINK_FILL_DONE, 40);
     using namespace ItemType;
     switch (typeId) {
     case 7:
@@ -275,9 +272,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
 {
     if (typeId < MachineType::FirstSides || typeId > MachineType::LastSides)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId);
-    machine->loopSound = SOUND_SIDE_FILL;
-    machine->readySound = SOUND_SIDE_FILL_DONE;
+    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_SIDE_FILL, SOUND_SIDE_FILL_DONE);
     using namespace ItemType;
     if (typeId <= 15) {
         static const int32_t smallFry[] = { SmallFries, SmallOnionRings, SmallCurlyFries };
@@ -367,10 +362,7 @@ RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId)
 {
     if (typeId < MachineType::FirstIceCream || typeId > MachineType::LastIceCream)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId);
-    machine->loopSound = SOUND_ICECREAM_FILL;
-    machine->readySound = SOUND_ICECREAM_FILL_DONE;
-    machine->readyLead = 30;
+    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_ICECREAM_FILL, SOUND_ICECREAM_FILL_DONE, 30);
     using namespace ItemType;
     // Shakes from 106 and sundaes from 118 come in small and large pairs per flavour.
     const int32_t shake = 2 * typeId + 62;
@@ -409,11 +401,8 @@ RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
 {
     if (typeId < MachineType::FirstCondiment || typeId > MachineType::LastCondiment)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId);
+    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_CONDIMENT_FILL, SOUND_CONDIMENT_FILL_DONE, 30);
     machine->addsAtDrop = true;
-    machine->loopSound = SOUND_CONDIMENT_FILL;
-    machine->readySound = SOUND_CONDIMENT_FILL_DONE;
-    machine->readyLead = 30;
     using namespace ItemType;
     switch (typeId) {
     case 25:
