@@ -205,7 +205,7 @@ void BoilingPot::DrawLights(Graphics& g)
     if (lights == nullptr)
         return;
     // One row of lights more for each third of the fill; all four once it is done.
-    const int32_t stage = IsFilling() ? std::min(elapsed * 3 / std::max(total, 1) + 1, 4) : 4;
+    const int32_t stage = IsFilling() ? std::min(ScaledProgress(3) + 1, 4) : 4;
     const int32_t height = lights->GetHeight();
     const int32_t top = height - height * stage / 4;
     g.DrawImage(lights, homeOffsetX + 18, homeOffsetY + 50 + top, Rect(0, top, lights->GetWidth(), height - top));

@@ -149,6 +149,13 @@ ImageInfo* FillingStation::AddFrontPicture(Image* image, int32_t px, int32_t py,
     return frontPictures.back().Get();
 }
 
+int32_t FillingStation::ScaledProgress(int32_t scale) const
+{
+    if (total <= 0)
+        return 0;
+    return static_cast<int32_t>(int64_t { elapsed } * scale / total);
+}
+
 int32_t FillingStation::ReadySoundFor(const FillRecipe* recipe) const
 {
     if (recipe != nullptr && recipe->readySound != 0)
@@ -664,7 +671,7 @@ void FillingStation::DrawProduct(Graphics& g)
         return;
     }
     if (stagePicture && !fastMode)
-        stagePicture->DrawCel(g, elapsed * StageCels / std::max(total, 1));
+        stagePicture->DrawCel(g, ScaledProgress(StageCels));
     heldItem->Draw(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     if (streamPicture && elapsed < streamEnd)

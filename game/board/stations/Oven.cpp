@@ -135,7 +135,7 @@ void Oven::DrawFrontLayer(Graphics& g)
             heldItem->SetPosition(keptX + shiftX, keptY + shiftY);
             const bool colorize = g.GetColorizeImages();
             g.SetColorizeImages(true);
-            g.SetColor(Color(0xFFFFFF, elapsed * 255 / std::max(total, 1)));
+            g.SetColor(Color(0xFFFFFF, ScaledProgress(255)));
             heldItem->Draw(g);
             g.SetColorizeImages(colorize);
             heldItem->SetPosition(keptX, keptY);
@@ -159,7 +159,7 @@ void Oven::DrawFrontLayer(Graphics& g)
         const int32_t height = IMAGE_OVEN_LIGHTS->GetHeight();
         int32_t top = 0;
         if (baking)
-            top = std::max(height - 9 * (elapsed * 3 / std::max(total, 1) + 1) + 1, 0);
+            top = std::max(height - 9 * (ScaledProgress(3) + 1) + 1, 0);
         g.DrawImage(IMAGE_OVEN_LIGHTS, homeOffsetX + 123, homeOffsetY + 42 + top,
                     Rect(0, top, IMAGE_OVEN_LIGHTS->GetWidth(), height - top));
     }
