@@ -15,6 +15,8 @@
 #include "VornAppFramework/sound/SoundInstance.h"
 #include "VornAppFramework/sound/SoundManager.h"
 
+#include "VornAppFramework/base/TwisterRandom.h"
+
 #include <algorithm>
 
 namespace Vorn {
@@ -28,6 +30,40 @@ constexpr int32_t MainGlowAlpha = 80;
 constexpr int32_t StreamGlowAlpha = 140;
 constexpr int32_t StageCels = 3;
 constexpr int32_t StreamEndGap = 20;
+constexpr int32_t JitterStart = 10;
+constexpr int32_t JitterEvery = 10;
+constexpr int32_t FryPieceGap = 6;
+constexpr int32_t CerealPieceGap = 2;
+constexpr float PieceSpeed = 0.5f;
+constexpr float FastCerealSpeed = 3.0f;
+constexpr float Gravity = 0.08f;
+constexpr float FryPieceEnd = 80.0f;
+constexpr float CerealPieceEnd = 90.0f;
+
+bool IsFryer(int32_t typeId)
+{
+    return typeId >= MachineType::FirstSides && typeId <= MachineType::FirstSides + 2;
+}
+
+bool IsCerealPourer(int32_t typeId)
+{
+    return typeId == MachineType::FirstSides + 3 || typeId == MachineType::FirstSides + 4;
+}
+
+// The single piece each fryer and cereal machine pours, from type 13 on.
+Image* PiecePicture(int32_t typeId)
+{
+    Image* const pictures[] = { IMAGE_INDIVIDUAL_FRIES, IMAGE_INDIVIDUAL_ONIONRINGS, IMAGE_INDIVIDUAL_CURLYFRIES,
+                                IMAGE_CEREAL_FLAKES_SINGLE, IMAGE_CEREAL_FRUITYOS_SINGLE };
+    const int32_t index = typeId - MachineType::FirstSides;
+    return index >= 0 && index < 5 ? pictures[index] : nullptr;
+}
+
+// A value from -2 to 2 from the game's generator.
+int32_t Jitter()
+{
+    return Rand() % 5 - 2;
+}
 
 // A dish's content type is its first child's; a plain item's its own.
 int32_t ContentType(Item& item)
@@ -272,6 +308,7 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
         heldItem = dropped;
         elapsed = total;
     }
+    pieces.clear();
     blinkCount = 0;
     heldItem->SetPosition(static_cast<float>(x), static_cast<float>(y));
     return true;
@@ -365,6 +402,7 @@ void FillingStation::Update()
     const int32_t ready = ReadySoundFor(currentRecipe);
     if (ready != 0 && elapsed == total - readyLead)
         PlaySound(ready);
+    AdvancePour();
     if (elapsed == total)
         ProduceItem();
 }
@@ -393,6 +431,9 @@ void FillingStation::ProduceItem()
         }
     }
     // TODO: the tutorial hears of finished fills once the board has its tutorial.
+    pieces.clear();
+    for (BubbleSpot& spot : bubbleSpots)
+        spot.jitterX = spot.jitterY = 0;
 }
 
 FillRecipe* FillingStation::FindRecipeFor(Item&, bool&)
@@ -496,8 +537,75 @@ bool FillingStation::RemoveItem(Item& item, bool evenIfUnfinished)
 
 void FillingStation::SetState(int32_t newTypeId)
 {
-    // TODO: the fryers' oil bubbles come with the machines' pour drawings.
     Station::SetState(newTypeId);
+    bubbleSpots.clear();
+    if (!IsFryer(newTypeId))
+        return;
+    // The oil's bubbles stand in rows of four about the middle of each fryer's basket.
+    static const int32_t counts[] = { 12, 6, 7 };
+    static const int32_t middles[] = { 260, 206, 313 };
+    const auto index = static_cast<size_t>(newTypeId - MachineType::FirstSides);
+    for (int32_t i = 0; i < counts[index]; ++i) {
+        BubbleSpot spot;
+        spot.x = static_cast<float>(middles[index] - 12 + (i % 4) * 8);
+        spot.y = static_cast<float>(62 + (i / 4) * 5);
+        spot.kind = i % 2;
+        bubbleSpots.push_back(spot);
+    }
+}
+
+void FillingStation::AdvancePour()
+{
+    const bool fryer = IsFryer(typeId);
+    const bool cereal = IsCerealPourer(typeId) && currentRecipe != nullptr && currentRecipe->output != ItemTypeNone;
+    if (!fryer && !cereal)
+        return;
+    if (fryer && elapsed > JitterStart) {
+        for (size_t i = 0; i < bubbleSpots.size(); ++i) {
+            if ((elapsed + static_cast<int32_t>(i)) % JitterEvery == 0) {
+                bubbleSpots[i].jitterX = Jitter();
+                bubbleSpots[i].jitterY = Jitter();
+            }
+        }
+    }
+    const int32_t firstTick = total - (fryer ? 50 : 60);
+    const int32_t lastTick = fryer ? total - 10 : total - (fastMode ? 2 : 20);
+    const int32_t gap = fryer ? FryPieceGap : (fastMode ? 0 : CerealPieceGap);
+    if (elapsed >= firstTick && elapsed < lastTick && (pieces.empty() || pieces.back().age >= gap)) {
+        static const int32_t basketX[] = { 270, 220, 325 };
+        FallingPiece piece;
+        if (fryer) {
+            piece.x = static_cast<float>(basketX[typeId - MachineType::FirstSides] + homeOffsetX + Rand() % 10);
+            piece.y = static_cast<float>((typeId == MachineType::FirstSides + 1 ? 31 : 30) + homeOffsetY);
+            piece.speed = PieceSpeed;
+        } else {
+            const int32_t frontX = frontPictures.empty() ? x : frontPictures.front()->x;
+            piece.x = static_cast<float>(frontX + 13 + Rand() % 10);
+            piece.y = static_cast<float>(30 + homeOffsetY);
+            piece.speed = fastMode ? FastCerealSpeed : PieceSpeed;
+        }
+        Image* picture = PiecePicture(typeId);
+        const int32_t cels = picture != nullptr ? std::max(picture->GetAnimCelCount(), 1) : 1;
+        piece.cel = Rand() % cels;
+        pieces.push_back(piece);
+    }
+    const float end = static_cast<float>(homeOffsetY) + (fryer ? FryPieceEnd : CerealPieceEnd);
+    for (FallingPiece& piece : pieces) {
+        ++piece.age;
+        piece.y += piece.speed;
+        piece.speed += Gravity;
+    }
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [end](const FallingPiece& piece) { return piece.y >= end; }),
+                 pieces.end());
+}
+
+void FillingStation::DrawPieces(Graphics& g)
+{
+    Image* picture = PiecePicture(typeId);
+    if (picture == nullptr)
+        return;
+    for (const FallingPiece& piece : pieces)
+        g.DrawImageCel(picture, static_cast<int32_t>(piece.x), static_cast<int32_t>(piece.y), piece.cel);
 }
 
 void FillingStation::SetPosition(int32_t newX, int32_t newY)
@@ -518,6 +626,10 @@ void FillingStation::OnMoved()
     ShiftPicture(secondStreamPicture.Get(), moveX, moveY);
     ShiftPicture(stagePicture.Get(), moveX, moveY);
     ShiftPicture(mainPicture.Get(), moveX, moveY);
+    for (BubbleSpot& spot : bubbleSpots) {
+        spot.x += static_cast<float>(moveX);
+        spot.y += static_cast<float>(moveY);
+    }
     if (effect)
         effect->Move(moveX, moveY);
 }
@@ -672,6 +784,7 @@ void FillingStation::DrawProduct(Graphics& g)
     }
     if (stagePicture && !fastMode)
         stagePicture->DrawCel(g, ScaledProgress(StageCels));
+    DrawPieces(g);
     heldItem->Draw(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     if (streamPicture && elapsed < streamEnd)

@@ -61,6 +61,24 @@ struct FillRecipe {
     bool needsContents = false;
 };
 
+// A fry or cereal piece falling into the basket or bowl while a machine pours.
+struct FallingPiece {
+    float x = 0.0f;
+    float y = 0.0f;
+    float speed = 0.0f;
+    int32_t cel = 0;
+    int32_t age = 0;
+};
+
+// A place where the fryer's oil bubbles, with its current jitter in pixels.
+struct BubbleSpot {
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t kind = 0;
+    int32_t jitterX = 0;
+    int32_t jitterY = 0;
+};
+
 // A machine that holds one item and turns it into its recipe's product over a number of ticks:
 // drink taps, sides fryers and pots, ice cream, shake and topping machines, condiment dispensers,
 // and (as subclasses) the oven and the boiling pot. The finished product waits until the player
@@ -158,6 +176,9 @@ public:
     // Not owned.
     FillingStation* linked[2] = { nullptr, nullptr };
     RefPtr<Item> heldItem;
+    // Oldest first.
+    std::vector<FallingPiece> pieces;
+    std::vector<BubbleSpot> bubbleSpots;
     bool fastMode = false;
     int32_t boostWarning = 0;
     int32_t sparkDelay = 0;
@@ -203,6 +224,9 @@ private:
     // refuse.
     bool ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished);
     void StartFill(FillRecipe& recipe);
+    // The fryers' bubbles and pieces and the cereal pieces, one tick of a running fill.
+    void AdvancePour();
+    void DrawPieces(Graphics& g);
 };
 
 } // namespace Vorn

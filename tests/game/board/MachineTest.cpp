@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 
 namespace Vorn {
@@ -192,6 +193,47 @@ TEST(FillingStation, ProductsComeBackAsTheyAreAndOtherItemsAreRefused)
     RefPtr<Item> bacon = ItemAt(*orange, ItemType::Bacon);
     EXPECT_FALSE(orange->AcceptDrop(*bacon, false, nullptr));
     EXPECT_EQ(orange->GetHeldItem(), nullptr);
+}
+
+TEST(FillingStation, FriesFallIntoTheBasketOverTheLastTicksOfTheFill)
+{
+    RefPtr<FillingStation> fries = CreateSidesMachine(MachineType::FirstSides);
+    ASSERT_EQ(fries->bubbleSpots.size(), 12u);
+    fries->MoveTo(static_cast<float>(fries->x + 40), static_cast<float>(fries->y));
+    RefPtr<Item> box = ItemAt(*fries, ItemType::SmallSideCont);
+    ASSERT_TRUE(fries->AcceptDrop(*box, false, nullptr));
+    const int32_t total = fries->total;
+    Tick(*fries, total - 51);
+    EXPECT_TRUE(fries->pieces.empty()) << "none before the last 50 ticks";
+    Tick(*fries, 1);
+    ASSERT_EQ(fries->pieces.size(), 1u);
+    // The fries' basket stands at x 270 to 279 for the machine at home.
+    EXPECT_GE(fries->pieces[0].x, 270.0f + 40.0f);
+    EXPECT_LT(fries->pieces[0].x, 280.0f + 40.0f);
+    size_t most = 0;
+    bool jittered = false;
+    for (int32_t tick = total - 49; tick < total; ++tick) {
+        Tick(*fries, 1);
+        most = std::max(most, fries->pieces.size());
+        for (const FallingPiece& piece : fries->pieces) {
+            EXPECT_LT(piece.y, 80.0f) << "a piece goes once it reaches the bottom";
+            EXPECT_TRUE(piece.age == 0 || piece.speed > 0.5f);
+        }
+        for (const BubbleSpot& spot : fries->bubbleSpots) {
+            EXPECT_GE(spot.jitterX, -2);
+            EXPECT_LE(spot.jitterX, 2);
+            jittered = jittered || spot.jitterX != 0 || spot.jitterY != 0;
+        }
+    }
+    // One piece every six ticks over 40 ticks, and some fall out before the end.
+    EXPECT_GE(most, 2u);
+    EXPECT_LE(most, 7u);
+    EXPECT_TRUE(jittered);
+    Tick(*fries, 1);
+    EXPECT_EQ(box->type, ItemType::SmallFries);
+    EXPECT_TRUE(fries->pieces.empty()) << "the fill's end clears the pieces";
+    for (const BubbleSpot& spot : fries->bubbleSpots)
+        EXPECT_EQ(spot.jitterX, 0);
 }
 
 TEST(FillingStation, ATimeForABaseTypeReachesEveryInputMadeFromIt)
