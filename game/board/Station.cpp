@@ -13,8 +13,11 @@ namespace {
 constexpr int32_t HalfSize = 30;
 constexpr int32_t DebugRed = 0xFF0000;
 constexpr int32_t DebugAlpha = 96;
+constexpr float DropRadiusSq = 2500.0f;
 
 } // namespace
+
+bool BoardAutoSendFlag = false;
 
 Station::Station() = default;
 
@@ -203,6 +206,17 @@ bool Station::HitTestItem(Item* item, int32_t px, int32_t py)
     if (hotRect.width <= 0)
         return item->HitTest(px, py);
     return px >= hotRect.x && px < hotRect.x + hotRect.width && py >= hotRect.y && py < hotRect.y + hotRect.height;
+}
+
+bool Station::IsWithinDropRadius(const Item& item, float& distanceSq) const
+{
+    const float dx = item.x - static_cast<float>(x);
+    const float dy = item.y - static_cast<float>(y);
+    const float d = dx * dx + dy * dy;
+    if (d >= DropRadiusSq)
+        return false;
+    distanceSq = d;
+    return true;
 }
 
 } // namespace Vorn

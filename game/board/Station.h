@@ -19,6 +19,10 @@ class Graphics;
 class Image;
 class ImageStation;
 
+// Set by the board while it tests or completes an auto-send (an item sent straight to a cooking
+// machine): machines then refuse swaps and finished products. Main thread only.
+extern bool BoardAutoSendFlag;
+
 // Everything on the board that holds, gives or accepts items: machines, the work station, trays,
 // pictures and customers. The board keeps its stations in layout order and drives them only
 // through the operations below; it never asks for a station's class. Reference counted: a
@@ -98,6 +102,8 @@ public:
     void DrawGlowImage(Graphics& g, Image* image, int32_t atX, int32_t atY);
     // The item's own hit test, or the hot rectangle when it has a width.
     bool HitTestItem(Item* item, int32_t px, int32_t py);
+    // True, with the squared distance, when the item lies less than 50 pixels from the position.
+    bool IsWithinDropRadius(const Item& item, float& distanceSq) const;
 
     int32_t blinkCount = 0;
     int32_t glowCount = 0;
