@@ -44,7 +44,9 @@ struct Spot {
     const char* extra;
 };
 
-// In drawing order: back to front, top to bottom.
+// In file order, which is the board's drawing order: back to front, top to bottom. The belt comes
+// after the back counter's machines, so that its items pass in front of them, and before the treat
+// tray, which takes over drawing the belt's items when it stands.
 const Spot Spots[] = {
     { "onionrings", "SidesMachine", "onionrings", 234, 101, L, L, "" },
     { "flakes", "SidesMachine", "flakes", 234, 101, B, B, "" },
@@ -68,6 +70,9 @@ const Spot Spots[] = {
     // The upper oven stands behind the lower one.
     { "oven2", "Oven", "", 695, 127, D, D, "" },
     { "oven1", "Oven", "", 695, 222, D, D, " bottom=\"true\"" },
+    // The trash can's mouth is on the back counter; the belt's items pass in front of it all.
+    { "", "TrashCan", "", 410, 69, B | L | D, B | L | D, "" },
+    { "", "ConveyorBelt", "", 0, 0, B | L | D, B | L | D, "" },
     { "tipmeter", "TipMeter", "", 20, 270, B | L | D, B | L | D, "" },
     { "samples", "TreatTray", "", 553, 272, B | L | D, B | L | D, "" },
     { "pot1", "BoilingPot", "", 310, 240, D, B | L | D, "" },
@@ -170,14 +175,21 @@ std::string ExpertLists(int32_t restaurant, int32_t meal)
 }
 
 // The stations of one variant of a file, each naming in its links only stations placed before it.
-std::string StationLines(uint8_t Spot::*variant, int32_t meal)
+std::string StationLines(uint8_t Spot::*variant, int32_t restaurant, int32_t meal)
 {
     std::string text;
     std::set<std::string> before;
     for (const Spot& spot : Spots) {
         if ((spot.*variant & MealBit(meal)) == 0)
             continue;
-        text += std::string("<") + spot.element + " id=\"" + spot.id + "\"";
+        if (std::strcmp(spot.element, "ConveyorBelt") == 0) {
+            text += "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"" + std::to_string(BeltSpacing) + "\">" +
+                    BeltPathName(restaurant) + "</ConveyorBelt>\n";
+            continue;
+        }
+        text += std::string("<") + spot.element;
+        if (spot.id[0] != '\0')
+            text += std::string(" id=\"") + spot.id + "\"";
         if (spot.type[0] != '\0')
             text += std::string(" type=\"") + spot.type + "\"";
         text += " x=\"" + std::to_string(spot.x) + "\" y=\"" + std::to_string(spot.y) + "\"" + spot.extra;
@@ -243,7 +255,7 @@ const std::vector<std::string>& MealStationIds(int32_t meal)
         std::vector<std::vector<std::string>> all(MealCount);
         for (int32_t m = 0; m < MealCount; ++m) {
             for (const Spot& spot : Spots) {
-                if ((spot.meals & MealBit(m)) != 0)
+                if ((spot.meals & MealBit(m)) != 0 && spot.id[0] != '\0')
                     all[static_cast<size_t>(m)].push_back(spot.id);
             }
         }
@@ -261,11 +273,8 @@ const std::vector<std::string>& LessonStationIds()
 std::string LayoutFileText(int32_t restaurant, int32_t meal)
 {
     std::string text = ExpertLists(restaurant, meal);
-    text += "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"" + std::to_string(BeltSpacing) + "\">" + BeltPathName(restaurant) +
-            "</ConveyorBelt>\n";
-    text += "<TrashCan x=\"410\" y=\"69\"/>\n";
-    text += "<IfDef val=\"All\">\n" + StationLines(&Spot::allMeals, meal) + "</IfDef>\n";
-    text += "<IfDef else=\"true\">\n" + StationLines(&Spot::meals, meal) + "</IfDef>\n";
+    text += "<IfDef val=\"All\">\n" + StationLines(&Spot::allMeals, restaurant, meal) + "</IfDef>\n";
+    text += "<IfDef else=\"true\">\n" + StationLines(&Spot::meals, restaurant, meal) + "</IfDef>\n";
     return text;
 }
 
