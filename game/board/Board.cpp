@@ -56,6 +56,8 @@ bool ParseStrictFloat(const std::string& text, float& value)
 } // namespace
 
 bool StationExtrasFlag = true;
+bool LayoutHasIceCream = false;
+Point LayoutIceCreamOffset;
 
 Board::Board(BoardHost& owner) : host(owner)
 {
@@ -144,6 +146,8 @@ void Board::ResetForStart()
         slot.customer = nullptr;
     slots.clear();
     stations.clear();
+    LayoutHasIceCream = false;
+    LayoutIceCreamOffset = Point();
     queue.clear();
     finished.clear();
     host.ResetLevelResults();
@@ -547,6 +551,11 @@ Station* Board::FindStationById(const std::string& name)
 void Board::AddStation(Station& station)
 {
     stations.emplace_back(&station);
+}
+
+void Board::ClearStations()
+{
+    stations.clear();
 }
 
 void Board::QueueSound(int32_t soundId, int32_t, int32_t)

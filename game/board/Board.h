@@ -45,6 +45,11 @@ void ReadChallengeSettings(const std::string& text, int32_t round, ChallengeSett
 // its sky with cloud strips.
 extern bool StationExtrasFlag;
 
+// Written by the layout reader for the room drawing: a placed ice cream machine, and the offset
+// from home of the last station read whose id names an ice cream flavour. Reset at each level start.
+extern bool LayoutHasIceCream;
+extern Point LayoutIceCreamOffset;
+
 // The play field of one level: its seats, the customers still to come, the stations, the item in
 // the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
 // one tick per update. The board reaches the application, the player's profile and the level
@@ -147,6 +152,8 @@ public:
     bool GenerateCustomerOrder();
     // The layout reader places its stations through this.
     void AddStation(Station& station);
+    // A layout read starts by emptying the station list.
+    void ClearStations();
 
     // The hand: what a station handed over, carried under the pointer and dropped on the nearest
     // station that takes it.

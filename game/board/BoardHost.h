@@ -23,6 +23,8 @@ public:
     virtual void SetActiveLayout(const std::string& name) = 0;
     // True when the name was not yet in the active-station set.
     virtual bool AddActiveStation(const std::string& name) = 0;
+    // A define the layout file's IfDef sections may test (the level's meal).
+    virtual void AddDefine(const std::string& name) { static_cast<void>(name); }
     // Reads the file and adds its stations to the board; false with ErrorText set.
     virtual bool Read(const std::string& path) = 0;
     virtual DualString ErrorText() const = 0;

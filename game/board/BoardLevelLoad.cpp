@@ -96,19 +96,25 @@ bool Board::LoadLevelForPlay(int32_t index)
     GetOrderState().currentBag = nullptr;
     StationExtrasFlag = loadRecord.specialDraw != 1;
     parser.ClearDefines();
+    // The layout file tests the same defines as the customer file.
+    std::vector<std::string> defines;
+    const auto define = [&parser, &defines](const std::string& name) {
+        parser.AddDefine(name);
+        defines.push_back(name);
+    };
     const bool endlessLevel = loadRecord.mode == LevelMode::Challenge || loadRecord.mode == LevelMode::Relax;
     if (loadRecord.mode == LevelMode::Adventure)
-        parser.AddDefine(loadRecord.pruneByLayout ? "All" : MealDefines[index % 3]);
+        define(loadRecord.pruneByLayout ? "All" : MealDefines[index % 3]);
     if (endlessLevel) {
         BoardRunRecord& run = profile->GetRunRecord();
         run.round = std::max(run.round, 0);
         const int32_t option = profile->GetMealOption();
         const int32_t meal = option == 3 ? run.round % 3 : std::clamp(option, 0, 2);
         if (profile->GetAllMeals()) {
-            parser.AddDefine("All");
+            define("All");
             loadRecord.pruneByLayout = true;
         } else {
-            parser.AddDefine(MealDefines[meal]);
+            define(MealDefines[meal]);
         }
         loadRecord.layoutFile = MealLayout(loadRecord, meal);
     }
@@ -139,6 +145,8 @@ bool Board::LoadLevelForPlay(int32_t index)
     if (layout) {
         if (!IsDataRelativeName(level.layoutFile))
             return parser.FailWithLocation(DualString("Layout file outside the data folder: " + level.layoutFile));
+        for (const std::string& name : defines)
+            layout->AddDefine(name);
         layout->SetActiveLayout(level.activeLayout);
         if (level.activeLayout.empty() && !(level.mode == LevelMode::Test && level.testLevelNum <= 0)) {
             layout->AddActiveStation("nothing");

@@ -16,6 +16,8 @@ constexpr int32_t DebugAlpha = 96;
 
 } // namespace
 
+bool BoardAutoSendFlag = false;
+
 Station::Station() = default;
 
 Station::~Station() = default;

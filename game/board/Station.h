@@ -19,6 +19,10 @@ class Graphics;
 class Image;
 class ImageStation;
 
+// Set by the board while it tests or completes an auto-send (an item sent straight to a cooking
+// machine): machines then refuse swaps and finished products. Main thread only.
+extern bool BoardAutoSendFlag;
+
 // Everything on the board that holds, gives or accepts items: machines, the work station, trays,
 // pictures and customers. The board keeps its stations in layout order and drives them only
 // through the operations below; it never asks for a station's class. Reference counted: a

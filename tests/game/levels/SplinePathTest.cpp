@@ -1,5 +1,6 @@
 #include "game/levels/SplinePath.h"
 
+#include "tests/support/PathFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,9 @@ namespace Vorn {
 
 namespace {
 
-void PutInt(std::string& bytes, int32_t value)
-{
-    const auto u = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((u >> shift) & 0xFF);
-}
-
-void PutFloat(std::string& bytes, float value)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &value, sizeof u);
-    PutInt(bytes, static_cast<int32_t>(u));
-}
-
-// A list as the path file holds it: count, "TCEV" above 50 values when tagged, the floats.
-void PutList(std::string& bytes, const std::vector<float>& values, bool tag)
-{
-    PutInt(bytes, static_cast<int32_t>(values.size()));
-    if (tag)
-        bytes += "TCEV";
-    for (float value : values)
-        PutFloat(bytes, value);
-}
-
-std::string PathFile(const std::vector<float>& xs, const std::vector<float>& ys)
-{
-    std::string bytes;
-    PutList(bytes, xs, xs.size() > 50);
-    PutList(bytes, ys, ys.size() > 50);
-    return bytes;
-}
+using test::PathFile;
+using test::PutPathInt;
+using test::PutPathList;
 
 bool Load(SplineCurve& curve, const std::string& bytes)
 {
@@ -126,16 +99,16 @@ TEST(SplinePath, DamagedFilesLeaveTheCurveEmpty)
     std::vector<float> fifty(50, 1.0f);
     std::vector<float> fiftyOne(51, 1.0f);
     std::string untaggedLong;
-    PutList(untaggedLong, fiftyOne, false);
-    PutList(untaggedLong, fiftyOne, false);
+    PutPathList(untaggedLong, fiftyOne, false);
+    PutPathList(untaggedLong, fiftyOne, false);
     std::string taggedShort;
-    PutList(taggedShort, fifty, true);
-    PutList(taggedShort, fifty, true);
+    PutPathList(taggedShort, fifty, true);
+    PutPathList(taggedShort, fifty, true);
     std::string hugeCount;
-    PutInt(hugeCount, 1000000);
+    PutPathInt(hugeCount, 1000000);
     hugeCount += "TCEV";
     std::string negativeCount;
-    PutInt(negativeCount, -1);
+    PutPathInt(negativeCount, -1);
     negativeCount += "TCEV";
     struct Row {
         const char* name;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/board/stations/FillingStation.h"
+
+#include <cstdint>
+
+namespace Vorn {
+
+// The pot: boils raw vegetables, potatoes and pasta, alone or on a dinner plate. It cooks at the
+// moment of the drop; the timer only decides when the dish can be taken out again.
+class BoilingPot : public FillingStation {
+public:
+    // The pot's anchor within its pictures.
+    static constexpr int32_t DrawOffsetX = 38;
+    static constexpr int32_t DrawOffsetY = 16;
+    static constexpr int32_t SendHeight = 20;
+
+    BoilingPot();
+
+    void Update() override;
+    // From the first back picture.
+    bool Init() override;
+    // TODO: the dish's flight in comes with the board's flying items.
+    void LaunchItems() override;
+    bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
+    bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
+    // 20 pixels above the pot.
+    void GetSendPoint(float& sendX, float& sendY) override;
+    // Nothing once finished; a plate's raw vegetables are boiled.
+    void ProduceItem() override;
+    // Dinner plates: two raw vegetables or more cook; a plate of boiled ones only is finished.
+    FillRecipe* FindRecipeFor(Item& item, bool& acceptAsFinished) override;
+    void DrawBackLayer(Graphics& g) override;
+    void DrawFrontLayer(Graphics& g) override;
+
+    FillRecipe dinnerRecipe;
+    // -1 after a drop by hand, 0 after an auto-send.
+    int32_t approachTicks = 0;
+    float dropOffsetX = 0.0f;
+    float dropOffsetY = 0.0f;
+    RefPtr<Item> dishClone;
+    int32_t animationPhase = 0;
+};
+
+} // namespace Vorn

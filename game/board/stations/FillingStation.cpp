@@ -1,0 +1,657 @@
+#include "game/board/stations/FillingStation.h"
+
+#include "game/board/stations/ImageStation.h"
+
+#include "game/items/core/ComplexItem.h"
+#include "game/items/dishes/ItemHelpers.h"
+#include "game/items/drawing/BubbleSystem.h"
+#include "game/items/drawing/GameDrawing.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/menu/AvailableItems.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/sound/SoundInstance.h"
+#include "VornAppFramework/sound/SoundManager.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t MinLoopTicks = 50;
+constexpr int32_t MaxLoopTicks = 100000;
+constexpr int32_t LoopFadeTicks = 30;
+constexpr int32_t MainGlowAlpha = 80;
+constexpr int32_t StreamGlowAlpha = 140;
+constexpr int32_t StageCels = 3;
+constexpr int32_t StreamEndGap = 20;
+
+// A dish's content type is its first child's; a plain item's its own.
+int32_t ContentType(Item& item)
+{
+    if (item.IsComplex())
+        return static_cast<ComplexItem&>(item).GetFirstChildType();
+    return item.type;
+}
+
+void ShiftPicture(ImageInfo* info, int32_t dx, int32_t dy)
+{
+    if (info == nullptr)
+        return;
+    info->x += dx;
+    info->y += dy;
+}
+
+void PlaySound(int32_t soundId)
+{
+    if (soundId != 0)
+        PlaySample(soundId);
+}
+
+} // namespace
+
+FillingStation::FillingStation() = default;
+
+FillingStation::~FillingStation()
+{
+    StopLoopSound();
+}
+
+FillRecipe& FillingStation::EditRecipe(int32_t input)
+{
+    return recipes[input];
+}
+
+FillRecipe* FillingStation::GetRecipe(int32_t input)
+{
+    const auto found = recipes.find(input);
+    return found == recipes.end() ? nullptr : &found->second;
+}
+
+void FillingStation::AddRecipe(int32_t input, int32_t output)
+{
+    EditRecipe(input).output = output;
+    productTypes.insert(output);
+}
+
+void FillingStation::SetAddOnFor(int32_t input, int32_t addOn)
+{
+    FillRecipe& recipe = EditRecipe(input);
+    recipe.addOn = addOn;
+    recipe.addOnPrototype = RefPtr<Item>(CreateItem(addOn));
+}
+
+void FillingStation::SetRecipeContents(int32_t input, int32_t content1, int32_t content2, int32_t content3)
+{
+    FillRecipe& recipe = EditRecipe(input);
+    recipe.needsContents = true;
+    for (int32_t content : { content1, content2, content3 }) {
+        if (content != ItemTypeNone)
+            recipe.requiredContents.push_back(content);
+    }
+}
+
+void FillingStation::SetRedirectByContents(int32_t input)
+{
+    EditRecipe(input).redirectByContents = true;
+}
+
+bool FillingStation::SetTimeFor(int32_t ticks, int32_t type)
+{
+    bool matched = false;
+    for (auto& [input, recipe] : recipes) {
+        if (input == type || GetBaseItemType(input) == type) {
+            recipe.time = ticks;
+            matched = true;
+        }
+    }
+    return matched;
+}
+
+void FillingStation::CopyTimesFrom(const FillingStation& other)
+{
+    defaultFillTime = other.defaultFillTime;
+    for (auto& [input, recipe] : recipes) {
+        const auto found = other.recipes.find(input);
+        if (found != other.recipes.end())
+            recipe.time = found->second.time;
+    }
+}
+
+void FillingStation::ClearRecipes()
+{
+    Clear();
+    recipes.clear();
+    productTypes.clear();
+}
+
+void FillingStation::AddLinkedStation(FillingStation& other)
+{
+    if (linked[0] == nullptr)
+        linked[0] = &other;
+    else
+        linked[1] = &other;
+    other.drawsOwnFrontLayer = false;
+}
+
+ImageInfo* FillingStation::AddBackPicture(Image* image, int32_t px, int32_t py, int32_t cels)
+{
+    backPictures.emplace_back(new ImageInfo(image, px, py, cels, -1, -1, true));
+    return backPictures.back().Get();
+}
+
+ImageInfo* FillingStation::AddFrontPicture(Image* image, int32_t px, int32_t py, int32_t cels)
+{
+    frontPictures.emplace_back(new ImageInfo(image, px, py, cels, -1, -1, true));
+    return frontPictures.back().Get();
+}
+
+int32_t FillingStation::ReadySoundFor(const FillRecipe* recipe) const
+{
+    if (recipe != nullptr && recipe->readySound != 0)
+        return recipe->readySound;
+    return readySound;
+}
+
+bool FillingStation::GetDropDistance(Item& item, float& distanceSq)
+{
+    const float dx = item.x - static_cast<float>(x);
+    const float dy = item.y - static_cast<float>(y);
+    const float d = dx * dx + dy * dy;
+    if (d >= static_cast<float>(DropRadiusSq))
+        return false;
+    distanceSq = d;
+    return true;
+}
+
+bool FillingStation::ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished)
+{
+    recipe = GetRecipe(item.type);
+    finished = false;
+    if (recipe != nullptr && recipe->redirectByContents) {
+        if (!item.IsComplex())
+            return false;
+        recipe = GetRecipe(ContentType(item));
+    }
+    if (recipe != nullptr) {
+        if (recipe->needsContents) {
+            if (!recipe->requiredContents.empty()) {
+                if (!item.IsComplex())
+                    return false;
+                const std::vector<int32_t>& allowed = recipe->requiredContents;
+                if (std::find(allowed.begin(), allowed.end(), ContentType(item)) == allowed.end())
+                    return false;
+            }
+            finished = true;
+        }
+        if (recipe->addOn != ItemTypeNone && !finished) {
+            if (item.IsComplex() && ItemHasType(item, recipe->addOn, -1)) {
+                finished = true;
+            } else {
+                RefPtr<Item> probe;
+                if (!recipe->addOnPrototype || !CombineItems(*recipe->addOnPrototype, item, true, probe))
+                    return false;
+            }
+        }
+        return true;
+    }
+    bool hookFinished = false;
+    recipe = FindRecipeFor(item, hookFinished);
+    if (recipe != nullptr) {
+        finished = hookFinished;
+        return true;
+    }
+    finished = hookFinished || acceptsAnyProduct || productTypes.count(item.type) != 0;
+    return finished;
+}
+
+bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
+{
+    if (heldItem) {
+        if (BoardAutoSendFlag || !IsFinished())
+            return false;
+        const bool sharesIngredient = !combineDespiteSharedIngredient && heldItem->IsComplex() &&
+                                      static_cast<ComplexItem&>(*heldItem).SharesIngredient(item);
+        if (!sharesIngredient) {
+            RefPtr<Item> combined;
+            if (CombineItems(item, *heldItem, testOnly, combined)) {
+                if (testOnly) {
+                    if (outHand != nullptr)
+                        *outHand = heldItem;
+                    return true;
+                }
+                if (outHand != nullptr) {
+                    *outHand = combined;
+                    heldItem = nullptr;
+                } else {
+                    heldItem = combined;
+                }
+                return true;
+            }
+        }
+        // Without a hand to take the product back there is no swap.
+        if (outHand == nullptr)
+            return false;
+    }
+
+    FillRecipe* recipe = nullptr;
+    bool finished = false;
+    if (!ChooseRecipe(item, recipe, finished))
+        return false;
+    if (finished && BoardAutoSendFlag)
+        return false;
+    RefPtr<Item> previous = heldItem;
+    if (outHand != nullptr)
+        *outHand = previous;
+    if (testOnly)
+        return true;
+
+    RefPtr<Item> dropped(&item);
+    if (!finished) {
+        // Condiments go onto the dish at once; the fill only animates the pour.
+        if (addsAtDrop && recipe->addOn != ItemTypeNone) {
+            RefPtr<Item> addOn(CreateItem(recipe->addOn));
+            RefPtr<Item> combined;
+            if (addOn && CombineItems(*addOn, *dropped, false, combined)) {
+                dropped = combined;
+                if (dropped->IsComplex()) {
+                    ComplexItem& dish = static_cast<ComplexItem&>(*dropped);
+                    if (Item* part = dish.FindLastChildOfType(recipe->addOn))
+                        dish.MarkPart(*part);
+                }
+            }
+        }
+        heldItem = dropped;
+        StartFill(*recipe);
+    } else {
+        heldItem = dropped;
+        elapsed = total;
+    }
+    blinkCount = 0;
+    heldItem->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+void FillingStation::StartFill(FillRecipe& recipe)
+{
+    currentRecipe = &recipe;
+    total = recipe.time != 0 ? recipe.time : defaultFillTime;
+    if (fastMode)
+        total = FastFillTime;
+    else if (IsTutorialRunning())
+        total = TutorialFillTime;
+    elapsed = 0;
+    if (recipe.output != ItemTypeNone && heldItem) {
+        // The product's bubbles or steam show while the item still looks like the input.
+        const int32_t shown = heldItem->displayType;
+        heldItem->displayType = recipe.output;
+        heldItem->CreateEffect();
+        heldItem->displayType = shown;
+    }
+    PlaySound(startSound);
+    const int32_t ready = ReadySoundFor(&recipe);
+    if (fastMode && ready != 0) {
+        StopLoopSound();
+        PlaySound(ready);
+    } else if (loopSound != 0) {
+        StopLoopSound();
+        if (loopStartTick == 0)
+            StartLoopSound();
+    }
+}
+
+void FillingStation::StartLoopSound()
+{
+    StopLoopSound();
+    if (loopSound == 0 || gVornApp == nullptr || gVornApp->soundManager == nullptr)
+        return;
+    loopInstance = gVornApp->soundManager->GetSoundInstance(loopSound);
+    if (loopInstance == nullptr)
+        return;
+    loopTicks = std::clamp(total, MinLoopTicks, MaxLoopTicks);
+    loopInstance->Play(loopSoundLooping, false);
+}
+
+void FillingStation::StopLoopSound()
+{
+    if (loopInstance != nullptr) {
+        loopInstance->Stop(true);
+        loopInstance->Release();
+        loopInstance = nullptr;
+    }
+    loopTicks = 0;
+    loopPaused = false;
+}
+
+void FillingStation::Update()
+{
+    Station::Update();
+    if (effect)
+        effect->Update();
+    if (fastMode) {
+        if (boostWarning > 0)
+            --boostWarning;
+        if (sparkDelay > 0)
+            --sparkDelay;
+    }
+    if (loopTicks > 0) {
+        if (loopInstance == nullptr) {
+            loopTicks = 0;
+        } else {
+            if (loopPaused && !loopInstance->IsPlaying()) {
+                loopInstance->Play(loopSoundLooping, false);
+                loopPaused = false;
+            }
+            --loopTicks;
+            if (loopTicks == 0)
+                StopLoopSound();
+            else if (loopTicks < LoopFadeTicks)
+                loopInstance->SetVolume(static_cast<double>(loopTicks) / LoopFadeTicks);
+        }
+    }
+    if (!heldItem)
+        return;
+    heldItem->Update();
+    if (elapsed >= total)
+        return;
+    ++elapsed;
+    if (elapsed == loopStartTick)
+        StartLoopSound();
+    const int32_t ready = ReadySoundFor(currentRecipe);
+    if (ready != 0 && elapsed == total - readyLead)
+        PlaySound(ready);
+    if (elapsed == total)
+        ProduceItem();
+}
+
+void FillingStation::ProduceItem()
+{
+    if (currentRecipe != nullptr && heldItem) {
+        if (currentRecipe->output != ItemTypeNone) {
+            if (heldItem->type == ItemType::Cereal && typeId == MachineType::Milk) {
+                static_cast<ComplexItem&>(*heldItem).AddMilkToOatmeal(false);
+            } else {
+                heldItem->SetType(currentRecipe->output);
+                heldItem->effect = nullptr;
+                heldItem->CreateEffect();
+            }
+        } else if (currentRecipe->addOn != ItemTypeNone) {
+            if (addsAtDrop) {
+                if (heldItem->IsComplex())
+                    static_cast<ComplexItem&>(*heldItem).ClearChildMarks();
+            } else {
+                RefPtr<Item> addOn(CreateItem(currentRecipe->addOn));
+                RefPtr<Item> combined;
+                if (addOn && CombineItems(*addOn, *heldItem, false, combined))
+                    heldItem = combined;
+            }
+        }
+    }
+    // TODO: the tutorial hears of finished fills once the board has its tutorial.
+}
+
+FillRecipe* FillingStation::FindRecipeFor(Item&, bool&)
+{
+    return nullptr;
+}
+
+void FillingStation::SetSpeedBoost(bool on)
+{
+    if (fastMode == on)
+        return;
+    fastMode = on;
+    boostWarning = 0;
+    if (on && IsFilling()) {
+        elapsed = total;
+        ProduceItem();
+        StopLoopSound();
+    }
+}
+
+void FillingStation::NotifySpeedBoost(int32_t ticksLeft)
+{
+    boostWarning = ticksLeft;
+}
+
+bool FillingStation::GetDropTarget(float& targetX, float& targetY, int32_t ticks)
+{
+    targetX = static_cast<float>(x);
+    targetY = static_cast<float>(y);
+    sparkDelay = ticks;
+    return true;
+}
+
+void FillingStation::StopSound()
+{
+    if (loopInstance == nullptr)
+        return;
+    loopPaused = true;
+    loopInstance->Stop(false);
+}
+
+void FillingStation::Clear()
+{
+    heldItem = nullptr;
+    currentRecipe = nullptr;
+    elapsed = 0;
+}
+
+void FillingStation::LaunchItems() {}
+
+void FillingStation::CollectItemTypes(AvailableItems& items)
+{
+    if (!heldItem)
+        return;
+    int32_t becoming = ItemTypeNone;
+    if (IsFilling() && currentRecipe != nullptr)
+        becoming = currentRecipe->output;
+    items.Add(*heldItem, becoming);
+}
+
+void FillingStation::CollectItems(std::vector<RefPtr<Item>>& items)
+{
+    if (heldItem && IsFinished())
+        items.push_back(heldItem);
+}
+
+RefPtr<Item> FillingStation::TakeItem(Item& key)
+{
+    if (heldItem.Get() != &key || !IsFinished())
+        return RefPtr<Item>();
+    RefPtr<Item> taken = heldItem;
+    heldItem = nullptr;
+    return taken;
+}
+
+RefPtr<Item> FillingStation::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+{
+    if (!heldItem || !IsFinished() || !HitTestItem(heldItem.Get(), px, py))
+        return RefPtr<Item>();
+    RefPtr<Item> taken = heldItem;
+    if (!peekOnly)
+        heldItem = nullptr;
+    return taken;
+}
+
+bool FillingStation::RemoveItem(Item& item, bool evenIfUnfinished)
+{
+    if (heldItem.Get() != &item || !(evenIfUnfinished || IsFinished()))
+        return false;
+    heldItem = nullptr;
+    return true;
+}
+
+void FillingStation::SetState(int32_t newTypeId)
+{
+    // TODO: the fryers' oil bubbles come with the machines' pour drawings.
+    Station::SetState(newTypeId);
+}
+
+void FillingStation::SetPosition(int32_t newX, int32_t newY)
+{
+    Station::SetPosition(newX, newY);
+    if (heldItem)
+        heldItem->SetPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+void FillingStation::OnMoved()
+{
+    for (const RefPtr<ImageInfo>& info : backPictures)
+        ShiftPicture(info.Get(), moveX, moveY);
+    for (const RefPtr<ImageInfo>& info : frontPictures)
+        ShiftPicture(info.Get(), moveX, moveY);
+    ShiftPicture(basePicture.Get(), moveX, moveY);
+    ShiftPicture(streamPicture.Get(), moveX, moveY);
+    ShiftPicture(secondStreamPicture.Get(), moveX, moveY);
+    ShiftPicture(stagePicture.Get(), moveX, moveY);
+    ShiftPicture(mainPicture.Get(), moveX, moveY);
+    if (effect)
+        effect->Move(moveX, moveY);
+}
+
+void FillingStation::GetRect(Rect& rect) const
+{
+    rect = Rect(-1, -1, -1, -1);
+    for (const RefPtr<ImageInfo>& info : backPictures)
+        info->GetBounds(rect);
+    for (const RefPtr<ImageInfo>& info : frontPictures)
+        info->GetBounds(rect);
+    if (streamPicture && streamPicture->inBounds)
+        streamPicture->GetBounds(rect);
+    if (mainPicture)
+        mainPicture->GetBounds(rect);
+}
+
+bool FillingStation::Init()
+{
+    if (glowImage)
+        return true;
+    if (!mainPicture || mainPicture->image == nullptr)
+        return false;
+    Rect cel(-1, -1, -1, -1);
+    mainPicture->GetBounds(cel);
+    const Rect source(0, 0, cel.width, cel.height);
+    glowImage = CreateGlowImageThunk(mainPicture->image, 0x00FF00, GetGlowSize(), &source);
+    return glowImage != nullptr;
+}
+
+void FillingStation::DrawAll(Graphics& g)
+{
+    DrawBackground(g);
+    Draw(g);
+}
+
+void FillingStation::DrawBackground(Graphics& g)
+{
+    if (basePicture) {
+        if (basePictureHighlighted)
+            DrawInfoHighlight(g, *basePicture);
+        else
+            basePicture->Draw(g);
+    }
+    for (const RefPtr<ImageInfo>& info : backPictures)
+        info->Draw(g);
+}
+
+void FillingStation::Draw(Graphics& g)
+{
+    if (introBlink && IsIntroBlinkOn()) {
+        for (FillingStation* other : linked) {
+            if (other != nullptr)
+                other->DrawFrontLayer(g);
+        }
+        return;
+    }
+    productDrawn = false;
+    DrawBackLayer(g);
+    for (FillingStation* other : linked) {
+        if (other != nullptr)
+            other->DrawFrontLayer(g);
+    }
+    if (drawsOwnFrontLayer)
+        DrawFrontLayer(g);
+}
+
+void FillingStation::DrawBackLayer(Graphics& g)
+{
+    const bool requested = highlightRequested;
+    const bool glowing = IsGlowing() || requested;
+    if (glowing) {
+        highlightRequested = false;
+        if (requested && highlightPartner != nullptr)
+            highlightPartner->highlightRequested = true;
+        if (linkedPicture != nullptr)
+            linkedPicture->overlayRequested = true;
+        for (const RefPtr<ImageInfo>& info : backPictures) {
+            info->Draw(g);
+            BeginBrighten(g, GetGlowAlpha(backGlowAlpha));
+            info->Draw(g);
+            EndBrighten(g);
+        }
+    }
+    if (mainPicture) {
+        int32_t cel = 0;
+        if (fastMode && sparkDelay <= 0)
+            cel = mainPicture->celCount > 2 ? 2 : 1;
+        if ((glowing || IsBlinkOn()) && Init())
+            DrawGlowImage(g, glowImage.get(), mainPicture->x, mainPicture->y);
+        mainPicture->DrawCel(g, cel);
+        if (glowing) {
+            BeginBrighten(g, GetGlowAlpha(MainGlowAlpha));
+            mainPicture->DrawCel(g, cel);
+            EndBrighten(g);
+        }
+    }
+    if (effect)
+        effect->Draw(g);
+}
+
+void FillingStation::DrawFrontLayer(Graphics& g)
+{
+    if (introBlink && IsIntroBlinkOn())
+        return;
+    drawFrontPictures = true;
+    DrawProduct(g);
+    if (!productDrawn) {
+        for (ImageInfo* stream : { streamPicture.Get(), secondStreamPicture.Get() }) {
+            if (stream == nullptr || !stream->inBounds)
+                continue;
+            stream->DrawCel(g, 0);
+            if (streamGlows && IsGlowing()) {
+                BeginBrighten(g, GetGlowAlpha(StreamGlowAlpha));
+                stream->DrawCel(g, 0);
+                EndBrighten(g);
+            }
+        }
+    }
+    if (drawFrontPictures) {
+        for (const RefPtr<ImageInfo>& info : frontPictures)
+            info->Draw(g);
+    }
+}
+
+void FillingStation::DrawProduct(Graphics& g)
+{
+    // TODO: each machine's own pour picture (rising drinks, falling fries, ladled soup) comes
+    // with the machines' pictures; until then every fill shows its stage, the item and the stream.
+    if (!heldItem)
+        return;
+    if (IsFinished()) {
+        if (stagePicture && !fastMode)
+            stagePicture->DrawCel(g, StageCels);
+        heldItem->Draw(g);
+        return;
+    }
+    if (stagePicture && !fastMode)
+        stagePicture->DrawCel(g, elapsed * StageCels / std::max(total, 1));
+    heldItem->Draw(g);
+    const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
+    if (streamPicture && elapsed < streamEnd)
+        streamPicture->DrawProgress(g, elapsed, streamEnd);
+    productDrawn = true;
+}
+
+} // namespace Vorn

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "game/board/Station.h"
+
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/ImageInfo.h"
+
+#include "VornAppFramework/resources/RefCount.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Vorn {
+
+class BubbleSystem;
+class SoundInstance;
+
+// Machine type ids: 2 shake, 3 topping, 4 toaster, 5 oven, 6 boiling pot, 7-12 drinks (cola,
+// orange, lemon-lime, coffee, juice, milk), 13-21 sides (fries, onion rings, curly fries, flakes,
+// fruity-os, oatmeal, chicken, potato and tomato soup), 22-24 ice cream (vanilla, chocolate,
+// strawberry), 25-30 condiments (ketchup, mustard, ranch, syrup, whip cream, gravy).
+namespace MachineType {
+constexpr int32_t Shake = 2;
+constexpr int32_t Topping = 3;
+constexpr int32_t Toaster = 4;
+constexpr int32_t Oven = 5;
+constexpr int32_t BoilingPot = 6;
+constexpr int32_t FirstDrink = 7;
+constexpr int32_t LastSoda = 9;
+constexpr int32_t Milk = 12;
+constexpr int32_t LastDrink = 12;
+constexpr int32_t FirstSides = 13;
+constexpr int32_t LastSides = 21;
+constexpr int32_t FirstIceCream = 22;
+constexpr int32_t LastIceCream = 24;
+constexpr int32_t FirstCondiment = 25;
+constexpr int32_t LastCondiment = 30;
+} // namespace MachineType
+
+// What a machine does with one input type.
+struct FillRecipe {
+    // The type the held item becomes when the fill ends; 153 keeps the type.
+    int32_t output = ItemTypeNone;
+    // An ingredient combined into the held dish; 153 for none.
+    int32_t addOn = ItemTypeNone;
+    // An item of the add-on type, for testing whether the add-on fits a dish.
+    RefPtr<Item> addOnPrototype;
+    // With needsContents: the dish's content type must be one of these.
+    std::vector<int32_t> requiredContents;
+    // The recipe stands for every dish of its input type; the dish's content type picks the real
+    // recipe.
+    bool redirectByContents = false;
+    // Ticks; 0 uses the machine's default fill time.
+    int32_t time = 0;
+    // The oven and the pot mark their own cooking recipes with 1.
+    int32_t kind = 0;
+    // Sound id played near the end instead of the machine's; 0 for none.
+    int32_t readySound = 0;
+    bool needsContents = false;
+};
+
+// A machine that holds one item and turns it into its recipe's product over a number of ticks:
+// drink taps, sides fryers and pots, ice cream, shake and topping machines, condiment dispensers,
+// and (as subclasses) the oven and the boiling pot. The finished product waits until the player
+// takes it, combines it or swaps it for a new input; finished products may also be put back.
+//
+// Pictures are placed at the preset's own board points and move with the machine (OnMoved).
+class FillingStation : public Station {
+public:
+    static constexpr int32_t DefaultFillTime = 200;
+    static constexpr int32_t FastFillTime = 10;
+    static constexpr int32_t TutorialFillTime = 100;
+    static constexpr int32_t DefaultReadyLead = 20;
+    static constexpr int32_t DropRadiusSq = 2500;
+
+    FillingStation();
+    ~FillingStation() override;
+
+    // Station.
+    void Draw(Graphics& g) override;
+    void DrawAll(Graphics& g) override;
+    // The union of the back, front, flagged stream and main pictures.
+    void GetRect(Rect& rect) const override;
+    void Update() override;
+    bool Init() override;
+    void OnMoved() override;
+    bool GetDropDistance(Item& item, float& distanceSq) override;
+    // Drops the held item and any work in progress.
+    void Clear() override;
+    // TODO: flying items come with the board's effects; until then nothing flies in.
+    void LaunchItems() override;
+    void NotifySpeedBoost(int32_t ticksLeft) override;
+    bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
+    void DrawBackground(Graphics& g) override;
+    bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
+    void CollectItemTypes(AvailableItems& items) override;
+    void CollectItems(std::vector<RefPtr<Item>>& items) override;
+    RefPtr<Item> TakeItem(Item& key) override;
+    RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
+    bool RemoveItem(Item& item, bool evenIfUnfinished) override;
+    void SetState(int32_t newTypeId) override;
+    void SetPosition(int32_t newX, int32_t newY) override;
+    // Switching on finishes a running fill at once.
+    void SetSpeedBoost(bool on) override;
+    // Pauses the loop sound; it starts again on the next tick.
+    void StopSound() override;
+
+    // Ends a fill: the held item becomes the product or gets the add-on.
+    virtual void ProduceItem();
+    // For inputs without a recipe of their own; acceptAsFinished may be set with or without one.
+    virtual FillRecipe* FindRecipeFor(Item& item, bool& acceptAsFinished);
+    virtual void DrawBackLayer(Graphics& g);
+    virtual void DrawFrontLayer(Graphics& g);
+
+    // Configuration, by the presets and the layout.
+    void AddRecipe(int32_t input, int32_t output);
+    void SetAddOnFor(int32_t input, int32_t addOn);
+    // Up to three content types; 153 adds none.
+    void SetRecipeContents(int32_t input, int32_t content1, int32_t content2 = ItemTypeNone,
+                           int32_t content3 = ItemTypeNone);
+    void SetRedirectByContents(int32_t input);
+    void SetFillTime(int32_t ticks) { defaultFillTime = ticks; }
+    // Every recipe whose input, or whose input's base type, is the type; true when any matched.
+    bool SetTimeFor(int32_t ticks, int32_t type);
+    // The default time and the times of the inputs both machines have.
+    void CopyTimesFrom(const FillingStation& other);
+    void ClearRecipes();
+    // The machine draws the other's front layer from now on: first free place, else the second.
+    void AddLinkedStation(FillingStation& other);
+    // Null for an input without a recipe.
+    FillRecipe* GetRecipe(int32_t input);
+
+    bool IsFinished() const { return elapsed >= total; }
+    bool IsFilling() const { return heldItem && elapsed < total; }
+    Item* GetHeldItem() const { return heldItem.Get(); }
+    // Pictures and sounds, by the presets. The picture is owned by the machine.
+    ImageInfo* AddBackPicture(Image* image, int32_t px, int32_t py, int32_t cels = 1);
+    ImageInfo* AddFrontPicture(Image* image, int32_t px, int32_t py, int32_t cels = 1);
+
+    bool acceptsAnyProduct = false;
+    // Not owned; glows with this machine.
+    FillingStation* highlightPartner = nullptr;
+    int32_t defaultFillTime = DefaultFillTime;
+    std::set<int32_t> productTypes;
+    bool highlightRequested = false;
+    bool drawFrontPictures = true;
+    bool drawsOwnFrontLayer = true;
+    int32_t elapsed = 0;
+    FillRecipe* currentRecipe = nullptr;
+    SoundInstance* loopInstance = nullptr;
+    int32_t loopTicks = 0;
+    bool loopPaused = false;
+    int32_t total = DefaultFillTime;
+    // Not owned.
+    FillingStation* linked[2] = { nullptr, nullptr };
+    RefPtr<Item> heldItem;
+    bool fastMode = false;
+    int32_t boostWarning = 0;
+    int32_t sparkDelay = 0;
+    std::map<int32_t, FillRecipe> recipes;
+    RefPtr<ImageInfo> streamPicture;
+    RefPtr<ImageInfo> secondStreamPicture;
+    std::vector<RefPtr<ImageInfo>> backPictures;
+    int32_t startSound = 0;
+    RefPtr<BubbleSystem> effect;
+    bool combineDespiteSharedIngredient = true;
+    bool plainStream = false;
+    int32_t readySound = 0;
+    int32_t readyLead = DefaultReadyLead;
+    bool productDrawn = false;
+    std::vector<RefPtr<ImageInfo>> frontPictures;
+    bool addsAtDrop = false;
+    int32_t pourStart = 20;
+    bool streamStopsEarly = true;
+    int32_t loopStartTick = 0;
+    int32_t loopSound = 0;
+    bool loopSoundLooping = false;
+    int32_t backGlowAlpha = 128;
+    bool streamGlows = false;
+    RefPtr<ImageInfo> mainPicture;
+    RefPtr<ImageInfo> stagePicture;
+    RefPtr<ImageInfo> basePicture;
+    bool basePictureHighlighted = true;
+
+protected:
+    bool IsGlowing() const { return glowHeld || glowCount > 0; }
+    // The recipe's ready sound, else the machine's.
+    int32_t ReadySoundFor(const FillRecipe* recipe) const;
+    void StartLoopSound();
+    void StopLoopSound();
+    // The stage picture, the item and the stream by progress.
+    void DrawProduct(Graphics& g);
+
+private:
+    FillRecipe& EditRecipe(int32_t input);
+    // The recipe the item would be filled with; sets finished when it is taken as it is; false to
+    // refuse.
+    bool ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished);
+    void StartFill(FillRecipe& recipe);
+};
+
+} // namespace Vorn

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/board/stations/FillingStation.h"
+
+#include <cstdint>
+
+namespace Vorn {
+
+// The oven: grills meats and fish, bakes potatoes and pizzas. Like the pot it cooks at the drop
+// and keeps the product inside for the cooking time.
+class Oven : public FillingStation {
+public:
+    // The oven's anchor within its pictures.
+    static constexpr int32_t DrawOffsetX = 55;
+    static constexpr int32_t DrawOffsetY = 100;
+
+    explicit Oven(bool isBottom);
+
+    // TODO: the pizza's flight in comes with the board's flying items.
+    void LaunchItems() override;
+    bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
+    bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
+    // Nothing once finished; a pizza ready to bake is baked.
+    void ProduceItem() override;
+    // Pizzas: a baked one is finished, one ready to bake cooks.
+    FillRecipe* FindRecipeFor(Item& item, bool& acceptAsFinished) override;
+    void DrawBackLayer(Graphics& g) override;
+    void DrawFrontLayer(Graphics& g) override;
+
+    bool bottom = false;
+    int32_t doorDelay = 0;
+    FillRecipe pizzaRecipe;
+    RefPtr<Item> pizzaClone;
+};
+
+} // namespace Vorn

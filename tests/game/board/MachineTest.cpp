@@ -1,0 +1,359 @@
+#include "game/board/stations/BoilingPot.h"
+#include "game/board/stations/FillingStation.h"
+#include "game/board/stations/Oven.h"
+#include "game/board/stations/StationPresets.h"
+
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/CerealItem.h"
+#include "game/items/dishes/DinnerItem.h"
+#include "game/items/dishes/ItemHelpers.h"
+#include "game/items/dishes/PizzaItem.h"
+
+#include "tests/game/board/BoardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace Vorn {
+
+namespace {
+
+// An item of the type at the machine's position, as the hand offers it.
+RefPtr<Item> ItemAt(const Station& station, int32_t type)
+{
+    RefPtr<Item> item(CreateItem(type));
+    item->SetPosition(static_cast<float>(station.x), static_cast<float>(station.y));
+    return item;
+}
+
+void Tick(Station& station, int32_t ticks)
+{
+    for (int32_t i = 0; i < ticks; ++i)
+        station.Update();
+}
+
+// Keeps the auto-send flag raised for a scope.
+struct AutoSendScope {
+    AutoSendScope() { BoardAutoSendFlag = true; }
+    ~AutoSendScope() { BoardAutoSendFlag = false; }
+};
+
+RefPtr<DinnerItem> PlateOf(std::initializer_list<int32_t> parts)
+{
+    RefPtr<DinnerItem> plate(new DinnerItem());
+    for (int32_t part : parts)
+        plate->AddItem(*RefPtr<Item>(CreateItem(part)), false);
+    return plate;
+}
+
+} // namespace
+
+TEST(FillingStation, ACupBecomesAColaWhenItsFillTimeHasPassed)
+{
+    struct Row {
+        const char* name;
+        int32_t defaultTime;
+        int32_t cupTime;
+        int32_t ticks;
+    };
+    static const Row rows[] = {
+        { "the preset's default", 0, 0, 200 },
+        { "the layout's machine time", 50, 0, 50 },
+        { "the layout's time for the cup", 0, 120, 120 },
+        { "the cup's time wins over the machine's", 50, 120, 120 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+        if (row.defaultTime > 0)
+            cola->SetFillTime(row.defaultTime);
+        if (row.cupTime > 0)
+            ASSERT_TRUE(cola->SetTimeFor(row.cupTime, ItemType::SmallDrinkCont));
+        RefPtr<Item> cup = ItemAt(*cola, ItemType::SmallDrinkCont);
+        RefPtr<Item> hand(CreateItem(ItemType::Bacon));
+        ASSERT_TRUE(cola->AcceptDrop(*cup, false, &hand));
+        EXPECT_FALSE(hand);
+
+        Tick(*cola, row.ticks - 1);
+        EXPECT_EQ(cup->type, ItemType::SmallDrinkCont);
+        EXPECT_FALSE(cola->TakeItem(*cup));
+        Tick(*cola, 1);
+        EXPECT_EQ(cup->type, ItemType::SmallCola);
+        EXPECT_EQ(cola->TakeItem(*cup).Get(), cup.Get());
+        EXPECT_EQ(cola->GetHeldItem(), nullptr);
+    }
+}
+
+TEST(FillingStation, ARunningFillRefusesEveryDrop)
+{
+    test::ItemWorldScope world;
+    RefPtr<FillingStation> vanilla = CreateIceCreamMachine(MachineType::FirstIceCream);
+    RefPtr<Item> cup = ItemAt(*vanilla, ItemType::SmallSundaeCont);
+    ASSERT_TRUE(vanilla->AcceptDrop(*cup, false, nullptr));
+    Tick(*vanilla, 10);
+    // A cherry would go onto the finished sundae.
+    RefPtr<Item> cherry = ItemAt(*vanilla, ItemType::Cherry);
+    RefPtr<Item> hand;
+    EXPECT_FALSE(vanilla->AcceptDrop(*cherry, true, &hand));
+    EXPECT_FALSE(vanilla->AcceptDrop(*cherry, false, &hand));
+    EXPECT_FALSE(vanilla->TakeItemAt(vanilla->x, vanilla->y, false));
+    EXPECT_EQ(vanilla->GetHeldItem(), cup.Get());
+    EXPECT_EQ(vanilla->elapsed, 10);
+}
+
+TEST(FillingStation, AFinishedProductIsSwappedForANewInput)
+{
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    cola->SetFillTime(20);
+    RefPtr<Item> small = ItemAt(*cola, ItemType::SmallDrinkCont);
+    ASSERT_TRUE(cola->AcceptDrop(*small, false, nullptr));
+    Tick(*cola, 20);
+    ASSERT_EQ(small->type, ItemType::SmallCola);
+
+    RefPtr<Item> large = ItemAt(*cola, ItemType::LargeDrinkCont);
+    RefPtr<Item> hand;
+    ASSERT_TRUE(cola->AcceptDrop(*large, true, &hand));
+    EXPECT_EQ(hand.Get(), small.Get()) << "the hover shows the product the hand would get";
+    EXPECT_EQ(cola->GetHeldItem(), small.Get()) << "a test drop changes nothing";
+
+    hand = nullptr;
+    ASSERT_TRUE(cola->AcceptDrop(*large, false, &hand));
+    EXPECT_EQ(hand.Get(), small.Get());
+    EXPECT_EQ(cola->GetHeldItem(), large.Get());
+    EXPECT_TRUE(cola->IsFilling());
+    // Without a hand to take the product back there is no swap.
+    Tick(*cola, 20);
+    RefPtr<Item> another = ItemAt(*cola, ItemType::SmallDrinkCont);
+    EXPECT_FALSE(cola->AcceptDrop(*another, false, nullptr));
+}
+
+TEST(FillingStation, TheSpeedPowerUpFinishesARunningFillAndShortensNewOnes)
+{
+    RefPtr<FillingStation> fries = CreateSidesMachine(MachineType::FirstSides);
+    RefPtr<Item> box = ItemAt(*fries, ItemType::SmallSideCont);
+    ASSERT_TRUE(fries->AcceptDrop(*box, false, nullptr));
+    Tick(*fries, 5);
+    fries->SetSpeedBoost(true);
+    EXPECT_EQ(box->type, ItemType::SmallFries);
+    EXPECT_TRUE(fries->IsFinished());
+
+    RefPtr<Item> hand;
+    RefPtr<Item> large = ItemAt(*fries, ItemType::LargeSideCont);
+    ASSERT_TRUE(fries->AcceptDrop(*large, false, &hand));
+    EXPECT_EQ(fries->total, FillingStation::FastFillTime);
+    Tick(*fries, FillingStation::FastFillTime);
+    EXPECT_EQ(large->type, ItemType::LargeFries);
+
+    fries->SetSpeedBoost(false);
+    RefPtr<Item> again = ItemAt(*fries, ItemType::SmallSideCont);
+    ASSERT_TRUE(fries->AcceptDrop(*again, false, &hand));
+    EXPECT_EQ(fries->total, FillingStation::DefaultFillTime);
+}
+
+TEST(FillingStation, AnAutoSentItemNeverGoesIntoABusyMachineNorAsAFinishedProduct)
+{
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<Item> cola1 = ItemAt(*cola, ItemType::SmallCola);
+    RefPtr<Item> cup = ItemAt(*cola, ItemType::SmallDrinkCont);
+    {
+        AutoSendScope sending;
+        EXPECT_FALSE(cola->AcceptDrop(*cola1, true, nullptr)) << "a finished product";
+        ASSERT_TRUE(cola->AcceptDrop(*cup, false, nullptr)) << "an input on an empty machine";
+    }
+    Tick(*cola, FillingStation::DefaultFillTime);
+    RefPtr<Item> second = ItemAt(*cola, ItemType::SmallDrinkCont);
+    AutoSendScope sending;
+    EXPECT_FALSE(cola->AcceptDrop(*second, true, nullptr));
+    EXPECT_EQ(cola->GetHeldItem(), cup.Get());
+}
+
+TEST(FillingStation, ProductsComeBackAsTheyAreAndOtherItemsAreRefused)
+{
+    RefPtr<FillingStation> orange = CreateSodaMachine(8);
+    RefPtr<Item> soda = ItemAt(*orange, ItemType::LargeOrangeSoda);
+    ASSERT_TRUE(orange->AcceptDrop(*soda, false, nullptr));
+    EXPECT_TRUE(orange->IsFinished());
+    EXPECT_EQ(orange->TakeItem(*soda).Get(), soda.Get());
+
+    RefPtr<Item> bacon = ItemAt(*orange, ItemType::Bacon);
+    EXPECT_FALSE(orange->AcceptDrop(*bacon, false, nullptr));
+    EXPECT_EQ(orange->GetHeldItem(), nullptr);
+}
+
+TEST(FillingStation, ATimeForABaseTypeReachesEveryInputMadeFromIt)
+{
+    RefPtr<FillingStation> milk = CreateSodaMachine(MachineType::Milk);
+    ASSERT_TRUE(milk->SetTimeFor(77, ItemType::Bowl));
+    EXPECT_EQ(milk->GetRecipe(ItemType::Bowl)->time, 77);
+    EXPECT_EQ(milk->GetRecipe(ItemType::FlakesBowl)->time, 77);
+    EXPECT_EQ(milk->GetRecipe(ItemType::OatmealBowl)->time, 77);
+    EXPECT_EQ(milk->GetRecipe(ItemType::Glass)->time, 0);
+    EXPECT_FALSE(milk->SetTimeFor(5, ItemType::Bacon));
+}
+
+TEST(FillingStation, ACondimentGoesOntoTheDishAtTheDrop)
+{
+    test::ItemWorldScope world;
+    RefPtr<FillingStation> ketchup = CreateCondimentMachine(MachineType::FirstCondiment);
+    RefPtr<Item> fries = ItemAt(*ketchup, ItemType::SmallFries);
+    RefPtr<Item> hand;
+    ASSERT_TRUE(ketchup->AcceptDrop(*fries, false, &hand));
+    Item* held = ketchup->GetHeldItem();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(ItemHasType(*held, ItemType::Ketchup, -1)) << "the ketchup is on at once";
+    EXPECT_TRUE(ketchup->IsFilling());
+    Tick(*ketchup, FillingStation::DefaultFillTime);
+    RefPtr<Item> dish = ketchup->TakeItem(*held);
+    ASSERT_TRUE(dish);
+
+    // With the ketchup already on, the dish goes in as finished.
+    dish->SetPosition(static_cast<float>(ketchup->x), static_cast<float>(ketchup->y));
+    ASSERT_TRUE(ketchup->AcceptDrop(*dish, false, &hand));
+    EXPECT_TRUE(ketchup->IsFinished());
+    EXPECT_EQ(ketchup->GetHeldItem(), dish.Get());
+}
+
+TEST(FillingStation, TheMilkMachineFillsAnOatmealDishByItsFirstChild)
+{
+    test::ItemWorldScope world;
+    RefPtr<CerealItem> dish(new CerealItem());
+    ASSERT_TRUE(dish->AddNewItem(ItemType::OatmealBowl, false));
+    ASSERT_TRUE(dish->AddNewItem(ItemType::Blueberries, false));
+    RefPtr<FillingStation> milk = CreateSodaMachine(MachineType::Milk);
+    dish->SetPosition(static_cast<float>(milk->x), static_cast<float>(milk->y));
+    ASSERT_TRUE(milk->AcceptDrop(*dish, false, nullptr));
+    EXPECT_TRUE(milk->IsFilling());
+    Tick(*milk, FillingStation::DefaultFillTime);
+    Item* held = milk->GetHeldItem();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->type, ItemType::Cereal);
+    EXPECT_TRUE(ItemHasType(*held, ItemType::OatmealMilkBowl, -1));
+    EXPECT_TRUE(ItemHasType(*held, ItemType::Blueberries, -1));
+}
+
+TEST(FillingStation, ADropFartherThanFiftyPixelsIsNoCandidate)
+{
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    struct Row {
+        int32_t dx;
+        int32_t dy;
+        bool candidate;
+    };
+    static const Row rows[] = { { 49, 0, true }, { 30, 40, false }, { 0, -50, false }, { 0, 0, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
+        RefPtr<Item> cup(CreateItem(ItemType::SmallDrinkCont));
+        cup->SetPosition(static_cast<float>(cola->x + row.dx), static_cast<float>(cola->y + row.dy));
+        float distance = -1.0f;
+        EXPECT_EQ(cola->GetDropDistance(*cup, distance), row.candidate);
+        if (row.candidate)
+            EXPECT_EQ(distance, static_cast<float>(row.dx * row.dx + row.dy * row.dy));
+    }
+}
+
+TEST(BoilingPot, APlateNeedsTwoRawVegetablesAndIsBoiledAtTheDrop)
+{
+    test::ItemWorldScope world;
+    RefPtr<BoilingPot> pot = CreateBoilingPot();
+    RefPtr<DinnerItem> oneCarrot = PlateOf({ ItemType::CarrotsRaw });
+    oneCarrot->SetPosition(static_cast<float>(pot->x), static_cast<float>(pot->y));
+    EXPECT_FALSE(pot->AcceptDrop(*oneCarrot, false, nullptr));
+
+    RefPtr<DinnerItem> both = PlateOf({ ItemType::CarrotsRaw, ItemType::PeasRaw });
+    ASSERT_EQ(both->type, ItemType::Dinner);
+    both->SetPosition(static_cast<float>(pot->x + 10), static_cast<float>(pot->y - 5));
+    RefPtr<Item> hand;
+    ASSERT_TRUE(pot->AcceptDrop(*both, false, &hand));
+    EXPECT_TRUE(pot->IsFilling());
+    EXPECT_EQ(both->tally.GetCount(ItemType::CarrotsBoiled), 1) << "cooked at the drop";
+    EXPECT_EQ(both->tally.GetCount(ItemType::PeasBoiled), 1);
+    EXPECT_EQ(both->tally.GetCount(ItemType::CarrotsRaw), 0);
+    EXPECT_EQ(pot->approachTicks, -1);
+    EXPECT_EQ(pot->dropOffsetX, 10.0f);
+    EXPECT_EQ(pot->dropOffsetY, -5.0f);
+    ASSERT_TRUE(pot->dishClone);
+    EXPECT_NE(pot->dishClone.Get(), both.Get());
+    EXPECT_FALSE(pot->TakeItem(*both)) << "the timer still runs";
+    Tick(*pot, FillingStation::DefaultFillTime);
+    EXPECT_EQ(pot->TakeItem(*both).Get(), both.Get());
+}
+
+TEST(BoilingPot, PlatesOfBoiledVegetablesOnlyGoInAsFinished)
+{
+    test::ItemWorldScope world;
+    struct Row {
+        const char* name;
+        std::initializer_list<int32_t> parts;
+    };
+    const Row rows[] = {
+        { "boiled carrots and peas", { ItemType::CarrotsBoiled, ItemType::PeasBoiled } },
+        { "an empty plate", {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<BoilingPot> pot = CreateBoilingPot();
+        RefPtr<DinnerItem> plate = PlateOf(row.parts);
+        ASSERT_TRUE(pot->AcceptDrop(*plate, false, nullptr));
+        EXPECT_TRUE(pot->IsFinished());
+    }
+}
+
+TEST(BoilingPot, RawVegetablesBoilAndAnAutoSentDishSkipsTheApproach)
+{
+    RefPtr<BoilingPot> pot = CreateBoilingPot();
+    float sendX = 0.0f;
+    float sendY = 0.0f;
+    pot->GetSendPoint(sendX, sendY);
+    EXPECT_EQ(sendX, static_cast<float>(pot->x));
+    EXPECT_EQ(sendY, static_cast<float>(pot->y - 20));
+
+    RefPtr<Item> pasta = ItemAt(*pot, ItemType::PastaRaw);
+    AutoSendScope sending;
+    ASSERT_TRUE(pot->AcceptDrop(*pasta, false, nullptr));
+    EXPECT_EQ(pasta->type, ItemType::PastaBoiled);
+    EXPECT_EQ(pot->approachTicks, 0);
+    EXPECT_TRUE(pot->IsFilling());
+}
+
+TEST(Oven, BakesAReadyPizzaAtTheDropAndRefusesOneWithoutCheese)
+{
+    test::ItemWorldScope world;
+    RefPtr<Oven> oven = CreateOven(true);
+    RefPtr<PizzaItem> noCheese(new PizzaItem(false));
+    noCheese->AddNewItem(ItemType::PizzaDough, false);
+    noCheese->AddNewItem(ItemType::TomatoSauce, false);
+    EXPECT_FALSE(oven->AcceptDrop(*noCheese, false, nullptr));
+
+    RefPtr<Item> pizza;
+    MakePizza(pizza, ItemType::Pepperoni, false);
+    ASSERT_TRUE(oven->AcceptDrop(*pizza, false, nullptr));
+    EXPECT_TRUE(static_cast<PizzaItem&>(*pizza).baked);
+    EXPECT_TRUE(oven->IsFilling());
+    ASSERT_TRUE(oven->pizzaClone);
+    EXPECT_FALSE(static_cast<PizzaItem&>(*oven->pizzaClone).baked) << "the clone slides in unbaked";
+    Tick(*oven, FillingStation::DefaultFillTime);
+    EXPECT_TRUE(oven->IsFinished());
+    EXPECT_EQ(oven->TakeItem(*pizza).Get(), pizza.Get());
+
+    RefPtr<Item> baked;
+    MakePizza(baked, ItemTypeNone, true);
+    ASSERT_TRUE(oven->AcceptDrop(*baked, false, nullptr));
+    EXPECT_TRUE(oven->IsFinished()) << "a baked pizza goes in as finished";
+}
+
+TEST(Oven, GrillsRawMeatAndFinishesAtOnceInFastMode)
+{
+    RefPtr<Oven> oven = CreateOven(false);
+    RefPtr<Item> steak = ItemAt(*oven, ItemType::SteakRaw);
+    ASSERT_TRUE(oven->AcceptDrop(*steak, false, nullptr));
+    EXPECT_EQ(steak->type, ItemType::SteakGrilled) << "cooked at the drop";
+    Tick(*oven, 3);
+    oven->SetSpeedBoost(true);
+    EXPECT_TRUE(oven->IsFinished());
+    EXPECT_EQ(steak->type, ItemType::SteakGrilled);
+}
+
+} // namespace Vorn
