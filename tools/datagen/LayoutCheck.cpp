@@ -1,5 +1,6 @@
 #include "tools/datagen/LayoutCheck.h"
 
+#include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 
@@ -294,6 +295,25 @@ public:
         return false;
     }
 
+    // The game's own reader places the same stations as the scan.
+    void Agrees(const std::string& file, const std::string& define, const std::string& activeLayout, const LayoutScan& scan)
+    {
+        LoadedKitchen kitchen;
+        std::string error;
+        if (!LoadKitchen(data, file, define, activeLayout, {}, kitchen, error)) {
+            faults.push_back(error);
+            return;
+        }
+        std::set<std::string> loaded(kitchen.ids.begin(), kitchen.ids.end());
+        for (const char* builtIn : { "cheftron", "belt", "trash" })
+            loaded.erase(builtIn);
+        std::set<std::string> scanned = scan.PlacedIds();
+        scanned.erase("");
+        if (loaded != scanned || kitchen.kinds != scan.PlacedKinds())
+            faults.push_back(file + " under " + define + (activeLayout.empty() ? "" : " with " + activeLayout) +
+                             ": the game's layout reader places other stations than the check reads");
+    }
+
     void Belt(const std::string& where, const LayoutScan& scan)
     {
         if (scan.beltCount != 1) {
@@ -376,6 +396,7 @@ public:
             LayoutScan scan;
             if (!Scan(file, MealDefine(meal), id, scan))
                 continue;
+            Agrees(file, MealDefine(meal), id, scan);
             const std::set<std::string> ids = scan.PlacedIds();
             for (const std::string& name : scan.activeSet) {
                 if (all.count(name) == 0)
@@ -444,6 +465,7 @@ std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder)
                 if (!check.Scan(file, define, "", scan))
                     continue;
                 const std::string where = file + " under " + define;
+                check.Agrees(file, define, "", scan);
                 check.Belt(where, scan);
                 check.Stations(where, scan);
                 const std::set<std::string> ids = scan.PlacedIds();

@@ -1,5 +1,6 @@
 #include "tools/datagen/LevelCheck.h"
 
+#include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutCheck.h"
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
@@ -141,14 +142,17 @@ public:
             }
             names.assign(ids.begin(), ids.end());
         }
-        LayoutScan scan;
+        LoadedKitchen kitchen;
         std::string error;
         kinds.clear();
-        if (!ScanLayout(Levels(layoutFile), { define }, level.activeLayout, names, scan, error)) {
+        if (!LoadKitchen(data, layoutFile, define, level.activeLayout, names, kitchen, error)) {
             Fault(where + ": " + error);
             return false;
         }
-        kinds = scan.PlacedKinds();
+        kinds = kitchen.kinds;
+        LayoutScan scan;
+        if (!ScanLayout(Levels(layoutFile), { define }, level.activeLayout, names, scan, error) || scan.PlacedKinds() != kinds)
+            Fault(where + ": the check reads other machines in " + layoutFile + " than the game's layout reader places");
         catalog.PruneMenuByLayout(choices, kinds);
         return true;
     }

@@ -190,6 +190,10 @@ TEST_F(KitchenFiles, BrokenKitchensAreFound)
         { "a station list left out", "<ActiveList id=\"x1b\">", "<ActiveList id=\"x1z\">", "lacks the station list x1b" },
         { "a list naming no station", "<ActiveList id=\"x1c\">", "<ActiveList id=\"x1c\">juicer ",
           "x1c names \"juicer\"" },
+        // Only the game's reader knows what each machine makes.
+        { "a time for what the machine does not make", "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"/>",
+          "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"><Time type=\"Toast\" val=\"100\"/></SodaMachine>",
+          "Innapropriate type for this machine: Toast" },
     };
     const std::string file = Layout(1, 0);
     const std::string original = test::ReadFile(file);
