@@ -422,7 +422,7 @@ std::string GameFileText(bool expert)
                            LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
             if (expert)
-                text += Format(" ActiveLayout=\"x%d%c\"", r, static_cast<char>('a' + Band(level)));
+                text += Format(" ActiveLayout=\"%s\"", ExpertListId(r, Band(level)).c_str());
             const char* introduced = expert ? nullptr : IntroducedKind(global);
             if (introduced != nullptr)
                 text += Format(" CustomerIntro=\"%s\"", introduced);
