@@ -119,25 +119,6 @@ void AddKindIds(std::set<std::string>& ids, int32_t kind)
     }
 }
 
-} // namespace
-
-void AddActivatedStationIds(const MenuItemInfo& entry, std::set<std::string>& ids)
-{
-    if (entry.extraCode == 1 || entry.extraCode == 3)
-        ids.insert("tipmeter");
-    else if (entry.extraCode == 2)
-        ids.insert("samples");
-    else if (entry.extraCode == 18)
-        ids.insert("milkshake");
-    AddKindIds(ids, entry.requiredStation);
-    AddKindIds(ids, entry.stations[0]);
-    if (!entry.anyStation) {
-        AddKindIds(ids, entry.stations[1]);
-        AddKindIds(ids, entry.stations[2]);
-    }
-}
-
-namespace {
 
 uint8_t MealBit(int32_t meal)
 {
@@ -226,6 +207,22 @@ void PutList(std::vector<uint8_t>& bytes, const float* values, size_t count)
 }
 
 } // namespace
+
+void AddActivatedStationIds(const MenuItemInfo& entry, std::set<std::string>& ids)
+{
+    if (entry.extraCode == 1 || entry.extraCode == 3)
+        ids.insert("tipmeter");
+    else if (entry.extraCode == 2)
+        ids.insert("samples");
+    else if (entry.extraCode == 18)
+        ids.insert("milkshake");
+    AddKindIds(ids, entry.requiredStation);
+    AddKindIds(ids, entry.stations[0]);
+    if (!entry.anyStation) {
+        AddKindIds(ids, entry.stations[1]);
+        AddKindIds(ids, entry.stations[2]);
+    }
+}
 
 std::string LayoutFileName(int32_t restaurant, int32_t meal)
 {
