@@ -8,6 +8,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 
@@ -480,6 +481,21 @@ std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder)
             check.Holds("the first restaurant's kitchens", restaurantIds, LessonStationIds());
     }
     return faults;
+}
+
+std::vector<int32_t> ChoicesWithoutStations(const ItemCatalog& catalog, const MenuChoices& choices, int32_t meal,
+                                            const std::set<int32_t>& kinds)
+{
+    std::vector<int32_t> lacking;
+    for (const uint8_t index : choices.Active()) {
+        const MenuItemInfo* entry = catalog.GetItemInfo(index);
+        // Categories 0 and 1 are the upgrades and power-ups.
+        if (entry == nullptr || entry->category < 2 || !ItemCatalog::CategoryInMealPeriod(entry->category, meal))
+            continue;
+        if (!entry->HasRequiredStations(kinds))
+            lacking.push_back(index);
+    }
+    return lacking;
 }
 
 int32_t FirstUnmakeableType(Item& item, const std::set<int32_t>& kinds, const ItemCoordsTable& coords)

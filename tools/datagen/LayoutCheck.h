@@ -7,7 +7,9 @@
 
 namespace Vorn {
 class Item;
+class ItemCatalog;
 class ItemCoordsTable;
+struct MenuChoices;
 } // namespace Vorn
 
 namespace Vorn::datagen {
@@ -58,6 +60,11 @@ bool ScanLayout(const std::string& path, const std::vector<std::string>& defines
 // that meal, the first restaurant's files the lesson stations; the expert campaign's station lists
 // exist, name stations of the file, and grow from band to band. One message per fault.
 std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder);
+
+// The catalogue indices of the active menu choices of a meal (0 breakfast, 1 lunch, 2 dinner) whose
+// stations a kitchen of these machine kinds lacks: the board would drop them from the menu.
+std::vector<int32_t> ChoicesWithoutStations(const ItemCatalog& catalog, const MenuChoices& choices, int32_t meal,
+                                            const std::set<int32_t>& kinds);
 
 // The first type in an ordered item (a dish: in any of its parts) that a kitchen of these machine
 // kinds cannot make: an add-on needs its machine; any other type comes from a machine whose recipe

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,14 @@ public:
             return false;
         }
         kinds = kitchen.kinds;
+        // A kitchen of one meal that its level's menu activates holds every station that meal's
+        // choices need, so that no choice drops off the menu.
+        const int32_t meal = static_cast<int32_t>(std::find(std::begin(MealDefines), std::end(MealDefines), std::string(define)) -
+                                                  std::begin(MealDefines));
+        if (level.activeLayout.empty() && meal < MealCount) {
+            for (const int32_t index : ChoicesWithoutStations(catalog, choices, meal, kinds))
+                Fault(where + ": " + layoutFile + " lacks the stations of menu entry " + std::to_string(index));
+        }
         LayoutScan scan;
         if (!ScanLayout(Levels(layoutFile), { define }, level.activeLayout, names, scan, error) || scan.PlacedKinds() != kinds)
             Fault(where + ": the check reads other machines in " + layoutFile + " than the game's layout reader places");

@@ -343,6 +343,46 @@ TEST_F(Makeable, ADishNeedsEveryPart)
     EXPECT_EQ(FirstUnmakeableType(burger, { 25 }, coords), ItemTypeNone);
 }
 
+// The catalogue index of the first dish entry of the main type.
+int32_t EntryOf(const ItemCatalog& catalog, int32_t mainType)
+{
+    for (int32_t e = 1; e < catalog.GetEntryCount(); ++e) {
+        if (catalog.GetItemInfo(e)->mainType == mainType && catalog.GetItemInfo(e)->category >= 2)
+            return e;
+    }
+    ADD_FAILURE() << "no entry of type " << mainType;
+    return 0;
+}
+
+TEST(KitchenMenus, ChoicesOfTheMealNeedTheirStations)
+{
+    if (GetItemCombiner().prototypes.empty())
+        GetItemCombiner().Init();
+    ItemCatalog catalog;
+    catalog.Build();
+    const int32_t coffee = EntryOf(catalog, ItemType::Coffee);
+    const int32_t juice = EntryOf(catalog, ItemType::OJ);
+    const int32_t cola = EntryOf(catalog, ItemType::LargeCola);
+    MenuChoices choices;
+    choices.saved = { 0, static_cast<uint8_t>(coffee), static_cast<uint8_t>(juice), static_cast<uint8_t>(cola) };
+    struct Case {
+        const char* name;
+        int32_t meal;
+        std::set<int32_t> kinds;
+        std::vector<int32_t> lacking;
+    };
+    const Case cases[] = {
+        { "a breakfast kitchen with the coffee tap only", 0, { 10 }, { juice } },
+        { "with both taps", 0, { 10, 11 }, {} },
+        { "a lunch kitchen without the cola tap", 1, { 10, 11 }, { cola } },
+        { "a dinner kitchen asks for no drinks", 2, {}, {} },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ChoicesWithoutStations(catalog, choices, row.meal, row.kinds), row.lacking);
+    }
+}
+
 // The menu entries that need no machine are made of what the robot brings: their main type rides
 // the belt in the generated coordinates.
 TEST(KitchenCoords, EntriesWithoutMachinesRideTheBelt)
