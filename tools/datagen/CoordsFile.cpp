@@ -52,10 +52,11 @@ const PriceRange Prices[] = {
     { 150, 152, 18 },  // soups
 };
 
-// Station products: made by a machine, so they never ride the belt.
+// Station products: made by a machine, so they never ride the belt. Pancakes and hash browns
+// are menu entries that need no machine, so the robot brings them ready.
 bool IsStationProduct(int32_t type)
 {
-    return (type >= 92 && type <= 152) || type == 40 || type == 42 || type == 137;
+    return type >= 92 && type <= 152;
 }
 
 int32_t PriceOf(int32_t type)

@@ -1,5 +1,8 @@
 #include "tools/datagen/LevelCheck.h"
 
+#include "tools/datagen/KitchenLoad.h"
+#include "tools/datagen/LayoutCheck.h"
+#include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 
@@ -16,13 +19,12 @@
 #include "game/levels/LevelParser.h"
 #include "game/levels/MenuPrototypes.h"
 #include "game/levels/OrderNodes.h"
-#include "game/levels/SplinePath.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,8 +81,8 @@ const char* ChooserName(Chooser chooser)
     return chooser == Chooser::NewPlayer ? "a new player's menu" : "every item on the menu";
 }
 
-// The level's menu as the level reader makes it for the player, applied to the catalogue; sets
-// PruneLevel as the level reader does.
+// The level's menu as the level reader makes it for the player, not yet applied; sets PruneLevel
+// as the level reader does.
 void PrepareMenu(ItemCatalog& catalog, LevelParser& game, QuorvaneProfile& player, Chooser chooser,
                  const LevelDef& level, bool expert)
 {
@@ -101,7 +103,6 @@ void PrepareMenu(ItemCatalog& catalog, LevelParser& game, QuorvaneProfile& playe
         choices.useScratch = true;
         PruneLevel = modeLevels - 1;
     }
-    catalog.ApplyLevelMenu(choices, std::numeric_limits<int32_t>::max());
 }
 
 class Checker {
@@ -128,8 +129,49 @@ public:
         }
     }
 
+    // The level's kitchen as the level reader places it for the menu (the level's station list,
+    // or the stations the menu's entries activate), and the menu cut to it as the board cuts it.
+    bool PrepareKitchen(ItemCatalog& catalog, MenuChoices& choices, const LevelDef& level, const std::string& layoutFile,
+                        const char* define, const std::string& where)
+    {
+        std::vector<std::string> names;
+        if (level.activeLayout.empty()) {
+            std::set<std::string> ids = { "nothing", "workstation" };
+            for (const uint8_t index : choices.Active()) {
+                if (const MenuItemInfo* entry = catalog.GetItemInfo(index))
+                    AddActivatedStationIds(*entry, ids);
+            }
+            names.assign(ids.begin(), ids.end());
+        }
+        LoadedKitchen kitchen;
+        std::string error;
+        kinds.clear();
+        if (!LoadKitchen(data, layoutFile, define, level.activeLayout, names, kitchen, error)) {
+            Fault(where + ": " + error);
+            return false;
+        }
+        kinds = kitchen.kinds;
+        // A kitchen of one meal that its level's menu activates holds every station that meal's
+        // choices need, so that no choice drops off the menu.
+        const int32_t meal = static_cast<int32_t>(std::find(std::begin(MealDefines), std::end(MealDefines), std::string(define)) -
+                                                  std::begin(MealDefines));
+        if (level.activeLayout.empty() && meal < MealCount) {
+            for (const int32_t index : ChoicesWithoutStations(catalog, choices, meal, kinds))
+                Fault(where + ": " + layoutFile + " lacks the stations of menu entry " + std::to_string(index));
+        }
+        LayoutScan scan;
+        if (!ScanLayout(Levels(layoutFile), { define }, level.activeLayout, names, scan, error) || scan.PlacedKinds() != kinds)
+            Fault(where + ": the check reads other machines in " + layoutFile + " than the game's layout reader places");
+        catalog.PruneMenuByLayout(choices, kinds);
+        return true;
+    }
+
     void CheckItem(const std::string& where, Item& item, QueueFacts& facts)
     {
+        const int32_t missing = FirstUnmakeableType(item, kinds, *coordsTable);
+        if (missing != ItemTypeNone)
+            Fault(where + ": an order of type " + std::to_string(item.type) + " needs type " + std::to_string(missing) +
+                  ", which this kitchen cannot make");
         if (!IsItemType(item.type) || item.type == ItemTypeNone) {
             Fault(where + ": an order of no item");
             return;
@@ -166,6 +208,8 @@ public:
     std::string data;
     std::vector<std::string>& faults;
     const ItemCoordsTable* coordsTable = nullptr;
+    // The machines of the level being checked.
+    std::set<int32_t> kinds;
     std::string table;
 };
 
@@ -253,29 +297,41 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
     check.table += row;
 }
 
-void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const char* menuName)
+// Draws an endless level's first batch and five refills under each meal (its own kitchen) and under
+// all meals (each meal's kitchen); prepare makes the level's menu afresh for each kitchen.
+template <typename Prepare>
+void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const char* menuName, Prepare prepare)
 {
     for (const char* define : MealDefines) {
-        const std::string where = "Game.xml " + level.name + " (" + define + ", " + menuName + ")";
-        if (!check.LoadCustomers(parser, level.customerFile, define))
-            return;
-        if (!parser.SelectCustomerRoot(level.customerId)) {
-            check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
-            return;
-        }
+        const bool allMeals = std::string(define) == "All";
         QueueFacts facts;
         size_t queued = 0;
-        // The first batch and five refills.
-        for (int batch = 0; batch < 6; ++batch) {
-            CustomerList customers;
-            if (!parser.DoEvalCurCustomer(customers, 0) || customers.empty()) {
-                check.Fault(where + ": no customers " + parser.GetErrorText().ToNarrowString());
+        for (int32_t meal = 0; meal < MealCount; ++meal) {
+            if (!allMeals && define != MealDefines[meal])
+                continue;
+            const std::string& layout = meal == 0 ? level.layoutFileBreakfast : meal == 1 ? level.layoutFileLunch : level.layoutFileDinner;
+            const std::string where = "Game.xml " + level.name + " (" + define + ", " + layout + ", " + menuName + ")";
+            if (!prepare(layout, define, where) || !check.LoadCustomers(parser, level.customerFile, define))
+                return;
+            if (!parser.SelectCustomerRoot(level.customerId)) {
+                check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
                 return;
             }
-            check.CheckOrders(where, customers, 4, facts);
-            queued += customers.size();
+            // The first batch, drawn from the tree pruned to the level's menu as the board draws
+            // it, and five refills from the same tree.
+            for (int batch = 0; batch < 6; ++batch) {
+                CustomerList customers;
+                const bool drawn = batch == 0 ? parser.DrawLevelCustomers(customers, level.seed, false)
+                                              : parser.DoEvalCurCustomer(customers, level.seed);
+                if (!drawn || customers.empty()) {
+                    check.Fault(where + ": no customers " + parser.GetErrorText().ToNarrowString());
+                    return;
+                }
+                check.CheckOrders(where, customers, 4, facts);
+                queued += customers.size();
+            }
         }
-        if (std::string(define) == "All") {
+        if (allMeals) {
             char row[160];
             std::snprintf(row, sizeof row, "%-30s %-10s %9zu %8zu %8zu\n", level.name.c_str(),
                           level.mode == LevelMode::Challenge ? "Challenge" : "Relax", queued, facts.dishes.size(),
@@ -319,20 +375,17 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
     SetItemCoordsTable(&coords.GetTable());
     check.coordsTable = &coords.GetTable();
 
-    for (int32_t r = 1; r <= RestaurantCount; ++r) {
-        SplinePath path;
-        std::string error;
-        if (!LoadBeltPath(check.Levels("paths/r" + std::to_string(r) + ".path"), path, error))
-            check.Fault(error);
-        else if (path.GetPointCount() < 2 * 50 + 31)
-            check.Fault("paths/r" + std::to_string(r) + ".path: a belt of " + std::to_string(path.GetPointCount()) + " points");
-    }
+    for (const std::string& fault : CheckLayoutFiles(dataFolder))
+        check.Fault(fault);
     LevelParser definitions;
     if (!ReadComplexItemDefinitions(definitions, check.Levels("ComplexItems.xml"))) {
         faults.push_back(definitions.GetErrorText().ToNarrowString());
         SetItemCoordsTable(previous);
         return faults;
     }
+    // A named dish may need any machine.
+    for (int32_t kind = 2; kind <= 30; ++kind)
+        check.kinds.insert(kind);
     CheckComplexItems(check, definitions);
 
     if (!ReadLocStrings(dataFolder + "properties/strings.xml"))
@@ -364,18 +417,23 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
                 catalog.AssignLevelItems(player.itemChoices, RestaurantCount * LevelsPerRestaurant - 1);
             }
             const char* menuName = ChooserName(chooser);
-            for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
-                LevelDef& level = *game.GetLevelDef(i);
-                PrepareMenu(catalog, game, player, chooser, level, false);
-                if (level.mode == LevelMode::Adventure)
-                    CheckStoryLevel(check, customers, level, false, menuName);
-                else
-                    CheckModeLevel(check, customers, level, menuName);
-            }
-            for (int32_t i = 0; i < expert.GetLevelCount(); ++i) {
-                LevelDef& level = *expert.GetLevelDef(i);
-                PrepareMenu(catalog, game, player, chooser, level, true);
-                CheckStoryLevel(check, customers, level, true, menuName);
+            for (const bool isExpert : { false, true }) {
+                LevelParser& file = isExpert ? expert : game;
+                for (int32_t i = 0; i < file.GetLevelCount(); ++i) {
+                    LevelDef& level = *file.GetLevelDef(i);
+                    const auto prepare = [&](const std::string& layout, const char* define, const std::string& where) {
+                        PrepareMenu(catalog, game, player, chooser, level, isExpert);
+                        return check.PrepareKitchen(catalog, player.itemChoices, level, layout, define, where);
+                    };
+                    if (level.mode != LevelMode::Adventure) {
+                        CheckModeLevel(check, customers, level, menuName, prepare);
+                        continue;
+                    }
+                    const std::string where = std::string(isExpert ? "GameExp.xml" : "Game.xml") + " level " +
+                                              std::to_string(i + 1) + " (" + menuName + ")";
+                    if (prepare(level.layoutFile, MealDefines[level.levelIndex % 3], where))
+                        CheckStoryLevel(check, customers, level, isExpert, menuName);
+                }
             }
             PruneLevel = -1;
             if (chooser == Chooser::NewPlayer)

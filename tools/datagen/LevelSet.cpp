@@ -8,6 +8,7 @@
 
 #include "tools/datagen/LevelSet.h"
 
+#include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/Output.h"
 
 #include "game/items/dishes/ItemCombiner.h"
@@ -226,9 +227,22 @@ const char* IntroducedKind(int32_t global)
 std::string CustomerFileText(int32_t restaurant)
 {
     std::string text;
+    // The level bound goes on each dish of a family, not on the family: a choice node of a
+    // minimum level keeps its entries whole, so they would go unpruned by the menu too.
     for (const Family& family : Families) {
-        text += Format("<Item id=\"%s\" minlevel=\"%d\" prunecat=\"%s\"%s>%s</Item>\n", family.id, family.minLevel,
-                       family.pruneCategory, family.prune ? "" : " Prune=\"false\"", family.text);
+        const char* keep = family.prune ? "" : " Prune=\"false\"";
+        std::string members;
+        const std::string dishes = family.text;
+        size_t start = 0;
+        for (int32_t n = 1; start < dishes.size(); ++n) {
+            const size_t comma = std::min(dishes.find(", ", start), dishes.size());
+            text += Format("<Item id=\"%s_%d\" minlevel=\"%d\" prunecat=\"%s\"%s>%s</Item>\n", family.id, n,
+                           family.minLevel, family.pruneCategory, keep, dishes.substr(start, comma - start).c_str());
+            members += Format("%s%s_%d", members.empty() ? "" : ", ", family.id, n);
+            start = comma + 2;
+        }
+        text += Format("<Item id=\"%s\" prunecat=\"%s\"%s>%s</Item>\n", family.id, family.pruneCategory, keep,
+                       members.c_str());
     }
     for (const MealGroups& meal : Meals) {
         const char prefix = meal.define[0];
@@ -313,9 +327,9 @@ std::string PowerupAttributes(int32_t restaurant, bool relax)
 
 std::string LayoutAttributes(int32_t restaurant)
 {
-    return Format(" LayoutFileBreakfast=\"layouts/r%d_breakfast.xml\" LayoutFileLunch=\"layouts/r%d_lunch.xml\""
-                  " LayoutFileDinner=\"layouts/r%d_dinner.xml\"",
-                  restaurant, restaurant, restaurant);
+    return Format(" LayoutFileBreakfast=\"%s\" LayoutFileLunch=\"%s\" LayoutFileDinner=\"%s\"",
+                  LayoutFileName(restaurant, 0).c_str(), LayoutFileName(restaurant, 1).c_str(),
+                  LayoutFileName(restaurant, 2).c_str());
 }
 
 // The menu item name of a catalogue entry: its title's key in the string table.
@@ -408,7 +422,7 @@ std::string GameFileText(bool expert)
                            LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
             if (expert)
-                text += Format(" ActiveLayout=\"x%d%c\"", r, static_cast<char>('a' + Band(level)));
+                text += Format(" ActiveLayout=\"%s\"", ExpertListId(r, Band(level)).c_str());
             const char* introduced = expert ? nullptr : IntroducedKind(global);
             if (introduced != nullptr)
                 text += Format(" CustomerIntro=\"%s\"", introduced);
@@ -463,44 +477,6 @@ std::string ComplexItemsText()
     return text;
 }
 
-void PutInt(std::vector<uint8_t>& bytes, int32_t value)
-{
-    const auto u = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>((u >> shift) & 0xFF));
-}
-
-void PutList(std::vector<uint8_t>& bytes, const std::vector<float>& values)
-{
-    PutInt(bytes, static_cast<int32_t>(values.size()));
-    if (values.size() > 50)
-        bytes.insert(bytes.end(), { 'T', 'C', 'E', 'V' });
-    for (float value : values) {
-        uint32_t u = 0;
-        std::memcpy(&u, &value, sizeof u);
-        PutInt(bytes, static_cast<int32_t>(u));
-    }
-}
-
-// A belt that enters on the left, runs along the front of the counter with a restaurant's own
-// swing, and leaves on the right.
-std::vector<uint8_t> BeltPath(int32_t restaurant)
-{
-    std::vector<float> xs;
-    std::vector<float> ys;
-    const int32_t points = 5 + restaurant % 3;
-    for (int32_t i = 0; i < points; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(points - 1);
-        xs.push_back(std::round(-20.0f + 840.0f * f));
-        const float swing = static_cast<float>(10 + 4 * restaurant) * std::sin(f * 3.14159265f * static_cast<float>(1 + restaurant % 2));
-        ys.push_back(std::round(548.0f + swing));
-    }
-    std::vector<uint8_t> bytes;
-    PutList(bytes, xs);
-    PutList(bytes, ys);
-    return bytes;
-}
-
 } // namespace
 
 std::string DinerPictureName(int32_t restaurant, int32_t which)
@@ -550,7 +526,7 @@ std::string CoordsFileText();
 bool WriteLevelSet(const std::string& dataFolder, std::string& error)
 {
     const std::string levels = dataFolder + "levels/";
-    if (!MakeFolder(levels + "customers", error) || !MakeFolder(levels + "paths", error))
+    if (!MakeFolder(levels + "customers", error) || !WriteLayoutFiles(dataFolder, error))
         return false;
     if (!WriteText(levels + "Game.xml", GameFileText(false), error) ||
         !WriteText(levels + "GameExp.xml", GameFileText(true), error) ||
@@ -558,8 +534,7 @@ bool WriteLevelSet(const std::string& dataFolder, std::string& error)
         !WriteText(levels + "Coords.xml", CoordsFileText(), error))
         return false;
     for (int32_t r = 1; r <= RestaurantCount; ++r) {
-        if (!WriteText(levels + Format("customers/r%d.xml", r), CustomerFileText(r), error) ||
-            !WriteBytes(levels + Format("paths/r%d.path", r), BeltPath(r), error))
+        if (!WriteText(levels + Format("customers/r%d.xml", r), CustomerFileText(r), error))
             return false;
     }
     return true;

@@ -9,13 +9,14 @@ namespace Vorn::datagen {
 constexpr int32_t RestaurantCount = 8;
 constexpr int32_t LevelsPerRestaurant = 15;
 
-// The level files name a layout file per restaurant and meal ("levels/layouts/"), which the
-// generator does not write yet; until it does, the check lets those names pass with a notice.
-constexpr bool WritesLayoutFiles = false;
+// The level files name a layout file per restaurant and meal ("levels/layouts/"); while the
+// generator did not write them, the check let those names pass with a notice.
+constexpr bool WritesLayoutFiles = true;
 
 // Writes the level data under dataFolder + "levels/": "Game.xml" (story, Challenge and Relax
 // levels), "GameExp.xml" (the expert campaign), one customer file per restaurant under
-// "customers/", "ComplexItems.xml", "Coords.xml" and one belt path per restaurant under "paths/".
+// "customers/", "ComplexItems.xml", "Coords.xml", and the kitchens: three layouts per restaurant
+// under "layouts/" and one belt path per restaurant under "paths/".
 // Deterministic. False with a message naming the file on failure.
 bool WriteLevelSet(const std::string& dataFolder, std::string& error);
 

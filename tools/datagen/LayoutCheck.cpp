@@ -1,0 +1,506 @@
+#include "tools/datagen/LayoutCheck.h"
+
+#include "tools/datagen/KitchenLoad.h"
+#include "tools/datagen/LayoutFiles.h"
+#include "tools/datagen/LevelSet.h"
+
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/SplinePath.h"
+
+#include "KelLib/KelParser.h"
+#include "VornAppFramework/resources/XMLElement.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+namespace {
+
+// The kitchen's floor ends at the serving counter's front edge.
+constexpr int32_t KitchenWidth = 800;
+constexpr int32_t KitchenBottom = 470;
+// Two stations nearer than this stand on one spot.
+constexpr int32_t SpotDistance = 40;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+struct TypeName {
+    const char* name;
+    int32_t kind;
+};
+
+// The machine type names of the typed elements and the machine each builds.
+const TypeName SodaTypes[] = { { "cola", 7 }, { "orange", 8 }, { "lemonlime", 9 }, { "coffee", 10 }, { "oj", 11 }, { "milk", 12 } };
+const TypeName SidesTypes[] = { { "fries", 13 },      { "onionrings", 14 },  { "curlyfries", 15 },
+                                { "flakes", 16 },     { "fruityos", 17 },    { "oatmeal", 18 },
+                                { "chickensoup", 19 }, { "potatosoup", 20 }, { "tomatosoup", 21 } };
+const TypeName IceCreamTypes[] = { { "vanilla", 22 }, { "chocolate", 23 }, { "strawberry", 24 } };
+const TypeName CondimentTypes[] = { { "ketchup", 25 }, { "mustard", 26 }, { "ranch", 27 },
+                                    { "syrup", 28 },   { "whipcream", 29 }, { "gravy", 30 } };
+const TypeName ToppingTypes[] = { { "hotfudge", 3 } };
+
+struct ElementKind {
+    const char* element;
+    // The typed machines' names; null for the elements without a type.
+    const TypeName* types;
+    size_t typeCount;
+    // The machine an untyped element builds; 0 for none.
+    int32_t kind;
+    bool machine;
+};
+
+const ElementKind Elements[] = {
+    { "WorkStation", nullptr, 0, 0, false },
+    { "TrashCan", nullptr, 0, 0, false },
+    { "IceCreamMachine", IceCreamTypes, std::size(IceCreamTypes), 0, true },
+    { "SodaMachine", SodaTypes, std::size(SodaTypes), 0, true },
+    { "SidesMachine", SidesTypes, std::size(SidesTypes), 0, true },
+    { "ToppingMachine", ToppingTypes, std::size(ToppingTypes), 0, true },
+    { "MilkShakeMachine", nullptr, 0, 2, true },
+    { "CondimentMachine", CondimentTypes, std::size(CondimentTypes), 0, true },
+    { "TipMeter", nullptr, 0, 0, false },
+    { "TreatTray", nullptr, 0, 0, false },
+    { "FudgeBG", nullptr, 0, 0, false },
+    { "Toaster", nullptr, 0, 4, false },
+    { "Oven", nullptr, 0, 5, true },
+    { "BoilingPot", nullptr, 0, 6, true },
+};
+
+class LayoutScanner : public KelParser {
+public:
+    LayoutScanner(LayoutScan& result, const std::string& layout, const std::vector<std::string>& names)
+        : scan(result)
+        , activeLayout(Lower(layout))
+    {
+        for (const std::string& name : names)
+            active.insert(Lower(name));
+    }
+
+    void ParseDocument() override
+    {
+        while (NextElement(true)) {
+            if (element.type != XMLElement::TypeStart)
+                FailText(DualString("Unexpected element: ") + element.value);
+            const std::string name = element.value.ToNarrowString();
+            if (name == "IfDef") {
+                HandleIfDef();
+            } else if (name == "IncludeFile") {
+                HandleInclude();
+            } else if (name == "ConveyorBelt") {
+                ReadBelt();
+            } else if (name == "ActiveList") {
+                ReadActiveList();
+            } else if (name == "SmallScreen") {
+                ExpectEnd(true);
+            } else if (name == "Trans") {
+                translateX = element.GetIntRequired("x");
+                translateY = element.GetIntRequired("y");
+                ExpectEnd(true);
+            } else {
+                ReadStation(name);
+            }
+        }
+        scan.activeSet.assign(active.begin(), active.end());
+    }
+
+private:
+    void ReadBelt()
+    {
+        element.GetIntRequired("x");
+        element.GetIntRequired("y");
+        scan.beltSpacing = element.GetInt("spacing", 0);
+        ExpectElement(XMLElement::TypeText, true);
+        scan.beltFile = element.value.ToNarrowString();
+        ++scan.beltCount;
+        ExpectEnd(true);
+    }
+
+    void ReadActiveList()
+    {
+        const std::string id = element.GetStringRequired("id");
+        ExpectElement(XMLElement::TypeText, true);
+        scan.activeListIds.push_back(id);
+        if (Lower(id) == activeLayout) {
+            for (const std::string& word : Words(element.value.ToNarrowString()))
+                active.insert(Lower(word));
+        }
+        ExpectEnd(true);
+    }
+
+    void ReadStation(const std::string& name)
+    {
+        const ElementKind* kind = nullptr;
+        for (const ElementKind& candidate : Elements) {
+            if (name == candidate.element)
+                kind = &candidate;
+        }
+        if (kind == nullptr)
+            Fail("Unexpected element: %s", name.c_str());
+        LayoutStation station;
+        station.element = name;
+        station.kind = kind->kind;
+        if (kind->types != nullptr) {
+            station.type = element.GetStringRequired("type");
+            const TypeName* found = std::find_if(kind->types, kind->types + kind->typeCount, [&station](const TypeName& t) {
+                return Lower(station.type) == t.name;
+            });
+            if (found == kind->types + kind->typeCount)
+                Fail("Invalid %s type: %s", name.c_str(), station.type.c_str());
+            station.kind = found->kind;
+        }
+        station.id = element.GetString("id", "");
+        station.hasPosition = element.TryGetInt("x", station.x) && element.TryGetInt("y", station.y);
+        station.x += translateX;
+        station.y += translateY;
+        station.placed = active.empty() || station.id.empty() || station.id[0] == '_' || active.count(Lower(station.id)) != 0;
+        if (station.placed) {
+            for (const char* link : { "dirty", "drawforeground", "drawbackground" }) {
+                for (const std::string& id : Words(element.GetString(link, ""))) {
+                    if (placedIds.count(Lower(id)) == 0)
+                        station.unknownLinks.push_back(id);
+                }
+            }
+            placedIds.insert(Lower(station.id));
+        }
+        // A machine may hold Time children; every other station ends at once.
+        for (;;) {
+            if (!NextElement(true))
+                FailText("Expecting end element");
+            if (element.type == XMLElement::TypeEnd)
+                break;
+            if (!kind->machine || element.type != XMLElement::TypeStart || !(element.value == "Time"))
+                FailText(DualString("Unexpected element: ") + element.value);
+            element.GetStringRequired("type");
+            element.GetIntRequired("val");
+            ExpectEnd(true);
+        }
+        scan.stations.push_back(std::move(station));
+    }
+
+    LayoutScan& scan;
+    std::string activeLayout;
+    std::set<std::string> active;
+    std::set<std::string> placedIds;
+    int32_t translateX = 0;
+    int32_t translateY = 0;
+};
+
+struct Recipe {
+    int32_t kind;
+    int32_t in;
+    int32_t out;
+};
+
+// What each machine makes from what; an input of ItemTypeNone marks an add-on the machine puts on
+// whatever it is given.
+const Recipe Recipes[] = {
+    { 2, 106, 112 }, { 2, 107, 113 }, { 2, 108, 114 }, { 2, 109, 115 }, { 2, 110, 116 }, { 2, 111, 117 },
+    { 3, ItemTypeNone, 31 }, { 3, 37, 134 }, { 3, 133, 132 },
+    { 4, 38, 137 }, { 4, 39, 40 }, { 4, 41, 138 }, { 4, 55, 139 },
+    { 5, 69, 145 }, { 5, 70, 146 }, { 5, 71, 147 }, { 5, 72, 148 }, { 5, 73, 149 }, { 5, 67, 142 },
+    { 6, 65, 140 }, { 6, 66, 141 }, { 6, 67, 143 }, { 6, 68, 144 },
+    { 7, 19, 92 }, { 7, 20, 93 }, { 7, 106, 98 }, { 7, 107, 99 },
+    { 8, 19, 94 }, { 8, 20, 95 },
+    { 9, 19, 96 }, { 9, 20, 97 },
+    { 10, 37, 131 },
+    { 11, 36, 136 },
+    { 12, 36, 135 }, { 12, 57, 124 }, { 12, 125, 128 }, { 12, 126, 129 }, { 12, 127, 130 }, { 12, 37, 133 }, { 12, 134, 132 },
+    { 13, 21, 100 }, { 13, 22, 101 }, { 14, 21, 102 }, { 14, 22, 103 }, { 15, 21, 104 }, { 15, 22, 105 },
+    { 16, 57, 125 }, { 16, 124, 128 }, { 17, 57, 126 }, { 17, 124, 129 }, { 18, 57, 127 }, { 18, 124, 130 },
+    { 19, 57, 150 }, { 20, 57, 151 }, { 21, 57, 152 },
+    { 22, 19, 106 }, { 22, 20, 107 }, { 22, 23, 118 }, { 22, 24, 119 }, { 22, 92, 98 }, { 22, 93, 99 },
+    { 23, 19, 108 }, { 23, 20, 109 }, { 23, 23, 120 }, { 23, 24, 121 },
+    { 24, 19, 110 }, { 24, 20, 111 }, { 24, 23, 122 }, { 24, 24, 123 },
+    { 25, ItemTypeNone, 32 }, { 26, ItemTypeNone, 33 }, { 27, ItemTypeNone, 34 },
+    { 28, ItemTypeNone, 48 }, { 29, ItemTypeNone, 49 }, { 30, ItemTypeNone, 35 },
+};
+
+bool CanMakeType(int32_t type, const std::set<int32_t>& kinds, const ItemCoordsTable& coords, int32_t depth)
+{
+    bool addOn = false;
+    for (const Recipe& recipe : Recipes) {
+        if (recipe.out != type)
+            continue;
+        addOn = addOn || recipe.in == ItemTypeNone;
+        if (kinds.count(recipe.kind) == 0 || depth > 4)
+            continue;
+        if (recipe.in == ItemTypeNone || CanMakeType(recipe.in, kinds, coords, depth + 1))
+            return true;
+    }
+    // An add-on comes only out of its machine; anything else the robot may put on the belt.
+    return !addOn && coords.Get(type).conveyor;
+}
+
+int32_t FirstUnmakeable(Item& item, const std::set<int32_t>& kinds, const ItemCoordsTable& coords)
+{
+    if (!item.IsComplex())
+        return CanMakeType(item.type, kinds, coords, 0) ? ItemTypeNone : item.type;
+    for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children) {
+        const int32_t type = FirstUnmakeable(*child, kinds, coords);
+        if (type != ItemTypeNone)
+            return type;
+    }
+    return ItemTypeNone;
+}
+
+bool Inside(int32_t x, int32_t y)
+{
+    return x >= 0 && x < KitchenWidth && y >= 0 && y < KitchenBottom;
+}
+
+class FileCheck {
+public:
+    FileCheck(const std::string& folder, std::vector<std::string>& faultList)
+        : data(folder)
+        , faults(faultList)
+    {
+    }
+
+    // The file under one define with everything active; false when it does not read.
+    bool Scan(const std::string& file, const std::string& define, const std::string& activeLayout, LayoutScan& scan)
+    {
+        std::string error;
+        if (ScanLayout(data + "levels/" + file, { define }, activeLayout, {}, scan, error))
+            return true;
+        faults.push_back(file + " under " + define + ": " + error);
+        return false;
+    }
+
+    // The game's own reader places the same stations as the scan.
+    void Agrees(const std::string& file, const std::string& define, const std::string& activeLayout, const LayoutScan& scan)
+    {
+        LoadedKitchen kitchen;
+        std::string error;
+        if (!LoadKitchen(data, file, define, activeLayout, {}, kitchen, error)) {
+            faults.push_back(error);
+            return;
+        }
+        std::set<std::string> loaded(kitchen.ids.begin(), kitchen.ids.end());
+        for (const char* builtIn : { "cheftron", "belt", "trash" })
+            loaded.erase(builtIn);
+        std::set<std::string> scanned = scan.PlacedIds();
+        scanned.erase("");
+        if (loaded != scanned || kitchen.kinds != scan.PlacedKinds())
+            faults.push_back(file + " under " + define + (activeLayout.empty() ? "" : " with " + activeLayout) +
+                             ": the game's layout reader places other stations than the check reads");
+    }
+
+    void Belt(const std::string& where, const LayoutScan& scan)
+    {
+        if (scan.beltCount != 1) {
+            faults.push_back(where + ": " + std::to_string(scan.beltCount) + " conveyor belts");
+            return;
+        }
+        if (scan.beltSpacing <= 0)
+            faults.push_back(where + ": the belt keeps the spacing of the level before");
+        if (!IsDataRelativeName(scan.beltFile)) {
+            faults.push_back(where + ": the belt path " + scan.beltFile + " lies outside the data folder");
+            return;
+        }
+        SplinePath path;
+        std::string error;
+        if (!LoadBeltPath(data + "levels/" + scan.beltFile, path, error)) {
+            faults.push_back(where + ": " + error);
+            return;
+        }
+        // The first stretch is the robot's arm; the belt keeps the rest.
+        const int32_t beltPoints = path.GetPointCount() - path.GetSegmentStart(1);
+        const int32_t spacing = std::max(scan.beltSpacing, 1);
+        if (beltPoints < 2 * spacing + 31)
+            faults.push_back(where + ": a belt of " + std::to_string(beltPoints) + " points for a spacing of " +
+                             std::to_string(spacing));
+        for (const SplinePath::Point& point : path.points) {
+            if (!Inside(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y))) {
+                faults.push_back(where + ": the belt leaves the kitchen");
+                break;
+            }
+        }
+    }
+
+    void Stations(const std::string& where, const LayoutScan& scan)
+    {
+        std::vector<const LayoutStation*> placed;
+        for (const LayoutStation& station : scan.stations) {
+            if (!station.placed)
+                continue;
+            const std::string what = where + ": " + station.element + " \"" + station.id + "\"";
+            // The trash can keeps the id its constructor gives it.
+            if (station.id.empty() && station.element != "TrashCan")
+                faults.push_back(what + " has no id");
+            if (!station.hasPosition)
+                faults.push_back(what + " has no position of its own");
+            else if (!Inside(station.x, station.y))
+                faults.push_back(what + " stands outside the kitchen");
+            for (const std::string& link : station.unknownLinks)
+                faults.push_back(what + " links " + link + ", which is not placed before it");
+            for (const LayoutStation* other : placed) {
+                if (Lower(other->id) == Lower(station.id))
+                    faults.push_back(what + " has the id of another station");
+                const int32_t dx = other->x - station.x;
+                const int32_t dy = other->y - station.y;
+                if (dx * dx + dy * dy < SpotDistance * SpotDistance)
+                    faults.push_back(what + " stands on the spot of \"" + other->id + "\"");
+            }
+            placed.push_back(&station);
+        }
+    }
+
+    void Holds(const std::string& where, const std::set<std::string>& ids, const std::vector<std::string>& wanted)
+    {
+        for (const std::string& id : wanted) {
+            if (ids.count(id) == 0)
+                faults.push_back(where + " lacks the station \"" + id + "\"");
+        }
+    }
+
+    void ExpertLists(const std::string& file, int32_t restaurant, int32_t meal, const LayoutScan& whole)
+    {
+        const std::set<std::string> all = whole.PlacedIds();
+        std::set<std::string> before;
+        for (int32_t band = 0; band < 4; ++band) {
+            const std::string id = ExpertListId(restaurant, band);
+            const std::string where = file + " list " + id;
+            if (std::find(whole.activeListIds.begin(), whole.activeListIds.end(), id) == whole.activeListIds.end()) {
+                faults.push_back(file + " lacks the station list " + id);
+                continue;
+            }
+            LayoutScan scan;
+            if (!Scan(file, MealDefine(meal), id, scan))
+                continue;
+            Agrees(file, MealDefine(meal), id, scan);
+            const std::set<std::string> ids = scan.PlacedIds();
+            for (const std::string& name : scan.activeSet) {
+                if (all.count(name) == 0)
+                    faults.push_back(where + " names \"" + name + "\", which the file does not place");
+            }
+            if (!std::includes(ids.begin(), ids.end(), before.begin(), before.end()))
+                faults.push_back(where + " drops stations of the band before");
+            Holds(where, ids, { "workstation", "tipmeter", "samples" });
+            before = ids;
+        }
+    }
+
+    std::string data;
+    std::vector<std::string>& faults;
+};
+
+} // namespace
+
+std::set<int32_t> LayoutScan::PlacedKinds() const
+{
+    std::set<int32_t> kinds;
+    for (const LayoutStation& station : stations) {
+        if (station.placed && station.kind != 0)
+            kinds.insert(station.kind);
+    }
+    return kinds;
+}
+
+std::set<std::string> LayoutScan::PlacedIds() const
+{
+    std::set<std::string> ids;
+    for (const LayoutStation& station : stations) {
+        if (station.placed)
+            ids.insert(station.id);
+    }
+    return ids;
+}
+
+bool ScanLayout(const std::string& path, const std::vector<std::string>& defines, const std::string& activeLayout,
+                const std::vector<std::string>& activeNames, LayoutScan& scan, std::string& error)
+{
+    scan = LayoutScan();
+    LayoutScanner scanner(scan, activeLayout, activeNames);
+    for (const std::string& define : defines)
+        scanner.AddDefine(define);
+    if (scanner.LoadFile(path, false))
+        return true;
+    error = scanner.GetErrorText().ToNarrowString();
+    return false;
+}
+
+std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder)
+{
+    std::vector<std::string> faults;
+    FileCheck check(dataFolder, faults);
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        std::set<std::string> restaurantIds;
+        for (int32_t meal = 0; meal < MealCount; ++meal) {
+            const std::string file = LayoutFileName(r, meal);
+            if (!std::filesystem::is_regular_file(dataFolder + "levels/" + file)) {
+                faults.push_back("there is no " + file);
+                continue;
+            }
+            for (const std::string& define : { std::string(MealDefine(meal)), std::string("All") }) {
+                LayoutScan scan;
+                if (!check.Scan(file, define, "", scan))
+                    continue;
+                const std::string where = file + " under " + define;
+                check.Agrees(file, define, "", scan);
+                check.Belt(where, scan);
+                check.Stations(where, scan);
+                const std::set<std::string> ids = scan.PlacedIds();
+                check.Holds(where, ids, MealStationIds(meal));
+                if (define != "All") {
+                    restaurantIds.insert(ids.begin(), ids.end());
+                    check.ExpertLists(file, r, meal, scan);
+                }
+            }
+        }
+        if (r == 1)
+            check.Holds("the first restaurant's kitchens", restaurantIds, LessonStationIds());
+    }
+    return faults;
+}
+
+std::vector<int32_t> ChoicesWithoutStations(const ItemCatalog& catalog, const MenuChoices& choices, int32_t meal,
+                                            const std::set<int32_t>& kinds)
+{
+    std::vector<int32_t> lacking;
+    for (const uint8_t index : choices.Active()) {
+        const MenuItemInfo* entry = catalog.GetItemInfo(index);
+        // Categories 0 and 1 are the upgrades and power-ups.
+        if (entry == nullptr || entry->category < 2 || !ItemCatalog::CategoryInMealPeriod(entry->category, meal))
+            continue;
+        if (!entry->HasRequiredStations(kinds))
+            lacking.push_back(index);
+    }
+    return lacking;
+}
+
+int32_t FirstUnmakeableType(Item& item, const std::set<int32_t>& kinds, const ItemCoordsTable& coords)
+{
+    return FirstUnmakeable(item, kinds, coords);
+}
+
+} // namespace Vorn::datagen

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+class Item;
+class ItemCatalog;
+class ItemCoordsTable;
+struct MenuChoices;
+} // namespace Vorn
+
+namespace Vorn::datagen {
+
+// One station element of a layout file as read under a set of defines.
+struct LayoutStation {
+    std::string element;
+    std::string type;
+    std::string id;
+    int32_t x = 0;
+    int32_t y = 0;
+    // The machine's type id (2 to 30); 0 for the stations that make nothing.
+    int32_t kind = 0;
+    bool placed = false;
+    bool hasPosition = false;
+    // Ids of the redraw links ("dirty", "drawforeground", "drawbackground") that name no station
+    // placed before this one.
+    std::vector<std::string> unknownLinks;
+};
+
+struct LayoutScan {
+    // Every station element in file order, placed or not.
+    std::vector<LayoutStation> stations;
+    int32_t beltCount = 0;
+    std::string beltFile;
+    int32_t beltSpacing = 0;
+    // The ids of the ActiveList elements, in file order.
+    std::vector<std::string> activeListIds;
+    // The active set the file ended with, lower case.
+    std::vector<std::string> activeSet;
+
+    std::set<int32_t> PlacedKinds() const;
+    std::set<std::string> PlacedIds() const;
+};
+
+// Reads a layout file the way the level reader decides what it places: the defines choose the
+// IfDef branches; the ActiveList of activeLayout, or when that is empty the names, form the active
+// set (an empty set places everything). False with the reader's message on malformed data: an
+// unknown element or machine type, a missing required attribute, content where an element ends.
+bool ScanLayout(const std::string& path, const std::vector<std::string>& defines, const std::string& activeLayout,
+                const std::vector<std::string>& activeNames, LayoutScan& scan, std::string& error);
+
+// The kitchens of a generated data folder: every layout named by restaurant and meal reads under
+// its meal and under "All"; one belt whose path file loads with at least three control points and
+// 2 x spacing + 31 points past the robot's arm, all inside the kitchen; every station with an id
+// of its own, a position inside the kitchen (above the serving counter's front edge) on a spot of
+// its own, and links naming stations placed before it; each meal's file places every station of
+// that meal, the first restaurant's files the lesson stations; the expert campaign's station lists
+// exist, name stations of the file, and grow from band to band. One message per fault.
+std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder);
+
+// The catalogue indices of the active menu choices of a meal (0 breakfast, 1 lunch, 2 dinner) whose
+// stations a kitchen of these machine kinds lacks: the board would drop them from the menu.
+std::vector<int32_t> ChoicesWithoutStations(const ItemCatalog& catalog, const MenuChoices& choices, int32_t meal,
+                                            const std::set<int32_t>& kinds);
+
+// The first type in an ordered item (a dish: in any of its parts) that a kitchen of these machine
+// kinds cannot make: an add-on needs its machine; any other type comes from a machine whose recipe
+// makes it from something makeable, or is a type the robot puts on the belt. ItemTypeNone when
+// all can be made.
+int32_t FirstUnmakeableType(Item& item, const std::set<int32_t>& kinds, const ItemCoordsTable& coords);
+
+} // namespace Vorn::datagen
