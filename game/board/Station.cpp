@@ -8,6 +8,8 @@
 
 namespace Vorn {
 
+bool AutoSendActive = false;
+
 namespace {
 
 constexpr int32_t HalfSize = 30;

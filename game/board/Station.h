@@ -19,6 +19,10 @@ class Graphics;
 class Image;
 class ImageStation;
 
+// Raised by the board while it tests or delivers an item sent by right click (auto-send), so
+// that a machine can refuse what it would only take from the hand. Main thread only.
+extern bool AutoSendActive;
+
 // Everything on the board that holds, gives or accepts items: machines, the work station, trays,
 // pictures and customers. The board keeps its stations in layout order and drives them only
 // through the operations below; it never asks for a station's class. Reference counted: a

@@ -51,7 +51,7 @@ RefPtr<Item> ScriptedPlayer::MakeWrongItem(Item& wanted)
 bool ScriptedPlayer::DropOn(Customer& customer, Item& item)
 {
     board.SetCarriedItem(&item);
-    board.MoveCarriedItem(customer.x, customer.GetDrawY());
+    board.MouseMove(customer.x, customer.GetDrawY());
     const bool accepted = board.DropCarriedItem(1, false);
     // A refused item goes back to the kitchen.
     if (!accepted)
