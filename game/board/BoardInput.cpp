@@ -258,7 +258,8 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
             hoveredStation = station;
             return true;
         }
-        if (station->OnClick(mouseX, mouseY))
+        // Only a real click may press a station's button; the hover runs every tick.
+        if (!hover && station->OnClick(mouseX, mouseY))
             return true;
     }
     if (hover) {

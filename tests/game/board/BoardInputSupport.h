@@ -3,6 +3,7 @@
 #include "game/board/Station.h"
 
 #include "game/items/core/Item.h"
+#include "game/items/dishes/ItemHelpers.h"
 #include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/app/Platform.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +107,7 @@ public:
     RecordingSounds* sounds = nullptr;
 };
 
-// A tray or machine that holds at most one item, at its own position. It takes the item types it
+// A tray, dispenser, machine or work place that holds at most one item, at its own position. It takes the item types it
 // lists (every type when the list is empty) while empty; a swapping station also takes one while
 // full and hands back what it held, as a machine hands out its product. Drops are measured to the
 // station's position within the reach. Every call that changes something or tests a drop is
@@ -132,7 +134,21 @@ public:
     bool Takes(Item& item) const
     {
         const bool typeOk = accepts.empty() || std::find(accepts.begin(), accepts.end(), item.type) != accepts.end();
-        return typeOk && (!held || swap);
+        if (!typeOk)
+            return false;
+        if (combines && held) {
+            RefPtr<Item> dish;
+            return CombineItems(item, *held, true, dish);
+        }
+        return !held || swap;
+    }
+
+    // The machine at work counts down; at the end what it holds becomes its product.
+    void Update() override
+    {
+        Station::Update();
+        if (busyTicks > 0 && --busyTicks == 0 && held && turnsInto >= 0)
+            held->SetType(turnsInto);
     }
 
     bool GetDropDistance(Item& item, float& distanceSq) override
@@ -155,35 +171,51 @@ public:
             *outHand = swap ? held : RefPtr<Item>();
         if (testOnly)
             return true;
-        held = &item;
-        item.SetPosition(static_cast<float>(x), static_cast<float>(y));
+        if (combines && held) {
+            RefPtr<Item> dish;
+            CombineItems(item, *held, false, dish);
+            held = dish;
+        } else {
+            held = &item;
+            busyTicks = cookTicks;
+        }
+        held->SetPosition(static_cast<float>(x), static_cast<float>(y));
         return true;
     }
 
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override
     {
-        if (!held || std::abs(px - static_cast<int32_t>(held->x)) > 30 || std::abs(py - static_cast<int32_t>(held->y)) > 30)
+        if (!held || busyTicks > 0 || std::abs(px - static_cast<int32_t>(held->x)) > 30 ||
+            std::abs(py - static_cast<int32_t>(held->y)) > 30)
             return nullptr;
         RefPtr<Item> item = held;
         if (!peekOnly)
-            held = nullptr;
+            GiveAway();
         return item;
     }
 
     RefPtr<Item> TakeItem(Item& key) override
     {
-        if (held.Get() != &key)
+        if (held.Get() != &key || busyTicks > 0)
             return nullptr;
         log.push_back("take " + std::to_string(key.type));
         RefPtr<Item> item = held;
-        held = nullptr;
+        GiveAway();
         return item;
     }
 
     void CollectItems(std::vector<RefPtr<Item>>& items) override
     {
-        if (held)
+        if (held && busyTicks == 0)
             items.push_back(held);
+    }
+
+    // A dispenser puts out its next item at once.
+    void GiveAway()
+    {
+        held = nullptr;
+        if (refillType >= 0)
+            Hold(refillType);
     }
 
     bool RemoveItem(Item& item, bool) override
@@ -210,6 +242,14 @@ public:
     std::vector<int32_t> accepts;
     RefPtr<Item> held;
     bool swap = false;
+    // A dispenser: the type of the next item put out when one is taken; -1 for none.
+    int32_t refillType = -1;
+    // A machine: what it holds turns into this type after cookTicks; offered only then.
+    int32_t turnsInto = -1;
+    int32_t cookTicks = 0;
+    int32_t busyTicks = 0;
+    // A work place: an item dropped onto the held one is put together with it.
+    bool combines = false;
     int32_t reach = 50;
     float sendX = 0.0f;
     float sendY = 0.0f;

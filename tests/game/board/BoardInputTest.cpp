@@ -205,6 +205,9 @@ TEST(BoardInput, AStationThatHandlesThePointerEndsTheDropScan)
     const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
     w.board.SetCarriedItem(bacon.Get());
     w.board.MouseMove(100, 100);
+    // Hovering is no click: the station is not clicked every tick while an item is carried.
+    w.board.UpdateHover();
+    EXPECT_EQ(button.clicks, 0);
     w.board.MouseDownClicks(100, 100, 1);
     EXPECT_EQ(button.clicks, 1);
     EXPECT_EQ(tray.held.Get(), nullptr);
