@@ -81,6 +81,8 @@ bool Board::IsPaused()
 void Board::Update()
 {
     Widget::Update();
+    // The board draws no frame of its own yet: the pointer follows the hand once per update.
+    UpdateCursor();
     if (IsPaused())
         return;
     Tick();

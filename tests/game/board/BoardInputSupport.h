@@ -231,7 +231,12 @@ public:
         ++clicks;
         return consumesClicks;
     }
-    bool IsMouseOver(int32_t, int32_t) override { return mouseOver; }
+    // A station that reacts to the pointer within 30 pixels of its position.
+    bool IsMouseOver(int32_t px, int32_t py) override
+    {
+        return mouseOver && std::abs(px - x) <= 30 && std::abs(py - y) <= 30;
+    }
+    void StopSound() override { ++soundStops; }
 
     void GetSendPoint(float& pointX, float& pointY) override
     {
@@ -256,6 +261,7 @@ public:
     int32_t clicks = 0;
     bool consumesClicks = false;
     bool mouseOver = false;
+    int32_t soundStops = 0;
     std::vector<std::string> log;
 };
 

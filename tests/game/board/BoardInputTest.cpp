@@ -414,4 +414,53 @@ TEST(BoardInput, TheRobotsRemovalFindsTheItemOnAStationOrInTheHand)
     EXPECT_FALSE(w.board.RemoveItemEverywhere(*carried, false));
 }
 
+TEST(BoardInput, ThePointerHidesWhileCarryingShowsAHandOverAStationThatReactsAndIsPlainElsewhere)
+{
+    InputWorld w;
+    TrayStation& bell = w.Add(400, 400);
+    bell.mouseOver = true;
+    TrayStation& tray = w.Add(100, 100);
+    tray.Hold(ItemType::Bacon);
+    w.board.isOver = true;
+    struct Row {
+        const char* name;
+        int32_t px;
+        int32_t py;
+        bool take;
+        int32_t cursor;
+    };
+    static const Row rows[] = {
+        { "over nothing", 250, 250, false, CursorKind::Arrow },
+        { "over a station that reacts", 400, 400, false, 1 },
+        { "carrying", 100, 100, true, CursorKind::None },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        w.app.SetCursor(CursorKind::Hand);
+        w.board.MouseMove(row.px, row.py);
+        // The hand flag of the hover scan lasts until the next tick begins.
+        w.board.handFlag = false;
+        w.board.UpdateHover();
+        if (row.take)
+            w.board.MouseDownClicks(row.px, row.py, 1);
+        w.board.UpdateCursor();
+        EXPECT_EQ(w.app.cursorKind, row.cursor);
+    }
+    w.board.MouseLeave();
+    EXPECT_EQ(w.app.cursorKind, CursorKind::Arrow);
+    // Off the board the pointer is not the board's to choose.
+    w.board.isOver = false;
+    w.app.SetCursor(CursorKind::Hand);
+    w.board.UpdateCursor();
+    EXPECT_EQ(w.app.cursorKind, CursorKind::Hand);
+}
+
+TEST(BoardInput, LosingTheFocusStopsTheStationsSounds)
+{
+    InputWorld w;
+    TrayStation& machine = w.Add(100, 100);
+    w.board.LostFocus();
+    EXPECT_EQ(machine.soundStops, 1);
+}
+
 } // namespace Vorn
