@@ -103,6 +103,9 @@ void Board::TouchBegan(int touch, int touchX, int touchY)
     mouseY = py;
     if (!paused && !IsTutorialActive())
         MoveCarriedItem(px, py);
+    // No pointer hovered before the finger came down: what the tap takes or drops onto is found
+    // at the finger.
+    UpdateHover();
     // A tap is a left click: it drops what the hand holds, or takes an item with the pick-up sound.
     HandleClick(px, py, 1);
 }

@@ -381,7 +381,8 @@ TEST(BoardInput, ATouchFollowsOneFingerAndTapsLikeALeftClick)
     InputWorld w;
     TrayStation& tray = w.Add(12, 100);
     tray.Hold(ItemType::Bacon);
-    w.board.MouseMove(12, 100);
+    // The pointer was last elsewhere: the tap takes what lies under the finger.
+    w.board.MouseMove(400, 400);
     w.board.UpdateHover();
     w.board.TouchBegan(3, 2, 100);
     EXPECT_EQ(w.board.mouseX, 10) << "held 10 pixels inside the edge";
