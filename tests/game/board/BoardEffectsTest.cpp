@@ -72,6 +72,15 @@ std::vector<std::string> DrawTexts(FloatingTextMgr& texts, RecordingFont& font)
     return font.log;
 }
 
+RefPtr<FloatingText> TitleText(const char* text, uint32_t colour)
+{
+    const RefPtr<FloatingText> made(new FloatingText());
+    made->fontId = FONT_TITLE_ID;
+    made->text = DualString(text);
+    made->colour = colour;
+    return made;
+}
+
 std::string ColourOf(const std::string& drawn)
 {
     return drawn.substr(drawn.find('#'));
@@ -162,10 +171,7 @@ TEST(FloatingTextMgr, ADelayedTextShowsLateRisesAndFadesOverItsLastTenTicks)
 {
     TitleFontScope title;
     FloatingTextMgr texts;
-    const RefPtr<FloatingText> text(new FloatingText());
-    text->fontId = FONT_TITLE_ID;
-    text->text = DualString("+15");
-    text->colour = 0x00FF00;
+    const RefPtr<FloatingText> text = TitleText("+15", 0x00FF00);
     text->shadowColour = 1;
     text->lifetime = 100;
     text->age = -30;
@@ -205,10 +211,7 @@ TEST(FloatingTextMgr, AFontlessOrLastingTextNeverFades)
 {
     TitleFontScope title;
     FloatingTextMgr texts;
-    const RefPtr<FloatingText> lasting(new FloatingText());
-    lasting->fontId = FONT_TITLE_ID;
-    lasting->text = DualString("x");
-    lasting->colour = 0xFFFFFF;
+    const RefPtr<FloatingText> lasting = TitleText("x", 0xFFFFFF);
     texts.Add(*lasting);
     // No font behind the id: nothing to measure or draw, and no crash.
     const RefPtr<FloatingText> fontless(new FloatingText());

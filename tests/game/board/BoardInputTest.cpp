@@ -36,6 +36,15 @@ struct InputWorld {
         return *station;
     }
 
+    // A machine that takes items sent by right click.
+    TrayStation& AddMachine(int32_t atX, int32_t atY, int32_t typeId)
+    {
+        TrayStation& machine = Add(atX, atY);
+        machine.autoSendTarget = true;
+        machine.typeId = typeId;
+        return machine;
+    }
+
     // A customer at the seat who wants one item of the type and has finished walking in.
     Customer& SeatWanting(size_t seat, int32_t type, int32_t ticksOnBoard)
     {
@@ -270,12 +279,8 @@ TEST(BoardInput, ARightClickServesTheWantedItemToTheCustomerWaitingLongest)
 TEST(BoardInput, ARightClickNobodyWantsIsRefusedWhenTwoKindsOfMachineCouldTakeIt)
 {
     InputWorld w;
-    TrayStation& pot = w.Add(300, 100);
-    pot.autoSendTarget = true;
-    pot.typeId = 6;
-    TrayStation& oven = w.Add(500, 100);
-    oven.autoSendTarget = true;
-    oven.typeId = 5;
+    TrayStation& pot = w.AddMachine(300, 100, 6);
+    w.AddMachine(500, 100, 5);
     w.SeatWanting(0, ItemType::Lettuce, 100);
     const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
     w.board.SetCarriedItem(bacon.Get());
@@ -299,12 +304,8 @@ TEST(BoardInput, ARightClickNobodyWantsIsRefusedWhenTwoKindsOfMachineCouldTakeIt
 TEST(BoardInput, AnAutoSentItemFliesTenTicksToTheHigherPriorityMachineOfItsKind)
 {
     InputWorld w;
-    TrayStation& low = w.Add(300, 100);
-    low.autoSendTarget = true;
-    low.typeId = 6;
-    TrayStation& high = w.Add(400, 100);
-    high.autoSendTarget = true;
-    high.typeId = 6;
+    TrayStation& low = w.AddMachine(300, 100, 6);
+    TrayStation& high = w.AddMachine(400, 100, 6);
     high.dropPriority = 2;
     high.sendX = 200.0f;
     high.sendY = 300.0f;
@@ -346,8 +347,7 @@ TEST(BoardInput, AnAutoSentItemFliesTenTicksToTheHigherPriorityMachineOfItsKind)
 TEST(BoardInput, ARefusedAutoSendLeavesTheItemInTheHand)
 {
     InputWorld w;
-    TrayStation& pot = w.Add(300, 100);
-    pot.autoSendTarget = true;
+    TrayStation& pot = w.AddMachine(300, 100, 6);
     const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
     w.board.SetCarriedItem(bacon.Get());
     w.board.MouseMove(100, 100);
