@@ -196,7 +196,8 @@ public:
     static constexpr int32_t TouchMargin = 10;
 
     // Effects (BoardEffects.cpp): rising texts and the sound queue. The text starts green with a
-    // near-black shadow, rising 0.3 pixel a tick for 100 ticks; the caller may change it.
+    // near-black shadow, rising 0.3 pixel a tick for 100 ticks; the caller may change it. The
+    // reference stays valid while the text lives (until its lifetime ends or the level restarts).
     FloatingText& AddFloatingText(const DualString& text, float atX, float atY, int32_t fontId);
     // Plays the sound after delay ticks (now below 1), at most once per minGap application updates.
     void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);

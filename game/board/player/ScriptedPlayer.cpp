@@ -94,6 +94,10 @@ void ScriptedPlayer::Act()
     Customer* customer = ChooseCustomer();
     if (customer == nullptr)
         return;
+    if (hands == PlayerHands::ThroughStations) {
+        ActThroughStations(*customer);
+        return;
+    }
     OrderEntry* wanted = nullptr;
     for (OrderEntry& entry : customer->firstOrder) {
         if (!entry.IsSatisfied() && entry.shown) {
@@ -103,10 +107,6 @@ void ScriptedPlayer::Act()
     }
     if (wanted == nullptr)
         return;
-    if (hands == PlayerHands::ThroughStations) {
-        ActThroughStations(*wanted->item);
-        return;
-    }
     const bool right = static_cast<float>(static_cast<uint32_t>(random.Next()) % 10000u) < skill.accuracy * 10000.0f;
     const RefPtr<Item> item = right ? RefPtr<Item>(wanted->item->Clone()) : MakeWrongItem(*wanted->item);
     item->secondary = false;
@@ -299,15 +299,29 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     return unoffered != ItemTypeNone && MakeType(offers, unoffered);
 }
 
-void ScriptedPlayer::ActThroughStations(Item& wanted)
+void ScriptedPlayer::ActThroughStations(Customer& first)
 {
     std::vector<Offer> offers;
     CollectOffers(offers);
     LearnProducts(offers);
     bool acted = ServeReadyItem(offers);
-    if (!acted) {
-        acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted))
-                                   : MakeType(offers, wanted.type);
+    // The customer seen first, then the others in seat order: while one order waits for a
+    // machine, another can be worked on.
+    std::vector<Customer*> customers { &first };
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer != nullptr && customer != &first && !customer->done && customer->IsOrderShown())
+            customers.push_back(customer);
+    }
+    for (Customer* customer : customers) {
+        for (OrderEntry& entry : customer->firstOrder) {
+            if (acted)
+                break;
+            if (entry.IsSatisfied() || !entry.shown)
+                continue;
+            Item& wanted = *entry.item;
+            acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted)) : MakeType(offers, wanted.type);
+        }
     }
     if (acted)
         readyAt = now + skill.reactionTicks;

@@ -21,7 +21,8 @@ class Item;
 struct PlayerSkill {
     // Ticks from seeing an order until serving it, and between two serves.
     int32_t reactionTicks = 0;
-    // The share of serves that bring the right item; the rest bring a wrong one.
+    // The share of direct drops that bring the right item; the rest bring a wrong one. A player
+    // through the stations serves only what is ordered.
     float accuracy = 1.0f;
     // An idle player looks but never serves.
     bool idle = false;
@@ -66,7 +67,7 @@ private:
     Customer* ChooseCustomer();
     RefPtr<Item> MakeWrongItem(Item& wanted);
     bool DropOn(Customer& customer, Item& item);
-    void ActThroughStations(Item& wanted);
+    void ActThroughStations(Customer& first);
     void CollectOffers(std::vector<Offer>& offers);
     // The offer of exactly this type; null when none.
     const Offer* FindOffer(const std::vector<Offer>& offers, int32_t type) const;
