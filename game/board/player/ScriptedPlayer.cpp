@@ -18,6 +18,8 @@ namespace {
 
 // Type ids 2 and up are the machines the presets build.
 constexpr int32_t MachineTypeId = 2;
+// The trash can's station id.
+constexpr const char* TrashId = "trash";
 // The longest way an item type is made has four steps.
 constexpr int32_t MaxMakeSteps = 8;
 
@@ -176,7 +178,8 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
     Station* unknown = nullptr;
     for (const RefPtr<Station>& station : board.GetStations()) {
         Station* candidate = station.Get();
-        if (candidate == except || candidate->typeId == Customer::TypeId)
+        // The trash can takes everything and gives nothing back.
+        if (candidate == except || candidate->typeId == Customer::TypeId || candidate->id == TrashId)
             continue;
         const bool machine = candidate->typeId >= MachineTypeId;
         if (product == ItemTypeNone) {

@@ -171,6 +171,8 @@ public:
             *outHand = swap ? held : RefPtr<Item>();
         if (testOnly)
             return true;
+        if (swallows)
+            return true;
         if (combines && held) {
             RefPtr<Item> dish;
             CombineItems(item, *held, false, dish);
@@ -255,6 +257,8 @@ public:
     int32_t busyTicks = 0;
     // A work place: an item dropped onto the held one is put together with it.
     bool combines = false;
+    // A trash can: every item dropped in is gone.
+    bool swallows = false;
     int32_t reach = 50;
     float sendX = 0.0f;
     float sendY = 0.0f;

@@ -42,8 +42,8 @@ Outcome Play(int32_t level, const PlayerSkill& skill, uint32_t seed)
     return { world.host.endWon, board.served, board.lost, player.refusedDrops, board.money };
 }
 
-// A kitchen of small stations: dispensers of bacon, buns and cups, two machines that fill cups
-// (orange soda, then cola), and an empty work tray that puts dishes together.
+// A kitchen of small stations: a trash can, dispensers of bacon, buns and cups, two machines
+// that fill cups (orange soda, then cola), and an empty work tray that puts dishes together.
 struct Kitchen {
     explicit Kitchen(Board& board)
     {
@@ -52,6 +52,9 @@ struct Kitchen {
             board.AddStation(*station);
             return *station;
         };
+        trash = &add(700, 300);
+        trash->id = "trash";
+        trash->swallows = true;
         for (const auto& [type, atX] : { std::pair { ItemType::Bacon, 100 }, std::pair { ItemType::BottomBun, 170 },
                                          std::pair { ItemType::TopBun, 240 },
                                          std::pair { ItemType::SmallDrinkCont, 310 } }) {
@@ -72,6 +75,7 @@ struct Kitchen {
         work->combines = true;
     }
 
+    test::TrayStation* trash = nullptr;
     test::TrayStation* orange = nullptr;
     test::TrayStation* cola = nullptr;
     test::TrayStation* work = nullptr;
@@ -118,6 +122,7 @@ TEST(ScriptedPlayer, ThroughTheStationsItCooksBuildsAndServesEveryOrder)
                             [](const std::string& entry) { return entry.rfind("drop ", 0) == 0; }),
               3);
     EXPECT_EQ(kitchen.work->held.Get(), nullptr);
+    EXPECT_TRUE(kitchen.trash->log.empty()) << "nothing is thrown away";
 }
 
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)
