@@ -147,7 +147,7 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
         DropCarriedItem(clicks, false);
     } else {
         if (right && hoveredItem && !AutoServe(hoveredItem.Get(), true)) {
-            QueueSound(SOUND_ERROR, 0, 0);
+            PlaySample(SOUND_ERROR);
             return;
         }
         if (PickUp()) {
@@ -155,11 +155,11 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
             grabOffsetY = ClampGrab(carried->y - static_cast<float>(py));
             MoveCarriedItem(px, py);
             if (!right)
-                QueueSound(SOUND_PICKUP, 0, 0);
+                PlaySample(SOUND_PICKUP);
         }
     }
     if (right && !AutoServe(nullptr, false) && carried)
-        QueueSound(SOUND_ERROR, 0, 0);
+        PlaySample(SOUND_ERROR);
 }
 
 bool Board::PickUp()
@@ -274,7 +274,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         return true;
     }
     if (target == nullptr) {
-        QueueSound(SOUND_ERROR, 0, 0);
+        PlaySample(SOUND_ERROR);
         return false;
     }
     const RefPtr<Item> dropped = carried;
@@ -283,7 +283,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
     const bool accepted = target->AcceptDrop(*dropped, false, &handBack);
     EndDropHighlight();
     if (!accepted) {
-        QueueSound(SOUND_ERROR, 0, 0);
+        PlaySample(SOUND_ERROR);
         return false;
     }
     SetCarriedItem(handBack.Get());
@@ -291,7 +291,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         MoveCarriedItem(mouseX, mouseY);
         grabOffsetX = ClampGrab(carried->x - static_cast<float>(mouseX));
         grabOffsetY = ClampGrab(carried->y - static_cast<float>(mouseY));
-        QueueSound(SOUND_PICKUP, 0, 0);
+        PlaySample(SOUND_PICKUP);
     }
     return true;
 }
@@ -345,7 +345,7 @@ bool Board::AutoSendToStation(Item& item, bool test)
     }
     if (test || candidate == nullptr)
         return candidate != nullptr;
-    QueueSound(SOUND_RIGHTCLICK_COMPLETE, 0, 0);
+    PlaySample(SOUND_RIGHTCLICK_COMPLETE);
     autoSendTicks = AutoSendTicks;
     autoSendStart = FPoint { item.x, item.y };
     autoSendTarget = candidate;
