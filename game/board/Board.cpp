@@ -83,6 +83,8 @@ bool Board::IsPaused()
 void Board::Update()
 {
     Widget::Update();
+    // The board draws no frame of its own yet: the pointer follows the hand once per update.
+    UpdateCursor();
     if (IsPaused())
         return;
     Tick();
@@ -142,6 +144,11 @@ void Board::ResetForStart()
     hoveredItem = nullptr;
     hoveredStation = nullptr;
     carried = nullptr;
+    autoSendTicks = 0;
+    autoSendTarget = nullptr;
+    handFlag = false;
+    floatingTexts.Clear();
+    sounds.Clear();
     for (CustomerSlot& slot : slots)
         slot.customer = nullptr;
     slots.clear();
@@ -556,79 +563,6 @@ void Board::AddStation(Station& station)
 void Board::ClearStations()
 {
     stations.clear();
-}
-
-void Board::QueueSound(int32_t soundId, int32_t, int32_t)
-{
-    PlaySample(soundId);
-}
-
-void Board::SetCarriedItem(Item* item)
-{
-    if (item == carried.Get())
-        return;
-    if (carried)
-        carried->SetCoordSet("", "drag");
-    carried = item;
-    if (carried)
-        carried->SetCoordSet("drag", "");
-}
-
-void Board::MoveCarriedItem(int32_t px, int32_t py)
-{
-    mouseX = px;
-    mouseY = py;
-    if (carried)
-        carried->SetPosition(static_cast<float>(px + grabOffsetX), static_cast<float>(py + grabOffsetY));
-}
-
-bool Board::DropCarriedItem(int32_t clicks, bool hover)
-{
-    if (clicks < 0 || !carried)
-        return false;
-    float best = 10000000.0f;
-    Station* target = nullptr;
-    for (const RefPtr<Station>& station : stations) {
-        float distance = 0.0f;
-        if (station->GetDropDistance(*carried, distance) && distance < best) {
-            best = distance;
-            target = station.Get();
-            continue;
-        }
-        if (hover && station->IsMouseOver(mouseX, mouseY)) {
-            hoveredStation = station;
-            return true;
-        }
-        if (station->OnClick(mouseX, mouseY))
-            return true;
-    }
-    if (target == nullptr) {
-        if (!hover)
-            QueueSound(SOUND_ERROR, 0, 0);
-        return false;
-    }
-    RefPtr<Item> handBack;
-    if (hover) {
-        if (!target->AcceptDrop(*carried, true, &handBack))
-            return false;
-        hoveredItem = handBack;
-        hoveredStation = target;
-        return true;
-    }
-    const RefPtr<Item> dropped = carried;
-    BeginDropHighlight();
-    const bool accepted = target->AcceptDrop(*dropped, false, &handBack);
-    EndDropHighlight();
-    if (!accepted) {
-        QueueSound(SOUND_ERROR, 0, 0);
-        return false;
-    }
-    SetCarriedItem(handBack.Get());
-    if (carried) {
-        MoveCarriedItem(mouseX, mouseY);
-        QueueSound(SOUND_PICKUP, 0, 0);
-    }
-    return true;
 }
 
 } // namespace Vorn

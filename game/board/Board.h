@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/board/CustomerSlot.h"
+#include "game/board/FloatingTextMgr.h"
+#include "game/board/SoundMgr.h"
 #include "game/board/Station.h"
 
 #include "game/items/dishes/SamplerItem.h"
@@ -155,17 +157,59 @@ public:
     // A layout read starts by emptying the station list.
     void ClearStations();
 
+    // Input (BoardInput.cpp). The player clicks an item to take it into the hand, carries it
+    // under the pointer and clicks again to drop it on the nearest station that takes it; a right
+    // click serves the hovered or carried item to the customer who has waited longest, or sends
+    // it flying into the one machine that takes it. Clicks are positive for the left button,
+    // negative for the right one. The hover state is rebuilt every tick.
+    void MouseDownClicks(int mouseX, int mouseY, int clicks) override;
+    void MouseMove(int mouseX, int mouseY) override;
+    void MouseDrag(int mouseX, int mouseY) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    // The board takes no keys here, not even the focus keys.
+    void KeyDown(int keyCode) override;
+    void LostFocus() override;
+    void TouchBegan(int touch, int touchX, int touchY) override;
+    void TouchMoved(int touch, int touchX, int touchY) override;
+    void TouchEnded(int touch, int touchX, int touchY) override;
+    void HandleClick(int32_t px, int32_t py, int32_t clicks);
+    void UpdateHover();
+    void HoverScan(int32_t px, int32_t py);
+    bool PickUp();
+    bool TakeFromStation(Station* station, Item* item);
+    bool ClickStations();
+    // item null: the carried item.
+    bool AutoServe(Item* item, bool test);
+    bool AutoSendToStation(Item& item, bool test);
+    void AdvanceAutoSend();
+    void ReturnSampleTray();
     // The hand: what a station handed over, carried under the pointer and dropped on the nearest
     // station that takes it.
     void SetCarriedItem(Item* item);
+    // The carried item to the point plus the grab offset; the pointer is not moved.
     void MoveCarriedItem(int32_t px, int32_t py);
     // A real drop (hover false) or the hover test; a negative click count does nothing.
     bool DropCarriedItem(int32_t clicks, bool hover);
     Item* GetCarriedItem() const { return carried.Get(); }
+    bool IsCarried(const Item& item) const { return carried.Get() == &item; }
+    bool RemoveItemEverywhere(Item& item, bool evenIfUnfinished);
+    void UpdateCursor();
+    Item* GetHoveredItem() const { return hoveredItem.Get(); }
+    Station* GetHoveredStation() const { return hoveredStation.Get(); }
+    bool IsAutoSendRunning() const { return autoSendTicks > 0; }
+    static constexpr int32_t AutoSendTicks = 10;
+    static constexpr int32_t MaxGrabOffset = 75;
+    static constexpr int32_t TouchMargin = 10;
 
-    // TODO: the board's sound queue with its delays and its per-sound gap comes with the board's
-    // effects; until then a sound plays at once.
+    // Effects (BoardEffects.cpp): rising texts and the sound queue. The text starts green with a
+    // near-black shadow, rising 0.3 pixel a tick for 100 ticks; the caller may change it. The
+    // reference stays valid while the text lives (until its lifetime ends or the level restarts).
+    FloatingText& AddFloatingText(const DualString& text, float atX, float atY, int32_t fontId);
+    // Plays the sound after delay ticks (now below 1), at most once per minGap application updates.
     void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);
+    FloatingTextMgr& GetFloatingTexts() { return floatingTexts; }
+    SoundMgr& GetSounds() { return sounds; }
     void RaiseWrongDrop() { wrongDrop = true; }
 
     const LevelDef& GetLevelDef() const { return level; }
@@ -236,6 +280,16 @@ public:
     int32_t mouseY = 0;
     int32_t grabOffsetX = 0;
     int32_t grabOffsetY = 0;
+    // The pointer is over a station that reacts; set by the hover scan, cleared every tick.
+    bool handFlag = false;
+    // The auto-send flight: ticks left (0: none), where it started and where it goes.
+    int32_t autoSendTicks = 0;
+    FPoint autoSendStart;
+    RefPtr<Station> autoSendTarget;
+    // The followed touch, -1 for none.
+    int32_t touchId = -1;
+    int32_t touchStartX = 0;
+    int32_t touchStartY = 0;
 
 private:
     void ResetForStart();
@@ -263,6 +317,8 @@ private:
     RefPtr<Item> carried;
     RefPtr<Station> hoveredStation;
     RefPtr<Item> hoveredItem;
+    FloatingTextMgr floatingTexts;
+    SoundMgr sounds;
 };
 
 } // namespace Vorn

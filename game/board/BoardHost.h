@@ -55,6 +55,9 @@ public:
     // A message that does not stop play.
     virtual void Popup(const DualString& text) = 0;
 
+    // The pointer the game shows where nothing special is under it; the framework's arrow here.
+    virtual void SetDefaultCursor();
+
     virtual bool IsActive() = 0;
     virtual int32_t GetDialogCount() = 0;
     virtual void AddDemoMarker(const std::string& text) = 0;

@@ -5,6 +5,7 @@
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/AvailableItems.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
@@ -24,6 +25,8 @@ constexpr int32_t TipMeterClearTick = 20;
 constexpr int32_t EffectGap = 5;
 constexpr int32_t MoneySteps = 50;
 constexpr int32_t CloseSlotTieBreak = -1;
+constexpr int32_t PayTextRise = 50;
+constexpr uint32_t PayTextColour = 0xFFFFFF;
 
 enum PowerupKind : int32_t { Cookie = 0, AllHappy = 1, Money = 2, Speed = 3, CloseSlotKind = 4, HappyGas = 5 };
 
@@ -39,6 +42,7 @@ bool PaysMoneyInRelax(int32_t kind)
 
 void Board::Tick()
 {
+    handFlag = false;
     if (!running)
         return;
     if (introBlink) {
@@ -51,6 +55,8 @@ void Board::Tick()
         SeatNextCustomer();
     if (goalPicture > 0 && ++goalPicture >= GoalPictureTicks)
         goalPicture = 0;
+    if (autoSendTicks > 0)
+        AdvanceAutoSend();
     ++levelTick;
     ++roundTick;
     UpdateMoneyDisplay();
@@ -83,7 +89,9 @@ void Board::Tick()
         profile->SetTipMeterLevel(-1);
     LevelTickCount = levelTick;
     OfferPowerups();
-    // TODO: floating texts, particles and delayed sounds update here once the board has them.
+    // TODO: the particles update here once the board has its particle layer.
+    floatingTexts.Update();
+    sounds.Update();
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->Update();
     if (carried)
@@ -92,6 +100,8 @@ void Board::Tick()
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i].Update();
     CheckLevelEnd();
+    if (manager != nullptr)
+        UpdateHover();
 }
 
 void Board::SetCustomerSlotCount(int32_t count)
@@ -202,14 +212,21 @@ void Board::CountRemainingCustomers()
     hintReference = static_cast<int32_t>(queue.size()) + open;
 }
 
-void Board::PayCustomer(Customer& customer, int32_t)
+void Board::PayCustomer(Customer& customer, int32_t delay)
 {
     if (IsTutorialActive())
         return;
     const int32_t price = customer.price;
     const int32_t tip = customer.tip;
     const int32_t hearts = customer.hearts;
-    // TODO: the floating "+" text of price and tip comes with the board's effects.
+    if (price > 0) {
+        FloatingText& text =
+            AddFloatingText(DualString("+") + FormatNumber(price + tip, true), static_cast<float>(customer.x),
+                            static_cast<float>(customer.y - PayTextRise), FONT_TITLE_ID);
+        text.colour = PayTextColour;
+        text.shadowColour = 0;
+        text.age = -delay;
+    }
     ++served;
     ++roundServed;
     BoardProfile* profile = GetProfile();

@@ -8,6 +8,8 @@
 
 namespace Vorn {
 
+bool AutoSendActive = false;
+
 namespace {
 
 constexpr int32_t HalfSize = 30;
@@ -16,8 +18,6 @@ constexpr int32_t DebugAlpha = 96;
 constexpr float DropRadiusSq = 2500.0f;
 
 } // namespace
-
-bool BoardAutoSendFlag = false;
 
 Station::Station() = default;
 

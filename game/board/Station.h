@@ -19,9 +19,9 @@ class Graphics;
 class Image;
 class ImageStation;
 
-// Set by the board while it tests or completes an auto-send (an item sent straight to a cooking
-// machine): machines then refuse swaps and finished products. Main thread only.
-extern bool BoardAutoSendFlag;
+// Raised by the board while it tests or delivers an item sent by right click (auto-send), so
+// that a machine can refuse what it would only take from the hand. Main thread only.
+extern bool AutoSendActive;
 
 // Everything on the board that holds, gives or accepts items: machines, the work station, trays,
 // pictures and customers. The board keeps its stations in layout order and drives them only

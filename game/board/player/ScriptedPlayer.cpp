@@ -3,16 +3,38 @@
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 
 #include <iterator>
+#include <map>
+#include <vector>
 #include <set>
 
 namespace Vorn {
 
-ScriptedPlayer::ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed)
-    : board(owner), skill(playerSkill)
+namespace {
+
+// Type ids 2 and up are the machines the presets build.
+constexpr int32_t MachineTypeId = 2;
+// The trash can's station id.
+constexpr const char* TrashId = "trash";
+// The longest way an item type is made has four steps.
+constexpr int32_t MaxMakeSteps = 8;
+
+std::map<int32_t, int32_t> CountParts(const ComplexItem& dish)
+{
+    std::map<int32_t, int32_t> counts;
+    for (const RefPtr<Item>& child : dish.children)
+        ++counts[child->type];
+    return counts;
+}
+
+} // namespace
+
+ScriptedPlayer::ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed, PlayerHands playerHands)
+    : board(owner), skill(playerSkill), hands(playerHands)
 {
     random.SRand(seed);
 }
@@ -51,7 +73,7 @@ RefPtr<Item> ScriptedPlayer::MakeWrongItem(Item& wanted)
 bool ScriptedPlayer::DropOn(Customer& customer, Item& item)
 {
     board.SetCarriedItem(&item);
-    board.MoveCarriedItem(customer.x, customer.GetDrawY());
+    board.MouseMove(customer.x, customer.GetDrawY());
     const bool accepted = board.DropCarriedItem(1, false);
     // A refused item goes back to the kitchen.
     if (!accepted)
@@ -62,11 +84,22 @@ bool ScriptedPlayer::DropOn(Customer& customer, Item& item)
 void ScriptedPlayer::Act()
 {
     ++now;
-    if (skill.idle || now < readyAt || board.GetCarriedItem() != nullptr)
+    if (skill.idle || now < readyAt)
         return;
+    if (board.GetCarriedItem() != nullptr) {
+        if (hands == PlayerHands::ThroughStations) {
+            CarryOn();
+            readyAt = now + skill.reactionTicks;
+        }
+        return;
+    }
     Customer* customer = ChooseCustomer();
     if (customer == nullptr)
         return;
+    if (hands == PlayerHands::ThroughStations) {
+        ActThroughStations(*customer);
+        return;
+    }
     OrderEntry* wanted = nullptr;
     for (OrderEntry& entry : customer->firstOrder) {
         if (!entry.IsSatisfied() && entry.shown) {
@@ -84,6 +117,247 @@ void ScriptedPlayer::Act()
     else
         ++refusedDrops;
     readyAt = now + skill.reactionTicks;
+}
+
+void ScriptedPlayer::ClickAt(int32_t px, int32_t py)
+{
+    board.MouseMove(px, py);
+    board.UpdateHover();
+    board.MouseDownClicks(px, py, 1);
+}
+
+void ScriptedPlayer::DropAt(float atX, float atY)
+{
+    ClickAt(static_cast<int32_t>(atX) - board.grabOffsetX, static_cast<int32_t>(atY) - board.grabOffsetY);
+}
+
+bool ScriptedPlayer::Take(const Offer& offer)
+{
+    ClickAt(static_cast<int32_t>(offer.item->x), static_cast<int32_t>(offer.item->y));
+    if (board.GetCarriedItem() == nullptr)
+        return false;
+    takenFrom = offer.station;
+    return true;
+}
+
+void ScriptedPlayer::CollectOffers(std::vector<Offer>& offers)
+{
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->typeId == Customer::TypeId)
+            continue;
+        std::vector<RefPtr<Item>> items;
+        station->CollectItems(items);
+        for (const RefPtr<Item>& item : items)
+            offers.push_back(Offer { station.Get(), item });
+    }
+}
+
+const ScriptedPlayer::Offer* ScriptedPlayer::FindOffer(const std::vector<Offer>& offers, int32_t type) const
+{
+    for (const Offer& offer : offers) {
+        if (offer.item->type == type && !offer.item->IsComplex())
+            return &offer;
+    }
+    return nullptr;
+}
+
+void ScriptedPlayer::LearnProducts(const std::vector<Offer>& offers)
+{
+    for (auto& [fed, product] : products) {
+        if (product >= 0)
+            continue;
+        for (const Offer& offer : offers) {
+            if (offer.station == fed.first)
+                product = offer.item->type;
+        }
+    }
+}
+
+Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t product)
+{
+    Station* unknown = nullptr;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        Station* candidate = station.Get();
+        // The trash can takes everything and gives nothing back.
+        if (candidate == except || candidate->typeId == Customer::TypeId || candidate->id == TrashId)
+            continue;
+        const bool machine = candidate->typeId >= MachineTypeId;
+        if (product == ItemTypeNone) {
+            if (!machine && candidate->AcceptDrop(item, true, nullptr))
+                return candidate;
+            continue;
+        }
+        if (!machine || !candidate->AcceptDrop(item, true, nullptr))
+            continue;
+        const auto known = products.find({ candidate, item.type });
+        if (known == products.end()) {
+            if (unknown == nullptr)
+                unknown = candidate;
+        } else if (known->second == product) {
+            return candidate;
+        }
+    }
+    return unknown;
+}
+
+bool ScriptedPlayer::ServeReadyItem(const std::vector<Offer>& offers)
+{
+    for (const Offer& offer : offers) {
+        for (const CustomerSlot& slot : board.GetSlots()) {
+            Customer* customer = slot.customer.Get();
+            if (customer == nullptr || customer->done || !customer->IsOrderShown())
+                continue;
+            for (OrderEntry& entry : customer->firstOrder) {
+                if (entry.IsSatisfied() || !entry.shown || !entry.item->Matches(*offer.item))
+                    continue;
+                if (!Take(offer))
+                    return false;
+                dropTarget = customer;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::MakeType(const std::vector<Offer>& offers, int32_t type)
+{
+    // Walk back the way the type is made to the first step whose item is offered; a machine turns
+    // that item into the next step.
+    int32_t step = type;
+    for (int32_t guard = 0; guard < MaxMakeSteps; ++guard) {
+        const int32_t from = GetParentItemType(step, type);
+        if (from == step || !IsItemType(from))
+            return false;
+        if (const Offer* raw = FindOffer(offers, from)) {
+            Station* machine = FindTaker(*raw->item, raw->station, step);
+            if (machine == nullptr || !Take(*raw))
+                return false;
+            products[{ machine, from }] = -1;
+            dropTarget = machine;
+            return true;
+        }
+        step = from;
+    }
+    return false;
+}
+
+bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted)
+{
+    if (wanted.children.empty())
+        return false;
+    const std::map<int32_t, int32_t> needs = CountParts(wanted);
+    // The parts are tried in the dish's order; the station decides which of them fits next.
+    int32_t unoffered = ItemTypeNone;
+    // A dish begun: one part of the wanted dish alone, or a dish of its class holding no part the
+    // wanted one lacks.
+    for (const Offer& begun : offers) {
+        std::map<int32_t, int32_t> has;
+        if (begun.item->IsComplex() && begun.item->type == wanted.type)
+            has = CountParts(static_cast<ComplexItem&>(*begun.item));
+        else if (!begun.item->IsComplex() && needs.count(begun.item->type) != 0)
+            has[begun.item->type] = 1;
+        else
+            continue;
+        bool within = true;
+        for (const auto& [type, count] : has) {
+            const auto need = needs.find(type);
+            within = within && need != needs.end() && count <= need->second;
+        }
+        if (!within)
+            continue;
+        for (const RefPtr<Item>& child : wanted.children) {
+            if (has[child->type] >= needs.at(child->type))
+                continue;
+            const Offer* part = FindOffer(offers, child->type);
+            if (part == nullptr) {
+                if (unoffered == ItemTypeNone)
+                    unoffered = child->type;
+                continue;
+            }
+            if (part->station == begun.station || !begun.station->AcceptDrop(*part->item, true, nullptr))
+                continue;
+            if (!Take(*part))
+                return false;
+            dropTarget = begun.station;
+            return true;
+        }
+    }
+    // Nothing begun takes a part now: start the dish on a station that takes one of its parts.
+    for (const RefPtr<Item>& child : wanted.children) {
+        const Offer* part = FindOffer(offers, child->type);
+        if (part == nullptr) {
+            if (unoffered == ItemTypeNone)
+                unoffered = child->type;
+            continue;
+        }
+        Station* workplace = FindTaker(*part->item, part->station, ItemTypeNone);
+        if (workplace == nullptr)
+            continue;
+        if (!Take(*part))
+            return false;
+        dropTarget = workplace;
+        return true;
+    }
+    return unoffered != ItemTypeNone && MakeType(offers, unoffered);
+}
+
+void ScriptedPlayer::ActThroughStations(Customer& first)
+{
+    std::vector<Offer> offers;
+    CollectOffers(offers);
+    LearnProducts(offers);
+    bool acted = ServeReadyItem(offers);
+    // The customer seen first, then the others in seat order: while one order waits for a
+    // machine, another can be worked on.
+    std::vector<Customer*> customers { &first };
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer != nullptr && customer != &first && !customer->done && customer->IsOrderShown())
+            customers.push_back(customer);
+    }
+    for (Customer* customer : customers) {
+        for (OrderEntry& entry : customer->firstOrder) {
+            if (acted)
+                break;
+            if (entry.IsSatisfied() || !entry.shown)
+                continue;
+            Item& wanted = *entry.item;
+            acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted)) : MakeType(offers, wanted.type);
+        }
+    }
+    if (acted)
+        readyAt = now + skill.reactionTicks;
+}
+
+void ScriptedPlayer::CarryOn()
+{
+    Item* item = board.GetCarriedItem();
+    FPoint point { item->x, item->y };
+    const bool toCustomer = dropTarget && dropTarget->typeId == Customer::TypeId;
+    if (toCustomer) {
+        const auto& customer = static_cast<const Customer&>(*dropTarget);
+        point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
+    } else if (dropTarget && !dropTarget->GetDropTarget(point.x, point.y, 0)) {
+        dropTarget->GetPos(point);
+    }
+    dropTarget = nullptr;
+    DropAt(point.x, point.y);
+    if (board.GetCarriedItem() == nullptr) {
+        if (toCustomer)
+            ++serves;
+        return;
+    }
+    ++refusedDrops;
+    // Put it back where it came from; an item nobody takes back is let go.
+    if (takenFrom) {
+        FPoint home;
+        if (!takenFrom->GetDropTarget(home.x, home.y, 0))
+            takenFrom->GetPos(home);
+        DropAt(home.x, home.y);
+    }
+    if (board.GetCarriedItem() != nullptr)
+        board.SetCarriedItem(nullptr);
 }
 
 } // namespace Vorn

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "game/board/Station.h"
+
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 
 class Board;
+class ComplexItem;
 class Customer;
 class Item;
 
@@ -16,20 +21,35 @@ class Item;
 struct PlayerSkill {
     // Ticks from seeing an order until serving it, and between two serves.
     int32_t reactionTicks = 0;
-    // The share of serves that bring the right item; the rest bring a wrong one.
+    // The share of direct drops that bring the right item; the rest bring a wrong one. A player
+    // through the stations serves only what is ordered.
     float accuracy = 1.0f;
     // An idle player looks but never serves.
     bool idle = false;
 };
 
+// How the scripted player gets the items it serves.
+enum class PlayerHands {
+    // The ordered item appears in the hand and is dropped on the customer.
+    DirectDrops,
+    // Everything goes through the stations and the mouse: items are taken from the stations,
+    // cooked in the machines, put together on a station that takes the parts, and served.
+    ThroughStations,
+};
+
 // A headless player for tests and tools. It sees the board as a person does: the seated
-// customers whose order bubbles show, and the items those bubbles show. It acts only through the
-// board's hand: it takes the item into the hand, carries it to the customer and drops it. Until
-// the kitchen is part of the board the item comes straight from the order (a direct drop).
-// Deterministic for a seed; it draws from its own generator, never the game's.
+// customers whose order bubbles show, the items those bubbles show and the items the stations
+// offer. With direct drops the ordered item appears in the hand and is dropped on the customer.
+// Through the stations it uses only the mouse (the board's pointer and click operations): it
+// takes a finished item and serves it; else it puts together a dish from its parts on the
+// station that holds the dish begun (or one that takes its first part), and it feeds a machine
+// with the item its wanted type is made from. Before each click it lets the board rebuild its
+// hover, as the board's own tick does when it is on screen. Deterministic for a seed; it draws
+// from its own generator, never the game's.
 class ScriptedPlayer {
 public:
-    ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed);
+    ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed,
+                   PlayerHands playerHands = PlayerHands::DirectDrops);
 
     // Looks at the board and perhaps serves one item; call once before each board tick.
     void Act();
@@ -38,12 +58,47 @@ public:
     int32_t refusedDrops = 0;
 
 private:
+    // One item a station offers now.
+    struct Offer {
+        Station* station = nullptr;
+        RefPtr<Item> item;
+    };
+
     Customer* ChooseCustomer();
     RefPtr<Item> MakeWrongItem(Item& wanted);
     bool DropOn(Customer& customer, Item& item);
+    void ActThroughStations(Customer& first);
+    void CollectOffers(std::vector<Offer>& offers);
+    // The offer of exactly this type; null when none.
+    const Offer* FindOffer(const std::vector<Offer>& offers, int32_t type) const;
+    // Takes a type's item, or feeds a machine with what it is made from; false when neither can be done now.
+    bool MakeType(const std::vector<Offer>& offers, int32_t type);
+    bool BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted);
+    // Points at the item and clicks; true when it came into the hand.
+    bool Take(const Offer& offer);
+    // Carries the hand's item to the point and clicks.
+    void DropAt(float atX, float atY);
+    void ClickAt(int32_t px, int32_t py);
+    // A station (not `except`, not a customer) that takes the item in a test: for a machine, one
+    // seen making `product` from the item's type, else one not yet seen making anything else from
+    // it; for a dish (product 153), a station that is no machine. Null when none.
+    Station* FindTaker(Item& item, const Station* except, int32_t product);
+    // The item in the hand to where it goes; a refused item is put back where it came from.
+    void CarryOn();
+    // What the machines fed so far turned out to make.
+    void LearnProducts(const std::vector<Offer>& offers);
+    // An item a seated customer wants now, with that customer; false when none is offered.
+    bool ServeReadyItem(const std::vector<Offer>& offers);
 
     Board& board;
     PlayerSkill skill;
+    PlayerHands hands = PlayerHands::DirectDrops;
+    // Where the carried item goes next (through the stations): a customer or a station.
+    RefPtr<Station> dropTarget;
+    // Where it came from, to put back a refused item.
+    RefPtr<Station> takenFrom;
+    // (machine, type put in) -> the type it made; -1 while the machine is still at work.
+    std::map<std::pair<const Station*, int32_t>, int32_t> products;
     TwisterRandom random;
     int32_t now = 0;
     int32_t readyAt = 0;

@@ -69,7 +69,7 @@ bool BoilingPot::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     if (testOnly || !IsFilling() || elapsed != 0)
         return true;
     dishClone = RefPtr<Item>(heldItem->Clone());
-    approachTicks = BoardAutoSendFlag ? 0 : -1;
+    approachTicks = AutoSendActive ? 0 : -1;
     dropOffsetX = itemX - static_cast<float>(x);
     dropOffsetY = itemY - static_cast<float>(y);
     ProduceItem();

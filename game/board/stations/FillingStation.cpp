@@ -250,7 +250,7 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
     // The hand may hold the only other reference to the item; it changes below.
     RefPtr<Item> dropped(&item);
     if (heldItem) {
-        if (BoardAutoSendFlag || !IsFinished())
+        if (AutoSendActive || !IsFinished())
             return false;
         const bool sharesIngredient = !combineDespiteSharedIngredient && heldItem->IsComplex() &&
                                       static_cast<ComplexItem&>(*heldItem).SharesIngredient(item);
@@ -280,7 +280,7 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
     bool finished = false;
     if (!ChooseRecipe(item, recipe, finished))
         return false;
-    if (finished && BoardAutoSendFlag)
+    if (finished && AutoSendActive)
         return false;
     RefPtr<Item> previous = heldItem;
     if (outHand != nullptr)

@@ -38,8 +38,8 @@ void Tick(Station& station, int32_t ticks)
 
 // Keeps the auto-send flag raised for a scope.
 struct AutoSendScope {
-    AutoSendScope() { BoardAutoSendFlag = true; }
-    ~AutoSendScope() { BoardAutoSendFlag = false; }
+    AutoSendScope() { AutoSendActive = true; }
+    ~AutoSendScope() { AutoSendActive = false; }
 };
 
 RefPtr<DinnerItem> PlateOf(std::initializer_list<int32_t> parts)

@@ -1,13 +1,22 @@
 #include "game/board/player/ScriptedPlayer.h"
 
 #include "tests/game/board/BoardFixtures.h"
+#include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
 
+#include "game/board/Customer.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemHelpers.h"
+#include "game/items/dishes/SandwichItem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -33,7 +42,88 @@ Outcome Play(int32_t level, const PlayerSkill& skill, uint32_t seed)
     return { world.host.endWon, board.served, board.lost, player.refusedDrops, board.money };
 }
 
+// A kitchen of small stations: a trash can, dispensers of bacon, buns and cups, two machines
+// that fill cups (orange soda, then cola), and an empty work tray that puts dishes together.
+struct Kitchen {
+    explicit Kitchen(Board& board)
+    {
+        const auto add = [&board](int32_t atX, int32_t atY) -> test::TrayStation& {
+            const RefPtr<test::TrayStation> station(new test::TrayStation(atX, atY));
+            board.AddStation(*station);
+            return *station;
+        };
+        trash = &add(700, 300);
+        trash->id = "trash";
+        trash->swallows = true;
+        for (const auto& [type, atX] : { std::pair { ItemType::Bacon, 100 }, std::pair { ItemType::BottomBun, 170 },
+                                         std::pair { ItemType::TopBun, 240 },
+                                         std::pair { ItemType::SmallDrinkCont, 310 } }) {
+            test::TrayStation& dispenser = add(atX, 100);
+            dispenser.refillType = type;
+            dispenser.Hold(type);
+        }
+        orange = &add(450, 120);
+        cola = &add(550, 120);
+        for (auto [machine, product, typeId] : { std::tuple { orange, ItemType::SmallOrangeSoda, 8 },
+                                                 std::tuple { cola, ItemType::SmallCola, 7 } }) {
+            machine->accepts = { ItemType::SmallDrinkCont };
+            machine->turnsInto = product;
+            machine->cookTicks = 200;
+            machine->typeId = typeId;
+        }
+        work = &add(400, 300);
+        work->combines = true;
+    }
+
+    test::TrayStation* trash = nullptr;
+    test::TrayStation* orange = nullptr;
+    test::TrayStation* cola = nullptr;
+    test::TrayStation* work = nullptr;
+};
+
+RefPtr<Customer> Ordering(Item& item)
+{
+    RefPtr<Customer> customer(new Customer());
+    customer->SetPatience(20000, 800);
+    customer->AddOrderItem(item, false);
+    return customer;
+}
+
 } // namespace
+
+TEST(ScriptedPlayer, ThroughTheStationsItCooksBuildsAndServesEveryOrder)
+{
+    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started);
+    Kitchen kitchen(board);
+    RefPtr<SandwichItem> sandwich;
+    BuildSandwichFromCode(sandwich, "a");
+    const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
+    const RefPtr<Item> cola(CreateItem(ItemType::SmallCola));
+    board.EditQueue().clear();
+    for (Item* wanted : std::vector<Item*> { cola.Get(), bacon.Get(), sandwich.Get(), cola.Get() })
+        board.EditQueue().push_back(Ordering(*wanted));
+    board.expected = 4;
+
+    ScriptedPlayer player(board, PlayerSkill { 10, 1.0f, false }, 5, PlayerHands::ThroughStations);
+    world.RunToEnd(100000, [&player] { player.Act(); });
+    EXPECT_FALSE(board.running);
+    EXPECT_EQ(board.served, 4);
+    EXPECT_EQ(board.lost, 0);
+    EXPECT_EQ(player.serves, 4);
+    EXPECT_EQ(board.GetCarriedItem(), nullptr);
+    // The first cup went into the orange machine, which the player then knew to pass over.
+    ASSERT_NE(kitchen.orange->held.Get(), nullptr);
+    EXPECT_EQ(kitchen.orange->held->type, ItemType::SmallOrangeSoda);
+    // The sandwich was put together on the work tray from its three parts.
+    EXPECT_EQ(std::count_if(kitchen.work->log.begin(), kitchen.work->log.end(),
+                            [](const std::string& entry) { return entry.rfind("drop ", 0) == 0; }),
+              3);
+    EXPECT_EQ(kitchen.work->held.Get(), nullptr);
+    EXPECT_TRUE(kitchen.trash->log.empty()) << "nothing is thrown away";
+}
 
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)
 {

@@ -1,0 +1,438 @@
+#include "game/board/Board.h"
+
+#include "game/board/BoardHost.h"
+#include "game/board/Customer.h"
+
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameState.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+
+#include <algorithm>
+
+// TODO: the tutorial's permissions (which takes, drops and right clicks a step allows) and its
+// reports of what the player did come with the tutorial; until then a board has no tutorial step
+// running, so nothing is forbidden and nobody listens.
+
+namespace Vorn {
+
+namespace {
+
+constexpr float NoDropDistance = 10000000.0f;
+// The game puts its hand picture at this cursor kind.
+constexpr int32_t HandCursorKind = 1;
+
+int32_t ClampGrab(float offset)
+{
+    return std::clamp(static_cast<int32_t>(offset), -Board::MaxGrabOffset, Board::MaxGrabOffset);
+}
+
+// A touch near the edge counts as 10 pixels inside it.
+int32_t ClampToBoard(int32_t value, int32_t extent)
+{
+    return std::clamp(value, Board::TouchMargin, std::max(Board::TouchMargin, extent - Board::TouchMargin));
+}
+
+// Raises the board-wide auto-send flag for one test or delivery, so that machines can tell an
+// item sent by right click from one dropped by hand.
+class AutoSendScope {
+public:
+    AutoSendScope() { AutoSendActive = true; }
+    ~AutoSendScope() { AutoSendActive = false; }
+    AutoSendScope(const AutoSendScope&) = delete;
+    AutoSendScope& operator=(const AutoSendScope&) = delete;
+};
+
+} // namespace
+
+void BoardHost::SetDefaultCursor()
+{
+    if (gVornApp != nullptr)
+        gVornApp->SetCursor(CursorKind::Arrow);
+}
+
+void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
+{
+    mouseX = mouseXNow;
+    mouseY = mouseYNow;
+    HandleClick(mouseXNow, mouseYNow, clicks);
+}
+
+void Board::MouseMove(int mouseXNow, int mouseYNow)
+{
+    mouseX = mouseXNow;
+    mouseY = mouseYNow;
+    MoveCarriedItem(mouseXNow, mouseYNow);
+}
+
+void Board::MouseDrag(int mouseXNow, int mouseYNow)
+{
+    MouseMove(mouseXNow, mouseYNow);
+}
+
+void Board::MouseEnter()
+{
+    UpdateCursor();
+}
+
+void Board::MouseLeave()
+{
+    host.SetDefaultCursor();
+}
+
+void Board::KeyDown(int) {}
+
+void Board::LostFocus()
+{
+    Widget::LostFocus();
+    StopStationSounds();
+}
+
+void Board::TouchBegan(int touch, int touchX, int touchY)
+{
+    const int32_t px = ClampToBoard(touchX, width);
+    const int32_t py = ClampToBoard(touchY, height);
+    touchId = touch;
+    touchStartX = px;
+    touchStartY = py;
+    mouseX = px;
+    mouseY = py;
+    if (!paused && !IsTutorialActive())
+        MoveCarriedItem(px, py);
+    // No pointer hovered before the finger came down: what the tap takes or drops onto is found
+    // at the finger.
+    UpdateHover();
+    // A tap is a left click: it drops what the hand holds, or takes an item with the pick-up sound.
+    HandleClick(px, py, 1);
+}
+
+void Board::TouchMoved(int touch, int touchX, int touchY)
+{
+    if (touch != touchId)
+        return;
+    mouseX = ClampToBoard(touchX, width);
+    mouseY = ClampToBoard(touchY, height);
+}
+
+void Board::TouchEnded(int touch, int touchX, int touchY)
+{
+    if (touch != touchId)
+        return;
+    TouchMoved(touch, touchX, touchY);
+    touchId = -1;
+}
+
+void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
+{
+    if (host.IsActive() && paused) {
+        paused = false;
+        return;
+    }
+    if (!host.IsActive() || host.GetDialogCount() > 0 || !running) {
+        paused = false;
+        return;
+    }
+    if (autoSendTicks > 0)
+        return;
+    const bool right = clicks < 0;
+    if (carried) {
+        if (right && carried->type == ItemType::Sampler) {
+            ReturnSampleTray();
+            return;
+        }
+        DropCarriedItem(clicks, false);
+    } else {
+        if (right && hoveredItem && !AutoServe(hoveredItem.Get(), true)) {
+            PlaySample(SOUND_ERROR);
+            return;
+        }
+        if (PickUp()) {
+            grabOffsetX = ClampGrab(carried->x - static_cast<float>(px));
+            grabOffsetY = ClampGrab(carried->y - static_cast<float>(py));
+            MoveCarriedItem(px, py);
+            if (!right)
+                PlaySample(SOUND_PICKUP);
+        }
+    }
+    if (right && !AutoServe(nullptr, false) && carried)
+        PlaySample(SOUND_ERROR);
+}
+
+bool Board::PickUp()
+{
+    if (carried)
+        return false;
+    if (TakeFromStation(hoveredStation.Get(), hoveredItem.Get()))
+        return true;
+    ClickStations();
+    return false;
+}
+
+bool Board::TakeFromStation(Station* station, Item* item)
+{
+    if (station == nullptr || item == nullptr)
+        return false;
+    // The station may let go of its last reference to the item while handing it over.
+    const RefPtr<Item> key(item);
+    const RefPtr<Item> taken = station->TakeItem(*key);
+    SetCarriedItem(taken.Get());
+    return carried.Get() != nullptr;
+}
+
+bool Board::ClickStations()
+{
+    for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations)) {
+        if (station->OnClick(mouseX, mouseY))
+            return true;
+    }
+    return false;
+}
+
+void Board::UpdateHover()
+{
+    if (hoveredItem)
+        hoveredItem->highlighted = false;
+    if (hoveredStation)
+        hoveredStation->glowHeld = false;
+    hoveredItem = nullptr;
+    hoveredStation = nullptr;
+    if (carried)
+        DropCarriedItem(1, true);
+    else
+        HoverScan(mouseX, mouseY);
+    if (hoveredItem)
+        hoveredItem->highlighted = true;
+    else if (hoveredStation && autoSendTicks == 0)
+        hoveredStation->glowHeld = true;
+}
+
+void Board::HoverScan(int32_t px, int32_t py)
+{
+    RefPtr<Item> candidate;
+    Station* holder = nullptr;
+    for (const RefPtr<Station>& station : stations) {
+        const RefPtr<Item> item = station->TakeItemAt(px, py, true);
+        if (item) {
+            bool replace = candidate.Get() == nullptr;
+            if (!replace) {
+                const bool laterHit = item->HitTest(px, py);
+                const bool candidateHit = candidate->HitTest(px, py);
+                if (laterHit != candidateHit)
+                    replace = laterHit;
+                else
+                    replace = item->y >= candidate->y;
+            }
+            if (replace) {
+                candidate = item;
+                holder = station.Get();
+            }
+            continue;
+        }
+        if (candidate.Get() == nullptr && station->IsMouseOver(px, py)) {
+            hoveredStation = station;
+            handFlag = true;
+            return;
+        }
+    }
+    if (candidate) {
+        hoveredItem = candidate;
+        hoveredStation = holder;
+    }
+}
+
+bool Board::DropCarriedItem(int32_t clicks, bool hover)
+{
+    if (clicks < 0 || !carried)
+        return false;
+    float best = NoDropDistance;
+    Station* target = nullptr;
+    for (const RefPtr<Station>& station : stations) {
+        float distanceSq = 0.0f;
+        if (station->GetDropDistance(*carried, distanceSq) && distanceSq < best) {
+            best = distanceSq;
+            target = station.Get();
+            continue;
+        }
+        if (hover && station->IsMouseOver(mouseX, mouseY)) {
+            hoveredStation = station;
+            return true;
+        }
+        // Only a real click may press a station's button; the hover runs every tick.
+        if (!hover && station->OnClick(mouseX, mouseY))
+            return true;
+    }
+    if (hover) {
+        RefPtr<Item> handBack;
+        if (target == nullptr || !target->AcceptDrop(*carried, true, &handBack))
+            return false;
+        hoveredItem = handBack;
+        hoveredStation = target;
+        return true;
+    }
+    if (target == nullptr) {
+        PlaySample(SOUND_ERROR);
+        return false;
+    }
+    const RefPtr<Item> dropped = carried;
+    RefPtr<Item> handBack;
+    BeginDropHighlight();
+    const bool accepted = target->AcceptDrop(*dropped, false, &handBack);
+    EndDropHighlight();
+    if (!accepted) {
+        PlaySample(SOUND_ERROR);
+        return false;
+    }
+    SetCarriedItem(handBack.Get());
+    if (carried) {
+        MoveCarriedItem(mouseX, mouseY);
+        grabOffsetX = ClampGrab(carried->x - static_cast<float>(mouseX));
+        grabOffsetY = ClampGrab(carried->y - static_cast<float>(mouseY));
+        PlaySample(SOUND_PICKUP);
+    }
+    return true;
+}
+
+bool Board::AutoServe(Item* item, bool test)
+{
+    const RefPtr<Item> given(item != nullptr ? item : carried.Get());
+    if (!given)
+        return false;
+    // TODO: the robot serves everyone through the tip meter, which the board does not have yet;
+    // until then the robot item is served like any other item.
+    Customer* chosen = nullptr;
+    for (const CustomerSlot& slot : slots) {
+        Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->robotClaimed || customer->IsWalkingIn() || !customer->WantsItem(*given))
+            continue;
+        if (chosen == nullptr || customer->ticksOnBoard >= chosen->ticksOnBoard)
+            chosen = customer;
+    }
+    if (chosen != nullptr && chosen->GiveItem(*given, test)) {
+        if (test || given.Get() != carried.Get())
+            return true;
+        if (!IsTutorialActive())
+            ++rightClickServes;
+        SetCarriedItem(nullptr);
+        return true;
+    }
+    return AutoSendToStation(*given, test);
+}
+
+bool Board::AutoSendToStation(Item& item, bool test)
+{
+    if (autoSendTicks > 0 || !GetItemCoords(item.type).allowRightClick)
+        return false;
+    Station* candidate = nullptr;
+    {
+        const AutoSendScope sending;
+        for (const RefPtr<Station>& station : stations) {
+            if (!station->autoSendTarget || !station->AcceptDrop(item, true, nullptr))
+                continue;
+            if (candidate == nullptr) {
+                candidate = station.Get();
+            } else if (station->typeId != candidate->typeId) {
+                // Two kinds of machine would take it: the player has to choose by hand.
+                candidate = nullptr;
+                break;
+            } else if (station->dropPriority > candidate->dropPriority) {
+                candidate = station.Get();
+            }
+        }
+    }
+    if (test || candidate == nullptr)
+        return candidate != nullptr;
+    PlaySample(SOUND_RIGHTCLICK_COMPLETE);
+    autoSendTicks = AutoSendTicks;
+    autoSendStart = FPoint { item.x, item.y };
+    autoSendTarget = candidate;
+    return true;
+}
+
+void Board::AdvanceAutoSend()
+{
+    if (autoSendTicks <= 0 || !autoSendTarget || !carried) {
+        autoSendTicks = 0;
+        autoSendTarget = nullptr;
+        return;
+    }
+    --autoSendTicks;
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    autoSendTarget->GetSendPoint(targetX, targetY);
+    if (autoSendTicks >= 1) {
+        const float t = static_cast<float>(autoSendTicks) / static_cast<float>(AutoSendTicks);
+        carried->SetPosition(targetX * (1.0f - t) + autoSendStart.x * t, targetY * (1.0f - t) + autoSendStart.y * t);
+        return;
+    }
+    carried->SetPosition(targetX, targetY);
+    const RefPtr<Station> target = autoSendTarget;
+    autoSendTarget = nullptr;
+    bool accepted = false;
+    {
+        const AutoSendScope sending;
+        accepted = target->AcceptDrop(*carried, false, nullptr);
+    }
+    if (accepted)
+        SetCarriedItem(nullptr);
+    else if (manager != nullptr)
+        MoveCarriedItem(mouseX, mouseY);
+}
+
+void Board::ReturnSampleTray()
+{
+    // TODO: the treat tray takes the sample tray back once the board has one; until then the
+    // tray stays in the hand.
+}
+
+void Board::SetCarriedItem(Item* item)
+{
+    if (item == carried.Get())
+        return;
+    autoSendTicks = 0;
+    autoSendTarget = nullptr;
+    if (carried)
+        carried->SetCoordSet("", "drag");
+    carried = item;
+    if (carried)
+        carried->SetCoordSet("drag", "");
+}
+
+void Board::MoveCarriedItem(int32_t px, int32_t py)
+{
+    if (carried && autoSendTicks == 0)
+        carried->SetPosition(static_cast<float>(px + grabOffsetX), static_cast<float>(py + grabOffsetY));
+}
+
+bool Board::RemoveItemEverywhere(Item& item, bool evenIfUnfinished)
+{
+    const RefPtr<Item> held(&item);
+    for (const RefPtr<Station>& station : stations) {
+        if (station->RemoveItem(item, evenIfUnfinished))
+            return true;
+    }
+    if (carried.Get() == &item) {
+        SetCarriedItem(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void Board::UpdateCursor()
+{
+    if (!isOver || gVornApp == nullptr)
+        return;
+    if (!host.IsActive() || paused || host.GetDialogCount() > 0 || !running)
+        host.SetDefaultCursor();
+    else if (carried)
+        gVornApp->SetCursor(CursorKind::None);
+    else if (handFlag)
+        gVornApp->SetCursor(HandCursorKind);
+    else
+        host.SetDefaultCursor();
+}
+
+} // namespace Vorn

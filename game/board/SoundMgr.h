@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <utility>
+
+namespace Vorn {
+
+// One sound to start, now or after a delay. Times are ticks of the owner's update.
+struct SoundRequest {
+    int32_t delay = 0;
+    // Application updates between two starts of the same sound and pitch; below 1 no throttle.
+    int32_t minGap = 1;
+    // -1 (left) to 1 (right).
+    float pan = 0.0f;
+    // Semitones.
+    float pitch = 0.0f;
+    int32_t soundId = -1;
+    float volume = 1.0f;
+};
+
+// Plays sounds through the application's sound manager, now or after a delay, and never starts
+// the same sound at the same pitch twice within its minimum gap: a burst of equal events (several
+// customers served in one tick) is heard once. The gap is counted in the application's updates.
+// Main thread only.
+class SoundMgr {
+public:
+    void PlaySound(int32_t soundId, int32_t minGap);
+    void PlaySoundDelayed(int32_t soundId, int32_t delay, int32_t minGap);
+    // A delay below 1 plays now; else the request waits.
+    void Submit(const SoundRequest& request);
+    // Once per tick: counts the waiting requests down and plays those that are due.
+    void Update();
+    // Forgets the waiting requests; the last start times stay, so a level start cannot
+    // double a sound that has just played.
+    void Clear();
+
+    size_t GetDelayedCount() const { return delayed.size(); }
+
+private:
+    void Play(const SoundRequest& request);
+
+    std::list<SoundRequest> delayed;
+    // (sound id, pitch) -> the application update at which it last started.
+    std::map<std::pair<int32_t, float>, int32_t> lastStart;
+};
+
+} // namespace Vorn
