@@ -115,6 +115,8 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "chars") {
             step.command = Command::Chars;
             ok = static_cast<bool>(words >> step.text);
+        } else if (name == "quit") {
+            step.command = Command::Quit;
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
@@ -207,6 +209,9 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         }
         return true;
     }
+    case Command::Quit:
+        app.Shutdown();
+        return true;
     default:
         return true;
     }

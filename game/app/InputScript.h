@@ -23,11 +23,12 @@ class MyApp;
 //   key <code>          a key pressed and released (a virtual key code)
 //   chars <text>        the characters typed
 //   shot <name>         the current frame as <shot folder>/<name>.png
+//   quit                the game shuts down as when the player quits
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
 public:
-    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot };
+    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
     struct Step {
         Command command = Command::Updates;
         int32_t a = 0;

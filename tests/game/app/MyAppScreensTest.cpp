@@ -144,7 +144,7 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
     };
     static const Row rows[] = {
         { "wait mainmenu\n# note\n\nclick 1 2\n", 2, "" },
-        { "press 12 1000\nchars Tester\nshot main-menu\nseed 7\n", 4, "" },
+        { "press 12 1000\nchars Tester\nshot main-menu\nseed 7\nquit\n", 5, "" },
         { "wait nowhere\n", 0, "line 1: not a command: wait nowhere" },
         { "click 1\n", 0, "line 1: not a command: click 1" },
         { "updates 5 6\n", 0, "line 1: not a command: updates 5 6" },
