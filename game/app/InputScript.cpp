@@ -8,6 +8,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <cstdlib>
 #include <memory>
@@ -159,7 +160,7 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         SRand(static_cast<uint32_t>(step.a));
         return true;
     case Command::Move:
-        app.PostInputEvent(InputEventType::MouseMove, 0, step.a, step.b, nullptr);
+        app.widgetManager->MouseMove(step.a, step.b);
         return true;
     case Command::Click:
         PostClick(app, step.a, step.b);
@@ -219,9 +220,12 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
 
 void InputScript::PostClick(MyApp& app, int32_t clickX, int32_t clickY)
 {
-    app.PostInputEvent(InputEventType::MouseMove, 0, clickX, clickY, nullptr);
-    app.PostInputEvent(InputEventType::LeftDown, 0, clickX, clickY, nullptr);
-    app.PostInputEvent(InputEventType::LeftUp, 0, clickX, clickY, nullptr);
+    // Straight to the widgets in logical units: the window's real pointer, which other programs
+    // on the same X server may move, takes no part.
+    WidgetManager& widgets = *app.widgetManager;
+    widgets.MouseMove(clickX, clickY);
+    widgets.MouseDown(clickX, clickY, 1);
+    widgets.MouseUp(clickX, clickY, 1);
 }
 
 bool InputScript::Update(MyApp& app, std::string& error)

@@ -18,6 +18,8 @@ class MyApp;
 //   seed <n>            the game's random numbers start again from the seed
 //   move <x> <y>        the pointer to the logical position
 //   click <x> <y>       a left click at the logical position
+// The pointer's moves and clicks go to the widgets at once; the keys and characters go through
+// the window's input queue.
 //   press <dialog> <button>  a left click on the middle of the open dialog's button (1000 and
 //                       1001 its own two, other ids its controls)
 //   key <code>          a key pressed and released (a virtual key code)

@@ -1,5 +1,5 @@
-// The real game in a real window (an X server: tools/run-tests.sh starts Xvfb), driven by an
-// input script from the start through the loading screen, the new-player dialog and every button
+// The real game in a real window on an X server of its own (Xvfb, which the test starts, so that
+// the windows of other tests neither cover nor take the focus from it), driven by an input script from the start through the loading screen, the new-player dialog and every button
 // of the main menu to quitting. Its pictures go to the build folder for people to look at; the
 // looks that do not depend on timing are pinned by the hash of their pixels.
 #include "VornAppFramework/resources/ImageLib.h"
@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +24,51 @@ namespace Vorn {
 namespace {
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// An Xvfb server on a display number it picks itself; ended with the object.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            close(ends[0]);
+            const std::string fd = std::to_string(ends[1]);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(126);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char text[16] = {};
+        ssize_t got = 0;
+        size_t used = 0;
+        while (used + 1 < sizeof text && (got = read(ends[0], text + used, 1)) == 1 && text[used] != '\n')
+            ++used;
+        close(ends[0]);
+        if (used > 0)
+            display = ":" + std::string(text, used);
+    }
+    ~OwnXServer()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when no server started.
+    std::string display;
+
+private:
+    pid_t server = -1;
+};
 
 test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments,
                        const std::string& display, const std::string& videoDriver)
@@ -139,14 +189,14 @@ struct ShotCase {
 
 TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0')
-        GTEST_SKIP() << "no X server";
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-window");
     folder.Write("tour.txt", MenuTour);
     std::filesystem::create_directories(ShotFolder);
     const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, display, "x11");
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase shots[] = {
