@@ -53,11 +53,12 @@ void PlatformWin::Init()
     host::RegisterDDrawModule();
     pump = std::make_unique<host::MessagePump>();
     if (!pump->VideoStarted()) {
-        std::cerr << "video initialisation failed: " << pump->VideoError() << '\n';
+        // One message, with the reason, so that a start without a display says so in one line.
         const DualString text = app->GetString(
             "APP_REQUIRES_DIRECTX",
             DualString("This application requires DirectX to run.  You can get DirectX at ") + VideoDownloadPage);
-        MessageBox(text, app->GetString("YOU_NEED_DIRECTX", "You need DirectX"), host::MB_ICONERROR, false);
+        MessageBox(text + DualString(" (" + pump->VideoError() + ")"),
+                   app->GetString("YOU_NEED_DIRECTX", "You need DirectX"), host::MB_ICONERROR, false);
         app->DoExit(1);
     }
     ddrawModule = host::LoadModule("ddraw.dll");

@@ -1,12 +1,16 @@
 #include "game/app/MyApp.h"
 
+#include "game/app/InputScript.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TransitionScreen.h"
 #include "game/items/core/ItemCoords.h"
+#include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
+#include "game/resources/ResourceGroups.h"
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/SocialLogin.h"
@@ -16,11 +20,16 @@
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
+#include "VornAppFramework/sound/MusicInterface.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "host/events/Events.h"
 #include "host/fs/Fs.h"
 #include "host/shell/Shell.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Vorn {
 
@@ -39,6 +48,20 @@ constexpr int32_t DefaultPlayerString = 646;
 // Where "-playdlg" remembers the last demo it played.
 constexpr const char* DemoFolderValue = "FileDialog_DemoDir";
 constexpr const char* DemoNameValue = "FileDialog_DemoName";
+// Developer keys (key codes): the texts again, and the resource globals again.
+constexpr int ReloadTextsKey = 112;
+constexpr int ReassignKey = 113;
+// Seeking this far before its end lets a song end soon.
+constexpr int SongEndSeekBytes = 1000000;
+// A test's input script is a few hundred lines at most.
+constexpr size_t MaxInputScriptSize = 1u << 20;
+// The groups the loading thread loads, in order.
+constexpr const char* LoadingThreadGroups[] = { "LoadingThread", "Map" };
+// The cursor kinds of the game's cursor pictures.
+constexpr int32_t PointerCursor = 0;
+constexpr int32_t HandCursor = 1;
+constexpr int32_t DraggingCursor = 2;
+constexpr int32_t TextCursor = 3;
 
 } // namespace
 
@@ -65,6 +88,9 @@ MyApp::MyApp()
     resourceManager->SetParamSub("sounds", "sounds");
     ImageLib::SetUnderscoreNameRetry(false);
     ShareTexturesWanted = false;
+    // Said when the platform finds no display: in one line, with the reason.
+    SetString("YOU_NEED_DIRECTX", DualString("quorvane2"));
+    SetString("APP_REQUIRES_DIRECTX", DualString("the game needs a display to show its window"));
 
     profileMgr = new MyProfileMgr(this, &MyApp::CreateProfile);
     mainLevels = std::make_unique<LevelParser>();
@@ -113,17 +139,97 @@ void MyApp::OpenPak()
 
 void MyApp::Init()
 {
-    // TODO: the music, the resource groups, the cursors, the playlist, the high scores and the
-    // loading screen come here with the screens.
+    if (musicInterface != nullptr)
+        static_cast<void>(musicInterface->LoadMusic(LoadingMusicId, "music/loading.ogg"));
+    ProfileMgr::SetUsersFolder("users/");
+    for (int32_t song = FirstSongId; song <= LastSongId; ++song) {
+        const std::string file = "music/music" + std::to_string(song - FirstSongId + 1) + ".ogg";
+        if (musicInterface != nullptr && musicInterface->LoadMusic(song, file)) {
+            allSongs.push_back(song);
+            playlist.push_back(song);
+        }
+    }
+    LoadResourceManifest();
+    for (const char* group : { "Init", "LoadingScreen" }) {
+        if (!resourceManager->LoadResources(group) || !ExtractResourcesByName(*resourceManager, group))
+            ShowResourceError(true);
+    }
+    SetCursorImage(PointerCursor, IMAGE_CURSOR_POINTER);
+    SetCursorImage(HandCursor, IMAGE_CURSOR_HAND);
+    SetCursorImage(TextCursor, IMAGE_CURSOR_TEXT);
+    SetCursorImage(DraggingCursor, IMAGE_CURSOR_DRAGGING);
+    LoadPlayers();
+    RebuildPlaylist();
+    ApplySongOrder();
+    // TODO: the high scores load here once their manager exists.
+    ShowLoadingScreen();
+}
+
+void MyApp::LoadPlayers()
+{
     ProfileMgr::SetUsersFolder("users/");
     profileMgr->GetDialogs().nameLimit = MaxPlayerNameLength;
     static_cast<void>(profileMgr->Load(GetLocString(DefaultPlayerString)));
     playersLoaded = true;
 }
 
+void MyApp::LoadingThreadProc()
+{
+    int32_t total = 0;
+    for (const char* group : LoadingThreadGroups)
+        total += resourceManager->GetNumResources(group);
+    loadingTotal.store(total);
+    for (const char* group : LoadingThreadGroups) {
+        resourceManager->StartLoadResources(group);
+        for (;;) {
+            if (shutdown.load())
+                return;
+            if (!resourceManager->LoadNextResource())
+                break;
+            loadingDone.fetch_add(1);
+        }
+        if (shutdown.load())
+            return;
+        if (resourceManager->HadError() || !ExtractResourcesByName(*resourceManager, group)) {
+            // Off the main thread this becomes the pending error and a shut-down request.
+            ShowResourceError(false);
+            return;
+        }
+    }
+    SetupFontsAndSkin();
+}
+
+void MyApp::SetupFontsAndSkin()
+{
+    // Only the game's Latin-script texts exist, so the small text takes the smallest font.
+    loadedSmallFont.store(FONT_NANO, std::memory_order_release);
+    if (screenFactory != nullptr)
+        loadedSkin.store(screenFactory->MakeDialogSkin(), std::memory_order_release);
+}
+
+void MyApp::UpdateFrames()
+{
+    VornAppBase::UpdateFrames();
+    UpdateMusic();
+    TextsChangedFlag = false;
+    if (inputScript != nullptr) {
+        std::string error;
+        if (!inputScript->Update(*this, error)) {
+            std::fprintf(stderr, "quorvane2: input script: %s\n", error.c_str());
+            DoExit(1);
+        }
+    }
+}
+
 void MyApp::LoadingThreadCompleted()
 {
     VornAppBase::LoadingThreadCompleted();
+    // The loading thread made these last and published them with a release store.
+    if (Font* smallFont = loadedSmallFont.load(std::memory_order_acquire))
+        SmallButtonFont = smallFont;
+    if (DialogSkin* skin = loadedSkin.exchange(nullptr, std::memory_order_acquire)) {
+        SetCurrentDialogSkin(skin);
+    }
     if (loadTiming) {
         loadTiming = false;
         // The base's developer key stops the profiler and shows its report.
@@ -148,8 +254,18 @@ void MyApp::PreTerminate()
 void MyApp::Cleanup()
 {
     VornAppBase::Cleanup();
-    // TODO: the screens, the transition and the dialog skin are released here with the screens.
-    resourceManager->DeleteResources("");
+    RemoveScreens();
+    if (transition != nullptr) {
+        widgetManager->RemoveWidget(transition);
+        SafeDeleteLater(transition);
+        transition = nullptr;
+    }
+    UpdateScreenFlags();
+    ReleaseDialogSkin();
+    // A skin the loading thread made but the main thread never took.
+    if (DialogSkin* skin = loadedSkin.exchange(nullptr))
+        RefPtr<DialogSkin> release(skin);
+    DeleteResourceGroup(*resourceManager, "");
     FreeGreyImageCache();
     FreeDinerImages();
     FreeItemGlobals();
@@ -164,8 +280,30 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
         loadTiming = true;
     } else if (key == "-quitafterload") {
         quitAfterLoad = true;
+    } else if (key == "-inputscript") {
+        ReadInputScript(value);
+    } else if (key == "-shotdir") {
+        if (inputScript == nullptr)
+            inputScript = std::make_unique<InputScript>();
+        inputScript->shotFolder = value.empty() ? value : AddTrailingSlash(value);
     } else {
         VornAppBase::HandleCommandOption(key, value);
+    }
+}
+
+void MyApp::ReadInputScript(const std::string& path)
+{
+    std::string source;
+    std::string error;
+    if (host::ReadWholeFile(path, source, MaxInputScriptSize) != host::ReadStatus::Read)
+        error = "cannot be read";
+    if (inputScript == nullptr)
+        inputScript = std::make_unique<InputScript>();
+    if (error.empty() && !inputScript->Parse(source, error))
+        error = error.empty() ? "not a script" : error;
+    if (!error.empty()) {
+        std::fprintf(stderr, "quorvane2: input script %s: %s\n", path.c_str(), error.c_str());
+        DoExit(1);
     }
 }
 
@@ -215,8 +353,42 @@ bool MyApp::CheatsEnabled()
 
 bool MyApp::IsTransitionRunning()
 {
-    // TODO: the screen transitions come with the screens.
-    return false;
+    return transition != nullptr;
+}
+
+bool MyApp::DebugKey(int key)
+{
+    const bool cheats = IsCheatMode();
+    const auto held = [this](int code) { return widgetManager->keyDown[static_cast<size_t>(code)]; };
+    const bool shift = held(host::VK_SHIFT);
+    const bool ctrl = held(host::VK_CONTROL);
+    if (key == ReloadTextsKey) {
+        if (cheats) {
+            if (shift) {
+                if (ctrl)
+                    LocalizeFlag = !LocalizeFlag;
+                else
+                    MacTextsFlag = !MacTextsFlag;
+            }
+            LoadTexts();
+            TextsChangedFlag = true;
+        }
+        return true;
+    }
+    if (cheats && shift && key == ReassignKey) {
+        ReassignResourceGlobals(*resourceManager, true);
+        return true;
+    }
+    if (cheats && shift && key == '5')
+        return true;
+    if (cheats && ctrl && key == 'J') {
+        if (musicInterface != nullptr && currentSong >= 0)
+            musicInterface->SeekMusicFromEnd(currentSong, SongEndSeekBytes);
+        return true;
+    }
+    if (cheats && ctrl && key >= '0' && key <= '9')
+        return true;
+    return VornAppBase::DebugKey(key);
 }
 
 void MyApp::SetCheatsEnabled(bool on)

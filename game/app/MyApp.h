@@ -1,10 +1,13 @@
 #pragma once
 
+#include "game/app/GameScreen.h"
 #include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,11 +18,15 @@ namespace Vorn {
 
 class Board;
 class CoordParser;
+class DialogSkin;
+class Font;
+class InputScript;
 class KelParser;
 class LevelParser;
 class MyProfileMgr;
 class Profile;
 class QuorvaneProfile;
+class TransitionScreen;
 
 // The game's program-wide switches of its texts: the localisation switch, the switch to the
 // texts of the other desktop ("mac" define), and the flag raised for exactly one update after
@@ -56,18 +63,39 @@ public:
     // the settings of the params file. A broken params file or string table ends the program
     // with code 1 after its popup; every other file offers Retry and Cancel (LoadWithRetry).
     void LoadData() override;
-    // The last step of start-up: the users folder and the start-up player.
+    // The last step of start-up: the loading music, the users folder, the songs, the "Init" and
+    // "LoadingScreen" groups, the cursors, the start-up player, the playlist, then the loading
+    // screen. A group that fails to load ends the program after its popup.
     void Init() override;
+    // The player list from "users/" and the start-up player (Init's step).
+    void LoadPlayers();
     // Saves the players and what else is dirty.
     void PreTerminate() override;
     // Releases the game's shared objects and every loaded resource.
     void Cleanup() override;
-    // "-playdlg", "-timeload" and "-quitafterload"; anything else goes to the base.
+    // "-playdlg", "-timeload", "-quitafterload", "-inputscript" and "-shotdir"; anything else goes
+    // to the base.
     void HandleCommandOption(const std::string& key, const std::string& value) override;
     void ReadFromRegistry() override;
     void WriteToRegistry() override;
     // Once loading is done: the load time with "-timeload", and the end with "-quitafterload".
     void LoadingThreadCompleted() override;
+
+    // On the loading thread: the groups "LoadingThread" and "Map", counting each loaded resource,
+    // then the small font and the dialog skin. A failing group becomes the pending error and a
+    // shut-down request.
+    void LoadingThreadProc() override;
+    // The base update, the playlist, then TextsChangedFlag back off.
+    void UpdateFrames() override;
+    Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines, const DualString& footer,
+                      int buttonMode) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    void CloseRequested(bool force) override;
+    void GotFocus() override;
+    void LostFocus() override;
+    void SendSuspendEvent() override;
+    int AppEvent(int code, AppRequest& request) override;
+    bool DebugKey(int key) override;
 
     // The items' questions to the application.
     BoardQueries* GetCurrentBoard() override;
@@ -106,6 +134,78 @@ public:
     // program with code 1.
     void LoadWithRetry(const std::function<bool()>& load, const KelParser& parser, const std::string& boxTitle);
 
+    // The screens. The factory is installed once by the program entry, before start-up.
+    void SetScreenFactory(std::unique_ptr<ScreenFactory> factory);
+    // The screen of the kind that shows now, or null.
+    GameScreen* GetScreen(ScreenKind kind) const { return screens[static_cast<size_t>(kind)]; }
+    bool IsTransitionActive() const { return transition != nullptr; }
+    TransitionScreen* GetTransition() const { return transition; }
+    void ShowLoadingScreen();
+    // fresh: the opening plays (after loading).
+    void ShowMainMenu(bool fresh);
+    void ShowMainMenuPlain();
+    void ShowMainMenuAfterLoading();
+    void ShowModeScreen();
+    void ShowMapScreen();
+    void ShowStoryScreen();
+    void ShowCreditsScreen();
+    void ShowFameScreen();
+    void TransitionToMainMenu();
+    void TransitionToModeScreen(bool challenge);
+    void TransitionToFameScreen();
+    void TransitionToCredits(bool keepMusic, int32_t argument);
+    // False, changing nothing, for a chapter above 8.
+    bool TransitionToStory(int32_t chapter, bool storyFlag);
+    void TransitionToMapOrStory(bool askForStory, int32_t stage);
+    // The switch callback runs at the transition's switch point (at once while the no-transition
+    // flag is set, which it clears); a running transition is dropped with its callback.
+    using SwitchCallback = void (MyApp::*)();
+    void TransitionTo(SwitchCallback callback, bool startSound);
+    void RemoveScreens();
+    void RemoveTransition();
+    // The screens below a running transition neither update nor take the mouse.
+    void UpdateScreenFlags();
+    void SetScreensVisible(bool show);
+    // Removed at once, or at the running transition's switch point.
+    void KillDialogAfterTransition(int32_t dialogId);
+    void ShowOptionsDialog(bool slide);
+    // The next TransitionTo switches at once.
+    bool noTransition = false;
+    // What the next screens show.
+    int32_t mapStage = -1;
+    int32_t storyChapter = 0;
+    bool storyFlag = false;
+    int32_t creditsArgument = 0;
+    bool creditsKeepMusic = false;
+    bool modeChallenge = true;
+
+    // Music: ids 0 the loading music, 10 to 20 the songs "music/music1.ogg" to "music11.ogg".
+    void PlayNextSong();
+    void UpdateMusic();
+    void ApplySongOrder();
+    void RebuildPlaylist();
+    void SetShuffle(bool on);
+    void PlayLoadingMusic();
+    void StopMusic();
+    bool IsPlaylistSongPlaying() const { return currentSong >= FirstSongId; }
+    // Records the level's track (n - 1 from 2 on) when such a song exists, else -1; plays nothing.
+    void PlayMusicTrack(int32_t track);
+    void PauseMusic();
+    void ResumeMusic();
+    static constexpr int32_t LoadingMusicId = 0;
+    static constexpr int32_t FirstSongId = 10;
+    static constexpr int32_t LastSongId = 20;
+    std::vector<int32_t> allSongs;
+    std::vector<int32_t> playlist;
+    size_t playlistPosition = 0;
+    int32_t currentSong = -1;
+    bool shuffle = false;
+    bool musicPaused = false;
+    int32_t selectedTrack = -1;
+    bool firstSong = true;
+    // The draws of the playlist shuffle; the runtime library's rand unless a test sets another.
+    int (*shuffleRandom)() = nullptr;
+
     // The board that shows now; the screen switch sets it.
     Board* board = nullptr;
     // Song ids from "SongOrder".
@@ -116,11 +216,19 @@ public:
     bool loadTiming = false;
     // "-quitafterload": the program ends once the game data and the loading are done (tests).
     bool quitAfterLoad = false;
+    // "-inputscript=<file>" (with "-shotdir=<folder>" for its pictures): the player input of a
+    // test, run update by update; a script that cannot be read or run ends the program with code 1.
+    std::unique_ptr<InputScript> inputScript;
 
 private:
+    void ShowScreen(ScreenKind kind, bool focus);
+    void ShufflePlaylist();
+    void StartSong(int32_t song);
+    void SetupFontsAndSkin();
     // "-playdlg": the demo chosen in the desktop's open-file dialog plays; Cancel ends the program
     // with code 0. The dialog starts where the last chosen demo was.
     void ChooseDemoToPlay();
+    void ReadInputScript(const std::string& path);
     // Cancel in a data-file error box.
     [[noreturn]] void CancelLoading(const std::string& boxTitle, const DualString& error);
     // Saves what is dirty (PreTerminate), then ends the process at once.
@@ -131,6 +239,13 @@ private:
     std::unique_ptr<LevelParser> expansionLevels;
     std::unique_ptr<LevelParser> complexItems;
     std::unique_ptr<CoordParser> coords;
+    std::unique_ptr<ScreenFactory> screenFactory;
+    std::array<GameScreen*, ScreenKindCount> screens {};
+    // Made by the loading thread at its end; taken by the main thread once loading completed.
+    std::atomic<Font*> loadedSmallFont { nullptr };
+    std::atomic<DialogSkin*> loadedSkin { nullptr };
+    TransitionScreen* transition = nullptr;
+    bool repeatGuard = false;
     // The first load of the texts builds nothing twice.
     bool firstTextLoad = true;
     // The player list has been read: only then may it be saved, or an early exit would replace

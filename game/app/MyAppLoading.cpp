@@ -19,6 +19,7 @@
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/ProfileDialogTexts.h"
+#include "VornAppFramework/widgets/SimpleOptionsDialog.h"
 #include "host/msgbox/MsgBox.h"
 
 #include <cstdio>
@@ -33,6 +34,9 @@ constexpr int32_t SongIdOffset = 9;
 // The string ids of the player dialogs' thirteen texts.
 constexpr int32_t FirstProfileText = 647;
 constexpr int32_t LastProfileText = 659;
+// The options dialog's fourteen texts.
+constexpr int32_t FirstOptionsText = 618;
+constexpr int32_t LastOptionsText = 631;
 
 struct MessageText {
     const char* id;
@@ -147,6 +151,7 @@ void MyApp::LoadTexts()
     // TODO: the trophy definitions and "properties/story.xml" are read here, each with its
     // Retry/Cancel box, once their readers exist; the data set has neither yet.
     SetProfileDialogTexts(LocStrings, FirstProfileText, LastProfileText);
+    SetOptionsDialogTexts(LocStrings, FirstOptionsText, LastOptionsText);
     for (const MessageText& message : MessageTexts)
         SetString(message.id, GetLocString(message.stringId));
     DialogDefaults& buttons = GetDialogDefaults();

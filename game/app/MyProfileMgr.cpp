@@ -6,6 +6,7 @@
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Vorn {
@@ -55,9 +56,11 @@ ProfileNameDialog* MyProfileMgr::CreateNameDialog(bool rename)
 
 ProfileUserDialog* MyProfileMgr::CreateUserDialog()
 {
-    // TODO: the game's own selection dialog comes with the game's dialog skin; the framework's
-    // serves until then.
-    return new ProfileUserDialog(dialogs.get());
+    auto* dialog = new ProfileUserDialog(dialogs.get());
+    // Room for a list of players above the create, rename and delete buttons.
+    dialog->listBottomSpace = UserDialogListSpace;
+    dialog->Resize(dialog->x, dialog->y, std::max(dialog->width, UserDialogWidth), UserDialogHeight);
+    return dialog;
 }
 
 } // namespace Vorn

@@ -17,6 +17,9 @@ public:
     static constexpr int NewNameDialogWidth = 450;
     static constexpr int RenameDialogWidth = 530;
     static constexpr int NameDialogHeight = 260;
+    static constexpr int UserDialogWidth = 500;
+    static constexpr int UserDialogHeight = 500;
+    static constexpr int UserDialogListSpace = 170;
     // Widest name, in FONT_LABEL pixels.
     static constexpr int MaxNamePixels = 250;
     // The name offered while there is no player yet.

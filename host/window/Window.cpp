@@ -426,6 +426,18 @@ bool StartVideo(const std::string& driver, std::string* error)
         }
         return false;
     }
+    // Asked for no driver, SDL falls back to its window-less drivers when it finds no display: a
+    // window there would never be seen, so that start counts as a failure.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    // SDL itself takes an empty SDL_VIDEODRIVER as none.
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool requested = !driver.empty() || (hint != nullptr && hint[0] != '\0');
+    if (!requested && chosen != nullptr &&
+        (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SetError(error, "no X display or other video driver found (DISPLAY is not set or cannot be opened)");
+        return false;
+    }
     video.borrowed = false;
     video.references = 1;
     x11::WatchConnection();

@@ -71,7 +71,7 @@ TEST(MyAppDeathTest, CancelSavesThePlayersAndEndsWithCode1)
 {
     // The forked child shares this folder and these players: what it saves, the test reads.
     AppSetup setup;
-    setup.app.Init();
+    setup.app.LoadPlayers();
     MyProfileMgr& players = setup.app.GetProfileMgr();
     ASSERT_NE(players.AddProfile(DualString("Ann"), true), nullptr);
     players.SelectProfile(DualString("Ann"));
@@ -180,7 +180,7 @@ TEST(MyApp, CheatModeNeedsTheCheatSwitch)
 TEST(MyApp, TheSecondCampaignsParserServesItsPlayers)
 {
     AppSetup setup;
-    setup.app.Init();
+    setup.app.LoadPlayers();
     EXPECT_EQ(&setup.app.GetLevelParser(), &setup.app.GetMainLevelParser());
     MyProfileMgr& players = setup.app.GetProfileMgr();
     ASSERT_NE(players.AddProfile(DualString("Bo"), true), nullptr);

@@ -59,7 +59,7 @@ struct PlayerDialogSetup {
         for (int id = 0; id < 114; ++id)
             xml += "<String id=\"S" + std::to_string(id) + "\">" + (id == 113 ? "Chef" : "x") + "</String>\n";
         EXPECT_TRUE(ReadLocStrings(folder.Write("strings.xml", xml)));
-        app.Init();
+        app.LoadPlayers();
     }
     ~PlayerDialogSetup()
     {

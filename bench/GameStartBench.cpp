@@ -1,0 +1,146 @@
+// The game as a player starts it (the optimised build, its data from the pak), run as a child
+// process with SDL's dummy audio on the configured display (offscreen when there is none).
+//
+// BM_GameStartToMainMenu: from the start of the process to the main menu, on two cores, beside
+// reading the pak's bytes alone, interleaved. Ratios: pakread_per_ours (the pak read's time over
+// the start's) and second_per_ours (one second over the start's time; the goal is 1: a start
+// within one second).
+//
+// BM_IdleMainMenuCpu: the processor time the game takes per second of wall time while its main
+// menu sits idle with the software presenter: two runs that differ only by three idle seconds,
+// their processor and wall times subtracted. Ratio: budget_per_ours, a tenth of one core over
+// what the idle menu takes (the goal is 1: under 10 %).
+
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    bool ok = false;
+};
+
+double Seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs the game with the script in a home of its own; twoCores pins it to cores 0 and 1.
+GameRun RunGame(const std::string& script, bool twoCores)
+{
+    GameRun run;
+    char pattern[] = "/tmp/vorn-game-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return run;
+    const std::string home = std::string(pattern) + "/";
+    {
+        std::ofstream file(home + "script.txt");
+        file << script;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (twoCores) {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            CPU_SET(0, &cores);
+            CPU_SET(1, &cores);
+            sched_setaffinity(0, sizeof cores, &cores);
+        }
+        setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0')
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(126);
+        const std::string option = "-inputscript=" + home + "script.txt";
+        execl(VORN_QUORVANE2, VORN_QUORVANE2, option.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    run.ok = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return run;
+}
+
+double ReadPakSeconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream file(VORN_GAME_PAK, std::ios::binary);
+    const std::vector<char> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    benchmark::DoNotOptimize(bytes.data());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return bytes.empty() ? -1.0 : seconds;
+}
+
+void BM_GameStartToMainMenu(benchmark::State& state)
+{
+    double startTotal = 0.0;
+    double pakTotal = 0.0;
+    for (auto _ : state) {
+        const double pak = ReadPakSeconds();
+        const GameRun run = RunGame("wait mainmenu\nquit\n", true);
+        if (!run.ok || pak < 0.0) {
+            state.SkipWithError("the game or its pak did not run");
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        startTotal += run.wallSeconds;
+        pakTotal += pak;
+    }
+    state.counters["pakread_per_ours"] = pakTotal / startTotal;
+    state.counters["second_per_ours"] = static_cast<double>(state.iterations()) / startTotal;
+    state.counters["goal:second_per_ours"] = 1.0;
+}
+BENCHMARK(BM_GameStartToMainMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_IdleMainMenuCpu(benchmark::State& state)
+{
+    // A player, so that no dialog waits; then the opening plays out before the idle part.
+    const std::string toMenu = "wait mainmenu\nwait dialog 1\nchars Bench\nkey 13\nwait nodialog\nupdates 100\n";
+    double idleCpu = 0.0;
+    double idleWall = 0.0;
+    for (auto _ : state) {
+        const GameRun shortRun = RunGame(toMenu + "quit\n", false);
+        const GameRun longRun = RunGame(toMenu + "updates 300\nquit\n", false);
+        if (!shortRun.ok || !longRun.ok) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        idleCpu += longRun.cpuSeconds - shortRun.cpuSeconds;
+        idleWall += longRun.wallSeconds - shortRun.wallSeconds;
+        state.SetIterationTime(longRun.wallSeconds - shortRun.wallSeconds);
+    }
+    const double percent = idleWall > 0.0 ? 100.0 * idleCpu / idleWall : 100.0;
+    state.counters["cpu_percent_of_one_core"] = percent;
+    state.counters["budget_per_ours"] = percent > 0.0 ? 10.0 / percent : 100.0;
+    state.counters["goal:budget_per_ours"] = 1.0;
+}
+BENCHMARK(BM_IdleMainMenuCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "VornAppFramework/widgets/Widget.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Vorn {
+
+class Dialog;
+class DialogSkin;
+
+// The screens the application switches between; one shows at a time.
+enum class ScreenKind : int32_t {
+    Loading,
+    MainMenu,
+    Map,
+    Mode,
+    Story,
+    Credits,
+    Fame,
+};
+constexpr size_t ScreenKindCount = 7;
+
+// A full-window screen. The application tells a screen what happened around it through these
+// hooks; each screen answers only those that concern it.
+class GameScreen : public Widget {
+public:
+    // The main menu's opening, after loading.
+    virtual void StartOpening() {}
+    // The main menu takes the current player again and tells about newly unlocked play.
+    virtual void ShowUnlockNotices() {}
+    virtual void RefreshPlayer() {}
+};
+
+// Makes the screens and the game's dialogs, which live in a layer above the application; the
+// program entry installs one in the application before start-up.
+class ScreenFactory {
+public:
+    virtual ~ScreenFactory() = default;
+    virtual std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) = 0;
+    // The options dialog; mode is the running level's mode, -1 outside a level.
+    virtual std::unique_ptr<Dialog> MakeOptionsDialog(int32_t id, int32_t mode) = 0;
+    // A new skin with no references yet; may be called on the loading thread.
+    virtual DialogSkin* MakeDialogSkin() = 0;
+};
+
+} // namespace Vorn

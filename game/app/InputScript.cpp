@@ -1,0 +1,256 @@
+#include "game/app/InputScript.h"
+
+#include "game/app/MyApp.h"
+
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t WaitLimit = 6000;
+
+struct ScreenName {
+    const char* name;
+    ScreenKind kind;
+};
+
+constexpr ScreenName ScreenNames[] = {
+    { "loading", ScreenKind::Loading }, { "mainmenu", ScreenKind::MainMenu }, { "map", ScreenKind::Map },
+    { "mode", ScreenKind::Mode },       { "story", ScreenKind::Story },       { "credits", ScreenKind::Credits },
+    { "fame", ScreenKind::Fame },
+};
+
+// A whole decimal number of at most six digits.
+bool ReadNumber(std::istringstream& words, int32_t& value)
+{
+    std::string word;
+    if (!(words >> word) || word.empty() || word.size() > 6)
+        return false;
+    for (const char ch : word) {
+        if (ch < '0' || ch > '9')
+            return false;
+    }
+    value = static_cast<int32_t>(std::strtol(word.c_str(), nullptr, 10));
+    return true;
+}
+
+// A shot's name becomes a file name: letters, digits, "-" and "_" only.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (const char ch : name) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                           ch == '-' || ch == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool InputScript::Parse(const std::string& source, std::string& error)
+{
+    steps.clear();
+    next = 0;
+    std::istringstream lines(source);
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#')
+            continue;
+        Step step;
+        step.line = number;
+        bool ok = true;
+        if (name == "wait") {
+            std::string what;
+            ok = static_cast<bool>(words >> what);
+            if (ok && what == "dialog") {
+                step.command = Command::WaitDialog;
+                ok = ReadNumber(words, step.a);
+            } else if (ok && what == "nodialog") {
+                step.command = Command::WaitNoDialog;
+            } else if (ok) {
+                step.command = Command::WaitScreen;
+                ok = false;
+                for (const ScreenName& screen : ScreenNames) {
+                    if (what == screen.name) {
+                        step.a = static_cast<int32_t>(screen.kind);
+                        ok = true;
+                    }
+                }
+            }
+        } else if (name == "updates") {
+            step.command = Command::Updates;
+            ok = ReadNumber(words, step.a);
+        } else if (name == "seed") {
+            step.command = Command::Seed;
+            ok = ReadNumber(words, step.a);
+        } else if (name == "move") {
+            step.command = Command::Move;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
+        } else if (name == "click") {
+            step.command = Command::Click;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
+        } else if (name == "press") {
+            step.command = Command::Press;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
+        } else if (name == "key") {
+            step.command = Command::Key;
+            ok = ReadNumber(words, step.a) && step.a < 256;
+        } else if (name == "chars") {
+            step.command = Command::Chars;
+            ok = static_cast<bool>(words >> step.text);
+        } else if (name == "quit") {
+            step.command = Command::Quit;
+        } else if (name == "shot") {
+            step.command = Command::Shot;
+            ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
+        } else {
+            ok = false;
+        }
+        std::string rest;
+        if (!ok || (words >> rest)) {
+            error = "line " + std::to_string(number) + ": not a command: " + line;
+            steps.clear();
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+bool InputScript::Ready(MyApp& app, const Step& step)
+{
+    switch (step.command) {
+    case Command::WaitScreen:
+        return app.GetScreen(static_cast<ScreenKind>(step.a)) != nullptr && !app.IsTransitionActive();
+    case Command::WaitDialog: {
+        auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(step.a));
+        return dialog != nullptr && dialog->slideDirection == 0 && !app.IsTransitionActive();
+    }
+    case Command::WaitNoDialog:
+        return app.GetDialogCount() == 0 && !app.IsTransitionActive();
+    case Command::Updates:
+        return waited >= step.a;
+    default:
+        return true;
+    }
+}
+
+bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
+{
+    switch (step.command) {
+    case Command::Seed:
+        SRand(static_cast<uint32_t>(step.a));
+        return true;
+    case Command::Move:
+        app.widgetManager->MouseMove(step.a, step.b);
+        return true;
+    case Command::Click:
+        PostClick(app, step.a, step.b);
+        return true;
+    case Command::Press: {
+        Dialog* dialog = app.GetDialog(step.a);
+        Widget* button = nullptr;
+        if (dialog != nullptr) {
+            if (step.b == 1000)
+                button = dialog->yesButton.get();
+            else if (step.b == 1001)
+                button = dialog->noButton.get();
+            else
+                button = dialog->GetButtonById(step.b);
+        }
+        if (button == nullptr || !button->visible) {
+            error = "line " + std::to_string(step.line) + ": no button " + std::to_string(step.b) + " in dialog " +
+                    std::to_string(step.a);
+            return false;
+        }
+        const Rect rect = button->GetAbsRect();
+        PostClick(app, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        return true;
+    }
+    case Command::Key:
+        app.PostInputEvent(InputEventType::KeyDown, step.a, 0, 0, nullptr);
+        app.PostInputEvent(InputEventType::KeyUp, step.a, 0, 0, nullptr);
+        return true;
+    case Command::Chars:
+        for (const char ch : step.text)
+            app.PostInputEvent(InputEventType::Char, static_cast<unsigned char>(ch), 0, 0, nullptr);
+        return true;
+    case Command::Shot: {
+        const std::string path = shotFolder + step.text + ".png";
+        // The frame as this update leaves it, not the one presented before it.
+        app.Redraw(true);
+        std::unique_ptr<Image> frame(app.display != nullptr ? app.display->CaptureScreenImage() : nullptr);
+        auto* pixels = dynamic_cast<MemoryImage*>(frame.get());
+        if (pixels == nullptr) {
+            error = "line " + std::to_string(step.line) + ": the display gave no picture of the frame";
+            return false;
+        }
+        ImageLib::Image picture(pixels->GetBits(), pixels->GetBitsWidth(), pixels->GetBitsHeight(), false);
+        if (!ImageLib::WritePNG(path, picture)) {
+            error = "line " + std::to_string(step.line) + ": cannot write " + path;
+            return false;
+        }
+        return true;
+    }
+    case Command::Quit:
+        app.Shutdown();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void InputScript::PostClick(MyApp& app, int32_t clickX, int32_t clickY)
+{
+    // Straight to the widgets in logical units: the window's real pointer, which other programs
+    // on the same X server may move, takes no part.
+    WidgetManager& widgets = *app.widgetManager;
+    widgets.MouseMove(clickX, clickY);
+    widgets.MouseDown(clickX, clickY, 1);
+    widgets.MouseUp(clickX, clickY, 1);
+}
+
+bool InputScript::Update(MyApp& app, std::string& error)
+{
+    while (next < steps.size()) {
+        const Step& step = steps[next];
+        if (!Ready(app, step)) {
+            ++waited;
+            if (step.command != Command::Updates && waited > WaitLimit) {
+                error = "line " + std::to_string(step.line) + ": still waiting after " + std::to_string(WaitLimit) +
+                        " updates";
+                return false;
+            }
+            return true;
+        }
+        waited = 0;
+        ++next;
+        if (!Run(app, step, error))
+            return false;
+        // Input goes one command an update, so that each is handled before the next arrives.
+        if (step.command == Command::Move || step.command == Command::Click || step.command == Command::Press ||
+            step.command == Command::Key || step.command == Command::Chars)
+            return true;
+    }
+    return true;
+}
+
+} // namespace Vorn

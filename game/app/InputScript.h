@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+
+class MyApp;
+
+// Player input read from a file, for tests that drive the real game: one command a line, each
+// run once the one before it is done. Commands:
+//   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame)
+//                       shows with no transition running
+//   wait dialog <id>    until the dialog is open and has stopped sliding
+//   wait nodialog       until no dialog is open
+//   updates <n>         let n updates pass
+//   seed <n>            the game's random numbers start again from the seed
+//   move <x> <y>        the pointer to the logical position
+//   click <x> <y>       a left click at the logical position
+// The pointer's moves and clicks go to the widgets at once; the keys and characters go through
+// the window's input queue.
+//   press <dialog> <button>  a left click on the middle of the open dialog's button (1000 and
+//                       1001 its own two, other ids its controls)
+//   key <code>          a key pressed and released (a virtual key code)
+//   chars <text>        the characters typed
+//   shot <name>         the current frame as <shot folder>/<name>.png
+//   quit                the game shuts down as when the player quits
+// Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
+// updates fails the run.
+class InputScript {
+public:
+    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
+    struct Step {
+        Command command = Command::Updates;
+        int32_t a = 0;
+        int32_t b = 0;
+        std::string text;
+        int32_t line = 0;
+    };
+
+    // False with error set ("line N: ...") when a line is not a command.
+    bool Parse(const std::string& source, std::string& error);
+    // One update of the game: runs the commands that are due. False with error set when a wait
+    // timed out or a shot could not be written; done() is true after the last command.
+    bool Update(MyApp& app, std::string& error);
+    bool Done() const { return next >= steps.size(); }
+
+    std::vector<Step> steps;
+    std::string shotFolder;
+
+private:
+    bool Ready(MyApp& app, const Step& step);
+    bool Run(MyApp& app, const Step& step, std::string& error);
+    void PostClick(MyApp& app, int32_t clickX, int32_t clickY);
+
+    size_t next = 0;
+    int32_t waited = 0;
+};
+
+} // namespace Vorn

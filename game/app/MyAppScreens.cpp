@@ -1,0 +1,331 @@
+// Screen switching: the Show operations, the transitions between screens, the application's
+// dialogs and its answers to window close, focus and suspend.
+#include "game/app/MyApp.h"
+
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/app/TransitionScreen.h"
+#include "game/board/Board.h"
+
+#include "VornAppFramework/sound/MusicInterface.h"
+#include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t OptionsDialogId = 5;
+constexpr int32_t InGameMenuDialogId = 21;
+constexpr int32_t StoryChapterCount = 9;
+constexpr int32_t LevelsPerStage = 15;
+// Text changes of the application's event broadcast.
+constexpr int AppEventTextsChanged = 12;
+
+} // namespace
+
+void MyApp::SetScreenFactory(std::unique_ptr<ScreenFactory> factory)
+{
+    screenFactory = std::move(factory);
+}
+
+void MyApp::ShowScreen(ScreenKind kind, bool focus)
+{
+    RemoveScreens();
+    if (screenFactory == nullptr)
+        return;
+    GameScreen* screen = screenFactory->MakeScreen(kind).release();
+    screens[static_cast<size_t>(kind)] = screen;
+    screen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(screen);
+    if (focus)
+        widgetManager->SetFocus(screen);
+    UpdateScreenFlags();
+}
+
+void MyApp::RemoveScreens()
+{
+    for (GameScreen*& screen : screens) {
+        if (screen == nullptr)
+            continue;
+        widgetManager->RemoveWidget(screen);
+        SafeDeleteLater(screen);
+        screen = nullptr;
+    }
+}
+
+void MyApp::RemoveTransition()
+{
+    if (transition != nullptr) {
+        widgetManager->RemoveWidget(transition);
+        SafeDeleteLater(transition);
+        transition = nullptr;
+    }
+    UpdateScreenFlags();
+}
+
+void MyApp::UpdateScreenFlags()
+{
+    const int removed = transition != nullptr ? WidgetFlag::Update | WidgetFlag::AllowMouse : 0;
+    for (GameScreen* screen : screens) {
+        if (screen != nullptr)
+            screen->flagsRemove = removed;
+    }
+}
+
+void MyApp::SetScreensVisible(bool show)
+{
+    for (GameScreen* screen : screens) {
+        if (screen != nullptr)
+            screen->SetVisible(show);
+    }
+}
+
+void MyApp::ShowLoadingScreen()
+{
+    ShowScreen(ScreenKind::Loading, true);
+}
+
+void MyApp::ShowMainMenu(bool fresh)
+{
+    PlayMusicTrack(-1);
+    ShowScreen(ScreenKind::MainMenu, true);
+    GameScreen* menu = GetScreen(ScreenKind::MainMenu);
+    if (menu == nullptr)
+        return;
+    if (fresh)
+        menu->StartOpening();
+    if (GetCurrentProfile() != nullptr) {
+        menu->RefreshPlayer();
+        menu->ShowUnlockNotices();
+    } else {
+        profileMgr->GetDialogs().ShowNameDialog(false, DualString(""), nullptr);
+    }
+}
+
+void MyApp::ShowMainMenuPlain()
+{
+    ShowMainMenu(false);
+}
+
+void MyApp::ShowMainMenuAfterLoading()
+{
+    waitForVSync = false;
+    ShowMainMenu(true);
+}
+
+void MyApp::ShowModeScreen()
+{
+    if (QuorvaneProfile* profile = GetCurrentProfile())
+        profile->campaignIndex = 0;
+    PlayMusicTrack(-1);
+    ShowScreen(ScreenKind::Mode, true);
+}
+
+void MyApp::ShowMapScreen()
+{
+    ShowScreen(ScreenKind::Map, true);
+}
+
+void MyApp::ShowStoryScreen()
+{
+    ShowScreen(ScreenKind::Story, false);
+}
+
+void MyApp::ShowCreditsScreen()
+{
+    ShowScreen(ScreenKind::Credits, true);
+    if (!creditsKeepMusic && musicInterface != nullptr) {
+        musicInterface->SetSongVolume(FirstSongId, 1.0);
+        musicInterface->StopAllMusic();
+        musicInterface->PlayMusic(FirstSongId, 0, true);
+        currentSong = FirstSongId;
+    }
+}
+
+void MyApp::ShowFameScreen()
+{
+    ShowScreen(ScreenKind::Fame, false);
+}
+
+void MyApp::TransitionTo(SwitchCallback callback, bool startSound)
+{
+    if (noTransition) {
+        noTransition = false;
+        (this->*callback)();
+        return;
+    }
+    if (transition != nullptr) {
+        widgetManager->RemoveWidget(transition);
+        SafeDeleteLater(transition);
+        transition = nullptr;
+    }
+    UpdateScreenFlags();
+    transition = new TransitionScreen_Buns(*this, callback, startSound);
+    transition->Resize(0, 0, width, height);
+    widgetManager->AddWidget(transition);
+    widgetManager->CancelAllTouches();
+    UpdateScreenFlags();
+    ResetUpdateTimer(false);
+}
+
+void MyApp::TransitionToMainMenu()
+{
+    TransitionTo(&MyApp::ShowMainMenuPlain, true);
+}
+
+void MyApp::TransitionToModeScreen(bool challenge)
+{
+    modeChallenge = challenge;
+    TransitionTo(&MyApp::ShowModeScreen, true);
+}
+
+void MyApp::TransitionToFameScreen()
+{
+    TransitionTo(&MyApp::ShowFameScreen, true);
+}
+
+void MyApp::TransitionToCredits(bool keepMusic, int32_t argument)
+{
+    creditsKeepMusic = keepMusic;
+    creditsArgument = argument;
+    TransitionTo(&MyApp::ShowCreditsScreen, true);
+}
+
+bool MyApp::TransitionToStory(int32_t chapter, bool flag)
+{
+    if (chapter < 0 || chapter >= StoryChapterCount)
+        return false;
+    storyChapter = chapter;
+    storyFlag = flag;
+    TransitionTo(&MyApp::ShowStoryScreen, true);
+    return true;
+}
+
+void MyApp::TransitionToMapOrStory(bool askForStory, int32_t stage)
+{
+    const QuorvaneProfile* profile = GetCurrentProfile();
+    if (profile != nullptr && profile->GetLevelsReached() <= 0 && profile->campaignIndex == 0) {
+        TransitionToStory(0, false);
+        return;
+    }
+    if (profile != nullptr && askForStory && profile->GetStoryFlag()) {
+        static_cast<void>(TransitionToStory(profile->GetLevel() / LevelsPerStage, false));
+        return;
+    }
+    mapStage = stage;
+    TransitionTo(&MyApp::ShowMapScreen, true);
+}
+
+void MyApp::KillDialogAfterTransition(int32_t dialogId)
+{
+    if (GetDialog(dialogId) == nullptr)
+        return;
+    if (transition == nullptr)
+        KillDialog(dialogId);
+    else
+        transition->KillDialogAtSwitch(dialogId);
+}
+
+Dialog* MyApp::NewDialog(int id, bool modal, const DualString& header, const DualString& lines,
+                         const DualString& footer, int buttonMode)
+{
+    auto* dialog = new SimpleDialog(id, modal, header, lines, footer, buttonMode);
+    const int dialogWidth = std::max(dialog->width, 500);
+    const int dialogHeight = dialog->GetPreferredHeight(dialogWidth);
+    int top = 100;
+    if (dialogHeight > 600)
+        top = 600 - dialogHeight;
+    else if (dialogHeight > 400)
+        top = (height - dialogHeight) / 2;
+    dialog->Resize((width - dialogWidth) / 2, top, dialogWidth, dialogHeight);
+    return dialog;
+}
+
+void MyApp::ShowOptionsDialog(bool slide)
+{
+    if (screenFactory == nullptr)
+        return;
+    const int32_t mode = board != nullptr ? GetLevelMode() : -1;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeOptionsDialog(OptionsDialogId, mode);
+    dialog->Resize(400 - dialog->width / 2, (height - dialog->height) / 2, dialog->width, dialog->height);
+    if (slide) {
+        if (auto* simple = dynamic_cast<SimpleDialog*>(dialog.get()))
+            simple->SlideInFromTop();
+    }
+    AddDialog(OptionsDialogId, dialog.release());
+}
+
+void MyApp::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (dialogId == OptionsDialogId && buttonId != 0 && buttonId != 10 && buttonId != 11) {
+        // The help dialog comes with the help screens; until then Help closes the options too.
+        KillDialog(OptionsDialogId);
+        return;
+    }
+    if (dialogId == OptionsDialogId || dialogId == InGameMenuDialogId) {
+        switch (buttonId) {
+        case 0:
+            TransitionToMainMenu();
+            KillDialogAfterTransition(OptionsDialogId);
+            KillDialogAfterTransition(InGameMenuDialogId);
+            return;
+        case 10:
+        case 11:
+            // Restarting a level and ending a run belong to the running board.
+            KillDialogAfterTransition(OptionsDialogId);
+            KillDialogAfterTransition(InGameMenuDialogId);
+            return;
+        default:
+            KillDialog(InGameMenuDialogId);
+            return;
+        }
+    }
+    KillDialog(dialogId);
+    if (dialogId == 18) {
+        if (GameScreen* menu = GetScreen(ScreenKind::MainMenu))
+            widgetManager->SetFocus(menu);
+    }
+}
+
+void MyApp::CloseRequested(bool force)
+{
+    if (force) {
+        Shutdown();
+        return;
+    }
+    if (GetScreen(ScreenKind::MainMenu) == nullptr)
+        TransitionToMainMenu();
+}
+
+void MyApp::GotFocus()
+{
+    VornAppBase::GotFocus();
+    if (board != nullptr)
+        board->MarkDirty();
+}
+
+void MyApp::LostFocus()
+{
+    if (board != nullptr)
+        board->MarkDirty();
+}
+
+void MyApp::SendSuspendEvent()
+{
+    VornAppBase::SendSuspendEvent();
+    // The board pauses itself once it is shown by the application.
+}
+
+int MyApp::AppEvent(int code, AppRequest& request)
+{
+    const int result = VornAppBase::AppEvent(code, request);
+    if (code == AppEventTextsChanged)
+        TextsChangedFlag = true;
+    return result;
+}
+
+} // namespace Vorn

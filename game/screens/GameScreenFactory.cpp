@@ -1,0 +1,48 @@
+#include "game/screens/GameScreenFactory.h"
+
+#include "game/app/MyApp.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/MyDialogSkin.h"
+#include "game/screens/MySimpleOptionsDialog.h"
+#include "game/screens/PlannedScreens.h"
+
+namespace Vorn {
+
+GameScreenFactory::GameScreenFactory(MyApp& application)
+    : app(application)
+{
+}
+
+std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
+{
+    switch (kind) {
+    case ScreenKind::Loading:
+        return std::make_unique<LoadingScreen>(app);
+    case ScreenKind::MainMenu:
+        return std::make_unique<MainMenu>(app);
+    case ScreenKind::Map:
+        return std::make_unique<MapScreen>(app);
+    case ScreenKind::Mode:
+        return std::make_unique<ModeScreen>(app);
+    case ScreenKind::Story:
+        return std::make_unique<StoryScreen>(app);
+    case ScreenKind::Credits:
+        return std::make_unique<CreditsScreen>(app);
+    case ScreenKind::Fame:
+        return std::make_unique<FameScreen>(app);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Dialog> GameScreenFactory::MakeOptionsDialog(int32_t id, int32_t mode)
+{
+    return std::make_unique<MySimpleOptionsDialog>(id, mode);
+}
+
+DialogSkin* GameScreenFactory::MakeDialogSkin()
+{
+    return new MyDialogSkin();
+}
+
+} // namespace Vorn

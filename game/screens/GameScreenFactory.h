@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/app/GameScreen.h"
+
+namespace Vorn {
+
+class MyApp;
+
+// The game's screens, dialogs and dialog skin for the application.
+class GameScreenFactory : public ScreenFactory {
+public:
+    explicit GameScreenFactory(MyApp& application);
+
+    std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) override;
+    std::unique_ptr<Dialog> MakeOptionsDialog(int32_t id, int32_t mode) override;
+    DialogSkin* MakeDialogSkin() override;
+
+private:
+    MyApp& app;
+};
+
+} // namespace Vorn

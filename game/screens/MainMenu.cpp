@@ -1,0 +1,464 @@
+#include "game/screens/MainMenu.h"
+
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/app/Tween.h"
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/SimpleLabelButton.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t MenuCentreX = 405;
+constexpr int32_t BoardX = 237;
+constexpr int32_t BoardY = 148;
+constexpr int32_t NameY = 246;
+constexpr int32_t FirstButtonY = 270;
+constexpr int32_t ButtonStep = 40;
+constexpr int32_t NameString = 538;
+constexpr int32_t FirstButtonString = 539;
+constexpr int32_t ExtraButtonWidth = 20;
+constexpr int32_t OpeningLength = 60;
+constexpr int32_t ModesUnlockLevel = 15;
+constexpr int32_t LockedDialogId = 12;
+constexpr int32_t QuitDialogId = 4;
+constexpr int32_t UnlockDialogId = 17;
+constexpr int32_t ModeDialogChallenge = 23;
+constexpr int32_t ModeDialogRelax = 24;
+constexpr int32_t ConeLandDelay = 10;
+
+struct TitleWord {
+    Image** picture;
+    int32_t x;
+    int32_t y;
+    float pan;
+};
+
+const TitleWord TitleWords[] = {
+    { &IMAGE_MM_QUORVANE_ON, 56, 31, -0.8f },
+    { &IMAGE_MM_TAVO_ON, 432, 12, 0.6f },
+    { &IMAGE_MM_TWO_ON, 661, 15, 0.9f },
+};
+
+struct ShelfFlag {
+    Image** picture;
+    int32_t x;
+    int32_t y;
+};
+
+const ShelfFlag ShelfFlags[] = {
+    { &IMAGE_FLAG_STORY, 16, 177 },
+    { &IMAGE_FLAG_EXPERT, 648, 274 },
+    { &IMAGE_FLAG_SUPER, 47, 277 },
+};
+
+void DrawIfLoaded(Graphics& g, Image* picture, int32_t x, int32_t y)
+{
+    if (picture != nullptr)
+        g.DrawImage(picture, x, y);
+}
+
+} // namespace
+
+// The developer keys' shelf override and the cross-promotion switch, program-wide.
+int32_t MainMenuShelfOverride = 0;
+bool CrossPromotionSwitch = false;
+
+MainMenu::MainMenu(MyApp& application)
+    : app(application)
+{
+    creditsKeys.SetKeysFromText("credits");
+    MainMenuShelfOverride = 0;
+    MakeButtons();
+    for (size_t i = 0; i < titleWords.size(); ++i) {
+        titleWords[i].SetSound(this, TitleWords[i].pan);
+        titleWords[i].Start(0);
+    }
+    RefreshPlayer();
+}
+
+MainMenu::~MainMenu()
+{
+    RemoveButtons();
+    RemoveAllWidgets(true, true);
+}
+
+void MainMenu::MakeButtons()
+{
+    auto name = std::make_unique<SimpleLabelButton>(FONT_SMALL_PLUS, GetLocString(NameString), NameButtonId, this, false);
+    name->textColors = { Color(0x38, 0x38, 0x38), Color(0xA0, 0x00, 0x00), Color(0x88, 0x44, 0x00), Color(0, 0, 0, 0) };
+    if (const DialogSkin* skin = GetCurrentDialogSkin())
+        name->clickSoundId = skin->buttonClickSoundId;
+    name->insets.top = -35;
+    name->Move(MenuCentreX - name->width / 2, NameY);
+    buttons[NameButtonId] = std::move(name);
+    for (int id = 0; id < NameButtonId; ++id) {
+        std::unique_ptr<SimpleLabelButton> button(
+            CreateLabelButton(FONT_MAINMENU_BUTTON, id, this, GetLocString(FirstButtonString + id), ExtraButtonWidth));
+        button->Move(MenuCentreX - button->width / 2, FirstButtonY + id * ButtonStep);
+        buttons[static_cast<size_t>(id)] = std::move(button);
+    }
+    for (auto& button : buttons)
+        AddWidget(button.get());
+}
+
+void MainMenu::RemoveButtons()
+{
+    for (auto& button : buttons) {
+        if (button != nullptr)
+            RemoveWidget(button.get());
+        button.reset();
+    }
+}
+
+bool MainMenu::DialogOpen()
+{
+    return app.GetDialogCount() > 0;
+}
+
+void MainMenu::RefreshPlayer()
+{
+    QuorvaneProfile* current = app.GetCurrentProfile();
+    if (current != player.Get()) {
+        player = current;
+        app.RebuildPlaylist();
+    }
+    int32_t level = 0;
+    int32_t reached = 0;
+    if (player.Get() != nullptr) {
+        buttons[NameButtonId]->SetVisible(true);
+        player->RememberSelectedLevel();
+        player->campaignIndex = 0;
+        level = player->GetLevel();
+        reached = player->GetLevelsReached();
+        player->currentLevel = -1;
+        shelfLevel = MainMenuShelfOverride != 0 ? MainMenuShelfOverride
+                     : player->campaigns[1].completed ? 2
+                     : player->campaigns[0].completed ? 1
+                                                       : 0;
+    } else {
+        buttons[NameButtonId]->SetVisible(false);
+        shelfLevel = 0;
+    }
+    static_cast<void>(level);
+    modesLocked = reached < ModesUnlockLevel;
+    secondCampaignLocked = player.Get() == nullptr || !player->campaigns[0].completed;
+    MarkDirty();
+}
+
+void MainMenu::SlideDialog(int dialogId, bool modal, int32_t header, const DualString& lines, int32_t footer,
+                           int mode)
+{
+    Dialog* dialog = app.DoDialog(dialogId, modal, GetLocString(header), lines,
+                                  footer >= 0 ? GetLocString(footer) : DualString(), mode);
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
+        simple->SlideInFromTop();
+}
+
+void MainMenu::ShowUnlockNotices()
+{
+    if (player.Get() == nullptr)
+        return;
+    if (!modesLocked && !player->notice558Shown) {
+        DualString text = GetLocString(558);
+        if (!secondCampaignLocked && !player->notice559Shown) {
+            player->notice559Shown = true;
+            text = text + DualString("\n\n") + GetLocString(559);
+        }
+        player->notice558Shown = true;
+        player->dirty = true;
+        SlideDialog(UnlockDialogId, true, 550, text, 551, 3);
+    } else if (!secondCampaignLocked && !player->notice559Shown) {
+        player->notice559Shown = true;
+        player->dirty = true;
+        SlideDialog(UnlockDialogId, true, 549, GetLocString(560), 551, 3);
+    }
+}
+
+void MainMenu::ShowLockedNotice(int32_t textString)
+{
+    SlideDialog(LockedDialogId, true, 552, GetLocString(textString), 0, 3);
+}
+
+void MainMenu::ButtonDepress(int id)
+{
+    switch (id) {
+    case 0:
+        if (player.Get() != nullptr) {
+            const int32_t level = player->GetLevel();
+            if (level >= 0 && level < 120)
+                player->currentLevel = level;
+        }
+        app.TransitionToMapOrStory(true, -1);
+        break;
+    case 1:
+    case 2:
+        if (modesLocked)
+            ShowLockedNotice(556);
+        else
+            app.TransitionToModeScreen(id == 1);
+        break;
+    case 3:
+        if (player.Get() == nullptr)
+            break;
+        if (secondCampaignLocked) {
+            ShowLockedNotice(557);
+            break;
+        }
+        player->campaignIndex = 1;
+        player->currentLevel = player->GetLevel();
+        app.TransitionToMapOrStory(true, -1);
+        break;
+    case 4:
+        app.TransitionToFameScreen();
+        break;
+    case 5:
+        app.ShowOptionsDialog(true);
+        break;
+    case 6: {
+        Dialog* dialog = app.DoDialog(QuitDialogId, true, GetLocString(554), GetLocString(555), DualString(), 1);
+        dialog->dialogListener = this;
+        if (dialog->yesButton != nullptr)
+            dialog->yesButton->label = GetLocString(553);
+        if (dialog->noButton != nullptr)
+            dialog->noButton->label = GetLocString(1);
+        if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
+            simple->SlideInFromTop();
+        break;
+    }
+    case NameButtonId:
+        app.GetProfileMgr().GetDialogs().ShowUserDialog(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu::DialogButtonPress(int /*dialogId*/, int /*buttonId*/) {}
+
+void MainMenu::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (buttonId == 1000 && (dialogId == ModeDialogChallenge || dialogId == ModeDialogRelax)) {
+        app.TransitionToModeScreen(dialogId == ModeDialogChallenge);
+        app.KillDialogAfterTransition(dialogId);
+        return;
+    }
+    app.KillDialog(dialogId);
+    if (manager != nullptr)
+        manager->SetFocus(this);
+    if (dialogId == QuitDialogId && buttonId == 1000)
+        app.Shutdown();
+}
+
+void MainMenu::PlayBurstSound(int32_t soundId, int32_t /*minGap*/, float /*pan*/, float /*volume*/)
+{
+    app.PlaySample(soundId);
+}
+
+void MainMenu::KeyChar(char16_t character)
+{
+    if (IsCheatMode()) {
+        if (character == 24) {
+            // Ctrl+X: the cross-promotion switch, reported with its new state.
+            CrossPromotionSwitch = !CrossPromotionSwitch;
+            app.DoDialog(20, true, DualString("XPromo"),
+                         DualString(CrossPromotionSwitch ? "XPromo will be enabled on the next app launch."
+                                                         : "XPromo will be disabled on the next app launch."),
+                         DualString("Ok"), 3);
+        }
+        return;
+    }
+    if (creditsKeys.OnChar(character)) {
+        app.creditsKeepMusic = false;
+        app.creditsArgument = 0;
+        app.ShowCreditsScreen();
+    }
+}
+
+void MainMenu::StartOpening()
+{
+    shelfCounter = 0;
+    openingCounter = 1;
+    for (auto& button : buttons)
+        button->SetVisible(false);
+    // A timer's lit state is its word's dark state.
+    for (BlinkTimer& word : titleWords)
+        word.lit = true;
+}
+
+void MainMenu::StepOpening()
+{
+    if (openingCounter == 1) {
+        app.PlaySample(SOUND_ZAPPY5);
+        app.PlaySample(SOUND_CONE_DROP);
+        landingSoundIn = ConeLandDelay;
+        if (app.loadingMusic)
+            app.StopMusic();
+    }
+    ++openingCounter;
+    if (openingCounter == 2)
+        shelfCounter = 1;
+    if (openingCounter > OpeningLength) {
+        openingCounter = 0;
+        for (auto& button : buttons)
+            button->SetVisible(true);
+        if (player.Get() == nullptr)
+            buttons[NameButtonId]->SetVisible(false);
+        for (BlinkTimer& word : titleWords)
+            word.lit = false;
+        if (!app.IsPlaylistSongPlaying())
+            app.PlayNextSong();
+    }
+    MarkDirty();
+}
+
+void MainMenu::Update()
+{
+    GameScreen::Update();
+    if (TextsChangedFlag) {
+        RemoveButtons();
+        MakeButtons();
+        RefreshPlayer();
+    }
+    if (y < 0) {
+        Move(x, std::min(y + 50, 0));
+        MarkDirty();
+    }
+    if (openingCounter > 0 && !DialogOpen())
+        StepOpening();
+    if (landingSoundIn > 0 && --landingSoundIn == 0)
+        app.PlaySample(SOUND_CONE_LAND);
+    if (shelfCounter > 0) {
+        ++shelfCounter;
+        if (shelfCounter >= shelfLevel * 10 + 10)
+            shelfCounter = -1;
+        MarkDirty();
+    }
+    if (!DialogOpen() && openingCounter == 0) {
+        bool changed = false;
+        for (BlinkTimer& word : titleWords)
+            changed = word.Update() || changed;
+        if (changed)
+            MarkDirty();
+    }
+    if (app.GetCurrentProfile() != player.Get())
+        RefreshPlayer();
+}
+
+void MainMenu::DrawTitleWords(Graphics& g, bool allLit)
+{
+    for (size_t i = 0; i < titleWords.size(); ++i) {
+        // The timer's lit state is the word's dark flicker.
+        if (allLit || !titleWords[i].lit)
+            DrawIfLoaded(g, *TitleWords[i].picture, TitleWords[i].x, TitleWords[i].y);
+    }
+}
+
+void MainMenu::DrawPlayerArea(Graphics& g)
+{
+    if (player.Get() == nullptr || !buttons[NameButtonId]->visible)
+        return;
+    if (FONT_LABEL != nullptr) {
+        DualString name = player->name;
+        FONT_LABEL->ReplaceMissingChars(name, '?');
+        g.SetFont(FONT_LABEL);
+        g.SetColor(Color(0xBE, 0x42, 0x44));
+        g.DrawString(name, MenuCentreX - FONT_LABEL->StringWidth(name) / 2, 240);
+    }
+    if (player->GetLevelsReached() > 0 || player->campaignIndex != 0)
+        DrawIfLoaded(g, IMAGE_MM_WELCOMEBACK, 297, 175);
+    else
+        DrawIfLoaded(g, IMAGE_MM_WELCOME, 330, 177);
+    Image* lock = IMAGE_MM_LOCK;
+    if (lock == nullptr)
+        return;
+    for (int id = 1; id <= 3; ++id) {
+        const bool locked = id == 3 ? secondCampaignLocked : modesLocked;
+        const SimpleLabelButton& button = *buttons[static_cast<size_t>(id)];
+        if (locked)
+            g.DrawImage(lock, button.x - lock->GetWidth(), button.y + 9);
+    }
+}
+
+void MainMenu::DrawShelf(Graphics& g)
+{
+    if (shelfCounter == 0)
+        return;
+    for (int32_t i = 1; i <= 3 && i <= shelfLevel; ++i) {
+        const ShelfFlag& flag = ShelfFlags[i - 1];
+        Image* picture = *flag.picture;
+        if (picture == nullptr)
+            continue;
+        int32_t flagY = flag.y;
+        if (shelfCounter != -1)
+            flagY = TweenIntSquared(shelfCounter - 10 * i + 10, -picture->GetHeight(), flag.y, 20);
+        g.DrawImage(picture, flag.x, flagY);
+    }
+}
+
+void MainMenu::Draw(Graphics& g)
+{
+    if (openingCounter > 0) {
+        const int32_t c = openingCounter;
+        const int32_t shake = c >= 30 && c <= 40 ? TweenInt2(c - 30, 0, -3, 0, 5, 5) : 0;
+        g.Translate(0, shake);
+        DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
+        if (DialogOpen()) {
+            g.SetColor(Color(0, 0, 0, 128));
+            g.FillRect(0, 0, width, height);
+        } else {
+            if (c > 20 || (c / 4) % 2 == 0)
+                DrawTitleWords(g, true);
+            g.Translate(0, shake);
+            Image* menu = IMAGE_MM_MENU;
+            const int32_t s = c - 10;
+            if (menu != nullptr && s >= 0) {
+                const int32_t menuHeight = menu->GetHeight();
+                if (s <= 20) {
+                    const float t = static_cast<float>(s) / 20.0f;
+                    const float top = static_cast<float>(-menuHeight) + t * t * static_cast<float>(BoardY + menuHeight);
+                    g.DrawImageF(menu, static_cast<float>(BoardX), top);
+                } else if (c >= 31 && c <= 39) {
+                    const float angle = TweenFloat2(c - 30, 0.0f, -0.034906585f, 0.0f, 5, 5);
+                    g.DrawImageRotatedF(menu, static_cast<float>(BoardX), static_cast<float>(BoardY), angle,
+                                        static_cast<float>(menu->GetWidth()), static_cast<float>(menuHeight));
+                } else if (c >= 40 && c <= 49) {
+                    const float angle = TweenFloat2(c - 40, 0.0f, 0.017453292f, 0.0f, 5, 5);
+                    g.DrawImageRotatedF(menu, static_cast<float>(BoardX), static_cast<float>(BoardY), angle, 0.0f,
+                                        static_cast<float>(menuHeight));
+                } else {
+                    g.DrawImage(menu, BoardX, BoardY);
+                }
+            }
+            g.Translate(0, -2 * shake);
+        }
+        DrawShelf(g);
+        return;
+    }
+    DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
+    DrawIfLoaded(g, IMAGE_MM_MENU, BoardX, BoardY);
+    DrawPlayerArea(g);
+    DrawTitleWords(g, false);
+    DrawShelf(g);
+}
+
+} // namespace Vorn

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "game/app/GameScreen.h"
+#include "game/screens/ScreenHelpers.h"
+
+#include "VornAppFramework/resources/RefCount.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+#include "VornAppFramework/widgets/DialogListener.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Vorn {
+
+class MyApp;
+class QuorvaneProfile;
+class SimpleLabelButton;
+
+// The title screen: the diner with its sign, whose three title words blink, the menu board with
+// the player's name and seven buttons (story, Challenge, Relax, the second campaign, fame,
+// options, quit), the trophy shelf, and notices when play modes unlock. After loading it opens
+// with the sign and the board dropping in. Typing "credits" shows the credits.
+class MainMenu : public GameScreen, public ButtonListener, public DialogListener, public BurstSoundSink {
+public:
+    static constexpr int NameButtonId = 7;
+    static constexpr int ButtonCount = 8;
+
+    explicit MainMenu(MyApp& application);
+    ~MainMenu() override;
+
+    void Update() override;
+    void Draw(Graphics& g) override;
+    void KeyChar(char16_t character) override;
+    void ButtonDepress(int id) override;
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    void PlayBurstSound(int32_t soundId, int32_t minGap, float pan, float volume) override;
+
+    void StartOpening() override;
+    void ShowUnlockNotices() override;
+    void RefreshPlayer() override;
+
+    // 0 while none runs.
+    int32_t openingCounter = 0;
+    // -1 while the shelf rests.
+    int32_t shelfCounter = -1;
+    int32_t shelfLevel = 0;
+    bool modesLocked = true;
+    bool secondCampaignLocked = true;
+    std::array<BlinkTimer, 3> titleWords;
+    std::array<std::unique_ptr<SimpleLabelButton>, ButtonCount> buttons;
+
+private:
+    void MakeButtons();
+    void RemoveButtons();
+    void ShowLockedNotice(int32_t textString);
+    void SlideDialog(int dialogId, bool modal, int32_t header, const DualString& lines, int32_t footer, int mode);
+    void StepOpening();
+    void DrawPlayerArea(Graphics& g);
+    void DrawTitleWords(Graphics& g, bool allLit);
+    void DrawShelf(Graphics& g);
+    bool DialogOpen();
+
+    MyApp& app;
+    RefPtr<QuorvaneProfile> player;
+    KeySequence creditsKeys;
+    // The cone's landing sound, this many updates on.
+    int32_t landingSoundIn = 0;
+};
+
+} // namespace Vorn

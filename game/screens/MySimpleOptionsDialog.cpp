@@ -1,0 +1,125 @@
+#include "game/screens/MySimpleOptionsDialog.h"
+
+#include "game/app/MyApp.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/SimpleCheckbox.h"
+#include "VornAppFramework/widgets/SimpleLabel.h"
+#include "VornAppFramework/widgets/Slider.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t TitleString = 618;
+constexpr int32_t LeaveLevelString = 634;
+constexpr int32_t EndRunString = 635;
+constexpr int32_t StretchString = 636;
+constexpr int32_t InGameHeight = 580;
+constexpr int32_t MenuHeight = 540;
+constexpr int32_t ChallengeMode = 1;
+constexpr int32_t RelaxMode = 2;
+constexpr int32_t SideInset = 48;
+// Below the robots beside the header.
+constexpr int32_t MusicSliderY = 185;
+constexpr int32_t SliderGap = 60;
+constexpr int32_t ButtonGap = 5;
+
+MyApp* Game()
+{
+    return dynamic_cast<MyApp*>(gVornApp);
+}
+
+} // namespace
+
+MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
+    : SimpleOptionsDialog(id, mode >= 0)
+{
+    const int32_t minWidth = GetLocStringAttrInt(TitleString, "dlgwidth", 365);
+    height = mode >= 0 ? InGameHeight : MenuHeight;
+    testSoundId = SOUND_POWERUP;
+    creditsButton->visible = mode < 0;
+    helpButton->visible = true;
+    stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StretchString), StretchBoxId, this));
+    AddWidget(stretchCheckbox.get());
+    UpdateStretchBox();
+    if (mode >= 0) {
+        const bool run = mode == ChallengeMode || mode == RelaxMode;
+        levelButton.reset(skin->MakeButton(run ? EndRunId : LeaveLevelId, this,
+                                           GetLocString(run ? EndRunString : LeaveLevelString), nullptr));
+        AddWidget(levelButton.get());
+    }
+    int32_t widest = 0;
+    for (DialogButton* button : { backButton.get(), helpButton.get(), creditsButton.get(), levelButton.get() }) {
+        if (button != nullptr)
+            widest = std::max(widest, button->GetLabelWidth() + 50);
+    }
+    for (const SimpleCheckbox* box : { fullScreenCheckbox.get(), threeDCheckbox.get(), stretchCheckbox.get() })
+        widest = std::max(widest, box->width + 18);
+    width = std::max({ width, minWidth, widest + 2 * SideInset });
+}
+
+MySimpleOptionsDialog::~MySimpleOptionsDialog()
+{
+    RemoveAllWidgets(false, false);
+}
+
+void MySimpleOptionsDialog::UpdateStretchBox()
+{
+    stretchCheckbox->checked = AppDisplayFlagsTest();
+    stretchCheckbox->SetVisible(fullScreenCheckbox->checked && threeDCheckbox->checked);
+}
+
+void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    SimpleOptionsDialog::Resize(newX, newY, newWidth, newHeight);
+    const int32_t inner = width - 2 * SideInset;
+    musicSlider->Resize(SideInset, MusicSliderY, inner, musicSlider->height);
+    sfxSlider->Resize(SideInset, MusicSliderY + SliderGap, inner, sfxSlider->height);
+    for (auto [label, slider] : { std::pair<SimpleLabel*, Slider*>(musicLabel.get(), musicSlider.get()),
+                                  std::pair<SimpleLabel*, Slider*>(sfxLabel.get(), sfxSlider.get()) })
+        label->Resize((width - label->width) / 2, slider->y - label->height - 2, label->width, label->height);
+    int32_t boxY = sfxSlider->y + sfxSlider->height + 20;
+    for (SimpleCheckbox* box : { fullScreenCheckbox.get(), threeDCheckbox.get(), stretchCheckbox.get() }) {
+        if (!box->visible)
+            continue;
+        box->Move(SideInset + 18, boxY);
+        boxY += box->height + 8;
+    }
+    int32_t buttonY = boxY + 10;
+    for (DialogButton* button : { levelButton.get(), backButton.get(), helpButton.get(), creditsButton.get() }) {
+        if (button == nullptr || !button->visible)
+            continue;
+        button->Resize(SideInset, buttonY, inner, button->height);
+        buttonY += button->height + ButtonGap;
+    }
+}
+
+void MySimpleOptionsDialog::ButtonDepress(int id)
+{
+    if (id == 6) {
+        if (MyApp* app = Game())
+            app->TransitionToCredits(false, 1);
+        return;
+    }
+    SimpleOptionsDialog::ButtonDepress(id);
+}
+
+void MySimpleOptionsDialog::CheckboxChecked(int id, bool checked)
+{
+    SimpleOptionsDialog::CheckboxChecked(id, checked);
+    if (id == StretchBoxId) {
+        if (gVornApp != nullptr)
+            gVornApp->wsStretch = checked;
+        return;
+    }
+    UpdateStretchBox();
+}
+
+} // namespace Vorn

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "VornAppFramework/widgets/SimpleOptionsDialog.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vorn {
+
+// The game's options dialog (id 5): the framework's volumes and screen boxes in the game's layout,
+// with help, credits outside a level, the wide-screen stretch box, and in a level the button that
+// leaves it (10) or ends the Challenge or Relax run (11). mode: the running level's mode, -1
+// outside a level.
+class MySimpleOptionsDialog : public SimpleOptionsDialog {
+public:
+    static constexpr int StretchBoxId = 12;
+    static constexpr int LeaveLevelId = 10;
+    static constexpr int EndRunId = 11;
+
+    MySimpleOptionsDialog(int id, int32_t mode);
+    ~MySimpleOptionsDialog() override;
+
+    void Resize(int newX, int newY, int newWidth, int newHeight) override;
+    void ButtonDepress(int id) override;
+    void CheckboxChecked(int id, bool checked) override;
+    // The stretch box shows only while full screen and 3D are both ticked.
+    void UpdateStretchBox();
+
+    std::unique_ptr<SimpleCheckbox> stretchCheckbox;
+    std::unique_ptr<DialogButton> levelButton;
+};
+
+} // namespace Vorn

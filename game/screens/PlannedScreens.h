@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/app/GameScreen.h"
+
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+
+#include <memory>
+
+namespace Vorn {
+
+class DialogButton;
+class MyApp;
+
+// A screen whose play is not built yet: the diner in the dark with the screen's name and a button
+// (or Escape) back to the main menu.
+class BackToMenuScreen : public GameScreen, public ButtonListener {
+public:
+    BackToMenuScreen(MyApp& application, const DualString& screenTitle);
+    ~BackToMenuScreen() override;
+
+    void Draw(Graphics& g) override;
+    void KeyDown(int keyCode) override;
+    void ButtonDepress(int id) override;
+
+protected:
+    MyApp& app;
+
+private:
+    DualString title;
+    std::unique_ptr<DialogButton> backButton;
+};
+
+// The story map of the eight restaurants.
+class MapScreen : public BackToMenuScreen {
+public:
+    explicit MapScreen(MyApp& application);
+};
+
+// The Challenge and Relax play of one restaurant.
+class ModeScreen : public BackToMenuScreen {
+public:
+    explicit ModeScreen(MyApp& application);
+};
+
+// One chapter of the story.
+class StoryScreen : public BackToMenuScreen {
+public:
+    explicit StoryScreen(MyApp& application);
+};
+
+// The scrolling credits.
+class CreditsScreen : public BackToMenuScreen {
+public:
+    explicit CreditsScreen(MyApp& application);
+};
+
+// The high scores and trophies.
+class FameScreen : public BackToMenuScreen {
+public:
+    explicit FameScreen(MyApp& application);
+};
+
+} // namespace Vorn

@@ -1,0 +1,168 @@
+// The application's playlist and its screen transitions, in the test process without a window
+// or music: what plays is the application's current song.
+#include "game/app/InputScript.h"
+#include "game/app/MyApp.h"
+
+#include "host/settings/Settings.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+struct AppSetup {
+    test::TempFolder folder { "vorn-myapp-screens" };
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    test::UserDataFolderScope folders { folder.path };
+    MyApp app;
+};
+
+// A shuffle whose every draw is 0: entry i changes places with entry 0.
+int ZeroDraw()
+{
+    return 0;
+}
+
+std::vector<int32_t> Songs(int32_t first, int32_t last)
+{
+    std::vector<int32_t> songs;
+    for (int32_t song = first; song <= last; ++song)
+        songs.push_back(song);
+    return songs;
+}
+
+TEST(MyAppMusic, TheFirstSongFollowsTheOrderOrTheFirstSongRule)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> playlist;
+        std::vector<int32_t> songOrder;
+        int firstSong;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        // "SongOrder" 2,5: the order is the playlist, its first song plays first.
+        { "song order", Songs(10, 20), { 11, 14 }, -1, 11 },
+        // Drawn 0, [11, 10] shuffles to [10, 11]: song 10 never plays first.
+        { "not song 10 first", { 11, 10 }, {}, -1, 11 },
+        { "FirstSong 4", Songs(10, 15), {}, 4, 13 },
+        // A song order ignores FirstSong.
+        { "order beats FirstSong", Songs(10, 15), { 15, 10 }, 2, 15 },
+        { "one song", { 17 }, {}, -1, 17 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AppSetup setup;
+        setup.app.shuffleRandom = &ZeroDraw;
+        setup.app.playlist = row.playlist;
+        setup.app.allSongs = row.playlist;
+        setup.app.songOrder = row.songOrder;
+        if (row.firstSong >= 0)
+            setup.app.SetInteger("FirstSong", row.firstSong);
+        setup.app.ApplySongOrder();
+        setup.app.PlayNextSong();
+        EXPECT_EQ(setup.app.currentSong, row.expected);
+    }
+}
+
+TEST(MyAppMusic, NoSongPlaysTwiceInARowAcrossTheWrap)
+{
+    AppSetup setup;
+    setup.app.playlist = Songs(10, 12);
+    setup.app.allSongs = setup.app.playlist;
+    int32_t previous = -1;
+    for (int i = 0; i < 60; ++i) {
+        setup.app.PlayNextSong();
+        EXPECT_NE(setup.app.currentSong, previous) << "song " << i;
+        previous = setup.app.currentSong;
+    }
+}
+
+TEST(MyAppMusic, AnEmptyPlaylistStopsTheMusicAndOneSongRepeats)
+{
+    AppSetup setup;
+    setup.app.PlayNextSong();
+    EXPECT_EQ(setup.app.currentSong, -1);
+    setup.app.playlist = { 14 };
+    for (int i = 0; i < 3; ++i) {
+        setup.app.PlayNextSong();
+        EXPECT_EQ(setup.app.currentSong, 14);
+    }
+    setup.app.playlist.clear();
+    setup.app.PlayNextSong();
+    EXPECT_EQ(setup.app.currentSong, -1);
+}
+
+TEST(MyAppScreens, AStoryChapterPast8StartsNoTransition)
+{
+    AppSetup setup;
+    EXPECT_FALSE(setup.app.TransitionToStory(9, false));
+    EXPECT_FALSE(setup.app.TransitionToStory(-1, false));
+    EXPECT_FALSE(setup.app.IsTransitionActive());
+    EXPECT_TRUE(setup.app.TransitionToStory(8, true));
+    EXPECT_TRUE(setup.app.IsTransitionActive());
+    EXPECT_EQ(setup.app.storyChapter, 8);
+    setup.app.RemoveTransition();
+}
+
+TEST(MyAppScreens, TheNoTransitionFlagSwitchesOnceAtOnce)
+{
+    AppSetup setup;
+    setup.app.noTransition = true;
+    setup.app.TransitionToFameScreen();
+    EXPECT_FALSE(setup.app.IsTransitionActive());
+    EXPECT_FALSE(setup.app.noTransition);
+    setup.app.TransitionToFameScreen();
+    EXPECT_TRUE(setup.app.IsTransitionActive());
+    setup.app.RemoveTransition();
+}
+
+TEST(MyAppScreens, ASecondTransitionReplacesTheFirst)
+{
+    AppSetup setup;
+    setup.app.TransitionToFameScreen();
+    const TransitionScreen* first = setup.app.GetTransition();
+    setup.app.TransitionToMainMenu();
+    EXPECT_NE(setup.app.GetTransition(), nullptr);
+    EXPECT_NE(setup.app.GetTransition(), first);
+    setup.app.RemoveTransition();
+    EXPECT_FALSE(setup.app.IsTransitionActive());
+}
+
+TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
+{
+    struct Row {
+        const char* source;
+        size_t steps;
+        const char* error;
+    };
+    static const Row rows[] = {
+        { "wait mainmenu\n# note\n\nclick 1 2\n", 2, "" },
+        { "press 12 1000\nchars Tester\nshot main-menu\nseed 7\nquit\n", 5, "" },
+        { "wait nowhere\n", 0, "line 1: not a command: wait nowhere" },
+        { "click 1\n", 0, "line 1: not a command: click 1" },
+        { "updates 5 6\n", 0, "line 1: not a command: updates 5 6" },
+        { "key 300\n", 0, "line 1: not a command: key 300" },
+        { "updates -3\n", 0, "line 1: not a command: updates -3" },
+        { "updates 1234567\n", 0, "line 1: not a command: updates 1234567" },
+        { "move 0 0\nshot ../escape\n", 0, "line 2: not a command: shot ../escape" },
+        { "jump\n", 0, "line 1: not a command: jump" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        InputScript script;
+        std::string error;
+        EXPECT_EQ(script.Parse(row.source, error), row.error[0] == '\0');
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(script.steps.size(), row.steps);
+    }
+}
+
+} // namespace
+} // namespace Vorn

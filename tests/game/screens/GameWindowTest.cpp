@@ -1,0 +1,236 @@
+// The real game in a real window on an X server of its own (Xvfb, which the test starts, so that
+// the windows of other tests neither cover nor take the focus from it), driven by an input script from the start through the loading screen, the new-player dialog and every button
+// of the main menu to quitting. Its pictures go to the build folder for people to look at; the
+// looks that do not depend on timing are pinned by the hash of their pixels.
+#include "VornAppFramework/resources/ImageLib.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// An Xvfb server on a display number it picks itself; ended with the object.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            close(ends[0]);
+            const std::string fd = std::to_string(ends[1]);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(126);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char text[16] = {};
+        ssize_t got = 0;
+        size_t used = 0;
+        while (used + 1 < sizeof text && (got = read(ends[0], text + used, 1)) == 1 && text[used] != '\n')
+            ++used;
+        close(ends[0]);
+        if (used > 0)
+            display = ":" + std::string(text, used);
+    }
+    ~OwnXServer()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when no server started.
+    std::string display;
+
+private:
+    pid_t server = -1;
+};
+
+test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments,
+                       const std::string& display, const std::string& videoDriver)
+{
+    std::vector<std::string> argv { VORN_QUORVANE2 };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return test::RunChild(folder.path, argv,
+                          { { "XDG_CONFIG_HOME", folder.path + "config" },
+                            { "XDG_DATA_HOME", folder.path + "data" },
+                            { "XDG_RUNTIME_DIR", folder.path },
+                            { "DISPLAY", display },
+                            { "SDL_VIDEODRIVER", videoDriver },
+                            { "SDL_AUDIODRIVER", "dummy" } });
+}
+
+// FNV-1a over the picture's size and its pixels as the PNG holds them.
+uint64_t PictureHash(const std::string& path)
+{
+    ImageLoadRequest request(path, false);
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(path, request));
+    if (picture == nullptr || picture->GetBits() == nullptr)
+        return 0;
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (word >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<uint32_t>(picture->width));
+    mix(static_cast<uint32_t>(picture->height));
+    const uint32_t* bits = picture->GetBits();
+    for (int64_t i = 0; i < static_cast<int64_t>(picture->width) * picture->height; ++i)
+        mix(bits[i] & 0xFFFFFFu);
+    return hash;
+}
+
+// The tour: each wait holds the script until the game is there; "updates" lets animations end.
+// The seed makes the sparkles and the blinking sign repeat.
+constexpr const char* MenuTour = R"(seed 7
+wait loading
+updates 30
+move 0 0
+shot loading
+wait mainmenu
+wait dialog 1
+updates 30
+key 8
+key 8
+key 8
+key 8
+key 8
+key 8
+chars Tester
+move 0 0
+shot player-dialog
+key 13
+wait nodialog
+updates 70
+move 0 0
+shot main-menu
+# Story: a new player's story starts with chapter 0.
+click 405 285
+wait story
+shot story
+click 400 345
+wait mainmenu
+# Challenge, Relax and the expert campaign are locked for a new player.
+click 405 325
+wait dialog 12
+move 0 0
+shot locked-challenge
+press 12 1000
+wait nodialog
+click 405 365
+wait dialog 12
+press 12 1000
+wait nodialog
+click 405 405
+wait dialog 12
+move 0 0
+shot locked-expert
+press 12 1000
+wait nodialog
+click 405 445
+wait fame
+shot fame
+click 400 345
+wait mainmenu
+click 405 485
+wait dialog 5
+move 0 0
+shot options
+press 5 1000
+wait nodialog
+click 405 252
+wait dialog 0
+move 0 0
+shot players
+press 0 1001
+wait nodialog
+chars credits
+wait credits
+shot credits
+key 27
+wait mainmenu
+click 405 525
+wait dialog 4
+move 0 0
+shot quit
+press 4 1000
+)";
+
+struct ShotCase {
+    const char* name;
+    uint64_t hash;
+};
+
+TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-window");
+    folder.Write("tour.txt", MenuTour);
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    static const ShotCase shots[] = {
+        { "loading", 0xad49b9e66a094eacull },
+        { "player-dialog", 0xd0a8c067d85dbb83ull },
+        { "main-menu", 0x6465d3b1b0c3fc25ull },
+        { "story", 0x15aed43539d3257cull },
+        { "locked-challenge", 0x99b1d6c6f6213032ull },
+        { "locked-expert", 0x18dd8177b3b6efabull },
+        { "fame", 0x52a2abcea42350e2ull },
+        { "options", 0x0ce962fc01ebb996ull },
+        { "players", 0xf14fcf470a3e5733ull },
+        { "credits", 0xe4037193ac2db76eull },
+        { "quit", 0x6aef1df3fa29c386ull },
+    };
+    for (const ShotCase& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const std::string path = ShotFolder + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
+
+TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
+{
+    const test::TempFolder folder("vorn-game-nodisplay");
+    const test::ChildRun run = RunGame(folder, {}, "", "");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    EXPECT_NE(run.output.find("display"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace Vorn
