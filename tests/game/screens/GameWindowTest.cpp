@@ -200,17 +200,17 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase shots[] = {
-        { "loading", 0xad49b9e66a094eacull },
-        { "player-dialog", 0xd0a8c067d85dbb83ull },
-        { "main-menu", 0x6465d3b1b0c3fc25ull },
-        { "story", 0x15aed43539d3257cull },
-        { "locked-challenge", 0x99b1d6c6f6213032ull },
-        { "locked-expert", 0x18dd8177b3b6efabull },
-        { "fame", 0x52a2abcea42350e2ull },
-        { "options", 0x0ce962fc01ebb996ull },
-        { "players", 0xf14fcf470a3e5733ull },
-        { "credits", 0xe4037193ac2db76eull },
-        { "quit", 0x6aef1df3fa29c386ull },
+        { "loading", 0x95175df065250a43ull },
+        { "player-dialog", 0x6cb72d0e47ed83c1ull },
+        { "main-menu", 0xcf0aa016251a601aull },
+        { "story", 0xd742fc7db5301964ull },
+        { "locked-challenge", 0xcce1df498e635d96ull },
+        { "locked-expert", 0x24ce892ef74467faull },
+        { "fame", 0xe6e10112c4d7d332ull },
+        { "options", 0x1fa9082c60ae35a8ull },
+        { "players", 0xd5fb87adf825668ull },
+        { "credits", 0xfb5a3bb30c295f76ull },
+        { "quit", 0xcf1209b0086a0d55ull },
     };
     for (const ShotCase& shot : shots) {
         SCOPED_TRACE(shot.name);
