@@ -10,12 +10,17 @@
 #include "game/levels/LevelDef.h"
 #include "game/levels/OrderNodes.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
 
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace Vorn {
 
@@ -686,6 +691,33 @@ int32_t Customer::CountMissingItems(bool includeSecond) const
 int32_t Customer::GetStatsType() const
 {
     return kind == CustomerKind::AnnoyingWithShirt ? CustomerKind::Annoying : kind;
+}
+
+bool Customer::DumpImageUse()
+{
+    // A seated customer is drawn so that only the top 135 rows of its cel, less the kind's
+    // offset and a 3-row margin, are above the counter.
+    constexpr int32_t ShownRows = 135;
+    constexpr int32_t Margin = 3;
+    const std::string folder = GetUserOutputFolder();
+    if (folder.empty())
+        return false;
+    std::string text;
+    char line[256];
+    for (int32_t kind = 0; kind < CustomerKindCount; ++kind) {
+        const Image* picture = GetCustomerKindImage(kind);
+        if (picture == nullptr)
+            continue;
+        const int32_t dy = GetCustomerDrawOffset(kind).y;
+        const int64_t unused = int64_t { picture->GetCelHeight() } + dy + Margin - ShownRows;
+        // Cropped rows come off every cel, each as wide as a cel.
+        const int64_t cels = int64_t { picture->GetRows() } * picture->GetColumns();
+        std::snprintf(line, sizeof line, "%s\tNeeded=%d\tUnused=%lld\tSavings=%lld\n",
+                      GetResourceNameById(GetCustomerKindImageId(kind)), ShownRows - (dy + Margin),
+                      static_cast<long long>(unused), static_cast<long long>(cels * picture->GetCelWidth() * unused));
+        text += line;
+    }
+    return WriteBytesToDiskFile(folder + "_customers.txt", text.data(), text.size());
 }
 
 int32_t Customer::GetImageId() const

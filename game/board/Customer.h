@@ -105,6 +105,10 @@ public:
     // The kind for statistics: a shirted annoying customer counts as annoying.
     int32_t GetStatsType() const;
     int32_t GetImageId() const;
+    // A developer's report: for each kind's picture, how many rows of a cel show above the screen
+    // edge and how many could be cropped away. Writes "_customers.txt" in the user's output
+    // folder; false when it could not.
+    static bool DumpImageUse();
     void ReduceWait(int32_t amount);
     void CancelLeaving();
     void SnapWaitToHeart();

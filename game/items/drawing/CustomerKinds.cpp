@@ -4,6 +4,8 @@
 
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
+#include <iterator>
+
 namespace Vorn {
 
 namespace {
@@ -53,6 +55,18 @@ ResourceId GetCustomerKindImageId(int32_t kind)
 Image* GetCustomerKindImage(int32_t kind)
 {
     return static_cast<Image*>(GetResourceById(GetCustomerKindImageId(kind)));
+}
+
+Point GetCustomerDrawOffset(int32_t kind)
+{
+    static const Point offsets[] = {
+        { -5, 28 },  { 15, 0 },   { 5, 0 },   { 20, 1 },  { 0, -10 },   { 25, -5 },  { 10, 0 },  { 20, 0 },
+        { -20, -20 }, { 15, 0 },  { -25, 30 }, { 25, 0 }, { -15, -5 },  { -25, -20 }, { 0, -10 }, { 0, 0 },
+        { -12, -10 }, { 20, -5 }, { -30, -30 }, { 0, -10 }, { 0, 5 },   { -30, -30 },
+    };
+    if (kind < 0 || kind >= static_cast<int32_t>(std::size(offsets)))
+        return Point();
+    return offsets[kind];
 }
 
 const std::array<int32_t, CustomerKindCount>& CustomerOrderIndex()

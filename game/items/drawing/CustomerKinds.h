@@ -2,6 +2,8 @@
 
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/base/Rect.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,10 @@ int32_t GetCustomerTypeByName(const std::string& name);
 ResourceId GetCustomerKindImageId(int32_t kind);
 // The loaded picture of the kind; null for a kind outside 0 to 20 or a picture not extracted.
 Image* GetCustomerKindImage(int32_t kind);
+
+// Where a kind's picture is drawn relative to the customer's position, by kind 0 to 21 (21, the
+// shirted annoying customer, as 18); (0, 0) outside that range.
+Point GetCustomerDrawOffset(int32_t kind);
 
 // The display position of each kind (by kind), from the fixed display order of the pictures;
 // screens that introduce customers sort them by it.

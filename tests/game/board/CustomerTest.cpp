@@ -5,6 +5,12 @@
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/resources/ResourceTable.h"
+#include "tests/support/TestFolders.h"
+
+#include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +320,36 @@ TEST(Customer, AnUnservedCustomerTurnsImpatientThenLeavesButNeverInRelax)
             EXPECT_EQ(customer->wait, customer->t5);
         }
     }
+}
+
+// The developer's picture report lists the loaded pictures only, and counts rows against the
+// 135 that show: the alien (offset 28) has 56 rows to spare, the punk (offset -20) is 2 short.
+TEST(Customer, TheImageUseReportCountsRowsAboveTheCounterPerLoadedPicture)
+{
+    test::TempFolder output;
+    const std::string previousOutput = GetAppDataFolder();
+    SetAppDataFolder(output.path);
+    for (int32_t kind = 0; kind < CustomerKindCount; ++kind)
+        ClearResourceGlobal(GetCustomerKindImageId(kind));
+    MemoryImage alien;
+    alien.Create(1200, 640);
+    alien.columns = 6;
+    alien.rows = 4;
+    MemoryImage punk;
+    punk.Create(400, 300);
+    punk.columns = 2;
+    punk.rows = 2;
+    SetResourceGlobal(IMAGE_CUSTOMER_ALIEN_ID, &alien);
+    SetResourceGlobal(IMAGE_CUSTOMER_PUNK_ID, &punk);
+
+    EXPECT_TRUE(Customer::DumpImageUse());
+    EXPECT_EQ(test::ReadFile(output.path + "_customers.txt"),
+              "IMAGE_CUSTOMER_ALIEN\tNeeded=104\tUnused=56\tSavings=268800\n"
+              "IMAGE_CUSTOMER_PUNK\tNeeded=152\tUnused=-2\tSavings=-1600\n");
+
+    ClearResourceGlobal(IMAGE_CUSTOMER_ALIEN_ID);
+    ClearResourceGlobal(IMAGE_CUSTOMER_PUNK_ID);
+    SetAppDataFolder(previousOutput);
 }
 
 } // namespace Vorn
