@@ -397,8 +397,10 @@ bool HasOwnGrid(const MemoryImage& image)
 // The source's native forms for the display, or false when they do not cover its pixel grid.
 bool GetNativeSource(MemoryImage& source, const DisplayPixelFormat& format, bool additive, NativeSource& out)
 {
-    const uint8_t* runs = additive ? source.GetRunLengthAdditive(format) : source.GetRunLengthAlpha();
+    // The native copy first: making it for a display with an alpha cut-off drops the run lengths
+    // made before it, which are then made again from it.
     const uint32_t* native = source.GetNativeBits(format);
+    const uint8_t* runs = additive ? source.GetRunLengthAdditive(format) : source.GetRunLengthAlpha();
     const size_t count = source.PixelCount();
     if (runs == nullptr || native == nullptr || count == 0)
         return false;
