@@ -47,6 +47,77 @@ struct DrawQueue {
     std::array<BlitPart, CommandPoolSize> parts {};
 };
 
+// TruncToInt32 of a glyph position, without a call for the positions text has.
+int32_t WholePixel(float value)
+{
+    if (value > -1.0e9f && value < 1.0e9f)
+        return static_cast<int32_t>(value);
+    return TruncToInt32(value);
+}
+
+// Draws the commands handed to it in their order. Glyphs in a row that draw unscaled at whole
+// pixels from one image, in one colour and draw mode, reach the destination in one call.
+class CommandDrawer {
+public:
+    CommandDrawer(Graphics& graphics, std::array<BlitPart, CommandPoolSize>& partBuffer, const ImageFont& font)
+        : g(graphics), parts(partBuffer), floating(font.floatingPosition), offsetX(font.floatOffsetX),
+          offsetY(font.floatOffsetY)
+    {
+    }
+
+    void Draw(const DrawCommand& command)
+    {
+        if (command.drawWidth == UnscaledWidth && !floating) {
+            if (partCount > 0 && (command.image != batchImage || command.drawMode != batchDrawMode ||
+                                  command.color != batchColor))
+                Flush();
+            if (partCount == 0) {
+                batchImage = command.image;
+                batchDrawMode = command.drawMode;
+                batchColor = command.color;
+                g.SetDrawMode(command.drawMode);
+                g.SetColor(command.color);
+            }
+            parts[partCount++] = BlitPart {WholePixel(command.x), WholePixel(command.y), command.srcRect};
+            return;
+        }
+        Flush();
+        g.SetDrawMode(command.drawMode);
+        g.SetColor(command.color);
+        if (command.drawWidth == UnscaledWidth) {
+            if (floating)
+                g.DrawImageF(command.image, command.x + offsetX, command.y + offsetY, command.srcRect);
+            else
+                g.DrawImage(command.image, WholePixel(command.x), WholePixel(command.y), command.srcRect);
+        } else {
+            Matrix3 matrix;
+            matrix.Scale(command.drawWidth / static_cast<float>(command.srcRect.width),
+                         command.drawHeight / static_cast<float>(command.srcRect.height));
+            g.DrawImageMatrix(command.image, matrix, command.srcRect, command.x + command.drawWidth / 2.0f,
+                              command.y + command.drawHeight / 2.0f);
+        }
+    }
+
+    void Flush()
+    {
+        if (partCount > 0)
+            g.DrawImageParts(batchImage, parts.data(), partCount);
+        partCount = 0;
+    }
+
+private:
+    Graphics& g;
+    // Holds every command a call can make, so it never fills.
+    std::array<BlitPart, CommandPoolSize>& parts;
+    size_t partCount = 0;
+    MemoryImage* batchImage = nullptr;
+    int batchDrawMode = 0;
+    Color batchColor;
+    bool floating = false;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+};
+
 DrawQueue& SharedDrawQueue()
 {
     static DrawQueue queue;
@@ -188,6 +259,10 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
         layer->drawMode = layer->baseLayer->drawMode == -1 ? savedDrawMode : layer->baseLayer->drawMode;
     }
 
+    CommandDrawer drawer(*g, queue.parts, *this);
+    // With every order in one bucket, the buckets' order is the order the commands are made in:
+    // each is drawn as soon as it is made, and no list is kept.
+    const bool oneBucket = lo == hi;
     size_t used = 0;
     int32_t penX = x;
     int previous = 0;
@@ -231,6 +306,7 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                               ? layer->scaledRects[static_cast<size_t>(index)]
                               : Rect();
 
+            // The pool's size bounds the glyphs of one call, whether or not they are queued.
             if (srcRect.width > 0 && used < CommandPoolSize) {
                 DrawCommand& command = queue.pool[used++];
                 command.image = layer->GetImage();
@@ -248,12 +324,19 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                 command.color = layer->drawColor;
                 command.next = nullptr;
                 if (command.color.alpha > 0) {
-                    const auto bucket = static_cast<size_t>(BucketOf(int64_t{base.baseOrder} + record.order));
-                    if (queue.tails[bucket] != nullptr)
-                        queue.tails[bucket]->next = &command;
-                    else
-                        queue.heads[bucket] = &command;
-                    queue.tails[bucket] = &command;
+                    if (oneBucket) {
+                        drawer.Draw(command);
+                    } else {
+                        // The orders were bounded when the layers were chosen; a record changed
+                        // since then still lands in a bucket this call walks and has reset.
+                        const auto bucket =
+                            static_cast<size_t>(std::clamp(BucketOf(int64_t{base.baseOrder} + record.order), lo, hi));
+                        if (queue.tails[bucket] != nullptr)
+                            queue.tails[bucket]->next = &command;
+                        else
+                            queue.heads[bucket] = &command;
+                        queue.tails[bucket] = &command;
+                    }
                 }
             }
             nextPen = std::max(nextPen, advanceEnd);
@@ -262,50 +345,14 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
         previous = ch;
     }
 
-    // Glyphs in a row that draw unscaled at whole pixels from one image, in one colour and draw
-    // mode, reach the destination in one call.
-    size_t partCount = 0;
-    const DrawCommand* batchHead = nullptr;
-    const auto drawBatch = [&] {
-        if (partCount > 0)
-            g->DrawImageParts(batchHead->image, queue.parts.data(), partCount);
-        partCount = 0;
-    };
-    for (int bucket = lo; bucket <= hi; ++bucket) {
-        for (const DrawCommand* command = queue.heads[static_cast<size_t>(bucket)]; command != nullptr;
-             command = command->next) {
-            if (command->drawWidth == UnscaledWidth && !floatingPosition) {
-                if (partCount > 0 && (command->image != batchHead->image || command->drawMode != batchHead->drawMode ||
-                                      command->color != batchHead->color))
-                    drawBatch();
-                if (partCount == 0) {
-                    batchHead = command;
-                    g->SetDrawMode(command->drawMode);
-                    g->SetColor(command->color);
-                }
-                queue.parts[partCount++] =
-                    BlitPart {TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect};
-                continue;
-            }
-            drawBatch();
-            g->SetDrawMode(command->drawMode);
-            g->SetColor(command->color);
-            if (command->drawWidth == UnscaledWidth) {
-                if (floatingPosition)
-                    g->DrawImageF(command->image, command->x + floatOffsetX, command->y + floatOffsetY,
-                                  command->srcRect);
-                else
-                    g->DrawImage(command->image, TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect);
-            } else {
-                Matrix3 matrix;
-                matrix.Scale(command->drawWidth / static_cast<float>(command->srcRect.width),
-                             command->drawHeight / static_cast<float>(command->srcRect.height));
-                g->DrawImageMatrix(command->image, matrix, command->srcRect, command->x + command->drawWidth / 2.0f,
-                                   command->y + command->drawHeight / 2.0f);
-            }
+    if (!oneBucket) {
+        for (int bucket = lo; bucket <= hi; ++bucket) {
+            for (const DrawCommand* command = queue.heads[static_cast<size_t>(bucket)]; command != nullptr;
+                 command = command->next)
+                drawer.Draw(*command);
         }
     }
-    drawBatch();
+    drawer.Flush();
 
     g->SetDrawMode(savedDrawMode);
     g->SetColor(savedColor);

@@ -193,6 +193,9 @@ struct CoverageArea {
     size_t destPitch = 0;
     size_t width = 0;
     size_t height = 0;
+    // Pixels of the destination row after the area's last one: a short last step may read and
+    // write them back unchanged instead of masking.
+    size_t destSlack = 0;
 };
 using CoverageKernel = void (*)(const CoverageArea& area, uint32_t colour, const Tint& tint);
 
@@ -660,32 +663,45 @@ struct OverWhiteStepOf {
 }
 
 // The rows of a single-colour source: each pixel is the colour with its byte of coverage as
-// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it);
-// the pixels there are never stored, and the destination lanes past the end count as opaque, so
-// that a short last step over an opaque destination stays on the opaque shortcut. Steps whose
-// coverage is all 0 leave the destination as it is.
+// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it).
+// Every step leaves the pixels of coverage 0 as they are, so a short last step that the row's
+// slack can hold runs whole over the pixels after the area, their coverage cut to 0, and stores
+// them back unchanged; masked stores are slow on some processors. Without the slack it masks,
+// and the destination lanes past the end count as opaque, so that a step over an opaque
+// destination stays on the opaque shortcut. Steps whose coverage is all 0 leave the destination
+// as it is.
 template <class Step>
 [[gnu::target("avx2")]] void CoverageRows(const CoverageArea& area, uint32_t colour, const Step& step)
 {
     const __m256i rgb = Splat(colour & 0x00FFFFFF);
     const __m256i alphaBytes = Splat(0xFF000000);
-    const size_t count = area.width;
-    const __m256i lanes = FirstLanes(count % 8);
+    const size_t whole = area.width & ~size_t {7};
+    const size_t tail = area.width - whole;
+    const __m256i lanes = FirstLanes(tail);
+    const bool wholeTail = area.destSlack >= 8 - tail;
     const __m256i outsideOpaque = _mm256_andnot_si256(lanes, alphaBytes);
-    for (size_t r = 0; r < area.height; ++r) {
-        const uint8_t* coverage = area.coverage + r * area.coveragePitch;
-        uint32_t* dest = area.dest + r * area.destPitch;
-        size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
+    const uint8_t* const coverageBase = area.coverage;
+    uint32_t* const destBase = area.dest;
+    // Offsets rather than stepped pointers, which would pass the buffers' ends.
+    size_t coverageOffset = 0;
+    size_t destOffset = 0;
+    for (size_t r = 0; r < area.height; ++r, coverageOffset += area.coveragePitch, destOffset += area.destPitch) {
+        const uint8_t* coverage = coverageBase + coverageOffset;
+        uint32_t* dest = destBase + destOffset;
+        for (size_t i = 0; i < whole; i += 8) {
             const __m256i s = CoveragePixels(coverage + i, rgb);
             if (!_mm256_testz_si256(s, alphaBytes))
                 Store(dest + i, step(s, Load(dest + i)));
         }
-        if (i < count) {
-            const __m256i s = _mm256_and_si256(CoveragePixels(coverage + i, rgb), lanes);
-            if (!_mm256_testz_si256(s, alphaBytes))
-                StoreFirst(dest + i, lanes, step(s, _mm256_or_si256(LoadFirst(dest + i, lanes), outsideOpaque)));
-        }
+        if (tail == 0)
+            continue;
+        const __m256i s = _mm256_and_si256(CoveragePixels(coverage + whole, rgb), lanes);
+        if (_mm256_testz_si256(s, alphaBytes))
+            continue;
+        if (wholeTail)
+            Store(dest + whole, step(s, Load(dest + whole)));
+        else
+            StoreFirst(dest + whole, lanes, step(s, _mm256_or_si256(LoadFirst(dest + whole, lanes), outsideOpaque)));
     }
 }
 
@@ -974,6 +990,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
             rowsOf.destPitch = destPitch;
             rowsOf.width = static_cast<size_t>(area.width);
             rowsOf.height = static_cast<size_t>(area.height);
+            rowsOf.destSlack = static_cast<size_t>(GetBitsWidth() - area.destX - area.width);
             coverageKernel(rowsOf, singleColour, tint);
         } else if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
