@@ -4,6 +4,7 @@
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -585,46 +586,67 @@ struct CoverStep {
     }
 };
 
-// Every row of the area. A short last step that the row's slack can hold runs whole over the
-// pixels after the area, their coverage cut to 0, and stores them back unchanged; masked stores
-// are slow on some processors. A row's coverage may be read up to 7 bytes past its end.
-template <class Step>
-[[gnu::target("avx2")]] void CoverRows(const CoverArea& area, const Step& step)
+// The first count pixels (below 8) of a step, stored with plain stores of 4, 2 and 1 pixels.
+// Masked stores are slow on some processors; and a store reaching past the area would make the
+// next glyph's first load in that row wait until the store has left, where a load that lies
+// inside an earlier store, or clear of it, takes its data at once.
+[[gnu::target("avx2")]] inline void StoreFirstPixels(uint8_t* p, size_t count, __m256i value)
 {
-    const size_t whole = area.width & ~size_t {7};
-    const size_t tail = area.width - whole;
-    const __m256i lanes = FirstLanes(tail);
-    const bool wholeTail = area.destSlack >= 8 - tail;
-    // Offsets rather than stepped pointers, which would pass the buffers' ends.
-    size_t coverageOffset = 0;
-    size_t destOffset = 0;
-    for (size_t r = 0; r < area.height; ++r, coverageOffset += area.coveragePitch, destOffset += area.destPitch) {
-        const uint8_t* coverage = area.coverage + coverageOffset;
-        uint8_t* dest = area.dest + destOffset;
-        for (size_t i = 0; i < whole; i += 8) {
-            const __m256i a = CoverageAt(coverage + i);
+    __m128i part = _mm256_castsi256_si128(value);
+    if ((count & 4) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
+        part = _mm256_extracti128_si256(value, 1);
+        p += 16;
+    }
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
+        part = _mm_srli_si128(part, 8);
+        p += 8;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+        std::memcpy(p, &pixel, sizeof pixel);
+    }
+}
+
+// Every row of the areas. A short last step reads the pixels after the area where the row has
+// them, else it masks its read; it stores the area's pixels alone. A row's coverage may be read
+// up to 7 bytes past its end.
+template <class Step>
+[[gnu::target("avx2")]] void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+{
+    for (const CoverArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const size_t tail = area->width - whole;
+        const __m256i lanes = FirstLanes(tail);
+        const bool wholeTail = area->destSlack >= 8 - tail;
+        // Offsets rather than stepped pointers, which would pass the buffers' ends.
+        size_t coverageOffset = 0;
+        size_t destOffset = 0;
+        for (size_t r = 0; r < area->height; ++r, coverageOffset += area->coveragePitch, destOffset += area->destPitch) {
+            const uint8_t* coverage = area->coverage + coverageOffset;
+            uint8_t* dest = area->dest + destOffset;
+            for (size_t i = 0; i < whole; i += 8) {
+                const __m256i a = CoverageAt(coverage + i);
+                if (_mm256_testz_si256(a, a))
+                    continue;
+                auto* at = reinterpret_cast<__m256i*>(dest + i * 4);
+                _mm256_storeu_si256(at, step(a, _mm256_loadu_si256(at)));
+            }
+            if (tail == 0)
+                continue;
+            const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), lanes);
             if (_mm256_testz_si256(a, a))
                 continue;
-            auto* at = reinterpret_cast<__m256i*>(dest + i * 4);
-            _mm256_storeu_si256(at, step(a, _mm256_loadu_si256(at)));
-        }
-        if (tail == 0)
-            continue;
-        const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), lanes);
-        if (_mm256_testz_si256(a, a))
-            continue;
-        uint8_t* at = dest + whole * 4;
-        if (wholeTail) {
-            auto* step8 = reinterpret_cast<__m256i*>(at);
-            _mm256_storeu_si256(step8, step(a, _mm256_loadu_si256(step8)));
-        } else {
-            auto* words = reinterpret_cast<int*>(at);
-            _mm256_maskstore_epi32(words, lanes, step(a, _mm256_maskload_epi32(words, lanes)));
+            uint8_t* at = dest + whole * 4;
+            const __m256i d = wholeTail ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
+                                        : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            StoreFirstPixels(at, tail, step(a, d));
         }
     }
 }
 
-[[gnu::target("avx2")]] void Cover(const CoverArea& area, const CoverBlend& blend)
+[[gnu::target("avx2")]] void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
 {
     const __m256i sourceBlueRed = Splat(blend.colour & 0x00FF00FF);
     const __m256i sourceGreen = Splat(blend.colour >> 8 & 0xFF);
@@ -633,11 +655,13 @@ template <class Step>
     const __m256i tintAlpha = Splat(blend.alpha);
     const bool white = blend.red == 256;
     if (white)
-        CoverRows(area, CoverStep<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+        CoverRows(areas, count, CoverStep<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
     else if (blend.alpha == 255)
-        CoverRows(area, CoverStep<false, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+        CoverRows(areas, count,
+                  CoverStep<false, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
     else
-        CoverRows(area, CoverStep<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+        CoverRows(areas, count,
+                  CoverStep<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
 }
 
 } // namespace avx2
@@ -645,7 +669,9 @@ template <class Step>
 
 // The normal blend of a single-colour source, read from its coverage, into a 32-bit surface of
 // the layout 0x00RRGGBB, when the vector path may run it; inactive otherwise, and the caller walks
-// the runs. Made after the source's native forms, whose making may drop the coverage.
+// the runs. Made after the source's native forms, whose making may drop the coverage. Areas are
+// drawn in the order they are added, several to a kernel call: Flush draws those still waiting,
+// and the surface must stay locked until it has.
 class CoverDrawer {
 public:
     CoverDrawer(const NativeDisplay& display, MemoryImage& source, const Tint& tint)
@@ -668,14 +694,15 @@ public:
         static_cast<void>(tint);
 #endif
     }
+    CoverDrawer(const CoverDrawer&) = delete;
+    CoverDrawer& operator=(const CoverDrawer&) = delete;
 
     bool IsActive() const { return coverage != nullptr; }
 
     // The area of a blit into the locked surface, whose rows are gridWidth pixels long.
-    void Draw(const Target& target, const BlitArea& area, int32_t gridWidth) const
+    void Add(const Target& target, const BlitArea& area, int32_t gridWidth)
     {
-#if defined(__SSE2__)
-        CoverArea rows;
+        CoverArea& rows = areas[count++];
         rows.coverage = coverage + static_cast<size_t>(area.srcY) * coveragePitch + static_cast<size_t>(area.srcX);
         rows.coveragePitch = coveragePitch;
         rows.dest = target.bits + static_cast<ptrdiff_t>(area.destY) * target.pitch +
@@ -684,18 +711,25 @@ public:
         rows.width = static_cast<size_t>(area.width);
         rows.height = static_cast<size_t>(area.height);
         rows.destSlack = static_cast<size_t>(gridWidth - area.destX - area.width);
-        avx2::Cover(rows, blend);
-#else
-        static_cast<void>(target);
-        static_cast<void>(area);
-        static_cast<void>(gridWidth);
+        if (count == areas.size())
+            Flush();
+    }
+
+    void Flush()
+    {
+#if defined(__SSE2__)
+        if (count > 0)
+            avx2::Cover(areas.data(), count, blend);
 #endif
+        count = 0;
     }
 
 private:
     const uint8_t* coverage = nullptr;
     size_t coveragePitch = 0;
     CoverBlend blend;
+    std::array<CoverArea, 64> areas;
+    size_t count = 0;
 };
 
 // Makes the surface and the source's native forms for the display, then locks the surface; false,
@@ -828,11 +862,13 @@ void NativeImage::BltOneToOne(Image* image, int x, int y, const Rect& srcRect, c
     if (additive) {
         DrawAdditiveRuns(*display, forms, target, area, mirror, tint);
     } else {
-        const CoverDrawer cover(*display, *source, tint);
-        if (!mirror && cover.IsActive())
-            cover.Draw(target, area, GetBitsWidth());
-        else
+        CoverDrawer cover(*display, *source, tint);
+        if (!mirror && cover.IsActive()) {
+            cover.Add(target, area, GetBitsWidth());
+            cover.Flush();
+        } else {
             DrawNormalRuns(*display, forms, target, area, mirror, tint);
+        }
     }
     Unlock();
 }
@@ -885,10 +921,12 @@ void NativeImage::BltParts(Image* image, const BlitPart* parts, size_t partCount
         if (additive)
             DrawAdditiveRuns(*display, forms, target, area, false, tint);
         else if (cover->IsActive())
-            cover->Draw(target, area, gridWidth);
+            cover->Add(target, area, gridWidth);
         else
             DrawNormalRuns(*display, forms, target, area, false, tint);
     }
+    if (cover)
+        cover->Flush();
     if (locked)
         Unlock();
     DeleteSoftwareCopies();

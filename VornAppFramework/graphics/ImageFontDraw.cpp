@@ -263,6 +263,7 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
     // With every order in one bucket, the buckets' order is the order the commands are made in:
     // each is drawn as soon as it is made, and no list is kept.
     const bool oneBucket = lo == hi;
+    DrawCommand drawnAtOnce;
     size_t used = 0;
     int32_t penX = x;
     int previous = 0;
@@ -306,9 +307,11 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                               ? layer->scaledRects[static_cast<size_t>(index)]
                               : Rect();
 
-            // The pool's size bounds the glyphs of one call, whether or not they are queued.
+            // The pool's size bounds the glyphs of one call, whether or not they are queued; a
+            // command drawn at once needs no place in it.
             if (srcRect.width > 0 && used < CommandPoolSize) {
-                DrawCommand& command = queue.pool[used++];
+                DrawCommand& command = oneBucket ? drawnAtOnce : queue.pool[used];
+                ++used;
                 command.image = layer->GetImage();
                 command.x = glyphX;
                 command.y = glyphY;

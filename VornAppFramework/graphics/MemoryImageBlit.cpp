@@ -197,7 +197,8 @@ struct CoverageArea {
     // write them back unchanged instead of masking.
     size_t destSlack = 0;
 };
-using CoverageKernel = void (*)(const CoverageArea& area, uint32_t colour, const Tint& tint);
+// Several blits a call, in their order, so that what every blit shares is set up once.
+using CoverageKernel = void (*)(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
 
 struct RowKernels {
     RowKernel overWhite = nullptr;
@@ -662,70 +663,90 @@ struct OverWhiteStepOf {
     return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), rgb);
 }
 
-// The rows of a single-colour source: each pixel is the colour with its byte of coverage as
-// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it).
-// Every step leaves the pixels of coverage 0 as they are, so a short last step that the row's
-// slack can hold runs whole over the pixels after the area, their coverage cut to 0, and stores
-// them back unchanged; masked stores are slow on some processors. Without the slack it masks,
-// and the destination lanes past the end count as opaque, so that a step over an opaque
-// destination stays on the opaque shortcut. Steps whose coverage is all 0 leave the destination
-// as it is.
-template <class Step>
-[[gnu::target("avx2")]] void CoverageRows(const CoverageArea& area, uint32_t colour, const Step& step)
+// The first count pixels (below 8) of a step, stored with plain stores of 4, 2 and 1 pixels.
+// Masked stores are slow on some processors; and a store reaching past the area would make the
+// next glyph's first load in that row wait until the store has left, where a load that lies
+// inside an earlier store, or clear of it, takes its data at once.
+[[gnu::target("avx2")]] inline void StoreFirstPixels(uint32_t* p, size_t count, __m256i value)
 {
-    const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    const __m256i alphaBytes = Splat(0xFF000000);
-    const size_t whole = area.width & ~size_t {7};
-    const size_t tail = area.width - whole;
-    const __m256i lanes = FirstLanes(tail);
-    const bool wholeTail = area.destSlack >= 8 - tail;
-    const __m256i outsideOpaque = _mm256_andnot_si256(lanes, alphaBytes);
-    const uint8_t* const coverageBase = area.coverage;
-    uint32_t* const destBase = area.dest;
-    // Offsets rather than stepped pointers, which would pass the buffers' ends.
-    size_t coverageOffset = 0;
-    size_t destOffset = 0;
-    for (size_t r = 0; r < area.height; ++r, coverageOffset += area.coveragePitch, destOffset += area.destPitch) {
-        const uint8_t* coverage = coverageBase + coverageOffset;
-        uint32_t* dest = destBase + destOffset;
-        for (size_t i = 0; i < whole; i += 8) {
-            const __m256i s = CoveragePixels(coverage + i, rgb);
-            if (!_mm256_testz_si256(s, alphaBytes))
-                Store(dest + i, step(s, Load(dest + i)));
-        }
-        if (tail == 0)
-            continue;
-        const __m256i s = _mm256_and_si256(CoveragePixels(coverage + whole, rgb), lanes);
-        if (_mm256_testz_si256(s, alphaBytes))
-            continue;
-        if (wholeTail)
-            Store(dest + whole, step(s, Load(dest + whole)));
-        else
-            StoreFirst(dest + whole, lanes, step(s, _mm256_or_si256(LoadFirst(dest + whole, lanes), outsideOpaque)));
+    __m128i part = _mm256_castsi256_si128(value);
+    if ((count & 4) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
+        part = _mm256_extracti128_si256(value, 1);
+        p += 4;
+    }
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
+        part = _mm_srli_si128(part, 8);
+        p += 2;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+        std::memcpy(p, &pixel, sizeof pixel);
     }
 }
 
-[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea& area, uint32_t colour, const Tint&)
+// The rows of a single-colour source: each pixel is the colour with its byte of coverage as
+// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it).
+// A short last step reads the pixels after the area where the row has them, else it masks its
+// read and the destination lanes past the end count as opaque, so that a step over an opaque
+// destination stays on the opaque shortcut; it stores the area's pixels alone. Steps whose
+// coverage is all 0 leave the destination as it is.
+template <class Step>
+[[gnu::target("avx2")]] void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
 {
-    CoverageRows(area, colour, RunLengthStep {});
+    const __m256i rgb = Splat(colour & 0x00FFFFFF);
+    const __m256i alphaBytes = Splat(0xFF000000);
+    for (const CoverageArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const size_t tail = area->width - whole;
+        const __m256i lanes = FirstLanes(tail);
+        const bool wholeTail = area->destSlack >= 8 - tail;
+        // Offsets rather than stepped pointers, which would pass the buffers' ends.
+        size_t coverageOffset = 0;
+        size_t destOffset = 0;
+        for (size_t r = 0; r < area->height; ++r, coverageOffset += area->coveragePitch, destOffset += area->destPitch) {
+            const uint8_t* coverage = area->coverage + coverageOffset;
+            uint32_t* dest = area->dest + destOffset;
+            for (size_t i = 0; i < whole; i += 8) {
+                const __m256i s = CoveragePixels(coverage + i, rgb);
+                if (!_mm256_testz_si256(s, alphaBytes))
+                    Store(dest + i, step(s, Load(dest + i)));
+            }
+            if (tail == 0)
+                continue;
+            const __m256i s = _mm256_and_si256(CoveragePixels(coverage + whole, rgb), lanes);
+            if (_mm256_testz_si256(s, alphaBytes))
+                continue;
+            const __m256i d = wholeTail ? Load(dest + whole)
+                                        : _mm256_or_si256(LoadFirst(dest + whole, lanes),
+                                                          _mm256_andnot_si256(lanes, alphaBytes));
+            StoreFirstPixels(dest + whole, tail, step(s, d));
+        }
+    }
 }
 
-[[gnu::target("avx2")]] void CoverWhite(const CoverageArea& area, uint32_t colour, const Tint&)
+[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
-    CoverageRows(area, colour, OverWhiteStepOf {});
+    CoverageRows(areas, count, colour, RunLengthStep {});
+}
+
+[[gnu::target("avx2")]] void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
+{
+    CoverageRows(areas, count, colour, OverWhiteStepOf {});
 }
 
 template <bool Grey>
-[[gnu::target("avx2")]] void CoverTinted(const CoverageArea& area, uint32_t colour, const Tint& tint)
+[[gnu::target("avx2")]] void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
 {
     const uint32_t kR = Channel(colour, 16) * tint.r;
     const uint32_t kG = Channel(colour, 8) * tint.g;
     const uint32_t kB = Channel(colour, 0) * tint.b;
     const __m256i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
     if (tint.a == 255)
-        CoverageRows(area, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
     else
-        CoverageRows(area, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
 }
 
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
@@ -945,6 +966,14 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
     const uint8_t* coverage = nullptr;
     uint32_t singleColour = 0;
     CoverageKernel coverageKernel = nullptr;
+    // Parts drawn from the coverage go to the kernel together.
+    std::array<CoverageArea, 64> coverageAreas;
+    size_t coverageAreaCount = 0;
+    const auto drawCoverageAreas = [&] {
+        if (coverageAreaCount > 0)
+            coverageKernel(coverageAreas.data(), coverageAreaCount, singleColour, tint);
+        coverageAreaCount = 0;
+    };
     for (size_t part = 0; part < partCount; ++part) {
         BlitArea area;
         if (!ClipBlit(parts[part].x, parts[part].y, parts[part].srcRect, source->GetBitsWidth(),
@@ -983,7 +1012,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
         };
 
         if (coverage != nullptr) {
-            CoverageArea rowsOf;
+            CoverageArea& rowsOf = coverageAreas[coverageAreaCount++];
             rowsOf.coverage = coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
             rowsOf.coveragePitch = pixels.pitch;
             rowsOf.dest = destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
@@ -991,7 +1020,8 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
             rowsOf.width = static_cast<size_t>(area.width);
             rowsOf.height = static_cast<size_t>(area.height);
             rowsOf.destSlack = static_cast<size_t>(GetBitsWidth() - area.destX - area.width);
-            coverageKernel(rowsOf, singleColour, tint);
+            if (coverageAreaCount == coverageAreas.size())
+                drawCoverageAreas();
         } else if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
                 // Glyph-sized blits spend most of their time here: each row's whole walk is one
@@ -1052,6 +1082,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
                 BlendArea(pixels, destBits, destPitch, area, AddTinted {add8, kR, kG, kB});
         }
     }
+    drawCoverageAreas();
     BitsChanged();
 }
 

@@ -251,9 +251,15 @@ public:
 std::vector<BlitPart> Parts()
 {
     // Overlapping parts (their order shows), one cut by each edge, one wholly outside, one empty.
-    return {{2, 1, Rect(0, 0, 6, 3)},  {4, 2, Rect(1, 0, 6, 3)},  {-3, 5, Rect(0, 0, 6, 3)},
-            {14, -1, Rect(0, 0, 6, 3)}, {30, 30, Rect(0, 0, 6, 3)}, {1, 1, Rect(0, 0, 0, 3)},
-            {6, 6, Rect(2, 1, 3, 2)}};
+    std::vector<BlitPart> parts = {{2, 1, Rect(0, 0, 6, 3)},   {4, 2, Rect(1, 0, 6, 3)},
+                                   {-3, 5, Rect(0, 0, 6, 3)},  {14, -1, Rect(0, 0, 6, 3)},
+                                   {30, 30, Rect(0, 0, 6, 3)}, {1, 1, Rect(0, 0, 0, 3)},
+                                   {6, 6, Rect(2, 1, 3, 2)}};
+    // Then a long run of parts, each over the one before, as a page of text brings: more than
+    // the blitters take in one go.
+    for (int i = 0; i < 150; ++i)
+        parts.push_back({i % 11, i % 6, Rect(i % 3, 0, 5, 3)});
+    return parts;
 }
 
 TEST_F(GlyphBlits, PartsDrawAsOneBltEach)
