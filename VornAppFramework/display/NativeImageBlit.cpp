@@ -491,16 +491,17 @@ void DrawAdditiveRuns(const NativeDisplay& display, const NativeSource& source, 
 // with a the tint's alpha and c 256 for white (which adds v whole) or else the tint's
 // premultiplied channel; the top byte is A for white and 0 for a tint. Every such sum stays below
 // 65536, so the channels' 16-bit words hold it; pixels of coverage 0 are left as they are.
+// Made whole, field by field; without defaults a batch of them costs nothing to set up.
 struct CoverArea {
     // The first row's first byte of coverage and of the surface, and the distance to the next.
-    const uint8_t* coverage = nullptr;
-    size_t coveragePitch = 0;
-    uint8_t* dest = nullptr;
-    size_t destPitch = 0;
-    size_t width = 0;
-    size_t height = 0;
+    const uint8_t* coverage;
+    size_t coveragePitch;
+    uint8_t* dest;
+    size_t destPitch;
+    size_t width;
+    size_t height;
     // Pixels of the surface row after the area's last one.
-    size_t destSlack = 0;
+    size_t destSlack;
 };
 
 struct CoverBlend {
@@ -609,34 +610,37 @@ struct CoverStep {
     }
 }
 
-// Every row of the areas. A short last step reads the pixels after the area where the row has
-// them, else it masks its read; it stores the area's pixels alone. A row's coverage may be read
-// up to 7 bytes past its end.
+// The whole 8-pixel steps of one row; a row's coverage may be read up to 7 bytes past its end.
 template <class Step>
-[[gnu::target("avx2")]] void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+[[gnu::target("avx2"), gnu::always_inline]] inline void CoverSteps(const uint8_t* coverage, uint8_t* dest, size_t whole,
+                                                                   const Step& step)
+{
+    for (size_t i = 0; i < whole; i += 8) {
+        const __m256i a = CoverageAt(coverage + i);
+        if (_mm256_testz_si256(a, a))
+            continue;
+        auto* at = reinterpret_cast<__m256i*>(dest + i * 4);
+        _mm256_storeu_si256(at, step(a, _mm256_loadu_si256(at)));
+    }
+}
+
+// Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
+// buffers' ends. A short last step reads the pixels after the area where the row has them, else
+// it masks its read; it stores the area's pixels alone.
+template <class Step>
+[[gnu::target("avx2")]] void CoverRowsPlain(const CoverArea* areas, size_t count, const Step& step)
 {
     for (const CoverArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {7};
         const size_t tail = area->width - whole;
         const __m256i lanes = FirstLanes(tail);
         const bool wholeTail = area->destSlack >= 8 - tail;
-        // Offsets rather than stepped pointers, which would pass the buffers' ends.
-        size_t coverageOffset = 0;
-        size_t destOffset = 0;
-        for (size_t r = 0; r < area->height; ++r, coverageOffset += area->coveragePitch, destOffset += area->destPitch) {
-            const uint8_t* coverage = area->coverage + coverageOffset;
-            uint8_t* dest = area->dest + destOffset;
-            for (size_t i = 0; i < whole; i += 8) {
-                const __m256i a = CoverageAt(coverage + i);
-                if (_mm256_testz_si256(a, a))
-                    continue;
-                auto* at = reinterpret_cast<__m256i*>(dest + i * 4);
-                _mm256_storeu_si256(at, step(a, _mm256_loadu_si256(at)));
-            }
-            if (tail == 0)
-                continue;
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint8_t* dest = area->dest + r * area->destPitch;
+            CoverSteps(coverage, dest, whole, step);
             const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), lanes);
-            if (_mm256_testz_si256(a, a))
+            if (tail == 0 || _mm256_testz_si256(a, a))
                 continue;
             uint8_t* at = dest + whole * 4;
             const __m256i d = wholeTail ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
@@ -644,6 +648,38 @@ template <class Step>
             StoreFirstPixels(at, tail, step(a, d));
         }
     }
+}
+
+// The same with AVX-512's masked loads and stores for the short last step, one instruction each.
+template <class Step>
+[[gnu::target("avx2,avx512f,avx512vl")]] void CoverRowsMasked(const CoverArea* areas, size_t count,
+                                                                       const Step& step)
+{
+    for (const CoverArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const size_t tail = area->width - whole;
+        const auto lanes = static_cast<__mmask8>((1u << tail) - 1);
+        const __m256i laneWords = FirstLanes(tail);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint8_t* dest = area->dest + r * area->destPitch;
+            CoverSteps(coverage, dest, whole, step);
+            const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), laneWords);
+            if (tail == 0 || _mm256_testz_si256(a, a))
+                continue;
+            uint8_t* at = dest + whole * 4;
+            _mm256_mask_storeu_epi32(at, lanes, step(a, _mm256_maskz_loadu_epi32(lanes, at)));
+        }
+    }
+}
+
+template <class Step>
+void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+{
+    if (kernels::VectorMaskedSteps())
+        CoverRowsMasked(areas, count, step);
+    else
+        CoverRowsPlain(areas, count, step);
 }
 
 [[gnu::target("avx2")]] void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
@@ -702,15 +738,14 @@ public:
     // The area of a blit into the locked surface, whose rows are gridWidth pixels long.
     void Add(const Target& target, const BlitArea& area, int32_t gridWidth)
     {
-        CoverArea& rows = areas[count++];
-        rows.coverage = coverage + static_cast<size_t>(area.srcY) * coveragePitch + static_cast<size_t>(area.srcX);
-        rows.coveragePitch = coveragePitch;
-        rows.dest = target.bits + static_cast<ptrdiff_t>(area.destY) * target.pitch +
-                    static_cast<ptrdiff_t>(area.destX) * 4;
-        rows.destPitch = static_cast<size_t>(target.pitch);
-        rows.width = static_cast<size_t>(area.width);
-        rows.height = static_cast<size_t>(area.height);
-        rows.destSlack = static_cast<size_t>(gridWidth - area.destX - area.width);
+        areas[count++] = CoverArea {
+            coverage + static_cast<size_t>(area.srcY) * coveragePitch + static_cast<size_t>(area.srcX),
+            coveragePitch,
+            target.bits + static_cast<ptrdiff_t>(area.destY) * target.pitch + static_cast<ptrdiff_t>(area.destX) * 4,
+            static_cast<size_t>(target.pitch),
+            static_cast<size_t>(area.width),
+            static_cast<size_t>(area.height),
+            static_cast<size_t>(gridWidth - area.destX - area.width)};
         if (count == areas.size())
             Flush();
     }

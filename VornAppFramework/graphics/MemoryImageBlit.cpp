@@ -185,17 +185,18 @@ using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t cou
 // RunLengthRow over 32-bit source pixels, with runs the source's run lengths for that row.
 using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
 // The rows of one blit from a single-colour source: the first row's first pixel of its coverage
-// (GetCoverage) and of the destination, and how far apart the rows lie in each.
+// (GetCoverage) and of the destination, and how far apart the rows lie in each. Made whole, field
+// by field; without defaults a batch of them costs nothing to set up.
 struct CoverageArea {
-    const uint8_t* coverage = nullptr;
-    size_t coveragePitch = 0;
-    uint32_t* dest = nullptr;
-    size_t destPitch = 0;
-    size_t width = 0;
-    size_t height = 0;
-    // Pixels of the destination row after the area's last one: a short last step may read and
-    // write them back unchanged instead of masking.
-    size_t destSlack = 0;
+    const uint8_t* coverage;
+    size_t coveragePitch;
+    uint32_t* dest;
+    size_t destPitch;
+    size_t width;
+    size_t height;
+    // Pixels of the destination row after the area's last one: a short last step may read
+    // them and write them back unchanged instead of masking.
+    size_t destSlack;
 };
 // Several blits a call, in their order, so that what every blit shares is set up once.
 using CoverageKernel = void (*)(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
@@ -686,44 +687,129 @@ struct OverWhiteStepOf {
     }
 }
 
-// The rows of a single-colour source: each pixel is the colour with its byte of coverage as
-// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it).
-// A short last step reads the pixels after the area where the row has them, else it masks its
-// read and the destination lanes past the end count as opaque, so that a step over an opaque
-// destination stays on the opaque shortcut; it stores the area's pixels alone. Steps whose
-// coverage is all 0 leave the destination as it is.
+// How the short last step of a row (below 8 pixels) reads and writes the destination: it
+// reads the pixels after the area where the row has them, else it masks its read, the lanes
+// past the end counting as opaque so that a step over an opaque destination stays on the
+// opaque shortcut; it stores the area's pixels alone.
+class PlainTail {
+public:
+    [[gnu::target("avx2"), gnu::always_inline]] PlainTail(size_t tail, size_t destSlack)
+        : count(tail), lanes(FirstLanes(tail)), wholeStep(destSlack >= 8 - tail)
+    {
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Cut(__m256i s) const { return _mm256_and_si256(s, lanes); }
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
+    {
+        return wholeStep ? Load(p) : _mm256_or_si256(LoadFirst(p, lanes), _mm256_andnot_si256(lanes, Splat(0xFF000000)));
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
+    {
+        StoreFirstPixels(p, count, value);
+    }
+
+private:
+    size_t count;
+    __m256i lanes;
+    bool wholeStep;
+};
+
+// The same with AVX-512's masked loads and stores on 8 lanes, one instruction each.
+class MaskedTail {
+public:
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] explicit MaskedTail(size_t tail)
+        : lanes(static_cast<__mmask8>((1u << tail) - 1)), laneWords(FirstLanes(tail))
+    {
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Cut(__m256i s) const
+    {
+        return _mm256_and_si256(s, laneWords);
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
+    {
+        return _mm256_mask_loadu_epi32(Splat(0xFF000000), lanes, p);
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
+    {
+        _mm256_mask_storeu_epi32(p, lanes, value);
+    }
+
+private:
+    __mmask8 lanes;
+    __m256i laneWords;
+};
+
+// A single-colour source: each pixel is the colour with its byte of coverage as alpha, read up
+// to 7 bytes past the row's end (the form is padded for it). Steps whose coverage is all 0
+// leave the destination as it is.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyCovered(__m256i s)
+{
+    return !_mm256_testz_si256(s, Splat(0xFF000000));
+}
+
+// The whole 8-pixel steps of one row.
 template <class Step>
-[[gnu::target("avx2")]] void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
+[[gnu::target("avx2"), gnu::always_inline]] inline void CoverageSteps(const uint8_t* coverage, uint32_t* dest,
+                                                                      size_t whole, __m256i rgb, const Step& step)
+{
+    for (size_t i = 0; i < whole; i += 8) {
+        const __m256i s = CoveragePixels(coverage + i, rgb);
+        if (AnyCovered(s))
+            Store(dest + i, step(s, Load(dest + i)));
+    }
+}
+
+// Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
+// buffers' ends. The two forms differ only in their tails' instructions, which a function of
+// the one instruction set cannot take from the other.
+template <class Step>
+[[gnu::target("avx2")]] void CoverageRowsPlain(const CoverageArea* areas, size_t count, uint32_t colour,
+                                               const Step& step)
 {
     const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    const __m256i alphaBytes = Splat(0xFF000000);
     for (const CoverageArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {7};
-        const size_t tail = area->width - whole;
-        const __m256i lanes = FirstLanes(tail);
-        const bool wholeTail = area->destSlack >= 8 - tail;
-        // Offsets rather than stepped pointers, which would pass the buffers' ends.
-        size_t coverageOffset = 0;
-        size_t destOffset = 0;
-        for (size_t r = 0; r < area->height; ++r, coverageOffset += area->coveragePitch, destOffset += area->destPitch) {
-            const uint8_t* coverage = area->coverage + coverageOffset;
-            uint32_t* dest = area->dest + destOffset;
-            for (size_t i = 0; i < whole; i += 8) {
-                const __m256i s = CoveragePixels(coverage + i, rgb);
-                if (!_mm256_testz_si256(s, alphaBytes))
-                    Store(dest + i, step(s, Load(dest + i)));
-            }
-            if (tail == 0)
+        const PlainTail last(area->width - whole, area->destSlack);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint32_t* dest = area->dest + r * area->destPitch;
+            CoverageSteps(coverage, dest, whole, rgb, step);
+            if (whole == area->width)
                 continue;
-            const __m256i s = _mm256_and_si256(CoveragePixels(coverage + whole, rgb), lanes);
-            if (_mm256_testz_si256(s, alphaBytes))
-                continue;
-            const __m256i d = wholeTail ? Load(dest + whole)
-                                        : _mm256_or_si256(LoadFirst(dest + whole, lanes),
-                                                          _mm256_andnot_si256(lanes, alphaBytes));
-            StoreFirstPixels(dest + whole, tail, step(s, d));
+            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
+            if (AnyCovered(s))
+                last.Write(dest + whole, step(s, last.Read(dest + whole)));
         }
     }
+}
+
+template <class Step>
+[[gnu::target("avx2,avx512f,avx512vl")]] void CoverageRowsMasked(const CoverageArea* areas, size_t count,
+                                                                          uint32_t colour, const Step& step)
+{
+    const __m256i rgb = Splat(colour & 0x00FFFFFF);
+    for (const CoverageArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const MaskedTail last(area->width - whole);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint32_t* dest = area->dest + r * area->destPitch;
+            CoverageSteps(coverage, dest, whole, rgb, step);
+            if (whole == area->width)
+                continue;
+            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
+            if (AnyCovered(s))
+                last.Write(dest + whole, step(s, last.Read(dest + whole)));
+        }
+    }
+}
+
+template <class Step>
+void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
+{
+    if (kernels::VectorMaskedSteps())
+        CoverageRowsMasked(areas, count, colour, step);
+    else
+        CoverageRowsPlain(areas, count, colour, step);
 }
 
 [[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
@@ -884,6 +970,20 @@ kernels::OverWhiteRow kernels::VectorOverWhiteRow()
     return vector != nullptr ? vector->overWhite : nullptr;
 }
 
+bool kernels::VectorMaskedSteps()
+{
+#if defined(__SSE2__)
+    static const bool hasAvx512 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return hasAvx512 && gBlitPath == MemoryImage::BlitPath::Fastest;
+#else
+    return false;
+#endif
+}
+
 size_t MemoryImage::BlitVectorWidth()
 {
 #if defined(__SSE2__)
@@ -1012,14 +1112,14 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
         };
 
         if (coverage != nullptr) {
-            CoverageArea& rowsOf = coverageAreas[coverageAreaCount++];
-            rowsOf.coverage = coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
-            rowsOf.coveragePitch = pixels.pitch;
-            rowsOf.dest = destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
-            rowsOf.destPitch = destPitch;
-            rowsOf.width = static_cast<size_t>(area.width);
-            rowsOf.height = static_cast<size_t>(area.height);
-            rowsOf.destSlack = static_cast<size_t>(GetBitsWidth() - area.destX - area.width);
+            coverageAreas[coverageAreaCount++] = CoverageArea {
+                coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX),
+                pixels.pitch,
+                destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX),
+                destPitch,
+                static_cast<size_t>(area.width),
+                static_cast<size_t>(area.height),
+                static_cast<size_t>(GetBitsWidth() - area.destX - area.width)};
             if (coverageAreaCount == coverageAreas.size())
                 drawCoverageAreas();
         } else if (drawMode == 0) {

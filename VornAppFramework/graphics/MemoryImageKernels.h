@@ -214,6 +214,10 @@ using OverWhiteRow = void (*)(const uint32_t* src, uint32_t* dest, size_t count)
 // It reads a step of source pixels before writing, so src must not overlap dest.
 OverWhiteRow VectorOverWhiteRow();
 
+// Whether the 8-pixel kernels may end a row with AVX-512's masked loads and stores: on the
+// fastest path, where the processor has AVX-512 F, VL and BW.
+bool VectorMaskedSteps();
+
 // The registry's saturating table; images made without a registry use the standard values.
 inline const uint8_t* AddTable(const ImageRegistry* app)
 {

@@ -25,7 +25,8 @@ namespace {
 
 using namespace test;
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest};
+const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                             MemoryImage::BlitPath::Fastest};
 
 // A screen of the display's format whose surface holds the given words, row by row.
 std::unique_ptr<MemorySurfaceImage> Screen(NativeDisplay& display, int width, int height,
@@ -51,7 +52,9 @@ protected:
         auto reference = Screen(*display, width, height, words);
         draw(*reference);
         for (MemoryImage::BlitPath path : VectorPaths) {
-            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2   ? "SSE2"
+                         : path == MemoryImage::BlitPath::Avx2 ? "AVX2"
+                                                               : "fastest");
             MemoryImage::SetBlitPath(path);
             auto fast = Screen(*display, width, height, words);
             draw(*fast);

@@ -26,7 +26,8 @@ namespace {
 
 using namespace test;
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest};
+const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                             MemoryImage::BlitPath::Fastest};
 
 class GlyphBlits : public ::testing::Test {
 protected:
@@ -45,7 +46,9 @@ protected:
         prepare(reference, MemoryImage::BlitPath::Reference);
         draw(reference);
         for (MemoryImage::BlitPath path : VectorPaths) {
-            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2   ? "SSE2"
+                         : path == MemoryImage::BlitPath::Avx2 ? "AVX2"
+                                                               : "fastest");
             prepare(fast, path);
             draw(fast);
             EXPECT_TRUE(SamePixels(fast, reference));
