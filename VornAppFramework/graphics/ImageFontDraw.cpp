@@ -33,6 +33,8 @@ struct DrawCommand {
     Rect srcRect;
     int drawMode = 0;
     Color color;
+    // The active layer it comes from, whose image, mode and colour stay the same through a call.
+    const void* layer = nullptr;
     DrawCommand* next = nullptr;
 };
 
@@ -68,10 +70,11 @@ public:
     void Draw(const DrawCommand& command)
     {
         if (command.drawWidth == UnscaledWidth && !floating) {
-            if (partCount > 0 && (command.image != batchImage || command.drawMode != batchDrawMode ||
-                                  command.color != batchColor))
+            if (partCount > 0 && command.layer != batchLayer &&
+                (command.image != batchImage || command.drawMode != batchDrawMode || command.color != batchColor))
                 Flush();
             if (partCount == 0) {
+                batchLayer = command.layer;
                 batchImage = command.image;
                 batchDrawMode = command.drawMode;
                 batchColor = command.color;
@@ -110,6 +113,7 @@ private:
     // Holds every command a call can make, so it never fills.
     std::array<BlitPart, CommandPoolSize>& parts;
     size_t partCount = 0;
+    const void* batchLayer = nullptr;
     MemoryImage* batchImage = nullptr;
     int batchDrawMode = 0;
     Color batchColor;
@@ -325,6 +329,7 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                 command.srcRect = srcRect;
                 command.drawMode = layer->drawMode;
                 command.color = layer->drawColor;
+                command.layer = layer.get();
                 command.next = nullptr;
                 if (command.color.alpha > 0) {
                     if (oneBucket) {
