@@ -3,6 +3,7 @@
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/XMLParser.h"
+#include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
 
@@ -308,6 +309,12 @@ void KelParser::HandleInclude()
     std::string error;
     if (!ResolveDataPath(path, GetFileDir(current->GetFileName(), true), fullPath, error))
         FailText(error);
+    // The text stays inside the data folder, but a link inside it may lead out; the binary cache
+    // beside the file is read in its place when the file cannot be opened.
+    for (const std::string& candidate : { fullPath, fullPath + ".bin" }) {
+        if (host::LocateRealPath(candidate, DataFolder) == host::PathPlace::Outside)
+            FailText("Path leads outside the data folder: " + path);
+    }
     ExpectEnd(true);
     const bool seenBefore = !included.insert(fullPath).second;
     if (!(once && seenBefore))

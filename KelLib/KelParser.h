@@ -73,8 +73,8 @@ public:
     // Opens a file on top of the include stack (its binary cache preferred); throws on failure.
     void OpenFile(const std::string& path);
     // The current element is an include element: reads its end and opens the file named by its
-    // "path" (resolved inside the data folder), unless "once" is set and the file was included
-    // before in this parse.
+    // "path" (resolved inside the data folder, and refused when a link on the disk leads out of
+    // it), unless "once" is set and the file was included before in this parse.
     void HandleInclude();
     // The current element is a start "IfDef": reads on inside the branch of its chain whose
     // condition holds, skipping the others.

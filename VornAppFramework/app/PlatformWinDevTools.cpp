@@ -18,8 +18,8 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace Vorn {
@@ -115,8 +115,9 @@ void PlatformWin::TakeScreenshot()
     if (pixels == nullptr)
         return;
     // The picture goes to a file only: the clipboard of this platform takes text alone.
-    if (app->widgetManager->keyDown[host::VK_CONTROL]) {
-        std::string folder = GetAppDataFolder() + "_screenshots";
+    const std::string output = GetUserOutputFolder();
+    if (app->widgetManager->keyDown[host::VK_CONTROL] && !output.empty()) {
+        std::string folder = output + "_screenshots";
         MakeFolderTree(folder);
         folder += "/";
         const int32_t next = HighestScreenshotNumber(folder) + 1;
@@ -128,12 +129,15 @@ void PlatformWin::TakeScreenshot()
 
 void PlatformWin::DumpImages()
 {
-    const std::string folder = GetAppDataFolder() + "_dump/";
+    const std::string output = GetUserOutputFolder();
+    if (output.empty())
+        return;
+    const std::string folder = output + "_dump/";
     DeleteFolderTree(folder);
     MakeFolderTree(folder);
 
-    std::ofstream html(folder + "imagelist.html", std::ios::binary);
-    std::ofstream csv(folder + "imagelist.csv", std::ios::binary);
+    std::ostringstream html;
+    std::ostringstream csv;
     char date[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local {};
@@ -233,6 +237,10 @@ void PlatformWin::DumpImages()
         html << "<TD>" << Thousands(value) << "</TD>\n";
     html << "<TD>&nbsp;</TD>\n</TR>\n";
     html << "</TABLE></CENTER></BODY></HTML>";
+    const std::string htmlText = html.str();
+    const std::string csvText = csv.str();
+    static_cast<void>(WriteBytesToDiskFile(folder + "imagelist.html", htmlText.data(), htmlText.size()));
+    static_cast<void>(WriteBytesToDiskFile(folder + "imagelist.csv", csvText.data(), csvText.size()));
 }
 
 } // namespace Vorn

@@ -411,8 +411,8 @@ public:
     void WriteDemoHeader();
     // The folder that holds every demo: "demos/" in the user data folder.
     std::string GetDemoFolder();
-    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder;
-    // empty when there is no user data folder for it.
+    // Where demoFileName lies: an absolute name as it stands, any other inside the demo folder (a
+    // leading "demos/" names that folder itself); empty when there is no user data folder for it.
     std::string GetDemoFilePath();
     // Appends a record header, with fillers for gaps of more than 15 updates.
     void WriteDemoTimingBlock(int32_t type, bool shortForm);
@@ -704,6 +704,10 @@ public:
     bool overlayFontTried = false;
     std::unique_ptr<MemoryImage> overlayImageA;
     std::unique_ptr<MemoryImage> overlayImageB;
+    // The texts in the two images, and whether one changed since the last frame was presented.
+    std::string overlayTextA;
+    std::string overlayTextB;
+    bool overlayChanged = false;
     int32_t overlayFrames = 0;
     int32_t overlayRate = 0;
     bool overlayFirstMeasure = true;

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace Vorn {
 
 namespace {
 
+constexpr std::string_view DemoFolderName = "demos/";
 constexpr uint32_t DemoMagic = 0x42BEEF78;
 constexpr uint32_t DemoVersion = 2;
 // A demo file larger than this is not a demo: one hour of play takes well under a megabyte.
@@ -149,7 +151,7 @@ std::string VornAppBase::GetDemoFolder()
     // Without a user data folder there is no place for demos; the working folder is not one.
     if (folder.empty())
         return {};
-    return AddTrailingSlash(folder) + "demos/";
+    return AddTrailingSlash(folder) + std::string(DemoFolderName);
 }
 
 std::string VornAppBase::GetDemoFilePath()
@@ -157,7 +159,13 @@ std::string VornAppBase::GetDemoFilePath()
     if (host::IsAbsolutePath(demoFileName))
         return demoFileName;
     const std::string folder = GetDemoFolder();
-    return folder.empty() ? std::string() : folder + demoFileName;
+    if (folder.empty())
+        return {};
+    // A name made from the demo prefix ("demos/" and the product word) names the demo folder
+    // already: the fixed file lies beside the numbered ones, which lie directly in it.
+    const std::string name = host::ToDiskPath(demoFileName);
+    const bool inDemoFolder = name.compare(0, DemoFolderName.size(), DemoFolderName) == 0;
+    return folder + (inDemoFolder ? name.substr(DemoFolderName.size()) : name);
 }
 
 void VornAppBase::WriteDemoTimingBlock(int32_t type, bool shortForm)

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,12 +124,11 @@ std::string VornAppBase::ImageMemoryReport()
 
 void VornAppBase::DumpImageMemory()
 {
+    const std::string folder = GetUserOutputFolder();
+    if (folder.empty())
+        return;
     const std::string text = ImageMemoryReport();
-    const std::string path = GetAppDataFolder() + "_pal.txt";
-    if (std::FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    }
+    static_cast<void>(WriteBytesToDiskFile(folder + "_pal.txt", text.data(), text.size()));
 }
 
 MemoryImage* VornAppBase::OverlayImage(std::unique_ptr<MemoryImage>& slot)
@@ -147,9 +145,15 @@ MemoryImage* VornAppBase::OverlayImage(std::unique_ptr<MemoryImage>& slot)
 
 void VornAppBase::DrawOverlayText(std::unique_ptr<MemoryImage>& slot, const std::string& text)
 {
+    const bool made = slot == nullptr;
     MemoryImage* image = OverlayImage(slot);
     if (image == nullptr)
         return;
+    // A changed text asks for a frame; an idle window presents nothing for a text redrawn the same.
+    std::string& shown = &slot == &overlayImageA ? overlayTextA : overlayTextB;
+    if (made || text != shown)
+        overlayChanged = true;
+    shown = text;
     Graphics g(image);
     g.SetColor(Color(0, 0, 0));
     g.FillRect(0, 0, image->width, image->height);

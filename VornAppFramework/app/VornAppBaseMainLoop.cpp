@@ -402,7 +402,7 @@ bool VornAppBase::Redraw(bool full)
 
     if (!full) {
         const uint32_t now = host::TickCountMs();
-        if (!drew && now - lastPresentTime < 1000 && !cursorDirty)
+        if (!drew && now - lastPresentTime < 1000 && !cursorDirty && !(showOverlay && overlayChanged))
             return SkipRedraw(*this);
         if (static_cast<int32_t>(now - nextPresentTime) < 0)
             return SkipRedraw(*this);
@@ -417,10 +417,8 @@ bool VornAppBase::Redraw(bool full)
         Graphics g(widgetManager->screenImage);
         DrawDebugOverlay(g);
     }
-    if (drawCursor) {
+    if (drawCursor)
         DrawCustomCursor(*this);
-        cursorDirty = false;
-    }
 
     if (waitForVSync && isPhysWindowed && softVSync && display != nullptr) {
         const uint32_t sinceLastMs = host::TickCountMs() - lastPresentTime;
@@ -431,6 +429,10 @@ bool VornAppBase::Redraw(bool full)
 
     lastPresentTime = host::TickCountMs();
     Present(nullptr);
+    // The frame shows the cursor and the overlay as they are now. A system cursor change sets the
+    // flag too; left set, it would present every pass of an idle loop.
+    cursorDirty = false;
+    overlayChanged = false;
     AdvanceUpdateClock(*this);
 
     // While loading, at most about one frame per 50 ms is shown, so the loading thread keeps the

@@ -136,6 +136,13 @@ void HTTPResponseReader::StatusLine(const std::string& line)
         return;
     }
     const std::string status = line.substr(9, 3);
+    // An interim answer (100 Continue and its kind) comes before the real one; 101 would switch
+    // to a protocol nobody asked for, so it counts as an answer of its own.
+    if (status[0] == '1' && status != "101") {
+        interim = true;
+        phase = Phase::Headers;
+        return;
+    }
     if (status == "404")
         Fail(NotFound);
     else if (status != "200")
@@ -146,6 +153,16 @@ void HTTPResponseReader::StatusLine(const std::string& line)
 
 void HTTPResponseReader::HeaderLine(const std::string& line)
 {
+    // The lines of interim answers count against the limit too, so an endless run of them fails.
+    if (interim) {
+        if (line.empty()) {
+            interim = false;
+            phase = Phase::StatusLine;
+        }
+        if (++headerLines > MaxHeaderLines)
+            Fail(BrokenAnswer);
+        return;
+    }
     if (line.empty()) {
         if (chunked)
             phase = Phase::ChunkSize;
@@ -173,7 +190,9 @@ void HTTPResponseReader::HeaderLine(const std::string& line)
             chunked = true;
     } else if (EqualsNoCase(name, "Content-Length")) {
         uint64_t length = 0;
-        if (!ParseBounded(value, false, MaxBodyBytes, length)) {
+        // Two lengths that disagree leave the body's end unknown: neither can be trusted.
+        if (!ParseBounded(value, false, MaxBodyBytes, length) ||
+            (haveLength && static_cast<int64_t>(length) != contentLength)) {
             Fail(BrokenAnswer);
             return;
         }

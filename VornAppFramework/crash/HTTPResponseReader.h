@@ -8,8 +8,9 @@ namespace Vorn {
 
 // Reads one HTTP/1.x answer as it arrives: the status line, the "Content-Length" and
 // "Transfer-Encoding" headers and the body, plain, chunked or running until the server closes.
-// Everything from the server is untrusted: a line, a chunk or a body past its limit, a status line
-// that is not one, or a length that is not a plain decimal (hexadecimal for chunks) is a failure.
+// Interim answers (status 1xx but 101) before it are skipped. Everything from the server is
+// untrusted: a line, a chunk or a body past its limit, a status line that is not one, a length
+// that is not a plain decimal (hexadecimal for chunks), or two lengths that differ is a failure.
 class HTTPResponseReader {
 public:
     enum class State {
@@ -21,6 +22,7 @@ public:
     // The largest body kept, and the longest status or header line and chunk-size line accepted.
     static constexpr size_t MaxBodyBytes = 1024 * 1024;
     static constexpr size_t MaxLineBytes = 8192;
+    // Header lines of the answer and every line of the interim answers before it.
     static constexpr int32_t MaxHeaderLines = 100;
 
     // Transfer result codes a failure carries.
@@ -39,7 +41,7 @@ public:
     int32_t FailureCode() const { return failureCode; }
     // The body received so far, without chunk framing; empty once failed.
     const std::string& Content() const { return content; }
-    // The value of the last "Content-Length" header, 0 when none came.
+    // The value of the "Content-Length" headers (all alike), 0 when none came.
     int64_t ContentLength() const { return contentLength; }
 
 private:
@@ -66,6 +68,8 @@ private:
     int64_t contentLength = 0;
     bool haveLength = false;
     bool chunked = false;
+    // Reading the header lines of an interim answer, which are dropped.
+    bool interim = false;
     int32_t headerLines = 0;
     size_t bytesLeft = 0;
 };

@@ -163,21 +163,24 @@ void HTTPTransfer::Run()
 {
     host::TcpSocket socket;
     HTTPResponseReader reader;
-    // Waits in short steps so that an abort is seen within one step; false after an error or
-    // when the peer stayed silent for the step limit (both failure 6).
+    const uint32_t startMs = host::TickCountMs();
+    const auto pastDeadline = [startMs] { return host::TickCountMs() - startMs >= DeadlineMs; };
+    // Waits in short steps so that an abort is seen within one step; false after an error, when
+    // the peer stayed silent for the step limit, or once the whole transfer has run past its
+    // deadline, even with bytes waiting (all failure 6).
     const auto waitFor = [&](bool forRead, bool forWrite, int32_t stepLimit) {
         for (int32_t step = 0; !done; ++step) {
-            if (step >= stepLimit) {
+            if (step >= stepLimit || pastDeadline()) {
                 Fail(SocketFailed);
                 return false;
             }
             const host::SocketWait waited = socket.Wait(forRead, forWrite, PollStepMs);
-            if (waited == host::SocketWait::Ready)
-                return true;
             if (waited == host::SocketWait::Error) {
                 Fail(SocketFailed);
                 return false;
             }
+            if (waited == host::SocketWait::Ready && !pastDeadline())
+                return true;
         }
         return true;
     };

@@ -27,6 +27,11 @@ public:
     static constexpr int32_t ConnectFailed = 8;
     static constexpr int32_t SendFailed = 9;
 
+    // A transfer that has not ended this long after its worker started fails with SocketFailed,
+    // however steadily bytes still trickle in: a crash report of a few megabytes goes out well
+    // within it on a slow line, and a server that drips its answer cannot hold the upload for ever.
+    static constexpr uint32_t DeadlineMs = 180000;
+
     HTTPTransfer();
     // Aborts and waits until the worker has ended.
     virtual ~HTTPTransfer();

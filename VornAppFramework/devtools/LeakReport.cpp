@@ -114,11 +114,9 @@ void ReportLeaks()
     std::fputs((text.substr(0, headerEnd) + "\n" + text.substr(headerEnd)).c_str(), stderr);
     if (table.records.empty())
         return;
-    const std::string path = GetAppDataFolder() + "mem_leaks.txt";
-    if (std::FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    }
+    const std::string folder = GetUserOutputFolder();
+    if (!folder.empty())
+        static_cast<void>(WriteBytesToDiskFile(folder + "mem_leaks.txt", text.data(), text.size()));
 }
 
 } // namespace Vorn

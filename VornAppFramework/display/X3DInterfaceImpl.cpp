@@ -258,6 +258,7 @@ bool X3DInterfaceImpl::CreateImageTexture(MemoryImage* image)
             data = std::make_unique<X3DSharedTextureData>();
         else
             data = std::make_unique<X3DTextureData>();
+        data->owner = this;
         image->textureData = data.release();
         texturedImages.insert(image);
         created = true;
@@ -286,6 +287,16 @@ void X3DInterfaceImpl::Remove3DData(MemoryImage* image)
     if (bound)
         UseTexture(nullptr);
     DeleteTextureData(image);
+}
+
+void X3DInterfaceImpl::ReleaseImageTexture(MemoryImage* image)
+{
+    if (application == nullptr) {
+        Remove3DData(image);
+        return;
+    }
+    LockScope scope(application->lock);
+    Remove3DData(image);
 }
 
 bool X3DInterfaceImpl::RecoverBits(MemoryImage* image)

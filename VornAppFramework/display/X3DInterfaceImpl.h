@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/display/X3DInterface.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <cstdint>
 #include <map>
@@ -23,9 +24,9 @@ extern bool UseDeviceTransforms;
 // The code the device back ends share: the frame's scene, a cache of the render states that change
 // per primitive, one vertex batch that collects primitives of the same texture, blend mode and
 // filter, the images that own textures, the shared atlases and the anti-aliased line texture. A
-// back end implements the device hooks at the end. Main thread only, except Remove3DData, which
-// the image's destroying thread calls under the application lock.
-class X3DInterfaceImpl : public X3DInterface {
+// back end implements the device hooks at the end. Main thread only, except Remove3DData and
+// ReleaseImageTexture, which the image's destroying thread calls under the application lock.
+class X3DInterfaceImpl : public X3DInterface, public TextureOwner {
 public:
     explicit X3DInterfaceImpl(NativeDisplay* owner);
     // Frees what the renderer holds but calls no device hook: a back end runs Cleanup in its own
@@ -38,6 +39,9 @@ public:
     void PopTransform() override;
     void EndDrawing() override;
     void Remove3DData(MemoryImage* image) override;
+    // Remove3DData under the application's lock (when there is an application), for an image
+    // that reaches the renderer directly rather than through the application.
+    void ReleaseImageTexture(MemoryImage* image) override;
     bool RecoverBits(MemoryImage* image) override;
     bool CreateImageTexture(MemoryImage* image) override;
 

@@ -193,7 +193,8 @@ public:
     bool CharRectsFitImages() const;
 
     // The cache file of a description: always inside the cache folder, whatever ".." or absolute
-    // parts the description path has (they are encoded, never followed).
+    // parts the description path has (they are encoded, never followed). Empty while there is no
+    // cache folder.
     static std::string CacheFilePath(const std::string& descriptionPath);
 
     static constexpr int CacheVersion = 7;

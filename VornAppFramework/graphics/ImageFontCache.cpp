@@ -328,6 +328,9 @@ bool FontData::SaveCache(const std::string& path)
 
 std::string FontData::CacheFilePath(const std::string& descriptionPath)
 {
+    const std::string cacheFolder = GetCacheFolder();
+    if (cacheFolder.empty())
+        return {};
     std::string folder;
     std::string name;
     std::string extension;
@@ -351,7 +354,7 @@ std::string FontData::CacheFilePath(const std::string& descriptionPath)
         }
         start = end + 1;
     }
-    return AddTrailingSlash(GetCacheFolder()) + relative + ".bin";
+    return AddTrailingSlash(cacheFolder) + relative + ".bin";
 }
 
 void ImageFont::LoadFromPath(ImageRegistry* application, const std::string& path, bool useCache)
@@ -376,8 +379,11 @@ void ImageFont::LoadFromPath(ImageRegistry* application, const std::string& path
         std::string cacheFile;
         int64_t descriptionTime = 0;
         bool cacheUsed = false;
-        if (useCache) {
+        if (useCache)
             cacheFile = FontData::CacheFilePath(file);
+        // Without a cache folder the description is read every time.
+        useCache = useCache && !cacheFile.empty();
+        if (useCache) {
             descriptionTime = GetFileDate(file);
             if (descriptionTime == GetDiskFileDate(cacheFile)) {
                 if (data->LoadCache(application, cacheFile, folder))

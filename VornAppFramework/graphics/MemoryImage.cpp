@@ -94,6 +94,9 @@ MemoryImage::~MemoryImage()
 {
     if (app != nullptr)
         app->RemoveMemoryImage(this);
+    // The renderer keeps a pointer to every image it made a texture for; it must hear of this
+    // one going even when no registry told it.
+    ReturnTextureToOwner();
     registered = false;
 }
 
@@ -163,9 +166,17 @@ void MemoryImage::DeleteExtraBuffers()
 
 void MemoryImage::Delete3DData()
 {
-    // The texture belongs to the display's renderer, which alone may free it.
+    // The texture belongs to the renderer, which alone may free it; the registry's route holds
+    // its lock.
     if (textureData != nullptr && app != nullptr)
         app->RemoveImageFromDisplay(this);
+    ReturnTextureToOwner();
+}
+
+void MemoryImage::ReturnTextureToOwner()
+{
+    if (textureData != nullptr && textureData->owner != nullptr)
+        textureData->owner->ReleaseImageTexture(this);
 }
 
 void MemoryImage::DeleteCachedData()

@@ -14,6 +14,7 @@ namespace Vorn {
 class ImageLoadRequest;
 class ImageRegistry;
 class Matrix3;
+class MemoryImage;
 
 namespace ImageLib {
 class Image;
@@ -50,6 +51,17 @@ struct DisplayPixelFormat {
     int32_t blueShift = 0;
 };
 
+// The renderer that made an image's texture data, which alone may free it.
+class TextureOwner {
+public:
+    // Frees the image's texture data and clears the image's pointer to it; the renderer keeps
+    // nothing of the image afterwards.
+    virtual void ReleaseImageTexture(MemoryImage* image) = 0;
+
+protected:
+    ~TextureOwner() = default;
+};
+
 // What the display back end keeps for an image's texture. The back end makes it, owns it and
 // frees it; the image only points at it.
 struct TextureData {
@@ -57,6 +69,10 @@ struct TextureData {
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
     virtual ~TextureData() = default;
+
+    // The renderer that made it; told when the image frees its texture or goes, whatever
+    // registry the image has. Not owned.
+    TextureOwner* owner = nullptr;
 
     // Bytes of texture memory.
     int64_t memSize = 0;
@@ -215,6 +231,8 @@ public:
     // Frees the native copy and both run-length forms; the pixels are made first if only those
     // forms hold them.
     virtual void DeleteExtraBuffers();
+    // Hands the texture data back to the renderer that made it: through the registry when there
+    // is one, and directly when that did not reach the renderer (or there is no registry).
     virtual void Delete3DData();
     virtual void DeleteCachedData();
     // Palettises and purges as requested; false when the image has no data or palettising failed.
@@ -356,6 +374,8 @@ private:
     void SetGridSize(int newWidth, int newHeight);
     // The format of the application's display, for the native copy made by PurgeBits.
     DisplayPixelFormat ApplicationDisplayFormat() const;
+    // The texture data's renderer frees it, when there is texture data left.
+    void ReturnTextureToOwner();
     static Rect ScaleRect(const Rect& rect, float ratioX, float ratioY, int32_t limitX, int32_t limitY);
 
 protected:

@@ -178,6 +178,7 @@ void ResourceManager::SetParamSub(const std::string& name, const std::string& va
 void ResourceManager::ParseDocument()
 {
     paramSubCharacters = 0;
+    confinement = DataFolderConfinement();
     defaultPath.clear();
     defaultIdPrefix.clear();
     defaultTexGroup = 0;
@@ -256,7 +257,7 @@ void ResourceManager::InvalidSection()
     FailText(DualString("Invalid Section '") + element.value + "'");
 }
 
-std::string ResourceManager::ResolveManifestPath(const std::string& path, bool withPrefix) const
+std::string ResourceManager::ResolveManifestPath(const std::string& path, bool withPrefix)
 {
     std::string from = AddTrailingSlash(DataFolder);
     if (withPrefix)
@@ -265,6 +266,8 @@ std::string ResourceManager::ResolveManifestPath(const std::string& path, bool w
     std::string error;
     if (!ResolveDataPath(path, from, resolved, error))
         FailText(error);
+    if (confinement.LeadsOutside(resolved))
+        FailText("Path leads outside the data folder: " + path);
     return resolved;
 }
 

@@ -2,10 +2,12 @@
 
 #include "KelLib/KelParser.h"
 #include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/AnimInfo.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -41,8 +43,9 @@ private:
 // the application.
 //
 // Paths in the manifest name files inside the data folder (DataFolder): they are resolved against
-// it (and the path prefix in force), and an absolute path or one whose ".." climbs above the data
-// folder fails the parse with the manifest's file and line.
+// it (and the path prefix in force), and an absolute path, one whose ".." climbs above the data
+// folder, or one that a symbolic link on the disk leads out of it (see DataFolderConfinement)
+// fails the parse with the manifest's file and line.
 //
 // Loading turns records into objects, a group at a time or one record per call (so that a loading
 // thread can count progress and stop between resources), and single images on demand. Every
@@ -198,8 +201,14 @@ public:
     Font* GetFontRef(const std::string& id) const;
 
     // Frees the loaded objects of the group (of every record for an empty name); the records
-    // stay and load again on the next group load.
+    // stay and load again on the next group load. The deletion hook hears of each of these
+    // records once its object is freed (also of one that held none).
     virtual void DeleteResources(const std::string& group);
+    // Lets a layer above that keeps copies of loaded objects (the game's resource globals) forget
+    // them when DeleteResources frees them. One hook per manager; null removes it. It may be set
+    // from the loading thread while the main thread deletes a group.
+    using DeletionHook = void (*)(ResourceManager& manager, const BaseRes& record);
+    void SetDeletionHook(DeletionHook hook) { deletionHook.store(hook); }
     // Reads the manifest again, then frees and loads again the records marked reload (every
     // loaded record with all). An image or font that fails to load gets a placeholder, and the
     // failures are recorded together; the result is false only when the manifest failed.
@@ -232,8 +241,8 @@ protected:
     virtual void ParseResourcesSection();
 
     // A path named by the manifest, inside the data folder and (withPrefix) the path prefix;
-    // throws for a path that would leave the data folder.
-    std::string ResolveManifestPath(const std::string& path, bool withPrefix) const;
+    // throws for a path that would leave the data folder, by its text or on the disk.
+    std::string ResolveManifestPath(const std::string& path, bool withPrefix);
     // Replaces every "$(name)" in the value by the parameter's text. Throws once the parameter
     // texts put in during this parse pass MaxParamSubCharacters.
     std::string SubstituteParams(const std::string& value);
@@ -272,6 +281,9 @@ protected:
     ResList noRecords;
     // Parameter text put into "SetDefaults" values during this parse.
     size_t paramSubCharacters = 0;
+    // Where the folders named during this parse lead on the disk.
+    DataFolderConfinement confinement;
+    std::atomic<DeletionHook> deletionHook {nullptr};
 };
 
 } // namespace Vorn

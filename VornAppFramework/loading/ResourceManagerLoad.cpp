@@ -401,8 +401,12 @@ Font* ResourceManager::GetFontRef(const std::string& id) const
 void ResourceManager::DeleteResources(const std::string& group)
 {
     const ResList& records = group.empty() ? allResources : GroupList(group);
-    for (const RefPtr<BaseRes>& record : records)
+    const DeletionHook hook = deletionHook.load();
+    for (const RefPtr<BaseRes>& record : records) {
         record->DeleteResource();
+        if (hook != nullptr)
+            hook(*this, *record);
+    }
 }
 
 bool ResourceManager::ReloadResources(bool all)

@@ -12,8 +12,9 @@ namespace Vorn {
 // text files do; Read returns the bytes as stored.
 class StdioFile : public PFILE {
 public:
-    // Opens the file with the stdio mode; null when it cannot be opened. The file owns the handle
-    // and is in text mode unless the mode contains "b" or "B".
+    // Opens the file with the stdio mode; null when it cannot be opened or is no regular file (a
+    // folder, a FIFO, a device). The file owns the handle and is in text mode unless the mode
+    // contains "b" or "B".
     static std::unique_ptr<StdioFile> Open(const std::string& fileName, const char* mode);
 
     // With ownsFile set, Close and the destructor close the handle; otherwise the caller keeps it.

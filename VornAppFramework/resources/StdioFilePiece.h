@@ -13,8 +13,8 @@ namespace Vorn {
 class StdioFilePiece : public StdioFile {
 public:
     // Opens the path in binary ("rb") and seeks to the start; a StdioFilePiece for a binary mode,
-    // else a StdioFilePieceAscii, owning the handle. Null when the path cannot be opened, the
-    // start or size is negative, or the seek fails.
+    // else a StdioFilePieceAscii, owning the handle. Null when the path cannot be opened or is no
+    // regular file, the start or size is negative, or the seek fails.
     static std::unique_ptr<PFILE> Open(const std::string& path, int32_t start, int32_t size, const char* mode);
 
     // The handle should already be at the start of the window.

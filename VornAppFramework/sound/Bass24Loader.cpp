@@ -147,7 +147,8 @@ bool LoadBass24()
     state.initialised = bass->BASS_Init(host::BassFirstDevice, OutputFrequency, 0, DeviceWindow(), nullptr);
     if (!state.initialised && !state.deviceFailureReported) {
         state.deviceFailureReported = true;
-        OutputDebug("Failed to load bass!\nNo audio device (error %d): sound effects and music stay silent.",
+        // One line: a player without a sound card needs to know no more.
+        OutputDebug("No sound card (audio error %d): sound effects and music stay silent.",
                     bass->BASS_ErrorGetCode());
     }
     state.library = std::move(bass);

@@ -62,7 +62,7 @@ std::string SoundCacheFileFor(const std::string& stem)
     }
     components.back() += ".wav";
     const std::string folder = AddTrailingSlash(GetCacheFolder());
-    if (ReachesThroughLink(folder, components))
+    if (folder.empty() || ReachesThroughLink(folder, components))
         return {};
     return folder + stem + ".wav";
 }

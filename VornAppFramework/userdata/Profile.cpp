@@ -131,6 +131,9 @@ void Profile::Load()
             Reset();
             return;
         }
+        // No program writes a negative version: such a file is damaged, not from an old program.
+        if (version < 0)
+            throw KelException(FormatString("data version %d is not valid", version));
         sync.SetLastVersion(version);
         SyncDetails(sync);
         SyncDigest(sync);

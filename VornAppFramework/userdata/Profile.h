@@ -24,8 +24,8 @@ public:
     // Deletes the player's file, then OnDeleted.
     virtual void DeleteFiles();
     virtual void OnDeleted();
-    // The version written into the file; a file of a higher version is from a newer program and
-    // is not read.
+    // The version written into the file, 0 or more; a file of a higher version is from a newer
+    // program and is not read, and one of a negative version is damaged.
     virtual int32_t GetDataVersion() const;
     virtual std::string GetFilePrefix() const;
     // Reads the player's file. A missing, damaged or newer file resets the player (Reset), which

@@ -258,25 +258,46 @@ Profile* ProfileMgr::AddProfile(const DualString& name, bool failIfExists)
         return failIfExists ? nullptr : existing;
     RefPtr<Profile> profile(MakeProfile());
     profile->name = name;
-    // A file without a listed player is a player of a list that was lost or set aside; taking
-    // its id would overwrite that player's progress.
-    int32_t skipped = 0;
-    int32_t candidate = nextId;
-    do {
-        if (candidate == INT32_MAX || skipped > MaxTakenIds) {
-            OutputDebug("No player id is left for \"%s\"", name.ToNarrowString().c_str());
-            return nullptr;
-        }
-        ++candidate;
-        ++skipped;
-        profile->id = candidate;
-    } while (application->userData->FileExists(profile->GetFileName(), true));
-    nextId = candidate;
+    if (!TakeFreeId(*profile)) {
+        OutputDebug("No player id is left for \"%s\"", name.ToNarrowString().c_str());
+        return nullptr;
+    }
     profiles.push_back(profile);
     dirty = true;
     if (saveOnAdd)
         static_cast<void>(Save());
     return profile.Get();
+}
+
+bool ProfileMgr::TakeFreeId(Profile& profile)
+{
+    std::set<int32_t> listed;
+    for (const RefPtr<Profile>& other : profiles)
+        listed.insert(other->id);
+    // A file without a listed player is a player of a list that was lost or set aside; taking
+    // its id would overwrite that player's progress.
+    int32_t filesAsked = 0;
+    const auto isFree = [&](int64_t id) {
+        if (listed.count(static_cast<int32_t>(id)) != 0)
+            return false;
+        profile.id = static_cast<int32_t>(id);
+        ++filesAsked;
+        return !application->userData->FileExists(profile.GetFileName(), true);
+    };
+    // Ids above every one handed out keep the order of creation; a damaged or edited list may have
+    // handed out the largest id, and then the free ids below it serve.
+    for (int64_t id = int64_t { std::max(nextId, 0) } + 1; id <= INT32_MAX && filesAsked <= MaxTakenIds; ++id) {
+        if (isFree(id)) {
+            nextId = profile.id;
+            return true;
+        }
+    }
+    for (int64_t id = 1; id <= nextId && filesAsked <= MaxTakenIds; ++id) {
+        if (isFree(id))
+            return true;
+    }
+    profile.id = 0;
+    return false;
 }
 
 bool ProfileMgr::RenameProfile(Profile* profile, const DualString& newName)
@@ -350,9 +371,16 @@ bool ProfileMgr::Save()
     // A player left with unsaved changes (its save failed before another was chosen) is saved too.
     for (const RefPtr<Profile>& profile : profiles)
         ok = profile->SaveIfDirty() && ok;
-    if (dirty)
-        ok = SaveList() && ok;
-    return ok;
+    if (!dirty)
+        return ok;
+    // The list names the files: written over players whose files kept their old contents, its
+    // new names and ids would sit on old progress.
+    if (!ok) {
+        OutputDebug("%s not saved: a player's file could not be saved; the previous list is kept",
+                    GetUsersFileName().c_str());
+        return false;
+    }
+    return SaveList();
 }
 
 bool ProfileMgr::SaveList()

@@ -49,7 +49,8 @@ public:
     // skipped); without, deletes every player whose narrow name begins with "DebugProfile".
     virtual void DebugProfiles(bool create);
     // Writes the current player into the settings, saves every player with unsaved changes, then
-    // the list when it changed. False, with a line on standard error for each file, when
+    // the list when it changed, but only when every player's file was saved: the list never names
+    // a file that kept old contents. False, with a line on standard error for each file, when
     // something could not be saved (or no users folder is set); what failed stays marked for the
     // next save and its previous file stays as it was.
     virtual bool Save();
@@ -69,7 +70,8 @@ public:
     // A player whose name equals this one without regard to case is returned as it is (null with
     // failIfExists). Otherwise a new player with the next free id is appended and, with
     // saveOnAdd, saved in the list at once. An id whose player file exists already is skipped, so
-    // a new player never takes over another player's file. Null when no id is left.
+    // a new player never takes over another player's file. Ids above every one handed out come
+    // first; when they run out, free ids below serve. Null when no id is left.
     Profile* AddProfile(const DualString& name, bool failIfExists);
     // The first match in list order, names compared without regard to case. With load the player
     // is read from its file first, unless it holds unsaved changes, which a reload would lose.
@@ -105,6 +107,9 @@ public:
 
 private:
     bool SaveList();
+    // Gives the profile the first free id (see AddProfile) and raises nextId when it lies above;
+    // false, with the id 0, when none is left.
+    bool TakeFreeId(Profile& profile);
     void LoadUnlessDirty(Profile& profile);
     std::vector<RefPtr<Profile>>::iterator FindListed(const Profile* profile);
     Profile* MakeProfile();

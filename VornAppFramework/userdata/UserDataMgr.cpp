@@ -23,6 +23,37 @@ constexpr int32_t MinNameBytes = 2;
 // Enough for any number of damaged copies a person would keep; past it something is wrong.
 constexpr int MaxSetAsideNumber = 1000;
 
+// A name joined to a folder stays inside it: relative, no ".." component, and no NUL byte (the
+// disk would end the path there).
+bool StaysInsideFolder(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find_first_of("/\\", start);
+        const size_t stop = end == std::string::npos ? name.size() : end;
+        if (name.compare(start, stop - start, "..") == 0)
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+// The lower-case key of a user file name; false, with a line on standard error, for a name that
+// would reach outside the user folders.
+bool ToKey(const std::string& name, std::string& key)
+{
+    if (!StaysInsideFolder(name)) {
+        OutputDebug("The user file name \"%s\" is refused: it must name a file inside the user data folder",
+                    name.c_str());
+        return false;
+    }
+    key = LowerCaseNarrow(name);
+    return true;
+}
+
 } // namespace
 
 UserDataMgr::UserDataMgr(VornAppBase* app)
@@ -55,7 +86,8 @@ bool UserDataMgr::IsRecorded(const std::string& name) const
 
 void UserDataMgr::Record(const std::string& name)
 {
-    if (enabled && recordedNames.insert(LowerCaseNarrow(name)).second)
+    std::string key;
+    if (enabled && ToKey(name, key) && recordedNames.insert(key).second)
         dirty = true;
 }
 
@@ -80,7 +112,9 @@ void UserDataMgr::SyncIndex(DataSync& sync)
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
             sync.SyncStdString(name);
-            names.insert(LowerCaseNarrow(name));
+            // Recorded files are copied between the folders: a damaged name must not lead out.
+            if (std::string key; ToKey(name, key))
+                names.insert(key);
         }
         recordedNames = std::move(names);
         return;
@@ -161,9 +195,11 @@ bool UserDataMgr::Save()
 
 bool UserDataMgr::ReadFile(const std::string& name, Buffer& out, bool* cameFromGlobal, bool sync)
 {
-    const std::string key = LowerCaseNarrow(name);
     if (cameFromGlobal != nullptr)
         *cameFromGlobal = false;
+    std::string key;
+    if (!ToKey(name, key))
+        return false;
     if (!configuredFolder.empty() && !IsRecorded(key)
         && application->ReadBufferFromFile(configuredFolder + key, out, !sync))
         return true;
@@ -181,7 +217,9 @@ bool UserDataMgr::ReadFile(const std::string& name, Buffer& out, bool* cameFromG
 
 bool UserDataMgr::WriteFile(const std::string& name, const uint8_t* bytes, int32_t length, bool sync)
 {
-    const std::string key = LowerCaseNarrow(name);
+    std::string key;
+    if (!ToKey(name, key))
+        return false;
     const std::string global = GetGlobalFolder();
     if (!configuredFolder.empty() && application->WriteBytesToFile(configuredFolder + key, bytes, length, !sync)) {
         Unrecord(key);
@@ -197,7 +235,9 @@ bool UserDataMgr::WriteFile(const std::string& name, const uint8_t* bytes, int32
 
 void UserDataMgr::CopyFromGlobalIfMissing(const std::string& name)
 {
-    const std::string key = LowerCaseNarrow(name);
+    std::string key;
+    if (!ToKey(name, key))
+        return;
     const std::string global = GetGlobalFolder();
     if (configuredFolder.empty() || global.empty() || application->FileExistsSynced(configuredFolder + key, true)
         || !application->FileExistsSynced(global + key, true))
@@ -210,7 +250,9 @@ void UserDataMgr::CopyFromGlobalIfMissing(const std::string& name)
 
 bool UserDataMgr::DeleteFile(const std::string& name)
 {
-    const std::string key = LowerCaseNarrow(name);
+    std::string key;
+    if (!ToKey(name, key))
+        return false;
     const std::string global = GetGlobalFolder();
     const bool erasedGlobal = !global.empty() && application->EraseFile(global + key);
     Unrecord(key);
@@ -221,7 +263,9 @@ bool UserDataMgr::DeleteFile(const std::string& name)
 
 bool UserDataMgr::FileExists(const std::string& name, bool sync)
 {
-    const std::string key = LowerCaseNarrow(name);
+    std::string key;
+    if (!ToKey(name, key))
+        return false;
     if (!configuredFolder.empty() && application->FileExistsSynced(configuredFolder + key, sync))
         return true;
     const std::string global = GetGlobalFolder();

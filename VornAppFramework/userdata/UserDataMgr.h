@@ -19,7 +19,9 @@ class VornAppBase;
 // in the application-data folder.
 //
 // Names are relative, "/" or "\" separated, and taken in lower case (ASCII): names that differ
-// only in case are one file, on a case-sensitive disk as well. Every disk access goes through the
+// only in case are one file, on a case-sensitive disk as well. A name that would reach outside the
+// folders (a leading separator, a ".." component, a NUL byte) is refused with a line on standard
+// error: reads, writes, existence tests and deletes of it fail, and the index drops it. Every disk access goes through the
 // application's demo-synced file operations; `sync` chooses whether one is recorded into and
 // replayed from a demo. Files are replaced whole (temporary file, sync, rename), so a failed or
 // interrupted write leaves the previous file as it was.

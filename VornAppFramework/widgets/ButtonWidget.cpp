@@ -59,11 +59,15 @@ int ButtonWidget::GetLabelWidth()
     return font != nullptr ? font->StringWidth(label) : 0;
 }
 
-void ButtonWidget::Press(int clickCount)
+bool ButtonWidget::Press(int clickCount)
 {
     repeatCount = 0;
+    ReleaseWatch watch(this);
     listener->ButtonPress(id, clickCount);
+    if (watch.Released())
+        return false;
     repeatCountdown = repeatFirstDelay != 0 ? repeatFirstDelay : repeatInterval;
+    return true;
 }
 
 void ButtonWidget::PlayClickSound()
@@ -89,8 +93,10 @@ void ButtonWidget::TouchBegan(int touchIndex, int /*touchX*/, int /*touchY*/)
     isDown = true;
     isOver = true;
     PlayClickSound();
+    ReleaseWatch watch(this);
     listener->ButtonMouseEnter(id);
-    Press(1);
+    if (watch.Released() || !Press(1))
+        return;
     MarkDirty();
 }
 
@@ -110,8 +116,12 @@ void ButtonWidget::TouchEnded(int /*touchIndex*/, int /*touchX*/, int /*touchY*/
 {
     if (!isDown)
         return;
-    if (isOver)
+    if (isOver) {
+        ReleaseWatch watch(this);
         listener->ButtonDepress(id);
+        if (watch.Released())
+            return;
+    }
     isDown = false;
     isOver = false;
     MarkDirty();
@@ -132,10 +142,16 @@ void ButtonWidget::Update()
 {
     Widget::Update();
     if (isDown && isOver) {
+        // The listener may take the button out of the tree, or destroy it, in either call.
+        ReleaseWatch watch(this);
         listener->ButtonDownTick(id);
+        if (watch.Released())
+            return;
         if (repeatCountdown > 0 && --repeatCountdown == 0) {
             ++repeatCount;
             listener->ButtonPress(id, 1);
+            if (watch.Released())
+                return;
             repeatCountdown = repeatInterval;
         }
     }
@@ -294,17 +310,20 @@ void ButtonWidget::MouseDown(int /*mouseX*/, int /*mouseY*/, int button, int cli
     if (leftClickOnly && button != 0)
         return;
     PlayClickSound();
-    Press(clickCount);
-    MarkDirty();
+    if (Press(clickCount))
+        MarkDirty();
 }
 
 void ButtonWidget::MouseUp(int /*mouseX*/, int /*mouseY*/, int button, int /*clickCount*/)
 {
     if (leftClickOnly && button != 0)
         return;
+    ReleaseWatch watch(this);
     if (isOver && manager != nullptr && manager->appHasFocus)
         listener->ButtonDepress(id);
-    MarkDirty();
+    // A click commonly closes what the button belongs to, the button with it.
+    if (!watch.Released())
+        MarkDirty();
 }
 
 void ButtonWidget::SetIsOver(bool over)

@@ -102,7 +102,9 @@ public:
     int repeatCount = 0;
 
 protected:
-    void Press(int clickCount);
+    // The press and its listener call; false when the listener took the button out of the tree
+    // (a listener may destroy it), after which nothing of the button may be touched.
+    [[nodiscard]] bool Press(int clickCount);
     void PlayClickSound();
     void MarkDirtyForHover();
     bool HasNormalCell() const { return buttonImage != nullptr || normalRect.width != 0; }

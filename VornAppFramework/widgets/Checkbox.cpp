@@ -16,9 +16,11 @@ Checkbox::Checkbox(Image* uncheckedImg, Image* checkedImg, int checkboxId, Check
 void Checkbox::SetChecked(bool check, bool notify)
 {
     checked = check;
+    ReleaseWatch watch(this);
     if (notify && listener != nullptr)
         listener->CheckboxChecked(id, checked);
-    MarkDirty();
+    if (!watch.Released())
+        MarkDirty();
 }
 
 bool Checkbox::IsChecked()
@@ -51,9 +53,12 @@ void Checkbox::MouseDown(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*c
     if (clickSoundId >= 0 && manager != nullptr && manager->app != nullptr)
         manager->app->PlaySample(clickSoundId);
     checked = !checked;
+    ReleaseWatch watch(this);
     if (listener != nullptr)
         listener->CheckboxChecked(id, checked);
-    MarkDirty();
+    // The listener may take the box out of the tree, or destroy it.
+    if (!watch.Released())
+        MarkDirty();
 }
 
 } // namespace Vorn

@@ -192,8 +192,12 @@ void EditWidget::KeyDown(int keyCode)
         return;
     // Letters reach the field only as characters.
     const bool letter = keyCode >= 'A' && keyCode <= 'Z';
-    if (!letter && listener->AllowKeyEdit(id, keyCode))
+    if (!letter && listener->AllowKeyEdit(id, keyCode)) {
+        ReleaseWatch watch(this);
         ProcessKey(keyCode, 0);
+        if (watch.Released())
+            return;
+    }
     Widget::KeyDown(keyCode);
 }
 
@@ -500,9 +504,14 @@ void EditWidget::ProcessKey(int key, int character)
                 lastEditPosition = oldCursor - 2;
             }
             break;
-        case host::VK_RETURN:
+        case host::VK_RETURN: {
+            // Enter commonly closes the field's dialog, the field with it.
+            ReleaseWatch watch(this);
             listener->EditWidgetText(id, text);
+            if (watch.Released())
+                return;
             break;
+        }
         case host::VK_END:
             cursor = length;
             break;

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 namespace Vorn {
 
@@ -25,15 +26,19 @@ void HyperlinkWidget::Draw(Graphics& g)
 
 void HyperlinkWidget::MouseEnter()
 {
+    ReleaseWatch watch(this);
     ButtonWidget::MouseEnter();
     // The text's colour changes, and a transparent link shows what lies behind it.
-    MarkDirtyWithBackground();
+    if (!watch.Released())
+        MarkDirtyWithBackground();
 }
 
 void HyperlinkWidget::MouseLeave()
 {
+    ReleaseWatch watch(this);
     ButtonWidget::MouseLeave();
-    MarkDirtyWithBackground();
+    if (!watch.Released())
+        MarkDirtyWithBackground();
 }
 
 } // namespace Vorn

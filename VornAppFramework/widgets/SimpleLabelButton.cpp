@@ -4,6 +4,7 @@
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
 
@@ -79,8 +80,11 @@ void SimpleLabelButton::SetCaption(const DualString& text, bool measureInk)
 
 void SimpleLabelButton::MouseEnter()
 {
+    ReleaseWatch watch(this);
     ButtonWidget::MouseEnter();
-    MarkDirty();
+    // The listener may take the button out of the tree, or destroy it.
+    if (!watch.Released())
+        MarkDirty();
 }
 
 void SimpleLabelButton::DrawButtonImage(Graphics& g, Image* image, const Rect& rect, int imageX, int imageY)

@@ -106,9 +106,12 @@ void Slider::MouseDrag(int mouseX, int mouseY)
     const double newValue = std::clamp(static_cast<double>(moved) / room, 0.0, 1.0);
     if (newValue != value) {
         value = newValue;
+        ReleaseWatch watch(this);
         if (listener != nullptr)
             listener->SliderVal(id, value);
-        MarkDirtyWithBackground();
+        // The listener may take the slider out of the tree, or destroy it.
+        if (!watch.Released())
+            MarkDirtyWithBackground();
     }
 }
 

@@ -102,8 +102,13 @@ void Widget::SetDisabled(bool disable)
     if (disabled == disable)
         return;
     disabled = disable;
-    if (disable && manager != nullptr)
+    if (disable && manager != nullptr) {
+        // The leave, release and focus handlers this sends may destroy the widget.
+        ReleaseWatch watch(this);
         manager->DisableWidget(this);
+        if (watch.Released())
+            return;
+    }
     MarkDirty();
     if (!disable && manager != nullptr) {
         const int pointerX = manager->lastMouseX;
@@ -195,7 +200,10 @@ void Widget::MouseUp(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*click
 
 void Widget::MouseUpClicks(int mouseX, int mouseY, int clicks)
 {
+    ReleaseWatch watch(this);
     MouseUp(mouseX, mouseY);
+    if (watch.Released())
+        return;
     const ButtonAndCount release = ButtonAndCountOf(clicks);
     MouseUp(mouseX, mouseY, release.button, release.count);
 }

@@ -43,7 +43,10 @@ constexpr int CenterVertically = 0x200000;  // Y = ry + (rh - H) / 2 + y
 //
 // An owner removes a widget before deleting it; one that may still be in use during the current
 // update goes to the application's SafeDeleteLater. A widget destroyed while still linked removes
-// itself from its parent first, so the manager forgets it and no event reaches freed memory.
+// itself from its parent first, so the manager forgets it and no event reaches freed memory. A
+// handler, or a listener it calls, may destroy the widget at once: the manager, the containers
+// and the standard widgets touch nothing of a widget after a call that took it out of the tree
+// (ReleaseWatch).
 class Widget : public WidgetContainer {
 public:
     Widget() = default;

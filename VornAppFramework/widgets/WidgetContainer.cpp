@@ -66,9 +66,19 @@ void ReleaseFromManager(Widget& widget)
     const std::vector<Widget*> children(widget.widgets.begin(), widget.widgets.end());
     for (Widget* child : children)
         ReleaseFromManager(*child);
-    manager->DisableWidget(&widget);
+    // The handlers called below may destroy the widget, which releases it again from within:
+    // nothing of it is touched after that.
+    {
+        ReleaseWatch watch(&widget);
+        manager->DisableWidget(&widget);
+        if (watch.Released())
+            return;
+    }
     manager->ForgetReleasedWidget(&widget);
+    ReleaseWatch watch(&widget);
     widget.RemovedFromManager(manager);
+    if (watch.Released())
+        return;
     widget.MarkDirtyWithBackground();
     widget.manager = nullptr;
 }
@@ -434,11 +444,16 @@ void WidgetContainer::UpdateAll(ModalFlags& modalFlags)
         MarkDirty();
     if (manager == nullptr)
         return;
+    // Update, or an update below, may take this container out of the tree or destroy it; its
+    // children are then not walked.
+    ReleaseWatch watch(this);
     if ((flags & WidgetFlag::Update) != 0 && lastUpdateFrame != manager->updateCount) {
         lastUpdateFrame = manager->updateCount;
         Update();
+        if (watch.Released())
+            return;
     }
-    WalkChildrenForUpdate(modalFlags, [&modalFlags](Widget& child) { child.UpdateAll(modalFlags); });
+    WalkChildrenForUpdate(modalFlags, watch, [&modalFlags](Widget& child) { child.UpdateAll(modalFlags); });
 }
 
 void WidgetContainer::UpdateF(float /*fraction*/) {}
@@ -448,9 +463,13 @@ void WidgetContainer::UpdateAllF(ModalFlags& modalFlags, float fraction)
     ModalFlagsScope scope(modalFlags, flagsAdd, flagsRemove);
     if (manager == nullptr)
         return;
-    if ((modalFlags.Effective() & WidgetFlag::Update) != 0)
+    ReleaseWatch watch(this);
+    if ((modalFlags.Effective() & WidgetFlag::Update) != 0) {
         UpdateF(fraction);
-    WalkChildrenForUpdate(modalFlags,
+        if (watch.Released())
+            return;
+    }
+    WalkChildrenForUpdate(modalFlags, watch,
                           [&modalFlags, fraction](Widget& child) { child.UpdateAllF(modalFlags, fraction); });
 }
 
@@ -516,7 +535,7 @@ int WidgetContainer::OnAppEvent(int code, AppRequest& request)
 }
 
 template <typename Visit>
-void WidgetContainer::WalkChildrenForUpdate(ModalFlags& modalFlags, Visit visit)
+void WidgetContainer::WalkChildrenForUpdate(ModalFlags& modalFlags, const ReleaseWatch& watch, Visit visit)
 {
     // A removal or reordering during a child's update moves updateIterator to the next child to
     // visit and raises updateIteratorMoved, so the walk neither skips nor revisits a position.
@@ -527,6 +546,8 @@ void WidgetContainer::WalkChildrenForUpdate(ModalFlags& modalFlags, Visit visit)
         if (child == manager->baseModalWidget)
             modalFlags.atOrAboveModal = true;
         visit(*child);
+        if (watch.Released())
+            return;
         if (!updateIteratorMoved)
             ++updateIterator;
     }

@@ -8,6 +8,7 @@ namespace Vorn {
 
 class ButtonWidget;
 class Graphics;
+class ReleaseWatch;
 class Widget;
 class WidgetManager;
 struct AppRequest;
@@ -39,8 +40,9 @@ struct ModalFlags {
 // Children are not owned: removing a widget never deletes it, and destroying a container leaves
 // its children alive and parentless. Main thread only.
 //
-// During an update walk children may be removed or reordered (the walk visits the next child);
-// OnAppEvent walks a copy, so children removed meanwhile must stay alive until it ends. The draw,
+// During an update walk children may be removed, reordered or destroyed (the walk visits the next
+// child), and a widget may destroy itself or an ancestor (the walks of whatever left the tree
+// stop); OnAppEvent walks a copy, so children removed meanwhile must stay alive until it ends. The draw,
 // hit-test and other walks do not allow their child list to change while they run.
 class WidgetContainer {
 public:
@@ -162,9 +164,10 @@ private:
     // Unlinks a child, moving the update walk off it; false when it is not a child.
     bool Unlink(Widget* widget);
     // Walks the children for an update pass with updateIterator, calling visit on each, switching
-    // to the normal flags at the base modal widget.
+    // to the normal flags at the base modal widget; stops at once when watch (of this container)
+    // says the container left the tree.
     template <typename Visit>
-    void WalkChildrenForUpdate(ModalFlags& modalFlags, Visit visit);
+    void WalkChildrenForUpdate(ModalFlags& modalFlags, const ReleaseWatch& watch, Visit visit);
     // Removes a child, re-inserts it searching from the position startAfterRemoval gives, and
     // tells it its z-order changed.
     template <typename StartFinder>

@@ -51,6 +51,21 @@ private:
 
 } // namespace
 
+ReleaseWatch::ReleaseWatch(WidgetContainer* watched)
+    : manager(watched != nullptr ? watched->manager : nullptr), widget(watched)
+{
+    if (manager == nullptr)
+        return;
+    outer = manager->innermostWatch;
+    manager->innermostWatch = this;
+}
+
+ReleaseWatch::~ReleaseWatch()
+{
+    if (manager != nullptr)
+        manager->innermostWatch = outer;
+}
+
 WidgetManager::WidgetManager(VornAppBase* owner) : app(owner)
 {
     manager = this;
@@ -207,9 +222,11 @@ void WidgetManager::SetFocus(Widget* widget)
     // Cleared before the old widget hears of it, so that its LostFocus sees the new state.
     Widget* old = focusWidget;
     focusWidget = nullptr;
+    ReleaseWatch watch(widget);
     if (old != nullptr)
         old->LostFocus();
-    if (widget != nullptr && widget->manager == this) {
+    // The old widget's LostFocus may have destroyed the new one.
+    if (widget != nullptr && !watch.Released() && widget->manager == this) {
         focusWidget = widget;
         if (appHasFocus)
             widget->GotFocus();
@@ -251,6 +268,10 @@ void WidgetManager::ForgetReleasedWidget(Widget* widget)
     for (DeferredOverlay& overlay : deferredOverlays) {
         if (overlay.widget == widget)
             overlay.widget = nullptr;
+    }
+    for (ReleaseWatch* watch = innermostWatch; watch != nullptr; watch = watch->outer) {
+        if (watch->widget == widget)
+            watch->released = true;
     }
 }
 
@@ -336,8 +357,12 @@ bool WidgetManager::DismissPopupOnClick(int clickX, int clickY)
     // value and arg carry the press, ptr the popup; a handler answers in answer.
     AppRequest request(clickX, dismissed);
     request.arg = clickY;
+    ReleaseWatch watch(dismissed);
     if (app != nullptr)
         app->AppEvent(PopupEvent, request);
+    // A handler that took the popup out of the tree (or destroyed it) has dealt with it.
+    if (watch.Released())
+        return request.answer != KeepPopupAnswer && request.answer != DismissAndSwallowAnswer;
     if (request.answer == KeepPopupAnswer) {
         popup = dismissed;
         return false;

@@ -14,6 +14,32 @@ namespace Vorn {
 class Graphics;
 class Image;
 class VornAppBase;
+class WidgetManager;
+
+// Follows a widget across a call into its handlers, which may take it out of the tree or destroy
+// it (a widget destroyed while linked leaves the tree first): the manager drops the watch's
+// pointer together with its own references when it lets go of the widget, after which the caller
+// must not touch the widget again. A widget outside a manager's tree cannot be followed and never
+// counts as released. Watches are scoped and end in the reverse order of their start.
+class ReleaseWatch {
+public:
+    explicit ReleaseWatch(WidgetContainer* watched);
+    ~ReleaseWatch();
+    ReleaseWatch(const ReleaseWatch&) = delete;
+    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+    // The widget has left the manager's tree since the watch started.
+    bool Released() const { return released; }
+
+private:
+    friend class WidgetManager;
+
+    WidgetManager* manager = nullptr;
+    const WidgetContainer* widget = nullptr;
+    // The watch that started before this one, while this one runs.
+    ReleaseWatch* outer = nullptr;
+    bool released = false;
+};
 
 // The modal state saved when a modal widget is pushed; RemoveBaseModal restores it.
 struct ModalLayer {
@@ -149,7 +175,7 @@ public:
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);
     // Called while a widget leaves the tree: forgets it in the saved modal layers, as the Ctrl+Tab
-    // target and in the pending overlays.
+    // target and in the pending overlays, and marks the running watches of it released.
     void ForgetReleasedWidget(Widget* widget);
 
     // Receives Tab typed while Ctrl is held; not owned.
@@ -204,10 +230,15 @@ public:
     std::array<TouchInfo, TouchSlotCount> touches {};
 
 private:
+    friend class ReleaseWatch;
+
     // Both input rectangles have an area, so MapMouse can divide by the source size.
     bool InputRectsUsable() const;
     // Drops the widget from every touch slot, sending cancels.
     void DropTouchesOf(Widget* widget);
+
+    // The most recently started of the running watches, linked to the earlier ones; null for none.
+    ReleaseWatch* innermostWatch = nullptr;
 };
 
 } // namespace Vorn

@@ -175,9 +175,16 @@ void WidgetManager::MouseDown(int mouseX, int mouseY, int clicks)
     lastDownWidget = target;
     if (target == nullptr)
         return;
-    if (target->WantsFocus())
+    // The focus and down handlers may take the target out of the tree, or destroy it.
+    ReleaseWatch watch(target);
+    if (target->WantsFocus()) {
         SetFocus(target);
+        if (watch.Released())
+            return;
+    }
     target->SetIsDown(true);
+    if (watch.Released())
+        return;
     target->MouseDownClicks(relX, relY, clicks);
 }
 
@@ -195,9 +202,11 @@ void WidgetManager::MouseUp(int mouseX, int mouseY, int clicks)
         if (downButtons == 0)
             lastDownWidget = nullptr;
         const Point origin = capture->GetAbsPos();
+        ReleaseWatch watch(capture);
         // Every release clears the down state, even while another of its buttons is held.
         capture->SetIsDown(false);
-        capture->MouseUpClicks(mouseX - origin.x, mouseY - origin.y, clicks);
+        if (!watch.Released())
+            capture->MouseUpClicks(mouseX - origin.x, mouseY - origin.y, clicks);
     }
     if (downButtons == 0) {
         MouseMoveTo(mouseX, mouseY);
@@ -241,12 +250,17 @@ void WidgetManager::ReleaseButtons(Widget* widget, int buttonMask)
 {
     if (widget == nullptr)
         return;
+    ReleaseWatch watch(widget);
     for (const ButtonRelease& release : ButtonReleases) {
         if ((buttonMask & release.bit) == 0)
             continue;
         const Point origin = widget->GetAbsPos();
         widget->SetIsDown(false);
+        if (watch.Released())
+            return;
         widget->MouseUpClicks(lastMouseX - origin.x, lastMouseY - origin.y, release.clicks);
+        if (watch.Released())
+            return;
     }
 }
 
@@ -413,9 +427,10 @@ void WidgetManager::MouseMoveTo(int mouseX, int mouseY)
     Widget* old = overWidget;
     overWidget = nullptr;
     if (old != nullptr) {
+        ReleaseWatch watch(target);
         LeaveWidget(old);
-        // The leave's handler may have taken the new widget out of the tree.
-        if (target != nullptr && target->manager != this)
+        // The leave's handler may have taken the new widget out of the tree, or destroyed it.
+        if (target != nullptr && (watch.Released() || target->manager != this))
             return;
     }
     if (target == nullptr)
@@ -449,18 +464,29 @@ bool WidgetManager::IsLeftButtonDown() const
 
 void WidgetManager::EnterWidget(Widget* widget)
 {
+    ReleaseWatch watch(widget);
     widget->SetIsOver(true);
+    if (watch.Released())
+        return;
     widget->MouseEnter();
-    if (widget->doFinger)
+    if (!watch.Released() && widget->doFinger)
         widget->ShowFinger(true);
 }
 
 void WidgetManager::LeaveWidget(Widget* widget)
 {
+    ReleaseWatch watch(widget);
+    const bool finger = widget->doFinger;
     widget->SetIsOver(false);
-    widget->MouseLeave();
-    if (widget->doFinger)
-        widget->ShowFinger(false);
+    if (!watch.Released())
+        widget->MouseLeave();
+    if (!watch.Released()) {
+        if (widget->doFinger)
+            widget->ShowFinger(false);
+    } else if (finger && app != nullptr) {
+        // A widget that left the tree in its handler can no longer restore the pointer itself.
+        app->SetCursor(CursorKind::Arrow);
+    }
 }
 
 } // namespace Vorn

@@ -411,6 +411,8 @@ bool IsSundaeType(int32_t type)
 
 int32_t GetParentItemType(int32_t type, int32_t startType)
 {
+    if (!IsItemType(type))
+        return ItemTypeNone;
     switch (type) {
     case 106:
         return startType == 98 ? 92 : 19;

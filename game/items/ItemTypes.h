@@ -38,9 +38,10 @@ bool IsSundaeType(int32_t type);
 
 // One step back along the way a type is made (a cola from its cup, a toast from its bread); the
 // type itself when it is made from nothing. startType is the type the whole reduction began with
-// and decides the steps that branch (a float's vanilla shake came from a cola).
+// and decides the steps that branch (a float's vanilla shake came from a cola). A type outside 0
+// to 263 gives 153.
 int32_t GetParentItemType(int32_t type, int32_t startType);
-// The end of the reduction chain of a type.
+// The end of the reduction chain of a type; 153 for a type outside 0 to 263.
 int32_t GetBaseItemType(int32_t type);
 
 // The container picture drawn behind a drink, shake, sundae, cereal bowl or glass; null for

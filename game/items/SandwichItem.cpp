@@ -18,7 +18,7 @@ constexpr int32_t Cheese = 3;
 constexpr int32_t Bacon = 6;
 constexpr int32_t CheeseMelt = 154;
 constexpr int32_t CopyLayerStep = 20;
-// Stacked bacon slices overlap by this many pixels.
+// A bacon slice on a bacon slice sinks this many pixels into it.
 constexpr int32_t BaconOverlap = 5;
 constexpr int32_t SingleParts[] = {0, 4, 5, 7, 32, 33, 34};
 
@@ -61,7 +61,7 @@ void SandwichItem::Arrange()
         const bool melts = t == Cheese && (previousType == BeefPatty || previousType == ChickenPatty);
         child->SetDisplayType(melts ? CheeseMelt : t);
         if (previousType == Bacon && t == Bacon)
-            stackY -= static_cast<float>(BaconOverlap);
+            stackY += static_cast<float>(BaconOverlap);
         FPoint adjust;
         GetItemAdjust(adjust, child->displayType);
         child->SetPosition(adjust.x, adjust.y + stackY);

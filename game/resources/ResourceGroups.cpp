@@ -100,33 +100,6 @@ const std::array<std::vector<ResourceId>, ResourceBlockCount>& ExtractLists()
     return lists;
 }
 
-bool ExtractGroup(ResourceManager& manager, const char* group)
-{
-    try {
-        for (const ResourceId id : GetGroupExtractList(group)) {
-            const std::string name = ResourceNames[id];
-            switch (GetResourceKind(id)) {
-            case ResourceKind::Image: {
-                // The manager keeps its own reference, so the image outlives this temporary.
-                const SharedImageRef image = manager.GetImageThrow(name);
-                SetResourceGlobal(id, static_cast<Image*>(image.GetImage()));
-                break;
-            }
-            case ResourceKind::Sound:
-                SetResourceGlobal(id, manager.GetSoundThrow(name));
-                break;
-            case ResourceKind::Font:
-                SetResourceGlobal(id, manager.GetFontThrow(name));
-                break;
-            }
-        }
-    } catch (const ResourceManagerException&) {
-        // The manager has recorded which entry was missing.
-        return false;
-    }
-    return true;
-}
-
 // The manager's records in definition order. The manager keeps them to itself; a derived class
 // may name the member, and the pointer it forms reads the list of any manager.
 class RecordList : public ResourceManager {
@@ -161,6 +134,50 @@ void StoreRecord(ResourceId id, const ResourceManager::BaseRes& record)
         SetResourceGlobal(id, static_cast<const ResourceManager::FontRes&>(record).font.get());
         break;
     }
+}
+
+// A record the manager freed takes its global back to the start value, so that no global
+// points at a freed object.
+void ForgetDeletedRecord(ResourceManager&, const ResourceManager::BaseRes& record)
+{
+    const ResourceId id = MatchingId(record);
+    if (id != RESOURCE_ID_COUNT)
+        ClearResourceGlobal(id);
+}
+
+// Whatever copies a manager's objects into the globals hooks that manager first: the screens
+// free their groups through the manager itself, and those deletions must reach the globals.
+void HookGlobals(ResourceManager& manager)
+{
+    manager.SetDeletionHook(ForgetDeletedRecord);
+}
+
+bool ExtractGroup(ResourceManager& manager, const char* group)
+{
+    HookGlobals(manager);
+    try {
+        for (const ResourceId id : GetGroupExtractList(group)) {
+            const std::string name = ResourceNames[id];
+            switch (GetResourceKind(id)) {
+            case ResourceKind::Image: {
+                // The manager keeps its own reference, so the image outlives this temporary.
+                const SharedImageRef image = manager.GetImageThrow(name);
+                SetResourceGlobal(id, static_cast<Image*>(image.GetImage()));
+                break;
+            }
+            case ResourceKind::Sound:
+                SetResourceGlobal(id, manager.GetSoundThrow(name));
+                break;
+            case ResourceKind::Font:
+                SetResourceGlobal(id, manager.GetFontThrow(name));
+                break;
+            }
+        }
+    } catch (const ResourceManagerException&) {
+        // The manager has recorded which entry was missing.
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -243,6 +260,7 @@ Image* LoadImageById(ResourceManager& manager, int32_t id)
 {
     if (!IsResourceId(id) || GetResourceKind(static_cast<ResourceId>(id)) != ResourceKind::Image)
         return nullptr;
+    HookGlobals(manager);
     const auto resourceId = static_cast<ResourceId>(id);
     const SharedImageRef image = manager.GetImage(ResourceNames[resourceId]);
     Image* stored = image.GetImage();
@@ -252,6 +270,7 @@ Image* LoadImageById(ResourceManager& manager, int32_t id)
 
 void ReassignResourceGlobals(ResourceManager& manager, bool all)
 {
+    HookGlobals(manager);
     if (!manager.ReloadResources(all) && gVornApp != nullptr)
         gVornApp->ShowResourceError(true);
     for (const RefPtr<ResourceManager::BaseRes>& record : RecordList::Of(manager)) {
@@ -267,14 +286,8 @@ void ReassignResourceGlobals(ResourceManager& manager, bool all)
 
 void DeleteResourceGroup(ResourceManager& manager, const std::string& group)
 {
+    HookGlobals(manager);
     manager.DeleteResources(group);
-    for (const RefPtr<ResourceManager::BaseRes>& record : RecordList::Of(manager)) {
-        if (!group.empty() && record->group != group)
-            continue;
-        const ResourceId id = MatchingId(*record);
-        if (id != RESOURCE_ID_COUNT)
-            ClearResourceGlobal(id);
-    }
 }
 
 } // namespace Vorn

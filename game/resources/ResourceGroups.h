@@ -23,6 +23,11 @@ const std::vector<ResourceId>& GetGroupExtractList(const std::string& group);
 // id outside the table.
 const char* GetManifestGroup(int32_t id);
 
+// Every call below that writes globals from a manager (the extractions, LoadImageById,
+// ReassignResourceGlobals) first installs the manager's deletion hook: from then on each record
+// the manager frees (ResourceManager::DeleteResources, as the screens call it) puts its global
+// back to the start value, so that no global points at a freed object.
+
 // Each copies its group's list into the globals, stopping at the first entry the manager does not
 // hold loaded: that entry's global and all later ones keep their values, the manager's error
 // names the entry, and the result is false. True when every entry was found.
@@ -59,9 +64,9 @@ Image* LoadImageById(ResourceManager& manager, int32_t id);
 // whose kind differs from the id's kind, are skipped.
 void ReassignResourceGlobals(ResourceManager& manager, bool all);
 
-// Frees the loaded objects of the manifest group (every group for an empty name) and puts the
-// globals of the freed records back to their start values, so that no global points at a freed
-// object.
+// Frees the loaded objects of the manifest group (every group for an empty name) through the
+// manager, with its deletion hook installed, so the globals of the freed records go back to their
+// start values.
 void DeleteResourceGroup(ResourceManager& manager, const std::string& group);
 
 } // namespace Vorn

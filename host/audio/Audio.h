@@ -181,7 +181,9 @@ public:
 
 // Opens the output for the mixer: the installed manual device when there is one, else the SDL2
 // audio device (16-bit stereo at the mixer's frequency; SDL converts for the hardware), whose
-// worker thread serves the mixer. Null, with a message, when there is no device to open.
+// worker thread serves the mixer. Null, with a message, when there is no device to open; nothing
+// is written to standard error then (ALSA's own account of a missing card is silenced), so the
+// caller can say it in one line.
 [[nodiscard]] std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer, std::string& error);
 
 // Test double: a device that plays only when the test pulls samples from it, on the test's thread.

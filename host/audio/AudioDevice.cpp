@@ -3,9 +3,13 @@
 #include "host/sdl/ForeignAllocation.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace Vorn::host {
@@ -70,8 +74,38 @@ private:
     std::thread worker;
 };
 
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...)
+{
+}
+
+// Without a sound card, ALSA's library prints a dozen lines of its own to standard error while
+// SDL tries its default device, before SDL hands back the failure that the caller reports. Its
+// handler is set in the library that SDL's ALSA driver then opens too; the library stays loaded,
+// so the handler does. Nothing to do when SDL is told to use another driver.
+void SilenceAlsaErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        if (driver == nullptr)
+            driver = std::getenv("SDL_AUDIODRIVER");
+        if (driver != nullptr && driver[0] != '\0' && std::strstr(driver, "alsa") == nullptr)
+            return;
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr)
+            return;
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetErrorHandler = int (*)(ErrorHandler);
+        const auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler != nullptr)
+            setHandler(&IgnoreAlsaError);
+    });
+}
+
 std::unique_ptr<AudioDevice> OpenSdlDevice(AudioMixer& mixer, std::string& error)
 {
+    SilenceAlsaErrors();
     const ForeignAllocationScope foreignAllocations;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();

@@ -83,12 +83,22 @@ std::string AbsoluteDiskPath(const std::string& path)
     return GetCurrentFolder() + diskPath;
 }
 
+// Fontconfig and FreeType open files by name, and would wait for ever on a FIFO in a file's
+// place: only a regular file that can be read is handed to them.
+bool IsReadableRegularFile(const std::string& path)
+{
+    FileStatus status;
+    return GetReadableFileStatus(path, status) && !status.isFolder;
+}
+
 FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& fontFolder)
 {
+    const std::string configPath = AbsoluteDiskPath(configFile);
+    if (!IsReadableRegularFile(configPath))
+        return nullptr;
     FcConfigPtr config(FcConfigCreate());
     if (!config)
         return nullptr;
-    const std::string configPath = AbsoluteDiskPath(configFile);
     if (!FcConfigParseAndLoad(config.get(), FcText(configPath), FcTrue))
         return nullptr;
     // The file names no folder: the fonts are the given folder's only, added as application
@@ -102,8 +112,7 @@ FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& 
     if (!folderPath.empty() && folderPath.back() != '/')
         folderPath += '/';
     for (const char* name : ShippedFontFiles) {
-        FileStatus status;
-        if (GetReadableFileStatus(folderPath + name, status) && !status.isFolder)
+        if (IsReadableRegularFile(folderPath + name))
             FcConfigAppFontAddFile(config.get(), FcText(folderPath + name));
     }
     FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetApplication);
@@ -421,6 +430,9 @@ std::unique_ptr<SystemFont> SystemFont::Open(const FontRequest& request)
     if (!FindFont(request, match))
         return nullptr;
 
+    // The configuration found the file when it was loaded; what lies in its place now is checked.
+    if (!IsReadableRegularFile(match.file))
+        return nullptr;
     auto file = std::make_unique<FontFile>();
     if (FT_Init_FreeType(&file->library) != 0)
         return nullptr;

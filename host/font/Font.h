@@ -8,7 +8,9 @@
 
 // System fonts: found by face, size, weight and slant through a private font configuration that
 // the program ships, so that the faces its data names resolve to fixed files and text measures
-// and draws alike on every machine. Metrics follow what the Windows text calls report.
+// and draws alike on every machine. Metrics follow what the Windows text calls report. Only
+// regular files are read: a FIFO or a device in the place of the configuration or of a font file
+// counts as missing.
 namespace Vorn::host {
 
 // Loads the font configuration file into a private configuration (never the user's) that knows

@@ -29,7 +29,9 @@ struct ProgramIdentity {
 
 ProgramIdentity& Identity()
 {
-    static ProgramIdentity identity;
+    // Never destroyed: destructors of other statics (a report written at exit) still find the
+    // user's folders.
+    static ProgramIdentity& identity = *new ProgramIdentity();
     return identity;
 }
 
@@ -67,6 +69,39 @@ bool WriteAll(int descriptor, const uint8_t* data, size_t size)
     }
     return true;
 }
+
+// The open(2) flags and the fdopen mode of an fopen mode: "r", "w" or "a", then flags of which
+// "+" and "x" (the file must not exist) count; false without one of the three letters.
+bool ToOpenFlags(const char* mode, int& flags, std::string& streamMode)
+{
+    if (mode == nullptr)
+        return false;
+    bool update = false;
+    bool exclusive = false;
+    for (const char* c = mode; *c != '\0'; ++c) {
+        update = update || *c == '+';
+        exclusive = exclusive || *c == 'x';
+    }
+    switch (mode[0]) {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return false;
+    }
+    if (exclusive && mode[0] != 'r')
+        flags |= O_EXCL;
+    streamMode = std::string(1, mode[0]) + (update ? "+" : "");
+    return true;
+}
+
+std::atomic<WriteFailures*> installedWriteFailures { nullptr };
 
 // Leaves room for the temporary file's suffix within the 255-byte limit of a name.
 constexpr size_t MaxTemporaryBaseName = 200;
@@ -258,7 +293,7 @@ bool GetReadableFileStatus(const std::string& path, FileStatus& status)
     if (descriptor < 0)
         return false;
     struct stat info {};
-    const bool known = fstat(descriptor, &info) == 0;
+    const bool known = fstat(descriptor, &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
     close(descriptor);
     if (known)
         status = ToFileStatus(info);
@@ -366,22 +401,63 @@ std::string GetCurrentFolder()
 
 std::FILE* OpenFile(const std::string& path, const char* mode)
 {
-    if (mode == nullptr)
-        return nullptr;
-    // "e": close on exec, so a launched browser does not inherit our files.
-    const std::string closeOnExecMode = std::string(mode) + "e";
-    std::FILE* file = std::fopen(ToDiskPath(path).c_str(), closeOnExecMode.c_str());
-    if (file == nullptr)
-        return nullptr;
-    // Linux opens a folder for reading, and its end offset is a directory hash: a caller that
-    // sized a buffer by seeking to the end would ask for gigabytes.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errno = EISDIR;
+    int flags = 0;
+    std::string streamMode;
+    if (!ToOpenFlags(mode, flags, streamMode)) {
+        errno = EINVAL;
         return nullptr;
     }
+    // Non-blocking so that a FIFO cannot hang the open; "e" of fopen: a launched browser does not
+    // inherit our files.
+    const int descriptor = open(ToDiskPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    // Linux opens a folder for reading, and its end offset is a directory hash: a caller that
+    // sized a buffer by seeking to the end would ask for gigabytes. A FIFO or a device would
+    // wait for a writer or never end.
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        close(descriptor);
+        errno = folder ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    // Reads and writes of a regular file never wait anyway; stdio gets the descriptor as fopen
+    // would have made it.
+    const int statusFlags = fcntl(descriptor, F_GETFL);
+    if (statusFlags < 0 || fcntl(descriptor, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, streamMode.c_str());
+    if (file == nullptr)
+        close(descriptor);
     return file;
+}
+
+PathPlace LocateRealPath(const std::string& path, const std::string& folder)
+{
+    const std::string diskPath = ToDiskPath(path);
+    char* real = realpath(diskPath.c_str(), nullptr);
+    if (real == nullptr) {
+        // Nothing there at all is no escape; a link whose end cannot be reached may lead anywhere.
+        struct stat info {};
+        const bool missing = (errno == ENOENT || errno == ENOTDIR) && lstat(diskPath.c_str(), &info) != 0
+            && (errno == ENOENT || errno == ENOTDIR);
+        return missing ? PathPlace::Missing : PathPlace::Outside;
+    }
+    const std::string realPath = real;
+    std::free(real);
+    char* realFolderText = realpath(ToDiskPath(folder.empty() ? std::string(".") : folder).c_str(), nullptr);
+    if (realFolderText == nullptr)
+        return PathPlace::Outside;
+    std::string realFolder = realFolderText;
+    std::free(realFolderText);
+    if (realPath == realFolder)
+        return PathPlace::Inside;
+    if (realFolder.back() != '/')
+        realFolder += '/';
+    return realPath.compare(0, realFolder.size(), realFolder) == 0 ? PathPlace::Inside : PathPlace::Outside;
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize)
@@ -441,7 +517,12 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
     if (descriptor < 0)
         return false;
 
-    bool ok = WriteAll(descriptor, static_cast<const uint8_t*>(data), size);
+    bool ok = true;
+    if (WriteFailures* failures = installedWriteFailures.load(); failures != nullptr && failures->Fails(target)) {
+        ok = false;
+        errno = ENOSPC;
+    }
+    ok = ok && WriteAll(descriptor, static_cast<const uint8_t*>(data), size);
     ok = ok && fsync(descriptor) == 0;
     // A failed close can report a write error that the writes did not.
     ok = close(descriptor) == 0 && ok;
@@ -458,6 +539,28 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
         close(folderDescriptor);
     }
     return true;
+}
+
+bool WriteFailures::Fails(const std::string& diskPath)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    attempts.push_back(diskPath);
+    return failingNames.count(diskPath.substr(diskPath.rfind('/') + 1)) != 0;
+}
+
+WriteFailuresScope::WriteFailuresScope(WriteFailures& failures)
+    : previous(installedWriteFailures.exchange(&failures))
+{
+}
+
+WriteFailuresScope::~WriteFailuresScope()
+{
+    installedWriteFailures.store(previous);
+}
+
+WriteFailuresScope InstallWriteFailures(WriteFailures& failures)
+{
+    return WriteFailuresScope(failures);
 }
 
 bool SetProgramIdentity(const std::string& company, const std::string& product)

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ struct FileStatus {
 
 // False when the path does not exist (or cannot be examined).
 [[nodiscard]] bool GetFileStatus(const std::string& path, FileStatus& status);
-// Opens the path for reading first: false also when it exists but cannot be read.
+// Opens the path for reading first: false also when it exists but cannot be read, and for
+// anything but a regular file or a folder (a FIFO or a device is never data).
 [[nodiscard]] bool GetReadableFileStatus(const std::string& path, FileStatus& status);
 // Sets the access and modification times (seconds since 1970).
 [[nodiscard]] bool SetFileTimes(const std::string& path, int64_t seconds);
@@ -58,9 +61,20 @@ struct FolderEntry {
 // The current folder with a trailing "/"; empty when it cannot be had.
 std::string GetCurrentFolder();
 
-// fopen with the path converted; the handle is not inherited by programs we start. A folder is
-// not a file: opening one fails. Null on failure; the caller closes the handle with fclose.
+// fopen with the path converted; the handle is not inherited by programs we start. Only a regular
+// file opens: a folder, a FIFO or a device fails at once (the open never waits for a FIFO's other
+// end). Null on failure; the caller closes the handle with fclose.
 std::FILE* OpenFile(const std::string& path, const char* mode);
+
+enum class PathPlace {
+    Inside,  // the path leads to the folder or to something below it
+    Outside, // it leads elsewhere, or it exists but cannot be followed to its end
+    Missing, // nothing exists at the path
+};
+// Where the path leads once every symbolic link, "." and ".." along it is followed, compared with
+// where the folder itself leads. For confining names read from data to the data folder: a link
+// inside the folder may point out of it, which the text of the path does not show.
+[[nodiscard]] PathPlace LocateRealPath(const std::string& path, const std::string& folder);
 
 enum class ReadStatus { Read, Missing, Failed };
 // Reads a whole file; Failed (contents untouched) when it is not a readable file or is larger
@@ -76,6 +90,41 @@ enum class ReadStatus { Read, Missing, Failed };
 // machine sharing the folder may still be busy with a younger one). Nothing else is removed.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                                    FileAccess access = FileAccess::Default);
+
+// The test double of a full disk: WriteFileAtomic of a file with one of the listed names (the part
+// of the path after its last separator) fails as a full disk makes it fail, after the temporary
+// file is made and before its bytes are in, leaving the previous file as it was. Writes may come
+// from several threads; read `attempts` once they are done.
+class WriteFailures {
+public:
+    std::set<std::string> failingNames;
+    std::vector<std::string> attempts; // every path WriteFileAtomic was asked to write, in order
+
+    // Records the write; true when it is to fail.
+    bool Fails(const std::string& diskPath);
+
+private:
+    std::mutex mutex;
+};
+
+class WriteFailuresScope;
+
+// Lets failures decide every atomic write until the returned scope ends.
+[[nodiscard]] WriteFailuresScope InstallWriteFailures(WriteFailures& failures);
+
+// Removes the double it installed (restoring the one before it) when destroyed.
+class WriteFailuresScope {
+public:
+    ~WriteFailuresScope();
+    WriteFailuresScope(const WriteFailuresScope&) = delete;
+    WriteFailuresScope& operator=(const WriteFailuresScope&) = delete;
+
+private:
+    friend WriteFailuresScope InstallWriteFailures(WriteFailures& failures);
+    explicit WriteFailuresScope(WriteFailures& failures);
+
+    WriteFailures* previous = nullptr;
+};
 
 // The names of the folders below the user's data and config folders. Set by the application at
 // start-up; false (nothing changed) when a name is empty, ".", "..", or holds "/", "\" or a 0.

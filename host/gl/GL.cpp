@@ -240,6 +240,10 @@ std::unique_ptr<Context> Context::Create(std::string* error)
     if (!StartVideo(std::string(), &videoError))
         return fail("No video: " + videoError);
     made->state->videoStarted = true;
+    // Told before any GL driver is loaded: a refused probe then leaves nothing of one behind.
+    const bool softwareAllowed = SoftwareGlAllowed();
+    if (!softwareAllowed && GlIsSoftwareOnly())
+        return fail("OpenGL draws in software here: no 3D card");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
@@ -255,6 +259,8 @@ std::unique_ptr<Context> Context::Create(std::string* error)
     made->renderer = GetString(GL_RENDERER);
     made->vendor = GetString(GL_VENDOR);
     made->version = GetString(GL_VERSION);
+    if (!softwareAllowed && IsSoftwareGlRenderer(made->renderer))
+        return fail("OpenGL draws in software (" + made->renderer + "): no 3D card");
     int major = 0;
     int minor = 0;
     if (std::sscanf(made->version.c_str(), "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21)

@@ -83,7 +83,8 @@ private:
 class Context {
 public:
     // Starts video when needed and makes the context; null (reason in error) when OpenGL 2.1 with
-    // framebuffer objects is not there.
+    // framebuffer objects is not there, or when it draws in software and SoftwareGlAllowed is
+    // false (host/window). A machine known to draw in software is refused before a GL driver loads.
     static std::unique_ptr<Context> Create(std::string* error = nullptr);
     ~Context();
     Context(const Context&) = delete;

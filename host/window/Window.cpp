@@ -5,9 +5,13 @@
 #include "host/sdl/ForeignAllocation.h"
 #include "host/window/X11Connection.h"
 
+#include <glob.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -127,14 +131,25 @@ bool RendersInSoftware(SDL_Renderer* renderer)
     const auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int GlRenderer = 0x1F01;
     const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
-    if (name == nullptr)
-        return false;
-    std::string lowered = reinterpret_cast<const char*>(name);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    for (const char* software : { "llvmpipe", "softpipe", "swrast", "software rasterizer" })
-        if (lowered.find(software) != std::string::npos)
+    return name != nullptr && IsSoftwareGlRenderer(reinterpret_cast<const char*>(name));
+}
+
+bool VariableSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// Mesa's hardware drivers draw through a DRM device, NVIDIA's own driver through its device files.
+bool HasGpuDevice()
+{
+    for (const char* pattern : { "/dev/dri/renderD*", "/dev/dri/card*", "/dev/nvidia[0-9]*" }) {
+        glob_t found {};
+        const bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+        globfree(&found);
+        if (any)
             return true;
+    }
     return false;
 }
 
@@ -153,6 +168,8 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window)
 // The accelerated renderer where a GPU does the work, SDL's software renderer everywhere else.
 SDL_Renderer* CreatePresenter(SDL_Window* window)
 {
+    if (gpuState.load() == GpuState::Unknown && GlIsSoftwareOnly())
+        gpuState.store(GpuState::Absent);
     if (IsHeadlessDriver() || gpuState.load() == GpuState::Absent)
         return CreateSoftwareRenderer(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -166,6 +183,39 @@ SDL_Renderer* CreatePresenter(SDL_Window* window)
 }
 
 } // namespace
+
+bool IsSoftwareGlRenderer(const std::string& renderer)
+{
+    std::string lowered = renderer;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    for (const char* software : { "llvmpipe", "softpipe", "swrast", "software rasterizer" })
+        if (lowered.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool GlIsSoftwareOnly()
+{
+    static std::mutex mutex;
+    static std::map<std::string, bool> answers;
+    const std::string driver = VideoDriverName();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto known = answers.find(driver); known != answers.end())
+        return known->second;
+    const char* gallium = std::getenv("GALLIUM_DRIVER");
+    bool softwareOnly = VariableSet("LIBGL_ALWAYS_SOFTWARE") ||
+                        (gallium != nullptr && IsSoftwareGlRenderer(gallium)) || !HasGpuDevice();
+    if (!softwareOnly && driver == "x11")
+        softwareOnly = !x11::ServerOffersDirectRendering();
+    answers.emplace(driver, softwareOnly);
+    return softwareOnly;
+}
+
+bool SoftwareGlAllowed()
+{
+    return VariableSet(AllowSoftwareGlVariable);
+}
 
 int32_t BitsPerPixel(PixelLayout layout)
 {
@@ -443,6 +493,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int32_t clientW
         ForeignAllocationScope foreign;
         // A window made for OpenGL from the start: otherwise the first accelerated renderer makes
         // SDL destroy its X window and build another, which reads as the window being lost.
+        if (gpuState.load() == GpuState::Unknown && GlIsSoftwareOnly())
+            gpuState.store(GpuState::Absent);
         const bool mayUseGl = !IsHeadlessDriver() && gpuState.load() != GpuState::Absent;
         if (mayUseGl)
             sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,

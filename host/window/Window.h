@@ -73,6 +73,19 @@ void StopVideo();
 // The running video driver's name; empty when video is not running.
 std::string VideoDriverName();
 
+// Whether a GL_RENDERER string names one of Mesa's software rasterisers (llvmpipe, softpipe,
+// swrast), which draw on the processor.
+bool IsSoftwareGlRenderer(const std::string& renderer);
+// Whether OpenGL on the running video driver can only draw on the processor, told without loading
+// a GL driver: Mesa is told to draw in software, the machine has no GPU device, or the X server
+// offers no direct rendering (Xvfb). False when a GPU may draw; only a context's renderer then
+// tells. Asked once per video driver and process.
+bool GlIsSoftwareOnly();
+// A software OpenGL is no 3D card, and the hardware 3D path refuses it; set to 1, this variable
+// lets the path run on one anyway (the tests run the 3D path on Mesa's llvmpipe so).
+constexpr const char* AllowSoftwareGlVariable = "VORN_ALLOW_SOFTWARE_GL";
+bool SoftwareGlAllowed();
+
 // Runs when the connection to the X display is lost (the server ended or dropped us), on the
 // thread whose X call found it; the process then ends with code 1, as nothing can be shown any
 // more. The program's last chance to write its settings and saves: the handler must not touch

@@ -213,5 +213,21 @@ void ForgetWindow(void* sdlWindow)
                         state.windows.end());
 }
 
+bool ServerOffersDirectRendering()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return true;
+    bool direct = false;
+    for (const char* extension : { "DRI3", "DRI2", "NV-GLX" }) {
+        int opcode = 0;
+        int firstEvent = 0;
+        int firstError = 0;
+        direct = direct || XQueryExtension(display, extension, &opcode, &firstEvent, &firstError) != 0;
+    }
+    XCloseDisplay(display);
+    return direct;
+}
+
 } // namespace x11
 } // namespace Vorn::host

@@ -13,5 +13,8 @@ void UnwatchConnection();
 // sdlWindow is an SDL_Window*.
 void TrackWindow(void* sdlWindow);
 void ForgetWindow(void* sdlWindow);
+// Whether the X server offers direct rendering to a GPU (DRI2, DRI3 or NVIDIA's GLX), asked on a
+// connection of its own; true when the server cannot be asked.
+bool ServerOffersDirectRendering();
 
 } // namespace Vorn::host::x11

@@ -2,6 +2,17 @@
 
 #include <cstddef>
 
+// Every sanitizer that brings its own allocator: replacing malloc under one of them hands its
+// blocks to glibc while free still goes to the sanitizer, and the program dies at its first free.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_HWADDRESS__)
+#define VORN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(hwaddress_sanitizer)
+#define VORN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 // Constant-initialised, so reaching them from inside an allocator allocates nothing.
@@ -16,28 +27,13 @@ void CountAllocation()
 
 } // namespace
 
-namespace Vorn::test {
+#if defined(VORN_SANITIZER_ALLOCATOR)
 
-void StartCountingAllocations()
-{
-    allocations = 0;
-    counting = true;
-}
-
-size_t StopCountingAllocations()
-{
-    counting = false;
-    return allocations;
-}
-
-} // namespace Vorn::test
-
-#if defined(__SANITIZE_ADDRESS__)
-
-// The sanitizer calls the hook for every block its allocator hands out, whichever C or C++ entry
-// asked for it. Declared here: older compilers ship no header for it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
+// The sanitizers' common runtime calls the hook for every block its allocator hands out, whichever
+// C or C++ entry asked for it. Declared here, as older compilers ship no header for it, and weak:
+// a runtime without it leaves the address null, and then nothing is counted.
+extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                                      void (*onFree)(const volatile void*));
 
 namespace {
 
@@ -48,9 +44,21 @@ void OnAllocate(const volatile void*, size_t)
 
 void OnFree(const volatile void*) {}
 
-[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+bool InstallHooks()
+{
+    // The runtime keeps a handful of hook pairs and answers 0 when they are all taken.
+    return &__sanitizer_install_malloc_and_free_hooks != nullptr &&
+           __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree) != 0;
+}
+
+const bool hooksInstalled = InstallHooks();
 
 } // namespace
+
+bool Vorn::test::CanCountAllocations()
+{
+    return hooksInstalled;
+}
 
 #else
 
@@ -80,4 +88,25 @@ void* realloc(void* block, size_t size) noexcept
 }
 }
 
+bool Vorn::test::CanCountAllocations()
+{
+    return true;
+}
+
 #endif
+
+namespace Vorn::test {
+
+void StartCountingAllocations()
+{
+    allocations = 0;
+    counting = true;
+}
+
+size_t StopCountingAllocations()
+{
+    counting = false;
+    return allocations;
+}
+
+} // namespace Vorn::test

@@ -14,6 +14,13 @@ namespace {
 // Where the blocks go, so that the compiler cannot drop an allocation together with its release.
 void* volatile sink = nullptr;
 
+TEST(AllocationCounter, CountsInEveryBuildOfTheProject)
+{
+    // Plain, address and thread sanitizer builds alike: a build in which it cannot count would
+    // quietly skip every allocation check.
+    EXPECT_TRUE(CanCountAllocations());
+}
+
 TEST(AllocationCounter, CountsEachAllocatingCallOnce)
 {
     struct Row {

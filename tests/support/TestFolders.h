@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace Vorn::test {
 
@@ -86,6 +88,51 @@ public:
 private:
     std::string name;
     std::optional<std::string> previous;
+};
+
+// Makes the folder the working folder for the life of the object, then returns to the one before.
+class WorkingFolderScope {
+public:
+    explicit WorkingFolderScope(const std::string& folder)
+        : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolderScope()
+    {
+        std::error_code error;
+        std::filesystem::current_path(previous, error);
+        EXPECT_FALSE(error) << "cannot return to " << previous << ": " << error.message();
+    }
+    WorkingFolderScope(const WorkingFolderScope&) = delete;
+    WorkingFolderScope& operator=(const WorkingFolderScope&) = delete;
+
+private:
+    std::filesystem::path previous;
+};
+
+// The names in a folder, sorted; empty when it cannot be listed.
+inline std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Leaves the program without a user data folder for the life of the object: XDG_DATA_HOME names
+// a place below a regular file, where no folder can be made.
+class NoUserDataFolderScope {
+public:
+    NoUserDataFolderScope() = default;
+    NoUserDataFolderScope(const NoUserDataFolderScope&) = delete;
+    NoUserDataFolderScope& operator=(const NoUserDataFolderScope&) = delete;
+
+private:
+    TempFolder folder { "vorn-no-user-data" };
+    ScopedEnvironment environment { "XDG_DATA_HOME", folder.Write("file", "") + "/share" };
 };
 
 } // namespace Vorn::test

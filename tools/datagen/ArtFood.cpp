@@ -1,6 +1,7 @@
 // The foods themselves: sandwich layers, salad and pizza toppings, breakfast, dinner and dessert
 // parts, snacks and the extras customers are given. Each is drawn by its silhouette and key
-// colour in 3/4 view; a short caption is added where the shape alone cannot tell.
+// colour in 3/4 view, with no words: at 30-70 px a caption is a smudge, so shape and colour alone
+// must tell every food apart (raw from cooked by colour, one sauce from another by its colour).
 #include "tools/datagen/ArtFood.h"
 
 #include <cmath>
@@ -42,9 +43,30 @@ void Bun(Canvas& c, float w, float h, bool top, const Paint& fill)
         for (const Vec& seed : {Vec {0.3f, 0.4f}, Vec {0.5f, 0.3f}, Vec {0.7f, 0.42f}, Vec {0.42f, 0.55f}, Vec {0.6f, 0.56f}})
             c.Fill(Ellipse(w * seed.x, h * seed.y, 2.2f, 1.2f), Palette::Cream);
     } else {
-        Slab(c, w, h, fill, 6);
-        c.Fill(Box(5, 3.5f, w - 10, 2.5f), fill.Lighter(0.2f));
+        // The cut face on top is pale crumb, the crust below it golden: a bun even at a glance.
+        const ShapeRef heel = Union(RoundRect(2.5f, 2.5f, w - 5, h - 5, 3), RoundRect(2.5f, 5.0f, w - 5, h - 7.5f, 6));
+        c.Styled(heel, fill, 2.0f);
+        c.Fill(Intersect(heel, Box(0, 0, w, h * 0.42f)), Palette::Vanilla.Darker(0.04f));
+        c.Fill(Intersect(heel, Box(0, h * 0.42f - 1.0f, w, 1.2f)), fill.Lighter(0.1f));
     }
+}
+
+// A breaded chicken fillet: a crisp, bumpy edge all round and darker crumbs on a deep golden
+// coat, so that it never passes for a bun.
+void BreadedFillet(Canvas& c, float w, float h)
+{
+    std::vector<ShapeRef> parts = {RoundRect(4.5f, 3.5f, w - 9, h - 7, (h - 7) / 2)};
+    for (int i = 0; i < 9; ++i) {
+        const float x = 7.0f + (w - 14.0f) * static_cast<float>(i) / 8.0f;
+        parts.push_back(Circle(x, 5.0f + static_cast<float>(i % 2) * 0.8f, 2.6f));
+        parts.push_back(Circle(x + 3.0f, h - 5.0f - static_cast<float>(i % 2) * 0.8f, 2.6f));
+    }
+    const ShapeRef fillet = Union(parts);
+    const Paint coat = Palette::Chicken.Mix(Palette::Crust, 0.45f);
+    c.Styled(fillet, coat, 2.0f);
+    Scatter(c, "fillet-crumbs", w / 2, h / 2, w / 2 - 8, h / 2 - 4, 14, [coat](Canvas& cc, float x, float y, Random&) {
+        cc.Fill(Circle(x, y, 1.1f), coat.Darker(0.2f));
+    });
 }
 
 void Wavy(Canvas& c, float w, float h, const Paint& fill)
@@ -93,11 +115,13 @@ void Bacon(Canvas& c, float w, float h)
     c.Fill(Polyline(top, h * 0.07f + 0.6f), Palette::BaconFat);
 }
 
+// Onion rings seen from the side, their holes dark so that the layer stays solid to a click.
 void Rings(Canvas& c, float w, float h, const Paint& fill, int count)
 {
     for (int i = 0; i < count; ++i) {
         const float x = w * (0.5f + 0.6f * (static_cast<float>(i) / std::max(1.0f, static_cast<float>(count - 1)) - 0.5f));
-        c.Styled(Subtract(Ellipse(x, h / 2, h * 0.9f, h / 2 - 2), Ellipse(x, h / 2, h * 0.5f, h / 4)), fill, 1.5f, false);
+        c.Styled(Ellipse(x, h / 2, h * 0.9f, h / 2 - 2), fill, 1.5f, false);
+        c.Fill(Ellipse(x, h / 2, h * 0.5f, h / 4), fill.Darker(0.3f));
     }
 }
 
@@ -111,7 +135,9 @@ Piece Dots(const Paint& colour, float r)
 Piece Chunks(const Paint& colour, float s)
 {
     return [colour, s](Canvas& c, float x, float y, Random& random) {
-        c.Styled(Rotate(RoundRect(x - s / 2, y - s / 2, s, s, 1.0f), random.Range(0, 1.5f), x, y), colour, 1.0f, false);
+        const ShapeRef chunk = Rotate(RoundRect(x - s / 2, y - s / 2, s, s, 1.0f), random.Range(0, 1.5f), x, y);
+        c.Styled(chunk, colour, 1.0f, false);
+        c.FillBand(chunk, 1.2f, 1.2f, colour.Lighter(0.12f));
     };
 }
 
@@ -125,22 +151,127 @@ Piece Shreds(const Paint& colour, float length)
     };
 }
 
-Piece RingPiece(const Paint& colour, float r)
+// A slice with a hole (olive, pepper, spring onion): the hole in a darker shade, never see-through.
+Piece RingPiece(const Paint& colour, float r, const Paint& hole)
 {
-    return [colour, r](Canvas& c, float x, float y, Random&) { c.Styled(Ring(x, y, r, r * 0.45f), colour, 1.0f, false); };
+    return [colour, r, hole](Canvas& c, float x, float y, Random&) {
+        c.Styled(Circle(x, y, r), colour, 1.0f, false);
+        c.Fill(Circle(x, y, r * 0.45f), hole);
+    };
+}
+
+// A slice of bell pepper: a thin lobed green wall round a pale inside.
+Piece PepperRing(const Paint& colour, float r)
+{
+    return [colour, r](Canvas& c, float x, float y, Random& random) {
+        const float turn = random.Range(0, 2.0f * Pi);
+        std::vector<ShapeRef> lobes;
+        for (int i = 0; i < 3; ++i) {
+            const float a = turn + static_cast<float>(i) * 2.0f * Pi / 3.0f;
+            lobes.push_back(Circle(x + std::cos(a) * r * 0.3f, y + std::sin(a) * r * 0.3f, r * 0.72f));
+        }
+        const ShapeRef ring = Union(lobes);
+        c.Styled(ring, colour, 1.0f, false);
+        c.Fill(Grow(ring, -1.5f), colour.Lighter(0.32f));
+    };
 }
 
 Piece Leaf(const Paint& colour, float r)
 {
     return [colour, r](Canvas& c, float x, float y, Random& random) {
-        c.Styled(Rotate(Ellipse(x, y, r, r * 0.6f), random.Range(0, Pi), x, y), colour, 1.0f, false);
+        const ShapeRef leaf = Rotate(Ellipse(x, y, r, r * 0.6f), random.Range(0, Pi), x, y);
+        c.Styled(leaf, colour, 1.0f, false);
+        c.FillBand(leaf, 1.2f, 1.2f, colour.Lighter(0.12f));
     };
 }
 
-// A heap of pieces, such as croutons or toppings in a scoop of their own.
-void Heap(Canvas& c, float w, float h, const std::string& seed, int count, const Piece& piece)
+// A mushroom slice: the cap's dome over a short stem, the shape everybody knows.
+Piece MushroomSlice(const Paint& colour, float s)
 {
-    Scatter(c, seed, w / 2, h / 2 + 1, w / 2 - 7, h / 2 - 6, count, piece);
+    return [colour, s](Canvas& c, float x, float y, Random& random) {
+        const float angle = random.Range(-0.5f, 0.5f);
+        const ShapeRef cap = Intersect(Ellipse(x, y, s, s * 0.8f), Box(x - s, y - s, 2 * s, s * 1.05f));
+        const ShapeRef stem = RoundRect(x - s * 0.32f, y - s * 0.2f, s * 0.64f, s * 0.85f, s * 0.2f);
+        c.Styled(Rotate(Union(cap, stem), angle, x, y), colour, 1.0f, false);
+        c.Fill(Rotate(Intersect(Grow(cap, -1.2f), Box(x - s, y - s, 2 * s, s * 0.55f)), angle, x, y), colour.Darker(0.18f));
+    };
+}
+
+// A pepperoni or salami round, a little darker at the rim.
+Piece Round(const Paint& colour, float r)
+{
+    return [colour, r](Canvas& c, float x, float y, Random& random) {
+        c.Styled(Circle(x, y, r), colour.Darker(0.12f), 1.0f, false);
+        c.Fill(Circle(x - 0.6f, y - 0.6f, r - 1.6f), colour);
+        c.Fill(Circle(x + random.Range(-1.5f, 1.5f), y + random.Range(-1.5f, 1.5f), r * 0.18f), colour.Lighter(0.25f));
+    };
+}
+
+// An apple slice: a half-moon of pale flesh with a red skin along its round side.
+Piece AppleSlice(float r)
+{
+    return [r](Canvas& c, float x, float y, Random& random) {
+        const float angle = random.Range(-0.6f, 0.6f);
+        const ShapeRef slice = Rotate(Intersect(Ellipse(x, y - r * 0.35f, r, r * 0.9f), Box(x - r, y - r * 0.35f, 2 * r, r)), angle, x, y);
+        c.Styled(slice, Palette::Vanilla.Lighter(0.02f), 1.0f, false);
+        c.FillBand(slice, 0.0f, -1.8f, Palette::Cherry);
+        c.Fill(Rotate(Ellipse(x, y - r * 0.05f, 0.9f, 1.4f), angle, x, y), Palette::Chocolate);
+    };
+}
+
+// Half a strawberry: a red heart with a pale core and a green top.
+Piece StrawberryHalf(float r)
+{
+    return [r](Canvas& c, float x, float y, Random& random) {
+        const float angle = random.Range(-0.4f, 0.4f);
+        const ShapeRef berry = Rotate(Union({Circle(x - r * 0.42f, y - r * 0.2f, r * 0.62f), Circle(x + r * 0.42f, y - r * 0.2f, r * 0.62f),
+                                             Polygon({{x - r, y - r * 0.05f}, {x + r, y - r * 0.05f}, {x, y + r}})}),
+                                      angle, x, y);
+        c.Styled(berry, Palette::Cherry.Lighter(0.06f), 1.0f, false);
+        c.Fill(Rotate(Ellipse(x, y - r * 0.05f, r * 0.38f, r * 0.55f), angle, x, y), Palette::Strawberry.Lighter(0.08f));
+        c.Fill(Rotate(Ellipse(x, y - r * 0.78f, r * 0.55f, r * 0.22f), angle, x, y), Palette::Lettuce.Darker(0.1f));
+    };
+}
+
+// Pieces laid edge to edge over a rounded box, the way a topping covers what it is spread on: a
+// staggered grid of points spacing apart with a little jitter, drawn from the back row forward.
+void Spread(Canvas& c, const std::string& seed, float cx, float cy, float rx, float ry, float spacing, const Piece& piece)
+{
+    Random random(seed);
+    const float rowStep = spacing * 0.87f;
+    const int rows = static_cast<int>(2.0f * ry / rowStep) + 1;
+    const float top = cy - static_cast<float>(rows - 1) * rowStep / 2.0f;
+    for (int row = 0; row < rows; ++row) {
+        const float y = top + static_cast<float>(row) * rowStep;
+        const int columns = static_cast<int>(2.0f * rx / spacing) + 2;
+        const float shift = row % 2 == 0 ? 0.0f : spacing / 2.0f;
+        const float left = cx - static_cast<float>(columns - 1) * spacing / 2.0f + shift - spacing / 4.0f;
+        for (int column = 0; column < columns; ++column) {
+            const float x = left + static_cast<float>(column) * spacing;
+            const float dx = (x - cx) / rx;
+            const float dy = (y - cy) / ry;
+            // A rounded box rather than an ellipse: toppings reach into the corners of their
+            // bed instead of leaving them bare.
+            if (dx * dx * dx * dx + dy * dy * dy * dy > 1.0f)
+                continue;
+            const float jitter = spacing * 0.15f;
+            piece(c, x + random.Range(-jitter, jitter), y + random.Range(-jitter, jitter), random);
+        }
+    }
+}
+
+// The outline of a heap of small pieces resting on the bottom of a w x h picture.
+ShapeRef MoundShape(float w, float h)
+{
+    return Union(Ellipse(w / 2, h * 0.62f, w / 2 - 3.5f, h * 0.34f), Ellipse(w / 2, h * 0.45f, w * 0.34f, h * 0.36f));
+}
+
+// A heap of pieces, such as croutons or olives in a scoop of their own: a mound in the shade
+// between the pieces (so that a click anywhere on it lands) covered by the pieces out to its edge.
+void Heap(Canvas& c, float w, float h, const std::string& seed, float spacing, const Paint& shade, const Piece& piece)
+{
+    c.Styled(MoundShape(w, h), shade, 2.0f, false);
+    Spread(c, seed, w / 2, h * 0.53f, w / 2 - 3.5f - spacing * 0.25f, h * 0.42f - spacing * 0.25f, spacing, piece);
 }
 
 void Sausage(Canvas& c, float w, float h, const Paint& fill)
@@ -175,21 +306,35 @@ void Pie(Canvas& c, float w, float h, const Paint& filling)
     c.Fill(Polygon({{6, h * 0.45f}, {w - 6, h * 0.32f}, {w - 6, h - 8}, {6, h - 8}}), filling);
 }
 
-void Donut(Canvas& c, const Paint& icing, const std::string& extra)
+// A ring donut in 3/4 view. Its hole is filled dark, so that the middle stays clickable. The
+// toppings change its look as a whole: a white coat of sugar, a red tongue of jam, icing.
+void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
 {
     const float w = 52;
     const float h = 36;
     c.Styled(Ellipse(w / 2, h / 2 + 1, w / 2 - 2.5f, h / 2 - 3.5f), Palette::Toast, 2.0f);
+    const ShapeRef top = Union(Ellipse(w / 2, h / 2 - 1, w / 2 - 6, h / 2 - 7), Ellipse(w / 2, h / 2 + 1, w / 2 - 8, h / 2 - 8));
     if (icing.a > 0)
-        c.Fill(Ellipse(w / 2, h / 2 - 1, w / 2 - 6, h / 2 - 7), icing);
-    // A filled dark hole keeps the middle clickable.
+        c.Fill(top, icing);
+    if (sugar) {
+        c.Fill(Grow(top, 1.5f), Palette::White.Darker(0.04f));
+        Scatter(c, "donut-sugar", w / 2, h / 2, 18, 10, 22, [](Canvas& cc, float x, float y, Random&) {
+            cc.Fill(Circle(x, y, 0.9f), Palette::SteelLight);
+        });
+    }
+    if (sprinkles)
+        Scatter(c, "donut-sprinkles", w / 2, h / 2, 18, 10, 18, [](Canvas& cc, float x, float y, Random& r) {
+            static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
+            const float a = r.Range(0, Pi);
+            cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
+                    Colours[r.Int(0, 3)]);
+        });
     c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
-    if (extra == "sprinkles")
-        Scatter(c, "donut-sprinkles", w / 2, h / 2, 18, 10, 16, Shreds(Palette::Cherry, 3.0f));
-    if (extra == "sugar")
-        Scatter(c, "donut-sugar", w / 2, h / 2, 18, 10, 26, Dots(Palette::White, 0.7f));
-    if (extra == "jam")
-        c.Styled(Circle(w * 0.72f, h * 0.4f, 4), Palette::Cherry, 1.0f, false);
+    if (jam) {
+        // Jam bursting out of the side where the donut was filled.
+        const ShapeRef blob = Union(Ellipse(w * 0.72f, h * 0.42f, 6.5f, 4.5f), Circle(w * 0.77f, h * 0.58f, 2.4f));
+        c.Styled(blob, Palette::Cherry.Lighter(0.04f), 1.5f);
+    }
 }
 
 void Pizza(Canvas& c, float w, float h, const Paint& sauce, const Paint& cheese, const Piece& topping, bool cooked)
@@ -241,19 +386,37 @@ void Egg(Canvas& c, float w, float h)
     c.Styled(Circle(w * 0.55f, h * 0.45f, std::min(w, h) * 0.2f), Palette::Cheese, 1.5f);
 }
 
-void Dip(Canvas& c, float w, float h, const Paint& sauce, const std::string& label)
+// A paper cup of dip, the sauce heaped over its rim: told apart by the sauce's colour alone.
+void Dip(Canvas& c, float w, float h, const Paint& sauce)
 {
-    c.Styled(Polygon({{3, h * 0.35f}, {w - 3, h * 0.35f}, {w - 7, h - 3}, {7, h - 3}}), Palette::White, 2.0f, false);
-    c.Fill(Ellipse(w / 2, h * 0.35f, w / 2 - 4, 4), sauce);
-    InkLabel(c, label, w / 2, h * 0.7f, w - 10, 8);
+    c.Styled(Polygon({{3, h * 0.4f}, {w - 3, h * 0.4f}, {w - 7, h - 3}, {7, h - 3}}), Palette::White, 2.0f, false);
+    c.Fill(Box(5, h * 0.62f, w - 10, 2), Palette::CupStripe);
+    const ShapeRef heap = Union(Intersect(Ellipse(w / 2, h * 0.42f, w / 2 - 4, h * 0.32f), Box(0, 0, w, h * 0.42f)),
+                                Ellipse(w / 2, h * 0.42f, w / 2 - 4, 3.0f));
+    c.Styled(heap, sauce, 1.5f);
 }
 
-void Bottle(Canvas& c, float w, float h, const Paint& fill, const std::string& label)
+// A squeeze bottle with a pointed cap and a plain label band; the sauce's colour tells which.
+void Bottle(Canvas& c, float w, float h, const Paint& fill)
 {
-    c.Styled(Union(RoundRect(w * 0.2f, h * 0.25f, w * 0.6f, h * 0.72f, 6), Capsule(w / 2, h * 0.08f, w / 2, h * 0.3f, w * 0.09f)),
-             fill, 2.0f);
-    c.Fill(RoundRect(w * 0.26f, h * 0.48f, w * 0.48f, h * 0.22f, 2), Palette::White);
-    InkLabel(c, label, w / 2, h * 0.59f, w * 0.46f, 7);
+    c.Styled(Polygon({{w / 2 - 1.5f, 2.5f}, {w / 2 + 1.5f, 2.5f}, {w / 2 + 4.5f, h * 0.24f}, {w / 2 - 4.5f, h * 0.24f}}),
+             Palette::White.Darker(0.06f), 1.5f, false);
+    c.Styled(Union(RoundRect(w * 0.2f, h * 0.3f, w * 0.6f, h * 0.67f, 6), RoundRect(w / 2 - 6, h * 0.22f, 12, 6, 2)), fill, 2.0f);
+    c.Fill(RoundRect(w * 0.26f, h * 0.52f, w * 0.48f, h * 0.2f, 2), Palette::White);
+    c.Fill(Circle(w / 2, h * 0.62f, 2.6f), fill);
+}
+
+// A jar with its lid: the lid as given, the contents showing through the glass.
+void Jar(Canvas& c, float w, float h, const Paint& contents, const Paint& lid, bool checkedLid)
+{
+    c.Styled(RoundRect(w * 0.17f, h * 0.26f, w * 0.66f, h * 0.66f, 4), contents, 2.0f);
+    c.Fill(RoundRect(w * 0.27f, h * 0.36f, 2.5f, h * 0.4f, 1), Palette::White.WithAlpha(0.5f));
+    const ShapeRef cover = RoundRect(w * 0.12f, h * 0.1f, w * 0.76f, h * 0.2f, 2);
+    c.Styled(cover, lid, 1.5f, false);
+    if (checkedLid) {
+        for (int i = 0; i < 4; ++i)
+            c.Fill(Intersect(cover, Box(w * 0.12f + static_cast<float>(i) * w * 0.19f + 1.5f, 0, w * 0.09f, h)), Palette::White);
+    }
 }
 
 void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed)
@@ -266,6 +429,120 @@ void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& see
         outline.push_back({w / 2 + std::cos(a) * (w / 2 - 3) * r, h / 2 + std::sin(a) * (h / 2 - 3) * r});
     }
     c.Styled(Polygon(outline), fill, 2.0f);
+}
+
+// A cooked shrimp curled into a C around (cx, cy), open to the right: a body thinning from the
+// head at the lower right round to the tail fan at the upper right, with pale bands across it.
+void Shrimp(Canvas& c, float cx, float cy)
+{
+    std::vector<ShapeRef> body;
+    std::vector<Vec> spine;
+    constexpr int Steps = 10;
+    for (int k = 0; k <= Steps; ++k) {
+        const float t = static_cast<float>(k) / Steps;
+        const float a = -Pi * 0.3f - t * Pi * 1.25f;
+        const Vec at {cx + std::cos(a) * 6.0f, cy - std::sin(a) * 7.5f};
+        spine.push_back(at);
+        body.push_back(Circle(at.x, at.y, 5.6f - t * 2.8f));
+    }
+    const Vec tail = spine.back();
+    body.push_back(Polygon({{tail.x - 1, tail.y - 1}, {tail.x + 7, tail.y - 2}, {tail.x + 6, tail.y + 4}}));
+    const Paint shell = Palette::Carrot.Mix(Palette::Strawberry, 0.35f);
+    // The inside of the curl shows the pale flesh: a neighbour's body must not close it into a
+    // hole a click falls through.
+    c.Styled(Union(Circle(cx + 0.5f, cy, 3.5f), Capsule(cx, cy, cx + 5.5f, cy - 0.5f, 2.6f)), Palette::BaconFat, 1.5f, false);
+    const ShapeRef shape = Union(body);
+    c.Styled(shape, shell, 1.5f, false);
+    c.FillBand(shape, 1.6f, 1.6f, shell.Lighter(0.12f));
+    for (int k = 2; k < Steps; k += 2) {
+        const Vec& at = spine[static_cast<size_t>(k)];
+        const Vec& next = spine[static_cast<size_t>(k + 1)];
+        // A line across the body at this segment, square to the spine.
+        const float dx = next.x - at.x;
+        const float dy = next.y - at.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float half = 5.0f - static_cast<float>(k) * 0.3f;
+        c.Fill(Intersect(shape, Capsule(at.x - dy / length * half, at.y + dx / length * half, at.x + dy / length * half,
+                                        at.y - dx / length * half, 0.55f)),
+               shell.Darker(0.22f));
+    }
+    c.Fill(Polygon({{tail.x + 2, tail.y - 1}, {tail.x + 6.5f, tail.y - 1.5f}, {tail.x + 5.5f, tail.y + 3}}), Palette::Bacon);
+}
+
+// Grated cheese packed into the given outline: short shreds over a darker body.
+void GratedCheese(Canvas& c, const ShapeRef& body, const std::string& seed, float outline)
+{
+    c.Styled(body, Palette::Cheese.Darker(0.14f), outline, false);
+    const Bounds b = body->GetBounds();
+    Spread(c, seed, (b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2 - 3.0f, (b.bottom - b.top) / 2 - 2.5f, 3.6f,
+           [](Canvas& cc, float x, float y, Random& random) {
+               const float a = random.Range(-0.7f, 0.7f) + (random.Unit() < 0.3f ? Pi / 2 : 0.0f);
+               const float dx = std::cos(a) * 2.6f;
+               const float dy = std::sin(a) * 2.6f;
+               const ShapeRef shred = Capsule(x - dx, y - dy, x + dx, y + dy, 1.1f);
+               cc.Fill(Grow(shred, 0.6f), Palette::Cheese.Darker(0.3f));
+               cc.Fill(shred, random.Unit() < 0.5f ? Palette::Cheese : Palette::Cheese.Lighter(0.12f));
+           });
+}
+
+// A patch of grated cheese lying on a dish, its edge fluffy with shreds.
+ShapeRef CheesePatch(float w, float h)
+{
+    std::vector<ShapeRef> puffs = {Ellipse(w / 2, h / 2, w / 2 - 5, h / 2 - 3.5f)};
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * Pi / 10.0f;
+        puffs.push_back(Circle(w / 2 + std::cos(a) * (w / 2 - 6.5f), h / 2 + std::sin(a) * (h / 2 - 5.0f), 2.6f));
+    }
+    return Union(puffs);
+}
+
+// Sprinkles as they crown a sundae: a low cap packed with coloured sprinkles, on cream, or on
+// the dark fudge they were shaken over.
+void SprinkleCap(Canvas& c, float w, float h, const std::string& seed, bool fudge)
+{
+    const ShapeRef cap = Union(Intersect(Ellipse(w / 2, h - 4.0f, w / 2 - 3.0f, h - 6.5f), Box(0, 0, w, h - 4.0f)),
+                               Ellipse(w / 2, h - 4.5f, w / 2 - 3.0f, 2.5f));
+    c.Styled(cap, fudge ? Palette::Fudge.Lighter(0.05f) : Palette::Vanilla.Lighter(0.05f), 1.5f, false);
+    static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::Strawberry, Palette::Lettuce, Palette::White};
+    const Bounds b = cap->GetBounds();
+    int32_t next = 0;
+    Spread(c, seed, w / 2, (b.top + b.bottom) / 2 + 0.5f, (b.right - b.left) / 2 - 2.5f, (b.bottom - b.top) / 2 - 2.0f, 3.2f,
+           [&next, fudge](Canvas& cc, float x, float y, Random& random) {
+               const float a = random.Range(0, Pi);
+               const float dx = std::cos(a) * 1.5f;
+               const float dy = std::sin(a) * 1.5f;
+               // White sprinkles vanish on cream; on fudge they are the brightest of all.
+               const int32_t count = fudge ? 6 : 5;
+               cc.Fill(Capsule(x - dx, y - dy, x + dx, y + dy, 0.9f), Colours[next++ % count]);
+           });
+}
+
+// Boiled noodles heaped on their own: a pale nest with wavy strands.
+void Noodles(Canvas& c, float cx, float cy, float rx, float ry, const std::string& seed)
+{
+    c.Styled(Ellipse(cx, cy, rx, ry), Palette::Cheese.Lighter(0.2f), 2.0f);
+    Scatter(c, seed, cx, cy - 1, rx - 6, ry - 5, 9, [](Canvas& cc, float x, float y, Random& r) {
+        cc.Fill(Polyline({{x - 5, y}, {x - 2, y - 2 + r.Range(0, 2)}, {x + 2, y + 1}, {x + 5, y - 1}}, 0.8f), Palette::Cheese.Darker(0.1f));
+    });
+}
+
+// A pat of butter in 3/4 view: a pale top face over a deeper front, its top edge at y top.
+void ButterPat(Canvas& c, float top)
+{
+    const ShapeRef pat = Polygon({{7, top}, {27, top}, {26, top + 5}, {26, top + 14}, {4, top + 14}, {4, top + 5}});
+    c.Styled(pat, Palette::Cheese.Lighter(0.12f), 2.0f, false);
+    c.Fill(Polygon({{7, top}, {27, top}, {26, top + 5}, {4, top + 5}}), Palette::Cheese.Lighter(0.26f));
+}
+
+// Sugar heaped or dusted in the given outline: white with a grey rim and glints.
+void SugarDrift(Canvas& c, const ShapeRef& drift, const std::string& seed)
+{
+    c.Fill(Grow(drift, 1.2f), Palette::SteelMid);
+    c.Fill(drift, Palette::White);
+    c.FillBand(drift, -1.5f, -1.5f, Palette::CloudShade);
+    const Bounds b = drift->GetBounds();
+    Scatter(c, seed, (b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2 - 3, (b.bottom - b.top) / 2 - 2, 7,
+            [](Canvas& cc, float x, float y, Random&) { cc.Fill(Star(x, y, 1.8f, 0.5f, 4), Palette::SteelMid); });
 }
 
 // A sauce or topping poured over a food: a glossy puddle with drips.
@@ -283,7 +560,7 @@ const RecipeTable& Table()
         t["IMAGE_FOOD_BottomBun"] = [] { return Food(60, 16, [](Canvas& c) { Bun(c, 60, 16, false, Palette::Bun); }); };
         t["IMAGE_FOOD_TopBun"] = [] { return Food(60, 28, [](Canvas& c) { Bun(c, 60, 28, true, Palette::Bun); }); };
         t["IMAGE_FOOD_BeefPatty"] = [] { return Food(60, 14, [](Canvas& c) { Slab(c, 60, 14, Palette::Patty, 6); }); };
-        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(60, 14, [](Canvas& c) { Slab(c, 60, 14, Palette::Chicken, 6); }); };
+        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(60, 14, [](Canvas& c) { BreadedFillet(c, 60, 14); }); };
         t["IMAGE_FOOD_Cheese"] = [] { return Food(62, 14, [](Canvas& c) { Cheese(c, 62, 14, false); }); };
         t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(62, 16, [](Canvas& c) { Cheese(c, 62, 16, true); }); };
         t["IMAGE_FOOD_Lettuce"] = [] { return Food(64, 14, [](Canvas& c) { Wavy(c, 64, 14, Palette::Lettuce); }); };
@@ -295,71 +572,109 @@ const RecipeTable& Table()
         t["IMAGE_FOOD_Bacon"] = [] { return Food(60, 12, [](Canvas& c) { Bacon(c, 60, 12); }); };
         t["IMAGE_FOOD_Bacon_Plate"] = [] { return Food(56, 20, [](Canvas& c) { Bacon(c, 56, 20); }); };
         t["IMAGE_FOOD_Onions"] = [] { return Food(56, 12, [](Canvas& c) { Rings(c, 56, 12, Palette::Onion, 3); }); };
-        t["IMAGE_FOOD_Olives"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "olives", 6, RingPiece(Palette::Olive, 4.5f)); }); };
-        t["IMAGE_FOOD_Croutons"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "croutons", 7, Chunks(Palette::Toast, 7)); }); };
-        t["IMAGE_FOOD_GreenPeppers"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "peppers", 6, RingPiece(Palette::Pepper, 5)); }); };
-        t["IMAGE_FOOD_Mushrooms"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "mushrooms", 5, Leaf(Palette::Mushroom, 5)); }); };
-        t["IMAGE_FOOD_Pepperoni"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "pepperoni", 5, Dots(Palette::Bacon, 5)); }); };
-        t["IMAGE_FOOD_BaconBits"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "baconbits", 10, Chunks(Palette::Bacon, 4)); }); };
-        t["IMAGE_FOOD_GreenOnions"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "greenonions", 10, RingPiece(Palette::Pepper.Lighter(0.1f), 3)); }); };
-        t["IMAGE_FOOD_DinnerCheese"] = [] { return Food(40, 28, [](Canvas& c) { Heap(c, 40, 28, "dinnercheese", 14, Shreds(Palette::Cheese, 7)); }); };
-        t["IMAGE_FOOD_Parsley"] = [] { return Food(30, 24, [](Canvas& c) { Heap(c, 30, 24, "parsley", 5, Leaf(Palette::Lettuce.Darker(0.1f), 4)); }); };
-        // Toppings as they lie on a salad, a soup or a potato: one layer of pieces.
-        struct Scattered {
+        // The toppings in their own scoop, as the shelves offer them: a heap of pieces.
+        struct Heaped {
             const char* name;
             float w;
             float h;
-            int count;
+            float spacing;
+            Paint shade;
             Piece piece;
         };
-        const Scattered scattered[] = {
-            {"SaladCroutons", 50, 20, 7, Chunks(Palette::Toast, 6)},
-            {"SaladGreenPeppers", 50, 20, 6, RingPiece(Palette::Pepper, 4)},
-            {"SaladLettuce", 60, 24, 9, Leaf(Palette::Lettuce, 7)},
-            {"SaladMushrooms", 50, 20, 5, Leaf(Palette::Mushroom, 4.5f)},
-            {"SaladOlives", 50, 20, 6, RingPiece(Palette::Olive, 3.5f)},
-            {"SaladOnions", 50, 20, 5, RingPiece(Palette::Onion, 4.5f)},
-            {"SaladTomato", 50, 20, 5, Dots(Palette::Tomato, 4)},
-            {"SaladBaconBits", 50, 20, 10, Chunks(Palette::Bacon, 3.5f)},
-            {"SaladCheese", 50, 20, 14, Shreds(Palette::Cheese, 6)},
-            {"SaladGreenOnions", 50, 20, 10, RingPiece(Palette::Pepper.Lighter(0.1f), 2.5f)},
-            {"ShreddedCheese_Soup", 44, 16, 14, Shreds(Palette::Cheese, 6)},
-            {"BaconBits_Soup", 44, 16, 10, Chunks(Palette::Bacon, 3.5f)},
-            {"GreenOnions_Soup", 44, 16, 10, RingPiece(Palette::Pepper.Lighter(0.1f), 2.5f)},
-            {"ShreddedCheese_Potato", 36, 16, 12, Shreds(Palette::Cheese, 5)},
-            {"BaconBits_Potato", 36, 16, 8, Chunks(Palette::Bacon, 3.5f)},
-            {"GreenOnions_Potato", 36, 16, 8, RingPiece(Palette::Pepper.Lighter(0.1f), 2.5f)},
-            {"Sprinkles_SM", 40, 14, 18, Shreds(Palette::Cherry, 3)},
-            {"Sprinkles_LG", 48, 16, 24, Shreds(Palette::Cherry, 3)},
-            {"Sprinkles_Fudge_SM", 40, 14, 18, Shreds(Palette::Gold, 3)},
-            {"Sprinkles_Fudge_LG", 48, 16, 24, Shreds(Palette::Gold, 3)},
-            {"Blueberries", 40, 24, 8, Dots(Palette::DeepSky.Darker(0.25f), 3.5f)},
-            {"Strawberries", 40, 24, 5, Leaf(Palette::Cherry, 5)},
-            {"Apples", 40, 24, 5, Chunks(Palette::Vanilla, 6)},
+        const Paint springOnion = Palette::Pepper.Lighter(0.12f);
+        const Paint onionCore = Palette::Lettuce.Lighter(0.3f);
+        const Paint olive = Palette::Olive.Lighter(0.24f);
+        const Heaped heaps[] = {
+            {"Olives", 40, 28, 7.5f, Palette::Olive, RingPiece(olive, 4.2f, Palette::Ink)},
+            {"Croutons", 40, 28, 7.5f, Palette::Crust, Chunks(Palette::Toast.Lighter(0.06f), 6.5f)},
+            {"GreenPeppers", 40, 28, 8.0f, Palette::Pepper.Darker(0.12f), PepperRing(Palette::Pepper, 4.8f)},
+            {"Mushrooms", 40, 28, 8.0f, Palette::Mushroom.Darker(0.14f), MushroomSlice(Palette::Mushroom, 4.6f)},
+            {"Pepperoni", 40, 28, 8.5f, Palette::Bacon.Darker(0.14f), Round(Palette::Bacon, 4.6f)},
+            {"BaconBits", 40, 28, 5.0f, Palette::Bacon.Darker(0.18f), Chunks(Palette::Bacon, 4.2f)},
+            {"GreenOnions", 40, 28, 5.5f, Palette::Pepper.Darker(0.1f), RingPiece(springOnion, 3.0f, onionCore)},
+            {"Parsley", 30, 24, 5.5f, Palette::Lettuce.Darker(0.2f), Leaf(Palette::Lettuce.Darker(0.06f), 3.8f)},
         };
-        for (const Scattered& s : scattered) {
-            const Scattered copy = s;
-            t[std::string("IMAGE_FOOD_") + s.name] = [copy] {
+        for (const Heaped& heap : heaps) {
+            const Heaped copy = heap;
+            t[std::string("IMAGE_FOOD_") + heap.name] = [copy] {
                 return Food(static_cast<int32_t>(copy.w), static_cast<int32_t>(copy.h), [copy](Canvas& c) {
-                    Scatter(c, copy.name, copy.w / 2, copy.h / 2, copy.w / 2 - 6, copy.h / 2 - 5, copy.count, copy.piece);
+                    Heap(c, copy.w, copy.h, copy.name, copy.spacing, copy.shade, copy.piece);
                 });
             };
         }
+        t["IMAGE_FOOD_DinnerCheese"] = [] { return Food(40, 28, [](Canvas& c) { GratedCheese(c, MoundShape(40, 28), "dinnercheese", 2.0f); }); };
+        // Toppings as they lie on a salad, a soup, a potato or a waffle: one layer of pieces
+        // edge to edge.
+        struct Layered {
+            const char* name;
+            float w;
+            float h;
+            float spacing;
+            Piece piece;
+        };
+        const Layered layers[] = {
+            {"SaladCroutons", 50, 20, 6.5f, Chunks(Palette::Toast.Lighter(0.06f), 6.0f)},
+            {"SaladGreenPeppers", 50, 20, 7.6f, PepperRing(Palette::Pepper, 4.4f)},
+            {"SaladLettuce", 60, 24, 8.0f, Leaf(Palette::Lettuce, 6.5f)},
+            {"SaladMushrooms", 50, 20, 7.5f, MushroomSlice(Palette::Mushroom, 4.4f)},
+            {"SaladOlives", 50, 20, 6.5f, RingPiece(olive, 3.6f, Palette::Ink)},
+            {"SaladOnions", 50, 20, 7.0f, RingPiece(Palette::Onion, 4.2f, Palette::Onion.Darker(0.2f))},
+            {"SaladTomato", 50, 20, 7.0f, Round(Palette::Tomato, 4.0f)},
+            {"SaladBaconBits", 50, 20, 4.6f, Chunks(Palette::Bacon, 4.0f)},
+            {"SaladGreenOnions", 50, 20, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
+            {"BaconBits_Soup", 44, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
+            {"GreenOnions_Soup", 44, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
+            {"BaconBits_Potato", 36, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
+            {"GreenOnions_Potato", 36, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
+            {"Blueberries", 40, 24, 6.5f, Dots(Palette::DeepSky.Darker(0.3f), 3.6f)},
+            {"Strawberries", 40, 24, 9.0f, StrawberryHalf(5.5f)},
+            {"Apples", 40, 24, 8.2f, AppleSlice(6.8f)},
+        };
+        for (const Layered& layer : layers) {
+            const Layered copy = layer;
+            t[std::string("IMAGE_FOOD_") + layer.name] = [copy] {
+                return Food(static_cast<int32_t>(copy.w), static_cast<int32_t>(copy.h), [copy](Canvas& c) {
+                    const float margin = copy.spacing * 0.5f + 2.0f;
+                    Spread(c, copy.name, copy.w / 2, copy.h / 2, copy.w / 2 - margin, copy.h / 2 - margin, copy.spacing, copy.piece);
+                });
+            };
+        }
+        for (const char* name : {"SaladCheese", "ShreddedCheese_Soup", "ShreddedCheese_Potato"}) {
+            const std::string n = name;
+            const Size2 size = n == "SaladCheese" ? Size2 {50, 20} : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
+            t["IMAGE_FOOD_" + n] = [n, size] { return Food(size.w, size.h, [n, size](Canvas& c) {
+                GratedCheese(c, CheesePatch(static_cast<float>(size.w), static_cast<float>(size.h)), n, 1.5f);
+            }); };
+        }
+        for (const char* name : {"Sprinkles_SM", "Sprinkles_LG", "Sprinkles_Fudge_SM", "Sprinkles_Fudge_LG"}) {
+            const std::string n = name;
+            const bool large = n.find("_LG") != std::string::npos;
+            const bool fudge = n.find("Fudge") != std::string::npos;
+            t["IMAGE_FOOD_" + n] = [n, large, fudge] { return Food(large ? 48 : 40, large ? 16 : 14, [n, large, fudge](Canvas& c) {
+                SprinkleCap(c, large ? 48.0f : 40.0f, large ? 16.0f : 14.0f, n, fudge);
+            }); };
+        }
         t["IMAGE_FOOD_Sprinkles"] = [] { return Food(30, 40, [](Canvas& c) {
-            c.Styled(RoundRect(6, 10, 18, 27, 4), Palette::White, 2.0f);
-            c.Fill(RoundRect(8, 4, 14, 8, 2), Palette::CounterRed);
-            Scatter(c, "sprinkle-jar", 15, 24, 6, 9, 12, Shreds(Palette::Cherry, 3));
+            // A shaker of rainbow sprinkles showing through the glass.
+            Jar(c, 30, 40, Palette::White, Palette::CounterRed, false);
+            Spread(c, "sprinkle-jar", 15, 25.5f, 6.5f, 10, 3.4f, [](Canvas& cc, float x, float y, Random& r) {
+                static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::Strawberry, Palette::Lettuce};
+                const float a = r.Range(0, Pi);
+                cc.Fill(Capsule(x - std::cos(a) * 1.6f, y - std::sin(a) * 1.6f, x + std::cos(a) * 1.6f, y + std::sin(a) * 1.6f, 1.0f),
+                        Colours[r.Int(0, 4)]);
+            });
         }); };
-        t["IMAGE_FOOD_Cherry"] = [] { return Food(22, 30, [](Canvas& c) {
-            c.Fill(Polyline({{11, 16}, {13, 8}, {18, 3}}, 1.0f), Palette::Pepper.Darker(0.2f));
-            c.Styled(Circle(10, 20, 7.5f), Palette::Cherry, 2.0f);
+        t["IMAGE_FOOD_Cherry"] = [] { return Food(22, 26, [](Canvas& c) {
+            c.Styled(Polyline({{11, 10}, {12, 6}, {15.5f, 2.5f}}, 1.3f), Palette::Pepper.Darker(0.25f), 1.0f, false);
+            c.Styled(Union(Circle(11, 16.5f, 8.5f), Circle(11, 10, 2.5f)), Palette::Cherry, 2.0f);
+            c.Fill(Ellipse(8, 13.5f, 2.5f, 1.7f), Palette::White.WithAlpha(0.75f));
         }); };
-        t["IMAGE_FOOD_HotFudge"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Fudge, "FUDGE"); }); };
+        t["IMAGE_FOOD_HotFudge"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Fudge.Lighter(0.04f)); }); };
         t["IMAGE_FOOD_HotFudge_SM"] = [] { return Food(40, 20, [](Canvas& c) { Sauce(c, 40, 20, Palette::Fudge); }); };
-        t["IMAGE_FOOD_Ketchup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Tomato, "KETCHUP"); }); };
-        t["IMAGE_FOOD_Mustard"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Cheese, "MUSTARD"); }); };
-        t["IMAGE_FOOD_Ranch"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Vanilla, "RANCH"); }); };
-        t["IMAGE_FOOD_Syrup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Syrup, "SYRUP"); }); };
+        t["IMAGE_FOOD_Ketchup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Tomato); }); };
+        t["IMAGE_FOOD_Mustard"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Cheese); }); };
+        t["IMAGE_FOOD_Ranch"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Vanilla); }); };
+        t["IMAGE_FOOD_Syrup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Syrup); }); };
         t["IMAGE_FOOD_Gravy"] = [] { return Food(40, 30, [](Canvas& c) {
             c.Styled(Union(Ellipse(20, 20, 16, 8), Polygon({{4, 18}, {0, 12}, {10, 16}})), Palette::White, 2.0f);
             c.Fill(Ellipse(20, 17, 12, 4), Palette::Chocolate.Lighter(0.1f));
@@ -368,27 +683,41 @@ const RecipeTable& Table()
             t[std::string("IMAGE_FOOD_Gravy_") + base] = [] { return Food(44, 22, [](Canvas& c) { Sauce(c, 44, 22, Palette::Chocolate.Lighter(0.1f)); }); };
         }
         t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { Sauce(c, 50, 22, Palette::Syrup); }); };
-        t["IMAGE_FOOD_Jam"] = [] { return Food(30, 34, [](Canvas& c) {
-            c.Styled(RoundRect(5, 9, 20, 22, 4), Palette::Cherry, 2.0f);
-            c.Styled(RoundRect(4, 4, 22, 7, 2), Palette::White, 1.5f, false);
-            InkLabel(c, "JAM", 15, 21, 18, 8);
-        }); };
+        // Jam has the checked cloth lid of a kitchen jar; the sauce jar a plain metal one.
+        t["IMAGE_FOOD_Jam"] = [] { return Food(30, 34, [](Canvas& c) { Jar(c, 30, 34, Palette::Cherry, Palette::CounterRed, true); }); };
         t["IMAGE_FOOD_Jam_Toast"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-toast"); }); };
         t["IMAGE_FOOD_Jam_EnglishMuffin"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-muffin"); }); };
         t["IMAGE_FOOD_Sugar"] = [] { return Food(30, 34, [](Canvas& c) {
+            // A glass shaker of white sugar under a steel top with holes.
             c.Styled(Polygon({{6, 10}, {24, 10}, {22, 31}, {8, 31}}), Palette::White, 2.0f);
-            c.Styled(RoundRect(8, 3, 14, 8, 2), Palette::SteelMid, 1.5f, false);
-            InkLabel(c, "SUGAR", 15, 22, 15, 7);
+            c.Fill(Polygon({{9, 13}, {11, 13}, {10.5f, 28}, {9.5f, 28}}), Palette::CloudShade);
+            c.Styled(Intersect(Ellipse(15, 11, 8, 8), Box(0, 0, 30, 11)), Palette::SteelLight, 1.5f);
+            for (const float x : {12.0f, 15.0f, 18.0f})
+                c.Fill(Circle(x, 7, 0.8f), Palette::SteelDark);
         }); };
-        t["IMAGE_FOOD_Sugar_Waffle"] = [] { return Food(46, 24, [](Canvas& c) { Scatter(c, "sugar-waffle", 23, 12, 18, 8, 40, Dots(Palette::White, 0.9f)); }); };
-        t["IMAGE_FOOD_Butter"] = [] { return Food(30, 20, [](Canvas& c) {
-            c.Styled(RoundRect(4, 6, 22, 11, 2), Palette::Cheese.Lighter(0.2f), 2.0f);
+        t["IMAGE_FOOD_Sugar_Waffle"] = [] { return Food(46, 24, [](Canvas& c) {
+            // A dusting of powdered sugar: a snow-white drift with a grey rim, so it shows on the
+            // golden waffle and on the light counter alike.
+            std::vector<ShapeRef> puffs = {Ellipse(23, 12.5f, 17, 6.5f)};
+            for (int i = 0; i < 9; ++i) {
+                const float a = static_cast<float>(i) * 2.0f * Pi / 9.0f + 0.3f;
+                puffs.push_back(Circle(23 + std::cos(a) * 15.5f, 12.5f + std::sin(a) * 5.5f, 3.4f + static_cast<float>(i % 3) * 0.6f));
+            }
+            SugarDrift(c, Union(puffs), "sugar-waffle");
         }); };
-        t["IMAGE_FOOD_Butter_Sugar"] = [] { return Food(30, 20, [](Canvas& c) {
-            c.Styled(RoundRect(4, 6, 22, 11, 2), Palette::Cheese.Lighter(0.2f), 2.0f);
-            Scatter(c, "butter-sugar", 15, 10, 9, 3, 14, Dots(Palette::White, 0.8f));
+        t["IMAGE_FOOD_Butter"] = [] { return Food(30, 20, [](Canvas& c) { ButterPat(c, 3.0f); }); };
+        t["IMAGE_FOOD_Butter_Sugar"] = [] { return Food(30, 22, [](Canvas& c) {
+            ButterPat(c, 5.0f);
+            SugarDrift(c, Union({Ellipse(15, 8.5f, 10, 4.5f), Circle(12, 6.5f, 4.2f), Circle(18, 6, 3.8f)}), "butter-sugar");
         }); };
-        t["IMAGE_FOOD_WhipCream"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::White, "WHIP"); }); };
+        t["IMAGE_FOOD_WhipCream"] = [] { return Food(30, 42, [](Canvas& c) {
+            // A spray can, not a bottle: a straight can with a nozzle, so it never reads as ranch.
+            c.Styled(Polygon({{13, 2.5f}, {17, 2.5f}, {18, 9}, {12, 9}}), Palette::White, 1.5f, false);
+            c.Styled(RoundRect(9, 8, 12, 5, 2), Palette::Teal, 1.5f, false);
+            c.Styled(RoundRect(7, 12, 16, 28, 3), Palette::Chrome, 2.0f);
+            c.Fill(Box(9, 20, 12, 7), Palette::CounterRed);
+            c.Fill(Capsule(11.5f, 22, 18.5f, 22, 1.3f), Palette::White);
+        }); };
         t["IMAGE_FOOD_WhipCream_Mug"] = [] { return Food(36, 20, [](Canvas& c) {
             c.Styled(Union({Circle(12, 13, 6), Circle(24, 13, 6), Circle(18, 8, 6)}), Palette::White, 2.0f);
         }); };
@@ -438,15 +767,23 @@ const RecipeTable& Table()
         t["IMAGE_FOOD_SausagePatty"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
         t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
         t["IMAGE_FOOD_SausagePatty_Sandwich"] = [] { return Food(56, 12, [](Canvas& c) { Slab(c, 56, 12, Palette::Patty.Lighter(0.1f), 5); }); };
-        t["IMAGE_FOOD_HomeFries"] = [] { return Food(46, 30, [](Canvas& c) { Heap(c, 46, 30, "homefries", 9, Chunks(Palette::Toast.Lighter(0.15f), 8)); }); };
+        t["IMAGE_FOOD_HomeFries"] = [] { return Food(46, 30, [](Canvas& c) {
+            const Piece potato = Chunks(Palette::Cheese.Mix(Palette::Toast, 0.55f), 6.5f);
+            Heap(c, 46, 30, "homefries", 7.0f, Palette::Crust, [potato](Canvas& cc, float x, float y, Random& r) {
+                potato(cc, x, y, r);
+                if (r.Unit() < 0.3f)
+                    cc.Fill(Circle(x + 2, y - 1, 1.2f), Palette::Pepper);
+            });
+        }); };
         // Donuts: the fudge-iced one and the cheese one differ by their icing colour.
-        t["IMAGE_FOOD_Donut"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Paint().WithAlpha(0), ""); }); };
-        t["IMAGE_FOOD_DonutSugar"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Paint().WithAlpha(0), "sugar"); }); };
-        t["IMAGE_FOOD_DonutJam"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Paint().WithAlpha(0), "jam"); }); };
-        t["IMAGE_FOOD_DonutSugarJam"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Paint().WithAlpha(0), "sugar"); Donut(c, Paint().WithAlpha(0), "jam"); }); };
-        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, ""); }); };
-        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Strawberry, "sprinkles"); }); };
-        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, ""); }); };
+        const Paint plain = Paint().WithAlpha(0);
+        t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false, false); }); };
+        t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false, false); }); };
+        t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true, false); }); };
+        t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true, false); }); };
+        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false, false); }); };
+        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Strawberry, false, false, true); }); };
+        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false, false); }); };
 
         // Dinner.
         t["IMAGE_FOOD_SplitTopRoll"] = [] { return Food(64, 24, [](Canvas& c) {
@@ -468,39 +805,65 @@ const RecipeTable& Table()
             c.Styled(Polygon({{5, 9}, {12, 4}, {44 - 3, 4}, {39, 9}}), Palette::Cheese.Lighter(0.05f), 2.0f, false);
         }); };
         t["IMAGE_FOOD_TomatoSauce"] = [] { return Food(40, 34, [](Canvas& c) {
-            c.Styled(RoundRect(8, 10, 24, 22, 5), Palette::Tomato, 2.0f);
-            c.Styled(RoundRect(7, 4, 26, 8, 2), Palette::SteelLight, 1.5f, false);
-            InkLabel(c, "SAUCE", 20, 22, 22, 7);
+            // A tin: steel rims, a white label with a tomato on it.
+            c.Styled(RoundRect(8, 6, 24, 26, 3), Palette::SteelLight, 2.0f);
+            c.Fill(Box(8, 10, 24, 17), Palette::Tomato);
+            c.Fill(Box(8, 14, 24, 9), Palette::White);
+            c.Styled(Circle(20, 18.5f, 4.0f), Palette::Tomato, 1.0f, false);
+            c.Fill(Star(20, 15.2f, 2.2f, 0.8f, 5), Palette::Lettuce.Darker(0.1f));
         }); };
+        // Boiled vegetables are diced carrots and loose peas; raw ones are whole baby carrots
+        // with their green tops and peas still in the pod.
+        const Piece dicedCarrot = Chunks(Palette::Carrot.Lighter(0.06f), 5.5f);
+        const Piece pea = Dots(Palette::Pea.Darker(0.06f), 2.7f);
+        const Piece babyCarrot = [](Canvas& cc, float x, float y, Random& r) {
+            const float a = r.Range(-0.6f, 0.6f);
+            const float dx = std::cos(a) * 5.0f;
+            const float dy = std::sin(a) * 5.0f;
+            cc.Styled(Union(Capsule(x - dx, y - dy, x + dx * 0.6f, y + dy * 0.6f, 2.6f), Capsule(x, y, x + dx, y + dy, 1.6f)), Palette::Carrot, 1.0f, false);
+            cc.Fill(Circle(x - dx * 1.15f, y - dy * 1.15f, 1.8f), Palette::Lettuce.Darker(0.1f));
+        };
+        const Piece podded = [](Canvas& cc, float x, float y, Random& r) {
+            const float a = r.Range(-0.5f, 0.5f);
+            const ShapeRef pod = Rotate(Ellipse(x, y, 6.5f, 3.0f), a, x, y);
+            cc.Styled(pod, Palette::Pepper.Lighter(0.08f), 1.0f, false);
+            for (const float k : {-3.0f, 0.0f, 3.0f})
+                cc.Fill(Circle(x + std::cos(a) * k, y + std::sin(a) * k, 1.4f), Palette::Pea.Lighter(0.15f));
+        };
         struct Veg {
             const char* name;
-            Paint colour;
-            bool raw;
-            int kind; // 0 sticks, 1 balls, 2 mixed
+            float spacing;
+            Paint shade;
+            Piece first;
+            Piece second;
         };
         const Veg vegetables[] = {
-            {"CarrotsRaw", Palette::Carrot, true, 0}, {"CarrotsBoiled", Palette::Carrot.Lighter(0.08f), false, 0},
-            {"PeasRaw", Palette::Pea, true, 1},       {"PeasBoiled", Palette::Pea.Darker(0.08f), false, 1},
-            {"CarrotsPeas", Palette::Carrot, false, 2}, {"CarrotsPeas_Raw", Palette::Carrot, true, 2},
+            {"CarrotsRaw", 6.5f, Palette::Carrot.Darker(0.25f), babyCarrot, babyCarrot},
+            {"CarrotsBoiled", 6.0f, Palette::Carrot.Darker(0.2f), dicedCarrot, dicedCarrot},
+            {"PeasRaw", 7.0f, Palette::Pepper.Darker(0.25f), podded, podded},
+            {"PeasBoiled", 5.0f, Palette::Pea.Darker(0.3f), pea, pea},
+            {"CarrotsPeas", 5.5f, Palette::Pea.Darker(0.3f), dicedCarrot, pea},
+            {"CarrotsPeas_Raw", 7.0f, Palette::Pepper.Darker(0.25f), babyCarrot, podded},
         };
         for (const Veg& v : vegetables) {
             const Veg copy = v;
             t[std::string("IMAGE_FOOD_") + v.name] = [copy] { return Food(46, 30, [copy](Canvas& c) {
-                if (copy.kind != 1)
-                    Heap(c, 46, 30, std::string(copy.name) + "c", copy.kind == 2 ? 5 : 8, Chunks(copy.colour, 6));
-                if (copy.kind != 0)
-                    Heap(c, 46, 30, std::string(copy.name) + "p", copy.kind == 2 ? 6 : 12, Dots(copy.kind == 2 ? Palette::Pea : copy.colour, 3));
-                if (copy.raw)
-                    InkLabel(c, "raw", 23, 26, 30, 8);
+                Heap(c, 46, 30, copy.name, copy.spacing, copy.shade, [copy](Canvas& cc, float x, float y, Random& r) {
+                    (r.Unit() < 0.45f ? copy.first : copy.second)(cc, x, y, r);
+                });
             }); };
         }
         t["IMAGE_FOOD_PotatoRaw"] = [] { return Food(42, 30, [](Canvas& c) {
-            Blob(c, 42, 30, Palette::Mushroom, "potato");
-            InkLabel(c, "raw", 21, 26, 30, 8);
+            // A whole potato in its brown skin, with eyes.
+            Blob(c, 42, 30, Palette::Toast.Mix(Palette::Mushroom, 0.45f), "potato");
+            for (const Vec& eye : {Vec {14, 12}, Vec {25, 10}, Vec {29, 19}, Vec {17, 20}})
+                c.Fill(Ellipse(eye.x, eye.y, 1.4f, 0.9f), Palette::Crust.Darker(0.1f));
         }); };
         t["IMAGE_FOOD_PotatoBaked"] = [] { return Food(46, 32, [](Canvas& c) {
+            // Split open, fluffy inside, a pat of butter melting on top.
             c.Styled(Ellipse(23, 18, 20, 11), Palette::Crust.Lighter(0.1f), 2.0f);
-            c.Fill(Ellipse(23, 15, 12, 5), Palette::Vanilla);
+            c.Styled(Union(Ellipse(23, 15, 13, 5.5f), Circle(23, 13, 5)), Palette::Vanilla, 1.0f, false);
+            c.Styled(Rotate(RoundRect(19.5f, 9.5f, 7, 5, 1.2f), 0.3f, 23, 12), Palette::Cheese.Lighter(0.15f), 1.0f, false);
         }); };
         t["IMAGE_FOOD_PotatoMashed"] = [] { return Food(46, 30, [](Canvas& c) {
             c.Styled(Union({Ellipse(23, 20, 19, 8), Circle(17, 14, 7), Circle(28, 13, 8)}), Palette::Vanilla, 2.0f);
@@ -508,26 +871,30 @@ const RecipeTable& Table()
         t["IMAGE_FOOD_PastaRaw"] = [] { return Food(46, 26, [](Canvas& c) {
             for (int i = 0; i < 8; ++i)
                 c.Styled(Capsule(6, 8 + static_cast<float>(i) * 1.6f, 40, 6 + static_cast<float>(i) * 2.0f, 0.9f), Palette::Cheese.Lighter(0.15f), 0.8f, false);
-            InkLabel(c, "raw", 23, 22, 30, 8);
         }); };
         t["IMAGE_FOOD_PastaBoiled"] = [] { return Food(46, 30, [](Canvas& c) {
-            c.Styled(Ellipse(23, 17, 20, 11), Palette::Cheese.Lighter(0.2f), 2.0f);
-            Scatter(c, "pasta", 23, 16, 14, 6, 8, [](Canvas& cc, float x, float y, Random& r) {
-                cc.Fill(Polyline({{x - 5, y}, {x - 2, y - 2 + r.Range(0, 2)}, {x + 2, y + 1}, {x + 5, y - 1}}, 0.8f), Palette::Cheese.Darker(0.1f));
-            });
+            Noodles(c, 23, 17, 20, 11, "pasta");
         }); };
         t["IMAGE_FOOD_MacNCheese"] = [] { return Food(46, 30, [](Canvas& c) {
-            c.Styled(Ellipse(23, 17, 20, 11), Palette::Cheese, 2.0f);
-            Scatter(c, "mac", 23, 16, 15, 7, 12, RingPiece(Palette::Cheese.Darker(0.12f), 2.5f));
+            // Elbows of macaroni in an orange cheese sauce.
+            c.Styled(Ellipse(23, 17, 20, 11), Palette::Cheese.Mix(Palette::Carrot, 0.3f), 2.0f);
+            Spread(c, "mac", 23, 16, 14, 6, 5.0f, [](Canvas& cc, float x, float y, Random& r) {
+                const float a = r.Range(0, 2.0f * Pi);
+                const ShapeRef elbow = Subtract(Circle(x, y, 2.6f), Circle(x + std::cos(a) * 1.6f, y + std::sin(a) * 1.6f, 1.5f));
+                cc.Fill(Grow(elbow, 0.6f), Palette::Carrot.Darker(0.1f));
+                cc.Fill(elbow, Palette::Cheese.Lighter(0.22f));
+            });
         }); };
         t["IMAGE_FOOD_PastaTomatoSauce"] = [] { return Food(46, 30, [](Canvas& c) {
-            c.Styled(Ellipse(23, 17, 20, 11), Palette::Cheese.Lighter(0.2f), 2.0f);
-            c.Fill(Ellipse(23, 15, 12, 6), Palette::Tomato);
+            Noodles(c, 23, 17, 20, 11, "pasta-sauce");
+            c.Styled(Union(Ellipse(23, 15, 11, 5), Circle(21, 13, 4)), Palette::Tomato, 1.0f, false);
         }); };
         t["IMAGE_FOOD_PastaDinnerPlate"] = [] { return Food(52, 32, [](Canvas& c) {
-            c.Styled(Ellipse(26, 18, 23, 12), Palette::Cheese.Lighter(0.2f), 2.0f);
-            c.Fill(Ellipse(26, 16, 13, 6), Palette::Tomato);
-            c.Fill(Circle(26, 14, 3), Palette::Patty);
+            // Spaghetti with sauce and meatballs.
+            Noodles(c, 26, 18, 23, 12, "pasta-dinner");
+            c.Styled(Union(Ellipse(26, 16, 12, 5.5f), Circle(24, 14, 4)), Palette::Tomato, 1.0f, false);
+            for (const Vec& ball : {Vec {21, 14}, Vec {30, 13}, Vec {26, 17.5f}})
+                c.Styled(Circle(ball.x, ball.y, 3.6f), Palette::Patty.Lighter(0.1f), 1.0f, false);
         }); };
         struct Meat {
             const char* name;
@@ -569,8 +936,6 @@ const RecipeTable& Table()
                 if (copy.shape == 3)
                     for (int i = 0; i < 4; ++i)
                         c.Fill(Capsule(14 + static_cast<float>(i) * 8, 11, 12 + static_cast<float>(i) * 8, 24, 0.7f), Palette::White.WithAlpha(0.6f));
-                if (!copy.grilled)
-                    InkLabel(c, "raw", 26, 29, 30, 8);
             }); };
         }
         t["IMAGE_FOOD_ChickenStrip"] = [] { return Food(46, 22, [](Canvas& c) { Sausage(c, 46, 22, Palette::Chicken); }); };
@@ -586,13 +951,20 @@ const RecipeTable& Table()
             c.Styled(RoundRect(4, 8, 38, 18, 6), Palette::Patty.Lighter(0.1f), 2.0f);
             c.Fill(RoundRect(6, 8, 34, 5, 2), Palette::Tomato);
         }); };
-        t["IMAGE_FOOD_SteakFries"] = [] { return Food(46, 30, [](Canvas& c) { Heap(c, 46, 30, "steakfries", 6, Chunks(Palette::Cheese.Darker(0.05f), 9)); }); };
+        t["IMAGE_FOOD_SteakFries"] = [] { return Food(46, 30, [](Canvas& c) {
+            Heap(c, 46, 30, "steakfries", 7.0f, Palette::Toast.Darker(0.1f), [](Canvas& cc, float x, float y, Random& r) {
+                const ShapeRef wedge = Rotate(RoundRect(x - 6.5f, y - 2.6f, 13, 5.2f, 2.4f), r.Range(-0.9f, 0.9f), x, y);
+                cc.Styled(wedge, Palette::Cheese.Mix(Palette::Toast, 0.35f), 1.0f, false);
+                cc.FillBand(wedge, -1.6f, -1.6f, Palette::Crust);
+            });
+        }); };
         for (int n = 1; n <= 5; ++n) {
             const std::string name = n == 1 ? "IMAGE_FOOD_Shrimp" : "IMAGE_FOOD_Shrimp" + std::to_string(n);
             t[name] = [n] { return Food(48, 30, [n](Canvas& c) {
+                // One to five shrimps side by side, the later ones in front.
                 for (int i = 0; i < n; ++i) {
-                    const float x = 24 + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * 7;
-                    c.Styled(Subtract(Ellipse(x, 15, 7, 10), Ellipse(x + 4, 15, 4, 5)), Palette::Carrot.Lighter(0.12f), 1.5f, false);
+                    const float x = 24 + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * 6.5f;
+                    Shrimp(c, x, 15 + (i % 2 == 0 ? 0.0f : 1.5f));
                 }
             }); };
         }
@@ -606,31 +978,30 @@ const RecipeTable& Table()
             c.Fill(Ellipse(40, 18, 32, 13), Palette::Tomato);
         }); };
         t["IMAGE_FOOD_PizzaCheese"] = [] { return Food(80, 40, [](Canvas& c) {
-            Scatter(c, "pizzacheese", 40, 18, 28, 11, 40, Shreds(Palette::Cheese, 6));
+            GratedCheese(c, Ellipse(40, 18, 29, 11), "pizzacheese", 1.5f);
         }); };
         t["IMAGE_FOOD_CheesePizza"] = [] { return Food(80, 40, [](Canvas& c) { Pizza(c, 80, 40, Palette::Tomato, Palette::Cheese, nullptr, true); }); };
+        // Toppings on the pizza, laid edge to edge over its cheese; baked ones are darker and
+        // browner than fresh ones.
         struct Topping {
             const char* name;
-            Piece piece;
+            Paint colour;
+            float spacing;
+            std::function<Piece(const Paint&)> piece;
         };
         const Topping pizzaToppings[] = {
-            {"GreenPeppers", RingPiece(Palette::Pepper, 4)},
-            {"Mushrooms", Leaf(Palette::Mushroom, 4.5f)},
-            {"Olives", RingPiece(Palette::Olive, 3.5f)},
-            {"Pepperoni", Dots(Palette::Bacon, 4.5f)},
+            {"GreenPeppers", Palette::Pepper, 8.6f, [](const Paint& p) { return PepperRing(p, 4.4f); }},
+            {"Mushrooms", Palette::Mushroom, 7.8f, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
+            {"Olives", Palette::Olive.Lighter(0.24f), 7.6f, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
+            {"Pepperoni", Palette::Bacon, 9.6f, [](const Paint& p) { return Round(p, 4.9f); }},
         };
         for (const Topping& top : pizzaToppings) {
             for (const bool cooked : {true, false}) {
                 const Topping copy = top;
                 t[std::string("IMAGE_FOOD_Pizza") + top.name + (cooked ? "C" : "UC")] = [copy, cooked] {
                     return Food(80, 40, [copy, cooked](Canvas& c) {
-                        Scatter(c, std::string(copy.name) + (cooked ? "c" : "u"), 40, 18, 26, 10, 8,
-                                [copy, cooked](Canvas& cc, float x, float y, Random& r) {
-                                    copy.piece(cc, x, y, r);
-                                    // Baked toppings are browned all over.
-                                    if (cooked)
-                                        cc.Fill(Circle(x, y, 5.5f), Palette::Crust.Darker(0.1f).WithAlpha(0.45f));
-                                });
+                        const Paint colour = cooked ? copy.colour.Darker(0.1f).Mix(Palette::Crust, 0.2f) : copy.colour;
+                        Spread(c, std::string(copy.name) + (cooked ? "c" : "u"), 40, 18, 25, 8, copy.spacing, copy.piece(colour));
                     });
                 };
             }
@@ -672,16 +1043,33 @@ const RecipeTable& Table()
             c.Styled(Ellipse(5, 10, 3, 5), Palette::Lettuce, 1.0f, false);
         }); };
         t["IMAGE_FOOD_SnackCarrot"] = [] { return Food(36, 16, [](Canvas& c) { c.Styled(Capsule(5, 8, 31, 8, 3.5f), Palette::Carrot, 2.0f); }); };
-        t["IMAGE_FOOD_SnackFries"] = [] { return Food(36, 26, [](Canvas& c) { Heap(c, 36, 26, "snackfries", 6, Shreds(Palette::Cheese.Darker(0.05f), 14)); }); };
-        t["IMAGE_FOOD_SnackOnionRings"] = [] { return Food(36, 26, [](Canvas& c) { Heap(c, 36, 26, "snackrings", 3, RingPiece(Palette::Toast, 7)); }); };
-        t["IMAGE_FOOD_SnackCurlyFries"] = [] { return Food(36, 26, [](Canvas& c) {
-            Heap(c, 36, 26, "snackcurly", 4, [](Canvas& cc, float x, float y, Random&) {
-                cc.Styled(Polyline({{x - 5, y + 3}, {x, y - 3}, {x + 5, y + 2}}, 1.8f), Palette::Toast, 1.0f, false);
+        t["IMAGE_FOOD_SnackFries"] = [] { return Food(36, 26, [](Canvas& c) {
+            Heap(c, 36, 26, "snackfries", 4.6f, Palette::Cheese.Darker(0.3f), [](Canvas& cc, float x, float y, Random& r) {
+                const float a = (r.Unit() < 0.5f ? -1.0f : 1.0f) * r.Range(0.25f, 0.9f);
+                const float dx = std::cos(a) * 5.5f;
+                const float dy = std::sin(a) * 5.5f;
+                cc.Styled(Capsule(x - dx, y - dy, x + dx, y + dy, 1.9f), Palette::Cheese.Darker(0.02f), 1.0f, false);
             });
         }); };
-        t["IMAGE_FOOD_SnackDipKetchup"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Tomato, "KETCHUP"); }); };
-        t["IMAGE_FOOD_SnackDipMustard"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Cheese, "MUSTARD"); }); };
-        t["IMAGE_FOOD_SnackDipRanch"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Vanilla, "RANCH"); }); };
+        t["IMAGE_FOOD_SnackOnionRings"] = [] { return Food(36, 26, [](Canvas& c) {
+            Heap(c, 36, 26, "snackrings", 10.0f, Palette::Toast.Darker(0.25f), RingPiece(Palette::Toast.Lighter(0.06f), 6.0f, Palette::Crust.Darker(0.15f)));
+        }); };
+        t["IMAGE_FOOD_SnackCurlyFries"] = [] { return Food(36, 26, [](Canvas& c) {
+            // A few long springs lying across each other on a darker heap: wavy, where fries are
+            // straight.
+            c.Styled(MoundShape(36, 26), CurlyFryColour.Darker(0.35f), 2.0f, false);
+            const float springs[][4] = {{13, 10, 16, -0.4f}, {23, 10, 15, 0.4f}, {10, 16, 14, 0.2f}, {26, 17, 14, -0.2f},
+                                        {18, 19, 18, 0.05f}, {18, 12, 14, 1.35f}};
+            for (const auto& spring : springs)
+                c.Styled(CurlyFry(spring[0], spring[1], spring[2], spring[3], 2.0f), CurlyFryColour.Lighter(0.1f), 1.0f, false);
+        }); };
+        t["IMAGE_FOOD_SnackDipKetchup"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Tomato); }); };
+        t["IMAGE_FOOD_SnackDipMustard"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Cheese); }); };
+        t["IMAGE_FOOD_SnackDipRanch"] = [] { return Food(30, 24, [](Canvas& c) {
+            Dip(c, 30, 24, Palette::Vanilla);
+            for (const Vec& herb : {Vec {11, 7}, Vec {17, 5.5f}, Vec {20, 8.5f}})
+                c.Fill(Circle(herb.x, herb.y, 0.9f), Palette::Pepper);
+        }); };
 
         // Extras handed to customers.
         t["IMAGE_FOOD_Treat"] = [] { return Food(32, 28, [](Canvas& c) {

@@ -15,7 +15,7 @@ constexpr Size2 LargeCup {46, 70};
 constexpr Size2 SmallSideBox {38, 48};
 constexpr Size2 LargeSideBox {44, 58};
 constexpr Size2 SmallSundaeCup {46, 44};
-constexpr Size2 LargeSundaeCup {54, 52};
+constexpr Size2 LargeSundaeCup {54, 54};
 constexpr Size2 CerealBowl {64, 44};
 constexpr Size2 Mug {48, 44};
 constexpr Size2 MilkGlassSize {34, 52};
@@ -47,6 +47,10 @@ void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour)
 void Plate(Canvas& canvas, float w, float h);
 // The bowl body with the given contents colour showing in its opening (a < 0: empty inside).
 void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back = true);
+// Curly fries are seasoned: redder and darker than straight ones.
+inline const Paint CurlyFryColour = Palette::Carrot.Mix(Palette::Crust, 0.55f);
+// A curly fry: a spring of the given length centred on (x, y), turned by angle.
+ShapeRef CurlyFry(float x, float y, float length, float angle, float radius);
 // Little pieces scattered inside an ellipse; shapes are drawn by the callback at each point.
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
              const std::function<void(Canvas&, float, float, Random&)>& piece);

@@ -149,6 +149,20 @@ void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool b
         canvas.Fill(Grow(BowlOpening(size), -3.0f), contents);
 }
 
+ShapeRef CurlyFry(float x, float y, float length, float angle, float radius)
+{
+    std::vector<Vec> spring;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    for (int k = 0; k <= 12; ++k) {
+        const float t = static_cast<float>(k) / 12.0f;
+        const float along = (t - 0.5f) * length;
+        const float across = std::sin(t * 4.0f * Pi) * radius * 1.7f;
+        spring.push_back({x + along * c - across * s, y + along * s + across * c});
+    }
+    return Polyline(spring, radius);
+}
+
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
              const std::function<void(Canvas&, float, float, Random&)>& piece)
 {
@@ -182,6 +196,29 @@ Paint DrinkColour(const std::string& drink)
     return Palette::LemonLime;
 }
 
+// A shake is creamier, so paler, than the ice cream it is mixed from.
+Paint ShakeColour(const Paint& flavour)
+{
+    return flavour.Mix(Palette::Vanilla, 0.22f);
+}
+
+// A finished shake: thick shake piled above the rim under a clear dome, and a fat striped straw,
+// where a soda has a flat lid and a thin straw.
+void ShakeTop(Canvas& canvas, const Size2& size, const Paint& shake)
+{
+    const float top = Top(size);
+    const float w = W(size);
+    const ShapeRef swirl = Union(Intersect(Ellipse(w / 2, top + 1, w / 2 - 4, top * 0.95f), Box(0, 0, w, top + 1)),
+                                 Ellipse(w / 2, top + 0.5f, w / 2 - 3, 3.0f));
+    canvas.Styled(swirl, shake.Lighter(0.08f), 1.5f, false);
+    canvas.Fill(Capsule(w * 0.3f, top * 0.55f, w * 0.55f, top * 0.4f, 0.9f), shake.Lighter(0.22f));
+    canvas.Fill(Subtract(Ellipse(w / 2, top + 1, w / 2 - 2.5f, top + 0.5f), Ellipse(w / 2, top + 1, w / 2 - 3.7f, top - 0.7f)),
+                Palette::White.WithAlpha(0.55f));
+    const ShapeRef straw = Capsule(w * 0.64f, top - 1, w * 0.74f, 2.6f, 2.4f);
+    canvas.Styled(straw, Palette::White, 1.5f, false);
+    canvas.Fill(Intersect(straw, Box(0, top * 0.3f, w, top * 0.25f)), Palette::CounterRed);
+}
+
 Size2 CupFor(const std::string& sizeWord)
 {
     return sizeWord == "Large" || sizeWord == "LG" ? LargeCup : SmallCup;
@@ -194,20 +231,24 @@ void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float leve
     const float rise = (1.0f - level) * top;
     Random random(kind + std::to_string(box.w));
     if (kind == "OnionRings") {
+        // Three golden rings standing in the box, their holes dark.
         for (int i = 0; i < 3; ++i) {
-            const float x = w * (0.3f + 0.2f * static_cast<float>(i));
-            canvas.Styled(Ring(x, top - 4 + rise - static_cast<float>(i % 2) * 5, 8, 4), Palette::Toast, 1.5f, false);
+            const float x = w * (0.28f + 0.22f * static_cast<float>(i));
+            const float y = top - 3 + rise - static_cast<float>(i % 2) * 4;
+            canvas.Styled(Circle(x, y, 7.5f), Palette::Toast.Lighter(0.08f), 1.5f, false);
+            canvas.Fill(Circle(x, y, 3.2f), Palette::Crust.Darker(0.2f));
         }
         return;
     }
     for (int i = 0; i < 7; ++i) {
         const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / 6.0f;
         const float tip = 3.0f + random.Range(0, 6) + rise;
-        if (kind == "CurlyFries")
-            canvas.Styled(Polyline({{x, top + 2}, {x + 3, tip + 8}, {x - 2, tip + 3}, {x + 1, tip}}, 2.0f), Palette::Toast, 1.0f,
-                          false);
-        else
+        if (kind == "CurlyFries") {
+            const float length = top + 6 - tip;
+            canvas.Styled(CurlyFry(x, tip + length / 2, length, Pi / 2 + random.Range(-0.2f, 0.2f), 1.5f), CurlyFryColour, 1.0f, false);
+        } else {
             canvas.Styled(Capsule(x, top + 4, x + random.Range(-2, 2), tip, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false);
+        }
     }
 }
 
@@ -227,9 +268,25 @@ void SundaeCup(Canvas& canvas, const Size2& cup)
     canvas.Fill(Intersect(body, Box(0, H(cup) * 0.62f, W(cup), 4)), Palette::Teal);
 }
 
+// The scoop in a sundae cup: its radius and the height of its base, kept inside the picture.
+float ScoopRadius(const Size2& cup)
+{
+    return W(cup) * 0.26f;
+}
+
+float ScoopBase(const Size2& cup)
+{
+    return H(cup) * 0.52f;
+}
+
+float ScoopCentre(const Size2& cup)
+{
+    return ScoopBase(cup) - ScoopRadius(cup) * 0.7f;
+}
+
 void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour)
 {
-    Scoop(canvas, W(cup) / 2, H(cup) * 0.5f, W(cup) * 0.3f, flavour);
+    Scoop(canvas, W(cup) / 2, ScoopBase(cup), ScoopRadius(cup), flavour);
     SundaeCup(canvas, cup);
 }
 
@@ -287,14 +344,42 @@ void Glass(Canvas& canvas, const Paint& drink, bool back, bool front)
     }
 }
 
-void MugWith(Canvas& canvas, const Paint& drink, bool foam)
+// A mug and what is in it. Empty, its inside shows dark; milk is white with a cool rim; coffee
+// has a paler ring of crema; fudge heaps over the rim and runs down the side.
+enum class MugFill { Empty, Coffee, Milk, Chocolate, Fudge };
+
+void MugWith(Canvas& canvas, MugFill fill)
 {
     canvas.Styled(MugShape(Mug), Palette::White, 2.0f);
     canvas.Fill(Intersect(MugShape(Mug), Box(2.5f, 24, 36, 4)), Palette::CounterRed);
-    canvas.Fill(Grow(MugOpening(Mug), -0.5f), drink.a > 0.0f ? drink : Palette::White.Darker(0.15f));
-    if (foam)
+    const ShapeRef opening = Grow(MugOpening(Mug), -0.5f);
+    switch (fill) {
+    case MugFill::Empty:
+        canvas.Fill(opening, Palette::SteelMid);
+        canvas.Fill(Intersect(opening, Offset(opening, 0, 3.0f)), Palette::SteelDark);
+        break;
+    case MugFill::Coffee:
+        canvas.Fill(opening, Palette::Coffee.Lighter(0.22f));
+        canvas.Fill(Grow(opening, -1.6f), Palette::Coffee);
+        break;
+    case MugFill::Milk:
+        canvas.Fill(opening, Palette::CloudShade);
+        canvas.Fill(Offset(Grow(opening, -1.0f), 0, 0.6f), Palette::Milk);
+        break;
+    case MugFill::Chocolate:
+        canvas.Fill(opening, Palette::Chocolate);
         for (const Vec& m : {Vec {14, 7}, Vec {20, 6}, Vec {25, 7.5f}})
             canvas.Styled(RoundRect(m.x - 2.5f, m.y - 2, 5, 4, 1.5f), Palette::White, 1.0f, false);
+        break;
+    case MugFill::Fudge: {
+        const float cx = 2.5f + W(Mug) * 0.37f;
+        const ShapeRef fudge = Union({Ellipse(cx, 6.5f, 16.5f, 5.0f), Capsule(cx - 9, 8, cx - 9, 17, 2.6f),
+                                      Capsule(cx + 4, 8, cx + 4, 21, 2.8f), Capsule(cx + 11, 8, cx + 11, 14, 2.2f)});
+        canvas.Styled(fudge, Palette::Fudge.Lighter(0.06f), 1.5f);
+        canvas.Fill(Ellipse(cx - 5, 4.5f, 4.5f, 1.4f), Palette::Chocolate.Lighter(0.2f));
+        break;
+    }
+    }
 }
 
 void CerealPiece(Canvas& canvas, float x, float y, Random& random, const std::string& kind)
@@ -303,27 +388,55 @@ void CerealPiece(Canvas& canvas, float x, float y, Random& random, const std::st
         static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Lettuce, Palette::Carrot};
         canvas.Fill(Ring(x, y, 3.2f, 1.3f), Colours[random.Int(0, 3)]);
     } else if (kind == "Flakes") {
-        canvas.Fill(Ellipse(x, y, 3.6f, 2.4f), Palette::Toast);
+        canvas.Fill(Ellipse(x, y, 4.2f, 3.0f), Palette::Crust.Darker(0.1f));
+        canvas.Fill(Ellipse(x - 0.3f, y - 0.3f, 3.5f, 2.3f), Palette::Cheese.Mix(Palette::Toast, 0.5f));
     } else {
         canvas.Fill(Circle(x, y, 2.2f), Palette::Mushroom.Darker(0.05f));
     }
 }
 
+// A cereal bowl. Dry cereal heaps above the rim; with milk the white milk shows between floating
+// pieces; oatmeal is a pale mound, ringed with milk when it has some. The empty bowl shows its
+// shaded inside.
 void CerealBowlWith(Canvas& canvas, const std::string& cereal, bool milk)
 {
-    FilledBowl(canvas, CerealBowl, milk ? Palette::Milk : Palette::BowlFill.Darker(0.12f));
-    if (!cereal.empty())
-        Scatter(canvas, cereal, 32, 13, 24, 5.5f, 20,
+    const ShapeRef opening = Grow(BowlOpening(CerealBowl), -3.0f);
+    if (cereal.empty()) {
+        FilledBowl(canvas, CerealBowl, milk ? Palette::CloudShade : Palette::BowlFill.Darker(0.3f));
+        if (milk)
+            canvas.Fill(Offset(Grow(opening, -1.0f), 0, 0.8f), Palette::Milk);
+        else
+            canvas.Fill(Intersect(opening, Offset(opening, 0, 3.5f)), Palette::BowlFill.Darker(0.45f));
+        return;
+    }
+    const ShapeRef mound = Union(Intersect(Ellipse(32, 13, 26, 11), Box(0, 0, 64, 13)), opening);
+    if (cereal == "Oatmeal") {
+        FilledBowl(canvas, CerealBowl, milk ? Palette::Milk : Palette::Mushroom.Darker(0.1f));
+        const ShapeRef oats = milk ? Union(Intersect(Ellipse(32, 12, 19, 8), Box(0, 0, 64, 13)), Ellipse(32, 13, 19, 4)) : mound;
+        canvas.Styled(oats, Palette::Mushroom, 1.5f, false);
+        canvas.FillBand(oats, 1.5f, 1.5f, Palette::Mushroom.Lighter(0.1f));
+        Scatter(canvas, milk ? "oats-milk" : "oats", 32, 10, 16, 4, 14,
+                [](Canvas& c, float x, float y, Random&) { c.Fill(Ellipse(x, y, 1.3f, 0.8f), Palette::Mushroom.Darker(0.15f)); });
+        return;
+    }
+    if (milk) {
+        FilledBowl(canvas, CerealBowl, Palette::Milk);
+        Scatter(canvas, cereal + "-milk", 32, 13, 22, 4.5f, 11,
                 [cereal](Canvas& c, float x, float y, Random& r) { CerealPiece(c, x, y, r, cereal); });
-    if (cereal == "Oatmeal")
-        canvas.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Mushroom.WithAlpha(milk ? 0.6f : 1.0f));
+        return;
+    }
+    FilledBowl(canvas, CerealBowl, Palette::BowlFill.Darker(0.3f));
+    canvas.Styled(mound, cereal == "Flakes" ? Palette::Toast : Palette::BowlFill.Darker(0.3f), 1.5f, false);
+    for (int layer = 0; layer < 2; ++layer)
+        Scatter(canvas, cereal + std::to_string(layer), 32, 10 + static_cast<float>(layer) * 2, 22, 5.5f, 22,
+                [cereal](Canvas& c, float x, float y, Random& r) { CerealPiece(c, x, y, r, cereal); });
 }
 
-void SoupBowl(Canvas& canvas, const Paint& soup, const std::string& label)
+// A soup in its bowl with what is in it (seed names the soup).
+void SoupBowl(Canvas& canvas, const Paint& soup, const std::string& label, const std::function<void(Canvas&, float, float, Random&)>& bits)
 {
     FilledBowl(canvas, CerealBowl, soup);
-    if (!label.empty())
-        InkLabel(canvas, label, 32, 32, 54, 10);
+    Scatter(canvas, label, 32, 13, 22, 4.0f, 9, bits);
 }
 
 const RecipeTable& Table()
@@ -357,8 +470,8 @@ const RecipeTable& Table()
                     Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.32f, colour);
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Shake"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
-                    ClearCup(c, cup, colour);
-                    LidAndStraw(c, cup, true);
+                    ClearCup(c, cup, ShakeColour(colour));
+                    ShakeTop(c, cup, ShakeColour(colour));
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour] { return Single(sundae.w, sundae.h, "food", [sundae, colour](Canvas& c) {
                     Sundae(c, sundae, colour);
@@ -371,21 +484,47 @@ const RecipeTable& Table()
             }
             t["IMAGE_FOOD_" + s + "SundaeCont"] = [sundae] { return Single(sundae.w, sundae.h, "food", [sundae](Canvas& c) { SundaeCup(c, sundae); }); };
         }
-        t["IMAGE_FOOD_Bowl"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { FilledBowl(c, CerealBowl, Paint().WithAlpha(0.0f)); }); };
+        t["IMAGE_FOOD_Bowl"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { CerealBowlWith(c, "", false); }); };
         t["IMAGE_FOOD_MilkBowl"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { CerealBowlWith(c, "", true); }); };
         for (const char* cereal : {"Flakes", "FruityOs", "Oatmeal"}) {
             const std::string k = cereal;
             t["IMAGE_FOOD_" + k + "Bowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, false); }); };
             t["IMAGE_FOOD_" + k + "MilkBowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, true); }); };
         }
-        t["IMAGE_FOOD_ChickenSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Cheese.Lighter(0.1f), "CHICKEN"); }); };
-        t["IMAGE_FOOD_PotatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Vanilla.Darker(0.05f), "POTATO"); }); };
-        t["IMAGE_FOOD_TomatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) { SoupBowl(c, Palette::Tomato, "TOMATO"); }); };
-        t["IMAGE_FOOD_CoffeeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Paint().WithAlpha(0.0f), false); }); };
-        t["IMAGE_FOOD_Coffee"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Coffee, false); }); };
-        t["IMAGE_FOOD_MilkMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Milk.Darker(0.04f), false); }); };
-        t["IMAGE_FOOD_FudgeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Fudge, false); }); };
-        t["IMAGE_FOOD_HotChocolate"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, Palette::Chocolate, true); }); };
+        t["IMAGE_FOOD_ChickenSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
+            // Noodles and carrot coins in a golden broth.
+            SoupBowl(c, Palette::Cheese.Lighter(0.1f), "CHICKEN", [](Canvas& cc, float x, float y, Random& r) {
+                if (r.Unit() < 0.4f)
+                    cc.Styled(Circle(x, y, 1.8f), Palette::Carrot, 0.8f, false);
+                else
+                    cc.Fill(Capsule(x - 3, y, x + 3, y + r.Range(-1, 1), 0.9f), Palette::Vanilla.Lighter(0.03f));
+            });
+        }); };
+        t["IMAGE_FOOD_PotatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
+            // Potato cubes and chives in a thick cream.
+            SoupBowl(c, Palette::Vanilla.Darker(0.05f), "POTATO", [](Canvas& cc, float x, float y, Random& r) {
+                if (r.Unit() < 0.5f)
+                    cc.Styled(RoundRect(x - 2, y - 1.6f, 4, 3.2f, 0.8f), Palette::Mushroom, 0.8f, false);
+                else
+                    cc.Fill(Circle(x, y, 1.0f), Palette::Pepper);
+            });
+        }); };
+        t["IMAGE_FOOD_TomatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
+            // A swirl of cream on red.
+            SoupBowl(c, Palette::Tomato, "TOMATO", [](Canvas&, float, float, Random&) {});
+            std::vector<Vec> swirl;
+            for (int k = 0; k <= 16; ++k) {
+                const float along = static_cast<float>(k) / 16.0f;
+                const float a = along * 3.2f * Pi;
+                swirl.push_back({32 + std::cos(a) * (2 + along * 12), 13 + std::sin(a) * (1 + along * 3.5f)});
+            }
+            c.Fill(Polyline(swirl, 1.1f), Palette::Vanilla);
+        }); };
+        t["IMAGE_FOOD_CoffeeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, MugFill::Empty); }); };
+        t["IMAGE_FOOD_Coffee"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, MugFill::Coffee); }); };
+        t["IMAGE_FOOD_MilkMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, MugFill::Milk); }); };
+        t["IMAGE_FOOD_FudgeMug"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, MugFill::Fudge); }); };
+        t["IMAGE_FOOD_HotChocolate"] = [] { return Single(Mug.w, Mug.h, "food", [](Canvas& c) { MugWith(c, MugFill::Chocolate); }); };
         t["IMAGE_FOOD_Glass"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Paint().WithAlpha(0.0f), true, true); }); };
         t["IMAGE_FOOD_MilkGlass"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Palette::Milk, true, true); }); };
         t["IMAGE_FOOD_OJ"] = [] { return Single(MilkGlassSize.w, MilkGlassSize.h, "food", [](Canvas& c) { Glass(c, Palette::Juice, true, true); }); };
@@ -418,12 +557,14 @@ const RecipeTable& Table()
             for (const char* flavour : {"VANILLA", "CHOCOLATE", "STRAWBERRY"}) {
                 const Paint colour = FlavourColour(flavour);
                 t["IMAGE_SHAKEMID_" + std::string(flavour) + "_" + s] = [cup, colour] { return Single(cup.w, cup.h, "parts", [cup, colour](Canvas& c) {
-                    c.Fill(CupLiquid(cup, 0.9f), colour);
+                    c.Fill(CupLiquid(cup, 0.9f), ShakeColour(colour));
                 }); };
-                t["IMAGE_FILL_" + std::string(flavour) + "_" + s] = [cup, colour] { return Filling(cup, 8, [cup](float l) { return CupLiquid(cup, l); }, colour); };
+                t["IMAGE_FILL_" + std::string(flavour) + "_" + s] = [cup, colour] {
+                    return Filling(cup, 8, [cup](float l) { return CupLiquid(cup, l); }, ShakeColour(colour));
+                };
                 t["IMAGE_FILL_SUNDAE_" + std::string(flavour) + "_" + s] = [sundae, colour] {
                     return Filling(sundae, 8, [sundae](float l) {
-                        return Circle(W(sundae) / 2, H(sundae) * 0.5f - W(sundae) * 0.2f * l, W(sundae) * 0.3f * l);
+                        return Circle(W(sundae) / 2, ScoopBase(sundae) - ScoopRadius(sundae) * 0.7f * l, ScoopRadius(sundae) * l);
                     }, colour);
                 };
                 t["IMAGE_MELT_" + std::string(flavour) + "_" + s] = [sundae, colour] {
@@ -442,8 +583,9 @@ const RecipeTable& Table()
                 c.Fill(Intersect(CupLiquid(cup, 0.8f), Box(0, 0, W(cup), Top(cup) + 10)), Palette::Vanilla.WithAlpha(0.8f));
             }); };
             t["IMAGE_FILL_FUDGE_" + s] = [sundae] { return Filling(sundae, 8, [sundae](float l) {
-                return Intersect(Circle(W(sundae) / 2, H(sundae) * 0.5f - W(sundae) * 0.2f, W(sundae) * 0.3f + 1),
-                                 Box(0, 0, W(sundae), H(sundae) * 0.15f + l * H(sundae) * 0.25f));
+                const float r = ScoopRadius(sundae);
+                return Intersect(Circle(W(sundae) / 2, ScoopCentre(sundae), r + 1),
+                                 Box(0, 0, W(sundae), ScoopCentre(sundae) - r + (0.3f + 0.45f * l) * 2 * r));
             }, Palette::Fudge); };
             for (const char* side : {"FRIES", "ONIONRINGS", "CURLYFRIES"}) {
                 static const std::map<std::string, std::string> Kinds = {{"FRIES", "Fries"}, {"ONIONRINGS", "OnionRings"}, {"CURLYFRIES", "CurlyFries"}};
@@ -531,9 +673,13 @@ const RecipeTable& Table()
         }, Palette::Fudge); };
         t["IMAGE_FILL_FUDGE_MUG"] = [] { return Filling(Mug, 8, [](float l) { return Scale(MugOpening(Mug), std::max(l, 0.1f), std::max(l, 0.1f), 19.5f, 8); }, Palette::Fudge); };
         t["IMAGE_INDIVIDUAL_FRIES"] = [] { return Single(8, 30, "parts", [](Canvas& c) { c.Styled(Capsule(4, 4, 4, 26, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false); }); };
-        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) { c.Styled(Ring(11, 11, 8.5f, 4.0f), Palette::Toast, 1.5f, false); }); };
+        // Single pieces as they drop into a box: the same rings and curls the boxes show.
+        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) {
+            c.Styled(Circle(11, 11, 8.5f), Palette::Toast.Lighter(0.08f), 1.5f, false);
+            c.Fill(Circle(11, 11, 3.6f), Palette::Crust.Darker(0.2f));
+        }); };
         t["IMAGE_INDIVIDUAL_CURLYFRIES"] = [] { return Single(22, 26, "parts", [](Canvas& c) {
-            c.Styled(Polyline({{6, 22}, {14, 18}, {8, 12}, {15, 8}, {10, 4}}, 2.2f), Palette::Toast, 1.0f, false);
+            c.Styled(CurlyFry(11, 13, 19, Pi / 2, 2.0f), CurlyFryColour, 1.0f, false);
         }); };
         t["IMAGE_SIDE_OIL"] = [] { return Single(60, 18, "parts", [](Canvas& c) {
             c.Fill(Ellipse(30, 9, 28, 7), Palette::Cheese.WithAlpha(0.55f));

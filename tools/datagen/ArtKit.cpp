@@ -14,6 +14,18 @@ bool FindInTable(const RecipeTable& table, const std::string& name, ImageRecipe&
     return true;
 }
 
+Canvas DrawRecipe(const ImageRecipe& recipe)
+{
+    Canvas canvas(recipe.width, recipe.height);
+    for (int32_t cel = 0; cel < recipe.CelCount(); ++cel) {
+        canvas.SetView(cel % recipe.cols * recipe.CelWidth(), cel / recipe.cols * recipe.CelHeight(), recipe.CelWidth(),
+                       recipe.CelHeight());
+        recipe.draw(canvas, cel);
+    }
+    canvas.ResetView();
+    return canvas;
+}
+
 void BakedWord(Canvas& canvas, const std::string& text, float cx, float cy, float maxWidth, float size, float outline)
 {
     TextStyle style;

@@ -11,6 +11,8 @@ namespace Vorn::datagen {
 // Recipes of a family by exact name, made on first use.
 using RecipeTable = std::map<std::string, std::function<ImageRecipe()>>;
 bool FindInTable(const RecipeTable& table, const std::string& name, ImageRecipe& recipe);
+// The whole picture of a recipe, every cel drawn into its place of the grid.
+Canvas DrawRecipe(const ImageRecipe& recipe);
 
 // A word baked into a picture: DejaVu Sans Bold in Cream with an Ink outline, centred on
 // (cx, cy) and shrunk to fit maxWidth.

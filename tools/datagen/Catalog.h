@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Vorn::datagen {
 
@@ -65,5 +66,14 @@ bool FindAnimationRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindSceneRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindMapRecipe(const std::string& name, ImageRecipe& recipe);
+
+// A picture that the level files name rather than the manifest: its file name under the
+// recipe's folder.
+struct DinerPicture {
+    std::string name;
+    ImageRecipe recipe;
+};
+// Each restaurant's room and its two cloud pictures.
+std::vector<DinerPicture> DinerPictures();
 
 } // namespace Vorn::datagen

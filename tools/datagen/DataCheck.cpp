@@ -1,13 +1,17 @@
 // datacheck: holds a generated data folder to what the game needs of it. It reads the manifest
 // with the real resource manager, loads every group headless, extracts every group into the
 // resource globals, and checks the pictures' sizes and grids, nine-part boxes and button rows,
-// the fonts' layers and characters, and the sounds' format and seams. Any failure is printed and
-// ends the program with exit code 1, which fails the build.
+// the fonts' layers and characters, the sounds' format, loudness and seams, the level data, and
+// that every file the data names is there. Any failure is printed and ends the program with exit
+// code 1, which fails the build.
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
+#include "tools/datagen/FoodCheck.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/NamedFiles.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringCheck.h"
 
@@ -200,9 +204,9 @@ void CheckFont(ResourceId id, Font* font)
     }
 }
 
-// The file as written: a canonical header, 16-bit samples, a peak at or below -1 dBFS, and for a
-// loop a step across the seam below 2 % of full scale or, for noisy loops, no larger than the
-// largest step inside the loop.
+// The file as written: a canonical header, 16-bit samples, the loudness of its kind (a cue or a
+// bed) with peaks at or below -1 dBFS, and for a loop a step across the seam below 2 % of full
+// scale or, for noisy loops, no larger than the largest step inside the loop.
 void CheckSoundFile(ResourceId id, const std::string& path)
 {
     std::string bytes;
@@ -216,13 +220,17 @@ void CheckSoundFile(ResourceId id, const std::string& path)
     for (size_t i = 44; i + 1 < bytes.size(); i += 2)
         samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(bytes[i]) |
                                                                      (static_cast<unsigned char>(bytes[i + 1]) << 8))));
-    int peak = 0;
-    for (const int s : samples)
-        peak = std::max(peak, std::abs(s));
-    if (peak > 29204)
-        Fail(path + ": peak above -1 dBFS");
     Sound recipe;
-    if (MakeSound(Name(id), recipe) && recipe.loop) {
+    if (!MakeSound(Name(id), recipe)) {
+        Fail(path + ": no recipe");
+        return;
+    }
+    std::vector<float> levels;
+    for (const int s : samples)
+        levels.push_back(static_cast<float>(s) / 32767.0f);
+    for (const std::string& fault : CheckSoundLevel(levels, recipe.TargetLoudness()))
+        Fail(path + ": " + fault);
+    if (recipe.loop) {
         int largestStep = 0;
         for (size_t i = 1; i < samples.size(); ++i)
             largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
@@ -253,6 +261,28 @@ void CheckManifestText(const std::string& text)
         Fail("the manifest's names differ from the resource list");
     if (text.find("path=\"/") != std::string::npos || text.find("..") != std::string::npos)
         Fail("the manifest holds a path outside the data folder");
+}
+
+// Every file that the data names is there, and the rooms and their clouds have the shapes the
+// board draws them in.
+void CheckNamedFiles(const std::string& dataFolder)
+{
+    std::vector<std::string> faults;
+    int32_t layoutsToCome = 0;
+    for (const NamedFile& file : CollectNamedFiles(dataFolder, faults)) {
+        if (HasNamedFile(dataFolder, file))
+            continue;
+        if (!WritesLayoutFiles && file.path.rfind("levels/layouts/", 0) == 0)
+            ++layoutsToCome;
+        else
+            Fail(file.namedBy + " names " + file.path + ", which the data set lacks");
+    }
+    for (const std::string& fault : CheckRoomPictures(dataFolder))
+        faults.push_back(fault);
+    for (const std::string& fault : faults)
+        Fail(fault);
+    if (layoutsToCome > 0)
+        std::printf("datacheck: note: the %d layout files the level files name are not generated yet\n", layoutsToCome);
 }
 
 int Run(int argc, char** argv)
@@ -311,10 +341,12 @@ int Run(int argc, char** argv)
             break;
         }
     }
+    for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
+    CheckNamedFiles(dataFolder);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (!failures.empty())

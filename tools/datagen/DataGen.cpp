@@ -1,10 +1,13 @@
 // datagen: writes the game's whole data folder from code: every picture, font and sound of the
-// resource list, and the manifest that names them. The output depends on nothing but this program
+// resource list, the manifest that names them, the rooms and skies the level files name, the
+// level files and the string table. The output depends on nothing but this program
 // and the shipped DejaVu fonts: fixed seeds, no time stamps (every file gets the same fixed
 // modification time, so that the archive made from the folder is the same on every run).
 
+#include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/Catalog.h"
+#include "tools/datagen/ContactSheet.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelSet.h"
@@ -33,33 +36,22 @@ using namespace Vorn;
 using namespace Vorn::datagen;
 
 constexpr const char* Usage = "Usage: datagen <data folder> <contact sheet folder> <font folder>\n"
-                              "Writes the game's data set into the data folder (emptied first), one contact sheet per\n"
-                              "resource group into the second folder, drawing text with the fonts and font\n"
-                              "configuration (fonts.conf) of the font folder.\n";
+                              "Writes the game's data set into the data folder (emptied first), contact sheets of the\n"
+                              "pictures (one per picture folder) and a board mock-up into the second folder, drawing\n"
+                              "text with the fonts and font configuration (fonts.conf) of the font folder.\n";
 
 // 2001-01-01 00:00:00 UTC.
 constexpr time_t FixedFileTime = 978307200;
 
 struct Work {
     std::string dataFolder;
+    // Drawn after the resources, by the same workers.
+    std::vector<DinerPicture> diners;
     std::atomic<int32_t> next {0};
     std::mutex lock;
     std::vector<std::string> errors;
-    std::vector<Thumbnail> thumbnails;
+    std::vector<SheetPicture> sheetPictures;
 };
-
-Thumbnail MakeThumbnail(ResourceId id, const Canvas& canvas)
-{
-    const float scale = std::min({1.0f, 128.0f / static_cast<float>(canvas.Width()), 96.0f / static_cast<float>(canvas.Height())});
-    Thumbnail thumbnail;
-    thumbnail.id = id;
-    thumbnail.width = std::max(1, static_cast<int32_t>(static_cast<float>(canvas.Width()) * scale));
-    thumbnail.height = std::max(1, static_cast<int32_t>(static_cast<float>(canvas.Height()) * scale));
-    Canvas small(thumbnail.width, thumbnail.height);
-    small.DrawScaled(canvas, 0, 0, thumbnail.width, thumbnail.height);
-    thumbnail.argb = small.ToArgb();
-    return thumbnail;
-}
 
 // The resource's file in the data folder, its folder made; false with a message when it cannot be.
 bool PrepareFile(const Work& work, ResourceId id, std::string& path, std::string& error)
@@ -80,20 +72,22 @@ bool MakeImage(ResourceId id, Work& work, std::string& error)
         error = name + ": the size does not divide into its cel grid";
         return false;
     }
-    Canvas canvas(recipe.width, recipe.height);
-    for (int32_t cel = 0; cel < recipe.CelCount(); ++cel) {
-        canvas.SetView(cel % recipe.cols * recipe.CelWidth(), cel / recipe.cols * recipe.CelHeight(), recipe.CelWidth(),
-                       recipe.CelHeight());
-        recipe.draw(canvas, cel);
-    }
-    canvas.ResetView();
+    const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
     std::string path;
-    if (!PrepareFile(work, id, path, error) || !WritePicture(path, canvas.ToArgb(), recipe.width, recipe.height, error))
+    if (!PrepareFile(work, id, path, error) || !WritePicture(path, argb, recipe.width, recipe.height, error))
         return false;
-    Thumbnail thumbnail = MakeThumbnail(id, canvas);
+    SheetPicture sheetPicture = MakeSheetPicture(id, recipe, argb);
     const std::lock_guard<std::mutex> scope(work.lock);
-    work.thumbnails.push_back(std::move(thumbnail));
+    work.sheetPictures.push_back(std::move(sheetPicture));
     return true;
+}
+
+bool MakeDinerPicture(const DinerPicture& picture, Work& work, std::string& error)
+{
+    const std::string folder = work.dataFolder + "images/" + picture.recipe.folder;
+    const Canvas canvas = DrawRecipe(picture.recipe);
+    return MakeFolder(folder, error) &&
+           WritePicture(folder + "/" + picture.name, canvas.ToArgb(), picture.recipe.width, picture.recipe.height, error);
 }
 
 bool MakeFont(ResourceId id, Work& work, std::string& error)
@@ -130,11 +124,18 @@ void Worker(Work& work)
 {
     for (;;) {
         const int32_t id = work.next.fetch_add(1);
-        if (id >= RESOURCE_ID_COUNT)
+        if (id >= RESOURCE_ID_COUNT + static_cast<int32_t>(work.diners.size()))
             return;
-        const auto resourceId = static_cast<ResourceId>(id);
         std::string error;
         bool ok = false;
+        if (id >= RESOURCE_ID_COUNT) {
+            if (!MakeDinerPicture(work.diners[static_cast<size_t>(id - RESOURCE_ID_COUNT)], work, error)) {
+                const std::lock_guard<std::mutex> scope(work.lock);
+                work.errors.push_back(error);
+            }
+            continue;
+        }
+        const auto resourceId = static_cast<ResourceId>(id);
         switch (GetResourceKind(resourceId)) {
         case ResourceKind::Image:
             ok = MakeImage(resourceId, work, error);
@@ -196,6 +197,7 @@ int Run(int argc, char** argv)
         return 1;
     }
 
+    work.diners = DinerPictures();
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < cores; ++i)
@@ -211,7 +213,8 @@ int Run(int argc, char** argv)
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
-        !WriteContactSheets(contactFolder, work.thumbnails, error) || !StampFiles(work.dataFolder, error)) {
+        !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||
+        !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;
     }

@@ -35,15 +35,4 @@ bool RepeatsSeamlessly(const uint32_t* argb, int32_t pitch, int32_t x, int32_t y
 // as the box drawing splits them, repeat seamlessly both ways.
 bool NinePartRepeats(const uint32_t* argb, int32_t pitch, int32_t x, int32_t y, int32_t w, int32_t h);
 
-// A small picture of every image for the contact sheets.
-struct Thumbnail {
-    ResourceId id = RESOURCE_ID_COUNT;
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> argb;
-};
-
-// One PNG per id block with images, every picture scaled into a labelled cell.
-bool WriteContactSheets(const std::string& folder, const std::vector<Thumbnail>& thumbnails, std::string& error);
-
 } // namespace Vorn::datagen

@@ -4,9 +4,11 @@
 #include "tools/datagen/Output.h"
 
 #include "game/items/ComplexItem.h"
+#include "game/items/GameStrings.h"
 #include "game/items/Item.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/MenuCatalog.h"
 #include "game/levels/ItemCoords.h"
 #include "game/levels/readers/CoordParser.h"
 #include "game/levels/readers/LevelParser.h"
@@ -14,6 +16,7 @@
 
 #include "VornAppFramework/app/TwisterRandom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -25,20 +28,18 @@ namespace {
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner", "All" };
 
-// Stands in for the menu catalogue: every type is on the menu, every named dish accepted, and the
-// menu item names are the string table's title names "MENU_<id>".
+// Stands in for the menu catalogue while orders are drawn: every type is on the menu and every
+// named dish accepted. Menu item names are the catalogue's.
 class FullMenu : public OrderMenu {
 public:
+    explicit FullMenu(const ItemCatalog& itemCatalog) : catalog(itemCatalog) {}
+
     bool IsTypeAvailable(int32_t, int32_t) const override { return true; }
     bool AcceptsName(const std::string&) const override { return true; }
-    int32_t GetIdByName(const std::string& name) const override
-    {
-        int32_t id = 0;
-        char rest = 0;
-        if (std::sscanf(name.c_str(), "MENU_%d%c", &id, &rest) != 1 || id < 208 || id > 448 || id % 2 != 0)
-            return -1;
-        return (id - 206) / 2;
-    }
+    int32_t GetIdByName(const std::string& name) const override { return catalog.GetIdByName(name); }
+
+private:
+    const ItemCatalog& catalog;
 };
 
 // The kitchen station a type comes from, for the difficulty table.
@@ -305,7 +306,11 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
     }
     CheckComplexItems(check);
 
-    FullMenu menu;
+    ItemCatalog catalog;
+    if (!ReadLocStrings(dataFolder + "properties/strings.xml"))
+        faults.push_back("the string table does not load: " + LocStrings.GetErrorText().ToNarrowString());
+    catalog.Build();
+    FullMenu menu(catalog);
     LevelParser game;
     LevelParser expert;
     game.SetMenu(&menu);
@@ -316,6 +321,8 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
         faults.push_back(expert.GetErrorText().ToNarrowString());
     if (faults.empty()) {
         CheckStructure(check, game, expert);
+        for (const std::string& fault : CheckModeLists(game, catalog))
+            check.Fault("Game.xml: " + fault);
         check.table = "level                          mode       customers   dishes stations\n";
         LevelParser customers;
         for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
@@ -332,6 +339,54 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
             faults.push_back(error);
     }
     SetItemCoordsTable(previous);
+    return faults;
+}
+
+std::vector<std::string> CheckModeLists(LevelParser& game, const ItemCatalog& catalog)
+{
+    std::vector<std::string> faults;
+    const auto entryName = [&catalog](int32_t index) {
+        const MenuItemInfo* entry = catalog.GetItemInfo(index);
+        return "entry " + std::to_string(index) + (entry != nullptr ? " (" + GetLocStringName(entry->stringId) + ")" : "");
+    };
+    // Of the upgrades and power-ups the first menu has the tip meter, the treat tray, Cookie and Speed.
+    static const std::set<int32_t> FirstUpgrades = { 108, 109, 111, 112 };
+    std::set<int32_t> previous;
+    for (int32_t menu = 1; menu <= RestaurantCount; ++menu) {
+        const std::string id = "M" + std::to_string(menu);
+        const std::vector<uint8_t>* list = game.FindModeItems(id);
+        if (list == nullptr) {
+            faults.push_back("no menu " + id);
+            continue;
+        }
+        std::set<int32_t> held;
+        for (const uint8_t index : *list) {
+            if (!held.insert(index).second)
+                faults.push_back(id + " names " + entryName(index) + " twice");
+            if (catalog.GetItemInfo(index) == nullptr || index == 0)
+                faults.push_back(id + " names " + entryName(index) + ", which is no catalogue entry");
+        }
+        for (int32_t index = 1; index < catalog.GetEntryCount(); ++index) {
+            const MenuItemInfo& entry = *catalog.GetItemInfo(index);
+            // Categories 0 and 1 are the upgrades and the power-ups; the others are dishes.
+            const bool meal = entry.category >= 2;
+            const bool wanted = meal ? entry.unlockTier <= 5 * menu : menu > 1 || FirstUpgrades.count(index) != 0;
+            if (wanted && held.count(index) == 0)
+                faults.push_back(id + " lacks " + entryName(index) + " (tier " + std::to_string(entry.unlockTier) + ")");
+            else if (!wanted && held.count(index) != 0)
+                faults.push_back(id + " holds " + entryName(index) + " (tier " + std::to_string(entry.unlockTier) + ")");
+        }
+        if (!std::includes(held.begin(), held.end(), previous.begin(), previous.end()))
+            faults.push_back(id + " drops entries of the menu before it");
+        previous = std::move(held);
+    }
+    for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
+        const LevelDef& level = *game.GetLevelDef(i);
+        if (level.mode != LevelMode::Challenge && level.mode != LevelMode::Relax)
+            continue;
+        if (level.modeItems != "M" + std::to_string(level.numberInStage))
+            faults.push_back(level.name + " plays menu \"" + level.modeItems + "\", not M" + std::to_string(level.numberInStage));
+    }
     return faults;
 }
 

@@ -10,6 +10,9 @@
 
 #include "tools/datagen/Output.h"
 
+#include "game/items/ItemCombiner.h"
+#include "game/items/MenuCatalog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -315,29 +318,50 @@ std::string LayoutAttributes(int32_t restaurant)
                   restaurant, restaurant, restaurant);
 }
 
-// The menu item name of catalogue entry e (the string table's title name).
-std::string MenuName(int32_t entry)
+// The menu item name of a catalogue entry: its title's key in the string table.
+std::string MenuName(const MenuItemInfo& entry)
 {
-    return Format("MENU_%d", 206 + 2 * entry);
+    return Format("MENU_%d", entry.stringId);
 }
 
+// Whether catalogue entry e is on the Challenge and Relax menu of restaurant r: a dish once the
+// story has offered its tier by the end of that restaurant (tier t from level number 3t, so tier
+// 5r at the last level of restaurant r), of the upgrades and power-ups the tip meter, the treat
+// tray, Cookie and Speed from the first restaurant on and the rest from the second.
+bool OnModeMenu(const MenuItemInfo& entry, int32_t restaurant)
+{
+    // Categories 0 and 1 are the upgrades and the power-ups.
+    if (entry.category >= 2)
+        return entry.unlockTier <= 5 * restaurant;
+    return restaurant > 1 || entry.index == 108 || entry.index == 109 || entry.index == 111 || entry.index == 112;
+}
+
+// "M1" to "M8", each naming what the one before lacks. The reader wants at least one name after
+// a copy, so a menu that adds nothing (no tier lies above 30) is written out whole instead.
 std::string ModeLists()
 {
+    if (GetItemCombiner().prototypes.empty())
+        GetItemCombiner().Init();
+    ItemCatalog catalog;
+    catalog.Build();
+    std::vector<bool> listed(static_cast<size_t>(catalog.GetEntryCount()), false);
     std::string text;
-    for (int32_t i = 1; i <= RestaurantCount; ++i) {
-        std::string names;
-        const int32_t first = i == 1 ? 1 : 15 * (i - 1);
-        const int32_t last = std::min(107, 15 * i);
-        for (int32_t e = first; e <= last; ++e)
-            names += (names.empty() ? "" : ", ") + MenuName(e);
-        if (i == 1) {
-            for (int32_t e : { 108, 109, 111, 112 })
-                names += ", " + MenuName(e);
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        std::vector<int32_t> added;
+        std::vector<int32_t> all;
+        for (int32_t e = 1; e < catalog.GetEntryCount(); ++e) {
+            if (!OnModeMenu(*catalog.GetItemInfo(e), r))
+                continue;
+            all.push_back(e);
+            if (!listed[static_cast<size_t>(e)])
+                added.push_back(e);
+            listed[static_cast<size_t>(e)] = true;
         }
-        if (i == 1)
-            text += Format("<Mode id=\"M1\">%s</Mode>\n", names.c_str());
-        else
-            text += Format("<Mode id=\"M%d\" copy=\"M%d\">%s</Mode>\n", i, i - 1, names.c_str());
+        const bool copy = r > 1 && !added.empty();
+        std::string names;
+        for (const int32_t e : copy ? added : all)
+            names += (names.empty() ? "" : ", ") + MenuName(*catalog.GetItemInfo(e));
+        text += (copy ? Format("<Mode id=\"M%d\" copy=\"M%d\">", r, r - 1) : Format("<Mode id=\"M%d\">", r)) + names + "</Mode>\n";
     }
     return text;
 }
@@ -369,9 +393,9 @@ std::string GameFileText(bool expert)
                        "TipMeterDec=\"%d\"",
                        LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
         if (!expert)
-            text += Format(" RoomImage=\"r%d_room.png\" CloudImage1=\"r%d_sky1.png\" CloudImage2=\"r%d_sky2.png\" "
-                           "ShadowColor=\"%s\" SpecialDraw=\"%d\"",
-                           r, r, r, info.shadow, info.specialDraw);
+            text += Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\" ShadowColor=\"%s\" SpecialDraw=\"%d\"",
+                           DinerPictureName(r, 0).c_str(), DinerPictureName(r, 1).c_str(), DinerPictureName(r, 2).c_str(),
+                           info.shadow, info.specialDraw);
         text += "/>\n";
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
             const int32_t global = GlobalLevel(r, level);
@@ -478,6 +502,16 @@ std::vector<uint8_t> BeltPath(int32_t restaurant)
 }
 
 } // namespace
+
+std::string DinerPictureName(int32_t restaurant, int32_t which)
+{
+    return which == 0 ? Format("r%d_room.png", restaurant) : Format("r%d_sky%d.png", restaurant, which);
+}
+
+int32_t RestaurantSkyKind(int32_t restaurant)
+{
+    return Restaurants[restaurant - 1].specialDraw;
+}
 
 std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert)
 {

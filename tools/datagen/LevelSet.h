@@ -9,11 +9,22 @@ namespace Vorn::datagen {
 constexpr int32_t RestaurantCount = 8;
 constexpr int32_t LevelsPerRestaurant = 15;
 
+// The level files name a layout file per restaurant and meal ("levels/layouts/"), which the
+// generator does not write yet; until it does, the check lets those names pass with a notice.
+constexpr bool WritesLayoutFiles = false;
+
 // Writes the level data under dataFolder + "levels/": "Game.xml" (story, Challenge and Relax
 // levels), "GameExp.xml" (the expert campaign), one customer file per restaurant under
 // "customers/", "ComplexItems.xml", "Coords.xml" and one belt path per restaurant under "paths/".
 // Deterministic. False with a message naming the file on failure.
 bool WriteLevelSet(const std::string& dataFolder, std::string& error);
+
+// The pictures restaurant r (1..8) names for its levels, under "images/diners/": which 0 the room,
+// 1 and 2 the cloud pictures.
+std::string DinerPictureName(int32_t restaurant, int32_t which);
+// How the board draws restaurant r's sky (its levels' SpecialDraw): 0 not at all, 1 two cloud
+// strips scrolling over the top band, 2 a corner window whose frame is cloud picture 1.
+int32_t RestaurantSkyKind(int32_t restaurant);
 
 // The named dish nodes of "ComplexItems.xml", for the check.
 const std::vector<std::string>& ComplexItemNames();

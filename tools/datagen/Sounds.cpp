@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace Vorn::datagen {
@@ -162,7 +164,13 @@ constexpr float SeamSeconds = 0.1f;
 
 Sound Loop(Buffer samples)
 {
-    return Sound {std::move(samples), true};
+    return Sound {std::move(samples), true, true};
+}
+
+// A machine's fill: it runs under play like a loop.
+Sound Fill(Buffer samples)
+{
+    return Sound {std::move(samples), false, true};
 }
 
 Sound Pour(Random& random, float seconds, float low, float high)
@@ -171,7 +179,7 @@ Sound Pour(Random& random, float seconds, float low, float high)
     for (float& v : out)
         v *= 0.5f;
     Mix(out, Blips(seconds, random, 24, low, high, 0.03f), 0.0f, 0.6f);
-    return OneShot(out);
+    return Fill(out);
 }
 
 const std::map<std::string, Recipe>& Recipes()
@@ -227,10 +235,10 @@ const std::map<std::string, Recipe>& Recipes()
                 Buffer out(Samples(2.0f), 0.0f);
                 for (int puff = 0; puff < 3; ++puff)
                     Mix(out, Noise(0.25f, random, 2500, 800, 150, 0.1f), 0.2f + 0.55f * static_cast<float>(puff), 1.0f);
-                return OneShot(out);
+                return Fill(out);
             };
         }
-        r["SOUND_MILKSHAKE"] = [](Random&) { return OneShot(Tone(2.0f, 110, 110, Wave::Saw, 0.0f, 4, 0.06f)); };
+        r["SOUND_MILKSHAKE"] = [](Random&) { return Fill(Tone(2.0f, 110, 110, Wave::Saw, 0.0f, 4, 0.06f)); };
         const std::pair<const char*, float> dings[] = {
             {"SOUND_SODA_FILL_DONE", 1320}, {"SOUND_DRINK_FILL_DONE", 1175}, {"SOUND_SIDE_FILL_DONE", 1047},
             {"SOUND_ICECREAM_FILL_DONE", 1568}, {"SOUND_MILKSHAKE_DONE", 1397}, {"SOUND_FUDGE_FILL_DONE", 988},
@@ -430,11 +438,57 @@ void FinishSound(Sound& sound)
     float peak = 0.0f;
     for (const float v : s)
         peak = std::max(peak, std::abs(v));
-    // -3 dBFS.
-    const float target = 0.7079f;
-    if (peak > 0.0f)
-        for (float& v : s)
-            v *= target / peak;
+    const float loudness = Loudness(s);
+    if (peak <= 0.0f || !std::isfinite(loudness))
+        return;
+    // -3 dBFS at most.
+    const float gain = std::min(std::pow(10.0f, (sound.TargetLoudness() - loudness) / 20.0f), 0.7079f / peak);
+    for (float& v : s)
+        v *= gain;
+}
+
+float Loudness(const std::vector<float>& samples)
+{
+    constexpr size_t Block = SampleRate / 100;
+    std::vector<std::pair<double, size_t>> blocks;
+    double loudest = 0.0;
+    for (size_t start = 0; start < samples.size(); start += Block) {
+        const size_t end = std::min(samples.size(), start + Block);
+        double sum = 0.0;
+        for (size_t i = start; i < end; ++i)
+            sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
+        blocks.emplace_back(sum, end - start);
+        loudest = std::max(loudest, sum / static_cast<double>(end - start));
+    }
+    double sum = 0.0;
+    size_t count = 0;
+    for (const auto& [blockSum, length] : blocks) {
+        if (blockSum / static_cast<double>(length) >= loudest / 100.0 && loudest > 0.0) {
+            sum += blockSum;
+            count += length;
+        }
+    }
+    if (count == 0 || sum <= 0.0)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(10.0 * std::log10(sum / static_cast<double>(count)));
+}
+
+std::vector<std::string> CheckSoundLevel(const std::vector<float>& samples, float targetLoudness)
+{
+    std::vector<std::string> faults;
+    float peak = 0.0f;
+    for (const float v : samples)
+        peak = std::max(peak, std::abs(v));
+    if (peak > PeakLimit)
+        faults.push_back("peak above -1 dBFS");
+    const float loudness = Loudness(samples);
+    if (!(std::abs(loudness - targetLoudness) <= LoudnessTolerance)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "plays at %.1f dBFS, not within %.0f dB of %.0f dBFS", static_cast<double>(loudness),
+                      static_cast<double>(LoudnessTolerance), static_cast<double>(targetLoudness));
+        faults.emplace_back(text);
+    }
+    return faults;
 }
 
 std::vector<uint8_t> EncodeWave(const std::vector<float>& samples)

@@ -8,18 +8,41 @@ namespace Vorn::datagen {
 
 constexpr int32_t SampleRate = 44100;
 
-// A synthesised effect: mono samples in -1..1, and whether it must loop without a click.
+// Loudness as the design sets it, in dBFS (see Loudness): short cues, and the quieter beds that
+// run under play (machine fills and work loops).
+constexpr float CueLoudness = -18.0f;
+constexpr float BedLoudness = -24.0f;
+// How far a finished effect may lie from its loudness, and the highest peak it may reach (-1 dBFS;
+// the generator levels to -3 at most).
+constexpr float LoudnessTolerance = 3.0f;
+constexpr float PeakLimit = 0.8913f;
+
+// A synthesised effect: mono samples in -1..1, whether it must loop without a click, and whether
+// it is a bed (a fill or a loop) rather than a cue.
 struct Sound {
     std::vector<float> samples;
     bool loop = false;
+    bool bed = false;
+
+    float TargetLoudness() const { return bed ? BedLoudness : CueLoudness; }
 };
 
 // The effect of a sound resource name; false for a name no recipe knows.
 bool MakeSound(const std::string& name, Sound& sound);
 
-// Levels the effect to a peak of -3 dBFS; a one-shot gets 5 ms fades at both ends, a loop a
-// crossfaded seam so that its last sample leads smoothly into its first.
+// Gives a one-shot 5 ms fades at both ends and a loop a crossfaded seam so that its last sample
+// leads smoothly into its first, then levels the effect to its loudness, lower where its peak
+// would otherwise pass -3 dBFS.
 void FinishSound(Sound& sound);
+
+// How loud samples play, in dBFS: the RMS over the 10 ms blocks that lie within 20 dB of the
+// loudest block, so that pauses and fading tails do not make a short, loud effect seem quiet.
+// A full-scale square wave measures 0, a full-scale sine -3.01; silence -inf.
+float Loudness(const std::vector<float>& samples);
+
+// Holds finished samples to a loudness (dBFS): within LoudnessTolerance of it, and peaks no higher
+// than PeakLimit. One message per fault; empty when the samples pass.
+std::vector<std::string> CheckSoundLevel(const std::vector<float>& samples, float targetLoudness);
 
 // A canonical 44-byte-header WAVE file of 16-bit mono PCM at SampleRate.
 std::vector<uint8_t> EncodeWave(const std::vector<float>& samples);

@@ -196,53 +196,7 @@ void LevelParser::ReadLevelAttributes(LevelDef& level, bool isLevel)
             Fail("Unknown mode: %s", text.c_str());
     }
     element.TryGetInt("Stage", level.stage);
-
-    struct FileField {
-        const char* name;
-        std::string LevelDef::*field;
-    };
-    static const FileField fileFields[] = {
-        { "LayoutFile", &LevelDef::layoutFile },   { "RoomImage", &LevelDef::roomImage },
-        { "CloudImage1", &LevelDef::cloudImage1 }, { "CloudImage2", &LevelDef::cloudImage2 },
-        { "CustomerFile", &LevelDef::customerFile },
-    };
-    for (const FileField& file : fileFields) {
-        if (element.TryGetString(file.name, level.*file.field) && !IsDataRelativeName(level.*file.field))
-            Fail("%s must name a file inside the data folder: %s", file.name, (level.*file.field).c_str());
-    }
-    element.TryGetString("CustomerId", level.customerId);
-    element.TryGetString("ActiveLayout", level.activeLayout);
-
-    int32_t slots = 0;
-    if (element.TryGetInt("CustomerSlots", slots)) {
-        if (slots < 1 || slots > 4)
-            Fail("CustomerSlots must be 1..4");
-        level.customerSlots = static_cast<uint32_t>(slots);
-    }
-    element.TryGetInt("SlotWaitMin", level.slotWaitMin);
-    int32_t unsignedValue = 0;
-    if (element.TryGetInt("MinPatience", unsignedValue))
-        level.minPatience = static_cast<uint32_t>(unsignedValue);
-    element.TryGetInt("InitCustomerDelay", level.initCustomerDelay);
-    element.TryGetInt("Seed", level.seed);
-    if (element.TryGetInt("MaxLookAhead", unsignedValue))
-        level.maxLookAhead = static_cast<uint32_t>(unsignedValue);
-    element.TryGetInt("TipMeterFull", level.tipMeterFull);
-    element.TryGetInt("TipMeterDec", level.tipMeterDec);
-    int32_t colour = 0;
-    if (element.TryGetInt("ShadowColor", colour))
-        level.shadowColor = static_cast<uint32_t>(colour);
-    element.TryGetInt("SpecialDraw", level.specialDraw);
-    element.TryGetInt("TestLevelNum", level.testLevelNum);
-    element.TryGetBool("SlideCustomersRight", level.slideCustomersRight);
-    element.TryGetBool("PruneByLayout", level.pruneByLayout);
-    element.TryGetString("LevelBalance", level.levelBalance);
-    element.TryGetFloat("PatienceMult", level.patienceMult);
-    if (element.TryGetString("ModeItems", text)) {
-        if (modes.find(text) == modes.end())
-            Fail("Mode items not found: %s", text.c_str());
-        level.modeItems = text;
-    }
+    ReadLevelSettings(level);
 
     if (element.TryGetString("CustomerIntro", text)) {
         level.customerIntro = GetCustomerTypeByName(text);
@@ -292,6 +246,59 @@ void LevelParser::ReadLevelAttributes(LevelDef& level, bool isLevel)
         Fail("Customer Id required");
     if (level.mode == LevelMode::Challenge && level.modeItems.empty())
         Fail("Challenge level needs mode items");
+}
+
+// The settings that a customer file's Level element may change as well: the files, seats and
+// timing of the level and the look of its room.
+void LevelParser::ReadLevelSettings(LevelDef& level)
+{
+    struct FileField {
+        const char* name;
+        std::string LevelDef::*field;
+    };
+    static const FileField fileFields[] = {
+        { "LayoutFile", &LevelDef::layoutFile },   { "RoomImage", &LevelDef::roomImage },
+        { "CloudImage1", &LevelDef::cloudImage1 }, { "CloudImage2", &LevelDef::cloudImage2 },
+        { "CustomerFile", &LevelDef::customerFile },
+    };
+    for (const FileField& file : fileFields) {
+        if (element.TryGetString(file.name, level.*file.field) && !IsDataRelativeName(level.*file.field))
+            Fail("%s must name a file inside the data folder: %s", file.name, (level.*file.field).c_str());
+    }
+    element.TryGetString("CustomerId", level.customerId);
+    element.TryGetString("ActiveLayout", level.activeLayout);
+
+    int32_t slots = 0;
+    if (element.TryGetInt("CustomerSlots", slots)) {
+        if (slots < 1 || slots > 4)
+            Fail("CustomerSlots must be 1..4");
+        level.customerSlots = static_cast<uint32_t>(slots);
+    }
+    element.TryGetInt("SlotWaitMin", level.slotWaitMin);
+    int32_t unsignedValue = 0;
+    if (element.TryGetInt("MinPatience", unsignedValue))
+        level.minPatience = static_cast<uint32_t>(unsignedValue);
+    element.TryGetInt("InitCustomerDelay", level.initCustomerDelay);
+    element.TryGetInt("Seed", level.seed);
+    if (element.TryGetInt("MaxLookAhead", unsignedValue))
+        level.maxLookAhead = static_cast<uint32_t>(unsignedValue);
+    element.TryGetInt("TipMeterFull", level.tipMeterFull);
+    element.TryGetInt("TipMeterDec", level.tipMeterDec);
+    int32_t colour = 0;
+    if (element.TryGetInt("ShadowColor", colour))
+        level.shadowColor = static_cast<uint32_t>(colour);
+    element.TryGetInt("SpecialDraw", level.specialDraw);
+    element.TryGetInt("TestLevelNum", level.testLevelNum);
+    element.TryGetBool("SlideCustomersRight", level.slideCustomersRight);
+    element.TryGetBool("PruneByLayout", level.pruneByLayout);
+    element.TryGetString("LevelBalance", level.levelBalance);
+    element.TryGetFloat("PatienceMult", level.patienceMult);
+    std::string modeItems;
+    if (element.TryGetString("ModeItems", modeItems)) {
+        if (modes.find(modeItems) == modes.end())
+            Fail("Mode items not found: %s", modeItems.c_str());
+        level.modeItems = modeItems;
+    }
 }
 
 // Either the end of the element, or a text (the description) and then the end.
@@ -474,6 +481,7 @@ void LevelParser::SetFeaturedItem(const FeaturedEntry* entry)
 
 void LevelParser::ParseCustomerFile()
 {
+    currentLevel = currentLevelSource != nullptr ? *currentLevelSource : LevelDef();
     customers.clear();
     customerImages.clear();
     customerTimes.clear();
@@ -513,12 +521,10 @@ void LevelParser::ParseCustomerFile()
             ignoreCustomers = element.GetBoolRequired("val");
             ExpectEnd(true);
         } else if (name == "Level") {
-            LevelDef scratch;
-            LevelDef& target = currentLevel != nullptr ? *currentLevel : scratch;
-            LevelDef changed = target;
-            ReadLevelAttributes(changed, false);
+            LevelDef changed = currentLevel;
+            ReadLevelSettings(changed);
             ExpectEnd(true);
-            target = std::move(changed);
+            currentLevel = std::move(changed);
         } else {
             FailText(DualString("Unexpected element: ") + name);
         }

@@ -61,8 +61,14 @@ public:
     void SetMenu(const OrderMenu* orderMenu) { menu = orderMenu; }
     // The item the player chose for the newest level; copied, cleared by FixFeaturedOrders.
     void SetFeaturedItem(const FeaturedEntry* entry);
-    // The record that a customer file's Level element overrides; not owned.
-    void SetCurrentLevel(LevelDef* level) { currentLevel = level; }
+    // The level whose customer file is read next; not owned, null for none. It must stay valid
+    // while customer files are read (GetLevelDef's records do until the next LoadGameFile). Each
+    // customer file read starts the current level afresh as a copy of it, so a file's Level
+    // element changes that one load and never the record.
+    void SetCurrentLevel(const LevelDef* level) { currentLevelSource = level; }
+    // The level being loaded: the record given to SetCurrentLevel (a fresh record without one)
+    // with the settings of the last customer file's Level element.
+    const LevelDef& GetCurrentLevel() const { return currentLevel; }
     // Nodes made from now on are also kept in file order (the complex-item parser).
     void SetDefinitionOrder(bool on) { definitionOrder = on; }
 
@@ -93,6 +99,7 @@ private:
     void ParseGameFile();
     void ParseCustomerFile();
     void ReadLevelAttributes(LevelDef& level, bool isLevel);
+    void ReadLevelSettings(LevelDef& level);
     void ReadLevelElement();
     void ReadDefVals();
     void ReadMode();
@@ -126,7 +133,8 @@ private:
     std::map<int32_t, int32_t> stageMap;
     std::map<std::string, std::vector<uint8_t>, NoCaseLess> modes;
     bool gameFile = false;
-    LevelDef* currentLevel = nullptr;
+    const LevelDef* currentLevelSource = nullptr;
+    LevelDef currentLevel;
     RefPtr<EvalCustomer> currentCustomer;
     NodeMap<EvalCustomer> customers;
     NodeMap<EvalCustomerImage> customerImages;

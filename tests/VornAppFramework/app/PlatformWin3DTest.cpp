@@ -22,6 +22,7 @@
 #include "host/settings/Settings.h"
 #include "host/window/Window.h"
 #include "tests/support/FrameCompare.h"
+#include "tests/support/SoftwareGl.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,34 @@ TEST_F(Platform3D, WithoutOpenGLTheGameStaysIn2D)
     ASSERT_TRUE(platform->RedrawDisplay(nullptr));
     const std::unique_ptr<Image> frame = Capture();
     ExpectWholeFrame(frame.get(), 0x30C050u);
+}
+
+// A machine whose OpenGL is a software rasteriser (the test machines' Xvfb) is no 3D card: the
+// start-up probe finds no Direct3D, the stored choice of 3D gives way to 2D, and no GL driver
+// stays loaded for the probe. Run in a process of its own, which no earlier test has loaded a
+// driver into.
+using Platform3DDeathTest = Platform3D;
+TEST_F(Platform3DDeathTest, ASoftwareOpenGLKeepsTheMachineIn2DWithoutItsDriverLoaded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::SoftwareGlRefusedScope refused;
+            Start(true);
+            if (!host::GlIsSoftwareOnly())
+                _exit(2);
+            if (platform->d3d9Module != nullptr || D3D9Module != nullptr || D3D7Module != nullptr)
+                _exit(3);
+            app.MakeWindow();
+            if (app.display == nullptr || app.Is3DAccelerated() || app.display->GetScreenImage() == nullptr ||
+                app.display->GetScreenImage()->Is3D())
+                _exit(4);
+            Fill(app.display->GetScreenImage(), 0xFF30C050u);
+            if (!platform->RedrawDisplay(nullptr))
+                _exit(5);
+            _exit(test::GlDriverLoaded() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // With the stored choice and no Direct3D 9, the display's default renderer is Direct3D 7: its

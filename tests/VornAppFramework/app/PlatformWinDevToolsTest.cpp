@@ -5,16 +5,21 @@
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/X3DRecordingDevice.h"
 #include "VornAppFramework/display/X3DTextureData.h"
+#include "VornAppFramework/devtools/LeakReport.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
+#include "host/fs/Fs.h"
 #include "host/window/Window.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -278,6 +283,106 @@ TEST_F(PlatformWinDevTools, VideoStatsListTheSwitchesOfTheCommonHardwareRenderer
     ASSERT_NE(first, lines.end());
     ASSERT_GE(lines.end() - first, 5);
     EXPECT_EQ(std::vector<std::string>(first, first + 5), switches);
+}
+
+// The developer outputs, with a working folder and a user data folder of the test's own.
+class DeveloperOutputs : public PlatformWinDevTools {
+protected:
+    void SetUp() override
+    {
+        PlatformWinDevTools::SetUp();
+        std::filesystem::create_directory(places.path + "work");
+        userData = places.path + "home/" + app.companyName + "/" + app.productName + "/";
+    }
+
+    struct Output {
+        const char* name;
+        std::string file;    // below the output folder
+        const char* begins;  // what the written file begins with
+        const char* keptByFailedWrite; // the file's contents after a write that failed: "" for none
+        std::function<void()> write;
+    };
+
+    // The text reports, and the image dump's two lists (the dump empties its folder first).
+    std::vector<Output> Reports()
+    {
+        return {
+            { "image memory report", "_pal.txt", "Pal Mem: ", "old", [this] { app.DumpImageMemory(); } },
+            { "leak report", "mem_leaks.txt", "Memory Leak Report for ", "old",
+              [] {
+                  static const int leaked = 0;
+                  LeakTableAdd(&leaked, 4, "Station.cpp", 12);
+                  ReportLeaks();
+                  LeakTableClear();
+              } },
+            { "image dump, page", "_dump/imagelist.html", "<HTML>", "", [this] { platform->DumpImages(); } },
+            { "image dump, list", "_dump/imagelist.csv", "Path,Size,", "", [this] { platform->DumpImages(); } },
+        };
+    }
+
+    test::TempFolder places { "vorn-outputs" };
+    test::ScopedEnvironment dataHome { "XDG_DATA_HOME", places.path + "home" };
+    std::string userData;
+};
+
+TEST_F(DeveloperOutputs, GoToTheUserDataFolderAndNeverToTheWorkingFolder)
+{
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    std::vector<Output> outputs = Reports();
+    outputs.push_back({ "screenshot", "_screenshots/image1.png", "\x89PNG", "", [this] {
+                           app.widgetManager->keyDown[host::VK_CONTROL] = true;
+                           platform->TakeScreenshot();
+                       } });
+    const test::WorkingFolderScope inWork(places.path + "work");
+    // Before the application has set its folder, or when it keeps none.
+    SetAppDataFolder("");
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.name);
+        output.write();
+        EXPECT_EQ(test::ReadFile(userData + output.file).rfind(output.begins, 0), 0u);
+        std::filesystem::remove_all(userData);
+        {
+            const test::NoUserDataFolderScope noUserData;
+            output.write();
+        }
+        EXPECT_FALSE(std::filesystem::exists(userData)) << "without a user data folder nothing is written";
+        EXPECT_EQ(test::FolderNames(places.path + "work"), std::vector<std::string> {});
+    }
+}
+
+// A report replaces its file as a whole. A full disk leaves what was there; a FIFO in the file's
+// place is replaced, never written into (its reading end is held open here, so that a writer that
+// opened it would not wait for ever).
+TEST_F(DeveloperOutputs, ReportsReplaceTheirFilesAsAWhole)
+{
+    for (const Output& output : Reports()) {
+        SCOPED_TRACE(output.name);
+        const std::filesystem::path path = folder.path + output.file;
+        std::filesystem::create_directories(path.parent_path());
+        folder.Write(output.file, "old");
+        {
+            host::WriteFailures failures;
+            failures.failingNames.insert(path.filename().string());
+            const auto failing = host::InstallWriteFailures(failures);
+            output.write();
+            EXPECT_NE(std::find(failures.attempts.begin(), failures.attempts.end(), path.string()),
+                      failures.attempts.end());
+        }
+        EXPECT_EQ(test::ReadFile(path.string()), output.keptByFailedWrite);
+
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        output.write();
+        close(reader);
+        // Read only once replaced: reading a FIFO would wait for a writer.
+        const bool replaced = std::filesystem::is_regular_file(std::filesystem::symlink_status(path));
+        EXPECT_TRUE(replaced);
+        if (replaced) {
+            EXPECT_EQ(test::ReadFile(path.string()).rfind(output.begins, 0), 0u);
+        }
+    }
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/widgets/Widget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/clipboard/Clipboard.h"
 #include "host/cursor/Cursor.h"
 #include "host/events/Events.h"
+#include "host/time/Time.h"
 #include "host/window/Window.h"
 
 #include "tests/support/TestFolders.h"
@@ -240,6 +243,74 @@ TEST(PlatformWin, OpensItsWindowDrawsAndPresentsAFrameOnX11)
     platform->Init();
     EXPECT_EQ(host::VideoDriverName(), "x11");
     OpenDrawAndPresent(app, platform);
+    platform->DestroyWindow();
+}
+
+// The desktop platform, counting the frames it hands its display to present.
+class PresentCountingPlatform : public PlatformWin {
+public:
+    using PlatformWin::PlatformWin;
+    bool RedrawDisplay(const Rect* updateRect) override
+    {
+        ++presents;
+        return PlatformWin::RedrawDisplay(updateRect);
+    }
+
+    int presents = 0;
+};
+
+// An 800 x 600 window whose one widget does not change, after a widget changed the cursor, run
+// for five seconds of updates on the test clock: its display presents the first frame and the
+// once-a-second frame, not one frame per update.
+TEST(PlatformWinIdle, AnUnchangedWindowIsNotPresentedAgainEveryUpdate)
+{
+    host::TestClock clock(100000);
+    auto clockScope = host::InstallTestClock(clock);
+    host::WorkAreaOverrideScope workArea = host::OverrideWorkArea(host::WindowRect { 0, 0, 1280, 1024 });
+    VornAppBase app;
+    app.companyName = "VornTest";
+    app.productName = "PlatformWinIdleTest" + std::to_string(::getpid());
+    app.useAppDataFolder = false;
+    app.width = 800;
+    app.height = 600;
+    auto counting = std::make_unique<PresentCountingPlatform>(&app);
+    PresentCountingPlatform* platform = counting.get();
+    app.platform = std::move(counting);
+    platform->Init();
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    platform->ShowWindow(host::SW_SHOWNORMAL);
+    Widget board;
+    board.Resize(0, 0, 800, 600);
+    app.widgetManager->AddWidget(&board);
+    app.mouseIn = true;
+    app.SetCursor(CursorKind::Hand);
+    app.ResetUpdateTimer(false);
+
+    const auto runFor = [&](uint32_t spanMs) {
+        const uint32_t start = clock.NowMs();
+        bool updated = false;
+        for (int pass = 0; pass < 100000 && clock.NowMs() - start < spanMs; ++pass)
+            app.RunAppStep(updated);
+    };
+    runFor(5000);
+    EXPECT_GE(app.updateCount, 499);
+    EXPECT_GE(platform->presents, 1);
+    EXPECT_LE(platform->presents, 1 + 5);
+
+    // A changed widget is presented at the next frame; an uncovered window at once.
+    const int idlePresents = platform->presents;
+    board.MarkDirty();
+    runFor(30);
+    EXPECT_EQ(platform->presents, idlePresents + 1);
+    app.initDone = true;
+    app.mainLoopActive = true;
+    host::WindowMessage paint;
+    paint.window = platform->GetMainWindow()->GetId();
+    paint.message = host::WM_PAINT;
+    platform->WindowProc(paint);
+    EXPECT_EQ(platform->presents, idlePresents + 2);
+
+    app.widgetManager->RemoveWidget(&board);
     platform->DestroyWindow();
 }
 

@@ -400,6 +400,10 @@ TEST_F(VornAppBaseDemo, AnAbsoluteDemoFileStaysWhereItIsAndAnyOtherLiesInTheDemo
         { "absolute", elsewhere.path + "runs/best.dmo", elsewhere.path + "runs/best.dmo" },
         { "bare name", "best.dmo", folder.path + "demos/best.dmo" },
         { "relative path", "runs/best.dmo", folder.path + "demos/runs/best.dmo" },
+        // The name may come from a prefix that names the demo folder itself.
+        { "in the demo folder", "demos/best.dmo", folder.path + "demos/best.dmo" },
+        { "in the demo folder, Windows separator", "demos\\best.dmo", folder.path + "demos/best.dmo" },
+        { "in a folder of the demo folder", "demos/demos/best.dmo", folder.path + "demos/demos/best.dmo" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -420,6 +424,26 @@ TEST_F(VornAppBaseDemo, AnAbsoluteDemoFileStaysWhereItIsAndAnyOtherLiesInTheDemo
         EXPECT_FALSE(player.OpenDemo(error));
         EXPECT_EQ(error, "Demo file not found: " + row.path);
     }
+}
+
+// The game's prefix names the demo folder and the product word; its fixed demo and its numbered
+// ones lie side by side.
+TEST_F(VornAppBaseDemo, TheFixedAndTheNumberedDemosShareTheDemoFolder)
+{
+    DemoApp app;
+    app.demoPrefix = "demos/quorvane-";
+    app.demoFileName = app.demoPrefix + ".dmo";
+    app.recordingDemo = true;
+    app.WriteDemoFile();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.path + "demos/quorvane-.dmo"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "demos/demos"));
+
+    app.SetupRecordFile(5);
+    app.WriteDemoFile();
+    EXPECT_EQ(app.demoFileName, folder.path + "demos/quorvane-1.dmo");
+    EXPECT_TRUE(std::filesystem::is_regular_file(app.demoFileName));
+    app.SetupPlayFile(0);
+    EXPECT_EQ(app.demoFileName, folder.path + "demos/quorvane-1.dmo");
 }
 
 TEST_F(VornAppBaseDemo, AnUnwritableRecordingIsReportedOnStandardError)

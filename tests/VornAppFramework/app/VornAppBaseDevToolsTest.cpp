@@ -44,7 +44,7 @@ public:
     void Cycle3DImpl(int32_t step) override { calls.push_back("Cycle3DImpl(" + std::to_string(step) + ")"); }
     void GetCursorPos(int32_t& x, int32_t& y) override
     {
-        x = 123;
+        x = cursorX;
         y = 45;
     }
     int32_t GetMemoryUsage() override { return 3 * 1048576 + 524288; }
@@ -56,9 +56,17 @@ public:
         return new test::LogFont(drawn);
     }
 
+    bool RedrawDisplay(const Rect*) override
+    {
+        ++presents;
+        return true;
+    }
+
     Log calls;
     Log drawn;
     bool realFont = false;
+    int presents = 0;
+    int32_t cursorX = 123;
 };
 
 class DevApp : public VornAppBase {
@@ -359,6 +367,40 @@ TEST(VornAppBaseDevTools, FrameRateIsZeroAfterTheFirstSecondThenFramesPerSecond)
     app.SetDebugOverlay(true, 1, false);
     frames(3, 10);
     EXPECT_EQ(app.fake->drawn.size(), 3u);
+}
+
+// Nothing dirty, frames asked for every 10 ms for half a second: a shown overlay whose text
+// changes is presented with each change, one redrawn with the same text waits for the frame a
+// second brings.
+TEST(VornAppBaseDevTools, AShownOverlayIsPresentedWhenItsTextChanges)
+{
+    struct Row {
+        const char* name;
+        int32_t kind;
+        bool cursorMoves;
+        int presents;
+    };
+    const Row rows[] = {
+        { "frame rate, within its second", 0, false, 0 },
+        { "cursor position, still", 1, false, 0 },
+        { "cursor position, moving", 1, true, 50 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        host::TestClock clock(100000);
+        auto scope = host::InstallTestClock(clock);
+        DevApp app;
+        app.SetDebugOverlay(true, row.kind, false);
+        ASSERT_TRUE(app.Redraw(true));
+        app.fake->presents = 0;
+        for (int frame = 1; frame <= 50; ++frame) {
+            clock.AdvanceMs(10);
+            if (row.cursorMoves)
+                app.fake->cursorX = frame;
+            app.Redraw(false);
+        }
+        EXPECT_EQ(app.fake->presents, row.presents);
+    }
 }
 
 TEST(VornAppBaseDevTools, DemoClockShowsThePlayTimeLeftAtMostOncePerSecondOfGameTime)

@@ -591,6 +591,30 @@ TEST_F(MainLoop, RedrawPresentsAChangeAndOtherwiseOnceASecond)
     EXPECT_EQ(app.scripted->presents, 3);
 }
 
+// A cursor change asks for one frame, whether the cursor is drawn by the frame or is the system's;
+// after it, a loop with nothing dirty presents only the once-a-second frame.
+TEST_F(MainLoop, IdleLoopAfterACursorChangePresentsOnceThenOnceASecond)
+{
+    struct Case {
+        const char* name;
+        bool customCursors;
+    };
+    for (const Case row : { Case { "system cursor", false }, Case { "custom cursor", true } }) {
+        SCOPED_TRACE(row.name);
+        app.customCursors = row.customCursors;
+        EXPECT_TRUE(app.Redraw(true));
+        const int before = app.scripted->presents;
+        app.cursorDirty = true;
+        EXPECT_TRUE(app.Redraw(false));
+        EXPECT_FALSE(app.cursorDirty);
+        EXPECT_EQ(app.scripted->presents, before + 1);
+
+        // Five seconds of updates with nothing dirty: five frames, not five hundred.
+        EXPECT_GE(UpdatesOver(5000), 500);
+        EXPECT_LE(app.scripted->presents, before + 1 + 5);
+    }
+}
+
 TEST_F(MainLoop, CustomCursorIsDrawnCentredOnTheMouseOverTheFrame)
 {
     MemoryImage screen;

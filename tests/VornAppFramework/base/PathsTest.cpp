@@ -1,5 +1,6 @@
 #include "VornAppFramework/base/Paths.h"
 
+#include "host/fs/Fs.h"
 #include "host/shell/Shell.h"
 #include "tests/support/TestFolders.h"
 
@@ -165,6 +166,31 @@ TEST(Paths, FolderSettings)
     AppDataFolder = savedAppData;
     CacheFolder = savedCache;
     TempFolder = savedTemp;
+}
+
+// Output and caches go to the user data folder until the application sets a folder of its own;
+// with neither there is no place for them (never "cached/" in the working folder).
+TEST(Paths, OutputAndCacheFoldersFollowTheUserDataFolderAndAreEmptyWithoutOne)
+{
+    const std::string savedAppData = AppDataFolder;
+    const std::string savedCache = CacheFolder;
+    const test::TempFolder home("vorn-paths-home");
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", home.path);
+    ASSERT_TRUE(host::SetProgramIdentity("VornTest", "Paths"));
+    SetAppDataFolder("");
+    CacheFolder.clear();
+    {
+        const test::NoUserDataFolderScope noUserData;
+        EXPECT_EQ(GetUserOutputFolder(), "");
+        EXPECT_EQ(GetCacheFolder(), "");
+    }
+    EXPECT_EQ(GetUserOutputFolder(), home.path + "VornTest/Paths/");
+    EXPECT_EQ(GetCacheFolder(), home.path + "VornTest/Paths/cached/");
+    SetAppDataFolder("/home/u/data");
+    EXPECT_EQ(GetUserOutputFolder(), "/home/u/data/");
+
+    AppDataFolder = savedAppData;
+    CacheFolder = savedCache;
 }
 
 TEST(Paths, MakeFolderTree)

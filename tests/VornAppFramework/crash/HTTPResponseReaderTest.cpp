@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace Vorn {
+
+void PrintTo(HTTPResponseReader::State state, std::ostream* out)
+{
+    static const char* const names[] = { "Reading", "Finished", "Failed" };
+    *out << names[static_cast<int>(state)];
+}
+
 namespace {
 
 using State = HTTPResponseReader::State;
@@ -147,10 +155,54 @@ TEST(HTTPResponseReader, TheLargestBodyIsAcceptedAndOneByteMoreIsNot)
     }
 }
 
-TEST(HTTPResponseReader, KeepsTheLastContentLengthAndIgnoresBytesAfterTheEnd)
+TEST(HTTPResponseReader, InterimAnswersAreSkippedUpToTheFinalOne)
+{
+    const std::string final200 = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    std::string endless;
+    for (int32_t i = 0; i <= HTTPResponseReader::MaxHeaderLines; ++i)
+        endless += "HTTP/1.1 100 Continue\r\n\r\n";
+    const Answer answers[] = {
+        { "100 Continue", "HTTP/1.1 100 Continue\r\n\r\n" + final200, false, State::Finished, 0, "ok" },
+        { "two of them", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n" + final200, false,
+          State::Finished, 0, "ok" },
+        // The interim answer's own headers say nothing about the final one.
+        { "103 with headers of its own",
+          "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\nContent-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n" +
+              final200,
+          false, State::Finished, 0, "ok" },
+        { "100 before a 404", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\n\r\n", false, State::Failed,
+          3, "" },
+        // A change of protocol was never asked for: it is no answer this reader can use.
+        { "101 Switching Protocols", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n" + final200, false,
+          State::Failed, 4, "" },
+        { "closed after the interim answer", "HTTP/1.1 100 Continue\r\n\r\n", true, State::Failed, 6, "" },
+        { "an endless run of them", endless, false, State::Failed, 6, "" },
+    };
+    CheckAnswers(answers, std::size(answers));
+}
+
+TEST(HTTPResponseReader, DifferingContentLengthsAreRefused)
+{
+    const Answer answers[] = {
+        { "shorter second", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nhello", false,
+          State::Failed, 6, "" },
+        { "longer second", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nhello", false,
+          State::Failed, 6, "" },
+        { "zero and one", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX: y\r\ncontent-length: 1\r\n\r\nx", false,
+          State::Failed, 6, "" },
+        { "differing beside chunks",
+          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n2\r\nok\r\n0\r\n",
+          false, State::Failed, 6, "" },
+        { "the same value twice", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length:  5\r\n\r\nhello", false,
+          State::Finished, 0, "hello" },
+    };
+    CheckAnswers(answers, std::size(answers));
+}
+
+TEST(HTTPResponseReader, KeepsTheLengthAndIgnoresBytesAfterTheEnd)
 {
     HTTPResponseReader reader;
-    const std::string bytes = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nContent-Length: 3\r\n\r\nabc";
+    const std::string bytes = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc";
     EXPECT_EQ(reader.Feed(bytes.data(), bytes.size()), State::Finished);
     EXPECT_EQ(reader.ContentLength(), 3);
     EXPECT_EQ(reader.Feed("more", 4), State::Finished);

@@ -1,6 +1,7 @@
 #include "VornAppFramework/crash/HTTPTransfer.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "host/time/Time.h"
 #include "tests/VornAppFramework/crash/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,14 @@ TEST(HTTPTransfer, ExchangesWithALoopbackServer)
           HTTPTransfer::SocketFailed, "" },
         { "huge Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nhello", true,
           HTTPTransfer::SocketFailed, "" },
+        { "100 Continue before the answer",
+          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true,
+          HTTPTransfer::Finished, "hello" },
+        { "two differing Content-Length headers",
+          "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nhello", true,
+          HTTPTransfer::SocketFailed, "" },
+        { "the same Content-Length twice", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nhello",
+          true, HTTPTransfer::Finished, "hello" },
     };
     for (const Exchange& exchange : exchanges) {
         SCOPED_TRACE(exchange.name);
@@ -100,6 +109,41 @@ TEST(HTTPTransfer, ExchangesWithALoopbackServer)
             EXPECT_EQ(transfer.GetContent(), exchange.content);
         }
         EXPECT_EQ(server.Request(), Request);
+    }
+}
+
+TEST(HTTPTransfer, AnAnswerStillArrivingAtTheDeadlineFails)
+{
+    struct Row {
+        const char* name;
+        uint32_t elapsedMs; // when the rest of the answer comes
+        int32_t result;
+        std::string content;
+    };
+    const Row rows[] = {
+        { "rest just before the deadline", HTTPTransfer::DeadlineMs - 1, HTTPTransfer::Finished, "hello" },
+        { "rest at the deadline", HTTPTransfer::DeadlineMs, HTTPTransfer::SocketFailed, "" },
+        { "rest long after the deadline", 10 * HTTPTransfer::DeadlineMs, HTTPTransfer::SocketFailed, "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        host::TestClock clock;
+        const auto clockScope = host::InstallTestClock(clock);
+        // The server sends the answer but its last three bytes, as a server dripping a byte now and
+        // then would, and stays connected until the client gives up.
+        test::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true);
+        server.HoldAfter(std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhe").size());
+        HTTPTransfer transfer;
+        transfer.SendRequest(server.Address(), Request);
+        ASSERT_TRUE(server.WaitUntilHeld());
+        clock.AdvanceMs(row.elapsedMs);
+        server.Release();
+        // The server ends once the worker has closed the connection, after its last look at the
+        // clock; only then may waiting move the clock on.
+        EXPECT_EQ(server.Request(), Request);
+        transfer.WaitForFinish();
+        EXPECT_EQ(transfer.GetResult(), row.result);
+        EXPECT_EQ(transfer.GetContent(), row.content);
     }
 }
 

@@ -3,8 +3,9 @@
 // A small HTTP server on 127.0.0.1 for the transfer and upload tests. It accepts a given number
 // of clients one after the other; for each it reads the request (the head and a body of its
 // Content-Length), sends the scripted answer and then closes, or with keepOpen waits for the
-// client to close first. Every wait is bounded, so the server ends by itself even when no client
-// comes.
+// client to close first. It can also hold the answer back part-way until the test releases it, as a
+// server that drips its answer would. Every wait is bounded, so the server ends by itself even
+// when no client comes or the test never releases it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -13,8 +14,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -45,6 +49,8 @@ public:
 
     ~LoopbackServer()
     {
+        // A test that ended early does not keep a held answer waiting.
+        Release();
         if (server.joinable())
             server.join();
         if (listener >= 0)
@@ -68,6 +74,28 @@ public:
     }
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(port); }
+
+    // Before a client comes: the server sends only the first bytes of the answer, then waits for
+    // Release before it sends the rest.
+    void HoldAfter(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holdAt = bytes;
+    }
+
+    // Waits until the held part has gone out; false when it did not within the server's wait.
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return holding; });
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
 
     uint16_t port = 0;
 
@@ -102,6 +130,19 @@ private:
         request = requests;
     }
 
+    // Sends the answer's bytes from begin to end; false when the client went away first.
+    bool Send(int client, size_t begin, size_t end)
+    {
+        size_t sent = begin;
+        while (sent < end && WaitFor(client, POLLOUT)) {
+            const ssize_t count = send(client, answer.data() + sent, end - sent, MSG_NOSIGNAL);
+            if (count <= 0)
+                return false;
+            sent += static_cast<size_t>(count);
+        }
+        return sent == end;
+    }
+
     bool ServeOne()
     {
         if (!WaitFor(listener, POLLIN))
@@ -116,12 +157,21 @@ private:
                 break;
             request.append(bytes, static_cast<size_t>(got));
         }
-        size_t sent = 0;
-        while (sent < answer.size() && WaitFor(client, POLLOUT)) {
-            const ssize_t count = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-            if (count <= 0)
-                break;
-            sent += static_cast<size_t>(count);
+        size_t hold = std::string::npos;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            hold = holdAt;
+        }
+        if (hold < answer.size()) {
+            Send(client, 0, hold);
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return released; });
+            lock.unlock();
+            Send(client, hold, answer.size());
+        } else {
+            Send(client, 0, answer.size());
         }
         if (keepConnectionOpen) {
             // Until the client has had enough and closes.
@@ -138,6 +188,11 @@ private:
     int listener = -1;
     std::string request;
     std::string requests;
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t holdAt = std::string::npos;
+    bool holding = false;
+    bool released = false;
     std::thread server;
 };
 

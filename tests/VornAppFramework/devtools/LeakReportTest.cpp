@@ -1,10 +1,12 @@
 #include "VornAppFramework/devtools/LeakReport.h"
 
 #include "VornAppFramework/base/Paths.h"
+#include "host/fs/Fs.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +94,31 @@ TEST_F(LeakReportTest, NothingIsReportedOnceTrackingIsOff)
     SetLeakTracking(false);
     ReportLeaks();
     EXPECT_FALSE(std::filesystem::exists(folder.path + "mem_leaks.txt"));
+}
+
+// The report at exit comes from a static's destructor after main has returned: the user data
+// folder must still be known then. The table exists already when the program names itself, as
+// in a program that tracks from its start; names too long to be kept inside a string object make
+// a destroyed name show under AddressSanitizer.
+TEST_F(LeakReportTest, TheReportAtExitReachesTheUserDataFolder)
+{
+    const test::TempFolder home("vorn-leaks-home");
+    const std::string company = "VornTestCompanyOfALongName";
+    const std::string product = "LeakReportTestOfALongName";
+    EXPECT_EXIT(
+        {
+            const test::ScopedEnvironment dataHome("XDG_DATA_HOME", home.path);
+            SetAppDataFolder("");
+            static const int leaked = 0;
+            LeakTableAdd(&leaked, 4, "Customer.cpp", 99);
+            SetLeakReportAtExit(true);
+            if (!host::SetProgramIdentity(company, product))
+                _exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string report = test::ReadFile(home.path + company + "/" + product + "/mem_leaks.txt");
+    EXPECT_EQ(report.rfind("Memory Leak Report for ", 0), 0u) << report;
 }
 
 } // namespace

@@ -170,5 +170,20 @@ TEST_F(D3D9Fixture, LostDeviceRecoversThroughReset)
     EXPECT_TRUE(renderer->Present());
 }
 
+// An image made without an application, drawn and destroyed while the renderer lives: the
+// renderer forgets it, so that cleaning up touches nothing of it.
+TEST_F(D3D9Fixture, AnImageWithoutAnApplicationMayGoBeforeTheRenderer)
+{
+    auto renderer = MakeRenderer();
+    ASSERT_NE(renderer->device, nullptr);
+    auto image = MakeOpaqueImage(16, 16);
+    renderer->Blt(image.get(), 4, 4, Rect(0, 0, 16, 16), Color(), 0, false);
+    renderer->EndDrawing();
+    ASSERT_NE(image->textureData, nullptr);
+    image.reset();
+    EXPECT_TRUE(renderer->texturedImages.empty());
+    renderer->Cleanup();
+}
+
 } // namespace
 } // namespace Vorn

@@ -339,6 +339,42 @@ TEST(X3DInterface, CleanupForgetsEveryTextureWithoutDrawingThePendingBatch)
     EXPECT_EQ(device->calls.back().kind, CallKind::EndScene);
 }
 
+// The renderer that made an image's texture hears of the image going, and of its texture being
+// freed, whether or not the image's registry reaches that renderer.
+TEST(X3DInterface, TheRendererForgetsAnImageThatGoesWithoutItsRegistryTellingIt)
+{
+    struct Row {
+        const char* name;
+        bool withApplication; // registered with an application that has no display
+        bool destroy;         // else only its texture is freed
+    };
+    static const Row rows[] = {
+        { "an image without a registry is destroyed", false, true },
+        { "an image without a registry frees its texture", false, false },
+        { "an image of an application without this renderer is destroyed", true, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextureGlobalsScope globals;
+        VornAppBase app;
+        auto image = std::make_unique<MemoryImage>(row.withApplication ? &app : nullptr);
+        image->SetBits(std::vector<uint32_t>(16, 0xFF336699u), 4, 4);
+        auto device = MakeDevice();
+        device->Blt(image.get(), 0, 0, Rect(0, 0, 4, 4), Color(), 0, false);
+        device->EndDrawing();
+        ASSERT_EQ(device->texturedImages.count(image.get()), 1u);
+        if (row.destroy) {
+            image.reset();
+        } else {
+            image->Delete3DData();
+            EXPECT_EQ(image->textureData, nullptr);
+        }
+        EXPECT_TRUE(device->texturedImages.empty());
+        EXPECT_EQ(device->currentTexture, nullptr);
+        device->Cleanup();
+    }
+}
+
 TEST(X3DInterface, SuspendedDrawingOpensNoScene)
 {
     TextureGlobalsScope globals;

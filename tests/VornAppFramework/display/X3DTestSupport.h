@@ -76,8 +76,7 @@ inline std::unique_ptr<MemoryImage> MakeOpaqueImage(int32_t width, int32_t heigh
     });
 }
 
-// A recording device that has initialised with the given limits; images handed to it must be
-// made before it, so that it forgets them before they go.
+// A recording device that has initialised with the given limits.
 inline std::unique_ptr<X3DRecordingDevice> MakeDevice(const X3DRecordingDevice::Limits& limits = {},
                                                       bool share = false)
 {

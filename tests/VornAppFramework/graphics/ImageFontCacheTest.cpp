@@ -332,6 +332,24 @@ TEST_F(FontCache, CachePathStaysInsideTheCacheFolder)
     }
 }
 
+TEST_F(FontCache, WithoutACacheFolderTheDescriptionIsReadAndNothingIsWritten)
+{
+    const std::string description = WriteDescription(9);
+    const test::TempFolder work { "vorn-fontcache-work" };
+    const test::WorkingFolderScope inWork(work.path);
+    const test::NoUserDataFolderScope noUserData;
+    const std::string previousAppData = AppDataFolder;
+    SetAppDataFolder("");
+    SetCacheFolder("");
+    EXPECT_EQ(FontData::CacheFilePath(description), "");
+    for (int load = 0; load < 2; ++load) {
+        ImageFont font(&app, description, true);
+        EXPECT_EQ(AscentOf(font), 9);
+    }
+    EXPECT_EQ(test::FolderNames(work.path), std::vector<std::string> {});
+    SetAppDataFolder(previousAppData);
+}
+
 TEST_F(FontCache, DescriptionWritesTheCacheAndATouchRefreshesIt)
 {
     const std::string description = WriteDescription(9);

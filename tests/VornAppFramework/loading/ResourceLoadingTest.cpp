@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -97,6 +98,8 @@ public:
     FontRes& Font(const std::string& id) { return static_cast<FontRes&>(Find(fonts, id)); }
 
     std::vector<std::string> loaded;
+    // What the deletion hook heard: each record's id, and whether its object was gone by then.
+    std::vector<std::pair<std::string, bool>> deleted;
 
 protected:
     void ResourceLoaded(BaseRes& record) override { loaded.push_back(record.id); }
@@ -293,29 +296,58 @@ TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarli
     Manifest(xml);
     ASSERT_TRUE(manager.LoadResources("Init"));
 
-    std::atomic<int> loadedOnThread { 0 };
+    // Neither thread asserts while the other runs: a fatal failure would leave the loading thread
+    // unjoined and end the whole binary. Each thread records what it saw; the checks come after
+    // the join.
+    int loadedOnThread = 0;
+    std::string loadingFailure;
     std::atomic<bool> done { false };
     std::thread loadingThread([&] {
-        app.loadingTotal += manager.GetNumResources("Map");
-        manager.StartLoadResources("Map");
-        while (manager.LoadNextResource()) {
-            ++loadedOnThread;
-            ++app.loadingDone;
+        try {
+            app.loadingTotal += manager.GetNumResources("Map");
+            manager.StartLoadResources("Map");
+            while (manager.LoadNextResource()) {
+                ++loadedOnThread;
+                ++app.loadingDone;
+            }
+        } catch (const std::exception& error) {
+            loadingFailure = error.what();
         }
         done = true;
     });
+    struct Lookup {
+        std::string name;
+        int32_t expectedWidth = 0;
+        int32_t width = 0;
+        bool sameImage = false;
+    };
+    std::vector<Lookup> wrong;
+    std::string lookupFailure;
     int lookups = 0;
-    while (!done || lookups == 0) {
+    while ((!done || lookups == 0) && wrong.empty() && lookupFailure.empty()) {
         for (int i = 0; i < 4; ++i) {
             const std::string name = "init" + std::to_string(i);
-            const SharedImageRef image = manager.GetImageThrow(name);
-            ASSERT_EQ(image.GetImage()->GetWidth(), 2 + i);
-            ASSERT_EQ(manager.GetImage(name).GetImage(), image.GetImage());
+            try {
+                const SharedImageRef image = manager.GetImageThrow(name);
+                const int32_t width = image.GetImage() != nullptr ? image.GetImage()->GetWidth() : -1;
+                const bool same = manager.GetImage(name).GetImage() == image.GetImage();
+                if (width != 2 + i || !same)
+                    wrong.push_back({ name, 2 + i, width, same });
+            } catch (const std::exception& error) {
+                lookupFailure = error.what();
+            }
         }
         ++lookups;
     }
     loadingThread.join();
 
+    EXPECT_EQ(loadingFailure, "");
+    EXPECT_EQ(lookupFailure, "");
+    for (const Lookup& lookup : wrong) {
+        SCOPED_TRACE(lookup.name);
+        EXPECT_EQ(lookup.width, lookup.expectedWidth);
+        EXPECT_TRUE(lookup.sameImage);
+    }
     EXPECT_EQ(loadedOnThread, MapImages);
     EXPECT_EQ(app.loadingTotal, MapImages);
     EXPECT_EQ(app.loadingDone, MapImages);
@@ -557,6 +589,52 @@ TEST_F(ResourceLoading, DeletionAndReloadWithPlaceholders)
     app.CleanSharedImages();
     EXPECT_TRUE(manager.LoadResources("G")) << Error();
     EXPECT_EQ(manager.Image("vanish").image.GetImage()->GetWidth(), 5);
+}
+
+TEST_F(ResourceLoading, DeletionHookHearsOfEveryRecordOfTheGroupOnceFreed)
+{
+    WritePng(Data("images/a.png"), 2, 2, 0xFFFFFFFF);
+    folder.Write("sounds/beep.ogg", "x");
+    Manifest("<Resources id=\"A\">\n"
+             "  <Image id=\"picture\" path=\"images/a\"/>\n"
+             "  <Sound id=\"beep\" path=\"sounds/beep.ogg\"/>\n"
+             "  <Font id=\"font\" path=\"!sys:Arial\" size=\"8\"/>\n"
+             "</Resources>\n"
+             "<Resources id=\"B\"><Image id=\"other\" path=\"images/a\"/></Resources>\n");
+    ASSERT_TRUE(manager.LoadResources("A")) << Error();
+    ASSERT_TRUE(manager.LoadResources("B")) << Error();
+    using Heard = std::vector<std::pair<std::string, bool>>;
+    manager.SetDeletionHook([](ResourceManager& from, const ResourceManager::BaseRes& record) {
+        auto& loader = static_cast<Loader&>(from);
+        bool gone = false;
+        switch (record.kind) {
+        case ResourceManager::ResKind::Image:
+            gone = loader.Image(record.id).image.IsNull();
+            break;
+        case ResourceManager::ResKind::Sound:
+            gone = loader.Sound(record.id).soundId == -1;
+            break;
+        case ResourceManager::ResKind::Font:
+            gone = loader.Font(record.id).font == nullptr;
+            break;
+        }
+        loader.deleted.emplace_back(record.id, gone);
+    });
+
+    manager.DeleteResources("NoSuchGroup");
+    EXPECT_TRUE(manager.deleted.empty());
+    manager.DeleteResources("A");
+    EXPECT_EQ(manager.deleted, (Heard {{"picture", true}, {"beep", true}, {"font", true}}));
+    EXPECT_FALSE(manager.Image("other").image.IsNull()) << "another group's record stays loaded";
+
+    manager.deleted.clear();
+    manager.DeleteResources("");
+    EXPECT_EQ(manager.deleted, (Heard {{"picture", true}, {"beep", true}, {"font", true}, {"other", true}}));
+
+    manager.deleted.clear();
+    manager.SetDeletionHook(nullptr);
+    manager.DeleteResources("");
+    EXPECT_TRUE(manager.deleted.empty());
 }
 
 TEST_F(ResourceLoading, FailedFontReloadGetsThePlaceholder)

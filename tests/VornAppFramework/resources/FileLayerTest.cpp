@@ -8,6 +8,7 @@
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/StdioFile.h"
+#include "VornAppFramework/resources/StdioFilePiece.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vorn {
 namespace {
@@ -290,6 +296,37 @@ TEST_F(FileLayerTest, FailedWholeFileReadsLeaveTheTargetUnchanged)
         EXPECT_FALSE(ReadFileToDataSync(row.path, sync));
         EXPECT_EQ(ReaderContents(sync), "old");
     }
+}
+
+// A FIFO or a device where a data file should be is no file: nothing opens it, so nothing waits
+// for a writer or reads for ever. The FIFO is held open here, so that an open that would wait
+// returns all the same.
+TEST_F(FileLayerTest, AFifoOrADeviceIsNoFile)
+{
+    const std::string fifo = temp.path + "belt.path";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    for (const std::string& path : { fifo, std::string("/dev/zero") }) {
+        SCOPED_TRACE(path);
+        for (const bool withPak : { false, true }) {
+            SCOPED_TRACE(withPak ? "through a pak's fallback to the disk" : "from the disk");
+            std::optional<ScopedPak> pak;
+            if (withPak)
+                pak.emplace();
+            for (const char* mode : { "rb", "r" }) {
+                PFILE* file = PakOpen(path, mode);
+                EXPECT_EQ(file, nullptr) << mode;
+                PakClose(file);
+            }
+            Buffer buffer;
+            buffer.WriteBytes(reinterpret_cast<const uint8_t*>("old"), 3);
+            EXPECT_FALSE(ReadFileToBuffer(path, buffer));
+            EXPECT_EQ(Contents(buffer), "old");
+        }
+        EXPECT_EQ(StdioFilePiece::Open(path, 0, 4, "rb"), nullptr);
+    }
+    close(held);
 }
 
 TEST_F(FileLayerTest, ReadFileToDataSyncTakesOverAnOwnedBlock)

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -588,17 +588,62 @@ TEST_F(ImageLibTest, EveryFailureSaysWhichFileAndWhy)
     }
 }
 
-TEST_F(ImageLibTest, AnUnreadableFileIsReportedAsRefused)
+// No file can be opened while it lasts, whatever the rights of the user.
+class NoFileDescriptorsScope {
+public:
+    NoFileDescriptorsScope()
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+        rlimit lowered = previous;
+        lowered.rlim_cur = 0;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    }
+    ~NoFileDescriptorsScope() { setrlimit(RLIMIT_NOFILE, &previous); }
+    NoFileDescriptorsScope(const NoFileDescriptorsScope&) = delete;
+    NoFileDescriptorsScope& operator=(const NoFileDescriptorsScope&) = delete;
+
+private:
+    rlimit previous {};
+};
+
+// A file that exists but cannot be opened is refused with the reason. File modes would not stop
+// the superuser, who runs the tests on the build machines: a folder and a process out of file
+// descriptors stop everyone.
+TEST_F(ImageLibTest, AFileThatCannotBeOpenedIsReportedAsRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file modes do not refuse the superuser";
+    struct Row {
+        const char* name;
+        bool folder; // a folder in place of the file, else a good picture file
+        bool noDescriptors;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { "a folder in place of the file", true, false, "Is a directory" },
+        { "no file descriptor left", false, true, "Too many open files" },
+    };
     ImageLib::InstallLoaders();
-    const std::string path = Write("locked.png", 1, 1, 0, 0);
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    ImageLoadRequest request(temp.path + "locked", false);
-    EXPECT_EQ(Load(request), nullptr);
-    EXPECT_EQ(request.errorText, "Image file refused: " + path + " (Permission denied)");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder("vorn-refused");
+        const std::string path = folder.path + "picture.png";
+        if (row.folder) {
+            ASSERT_TRUE(std::filesystem::create_directory(path));
+        } else {
+            ImageLib::Image picture(1, 1, false);
+            picture.bits[0] = 0xFF102030u;
+            ASSERT_TRUE(ImageLib::WritePNG(path, picture));
+        }
+        ImageLoadRequest request(folder.path + "picture", false);
+        std::unique_ptr<ImageLib::Image> image;
+        {
+            std::optional<NoFileDescriptorsScope> limit;
+            if (row.noDescriptors)
+                limit.emplace();
+            image = Load(request);
+        }
+        EXPECT_EQ(image, nullptr);
+        EXPECT_EQ(request.errorText, "Image file refused: " + path + " (" + row.reason + ")");
+    }
 }
 
 TEST(ImageLibWriters, AFailedWriteKeepsThePreviousPicture)

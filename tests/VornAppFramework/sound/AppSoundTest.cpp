@@ -129,8 +129,7 @@ TEST_F(AppSound, WithoutAnAudioDeviceTheSilentDefaultsTakeOverAndSaySoOnce)
     ASSERT_NE(app.musicInterface, nullptr);
     EXPECT_EQ(typeid(*app.soundManager), typeid(SoundManager));
     EXPECT_EQ(typeid(*app.musicInterface), typeid(MusicInterface));
-    EXPECT_NE(said.find("Failed to load bass!"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Failed to load bass!"), said.rfind("Failed to load bass!")) << said;
+    EXPECT_EQ(said, "No sound card (audio error 3): sound effects and music stay silent.\n");
     EXPECT_EQ(Bass24UserCount(), 0) << "the library is not kept for nothing";
     EXPECT_EQ(app.soundManager->FindOrLoadSound("sounds/any.wav"), 0);
     app.PlaySample(0);

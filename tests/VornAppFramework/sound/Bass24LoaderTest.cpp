@@ -160,8 +160,7 @@ TEST_F(Bass24Loader, WithoutADeviceTheUsersCarryOnSilentlyAndSaySoOnce)
         music.Update();
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("Failed to load bass!"), said.rfind("Failed to load bass!")) << said;
-    EXPECT_NE(said.find("sound effects and music stay silent"), std::string::npos) << said;
+    EXPECT_EQ(said, "No sound card (audio error 3): sound effects and music stay silent.\n");
     EXPECT_EQ(log.Count("BASS_Init"), 4u) << "each first user tries the device again";
     EXPECT_EQ(log.Count("BASS_Free"), 0u);
     EXPECT_EQ(Bass24UserCount(), 0);

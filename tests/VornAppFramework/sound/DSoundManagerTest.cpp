@@ -469,6 +469,24 @@ TEST_F(DSoundSounds, NamesThatCouldLeaveTheCacheFolderGetNoCacheFile)
     EXPECT_FALSE(FindFileExists(temp.path + "up.wav"));
 }
 
+TEST_F(DSoundSounds, WithoutACacheFolderSoundsAreDecodedEveryTimeAndNothingIsWritten)
+{
+    const test::TempFolder work { "vorn-dsound-work" };
+    const test::WorkingFolderScope inWork(work.path);
+    const test::NoUserDataFolderScope noUserData;
+    const std::string previousAppData = AppDataFolder;
+    SetAppDataFolder("");
+    CacheFolder.clear();
+    AddSound("sfx/click.ogg", test::OggTone());
+    for (int load = 0; load < 2; ++load) {
+        auto sounds = Manager();
+        ASSERT_TRUE(sounds->LoadSound(0, "sfx/click"));
+    }
+    EXPECT_EQ(Opened("sfx/click.ogg"), 2u) << "decoded on every load";
+    EXPECT_EQ(test::FolderNames(work.path), std::vector<std::string> {});
+    SetAppDataFolder(previousAppData);
+}
+
 TEST_F(DSoundSounds, SunAudioFilesGiveMuLawAsSixteenBitsAndLinearAsUnsigned)
 {
     AddSound("sfx/law.au", SunAudio(1, 1, Bytes(1000, 0xFF)));

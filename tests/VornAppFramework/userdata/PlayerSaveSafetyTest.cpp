@@ -3,6 +3,7 @@
 #include "VornAppFramework/userdata/ProfileMgr.h"
 
 #include "VornAppFramework/userdata/UserDataMgr.h"
+#include "host/fs/Fs.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -224,6 +225,48 @@ TEST(PlayerSaveSafety, AFullDiskMakesTheSavesReportFailureAndKeepsTheOldFiles)
     EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")), oldList);
     EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), oldPlayer);
     EXPECT_EQ(test::ReadFile(setup.Path("userdatamgr.dat")), oldIndex);
+}
+
+// Only the player's file meets the full disk; the list itself could be written. It must not be:
+// its new name would then sit over the old progress.
+TEST(PlayerSaveSafety, TheListIsWrittenOnlyOnceThePlayersFilesAre)
+{
+    test::PlayerDataSetup setup;
+    std::filesystem::create_directories(setup.Path("users"));
+    const std::string oldList = Le32(2) + Le32(1) + Le32(1) + Le32(1) + Text16("Ann") + Le32(1);
+    const std::string oldPlayer = Le32(111) + Le32(42) + Text16("old");
+    setup.folder.Write("users/users.dat", oldList);
+    setup.folder.Write("users/user1.dat", oldPlayer);
+
+    const RefPtr<ProfileMgr> manager(new ProfileMgr(&setup.app, test::MakeGameProfile));
+    ASSERT_TRUE(manager->Load(""));
+    auto& ann = *static_cast<test::GameProfile*>(manager->GetCurrent());
+    ann.score = 7;
+    ann.note = "new";
+    ann.dirty = true;
+    ASSERT_TRUE(manager->RenameProfile(&ann, "Annabel"));
+    {
+        host::WriteFailures fullDisk;
+        fullDisk.failingNames = { "user1.dat" };
+        const host::WriteFailuresScope scope = host::InstallWriteFailures(fullDisk);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(manager->Save());
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("users/users.dat not saved"), std::string::npos) << logged;
+        EXPECT_FALSE(fullDisk.attempts.empty());
+        for (const std::string& attempt : fullDisk.attempts)
+            EXPECT_EQ(attempt, setup.Path("users/user1.dat")) << "only the player's file is tried";
+    }
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")), oldList);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), oldPlayer);
+    EXPECT_TRUE(ann.dirty);
+    EXPECT_TRUE(manager->IsDirty());
+
+    // Once the disk takes writes again, the next save writes both.
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")),
+              Le32(2) + Le32(1) + Le32(1) + Le32(1) + Text16("Annabel") + Le32(1));
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), Le32(111) + Le32(7) + Text16("new"));
 }
 
 } // namespace

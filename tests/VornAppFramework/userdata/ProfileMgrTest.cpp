@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +278,50 @@ TEST(ProfileMgr, ANewPlayerNeverTakesTheFileOfAnUnlistedPlayer)
     EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), PlayerFile(100));
     EXPECT_EQ(test::ReadFile(setup.Path("users/user2.dat")), PlayerFile(200));
     EXPECT_EQ(test::ReadFile(setup.Path("users/user3.dat")), PlayerFile(0));
+}
+
+TEST(ProfileMgr, OnceTheLargestIdIsHandedOutNewPlayersTakeFreeLowerIds)
+{
+    constexpr int32_t Largest = std::numeric_limits<int32_t>::max();
+    test::PlayerDataSetup setup;
+    // A damaged or edited list holding the largest id there is, and the file of a player that
+    // some earlier list lost.
+    WriteUsersFile(setup, "users.dat", UsersList(Largest, { { 2, "Two" }, { Largest, "Max" } }));
+    WriteUsersFile(setup, "user1.dat", PlayerFile(100));
+    const RefPtr<ProfileMgr> manager = MakeManager(setup);
+    ASSERT_TRUE(manager->ReadUsers());
+    Profile* first = manager->AddProfile("New", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->id, 3) << "1 has a file, 2 a listed player";
+    Profile* second = manager->AddProfile("Newer", true);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->id, 4);
+    EXPECT_EQ(manager->GetNextId(), Largest);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")),
+              UsersList(Largest, { { 2, "Two" }, { Largest, "Max" }, { 3, "New" }, { 4, "Newer" } }));
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), PlayerFile(100));
+}
+
+// users.dat as a FIFO that nothing writes to. A start that opened it as a file would wait for a
+// writer for ever, so the start runs in a child process whose watchdog turns that into a failure.
+TEST(ProfileMgr, AListThatIsAFifoDoesNotStopTheStart)
+{
+    test::PlayerDataSetup setup;
+    std::filesystem::create_directories(setup.Path("users"));
+    ASSERT_EQ(mkfifo(setup.Path("users/users.dat").c_str(), 0600), 0);
+    const auto start = [&setup] {
+        alarm(60);
+        const RefPtr<ProfileMgr> manager = MakeManager(setup);
+        const bool loaded = manager->Load("Player");
+        const bool saved = manager->Save();
+        const bool asExpected = loaded && !saved && manager->GetCurrent() != nullptr
+            && manager->GetCurrent()->name == "Player";
+        _exit(asExpected ? 0 : 1);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(0), "users/users.dat exists but cannot be read");
+    struct stat info {};
+    ASSERT_EQ(lstat(setup.Path("users/users.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what is in the list's place is never replaced unseen";
 }
 
 TEST(ProfileMgr, PlayersAreRenamedDeletedSelectedAndReloadedAcrossRuns)

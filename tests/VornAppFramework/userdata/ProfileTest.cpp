@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace Vorn {
@@ -121,6 +122,9 @@ TEST(Profile, AnUnusableFileResetsThePlayerAndIsKeptAsideOnSave)
     const std::string truncated = Le32(111) + Le32(42) + std::string("\x05\x00" "ab", 4);
     const std::string newer = Le32(112) + Le32(42) + Text16("hi");
     const std::string older = Le32(110) + Le32(42) + Text16("hi");
+    // No program writes a negative version: such a file is damaged, not very old.
+    const std::string negative = Le32(-1) + Le32(42) + Text16("hi");
+    const std::string lowest = Le32(std::numeric_limits<int32_t>::min()) + Le32(42) + Text16("hi");
     const Row rows[] = {
         { "missing", nullptr, 0, true, false },
         { "empty", "", 0, true, true },
@@ -128,6 +132,8 @@ TEST(Profile, AnUnusableFileResetsThePlayerAndIsKeptAsideOnSave)
         { "body cut short", truncated.data(), truncated.size(), true, true },
         { "from a newer program", newer.data(), newer.size(), true, true },
         { "from an older program", older.data(), older.size(), false, false },
+        { "version -1", negative.data(), negative.size(), true, true },
+        { "the lowest version", lowest.data(), lowest.size(), true, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

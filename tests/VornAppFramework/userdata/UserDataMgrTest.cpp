@@ -218,6 +218,52 @@ TEST(UserDataMgr, DeleteAndExistenceCoverBothFolders)
     EXPECT_FALSE(store.DeleteFile("users/user2.dat"));
 }
 
+// Every name stays inside both folders: the configured one and the application-data one lie in
+// "outer/", where a file would land if a name could climb out.
+TEST(UserDataMgr, NamesThatWouldLeadOutOfTheFoldersAreRefused)
+{
+    test::PlayerDataSetup setup;
+    const test::TempFolder outer("vorn-outer");
+    std::filesystem::create_directories(outer.path + "data");
+    const test::UserDataFolderScope folders(outer.path + "data/");
+    const std::string outside = outer.Write("x", "outside");
+    UserDataMgr store(&setup.app);
+    store.SetConfiguredFolder(outer.path + "configured/");
+    store.SetEnabled(true);
+    static const std::string rows[] = {
+        "../x", "..\\x", "users/../../x", "..", "/abs", "\\abs", "", std::string("a\0/../../x", 11),
+    };
+    for (const std::string& name : rows) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WriteUserFile(store, name, "overwritten"));
+        EXPECT_EQ(ReadUserFile(store, name), "(unreadable)");
+        EXPECT_FALSE(store.FileExists(name, true));
+        EXPECT_FALSE(store.DeleteFile(name));
+        store.CopyFromGlobalIfMissing(name);
+        store.Record(name);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("is refused"), std::string::npos) << logged;
+        EXPECT_EQ(test::ReadFile(outside), "outside");
+        EXPECT_TRUE(store.GetRecordedNames().empty());
+    }
+    EXPECT_FALSE(Exists(outer.path + "abs"));
+    EXPECT_FALSE(Exists(outer.path + "data/abs"));
+    EXPECT_FALSE(Exists(outer.path + "configured/abs"));
+    EXPECT_FALSE(Exists(outer.path + "data/a"));
+    EXPECT_TRUE(WriteUserFile(store, "users/a..b.dat", "dots inside a name")) << "only a whole \"..\" climbs";
+
+    // A damaged index loses only the names that would lead out.
+    outer.Write("data/userdatamgr.dat", Le32(1) + Le32(3) + Text16("../x") + Text16("users/a.dat") + Text16("/abs"));
+    UserDataMgr reloaded(&setup.app);
+    reloaded.SetEnabled(true);
+    testing::internal::CaptureStderr();
+    reloaded.Load();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reloaded.GetRecordedNames(), std::set<std::string>({ "users/a.dat" }));
+    EXPECT_EQ(test::ReadFile(outside), "outside");
+}
+
 TEST(UserDataMgr, SetAsideTakesTheFirstFreeNumberedName)
 {
     test::PlayerDataSetup setup;

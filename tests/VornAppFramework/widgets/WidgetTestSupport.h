@@ -6,6 +6,7 @@
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,6 +127,8 @@ public:
         if (code == 20) {
             popupRequests.push_back(Args({ request.value, request.arg }));
             request.answer = popupAnswer;
+            if (onPopupEvent)
+                onPopupEvent();
         }
         return VornAppBase::AppEvent(code, request);
     }
@@ -138,6 +141,8 @@ public:
     bool consumeKeys = false;
     bool consumePointers = false;
     int popupAnswer = 0;
+    // Runs during the popup's dismissal event.
+    std::function<void()> onPopupEvent;
     int preDraws = 0;
     int postDraws = 0;
 };

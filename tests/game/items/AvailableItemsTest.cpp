@@ -422,6 +422,7 @@ TEST(AvailableItems, TheInventoryKeepsWhatItHoldsAliveAfterTheBoardDropsIt)
     int32_t count = 0;
     {
         const RefPtr<Item> patty = Plain(ChickenPatty);
+        ASSERT_NE(patty.Get(), nullptr);
         available.Add(*patty);
         count = patty->GetRefCount();
     }

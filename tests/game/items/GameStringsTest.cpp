@@ -207,7 +207,7 @@ TEST_F(GameStringsTest, ScoreRanksWalkTheirTableAndStopAtItsEnd)
 
 TEST_F(GameStringsTest, AScoreTableOfUnmarkedEntriesEndsAtOnce)
 {
-    // No entry after the first has a score: the Part's walk would read 0 >= 0 on and on.
+    // No entry after the first has a score: a walk that went on while 0 >= 0 would never end.
     const std::string unmarked = folder.Write("unmarked.xml", TableText(700, {{660, "<String id=\"a\" score=\"0\">A</String>"}}));
     ASSERT_TRUE(ReadLocStrings(unmarked));
     int32_t next = 0;

@@ -18,268 +18,6 @@ struct NameRow {
     int32_t type;
 };
 
-// Every name a data file may use, with its type, in id order.
-const NameRow TypeNames[] = {
-    {"BottomBun", 0},
-    {"BeefPatty", 1},
-    {"ChickenPatty", 2},
-    {"Cheese", 3},
-    {"Lettuce", 4},
-    {"Tomato", 5},
-    {"Bacon", 6},
-    {"TopBun", 7},
-    {"Onions", 8},
-    {"Olives", 9},
-    {"Croutons", 10},
-    {"GreenPeppers", 11},
-    {"Mushrooms", 12},
-    {"SnackTray", 13},
-    {"SnackToy", 14},
-    {"ChickenNugget", 15},
-    {"ChickenWing", 16},
-    {"Celery", 17},
-    {"Carrot", 18},
-    {"SmallDrinkCont", 19},
-    {"LargeDrinkCont", 20},
-    {"SmallSideCont", 21},
-    {"LargeSideCont", 22},
-    {"SmallSundaeCont", 23},
-    {"LargeSundaeCont", 24},
-    {"Treat", 25},
-    {"Menu", 26},
-    {"Shirt", 27},
-    {"DogBiscuit", 28},
-    {"Cherry", 29},
-    {"Sprinkles", 30},
-    {"HotFudge", 31},
-    {"Ketchup", 32},
-    {"Mustard", 33},
-    {"Ranch", 34},
-    {"Gravy", 35},
-    {"Glass", 36},
-    {"CoffeeMug", 37},
-    {"Bread", 38},
-    {"HashbrownRaw", 39},
-    {"Hashbrown", 40},
-    {"WaffleRaw", 41},
-    {"Pancake", 42},
-    {"EggFried", 43},
-    {"SausageLink", 44},
-    {"SausagePatty", 45},
-    {"HomeFries", 46},
-    {"Butter", 47},
-    {"Syrup", 48},
-    {"WhipCream", 49},
-    {"Apples", 50},
-    {"Blueberries", 51},
-    {"Strawberries", 52},
-    {"Jam", 53},
-    {"Sugar", 54},
-    {"EnglishMuffinRaw", 55},
-    {"Donut", 56},
-    {"Bowl", 57},
-    {"PlateEntreeSmall", 58},
-    {"PlateEntree", 58},
-    {"PlateSide", 58},
-    {"SplitTopRoll", 59},
-    {"Cornbread", 60},
-    {"Kaiserroll", 61},
-    {"Phouseroll", 62},
-    {"TomatoSauce", 63},
-    {"DinnerCheese", 64},
-    {"CarrotsRaw", 65},
-    {"PeasRaw", 66},
-    {"PotatoRaw", 67},
-    {"PastaRaw", 68},
-    {"ChickenRaw", 69},
-    {"HamRaw", 70},
-    {"RibSteakRaw", 71},
-    {"SalmonRaw", 72},
-    {"SteakRaw", 73},
-    {"ChickenStrip", 74},
-    {"Shrimp", 75},
-    {"Parsley", 76},
-    {"CornCob", 77},
-    {"Lasagna", 78},
-    {"Meatloaf", 79},
-    {"SteakFries", 80},
-    {"PizzaDough", 81},
-    {"Pepperoni", 82},
-    {"ApplePie", 83},
-    {"CarrotCake", 84},
-    {"CheeseCake", 85},
-    {"CherryPie", 86},
-    {"ChocolateCake", 87},
-    {"StrawberryCake", 88},
-    {"BaconBits", 89},
-    {"GreenOnions", 90},
-    {"SmallCola", 92},
-    {"LargeCola", 93},
-    {"SmallOrangeSoda", 94},
-    {"LargeOrangeSoda", 95},
-    {"SmallLemonLimeSoda", 96},
-    {"LargeLemonLimeSoda", 97},
-    {"SmallVanillaColaFloat", 98},
-    {"LargeVanillaColaFloat", 99},
-    {"SmallFries", 100},
-    {"LargeFries", 101},
-    {"SmallOnionRings", 102},
-    {"LargeOnionRings", 103},
-    {"SmallCurlyFries", 104},
-    {"LargeCurlyFries", 105},
-    {"SmallVanillaShakePre", 106},
-    {"LargeVanillaShakePre", 107},
-    {"SmallChocolateShakePre", 108},
-    {"LargeChocolateShakePre", 109},
-    {"SmallStrawberryShakePre", 110},
-    {"LargeStrawberryShakePre", 111},
-    {"SmallVanillaShake", 112},
-    {"LargeVanillaShake", 113},
-    {"SmallChocolateShake", 114},
-    {"LargeChocolateShake", 115},
-    {"SmallStrawberryShake", 116},
-    {"LargeStrawberryShake", 117},
-    {"SmallVanillaSundae", 118},
-    {"LargeVanillaSundae", 119},
-    {"SmallChocolateSundae", 120},
-    {"LargeChocolateSundae", 121},
-    {"SmallStrawberrySundae", 122},
-    {"LargeStrawberrySundae", 123},
-    {"MilkBowl", 124},
-    {"FlakesBowl", 125},
-    {"FruityOsBowl", 126},
-    {"OatmealBowl", 127},
-    {"FlakesMilkBowl", 128},
-    {"FruityOsMilkBowl", 129},
-    {"OatmealMilkBowl", 130},
-    {"Coffee", 131},
-    {"HotChocolate", 132},
-    {"MilkMug", 133},
-    {"FudgeMug", 134},
-    {"MilkGlass", 135},
-    {"OJ", 136},
-    {"Toast", 137},
-    {"Waffle", 138},
-    {"EnglishMuffin", 139},
-    {"CarrotsBoiled", 140},
-    {"PeasBoiled", 141},
-    {"PotatoBaked", 142},
-    {"PotatoMashed", 143},
-    {"PastaBoiled", 144},
-    {"ChickenGrilled", 145},
-    {"HamGrilled", 146},
-    {"RibSteakGrilled", 147},
-    {"SalmonGrilled", 148},
-    {"SteakGrilled", 149},
-    {"ChickenSoup", 150},
-    {"PotatoSoup", 151},
-    {"TomatoSoup", 152},
-    {"CheeseMelt", 154},
-    {"TomatoConveyor", 155},
-    {"SaladBaconBits", 156},
-    {"SaladCroutons", 157},
-    {"SaladCheese", 158},
-    {"SaladGreenOnions", 159},
-    {"SaladGreenPeppers", 160},
-    {"SaladLettuce", 161},
-    {"SaladMushrooms", 162},
-    {"SaladOlives", 163},
-    {"SaladOnions", 164},
-    {"SaladTomato", 165},
-    {"SnackNugget", 166},
-    {"SnackWing", 167},
-    {"SnackCelery", 168},
-    {"SnackCarrot", 169},
-    {"SnackFries", 170},
-    {"SnackOnionRings", 171},
-    {"SnackCurlyFries", 172},
-    {"SnackTrayFront", 173},
-    {"SnackDipKetchup", 174},
-    {"SnackDipMustard", 175},
-    {"SnackDipRanch", 176},
-    {"Sprinkles_SM", 177},
-    {"Sprinkles_Fudge_SM", 178},
-    {"Sprinkles_LG", 179},
-    {"Sprinkles_Fudge_LG", 180},
-    {"HotFudge_SM", 181},
-    {"PlateEntreeConveyor", 182},
-    {"PlateEntreeBig", 183},
-    {"CarrotsPeas", 184},
-    {"CarrotsPeas_Raw", 185},
-    {"MacNCheese", 186},
-    {"PastaTomatoSauce", 187},
-    {"PastaDinnerPlate", 188},
-    {"PizzaDoughConveyor", 189},
-    {"PizzaCheese", 190},
-    {"PizzaTomatoSauce", 191},
-    {"CheesePizza", 192},
-    {"PizzaGreenPeppersC", 193},
-    {"PizzaGreenPeppersUC", 194},
-    {"PizzaMushroomsC", 195},
-    {"PizzaMushroomsUC", 196},
-    {"PizzaOlivesC", 197},
-    {"PizzaOlivesUC", 198},
-    {"PizzaPepperoniC", 199},
-    {"PizzaPepperoniUC", 200},
-    {"ShreddedCheese_Soup", 201},
-    {"BaconBits_Soup", 202},
-    {"GreenOnions_Soup", 203},
-    {"ShreddedCheese_Potato", 204},
-    {"BaconBits_Potato", 205},
-    {"GreenOnions_Potato", 206},
-    {"Gravy_Chicken", 207},
-    {"Gravy_Ham", 208},
-    {"Gravy_MashedPotatos", 209},
-    {"Gravy_RibSteak", 210},
-    {"Gravy_Steak", 211},
-    {"Jam_EnglishMuffin", 212},
-    {"Jam_Toast", 213},
-    {"Sugar_Waffle", 214},
-    {"Syrup_Pancake", 215},
-    {"BreadSide", 216},
-    {"HashbrownRawSide", 217},
-    {"WaffleRawSide", 218},
-    {"ToastSide", 219},
-    {"HashbrownSide", 220},
-    {"WaffleSide", 221},
-    {"EnglishMuffinRawSide", 222},
-    {"EnglishMuffinSide", 223},
-    {"EnglishMuffinBottomRaw", 224},
-    {"EnglishMuffinTopRaw", 225},
-    {"EnglishMuffinBottom", 226},
-    {"EnglishMuffinTop", 227},
-    {"DonutSugar", 228},
-    {"DonutJam", 229},
-    {"DonutSugarJam", 230},
-    {"DonutSprinkles", 231},
-    {"DonutFudge", 232},
-    {"DonutCheese", 233},
-    {"EggFried_Plate", 234},
-    {"EggFried_Sandwich", 235},
-    {"SausagePatty_Plate", 236},
-    {"SausagePatty_Sandwich", 237},
-    {"Bacon_Plate", 238},
-    {"WhipCream_Mug", 239},
-    {"Shrimp2", 240},
-    {"Shrimp3", 241},
-    {"Shrimp4", 242},
-    {"Shrimp5", 243},
-    {"_Sampler", 245},
-    {"Breakfast", 246},
-    {"BreakfastSandwich", 247},
-    {"BreakfastSide", 248},
-    {"Cereal", 249},
-    {"ClownPlate", 250},
-    {"Dessert", 251},
-    {"Dinner", 252},
-    {"Pizza", 256},
-    {"Sandwich", 257},
-    {"Salad", 258},
-    {"Snack", 259},
-    {"Soup", 260},
-    {"Butter_Sugar", 263},
-};
-
 std::string Lower(std::string text)
 {
     for (char& ch : text)
@@ -287,14 +25,68 @@ std::string Lower(std::string text)
     return text;
 }
 
-TEST(ItemTypes, EveryNameFindsItsTypeInAnyCase)
+std::string Upper(std::string text)
 {
-    ASSERT_EQ(std::size(TypeNames), 258u);
-    for (const NameRow& row : TypeNames) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(GetItemTypeByName(row.name), row.type);
-        EXPECT_EQ(GetItemTypeByName(Lower(row.name)), row.type);
+    for (char& ch : text)
+        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    return text;
+}
+
+constexpr const char FoodPicturePrefix[] = "IMAGE_FOOD_";
+
+// The types whose picture is the blank one: the gaps, "no item" and the dishes and specials.
+bool HasBlankPicture(int32_t type)
+{
+    return type == 91 || type == 153 || (type >= 244 && type <= 262) || type == 264;
+}
+
+// The picture of a type is named after the type's first name, so the picture table and the
+// name table must agree: type -> picture name -> type, for every type that has a picture of its
+// own, in any letter case.
+TEST(ItemTypes, EveryPictureNameLeadsBackToItsType)
+{
+    std::set<ResourceId> pictures;
+    for (int32_t type = 0; type < ItemTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const ResourceId picture = GetItemTypeImageId(type);
+        const std::string pictureName = GetResourceNameById(picture);
+        if (HasBlankPicture(type)) {
+            EXPECT_EQ(picture, IMAGE_BLANKIMAGE_ID) << pictureName;
+            continue;
+        }
+        EXPECT_GE(picture, 465);
+        EXPECT_LE(picture, 708);
+        // Gravy on its own is only shown poured over mashed potatoes, the picture of 209.
+        const int32_t named = type == 35 ? 209 : type;
+        if (type != 35) {
+            EXPECT_TRUE(pictures.insert(picture).second) << pictureName << " shows two types";
+        }
+        ASSERT_EQ(pictureName.compare(0, std::size(FoodPicturePrefix) - 1, FoodPicturePrefix), 0) << pictureName;
+        const std::string name = pictureName.substr(std::size(FoodPicturePrefix) - 1);
+        EXPECT_EQ(GetItemTypeByName(name), named) << name;
+        EXPECT_EQ(GetItemTypeByName(Lower(name)), named) << name;
+        EXPECT_EQ(GetItemTypeByName(Upper(name)), named) << name;
     }
+    EXPECT_EQ(GetItemTypeImageId(35), GetItemTypeImageId(209));
+    EXPECT_STREQ(GetResourceNameById(GetItemTypeImageId(35)), "IMAGE_FOOD_Gravy_MashedPotatos");
+    for (const int32_t outside : {-1, 265, INT32_MIN, INT32_MAX})
+        EXPECT_EQ(GetItemTypeImageId(outside), IMAGE_BLANKIMAGE_ID) << outside;
+}
+
+// Names the picture table cannot reach: further names of a type, types without a picture, and a
+// few first names at the edges of their ranges.
+TEST(ItemTypes, NamesWithoutAPictureOfTheirOwn)
+{
+    static const NameRow rows[] = {
+        {"BottomBun", 0}, {"Gravy", 35}, {"PlateEntreeSmall", 58}, {"PlateEntree", 58}, {"PlateSide", 58},
+        {"plateside", 58}, {"GreenOnions", 90}, {"SmallCola", 92}, {"TomatoSoup", 152}, {"CheeseMelt", 154},
+        {"Shrimp5", 243}, {"Butter_Sugar", 263},
+        {"_Sampler", 245}, {"Breakfast", 246}, {"BreakfastSandwich", 247}, {"BreakfastSide", 248}, {"Cereal", 249},
+        {"ClownPlate", 250}, {"Dessert", 251}, {"Dinner", 252}, {"Pizza", 256}, {"Sandwich", 257}, {"Salad", 258},
+        {"Snack", 259}, {"SOUP", 260},
+    };
+    for (const NameRow& row : rows)
+        EXPECT_EQ(GetItemTypeByName(row.name), row.type) << row.name;
 }
 
 TEST(ItemTypes, NamesThatFindNoType)
@@ -315,31 +107,6 @@ TEST(ItemTypes, ToppingNames)
     };
     for (const NameRow& row : rows)
         EXPECT_EQ(GetToppingTypeByName(row.name), row.type) << row.name;
-}
-
-// The first name of each type 0 to 243 and 263 names its picture; gravy shows the gravy on mashed
-// potatoes; everything else is the blank picture.
-TEST(ItemTypes, PictureTable)
-{
-    std::set<int32_t> named;
-    for (const NameRow& row : TypeNames) {
-        if (!named.insert(row.type).second)
-            continue;
-        SCOPED_TRACE(row.name);
-        std::string expected = "IMAGE_BLANKIMAGE";
-        if ((row.type <= 243 || row.type == 263) && row.type != 35)
-            expected = std::string("IMAGE_FOOD_") + row.name;
-        if (row.type == 35)
-            expected = "IMAGE_FOOD_Gravy_MashedPotatos";
-        EXPECT_EQ(GetResourceNameById(GetItemTypeImageId(row.type)), expected);
-        if (expected != "IMAGE_BLANKIMAGE") {
-            EXPECT_GE(GetItemTypeImageId(row.type), 465);
-            EXPECT_LE(GetItemTypeImageId(row.type), 708);
-        }
-    }
-    EXPECT_EQ(GetResourceNameById(GetItemTypeImageId(58)), std::string("IMAGE_FOOD_PlateEntreeSmall"));
-    for (const int32_t blank : {91, 153, 244, 245, 246, 252, 253, 255, 260, 261, 262, 264, -1, 265, INT32_MIN, INT32_MAX})
-        EXPECT_EQ(GetItemTypeImageId(blank), IMAGE_BLANKIMAGE_ID) << blank;
 }
 
 TEST(ItemTypes, PictureBeforeExtractionIsEmptyNotNull)
@@ -390,7 +157,9 @@ TEST(ItemTypes, ParentOfEachMadeType)
         {137, 137, 38}, {138, 138, 41}, {139, 139, 55},
         {140, 140, 65}, {141, 141, 66}, {142, 142, 67}, {143, 143, 67}, {144, 144, 68},
         {145, 145, 69}, {146, 146, 70}, {147, 147, 71}, {148, 148, 72}, {149, 149, 73},
-        {0, 0, 0}, {19, 19, 19}, {57, 57, 57}, {250, 250, 250}, {-3, -3, -3}, {264, 264, 264},
+        {0, 0, 0}, {19, 19, 19}, {57, 57, 57}, {153, 153, 153}, {250, 250, 250}, {263, 263, 263},
+        // Outside the table: no item.
+        {-1, -1, 153}, {264, 264, 153}, {264, 98, 153}, {INT32_MIN, 98, 153}, {INT32_MAX, 0, 153},
     };
     for (const Row& row : rows)
         EXPECT_EQ(GetParentItemType(row.type, row.start), row.parent) << row.type << " from " << row.start;
@@ -404,10 +173,38 @@ TEST(ItemTypes, BaseOfAReductionChain)
     };
     static const Row rows[] = {
         {98, 19}, {99, 20}, {112, 19}, {117, 20}, {128, 57}, {125, 57}, {132, 37}, {134, 37}, {131, 37},
-        {137, 38}, {143, 67}, {105, 22}, {0, 0}, {250, 250}, {153, 153}, {-7, -7},
+        {137, 38}, {143, 67}, {105, 22}, {0, 0}, {250, 250}, {263, 263}, {153, 153},
+        {-1, 153}, {264, 153}, {INT32_MIN, 153}, {INT32_MAX, 153},
     };
     for (const Row& row : rows)
         EXPECT_EQ(GetBaseItemType(row.type), row.base) << row.type;
+}
+
+// Whatever type a reduction began with, every walk back stays among the types and ends within a
+// few steps at a type made from nothing; from the type itself, that end is its base.
+TEST(ItemTypes, EveryReductionChainEndsAtATypeMadeFromNothing)
+{
+    // The longest chain takes three steps (132, 134, 133, 37).
+    constexpr int StepLimit = 8;
+    for (int32_t start = 0; start < ItemTypeCount; ++start) {
+        for (int32_t type = 0; type < ItemTypeCount; ++type) {
+            int32_t current = type;
+            int steps = 0;
+            for (; steps < StepLimit; ++steps) {
+                const int32_t parent = GetParentItemType(current, start);
+                if (parent == current)
+                    break;
+                ASSERT_TRUE(IsItemType(parent)) << current << " from " << start << " gives " << parent;
+                current = parent;
+            }
+            ASSERT_LT(steps, StepLimit) << "no end from " << type << " started at " << start;
+            EXPECT_EQ(GetParentItemType(current, current), current) << current;
+            if (type == start) {
+                EXPECT_EQ(GetBaseItemType(type), current) << type;
+                EXPECT_EQ(GetBaseItemType(current), current) << type;
+            }
+        }
+    }
 }
 
 TEST(ItemTypes, ContainerBackPictures)

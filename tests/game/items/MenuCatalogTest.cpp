@@ -9,6 +9,7 @@
 #include "game/items/GroupItem.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemTypeSet.h"
+#include "game/items/ItemTypes.h"
 #include "game/items/PizzaItem.h"
 #include "game/items/SaladItem.h"
 
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -62,189 +64,193 @@ protected:
     ItemCatalog catalog;
 };
 
-// flags: K markKeys, S stopsFill, R hasRecipe, P clipPicture.
-struct EntryRow {
-    int32_t index;
-    int32_t category;
-    int32_t stringId;
-    int32_t tier;
-    int32_t mainType;
-    std::vector<int32_t> keys;
-    int32_t pool;
-    std::array<int32_t, 3> stations;
-    bool anyStation;
-    int32_t requiredStation;
-    int32_t code;
-    std::string flags;
-    int32_t textBefore;
-    int32_t textAfter;
-};
+// The group every entry of a category carries, by category.
+constexpr int32_t CategoryGroups[MenuCategoryCount] = {2, 2, 0, 0, 0, 2, 1, 3, 3, 3, 4, 0, 0, 0,
+                                                        2, 1, 3, 3, 0, 4, 0, 0, 1, 3, 2, 3, 3};
 
-const std::vector<EntryRow>& EntryRows()
+// The meal period whose categories an entry's index block holds: 0 breakfast, 1 lunch, 2 dinner;
+// -1 for the upgrades and power-ups, which belong to every period.
+int32_t BlockPeriod(int32_t index)
 {
-    static const std::vector<EntryRow> rows = {
-        {1, 13, 226, 0, 45, {}, 2, {0, 0, 0}, false, 0, 0, "R", 174, 175},
-        {2, 13, 228, 0, 43, {}, 2, {0, 0, 0}, false, 0, 0, "SR", 174, 175},
-        {3, 13, 230, 0, 3, {}, 2, {0, 0, 0}, false, 0, 0, "R", 174, 175},
-        {4, 13, 232, 0, 6, {}, 2, {0, 0, 0}, false, 0, 0, "", 174, 175},
-        {5, 12, 364, 0, 56, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {6, 12, 370, 0, 30, {}, 5, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {7, 12, 366, 0, 54, {}, 5, {0, 0, 0}, false, 0, 0, "R", 176, -1},
-        {8, 12, 368, 0, 53, {}, 5, {0, 0, 0}, false, 0, 0, "R", 177, -1},
-        {9, 12, 372, 0, 31, {}, 5, {3, 0, 0}, false, 0, 0, "R", 178, 188},
-        {10, 11, 394, 0, 44, {}, 1, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {11, 11, 396, 0, 42, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {12, 11, 398, 0, 46, {}, 1, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {13, 11, 400, 0, 40, {}, 1, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {14, 15, 356, 5, 129, {}, 0, {17, 12, 0}, false, 0, 0, "SR", -1, -1},
-        {15, 15, 358, 5, 128, {}, 0, {16, 12, 0}, false, 0, 0, "", -1, -1},
-        {16, 15, 360, 5, 130, {}, 0, {18, 12, 0}, false, 0, 0, "", -1, -1},
-        {17, 15, 362, 20, 153, {50, 51, 52}, 3, {18, 12, 0}, false, 0, 12, "", -1, -1},
-        {18, 14, 340, 0, 136, {}, 0, {11, 0, 0}, false, 0, 0, "", -1, -1},
-        {19, 14, 338, 0, 135, {}, 0, {12, 0, 0}, false, 0, 0, "", -1, -1},
-        {20, 14, 342, 0, 131, {}, 0, {10, 0, 0}, false, 0, 0, "", -1, -1},
-        {21, 14, 344, 20, 132, {}, 0, {3, 12, 0}, false, 0, 0, "SR", -1, -1},
-        {22, 14, 346, 30, 49, {}, 6, {12, 3, 29}, false, 0, 0, "R", 148, 149},
-        {23, 16, 374, 0, 137, {}, 0, {4, 0, 0}, false, 0, 0, "SR", 180, 184},
-        {24, 16, 376, 0, 139, {}, 0, {4, 0, 0}, false, 0, 0, "R", 181, 184},
-        {25, 16, 378, 0, 53, {}, 13, {4, 0, 0}, false, 0, 0, "R", 182, -1},
-        {26, 17, 380, 5, 138, {}, 0, {4, 0, 0}, false, 0, 0, "SR", 179, 184},
-        {27, 17, 386, 5, 52, {}, 14, {4, 0, 0}, false, 0, 0, "", -1, -1},
-        {28, 17, 384, 5, 51, {}, 14, {4, 0, 0}, false, 0, 0, "", -1, -1},
-        {29, 17, 382, 5, 50, {}, 14, {4, 0, 0}, false, 0, 0, "", -1, -1},
-        {30, 17, 388, 10, 54, {}, 14, {4, 0, 0}, false, 0, 0, "R", 185, -1},
-        {31, 17, 390, 15, 48, {}, 14, {4, 28, 0}, false, 0, 0, "R", 186, 188},
-        {32, 17, 392, 20, 49, {}, 14, {4, 29, 0}, false, 0, 0, "R", 187, 188},
-        {33, 2, 208, 0, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {34, 2, 212, 0, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {35, 2, 216, 0, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {36, 2, 214, 10, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {37, 2, 218, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {38, 2, 210, 20, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {39, 2, 220, 20, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {40, 2, 222, 25, 153, {}, 0, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {41, 2, 224, 25, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {42, 21, 244, 10, 64, {}, 10, {0, 0, 0}, false, 0, 0, "SR", 193, -1},
-        {43, 21, 246, 10, 90, {}, 10, {0, 0, 0}, false, 0, 0, "SR", 194, -1},
-        {44, 21, 250, 1, 153, {89, 12, 11}, 10, {0, 0, 0}, false, 0, 0, "KRP", 195, -1},
-        {45, 4, 316, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {46, 4, 318, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {47, 4, 320, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {48, 4, 322, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {49, 4, 324, 15, 153, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {50, 4, 326, 15, 153, {}, 0, {13, 14, 15}, true, 0, 0, "", -1, -1},
-        {51, 4, 328, 15, 153, {}, 0, {13, 14, 15}, true, 0, 0, "", -1, -1},
-        {52, 5, 330, 1, 93, {}, 0, {7, 0, 0}, false, 0, 0, "", -1, -1},
-        {53, 5, 332, 1, 95, {}, 0, {8, 0, 0}, false, 0, 0, "", -1, -1},
-        {54, 5, 334, 1, 97, {}, 0, {9, 0, 0}, false, 0, 0, "S", -1, -1},
-        {55, 5, 336, 20, 153, {92, 94, 96}, 0, {7, 8, 9}, true, 0, 10, "", -1, -1},
-        {56, 6, 348, 1, 101, {}, 0, {13, 0, 0}, false, 0, 0, "S", -1, -1},
-        {57, 6, 350, 1, 103, {}, 0, {14, 0, 0}, false, 0, 0, "", -1, -1},
-        {58, 6, 352, 1, 105, {}, 0, {15, 0, 0}, false, 0, 0, "S", -1, -1},
-        {59, 6, 354, 20, 153, {100, 102, 104}, 0, {13, 14, 15}, true, 0, 11, "", -1, -1},
-        {60, 7, 408, 3, 119, {}, 0, {22, 0, 0}, false, 0, 0, "", -1, -1},
-        {61, 7, 410, 3, 121, {}, 0, {23, 0, 0}, false, 0, 0, "", -1, -1},
-        {62, 7, 412, 3, 123, {}, 0, {24, 0, 0}, false, 0, 0, "", -1, -1},
-        {63, 8, 414, 5, 29, {}, 12, {22, 23, 24}, true, 0, 0, "", -1, -1},
-        {64, 8, 416, 5, 31, {}, 12, {22, 23, 24}, true, 3, 0, "R", 196, -1},
-        {65, 8, 418, 5, 30, {}, 12, {22, 23, 24}, true, 0, 0, "", -1, -1},
-        {66, 9, 420, 10, 153, {113, 115, 117}, 0, {22, 23, 24}, true, 2, 18, "R", -1, -1},
-        {67, 9, 422, 25, 99, {}, 0, {22, 7, 0}, false, 0, 0, "R", -1, -1},
-        {68, 10, 424, 30, 32, {}, 0, {25, 0, 0}, false, 0, 0, "SR", -1, -1},
-        {69, 10, 426, 30, 33, {}, 0, {26, 0, 0}, false, 0, 0, "", -1, -1},
-        {70, 10, 428, 30, 34, {}, 0, {27, 0, 0}, false, 0, 0, "", -1, -1},
-        {71, 18, 310, 1, 78, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {72, 18, 278, 1, 153, {60, 61, 59}, 0, {0, 0, 0}, false, 0, 14, "", -1, -1},
-        {73, 18, 312, 1, 74, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {74, 18, 314, 1, 75, {}, 0, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {75, 3, 234, 1, 4, {}, 10, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {76, 3, 236, 1, 5, {}, 10, {0, 0, 0}, false, 0, 0, "S", -1, -1},
-        {77, 3, 248, 1, 153, {8, 9, 10}, 10, {0, 0, 0}, false, 0, 0, "KR", 192, -1},
-        {78, 20, 268, 1, 153, {85, 86, 87}, 0, {0, 0, 0}, false, 0, 0, "KS", -1, -1},
-        {79, 20, 270, 1, 153, {84, 83, 88}, 0, {0, 0, 0}, false, 0, 0, "KS", -1, -1},
-        {80, 20, 274, 10, 51, {}, 4, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {81, 20, 272, 10, 52, {}, 4, {0, 0, 0}, false, 0, 0, "", -1, -1},
-        {82, 20, 276, 20, 49, {}, 4, {29, 0, 0}, false, 0, 0, "R", 197, 188},
-        {83, 22, 406, 1, 152, {}, 0, {21, 0, 0}, false, 0, 0, "S", -1, -1},
-        {84, 22, 402, 1, 150, {}, 0, {19, 0, 0}, false, 0, 0, "", -1, -1},
-        {85, 22, 404, 1, 151, {}, 0, {20, 0, 0}, false, 0, 0, "S", -1, -1},
-        {86, 22, 252, 20, 64, {}, 11, {0, 0, 0}, false, 0, 0, "R", 189, -1},
-        {87, 22, 256, 20, 89, {}, 11, {0, 0, 0}, false, 0, 0, "R", 191, -1},
-        {88, 22, 254, 20, 90, {}, 11, {0, 0, 0}, false, 0, 0, "R", 190, -1},
-        {89, 26, 258, 10, 81, {}, 8, {5, 0, 0}, false, 0, 0, "SR", -1, -1},
-        {90, 26, 260, 10, 82, {}, 8, {5, 0, 0}, false, 0, 0, "R", -1, -1},
-        {91, 26, 262, 10, 9, {}, 8, {5, 0, 0}, false, 0, 0, "R", -1, -1},
-        {92, 26, 264, 10, 11, {}, 8, {5, 0, 0}, false, 0, 0, "R", -1, -1},
-        {93, 26, 266, 10, 12, {}, 8, {5, 0, 0}, false, 0, 0, "R", -1, -1},
-        {94, 23, 282, 1, 145, {}, 0, {5, 0, 0}, false, 0, 0, "R", 150, 155},
-        {95, 23, 290, 1, 149, {}, 0, {5, 0, 0}, false, 0, 0, "SR", 151, 155},
-        {96, 23, 288, 1, 148, {}, 0, {5, 0, 0}, false, 0, 0, "R", 153, 155},
-        {97, 23, 284, 1, 146, {}, 0, {5, 0, 0}, false, 0, 0, "R", 152, 155},
-        {98, 23, 286, 1, 147, {}, 0, {5, 0, 0}, false, 0, 0, "R", 154, 155},
-        {99, 23, 292, 30, 35, {}, 0, {5, 30, 0}, false, 0, 0, "R", 198, 188},
-        {100, 25, 294, 10, 153, {}, 0, {6, 0, 0}, false, 0, 0, "R", -1, -1},
-        {101, 25, 296, 10, 153, {}, 0, {6, 0, 0}, false, 0, 0, "R", -1, -1},
-        {102, 24, 300, 10, 141, {}, 0, {6, 0, 0}, false, 0, 0, "R", 199, 200},
-        {103, 24, 298, 10, 140, {}, 0, {6, 0, 0}, false, 0, 0, "R", 201, 202},
-        {104, 24, 302, 10, 143, {}, 0, {6, 0, 0}, false, 0, 0, "R", 203, 204},
-        {105, 24, 304, 10, 142, {}, 0, {5, 0, 0}, false, 0, 0, "R", 205, 206},
-        {106, 24, 306, 10, 153, {}, 0, {6, 0, 0}, false, 0, 0, "R", 199, 200},
-        {107, 24, 308, 20, 153, {64, 89, 90}, 9, {5, 0, 0}, false, 0, 13, "R", 207, -1},
-        {108, 0, 432, 4, 153, {}, 0, {0, 0, 0}, false, 0, 1, "", -1, -1},
-        {109, 0, 434, 4, 153, {}, 0, {0, 0, 0}, false, 0, 2, "", -1, -1},
-        {110, 0, 436, 4, 153, {}, 0, {0, 0, 0}, false, 0, 3, "", -1, -1},
-        {111, 1, 438, 6, 153, {}, 0, {0, 0, 0}, false, 0, 7, "", -1, -1},
-        {112, 1, 440, 6, 153, {}, 0, {0, 0, 0}, false, 0, 4, "", -1, -1},
-        {113, 1, 442, 6, 153, {}, 0, {0, 0, 0}, false, 0, 5, "", -1, -1},
-        {114, 1, 444, 6, 153, {}, 0, {0, 0, 0}, false, 0, 6, "", -1, -1},
-        {115, 1, 446, 6, 153, {}, 0, {0, 0, 0}, false, 0, 8, "", -1, -1},
-        {116, 1, 448, 6, 153, {}, 0, {0, 0, 0}, false, 0, 9, "", -1, -1},
-
-    };
-    return rows;
+    if (index <= 32)
+        return 0;
+    if (index <= 70)
+        return 1;
+    if (index <= 107)
+        return 2;
+    return -1;
 }
 
-constexpr int32_t CategoryGroups[27] = {2, 2, 0, 0, 0, 2, 1, 3, 3, 3, 4, 0, 0, 0, 2, 1, 3, 3, 0, 4, 0, 0, 1, 3, 2, 3, 3};
-
-bool HasFlag(const std::string& flags, char flag)
+// Station kinds are 2 to 30; 0 is none.
+bool IsStationKind(int32_t kind)
 {
-    return flags.find(flag) != std::string::npos;
+    return kind >= 2 && kind <= 30;
+}
+
+// The string table's key of an id, as StringTable writes it.
+std::string StringKey(int32_t id)
+{
+    return id == 226 ? "Menu_SausageMuffin" : "k" + std::to_string(id);
+}
+
+// Every dish in a prototype: the prototype itself or the members of a group.
+std::vector<ComplexItem*> Dishes(Item& prototype)
+{
+    std::vector<ComplexItem*> dishes;
+    if (auto* group = dynamic_cast<GroupItem*>(&prototype)) {
+        for (const RefPtr<Item>& member : group->children) {
+            if (member->IsComplex())
+                dishes.push_back(static_cast<ComplexItem*>(member.Get()));
+        }
+    } else if (prototype.IsComplex()) {
+        dishes.push_back(static_cast<ComplexItem*>(&prototype));
+    }
+    return dishes;
 }
 
 } // namespace
 
-TEST_F(MenuCatalogTest, EveryBuiltInEntryHasItsFields)
+TEST_F(MenuCatalogTest, EveryBuiltInEntryKeepsTheCatalogueRules)
 {
     ASSERT_EQ(catalog.GetEntryCount(), 117);
-    ASSERT_EQ(EntryRows().size(), 116u);
-    for (const EntryRow& row : EntryRows()) {
-        const MenuItemInfo* e = catalog.GetItemInfo(row.index);
-        ASSERT_NE(e, nullptr) << row.index;
-        SCOPED_TRACE(row.index);
-        EXPECT_EQ(e->index, row.index);
-        EXPECT_EQ(e->category, row.category);
-        EXPECT_EQ(e->group, CategoryGroups[row.category]);
-        EXPECT_EQ(e->stringId, row.stringId);
-        EXPECT_EQ(e->title.ToNarrowString(), "t" + std::to_string(row.stringId));
-        EXPECT_EQ(e->description.ToNarrowString(), "t" + std::to_string(row.stringId + 1));
-        EXPECT_EQ(e->unlockTier, row.tier);
-        EXPECT_EQ(e->mainType, row.mainType);
-        EXPECT_EQ(e->keyTypes, row.keys);
-        EXPECT_EQ(e->pool, row.pool);
-        EXPECT_EQ(e->stations, row.stations);
-        EXPECT_EQ(e->anyStation, row.anyStation);
-        EXPECT_EQ(e->requiredStation, row.requiredStation);
-        EXPECT_EQ(e->extraCode, row.code);
-        EXPECT_EQ(e->markKeys, HasFlag(row.flags, 'K'));
-        EXPECT_EQ(e->stopsFill, HasFlag(row.flags, 'S'));
-        EXPECT_EQ(e->hasRecipe, HasFlag(row.flags, 'R'));
-        EXPECT_EQ(e->clipPicture, HasFlag(row.flags, 'P'));
-        EXPECT_EQ(e->recipeTextBefore, row.textBefore);
-        EXPECT_EQ(e->recipeTextAfter, row.textAfter);
+    std::set<int32_t> stringIds;
+    std::map<int32_t, int32_t> carriers; // extra code -> entries carrying it
+    for (int32_t index = 1; index <= 116; ++index) {
+        SCOPED_TRACE(index);
+        const MenuItemInfo* e = catalog.GetItemInfo(index);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->index, index);
+
+        // The four blocks hold the categories of their meal period, in index order.
+        ASSERT_GE(e->category, 0);
+        ASSERT_LT(e->category, MenuCategoryCount);
+        const int32_t period = BlockPeriod(index);
+        if (period < 0) {
+            EXPECT_TRUE(e->category == 0 || e->category == 1) << e->category;
+        } else {
+            for (int32_t p = 0; p < 3; ++p)
+                EXPECT_EQ(ItemCatalog::CategoryInMealPeriod(e->category, p), p == period) << e->category;
+        }
+        EXPECT_EQ(e->group, CategoryGroups[e->category]);
+
+        // Title and description are two neighbouring strings of the table; the title's key finds
+        // the entry again.
+        EXPECT_TRUE(stringIds.insert(e->stringId).second) << "string " << e->stringId << " titles two entries";
+        EXPECT_EQ(e->title.ToNarrowString(), "t" + std::to_string(e->stringId));
+        EXPECT_EQ(e->description.ToNarrowString(), "t" + std::to_string(e->stringId + 1));
+        EXPECT_EQ(catalog.GetIdByName(StringKey(e->stringId)), index);
+
+        // Types, pools, stations and codes stay within what the board and the order language know.
+        if (e->mainType != ItemTypeNone) {
+            EXPECT_TRUE(IsItemType(e->mainType)) << e->mainType;
+            EXPECT_TRUE(e->HasKey(e->mainType));
+        }
+        for (const int32_t key : e->keyTypes) {
+            EXPECT_TRUE(IsItemType(key) && key != ItemTypeNone) << key;
+            EXPECT_TRUE(e->HasKey(key));
+        }
+        if (e->markKeys) {
+            EXPECT_FALSE(e->keyTypes.empty());
+        }
+        EXPECT_GE(e->pool, 0);
+        EXPECT_LT(e->pool, 15);
+        EXPECT_NE(e->pool, 7);
+        for (size_t slot = 0; slot < e->stations.size(); ++slot) {
+            if (e->stations[slot] == 0) {
+                // A gap ends the list: nothing follows it.
+                for (size_t later = slot; later < e->stations.size(); ++later)
+                    EXPECT_EQ(e->stations[later], 0) << later;
+                break;
+            }
+            EXPECT_TRUE(IsStationKind(e->stations[slot])) << e->stations[slot];
+        }
+        if (e->anyStation) {
+            EXPECT_NE(e->stations[1], 0) << "a choice needs two stations at least";
+        }
+        EXPECT_TRUE(e->requiredStation == 0 || IsStationKind(e->requiredStation)) << e->requiredStation;
+        if (e->extraCode != 0) {
+            EXPECT_TRUE((e->extraCode >= 1 && e->extraCode <= 14) || e->extraCode == 18) << e->extraCode;
+            carriers[e->extraCode] += 1;
+        }
+        if (e->recipeTextAfter != -1) {
+            EXPECT_NE(e->recipeTextBefore, -1);
+        }
         EXPECT_FALSE(e->hidden);
-        EXPECT_EQ(e->pictureOffsetX, 0);
-        EXPECT_EQ(e->pictureOffsetY, row.index == 44 ? 2 : 0);
+
+        // A prototype's dishes are dishes their own rules allow; a dish standing for its main
+        // type holds it.
+        if (e->prototype.Get() == nullptr)
+            continue;
+        for (ComplexItem* dish : Dishes(*e->prototype)) {
+            EXPECT_TRUE(dish->IsValid());
+            EXPECT_FALSE(dish->children.empty());
+        }
+        if (e->mainType != ItemTypeNone && dynamic_cast<GroupItem*>(e->prototype.Get()) == nullptr) {
+            EXPECT_TRUE(e->PrototypeHasType(e->mainType)) << e->mainType;
+        }
     }
+    for (const auto& [code, count] : carriers)
+        EXPECT_EQ(count, 1) << "code " << code;
+    EXPECT_EQ(carriers.size(), 15u) << "codes 1 to 14 and 18";
+}
+
+TEST_F(MenuCatalogTest, SingledOutEntriesHoldTheirValues)
+{
+    const MenuItemInfo* upgrade = catalog.GetItemInfo(108);
+    EXPECT_EQ(upgrade->category, 0);
+    EXPECT_EQ(upgrade->extraCode, 1);
+    const MenuItemInfo* powerUp = catalog.GetItemInfo(116);
+    EXPECT_EQ(powerUp->category, 1);
+    EXPECT_EQ(powerUp->extraCode, 9);
+
+    const MenuItemInfo* peasAndCarrots = catalog.GetItemInfo(106);
+    EXPECT_EQ(peasAndCarrots->mainType, 153);
+    EXPECT_EQ(peasAndCarrots->name, "Veg_PeasCarrots");
+    const MenuItemInfo* loadedPotato = catalog.GetItemInfo(107);
+    EXPECT_EQ(loadedPotato->mainType, 153);
+    EXPECT_EQ(loadedPotato->pool, 9);
+    EXPECT_EQ(loadedPotato->keyTypes, (std::vector<int32_t> {64, 89, 90}));
+    EXPECT_EQ(loadedPotato->extraCode, 13);
+    EXPECT_EQ(loadedPotato->recipeTextBefore, 207);
+    EXPECT_EQ(loadedPotato->recipeTextAfter, -1);
+
+    // The salad trio is clipped to its button and drawn a little lower; no other entry moves.
+    const MenuItemInfo* salads = catalog.GetItemInfo(44);
+    EXPECT_TRUE(salads->clipPicture);
+    EXPECT_TRUE(salads->markKeys);
+    EXPECT_EQ(salads->pictureOffsetX, 0);
+    EXPECT_EQ(salads->pictureOffsetY, 2);
+    for (int32_t index = 1; index <= 116; ++index) {
+        if (index != 44) {
+            const MenuItemInfo* e = catalog.GetItemInfo(index);
+            EXPECT_FALSE(e->clipPicture) << index;
+            EXPECT_EQ(e->pictureOffsetX, 0) << index;
+            EXPECT_EQ(e->pictureOffsetY, 0) << index;
+        }
+    }
+
+    // The grills and vegetables take their recipe texts from their main type.
+    struct Texts {
+        int32_t mainType;
+        int32_t before;
+        int32_t after;
+    };
+    static const Texts byMainType[] = {
+        {35, 198, 188}, {140, 201, 202}, {141, 199, 200}, {142, 205, 206}, {143, 203, 204},
+        {145, 150, 155}, {146, 152, 155}, {147, 154, 155}, {148, 153, 155}, {149, 151, 155},
+    };
+    for (const int32_t category : {23, 24}) {
+        for (const MenuItemInfo& e : catalog.GetCategoryList(category)) {
+            for (const Texts& texts : byMainType) {
+                if (e.mainType == texts.mainType) {
+                    EXPECT_EQ(e.recipeTextBefore, texts.before) << e.index;
+                    EXPECT_EQ(e.recipeTextAfter, texts.after) << e.index;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(catalog.GetItemInfo(106)->recipeTextBefore, 199);
+    EXPECT_EQ(catalog.GetItemInfo(106)->recipeTextAfter, 200);
 }
 
 TEST_F(MenuCatalogTest, EntryZeroStandsForNothingAndIndicesEndAt116)

@@ -91,8 +91,19 @@ TEST(SandwichItem, CopiesStackTwentyLayersApartAndBaconOverlaps)
                            {Lettuce, Lettuce, 5, -18.0f},
                            {BeefPatty, BeefPatty, 22, -21.0f}});
 
-    RefPtr<SandwichItem> bacon = Build({BottomBun, Bacon, Bacon});
-    ExpectStack(*bacon, {{BottomBun, BottomBun, 0, 0.0f}, {Bacon, Bacon, 4, -10.0f}, {Bacon, Bacon, 24, -19.0f}});
+    // Each bacon on a bacon sits 5 pixels into the one below: 4 high, so 1 pixel above it.
+    RefPtr<SandwichItem> bacon = Build({BottomBun, Bacon, Bacon, Bacon});
+    ExpectStack(*bacon, {{BottomBun, BottomBun, 0, 0.0f},
+                         {Bacon, Bacon, 4, -10.0f},
+                         {Bacon, Bacon, 24, -9.0f},
+                         {Bacon, Bacon, 44, -8.0f}});
+
+    // A layer between two bacons parts them: no overlap.
+    RefPtr<SandwichItem> parted = Build({BottomBun, Bacon, Lettuce, Bacon});
+    ExpectStack(*parted, {{BottomBun, BottomBun, 0, 0.0f},
+                          {Bacon, Bacon, 4, -10.0f},
+                          {Lettuce, Lettuce, 5, -14.0f},
+                          {Bacon, Bacon, 24, -17.0f}});
 }
 
 TEST(SandwichItem, RefusesASecondCopyOfASingleIngredient)

@@ -392,17 +392,45 @@ TEST_F(Extraction, ReassignWritesOnlyTheRecordsMarkedForReload)
 
 TEST_F(Extraction, DeletingAGroupClearsTheGlobalsOfItsRecords)
 {
+    struct Row {
+        const char* name;
+        void (*remove)(ResourceManager& from, const std::string& group);
+    };
+    static const Row rows[] = {
+        {"the game's call", DeleteResourceGroup},
+        {"the manager's own call, as screens make it",
+         [](ResourceManager& from, const std::string& group) { from.DeleteResources(group); }},
+    };
     WriteManifest();
-    LoadGroups({"Init", "Help"});
-    ASSERT_TRUE(ExtractHelpResources(manager));
-    ASSERT_TRUE(ExtractInitResources(manager));
-    ASSERT_NE(IMAGE_HELP_PAGE1, nullptr);
-    ASSERT_NE(FONT_TITLE, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadGroups({"Init", "Help"});
+        ASSERT_TRUE(ExtractHelpResources(manager));
+        ASSERT_TRUE(ExtractInitResources(manager));
+        ASSERT_NE(IMAGE_HELP_PAGE1, nullptr);
+        ASSERT_NE(FONT_TITLE, nullptr);
+        ASSERT_EQ(SOUND_BUTTON_CLICK, -2);
 
-    DeleteResourceGroup(manager, "Help");
-    for (int32_t id = IMAGE_HELP_PAGE1_ID; id <= IMAGE_HELP_ORDERBUBBLE_ID; ++id)
-        EXPECT_EQ(GetResourceById(id), nullptr) << GetResourceNameById(id);
-    EXPECT_NE(FONT_TITLE, nullptr) << "defined in \"Init\", so not freed";
+        row.remove(manager, "Help");
+        for (int32_t id = IMAGE_HELP_PAGE1_ID; id <= IMAGE_HELP_ORDERBUBBLE_ID; ++id)
+            EXPECT_EQ(GetResourceById(id), nullptr) << GetResourceNameById(id);
+        EXPECT_NE(FONT_TITLE, nullptr) << "defined in \"Init\", so not freed";
+        EXPECT_EQ(SOUND_BUTTON_CLICK, -2);
+
+        row.remove(manager, "");
+        EXPECT_EQ(FONT_TITLE, nullptr);
+        EXPECT_EQ(IMAGE_CURSOR_HAND, nullptr);
+        EXPECT_EQ(SOUND_BUTTON_CLICK, 0);
+    }
+}
+
+// A screen's image loaded on its own, by id, is forgotten too when the manager frees its group.
+TEST_F(Extraction, DeletingAGroupClearsAGlobalLoadedById)
+{
+    WriteManifest();
+    ASSERT_NE(LoadImageById(manager, IMAGE_HELP_PAGE1_ID), nullptr);
+    manager.DeleteResources("Help");
+    EXPECT_EQ(IMAGE_HELP_PAGE1, nullptr);
 }
 
 TEST_F(Extraction, ManifestPathsStayInsideTheDataFolder)

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Vorn::host {
@@ -19,14 +25,25 @@ std::shared_ptr<const PcmBuffer> Signed16(uint32_t frequency, uint16_t channels,
     return PcmBuffer::Create({ frequency, channels, PcmEncoding::Signed16 }, {}, std::move(samples));
 }
 
-// A stream of length frames whose frame i holds 100 * (i + 1) in every channel.
+// A stream of length frames whose frame i holds 100 * (i + 1) in every channel. With a counter,
+// it keeps count there of the decoders alive.
 class RampDecoder final : public StreamDecoder {
 public:
-    RampDecoder(uint32_t frequency, uint16_t channels, uint64_t frames)
+    RampDecoder(uint32_t frequency, uint16_t channels, uint64_t frames, std::atomic<int>* aliveCount = nullptr)
         : format { frequency, channels, PcmEncoding::Signed16 }
         , length(frames)
+        , alive(aliveCount)
     {
+        if (alive != nullptr)
+            ++*alive;
     }
+    ~RampDecoder() override
+    {
+        if (alive != nullptr)
+            --*alive;
+    }
+    RampDecoder(const RampDecoder&) = delete;
+    RampDecoder& operator=(const RampDecoder&) = delete;
     PcmFormat Format() const override { return format; }
     uint64_t LengthFrames() const override { return length; }
     size_t Decode(int16_t* frames, size_t maxFrames) override
@@ -48,6 +65,7 @@ private:
     PcmFormat format;
     uint64_t length = 0;
     uint64_t cursor = 0;
+    std::atomic<int>* alive = nullptr;
 };
 
 // A mixer on an installed manual device, started.
@@ -215,37 +233,59 @@ TEST(AudioMixer, RenderAllocatesNothing)
     }
     mixer.FillStreams(0);
     Frames frames(2 * 4096);
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
     test::StartCountingAllocations();
     for (int pass = 0; pass < 4; ++pass)
         mixer.Render(frames.data(), 4096);
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
-// Control calls on one thread while another renders: any use of freed PCM or rings shows under the
-// address sanitizer.
+// Control calls on one thread while another renders. A read of freed PCM or rings fails at once
+// under the address sanitizer; in any build the output stays what the sources can make, every
+// voice keeps its own length, removed voices are gone, and once nothing renders every PCM and
+// decoder the mixer was given is released.
 TEST(AudioMixer, ControlCallsWhileRenderingNeverPullMemoryAway)
 {
     AudioMixer mixer(8000, 16);
     std::atomic<bool> done { false };
+    std::atomic<uint64_t> renders { 0 };
+    // Every source holds levels of 0 or more, so no mix of them is below 0.
+    int16_t lowest = 0;
     std::thread audio([&] {
         Frames frames(2 * 64);
-        while (!done.load())
+        while (!done.load()) {
             mixer.Render(frames.data(), 64);
+            lowest = std::min(lowest, *std::min_element(frames.begin(), frames.end()));
+            ++renders;
+        }
     });
     uint32_t seed = 7;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 16;
     };
+    std::atomic<int> decodersAlive { 0 };
+    std::vector<std::weak_ptr<const PcmBuffer>> given;
+    std::map<VoiceId, uint64_t> lengths;
     std::vector<VoiceId> voices;
-    for (int step = 0; step < 20000; ++step) {
+    std::vector<VoiceId> removed;
+    // On until the audio thread has rendered a good many times while the calls went on.
+    for (int step = 0; step < 20000 || renders.load() < 200; ++step) {
         const uint32_t choice = next() % 8;
         if (choice == 0 || voices.empty()) {
-            const VoiceId voice = next() % 2 == 0
-                                      ? mixer.AddSampleVoice(Signed16(8000, 1, std::vector<int16_t>(1 + next() % 300, 1)))
-                                      : mixer.AddStreamVoice(std::make_unique<RampDecoder>(8000, 2, 1 + next() % 300), 5);
+            VoiceId voice = 0;
+            uint64_t length = 1 + next() % 300;
+            if (next() % 2 == 0) {
+                const auto pcm = Signed16(8000, 1, std::vector<int16_t>(length, 1));
+                given.push_back(pcm);
+                voice = mixer.AddSampleVoice(pcm);
+            } else {
+                voice = mixer.AddStreamVoice(std::make_unique<RampDecoder>(8000, 2, length, &decodersAlive), 5);
+            }
             if (voice != 0) {
                 voices.push_back(voice);
+                lengths[voice] = length;
                 static_cast<void>(mixer.SetLooping(voice, next() % 2 == 0));
                 static_cast<void>(mixer.Play(voice, true));
             }
@@ -256,6 +296,7 @@ TEST(AudioMixer, ControlCallsWhileRenderingNeverPullMemoryAway)
         case 1:
             mixer.RemoveVoice(voice);
             voices.erase(std::find(voices.begin(), voices.end(), voice));
+            removed.push_back(voice);
             break;
         case 2:
             static_cast<void>(mixer.SetPosition(voice, next() % 200));
@@ -276,6 +317,24 @@ TEST(AudioMixer, ControlCallsWhileRenderingNeverPullMemoryAway)
     }
     done.store(true);
     audio.join();
+
+    EXPECT_GE(lowest, 0);
+    ASSERT_FALSE(removed.empty());
+    for (const VoiceId voice : removed) {
+        SCOPED_TRACE(voice);
+        EXPECT_EQ(mixer.LengthFrames(voice), 0u);
+        EXPECT_FALSE(mixer.Play(voice, true));
+    }
+    for (const VoiceId voice : voices) {
+        SCOPED_TRACE(voice);
+        EXPECT_EQ(mixer.LengthFrames(voice), lengths[voice]);
+        mixer.RemoveVoice(voice);
+    }
+    // No Render runs any more, so the next service may free everything.
+    mixer.Service();
+    EXPECT_EQ(decodersAlive.load(), 0);
+    for (const auto& pcm : given)
+        EXPECT_TRUE(pcm.expired());
 }
 
 TEST(AudioDevice, SdlDummyDriverPlaysAStreamToItsEndOnItsOwnThreads)
@@ -334,6 +393,23 @@ TEST(AudioDevice, ManualDeviceOpensOnceIsSilentUntilStartedAndCanBeMissing)
     output.reset();
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.Pull(1), Mono({ 0 }));
+}
+
+// SDL on ALSA with no device configured stands for a machine without a sound card: the open fails
+// with a reason, and nothing reaches standard error (ALSA would print a dozen lines of its own).
+TEST(AudioDeathTest, AFailedOpenWithoutASoundCardWritesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+            AudioMixer mixer(44100);
+            std::string error;
+            const bool opened = OpenAudioDevice(mixer, error) != nullptr;
+            _exit(!opened && !error.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Matcher<const std::string&>(std::string()));
 }
 
 } // namespace

@@ -142,7 +142,9 @@ size_t ReadFacts(int pipeEnd, uint64_t (&facts)[FactCount])
 
 [[gnu::noinline]] void FaultHere()
 {
-    *reinterpret_cast<volatile int*>(uintptr_t { 24 }) = 1;
+    // An address the optimiser cannot see, so that it neither warns about nor drops the store.
+    volatile uintptr_t address = 24;
+    *reinterpret_cast<volatile int*>(address) = 1;
 }
 
 // Forks a child that installs the crash handler, reporting through WriteRecord into a pipe, and

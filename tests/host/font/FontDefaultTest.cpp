@@ -15,22 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Returns to the folder the test started in, so the temporary data folder can be removed.
-class WorkingFolderScope {
-public:
-    explicit WorkingFolderScope(const fs::path& folder)
-        : previous(fs::current_path())
-    {
-        fs::current_path(folder);
-    }
-    ~WorkingFolderScope() { fs::current_path(previous); }
-    WorkingFolderScope(const WorkingFolderScope&) = delete;
-    WorkingFolderScope& operator=(const WorkingFolderScope&) = delete;
-
-private:
-    fs::path previous;
-};
-
 TEST(FontDefaultConfiguration, NothingConfiguredLoadsTheDataFolderFonts)
 {
     const test::TempFolder temp("vorn-font-default");
@@ -45,7 +29,7 @@ TEST(FontDefaultConfiguration, NothingConfiguredLoadsTheDataFolderFonts)
     request.pixelSize = 12;
     FontMatch match;
     {
-        WorkingFolderScope inData(dataFolder);
+        const test::WorkingFolderScope inData(dataFolder.string());
         ASSERT_TRUE(FindFont(request, match));
     }
     // Absolute, so the font still opens after the working folder has changed.

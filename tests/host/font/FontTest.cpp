@@ -1,12 +1,18 @@
 #include "host/font/Font.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace Vorn::host {
 namespace {
@@ -143,6 +149,43 @@ TEST_F(FontTest, BadConfigurationKeepsTheOldOne)
     FontMatch match;
     ASSERT_TRUE(FindFont(Request("Tahoma", 11), match));
     EXPECT_EQ(match.file, DejaVuFolder + "DejaVuSans.ttf");
+}
+
+// A FIFO in the place of the configuration or of a font file that nothing writes to: an open
+// that waited for a writer would never return, so each case runs in a child process whose
+// watchdog turns a hang into a failure.
+TEST_F(FontTest, AFifoInTheConfigurationsOrAFontsPlaceIsRefused)
+{
+    const test::TempFolder temp("vorn-font-fifo");
+    std::filesystem::copy_file(DejaVuFolder + "DejaVuSans.ttf", temp.path + "DejaVuSans.ttf");
+    ASSERT_EQ(mkfifo((temp.path + "fonts.conf").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::function<bool()> refused;
+    };
+    const Row rows[] = {
+        { "the configuration",
+          [&temp] {
+              FontMatch match;
+              return !SetFontConfiguration(temp.path + "fonts.conf", DejaVuFolder)
+                  && FindFont(Request("Tahoma", 11), match) && match.file == DejaVuFolder + "DejaVuSans.ttf";
+          } },
+        { "a font file replaced after the configuration found it",
+          [&temp] {
+              const std::string font = temp.path + "DejaVuSans.ttf";
+              return SetFontConfiguration(ConfigFile(), temp.path) && std::remove(font.c_str()) == 0
+                  && mkfifo(font.c_str(), 0600) == 0 && SystemFont::Open(Request("Arial", 12)) == nullptr;
+          } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                _exit(row.refused() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(FontTest, MetricsAndAdvancesOfTheShippedFont)

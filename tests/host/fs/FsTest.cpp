@@ -235,6 +235,145 @@ TEST(Fs, OpenFileConvertsThePathAndRefusesFolders)
     EXPECT_EQ(OpenFile(temp.path + "sub/f.txt", nullptr), nullptr);
 }
 
+// A FIFO or a device in a data file's place: opening must neither wait for a writer nor hand out
+// endless bytes. The FIFO is held open here, so that even an open that would wait returns.
+TEST(Fs, OnlyRegularFilesOpen)
+{
+    const test::TempFolder temp("vorn-fs");
+    const std::string fifo = temp.path + "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct Row {
+        const char* name;
+        std::string path;
+        const char* mode;
+    };
+    const Row rows[] = {
+        { "FIFO, read", fifo, "rb" },          { "FIFO, text read", fifo, "r" },
+        { "FIFO, update", fifo, "r+b" },       { "FIFO, write", fifo, "wb" },
+        { "FIFO, append and read", fifo, "a+" }, { "device, read", "/dev/zero", "rb" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::FILE* file = OpenFile(row.path, row.mode);
+        EXPECT_EQ(file, nullptr);
+        if (file != nullptr)
+            std::fclose(file);
+        FileStatus status;
+        EXPECT_FALSE(GetReadableFileStatus(row.path, status));
+    }
+    close(held);
+}
+
+TEST(Fs, OpenFileModesActAsFopens)
+{
+    const test::TempFolder temp("vorn-fs");
+    struct Row {
+        const char* mode;
+        const char* write; // null: nothing written
+        bool opens;
+        const char* contents; // of the file "abc" afterwards
+    };
+    static const Row rows[] = {
+        { "r", nullptr, true, "abc" },  { "rb+", "X", true, "Xbc" },  { "r+e", "X", true, "Xbc" },
+        { "w", "X", true, "X" },        { "wb+", nullptr, true, "" },  { "a", "X", true, "abcX" },
+        { "a+b", "X", true, "abcX" },   { "wx", nullptr, false, "abc" }, { "", nullptr, false, "abc" },
+        { "q", nullptr, false, "abc" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const std::string path = temp.Write("f", "abc");
+        std::FILE* file = OpenFile(path, row.mode);
+        EXPECT_EQ(file != nullptr, row.opens);
+        if (file == nullptr)
+            continue;
+        if (row.write != nullptr) {
+            EXPECT_EQ(std::fputs(row.write, file), 1);
+        }
+        EXPECT_EQ(std::fclose(file), 0);
+        EXPECT_EQ(test::ReadFile(path), row.contents);
+    }
+    std::FILE* created = OpenFile(temp.path + "new", "wxb");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(std::fclose(created), 0);
+    EXPECT_EQ(OpenFile(temp.path + "missing", "r+"), nullptr) << "reading never creates";
+}
+
+TEST(Fs, RealPathsAreLocatedAfterTheirLinks)
+{
+    const test::TempFolder temp("vorn-fs");
+    const std::string data = temp.path + "data/";
+    ASSERT_TRUE(CreateFolder(data));
+    ASSERT_TRUE(CreateFolder(data + "sub"));
+    // A sibling whose name begins with the folder's name is not inside it.
+    ASSERT_TRUE(CreateFolder(temp.path + "data-other"));
+    temp.Write("data/sub/in.xml", "");
+    temp.Write("data-other/out.xml", "");
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    static const Link links[] = {
+        { "data/alias.xml", "sub/in.xml" },
+        { "data/escape.xml", "../data-other/out.xml" },
+        { "data/escape-folder", "../data-other" },
+        { "data/nowhere.xml", "../data-other/none.xml" },
+        { "data/loop.xml", "loop.xml" },
+    };
+    for (const Link& link : links)
+        ASSERT_EQ(symlink(link.target, (temp.path + link.name).c_str()), 0) << link.name;
+    struct Row {
+        const char* path; // inside data/
+        PathPlace place;
+    };
+    static const Row rows[] = {
+        { "sub/in.xml", PathPlace::Inside },           { "sub\\in.xml", PathPlace::Inside },
+        { "alias.xml", PathPlace::Inside },            { "sub/../sub/in.xml", PathPlace::Inside },
+        { "", PathPlace::Inside },                     { "escape.xml", PathPlace::Outside },
+        { "escape-folder/out.xml", PathPlace::Outside }, { "sub/../../data-other/out.xml", PathPlace::Outside },
+        { "nowhere.xml", PathPlace::Outside },         { "loop.xml", PathPlace::Outside },
+        { "none.xml", PathPlace::Missing },            { "none/in.xml", PathPlace::Missing },
+        { "sub/in.xml/below", PathPlace::Missing },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(LocateRealPath(data + row.path, data), row.place);
+        EXPECT_EQ(LocateRealPath(data + row.path, temp.path + "data"), row.place) << "without the final /";
+    }
+    EXPECT_EQ(LocateRealPath(temp.path + "data-other/out.xml", data), PathPlace::Outside);
+    EXPECT_EQ(LocateRealPath(data + "sub/in.xml", temp.path + "missing/"), PathPlace::Outside)
+        << "a folder that cannot be followed contains nothing";
+
+    const std::string previous = GetCurrentFolder();
+    ASSERT_TRUE(ChangeCurrentFolder(data));
+    EXPECT_EQ(LocateRealPath("alias.xml", ""), PathPlace::Inside) << "the empty folder is the current one";
+    EXPECT_EQ(LocateRealPath("escape.xml", ""), PathPlace::Outside);
+    ASSERT_TRUE(ChangeCurrentFolder(previous));
+}
+
+TEST(Fs, InstalledWriteFailuresActAsAFullDiskForTheirNames)
+{
+    const test::TempFolder temp("vorn-fs");
+    const std::string failing = temp.path + "users.dat";
+    const std::string other = temp.path + "user1.dat";
+    ASSERT_TRUE(WriteFileAtomic(failing, "old", 3));
+    {
+        WriteFailures failures;
+        failures.failingNames = { "users.dat" };
+        const WriteFailuresScope scope = InstallWriteFailures(failures);
+        EXPECT_FALSE(WriteFileAtomic(temp.path + "users.dat", "new", 3));
+        EXPECT_FALSE(WriteFileAtomic(temp.path.substr(0, temp.path.size() - 1) + "\\users.dat", "new", 3));
+        EXPECT_TRUE(WriteFileAtomic(other, "written", 7));
+        EXPECT_EQ(failures.attempts, (std::vector<std::string> { failing, failing, other }));
+    }
+    EXPECT_EQ(test::ReadFile(failing), "old");
+    EXPECT_EQ(test::ReadFile(other), "written");
+    EXPECT_EQ(EntryCount(temp.path), 2u) << "no temporary file left behind";
+    EXPECT_TRUE(WriteFileAtomic(failing, "new", 3)) << "the scope removed the double";
+    EXPECT_EQ(test::ReadFile(failing), "new");
+}
+
 TEST(Fs, FoldersAreCreatedListedAndRemoved)
 {
     const test::TempFolder temp("vorn-fs");

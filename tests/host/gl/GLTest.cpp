@@ -1,6 +1,11 @@
 #include "host/gl/GL.h"
 
+#include "host/window/Window.h"
+#include "tests/support/SoftwareGl.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -171,6 +176,32 @@ TEST(GL, SixteenBitTexelsWiden)
     EXPECT_EQ(Rgb565ToArgb(0xF800u), 0xFFFF0000u);
     EXPECT_EQ(Rgb565ToArgb(0x07E0u), 0xFF00FF00u);
     EXPECT_EQ(Rgb565ToArgb(0x0010u), 0xFF000084u);
+}
+
+// A player's machine whose OpenGL draws in software has no 3D card: the context is refused, and
+// when that is known beforehand (no GPU device, an X server without direct rendering) no GL
+// driver is loaded for it. A machine with a GPU gets its context. Run in a process of its own,
+// which no earlier test has loaded a driver into.
+TEST(GLDeathTest, SoftwareOpenGLIsRefusedWithoutLoadingItsDriver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::SoftwareGlRefusedScope refused;
+            VideoScope video;
+            if (!video.Started())
+                _exit(2);
+            std::string error;
+            auto context = Context::Create(&error);
+            if (!GlIsSoftwareOnly())
+                _exit(context != nullptr || error.find("software") != std::string::npos ? 0 : 3);
+            if (context != nullptr)
+                _exit(4);
+            if (error.find("software") == std::string::npos)
+                _exit(5);
+            _exit(test::GlDriverLoaded() ? 6 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "host/window/Window.h"
 
+#include "tests/support/SoftwareGl.h"
 #include "tests/support/WordsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,60 @@ TEST(Window, PresentsWithoutGlWhenNoGpuDrawsOnX11)
     EXPECT_EQ(window->PresenterName(), "");
     CheckPresentedLayouts(*window);
     EXPECT_EQ(window->PresenterName(), "software");
+}
+
+TEST(Window, SoftwareRasterisersAreToldByTheirRendererName)
+{
+    struct Row {
+        const char* renderer;
+        bool software;
+    };
+    const Row rows[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Mesa DRI swrast", true },
+        { "Software Rasterizer", true },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+        { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false },
+        { "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false },
+        { "virgl (Intel(R) Iris(R) Xe Graphics)", false },
+        { "", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.renderer);
+        EXPECT_EQ(IsSoftwareGlRenderer(row.renderer), row.software);
+    }
+}
+
+// Xvfb offers no direct rendering, so its GL is Mesa's software rasteriser: that is known without
+// a GL context, and a window made and presented there loads no GL driver into the process. Run in
+// a process of its own, which no earlier test has loaded a driver into.
+TEST(WindowDeathTest, AWindowOnAnXServerWithoutDirectRenderingLoadsNoGlDriver)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            VideoScope video("x11");
+            if (!video.Started() || !GlIsSoftwareOnly())
+                _exit(2);
+            std::unique_ptr<Window> window = Window::Create("test", 64, 48);
+            if (window == nullptr)
+                _exit(3);
+            window->Show();
+            std::vector<uint32_t> frame(64 * 48, 0xFF336699u);
+            PresentImage image;
+            image.pixels = frame.data();
+            image.width = 64;
+            image.height = 48;
+            image.pitchBytes = 64 * 4;
+            image.layout = PixelLayout::X8R8G8B8;
+            if (!window->Present(image, false))
+                _exit(4);
+            _exit(Vorn::test::GlDriverLoaded() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Window, HeadlessDriversPresentInSoftware)

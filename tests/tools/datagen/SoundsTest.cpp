@@ -38,15 +38,122 @@ TEST(DataGenSounds, WaveFileIsCanonicalSixteenBitMono)
     EXPECT_EQ(samples, (std::vector<uint8_t> {0x00, 0x00, 0x00, 0x40, 0x01, 0x80, 0xFF, 0x7F}));
 }
 
-TEST(DataGenSounds, OneShotsFadeAndLevelToMinusThreeDecibels)
+// -18 dBFS is an amplitude of 10^(-18/20) = 0.12589 for a square wave or a constant, -24 dBFS
+// 0.063096. The fades take a little off the first and last 10 ms, so a second of sound comes out
+// within 0.1 dB (1.2 %) of those.
+TEST(DataGenSounds, OneShotsFadeAndLevelToTheCueLoudness)
 {
     Sound sound;
-    sound.samples.assign(4410, 0.25f);
+    sound.samples.assign(44100, 0.25f);
     FinishSound(sound);
-    ASSERT_EQ(sound.samples.size(), 4410u);
+    ASSERT_EQ(sound.samples.size(), 44100u);
     EXPECT_EQ(sound.samples.front(), 0.0f);
     EXPECT_NEAR(sound.samples.back(), 0.0f, 0.01f);
-    EXPECT_NEAR(sound.samples[2205], 0.7079f, 0.0001f);
+    EXPECT_NEAR(sound.samples[22050], 0.12589f, 0.0015f);
+}
+
+// A square wave has no headroom to spare: levelled by its peak it plays 15 dB louder than a chime.
+TEST(DataGenSounds, SquareWavesLevelToTheirLoudnessNotToTheirPeak)
+{
+    struct Case {
+        bool bed;
+        float amplitude;
+    };
+    for (const Case c : {Case {false, 0.12589f}, Case {true, 0.063096f}}) {
+        SCOPED_TRACE(c.bed ? "bed" : "cue");
+        Sound sound;
+        sound.bed = c.bed;
+        for (int i = 0; i < 44100; ++i)
+            sound.samples.push_back((i / 50) % 2 == 0 ? 0.6f : -0.6f);
+        FinishSound(sound);
+        for (const int i : {1000, 1050, 20000, 40000})
+            EXPECT_NEAR(std::abs(sound.samples[static_cast<size_t>(i)]), c.amplitude, c.amplitude * 0.012f) << i;
+    }
+}
+
+// One click in a second of silence measures -26.4 dBFS over its 10 ms block; raising it to -18
+// would lift the click to 2.6, so the peak limit of -3 dBFS (0.7079) holds it.
+TEST(DataGenSounds, LevellingNeverLiftsThePeakAboveMinusThreeDecibels)
+{
+    Sound sound;
+    sound.samples.assign(44100, 0.0f);
+    sound.samples[22050] = 0.5f;
+    FinishSound(sound);
+    EXPECT_NEAR(sound.samples[22050], 0.7079f, 0.0001f);
+}
+
+TEST(DataGenSounds, LoudnessCountsTheSoundingBlocksOnly)
+{
+    const auto square = [](float amplitude, int count) {
+        std::vector<float> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back((i / 30) % 2 == 0 ? amplitude : -amplitude);
+        return out;
+    };
+    std::vector<float> sine;
+    for (int i = 0; i < 44100; ++i)
+        sine.push_back(std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / 44100.0f));
+    std::vector<float> burst = square(0.5f, 4410);
+    burst.resize(44100, 0.0f);
+    // A loud block and a block 30 dB down (0.5 / 31.6): the quiet one lies below the gate.
+    std::vector<float> steps = square(0.5f, 441);
+    for (const float v : square(0.5f / 31.62f, 441))
+        steps.push_back(v);
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+        float loudness;
+    };
+    const Case cases[] = {
+        {"full-scale square", square(1.0f, 44100), 0.0f},
+        {"half-scale square", square(0.5f, 44100), -6.02f},
+        {"full-scale sine", sine, -3.01f},
+        {"100 ms burst in a second of silence", burst, -6.02f},
+        {"a block 30 dB below the loudest", steps, -6.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(Loudness(c.samples), c.loudness, 0.02f);
+    }
+    EXPECT_TRUE(std::isinf(Loudness(std::vector<float>(441, 0.0f))));
+}
+
+TEST(DataGenSounds, LevelCheckFindsLoudQuietAndClippingEffects)
+{
+    const auto square = [](float amplitude) {
+        std::vector<float> out;
+        for (int i = 0; i < 4410; ++i)
+            out.push_back((i / 30) % 2 == 0 ? amplitude : -amplitude);
+        return out;
+    };
+    std::vector<float> clipped = square(0.12589f);
+    clipped[2000] = 0.95f;
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+        float target;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a cue at its loudness", square(0.12589f), CueLoudness, nullptr},
+        {"a bed at its loudness", square(0.063096f), BedLoudness, nullptr},
+        {"a cue 2.5 dB loud", square(0.16788f), CueLoudness, nullptr},
+        {"a square effect levelled by its peak (-3 dBFS RMS)", square(0.7079f), CueLoudness, "plays at -3.0 dBFS"},
+        {"a cue at the loudness of a bed", square(0.063096f), CueLoudness, "plays at -24.0 dBFS"},
+        {"a bed at the loudness of a cue", square(0.12589f), BedLoudness, "plays at -18.0 dBFS"},
+        {"one sample above -1 dBFS", clipped, CueLoudness, "peak above -1 dBFS"},
+        {"silence", std::vector<float>(4410, 0.0f), CueLoudness, "plays at -inf dBFS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = CheckSoundLevel(c.samples, c.target);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_EQ(faults.front().rfind(c.fault, 0), 0u) << faults.front();
+        }
+    }
 }
 
 // A loop is made a seam longer than it plays; the end folds into the start, so the last sample
@@ -58,9 +165,12 @@ TEST(DataGenSounds, LoopsCloseTheirSeam)
     for (int i = 0; i < 44100 + 4410; ++i)
         sound.samples.push_back(std::sin(static_cast<float>(i) * 0.0123f) * 0.5f);
     const float before = sound.samples[44100];
+    const float middle = sound.samples[20000];
     FinishSound(sound);
     ASSERT_EQ(sound.samples.size(), 44100u);
-    EXPECT_NEAR(sound.samples.front() / 0.7079f * 0.5f, before, 1e-4f) << "the first sample is the one after the last";
+    // The levelling scales every sample alike; the middle of the loop shows by how much.
+    const float gain = sound.samples[20000] / middle;
+    EXPECT_NEAR(sound.samples.front(), before * gain, 1e-4f) << "the first sample is the one after the last";
     EXPECT_LT(std::abs(sound.samples.back() - sound.samples.front()), 0.02f);
 }
 
@@ -80,6 +190,8 @@ TEST(DataGenSounds, EverySoundHasARecipeAndTheWorkSoundsLoop)
         Sound sound;
         ASSERT_TRUE(MakeSound(name, sound));
         EXPECT_EQ(sound.loop, loops.count(name) == 1);
+        const bool fill = name.size() > 5 && name.compare(name.size() - 5, 5, "_FILL") == 0;
+        EXPECT_EQ(sound.bed, sound.loop || fill || name == "SOUND_MILKSHAKE") << "fills and loops are beds";
         EXPECT_GT(sound.samples.size(), 441u) << "at least 10 ms";
         EXPECT_LT(sound.samples.size(), 44100u * 3u) << "short effects";
     }

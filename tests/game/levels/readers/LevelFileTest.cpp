@@ -1,11 +1,14 @@
 #include "game/levels/readers/LevelParser.h"
 
+#include "VornAppFramework/base/Paths.h"
 #include "tests/game/levels/readers/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,93 @@ TEST(LevelFile, ModeCopyAppendsToTheCopiedItems)
     EXPECT_EQ(*file.parser.FindModeItems("M2"), (std::vector<uint8_t> { 5, 9, 5 }));
 }
 
+// A customer file's Level element sets the level's settings for that load only: the files,
+// seats, timing and look of the room, not its mode, stage, goals, medals, power-ups or
+// introduced customer, and never the level's own record.
+TEST(LevelFile, LevelElementOfACustomerFileChangesOnlyTheLoadsSettings)
+{
+    LoadedFile file("<Mode id=\"M1\">Cola</Mode>"
+                    "<Level id=\"Opening\" Mode=\"Relax\" Stage=\"3\" LayoutFile=\"l.xml\" CustomerFile=\"c.xml\" "
+                    "CustomerId=\"L1\" Seed=\"1\" Medal_Gold=\"900\" EarningGoal=\"150\" "
+                    "PowerupFreq_Money=\"6\"/>");
+    ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
+    LevelParser& parser = file.parser;
+    const LevelDef* record = parser.GetLevelDef(0);
+    const std::string overriding = file.folder.Write(
+        "c.xml", "<Level id=\"Renamed\" Mode=\"Challenge\" Stage=\"9\" Seed=\"42\" CustomerSlots=\"2\" "
+                 "LayoutFile=\"other.xml\" RoomImage=\"r.png\" CustomerId=\"L2\" ActiveLayout=\"A\" "
+                 "PatienceMult=\"2.5\" ModeItems=\"M1\" PruneByLayout=\"yes\" ShadowColor=\"0x10203040\" "
+                 "LevelBalance=\"s2\" TipMeterFull=\"5\" CustomerIntro=\"dogbag\" SampleTray_Level=\"3\" "
+                 "SampleTray_SinglePickup=\"true\" PowerupFreq=\"4\" PowerupLevel_Money=\"9\" "
+                 "Medal_Gold=\"1\" Medal_Silver=\"1\" Medal_Bronze=\"1\" EarningGoal=\"7\" ExpertGoal=\"7\"/>");
+    parser.SetCurrentLevel(record);
+    ASSERT_TRUE(parser.LoadCustomerFile(overriding)) << test::ParserMessage(parser);
+
+    const LevelDef& loaded = parser.GetCurrentLevel();
+    EXPECT_EQ(loaded.seed, 42);
+    EXPECT_EQ(loaded.customerSlots, 2u);
+    EXPECT_EQ(loaded.layoutFile, "other.xml");
+    EXPECT_EQ(loaded.roomImage, "r.png");
+    EXPECT_EQ(loaded.customerId, "L2");
+    EXPECT_EQ(loaded.activeLayout, "A");
+    EXPECT_FLOAT_EQ(loaded.patienceMult, 2.5f);
+    EXPECT_EQ(loaded.modeItems, "M1");
+    EXPECT_TRUE(loaded.pruneByLayout);
+    EXPECT_EQ(loaded.shadowColor, 0x10203040u);
+    EXPECT_EQ(loaded.levelBalance, "s2");
+    EXPECT_EQ(loaded.tipMeterFull, 5);
+
+    EXPECT_EQ(loaded.name, "Opening");
+    EXPECT_EQ(loaded.mode, LevelMode::Relax);
+    EXPECT_EQ(loaded.stage, 3);
+    EXPECT_EQ(loaded.customerIntro, -1);
+    EXPECT_EQ(loaded.sampleTrayLevel, 100);
+    EXPECT_FALSE(loaded.sampleTraySinglePickup);
+    EXPECT_EQ(loaded.powerupFreqs, (std::array<int32_t, 6> { 0, 0, 6, 0, 0, 0 }));
+    EXPECT_EQ(loaded.powerupLevels, (std::array<int32_t, 6> {}));
+    EXPECT_EQ(loaded.medalGold, 900);
+    EXPECT_EQ(loaded.medalSilver, 500);
+    EXPECT_EQ(loaded.medalBronze, 200);
+    EXPECT_EQ(loaded.earningGoal, 150);
+    EXPECT_EQ(loaded.expertGoal, 100);
+
+    // The record keeps what the level file says, and the next load starts from it again.
+    EXPECT_EQ(record->seed, 1);
+    EXPECT_EQ(record->mode, LevelMode::Relax);
+    EXPECT_EQ(record->layoutFile, "l.xml");
+    EXPECT_EQ(record->medalGold, 900);
+    parser.SetCurrentLevel(record);
+    ASSERT_TRUE(parser.LoadCustomerFile(file.folder.Write("plain.xml", "<Item id=\"I\">1 Lettuce</Item>")))
+        << test::ParserMessage(parser);
+    EXPECT_EQ(parser.GetCurrentLevel().seed, 1);
+    EXPECT_EQ(parser.GetCurrentLevel().layoutFile, "l.xml");
+}
+
+TEST(LevelFile, LevelElementOfACustomerFileIsCheckedAsInALevelFile)
+{
+    struct Row {
+        const char* name;
+        const char* body;
+        const char* message;
+    };
+    static const Row rows[] = {
+        { "climbing layout", "<Level LayoutFile=\"../x.xml\"/>",
+          "LayoutFile must name a file inside the data folder: ../x.xml" },
+        { "unknown mode items", "<Level ModeItems=\"M9\"/>", "Mode items not found: M9" },
+        { "five seats", "<Level CustomerSlots=\"5\"/>", "CustomerSlots must be 1..4" },
+        { "not empty", "<Level Seed=\"2\">text</Level>", "Expecting end element" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadedFile file(Level(""));
+        ASSERT_TRUE(file.loaded) << test::ParserMessage(file.parser);
+        file.parser.SetCurrentLevel(file.parser.GetLevelDef(0));
+        EXPECT_FALSE(file.parser.LoadCustomerFile(file.folder.Write("c.xml", row.body)));
+        EXPECT_EQ(test::ParserMessage(file.parser), row.message);
+        EXPECT_EQ(file.parser.GetLevelDef(0)->seed, 0);
+    }
+}
+
 TEST(LevelDef, MedalsByThreshold)
 {
     LevelDef level;
@@ -239,6 +329,72 @@ TEST(LevelDef, CopyRoomLooksCopiesOnlyTheLooks)
     EXPECT_EQ(target.shadowColor, 1u);
     EXPECT_EQ(target.specialDraw, 2);
     EXPECT_EQ(target.seed, 0);
+}
+
+// Makes a folder the data folder for the life of the object, then puts back the one before.
+class DataFolderScope {
+public:
+    explicit DataFolderScope(const std::string& folder)
+        : previous(DataFolder)
+    {
+        SetDataFolder(folder);
+    }
+    ~DataFolderScope() { DataFolder = previous; }
+    DataFolderScope(const DataFolderScope&) = delete;
+    DataFolderScope& operator=(const DataFolderScope&) = delete;
+
+private:
+    std::string previous;
+};
+
+// Every include names a path inside the data folder; the links on the disk decide where it leads.
+TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
+{
+    const test::TempFolder root("vorn-level-links");
+    std::filesystem::create_directories(root.path + "data/levels");
+    std::filesystem::create_directories(root.path + "outside");
+    root.Write("outside/levels.xml", Level("id=\"Outside\""));
+    root.Write("data/levels/real.xml", Level("id=\"Inside\""));
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    static const Link links[] = {
+        { "data/escape.xml", "../outside/levels.xml" },
+        { "data/outside-folder", "../outside" },
+        { "data/cached.xml.bin", "../outside/levels.xml" },
+        { "data/alias.xml", "levels/real.xml" },
+    };
+    for (const Link& link : links)
+        std::filesystem::create_symlink(link.target, root.path + link.name);
+    struct Row {
+        const char* name;
+        const char* include;
+        const char* error; // empty: the level inside is read
+    };
+    static const Row rows[] = {
+        { "a link to a file outside", "escape.xml", "Path leads outside the data folder: escape.xml" },
+        { "a link to a folder outside", "outside-folder/levels.xml",
+          "Path leads outside the data folder: outside-folder/levels.xml" },
+        // Read in the place of a file that is missing.
+        { "a binary cache linked from outside", "cached.xml", "Path leads outside the data folder: cached.xml" },
+        { "a link that stays inside", "alias.xml", "" },
+    };
+    const DataFolderScope dataFolder(root.path + "data/");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoItemMenu menu;
+        LevelParser parser;
+        parser.SetMenu(&menu);
+        const bool loaded
+            = parser.LoadGameFile(root.Write("data/Game.xml", "<IncludeFile path=\"" + std::string(row.include) + "\"/>\n"));
+        EXPECT_EQ(test::ParserMessage(parser), row.error);
+        EXPECT_EQ(loaded, row.error[0] == '\0');
+        if (loaded) {
+            ASSERT_EQ(parser.GetLevelCount(), 1);
+            EXPECT_EQ(parser.GetLevelDef(0)->name, "Inside");
+        }
+    }
 }
 
 TEST(LevelDef, DataNamesMustStayInsideTheDataFolder)

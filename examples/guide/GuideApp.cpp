@@ -1,0 +1,175 @@
+// The program docs/writing-an-application.md builds: a button that the application hears as its
+// listener, a widget that takes the keyboard focus and moves a marker with the arrow keys, a
+// setting kept between runs, and a line of UTF-8 text. Quits by itself with -quitafter=<updates>.
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Color.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/SysFont.h"
+#include "VornAppFramework/widgets/ButtonWidget.h"
+#include "VornAppFramework/widgets/SimpleInputDialog.h"
+#include "VornAppFramework/widgets/Widget.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Vorn;
+
+constexpr int CountButtonId = 1;
+
+// Keys reach only the focused widget; this one asks for the focus when clicked (wantsFocus), and
+// the application gives it the focus at the start.
+class Board : public Widget {
+public:
+    explicit Board(Font* textFont) : font(textFont) { wantsFocus = true; }
+
+    void KeyDown(int keyCode) override
+    {
+        if (keyCode == host::VK_LEFT)
+            markerX = std::max(0, markerX - 10);
+        else if (keyCode == host::VK_RIGHT)
+            markerX = std::min(width - 20, markerX + 10);
+        else
+            return Widget::KeyDown(keyCode);
+        MarkDirty();
+    }
+
+    void Draw(Graphics& g) override
+    {
+        g.SetColor(Color(0x203050));
+        g.FillRect(0, 0, width, height);
+        g.SetColor(Color(0xE0C040));
+        g.FillRect(markerX, 20, 20, 20);
+        g.SetFont(font);
+        g.SetColor(Color(0xFFFFFF));
+        g.DrawString(greeting, 10, 80);
+        g.DrawString(status, 10, 110);
+    }
+
+    DualString greeting;
+    DualString status;
+
+private:
+    Font* font = nullptr;
+    int markerX = 0;
+};
+
+class GuideApp : public VornAppBase {
+public:
+    GuideApp()
+    {
+        companyName = "QuorvaneExamples";
+        productName = "Guide";
+        // Without a registry key every setting read and write answers false.
+        registryKey = "QuorvaneExamples\\Guide";
+        title = "Guide";
+        width = 480;
+        height = 320;
+    }
+
+    void HandleCommandOption(const std::string& key, const std::string& value) override
+    {
+        if (key == "-quitafter")
+            quitAfter = std::atoi(value.c_str());
+        else
+            VornAppBase::HandleCommandOption(key, value);
+    }
+
+    void ReadFromRegistry() override
+    {
+        VornAppBase::ReadFromRegistry();
+        RegistryReadInteger("Runs", runs);
+        RegistryReadInteger("Clicks", clicks);
+        ++runs;
+    }
+
+    void WriteToRegistry() override
+    {
+        VornAppBase::WriteToRegistry();
+        RegistryWriteInteger("Runs", runs);
+        RegistryWriteInteger("Clicks", clicks);
+    }
+
+    void Init() override
+    {
+        font = std::make_unique<SysFont>("Arial", 14);
+        if (!font->Ok()) {
+            std::fprintf(stderr, "guide: no system font\n");
+            DoExit(1);
+        }
+        board = std::make_unique<Board>(font.get());
+        board->Resize(0, 0, width, height - 60);
+        // A narrow string is read as Windows-1252: UTF-8 text goes through Utf8ToText.
+        board->greeting = Utf8ToText(u8"Grüße aus Köln — 5 €");
+        widgetManager->AddWidget(board.get());
+
+        // The application is the button's listener: its clicks arrive in ButtonDepress below.
+        countButton = std::make_unique<ButtonWidget>(CountButtonId, this);
+        countButton->label = "Count";
+        countButton->SetFont(font.get());
+        countButton->Resize(20, height - 50, 120, 36);
+        widgetManager->AddWidget(countButton.get());
+
+        widgetManager->SetFocus(board.get());
+        ShowStatus();
+    }
+
+    void ButtonDepress(int id) override
+    {
+        if (id != CountButtonId)
+            return VornAppBase::ButtonDepress(id);
+        ++clicks;
+        ShowStatus();
+    }
+
+    void UpdateFrames() override
+    {
+        VornAppBase::UpdateFrames();
+        if (quitAfter > 0 && updateCount >= quitAfter && !shutdown) {
+            std::printf("guide: quit after %d updates, run %d, %d clicks\n", static_cast<int>(updateCount), runs,
+                        clicks);
+            std::fflush(stdout);
+            Shutdown();
+        }
+    }
+
+    // The widgets leave the manager before they go.
+    void Cleanup() override
+    {
+        if (countButton != nullptr)
+            widgetManager->RemoveWidget(countButton.get());
+        if (board != nullptr)
+            widgetManager->RemoveWidget(board.get());
+        countButton.reset();
+        board.reset();
+    }
+
+private:
+    void ShowStatus()
+    {
+        board->status = "Run " + std::to_string(runs) + ", " + std::to_string(clicks) + " clicks";
+        board->MarkDirty();
+    }
+
+    std::unique_ptr<SysFont> font;
+    std::unique_ptr<Board> board;
+    std::unique_ptr<ButtonWidget> countButton;
+    int runs = 0;
+    int clicks = 0;
+    int quitAfter = 0;
+};
+
+} // namespace
+
+int main()
+{
+    return Vorn::VornAppBase::RunProgram([]() -> std::unique_ptr<Vorn::VornAppBase> {
+        return std::make_unique<GuideApp>();
+    });
+}

@@ -1,0 +1,208 @@
+#include "tools/datagen/ArtKit.h"
+#include "tools/datagen/Catalog.h"
+#include "tools/datagen/FoodCheck.h"
+
+#include "game/resources/ResourceTable.h"
+#include "host/font/Font.h"
+
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+namespace {
+
+constexpr uint32_t Clear = 0x00000000u;
+constexpr uint32_t Orange = 0xFFE0A044u;
+constexpr uint32_t Blue = 0xFF3A9AD9u;
+
+// A w x h picture with the colour paint gives each pixel.
+FoodPicture Picture(const std::string& name, int32_t w, int32_t h, const std::function<uint32_t(int32_t, int32_t)>& paint)
+{
+    FoodPicture picture;
+    picture.name = name;
+    picture.width = w;
+    picture.height = h;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+            picture.argb.push_back(paint(x, y));
+    }
+    return picture;
+}
+
+FoodPicture Solid(const std::string& name, int32_t w, int32_t h, uint32_t colour)
+{
+    return Picture(name, w, h, [colour](int32_t, int32_t) { return colour; });
+}
+
+// Two diagonals across a 10 x 10 box: 20 of its 100 pixels.
+FoodPicture ThinCross(const std::string& name)
+{
+    return Picture(name, 10, 10, [](int32_t x, int32_t y) { return x == y || x == 9 - y ? Orange : Clear; });
+}
+
+// An 8 x 8 frame round a see-through 4 x 4 middle.
+FoodPicture Frame(const std::string& name)
+{
+    return Picture(name, 8, 8, [](int32_t x, int32_t y) { return x >= 2 && x <= 5 && y >= 2 && y <= 5 ? Clear : Orange; });
+}
+
+std::string Joined(const std::vector<std::string>& faults)
+{
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
+// The faults hold exactly one, which contains fault; or none when fault is empty.
+void ExpectFault(const std::vector<std::string>& faults, const char* fault)
+{
+    if (fault[0] == '\0') {
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_NE(faults[0].find(fault), std::string::npos) << faults[0];
+}
+
+TEST(FoodCheck, MeasuresTheClickableShareOfTheBoundingBoxAndItsHoles)
+{
+    // A 10 x 10 picture: a bar over rows 4 and 5 and one pixel of the given alpha at (5, 0).
+    const auto barAndDot = [](uint32_t alpha) {
+        return Picture("bar", 10, 10, [alpha](int32_t x, int32_t y) {
+            if (y == 4 || y == 5)
+                return Orange;
+            return x == 5 && y == 0 ? (alpha << 24) | 0xE0A044u : Clear;
+        });
+    };
+    struct Row {
+        const char* name;
+        FoodPicture picture;
+        float share;
+        int32_t hole;
+    };
+    const Row rows[] = {
+        {"a solid block", Solid("block", 10, 6, Orange), 1.0f, 0},
+        {"a transparent margin is outside the box",
+         Picture("margin", 12, 10, [](int32_t x, int32_t y) { return x >= 2 && x <= 9 && y >= 3 && y <= 6 ? Orange : Clear; }), 1.0f, 0},
+        {"alpha 32 cannot be clicked, so it does not widen the box", barAndDot(32), 1.0f, 0},
+        {"alpha 33 can: the box reaches row 0 and holds 21 of 60 clickable pixels", barAndDot(33), 21.0f / 60.0f, 0},
+        {"a thin cross", ThinCross("cross"), 0.2f, 0},
+        {"a frame round a see-through middle", Frame("frame"), 48.0f / 64.0f, 16},
+        {"a slot open to the edge is no hole",
+         Picture("slot", 8, 8, [](int32_t x, int32_t y) { return (x == 3 || x == 4) && y <= 3 ? Clear : Orange; }), 56.0f / 64.0f, 0},
+        {"nothing to click", Solid("nothing", 6, 6, Clear), 0.0f, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ClickArea area = MeasureClickArea(row.picture);
+        EXPECT_NEAR(area.share, row.share, 1e-6f);
+        EXPECT_EQ(area.largestHole, row.hole);
+    }
+}
+
+TEST(FoodCheck, FailsAThinPictureAndAPictureWithAHole)
+{
+    struct Row {
+        const char* name;
+        FoodPicture picture;
+        // A piece of the fault, or empty for a picture that passes.
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"a thin cross", ThinCross("IMAGE_FOOD_Thin"), "IMAGE_FOOD_Thin: only 20 % of its bounding box can be clicked"},
+        {"a frame", Frame("IMAGE_FOOD_Framed"), "IMAGE_FOOD_Framed: a hole of 16 pixels"},
+        {"a one-pixel seam between pieces",
+         Picture("IMAGE_FOOD_Seam", 9, 5, [](int32_t x, int32_t y) { return x == 4 && y == 2 ? Clear : Blue; }), ""},
+        {"a solid block", Solid("IMAGE_FOOD_Solid", 12, 8, Orange), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectFault(CheckFoodPictures({row.picture}), row.fault);
+    }
+}
+
+TEST(FoodCheck, LookDistanceComparesWhatShowsOnANeutralGround)
+{
+    const FoodPicture block = Solid("block", 16, 12, Orange);
+    const FoodPicture padded = Picture("padded", 20, 16, [](int32_t x, int32_t y) {
+        return x >= 2 && x < 18 && y >= 2 && y < 14 ? Orange : Clear;
+    });
+    FoodPicture dotted = block;
+    dotted.argb[5 * 16 + 7] = 0xFF000000u;
+    // White and black differ by the whole lightness scale and not at all in colour.
+    EXPECT_FLOAT_EQ(LookDistance(Solid("white", 4, 4, 0xFFFFFFFFu), Solid("black", 4, 4, 0xFF000000u)), 1.0f);
+    EXPECT_FLOAT_EQ(LookDistance(block, block), 0.0f);
+    EXPECT_NEAR(LookDistance(block, padded), 0.0f, 1e-6f) << "a transparent margin does not change the look";
+    EXPECT_LT(LookDistance(block, dotted), LeastLookDistance) << "one pixel is no difference at a glance";
+    EXPECT_GT(LookDistance(block, Solid("blue", 16, 12, Blue)), 0.3f);
+}
+
+TEST(FoodCheck, FailsNearIdenticalPicturesOfDifferentItems)
+{
+    FoodPicture copy = Solid("IMAGE_FOOD_Copy", 16, 12, Orange);
+    copy.argb[5 * 16 + 7] = 0xFF000000u;
+    struct Row {
+        const char* name;
+        std::vector<FoodPicture> pictures;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"a copy with one pixel changed", {Solid("IMAGE_FOOD_First", 16, 12, Orange), copy},
+         "IMAGE_FOOD_First and IMAGE_FOOD_Copy look near-identical"},
+        {"two colours", {Solid("IMAGE_FOOD_First", 16, 12, Orange), Solid("IMAGE_FOOD_Second", 16, 12, Blue)}, ""},
+        {"the toaster shows the bread it holds", {Solid("IMAGE_FOOD_Bread", 16, 12, Orange), Solid("IMAGE_FOOD_BreadSide", 16, 12, Orange)}, ""},
+        {"gravy is gravy on any dish", {Solid("IMAGE_FOOD_Gravy_Ham", 16, 12, Orange), Solid("IMAGE_FOOD_Gravy_Steak", 16, 12, Orange)}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectFault(CheckFoodPictures(row.pictures), row.fault);
+    }
+}
+
+TEST(FoodCheck, ChecksTheLoadedOneCelFoodPictures)
+{
+    const FoodPicture cross = ThinCross("");
+    MemoryImage cherry;
+    cherry.CopyBits(cross.argb.data(), cross.width, cross.height, true);
+    // The steam is an animation drawn over food, not an item: thin wisps are what it should be.
+    MemoryImage steam;
+    steam.CopyBits(cross.argb.data(), cross.width, cross.height, true);
+    steam.rows = 2;
+    SetResourceGlobal(IMAGE_FOOD_Cherry_ID, &cherry);
+    SetResourceGlobal(IMAGE_FOOD_STEAM_ID, &steam);
+    const std::vector<std::string> faults = CheckLoadedFoodPictures();
+    ClearResourceGlobal(IMAGE_FOOD_Cherry_ID);
+    ClearResourceGlobal(IMAGE_FOOD_STEAM_ID);
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_EQ(faults[0].rfind("IMAGE_FOOD_Cherry: only 20 %", 0), 0u) << faults[0];
+}
+
+TEST(FoodCheck, TheGeneratedFoodPicturesPass)
+{
+    ASSERT_TRUE(host::SetFontConfiguration(VORN_FONTS_CONF, VORN_DEJAVU_DIR));
+    std::vector<FoodPicture> pictures;
+    for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
+        const std::string name = ResourceNames[id];
+        ImageRecipe recipe;
+        if (name.rfind("IMAGE_FOOD_", 0) != 0 || !FindImageRecipe(name, recipe) || recipe.CelCount() > 1)
+            continue;
+        FoodPicture picture;
+        picture.name = name;
+        picture.width = recipe.width;
+        picture.height = recipe.height;
+        picture.argb = DrawRecipe(recipe).ToArgb();
+        pictures.push_back(std::move(picture));
+    }
+    EXPECT_GT(pictures.size(), 200u);
+    const std::vector<std::string> faults = CheckFoodPictures(pictures);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+} // namespace
+} // namespace Vorn::datagen

@@ -1,0 +1,133 @@
+#include "tools/datagen/LevelCheck.h"
+
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/Output.h"
+#include "tools/datagen/StringTable.h"
+
+#include "tests/support/TestFolders.h"
+
+#include "game/items/GameStrings.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/MenuCatalog.h"
+#include "game/levels/readers/LevelParser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+namespace {
+
+// The generated level set and string table in a folder, and the catalogue built on those strings.
+class ModeListCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+        ASSERT_TRUE(ReadLocStrings(folder.Write("strings.xml", StringTableText())));
+        if (GetItemCombiner().prototypes.empty())
+            GetItemCombiner().Init();
+        catalog.Build();
+        generated = test::ReadFile(folder.path + "levels/Game.xml");
+        ASSERT_FALSE(generated.empty());
+    }
+
+    // The faults of a level file's menus; a file that does not load is one fault.
+    std::vector<std::string> Check(const std::string& gameText)
+    {
+        folder.Write("levels/Game.xml", gameText);
+        LevelParser parser;
+        parser.SetMenu(&catalog);
+        if (!parser.LoadGameFile(folder.path + "levels/Game.xml"))
+            return {"load: " + parser.GetErrorText().ToNarrowString()};
+        return CheckModeLists(parser, catalog);
+    }
+
+    test::TempFolder folder {"levelcheck"};
+    ItemCatalog catalog;
+    std::string generated;
+};
+
+bool Mentions(const std::vector<std::string>& faults, const std::string& part)
+{
+    for (const std::string& fault : faults) {
+        if (fault.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The menus as the generator first wrote them: runs of consecutive even string ids taken for
+// titles, each run starting on the last of the one before, and four upgrades in the first.
+std::string FirstMenus()
+{
+    std::string text;
+    for (int32_t i = 1; i <= 8; ++i) {
+        std::string names;
+        for (int32_t e = i == 1 ? 1 : 15 * (i - 1); e <= std::min(107, 15 * i); ++e)
+            names += (names.empty() ? "" : ", ") + ("MENU_" + std::to_string(206 + 2 * e));
+        if (i == 1)
+            names += ", MENU_422, MENU_424, MENU_428, MENU_430";
+        text += "<Mode id=\"M" + std::to_string(i) + "\"" + (i > 1 ? " copy=\"M" + std::to_string(i - 1) + "\"" : "") + ">" +
+                names + "</Mode>\n";
+    }
+    return text;
+}
+
+// Their first menu, which names titles only, in place of the generated one.
+std::string FirstMenuOnly(const std::string& generated)
+{
+    const std::string first = FirstMenus();
+    const std::string firstLine = first.substr(0, first.find('\n') + 1);
+    return Replaced(firstLine, ", MENU_430", "") + generated.substr(generated.find('\n') + 1);
+}
+
+TEST_F(ModeListCheck, GeneratedMenusPass)
+{
+    const std::vector<std::string> faults = Check(generated);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_F(ModeListCheck, FindsWrongMenus)
+{
+    const std::string withoutModes = generated.substr(generated.find("<DefVals"));
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"the first generated menus", FirstMenus() + withoutModes, "Invalid mode item: MENU_430"},
+        {"the first generated menu of restaurant 1", FirstMenuOnly(generated), "M1 lacks entry 5 (MENU_364)"},
+        {"the first generated menu of restaurant 1", FirstMenuOnly(generated), "(MENU_210) (tier 20)"},
+        {"a breakfast dish missing", Replaced(generated, "<Mode id=\"M1\">MENU_226, ", "<Mode id=\"M1\">"), "M1 lacks entry 1 (MENU_226)"},
+        {"the next menu names an entry again", Replaced(generated, "copy=\"M1\">", "copy=\"M1\">MENU_226, "),
+         "M2 names entry 1 (MENU_226) twice"},
+        {"a tier-10 dish too early", Replaced(generated, "<Mode id=\"M1\">", "<Mode id=\"M1\">MENU_388, "),
+         "M1 holds entry 30 (MENU_388) (tier 10)"},
+        {"the upgrade of the tip meter too early", Replaced(generated, "<Mode id=\"M1\">", "<Mode id=\"M1\">MENU_436, "),
+         "M1 holds entry 110 (MENU_436)"},
+        {"a Challenge level on another restaurant's menu", Replaced(generated, "ModeItems=\"M3\"", "ModeItems=\"M2\""),
+         "plays menu \"M2\", not M3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = Check(c.text);
+        EXPECT_TRUE(Mentions(faults, c.fault)) << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+} // namespace
+} // namespace Vorn::datagen
