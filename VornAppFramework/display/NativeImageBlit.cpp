@@ -587,29 +587,6 @@ struct CoverStep {
     }
 };
 
-// The first count pixels (below 8) of a step, stored with plain stores of 4, 2 and 1 pixels.
-// Masked stores are slow on some processors; and a store reaching past the area would make the
-// next glyph's first load in that row wait until the store has left, where a load that lies
-// inside an earlier store, or clear of it, takes its data at once.
-[[gnu::target("avx2")]] inline void StoreFirstPixels(uint8_t* p, size_t count, __m256i value)
-{
-    __m128i part = _mm256_castsi256_si128(value);
-    if ((count & 4) != 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
-        part = _mm256_extracti128_si256(value, 1);
-        p += 16;
-    }
-    if ((count & 2) != 0) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
-        part = _mm_srli_si128(part, 8);
-        p += 8;
-    }
-    if ((count & 1) != 0) {
-        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
-        std::memcpy(p, &pixel, sizeof pixel);
-    }
-}
-
 // The whole 8-pixel steps of one row; a row's coverage may be read up to 7 bytes past its end.
 template <class Step>
 [[gnu::target("avx2"), gnu::always_inline]] inline void CoverSteps(const uint8_t* coverage, uint8_t* dest, size_t whole,
@@ -645,7 +622,7 @@ template <class Step>
             uint8_t* at = dest + whole * 4;
             const __m256i d = wholeTail ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
                                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
-            StoreFirstPixels(at, tail, step(a, d));
+            kernels::StoreFirstPixels(at, tail, step(a, d));
         }
     }
 }

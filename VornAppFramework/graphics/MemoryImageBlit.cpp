@@ -664,29 +664,6 @@ struct OverWhiteStepOf {
     return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), rgb);
 }
 
-// The first count pixels (below 8) of a step, stored with plain stores of 4, 2 and 1 pixels.
-// Masked stores are slow on some processors; and a store reaching past the area would make the
-// next glyph's first load in that row wait until the store has left, where a load that lies
-// inside an earlier store, or clear of it, takes its data at once.
-[[gnu::target("avx2")]] inline void StoreFirstPixels(uint32_t* p, size_t count, __m256i value)
-{
-    __m128i part = _mm256_castsi256_si128(value);
-    if ((count & 4) != 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
-        part = _mm256_extracti128_si256(value, 1);
-        p += 4;
-    }
-    if ((count & 2) != 0) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
-        part = _mm_srli_si128(part, 8);
-        p += 2;
-    }
-    if ((count & 1) != 0) {
-        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
-        std::memcpy(p, &pixel, sizeof pixel);
-    }
-}
-
 // How the short last step of a row (below 8 pixels) reads and writes the destination: it
 // reads the pixels after the area where the row has them, else it masks its read, the lanes
 // past the end counting as opaque so that a step over an opaque destination stays on the
@@ -704,7 +681,7 @@ public:
     }
     [[gnu::target("avx2"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
     {
-        StoreFirstPixels(p, count, value);
+        kernels::StoreFirstPixels(p, count, value);
     }
 
 private:

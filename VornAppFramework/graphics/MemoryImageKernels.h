@@ -10,8 +10,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 // Small helpers shared by the blit, line and transformed-draw kernels of MemoryImage and of the
 // display's NativeImage, which draws the same operations into its surface.
@@ -253,5 +258,31 @@ inline uint32_t OverWhite(uint32_t s, uint32_t d)
     uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
     return m << 24 | rb | g;
 }
+
+#if defined(__SSE2__)
+// The first count 32-bit pixels (below 8) of a step, stored with plain stores of 4, 2 and 1
+// pixels. Masked stores are slow on some processors; and a store reaching past the area would
+// make the next glyph's first load in that row wait until the store has left, where a load that
+// lies inside an earlier store, or clear of it, takes its data at once.
+[[gnu::target("avx2")]] inline void StoreFirstPixels(void* p, size_t count, __m256i value)
+{
+    auto* at = static_cast<uint8_t*>(p);
+    __m128i part = _mm256_castsi256_si128(value);
+    if ((count & 4) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), part);
+        part = _mm256_extracti128_si256(value, 1);
+        at += 16;
+    }
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), part);
+        part = _mm_srli_si128(part, 8);
+        at += 8;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+        std::memcpy(at, &pixel, sizeof pixel);
+    }
+}
+#endif
 
 } // namespace Vorn::kernels
