@@ -1,7 +1,7 @@
-#include "game/items/ItemCombiner.h"
-#include "game/items/ItemHelpers.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/dishes/ItemHelpers.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <benchmark/benchmark.h>
 

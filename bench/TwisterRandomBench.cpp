@@ -1,4 +1,4 @@
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <benchmark/benchmark.h>
 

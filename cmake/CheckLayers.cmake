@@ -1,9 +1,13 @@
-# cmake -DROOT=<source folder> -DMAP=<map file> -P CheckLayers.cmake
+# cmake -DROOT=<source folder> -DMAP=<map file> [-DAREAS=<folder>;...] -P CheckLayers.cmake
 #
 # Fails when the #include lines of the mapped folders make a cycle between libraries. Each line of
 # the map is "<folder relative to ROOT> <library>"; the folders of one library count as one, and
 # includes of folders outside the map are ignored. On a cycle it prints the libraries in order,
 # with one include that makes each step.
+#
+# With AREAS, every mapped folder below one of those folders counts as its first folder down
+# (game/items/core and game/items/menu as game/items), whatever its library: each such folder must
+# then be one layer, not libraries of different layers interleaved with another folder's.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -20,6 +24,15 @@ foreach(line IN LISTS mapLines)
   endif()
   set(folder "${CMAKE_MATCH_1}")
   set(library "${CMAKE_MATCH_2}")
+  foreach(area IN LISTS AREAS)
+    string(LENGTH "${area}/" prefixLength)
+    string(SUBSTRING "${folder}/" 0 ${prefixLength} prefix)
+    if(prefix STREQUAL "${area}/")
+      string(SUBSTRING "${folder}" ${prefixLength} -1 below)
+      string(REGEX REPLACE "/.*$" "" first "${below}")
+      set(library "${area}/${first}")
+    endif()
+  endforeach()
   if(DEFINED "libraryOf_${folder}" AND NOT libraryOf_${folder} STREQUAL library)
     message(FATAL_ERROR "${folder} belongs to two libraries, ${libraryOf_${folder}} and ${library}")
   endif()
@@ -74,9 +87,13 @@ while(peeled)
   endforeach()
 endwhile()
 
+set(units "libraries")
+if(DEFINED AREAS)
+  set(units "folders and libraries")
+endif()
 if(left STREQUAL "")
   list(LENGTH libraries count)
-  message(STATUS "No include cycle between the ${count} libraries")
+  message(STATUS "No include cycle between the ${count} ${units}")
   return()
 endif()
 
@@ -106,4 +123,4 @@ foreach(library IN LISTS cycle)
   set(previous "${library}")
 endforeach()
 list(JOIN cycle " -> " chain)
-message(FATAL_ERROR "Include cycle between libraries: ${chain}${report}")
+message(FATAL_ERROR "Include cycle between ${units}: ${chain}${report}")

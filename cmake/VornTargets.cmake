@@ -5,33 +5,68 @@ set(VORN_WARNINGS
   -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 
+# The sanitizers in one place: libraries, tests, benchmarks and fuzz targets all take these, so one
+# build serves the tests and the fuzz targets alike.
 if(VORN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VORN_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  # Libraries get coverage instrumentation; only the fuzz targets link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
-  add_link_options(-fsanitize=address,undefined)
+  # Clang's "undefined" group holds float-cast-overflow, and every check GCC's does.
+  # The libraries carry the coverage the fuzzer steers by; a test links the same libraries, the
+  # sanitizer runtime answering their coverage calls.
+  # Line tables are all a sanitizer's report needs; full debug information would double what the
+  # compiler writes and the linker reads.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -gline-tables-only -O1)
+  set(VORN_SANITIZER_LINK_OPTIONS -fsanitize=address,undefined)
 elseif(VORN_SANITIZE)
   # GCC leaves float-cast-overflow out of "undefined"; an out-of-range float to int conversion
   # must fail the tests like any other undefined behaviour.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow
                       -fno-sanitize-recover=undefined,float-cast-overflow
-                      -fno-omit-frame-pointer -g -O1)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+                      -fno-omit-frame-pointer -g1 -O1)
+  set(VORN_SANITIZER_LINK_OPTIONS -fsanitize=address,undefined,float-cast-overflow)
 endif()
+add_link_options(${VORN_SANITIZER_LINK_OPTIONS})
 
 function(vorn_apply_settings target)
   target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vorn_add_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...])
+# A shared library passes its private link dependencies on to what links it, as a static one does,
+# so a program builds alike either way. Runs once every library has all its dependencies.
+function(vorn_pass_on_private_dependencies)
+  get_property(libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(type ${library} TYPE)
+    if(NOT type STREQUAL "SHARED_LIBRARY")
+      continue()
+    endif()
+    get_property(linked TARGET ${library} PROPERTY LINK_LIBRARIES)
+    get_property(passed TARGET ${library} PROPERTY INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS linked)
+      # "::@(...)" entries mark where CMake switches between the folders that linked the library.
+      if(NOT dep MATCHES "^::@" AND NOT dep IN_LIST passed)
+        set_property(TARGET ${library} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:${dep}>")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+if(BUILD_SHARED_LIBS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vorn_pass_on_private_dependencies)
+endif()
+
+# vorn_add_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...]): static, or shared
+# with BUILD_SHARED_LIBS, as the test build makes them: there some two hundred test programs link
+# the sanitized libraries, and each copying them into itself cost most of the link time and disk.
 function(vorn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # A program outside the tree that links a sanitized library links the sanitizer runtimes too.
+  target_link_options(${name} INTERFACE ${VORN_SANITIZER_LINK_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
 endfunction()
 
@@ -41,6 +76,16 @@ function(vorn_extend_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   target_sources(${name} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# vorn_export_package(): makes the build folder a package a program outside the tree finds with
+# find_package(Quorvane2) (cmake/Quorvane2Config.cmake.in), so the program builds against the
+# libraries built here instead of building the framework again. Call it once every library exists.
+function(vorn_export_package)
+  get_property(libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  export(TARGETS ${libraries} NAMESPACE Quorvane2:: FILE ${CMAKE_BINARY_DIR}/Quorvane2Targets.cmake)
+  set(VORN_DATA_FONTS ${CMAKE_BINARY_DIR}/data/fonts)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Quorvane2Config.cmake.in ${CMAKE_BINARY_DIR}/Quorvane2Config.cmake @ONLY)
 endfunction()
 
 # vorn_write_layer_map(file): writes "<folder> <library>" for every folder that holds a library's
@@ -65,23 +110,35 @@ function(vorn_write_layer_map file)
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}\n" @ONLY)
 endfunction()
 
+# A test's or benchmark's own sources in the sanitized build: mostly assertion macros, which take
+# twice as long to compile optimised under the sanitizers, so -O0 (the code under test keeps its
+# -O1), and without the fuzzer's coverage, which only the code under test needs.
+function(vorn_checked_program_options name)
+  if(VORN_SANITIZE OR VORN_FUZZ)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(VORN_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one GoogleTest binary, one CTest entry.
+# The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
+# the compile command would keep a compiler cache from serving a checkout in another folder.
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  if(VORN_SANITIZE)
-    # The test sources themselves are mostly assertion macros, which take twice as long to compile
-    # optimised under the sanitizers; the code under test keeps its -O1.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  vorn_checked_program_options(${name})
   add_test(NAME ${name} COMMAND ${name})
+  # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
   # player's machine refuses as no 3D card: the tests run that path on the machines they have.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
@@ -91,10 +148,8 @@ function(vorn_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  if(VORN_SANITIZE)
-    # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
+  vorn_checked_program_options(${name})
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in

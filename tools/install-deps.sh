@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev
   libsdl2-dev
@@ -15,7 +15,7 @@ packages=(
   xvfb xauth
   libpng-dev libjpeg62-turbo-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libvorbisidec-dev
+  libvorbisidec-dev libvorbis-dev
 )
 
 missing=()

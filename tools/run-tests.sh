@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# builds the fuzz targets with clang and runs each briefly on its seeds, then runs every test.
+# Installs what is missing, builds everything once with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (the tests and the fuzz targets link the same instrumented libraries),
+# runs each fuzz target briefly on its seeds, then runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -8,18 +9,26 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 fuzzSeconds=${VORN_FUZZ_SECONDS:-5}
 
-# A compiler cache, where there is one, makes a second run build only what changed.
+# A compiler cache, where there is one, makes a second run build only what changed, and serves a
+# checkout in any folder: paths under the source root are hashed relative to it, and the working
+# folder is left out of the hash (the tests learn the source root at run time, not from a path
+# compiled in).
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON "${launcher[@]}"
+# The libraries are shared, so each test program links only its own code; lld links them fastest.
+# A folder configured with another compiler is configured afresh.
+fresh=()
+if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' build/test/CMakeCache.txt; then
+  fresh=(--fresh)
+fi
+CC=clang CXX=clang++ cmake "${fresh[@]}" -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVORN_SANITIZE=ON -DVORN_FUZZ=ON -DBUILD_SHARED_LIBS=ON \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld "${launcher[@]}"
 cmake --build build/test -j "$jobs"
-
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF "${launcher[@]}"
-cmake --build build/fuzz -j "$jobs" --target fuzz_all
 
 # Each target fuzzes for a fixed time on one core, so they run side by side, one per core.
 fuzzOne() {
@@ -39,7 +48,7 @@ fuzzOne() {
 }
 export -f fuzzOne
 export fuzzSeconds
-ls build/fuzz/tests/fuzz/*Fuzz | xargs -P "$jobs" -I{} bash -c 'fuzzOne "$1"' _ {}
+ls build/test/tests/fuzz/*Fuzz | xargs -P "$jobs" -I{} bash -c 'fuzzOne "$1"' _ {}
 
 # Window tests also run against a real X server; without a display one is started for the run.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
@@ -53,4 +62,5 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 fi
 
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# A test that hangs fails after a bound instead of holding the run until CI gives up.
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900

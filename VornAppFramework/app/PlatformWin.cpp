@@ -46,6 +46,21 @@ std::string ToUtf8(const DualString& text)
     return host::Utf16ToUtf8(wide);
 }
 
+// The input event of one of the four key messages.
+int32_t KeyEventType(uint32_t message)
+{
+    switch (message) {
+    case host::WM_KEYUP:
+        return InputEventType::KeyUp;
+    case host::WM_SYSKEYDOWN:
+        return InputEventType::SysKeyDown;
+    case host::WM_SYSKEYUP:
+        return InputEventType::SysKeyUp;
+    default:
+        return InputEventType::KeyDown;
+    }
+}
+
 } // namespace
 
 WindowPlacement PlaceFramedWindow(const host::WindowRect& workArea, int32_t outerWidth, int32_t outerHeight,
@@ -191,7 +206,7 @@ void PlatformWin::AttachSoundWindow()
 MusicInterface* PlatformWin::CreateMusicInterface()
 {
     if (!app->useBass24)
-        return new BassMusicInterface(app->hiddenHwnd != nullptr ? app->hiddenHwnd : app->hwnd);
+        return new BassMusicInterface(app->SoundWindow());
     auto music = std::make_unique<Bass24MusicInterface>();
     if (!IsBass24Initialized())
         return new MusicInterface();
@@ -335,7 +350,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
 
     switch (message.message) {
     case host::WM_MOVE:
-        post(1, 0);
+        post(InputEventType::Moved, 0);
         return 0;
     case host::WM_SIZE: {
         const bool restoredOrMaximised = message.wParam == host::SIZE_RESTORED || message.wParam == host::SIZE_MAXIMIZED;
@@ -364,11 +379,11 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
             }
         }
         if (message.wParam == host::SIZE_RESTORED)
-            post(0, 1);
+            post(InputEventType::ShowState, 1);
         else if (message.wParam == host::SIZE_MINIMIZED)
-            post(0, 0);
+            post(InputEventType::ShowState, 0);
         else if (message.wParam == host::SIZE_MAXIMIZED)
-            post(0, 2);
+            post(InputEventType::ShowState, 2);
         return 0;
     }
     case host::WM_ENABLE:
@@ -385,7 +400,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
         }
         return 0;
     case host::WM_CLOSE:
-        post(17, 0);
+        post(InputEventType::Close, 0);
         return 0;
     case host::WM_QUERYOPEN:
         // The restore cannot be refused here: the window goes back down instead.
@@ -395,13 +410,13 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
     case host::WM_ERASEBKGND:
         return 1;
     case host::WM_SYSCOLORCHANGE:
-        post(20, 0);
+        post(InputEventType::ColorChange, 0);
         return 0;
     case host::WM_ENDSESSION:
         app->Shutdown();
         return 0;
     case host::WM_ACTIVATEAPP:
-        post(21, message.wParam != 0 ? 1 : 0);
+        post(InputEventType::Activate, message.wParam != 0 ? 1 : 0);
         return 0;
     case host::WM_SETCURSOR:
         if (!app->crashed && x == host::HTCLIENT) {
@@ -410,7 +425,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
         }
         return 0;
     case host::WM_DISPLAYCHANGE:
-        post(19, 0);
+        post(InputEventType::DisplayChange, 0);
         return 0;
     case host::WM_NCLBUTTONDOWN:
         app->ResetUpdateTimer(false);
@@ -419,8 +434,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
     case host::WM_KEYUP:
     case host::WM_SYSKEYDOWN:
     case host::WM_SYSKEYUP: {
-        static constexpr int32_t types[] = { 12, 14, 0, 0, 13, 15 };
-        const int32_t type = types[message.message - host::WM_KEYDOWN];
+        const int32_t type = KeyEventType(message.message);
         const auto key = static_cast<int32_t>(message.wParam);
         if (post(type, key))
             return result;
@@ -434,7 +448,7 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
         return 0;
     }
     case host::WM_CHAR:
-        post(16, static_cast<int32_t>(message.wParam));
+        post(InputEventType::Char, static_cast<int32_t>(message.wParam));
         return result;
     case host::WM_SYSCHAR:
         static_cast<void>(app->IsAltKeyUsed(static_cast<int>(message.wParam)));
@@ -444,37 +458,37 @@ int64_t PlatformWin::WindowProc(const host::WindowMessage& message)
             lastMonitorPowerMs = host::TickCountMs();
         return 0;
     case host::WM_TIMER:
-        post(2, static_cast<int32_t>(message.wParam));
+        post(InputEventType::Timer, static_cast<int32_t>(message.wParam));
         return 0;
     case host::WM_MOUSEMOVE:
-        post(11, 0);
+        post(InputEventType::MouseMove, 0);
         return 0;
     case host::WM_LBUTTONDOWN:
-        post(3, 0);
+        post(InputEventType::LeftDown, 0);
         return 0;
     case host::WM_RBUTTONDOWN:
-        post(4, 0);
+        post(InputEventType::RightDown, 0);
         return 0;
     case host::WM_MBUTTONDOWN:
-        post(5, 0);
+        post(InputEventType::MiddleDown, 0);
         return 0;
     case host::WM_LBUTTONDBLCLK:
-        post(6, 0);
+        post(InputEventType::LeftDoubleClick, 0);
         return 0;
     case host::WM_RBUTTONDBLCLK:
-        post(7, 0);
+        post(InputEventType::RightDoubleClick, 0);
         return 0;
     case host::WM_LBUTTONUP:
-        post(8, 0);
+        post(InputEventType::LeftUp, 0);
         return 0;
     case host::WM_RBUTTONUP:
-        post(9, 0);
+        post(InputEventType::RightUp, 0);
         return 0;
     case host::WM_MBUTTONUP:
-        post(10, 0);
+        post(InputEventType::MiddleUp, 0);
         return 0;
     case host::WM_MOUSEWHEEL:
-        post(18, host::HighSigned(static_cast<int64_t>(message.wParam)));
+        post(InputEventType::Wheel, host::HighSigned(static_cast<int64_t>(message.wParam)));
         return 0;
     case host::WM_DROPFILES:
         if (!app->shutdown) {

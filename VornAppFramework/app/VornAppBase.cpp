@@ -64,8 +64,8 @@ VornAppBase::VornAppBase()
         add8[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
 
     // The platform, the user-data store and the loaders reach the application through gVornApp
-    // while this constructor still runs; images, fonts and section parsers through the interfaces
-    // installed with it.
+    // while this constructor still runs; images, fonts, section parsers and sound through the
+    // interfaces installed with it.
     if (constructDesktopPlatform)
         platform = std::make_unique<PlatformWin>(this);
     else
@@ -73,6 +73,7 @@ VornAppBase::VornAppBase()
     gVornApp = this;
     SetDefaultImageRegistry(this);
     SetRetryPrompt(this);
+    SetSoundOwner(this);
     userData = std::make_unique<UserDataMgr>(this);
     ImageLib::InstallLoaders();
     TriFillInitTable();
@@ -419,6 +420,26 @@ const uint8_t* VornAppBase::SaturationTable() const
 void VornAppBase::ImageReloaded()
 {
     ResetUpdateTimer(false);
+}
+
+void* VornAppBase::SoundWindow()
+{
+    return hiddenHwnd != nullptr ? hiddenHwnd : hwnd;
+}
+
+int32_t VornAppBase::SoundUpdateCount()
+{
+    return updateCount;
+}
+
+LockSection& VornAppBase::SoundLock()
+{
+    return lock;
+}
+
+bool VornAppBase::DeferSoundLoading()
+{
+    return deferLoading;
 }
 
 void VornAppBase::AddMemoryImage(MemoryImage* image)

@@ -10,6 +10,7 @@
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/PropertyStore.h"
+#include "VornAppFramework/sound/SoundOwner.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
 #include "VornAppFramework/widgets/DialogListener.h"
 
@@ -106,14 +107,15 @@ struct AppRequest {
 // The application object: exactly one per process, made by the game's application class, which
 // derives from it and fills its hooks. The application tier reaches it through gVornApp; the
 // layers below reach it only through the interfaces it implements and installs for its lifetime:
-// the image registry of graphics, the property store of the properties reader and the retry
-// prompt of the section parser. Fields are public because the platform, the display and the
-// loaders read and set them.
+// the image registry of graphics, the property store of the properties reader, the retry prompt
+// of the section parser and the sound owner of the sound managers. Fields are public because the
+// platform, the display and the loaders read and set them.
 class VornAppBase : public ButtonListener,
                     public DialogListener,
                     public ImageRegistry,
                     public PropertyStore,
-                    public RetryPrompt {
+                    public RetryPrompt,
+                    public SoundOwner {
 public:
     VornAppBase();
     VornAppBase(const VornAppBase&) = delete;
@@ -274,6 +276,12 @@ public:
     void RemoveImageFromDisplay(MemoryImage* image) override;
     // The renderer reads the texture back also after 3D went off: the texture still holds pixels.
     bool RecoverImageBits(MemoryImage* image) override;
+    // The sound owner's side: the hidden window when there is one, else the main window; the
+    // update count; the application lock; the deferred-loading switch.
+    void* SoundWindow() override;
+    int32_t SoundUpdateCount() override;
+    LockSection& SoundLock() override;
+    bool DeferSoundLoading() override;
 
     // Start-up and shut-down.
     // The program entry: makes the application with makeApp, runs InitApp, Start and Shutdown on
@@ -391,6 +399,11 @@ public:
     bool ReadBufferFromFile(const std::string& path, Buffer& out, bool noSync);
     bool WriteBytesToFile(const std::string& path, const uint8_t* bytes, int32_t length, bool noSync);
     bool EraseFile(const std::string& path);
+    // A file of the user-data store (UserDataMgr::ReadFile and WriteFile), demo-synced. Reading
+    // is false when the file cannot be read; writing replaces the file whole or leaves it as it
+    // was and answers false.
+    [[nodiscard]] bool ReadUserData(const std::string& name, Buffer& out);
+    [[nodiscard]] bool WriteUserData(const std::string& name, const uint8_t* bytes, int32_t length);
     void DemoSyncBuffer(Buffer& buffer);
     void DemoSyncString(std::string& text);
     void DemoSyncDualString(DualString& text);
@@ -722,7 +735,7 @@ private:
     const uint8_t* SaturationTable() const override;
     // ResetUpdateTimer(false): the load time is not lag for the main loop to catch up.
     void ImageReloaded() override;
-    // The retry prompt's exit: DoExit.
+    // The exit of the retry prompt and of the sound owner: DoExit.
     [[noreturn]] void ExitProgram(int exitCode) override;
 };
 

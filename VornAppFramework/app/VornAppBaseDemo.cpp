@@ -1,9 +1,10 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/resources/FileLayer.h"
+#include "VornAppFramework/userdata/UserDataMgr.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/fs/Fs.h"
 
@@ -293,6 +294,16 @@ bool VornAppBase::EraseFile(const std::string& path)
     if (playingDemo)
         return true;
     return EraseDiskFile(path);
+}
+
+bool VornAppBase::ReadUserData(const std::string& name, Buffer& out)
+{
+    return userData->ReadFile(name, out, nullptr, true);
+}
+
+bool VornAppBase::WriteUserData(const std::string& name, const uint8_t* bytes, int32_t length)
+{
+    return userData->WriteFile(name, bytes, length, true);
 }
 
 void VornAppBase::DemoSyncBuffer(Buffer& buffer)

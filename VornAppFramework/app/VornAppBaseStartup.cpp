@@ -1,9 +1,9 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/base/Rect.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/loading/ResourceManager.h"
@@ -265,6 +265,7 @@ VornAppBase::~VornAppBase()
     WaitForLoadingThread();
     TriFillSetAddTable(nullptr);
     SetRetryPrompt(nullptr);
+    SetSoundOwner(nullptr);
     SetDefaultImageRegistry(nullptr);
     gVornApp = nullptr;
     WriteDemoFile();

@@ -1,5 +1,6 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "VornAppFramework/graphics/MemoryImageBlitAvx2.h"
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
@@ -19,12 +20,18 @@ namespace Vorn {
 namespace {
 
 using kernels::AddTable;
+using kernels::AdditiveAddend;
 using kernels::BlitArea;
 using kernels::Channel;
 using kernels::ClipBlit;
+using kernels::CoverageArea;
 using kernels::OverWhite;
 using kernels::PackPixel;
+using kernels::PixelsToAlignment;
 using kernels::Tint;
+#if defined(__SSE2__)
+namespace avx2 = kernels::avx2;
+#endif
 
 MemoryImage::BlitPath gBlitPath = MemoryImage::BlitPath::Fastest;
 
@@ -89,15 +96,6 @@ struct OverTinted {
         return (m << 24) | r | (g & 0xFF) << 8 | (b & 0xFF);
     }
 };
-
-// What AddWithAlpha adds to each channel, as the cached addend holds it: (s x sA) >> 8 per
-// colour channel, alpha byte 0. Every value stays below 255, so add8[d + value] of the standard
-// table is a saturating add of the two words' bytes.
-uint32_t AdditiveAddend(uint32_t s)
-{
-    const uint32_t sA = s >> 24;
-    return PackPixel(0, (Channel(s, 16) * sA) >> 8, (Channel(s, 8) * sA) >> 8, (Channel(s, 0) * sA) >> 8);
-}
 
 // The additive forms keep the destination's alpha.
 struct AddWithAlpha {
@@ -184,20 +182,6 @@ using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
 using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint);
 // RunLengthRow over 32-bit source pixels, with runs the source's run lengths for that row.
 using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
-// The rows of one blit from a single-colour source: the first row's first pixel of its coverage
-// (GetCoverage) and of the destination, and how far apart the rows lie in each. Made whole, field
-// by field; without defaults a batch of them costs nothing to set up.
-struct CoverageArea {
-    const uint8_t* coverage;
-    size_t coveragePitch;
-    uint32_t* dest;
-    size_t destPitch;
-    size_t width;
-    size_t height;
-    // Pixels of the destination row after the area's last one: a short last step may read
-    // them and write them back unchanged instead of masking.
-    size_t destSlack;
-};
 // Several blits a call, in their order, so that what every blit shares is set up once.
 using CoverageKernel = void (*)(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
 
@@ -231,7 +215,7 @@ bool IsStandardAddTable(const uint8_t* add8)
 // The vector kernels keep pixels packed: masked with 0x00FF00FF a register holds blue and red as
 // 16-bit words, shifted right by 8 within each word it holds green and alpha, so every product
 // of two channels fits its word and nothing is unpacked. The SSE2 forms take 4 pixels per step,
-// the AVX2 forms 8; both end with the scalar reference for the tail.
+// the AVX2 forms 8 (MemoryImageBlitAvx2.cpp); both end with the scalar reference for the tail.
 //
 // Normal blend with the weight w of each pixel in both words (w, w):
 //   red   = (dR x (256 - w) + sR x w) >> 8     (word 1 of the blue-red sum, shifted as a whole)
@@ -418,13 +402,6 @@ void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count)
         dest[i] = Vorn::AdditiveAddend(src[i]);
 }
 
-// Pixels before dest reaches a boundary of alignment bytes, at most count.
-size_t PixelsToAlignment(const uint32_t* dest, size_t count, size_t alignment)
-{
-    const size_t misalignment = reinterpret_cast<uintptr_t>(dest) % alignment;
-    return std::min(count, misalignment == 0 ? 0 : (alignment - misalignment) / sizeof(uint32_t));
-}
-
 // One add of 4 pixels at a 16-byte aligned dest. Aligned, the destination's loads and stores
 // never split a cache line, which shows in a kernel that does so little else.
 void AddPlainAligned(const uint32_t* src, uint32_t* dest)
@@ -454,413 +431,6 @@ void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 
 } // namespace sse2
 
-// The same kernels 8 pixels wide; only called when the processor reports AVX2.
-namespace avx2 {
-
-[[gnu::target("avx2")]] __m256i Load(const uint32_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-[[gnu::target("avx2")]] void Store(uint32_t* p, __m256i value)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
-}
-
-[[gnu::target("avx2")]] __m256i Splat(uint32_t value)
-{
-    return _mm256_set1_epi32(static_cast<int32_t>(value));
-}
-
-[[gnu::target("avx2")]] __m256i AlphaPairs(__m256i pixels)
-{
-    const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
-                                          -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-    return _mm256_shuffle_epi8(pixels, pick);
-}
-
-[[gnu::target("avx2")]] __m256i BlendColours(__m256i s, __m256i d, __m256i w)
-{
-    const __m256i lowBytes = Splat(0x00FF00FF);
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    const __m256i xRb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
-    const __m256i yRb = _mm256_mullo_epi16(_mm256_and_si256(s, lowBytes), w);
-    const __m256i xGa = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
-    const __m256i yGa = _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), w);
-    const __m256i red = _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi16(xRb, yRb), 8), Splat(0x00FF0000));
-    const __m256i blue =
-        _mm256_and_si256(_mm256_add_epi16(_mm256_srli_epi16(xRb, 8), _mm256_srli_epi16(yRb, 8)), Splat(0xFF));
-    const __m256i green = _mm256_and_si256(_mm256_add_epi16(xGa, yGa), Splat(0xFF00));
-    return _mm256_or_si256(_mm256_or_si256(red, blue), green);
-}
-
-// The lanes below count enabled, for the masked loads and stores of tails; masked-off lanes are
-// neither read nor written.
-[[gnu::target("avx2")]] __m256i FirstLanes(size_t count)
-{
-    const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count)), index);
-}
-
-[[gnu::target("avx2")]] __m256i LoadFirst(const uint32_t* p, __m256i lanes)
-{
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
-}
-
-[[gnu::target("avx2")]] void StoreFirst(uint32_t* p, __m256i lanes, __m256i value)
-{
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, value);
-}
-
-[[gnu::target("avx2")]] void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    const __m256i opaque = Splat(0xFF000000);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = Load(src + i);
-        Store(dest + i, _mm256_or_si256(BlendColours(s, Load(dest + i), AlphaPairs(s)), opaque));
-    }
-    if (i < count) {
-        const __m256i lanes = FirstLanes(count - i);
-        const __m256i s = LoadFirst(src + i, lanes);
-        const __m256i d = LoadFirst(dest + i, lanes);
-        StoreFirst(dest + i, lanes, _mm256_or_si256(BlendColours(s, d, AlphaPairs(s)), opaque));
-    }
-}
-
-[[gnu::target("avx2")]] void Copy(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        Store(dest + i, Load(src + i));
-    if (i < count) {
-        const __m256i lanes = FirstLanes(count - i);
-        StoreFirst(dest + i, lanes, LoadFirst(src + i, lanes));
-    }
-}
-
-// Glyph rows are a few runs shorter than a vector, so both kinds of run end in one masked step
-// instead of a pixel at a time, and no run costs a call.
-[[gnu::target("avx2")]] void RunLengthRow(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width)
-{
-    size_t i = 0;
-    while (i < width) {
-        const size_t run = std::min<size_t>(std::max<uint8_t>(runs[i], 1), width - i);
-        const uint32_t a = src[i] >> 24;
-        if (a == 255)
-            Copy(src + i, dest + i, run);
-        else if (a != 0)
-            OverOpaque(src + i, dest + i, run);
-        i += run;
-    }
-}
-
-// NewAlphaAndShare of the SSE2 form, 8 lanes wide.
-[[gnu::target("avx2"), gnu::always_inline]] inline void NewAlphaAndShare(__m256i a, __m256i d, __m256i& m, __m256i& v)
-{
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i c255 = _mm256_set1_epi32(255);
-    m = c255;
-    v = a;
-    if (_mm256_testc_si256(d, Splat(0xFF000000)))
-        return;
-    const __m256i dA = _mm256_srli_epi32(d, 24);
-    const __m256i t = _mm256_mullo_epi16(_mm256_sub_epi32(c255, dA), a);
-    m = _mm256_add_epi32(dA, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, one), _mm256_srli_epi32(t, 8)), 8));
-    const __m256i divisor = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), one));
-    v = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(a, c255)), _mm256_cvtepi32_ps(divisor)));
-}
-
-// OverWhite of 8 pixels.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i OverWhiteStep(__m256i s, __m256i d)
-{
-    const __m256i sA = _mm256_srli_epi32(s, 24);
-    __m256i m;
-    __m256i v;
-    NewAlphaAndShare(sA, d, m, v);
-    const __m256i blended =
-        _mm256_or_si256(BlendColours(s, d, _mm256_or_si256(v, _mm256_slli_epi32(v, 16))), _mm256_slli_epi32(m, 24));
-    return _mm256_blendv_epi8(blended, d, _mm256_cmpeq_epi32(sA, _mm256_setzero_si256()));
-}
-
-[[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    const __m256i alphaBytes = Splat(0xFF000000);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = Load(src + i);
-        if (!_mm256_testz_si256(s, alphaBytes))
-            Store(dest + i, OverWhiteStep(s, Load(dest + i)));
-    }
-    for (; i < count; ++i)
-        dest[i] = Vorn::OverWhite(src[i], dest[i]);
-}
-
-// The tinted normal blend of the SSE2 form for a source of one colour c: with K = c x t per
-// channel (t the tint's), the source's terms (s x t x v) >> 8 are (K x v) >> 8 = mulhi(K, v << 8),
-// one product a word; a grey tint's red and blue are ((s x t) >> 8) x v, so they take K >> 8
-// and a plain product. OpaqueTint: the tint's alpha is 255, so a = sA x 255 / 255 is sA.
-template <bool Grey, bool OpaqueTint>
-struct CoverTintedStep {
-    // The words of K (K >> 8 for a grey tint's red and blue) laid out as the packed channels.
-    __m256i sourceBlueRed;
-    __m256i sourceGreen;
-    __m256i tintAlpha;
-
-    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const
-    {
-        __m256i a = _mm256_srli_epi32(s, 24);
-        if constexpr (!OpaqueTint) {
-            const __m256i t = _mm256_mullo_epi16(a, tintAlpha);
-            a = _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)), _mm256_srli_epi32(t, 8)), 8);
-        }
-        __m256i m;
-        __m256i v;
-        NewAlphaAndShare(a, d, m, v);
-        const __m256i lowBytes = Splat(0x00FF00FF);
-        const __m256i w = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
-        const __m256i wHigh = _mm256_slli_epi16(w, 8);
-        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-        __m256i yRb;
-        if constexpr (Grey)
-            yRb = _mm256_mullo_epi16(sourceBlueRed, w);
-        else
-            yRb = _mm256_mulhi_epu16(sourceBlueRed, wHigh);
-        const __m256i yGa = _mm256_mulhi_epu16(sourceGreen, wHigh);
-        const __m256i xRb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
-        const __m256i xGa = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
-        const __m256i red = _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
-        const __m256i blue =
-            _mm256_and_si256(_mm256_add_epi16(_mm256_srli_epi16(yRb, 8), _mm256_srli_epi16(xRb, 8)), Splat(0xFF));
-        const __m256i green = _mm256_and_si256(_mm256_add_epi16(yGa, xGa), Splat(0xFF00));
-        const __m256i blended =
-            _mm256_or_si256(_mm256_or_si256(red, blue), _mm256_or_si256(green, _mm256_slli_epi32(m, 24)));
-        return _mm256_blendv_epi8(blended, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
-    }
-};
-
-// What the run-length walk gives over an opaque destination, per pixel: alpha 255 copies the
-// source pixel, alpha 0 leaves the destination, anything between blends as OverOpaque.
-struct RunLengthStep {
-    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const
-    {
-        const __m256i opaque = Splat(0xFF000000);
-        const __m256i alpha = _mm256_and_si256(s, opaque);
-        const __m256i blended = _mm256_or_si256(BlendColours(s, d, AlphaPairs(s)), opaque);
-        const __m256i copied = _mm256_blendv_epi8(blended, s, _mm256_cmpeq_epi32(alpha, opaque));
-        return _mm256_blendv_epi8(copied, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
-    }
-};
-
-struct OverWhiteStepOf {
-    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const { return OverWhiteStep(s, d); }
-};
-
-// 8 pixels of a single-colour source: the colour rgb with each byte of coverage as alpha.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i CoveragePixels(const uint8_t* coverage, __m256i rgb)
-{
-    const __m256i alpha = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage)));
-    return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), rgb);
-}
-
-// How the short last step of a row (below 8 pixels) reads and writes the destination: it
-// reads the pixels after the area where the row has them, else it masks its read, the lanes
-// past the end counting as opaque so that a step over an opaque destination stays on the
-// opaque shortcut; it stores the area's pixels alone.
-class PlainTail {
-public:
-    [[gnu::target("avx2"), gnu::always_inline]] PlainTail(size_t tail, size_t destSlack)
-        : count(tail), lanes(FirstLanes(tail)), wholeStep(destSlack >= 8 - tail)
-    {
-    }
-    [[gnu::target("avx2"), gnu::always_inline]] __m256i Cut(__m256i s) const { return _mm256_and_si256(s, lanes); }
-    [[gnu::target("avx2"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
-    {
-        return wholeStep ? Load(p) : _mm256_or_si256(LoadFirst(p, lanes), _mm256_andnot_si256(lanes, Splat(0xFF000000)));
-    }
-    [[gnu::target("avx2"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
-    {
-        kernels::StoreFirstPixels(p, count, value);
-    }
-
-private:
-    size_t count;
-    __m256i lanes;
-    bool wholeStep;
-};
-
-// The same with AVX-512's masked loads and stores on 8 lanes, one instruction each.
-class MaskedTail {
-public:
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] explicit MaskedTail(size_t tail)
-        : lanes(static_cast<__mmask8>((1u << tail) - 1)), laneWords(FirstLanes(tail))
-    {
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Cut(__m256i s) const
-    {
-        return _mm256_and_si256(s, laneWords);
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
-    {
-        return _mm256_mask_loadu_epi32(Splat(0xFF000000), lanes, p);
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
-    {
-        _mm256_mask_storeu_epi32(p, lanes, value);
-    }
-
-private:
-    __mmask8 lanes;
-    __m256i laneWords;
-};
-
-// A single-colour source: each pixel is the colour with its byte of coverage as alpha, read up
-// to 7 bytes past the row's end (the form is padded for it). Steps whose coverage is all 0
-// leave the destination as it is.
-[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyCovered(__m256i s)
-{
-    return !_mm256_testz_si256(s, Splat(0xFF000000));
-}
-
-// The whole 8-pixel steps of one row.
-template <class Step>
-[[gnu::target("avx2"), gnu::always_inline]] inline void CoverageSteps(const uint8_t* coverage, uint32_t* dest,
-                                                                      size_t whole, __m256i rgb, const Step& step)
-{
-    for (size_t i = 0; i < whole; i += 8) {
-        const __m256i s = CoveragePixels(coverage + i, rgb);
-        if (AnyCovered(s))
-            Store(dest + i, step(s, Load(dest + i)));
-    }
-}
-
-// Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
-// buffers' ends. The two forms differ only in their tails' instructions, which a function of
-// the one instruction set cannot take from the other.
-template <class Step>
-[[gnu::target("avx2")]] void CoverageRowsPlain(const CoverageArea* areas, size_t count, uint32_t colour,
-                                               const Step& step)
-{
-    const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    for (const CoverageArea* area = areas; area != areas + count; ++area) {
-        const size_t whole = area->width & ~size_t {7};
-        const PlainTail last(area->width - whole, area->destSlack);
-        for (size_t r = 0; r < area->height; ++r) {
-            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
-            uint32_t* dest = area->dest + r * area->destPitch;
-            CoverageSteps(coverage, dest, whole, rgb, step);
-            if (whole == area->width)
-                continue;
-            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
-            if (AnyCovered(s))
-                last.Write(dest + whole, step(s, last.Read(dest + whole)));
-        }
-    }
-}
-
-template <class Step>
-[[gnu::target("avx2,avx512f,avx512vl")]] void CoverageRowsMasked(const CoverageArea* areas, size_t count,
-                                                                          uint32_t colour, const Step& step)
-{
-    const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    for (const CoverageArea* area = areas; area != areas + count; ++area) {
-        const size_t whole = area->width & ~size_t {7};
-        const MaskedTail last(area->width - whole);
-        for (size_t r = 0; r < area->height; ++r) {
-            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
-            uint32_t* dest = area->dest + r * area->destPitch;
-            CoverageSteps(coverage, dest, whole, rgb, step);
-            if (whole == area->width)
-                continue;
-            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
-            if (AnyCovered(s))
-                last.Write(dest + whole, step(s, last.Read(dest + whole)));
-        }
-    }
-}
-
-template <class Step>
-void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
-{
-    if (kernels::VectorMaskedSteps())
-        CoverageRowsMasked(areas, count, colour, step);
-    else
-        CoverageRowsPlain(areas, count, colour, step);
-}
-
-[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
-{
-    CoverageRows(areas, count, colour, RunLengthStep {});
-}
-
-[[gnu::target("avx2")]] void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
-{
-    CoverageRows(areas, count, colour, OverWhiteStepOf {});
-}
-
-template <bool Grey>
-[[gnu::target("avx2")]] void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
-{
-    const uint32_t kR = Channel(colour, 16) * tint.r;
-    const uint32_t kG = Channel(colour, 8) * tint.g;
-    const uint32_t kB = Channel(colour, 0) * tint.b;
-    const __m256i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
-    if (tint.a == 255)
-        CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
-    else
-        CoverageRows(areas, count, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
-}
-
-// (s x a) >> 8 of each colour channel, 0 in the alpha byte.
-[[gnu::target("avx2")]] __m256i AddendOf(__m256i s)
-{
-    const __m256i a = AlphaPairs(s);
-    const __m256i blueRed = _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), a);
-    const __m256i green = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(s, Splat(0xFF00)), a), 8);
-    return _mm256_or_si256(blueRed, green);
-}
-
-[[gnu::target("avx2")]] void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        Store(dest + i, AddendOf(Load(src + i)));
-    for (; i < count; ++i)
-        dest[i] = Vorn::AdditiveAddend(src[i]);
-}
-
-// The pixels up to a 32-byte boundary of dest and the tail are one masked step each, so a row at
-// any position costs at most two partial steps, and the steps between never split a line of dest.
-[[gnu::target("avx2")]] void AddPlainFirst(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    const __m256i lanes = FirstLanes(count);
-    StoreFirst(dest, lanes,
-               _mm256_adds_epu8(LoadFirst(dest, lanes), _mm256_and_si256(LoadFirst(src, lanes), Splat(0x00FFFFFF))));
-}
-
-// Rows of 8 pixels or more: the first and last 8 are summed from the untouched destination
-// before the aligned steps run and stored after them. Every pixel's sum depends on its own
-// destination value alone, so where they overlap an aligned step they store the same bits, and
-// no masked store (slow on some processors) is needed.
-[[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
-{
-    const __m256i colours = Splat(0x00FFFFFF);
-    if (count < 8) {
-        AddPlainFirst(src, dest, count);
-        return;
-    }
-    const __m256i head = _mm256_adds_epu8(Load(dest), _mm256_and_si256(Load(src), colours));
-    const __m256i tail = _mm256_adds_epu8(Load(dest + count - 8), _mm256_and_si256(Load(src + count - 8), colours));
-    for (size_t i = sse2::PixelsToAlignment(dest, count, 32); i + 8 <= count; i += 8) {
-        auto* at = reinterpret_cast<__m256i*>(dest + i);
-        _mm256_store_si256(at, _mm256_adds_epu8(_mm256_load_si256(at), _mm256_and_si256(Load(src + i), colours)));
-    }
-    Store(dest, head);
-    Store(dest + count - 8, tail);
-}
-
-} // namespace avx2
 
 #endif
 

@@ -1,8 +1,8 @@
 #include "VornAppFramework/sound/Bass24Loader.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/sound/SoundOwner.h"
 #include "host/msgbox/MsgBox.h"
 
 #include <cassert>
@@ -39,8 +39,8 @@ Bass24State& State()
 
 [[noreturn]] void EndProgram(int exitCode)
 {
-    if (gVornApp != nullptr)
-        gVornApp->DoExit(exitCode);
+    if (SoundOwner* owner = InstalledSoundOwner(); owner != nullptr)
+        owner->ExitProgram(exitCode);
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
@@ -111,9 +111,8 @@ std::unique_ptr<BASS24_INSTANCE> LoadLibrary()
 
 void* DeviceWindow()
 {
-    if (gVornApp == nullptr)
-        return nullptr;
-    return gVornApp->hiddenHwnd != nullptr ? gVornApp->hiddenHwnd : gVornApp->hwnd;
+    SoundOwner* owner = InstalledSoundOwner();
+    return owner != nullptr ? owner->SoundWindow() : nullptr;
 }
 
 } // namespace

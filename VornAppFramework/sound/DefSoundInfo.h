@@ -41,7 +41,7 @@ public:
     // The name the sound was loaded under; empty while the id is free.
     std::string name;
     bool loaded = false;
-    // The application's update count when the sound was last loaded or played.
+    // The owner's update count (SoundOwner) when the sound was last loaded or played.
     int32_t lastUse = 0;
     // What the sample was, or will be, loaded from: the source, or the cache file written for it.
     std::string filePath;

@@ -1,6 +1,5 @@
 #include "VornAppFramework/sound/DefSoundManager.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/base/Paths.h"
@@ -9,6 +8,7 @@
 #include "VornAppFramework/sound/DefSoundInstance.h"
 #include "VornAppFramework/sound/SoundCachePath.h"
 #include "VornAppFramework/sound/SoundChannels.h"
+#include "VornAppFramework/sound/SoundOwner.h"
 #include "host/fs/Fs.h"
 
 #include <optional>
@@ -19,7 +19,8 @@ namespace {
 
 int32_t CurrentUpdate()
 {
-    return gVornApp != nullptr ? gVornApp->updateCount : 0;
+    SoundOwner* owner = InstalledSoundOwner();
+    return owner != nullptr ? owner->SoundUpdateCount() : 0;
 }
 
 int64_t UnloadRecord(void* object)
@@ -61,8 +62,8 @@ int DefSoundManager::FindOrLoadSound(const std::string& fileName)
     if (fileName.empty())
         return -1;
     std::optional<LockScope> hold;
-    if (gVornApp != nullptr)
-        hold.emplace(gVornApp->lock);
+    if (SoundOwner* owner = InstalledSoundOwner(); owner != nullptr)
+        hold.emplace(owner->SoundLock());
     for (int id = 0; id < soundCount; ++id) {
         if (sounds[static_cast<size_t>(id)]->name == fileName)
             return id;
@@ -82,7 +83,8 @@ bool DefSoundManager::LoadSound(int id, const std::string& fileName)
     ReleaseSound(id);
     record->name = fileName;
     record->lastUse = CurrentUpdate();
-    const bool defer = gVornApp != nullptr && gVornApp->deferLoading;
+    SoundOwner* owner = InstalledSoundOwner();
+    const bool defer = owner != nullptr && owner->DeferSoundLoading();
     if (LoadSoundFile(fileName, *record, defer))
         return true;
     // A named record that holds nothing would answer every later search for the name with a

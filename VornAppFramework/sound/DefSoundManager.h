@@ -27,7 +27,7 @@ public:
 
     bool Initialized() override;
     bool CopySoundsFrom(SoundManager& other) override;
-    // Holds the application lock for the search and the load.
+    // Holds the sound owner's lock (SoundOwner) for the search and the load.
     int FindOrLoadSound(const std::string& fileName) override;
     // A sound that fails to load leaves its id free.
     bool LoadSound(int id, const std::string& fileName) override;

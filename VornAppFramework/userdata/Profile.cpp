@@ -111,9 +111,8 @@ void Profile::Load()
     unreadablePending = false;
     unreadableBytes.clear();
     const std::string fileName = GetFileName();
-    UserDataMgr* store = Store();
     Buffer bytes;
-    if (store == nullptr || !store->ReadFile(fileName, bytes, nullptr, true)) {
+    if (gVornApp == nullptr || !gVornApp->ReadUserData(fileName, bytes)) {
         Reset();
         return;
     }
@@ -183,7 +182,7 @@ bool Profile::Save()
         unreadablePending = false;
         unreadableBytes.clear();
     }
-    if (!store->WriteFile(fileName, sync.GetDataPtr(), sync.GetDataLen(), true)) {
+    if (!gVornApp->WriteUserData(fileName, sync.GetDataPtr(), sync.GetDataLen())) {
         OutputDebug("%s not saved: the write failed; the previous file is kept", fileName.c_str());
         dirty = true;
         return false;

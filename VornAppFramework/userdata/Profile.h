@@ -15,7 +15,8 @@ class DataSync;
 // overriding SyncDetails (and GetDataVersion, Reset). Each player lives in its own file,
 // GetFileName: the data version (int32), the body, and, with signing on, the 16-byte signing
 // digest (SignData) of every byte before it. Files are read and written through the
-// application's user-data store (gVornApp->userData). Shared by counted references (RefPtr).
+// application's user-data store (VornAppBase::ReadUserData, WriteUserData). Shared by counted
+// references (RefPtr).
 class Profile : public RefCount {
 public:
     Profile() = default;

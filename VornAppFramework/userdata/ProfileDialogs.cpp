@@ -133,7 +133,7 @@ void ProfileUserDialog::Resize(int newX, int newY, int newWidth, int newHeight)
 
 void ProfileUserDialog::KeyDown(int keyCode)
 {
-    VornAppBase* app = gVornApp;
+    VornAppBase* app = App();
     if (keyCode == 'P' && owner != nullptr && app != nullptr && app->debugKeysEnabled && app->ctrlDown) {
         owner->DebugProfiles(!app->shiftDown);
         return;

@@ -167,8 +167,7 @@ void ButtonWidget::Update()
 void ButtonWidget::EnsureFont()
 {
     if (font == nullptr)
-        font = std::make_unique<SysFont>(manager != nullptr ? manager->app : gVornApp, DualString("Arial Unicode MS"),
-                                         10, 0, false, false, false);
+        font = std::make_unique<SysFont>(App(), DualString("Arial Unicode MS"), 10, 0, false, false, false);
 }
 
 const Color& ButtonWidget::LabelColor()

@@ -101,16 +101,17 @@ void Dialog::RemovedFromManager(WidgetManager* oldManager)
 void Dialog::Update()
 {
     Widget::Update();
-    if (!showOnlyWhenTop || gVornApp == nullptr || gVornApp->dialogList.empty())
+    VornAppBase* app = App();
+    if (!showOnlyWhenTop || app == nullptr || app->dialogList.empty())
         return;
-    const bool top = gVornApp->dialogList.back() == this;
+    const bool top = app->dialogList.back() == this;
     if (top != visible)
         SetVisible(top);
 }
 
 void Dialog::EnsureDefaultFonts()
 {
-    VornAppBase* app = manager != nullptr && manager->app != nullptr ? manager->app : gVornApp;
+    VornAppBase* app = App();
     if (headerFont == nullptr)
         headerFont = MakeDefaultFont(app, 14);
     if (linesFont == nullptr)
@@ -306,7 +307,7 @@ bool Dialog::IsModal()
 #endif
 int Dialog::WaitForResult(bool kill)
 {
-    VornAppBase* app = gVornApp;
+    VornAppBase* app = App();
     WaitState state;
     state.outer = waitState;
     waitState = &state;
@@ -359,8 +360,8 @@ void Dialog::MouseDown(int mouseX, int mouseY, int button, int /*clickCount*/)
 {
     if (!dragAllowed || button != 0)
         return;
-    if (gVornApp != nullptr)
-        gVornApp->SetCursor(2);
+    if (VornAppBase* app = App(); app != nullptr)
+        app->SetCursor(2);
     beingDragged = true;
     dragGrabX = mouseX;
     dragGrabY = mouseY;
@@ -370,8 +371,8 @@ void Dialog::MouseUp(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*click
 {
     if (!beingDragged)
         return;
-    if (gVornApp != nullptr)
-        gVornApp->SetCursor(0);
+    if (VornAppBase* app = App(); app != nullptr)
+        app->SetCursor(0);
     beingDragged = false;
 }
 

@@ -70,8 +70,7 @@ void DialogButton::Draw(Graphics& g)
         return;
     }
     if (font == nullptr && !label.Empty()) {
-        VornAppBase* app = manager != nullptr && manager->app != nullptr ? manager->app : gVornApp;
-        font = std::make_unique<SysFont>(app, DualString("Arial Unicode MS"), 12, 1, false, false, false);
+        font = std::make_unique<SysFont>(App(), DualString("Arial Unicode MS"), 12, 1, false, false, false);
     }
     const Rect destination = imageRect.width != 0 ? imageRect : Rect(0, 0, width, height);
     const bool pressed = IsButtonDown();

@@ -85,11 +85,6 @@ void EditWidget::Update()
     }
 }
 
-VornAppBase* EditWidget::App()
-{
-    return manager != nullptr ? manager->app : gVornApp;
-}
-
 void EditWidget::EnsureFont()
 {
     if (font == nullptr)

@@ -12,7 +12,6 @@ namespace Vorn {
 class EditListener;
 class Graphics;
 class Image;
-class VornAppBase;
 
 // A single-line text field: a cursor and a selection anchor, horizontal scrolling that keeps the
 // cursor in view, a blinking cursor while focused, an optional password mask, limits by
@@ -113,8 +112,6 @@ private:
     // The selection's text as drawn, with the missing-glyph replacement off (a mask stays a mask).
     void CopySelection();
     bool HasSelection() const { return anchor != -1 && anchor != cursor; }
-    // The manager's application, else the program's; null in a bare test.
-    VornAppBase* App();
     void EnsureFont();
     void DrawTextPass(Graphics& g, const DualString& shown, int color);
 };

@@ -53,7 +53,7 @@ ListWidget::~ListWidget()
     if (touchOverlay->parent != nullptr)
         touchOverlay->parent->RemoveWidget(touchOverlay);
     // The overlay may be the widget whose event is running this destructor.
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
+    VornAppBase* app = App();
     if (app != nullptr)
         app->SafeDeleteLater(touchOverlay);
     else
@@ -70,7 +70,7 @@ ListWidget* ListWidget::FirstColumn()
 
 void ListWidget::SetCursorKind(int kind)
 {
-    VornAppBase* app = manager != nullptr ? manager->app : gVornApp;
+    VornAppBase* app = App();
     if (app != nullptr)
         app->SetCursor(kind);
 }

@@ -92,10 +92,12 @@ void SimpleDialog::Update()
 
 void SimpleDialog::RemoveAndDelete()
 {
+    // Taken before the removal, which leaves the dialog without a manager.
+    VornAppBase* app = App();
     if (manager != nullptr)
         manager->RemoveWidget(this);
-    if (gVornApp != nullptr)
-        gVornApp->SafeDeleteLater(this);
+    if (app != nullptr)
+        app->SafeDeleteLater(this);
 }
 
 void SimpleDialog::SlideStep()
@@ -207,10 +209,10 @@ void SimpleDialog::RenderToImage()
         drawInto(button);
     }
     cachedImage = std::move(picture);
-    if (gVornApp != nullptr) {
+    if (VornAppBase* app = App(); app != nullptr) {
         // The time spent rendering must not turn into catch-up updates.
-        gVornApp->ResetUpdateTimer(true);
-        gVornApp->catchUpBlockMs = 50;
+        app->ResetUpdateTimer(true);
+        app->catchUpBlockMs = 50;
     }
     renderingCache = false;
     drawChildren = false;
@@ -246,14 +248,16 @@ void SimpleDialog::SlideInHorizontally(bool fromLeft)
         Move(-width, y);
     } else {
         slideDirection = -1;
-        Move(gVornApp != nullptr ? gVornApp->width : 0, y);
+        const VornAppBase* app = App();
+        Move(app != nullptr ? app->width : 0, y);
     }
 }
 
 void SimpleDialog::BeginLeaving()
 {
-    if (manager != nullptr && gVornApp != nullptr && gVornApp->GetDialog(dialogId) == this)
-        gVornApp->KillDialog(dialogId, false, false);
+    VornAppBase* app = App();
+    if (manager != nullptr && app != nullptr && app->GetDialog(dialogId) == this)
+        app->KillDialog(dialogId, false, false);
     hitChildren = false;
     for (Widget* button : { static_cast<Widget*>(yesButton.get()), static_cast<Widget*>(noButton.get()),
                             static_cast<Widget*>(thirdButton.get()) })
@@ -268,7 +272,8 @@ void SimpleDialog::SlideOut(int direction)
     slideVertical = false;
     if (direction > 0) {
         slideDirection = 1;
-        slideTarget = gVornApp != nullptr ? gVornApp->width : 0;
+        const VornAppBase* app = App();
+        slideTarget = app != nullptr ? app->width : 0;
     } else {
         slideDirection = -1;
         slideTarget = -width;

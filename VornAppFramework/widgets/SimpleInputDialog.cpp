@@ -190,8 +190,9 @@ void SimpleInputDialog::Resize(int newX, int newY, int newWidth, int newHeight)
 
 void SimpleInputDialog::ButtonDepress(int id)
 {
-    if (id == 1000 && !rememberKey.empty() && gVornApp != nullptr)
-        gVornApp->RegistryWriteString(rememberKey, TextToUtf8(GetText()));
+    VornAppBase* app = App();
+    if (id == 1000 && !rememberKey.empty() && app != nullptr)
+        app->RegistryWriteString(rememberKey, TextToUtf8(GetText()));
     SimpleDialog::ButtonDepress(id);
 }
 
@@ -211,7 +212,7 @@ bool SimpleInputDialog::LoadRememberedText(const std::string& name)
         return false;
     rememberKey = RememberPrefix + name;
     std::string stored;
-    if (gVornApp != nullptr && gVornApp->RegistryReadString(rememberKey, stored)) {
+    if (VornAppBase* app = App(); app != nullptr && app->RegistryReadString(rememberKey, stored)) {
         editField->SetText(Utf8ToText(stored), true, true);
         editField->SelectAll();
     }

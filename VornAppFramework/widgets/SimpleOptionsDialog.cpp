@@ -46,6 +46,11 @@ constexpr int MusicId = 3;
 constexpr int SfxId = 4;
 constexpr int MessageDialogId = 1000;
 
+bool DisplayFlagsSet(const VornAppBase* app)
+{
+    return app != nullptr && app->displayOptions[0] && app->displayOptions[1] && !app->wsStretch;
+}
+
 } // namespace
 
 DualString GetOptionsDialogText(int index)
@@ -65,8 +70,7 @@ void ResetOptionsDialogTexts()
 
 bool AppDisplayFlagsTest()
 {
-    const VornAppBase* app = gVornApp;
-    return app != nullptr && app->displayOptions[0] && app->displayOptions[1] && !app->wsStretch;
+    return DisplayFlagsSet(gVornApp);
 }
 
 SimpleOptionsDialog::SimpleOptionsDialog(int id, bool showBackButton)
@@ -123,8 +127,9 @@ void SimpleOptionsDialog::Update()
     SimpleDialog::Update();
     if (testSoundCountdown <= 0 || (manager != nullptr && manager->IsLeftButtonDown()))
         return;
-    if (--testSoundCountdown == 0 && gVornApp != nullptr)
-        gVornApp->PlaySample(testSoundId);
+    VornAppBase* app = App();
+    if (--testSoundCountdown == 0 && app != nullptr)
+        app->PlaySample(testSoundId);
 }
 
 void SimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
@@ -158,7 +163,7 @@ int SimpleOptionsDialog::GetPreferredHeight(int /*forWidth*/)
 
 void SimpleOptionsDialog::ButtonDepress(int id)
 {
-    VornAppBase* app = gVornApp;
+    VornAppBase* app = App();
     if (id == 1000) {
         if (applyOnOk)
             ApplySettings(false);
@@ -177,7 +182,7 @@ void SimpleOptionsDialog::ButtonDepress(int id)
 
 void SimpleOptionsDialog::SliderVal(int id, double value)
 {
-    VornAppBase* app = gVornApp;
+    VornAppBase* app = App();
     if (app == nullptr)
         return;
     if (id == MusicId) {
@@ -190,7 +195,7 @@ void SimpleOptionsDialog::SliderVal(int id, double value)
 
 void SimpleOptionsDialog::ShowMessage(int headerIndex, int bodyIndex)
 {
-    VornAppBase* app = gVornApp;
+    VornAppBase* app = App();
     if (app == nullptr)
         return;
     Dialog* message = app->DoDialog(MessageDialogId, true, GetOptionsDialogText(headerIndex),
@@ -217,33 +222,37 @@ void SimpleOptionsDialog::DialogButtonPress(int /*dialogId*/, int /*buttonId*/) 
 
 void SimpleOptionsDialog::DialogButtonDepress(int messageId, int /*buttonId*/)
 {
-    if (gVornApp != nullptr)
-        gVornApp->KillDialog(messageId);
+    if (VornAppBase* app = App(); app != nullptr)
+        app->KillDialog(messageId);
 }
 
 void SimpleOptionsDialog::ApplySettings(bool force)
 {
     const bool fullScreen = fullScreenCheckbox->IsChecked();
     const bool threeD = threeDCheckbox->IsChecked();
+    VornAppBase* app = App();
     if (!force)
-        force = AppDisplayFlagsTest() != wideScreenAtStart && fullScreen && threeD;
-    if (gVornApp != nullptr)
-        gVornApp->SwitchScreenMode(!fullScreen, threeD, force);
+        force = DisplayFlagsSet(app) != wideScreenAtStart && fullScreen && threeD;
+    if (app != nullptr)
+        app->SwitchScreenMode(!fullScreen, threeD, force);
 }
 
 bool SimpleOptionsDialog::IsFullScreenOnly()
 {
-    return gVornApp != nullptr && (gVornApp->forceFullScreen || gVornApp->switchedToFullScreen);
+    const VornAppBase* app = App();
+    return app != nullptr && (app->forceFullScreen || app->switchedToFullScreen);
 }
 
 bool SimpleOptionsDialog::Is3DTestPassed()
 {
-    return gVornApp != nullptr && gVornApp->display != nullptr && gVornApp->display->Is3DTestPassed();
+    const VornAppBase* app = App();
+    return app != nullptr && app->display != nullptr && app->display->Is3DTestPassed();
 }
 
 bool SimpleOptionsDialog::Is3DTestClean()
 {
-    return gVornApp != nullptr && gVornApp->display != nullptr && gVornApp->display->Is3DTestClean();
+    const VornAppBase* app = App();
+    return app != nullptr && app->display != nullptr && app->display->Is3DTestClean();
 }
 
 } // namespace Vorn

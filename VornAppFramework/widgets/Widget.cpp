@@ -124,6 +124,11 @@ void Widget::ShowFinger(bool show)
         manager->app->SetCursor(show ? HandCursor : PointerCursor);
 }
 
+VornAppBase* Widget::App() const
+{
+    return manager != nullptr ? manager->app : gVornApp;
+}
+
 void Widget::ResizeRect(const Rect& rect)
 {
     Resize(rect.x, rect.y, rect.width, rect.height);

@@ -10,6 +10,7 @@ namespace Vorn {
 
 class DualString;
 class Image;
+class VornAppBase;
 
 // The placement bits of Widget::Layout, applied in ascending order; each sees the results of the
 // earlier ones. (X, Y, W, H) is the widget's rectangle, (rx, ry, rw, rh) the reference's, and x,
@@ -147,6 +148,11 @@ public:
     Widget* tabNext = nullptr;
     // Receives this widget's wheel events; not owned.
     Widget* wheelTarget = nullptr;
+
+protected:
+    // The application of the manager the widget is in (null for a manager without one); outside a
+    // manager, the application object, as nothing else can stand for it (null when there is none).
+    VornAppBase* App() const;
 
 private:
     bool HasIndex(int index) const;

@@ -3,6 +3,7 @@
 # The outputs are written only when their text changes, so an unchanged list rebuilds nothing.
 
 cmake_policy(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/WriteIfChanged.cmake")
 
 file(STRINGS "${LIST}" lines)
 
@@ -109,14 +110,5 @@ ${blockLines}};
 } // namespace Vorn
 ")
 
-foreach(pair "HEADER;header" "SOURCE;source")
-  list(GET pair 0 pathVar)
-  list(GET pair 1 textVar)
-  set(old "")
-  if(EXISTS "${${pathVar}}")
-    file(READ "${${pathVar}}" old)
-  endif()
-  if(NOT old STREQUAL "${${textVar}}")
-    file(WRITE "${${pathVar}}" "${${textVar}}")
-  endif()
-endforeach()
+vorn_write_if_changed("${HEADER}" "${header}")
+vorn_write_if_changed("${SOURCE}" "${source}")

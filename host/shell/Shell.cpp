@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ namespace Vorn::host {
 namespace {
 
 std::atomic<LinkRecorder*> installedRecorder { nullptr };
+std::atomic<FileDialogAnswerer*> installedAnswerer { nullptr };
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -117,7 +119,100 @@ bool StartDetached(const std::string& program, const std::string& argument)
     return got == 0;
 }
 
+// Runs program with the arguments and waits for it: true when it ended with status 0, with what
+// it wrote on its standard output in output. Its standard input and error are /dev/null. Between
+// fork and exec only async-signal-safe calls are made.
+bool RunAndCollect(const std::string& program, std::vector<std::string> arguments, std::string& output)
+{
+    int pipeEnds[2] = { -1, -1 };
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    std::string programCopy = program;
+    std::vector<char*> argv { programCopy.data() };
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
+            dup2(null, STDERR_FILENO) < 0)
+            _exit(127);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    if (null >= 0)
+        close(null);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got > 0)
+            output.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
+
+bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& chosen)
+{
+    if (FileDialogAnswerer* answerer = installedAnswerer.load()) {
+        answerer->requests.push_back(request);
+        if (answerer->answers.empty())
+            return false;
+        std::string answer = answerer->answers.front();
+        answerer->answers.pop_front();
+        if (answer.empty())
+            return false;
+        chosen = answer;
+        return true;
+    }
+    const std::string program = FindProgram("zenity");
+    if (program.empty())
+        return false;
+    std::vector<std::string> arguments { "--file-selection", "--title=" + request.title,
+                                         "--filename=" + request.startFolder + request.startName };
+    for (const auto& [pattern, description] : request.filters)
+        arguments.push_back("--file-filter=" + description + " | " + pattern);
+    std::string output;
+    if (!RunAndCollect(program, std::move(arguments), output))
+        return false;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    if (output.empty())
+        return false;
+    chosen = output;
+    return true;
+}
+
+FileDialogAnswererScope::FileDialogAnswererScope(FileDialogAnswerer& answerer)
+    : previous(installedAnswerer.exchange(&answerer))
+{
+}
+
+FileDialogAnswererScope::~FileDialogAnswererScope()
+{
+    installedAnswerer.store(previous);
+}
+
+FileDialogAnswererScope InstallFileDialogAnswerer(FileDialogAnswerer& answerer)
+{
+    return FileDialogAnswererScope(answerer);
+}
 
 bool OpenLink(const std::string& link)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::host {
@@ -34,6 +36,47 @@ private:
     explicit LinkRecorderScope(LinkRecorder& recorder);
 
     LinkRecorder* previous = nullptr;
+};
+
+// What the open-file dialog shows: its title, the folder it starts in (ending in "/"), the name
+// it proposes, and the patterns it offers ("*.dmo"), each with a description. UTF-8 throughout.
+struct OpenFileRequest {
+    std::string title;
+    std::string startFolder;
+    std::string startName;
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+
+// Shows the desktop's open-file dialog and waits for it: `zenity --file-selection`, found in
+// $PATH like the link handler and started with an argument vector. True with the chosen file's
+// path. False when the player cancels, and when no dialog can be shown (zenity missing or unable
+// to open a window), which the caller takes as a cancel.
+[[nodiscard]] bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& chosen);
+
+// The test double of the dialog: answers in order, an empty answer being a cancel, and a cancel
+// once the answers are used up; records every request. Not locked: for tests on one thread.
+class FileDialogAnswerer {
+public:
+    std::deque<std::string> answers;
+    std::vector<OpenFileRequest> requests;
+};
+
+class FileDialogAnswererScope;
+
+// Lets answerer answer every open-file dialog until the returned scope ends.
+[[nodiscard]] FileDialogAnswererScope InstallFileDialogAnswerer(FileDialogAnswerer& answerer);
+
+class FileDialogAnswererScope {
+public:
+    ~FileDialogAnswererScope();
+    FileDialogAnswererScope(const FileDialogAnswererScope&) = delete;
+    FileDialogAnswererScope& operator=(const FileDialogAnswererScope&) = delete;
+
+private:
+    friend FileDialogAnswererScope InstallFileDialogAnswerer(FileDialogAnswerer& answerer);
+    explicit FileDialogAnswererScope(FileDialogAnswerer& answerer);
+
+    FileDialogAnswerer* previous = nullptr;
 };
 
 } // namespace Vorn::host

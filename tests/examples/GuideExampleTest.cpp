@@ -1,7 +1,9 @@
 // The guide's program built as a reader of the guide would build it: in a folder of its own,
 // outside this tree, from the CMakeLists.txt and the commands the guide shows (read from the
-// guide itself), then run twice, headless, to see it start, keep its setting and end.
+// guide itself), against this build of the framework, then run twice, headless, to see it start,
+// keep its setting and end.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -62,7 +62,10 @@ std::string Tail(const std::string& text)
 
 TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
 {
-    std::ifstream guideFile(std::string(VORN_SOURCE_DIR) + "/docs/writing-an-application.md");
+    const std::string source = Vorn::test::SourceRoot();
+    const char* frameworkBuild = std::getenv("QUORVANE2_BUILD");
+    ASSERT_NE(frameworkBuild, nullptr) << "QUORVANE2_BUILD names no build of the framework";
+    std::ifstream guideFile(source + "/docs/writing-an-application.md");
     ASSERT_TRUE(guideFile.good());
     const std::string guide((std::istreambuf_iterator<char>(guideFile)), std::istreambuf_iterator<char>());
     const std::string cmakeLists = FencedBlock(guide, "cmake");
@@ -70,30 +73,22 @@ TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
     ASSERT_FALSE(cmakeLists.empty()) << "no cmake block under \"" << GuideSection << "\"";
     ASSERT_FALSE(commands.empty()) << "no sh block under \"" << GuideSection << "\"";
 
-    // The program's folder lies in the temp directory, outside this tree. It is kept from one run
-    // of the test to the next (one per source tree), so that only the first run builds the whole
-    // framework; its cache goes every time, so the guide's configure step always runs afresh.
-    const std::string program = (std::filesystem::temp_directory_path() /
-                                 ("vorn-guide-" + std::to_string(std::hash<std::string>()(VORN_SOURCE_DIR))) / "mygame")
-                                    .string() + "/";
-    std::error_code ignored;
-    std::filesystem::create_directories(program, ignored);
-    std::filesystem::remove(program + "build/CMakeCache.txt", ignored);
-    std::filesystem::remove(program + "build/mygame", ignored);
+    // The program's folder lies in the temp directory, outside this tree.
+    const Vorn::test::TempFolder programFolder("vorn-guide-program");
+    const std::string& program = programFolder.path;
     std::ofstream(program + "CMakeLists.txt") << cmakeLists;
 
-    // Only how the build runs is chosen here, through CMake's own variables; what it builds is the
-    // guide's.
+    // Only how the build runs is chosen here, through CMake's own variables and the compilers
+    // that built the framework; what it builds is the guide's.
     std::vector<std::pair<std::string, std::string>> buildVariables = {
-        { "QUORVANE2_DIR", VORN_SOURCE_DIR },
+        { "QUORVANE2_DIR", source },
+        { "QUORVANE2_BUILD", frameworkBuild },
+        { "CC", VORN_C_COMPILER },
+        { "CXX", VORN_CXX_COMPILER },
         { "CMAKE_BUILD_PARALLEL_LEVEL", std::to_string(std::max(1u, std::thread::hardware_concurrency())) },
     };
     if (OnPath("ninja"))
         buildVariables.emplace_back("CMAKE_GENERATOR", "Ninja");
-    if (OnPath("ccache")) {
-        buildVariables.emplace_back("CMAKE_C_COMPILER_LAUNCHER", "ccache");
-        buildVariables.emplace_back("CMAKE_CXX_COMPILER_LAUNCHER", "ccache");
-    }
     const Vorn::test::ChildRun build =
         Vorn::test::RunChild(program, { "/bin/sh", "-e", "-c", commands }, buildVariables);
     ASSERT_EQ(build.exitCode, 0) << Tail(build.output);

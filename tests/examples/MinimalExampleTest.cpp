@@ -10,12 +10,19 @@
 
 namespace {
 
+// The example program, which the test registration names in VORN_MINIMAL_EXAMPLE.
+std::string Example()
+{
+    const char* example = std::getenv("VORN_MINIMAL_EXAMPLE");
+    return example != nullptr ? example : "";
+}
+
 // Runs the example in folder for quitAfter updates (100 a second), with what it writes (settings,
 // player data) going to a folder of the test's own and a real window under the X server when
 // there is one (SDL's offscreen driver otherwise).
 Vorn::test::ChildRun RunExample(const std::string& folder, const std::string& home, int quitAfter)
 {
-    return Vorn::test::RunChild(folder, { VORN_MINIMAL_EXAMPLE, "-quitafter=" + std::to_string(quitAfter) },
+    return Vorn::test::RunChild(folder, { Example(), "-quitafter=" + std::to_string(quitAfter) },
                           { { "XDG_CONFIG_HOME", home + "config" },
                             { "XDG_DATA_HOME", home + "data" },
                             { "SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen" } });

@@ -3,7 +3,7 @@
 //
 // Input: the bytes of "Coords.xml", served from memory.
 
-#include "game/levels/readers/CoordParser.h"
+#include "game/levels/CoordParser.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 

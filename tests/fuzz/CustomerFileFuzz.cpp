@@ -5,9 +5,9 @@
 //
 // Input: the bytes of "c.xml", served from memory. The draws use the roots "L1" and "Random".
 
-#include "game/levels/readers/LevelParser.h"
+#include "game/levels/LevelParser.h"
 
-#include "game/items/ItemCombiner.h"
+#include "game/items/dishes/ItemCombiner.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 //
 // Input: the bytes of "Game.xml", served from memory.
 
-#include "game/levels/readers/LevelParser.h"
+#include "game/levels/LevelParser.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 //
 // Input: the bytes of the path file.
 
-#include "game/levels/readers/SplinePath.h"
+#include "game/levels/SplinePath.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
 
 #include <string>
 
@@ -10,9 +11,7 @@ namespace Vorn::test {
 // configuration, so that text renders the same on every machine and its pictures can be pinned.
 inline bool UseShippedFonts()
 {
-    std::string root = __FILE__;
-    root.erase(root.rfind("/tests/support/"));
-    return host::SetFontConfiguration(root + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu");
+    return host::SetFontConfiguration(SourceRoot() + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu");
 }
 
 } // namespace Vorn::test

@@ -70,9 +70,13 @@ void Bubbles(Canvas& c, int32_t cel, const Paint& colour, float w, float h, bool
     Random random(static_cast<uint64_t>(cel) * 7 + (strong ? 3 : 1));
     c.Fill(Ellipse(w / 2, h * 0.3f, w / 2 - 10, h * 0.12f), colour);
     const int count = strong ? 9 : 4;
-    for (int i = 0; i < count; ++i)
-        c.Fill(Ring(random.Range(20, w - 20), h * 0.3f + random.Range(-4, 4), random.Range(1.5f, strong ? 4.0f : 2.5f), 0.8f),
-               Palette::White.WithAlpha(0.8f));
+    for (int i = 0; i < count; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(1.5f, strong ? 4.0f : 2.5f);
+        const float y = h * 0.3f + random.Range(-4, 4);
+        const float x = random.Range(20, w - 20);
+        c.Fill(Ring(x, y, r, 0.8f), Palette::White.WithAlpha(0.8f));
+    }
 }
 
 void Flame(Canvas& c, int32_t cel, float height)

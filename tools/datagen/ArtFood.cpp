@@ -203,7 +203,10 @@ Piece Round(const Paint& colour, float r)
     return [colour, r](Canvas& c, float x, float y, Random& random) {
         c.Styled(Circle(x, y, r), colour.Darker(0.12f), 1.0f, false);
         c.Fill(Circle(x - 0.6f, y - 0.6f, r - 1.6f), colour);
-        c.Fill(Circle(x + random.Range(-1.5f, 1.5f), y + random.Range(-1.5f, 1.5f), r * 0.18f), colour.Lighter(0.25f));
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float shineY = y + random.Range(-1.5f, 1.5f);
+        const float shineX = x + random.Range(-1.5f, 1.5f);
+        c.Fill(Circle(shineX, shineY, r * 0.18f), colour.Lighter(0.25f));
     };
 }
 
@@ -255,7 +258,10 @@ void Spread(Canvas& c, const std::string& seed, float cx, float cy, float rx, fl
             if (dx * dx * dx * dx + dy * dy * dy * dy > 1.0f)
                 continue;
             const float jitter = spacing * 0.15f;
-            piece(c, x + random.Range(-jitter, jitter), y + random.Range(-jitter, jitter), random);
+            // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+            const float pieceY = y + random.Range(-jitter, jitter);
+            const float pieceX = x + random.Range(-jitter, jitter);
+            piece(c, pieceX, pieceY, random);
         }
     }
 }
@@ -476,7 +482,8 @@ void GratedCheese(Canvas& c, const ShapeRef& body, const std::string& seed, floa
     const Bounds b = body->GetBounds();
     Spread(c, seed, (b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2 - 3.0f, (b.bottom - b.top) / 2 - 2.5f, 3.6f,
            [](Canvas& cc, float x, float y, Random& random) {
-               const float a = random.Range(-0.7f, 0.7f) + (random.Unit() < 0.3f ? Pi / 2 : 0.0f);
+               const float tilt = random.Range(-0.7f, 0.7f);
+               const float a = tilt + (random.Unit() < 0.3f ? Pi / 2 : 0.0f);
                const float dx = std::cos(a) * 2.6f;
                const float dy = std::sin(a) * 2.6f;
                const ShapeRef shred = Capsule(x - dx, y - dy, x + dx, y + dy, 1.1f);

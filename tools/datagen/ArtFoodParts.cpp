@@ -635,8 +635,12 @@ const RecipeTable& Table()
             }); };
             t["IMAGE_" + std::string(cereal) + "_SHAKE"] = [kind] { return Strip(CerealBowl.w, CerealBowl.h, 8, true, "fills", [kind](Canvas& c, int32_t cel) {
                 Random random(kind + std::to_string(cel));
-                for (int i = 0; i < 6; ++i)
-                    CerealPiece(c, 24 + random.Range(0, 16), random.Range(0, 1) * 14.0f + static_cast<float>(cel) * 1.5f, random, kind);
+                for (int i = 0; i < 6; ++i) {
+                    // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+                    const float y = random.Range(0, 1) * 14.0f + static_cast<float>(cel) * 1.5f;
+                    const float x = 24 + random.Range(0, 16);
+                    CerealPiece(c, x, y, random, kind);
+                }
             }); };
         }
         t["IMAGE_OATMEAL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Mushroom); }); };
@@ -663,8 +667,13 @@ const RecipeTable& Table()
             const Paint colour = DrinkColour(drink);
             t["IMAGE_FIZZY_" + std::string(drink)] = [colour] { return Strip(SmallCup.w, SmallCup.h, 8, true, "fills", [colour](Canvas& c, int32_t cel) {
                 Random random(static_cast<uint64_t>(cel) + 11);
-                for (int i = 0; i < 6; ++i)
-                    c.Fill(Circle(random.Range(10, 30), random.Range(10, 24), random.Range(0.8f, 1.8f)), Palette::White.WithAlpha(0.7f));
+                for (int i = 0; i < 6; ++i) {
+                    // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+                    const float r = random.Range(0.8f, 1.8f);
+                    const float y = random.Range(10, 24);
+                    const float x = random.Range(10, 30);
+                    c.Fill(Circle(x, y, r), Palette::White.WithAlpha(0.7f));
+                }
                 static_cast<void>(colour);
             }); };
         }

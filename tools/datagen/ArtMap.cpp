@@ -196,8 +196,12 @@ void Ambient(Canvas& c, const std::string& kind, int32_t cel, int32_t cels, floa
         }
     } else if (kind == "CITY_LIGHTS") {
         Random random(static_cast<uint64_t>(cel) + 40);
-        for (int i = 0; i < 10; ++i)
-            c.Fill(Box(random.Range(2, w - 4), random.Range(2, h - 4), 2, 2), Palette::Cheese.WithAlpha(0.9f));
+        for (int i = 0; i < 10; ++i) {
+            // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+            const float y = random.Range(2, h - 4);
+            const float x = random.Range(2, w - 4);
+            c.Fill(Box(x, y, 2, 2), Palette::Cheese.WithAlpha(0.9f));
+        }
     } else if (kind == "CIRCUS_BALL") {
         c.Styled(Circle(w / 2, h / 2 - std::abs(std::sin(phase)) * h * 0.25f, w * 0.3f), Palette::Strawberry, 1.0f, false);
     } else if (kind == "BOAT") {

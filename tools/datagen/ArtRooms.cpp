@@ -231,8 +231,12 @@ void CafeRoom(Canvas& c, Random& random)
     OpenSky(c, 132, Palette::Cream.Mix(Palette::Sky, 0.35f), Palette::Sky);
     c.Fill(Circle(120, 52, 26), Palette::Gold.Lighter(0.2f));
     // Park trees behind a striped awning.
-    for (float x = -20; x < Width + 40; x += 70)
-        c.Styled(Circle(x + random.Range(-8, 8), 118 + random.Range(-4, 4), 34), Palette::Grass, 3.0f);
+    for (float x = -20; x < Width + 40; x += 70) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float treeY = 118 + random.Range(-4, 4);
+        const float treeX = x + random.Range(-8, 8);
+        c.Styled(Circle(treeX, treeY, 34), Palette::Grass, 3.0f);
+    }
     c.Fill(Box(0, 126, Width, BackCounterTop - 126), Palette::Vanilla);
     c.Styled(Box(-10, 122, Width + 20, 22), Palette::White, 3.0f, false);
     for (float x = 0; x < Width; x += 48)
@@ -264,8 +268,12 @@ void TrattoriaRoom(Canvas& c, Random& random)
     c.Fill(Ellipse(620, 132, 280, 38), Palette::Grass);
     c.Fill(Box(0, 120, Width, BackCounterTop - 120), Palette::Sand.Darker(0.08f));
     for (float y = 120; y < BackCounterTop; y += 22) {
-        for (float x = random.Range(-30, 0); x < Width; x += random.Range(40, 64))
-            c.Styled(RoundRect(x, y + 2, random.Range(34, 58), 18, 6), Palette::Mushroom.Lighter(random.Range(-0.05f, 0.06f)), 1.5f, false);
+        for (float x = random.Range(-30, 0); x < Width; x += random.Range(40, 64)) {
+            // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+            const Paint loaf = Palette::Mushroom.Lighter(random.Range(-0.05f, 0.06f));
+            const float length = random.Range(34, 58);
+            c.Styled(RoundRect(x, y + 2, length, 18, 6), loaf, 1.5f, false);
+        }
     }
     for (const float y : {10.0f, 56.0f})
         c.Styled(Box(-10, y, Width + 20, 14), Palette::Crust, 3.0f);
@@ -274,7 +282,10 @@ void TrattoriaRoom(Canvas& c, Random& random)
     for (int32_t i = 0; i < 70; ++i) {
         const float x = random.Range(0, Width);
         const float y = random.Range(4, 76);
-        c.Styled(Ellipse(x, y, random.Range(8, 13), random.Range(6, 9)), (i % 3 == 0 ? Palette::Pepper : Palette::Lettuce), 1.5f, false);
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float ry = random.Range(6, 9);
+        const float rx = random.Range(8, 13);
+        c.Styled(Ellipse(x, y, rx, ry), (i % 3 == 0 ? Palette::Pepper : Palette::Lettuce), 1.5f, false);
     }
     for (int32_t i = 0; i < 9; ++i) {
         const float x = 70.0f + static_cast<float>(i) * 86.0f + random.Range(-10, 10);
@@ -316,8 +327,13 @@ void ShackRoom(Canvas& c, Random& random)
     for (float x = 6; x < Width; x += 14)
         c.Fill(Box(x, CounterEdge + 9, 4, CounterBottom - CounterEdge - 17), Palette::Bun.Darker(0.12f));
     c.Fill(Box(0, CounterBottom + 3, Width, 600 - CounterBottom), Palette::Sand);
-    for (int32_t i = 0; i < 40; ++i)
-        c.Fill(Circle(random.Range(0, Width), random.Range(CounterBottom + 8, 596), random.Range(1.0f, 2.0f)), Palette::Sand.Darker(0.12f));
+    for (int32_t i = 0; i < 40; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(1.0f, 2.0f);
+        const float y = random.Range(CounterBottom + 8, 596);
+        const float x = random.Range(0, Width);
+        c.Fill(Circle(x, y, r), Palette::Sand.Darker(0.12f));
+    }
 }
 
 // ---- 5: Alpine Lodge, logs and a snowy window.
@@ -436,10 +452,13 @@ void OrbitRoom(Canvas& c, Random& random)
     c.Fill(Box(0, 163, Width, 2), Palette::White);
     // Deep space behind the window.
     WindowSky(c, Palette::FloorDark.Mix(Palette::Ink, 0.5f), Palette::FloorDark.Mix(Palette::DeepSky, 0.25f));
-    for (int32_t i = 0; i < 40; ++i)
-        c.Fill(Circle(Width - static_cast<float>(WindowWidth) + random.Range(0, static_cast<float>(WindowWidth)), random.Range(0, 150),
-                      random.Range(0.6f, 1.4f)),
-               Palette::White);
+    for (int32_t i = 0; i < 40; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(0.6f, 1.4f);
+        const float y = random.Range(0, 150);
+        const float x = Width - static_cast<float>(WindowWidth) + random.Range(0, static_cast<float>(WindowWidth));
+        c.Fill(Circle(x, y, r), Palette::White);
+    }
     BackCounter(c, Palette::SteelMid);
     Plates(c, BackCounterBottom + 3, CounterTop, 48, Palette::SteelLight.Lighter(0.08f));
     ServingCounter(c, Palette::Chrome, Palette::Teal, Palette::SteelDark);
@@ -471,8 +490,13 @@ void SpaceStrip(Canvas& c)
         c.Styled(Ellipse(x, y, r * 1.3f, r), Palette::SteelDark.Lighter(0.1f), 2.0f);
         c.Fill(Circle(x - r * 0.3f, y - r * 0.1f, r * 0.25f), Palette::SteelDark);
     }
-    for (int32_t i = 0; i < 30; ++i)
-        c.Fill(Circle(random.Range(4, w - 4), random.Range(4, 76), random.Range(0.6f, 1.3f)), Palette::White);
+    for (int32_t i = 0; i < 30; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(0.6f, 1.3f);
+        const float y = random.Range(4, 76);
+        const float x = random.Range(4, w - 4);
+        c.Fill(Circle(x, y, r), Palette::White);
+    }
 }
 
 // Clouds with a few snowflakes among them.
@@ -481,8 +505,13 @@ void SnowStrip(Canvas& c)
     CloudStrip(c, "r5_sky2", 4, Palette::Cloud, 120);
     Random random("snow");
     const float w = static_cast<float>(c.ViewWidth());
-    for (int32_t i = 0; i < 40; ++i)
-        c.Fill(Circle(random.Range(4, w - 4), random.Range(4, 76), random.Range(1.0f, 2.2f)), Palette::White);
+    for (int32_t i = 0; i < 40; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(1.0f, 2.2f);
+        const float y = random.Range(4, 76);
+        const float x = random.Range(4, w - 4);
+        c.Fill(Circle(x, y, r), Palette::White);
+    }
 }
 
 using RoomDraw = void (*)(Canvas&, Random&);

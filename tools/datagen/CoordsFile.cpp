@@ -5,7 +5,7 @@
 
 #include "tools/datagen/Catalog.h"
 
-#include "game/items/ItemTypes.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
 
 #include <algorithm>

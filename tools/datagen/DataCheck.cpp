@@ -1,9 +1,9 @@
 // datacheck: holds a generated data folder to what the game needs of it. It reads the manifest
 // with the real resource manager, loads every group headless, extracts every group into the
 // resource globals, and checks the pictures' sizes and grids, nine-part boxes and button rows,
-// the fonts' layers and characters, the sounds' format, loudness and seams, the level data, and
-// that every file the data names is there. Any failure is printed and ends the program with exit
-// code 1, which fails the build.
+// the fonts' layers and characters, the sounds' format, loudness and seams, the music as the
+// game decodes it, the level data, and that every file the data names is there. Any failure is
+// printed and ends the program with exit code 1, which fails the build.
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/DataSet.h"
@@ -11,7 +11,10 @@
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/MusicCheck.h"
+#include "tools/datagen/MusicScore.h"
 #include "tools/datagen/NamedFiles.h"
+#include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringCheck.h"
 
@@ -36,8 +39,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +290,38 @@ void CheckNamedFiles(const std::string& dataFolder)
         std::printf("datacheck: note: the %d layout files the level files name are not generated yet\n", layoutsToCome);
 }
 
+// The params file loads through the game's properties loader with every key the game reads, no
+// cheats, and a song order of distinct songs the data set ships.
+void CheckParams(VornAppBase& app, const std::string& dataFolder)
+{
+    if (!app.LoadProperties(dataFolder + "properties/params.xml", true, false, true))
+        return;
+    for (const char* key : { "Partner", "PartnerImage1", "SongOrder" }) {
+        if (app.stringProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the text ") + key);
+    }
+    for (const char* key : { "FSDelay", "FirstSong" }) {
+        if (app.intProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the number ") + key);
+    }
+    for (const char* key : { "FullScreen", "FullScreenStretch", "Localize", "LoadingMusic", "Cheat" }) {
+        if (app.boolProps.count(key) == 0)
+            Fail(std::string("params.xml lacks the switch ") + key);
+    }
+    if (app.GetBoolean("Cheat", true))
+        Fail("params.xml turns the cheats on");
+    std::istringstream order(app.GetNarrowString("SongOrder", ""));
+    std::set<int> songs;
+    for (std::string entry; std::getline(order, entry, ',');) {
+        const int song = std::atoi(entry.c_str());
+        const std::string songFile = "music/music" + std::to_string(song) + ".ogg";
+        if (song < 1 || song > PlaylistSongs || !std::filesystem::is_regular_file(dataFolder + songFile))
+            Fail("params.xml: the song order names \"" + entry + "\", and the data set has no " + songFile);
+        else if (!songs.insert(song).second)
+            Fail("params.xml: the song order names song " + std::to_string(song) + " twice");
+    }
+}
+
 int Run(int argc, char** argv)
 {
     if (argc != 3) {
@@ -342,11 +379,13 @@ int Run(int argc, char** argv)
         }
     }
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
+    for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     CheckNamedFiles(dataFolder);
+    CheckParams(app, dataFolder);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (!failures.empty())

@@ -1,6 +1,6 @@
 // datagen: writes the game's whole data folder from code: every picture, font and sound of the
 // resource list, the manifest that names them, the rooms and skies the level files name, the
-// level files and the string table. The output depends on nothing but this program
+// level files, the string table and the music. The output depends on nothing but this program
 // and the shipped DejaVu fonts: fixed seeds, no time stamps (every file gets the same fixed
 // modification time, so that the archive made from the folder is the same on every run).
 
@@ -11,7 +11,10 @@
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/Music.h"
+#include "tools/datagen/OggWriter.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringTable.h"
 
@@ -120,10 +123,29 @@ bool MakeSoundFile(ResourceId id, Work& work, std::string& error)
     return PrepareFile(work, id, path, error) && WriteBytes(path, EncodeWave(sound.samples), error);
 }
 
+bool MakeMusicFile(const MusicPiece& piece, Work& work, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    const std::string path = work.dataFolder + piece.file;
+    return EncodeOggVorbis(RenderPiece(piece), MusicQuality, static_cast<uint32_t>(piece.seed), bytes, error) &&
+           MakeFolder(std::filesystem::path(path).parent_path().string(), error) && WriteBytes(path, bytes, error);
+}
+
 void Worker(Work& work)
 {
+    // The music pieces take longest, so they are handed out first.
+    const auto pieces = static_cast<int32_t>(MusicPieces().size());
     for (;;) {
-        const int32_t id = work.next.fetch_add(1);
+        const int32_t task = work.next.fetch_add(1);
+        if (task < pieces) {
+            std::string error;
+            if (!MakeMusicFile(MusicPieces()[static_cast<size_t>(task)], work, error)) {
+                const std::lock_guard<std::mutex> scope(work.lock);
+                work.errors.push_back(error);
+            }
+            continue;
+        }
+        const int32_t id = task - pieces;
         if (id >= RESOURCE_ID_COUNT + static_cast<int32_t>(work.diners.size()))
             return;
         std::string error;
@@ -213,12 +235,14 @@ int Run(int argc, char** argv)
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
+        !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
         !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||
         !StampFiles(work.dataFolder, error)) {
         std::fprintf(stderr, "datagen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("datagen: %d resources written to %s\n", static_cast<int>(RESOURCE_ID_COUNT), work.dataFolder.c_str());
+    std::printf("datagen: %d resources and %d music pieces written to %s\n", static_cast<int>(RESOURCE_ID_COUNT),
+                static_cast<int>(MusicPieces().size()), work.dataFolder.c_str());
     return 0;
 }
 

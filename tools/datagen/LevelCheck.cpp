@@ -3,21 +3,26 @@
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 
-#include "game/items/ComplexItem.h"
-#include "game/items/GameStrings.h"
-#include "game/items/Item.h"
-#include "game/items/ItemCombiner.h"
-#include "game/items/ItemTypes.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/ItemCoords.h"
-#include "game/levels/readers/CoordParser.h"
-#include "game/levels/readers/LevelParser.h"
-#include "game/levels/readers/SplinePath.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
+#include "game/levels/OrderNodes.h"
+#include "game/levels/SplinePath.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,20 +32,6 @@ namespace Vorn::datagen {
 namespace {
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner", "All" };
-
-// Stands in for the menu catalogue while orders are drawn: every type is on the menu and every
-// named dish accepted. Menu item names are the catalogue's.
-class FullMenu : public OrderMenu {
-public:
-    explicit FullMenu(const ItemCatalog& itemCatalog) : catalog(itemCatalog) {}
-
-    bool IsTypeAvailable(int32_t, int32_t) const override { return true; }
-    bool AcceptsName(const std::string&) const override { return true; }
-    int32_t GetIdByName(const std::string& name) const override { return catalog.GetIdByName(name); }
-
-private:
-    const ItemCatalog& catalog;
-};
 
 // The kitchen station a type comes from, for the difficulty table.
 const char* StationOf(int32_t type)
@@ -74,6 +65,44 @@ struct QueueFacts {
     std::set<int32_t> dishes;
     std::set<std::string> stations;
 };
+
+// Whose menu choices the levels are drawn under.
+enum class Chooser {
+    // A new player who takes what the catalogue offers at each level, as the game assigns it.
+    NewPlayer,
+    // A player who has chosen every item of the catalogue.
+    EveryItem,
+};
+
+const char* ChooserName(Chooser chooser)
+{
+    return chooser == Chooser::NewPlayer ? "a new player's menu" : "every item on the menu";
+}
+
+// The level's menu as the level reader makes it for the player, applied to the catalogue; sets
+// PruneLevel as the level reader does.
+void PrepareMenu(ItemCatalog& catalog, LevelParser& game, QuorvaneProfile& player, Chooser chooser,
+                 const LevelDef& level, bool expert)
+{
+    MenuChoices& choices = player.itemChoices;
+    const int32_t modeLevels = LevelsPerRestaurant * level.numberInStage;
+    if (chooser == Chooser::EveryItem || (expert && level.mode == LevelMode::Adventure)) {
+        catalog.SelectAllItems(choices);
+        PruneLevel = expert ? -1 : level.levelIndex + 1;
+    } else if (level.mode == LevelMode::Adventure) {
+        player.BeginReplay(level.levelIndex + 1);
+        PruneLevel = level.levelIndex + 1;
+    } else if (level.mode == LevelMode::Relax && player.GetLevel() >= modeLevels) {
+        player.BeginReplay(modeLevels);
+        PruneLevel = modeLevels - 1;
+    } else {
+        const std::vector<uint8_t>* modeList = game.FindModeItems(level.modeItems);
+        choices.scratch = modeList != nullptr ? *modeList : choices.saved;
+        choices.useScratch = true;
+        PruneLevel = modeLevels - 1;
+    }
+    catalog.ApplyLevelMenu(choices, std::numeric_limits<int32_t>::max());
+}
 
 class Checker {
 public:
@@ -178,12 +207,13 @@ void CheckStructure(Checker& check, LevelParser& game, LevelParser& expert)
 
 // Draws one story or expert level twice with its seed: the same queue both times, of the
 // planned size, every order makeable.
-void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool expert)
+void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool expert, const char* menuName)
 {
     const int32_t restaurant = level.levelIndex / LevelsPerRestaurant + 1;
     const int32_t number = level.levelIndex % LevelsPerRestaurant + 1;
     const std::string where = std::string(expert ? "GameExp.xml" : "Game.xml") + " level " +
-                              std::to_string(level.levelIndex + 1);
+                              std::to_string(level.levelIndex + 1) + " (" + menuName + ")";
+    const int32_t pruneLevel = PruneLevel;
     std::vector<std::vector<int32_t>> firstTypes;
     QueueFacts facts;
     size_t queued = 0;
@@ -191,13 +221,12 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
         if (!check.LoadCustomers(parser, level.customerFile, MealDefines[level.levelIndex % 3]))
             return;
         parser.SetCurrentLevel(&level);
-        PruneLevel = expert ? -1 : level.levelIndex + 1;
+        PruneLevel = pruneLevel;
         // The level's seed fixes the orders; the queue's shuffle and spacing draw from the
         // program's generator, which the game seeds once at start-up.
         SRand(1);
         CustomerList customers;
         const bool drawn = parser.SelectCustomerRoot(level.customerId) && parser.DrawLevelCustomers(customers, level.seed, true);
-        PruneLevel = -1;
         if (!drawn) {
             check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
             return;
@@ -224,10 +253,10 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
     check.table += row;
 }
 
-void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level)
+void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const char* menuName)
 {
     for (const char* define : MealDefines) {
-        const std::string where = "Game.xml " + level.name + " (" + define + ")";
+        const std::string where = "Game.xml " + level.name + " (" + define + ", " + menuName + ")";
         if (!check.LoadCustomers(parser, level.customerFile, define))
             return;
         if (!parser.SelectCustomerRoot(level.customerId)) {
@@ -256,14 +285,8 @@ void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level)
     }
 }
 
-void CheckComplexItems(Checker& check)
+void CheckComplexItems(Checker& check, LevelParser& parser)
 {
-    LevelParser parser;
-    parser.SetDefinitionOrder(true);
-    if (!parser.LoadCustomerFile(check.Levels("ComplexItems.xml"))) {
-        check.Fault(parser.GetErrorText().ToNarrowString());
-        return;
-    }
     for (const std::string& name : ComplexItemNames()) {
         EvalItem* node = parser.FindChoiceNode(name, true);
         if (node == nullptr || node->id != name) {
@@ -304,17 +327,23 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
         else if (path.GetPointCount() < 2 * 50 + 31)
             check.Fault("paths/r" + std::to_string(r) + ".path: a belt of " + std::to_string(path.GetPointCount()) + " points");
     }
-    CheckComplexItems(check);
+    LevelParser definitions;
+    if (!ReadComplexItemDefinitions(definitions, check.Levels("ComplexItems.xml"))) {
+        faults.push_back(definitions.GetErrorText().ToNarrowString());
+        SetItemCoordsTable(previous);
+        return faults;
+    }
+    CheckComplexItems(check, definitions);
 
-    ItemCatalog catalog;
     if (!ReadLocStrings(dataFolder + "properties/strings.xml"))
         faults.push_back("the string table does not load: " + LocStrings.GetErrorText().ToNarrowString());
-    catalog.Build();
-    FullMenu menu(catalog);
+    // The game's own catalogue, its dishes named by the complex-item definitions.
+    BuildItemCatalog(&definitions);
+    ItemCatalog& catalog = GetItemCatalog();
     LevelParser game;
     LevelParser expert;
-    game.SetMenu(&menu);
-    expert.SetMenu(&menu);
+    game.SetMenu(&catalog);
+    expert.SetMenu(&catalog);
     if (!game.LoadGameFile(check.Levels("Game.xml")))
         faults.push_back(game.GetErrorText().ToNarrowString());
     if (!expert.LoadGameFile(check.Levels("GameExp.xml")))
@@ -323,21 +352,40 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
         CheckStructure(check, game, expert);
         for (const std::string& fault : CheckModeLists(game, catalog))
             check.Fault("Game.xml: " + fault);
-        check.table = "level                          mode       customers   dishes stations\n";
         LevelParser customers;
-        for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
-            LevelDef& level = *game.GetLevelDef(i);
-            if (level.mode == LevelMode::Adventure)
-                CheckStoryLevel(check, customers, level, false);
-            else
-                CheckModeLevel(check, customers, level);
+        customers.SetMenu(&catalog);
+        std::string table;
+        for (const Chooser chooser : { Chooser::NewPlayer, Chooser::EveryItem }) {
+            check.table = "level                          mode       customers   dishes stations\n";
+            QuorvaneProfile player;
+            if (chooser == Chooser::NewPlayer) {
+                // The offers draw from the program's generator; a fixed seed fixes the choices.
+                SRand(1);
+                catalog.AssignLevelItems(player.itemChoices, RestaurantCount * LevelsPerRestaurant - 1);
+            }
+            const char* menuName = ChooserName(chooser);
+            for (int32_t i = 0; i < game.GetLevelCount(); ++i) {
+                LevelDef& level = *game.GetLevelDef(i);
+                PrepareMenu(catalog, game, player, chooser, level, false);
+                if (level.mode == LevelMode::Adventure)
+                    CheckStoryLevel(check, customers, level, false, menuName);
+                else
+                    CheckModeLevel(check, customers, level, menuName);
+            }
+            for (int32_t i = 0; i < expert.GetLevelCount(); ++i) {
+                LevelDef& level = *expert.GetLevelDef(i);
+                PrepareMenu(catalog, game, player, chooser, level, true);
+                CheckStoryLevel(check, customers, level, true, menuName);
+            }
+            PruneLevel = -1;
+            if (chooser == Chooser::NewPlayer)
+                table = check.table;
         }
-        for (int32_t i = 0; i < expert.GetLevelCount(); ++i)
-            CheckStoryLevel(check, customers, *expert.GetLevelDef(i), true);
         std::string error;
-        if (!WriteText(tablePath, check.table, error))
+        if (!WriteText(tablePath, table, error))
             faults.push_back(error);
     }
+    FreeItemGlobals();
     SetItemCoordsTable(previous);
     return faults;
 }

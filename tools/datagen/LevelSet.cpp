@@ -10,8 +10,8 @@
 
 #include "tools/datagen/Output.h"
 
-#include "game/items/ItemCombiner.h"
-#include "game/items/MenuCatalog.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/menu/MenuCatalog.h"
 
 #include <algorithm>
 #include <cmath>

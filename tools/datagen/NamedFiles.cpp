@@ -1,8 +1,8 @@
 #include "tools/datagen/NamedFiles.h"
 
-#include "game/items/OrderMenu.h"
-#include "game/levels/readers/LevelDef.h"
-#include "game/levels/readers/LevelParser.h"
+#include "game/items/menu/OrderMenu.h"
+#include "game/levels/LevelDef.h"
+#include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/loading/ResourceManager.h"

@@ -1,6 +1,7 @@
 #include "tools/datagen/Sounds.h"
 
 #include "tools/datagen/Canvas.h"
+#include "tools/datagen/Music.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,23 +127,12 @@ Buffer Blips(float seconds, Random& random, int count, float f0, float f1, float
     Buffer out(Samples(seconds), 0.0f);
     for (int i = 0; i < count; ++i) {
         const float f = random.Range(f0, f1);
-        Mix(out, Tone(length, f, f * 1.4f, Wave::Sine, length / 3.0f), random.Range(0.0f, seconds - length), random.Range(0.3f, 0.7f));
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float level = random.Range(0.3f, 0.7f);
+        const float start = random.Range(0.0f, seconds - length);
+        Mix(out, Tone(length, f, f * 1.4f, Wave::Sine, length / 3.0f), start, level);
     }
     out.resize(Samples(seconds));
-    return out;
-}
-
-Buffer Fanfare(const std::vector<float>& melody, float step, bool minor)
-{
-    Buffer out;
-    for (size_t i = 0; i < melody.size(); ++i) {
-        const float f = Note(melody[i]);
-        const float length = i + 1 == melody.size() ? step * 3.0f : step;
-        Mix(out, Tone(length, f, f, Wave::Triangle, length * 0.6f), step * static_cast<float>(i), 0.8f);
-        Mix(out, Tone(length, f * 2.0f, f * 2.0f, Wave::Sine, length * 0.3f), step * static_cast<float>(i), 0.25f);
-        if (!minor)
-            Mix(out, Tone(length, f * 1.5f, f * 1.5f, Wave::Sine, length * 0.4f), step * static_cast<float>(i), 0.2f);
-    }
     return out;
 }
 
@@ -385,18 +375,12 @@ const std::map<std::string, Recipe>& Recipes()
         r["SOUND_NEW_MACHINE"] = [](Random&) { return OneShot(Tone(0.3f, 1568, 1568, Wave::Sine, 0.12f)); };
         r["SOUND_SLOTSTART"] = [](Random&) { return OneShot(Tone(0.5f, 200, 900, Wave::Saw, 0.0f, 30, 0.1f)); };
         r["SOUND_SLOTBEEP"] = [](Random&) { return OneShot(Tone(0.08f, 880, 880, Wave::Sine, 0.0f)); };
-        r["SOUND_PERFECT"] = [](Random&) { return OneShot(Fanfare({3, 7, 10, 15, 10, 15}, 0.14f, false)); };
-        r["SOUND_GOAL"] = [](Random&) { return OneShot(Fanfare({3, 7, 10, 15}, 0.16f, false)); };
-        r["SOUND_EXPERTBADGE"] = [](Random&) { return OneShot(Fanfare({5, 9, 12, 17, 12, 17, 21}, 0.13f, false)); };
-        r["SOUND_LEVELCOMPLETE"] = [](Random&) { return OneShot(Fanfare({0, 4, 7, 12, 7, 12, 16, 19}, 0.15f, false)); };
-        r["SOUND_LEVELFAIL"] = [](Random&) {
-            Buffer out;
-            for (int i = 0; i < 3; ++i) {
-                const float f = Note(-5.0f - 2.0f * static_cast<float>(i));
-                Mix(out, Tone(0.45f, f, f * 0.94f, Wave::Saw, 0.3f, 5, 0.02f), 0.42f * static_cast<float>(i), 0.8f);
-            }
-            return OneShot(out);
-        };
+        // The result fanfares are played by the music's own instruments.
+        r["SOUND_PERFECT"] = [](Random&) { return OneShot(RenderJingle(Jingle::Perfect)); };
+        r["SOUND_GOAL"] = [](Random&) { return OneShot(RenderJingle(Jingle::Goal)); };
+        r["SOUND_EXPERTBADGE"] = [](Random&) { return OneShot(RenderJingle(Jingle::ExpertBadge)); };
+        r["SOUND_LEVELCOMPLETE"] = [](Random&) { return OneShot(RenderJingle(Jingle::LevelComplete)); };
+        r["SOUND_LEVELFAIL"] = [](Random&) { return OneShot(RenderJingle(Jingle::LevelFail)); };
         return r;
     }();
     return recipes;

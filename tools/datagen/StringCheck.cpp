@@ -2,9 +2,9 @@
 
 #include "tools/datagen/StringTable.h"
 
-#include "game/items/CustomerKinds.h"
-#include "game/items/GameStrings.h"
-#include "game/items/ItemTypes.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/items/drawing/GameStrings.h"
 
 #include <cctype>
 #include <cstdint>

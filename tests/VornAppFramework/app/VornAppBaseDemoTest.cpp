@@ -1,7 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "tests/support/TestFolders.h"
 

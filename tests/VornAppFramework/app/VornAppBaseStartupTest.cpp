@@ -1,8 +1,8 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
-#include "VornAppFramework/app/TwisterRandom.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/FileLayer.h"

@@ -101,6 +101,37 @@ TEST(VornAppBase, ConstructionSetsTheDefaultsAndTheProgramWidePointer)
     EXPECT_EQ(gVornApp, nullptr);
 }
 
+TEST(VornAppBase, IsTheSoundOwnerWhileItLivesAndGivesTheHiddenWindowFirst)
+{
+    int mainWindow = 0;
+    int hiddenWindow = 0;
+    struct Row {
+        const char* name;
+        void* hwnd;
+        void* hiddenHwnd;
+        void* expected;
+    };
+    const Row rows[] = {
+        { "no window", nullptr, nullptr, nullptr },
+        { "main window only", &mainWindow, nullptr, &mainWindow },
+        { "both windows", &mainWindow, &hiddenWindow, &hiddenWindow },
+    };
+    {
+        TestApp app;
+        SoundOwner* owner = InstalledSoundOwner();
+        ASSERT_EQ(owner, static_cast<SoundOwner*>(&app));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            app.hwnd = row.hwnd;
+            app.hiddenHwnd = row.hiddenHwnd;
+            EXPECT_EQ(owner->SoundWindow(), row.expected);
+        }
+        app.hwnd = nullptr;
+        app.hiddenHwnd = nullptr;
+    }
+    EXPECT_EQ(InstalledSoundOwner(), nullptr);
+}
+
 TEST(VornAppBase, AMissingPictureTellsTheCallerWhichFile)
 {
     TestApp app;
@@ -206,9 +237,10 @@ TEST(VornAppBase, UnsizedDialogIsCentredAtAFifthOfTheHeight)
 
 TEST(VornAppBase, AddingUnderAnIdInUseKillsTheOldDialogThroughDeferredDeletion)
 {
-    TestApp app;
+    // Before the application, which destroys the dialog it still holds when it goes.
     bool oldDestroyed = false;
     bool newDestroyed = false;
+    TestApp app;
     auto* oldDialog = new TrackedDialog(5, true, &oldDestroyed);
     app.AddDialog(oldDialog);
     EXPECT_EQ(app.widgetManager->baseModalWidget, oldDialog);
@@ -270,8 +302,8 @@ TEST(VornAppBase, DeferredObjectDiesOnlyAtItsDepthOrShallower)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestApp app;
         bool destroyed = false;
+        TestApp app;
         app.stepDepth = 2;
         app.SafeDeleteLater(new TrackedWidget(&destroyed));
 
@@ -284,9 +316,9 @@ TEST(VornAppBase, DeferredObjectDiesOnlyAtItsDepthOrShallower)
 
 TEST(VornAppBase, DeferredDeletionKeepsDeeperEntriesInOrder)
 {
-    TestApp app;
     bool shallow = false;
     bool deep = false;
+    TestApp app;
     app.stepDepth = 1;
     app.SafeDeleteLater(new TrackedWidget(&shallow));
     app.stepDepth = 3;

@@ -1,6 +1,7 @@
 #include "VornAppFramework/crash/CrashHandler.h"
 
 #include "host/window/Window.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,10 @@ TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
     const std::string report = ReadFile(folder + "crash.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
-    for (const char* part : { "\r\nModule: CrashChildProgram\r\n", "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
+    // The module is the file that holds the faulting function: the program, or the application
+    // library when the libraries are shared.
+    const std::string module = "\r\nModule: " VORN_CRASH_MODULE "\r\n";
+    for (const char* part : { module.c_str(), "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
                               "  RBP:", "\r\nR8:", "\r\nCS:", "\r\nFlags:", "\r\nLinux Ver: Linux ",
                               "\r\nProduct: CrashChild\r\nVersion: 9.8.7\r\n", "\r\nParams: " })
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
@@ -238,8 +242,7 @@ TEST(CrashHandler, ACrashOnTheGameThreadShowsTheWindowsInTheGameWindow)
     const test::TempFolder home("vorn-crash-window");
     // The game's fonts, as its data folder holds them: the program's font configuration and the
     // DejaVu faces it names.
-    std::string source = __FILE__;
-    source.erase(source.rfind("/tests/VornAppFramework/"));
+    const std::string source = test::SourceRoot();
     std::filesystem::create_directory(home.path + "fonts");
     std::filesystem::copy_file(source + "/tools/data/fonts.conf", home.path + "fonts/fonts.conf");
     for (const char* face : { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" })

@@ -31,8 +31,6 @@ using test::MakeDisplay;
 using test::MakeSurfaceImage;
 using test::SurfaceIs;
 
-constexpr std::array<Format, 3> AllFormats = {Format::Argb32, Format::Rgb565, Format::Rgb555};
-
 const char* FormatName(Format format)
 {
     switch (format) {

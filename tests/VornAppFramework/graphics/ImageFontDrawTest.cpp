@@ -8,6 +8,7 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -525,9 +526,7 @@ TEST(ImageFontStateScope, ChangesTheSpacingForTheScope)
 TEST(ImageFontStateScope, DebugFontIsMadeOnceFromTahoma)
 {
     // Our font configuration maps "Tahoma" onto the DejaVu files.
-    std::string configFile = __FILE__;
-    configFile.erase(configFile.rfind("/tests/VornAppFramework/"));
-    ASSERT_TRUE(host::SetFontConfiguration(configFile + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu"));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu"));
     ImageFont* font = GetDebugFont();
     ASSERT_NE(font, nullptr) << "the 8-point Tahoma system font gave no bitmap font";
     EXPECT_EQ(GetDebugFont(), font);

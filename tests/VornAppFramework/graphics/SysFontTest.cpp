@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,7 @@ constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 
 std::string ConfigFile()
 {
-    std::string path = __FILE__;
-    path.erase(path.rfind("/tests/VornAppFramework/"));
-    return path + "/tools/data/fonts.conf";
+    return test::SourceRoot() + "/tools/data/fonts.conf";
 }
 
 // 24 points at 96 dots per inch: 32 pixels, ascent 30, height 38 with the shipped DejaVu Sans.

@@ -28,7 +28,8 @@ std::vector<std::string> gLoaderCalls;
 
 uint32_t ReadLE32(const uint8_t* bytes)
 {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 // A stand-in format, so the library's own logic is tested apart from the real readers: four

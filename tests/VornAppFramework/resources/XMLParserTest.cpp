@@ -499,9 +499,9 @@ TEST(XMLAttributes, AppendedPairsReadLikeAMap)
         XMLAttributes attributes;
         for (const auto& [name, value] : row.appended) {
             model[name] = value;
-            attributes.Append([&](std::string& nameOut, std::string& valueOut) {
-                nameOut = name;
-                valueOut = value;
+            attributes.Append([&appendedName = name, &appendedValue = value](std::string& nameOut, std::string& valueOut) {
+                nameOut = appendedName;
+                valueOut = appendedValue;
             });
             // Before Settle a name already finds its latest value.
             ASSERT_NE(attributes.find(name), attributes.end());
@@ -523,9 +523,9 @@ TEST(XMLAttributes, StoredPairsReuseSparesWithoutLeakingOldText)
     const auto fill = [&](const Pairs& pairs) {
         attributes.clear();
         for (const auto& [name, value] : pairs) {
-            attributes.Append([&](std::string& nameOut, std::string& valueOut) {
-                nameOut = name;
-                valueOut = value;
+            attributes.Append([&appendedName = name, &appendedValue = value](std::string& nameOut, std::string& valueOut) {
+                nameOut = appendedName;
+                valueOut = appendedValue;
             });
         }
         attributes.Settle();

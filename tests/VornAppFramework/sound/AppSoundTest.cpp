@@ -127,8 +127,10 @@ TEST_F(AppSound, WithoutAnAudioDeviceTheSilentDefaultsTakeOverAndSaySoOnce)
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(app.soundManager, nullptr);
     ASSERT_NE(app.musicInterface, nullptr);
-    EXPECT_EQ(typeid(*app.soundManager), typeid(SoundManager));
-    EXPECT_EQ(typeid(*app.musicInterface), typeid(MusicInterface));
+    const SoundManager& soundManager = *app.soundManager;
+    const MusicInterface& musicInterface = *app.musicInterface;
+    EXPECT_EQ(typeid(soundManager), typeid(SoundManager));
+    EXPECT_EQ(typeid(musicInterface), typeid(MusicInterface));
     EXPECT_EQ(said, "No sound card (audio error 3): sound effects and music stay silent.\n");
     EXPECT_EQ(Bass24UserCount(), 0) << "the library is not kept for nothing";
     EXPECT_EQ(app.soundManager->FindOrLoadSound("sounds/any.wav"), 0);

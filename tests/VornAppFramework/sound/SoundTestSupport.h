@@ -7,6 +7,7 @@
 #include "host/audio/Audio.h"
 #include "host/bass24/Bass24.h"
 #include "host/modules/Modules.h"
+#include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ inline std::string MonoWave(const std::vector<int16_t>& levels, uint32_t rate = 
 // The Ogg Vorbis fixture of the library's own tests: 2205 mono frames at 22050 Hz.
 inline std::string OggTone()
 {
-    std::ifstream file(std::string(VORN_BASS24_TEST_DATA) + "/tone-mono-22050.ogg", std::ios::binary);
+    std::ifstream file(test::SourceRoot() + "/tests/host/bass24/tone-mono-22050.ogg", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

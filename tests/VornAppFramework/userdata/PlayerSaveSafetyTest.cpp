@@ -5,20 +5,18 @@
 #include "VornAppFramework/userdata/UserDataMgr.h"
 #include "host/fs/Fs.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/KilledSaves.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -117,30 +115,12 @@ TEST(PlayerSaveSafety, AKilledSaveLeavesEveryFileOldOrNewAndTheListLoadable)
     for (int32_t id = 1; id <= PlayerCount; ++id)
         folder.Write("users/user" + std::to_string(id) + ".dat", ExpectedPlayerFile(id, 0));
 
-    std::mt19937 random(20240611);
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const int32_t firstGeneration = (round + 1) * GenerationsPerRound;
-        int pipeEnds[2] = { -1, -1 };
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            SaveUntilKilled(pipeEnds[1], firstGeneration);
-        }
-        close(pipeEnds[1]);
-        // Once the first save has begun, kill after a random stretch of work: the kill lands
-        // anywhere in a save, between the writes or inside one.
-        char announce = 0;
-        ASSERT_EQ(read(pipeEnds[0], &announce, 1), 1);
-        const uint32_t spins = std::uniform_int_distribution<uint32_t>(0, MaxSpins)(random);
-        for (volatile uint32_t spin = 0; spin < spins; spin = spin + 1) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(pipeEnds[0]);
+    test::KilledSaveRounds rounds;
+    rounds.rounds = Rounds;
+    rounds.generationsPerRound = GenerationsPerRound;
+    rounds.maxSpins = MaxSpins;
+    rounds.seed = 20240611;
+    test::KillSavesInRounds(rounds, SaveUntilKilled, [&](int32_t firstGeneration, int status) {
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "the saving process failed with " << WEXITSTATUS(status);
 
@@ -166,7 +146,7 @@ TEST(PlayerSaveSafety, AKilledSaveLeavesEveryFileOldOrNewAndTheListLoadable)
         ASSERT_TRUE(oldOrNew(listGeneration, generations[0]));
         ASSERT_EQ(test::ReadFile(folder.path + "users/users.dat"), ExpectedList(listGeneration)) << "the list is a mix";
         generations[0] = listGeneration;
-    }
+    });
 }
 
 TEST(PlayerSaveSafety, AFullDiskMakesTheSavesReportFailureAndKeepsTheOldFiles)
@@ -180,44 +160,24 @@ TEST(PlayerSaveSafety, AFullDiskMakesTheSavesReportFailureAndKeepsTheOldFiles)
     setup.folder.Write("users/user1.dat", oldPlayer);
     setup.folder.Write("userdatamgr.dat", oldIndex);
 
+    // Writes past 16 bytes fail.
     const auto saveOnAFullDisk = [&setup] {
-        // The messages go through a pipe: the limit below would cut a file short, such as the one
-        // that catches this process's standard error.
-        int messages[2] = { -1, -1 };
-        const int standardError = dup(STDERR_FILENO);
-        if (pipe(messages) != 0 || standardError < 0 || dup2(messages[1], STDERR_FILENO) < 0
-            || fcntl(messages[0], F_SETFL, O_NONBLOCK) != 0)
-            _exit(2);
-        // Writes past 16 bytes fail with EFBIG, as on a full disk; the signal would end us first.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { 16, RLIM_INFINITY };
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(2);
-        bool asExpected = false;
-        {
+        test::RunOnAFullDiskAndExit(16, [&setup] {
             const RefPtr<ProfileMgr> manager(new ProfileMgr(&setup.app, test::MakeGameProfile));
-            if (manager->Load("") && manager->GetCurrent() != nullptr) {
-                auto& ann = *static_cast<test::GameProfile*>(manager->GetCurrent());
-                ann.score = 7;
-                ann.note = "a longer note than the disk has room for";
-                ann.dirty = true;
-                const bool renamed = manager->RenameProfile(&ann, "Annabel");
-                UserDataMgr& store = *setup.app.userData;
-                store.SetEnabled(true);
-                store.Record("users/user1.dat");
-                const bool playersSaved = manager->Save();
-                const bool indexSaved = store.Save();
-                asExpected = renamed && !playersSaved && !indexSaved && ann.dirty && manager->IsDirty()
-                    && store.IsDirty();
-            }
-        }
-        limit.rlim_cur = RLIM_INFINITY;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || dup2(standardError, STDERR_FILENO) < 0)
-            _exit(2);
-        char text[4096];
-        for (ssize_t got = read(messages[0], text, sizeof text); got > 0; got = read(messages[0], text, sizeof text))
-            static_cast<void>(write(STDERR_FILENO, text, static_cast<size_t>(got)));
-        _exit(asExpected ? 0 : 1);
+            if (!manager->Load("") || manager->GetCurrent() == nullptr)
+                return false;
+            auto& ann = *static_cast<test::GameProfile*>(manager->GetCurrent());
+            ann.score = 7;
+            ann.note = "a longer note than the disk has room for";
+            ann.dirty = true;
+            const bool renamed = manager->RenameProfile(&ann, "Annabel");
+            UserDataMgr& store = *setup.app.userData;
+            store.SetEnabled(true);
+            store.Record("users/user1.dat");
+            const bool playersSaved = manager->Save();
+            const bool indexSaved = store.Save();
+            return renamed && !playersSaved && !indexSaved && ann.dirty && manager->IsDirty() && store.IsDirty();
+        });
     };
     EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0),
                 "users/user1.dat not saved(.|\n)*users/users.dat not saved(.|\n)*userdatamgr.dat not saved");

@@ -11,6 +11,7 @@
 #include "host/font/Font.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ namespace {
 
 std::string FontConfigFile()
 {
-    std::string path = __FILE__;
-    path.erase(path.rfind("/tests/VornAppFramework/"));
-    return path + "/tools/data/fonts.conf";
+    return test::SourceRoot() + "/tools/data/fonts.conf";
 }
 
 // A w x h picture of `rows` stacked boxes, each a fill inside a one-pixel border.

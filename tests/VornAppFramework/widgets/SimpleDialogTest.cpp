@@ -172,6 +172,26 @@ TEST(SimpleDialog, SlidesInFromEitherSide)
     EXPECT_EQ(dialog.slideDirection, 1);
 }
 
+// The crash windows' manager has no application on purpose: the program's may be what broke.
+TEST(SimpleDialog, InAManagerWithoutAnApplicationItLeavesTheProgramsAlone)
+{
+    ScriptedLoopApp app;
+    app.catchUpBlockMs = 7;
+    SkinScope scope(new TestSkin);
+    WidgetManager manager(nullptr);
+    SimpleDialog dialog(3, false, "", "", "", 0);
+    dialog.Resize(100, 40, 200, 100);
+    manager.AddWidget(&dialog);
+    // No screen width is known there, so the right edge is 0 rather than the program's 800.
+    dialog.SlideInHorizontally(false);
+    EXPECT_EQ(dialog.x, 0);
+    dialog.SlideOut(1);
+    EXPECT_EQ(dialog.slideTarget, 0);
+    dialog.RenderToImage();
+    EXPECT_EQ(app.catchUpBlockMs, 7);
+    manager.RemoveWidget(&dialog);
+}
+
 TEST(SimpleDialog, SlideStepsCoverTheDistanceInTheGivenFrames)
 {
     ScriptedLoopApp app;

@@ -4,6 +4,7 @@
 #include "host/modules/Modules.h"
 
 #include "tests/host/audio/StereoFrames.h"
+#include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The folder of the fixtures, with its closing "/".
+std::string Fixtures()
+{
+    return Vorn::test::SourceRoot() + "/tests/host/bass24/";
+}
+
 Bytes ReadFixture(const std::string& name)
 {
-    std::ifstream file(std::string(VORN_BASS24_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ifstream file(Fixtures() + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
@@ -372,7 +379,7 @@ TEST_F(Bass24, StreamPlaysToItsEndAndGivesTheEndNoticeOnce)
 
 TEST_F(Bass24, OggStreamFromAFileSeeksAndEnds)
 {
-    const std::string path = std::string(VORN_BASS24_TEST_DATA) + "/tone-stereo-44100.ogg";
+    const std::string path = Fixtures() + "tone-stereo-44100.ogg";
     const uint32_t stream = BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     BassChannelInfo info;

@@ -2,6 +2,7 @@
 // must be the first user of the font layer in its process.
 #include "host/font/Font.h"
 
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(FontDefaultConfiguration, NothingConfiguredLoadsTheDataFolderFonts)
     const fs::path dataFolder = fs::path(temp.path).parent_path();
     // The layout of the program's data folder: fonts/fonts.conf beside the font files.
     fs::create_directory(dataFolder / "fonts");
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tools/data/fonts.conf", dataFolder / "fonts/fonts.conf");
+    fs::copy_file(fs::path(Vorn::test::SourceRoot()) / "tools/data/fonts.conf", dataFolder / "fonts/fonts.conf");
     fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dataFolder / "fonts/DejaVuSans.ttf");
 
     FontRequest request;

@@ -1,4 +1,5 @@
 #include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
 
 #include "tests/support/TestFolders.h"
 
@@ -19,12 +20,10 @@ namespace {
 
 const std::string DejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
-// The program's own configuration file, found from this source file's place in the tree.
+// The program's own configuration file.
 std::string ConfigFile()
 {
-    std::string path = __FILE__;
-    path.erase(path.rfind("/tests/host/font/"));
-    return path + "/tools/data/fonts.conf";
+    return Vorn::test::SourceRoot() + "/tools/data/fonts.conf";
 }
 
 class FontTest : public ::testing::Test {

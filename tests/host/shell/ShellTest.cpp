@@ -75,5 +75,61 @@ TEST(Shell, MissingOrBrokenHandlerFails)
     EXPECT_FALSE(OpenLink("http://example.com/")) << "the failed start is reported";
 }
 
+OpenFileRequest DemoRequest()
+{
+    OpenFileRequest request;
+    request.title = "Choose Demo File";
+    request.startFolder = "/home/a b/demos/";
+    request.startName = "last.dmo";
+    request.filters = { { "*.dmo", "Demo Files" } };
+    return request;
+}
+
+// A stand-in for zenity on $PATH writes its arguments, one a line, then answers as the player.
+TEST(Shell, TheFileDialogGetsItsSettingsAsArgumentsAndGivesTheChosenPath)
+{
+    const test::TempFolder temp("vorn-shell");
+    const std::string log = temp.path + "arguments";
+    const std::string script = temp.Write("zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log +
+                                                        "'\nprintf '/home/a b/demos/run 7.dmo\\n'\n");
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    const test::ScopedEnvironment path("PATH", temp.path + ":/usr/bin:/bin");
+    std::string chosen;
+    ASSERT_TRUE(ShowOpenFileDialog(DemoRequest(), chosen));
+    EXPECT_EQ(chosen, "/home/a b/demos/run 7.dmo");
+    EXPECT_EQ(test::ReadFile(log), "--file-selection\n--title=Choose Demo File\n--filename=/home/a b/demos/last.dmo\n"
+                                   "--file-filter=Demo Files | *.dmo\n");
+}
+
+TEST(Shell, ACancelledOrMissingFileDialogChoosesNothing)
+{
+    const test::TempFolder temp("vorn-shell");
+    const test::ScopedEnvironment path("PATH", temp.path);
+    std::string chosen = "unchanged";
+    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+    // zenity ends with 1 on Cancel; one that cannot open a window ends with another code.
+    for (const char* answer : { "exit 1", "printf '/x.dmo\\n'; exit 5", "exit 0" }) {
+        SCOPED_TRACE(answer);
+        const std::string script = temp.Write("zenity", std::string("#!/bin/sh\n") + answer + "\n");
+        ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+        EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+    }
+    EXPECT_EQ(chosen, "unchanged");
+}
+
+TEST(Shell, TheFileDialogAnswererAnswersInOrderAndThenCancels)
+{
+    FileDialogAnswerer answerer;
+    answerer.answers = { "/a.dmo", "" };
+    const auto scope = InstallFileDialogAnswerer(answerer);
+    std::string chosen;
+    EXPECT_TRUE(ShowOpenFileDialog(DemoRequest(), chosen));
+    EXPECT_EQ(chosen, "/a.dmo");
+    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+    ASSERT_EQ(answerer.requests.size(), 3u);
+    EXPECT_EQ(answerer.requests[0].title, "Choose Demo File");
+}
+
 } // namespace
 } // namespace Vorn::host

@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
 
 #include "tests/support/TestFolders.h"
 
@@ -57,7 +58,7 @@ TEST(DataGenFonts, RecipesByName)
 // A font is written and read back with the program's own font description reader.
 TEST(DataGenFonts, WrittenFontLoadsWithItsLayers)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(VORN_FONTS_CONF, VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
     test::TempFolder folder {"datagen-font"};
     FontRecipe recipe;
     ASSERT_TRUE(FindFontRecipe("FONT_MAINMENU_BUTTON_SMALL", recipe));

@@ -4,6 +4,7 @@
 
 #include "game/resources/ResourceTable.h"
 #include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 
@@ -185,7 +186,7 @@ TEST(FoodCheck, ChecksTheLoadedOneCelFoodPictures)
 
 TEST(FoodCheck, TheGeneratedFoodPicturesPass)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(VORN_FONTS_CONF, VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
     std::vector<FoodPicture> pictures;
     for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
         const std::string name = ResourceNames[id];

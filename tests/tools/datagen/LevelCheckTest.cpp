@@ -6,10 +6,10 @@
 
 #include "tests/support/TestFolders.h"
 
-#include "game/items/GameStrings.h"
-#include "game/items/ItemCombiner.h"
-#include "game/items/MenuCatalog.h"
-#include "game/levels/readers/LevelParser.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/LevelParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/datagen/StringCheck.h"
 #include "tools/datagen/StringTable.h"
 
-#include "game/items/GameStrings.h"
+#include "game/items/drawing/GameStrings.h"
 #include "tests/support/TestFolders.h"
 
 #include "VornAppFramework/base/Formatting.h"

@@ -1,0 +1,201 @@
+// The game data the application loads before its window exists, and the texts it takes from
+// the string table.
+#include "game/app/MyApp.h"
+
+#include "game/app/MyProfileMgr.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
+#include "game/levels/TextScanner.h"
+
+#include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/resources/VornFileTablePak.h"
+#include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/widgets/Dialog.h"
+#include "VornAppFramework/widgets/ProfileDialogTexts.h"
+#include "host/msgbox/MsgBox.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace Vorn {
+
+namespace {
+
+// The playlist's song id of a number in "SongOrder".
+constexpr int32_t SongIdOffset = 9;
+// The string ids of the player dialogs' thirteen texts.
+constexpr int32_t FirstProfileText = 647;
+constexpr int32_t LastProfileText = 659;
+
+struct MessageText {
+    const char* id;
+    int32_t stringId;
+};
+
+constexpr MessageText MessageTexts[] = {
+    { "HARDWARE_ACCEL_NOT_WORKING", 18 },
+    { "HARDWARE_ACCEL_CONFIRMATION", 19 },
+    { "HARDWARE_ACCEL_SWITCHED_ON", 20 },
+    { "FATAL_ERROR", 21 },
+    { "PLEASE_SET_COLOR_DEPTH", 22 },
+};
+
+// The partner becomes a folder level of the user data folder: one plain name, nothing that
+// could lead elsewhere.
+bool IsSafeFolderName(const std::string& name)
+{
+    if (name.empty() || name[0] == '.')
+        return false;
+    for (const char ch : name) {
+        const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                           ch == ' ' || ch == '-' || ch == '_' || ch == '.';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// Restores the pak's loose-file switch however the scope ends.
+class LooseFilesScope {
+public:
+    LooseFilesScope()
+        : previous(VornFileTablePak::GetLooseFilesAllowed())
+    {
+        VornFileTablePak::SetLooseFilesAllowed(true);
+    }
+    ~LooseFilesScope() { VornFileTablePak::SetLooseFilesAllowed(previous); }
+    LooseFilesScope(const LooseFilesScope&) = delete;
+    LooseFilesScope& operator=(const LooseFilesScope&) = delete;
+
+private:
+    bool previous = true;
+};
+
+} // namespace
+
+void MyApp::LoadData()
+{
+    // The item type table needs no filling: it is built on first use.
+    if (!LoadParams()) {
+        // The properties loader has shown what is wrong.
+        SaveBeforeExitAndQuit(1);
+    }
+    const std::string partner = GetNarrowString("Partner", "");
+    if (partner.empty() || IsSafeFolderName(partner))
+        dataSubfolder = partner;
+    else
+        std::fprintf(stderr, "quorvane2: the partner name \"%s\" is no folder name; it is left out of the user data folder\n",
+                     partner.c_str());
+    platform->InitAppDataFolder();
+    ReadSongOrder();
+    LoadTexts();
+
+    LoadWithRetry([this] { return coords->LoadFile(CoordsFile, false); }, *coords, "Coords.xml error");
+    SetItemCoordsTable(&coords->GetTable());
+    if (GetItemCombiner().prototypes.empty())
+        GetItemCombiner().Init();
+    LoadWithRetry([this] { return ReadComplexItemDefinitions(*complexItems, ComplexItemsFile); }, *complexItems,
+                  "ComplexItems.xml error");
+    BuildItemCatalog(complexItems.get());
+    // The level files name their mode menus by the catalogue's names.
+    mainLevels->SetMenu(&GetItemCatalog());
+    expansionLevels->SetMenu(&GetItemCatalog());
+    LoadWithRetry([this] { return mainLevels->LoadGameFile(GameFile); }, *mainLevels, "Game.xml error");
+    LoadWithRetry([this] { return expansionLevels->LoadGameFile(ExpansionFile); }, *expansionLevels,
+                  "GameExp.xml error");
+    mainLevels->CopyRoomLooksTo(*expansionLevels);
+
+    windowed = !GetBoolean("FullScreen", false);
+    wsStretch = GetBoolean("FullScreenStretch", false);
+    LocalizeFlag = GetBoolean("Localize", false);
+    loadingMusic = GetBoolean("LoadingMusic", false);
+    SetCheatsEnabled(GetBoolean("Cheat", false));
+}
+
+bool MyApp::LoadParams()
+{
+    const LooseFilesScope looseFiles;
+    return LoadProperties(ParamsFile, true, false, false);
+}
+
+void MyApp::LoadStrings()
+{
+    LocStrings.ClearDefines();
+    if (MacTextsFlag)
+        LocStrings.AddDefine("mac");
+    if (ReadLocStrings(StringsFile))
+        return;
+    Popup(LocStrings.GetErrorText(), false);
+    SaveBeforeExitAndQuit(1);
+}
+
+void MyApp::LoadTexts()
+{
+    // TODO: a later load releases the trophies' composed pictures here once trophies exist.
+    LoadStrings();
+    if (firstTextLoad)
+        firstTextLoad = false;
+    else
+        BuildItemCatalog(complexItems.get());
+    // TODO: the trophy definitions and "properties/story.xml" are read here, each with its
+    // Retry/Cancel box, once their readers exist; the data set has neither yet.
+    SetProfileDialogTexts(LocStrings, FirstProfileText, LastProfileText);
+    for (const MessageText& message : MessageTexts)
+        SetString(message.id, GetLocString(message.stringId));
+    DialogDefaults& buttons = GetDialogDefaults();
+    buttons.yesLabel = GetLocString(2);
+    buttons.noLabel = GetLocString(3);
+    buttons.okLabel = GetLocString(0);
+    buttons.cancelLabel = GetLocString(1);
+    const DualString separator = GetLocString(StringId::ThousandsSeparator);
+    if (!separator.Empty())
+        ThousandsSeparator = static_cast<uint16_t>(separator.CharAt(0));
+}
+
+void MyApp::ReadSongOrder()
+{
+    songOrder.clear();
+    const std::string text = GetNarrowString("SongOrder", "");
+    TextScanner scanner;
+    scanner.text = text.c_str();
+    for (;;) {
+        const int32_t number = scanner.ReadInt(0);
+        // A number past the last id could not name a song; it is skipped rather than wrapped.
+        if (number > 0 && number <= std::numeric_limits<int32_t>::max() - SongIdOffset)
+            songOrder.push_back(number + SongIdOffset);
+        scanner.SkipWhitespace();
+        if (scanner.text[scanner.position] != ',')
+            break;
+        ++scanner.position;
+    }
+}
+
+void MyApp::LoadWithRetry(const std::function<bool()>& load, const KelParser& parser, const std::string& boxTitle)
+{
+    while (!load()) {
+        const DualString error = parser.GetErrorText();
+        if (MsgBox(error, DualString(boxTitle), host::MB_RETRYCANCEL) == host::IDCANCEL)
+            CancelLoading(boxTitle, error);
+    }
+}
+
+void MyApp::CancelLoading(const std::string& boxTitle, const DualString& error)
+{
+    std::fprintf(stderr, "quorvane2: %s: %s\n", boxTitle.c_str(), error.ToNarrowString().c_str());
+    SaveBeforeExitAndQuit(1);
+}
+
+void MyApp::SaveBeforeExitAndQuit(int exitCode)
+{
+    PreTerminate();
+    DoExit(exitCode);
+}
+
+} // namespace Vorn

@@ -1,0 +1,261 @@
+#pragma once
+
+#include "game/board/CustomerSlot.h"
+#include "game/board/Station.h"
+
+#include "game/items/dishes/SamplerItem.h"
+#include "game/items/drawing/GameState.h"
+#include "game/levels/LevelDef.h"
+
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/resources/RefCount.h"
+#include "VornAppFramework/widgets/Widget.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+
+class AvailableItems;
+class BoardHost;
+class BoardProfile;
+class Customer;
+class Item;
+class LayoutReader;
+class LevelParser;
+
+// The values a Challenge level's settings text sets for one round, and where reading stopped.
+struct ChallengeSettings {
+    int32_t seats = 3;
+    int32_t wait = 300;
+    float patience = 1.0f;
+    // The text from the first invalid item on; empty when every item read was valid.
+    std::string invalidRest;
+};
+
+// Applies the entries of the text (blank-, tab-, line- or comma-separated; items "p<float>",
+// "s<1..4>", "w<1..3000>" joined by ":") for rounds 0 to round over the values given; an invalid
+// item stops the reading and keeps what was read before it.
+void ReadChallengeSettings(const std::string& text, int32_t round, ChallengeSettings& settings);
+
+// Set at each level load: the station presets give machines their extras unless the level draws
+// its sky with cloud strips.
+extern bool StationExtrasFlag;
+
+// The play field of one level: its seats, the customers still to come, the stations, the item in
+// the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
+// one tick per update. The board reaches the application, the player's profile and the level
+// screens only through its host. Main thread only.
+class Board : public Widget, public BoardQueries, public SamplerBoard {
+public:
+    static constexpr int32_t ChallengeRoundTicks = 6000;
+    static constexpr int32_t RelaxRoundServes = 20;
+    static constexpr int32_t EndlessQueueSize = 10;
+    // A failed refill of the endless queue waits this long before drawing again.
+    static constexpr int32_t RefillBackoffTicks = 100;
+    static constexpr int32_t EndGraceTicks = 300;
+    static constexpr int32_t PowerupStartTick = 500;
+    static constexpr int32_t NoOffer = -100000;
+    static constexpr int32_t SeatY = 460;
+    static constexpr int32_t MaxSeats = 4;
+    static constexpr int32_t MaxSeatWait = 3000;
+
+    // Takes nothing from the host yet; the level loads at StartLevel. The host outlives the board.
+    explicit Board(BoardHost& owner);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // Widget: one tick per update unless paused.
+    void Update() override;
+
+    // BoardQueries.
+    bool IsPaused() override;
+    bool IsWaitingFlagSet() override { return false; }
+    int32_t GetLevelMode() override { return static_cast<int32_t>(level.mode); }
+    TutorialMgr2* GetTutorial() override { return nullptr; }
+    bool IsTutorialActive() override { return false; }
+    int32_t GetLevelProgress() override { return levelProgress; }
+
+    // SamplerBoard. TODO: the sparkles come with the board's particle layer; until then a tray
+    // refill flies without them.
+    void AddSparkleLine(const FPoint& from, const FPoint& to, int32_t lifetime, uint32_t colour, float spacing) override;
+    void AddParticle(int32_t kind, uint32_t colour, int32_t lifetime, const FPoint& at, float motionX,
+                     float motionY) override;
+
+    // Level start and end. StartLevel loads the profile's current level; a load that fails asks
+    // the host to retry, and on Cancel the host ends the process. False when no level runs
+    // afterwards (no profile, or the host let a cancelled load return).
+    bool StartLevel();
+    bool RestartLevel();
+    void StartNextChallengeRound();
+    void StartNextRelaxRound();
+    void ContinueAfterLevel(bool nextRound);
+    void CheckLevelEnd();
+    void EndLevel(bool skipProfileHints);
+    void ComputeGoals();
+    // 0 to 3, for Adventure and Test levels.
+    int32_t ComputeMedal();
+    void ApplyChallengeSettings();
+    void SaveRunState();
+    void RestoreRunState();
+    void StopStationSounds();
+
+    // Null when no player is chosen.
+    BoardProfile* GetProfile();
+    float GetPatienceMult() const;
+    int32_t GetMoney() const;
+    void AddMoney(int32_t amount);
+    bool WantsMoreCustomers();
+
+    // One tick.
+    void Tick();
+    // Rebuilds the seat row: 2 seats at 200 and 450, 3 at 180, 430 and 680, else from 120 every 200.
+    void SetCustomerSlotCount(int32_t count);
+    void SeatNextCustomer();
+    void OnCustomerSeated(Customer& customer);
+    void RemoveCustomer(Customer& customer);
+    void FreeAllSeats();
+    void CountAnnoyingCustomers();
+    void CountRemainingCustomers();
+    void PayCustomer(Customer& customer, int32_t delay);
+    void OnItemServed(Customer& customer, Item& item, int32_t delay);
+    void ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t delay);
+    void OfferPowerups();
+    void UpdatePowerupOffers();
+    void RemovePowerupFromItems(int32_t kind);
+    void CloseSlot(Customer* customer, int32_t ticks);
+    // point: where the power-up was collected; null for none.
+    void SetSpeedBoost(bool on, const FPoint* point);
+    void NotifySpeedBoost(int32_t ticks);
+    void UpdateMoneyDisplay();
+    void ClearPowerupFlags();
+    // Seated customers, longest on the board first.
+    void GetCustomersByTime(std::vector<Customer*>& out);
+    void CollectAvailableItems(AvailableItems& items, bool includeCarried);
+    void CollectAllItems(std::vector<RefPtr<Item>>& out, bool includeCarried);
+    // The first station of the id, compared without regard to case; null when none.
+    Station* FindStationById(const std::string& name);
+
+    // Level loading: the layout, the seats and the queue of the level index. False with the
+    // parser's error text set.
+    bool LoadLevelForPlay(int32_t index);
+    // Draws another batch into the endless modes' queue; false when none came.
+    bool GenerateCustomerOrder();
+    // The layout reader places its stations through this.
+    void AddStation(Station& station);
+
+    // The hand: what a station handed over, carried under the pointer and dropped on the nearest
+    // station that takes it.
+    void SetCarriedItem(Item* item);
+    void MoveCarriedItem(int32_t px, int32_t py);
+    // A real drop (hover false) or the hover test; a negative click count does nothing.
+    bool DropCarriedItem(int32_t clicks, bool hover);
+    Item* GetCarriedItem() const { return carried.Get(); }
+
+    // TODO: the board's sound queue with its delays and its per-sound gap comes with the board's
+    // effects; until then a sound plays at once.
+    void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);
+    void RaiseWrongDrop() { wrongDrop = true; }
+
+    const LevelDef& GetLevelDef() const { return level; }
+    BoardHost& GetHost() { return host; }
+    int32_t GetAllHappyTimer() const { return allHappyTimer; }
+    const std::vector<CustomerSlot>& GetSlots() const { return slots; }
+    const std::list<RefPtr<Customer>>& GetQueue() const { return queue; }
+    const std::list<RefPtr<Customer>>& GetFinished() const { return finished; }
+    const std::vector<RefPtr<Station>>& GetStations() const { return stations; }
+    std::list<RefPtr<Customer>>& EditQueue() { return queue; }
+    std::list<RefPtr<Customer>>& EditFinished() { return finished; }
+    std::vector<CustomerSlot>& EditSlots() { return slots; }
+
+    // State and counters; the start of a level sets them (see StartLevel).
+    bool running = false;
+    bool paused = false;
+    bool won = false;
+    bool endless = false;
+    int32_t levelTick = 0;
+    int32_t roundTick = 0;
+    int32_t nextCustomerCountdown = 0;
+    int32_t present = 0;
+    int32_t waitingThisTick = 0;
+    int32_t served = 0;
+    int32_t lost = 0;
+    int32_t expected = 0;
+    int32_t money = 0;
+    int32_t shownMoney = 0;
+    int32_t roundMoney = 0;
+    int32_t roundServed = 0;
+    int32_t orderMoney = 0;
+    int32_t tipMoney = 0;
+    int32_t powerupMoney = 0;
+    int32_t heartsSum = 0;
+    int32_t earningGoal = 0;
+    int32_t expertGoal = 0;
+    int32_t goalPicture = 0;
+    int32_t endGrace = 0;
+    int32_t challengeClock = 0;
+    int32_t roundNumber = 0;
+    int32_t restaurant = 0;
+    float patienceFactor = 1.0f;
+    int32_t powerupStart = PowerupStartTick;
+    std::array<int32_t, PowerupKindCount> lastOfferTick {};
+    std::array<bool, PowerupKindCount> offered {};
+    std::array<int32_t, PowerupKindCount> powerupsUsed {};
+    int32_t allHappyTimer = 0;
+    int32_t speedBoostTimer = 0;
+    int32_t rightClickServes = 0;
+    int32_t hintReference = 0;
+    int32_t testRemainder = 0;
+    bool cheated = false;
+    int32_t levelIndex = 0;
+    std::string levelName;
+    // The seats of the current Challenge round; the wait between seatings.
+    int32_t seatCount = 0;
+    int32_t defaultWait = 300;
+    int32_t annoyingCount = 0;
+    int32_t generatedCustomers = 0;
+    int32_t refillBackoff = 0;
+    // The item the player chose with the item chooser; -1 for none.
+    int32_t forcedFeaturedItem = -1;
+    bool wrongDrop = false;
+    bool speedBoostOn = false;
+    bool relaxPaidThisServe = false;
+    bool introBlink = false;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t grabOffsetX = 0;
+    int32_t grabOffsetY = 0;
+
+private:
+    void ResetForStart();
+    bool LoadCurrentLevel();
+    void PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t index);
+    void SelectFeaturedItem(LevelParser& parser, const LevelDef& record, int32_t index);
+    void ActivateChosenItems(LayoutReader& layout);
+    void ActivateMenuItem(LayoutReader& layout, int32_t entryIndex, bool noteNew);
+    void ActivateStationType(LayoutReader& layout, int32_t stationType, bool noteNew);
+    void ActivateName(LayoutReader& layout, const std::string& name, bool noteNew);
+    bool QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endlessRefill);
+    void UpdateCustomerHints();
+    int32_t SeatCountNow() const { return static_cast<int32_t>(slots.size()); }
+
+    BoardHost& host;
+    LevelDef level;
+    // The record the level's customer files are read against: the level with the meal's layout.
+    LevelDef loadRecord;
+    int32_t levelProgress = -1;
+    std::vector<CustomerSlot> slots;
+    std::list<RefPtr<Customer>> queue;
+    std::list<RefPtr<Customer>> finished;
+    std::vector<RefPtr<Station>> stations;
+    std::vector<std::string> newStationNames;
+    RefPtr<Item> carried;
+    RefPtr<Station> hoveredStation;
+    RefPtr<Item> hoveredItem;
+};
+
+} // namespace Vorn

@@ -1,0 +1,454 @@
+#include "game/board/Board.h"
+
+#include "game/board/BoardHost.h"
+#include "game/board/BoardProfile.h"
+#include "game/board/Customer.h"
+
+#include "game/items/core/ItemTypes.h"
+#include "game/items/menu/AvailableItems.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/base/TwisterRandom.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t IntroBlinkTicks = 150;
+constexpr int32_t GoalPictureTicks = 100;
+constexpr int32_t SpeedWarningTicks = 301;
+constexpr int32_t TipMeterClearTick = 20;
+constexpr int32_t EffectGap = 5;
+constexpr int32_t MoneySteps = 50;
+constexpr int32_t CloseSlotTieBreak = -1;
+
+enum PowerupKind : int32_t { Cookie = 0, AllHappy = 1, Money = 2, Speed = 3, CloseSlotKind = 4, HappyGas = 5 };
+
+// The item catalogue's belt category of each power-up kind.
+constexpr int32_t PowerupCategory[PowerupKindCount] = { 7, 5, 6, 4, 8, 9 };
+
+bool PaysMoneyInRelax(int32_t kind)
+{
+    return kind == AllHappy || kind == Money || kind == CloseSlotKind || kind == HappyGas;
+}
+
+} // namespace
+
+void Board::Tick()
+{
+    if (!running)
+        return;
+    if (introBlink) {
+        if (LevelTickCount >= IntroBlinkTicks)
+            introBlink = false;
+        else if ((LevelTickCount + 20) % 40 == 0)
+            PlaySample(SOUND_NEW_MACHINE);
+    }
+    if (nextCustomerCountdown > 0 && --nextCustomerCountdown == 0)
+        SeatNextCustomer();
+    if (goalPicture > 0 && ++goalPicture >= GoalPictureTicks)
+        goalPicture = 0;
+    ++levelTick;
+    ++roundTick;
+    UpdateMoneyDisplay();
+    if (allHappyTimer > 0)
+        --allHappyTimer;
+    if (speedBoostTimer > 0) {
+        const int32_t was = speedBoostTimer--;
+        if (was == 1)
+            SetSpeedBoost(false, nullptr);
+        else if (was == SpeedWarningTicks)
+            NotifySpeedBoost(SpeedWarningTicks);
+    }
+    if (endless) {
+        if (refillBackoff > 0) {
+            --refillBackoff;
+        } else {
+            while (queue.size() < static_cast<size_t>(EndlessQueueSize)) {
+                if (!GenerateCustomerOrder()) {
+                    // Drawing the whole tree again every tick would not help a tree that yields
+                    // nobody now; wait a while.
+                    refillBackoff = RefillBackoffTicks;
+                    break;
+                }
+            }
+        }
+    }
+    BoardProfile* profile = GetProfile();
+    if (levelTick == TipMeterClearTick && level.mode == LevelMode::Adventure && profile != nullptr &&
+        profile->GetTipMeterLevel() == levelIndex)
+        profile->SetTipMeterLevel(-1);
+    LevelTickCount = levelTick;
+    OfferPowerups();
+    // TODO: floating texts, particles and delayed sounds update here once the board has them.
+    for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
+        station->Update();
+    if (carried)
+        carried->Update();
+    waitingThisTick = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].Update();
+    CheckLevelEnd();
+}
+
+void Board::SetCustomerSlotCount(int32_t count)
+{
+    int32_t firstX = 120;
+    int32_t step = 200;
+    if (count == 2) {
+        firstX = 200;
+        step = 250;
+    } else if (count == 3) {
+        firstX = 180;
+        step = 250;
+    }
+    for (CustomerSlot& slot : slots)
+        slot.customer = nullptr;
+    slots.assign(static_cast<size_t>(std::max(count, 0)), CustomerSlot());
+    for (int32_t i = 0; i < count; ++i)
+        slots[static_cast<size_t>(i)].Init(this, i, firstX + i * step, SeatY);
+    seatCount = count;
+    nextCustomerCountdown = level.mode == LevelMode::Challenge ? level.initCustomerDelay : 100;
+}
+
+bool Board::WantsMoreCustomers()
+{
+    switch (level.mode) {
+    case LevelMode::Challenge:
+        return challengeClock > 0;
+    case LevelMode::Relax:
+        return roundServed + present < RelaxRoundServes;
+    default:
+        return !IsTutorialActive();
+    }
+}
+
+void Board::SeatNextCustomer()
+{
+    if (level.slideCustomersRight && carried && carried->y >= 370.0f) {
+        nextCustomerCountdown = 1;
+        return;
+    }
+    CustomerSlot* chosen = nullptr;
+    for (CustomerSlot& slot : slots) {
+        if (slot.IsOpen() && slot.IsEmpty() && (chosen == nullptr || slot.idle > chosen->idle))
+            chosen = &slot;
+    }
+    if (chosen == nullptr)
+        return;
+    chosen->Seat(nullptr);
+    nextCustomerCountdown = defaultWait;
+}
+
+void Board::OnCustomerSeated(Customer& customer)
+{
+    stations.emplace_back(&customer);
+    customer.AttachToBoard(*this);
+    ++present;
+    CountAnnoyingCustomers();
+}
+
+void Board::RemoveCustomer(Customer& customer)
+{
+    const RefPtr<Customer> held(&customer);
+    customer.OnRemovedFromBoard();
+    const auto found = std::find_if(stations.begin(), stations.end(),
+                                    [&customer](const RefPtr<Station>& s) { return s.Get() == &customer; });
+    if (found != stations.end())
+        stations.erase(found);
+    --present;
+    if (!IsTutorialActive())
+        finished.push_back(held);
+    if (nextCustomerCountdown == 0)
+        nextCustomerCountdown = defaultWait;
+    UpdatePowerupOffers();
+    CountAnnoyingCustomers();
+}
+
+void Board::FreeAllSeats()
+{
+    present = 0;
+    waitingThisTick = 0;
+    for (CustomerSlot& slot : slots)
+        slot.FreeSeat();
+    present = 0;
+    nextCustomerCountdown = 0;
+}
+
+void Board::CountAnnoyingCustomers()
+{
+    const int32_t before = annoyingCount;
+    annoyingCount = 0;
+    for (const CustomerSlot& slot : slots) {
+        if (slot.customer && slot.customer->kind == CustomerKind::Annoying && slot.customer->walkStep == 0)
+            ++annoyingCount;
+    }
+    // TODO: stopping the annoyed sound comes with the customers' special rules.
+    (void)before;
+}
+
+void Board::CountRemainingCustomers()
+{
+    if (hintReference > 0)
+        return;
+    int32_t open = 0;
+    for (const CustomerSlot& slot : slots) {
+        if (slot.customer && !slot.customer->done)
+            ++open;
+    }
+    hintReference = static_cast<int32_t>(queue.size()) + open;
+}
+
+void Board::PayCustomer(Customer& customer, int32_t)
+{
+    if (IsTutorialActive())
+        return;
+    const int32_t price = customer.price;
+    const int32_t tip = customer.tip;
+    const int32_t hearts = customer.hearts;
+    // TODO: the floating "+" text of price and tip comes with the board's effects.
+    ++served;
+    ++roundServed;
+    BoardProfile* profile = GetProfile();
+    if (profile != nullptr) {
+        const int32_t kind = customer.GetStatsType();
+        if (level.mode == LevelMode::Relax) {
+            profile->AddRelaxServed(restaurant);
+            profile->AddCustomerServed(kind);
+        } else {
+            if (level.mode != LevelMode::Challenge)
+                profile->AddCustomerMood(kind, hearts);
+            else if (hearts == 5)
+                profile->AddChallengePerfect(kind);
+            profile->AddCustomerServed(kind);
+        }
+    }
+    AddMoney(tip);
+    tipMoney += tip;
+    // TODO: the tip goes to the tip meter once the board has one.
+    heartsSum += hearts;
+    AddMoney(price);
+    orderMoney += price;
+}
+
+void Board::UpdateMoneyDisplay()
+{
+    const int32_t target = GetMoney();
+    if (shownMoney == target)
+        return;
+    int32_t step = (target - shownMoney) / MoneySteps;
+    if (step == 0)
+        step = target > shownMoney ? 1 : -1;
+    const int32_t before = shownMoney;
+    shownMoney += step;
+    if ((level.mode == LevelMode::Adventure || level.mode == LevelMode::Test) && running && before < earningGoal &&
+        shownMoney >= earningGoal) {
+        goalPicture = 1;
+        QueueSound(SOUND_GOAL, 0, EffectGap);
+    }
+    MarkDirty();
+}
+
+void Board::OfferPowerups()
+{
+    if (levelTick < powerupStart || IsTutorialActive() || (queue.empty() && present < 3))
+        return;
+    for (int32_t kind = 0; kind < PowerupKindCount; ++kind) {
+        const auto k = static_cast<size_t>(kind);
+        if (offered[k])
+            continue;
+        const int32_t f = level.powerupFreqs[k];
+        if (f <= 0 || static_cast<uint32_t>(Rand()) % static_cast<uint32_t>(f) != 0)
+            continue;
+        if (levelTick - lastOfferTick[k] < f)
+            continue;
+        const bool relaxMoney = level.mode == LevelMode::Relax && PaysMoneyInRelax(kind);
+        if (kind != Cookie && !relaxMoney && !GetItemCatalog().Contains(PowerupCategory[k]))
+            continue;
+        // TODO: the conveyor belt takes the offer and the Cookie needs a treat tray that is not
+        // full; a board without them offers nothing.
+    }
+}
+
+void Board::ClearPowerupFlags()
+{
+    offered.fill(false);
+}
+
+void Board::OnItemServed(Customer& customer, Item& item, int32_t delay)
+{
+    if (customer.done)
+        UpdatePowerupOffers();
+    relaxPaidThisServe = false;
+    for (int32_t kind = 0; kind < PowerupKindCount; ++kind) {
+        if (item.powerupLevels[static_cast<size_t>(kind)] == 0)
+            continue;
+        ++powerupsUsed[static_cast<size_t>(kind)];
+        ApplyPowerup(kind, &customer, &item, delay);
+    }
+}
+
+void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t)
+{
+    if (item != nullptr)
+        lastOfferTick[static_cast<size_t>(kind)] = levelTick;
+    if (level.mode == LevelMode::Relax && PaysMoneyInRelax(kind)) {
+        if (relaxPaidThisServe)
+            return;
+        relaxPaidThisServe = true;
+        kind = Money;
+    }
+    const int32_t value = level.powerupLevels[static_cast<size_t>(kind)];
+    switch (kind) {
+    case Cookie:
+        // TODO: treats go onto the treat tray once the board has one; without it nothing happens.
+        break;
+    case AllHappy:
+        QueueSound(SOUND_FREEZE_POWERUP, 0, EffectGap);
+        allHappyTimer = value;
+        for (CustomerSlot& slot : slots) {
+            if (slot.customer)
+                slot.customer->FreezePatience();
+        }
+        break;
+    case Money: {
+        QueueSound(SOUND_MONEY_POWERUP, 0, EffectGap);
+        int32_t amount = value;
+        if (level.mode == LevelMode::Relax && item != nullptr) {
+            int32_t kinds = 0;
+            for (int32_t other = 0; other < PowerupKindCount; ++other) {
+                if (PaysMoneyInRelax(other) && item->powerupLevels[static_cast<size_t>(other)] != 0)
+                    ++kinds;
+            }
+            amount = value * kinds;
+        }
+        powerupMoney += amount;
+        AddMoney(amount);
+        // TODO: the money particles come with the board's particle layer.
+        break;
+    }
+    case Speed: {
+        QueueSound(SOUND_POWERUP, 0, EffectGap);
+        speedBoostTimer = value;
+        FPoint point;
+        if (item != nullptr)
+            item->GetPos(point);
+        SetSpeedBoost(true, item != nullptr ? &point : nullptr);
+        break;
+    }
+    case CloseSlotKind:
+        CloseSlot(customer, value);
+        break;
+    case HappyGas:
+        PlaySample(SOUND_HAPPY_POWERUP);
+        if (customer != nullptr)
+            customer->ResetPatience(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Board::CloseSlot(Customer* customer, int32_t ticks)
+{
+    CustomerSlot* chosen = nullptr;
+    int32_t best = 0;
+    for (CustomerSlot& slot : slots) {
+        if (!slot.IsOpen())
+            continue;
+        const int32_t missing = slot.customer ? slot.customer->CountMissingItems(true) : CloseSlotTieBreak;
+        const bool own = customer != nullptr && slot.customer.Get() == customer;
+        if (chosen == nullptr || missing < best || (missing == best && own)) {
+            chosen = &slot;
+            best = missing;
+        }
+    }
+    if (chosen == nullptr)
+        return;
+    chosen->Close(ticks);
+    bool anyOpen = false;
+    CustomerSlot* soonest = nullptr;
+    for (CustomerSlot& slot : slots) {
+        if (slot.IsOpen()) {
+            anyOpen = true;
+        } else if (soonest == nullptr ||
+                   slot.closedFor - slot.closedAt < soonest->closedFor - soonest->closedAt) {
+            soonest = &slot;
+        }
+    }
+    if (!anyOpen && soonest != nullptr)
+        soonest->RaiseCountdown();
+}
+
+void Board::UpdatePowerupOffers()
+{
+    if ((level.mode != LevelMode::Adventure && level.mode != LevelMode::Test) || IsTutorialActive())
+        return;
+    int32_t remaining = static_cast<int32_t>(queue.size());
+    for (const CustomerSlot& slot : slots) {
+        if (slot.customer && !slot.customer->done)
+            ++remaining;
+    }
+    for (int32_t kind : { Cookie, AllHappy, Speed, CloseSlotKind }) {
+        const auto k = static_cast<size_t>(kind);
+        const int32_t limit = kind == CloseSlotKind ? SeatCountNow() : 0;
+        if (!offered[k] && remaining <= limit) {
+            offered[k] = true;
+            RemovePowerupFromItems(kind);
+        }
+    }
+}
+
+void Board::RemovePowerupFromItems(int32_t kind)
+{
+    std::vector<RefPtr<Item>> items;
+    CollectAllItems(items, true);
+    for (const RefPtr<Item>& item : items)
+        item->ClearPowerup(kind);
+}
+
+void Board::SetSpeedBoost(bool on, const FPoint*)
+{
+    speedBoostOn = on;
+    // TODO: the sparks flying to each machine come with the board's particle layer.
+    for (const RefPtr<Station>& station : stations)
+        station->SetSpeedBoost(on);
+}
+
+void Board::NotifySpeedBoost(int32_t ticks)
+{
+    for (const RefPtr<Station>& station : stations)
+        station->NotifySpeedBoost(ticks);
+}
+
+void Board::GetCustomersByTime(std::vector<Customer*>& out)
+{
+    out.clear();
+    for (const CustomerSlot& slot : slots) {
+        if (slot.customer)
+            out.push_back(slot.customer.Get());
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Customer* a, const Customer* b) { return a->ticksOnBoard > b->ticksOnBoard; });
+}
+
+void Board::CollectAvailableItems(AvailableItems& items, bool includeCarried)
+{
+    for (const RefPtr<Station>& station : stations)
+        station->CollectItemTypes(items);
+    if (includeCarried && carried)
+        items.Add(*carried, ItemTypeNone, nullptr);
+}
+
+void Board::CollectAllItems(std::vector<RefPtr<Item>>& out, bool includeCarried)
+{
+    for (const RefPtr<Station>& station : stations)
+        station->CollectItems(out);
+    if (includeCarried && carried)
+        out.push_back(carried);
+}
+
+} // namespace Vorn

@@ -1,0 +1,721 @@
+#include "game/board/Customer.h"
+
+#include "game/board/Board.h"
+#include "game/board/BoardProfile.h"
+
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/SnackItem.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/levels/LevelDef.h"
+#include "game/levels/OrderNodes.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/base/TwisterRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t SoundGap = 5;
+constexpr int32_t AnnoyedTicks = 100;
+constexpr int32_t AngerCycle = 250;
+constexpr int32_t ShakeTicks = 100;
+constexpr int32_t ReactionTicks = 100;
+constexpr int32_t HeartGrace = 30;
+constexpr int32_t HideAfterServe = 50;
+constexpr int32_t OldChapWarning = 20;
+constexpr int32_t DropExtra = 100;
+constexpr int32_t RightClickDelay = 10;
+constexpr int32_t ChallengeFloorLimit = 200;
+constexpr int32_t FreezePopTicks = 50;
+
+bool InRange(int32_t type, int32_t first, int32_t last)
+{
+    return type >= first && type <= last;
+}
+
+// The group rule looks through two dish containers at what they hold.
+int32_t GroupType(Item& item)
+{
+    return item.type == ItemType::Fry || item.type == ItemType::Sundae ? item.GetBaseType() : item.type;
+}
+
+bool SnackHoldsSmallSide(Item& item)
+{
+    auto* snack = dynamic_cast<SnackItem*>(&item);
+    return snack != nullptr && snack->HasSmallSide();
+}
+
+bool HoldsAnyOf(Item& item, int32_t a, int32_t b)
+{
+    auto* dish = dynamic_cast<ComplexItem*>(&item);
+    return dish != nullptr && (dish->tally.GetCount(a) > 0 || dish->tally.GetCount(b) > 0);
+}
+
+// Half-open overlap on both axes; an item rectangle of no size (a picture not loaded) overlaps
+// when its point lies inside.
+bool Overlap(const Rect& a, const Rect& b)
+{
+    const auto ax = int64_t {a.x};
+    const auto ay = int64_t {a.y};
+    const auto bx = int64_t {b.x};
+    const auto by = int64_t {b.y};
+    return ax < bx + b.width && bx < ax + a.width && ay < by + b.height && by < ay + a.height;
+}
+
+// A threshold times the patience factor (in float, as the thresholds always were), held to the
+// ticks an int can count; a factor that is not a number counts nothing.
+int32_t ScaleTicks(int32_t ticks, float factor)
+{
+    const float scaled = static_cast<float>(ticks) * factor;
+    if (std::isnan(scaled))
+        return 0;
+    if (scaled >= 2147483520.0f)
+        return INT32_MAX;
+    if (scaled <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(scaled);
+}
+
+float DistanceSq(float ax, float ay, float bx, float by)
+{
+    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+} // namespace
+
+Customer::Customer()
+{
+    id = "customer";
+    typeId = TypeId;
+    Rand();
+    kind = static_cast<int32_t>(static_cast<uint32_t>(Rand()) % 3u);
+}
+
+Customer::~Customer() = default;
+
+void Customer::SetPatience(int32_t total, int32_t perItem)
+{
+    const int32_t step = total / 5;
+    t1 = step;
+    t2 = 2 * step;
+    t3 = 3 * step;
+    t4 = 4 * step;
+    t5 = 5 * step;
+    perItemReduction = perItem;
+}
+
+bool Customer::CheckGroupConflict(Item& item)
+{
+    const int32_t type = GroupType(item);
+    if (InRange(type, ItemType::SmallCola, ItemType::LargeLemonLimeSoda)) {
+        if (shakeDrinkRestriction && sawFloatOrShake)
+            return true;
+        sawSoda = true;
+    } else if (InRange(type, ItemType::SmallVanillaColaFloat, ItemType::LargeVanillaColaFloat) ||
+               InRange(type, ItemType::SmallVanillaShake, ItemType::LargeStrawberryShake)) {
+        if ((shakeDrinkRestriction && sawSoda) || (sundaeShakeRestriction && sawSundae))
+            return true;
+        sawFloatOrShake = true;
+    } else if (InRange(type, ItemType::SmallFries, ItemType::LargeCurlyFries)) {
+        if (sideSnackRestriction && sawSnackWithSide)
+            return true;
+        sawSmallSide = true;
+    } else if (InRange(type, ItemType::SmallVanillaSundae, ItemType::LargeStrawberrySundae)) {
+        if (sundaeShakeRestriction && sawFloatOrShake)
+            return true;
+        sawSundae = true;
+    } else if (type == ItemType::Snack && sideSnackRestriction && SnackHoldsSmallSide(item)) {
+        if (sawSmallSide)
+            return true;
+        sawSnackWithSide = true;
+    }
+    return false;
+}
+
+void Customer::ClearGroupFlags()
+{
+    sawSoda = sawFloatOrShake = sawSmallSide = sawSnackWithSide = sawSundae = false;
+}
+
+void Customer::AddOrderItem(Item& item, bool force)
+{
+    std::vector<OrderEntry>& list = item.secondary ? secondOrder : firstOrder;
+    if (!CheckGroupConflict(item))
+        AddToList(list, item);
+    else if (force)
+        ReplaceConflicting(list, item);
+}
+
+void Customer::AddToList(std::vector<OrderEntry>& list, Item& item)
+{
+    for (OrderEntry& entry : list) {
+        if (entry.item->type != item.type || !entry.item->groupable || !item.groupable || !entry.item->Matches(item))
+            continue;
+        // Plates and pizzas stay one entry each: each is its own dish in the bubble.
+        if (item.IsComplex() && HoldsAnyOf(item, ItemType::PlateEntreeSmall, ItemType::PizzaDough))
+            continue;
+        ++entry.needed;
+        return;
+    }
+    item.drawEffect = false;
+    OrderEntry entry;
+    entry.item = &item;
+    list.push_back(std::move(entry));
+}
+
+void Customer::ReplaceConflicting(std::vector<OrderEntry>& list, Item& item)
+{
+    ClearGroupFlags();
+    CheckGroupConflict(item);
+    for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
+        for (auto it = order->begin(); it != order->end();) {
+            if (CheckGroupConflict(*it->item))
+                it = order->erase(it);
+            else
+                ++it;
+        }
+    }
+    if (!CheckGroupConflict(item))
+        AddToList(list, item);
+    if (firstOrder.empty())
+        firstOrder = secondOrder;
+}
+
+void Customer::CopyOrderFrom(const Customer& other)
+{
+    firstOrder = other.firstOrder;
+    secondOrder = other.secondOrder;
+    secondOrderPause = other.secondOrderPause;
+    if (other.kind == CustomerKind::DogBag && !firstOrder.empty())
+        firstOrder.pop_back();
+    sawSoda = other.sawSoda;
+    sawFloatOrShake = other.sawFloatOrShake;
+    sawSmallSide = other.sawSmallSide;
+    sawSnackWithSide = other.sawSnackWithSide;
+    sawSundae = other.sawSundae;
+    for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
+        for (OrderEntry& entry : *order) {
+            entry.item = entry.item->Clone();
+            entry.flying.clear();
+        }
+    }
+}
+
+void Customer::AttachToBoard(Board& owner)
+{
+    board = &owner;
+    onBoard = true;
+    const LevelDef& level = owner.GetLevelDef();
+    neverLeaves = relaxBubble = level.mode == LevelMode::Relax;
+    challenge = level.mode == LevelMode::Challenge;
+    // The level file keeps the value unsigned; a negative one arrives as its bit pattern.
+    const auto minPatience = static_cast<int32_t>(level.minPatience);
+    minWait = minPatience > 0 ? -minPatience : 0;
+    if (challenge)
+        initialWait = 0;
+    if (owner.IsTutorialActive()) {
+        patienceRuns = false;
+        neverLeaves = true;
+    }
+    ApplyPatienceScale();
+    wait = initialWait;
+    for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
+        for (OrderEntry& entry : *order) {
+            entry.item->CreateEffect();
+            entry.item->steam = false;
+        }
+    }
+}
+
+void Customer::ApplyPatienceScale()
+{
+    float m = board != nullptr ? board->GetPatienceMult() : 1.0f;
+    // A fifth threshold of 0 is refused at load; a tutorial customer set to one keeps it.
+    if (t5 > 0 && static_cast<float>(t5) * m < static_cast<float>(LowestPatience))
+        m = static_cast<float>(LowestPatience) / static_cast<float>(t5);
+    for (int32_t* threshold : { &t1, &t2, &t3, &t4, &t5 })
+        *threshold = ScaleTicks(*threshold, m);
+    if (challenge)
+        impatienceThreshold = (t3 + t4) / 2;
+    else
+        impatienceThreshold = std::max(t5 - LowestPatience, 0);
+}
+
+void Customer::OnRemovedFromBoard()
+{
+    onBoard = false;
+    firstOrder.clear();
+    secondOrder.clear();
+}
+
+void Customer::OnAddedToBoard(Board&)
+{
+    if (kind == CustomerKind::Annoying)
+        needsShirt = true;
+}
+
+void Customer::SetPosition(int32_t newX, int32_t newY)
+{
+    Station::SetPosition(newX, newY);
+}
+
+void Customer::SetMoveTarget(int32_t toX, int32_t toY)
+{
+    moveTicks = MoveTicks;
+    moveFromX = static_cast<float>(x);
+    moveFromY = static_cast<float>(y);
+    moveToX = static_cast<float>(toX);
+    moveToY = static_cast<float>(toY);
+}
+
+bool Customer::PatienceFrozen() const
+{
+    return board != nullptr && board->GetAllHappyTimer() > 0;
+}
+
+void Customer::QueueSound(int32_t soundId, int32_t delay)
+{
+    if (board != nullptr)
+        board->QueueSound(soundId, delay, SoundGap);
+}
+
+void Customer::Update()
+{
+    Station::Update();
+    ++ticksOnBoard;
+    // TODO: the annoying customer's effect on the others comes with the customers' special
+    // rules; until then nobody is annoyed and annoyedTicks stays 0.
+    if (secondOrderDelay > 0) {
+        --secondOrderDelay;
+        if (secondOrderDelay == OldChapWarning && kind == CustomerKind::OldChap)
+            QueueSound(SOUND_OLDCHAP_MENU2, 0);
+        if (secondOrderDelay == 0) {
+            firstOrder = std::move(secondOrder);
+            secondOrder.clear();
+            QueueSound(SOUND_NEW_CUSTOMER, 0);
+        }
+    }
+    if (freezePop > 0)
+        --freezePop;
+    // TODO: feeding the dog comes with the customers' special rules; the countdown still runs.
+    if (dogEatDelay > 0)
+        --dogEatDelay;
+    if (moveTicks > 0) {
+        --moveTicks;
+        const float f = static_cast<float>(moveTicks) / static_cast<float>(MoveTicks);
+        SetPosition(static_cast<int32_t>((1.0f - f) * moveToX + f * moveFromX),
+                    static_cast<int32_t>((1.0f - f) * moveToY + f * moveFromY));
+    }
+    if (reactionTicks > 0) {
+        if (reactionDelay > 0) {
+            --reactionDelay;
+        } else {
+            ++reactionTicks;
+            if (!done && reactionTicks > ReactionTicks)
+                reactionTicks = 0;
+        }
+    }
+
+    const bool fast = annoyedTicks >= AnnoyedTicks && !IsWalkingIn() && !done;
+    const int32_t threshold = fast ? impatienceThreshold * 3 / 4 : impatienceThreshold;
+    if (impatientTicks > 0) {
+        if (PatienceFrozen()) {
+            impatientTicks = 1;
+            shakeX = shakeY = 0;
+        } else if (wait < threshold) {
+            impatientTicks = 0;
+        } else {
+            if (walkStep <= 0) {
+                const int32_t r = impatientTicks % AngerCycle;
+                if (r == 1)
+                    QueueSound(SOUND_CUSTOMER_ANGRY, 0);
+                if (r >= ShakeTicks)
+                    shakeX = shakeY = 0;
+                else if (r % 8 == 0)
+                    shakeY = shakeY > 0 ? -3 : 6;
+            }
+            ++impatientTicks;
+        }
+    } else if (wait >= threshold && !neverLeaves) {
+        impatientTicks = 1;
+    }
+
+    if (leaveTicks > 0) {
+        if (walkStep > 0) {
+            if (kind == CustomerKind::Ninja && walkStep == 1)
+                QueueSound(SOUND_NINJALEAVE, 0);
+            ++walkStep;
+            if (walkStep >= WalkOutSteps) {
+                walkStep = WalkOutSteps;
+                gone = true;
+            }
+        } else {
+            ++leaveTicks;
+            if (leaveTicks > leaveDelay) {
+                impatientTicks = 0;
+                walkStep = 1;
+            }
+        }
+    } else if (walkStep > 0) {
+        --walkStep;
+        if (ticksOnBoard == 1 && kind == CustomerKind::Ninja)
+            QueueSound(SOUND_NINJAENTER, 0);
+        if (ticksOnBoard == 1 && kind == CustomerKind::DogBag)
+            QueueSound(SOUND_DOG_MAD, 50);
+        if (walkStep == 0 && !arrivalDone) {
+            arrivalDone = true;
+            if (kind != CustomerKind::Ninja)
+                QueueSound(SOUND_NEW_CUSTOMER, 0);
+            if (board != nullptr)
+                board->CountAnnoyingCustomers();
+        }
+    } else if (!PatienceFrozen() && !robotClaimed && secondOrderDelay == 0) {
+        if (patienceRuns)
+            wait += fast ? 2 : 1;
+        if (wait > t5) {
+            if (neverLeaves) {
+                wait = t5;
+            } else {
+                leaveTicks = 1;
+                walkStep = 1;
+            }
+        }
+    }
+    UpdateFlyingItems();
+}
+
+void Customer::UpdateFlyingItems()
+{
+    for (OrderEntry& entry : firstOrder) {
+        if (!entry.IsSatisfied())
+            entry.item->Update();
+        if (entry.hideDelay > 0 && --entry.hideDelay == 0)
+            entry.shown = false;
+        for (auto it = entry.flying.begin(); it != entry.flying.end();) {
+            if (--it->ticksLeft <= 0) {
+                it = entry.flying.erase(it);
+                continue;
+            }
+            const float f = static_cast<float>(it->ticksLeft) / static_cast<float>(FlyTicks);
+            const float startX = it->startX + static_cast<float>(x);
+            const float startY = it->startY + static_cast<float>(y);
+            it->item->SetPosition(f * startX + (1.0f - f) * it->endX, f * startY + (1.0f - f) * it->endY);
+            ++it;
+        }
+    }
+}
+
+int32_t Customer::GetDrawY() const
+{
+    return walkStep != 0 && kind != CustomerKind::Ninja ? y + 4 * walkStep : y;
+}
+
+bool Customer::GetDropDistance(Item& item, float& distanceSq)
+{
+    // TODO: the shirt's drop zone by the head comes with the customer's pictures.
+    Rect hit;
+    item.GetHitRect(hit);
+    const int32_t drawY = GetDrawY();
+    if (kind == CustomerKind::DogBag && !firstOrder.empty() && firstOrder.back().item->Matches(item)) {
+        if (Overlap(Rect(x - 107, drawY + 75, 62, 50), hit)) {
+            distanceSq = DistanceSq(item.x, item.y, static_cast<float>(x - 121), static_cast<float>(drawY + 75));
+            return true;
+        }
+    }
+    if (!Overlap(Rect(x - 75, drawY - 48, 150, 96), hit))
+        return false;
+    distanceSq = DistanceSq(item.x, item.y, static_cast<float>(x), static_cast<float>(drawY));
+    return true;
+}
+
+bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
+{
+    // TODO: the robot, the sample tray and the shirt come with the customers' special rules;
+    // until then a customer refuses them.
+    if (item.type == ItemType::Robot || item.type == ItemType::Sampler || (item.type == ItemType::Shirt && needsShirt))
+        return false;
+    if (robotServesAll)
+        return false;
+    for (OrderEntry& entry : firstOrder) {
+        if (entry.IsSatisfied() || !entry.item->Matches(item))
+            continue;
+        if (testOnly) {
+            if (outHand != nullptr)
+                *outHand = entry.item;
+        } else {
+            ServeEntry(entry, &item, false);
+        }
+        return true;
+    }
+    if (!testOnly)
+        ShowWrongItemHint(item);
+    return false;
+}
+
+void Customer::ShowWrongItemHint(Item&)
+{
+    // TODO: marking the differing part of a near miss comes with the order bubble.
+    if (board != nullptr)
+        board->RaiseWrongDrop();
+}
+
+bool Customer::WantsItem(Item& item)
+{
+    if (item.type == ItemType::Shirt && needsShirt)
+        return true;
+    bool anyOpen = false;
+    for (OrderEntry& entry : firstOrder) {
+        if (entry.IsSatisfied())
+            continue;
+        anyOpen = true;
+        if (entry.item->Matches(item))
+            return true;
+    }
+    return item.type == ItemType::Treat && anyOpen;
+}
+
+bool Customer::GiveItem(Item& item, bool testOnly)
+{
+    if (item.type == ItemType::Shirt && needsShirt)
+        return false;
+    for (OrderEntry& entry : firstOrder) {
+        if (entry.IsSatisfied() || !entry.item->Matches(item))
+            continue;
+        if (testOnly)
+            return true;
+        if (board != nullptr)
+            board->QueueSound(SOUND_RIGHTCLICK_COMPLETE, 0, 0);
+        ServeEntry(entry, &item, true);
+        AddFlyingItem(entry, item);
+        return true;
+    }
+    return false;
+}
+
+void Customer::AddFlyingItem(OrderEntry& entry, Item& item)
+{
+    FlyingServedItem node;
+    node.item = &item;
+    node.startX = item.x - static_cast<float>(x);
+    node.startY = item.y - static_cast<float>(y);
+    node.endX = entry.item->x;
+    node.endY = entry.item->y;
+    entry.flying.push_back(node);
+}
+
+void Customer::ServeEntry(OrderEntry& entry, Item* item, bool byRightClick)
+{
+    const int32_t delay = byRightClick ? RightClickDelay : 0;
+    const bool tutorial = board != nullptr && board->IsTutorialActive();
+    if (!tutorial && item != nullptr && board != nullptr && board->GetProfile() != nullptr)
+        board->GetProfile()->AddServedItem(*item);
+    entry.served = std::min(entry.served + 1, entry.needed);
+    if (!entry.required) {
+        extraServed = true;
+        reactionTicks = 1;
+        reactionDelay = delay;
+    }
+    entry.item->highlighted = false;
+    entry.item->marked = false;
+    const bool isDogEntry = kind == CustomerKind::DogBag && !firstOrder.empty() && &entry == &firstOrder.back();
+    // The entry may go with the order lists once it is finished; nothing reads it after that.
+    const bool finished = TryFinishOrder(delay);
+    if (isDogEntry) {
+        QueueSound(SOUND_EAT_COOKIE, delay);
+        // TODO: the fed dog's patience change comes with the customers' special rules.
+        dogEatDelay = delay;
+        entry.hideDelay = delay + HideAfterServe;
+    }
+    if (item != nullptr && board != nullptr)
+        board->OnItemServed(*this, *item, delay);
+    if (finished) {
+        CompleteOrder(delay);
+        return;
+    }
+    int32_t reduction = perItemReduction + (byRightClick ? 0 : DropExtra);
+    if (item != nullptr) {
+        const float s = item->GetAngerDecMult();
+        if (s != 1.0f && s >= 0.0f)
+            reduction = static_cast<int32_t>(s * static_cast<float>(reduction));
+    }
+    ReduceWait(reduction);
+    if (secondOrderDelay > 0) {
+        wait = std::min(wait, (t2 + t3) / 2);
+        if (wait >= impatienceThreshold)
+            wait = impatienceThreshold - 1;
+    }
+    const bool menuPending = kind == CustomerKind::OldChap && !secondOrder.empty() && secondOrderDelay > 0;
+    QueueSound(menuPending ? SOUND_OLDCHAP_MENU : SOUND_ITEM_DELIVERED, delay);
+}
+
+int32_t Customer::GetWaitFloor() const
+{
+    if (!challenge)
+        return minWait;
+    const float m = board != nullptr ? board->GetPatienceMult() : 1.0f;
+    return -std::min(static_cast<int32_t>(m * static_cast<float>(-minWait)), ChallengeFloorLimit);
+}
+
+void Customer::ReduceWait(int32_t amount)
+{
+    wait = std::max(wait - amount, GetWaitFloor());
+    if (leaveTicks > 0 && !TryFinishOrder(0))
+        CancelLeaving();
+}
+
+void Customer::CancelLeaving()
+{
+    leaveTicks = 0;
+    if (kind == CustomerKind::Ninja)
+        walkStep = 0;
+}
+
+bool Customer::TryFinishOrder(int32_t delay)
+{
+    if (secondOrderDelay >= 1)
+        return false;
+    for (const OrderEntry& entry : firstOrder) {
+        if (entry.required && entry.served != entry.needed)
+            return false;
+    }
+    if (!secondOrder.empty()) {
+        if (secondOrderDelay == 0)
+            secondOrderDelay = delay + secondOrderPause;
+        return false;
+    }
+    for (OrderEntry& entry : firstOrder) {
+        if (!entry.required) {
+            entry.served = entry.needed;
+            entry.shown = false;
+        }
+    }
+    done = true;
+    return true;
+}
+
+void Customer::SnapWaitToHeart()
+{
+    const int32_t thresholds[] = { t1, t2, t3, t4, t5 };
+    if (wait >= t5) {
+        wait = t5 - 1;
+        return;
+    }
+    if (wait < t1)
+        return;
+    for (int32_t i = 1; i < 5; ++i) {
+        if (thresholds[i] > wait) {
+            const int32_t below = thresholds[i - 1];
+            if (wait < below + HeartGrace)
+                wait = below - 1;
+            return;
+        }
+    }
+}
+
+int32_t Customer::OrderPrice()
+{
+    if (cachedPrice >= 1)
+        return cachedPrice;
+    int32_t sum = 0;
+    for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
+        for (OrderEntry& entry : *order)
+            sum += entry.item->GetPrice() * entry.needed;
+    }
+    cachedPrice = sum;
+    return sum;
+}
+
+void Customer::CompleteOrder(int32_t delay)
+{
+    done = true;
+    leaveTicks = 1;
+    walkStep = 0;
+    impatientTicks = 0;
+    reactionTicks = 1;
+    reactionDelay = delay;
+    SnapWaitToHeart();
+    price = OrderPrice();
+    if (wait < t1)
+        hearts = 5;
+    else if (wait < t2)
+        hearts = 4;
+    else if (wait < t3)
+        hearts = 3;
+    else if (wait < t4)
+        hearts = 2;
+    else
+        hearts = 1;
+    static constexpr int32_t TipPercent[] = { 0, 0, 10, 20, 35, 50 };
+    tip = (TipPercent[hearts] * price + 50) / 100;
+    if (hearts == 5)
+        EmitHeartParticles(delay);
+    if (board != nullptr)
+        board->PayCustomer(*this, delay);
+    const int32_t sound = hearts == 5   ? SOUND_CUSTOMER_FINISHED_HIGH
+                          : hearts >= 3 ? SOUND_CUSTOMER_FINISHED_MID
+                                        : SOUND_CUSTOMER_FINISHED_LOW;
+    QueueSound(sound, delay);
+}
+
+void Customer::EmitHeartParticles(int32_t)
+{
+    // TODO: the heart particles come with the board's particle layer; the values each particle
+    // draws are drawn now so that the game's random sequence already runs as it will then.
+    for (int32_t i = 0; i < 4; ++i)
+        Rand();
+}
+
+int32_t Customer::CountMissingItems(bool includeSecond) const
+{
+    int32_t missing = 0;
+    for (const OrderEntry& entry : firstOrder)
+        missing += entry.needed - entry.served;
+    if (includeSecond) {
+        for (const OrderEntry& entry : secondOrder)
+            missing += entry.needed - entry.served;
+    }
+    return missing;
+}
+
+int32_t Customer::GetStatsType() const
+{
+    return kind == CustomerKind::AnnoyingWithShirt ? CustomerKind::Annoying : kind;
+}
+
+int32_t Customer::GetImageId() const
+{
+    if (kind == CustomerKind::AnnoyingWithShirt)
+        return IMAGE_CUSTOMER_ANNOYING2_ID;
+    return GetCustomerKindImageId(kind);
+}
+
+void Customer::Refresh()
+{
+    for (OrderEntry& entry : firstOrder)
+        entry.item->Refresh();
+}
+
+void Customer::FreezePatience()
+{
+    freezePop = FreezePopTicks;
+    if (done)
+        return;
+    CancelLeaving();
+    wait = std::min(wait, t5);
+}
+
+void Customer::ResetPatience(bool)
+{
+    // TODO: the big smiley comes with the board's particle layer.
+    wait = GetWaitFloor();
+    if (leaveTicks > 0 && !TryFinishOrder(0))
+        CancelLeaving();
+}
+
+} // namespace Vorn

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "game/board/Station.h"
+
+#include "VornAppFramework/resources/RefCount.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace Vorn {
+
+class Board;
+class EvalCustomer;
+
+// Customer kinds: the kinds of the customer files (0 to 20), the annoying customer with a shirt
+// on (21, counted as 18) and the dog-bag customer's dog (22, a figure only).
+namespace CustomerKind {
+constexpr int32_t Mimic = 16;
+constexpr int32_t OldChap = 15;
+constexpr int32_t Sumo = 13;
+constexpr int32_t Annoying = 18;
+constexpr int32_t Ninja = 19;
+constexpr int32_t DogBag = 20;
+constexpr int32_t AnnoyingWithShirt = 21;
+} // namespace CustomerKind
+
+// A served item on its way from the hand into the order bubble.
+struct FlyingServedItem {
+    RefPtr<Item> item;
+    // Relative to the customer's position.
+    float startX = 0.0f;
+    float startY = 0.0f;
+    // The entry item's place.
+    float endX = 0.0f;
+    float endY = 0.0f;
+    int32_t ticksLeft = 10;
+};
+
+// One wanted item of an order.
+struct OrderEntry {
+    // Satisfied when every copy is served, or all but the one the robot brings.
+    bool IsSatisfied() const { return served == needed || (reserved && served == needed - 1); }
+
+    int32_t needed = 1;
+    int32_t served = 0;
+    bool reserved = false;
+    // The wanted item, a prototype drawn in the bubble.
+    RefPtr<Item> item;
+    std::list<FlyingServedItem> flying;
+    bool shown = true;
+    // Shown in the dog's thought bubble.
+    bool separate = false;
+    // Must be served before the order completes; the dog's item is not.
+    bool required = true;
+    int32_t hideDelay = 0;
+};
+
+// A guest: waits at a seat, accepts the items of its order, pays by how fast it was served or
+// leaves when its patience runs out. A station so that the board updates it and offers it items.
+// Times are board ticks; the wait counter runs through five heart levels t1 < ... < t5.
+class Customer : public Station {
+public:
+    static constexpr int32_t TypeId = 1;
+    static constexpr int32_t WalkSteps = 30;
+    static constexpr int32_t WalkOutSteps = 50;
+    static constexpr int32_t MoveTicks = 40;
+    static constexpr int32_t FlyTicks = 10;
+    // The scaled fifth threshold never falls below this.
+    static constexpr int32_t LowestPatience = 800;
+
+    // Draws one value and discards it, then the kind from the next one modulo 3.
+    Customer();
+    ~Customer() override;
+
+    // Set-up by the order drawing and the tutorial.
+    void SetPatience(int32_t total, int32_t perItem);
+    void SetMeterStyle(int32_t style) { meterStyle = style; }
+    // force keeps the item when it clashes with the order (the featured item), dropping the
+    // clashing entries instead.
+    void AddOrderItem(Item& item, bool force);
+    // Both orders as copies; a dog-bag customer's dog entry stays behind.
+    void CopyOrderFrom(const Customer& other);
+    // True when the item may not share this order (the group rule); records its group otherwise.
+    bool CheckGroupConflict(Item& item);
+
+    // The board side.
+    void AttachToBoard(Board& owner);
+    void OnRemovedFromBoard();
+    void Update() override;
+    bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
+    bool GetDropDistance(Item& item, float& distanceSq) override;
+    void Refresh() override;
+    void OnAddedToBoard(Board& owner) override;
+    void SetPosition(int32_t newX, int32_t newY) override;
+    // The right-click serve.
+    bool WantsItem(Item& item);
+    bool GiveItem(Item& item, bool testOnly);
+    void SetMoveTarget(int32_t toX, int32_t toY);
+
+    bool TryFinishOrder(int32_t delay);
+    // Computed once while positive.
+    int32_t OrderPrice();
+    int32_t CountMissingItems(bool includeSecond) const;
+    // The kind for statistics: a shirted annoying customer counts as annoying.
+    int32_t GetStatsType() const;
+    int32_t GetImageId() const;
+    void ReduceWait(int32_t amount);
+    void CancelLeaving();
+    void SnapWaitToHeart();
+    void ServeEntry(OrderEntry& entry, Item* item, bool byRightClick);
+    void CompleteOrder(int32_t delay);
+    void ApplyPatienceScale();
+    // The power-ups that act on customers.
+    void FreezePatience();
+    void ResetPatience(bool delayed);
+
+    // The drawn y: 4 pixels lower per walk step, except for a Ninja, who fades.
+    int32_t GetDrawY() const;
+    // Walking in, walking out or leaving angry.
+    bool IsWalkingIn() const { return walkStep > 0 && leaveTicks == 0 && ticksOnBoard < 100; }
+    // The order bubble shows once the walk in is over, or after 100 ticks at the latest.
+    bool IsOrderShown() const { return walkStep == 0 || ticksOnBoard >= 100; }
+    int32_t GetWaitFloor() const;
+
+    bool done = false;
+    int32_t perItemReduction = 800;
+    int32_t t1 = 1000;
+    int32_t t2 = 1800;
+    int32_t t3 = 2400;
+    int32_t t4 = 3000;
+    int32_t t5 = 3600;
+    // 0 calm, else ticks since impatience began plus 1.
+    int32_t impatientTicks = 0;
+    int32_t impatienceThreshold = 0;
+    int32_t annoyedTicks = 0;
+    // Not owned; set while seated.
+    Board* board = nullptr;
+    bool challenge = false;
+    int32_t dogEatDelay = 0;
+    bool arrivalDone = false;
+    bool extraServed = false;
+    int32_t reactionTicks = 0;
+    int32_t reactionDelay = 0;
+    int32_t freezePop = 0;
+    bool sawSoda = false;
+    bool sawFloatOrShake = false;
+    bool sawSmallSide = false;
+    bool sawSnackWithSide = false;
+    bool sawSundae = false;
+    int32_t kind = 0;
+    bool patienceRuns = true;
+    int32_t initialWait = -300;
+    std::vector<OrderEntry> firstOrder;
+    int32_t leaveTicks = 0;
+    int32_t leaveDelay = 150;
+    int32_t minWait = -300;
+    float moveFromX = 0.0f;
+    float moveFromY = 0.0f;
+    float moveToX = 0.0f;
+    float moveToY = 0.0f;
+    int32_t moveTicks = 0;
+    bool gone = false;
+    bool needsShirt = false;
+    int32_t meterStyle = 5;
+    bool onBoard = false;
+    int32_t price = 0;
+    int32_t tip = 0;
+    int32_t cachedPrice = 0;
+    int32_t hearts = 0;
+    int32_t walkStep = WalkSteps;
+    bool neverLeaves = false;
+    bool robotClaimed = false;
+    int32_t secondOrderDelay = 0;
+    std::vector<OrderEntry> secondOrder;
+    int32_t secondOrderPause = 500;
+    int32_t shakeX = 0;
+    int32_t shakeY = 0;
+    bool robotServesAll = false;
+    bool relaxBubble = false;
+    int32_t ticksOnBoard = 0;
+    int32_t wait = 0;
+    // The node the order drawing made it from.
+    RefPtr<EvalCustomer> definition;
+    bool shakeDrinkRestriction = true;
+    bool sideSnackRestriction = true;
+    bool snackFlairRestriction = true;
+    bool sundaeShakeRestriction = true;
+
+private:
+    void AddToList(std::vector<OrderEntry>& list, Item& item);
+    void ReplaceConflicting(std::vector<OrderEntry>& list, Item& item);
+    void ClearGroupFlags();
+    void ShowWrongItemHint(Item& item);
+    void AddFlyingItem(OrderEntry& entry, Item& item);
+    void EmitHeartParticles(int32_t delay);
+    void UpdateFlyingItems();
+    void QueueSound(int32_t soundId, int32_t delay);
+    bool PatienceFrozen() const;
+};
+
+} // namespace Vorn

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "g/area/low/Low.h"

@@ -1,0 +1,100 @@
+// The game's executable, started as a player starts it but headless (SDL's offscreen video and
+// dummy audio) and with "-quitafterload", which ends it once its data are loaded. Message boxes
+// answer Cancel without a display and print "caption: text" on standard error.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+// Runs the game with the arguments; what it writes goes to a home of its own in folder.
+test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv { VORN_QUORVANE2 };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return test::RunChild(folder.path, argv,
+                          { { "XDG_CONFIG_HOME", folder.path + "config" },
+                            { "XDG_DATA_HOME", folder.path + "data" },
+                            // The single-instance lock lives here: runs of other tests do not meet this one.
+                            { "XDG_RUNTIME_DIR", folder.path },
+                            { "SDL_VIDEODRIVER", "offscreen" },
+                            { "SDL_AUDIODRIVER", "dummy" } });
+}
+
+TEST(GameStart, TheGameLoadsItsDataFromThePakAndEndsCleanly)
+{
+    const test::TempFolder folder("vorn-game-start");
+    const test::ChildRun run = RunGame(folder, { "-quitafterload" });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvane2: loaded, quitting"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+    // No partner: the players live right in the company's and product's folder.
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path + "data/Zumel Games/Quorvane2/users"));
+}
+
+TEST(GameStart, TimeloadPrintsTheLoadTime)
+{
+    const test::TempFolder folder("vorn-game-timeload");
+    const test::ChildRun run = RunGame(folder, { "-timeload", "-quitafterload" });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Perf Results: Total Time: "), std::string::npos) << run.output;
+}
+
+struct BrokenFileCase {
+    const char* file;
+    // Null: the file is missing.
+    const char* contents;
+    // What the box (or the popup) says, as "caption: text".
+    const char* box;
+    // The line the game writes when the box is cancelled; none for the popups.
+    bool cancelLine;
+};
+
+TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
+{
+    static const BrokenFileCase cases[] = {
+        { "levels/Coords.xml", "<Item id=\"X\" type=\"1\"/>",
+          "Coords.xml error: Unknown type: 1 (levels/Coords.xml:1)", true },
+        { "levels/Coords.xml", nullptr,
+          "Coords.xml error: Unable to open file levels/Coords.xml (levels/Coords.xml:1)", true },
+        { "levels/ComplexItems.xml", "<Item id=\"A\">NoSuchItem</Item>",
+          "ComplexItems.xml error: Unknown item type: NoSuchItem (levels/ComplexItems.xml:1)", true },
+        { "levels/Game.xml", "<Bogus/>", "Game.xml error: Unexpected element: Bogus (levels/Game.xml:1)", true },
+        { "levels/GameExp.xml", "<Level", "GameExp.xml error: Unexpected End of File (levels/GameExp.xml:1)", true },
+        { "properties/params.xml", nullptr, "FATAL ERROR: Unable to open properties file properties/params.xml",
+          false },
+        { "properties/params.xml", "<Properties><Boolean id=\"Cheat\">maybe</Boolean></Properties>",
+          "FATAL ERROR: Invalid Boolean Value: 'MAYBE' on Line 1", false },
+        { "properties/strings.xml", "<String id=\"A\">x</Strin>",
+          "FATAL ERROR: End 'Strin' Doesn't Match Start 'String' (properties/strings.xml:1)", false },
+    };
+    for (const BrokenFileCase& row : cases) {
+        SCOPED_TRACE(std::string(row.file) + (row.contents == nullptr ? " missing" : " broken"));
+        const test::TempFolder folder("vorn-game-broken");
+        // The data as loose files (no pak), from the data set the build generated.
+        const std::string data = folder.path + "gamedata/";
+        std::filesystem::create_directories(data);
+        for (const char* part : { "properties", "levels" })
+            std::filesystem::copy(std::string(VORN_GAME_DATA) + part, data + part, std::filesystem::copy_options::recursive);
+        if (row.contents == nullptr)
+            std::filesystem::remove(data + row.file);
+        else
+            folder.Write(std::string("gamedata/") + row.file, row.contents);
+
+        const test::ChildRun run = RunGame(folder, { "-quitafterload", "-changedir=" + data });
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(std::string(row.box) + "\n"), std::string::npos) << run.output;
+        const bool hasCancelLine = run.output.find(std::string("quorvane2: ") + row.box + "\n") != std::string::npos;
+        EXPECT_EQ(hasCancelLine, row.cancelLine) << run.output;
+        EXPECT_EQ(run.output.find("loaded"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace Vorn

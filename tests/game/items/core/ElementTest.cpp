@@ -1,0 +1,113 @@
+#include "game/items/core/Element.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn {
+namespace {
+
+// An element whose rectangle hangs 10 left of and 20 above its truncated position, 40 x 30.
+class Box : public Element {
+public:
+    Box(float x, float y) : pos(x, y) {}
+
+    void Draw(Graphics& /*g*/) override { ++draws; }
+    void GetPos(FPoint& out) const override { out = pos; }
+    void GetRect(Rect& out) const override
+    {
+        out = Rect(static_cast<int32_t>(pos.x) - 10, static_cast<int32_t>(pos.y) - 20, 40, 30);
+    }
+    void MoveTo(float x, float y) override { pos = FPoint(x, y); }
+
+    FPoint pos;
+    int draws = 0;
+};
+
+void ExpectRect(const Rect& actual, const Rect& expected)
+{
+    EXPECT_EQ(actual.x, expected.x);
+    EXPECT_EQ(actual.y, expected.y);
+    EXPECT_EQ(actual.width, expected.width);
+    EXPECT_EQ(actual.height, expected.height);
+}
+
+TEST(Element, AnchorAndRectPositionTruncate)
+{
+    RefPtr<Box> box(new Box(15.75f, 30.5f));
+    FPoint offset;
+    box->GetAnchorOffset(offset);
+    EXPECT_EQ(offset.x, 10.0f);
+    EXPECT_EQ(offset.y, 20.0f);
+
+    box->SetRectPosition(100, 200);
+    EXPECT_EQ(box->pos.x, 110.0f) << "rect 5 - pos 15.75 truncates to -10";
+    EXPECT_EQ(box->pos.y, 220.0f);
+    Rect rect;
+    box->GetRect(rect);
+    ExpectRect(rect, Rect(100, 200, 40, 30));
+}
+
+TEST(Element, ScaledRectGrowsAndShrinksAboutThePosition)
+{
+    struct Row {
+        float scale;
+        Rect expected;
+    };
+    static const Row rows[] = {
+        {1.0f, Rect(5, 10, 40, 30)},
+        {2.0f, Rect(-5, -10, 80, 60)},
+        {0.5f, Rect(10, 20, 20, 15)},
+        {0.0f, Rect(15, 30, 0, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scale);
+        RefPtr<Box> box(new Box(15.75f, 30.5f));
+        box->scale = row.scale;
+        Rect rect;
+        box->GetScaledRect(rect);
+        ExpectRect(rect, row.expected);
+    }
+}
+
+TEST(Element, ScaledRectPositionMovesByTheScaledCorner)
+{
+    RefPtr<Box> box(new Box(15.75f, 30.5f));
+    box->scale = 2.0f;
+    box->SetScaledRectPosition(0, 0);
+    EXPECT_EQ(box->pos.x, 20.0f);
+    EXPECT_EQ(box->pos.y, 40.0f);
+}
+
+TEST(Element, DrawScaledDrawsOnceAtNaturalSize)
+{
+    RefPtr<Box> box(new Box(0.0f, 0.0f));
+    box->scale = 3.0f;
+    Graphics g;
+    box->DrawScaled(g);
+    EXPECT_EQ(box->draws, 1);
+    Rect thunk;
+    box->GetRectThunk(thunk);
+    ExpectRect(thunk, Rect(-10, -20, 40, 30));
+}
+
+TEST(Element, LerpPointClampsItsFraction)
+{
+    struct Row {
+        float t;
+        float x;
+        float y;
+    };
+    static const Row rows[] = {
+        {-1.0f, 10.0f, 20.0f}, {0.0f, 10.0f, 20.0f}, {0.25f, 12.5f, 15.0f}, {1.0f, 20.0f, 0.0f}, {4.0f, 20.0f, 0.0f},
+    };
+    for (const Row& row : rows) {
+        const FPoint point = LerpPoint(FPoint(10.0f, 20.0f), FPoint(20.0f, 0.0f), row.t);
+        EXPECT_EQ(point.x, row.x) << row.t;
+        EXPECT_EQ(point.y, row.y) << row.t;
+    }
+    EXPECT_EQ(GetGlowSize(), 4);
+}
+
+} // namespace
+} // namespace Vorn

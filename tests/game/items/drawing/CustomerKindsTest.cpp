@@ -1,0 +1,79 @@
+#include "game/items/drawing/CustomerKinds.h"
+
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+struct KindRow {
+    int32_t kind;
+    const char* name;
+    const char* picture;
+    int32_t position;
+};
+
+const KindRow Kinds[] = {
+    {0, "Alien", "IMAGE_CUSTOMER_ALIEN", 20},
+    {1, "BizChick", "IMAGE_CUSTOMER_BIZCHICK", 1},
+    {2, "BizDude", "IMAGE_CUSTOMER_BIZDUDE", 8},
+    {3, "Clown", "IMAGE_CUSTOMER_CLOWN", 10},
+    {4, "Cowboy", "IMAGE_CUSTOMER_COWBOY", 6},
+    {5, "Cowgirl", "IMAGE_CUSTOMER_COWGIRL", 7},
+    {6, "Hippy", "IMAGE_CUSTOMER_HIPPY", 16},
+    {7, "MomAndKid", "IMAGE_CUSTOMER_MOMANDKID", 12},
+    {8, "Punk", "IMAGE_CUSTOMER_PUNK", 9},
+    {9, "Standard", "IMAGE_CUSTOMER_RED", 0},
+    {10, "SchoolGirls", "IMAGE_CUSTOMER_SCHOOLGIRLS", 11},
+    {11, "SoftballPlayer", "IMAGE_CUSTOMER_SPORTSCHICK", 14},
+    {12, "SportsFan", "IMAGE_CUSTOMER_SPORTSFAN", 13},
+    {13, "Sumo", "IMAGE_CUSTOMER_SUMO", 18},
+    {14, "Surfer", "IMAGE_CUSTOMER_SURFER", 17},
+    {15, "OldChap", "IMAGE_CUSTOMER_OLDCHAP", 2},
+    {16, "Mimic", "IMAGE_CUSTOMER_MIMIC", 3},
+    {17, "Skater", "IMAGE_CUSTOMER_SKATER", 5},
+    {18, "Annoying", "IMAGE_CUSTOMER_ANNOYING", 15},
+    {19, "Ninja", "IMAGE_CUSTOMER_NINJA", 19},
+    {20, "DogBag", "IMAGE_CUSTOMER_DOGBAG", 4},
+};
+
+TEST(CustomerKinds, NamesPicturesAndDisplayPositions)
+{
+    for (const KindRow& row : Kinds) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GetCustomerTypeByName(row.name), row.kind);
+        EXPECT_STREQ(GetResourceNameById(GetCustomerKindImageId(row.kind)), row.picture);
+        EXPECT_EQ(CustomerOrderIndex()[static_cast<size_t>(row.kind)], row.position);
+    }
+}
+
+TEST(CustomerKinds, NamesIgnoreCaseOnly)
+{
+    EXPECT_EQ(GetCustomerTypeByName("sumo"), 13);
+    EXPECT_EQ(GetCustomerTypeByName("DOGBAG"), 20);
+    for (const char* name : {"", "Red", "Sumo ", "SportsChick", "Nobody"})
+        EXPECT_EQ(GetCustomerTypeByName(name), -1) << name;
+}
+
+TEST(CustomerKinds, KindsOutsideTheTableHaveNoPicture)
+{
+    for (const int32_t kind : {-1, 21, 22, -314, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(GetCustomerKindImageId(kind), RESOURCE_ID_COUNT);
+        EXPECT_EQ(GetCustomerKindImage(kind), nullptr);
+    }
+    Image dogBag;
+    SetResourceGlobal(IMAGE_CUSTOMER_DOGBAG_ID, &dogBag);
+    EXPECT_EQ(GetCustomerKindImage(20), &dogBag);
+    EXPECT_EQ(GetCustomerKindImage(21), nullptr) << "not the next picture, the second annoying customer";
+    ClearResourceGlobal(IMAGE_CUSTOMER_DOGBAG_ID);
+}
+
+} // namespace
+} // namespace Vorn
