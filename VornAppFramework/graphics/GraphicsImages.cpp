@@ -181,7 +181,12 @@ void Graphics::DrawImageParts(Image* image, const BlitPart* parts, size_t count)
     const auto inRange = [](int64_t value) { return value > INT32_MIN && value < INT32_MAX; };
     // Handed on in batches, so that a long string needs no buffer of its own size.
     constexpr size_t BatchSize = 64;
-    std::array<BlitPart, BatchSize> batch;
+    // Left unmade: every part handed on is written whole first, and text makes a batch per line.
+    union Batch {
+        Batch() {}
+        BlitPart parts[BatchSize];
+    } unmade;
+    BlitPart* batch = unmade.parts;
     size_t used = 0;
     for (size_t i = 0; i < count; ++i) {
         const BlitPart& part = parts[i];
@@ -199,12 +204,12 @@ void Graphics::DrawImageParts(Image* image, const BlitPart* parts, size_t count)
             continue;
         }
         if (++used == BatchSize) {
-            destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
+            destImage->BltParts(image, batch, used, ImageTint(), drawMode);
             used = 0;
         }
     }
     if (used > 0)
-        destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
+        destImage->BltParts(image, batch, used, ImageTint(), drawMode);
 }
 
 void Graphics::DrawImageMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, bool mirror)

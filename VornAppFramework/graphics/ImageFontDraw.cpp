@@ -2,6 +2,7 @@
 // strings drawn as layered glyphs sorted into draw-order buckets.
 #include "VornAppFramework/graphics/ImageFont.h"
 
+#include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -67,7 +68,8 @@ public:
     {
     }
 
-    void Draw(const DrawCommand& command)
+    // Inline, for the glyphs that join the batch; the rest go through DrawAlone.
+    [[gnu::always_inline]] void Draw(const DrawCommand& command)
     {
         if (command.drawWidth == UnscaledWidth && !floating) {
             if (partCount > 0 && command.layer != batchLayer &&
@@ -84,6 +86,11 @@ public:
             parts[partCount++] = BlitPart {WholePixel(command.x), WholePixel(command.y), command.srcRect};
             return;
         }
+        DrawAlone(command);
+    }
+
+    [[gnu::noinline]] void DrawAlone(const DrawCommand& command)
+    {
         Flush();
         g.SetDrawMode(command.drawMode);
         g.SetColor(command.color);
@@ -271,9 +278,13 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
     size_t used = 0;
     int32_t penX = x;
     int previous = 0;
+    // The units read from the bytes as CharAt reads them, without a call for every glyph.
+    const char* units = text.Bytes().data();
+    const bool wide = text.IsWide();
     const int length = text.Length();
     for (int i = 0; i < length; ++i) {
-        const int ch = data->MapChar(text.CharAt(i));
+        const auto at = static_cast<size_t>(i);
+        const int ch = data->MapChar(wide ? ByteAt(units, 2 * at) | ByteAt(units, 2 * at + 1) << 8 : ByteAt(units, at));
         int32_t nextPen = penX;
         for (auto& layer : activeLayers) {
             const FontLayer& base = *layer->baseLayer;
