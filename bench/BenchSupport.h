@@ -77,18 +77,24 @@ private:
     uint32_t state = 0;
 };
 
-// Our operation and the reference in turn within each iteration, so that both meet the same
+// A reference operation and the name of the counter that holds its time over ours.
+struct NamedReference {
+    std::string ratioName;
+    std::function<void()> run;
+};
+
+// Our operation and the references in turn within each iteration, so that all meet the same
 // machine state; the row's time is ours alone. restore, when given, runs untimed before each of
-// the two, so both draw onto the same pixels. The counter named ratioName is the reference's time
-// over ours (above 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks it
+// them, so all draw onto the same pixels. Each reference's counter is its time over ours (above
+// 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks every one of them
 // against.
-inline void RunInterleaved(benchmark::State& state, const std::string& ratioName, const std::function<void()>& ours,
-                           const std::function<void()>& reference, const std::function<void()>& restore = {},
+inline void RunInterleaved(benchmark::State& state, const std::function<void()>& ours,
+                           const std::vector<NamedReference>& references, const std::function<void()>& restore = {},
                            double goal = 0.0)
 {
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0.0;
-    double referenceSeconds = 0.0;
+    std::vector<double> referenceSeconds(references.size(), 0.0);
     for (auto _ : state) {
         if (restore)
             restore();
@@ -96,18 +102,30 @@ inline void RunInterleaved(benchmark::State& state, const std::string& ratioName
         ours();
         benchmark::ClobberMemory();
         const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
-        if (restore)
-            restore();
-        start = Clock::now();
-        reference();
-        benchmark::ClobberMemory();
-        referenceSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        for (size_t i = 0; i < references.size(); ++i) {
+            if (restore)
+                restore();
+            start = Clock::now();
+            references[i].run();
+            benchmark::ClobberMemory();
+            referenceSeconds[i] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
         oursSeconds += oursTime;
         state.SetIterationTime(oursTime);
     }
-    state.counters[ratioName] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
-    if (goal > 0.0)
-        state.counters["goal:" + ratioName] = goal;
+    for (size_t i = 0; i < references.size(); ++i) {
+        state.counters[references[i].ratioName] = oursSeconds > 0.0 ? referenceSeconds[i] / oursSeconds : 0.0;
+        if (goal > 0.0)
+            state.counters["goal:" + references[i].ratioName] = goal;
+    }
+}
+
+// RunInterleaved with one reference, whose counter is named ratioName.
+inline void RunInterleaved(benchmark::State& state, const std::string& ratioName, const std::function<void()>& ours,
+                           const std::function<void()>& reference, const std::function<void()>& restore = {},
+                           double goal = 0.0)
+{
+    RunInterleaved(state, ours, {{ratioName, reference}}, restore, goal);
 }
 
 } // namespace Vorn::bench

@@ -1,13 +1,15 @@
 // Bitmap font drawing against the same glyph cells drawn as plain blits, against FreeType
 // rendering the text afresh for every glyph (2,000 glyphs of 16 pixels a frame), and against
 // pixman compositing the same glyphs from its cache of a8 masks, lines of game text scattered
-// over the screen.
+// over a software screen and over the native screen image.
 #include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/display/NativeDisplay.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "bench/BenchSupport.h"
+#include "tests/support/MemorySurfaceImage.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -406,9 +408,12 @@ private:
     std::unique_ptr<pixman_glyph_cache_t, PixmanGlyphCacheDeleter> cache;
 };
 
-// The scattered lines in the bitmap font and as pixman glyphs composited through an a8 mask per
-// line, interleaved onto the same screen, put back before each side draws. range(0): 0 white
-// text (which takes the run-length path), 1 coloured text (the tinted blend).
+// The scattered lines in the bitmap font beside pixman compositing the same glyphs in two ways:
+// through an a8 mask per line (pixman_composite_glyphs) and straight onto the screen
+// (pixman_composite_glyphs_no_mask), all three interleaved and each onto the same pixels.
+// range(0): 0 white text, 1 coloured text (the tinted blend). range(1): 0 the font draws onto a
+// software image, 1 onto a native image on a 32-bit display, as the game's 2D screen is; pixman
+// draws into plain 32-bit pixels either way.
 void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
 {
     const std::vector<RenderedGlyph>& glyphs = RenderedGlyphs();
@@ -418,14 +423,38 @@ void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
     }
     const Color color = state.range(0) == 0 ? Color::White : Color(255, 214, 64);
     auto font = MakeRenderedFont(glyphs);
-    auto screen = NewScreen();
-    const std::vector<uint32_t> background(screen->GetBits(), screen->GetBits() + ScreenWidth * ScreenHeight);
+    const std::vector<uint32_t> background = bench::NoisyBackground(static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    const size_t screenBytes = background.size() * sizeof(uint32_t);
+
+    std::unique_ptr<NativeDisplay> display;
+    std::unique_ptr<MemoryImage> screen;
+    test::MemorySurfaceImage* nativeScreen = nullptr;
+    if (state.range(1) != 0) {
+        display = test::MakeDisplay32();
+        // Rows packed end to end, as the screen's system-memory surface has them.
+        auto made = std::make_unique<test::MemorySurfaceImage>(display.get(), 0);
+        nativeScreen = made.get();
+        screen = std::move(made);
+    } else {
+        screen = std::make_unique<MemoryImage>(nullptr);
+    }
+    screen->SetBits(background, ScreenWidth, ScreenHeight);
+    screen->CommitBits();
     Graphics g(screen.get());
     g.SetFont(font.get());
     g.SetColor(color);
     std::vector<DualString> texts;
     for (const PlacedLine& line : PlacedLines())
         texts.emplace_back(line.text);
+    const auto drawOurs = [&] {
+        const std::vector<PlacedLine>& lines = PlacedLines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            g.DrawString(texts[i], lines[i].x, lines[i].y);
+    };
+    // The first frame makes the native surface and the strip's cached forms.
+    drawOurs();
+    uint8_t* oursPixels = nativeScreen != nullptr ? nativeScreen->surface.data()
+                                                  : reinterpret_cast<uint8_t*>(screen->GetBits());
 
     const PixmanGlyphs pixmanGlyphs(glyphs);
     std::vector<std::vector<pixman_glyph_t>> laidLines;
@@ -437,32 +466,41 @@ void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
                                  laidLines.back().data(), &box);
         extents.push_back(box);
     }
+    std::vector<uint32_t> pixmanPixels = background;
     PixmanImage pixmanScreen(
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, ScreenWidth, ScreenHeight, screen->GetBits(), ScreenWidth * 4));
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, ScreenWidth, ScreenHeight, pixmanPixels.data(), ScreenWidth * 4));
     // Opaque, so premultiplied is the same; pixman's colours are 16 bits a channel.
     const pixman_color_t solid {static_cast<uint16_t>(color.red * 257), static_cast<uint16_t>(color.green * 257),
                                 static_cast<uint16_t>(color.blue * 257), 0xFFFF};
     PixmanImage pixmanSource(pixman_image_create_solid_fill(&solid));
 
-    bench::RunInterleaved(
-        state, "ours_per_pixman",
-        [&] {
-            const std::vector<PlacedLine>& lines = PlacedLines();
-            for (size_t i = 0; i < lines.size(); ++i)
-                g.DrawString(texts[i], lines[i].x, lines[i].y);
-        },
-        [&] {
-            for (size_t i = 0; i < laidLines.size(); ++i) {
-                const pixman_box32_t& box = extents[i];
-                pixman_composite_glyphs(PIXMAN_OP_OVER, pixmanSource.get(), pixmanScreen.get(), PIXMAN_a8, 0, 0,
-                                        box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1,
-                                        pixmanGlyphs.Cache(), static_cast<int>(laidLines[i].size()),
-                                        laidLines[i].data());
-            }
-        },
-        [&] { std::memcpy(screen->GetBits(), background.data(), background.size() * sizeof(uint32_t)); }, 1.0);
+    const auto masked = [&] {
+        for (size_t i = 0; i < laidLines.size(); ++i) {
+            const pixman_box32_t& box = extents[i];
+            pixman_composite_glyphs(PIXMAN_OP_OVER, pixmanSource.get(), pixmanScreen.get(), PIXMAN_a8, 0, 0, box.x1,
+                                    box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, pixmanGlyphs.Cache(),
+                                    static_cast<int>(laidLines[i].size()), laidLines[i].data());
+        }
+    };
+    const auto direct = [&] {
+        for (const std::vector<pixman_glyph_t>& laid : laidLines)
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, pixmanSource.get(), pixmanScreen.get(), 0, 0, 0, 0,
+                                            pixmanGlyphs.Cache(), static_cast<int>(laid.size()), laid.data());
+    };
+    const auto restore = [&] {
+        std::memcpy(oursPixels, background.data(), screenBytes);
+        std::memcpy(pixmanPixels.data(), background.data(), screenBytes);
+    };
+    bench::RunInterleaved(state, drawOurs, {{"ours_per_pixman_masked", masked}, {"ours_per_pixman_direct", direct}},
+                          restore, 1.0);
     state.SetItemsProcessed(state.iterations() * PlacedGlyphCount());
 }
-BENCHMARK(BM_RatioImageFontVsPixmanGlyphs)->ArgName("coloured")->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_RatioImageFontVsPixmanGlyphs)
+    ->ArgNames({"coloured", "native"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime();
 
 } // namespace

@@ -1,17 +1,21 @@
 // Reading every entry of a 1,000-entry file-table pak through PakOpen, beside plain zlib
-// uncompress of the same compressed entries from memory: the pak's cost over raw inflating is
-// opening the archive window, reading the stored bytes and the memory file around the result.
+// uncompress and libdeflate's one-call inflate of the same compressed entries from memory: the
+// pak's cost over raw inflating is finding the entry, reading the stored bytes and the memory
+// file around the result.
 
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/PakInterface.h"
 #include "VornAppFramework/resources/PakWriter.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
+#include "host/fs/Fs.h"
+
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +79,7 @@ struct PakFixture {
                 throw std::runtime_error("an entry was not compressed: " + name);
             compressed.push_back(std::move(stored));
             sizes.push_back(info->uncompressedSize);
+            offsets.push_back(static_cast<uint64_t>(table.tableSize) + static_cast<uint64_t>(info->offset));
         }
         std::fclose(archive);
     }
@@ -89,6 +94,8 @@ struct PakFixture {
     std::vector<std::string> names;
     std::vector<std::vector<uint8_t>> compressed;
     std::vector<uint32_t> sizes;
+    // Where each entry's stored bytes start in the archive.
+    std::vector<uint64_t> offsets;
     size_t totalBytes = 0;
 };
 
@@ -140,30 +147,71 @@ void BM_ZlibUncompressEveryEntry(benchmark::State& state)
 }
 BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
 
-// Both in turn in one loop; the time is ours, ours_per_zlib how many entries we read in the
-// time zlib inflates one from memory (above 1: faster).
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// One decompressor for every entry, as a reader that keeps one per thread has it.
+void LibdeflateEveryEntry(const PakFixture& fixture, libdeflate_decompressor* decompressor,
+                          std::vector<uint8_t>& buffer)
+{
+    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+        size_t made = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(decompressor, fixture.compressed[i].data(), fixture.compressed[i].size(),
+                                       buffer.data(), fixture.sizes[i], &made);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// The stored bytes of every entry read from the archive with one positioned read each, into a
+// buffer kept from entry to entry, and inflated by libdeflate: what reading the pak's entries
+// takes without the pak's own layer.
+void ReadAndLibdeflateEveryEntry(const PakFixture& fixture, const host::ReadOnlyFile& archive,
+                                 libdeflate_decompressor* decompressor, std::vector<uint8_t>& stored,
+                                 std::vector<uint8_t>& buffer)
+{
+    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+        const size_t storedSize = fixture.compressed[i].size();
+        if (stored.size() < storedSize)
+            stored.resize(storedSize);
+        size_t made = 0;
+        if (archive.ReadAt(fixture.offsets[i], stored.data(), storedSize)) {
+            const libdeflate_result result = libdeflate_zlib_decompress(decompressor, stored.data(), storedSize,
+                                                                        buffer.data(), fixture.sizes[i], &made);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+}
+
+// All in turn in one loop; the time is ours, each ratio how many entries we read in the time the
+// reference takes for one (above 1: faster). ours_per_zlib and ours_per_libdeflate inflate the
+// entries from memory; ours_per_libdeflate_read reads them from the archive first, as the pak must.
+
 void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     PakFixture& fixture = Fixture();
     SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.folder + "bench.pak", 0));
     std::vector<uint8_t> buffer(64 * 1024);
-    double oursSeconds = 0.0;
-    double zlibSeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        OpenEveryEntry(fixture, buffer);
-        const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        UncompressEveryEntry(fixture, buffer);
-        zlibSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        oursSeconds += oursTime;
-        state.SetIterationTime(oursTime);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+    host::ReadOnlyFile archive;
+    if (!archive.Open(fixture.folder + "bench.pak")) {
+        state.SkipWithError("cannot open the archive");
+        return;
     }
+    std::vector<uint8_t> stored;
+    bench::RunInterleaved(
+        state, [&] { OpenEveryEntry(fixture, buffer); },
+        {{"ours_per_zlib", [&] { UncompressEveryEntry(fixture, buffer); }},
+         {"ours_per_libdeflate", [&] { LibdeflateEveryEntry(fixture, decompressor.get(), buffer); }},
+         {"ours_per_libdeflate_read",
+          [&] { ReadAndLibdeflateEveryEntry(fixture, archive, decompressor.get(), stored, buffer); }}});
     SetPakInterface(nullptr);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
-    state.counters["ours_per_zlib"] = oursSeconds > 0.0 ? zlibSeconds / oursSeconds : 0.0;
-    state.counters["goal"] = 1.5;
+    state.counters["goal:ours_per_zlib"] = 1.5;
+    // What the pak may cost over the library it inflates with.
+    state.counters["goal:ours_per_libdeflate"] = 0.95;
+    state.counters["goal:ours_per_libdeflate_read"] = 0.95;
 }
 BENCHMARK(BM_RatioPakOpenVsZlibUncompress)->Unit(benchmark::kMillisecond)->UseManualTime();
 

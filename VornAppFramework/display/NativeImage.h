@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Vorn {
@@ -36,6 +37,9 @@ public:
                                    const uint8_t* coverage, int mapX, int mapY, int mapWidth,
                                    int mapHeight) override;
     void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    // Blt of every part in turn, with the checks and the lock common to the parts taken once:
+    // how text reaches the screen. An image drawing onto itself goes part by part through Blt.
+    void BltParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode) override;
     void BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
                     int drawMode) override;
     void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,

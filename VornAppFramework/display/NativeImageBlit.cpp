@@ -4,12 +4,14 @@
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Vorn {
@@ -397,8 +399,10 @@ bool HasOwnGrid(const MemoryImage& image)
 // The source's native forms for the display, or false when they do not cover its pixel grid.
 bool GetNativeSource(MemoryImage& source, const DisplayPixelFormat& format, bool additive, NativeSource& out)
 {
-    const uint8_t* runs = additive ? source.GetRunLengthAdditive(format) : source.GetRunLengthAlpha();
+    // The native copy first: making it for a display with an alpha cut-off drops the run lengths
+    // made before it, which are then made again from it.
     const uint32_t* native = source.GetNativeBits(format);
+    const uint8_t* runs = additive ? source.GetRunLengthAdditive(format) : source.GetRunLengthAlpha();
     const size_t count = source.PixelCount();
     if (runs == nullptr || native == nullptr || count == 0)
         return false;
@@ -476,6 +480,269 @@ void DrawAdditiveRuns(const NativeDisplay& display, const NativeSource& source, 
              AddTint {{}, {red, green, blue},
                       {tint.PremultipliedRed(), tint.PremultipliedGreen(), tint.PremultipliedBlue()}});
 }
+
+// Text on the screen: a single-colour source (a glyph strip, MemoryImage::GetCoverage) blended
+// into a 32-bit surface laid out 0x00RRGGBB, from its coverage, eight pixels a step, with exactly
+// the bits of the run-length walk. The source's native value of a pixel of coverage A is
+// ToNative(colour | A << 24): each colour channel s becomes s x (A + 1) >> 8, A stays in the top
+// byte. Where A is not 0 the walk's operations (WhiteOver32, GreyOver32 and TintOverMasked over
+// this layout) all come to, per colour channel,
+//   (d x f + v x c) >> 8,  f = 256 - A x a / 255, or 0 where a and A are both 255,
+// with a the tint's alpha and c 256 for white (which adds v whole) or else the tint's
+// premultiplied channel; the top byte is A for white and 0 for a tint. Every such sum stays below
+// 65536, so the channels' 16-bit words hold it; pixels of coverage 0 are left as they are.
+// Made whole, field by field; without defaults a batch of them costs nothing to set up.
+struct CoverArea {
+    // The first row's first byte of coverage and of the surface, and the distance to the next.
+    const uint8_t* coverage;
+    size_t coveragePitch;
+    uint8_t* dest;
+    size_t destPitch;
+    size_t width;
+    size_t height;
+    // Pixels of the surface row after the area's last one.
+    size_t destSlack;
+};
+
+struct CoverBlend {
+    uint32_t colour = 0;
+    // c of each channel.
+    uint32_t red = 256;
+    uint32_t green = 256;
+    uint32_t blue = 256;
+    uint32_t alpha = 255;
+};
+
+#if defined(__SSE2__)
+namespace avx2 {
+
+[[gnu::target("avx2")]] inline __m256i Splat(uint32_t value)
+{
+    return _mm256_set1_epi32(static_cast<int32_t>(value));
+}
+
+// The lanes below count enabled, for the masked loads and stores of tails.
+[[gnu::target("avx2")]] inline __m256i FirstLanes(size_t count)
+{
+    const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count)), index);
+}
+
+// Both words of each lane hold the lane's low word.
+[[gnu::target("avx2")]] inline __m256i Pairs(__m256i lanes)
+{
+    return _mm256_or_si256(lanes, _mm256_slli_epi32(lanes, 16));
+}
+
+// Eight bytes of coverage, one in each lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i CoverageAt(const uint8_t* coverage)
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage)));
+}
+
+template <bool White, bool OpaqueTint>
+struct CoverStep {
+    // The source colour's blue and red, and its green, in the words the packed channels use.
+    __m256i sourceBlueRed;
+    __m256i sourceGreen;
+    // c of each channel, laid out the same way.
+    __m256i blendBlueRed;
+    __m256i blendGreen;
+    __m256i tintAlpha;
+
+    // coverage: A in each 32-bit lane.
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i operator()(__m256i coverage, __m256i d) const
+    {
+        const __m256i k = Pairs(_mm256_add_epi32(coverage, Splat(1)));
+        const __m256i vBlueRed = _mm256_srli_epi16(_mm256_mullo_epi16(sourceBlueRed, k), 8);
+        const __m256i vGreen = _mm256_srli_epi16(_mm256_mullo_epi16(sourceGreen, k), 8);
+        __m256i f;
+        if constexpr (OpaqueTint) {
+            f = _mm256_andnot_si256(_mm256_cmpeq_epi32(coverage, Splat(255)),
+                                    _mm256_sub_epi32(Splat(256), coverage));
+        } else {
+            // A x a / 255 exactly, for products up to 255 x 255: (t + 1 + (t >> 8)) >> 8.
+            const __m256i t = _mm256_mullo_epi16(coverage, tintAlpha);
+            const __m256i share =
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, Splat(1)), _mm256_srli_epi32(t, 8)), 8);
+            f = _mm256_sub_epi32(Splat(256), share);
+        }
+        const __m256i fPairs = Pairs(f);
+        const __m256i dBlueRed = _mm256_mullo_epi16(_mm256_and_si256(d, Splat(0x00FF00FF)), fPairs);
+        // Green in the low word, the top byte in the high one (its result is masked off).
+        const __m256i dGreen = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), fPairs);
+        __m256i blueRed;
+        __m256i green;
+        if constexpr (White) {
+            blueRed = _mm256_add_epi16(dBlueRed, _mm256_slli_epi16(vBlueRed, 8));
+            green = _mm256_add_epi16(dGreen, _mm256_slli_epi16(vGreen, 8));
+        } else {
+            blueRed = _mm256_add_epi16(dBlueRed, _mm256_mullo_epi16(vBlueRed, blendBlueRed));
+            green = _mm256_add_epi16(dGreen, _mm256_mullo_epi16(vGreen, blendGreen));
+        }
+        __m256i blended = _mm256_or_si256(_mm256_srli_epi16(blueRed, 8), _mm256_and_si256(green, Splat(0xFF00)));
+        if constexpr (White)
+            blended = _mm256_or_si256(blended, _mm256_slli_epi32(coverage, 24));
+        return _mm256_blendv_epi8(blended, d, _mm256_cmpeq_epi32(coverage, _mm256_setzero_si256()));
+    }
+};
+
+// The whole 8-pixel steps of one row; a row's coverage may be read up to 7 bytes past its end.
+template <class Step>
+[[gnu::target("avx2"), gnu::always_inline]] inline void CoverSteps(const uint8_t* coverage, uint8_t* dest, size_t whole,
+                                                                   const Step& step)
+{
+    for (size_t i = 0; i < whole; i += 8) {
+        const __m256i a = CoverageAt(coverage + i);
+        if (_mm256_testz_si256(a, a))
+            continue;
+        auto* at = reinterpret_cast<__m256i*>(dest + i * 4);
+        _mm256_storeu_si256(at, step(a, _mm256_loadu_si256(at)));
+    }
+}
+
+// Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
+// buffers' ends. A short last step reads the pixels after the area where the row has them, else
+// it masks its read; it stores the area's pixels alone.
+template <class Step>
+[[gnu::target("avx2")]] void CoverRowsPlain(const CoverArea* areas, size_t count, const Step& step)
+{
+    for (const CoverArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const size_t tail = area->width - whole;
+        const __m256i lanes = FirstLanes(tail);
+        const bool wholeTail = area->destSlack >= 8 - tail;
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint8_t* dest = area->dest + r * area->destPitch;
+            CoverSteps(coverage, dest, whole, step);
+            const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), lanes);
+            if (tail == 0 || _mm256_testz_si256(a, a))
+                continue;
+            uint8_t* at = dest + whole * 4;
+            const __m256i d = wholeTail ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
+                                        : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            kernels::StoreFirstPixels(at, tail, step(a, d));
+        }
+    }
+}
+
+// The same with AVX-512's masked loads and stores for the short last step, one instruction each.
+template <class Step>
+[[gnu::target("avx2,avx512f,avx512vl")]] void CoverRowsMasked(const CoverArea* areas, size_t count,
+                                                                       const Step& step)
+{
+    for (const CoverArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const size_t tail = area->width - whole;
+        const auto lanes = static_cast<__mmask8>((1u << tail) - 1);
+        const __m256i laneWords = FirstLanes(tail);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint8_t* dest = area->dest + r * area->destPitch;
+            CoverSteps(coverage, dest, whole, step);
+            const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), laneWords);
+            if (tail == 0 || _mm256_testz_si256(a, a))
+                continue;
+            uint8_t* at = dest + whole * 4;
+            _mm256_mask_storeu_epi32(at, lanes, step(a, _mm256_maskz_loadu_epi32(lanes, at)));
+        }
+    }
+}
+
+template <class Step>
+void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+{
+    if (kernels::VectorMaskedSteps())
+        CoverRowsMasked(areas, count, step);
+    else
+        CoverRowsPlain(areas, count, step);
+}
+
+[[gnu::target("avx2")]] void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
+{
+    const __m256i sourceBlueRed = Splat(blend.colour & 0x00FF00FF);
+    const __m256i sourceGreen = Splat(blend.colour >> 8 & 0xFF);
+    const __m256i blendBlueRed = Splat(blend.red << 16 | blend.blue);
+    const __m256i blendGreen = Splat(blend.green);
+    const __m256i tintAlpha = Splat(blend.alpha);
+    const bool white = blend.red == 256;
+    if (white)
+        CoverRows(areas, count, CoverStep<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else if (blend.alpha == 255)
+        CoverRows(areas, count,
+                  CoverStep<false, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else
+        CoverRows(areas, count,
+                  CoverStep<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+}
+
+} // namespace avx2
+#endif
+
+// The normal blend of a single-colour source, read from its coverage, into a 32-bit surface of
+// the layout 0x00RRGGBB, when the vector path may run it; inactive otherwise, and the caller walks
+// the runs. Made after the source's native forms, whose making may drop the coverage. Areas are
+// drawn in the order they are added, several to a kernel call: Flush draws those still waiting,
+// and the surface must stay locked until it has.
+class CoverDrawer {
+public:
+    CoverDrawer(const NativeDisplay& display, MemoryImage& source, const Tint& tint)
+    {
+#if defined(__SSE2__)
+        if (display.bitsPerPixel != 32 || display.redMask != 0x00FF0000 || display.greenMask != 0x0000FF00 ||
+            display.blueMask != 0x000000FF || MemoryImage::BlitVectorWidth() != 8)
+            return;
+        coverage = source.GetCoverage(blend.colour);
+        coveragePitch = static_cast<size_t>(source.GetBitsWidth());
+        if (!tint.IsWhite()) {
+            blend.red = tint.PremultipliedRed();
+            blend.green = tint.PremultipliedGreen();
+            blend.blue = tint.PremultipliedBlue();
+            blend.alpha = tint.a;
+        }
+#else
+        static_cast<void>(display);
+        static_cast<void>(source);
+        static_cast<void>(tint);
+#endif
+    }
+    CoverDrawer(const CoverDrawer&) = delete;
+    CoverDrawer& operator=(const CoverDrawer&) = delete;
+
+    bool IsActive() const { return coverage != nullptr; }
+
+    // The area of a blit into the locked surface, whose rows are gridWidth pixels long.
+    void Add(const Target& target, const BlitArea& area, int32_t gridWidth)
+    {
+        areas[count++] = CoverArea {
+            coverage + static_cast<size_t>(area.srcY) * coveragePitch + static_cast<size_t>(area.srcX),
+            coveragePitch,
+            target.bits + static_cast<ptrdiff_t>(area.destY) * target.pitch + static_cast<ptrdiff_t>(area.destX) * 4,
+            static_cast<size_t>(target.pitch),
+            static_cast<size_t>(area.width),
+            static_cast<size_t>(area.height),
+            static_cast<size_t>(gridWidth - area.destX - area.width)};
+        if (count == areas.size())
+            Flush();
+    }
+
+    void Flush()
+    {
+#if defined(__SSE2__)
+        if (count > 0)
+            avx2::Cover(areas.data(), count, blend);
+#endif
+        count = 0;
+    }
+
+private:
+    const uint8_t* coverage = nullptr;
+    size_t coveragePitch = 0;
+    CoverBlend blend;
+    std::array<CoverArea, 64> areas;
+    size_t count = 0;
+};
 
 // Makes the surface and the source's native forms for the display, then locks the surface; false,
 // with nothing locked, when any of them cannot be had.
@@ -604,11 +871,77 @@ void NativeImage::BltOneToOne(Image* image, int x, int y, const Rect& srcRect, c
     if (!LockWithNativeSource(*this, *source, additive, forms))
         return;
     const Target target {lockedBits, pitch};
-    if (additive)
+    if (additive) {
         DrawAdditiveRuns(*display, forms, target, area, mirror, tint);
-    else
-        DrawNormalRuns(*display, forms, target, area, mirror, tint);
+    } else {
+        CoverDrawer cover(*display, *source, tint);
+        if (!mirror && cover.IsActive()) {
+            cover.Add(target, area, GetBitsWidth());
+            cover.Flush();
+        } else {
+            DrawNormalRuns(*display, forms, target, area, mirror, tint);
+        }
+    }
     Unlock();
+}
+
+void NativeImage::BltParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode)
+{
+    if (image == nullptr || partCount == 0)
+        return;
+    // Part by part, as Blt has them: drawing onto itself (each part reads what the ones before
+    // drew) and the draw modes that draw nothing.
+    if (image == this || (drawMode != 0 && drawMode != 1)) {
+        Image::BltParts(image, parts, partCount, color, drawMode);
+        return;
+    }
+    image->lastDrawnFrame = CurrentDrawFrame;
+    CommitBits();
+    // So too when the image draws as a MemoryImage, the source goes through the rasteriser, or
+    // the parts are plain copies (surface to surface where they can be).
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    const Tint tint(color);
+    const bool additive = drawMode == 1;
+    if (!IsNativeDrawable() || !GenerateSurface() ||
+        (source != nullptr && (HasOwnGrid(*source) ||
+                               (source->CommitBits(), !additive && !source->hasAlpha && tint.IsWhite())))) {
+        Image::BltParts(image, parts, partCount, color, drawMode);
+        return;
+    }
+
+    // What every part's Blt would check and make is checked and made once, and the surface stays
+    // locked from the first part that shows to the last.
+    const int32_t bytes = SurfaceBytesPerPixel();
+    const int32_t gridWidth = GetBitsWidth();
+    bool locked = false;
+    NativeSource forms;
+    std::optional<CoverDrawer> cover;
+    for (size_t i = 0; source != nullptr && bytes != 0 && i < partCount; ++i) {
+        const BlitPart& part = parts[i];
+        BlitArea area;
+        if (!ClipBlit(part.x, part.y, part.srcRect, source->GetBitsWidth(), source->GetBitsHeight(), gridWidth,
+                      GetBitsHeight(), false, area))
+            continue;
+        if (!locked) {
+            if (!LockWithNativeSource(*this, *source, additive, forms))
+                break;
+            locked = true;
+            if (!additive)
+                cover.emplace(*display, *source, tint);
+        }
+        const Target target {lockedBits, pitch};
+        if (additive)
+            DrawAdditiveRuns(*display, forms, target, area, false, tint);
+        else if (cover->IsActive())
+            cover->Add(target, area, gridWidth);
+        else
+            DrawNormalRuns(*display, forms, target, area, false, tint);
+    }
+    if (cover)
+        cover->Flush();
+    if (locked)
+        Unlock();
+    DeleteSoftwareCopies();
 }
 
 } // namespace Vorn

@@ -172,21 +172,44 @@ void Graphics::DrawImageParts(Image* image, const BlitPart* parts, size_t count)
             DrawImage(image, parts[i].x, parts[i].y, parts[i].srcRect);
         return;
     }
+    // TruncToInt(x + transX) of a whole translation is x plus it, for every position whose sum
+    // stays in range; text is drawn so nearly always.
+    const bool wholeTranslation = std::trunc(transX) == transX && std::trunc(transY) == transY &&
+                                  std::abs(transX) <= 65536.0f && std::abs(transY) <= 65536.0f;
+    const auto moveX = static_cast<int64_t>(wholeTranslation ? transX : 0.0f);
+    const auto moveY = static_cast<int64_t>(wholeTranslation ? transY : 0.0f);
+    const auto inRange = [](int64_t value) { return value > INT32_MIN && value < INT32_MAX; };
     // Handed on in batches, so that a long string needs no buffer of its own size.
     constexpr size_t BatchSize = 64;
-    std::array<BlitPart, BatchSize> batch;
+    // Left unmade: every part handed on is written whole first, and text makes a batch per line.
+    union Batch {
+        Batch() {}
+        BlitPart parts[BatchSize];
+    } unmade;
+    BlitPart* batch = unmade.parts;
     size_t used = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (ReachesPastImage(*image, parts[i].srcRect) ||
-            !ClipImagePart(*image, parts[i].x, parts[i].y, parts[i].srcRect, batch[used]))
+        const BlitPart& part = parts[i];
+        const Rect& source = part.srcRect;
+        if (ReachesPastImage(*image, source))
             continue;
+        // A source rectangle inside the image needs no cut: only the clip applies.
+        const bool uncut = source.x >= 0 && source.y >= 0 && source.width >= 1 && source.height >= 1;
+        const int64_t destX = int64_t {part.x} + moveX;
+        const int64_t destY = int64_t {part.y} + moveY;
+        if (wholeTranslation && uncut && inRange(destX) && inRange(destY)) {
+            if (!ClipBlit(destX, destY, source, clipRect, false, batch[used].x, batch[used].y, batch[used].srcRect))
+                continue;
+        } else if (!ClipImagePart(*image, part.x, part.y, source, batch[used])) {
+            continue;
+        }
         if (++used == BatchSize) {
-            destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
+            destImage->BltParts(image, batch, used, ImageTint(), drawMode);
             used = 0;
         }
     }
     if (used > 0)
-        destImage->BltParts(image, batch.data(), used, ImageTint(), drawMode);
+        destImage->BltParts(image, batch, used, ImageTint(), drawMode);
 }
 
 void Graphics::DrawImageMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, bool mirror)

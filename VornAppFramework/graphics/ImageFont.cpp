@@ -93,14 +93,6 @@ private:
 
 // CharData
 
-int CharData::GetKern(int previous) const
-{
-    const auto index = static_cast<uint16_t>(previous - kerningFirst);
-    if (index >= kerning.size())
-        return 0;
-    return static_cast<int8_t>(kerning[index]);
-}
-
 void CharData::SetKern(int previous, int value)
 {
     if (previous < 0 || previous >= 256)
@@ -122,12 +114,8 @@ void CharData::SetKern(int previous, int value)
 
 FontLayer::FontLayer(FontData* ownerData) : owner(ownerData) {}
 
-int FontLayer::FindCharDataIndex(int code) const
+int FontLayer::FindSparseIndex(int code) const
 {
-    if (dense) {
-        const auto index = static_cast<uint16_t>(code - denseBaseCode);
-        return index < characters.size() ? index : 0;
-    }
     if (code < firstCode || code > lastCode)
         return 0;
     const auto found = std::lower_bound(characters.begin(), characters.end(), code, LessByCode);
@@ -307,13 +295,6 @@ FontLayer* FontData::FindLayer(const std::string& layerName) const
 {
     const auto found = layerTable.find(UpperCase(layerName));
     return found == layerTable.end() ? nullptr : found->second;
-}
-
-int FontData::MapChar(int code) const
-{
-    if (code >= 0 && code < 256)
-        return charMap[static_cast<size_t>(code)];
-    return code;
 }
 
 void FontData::SetCharMap(int from, int to)

@@ -48,7 +48,12 @@ public:
     explicit CharData(uint16_t charCode) : code(charCode) {}
 
     // The pen adjustment (a signed byte) when this character follows previous; 0 outside the table.
-    int GetKern(int previous) const;
+    // Inline: text asks it for every glyph.
+    int GetKern(int previous) const
+    {
+        const auto index = static_cast<uint16_t>(previous - kerningFirst);
+        return index < kerning.size() ? static_cast<int8_t>(kerning[index]) : 0;
+    }
     // Ignored for previous codes of 256 and above; otherwise stores the low byte of value.
     void SetKern(int previous, int value);
     // One character record of a cache file of the given version (both directions).
@@ -82,8 +87,14 @@ public:
     FontLayer& operator=(const FontLayer&) = delete;
 
     // The index of the code's record, 0 when the layer has no such character. Never changes the
-    // layer.
-    int FindCharDataIndex(int code) const;
+    // layer. The dense form inline: text asks it for every glyph.
+    int FindCharDataIndex(int code) const
+    {
+        if (!dense)
+            return FindSparseIndex(code);
+        const auto index = static_cast<uint16_t>(code - denseBaseCode);
+        return index < characters.size() ? index : 0;
+    }
     // The code's record, or the record at index 0 (code 0) when there is none. Valid until the
     // next change of the characters.
     const CharData& FindCharData(int code) const;
@@ -139,6 +150,8 @@ public:
 private:
     friend class FontCommandRunner;
 
+    int FindSparseIndex(int code) const;
+
     // First and last codes from the first and last records.
     void UpdateCodeRange();
     // LoadImage; the command form reports a missing image without naming the path.
@@ -186,7 +199,10 @@ public:
     // By name, any case; null when absent.
     FontLayer* FindLayer(const std::string& layerName) const;
     // The character map applied to codes below 256; other codes unchanged.
-    int MapChar(int code) const;
+    int MapChar(int code) const
+    {
+        return code >= 0 && code < 256 ? charMap[static_cast<size_t>(code)] : code;
+    }
     // Both codes must be below 256 (and not negative); otherwise nothing happens.
     void SetCharMap(int from, int to);
     // True when every layer's character rectangles lie inside its image.

@@ -2,6 +2,7 @@
 // strings drawn as layered glyphs sorted into draw-order buckets.
 #include "VornAppFramework/graphics/ImageFont.h"
 
+#include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/LockSection.h"
 #include "VornAppFramework/base/Numeric.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -33,6 +34,8 @@ struct DrawCommand {
     Rect srcRect;
     int drawMode = 0;
     Color color;
+    // The active layer it comes from, whose image, mode and colour stay the same through a call.
+    const void* layer = nullptr;
     DrawCommand* next = nullptr;
 };
 
@@ -45,6 +48,85 @@ struct DrawQueue {
     std::array<DrawCommand*, BucketCount> tails {};
     // Glyphs on their way to the destination together.
     std::array<BlitPart, CommandPoolSize> parts {};
+};
+
+// TruncToInt32 of a glyph position, without a call for the positions text has.
+int32_t WholePixel(float value)
+{
+    if (value > -1.0e9f && value < 1.0e9f)
+        return static_cast<int32_t>(value);
+    return TruncToInt32(value);
+}
+
+// Draws the commands handed to it in their order. Glyphs in a row that draw unscaled at whole
+// pixels from one image, in one colour and draw mode, reach the destination in one call.
+class CommandDrawer {
+public:
+    CommandDrawer(Graphics& graphics, std::array<BlitPart, CommandPoolSize>& partBuffer, const ImageFont& font)
+        : g(graphics), parts(partBuffer), floating(font.floatingPosition), offsetX(font.floatOffsetX),
+          offsetY(font.floatOffsetY)
+    {
+    }
+
+    // Inline, for the glyphs that join the batch; the rest go through DrawAlone.
+    [[gnu::always_inline]] void Draw(const DrawCommand& command)
+    {
+        if (command.drawWidth == UnscaledWidth && !floating) {
+            if (partCount > 0 && command.layer != batchLayer &&
+                (command.image != batchImage || command.drawMode != batchDrawMode || command.color != batchColor))
+                Flush();
+            if (partCount == 0) {
+                batchLayer = command.layer;
+                batchImage = command.image;
+                batchDrawMode = command.drawMode;
+                batchColor = command.color;
+                g.SetDrawMode(command.drawMode);
+                g.SetColor(command.color);
+            }
+            parts[partCount++] = BlitPart {WholePixel(command.x), WholePixel(command.y), command.srcRect};
+            return;
+        }
+        DrawAlone(command);
+    }
+
+    [[gnu::noinline]] void DrawAlone(const DrawCommand& command)
+    {
+        Flush();
+        g.SetDrawMode(command.drawMode);
+        g.SetColor(command.color);
+        if (command.drawWidth == UnscaledWidth) {
+            if (floating)
+                g.DrawImageF(command.image, command.x + offsetX, command.y + offsetY, command.srcRect);
+            else
+                g.DrawImage(command.image, WholePixel(command.x), WholePixel(command.y), command.srcRect);
+        } else {
+            Matrix3 matrix;
+            matrix.Scale(command.drawWidth / static_cast<float>(command.srcRect.width),
+                         command.drawHeight / static_cast<float>(command.srcRect.height));
+            g.DrawImageMatrix(command.image, matrix, command.srcRect, command.x + command.drawWidth / 2.0f,
+                              command.y + command.drawHeight / 2.0f);
+        }
+    }
+
+    void Flush()
+    {
+        if (partCount > 0)
+            g.DrawImageParts(batchImage, parts.data(), partCount);
+        partCount = 0;
+    }
+
+private:
+    Graphics& g;
+    // Holds every command a call can make, so it never fills.
+    std::array<BlitPart, CommandPoolSize>& parts;
+    size_t partCount = 0;
+    const void* batchLayer = nullptr;
+    MemoryImage* batchImage = nullptr;
+    int batchDrawMode = 0;
+    Color batchColor;
+    bool floating = false;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
 };
 
 DrawQueue& SharedDrawQueue()
@@ -188,12 +270,21 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
         layer->drawMode = layer->baseLayer->drawMode == -1 ? savedDrawMode : layer->baseLayer->drawMode;
     }
 
+    CommandDrawer drawer(*g, queue.parts, *this);
+    // With every order in one bucket, the buckets' order is the order the commands are made in:
+    // each is drawn as soon as it is made, and no list is kept.
+    const bool oneBucket = lo == hi;
+    DrawCommand drawnAtOnce;
     size_t used = 0;
     int32_t penX = x;
     int previous = 0;
+    // The units read from the bytes as CharAt reads them, without a call for every glyph.
+    const char* units = text.Bytes().data();
+    const bool wide = text.IsWide();
     const int length = text.Length();
     for (int i = 0; i < length; ++i) {
-        const int ch = data->MapChar(text.CharAt(i));
+        const auto at = static_cast<size_t>(i);
+        const int ch = data->MapChar(wide ? ByteAt(units, 2 * at) | ByteAt(units, 2 * at + 1) << 8 : ByteAt(units, at));
         int32_t nextPen = penX;
         for (auto& layer : activeLayers) {
             const FontLayer& base = *layer->baseLayer;
@@ -231,8 +322,11 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                               ? layer->scaledRects[static_cast<size_t>(index)]
                               : Rect();
 
+            // The pool's size bounds the glyphs of one call, whether or not they are queued; a
+            // command drawn at once needs no place in it.
             if (srcRect.width > 0 && used < CommandPoolSize) {
-                DrawCommand& command = queue.pool[used++];
+                DrawCommand& command = oneBucket ? drawnAtOnce : queue.pool[used];
+                ++used;
                 command.image = layer->GetImage();
                 command.x = glyphX;
                 command.y = glyphY;
@@ -246,14 +340,22 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
                 command.srcRect = srcRect;
                 command.drawMode = layer->drawMode;
                 command.color = layer->drawColor;
+                command.layer = layer.get();
                 command.next = nullptr;
                 if (command.color.alpha > 0) {
-                    const auto bucket = static_cast<size_t>(BucketOf(int64_t{base.baseOrder} + record.order));
-                    if (queue.tails[bucket] != nullptr)
-                        queue.tails[bucket]->next = &command;
-                    else
-                        queue.heads[bucket] = &command;
-                    queue.tails[bucket] = &command;
+                    if (oneBucket) {
+                        drawer.Draw(command);
+                    } else {
+                        // The orders were bounded when the layers were chosen; a record changed
+                        // since then still lands in a bucket this call walks and has reset.
+                        const auto bucket =
+                            static_cast<size_t>(std::clamp(BucketOf(int64_t{base.baseOrder} + record.order), lo, hi));
+                        if (queue.tails[bucket] != nullptr)
+                            queue.tails[bucket]->next = &command;
+                        else
+                            queue.heads[bucket] = &command;
+                        queue.tails[bucket] = &command;
+                    }
                 }
             }
             nextPen = std::max(nextPen, advanceEnd);
@@ -262,50 +364,14 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const DualString& text, co
         previous = ch;
     }
 
-    // Glyphs in a row that draw unscaled at whole pixels from one image, in one colour and draw
-    // mode, reach the destination in one call.
-    size_t partCount = 0;
-    const DrawCommand* batchHead = nullptr;
-    const auto drawBatch = [&] {
-        if (partCount > 0)
-            g->DrawImageParts(batchHead->image, queue.parts.data(), partCount);
-        partCount = 0;
-    };
-    for (int bucket = lo; bucket <= hi; ++bucket) {
-        for (const DrawCommand* command = queue.heads[static_cast<size_t>(bucket)]; command != nullptr;
-             command = command->next) {
-            if (command->drawWidth == UnscaledWidth && !floatingPosition) {
-                if (partCount > 0 && (command->image != batchHead->image || command->drawMode != batchHead->drawMode ||
-                                      command->color != batchHead->color))
-                    drawBatch();
-                if (partCount == 0) {
-                    batchHead = command;
-                    g->SetDrawMode(command->drawMode);
-                    g->SetColor(command->color);
-                }
-                queue.parts[partCount++] =
-                    BlitPart {TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect};
-                continue;
-            }
-            drawBatch();
-            g->SetDrawMode(command->drawMode);
-            g->SetColor(command->color);
-            if (command->drawWidth == UnscaledWidth) {
-                if (floatingPosition)
-                    g->DrawImageF(command->image, command->x + floatOffsetX, command->y + floatOffsetY,
-                                  command->srcRect);
-                else
-                    g->DrawImage(command->image, TruncToInt32(command->x), TruncToInt32(command->y), command->srcRect);
-            } else {
-                Matrix3 matrix;
-                matrix.Scale(command->drawWidth / static_cast<float>(command->srcRect.width),
-                             command->drawHeight / static_cast<float>(command->srcRect.height));
-                g->DrawImageMatrix(command->image, matrix, command->srcRect, command->x + command->drawWidth / 2.0f,
-                                   command->y + command->drawHeight / 2.0f);
-            }
+    if (!oneBucket) {
+        for (int bucket = lo; bucket <= hi; ++bucket) {
+            for (const DrawCommand* command = queue.heads[static_cast<size_t>(bucket)]; command != nullptr;
+                 command = command->next)
+                drawer.Draw(*command);
         }
     }
-    drawBatch();
+    drawer.Flush();
 
     g->SetDrawMode(savedDrawMode);
     g->SetColor(savedColor);

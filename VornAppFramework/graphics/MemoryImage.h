@@ -214,6 +214,12 @@ public:
     virtual const uint8_t* GetRunLengthAlpha();
     // The same for the classes black and non-black of the native copy in the given format.
     virtual const uint8_t* GetRunLengthAdditive(const DisplayPixelFormat& format);
+    // For a palettised image whose entries that are not fully transparent all share one colour
+    // (a glyph strip), that colour and each pixel's alpha, one byte a pixel in the pixel grid's
+    // layout with 8 bytes of padding after the last, so that a vector may read past it; null for
+    // any other image. Owned by the image; valid until the pixels change or the alpha forms are
+    // freed.
+    const uint8_t* GetCoverage(uint32_t& colour);
     // What the untinted additive blit adds for each pixel of a source with partial alpha: every
     // colour channel times the pixel's own alpha, >> 8, with 0 in the alpha byte. Made from the
     // 32-bit pixels (GetBits) on first use; owned by the image and valid until the pixels change.
@@ -354,10 +360,6 @@ public:
 private:
     // Blt's work for each part, the checks common to all parts taken once.
     void BlendParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode);
-    // For a palettised image whose entries that are not fully transparent all share one colour
-    // (a glyph strip), that colour and each pixel's alpha, one byte a pixel with 8 bytes of
-    // padding after the last, so that a vector may read past it; null for any other image.
-    const uint8_t* GetCoverage(uint32_t& colour);
     // Frees the run lengths of the alpha classes and the coverage form, which follow the alphas.
     void FreeAlphaForms();
 

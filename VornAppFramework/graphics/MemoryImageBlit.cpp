@@ -182,7 +182,8 @@ using RowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count);
 using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t count, const Tint& tint);
 // RunLengthRow over 32-bit source pixels, with runs the source's run lengths for that row.
 using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
-using CoverageKernel = void (*)(const CoverageArea& area, uint32_t colour, const Tint& tint);
+// Several blits a call, in their order, so that what every blit shares is set up once.
+using CoverageKernel = void (*)(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
 
 struct RowKernels {
     RowKernel overWhite = nullptr;
@@ -516,6 +517,20 @@ kernels::OverWhiteRow kernels::VectorOverWhiteRow()
     return vector != nullptr ? vector->overWhite : nullptr;
 }
 
+bool kernels::VectorMaskedSteps()
+{
+#if defined(__SSE2__)
+    static const bool hasAvx512 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return hasAvx512 && gBlitPath == MemoryImage::BlitPath::Fastest;
+#else
+    return false;
+#endif
+}
+
 size_t MemoryImage::BlitVectorWidth()
 {
 #if defined(__SSE2__)
@@ -598,6 +613,14 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
     const uint8_t* coverage = nullptr;
     uint32_t singleColour = 0;
     CoverageKernel coverageKernel = nullptr;
+    // Parts drawn from the coverage go to the kernel together.
+    std::array<CoverageArea, 64> coverageAreas;
+    size_t coverageAreaCount = 0;
+    const auto drawCoverageAreas = [&] {
+        if (coverageAreaCount > 0)
+            coverageKernel(coverageAreas.data(), coverageAreaCount, singleColour, tint);
+        coverageAreaCount = 0;
+    };
     for (size_t part = 0; part < partCount; ++part) {
         BlitArea area;
         if (!ClipBlit(parts[part].x, parts[part].y, parts[part].srcRect, source->GetBitsWidth(),
@@ -636,14 +659,16 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
         };
 
         if (coverage != nullptr) {
-            CoverageArea rowsOf;
-            rowsOf.coverage = coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
-            rowsOf.coveragePitch = pixels.pitch;
-            rowsOf.dest = destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
-            rowsOf.destPitch = destPitch;
-            rowsOf.width = static_cast<size_t>(area.width);
-            rowsOf.height = static_cast<size_t>(area.height);
-            coverageKernel(rowsOf, singleColour, tint);
+            coverageAreas[coverageAreaCount++] = CoverageArea {
+                coverage + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX),
+                pixels.pitch,
+                destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX),
+                destPitch,
+                static_cast<size_t>(area.width),
+                static_cast<size_t>(area.height),
+                static_cast<size_t>(GetBitsWidth() - area.destX - area.width)};
+            if (coverageAreaCount == coverageAreas.size())
+                drawCoverageAreas();
         } else if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
                 // Glyph-sized blits spend most of their time here: each row's whole walk is one
@@ -704,6 +729,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
                 BlendArea(pixels, destBits, destPitch, area, AddTinted {add8, kR, kG, kB});
         }
     }
+    drawCoverageAreas();
     BitsChanged();
 }
 

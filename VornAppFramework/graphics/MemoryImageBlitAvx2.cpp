@@ -194,34 +194,129 @@ struct OverWhiteStepOf {
     return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), rgb);
 }
 
-// The rows of a single-colour source: each pixel is the colour with its byte of coverage as
-// alpha. A row's coverage may be read up to 7 bytes past its end (the form is padded for it);
-// the pixels there are never stored, and the destination lanes past the end count as opaque, so
-// that a short last step over an opaque destination stays on the opaque shortcut. Steps whose
-// coverage is all 0 leave the destination as it is.
+// How the short last step of a row (below 8 pixels) reads and writes the destination: it
+// reads the pixels after the area where the row has them, else it masks its read, the lanes
+// past the end counting as opaque so that a step over an opaque destination stays on the
+// opaque shortcut; it stores the area's pixels alone.
+class PlainTail {
+public:
+    [[gnu::target("avx2"), gnu::always_inline]] PlainTail(size_t tail, size_t destSlack)
+        : count(tail), lanes(FirstLanes(tail)), wholeStep(destSlack >= 8 - tail)
+    {
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Cut(__m256i s) const { return _mm256_and_si256(s, lanes); }
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
+    {
+        return wholeStep ? Load(p) : _mm256_or_si256(LoadFirst(p, lanes), _mm256_andnot_si256(lanes, Splat(0xFF000000)));
+    }
+    [[gnu::target("avx2"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
+    {
+        kernels::StoreFirstPixels(p, count, value);
+    }
+
+private:
+    size_t count;
+    __m256i lanes;
+    bool wholeStep;
+};
+
+// The same with AVX-512's masked loads and stores on 8 lanes, one instruction each.
+class MaskedTail {
+public:
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] explicit MaskedTail(size_t tail)
+        : lanes(static_cast<__mmask8>((1u << tail) - 1)), laneWords(FirstLanes(tail))
+    {
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Cut(__m256i s) const
+    {
+        return _mm256_and_si256(s, laneWords);
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
+    {
+        return _mm256_mask_loadu_epi32(Splat(0xFF000000), lanes, p);
+    }
+    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
+    {
+        _mm256_mask_storeu_epi32(p, lanes, value);
+    }
+
+private:
+    __mmask8 lanes;
+    __m256i laneWords;
+};
+
+// A single-colour source: each pixel is the colour with its byte of coverage as alpha, read up
+// to 7 bytes past the row's end (the form is padded for it). Steps whose coverage is all 0
+// leave the destination as it is.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyCovered(__m256i s)
+{
+    return !_mm256_testz_si256(s, Splat(0xFF000000));
+}
+
+// The whole 8-pixel steps of one row.
 template <class Step>
-[[gnu::target("avx2")]] void CoverageRows(const CoverageArea& area, uint32_t colour, const Step& step)
+[[gnu::target("avx2"), gnu::always_inline]] inline void CoverageSteps(const uint8_t* coverage, uint32_t* dest,
+                                                                      size_t whole, __m256i rgb, const Step& step)
+{
+    for (size_t i = 0; i < whole; i += 8) {
+        const __m256i s = CoveragePixels(coverage + i, rgb);
+        if (AnyCovered(s))
+            Store(dest + i, step(s, Load(dest + i)));
+    }
+}
+
+// Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
+// buffers' ends. The two forms differ only in their tails' instructions, which a function of
+// the one instruction set cannot take from the other.
+template <class Step>
+[[gnu::target("avx2")]] void CoverageRowsPlain(const CoverageArea* areas, size_t count, uint32_t colour,
+                                               const Step& step)
 {
     const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    const __m256i alphaBytes = Splat(0xFF000000);
-    const size_t count = area.width;
-    const __m256i lanes = FirstLanes(count % 8);
-    const __m256i outsideOpaque = _mm256_andnot_si256(lanes, alphaBytes);
-    for (size_t r = 0; r < area.height; ++r) {
-        const uint8_t* coverage = area.coverage + r * area.coveragePitch;
-        uint32_t* dest = area.dest + r * area.destPitch;
-        size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
-            const __m256i s = CoveragePixels(coverage + i, rgb);
-            if (!_mm256_testz_si256(s, alphaBytes))
-                Store(dest + i, step(s, Load(dest + i)));
-        }
-        if (i < count) {
-            const __m256i s = _mm256_and_si256(CoveragePixels(coverage + i, rgb), lanes);
-            if (!_mm256_testz_si256(s, alphaBytes))
-                StoreFirst(dest + i, lanes, step(s, _mm256_or_si256(LoadFirst(dest + i, lanes), outsideOpaque)));
+    for (const CoverageArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const PlainTail last(area->width - whole, area->destSlack);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint32_t* dest = area->dest + r * area->destPitch;
+            CoverageSteps(coverage, dest, whole, rgb, step);
+            if (whole == area->width)
+                continue;
+            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
+            if (AnyCovered(s))
+                last.Write(dest + whole, step(s, last.Read(dest + whole)));
         }
     }
+}
+
+template <class Step>
+[[gnu::target("avx2,avx512f,avx512vl")]] void CoverageRowsMasked(const CoverageArea* areas, size_t count,
+                                                                          uint32_t colour, const Step& step)
+{
+    const __m256i rgb = Splat(colour & 0x00FFFFFF);
+    for (const CoverageArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {7};
+        const MaskedTail last(area->width - whole);
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint32_t* dest = area->dest + r * area->destPitch;
+            CoverageSteps(coverage, dest, whole, rgb, step);
+            if (whole == area->width)
+                continue;
+            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
+            if (AnyCovered(s))
+                last.Write(dest + whole, step(s, last.Read(dest + whole)));
+        }
+    }
+}
+
+template <class Step>
+void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
+{
+    if (kernels::VectorMaskedSteps())
+        CoverageRowsMasked(areas, count, colour, step);
+    else
+        CoverageRowsPlain(areas, count, colour, step);
 }
 
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
@@ -273,27 +368,27 @@ template <class Step>
         dest[i] = kernels::OverWhite(src[i], dest[i]);
 }
 
-[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea& area, uint32_t colour, const Tint&)
+[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
-    CoverageRows(area, colour, RunLengthStep {});
+    CoverageRows(areas, count, colour, RunLengthStep {});
 }
 
-[[gnu::target("avx2")]] void CoverWhite(const CoverageArea& area, uint32_t colour, const Tint&)
+[[gnu::target("avx2")]] void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
-    CoverageRows(area, colour, OverWhiteStepOf {});
+    CoverageRows(areas, count, colour, OverWhiteStepOf {});
 }
 
 template <bool Grey>
-[[gnu::target("avx2")]] void CoverTinted(const CoverageArea& area, uint32_t colour, const Tint& tint)
+[[gnu::target("avx2")]] void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
 {
     const uint32_t kR = Channel(colour, 16) * tint.r;
     const uint32_t kG = Channel(colour, 8) * tint.g;
     const uint32_t kB = Channel(colour, 0) * tint.b;
     const __m256i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
     if (tint.a == 255)
-        CoverageRows(area, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
     else
-        CoverageRows(area, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
 }
 
 [[gnu::target("avx2")]] void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count)
@@ -326,8 +421,8 @@ template <bool Grey>
     Store(dest + count - 8, tail);
 }
 
-template void CoverTinted<true>(const CoverageArea& area, uint32_t colour, const Tint& tint);
-template void CoverTinted<false>(const CoverageArea& area, uint32_t colour, const Tint& tint);
+template void CoverTinted<true>(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
+template void CoverTinted<false>(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
 
 } // namespace Vorn::kernels::avx2
 

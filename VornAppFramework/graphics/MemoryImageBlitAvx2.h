@@ -10,14 +10,18 @@
 namespace Vorn::kernels {
 
 // The rows of one blit from a single-colour source: the first row's first pixel of its coverage
-// (GetCoverage) and of the destination, and how far apart the rows lie in each.
+// (GetCoverage) and of the destination, and how far apart the rows lie in each. Made whole, field
+// by field; without defaults a batch of them costs nothing to set up.
 struct CoverageArea {
-    const uint8_t* coverage = nullptr;
-    size_t coveragePitch = 0;
-    uint32_t* dest = nullptr;
-    size_t destPitch = 0;
-    size_t width = 0;
-    size_t height = 0;
+    const uint8_t* coverage;
+    size_t coveragePitch;
+    uint32_t* dest;
+    size_t destPitch;
+    size_t width;
+    size_t height;
+    // Pixels of the destination row after the area's last one: a short last step may read
+    // them and write them back unchanged instead of masking.
+    size_t destSlack;
 };
 
 // What AddWithAlpha adds to each channel, as the cached addend holds it: (s x sA) >> 8 per
@@ -44,12 +48,12 @@ namespace avx2 {
 // The run-length walk over an opaque destination, with runs the source's run lengths for the row.
 [[gnu::target("avx2")]] void RunLengthRow(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
 [[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count);
-// For a single-colour source read as its colour and coverage, a whole area a call: the
-// run-length walk's result, OverWhite, and OverGrey (Grey) or OverTinted with the tint.
-[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea& area, uint32_t colour, const Tint&);
-[[gnu::target("avx2")]] void CoverWhite(const CoverageArea& area, uint32_t colour, const Tint&);
+// For a single-colour source read as its colour and coverage, several areas a call, in their
+// order: the run-length walk's result, OverWhite, and OverGrey (Grey) or OverTinted with the tint.
+[[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&);
+[[gnu::target("avx2")]] void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&);
 template <bool Grey>
-[[gnu::target("avx2")]] void CoverTinted(const CoverageArea& area, uint32_t colour, const Tint& tint);
+[[gnu::target("avx2")]] void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
 // Writes AdditiveAddend of each source pixel to dest (which is not read).
 [[gnu::target("avx2")]] void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count);
 // AddPlain with the standard add8 table: a saturating add of the colour bytes.

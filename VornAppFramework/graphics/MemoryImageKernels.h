@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/ImageRegistry.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -9,12 +10,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
-namespace Vorn {
-class Rect;
-}
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 // Small helpers shared by the blit, line and transformed-draw kernels of MemoryImage and of the
 // display's NativeImage, which draws the same operations into its surface.
@@ -116,9 +118,37 @@ struct BlitArea {
 
 // Cuts the source rectangle, drawn with its corner at (x, y), to both grids, moving the other
 // side with every cut; a mirrored blit writes the rectangle's column i at x + width - 1 - i.
-// 64-bit sums, so no position or size can overflow. False when nothing is left.
-bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
-              int32_t destGridWidth, int32_t destGridHeight, bool mirror, BlitArea& area);
+// 64-bit sums, so no position or size can overflow. False when nothing is left. Inline: text
+// clips every glyph through it.
+inline bool ClipBlit(int32_t x, int32_t y, const Rect& srcRect, int32_t srcGridWidth, int32_t srcGridHeight,
+                     int32_t destGridWidth, int32_t destGridHeight, bool mirror, BlitArea& area)
+{
+    const int64_t w = srcRect.width;
+    const int64_t h = srcRect.height;
+    const int64_t sx = srcRect.x;
+    const int64_t sy = srcRect.y;
+    // Columns first to end - 1 and rows top to bottom - 1 of the source rectangle are left.
+    int64_t first = std::max<int64_t>(0, -sx);
+    int64_t end = std::min<int64_t>(w, srcGridWidth - sx);
+    if (mirror) {
+        first = std::max<int64_t>(first, int64_t {x} + w - destGridWidth);
+        end = std::min<int64_t>(end, int64_t {x} + w);
+    } else {
+        first = std::max<int64_t>(first, -int64_t {x});
+        end = std::min<int64_t>(end, int64_t {destGridWidth} - x);
+    }
+    const int64_t top = std::max<int64_t>({0, -sy, -int64_t {y}});
+    const int64_t bottom = std::min<int64_t>({h, srcGridHeight - sy, int64_t {destGridHeight} - y});
+    if (first >= end || top >= bottom)
+        return false;
+    area.srcX = static_cast<int32_t>(sx + first);
+    area.srcY = static_cast<int32_t>(sy + top);
+    area.destX = static_cast<int32_t>(mirror ? x + w - 1 - first : x + first);
+    area.destY = static_cast<int32_t>(y + top);
+    area.width = static_cast<int32_t>(end - first);
+    area.height = static_cast<int32_t>(bottom - top);
+    return true;
+}
 
 // The anti-aliased line's walk: Wu-style stepping with a 16.16 error over the truncated
 // endpoints, from the end with the smaller row. plot(x, y, weight) receives the two end pixels
@@ -189,6 +219,10 @@ using OverWhiteRow = void (*)(const uint32_t* src, uint32_t* dest, size_t count)
 // It reads a step of source pixels before writing, so src must not overlap dest.
 OverWhiteRow VectorOverWhiteRow();
 
+// Whether the 8-pixel kernels may end a row with AVX-512's masked loads and stores: on the
+// fastest path, where the processor has AVX-512 F, VL and BW.
+bool VectorMaskedSteps();
+
 // The registry's saturating table; images made without a registry use the standard values.
 inline const uint8_t* AddTable(const ImageRegistry* app)
 {
@@ -224,5 +258,31 @@ inline uint32_t OverWhite(uint32_t s, uint32_t d)
     uint32_t g = ((((d & 0x0000FF00) * (256 - v)) >> 8) + (((s & 0x0000FF00) * v) >> 8)) & 0x0000FF00;
     return m << 24 | rb | g;
 }
+
+#if defined(__SSE2__)
+// The first count 32-bit pixels (below 8) of a step, stored with plain stores of 4, 2 and 1
+// pixels. Masked stores are slow on some processors; and a store reaching past the area would
+// make the next glyph's first load in that row wait until the store has left, where a load that
+// lies inside an earlier store, or clear of it, takes its data at once.
+[[gnu::target("avx2")]] inline void StoreFirstPixels(void* p, size_t count, __m256i value)
+{
+    auto* at = static_cast<uint8_t*>(p);
+    __m128i part = _mm256_castsi256_si128(value);
+    if ((count & 4) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), part);
+        part = _mm256_extracti128_si256(value, 1);
+        at += 16;
+    }
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), part);
+        part = _mm_srli_si128(part, 8);
+        at += 8;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+        std::memcpy(at, &pixel, sizeof pixel);
+    }
+}
+#endif
 
 } // namespace Vorn::kernels

@@ -78,36 +78,20 @@ private:
     int64_t length = -1;
 };
 
-// Inflates a zlib stream of storedSize bytes at start into exactly inflatedSize bytes; false
-// when it cannot be read, is corrupt, or inflates to another size. This is uncompress read in
-// chunks: bytes after the end of the stream are ignored, as uncompress ignores them. Passing
-// Z_FINISH with the last input lets zlib inflate straight into the output without a window of
-// its own, which matters for the many small entries of a data set.
-bool InflateEntryStreamed(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
-                          uint32_t inflatedSize)
+// Inflates a zlib stream of storedSize bytes into exactly inflatedSize bytes, as uncompress does:
+// false when it is corrupt or inflates to another size; bytes after the end of the stream are
+// ignored. With the whole input and Z_FINISH at once, zlib inflates straight into the output
+// without a window of its own, which matters for the many small entries of a data set.
+bool InflateWithZlib(const uint8_t* stored, size_t storedSize, uint8_t* out, uint32_t inflatedSize)
 {
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return false;
+    stream.next_in = const_cast<uint8_t*>(stored);
+    stream.avail_in = static_cast<uInt>(storedSize);
     stream.next_out = out;
     stream.avail_out = inflatedSize;
-    uint8_t chunk[16384];
-    size_t remaining = storedSize;
-    int result = Z_OK;
-    while (result == Z_OK) {
-        if (stream.avail_in == 0 && remaining > 0) {
-            const size_t count = std::min(remaining, sizeof chunk);
-            if (!archive.ReadAt(start, chunk, count)) {
-                result = Z_ERRNO;
-                break;
-            }
-            start += count;
-            remaining -= count;
-            stream.next_in = chunk;
-            stream.avail_in = static_cast<uInt>(count);
-        }
-        result = inflate(&stream, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
-    }
+    const int result = inflate(&stream, Z_FINISH);
     const bool inflated = result == Z_STREAM_END && stream.total_out == inflatedSize;
     inflateEnd(&stream);
     return inflated;
@@ -117,28 +101,47 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-// The same answer with the entry read whole and inflated in one libdeflate call, which is much
-// quicker than zlib's stream on a whole buffer. libdeflate ignores the window size a zlib header
-// declares, where zlib refuses a distance past it; so only headers declaring the full 32 KiB
-// window, which every stream of our writer and of zlib's compress has, go this way, and the
-// rest keep zlib's answer.
+// Stored entries up to this size are read into a buffer each thread keeps, so that reading an
+// entry allocates nothing but its result; larger ones get a buffer of their own for the read.
+constexpr size_t KeptStoredBytes = size_t {1} << 20;
+
+// Reads the entry's stored bytes in one read and inflates them into exactly inflatedSize bytes;
+// false when they cannot be read or had, are corrupt, or inflate to another size. libdeflate
+// inflates a whole buffer in one call, much quicker than zlib's stream; but it ignores the
+// window size a zlib header declares, where zlib refuses a distance past it. So only headers
+// declaring the full 32 KiB window, which every stream of our writer and of zlib's compress has,
+// go to libdeflate, and the rest keep zlib's answer.
 bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
                   uint32_t inflatedSize)
 {
-    uint8_t header = 0;
-    if (storedSize < 2 || !archive.ReadAt(start, &header, 1) || (header >> 4) != 7)
-        return InflateEntryStreamed(archive, start, storedSize, out, inflatedSize);
+    thread_local std::vector<uint8_t> kept;
+    std::unique_ptr<uint8_t[]> own;
+    uint8_t* stored = nullptr;
+    if (storedSize <= KeptStoredBytes) {
+        if (kept.size() < storedSize) {
+            try {
+                kept.resize(std::max(storedSize, std::min(2 * kept.size(), KeptStoredBytes)));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        stored = kept.data();
+    } else {
+        own.reset(new (std::nothrow) uint8_t[storedSize]);
+        stored = own.get();
+        if (stored == nullptr)
+            return false;
+    }
+    if (!archive.ReadAt(start, stored, storedSize))
+        return false;
     // One per thread: a decompressor holds state while it works and is cheap to keep.
     thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());
-    std::unique_ptr<uint8_t[]> stored(new (std::nothrow) uint8_t[storedSize]);
-    if (decompressor == nullptr || stored == nullptr)
-        return InflateEntryStreamed(archive, start, storedSize, out, inflatedSize);
-    if (!archive.ReadAt(start, stored.get(), storedSize))
-        return false;
+    if (storedSize < 2 || (stored[0] >> 4) != 7 || decompressor == nullptr)
+        return InflateWithZlib(stored, storedSize, out, inflatedSize);
     size_t usedIn = 0;
     size_t madeOut = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.get(), stored.get(), storedSize, out,
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.get(), stored, storedSize, out,
                                                                    inflatedSize, &usedIn, &madeOut);
     return result == LIBDEFLATE_SUCCESS && madeOut == inflatedSize;
 }
@@ -184,6 +187,9 @@ bool CaseInsensitiveLess::operator()(const std::string& left, const std::string&
 {
     const size_t common = std::min(left.size(), right.size());
     for (size_t i = 0; i < common; ++i) {
+        // Paths of one folder share long prefixes; equal bytes need no case mapping.
+        if (left[i] == right[i])
+            continue;
         const int a = LowerAscii(ByteAt(left.c_str(), i));
         const int b = LowerAscii(ByteAt(right.c_str(), i));
         if (a != b)
@@ -302,22 +308,26 @@ void VornFileTable::Sync(DataSync& sync)
 
 const VornFileTableInfo* VornFileTable::Find(const std::string& path) const
 {
+    const auto lookUp = [this](const std::string& name) {
+        const auto found = entries.find(name);
+        return found == entries.end() ? nullptr : &found->second;
+    };
+    // Most names have no parent steps and are looked up as they are, without a copy.
+    if (path.find("..") == std::string::npos)
+        return lookUp(path);
+    // "a/b/../c" becomes "a/c"; a ".." right after the first component stays, as does one at the
+    // very start.
     std::string resolved = path;
-    if (resolved.find("..") != std::string::npos) {
-        // "a/b/../c" becomes "a/c"; a ".." right after the first component stays, as does one
-        // at the very start.
-        for (;;) {
-            const size_t step = resolved.find("/../");
-            if (step == std::string::npos || step == 0)
-                break;
-            const size_t previous = resolved.rfind('/', step - 1);
-            if (previous == std::string::npos)
-                break;
-            resolved = resolved.substr(0, previous + 1) + resolved.substr(step + 4);
-        }
+    for (;;) {
+        const size_t step = resolved.find("/../");
+        if (step == std::string::npos || step == 0)
+            break;
+        const size_t previous = resolved.rfind('/', step - 1);
+        if (previous == std::string::npos)
+            break;
+        resolved = resolved.substr(0, previous + 1) + resolved.substr(step + 4);
     }
-    const auto found = entries.find(resolved);
-    return found == entries.end() ? nullptr : &found->second;
+    return lookUp(resolved);
 }
 
 void VornFileTable::Clear()

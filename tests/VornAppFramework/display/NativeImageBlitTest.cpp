@@ -401,5 +401,31 @@ TEST(NativeImageBlit, SourceOfAnotherSizeGoesThroughTheRasteriser)
     }
 }
 
+// On a 16-bit display faint alphas below the image's cut-off become transparent; making that
+// native form drops the run lengths made before it, and the first blit must still draw.
+TEST(NativeImageBlit, FirstBlitWithAnAlphaCutOffDraws)
+{
+    TriFillContextScope context;
+    auto display = MakeDisplay565();
+    const std::vector<uint32_t> pixels = {0xFFFFFFFF, 0x20FFFFFF, 0x80FFFFFF, 0x00000000};
+    for (bool palettised : {false, true}) {
+        SCOPED_TRACE(palettised ? "palettised" : "32-bit pixels");
+        auto source = MakeSource(pixels, 4, 1);
+        if (palettised) {
+            ASSERT_TRUE(source->Palletize());
+        }
+        source->minAlpha16 = 40;
+        auto first = MakeDest(*display, 4, 1, 0xFF000000);
+        first->Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 0);
+        // Drawn again now that every form exists.
+        auto again = MakeDest(*display, 4, 1, 0xFF000000);
+        again->Blt(source.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 0);
+
+        EXPECT_EQ(Hex(again->SurfacePixel(0, 0)), Hex(0xFFFF));
+        EXPECT_EQ(Hex(again->SurfacePixel(1, 0)), Hex(0x0000)) << "alpha 0x20 is under the cut-off";
+        EXPECT_EQ(first->surface, again->surface);
+    }
+}
+
 } // namespace
 } // namespace Vorn

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -250,6 +251,36 @@ TEST(ImageFontDraw, BucketsDrawLowerOrdersFirst)
         SCOPED_TRACE(i);
         EXPECT_EQ(recorder.blits[i].image, expected[i].first);
         EXPECT_EQ(recorder.blits[i].x, expected[i].second);
+    }
+}
+
+// A glyph whose order was changed after the layers were chosen lands in the nearest bucket the
+// call walks: it draws every time, once, whatever was drawn before.
+TEST(ImageFontDraw, AnOrderChangedAfterPreparingDrawsInTheNearestBucket)
+{
+    auto font = MakeFont();
+    MemoryImage* shadowImage = NewGlyphImage(40, 10, 0xFF000000);
+    SetGlyph(AddLayer(*font, "SHADOW", shadowImage, -1), 'A', Rect(0, 0, 10, 10), 10, 1, 1);
+    font->Prepare();
+    font->data->layers[0]->GetCharData('B').order = 40;
+
+    BlitRecorder recorder;
+    Graphics g(&recorder);
+    const MemoryImage* fill = font->data->layers[0]->image.GetImage();
+    for (const char* text : {"B", "AB", "B", "BA"}) {
+        SCOPED_TRACE(text);
+        recorder.blits.clear();
+        font->DrawString(&g, 0, 10, text, Color::White, g.clipRect);
+        const auto drawnB = std::count_if(recorder.blits.begin(), recorder.blits.end(), [fill](const Blit& blit) {
+            return blit.image == fill && blit.src == Rect(10, 0, 8, 10);
+        });
+        EXPECT_EQ(drawnB, 1);
+        // The highest bucket: after the shadow.
+        const auto lastShadow = std::find_if(recorder.blits.rbegin(), recorder.blits.rend(),
+                                             [shadowImage](const Blit& blit) { return blit.image == shadowImage; });
+        const auto b = std::find_if(recorder.blits.rbegin(), recorder.blits.rend(),
+                                    [](const Blit& blit) { return blit.src == Rect(10, 0, 8, 10); });
+        EXPECT_LT(b - recorder.blits.rbegin(), lastShadow - recorder.blits.rbegin());
     }
 }
 

@@ -26,7 +26,8 @@ namespace {
 
 using namespace test;
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest};
+const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                             MemoryImage::BlitPath::Fastest};
 
 class GlyphBlits : public ::testing::Test {
 protected:
@@ -45,7 +46,9 @@ protected:
         prepare(reference, MemoryImage::BlitPath::Reference);
         draw(reference);
         for (MemoryImage::BlitPath path : VectorPaths) {
-            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2 ? "SSE2" : "fastest");
+            SCOPED_TRACE(path == MemoryImage::BlitPath::Sse2   ? "SSE2"
+                         : path == MemoryImage::BlitPath::Avx2 ? "AVX2"
+                                                               : "fastest");
             prepare(fast, path);
             draw(fast);
             EXPECT_TRUE(SamePixels(fast, reference));
@@ -251,9 +254,15 @@ public:
 std::vector<BlitPart> Parts()
 {
     // Overlapping parts (their order shows), one cut by each edge, one wholly outside, one empty.
-    return {{2, 1, Rect(0, 0, 6, 3)},  {4, 2, Rect(1, 0, 6, 3)},  {-3, 5, Rect(0, 0, 6, 3)},
-            {14, -1, Rect(0, 0, 6, 3)}, {30, 30, Rect(0, 0, 6, 3)}, {1, 1, Rect(0, 0, 0, 3)},
-            {6, 6, Rect(2, 1, 3, 2)}};
+    std::vector<BlitPart> parts = {{2, 1, Rect(0, 0, 6, 3)},   {4, 2, Rect(1, 0, 6, 3)},
+                                   {-3, 5, Rect(0, 0, 6, 3)},  {14, -1, Rect(0, 0, 6, 3)},
+                                   {30, 30, Rect(0, 0, 6, 3)}, {1, 1, Rect(0, 0, 0, 3)},
+                                   {6, 6, Rect(2, 1, 3, 2)}};
+    // Then a long run of parts, each over the one before, as a page of text brings: more than
+    // the blitters take in one go.
+    for (int i = 0; i < 150; ++i)
+        parts.push_back({i % 11, i % 6, Rect(i % 3, 0, 5, 3)});
+    return parts;
 }
 
 TEST_F(GlyphBlits, PartsDrawAsOneBltEach)
@@ -303,9 +312,9 @@ TEST_F(GlyphBlits, PartsDrawAsOneBltEach)
     EXPECT_EQ(recording.blits[1].srcRect, Rect(1, 0, 6, 3));
 }
 
-// DrawImageParts is DrawImage of each part: translated, clipped, with source rectangles cut to
-// the image or refused past its edge, through more parts than one batch holds, and under a
-// transform.
+// DrawImageParts is DrawImage of each part: translated by whole and fractional amounts, clipped,
+// with source rectangles cut to the image or refused past its edge, through more parts than one
+// batch holds, and under a transform.
 TEST_F(GlyphBlits, GraphicsDrawsPartsAsDrawImageDoes)
 {
     // A transformed draw goes through the rasteriser.
@@ -321,13 +330,26 @@ TEST_F(GlyphBlits, GraphicsDrawsPartsAsDrawImageDoes)
         parts.push_back({static_cast<int32_t>(random() % 40) - 10, static_cast<int32_t>(random() % 30) - 10,
                          Rect(static_cast<int32_t>(random() % 4), 0, 4, 3)});
 
-    for (bool transformed : {false, true}) {
-        SCOPED_TRACE(transformed ? "transformed" : "translated");
+    struct Translation {
+        float x;
+        float y;
+        bool transformed;
+    };
+    const Translation translations[] = {
+        {3.0f, 2.0f, false},  {-4.0f, 5.0f, false}, {2.5f, -1.25f, false}, {-0.75f, 3.5f, false},
+        {-0.75f, 2.0f, false}, {3.0f, -1.5f, false}, {3.0f, 2.0f, true},
+    };
+    for (const Translation& translation : translations) {
+        SCOPED_TRACE(testing::Message() << "by " << translation.x << ", " << translation.y
+                                        << (translation.transformed ? ", transformed" : ""));
+        const bool transformed = translation.transformed;
         auto draw = [&](bool together) {
             MemoryImage dest(nullptr);
             dest.CopyBits(std::vector<uint32_t>(24 * 16, 0xFF102030).data(), 24, 16, false);
             Graphics g(&dest);
-            g.Translate(3, 2);
+            // A fractional translation comes only from the state's fields.
+            g.transX = translation.x;
+            g.transY = translation.y;
             g.ClipRect(Rect(1, 1, 18, 12));
             g.SetColorizeImages(true);
             g.SetColor(Color(255, 214, 64));

@@ -356,17 +356,24 @@ TEST_F(VornFileTablePakTest, WriteModesAndLooseFilesGoToTheDisk)
 
 TEST_F(VornFileTablePakTest, StoredEntriesAreLocatedAsPiecesAndCompressedOnesInflated)
 {
-    // Text from a small alphabet: it compresses, but to far more than one read chunk.
-    std::vector<uint8_t> large(300'000);
-    uint32_t seed = 1;
-    for (uint8_t& byte : large) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>('a' + (seed >> 24) % 16);
-    }
+    // Text from a small alphabet: it compresses, but to far more than one read chunk; the huge
+    // one to over a mebibyte, more than a reader keeps from one entry to the next.
+    const auto smallAlphabet = [](size_t size) {
+        std::vector<uint8_t> text(size);
+        uint32_t seed = 1;
+        for (uint8_t& byte : text) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>('a' + (seed >> 24) % 16);
+        }
+        return text;
+    };
+    const std::vector<uint8_t> large = smallAlphabet(300'000);
+    const std::vector<uint8_t> huge = smallAlphabet(2'600'000);
     PakWriter writer;
     writer.AddFile("stored.bin", {1, 2, 3}, 5);
     writer.AddFile("packed.txt", std::vector<uint8_t>(1000, 'z'), 5);
     writer.AddFile("large.txt", large, 5);
+    writer.AddFile("huge.txt", huge, 5);
     const std::string archive = WriteArchive(writer);
     InstallLocal(archive);
 
@@ -384,6 +391,13 @@ TEST_F(VornFileTablePakTest, StoredEntriesAreLocatedAsPiecesAndCompressedOnesInf
     ASSERT_GT(table.Find("large.txt")->storedSize, 100'000);
     ASSERT_NE(table.Find("large.txt")->uncompressedSize, 0u);
     EXPECT_EQ(OpenAndRead("large.txt"), std::string(large.begin(), large.end()));
+    ASSERT_GT(table.Find("huge.txt")->storedSize, 1 << 20);
+    // Entries of every size in turn: each reads whole whatever was read before it.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(OpenAndRead("huge.txt"), std::string(huge.begin(), huge.end()));
+        EXPECT_EQ(OpenAndRead("packed.txt"), std::string(1000, 'z'));
+        EXPECT_EQ(OpenAndRead("large.txt"), std::string(large.begin(), large.end()));
+    }
 }
 
 TEST_F(VornFileTablePakTest, ATableFurtherInTheFileIsReadAtItsOffset)
