@@ -113,12 +113,65 @@ endfunction()
 # A test's or benchmark's own sources in the sanitized build: mostly assertion macros, which take
 # twice as long to compile optimised under the sanitizers, so -O0 (the code under test keeps its
 # -O1), and without the fuzzer's coverage, which only the code under test needs.
+set(VORN_CHECKED_PROGRAM_OPTIONS "")
+if(VORN_SANITIZE OR VORN_FUZZ)
+  list(APPEND VORN_CHECKED_PROGRAM_OPTIONS -O0)
+endif()
+if(VORN_FUZZ)
+  list(APPEND VORN_CHECKED_PROGRAM_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 function(vorn_checked_program_options name)
-  if(VORN_SANITIZE OR VORN_FUZZ)
-    target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE ${VORN_CHECKED_PROGRAM_OPTIONS})
+endfunction()
+
+# GoogleTest's header is most of what a small test compiles (some three seconds of the sanitized
+# build's four), so with clang the tests share it precompiled once. The header is compiled with the
+# flags every test source takes; clang refuses the file, loudly, if they ever differ. It is written
+# from the header's installed path with "/" as the working folder and to standard output, so the
+# file holds no path of the checkout and a compiler cache serves the tests of a clone in any folder.
+option(VORN_TEST_PCH "Compile GoogleTest's header once for all the tests (clang)" ON)
+function(vorn_use_test_pch name)
+  if(NOT VORN_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
   endif()
-  if(VORN_FUZZ)
-    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  set(pch ${CMAKE_BINARY_DIR}/tests/gtest.pch)
+  if(NOT TARGET vorn_test_pch)
+    get_target_property(gtestIncludes GTest::gtest INTERFACE_INCLUDE_DIRECTORIES)
+    find_file(VORN_GTEST_HEADER gtest/gtest.h HINTS ${gtestIncludes} REQUIRED)
+    get_target_property(gtestOptions GTest::gtest INTERFACE_COMPILE_OPTIONS)
+    get_target_property(gtestDefinitions GTest::gtest INTERFACE_COMPILE_DEFINITIONS)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" buildType)
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${buildType}}")
+    get_directory_property(directoryOptions DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+    list(APPEND flags ${directoryOptions} ${VORN_CHECKED_PROGRAM_OPTIONS}
+         ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION})
+    if(gtestOptions)
+      list(APPEND flags ${gtestOptions})
+    endif()
+    foreach(definition IN LISTS gtestDefinitions)
+      if(definition)
+        list(APPEND flags -D${definition})
+      endif()
+    endforeach()
+    add_custom_command(
+      OUTPUT ${pch}
+      COMMAND sh -c "\"$@\" > \"$0.part\" && mv \"$0.part\" \"$0\"" ${pch}
+              ${CMAKE_CXX_COMPILER} ${flags} -fpch-instantiate-templates -working-directory=/ -Xclang -fno-pch-timestamp
+              -x c++-header ${VORN_GTEST_HEADER} -o -
+      DEPENDS ${VORN_GTEST_HEADER}
+      COMMENT "Precompiling GoogleTest's header for the tests"
+      VERBATIM)
+    add_custom_target(vorn_test_pch DEPENDS ${pch})
+  endif()
+  add_dependencies(${name} vorn_test_pch)
+  target_compile_options(${name} PRIVATE -include-pch ${pch})
+  get_target_property(sources ${name} SOURCES)
+  set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+  # A compiler cache serves a source that reads a precompiled header only when told the header's
+  # macros and time stamps are safe to leave out of the hash.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
+                 ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
 endfunction()
 
@@ -132,6 +185,7 @@ function(vorn_add_test name)
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   vorn_checked_program_options(${name})
+  vorn_use_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
