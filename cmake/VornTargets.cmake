@@ -64,6 +64,7 @@ function(vorn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
+  vorn_use_library_pch(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   # A program outside the tree that links a sanitized library links the sanitizer runtimes too.
   target_link_options(${name} INTERFACE ${VORN_SANITIZER_LINK_OPTIONS})
@@ -113,12 +114,102 @@ endfunction()
 # A test's or benchmark's own sources in the sanitized build: mostly assertion macros, which take
 # twice as long to compile optimised under the sanitizers, so -O0 (the code under test keeps its
 # -O1), and without the fuzzer's coverage, which only the code under test needs.
+set(VORN_CHECKED_PROGRAM_OPTIONS "")
+if(VORN_SANITIZE OR VORN_FUZZ)
+  list(APPEND VORN_CHECKED_PROGRAM_OPTIONS -O0)
+endif()
+if(VORN_FUZZ)
+  list(APPEND VORN_CHECKED_PROGRAM_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 function(vorn_checked_program_options name)
-  if(VORN_SANITIZE OR VORN_FUZZ)
-    target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE ${VORN_CHECKED_PROGRAM_OPTIONS})
+endfunction()
+
+# Headers most sources include are compiled once with clang and shared: GoogleTest's header, most
+# of what a small test compiles, for the tests; the standard headers the libraries use most, for the
+# libraries of the sanitized build. A precompiled header is compiled with the flags of the sources
+# that read it, and clang refuses it, loudly, if they ever differ. It is compiled from an empty
+# input with "/" as the working folder and written to standard output, so it holds no path of the
+# checkout and the compiler cache serves a clone in any folder.
+option(VORN_PCH "Share precompiled headers between the tests and between the libraries (clang)" ON)
+set(VORN_LIBRARY_PCH_HEADERS algorithm array atomic cmath cstdint cstring functional map memory mutex
+    set string vector)
+
+# The flags every source of the build takes before its target's own, as a list.
+function(vorn_common_flags out)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" buildType)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${buildType}}")
+  get_directory_property(directoryOptions DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  set(${out} ${flags} ${directoryOptions} ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION} PARENT_SCOPE)
+endfunction()
+
+# vorn_use_pch(target NAME pch FLAGS flag ... HEADERS header ...): the target's C++ sources read the
+# headers precompiled with the flags; the first target that asks for a name makes it.
+function(vorn_use_pch target)
+  cmake_parse_arguments(ARG "" "NAME" "FLAGS;HEADERS" ${ARGN})
+  set(pch ${CMAKE_BINARY_DIR}/pch/${ARG_NAME}.pch)
+  if(NOT TARGET vorn_pch_${ARG_NAME})
+    set(includes "")
+    foreach(header IN LISTS ARG_HEADERS)
+      list(APPEND includes -include ${header})
+    endforeach()
+    add_custom_command(
+      OUTPUT ${pch}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pch
+      COMMAND sh -c "\"$@\" > \"$0.part\" && mv \"$0.part\" \"$0\"" ${pch}
+              ${CMAKE_CXX_COMPILER} ${ARG_FLAGS} -fpch-instantiate-templates -working-directory=/
+              -Xclang -fno-pch-timestamp ${includes} -x c++-header /dev/null -o -
+              -MD -MF ${pch}.d -MT ${pch}
+      DEPFILE ${pch}.d
+      COMMENT "Precompiling the ${ARG_NAME} headers"
+      VERBATIM)
+    add_custom_target(vorn_pch_${ARG_NAME} DEPENDS ${pch})
   endif()
-  if(VORN_FUZZ)
-    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  add_dependencies(${target} vorn_pch_${ARG_NAME})
+  # The sources' dependency files name the headers, so a changed header compiles the precompiled
+  # one again before them.
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch ${pch}>")
+  # A compiler cache serves a source that reads a precompiled header only when told the header's
+  # macros and time stamps are safe to leave out of the hash.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+                 ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
+function(vorn_use_test_pch name)
+  if(NOT VORN_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  vorn_common_flags(flags)
+  list(APPEND flags ${VORN_CHECKED_PROGRAM_OPTIONS})
+  get_target_property(gtestOptions GTest::gtest INTERFACE_COMPILE_OPTIONS)
+  if(gtestOptions)
+    list(APPEND flags ${gtestOptions})
+  endif()
+  get_target_property(gtestDefinitions GTest::gtest INTERFACE_COMPILE_DEFINITIONS)
+  foreach(definition IN LISTS gtestDefinitions)
+    if(definition)
+      list(APPEND flags -D${definition})
+    endif()
+  endforeach()
+  vorn_use_pch(${name} NAME test FLAGS ${flags} HEADERS gtest/gtest.h)
+endfunction()
+
+# A library whose folder keeps the build's own options (the data generator's does not).
+function(vorn_use_library_pch name)
+  get_directory_property(options COMPILE_OPTIONS)
+  get_directory_property(buildOptions DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  if(NOT VORN_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT (VORN_SANITIZE OR VORN_FUZZ)
+     OR NOT options STREQUAL buildOptions)
+    return()
+  endif()
+  vorn_common_flags(flags)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    vorn_use_pch(${name} NAME shared FLAGS ${flags} ${CMAKE_CXX_COMPILE_OPTIONS_PIC} HEADERS ${VORN_LIBRARY_PCH_HEADERS})
+  elseif(type STREQUAL "STATIC_LIBRARY")
+    vorn_use_pch(${name} NAME static FLAGS ${flags} HEADERS ${VORN_LIBRARY_PCH_HEADERS})
   endif()
 endfunction()
 
@@ -132,6 +223,7 @@ function(vorn_add_test name)
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   vorn_checked_program_options(${name})
+  vorn_use_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
