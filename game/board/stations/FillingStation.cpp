@@ -185,11 +185,11 @@ ImageInfo* FillingStation::AddFrontPicture(Image* image, int32_t px, int32_t py,
     return frontPictures.back().Get();
 }
 
-int32_t FillingStation::ScaledProgress(int32_t scale) const
+int32_t FillingStation::ScaledProgress(int32_t range) const
 {
     if (total <= 0)
         return 0;
-    return static_cast<int32_t>(int64_t { elapsed } * scale / total);
+    return static_cast<int32_t>(int64_t { elapsed } * range / total);
 }
 
 int32_t FillingStation::ReadySoundFor(const FillRecipe* recipe) const

@@ -150,9 +150,9 @@ public:
     FillRecipe* GetRecipe(int32_t input);
 
     bool IsFinished() const { return elapsed >= total; }
-    // elapsed x scale / total in wide arithmetic, so that a long fill cannot overflow; 0 without
+    // elapsed x range / total in wide arithmetic, so that a long fill cannot overflow; 0 without
     // a total.
-    int32_t ScaledProgress(int32_t scale) const;
+    int32_t ScaledProgress(int32_t range) const;
     bool IsFilling() const { return heldItem && elapsed < total; }
     Item* GetHeldItem() const { return heldItem.Get(); }
     // Pictures and sounds, by the presets. The picture is owned by the machine.
