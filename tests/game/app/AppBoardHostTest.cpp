@@ -125,6 +125,7 @@ TEST_F(HostedBoard, APerfectPlayerWinsTheFirstLevelAndThePlayersProgressRecordsI
     ASSERT_FALSE(board.running);
     EXPECT_TRUE(board.won);
     EXPECT_EQ(board.served, board.expected);
+    EXPECT_TRUE(app.musicPaused) << "the music makes way for the level's result";
 
     EXPECT_EQ(player->customersServed, board.expected);
     EXPECT_EQ(player->SumCustomerMoodCounts(QuorvaneProfile::AllKinds, QuorvaneProfile::BestMoodRow, true, false),
