@@ -1,9 +1,11 @@
 #include "game/app/MyApp.h"
 
+#include "game/app/AppBoardHost.h"
 #include "game/app/InputScript.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
+#include "game/board/Board.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameStrings.h"
@@ -98,6 +100,7 @@ MyApp::MyApp()
     complexItems = std::make_unique<LevelParser>();
     complexItems->SetDefinitionOrder(true);
     coords = std::make_unique<CoordParser>();
+    boardHost = std::make_unique<AppBoardHost>(*this);
     // TODO: the high scores, the story and the trophies join the owned managers with their
     // readers; nothing reads them yet.
     SetGameAppQueries(this);
@@ -342,8 +345,12 @@ void MyApp::WriteToRegistry()
 
 BoardQueries* MyApp::GetCurrentBoard()
 {
-    // TODO: the board answers once it exists; until then no level runs.
-    return nullptr;
+    return board;
+}
+
+AppBoardHost& MyApp::GetBoardHost()
+{
+    return *boardHost;
 }
 
 bool MyApp::CheatsEnabled()

@@ -16,6 +16,7 @@
 
 namespace Vorn {
 
+class AppBoardHost;
 class Board;
 class CoordParser;
 class DialogSkin;
@@ -169,6 +170,8 @@ public:
     // Removed at once, or at the running transition's switch point.
     void KillDialogAfterTransition(int32_t dialogId);
     void ShowOptionsDialog(bool slide);
+    // Saves what is dirty (PreTerminate), then ends the process at once.
+    [[noreturn]] void SaveBeforeExitAndQuit(int exitCode);
     // The next TransitionTo switches at once.
     bool noTransition = false;
     // What the next screens show.
@@ -208,6 +211,8 @@ public:
 
     // The board that shows now; the screen switch sets it.
     Board* board = nullptr;
+    // What a board asks of the application; boards are made on it.
+    AppBoardHost& GetBoardHost();
     // Song ids from "SongOrder".
     std::vector<int32_t> songOrder;
     // "LoadingMusic": the loading screen plays the loading music.
@@ -231,10 +236,9 @@ private:
     void ReadInputScript(const std::string& path);
     // Cancel in a data-file error box.
     [[noreturn]] void CancelLoading(const std::string& boxTitle, const DualString& error);
-    // Saves what is dirty (PreTerminate), then ends the process at once.
-    [[noreturn]] void SaveBeforeExitAndQuit(int exitCode);
 
     RefPtr<MyProfileMgr> profileMgr;
+    std::unique_ptr<AppBoardHost> boardHost;
     std::unique_ptr<LevelParser> mainLevels;
     std::unique_ptr<LevelParser> expansionLevels;
     std::unique_ptr<LevelParser> complexItems;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/CampaignRecord.h"
+#include "game/board/BoardProfile.h"
 #include "game/items/core/ItemTypeIds.h"
 #include "game/items/menu/MenuCatalog.h"
 
@@ -188,17 +189,7 @@ public:
     MenuChoices itemChoices;
 
     // The run record of a Challenge or Relax run.
-    int32_t allHappyTimer = 0;
-    bool meterFull = false;
-    float meterFill = 0.0f;
-    std::array<int32_t, 4> seatClosedAt {};
-    std::array<int32_t, 4> seatClosedFor {};
-    int32_t runServed = 0;
-    int32_t speedBoostTimer = 0;
-    int32_t treats = -1;
-    // The round number (Challenge) or games played (Relax), and the money of the run.
-    int32_t runRound = 0;
-    int32_t runMoney = 0;
+    BoardRunRecord run;
     bool modeIntroShown = false;
     // The pending mode choice.
     bool pendingAllMeals = false;

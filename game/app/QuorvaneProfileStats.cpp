@@ -284,16 +284,7 @@ void QuorvaneProfile::SetShuffle(bool on)
 
 void QuorvaneProfile::ResetSession()
 {
-    runRound = 0;
-    runMoney = 0;
-    meterFull = false;
-    meterFill = 0.0f;
-    seatClosedAt.fill(0);
-    seatClosedFor.fill(0);
-    runServed = 0;
-    allHappyTimer = 0;
-    speedBoostTimer = 0;
-    treats = -1;
+    run = BoardRunRecord();
     modeIntroShown = false;
 }
 

@@ -325,27 +325,27 @@ TEST(QuorvaneProfile, RestartingTheStoryKeepsTheStatisticsAndRecords)
 TEST(QuorvaneProfile, TheRunRecordIsClearedApartFromThePendingChoice)
 {
     QuorvaneProfile p;
-    p.runRound = 4;
-    p.runMoney = 900;
-    p.treats = 3;
-    p.meterFull = true;
-    p.seatClosedAt[2] = 7;
+    p.run.round = 4;
+    p.run.money = 900;
+    p.run.treats = 3;
+    p.run.meterFull = true;
+    p.run.seatClosedAt[2] = 7;
     p.modeIntroShown = true;
     p.pendingMeal = 1;
     p.pendingRestaurant = 5;
     p.ResetSession();
-    EXPECT_EQ(p.runRound, 0);
-    EXPECT_EQ(p.runMoney, 0);
-    EXPECT_EQ(p.treats, -1);
-    EXPECT_FALSE(p.meterFull);
-    EXPECT_EQ(p.seatClosedAt[2], 0);
+    EXPECT_EQ(p.run.round, 0);
+    EXPECT_EQ(p.run.money, 0);
+    EXPECT_EQ(p.run.treats, -1);
+    EXPECT_FALSE(p.run.meterFull);
+    EXPECT_EQ(p.run.seatClosedAt[2], 0);
     EXPECT_FALSE(p.modeIntroShown);
     EXPECT_EQ(p.pendingMeal, 1);
     EXPECT_EQ(p.pendingRestaurant, 5);
     // A reset of the saved fields leaves the run alone.
-    p.runRound = 2;
+    p.run.round = 2;
     p.Reset();
-    EXPECT_EQ(p.runRound, 2);
+    EXPECT_EQ(p.run.round, 2);
 }
 
 TEST(QuorvaneProfile, TheSelectedLevelIsRememberedWithinTheCampaign)

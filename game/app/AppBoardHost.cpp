@@ -1,0 +1,157 @@
+#include "game/app/AppBoardHost.h"
+
+#include "game/app/MyApp.h"
+#include "game/board/Board.h"
+#include "game/board/layout/LayoutParser.h"
+#include "game/items/drawing/GameState.h"
+#include "game/levels/LevelDef.h"
+#include "game/resources/ResourceIds.h"
+
+#include "host/msgbox/MsgBox.h"
+
+#include <cstdio>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t PerfectJingle = 3;
+constexpr int32_t ModeWinJingle = 4;
+
+} // namespace
+
+AppBoardHost::AppBoardHost(MyApp& app)
+    : app(app)
+{
+}
+
+AppBoardHost::~AppBoardHost() = default;
+
+BoardProfile* AppBoardHost::GetCurrentProfile()
+{
+    QuorvaneProfile* profile = app.GetCurrentProfile();
+    if (profile == nullptr) {
+        profileView.reset();
+        return nullptr;
+    }
+    if (!profileView || &profileView->GetProfile() != profile)
+        profileView = std::make_unique<ProfileBoardAdapter>(*profile);
+    return profileView.get();
+}
+
+LevelParser& AppBoardHost::GetLevelParser()
+{
+    return app.GetLevelParser();
+}
+
+std::unique_ptr<LayoutReader> AppBoardHost::CreateLayoutReader(Board& board)
+{
+    return std::make_unique<LayoutParser>(board);
+}
+
+bool AppBoardHost::AskRetryLevelLoad(const DualString& error)
+{
+    lastLoadError = error;
+    return app.MsgBox(error, DualString("Game.xml error"), host::MB_RETRYCANCEL) == host::IDRETRY;
+}
+
+void AppBoardHost::ExitAfterLevelLoadFailure()
+{
+    std::fprintf(stderr, "quorvane2: Game.xml error: %s\n", lastLoadError.ToNarrowString().c_str());
+    app.SaveBeforeExitAndQuit(1);
+}
+
+void AppBoardHost::Popup(const DualString& text)
+{
+    app.Popup(text, false);
+}
+
+bool AppBoardHost::IsActive()
+{
+    return app.active;
+}
+
+int32_t AppBoardHost::GetDialogCount()
+{
+    return app.GetDialogCount();
+}
+
+void AppBoardHost::AddDemoMarker(const std::string& text)
+{
+    app.DemoAddMarker(text);
+}
+
+void AppBoardHost::ResetUpdateTimer()
+{
+    // The level load is not lag for the main loop to catch up.
+    app.ResetUpdateTimer(false);
+}
+
+void AppBoardHost::PlayMusicTrack(int32_t restaurant)
+{
+    app.PlayMusicTrack(restaurant);
+}
+
+void AppBoardHost::PlayLevelEndJingle(bool won, int32_t medal)
+{
+    if (app.board == nullptr)
+        return;
+    const auto mode = static_cast<LevelMode>(app.board->GetLevelMode());
+    int32_t kind = medal;
+    if (won && (mode == LevelMode::Challenge || (mode == LevelMode::Relax && kind != PerfectJingle)))
+        kind = ModeWinJingle;
+    if (kind == 0) {
+        PlaySample(won ? SOUND_LEVELCOMPLETE : SOUND_LEVELFAIL);
+        app.PauseMusic();
+    } else {
+        app.PauseMusic();
+        if (kind == 1 || kind == ModeWinJingle)
+            PlaySample(SOUND_LEVELCOMPLETE);
+        else if (kind == 2)
+            PlaySample(SOUND_EXPERTBADGE);
+        else if (kind == PerfectJingle)
+            PlaySample(SOUND_PERFECT);
+    }
+    // TODO: the end-level screen, with the jingle drawn over its transition, follows once it
+    // exists.
+}
+
+void AppBoardHost::TransitionToMapOrStory(int32_t how, int32_t level)
+{
+    app.TransitionToMapOrStory(how != 0, level);
+}
+
+void AppBoardHost::TransitionToModeScreen(int32_t mode)
+{
+    app.TransitionToModeScreen(mode != 0);
+}
+
+void AppBoardHost::ShowModeIntro(Board& board)
+{
+    // TODO: the mode introduction dialog comes with the mode screen's dialogs; the board has
+    // already marked it shown for this run.
+    static_cast<void>(board);
+}
+
+void AppBoardHost::ResetLevelResults()
+{
+    // TODO: the level results record comes with the end-level screen.
+}
+
+void AppBoardHost::SubmitScore(BoardProfile& profile, int32_t restaurant, int32_t money, int32_t round,
+                               int32_t served)
+{
+    // TODO: the high-score list does not exist yet; the board has stored the restaurant's best.
+    static_cast<void>(profile);
+    static_cast<void>(restaurant);
+    static_cast<void>(money);
+    static_cast<void>(round);
+    static_cast<void>(served);
+}
+
+void AppBoardHost::ClearPendingTrophies()
+{
+    // TODO: the trophies found during a level come with the trophy manager.
+}
+
+} // namespace Vorn

@@ -1,0 +1,244 @@
+// A board hosted by the game's application: the current player's progress, the campaign's levels
+// and layouts from the generated data set, and the application's Retry/Cancel box.
+#include "game/app/AppBoardHost.h"
+
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/board/Board.h"
+#include "game/board/player/ScriptedPlayer.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/StringTable.h"
+
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "host/msgbox/MsgBox.h"
+#include "host/settings/Settings.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/levels/ParserMessage.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Vorn {
+
+namespace {
+
+// The generated data set, written once for the whole suite.
+test::TempFolder& DataFolder()
+{
+    static test::TempFolder folder("apphost-data");
+    return folder;
+}
+
+// The application over a fresh user data folder with one chosen player, and the campaign's data
+// read into the application's own parsers as its start-up reads them.
+class HostedBoard : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        ASSERT_TRUE(datagen::WriteLevelSet(DataFolder().path, error)) << error;
+        std::filesystem::create_directories(DataFolder().path + "properties");
+        DataFolder().Write("properties/strings.xml", datagen::StringTableText());
+    }
+
+    void SetUp() override
+    {
+        const std::string data = DataFolder().path;
+        ASSERT_TRUE(ReadLocStrings(data + "properties/strings.xml"));
+        ASSERT_TRUE(app.GetCoordParser().LoadFile(data + "levels/Coords.xml", false))
+            << test::ParserMessage(app.GetCoordParser());
+        SetItemCoordsTable(&app.GetCoordParser().GetTable());
+        GetItemCombiner().Init();
+        ASSERT_TRUE(ReadComplexItemDefinitions(app.GetComplexItemParser(), data + "levels/ComplexItems.xml"))
+            << test::ParserMessage(app.GetComplexItemParser());
+        BuildItemCatalog(&app.GetComplexItemParser());
+        app.GetMainLevelParser().SetMenu(&GetItemCatalog());
+        ASSERT_TRUE(app.GetMainLevelParser().LoadGameFile(data + "levels/Game.xml"))
+            << test::ParserMessage(app.GetMainLevelParser());
+        app.GetBoardHost().dataFolder = data;
+
+        app.LoadPlayers();
+        ASSERT_NE(app.GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
+        app.GetProfileMgr().SelectProfile(DualString("Ann"));
+        player = app.GetCurrentProfile();
+        ASSERT_NE(player, nullptr);
+    }
+
+    void TearDown() override
+    {
+        app.board = nullptr;
+        SetItemCoordsTable(nullptr);
+        FreeItemGlobals();
+        PruneLevel = -1;
+    }
+
+    // What the player's file holds now.
+    RefPtr<QuorvaneProfile> Reload() const
+    {
+        RefPtr<QuorvaneProfile> reloaded(new QuorvaneProfile());
+        reloaded->id = player->id;
+        reloaded->Load();
+        return reloaded;
+    }
+
+    test::TempFolder folder { "apphost-user" };
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    test::UserDataFolderScope folders { folder.path };
+    MyApp app;
+    QuorvaneProfile* player = nullptr;
+};
+
+} // namespace
+
+TEST_F(HostedBoard, APerfectPlayerWinsTheFirstLevelAndThePlayersProgressRecordsIt)
+{
+    EXPECT_EQ(app.GetCurrentBoard(), nullptr);
+    SRand(1000);
+    Board board(app.GetBoardHost());
+    app.board = &board;
+    EXPECT_EQ(app.GetCurrentBoard(), &board);
+
+    ASSERT_TRUE(board.StartLevel());
+    EXPECT_EQ(player->currentLevel, 0) << "a new player's next level";
+    EXPECT_EQ(GetLevelMode(), 0) << "the items ask the application for the running story level";
+    EXPECT_NE(board.FindStationById("workstation"), nullptr) << "the level's kitchen was read";
+    ASSERT_GT(board.expected, 0);
+
+    ScriptedPlayer perfect(board, PlayerSkill { 0, 1.0f, false }, 1);
+    for (int32_t tick = 0; board.running && tick < 200000; ++tick) {
+        perfect.Act();
+        board.Tick();
+    }
+    ASSERT_FALSE(board.running);
+    EXPECT_TRUE(board.won);
+    EXPECT_EQ(board.served, board.expected);
+    EXPECT_TRUE(app.musicPaused) << "the music makes way for the level's result";
+
+    EXPECT_EQ(player->customersServed, board.expected);
+    EXPECT_EQ(player->SumCustomerMoodCounts(QuorvaneProfile::AllKinds, QuorvaneProfile::BestMoodRow, true, false),
+              board.expected)
+        << "every customer of a perfect player leaves with the best mood";
+    EXPECT_TRUE(player->hintFlag) << "a story level without right-click serves asks for the hint";
+    EXPECT_TRUE(player->dirty);
+
+    // What the board recorded reaches the player's file with the application's save.
+    app.PreTerminate();
+    const RefPtr<QuorvaneProfile> saved = Reload();
+    EXPECT_EQ(saved->customersServed, board.expected);
+    EXPECT_EQ(saved->SumCustomerMoodCounts(QuorvaneProfile::AllKinds, QuorvaneProfile::BestMoodRow, true, false),
+              board.expected);
+    EXPECT_TRUE(saved->hintFlag);
+}
+
+TEST_F(HostedBoard, TheBoardSeesTheCurrentPlayerAndNoneWithoutOne)
+{
+    AppBoardHost& host = app.GetBoardHost();
+    BoardProfile* view = host.GetCurrentProfile();
+    ASSERT_NE(view, nullptr);
+    view->SetCurrentLevel(3);
+    EXPECT_EQ(player->currentLevel, 3);
+    view->GetRunRecord().round = 2;
+    view->SetModeIntroShown();
+    EXPECT_EQ(player->run.round, 2);
+    EXPECT_TRUE(player->modeIntroShown);
+    EXPECT_FALSE(player->dirty) << "the run and the current level are never saved";
+
+    player->pendingMeal = 1;
+    player->pendingAllMeals = true;
+    EXPECT_EQ(view->GetMealOption(), 1);
+    EXPECT_TRUE(view->GetAllMeals());
+
+    // Another player is seen as soon as the player changes.
+    ASSERT_NE(app.GetProfileMgr().AddProfile(DualString("Bo"), true), nullptr);
+    app.GetProfileMgr().SelectProfile(DualString("Bo"));
+    BoardProfile* other = host.GetCurrentProfile();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetCurrentLevel(), -1);
+    EXPECT_EQ(other->GetRunRecord().round, 0);
+
+    app.GetProfileMgr().SelectProfile(DualString(""));
+    EXPECT_EQ(host.GetCurrentProfile(), nullptr);
+}
+
+struct CustomerHintCase {
+    int32_t which;
+    bool on;
+    bool dogBag;
+    bool annoying;
+    bool dirty;
+};
+
+TEST_F(HostedBoard, TheTwoCustomerHintsAreTheDogBagAndTheAnnoyingCustomersFlags)
+{
+    static const CustomerHintCase cases[] = {
+        { 0, true, true, false, true },
+        { 1, true, false, true, true },
+        { 0, false, false, false, false },
+        { 2, true, false, false, false },
+        { -1, true, false, false, false },
+    };
+    BoardProfile* view = app.GetBoardHost().GetCurrentProfile();
+    ASSERT_NE(view, nullptr);
+    for (const CustomerHintCase& row : cases) {
+        SCOPED_TRACE(testing::Message() << "hint " << row.which << " set " << row.on);
+        player->dogBagHint = false;
+        player->annoyingHint = false;
+        player->dirty = false;
+        view->SetCustomerHint(row.which, row.on);
+        EXPECT_EQ(player->dogBagHint, row.dogBag);
+        EXPECT_EQ(player->annoyingHint, row.annoying);
+        EXPECT_EQ(player->dirty, row.dirty);
+        EXPECT_EQ(view->GetCustomerHint(row.which), row.on && (row.dogBag || row.annoying));
+    }
+}
+
+TEST_F(HostedBoard, TheLevelErrorBoxOffersRetryAndCancel)
+{
+    host::MessageBoxAnswerer answerer;
+    answerer.answers = { host::IDRETRY, host::IDCANCEL };
+    const host::MessageBoxAnswererScope answererScope = host::InstallMessageBoxAnswerer(answerer);
+    AppBoardHost& host = app.GetBoardHost();
+    EXPECT_TRUE(host.AskRetryLevelLoad(DualString("Need customers")));
+    EXPECT_FALSE(host.AskRetryLevelLoad(DualString("Need customers")));
+    ASSERT_EQ(answerer.calls.size(), 2u);
+    EXPECT_EQ(answerer.calls[0].caption, "Game.xml error");
+    EXPECT_EQ(answerer.calls[0].text, "Need customers");
+    EXPECT_EQ(answerer.calls[0].flags & host::MB_BUTTONMASK, host::MB_RETRYCANCEL);
+}
+
+TEST_F(HostedBoard, CancelAfterAFailedLevelLoadSavesThePlayerAndEndsWithCode1)
+{
+    const std::string playerFile = folder.path + player->GetFileName();
+    const auto cancelAfterProgress = [&] {
+        host::MessageBoxAnswerer answerer;
+        answerer.answers = { host::IDCANCEL };
+        const host::MessageBoxAnswererScope answererScope = host::InstallMessageBoxAnswerer(answerer);
+        player->AddCustomerServed(3);
+        // No level file lies here: the load fails.
+        test::TempFolder empty("apphost-empty");
+        app.GetBoardHost().dataFolder = empty.path;
+        Board board(app.GetBoardHost());
+        static_cast<void>(board.StartLevel());
+    };
+    EXPECT_EXIT(cancelAfterProgress(), testing::ExitedWithCode(1), "quorvane2: Game.xml error: .+");
+
+    const RefPtr<QuorvaneProfile> saved = Reload();
+    EXPECT_EQ(saved->customersServed, 1);
+    EXPECT_EQ(saved->customersByKind[3], 1);
+    EXPECT_FALSE(test::ReadFile(playerFile).empty());
+}
+
+} // namespace Vorn
