@@ -38,6 +38,7 @@ namespace Vorn {
 bool LocalizeFlag = false;
 bool MacTextsFlag = false;
 bool TextsChangedFlag = false;
+std::string MakerWebLink = "https://quorvane2.example/";
 
 namespace {
 

@@ -35,6 +35,9 @@ class TransitionScreen;
 extern bool LocalizeFlag;
 extern bool MacTextsFlag;
 extern bool TextsChangedFlag;
+// A link to the maker's web site, for a screen that offers one. A setting, not a constant, so
+// that a build for another maker can change it in one place.
+extern std::string MakerWebLink;
 
 // The game's application object: the product's identity and start-up settings, the game's
 // managers and parsers, the game data loaded before the window exists, the game's command-line
