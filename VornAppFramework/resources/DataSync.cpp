@@ -13,7 +13,7 @@ namespace {
 // Counts above this carry the tag, so a reader can tell a vector from stray bytes.
 constexpr uint32_t UntaggedVectorMax = 50;
 constexpr const char* VectorTag = "TCEV";
-constexpr int MaxTagLength = 255;
+[[maybe_unused]] constexpr int MaxTagLength = 255;
 
 } // namespace
 
