@@ -7,7 +7,7 @@
 // within one second).
 //
 // BM_IdleMainMenuCpu: the processor time the game takes per second of wall time while its main
-// menu sits idle with the software presenter: two runs that differ only by three idle seconds,
+// menu sits idle with the software presenter: two runs that differ only by ten idle seconds,
 // their processor and wall times subtracted. Ratio: budget_per_ours, a tenth of one core over
 // what the idle menu takes (the goal is 1: under 10 %).
 
@@ -127,7 +127,8 @@ void BM_IdleMainMenuCpu(benchmark::State& state)
     double idleWall = 0.0;
     for (auto _ : state) {
         const GameRun shortRun = RunGame(toMenu + "quit\n", false);
-        const GameRun longRun = RunGame(toMenu + "updates 300\nquit\n", false);
+        // Long enough that the idle share outweighs how much the two starts differ.
+        const GameRun longRun = RunGame(toMenu + "updates 1000\nquit\n", false);
         if (!shortRun.ok || !longRun.ok) {
             state.SkipWithError("the game did not run");
             return;

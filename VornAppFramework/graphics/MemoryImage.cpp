@@ -505,7 +505,11 @@ void MemoryImage::SetFromLibImage(ImageLib::Image& libImage, const ImageLoadRequ
         SetPaletteData(std::vector<uint8_t>(libImage.indices, libImage.indices + count), pictureWidth, pictureHeight,
                        std::vector<uint32_t>(libImage.palette, libImage.palette + 256));
     } else if (const uint32_t* pixels = libImage.GetBits(); pixels != nullptr) {
-        SetBits(std::vector<uint32_t>(pixels, pixels + count), pictureWidth, pictureHeight);
+        // Room for the guard word from the start, so that SetBits does not copy the picture again.
+        std::vector<uint32_t> copy;
+        copy.reserve(CheckedPixelWords(count));
+        copy.assign(pixels, pixels + count);
+        SetBits(std::move(copy), pictureWidth, pictureHeight);
     } else {
         // Only the size was read: the pixels come from the load request when they are first needed.
         Create(pictureWidth, pictureHeight);
