@@ -11,9 +11,8 @@
 // budget_per_ours (50 ms over the start's time; the goal is 1: a start within 50 ms).
 
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
-#include "game/board/layout/LayoutParser.h"
+#include "game/board/layout/QuietBoardHost.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameStrings.h"
@@ -96,42 +95,6 @@ public:
     BoardRunRecord run;
 };
 
-// The application around the board as far as a level start needs it: the data folder, the level
-// parser and the real layout reader. A failed load is not retried; its error is kept.
-class BenchHost : public BoardHost {
-public:
-    BoardProfile* GetCurrentProfile() override { return &profile; }
-    LevelParser& GetLevelParser() override { return parser; }
-    std::string GetDataFolder() override { return dataFolder; }
-    std::unique_ptr<LayoutReader> CreateLayoutReader(Board& board) override
-    {
-        return std::make_unique<LayoutParser>(board);
-    }
-    bool AskRetryLevelLoad(const DualString& error) override
-    {
-        loadError = error.ToNarrowString();
-        return false;
-    }
-    void ExitAfterLevelLoadFailure() override {}
-    void Popup(const DualString&) override {}
-    bool IsActive() override { return true; }
-    int32_t GetDialogCount() override { return 0; }
-    void AddDemoMarker(const std::string&) override {}
-    void ResetUpdateTimer() override {}
-    void PlayMusicTrack(int32_t) override {}
-    void PlayLevelEndJingle(bool, int32_t) override {}
-    void TransitionToMapOrStory(int32_t, int32_t) override {}
-    void TransitionToModeScreen(int32_t) override {}
-    void ShowModeIntro(Board&) override {}
-    void ResetLevelResults() override {}
-    void SubmitScore(BoardProfile&, int32_t, int32_t, int32_t, int32_t) override {}
-    void ClearPendingTrophies() override {}
-
-    BenchProfile profile;
-    LevelParser parser;
-    std::string dataFolder;
-    std::string loadError;
-};
 
 // Reads every element of a file and builds nothing.
 class ElementWalker : public KelParser {
@@ -161,6 +124,7 @@ struct LevelStartFixture {
         std::ofstream(folder + "properties/strings.xml") << datagen::StringTableText();
 
         host.dataFolder = folder;
+        host.profile = &profile;
         GetItemCombiner().Init();
         if (!ReadLocStrings(folder + "properties/strings.xml") || !coords.LoadFile(folder + "levels/Coords.xml", false)) {
             error = "cannot read the strings or the item coordinates";
@@ -179,7 +143,7 @@ struct LevelStartFixture {
         }
         // A player who has chosen every menu item of the story, on the newest level.
         SRand(1);
-        GetItemCatalog().AssignLevelItems(host.profile.choices,
+        GetItemCatalog().AssignLevelItems(profile.choices,
                                           datagen::RestaurantCount * datagen::LevelsPerRestaurant - 1);
         ChooseLargestLevel();
     }
@@ -198,8 +162,8 @@ struct LevelStartFixture {
     // A fresh board on the level; nullptr when it did not start.
     std::unique_ptr<Board> Start(int32_t index)
     {
-        host.profile.nextLevel = index;
-        host.profile.currentLevel = index;
+        profile.nextLevel = index;
+        profile.currentLevel = index;
         SRand(static_cast<uint32_t>(1000 + index));
         auto board = std::make_unique<Board>(host);
         if (!board->StartLevel())
@@ -252,7 +216,8 @@ struct LevelStartFixture {
 
     std::string folder;
     std::string error;
-    BenchHost host;
+    BenchProfile profile;
+    QuietBoardHost host;
     CoordParser coords;
     LevelParser definitions;
     int32_t largest = 0;

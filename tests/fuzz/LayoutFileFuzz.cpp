@@ -6,7 +6,7 @@
 // "levels/fuzz.path". "levels/belt.path" always holds a good belt path.
 
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
+#include "game/board/layout/QuietBoardHost.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/stations/PendingStations.h"
 
@@ -21,31 +21,6 @@
 
 namespace {
 
-// The board asks its host only for the data folder while a layout is read.
-class QuietHost : public Vorn::BoardHost {
-public:
-    Vorn::BoardProfile* GetCurrentProfile() override { return nullptr; }
-    Vorn::LevelParser& GetLevelParser() override { return parser; }
-    std::string GetDataFolder() override { return ""; }
-    std::unique_ptr<Vorn::LayoutReader> CreateLayoutReader(Vorn::Board&) override { return nullptr; }
-    bool AskRetryLevelLoad(const Vorn::DualString&) override { return false; }
-    void ExitAfterLevelLoadFailure() override {}
-    void Popup(const Vorn::DualString&) override {}
-    bool IsActive() override { return true; }
-    int32_t GetDialogCount() override { return 0; }
-    void AddDemoMarker(const std::string&) override {}
-    void ResetUpdateTimer() override {}
-    void PlayMusicTrack(int32_t) override {}
-    void PlayLevelEndJingle(bool, int32_t) override {}
-    void TransitionToMapOrStory(int32_t, int32_t) override {}
-    void TransitionToModeScreen(int32_t) override {}
-    void ShowModeIntro(Vorn::Board&) override {}
-    void ResetLevelResults() override {}
-    void SubmitScore(Vorn::BoardProfile&, int32_t, int32_t, int32_t, int32_t) override {}
-    void ClearPendingTrophies() override {}
-
-    Vorn::LevelParser parser;
-};
 
 void PutFloat(std::string& bytes, float value)
 {
@@ -83,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pak.files["levels/fuzz.path"] = input.substr(split + 1);
 
     const int32_t spacing = Vorn::GetBeltSpacing();
-    QuietHost host;
+    Vorn::QuietBoardHost host;
     Vorn::Board board(host);
     {
         Vorn::LayoutParser parser(board);
