@@ -203,19 +203,13 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
 bool ScriptedPlayer::ServeReadyItem(const std::vector<Offer>& offers)
 {
     for (const Offer& offer : offers) {
-        for (const CustomerSlot& slot : board.GetSlots()) {
-            Customer* customer = slot.customer.Get();
-            if (customer == nullptr || customer->done || !customer->IsOrderShown())
-                continue;
-            for (OrderEntry& entry : customer->firstOrder) {
-                if (entry.IsSatisfied() || !entry.shown || !entry.item->Matches(*offer.item))
-                    continue;
-                if (!Take(offer))
-                    return false;
-                dropTarget = customer;
-                return true;
-            }
-        }
+        Customer* customer = FindCustomerWanting(*offer.item);
+        if (customer == nullptr)
+            continue;
+        if (!Take(offer))
+            return false;
+        dropTarget = customer;
+        return true;
     }
     return false;
 }
@@ -332,25 +326,43 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
 
 void ScriptedPlayer::CarryOn()
 {
-    Item* item = board.GetCarriedItem();
+    const RefPtr<Item> item(board.GetCarriedItem());
     FPoint point { item->x, item->y };
-    const bool toCustomer = dropTarget && dropTarget->typeId == Customer::TypeId;
+    const RefPtr<Station> target = dropTarget;
+    const bool toCustomer = target && target->typeId == Customer::TypeId;
     if (toCustomer) {
-        const auto& customer = static_cast<const Customer&>(*dropTarget);
+        const auto& customer = static_cast<const Customer&>(*target);
         point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
-    } else if (dropTarget && !dropTarget->GetDropTarget(point.x, point.y, 0)) {
-        dropTarget->GetPos(point);
+    } else if (target && !target->GetDropTarget(point.x, point.y, 0)) {
+        target->GetPos(point);
     }
     dropTarget = nullptr;
     DropAt(point.x, point.y);
-    if (board.GetCarriedItem() == nullptr) {
+    Item* inHand = board.GetCarriedItem();
+    if (inHand == nullptr) {
         if (toCustomer)
             ++serves;
         return;
     }
+    if (inHand != item.Get() && target) {
+        // The work station hands back what it put together, or the item it held when the two
+        // do not go together: a finished dish goes to its customer, a dish begun back onto the
+        // emptied table, and an item swapped out to another place that takes it.
+        takenFrom = target;
+        std::vector<RefPtr<Item>> left;
+        target->CollectItems(left);
+        if (Customer* customer = FindCustomerWanting(*inHand))
+            dropTarget = customer;
+        else if (left.empty())
+            dropTarget = target;
+        else
+            dropTarget = FindTaker(*inHand, target.Get(), ItemTypeNone);
+        if (dropTarget)
+            return;
+    }
     ++refusedDrops;
     // Put it back where it came from; an item nobody takes back is let go.
-    if (takenFrom) {
+    if (takenFrom && inHand == item.Get()) {
         FPoint home;
         if (!takenFrom->GetDropTarget(home.x, home.y, 0))
             takenFrom->GetPos(home);
@@ -358,6 +370,20 @@ void ScriptedPlayer::CarryOn()
     }
     if (board.GetCarriedItem() != nullptr)
         board.SetCarriedItem(nullptr);
+}
+
+Customer* ScriptedPlayer::FindCustomerWanting(Item& item)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done || !customer->IsOrderShown())
+            continue;
+        for (OrderEntry& entry : customer->firstOrder) {
+            if (!entry.IsSatisfied() && entry.shown && entry.item->Matches(item))
+                return customer;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Vorn

@@ -87,6 +87,8 @@ private:
     void CarryOn();
     // What the machines fed so far turned out to make.
     void LearnProducts(const std::vector<Offer>& offers);
+    // A seated customer whose shown order wants the item now; null when none.
+    Customer* FindCustomerWanting(Item& item);
     // An item a seated customer wants now, with that customer; false when none is offered.
     bool ServeReadyItem(const std::vector<Offer>& offers);
 
