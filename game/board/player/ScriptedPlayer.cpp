@@ -133,7 +133,9 @@ void ScriptedPlayer::DropAt(float atX, float atY)
 
 bool ScriptedPlayer::Take(const Offer& offer)
 {
-    ClickAt(static_cast<int32_t>(offer.item->x), static_cast<int32_t>(offer.item->y));
+    const int32_t px = static_cast<int32_t>(offer.item->x);
+    const int32_t py = static_cast<int32_t>(offer.item->y);
+    ClickAt(px, py);
     if (board.GetCarriedItem() == nullptr)
         return false;
     takenFrom = offer.station;
@@ -333,8 +335,8 @@ void ScriptedPlayer::CarryOn()
     if (toCustomer) {
         const auto& customer = static_cast<const Customer&>(*target);
         point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
-    } else if (target && !target->GetDropTarget(point.x, point.y, 0)) {
-        target->GetPos(point);
+    } else if (target) {
+        point = AimAt(*target, *item);
     }
     dropTarget = nullptr;
     DropAt(point.x, point.y);
@@ -363,13 +365,31 @@ void ScriptedPlayer::CarryOn()
     ++refusedDrops;
     // Put it back where it came from; an item nobody takes back is let go.
     if (takenFrom && inHand == item.Get()) {
-        FPoint home;
-        if (!takenFrom->GetDropTarget(home.x, home.y, 0))
-            takenFrom->GetPos(home);
+        const FPoint home = AimAt(*takenFrom, *item);
         DropAt(home.x, home.y);
     }
     if (board.GetCarriedItem() != nullptr)
         board.SetCarriedItem(nullptr);
+}
+
+FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
+{
+    // The point where the station's own items arrive, when the board's drop scan finds the
+    // station from there; else the station's position, which every machine's drop circle holds.
+    FPoint point;
+    if (station.GetDropTarget(point.x, point.y, 0)) {
+        const FPoint was { item.x, item.y };
+        item.x = point.x;
+        item.y = point.y;
+        float distanceSq = 0.0f;
+        const bool reached = station.GetDropDistance(item, distanceSq);
+        item.x = was.x;
+        item.y = was.y;
+        if (reached)
+            return point;
+    }
+    station.GetPos(point);
+    return point;
 }
 
 Customer* ScriptedPlayer::FindCustomerWanting(Item& item)

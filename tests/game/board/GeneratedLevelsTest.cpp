@@ -142,6 +142,7 @@ protected:
         bool won = false;
         int32_t served = 0;
         int32_t expected = 0;
+        int32_t refusedDrops = 0;
     };
 
     // Plays the level as the newest one of a new player.
@@ -173,6 +174,7 @@ protected:
         result.won = !board.running && host.endWon;
         result.served = board.served;
         result.expected = board.expected;
+        result.refusedDrops = player.refusedDrops;
         result.kindsServed = profile.servedKinds;
         return result;
     }
@@ -218,12 +220,26 @@ TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServ
         EXPECT_TRUE(result.won);
         EXPECT_EQ(result.served, result.expected);
         EXPECT_EQ(result.kindsServed, result.ordered);
+        EXPECT_EQ(result.refusedDrops, 0);
         ordered.insert(result.ordered.begin(), result.ordered.end());
         served.insert(result.kindsServed.begin(), result.kindsServed.end());
     }
     // Breakfast plates and sandwiches, each put together on the work station.
     EXPECT_EQ(ordered, (std::set<int32_t> { ItemType::Breakfast, ItemType::Sandwich }));
     EXPECT_EQ(served, ordered);
+}
+
+// The first dinner grills steaks: the player carries each raw one to where the oven takes it.
+// (Taking the grilled steak out needs the item pictures, which this data set leaves out: a
+// machine's item is hit only where its picture has pixels.)
+TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensTakeTheRawSteaks)
+{
+    host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    const int32_t dinner = 2;
+    const Result result = Play(dinner, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
+    ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
+    ASSERT_EQ(result.ordered.count(ItemType::SteakGrilled), 1u);
+    EXPECT_EQ(result.refusedDrops, 0);
 }
 
 } // namespace Vorn
