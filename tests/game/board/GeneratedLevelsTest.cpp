@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -146,8 +145,7 @@ protected:
     };
 
     // Plays the level as the newest one of a new player.
-    Result Play(int32_t index, const PlayerSkill& skill, PlayerHands hands = PlayerHands::DirectDrops,
-                int32_t maxTicks = 200000)
+    Result Play(int32_t index, const PlayerSkill& skill, PlayerHands hands = PlayerHands::DirectDrops)
     {
         profile.nextLevel = index;
         profile.currentLevel = index;
@@ -167,7 +165,7 @@ protected:
         if (hands == PlayerHands::ThroughStations)
             result.dispensers = AddRawItemDispensers(board);
         ScriptedPlayer player(board, skill, static_cast<uint32_t>(index), hands);
-        for (int32_t tick = 0; board.running && tick < maxTicks; ++tick) {
+        for (int32_t tick = 0; board.running && tick < 200000; ++tick) {
             player.Act();
             board.Tick();
         }
