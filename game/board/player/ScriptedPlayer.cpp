@@ -133,7 +133,9 @@ void ScriptedPlayer::DropAt(float atX, float atY)
 
 bool ScriptedPlayer::Take(const Offer& offer)
 {
-    ClickAt(static_cast<int32_t>(offer.item->x), static_cast<int32_t>(offer.item->y));
+    const int32_t px = static_cast<int32_t>(offer.item->x);
+    const int32_t py = static_cast<int32_t>(offer.item->y);
+    ClickAt(px, py);
     if (board.GetCarriedItem() == nullptr)
         return false;
     takenFrom = offer.station;
@@ -203,19 +205,13 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
 bool ScriptedPlayer::ServeReadyItem(const std::vector<Offer>& offers)
 {
     for (const Offer& offer : offers) {
-        for (const CustomerSlot& slot : board.GetSlots()) {
-            Customer* customer = slot.customer.Get();
-            if (customer == nullptr || customer->done || !customer->IsOrderShown())
-                continue;
-            for (OrderEntry& entry : customer->firstOrder) {
-                if (entry.IsSatisfied() || !entry.shown || !entry.item->Matches(*offer.item))
-                    continue;
-                if (!Take(offer))
-                    return false;
-                dropTarget = customer;
-                return true;
-            }
-        }
+        Customer* customer = FindCustomerWanting(*offer.item);
+        if (customer == nullptr)
+            continue;
+        if (!Take(offer))
+            return false;
+        dropTarget = customer;
+        return true;
     }
     return false;
 }
@@ -332,32 +328,82 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
 
 void ScriptedPlayer::CarryOn()
 {
-    Item* item = board.GetCarriedItem();
+    const RefPtr<Item> item(board.GetCarriedItem());
     FPoint point { item->x, item->y };
-    const bool toCustomer = dropTarget && dropTarget->typeId == Customer::TypeId;
+    const RefPtr<Station> target = dropTarget;
+    const bool toCustomer = target && target->typeId == Customer::TypeId;
     if (toCustomer) {
-        const auto& customer = static_cast<const Customer&>(*dropTarget);
+        const auto& customer = static_cast<const Customer&>(*target);
         point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
-    } else if (dropTarget && !dropTarget->GetDropTarget(point.x, point.y, 0)) {
-        dropTarget->GetPos(point);
+    } else if (target) {
+        point = AimAt(*target, *item);
     }
     dropTarget = nullptr;
     DropAt(point.x, point.y);
-    if (board.GetCarriedItem() == nullptr) {
+    Item* inHand = board.GetCarriedItem();
+    if (inHand == nullptr) {
         if (toCustomer)
             ++serves;
         return;
     }
+    if (inHand != item.Get() && target) {
+        // The work station hands back what it put together, or the item it held when the two
+        // do not go together: a finished dish goes to its customer, a dish begun back onto the
+        // emptied table, and an item swapped out to another place that takes it.
+        takenFrom = target;
+        std::vector<RefPtr<Item>> left;
+        target->CollectItems(left);
+        if (Customer* customer = FindCustomerWanting(*inHand))
+            dropTarget = customer;
+        else if (left.empty())
+            dropTarget = target;
+        else
+            dropTarget = FindTaker(*inHand, target.Get(), ItemTypeNone);
+        if (dropTarget)
+            return;
+    }
     ++refusedDrops;
     // Put it back where it came from; an item nobody takes back is let go.
-    if (takenFrom) {
-        FPoint home;
-        if (!takenFrom->GetDropTarget(home.x, home.y, 0))
-            takenFrom->GetPos(home);
+    if (takenFrom && inHand == item.Get()) {
+        const FPoint home = AimAt(*takenFrom, *item);
         DropAt(home.x, home.y);
     }
     if (board.GetCarriedItem() != nullptr)
         board.SetCarriedItem(nullptr);
+}
+
+FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
+{
+    // The point where the station's own items arrive, when the board's drop scan finds the
+    // station from there; else the station's position, which every machine's drop circle holds.
+    FPoint point;
+    if (station.GetDropTarget(point.x, point.y, 0)) {
+        const FPoint was { item.x, item.y };
+        item.x = point.x;
+        item.y = point.y;
+        float distanceSq = 0.0f;
+        const bool reached = station.GetDropDistance(item, distanceSq);
+        item.x = was.x;
+        item.y = was.y;
+        if (reached)
+            return point;
+    }
+    station.GetPos(point);
+    return point;
+}
+
+Customer* ScriptedPlayer::FindCustomerWanting(Item& item)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done || !customer->IsOrderShown())
+            continue;
+        for (OrderEntry& entry : customer->firstOrder) {
+            if (!entry.IsSatisfied() && entry.shown && entry.item->Matches(item))
+                return customer;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Vorn

@@ -87,6 +87,10 @@ private:
     void CarryOn();
     // What the machines fed so far turned out to make.
     void LearnProducts(const std::vector<Offer>& offers);
+    // Where to carry the item so that a drop there reaches the station.
+    FPoint AimAt(Station& station, Item& item);
+    // A seated customer whose shown order wants the item now; null when none.
+    Customer* FindCustomerWanting(Item& item);
     // An item a seated customer wants now, with that customer; false when none is offered.
     bool ServeReadyItem(const std::vector<Offer>& offers);
 

@@ -1,11 +1,16 @@
 #include "game/board/Board.h"
+#include "game/board/layout/LayoutParser.h"
 #include "game/board/player/ScriptedPlayer.h"
 
+#include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
@@ -17,11 +22,70 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
 namespace {
+
+// A player's progress that keeps the kinds of the items served (a dish: its class).
+class ServedItemsProfile : public test::FakeProfile {
+public:
+    void AddServedItem(Item& item) override
+    {
+        test::FakeProfile::AddServedItem(item);
+        servedKinds.insert(item.type);
+    }
+
+    std::set<int32_t> servedKinds;
+};
+
+// Spots on the generated kitchens' floor that no station of any restaurant takes.
+const std::pair<int32_t, int32_t> FreeSpots[] = {
+    { 60, 150 }, { 120, 150 }, { 180, 150 }, { 60, 210 }, { 120, 210 }, { 180, 210 },
+    { 80, 280 }, { 380, 170 }, { 440, 170 }, { 500, 170 },
+};
+
+void AddRawTypes(Item& item, std::set<int32_t>& raw)
+{
+    if (item.IsComplex()) {
+        for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children)
+            AddRawTypes(*child, raw);
+        return;
+    }
+    const int32_t base = GetBaseItemType(item.type);
+    // A type that is no step of anything and may not ride the belt is an add-on its machine puts on.
+    if (GetItemCoordsTable()->Get(base).conveyor)
+        raw.insert(base);
+}
+
+// The robot and its conveyor belt are not built yet: in their place every raw item the queued
+// customers' orders start from waits on a dispenser of its own on a free spot of the floor, and
+// a taken one is replaced at once.
+int32_t AddRawItemDispensers(Board& board)
+{
+    std::set<int32_t> raw;
+    for (const RefPtr<Customer>& customer : board.GetQueue()) {
+        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (const OrderEntry& entry : *order)
+                AddRawTypes(*entry.item, raw);
+        }
+    }
+    size_t spot = 0;
+    for (const int32_t type : raw) {
+        if (spot == std::size(FreeSpots))
+            return -1;
+        const RefPtr<test::TrayStation> dispenser(new test::TrayStation(FreeSpots[spot].first, FreeSpots[spot].second));
+        ++spot;
+        dispenser->refillType = type;
+        dispenser->Hold(type);
+        board.AddStation(*dispenser);
+    }
+    return static_cast<int32_t>(raw.size());
+}
 
 // The generated data set read as the game reads it: coordinates, dishes, the catalogue and the
 // level file; a new player's menu choices made with a fixed seed.
@@ -67,14 +131,21 @@ protected:
     }
 
     struct Result {
+        // The dish kinds (the item type of an order entry, a dish's class) the level's customers
+        // order, read from the queue the level file drew; the kinds of the items served.
+        std::set<int32_t> ordered;
+        std::set<int32_t> kindsServed;
         bool started = false;
+        // Raw item dispensers standing in for the belt; -1 when the free spots ran out.
+        int32_t dispensers = 0;
         bool won = false;
         int32_t served = 0;
         int32_t expected = 0;
+        int32_t refusedDrops = 0;
     };
 
     // Plays the level as the newest one of a new player.
-    Result Play(int32_t index, const PlayerSkill& skill)
+    Result Play(int32_t index, const PlayerSkill& skill, PlayerHands hands = PlayerHands::DirectDrops)
     {
         profile.nextLevel = index;
         profile.currentLevel = index;
@@ -84,7 +155,16 @@ protected:
         result.started = board.StartLevel();
         if (!result.started)
             return result;
-        ScriptedPlayer player(board, skill, static_cast<uint32_t>(index));
+        for (const RefPtr<Customer>& customer : board.GetQueue()) {
+            for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+                for (const OrderEntry& entry : *order)
+                    result.ordered.insert(entry.item->type);
+            }
+        }
+        profile.servedKinds.clear();
+        if (hands == PlayerHands::ThroughStations)
+            result.dispensers = AddRawItemDispensers(board);
+        ScriptedPlayer player(board, skill, static_cast<uint32_t>(index), hands);
         for (int32_t tick = 0; board.running && tick < 200000; ++tick) {
             player.Act();
             board.Tick();
@@ -92,10 +172,12 @@ protected:
         result.won = !board.running && host.endWon;
         result.served = board.served;
         result.expected = board.expected;
+        result.refusedDrops = player.refusedDrops;
+        result.kindsServed = profile.servedKinds;
         return result;
     }
 
-    test::FakeProfile profile;
+    ServedItemsProfile profile;
     test::FakeHost host;
     CoordParser coords;
     LevelParser definitions;
@@ -118,6 +200,44 @@ TEST_F(GeneratedLevels, EveryStoryLevelIsWonByAPerfectPlayerAndLostByAnIdleOne)
         EXPECT_FALSE(idle.won);
         EXPECT_EQ(idle.served, 0);
     }
+}
+
+// The first restaurant's first breakfasts and lunches through the game's layout reader, machines
+// and work station, the player using only the pointer: each is won with every order served, and
+// every dish kind its customers order was built and served.
+TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServed)
+{
+    host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    std::set<int32_t> ordered;
+    std::set<int32_t> served;
+    for (const int32_t index : { 0, 1, 3, 4 }) {
+        SCOPED_TRACE(host.parser.GetLevelDef(index)->name);
+        const Result result = Play(index, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
+        ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
+        ASSERT_GT(result.dispensers, 0);
+        EXPECT_TRUE(result.won);
+        EXPECT_EQ(result.served, result.expected);
+        EXPECT_EQ(result.kindsServed, result.ordered);
+        EXPECT_EQ(result.refusedDrops, 0);
+        ordered.insert(result.ordered.begin(), result.ordered.end());
+        served.insert(result.kindsServed.begin(), result.kindsServed.end());
+    }
+    // Breakfast plates and sandwiches, each put together on the work station.
+    EXPECT_EQ(ordered, (std::set<int32_t> { ItemType::Breakfast, ItemType::Sandwich }));
+    EXPECT_EQ(served, ordered);
+}
+
+// The first dinner grills steaks: the player carries each raw one to where the oven takes it.
+// (Taking the grilled steak out needs the item pictures, which this data set leaves out: a
+// machine's item is hit only where its picture has pixels.)
+TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensTakeTheRawSteaks)
+{
+    host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    const int32_t dinner = 2;
+    const Result result = Play(dinner, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
+    ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
+    ASSERT_EQ(result.ordered.count(ItemType::SteakGrilled), 1u);
+    EXPECT_EQ(result.refusedDrops, 0);
 }
 
 } // namespace Vorn
