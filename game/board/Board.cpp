@@ -71,9 +71,22 @@ Board::~Board()
         slot.customer = nullptr;
 }
 
-void Board::AddSparkleLine(const FPoint&, const FPoint&, int32_t, uint32_t, float) {}
+void Board::AddSparkleLine(const FPoint& from, const FPoint& to, int32_t delaySpread, uint32_t colour, float spacing)
+{
+    particles.AddSparkleLine(from, to, delaySpread, colour, spacing);
+}
 
-void Board::AddParticle(int32_t, uint32_t, int32_t, const FPoint&, float, float) {}
+void Board::AddParticle(int32_t kind, uint32_t colour, int32_t lifetime, const FPoint& at, float motionX, float motionY)
+{
+    const RefPtr<Particle> particle(new Particle(kind));
+    particle->colour = colour;
+    particle->lifetime = lifetime;
+    particle->x = at.x;
+    particle->y = at.y;
+    particle->vx = motionX;
+    particle->vy = motionY;
+    particles.AddParticle(*particle);
+}
 
 bool Board::IsPaused()
 {
@@ -147,6 +160,7 @@ void Board::ResetForStart()
     autoSendTicks = 0;
     autoSendTarget = nullptr;
     handFlag = false;
+    particles.Clear();
     floatingTexts.Clear();
     sounds.Clear();
     for (CustomerSlot& slot : slots)

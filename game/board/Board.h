@@ -2,6 +2,7 @@
 
 #include "game/board/CustomerSlot.h"
 #include "game/board/FloatingTextMgr.h"
+#include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/board/Station.h"
 
@@ -87,8 +88,7 @@ public:
     bool IsTutorialActive() override { return false; }
     int32_t GetLevelProgress() override { return levelProgress; }
 
-    // SamplerBoard. TODO: the sparkles come with the board's particle layer; until then a tray
-    // refill flies without them.
+    // SamplerBoard: the tray's sparkles go to the board's particles.
     void AddSparkleLine(const FPoint& from, const FPoint& to, int32_t lifetime, uint32_t colour, float spacing) override;
     void AddParticle(int32_t kind, uint32_t colour, int32_t lifetime, const FPoint& at, float motionX,
                      float motionY) override;
@@ -209,6 +209,8 @@ public:
     // Plays the sound after delay ticks (now below 1), at most once per minGap application updates.
     void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);
     FloatingTextMgr& GetFloatingTexts() { return floatingTexts; }
+    // Ticked with the board; the board's drawing draws them after the seats.
+    ParticleMgr& GetParticles() { return particles; }
     SoundMgr& GetSounds() { return sounds; }
     void RaiseWrongDrop() { wrongDrop = true; }
 
@@ -318,6 +320,7 @@ private:
     RefPtr<Station> hoveredStation;
     RefPtr<Item> hoveredItem;
     FloatingTextMgr floatingTexts;
+    ParticleMgr particles;
     SoundMgr sounds;
 };
 

@@ -89,7 +89,7 @@ void Board::Tick()
         profile->SetTipMeterLevel(-1);
     LevelTickCount = levelTick;
     OfferPowerups();
-    // TODO: the particles update here once the board has its particle layer.
+    particles.Update();
     floatingTexts.Update();
     sounds.Update();
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))

@@ -230,6 +230,7 @@ void Customer::AttachToBoard(Board& owner)
     }
     ApplyPatienceScale();
     wait = initialWait;
+    BuildAnimations();
     for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
         for (OrderEntry& entry : *order) {
             entry.item->CreateEffect();

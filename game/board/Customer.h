@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/board/CustomerAnim.h"
 #include "game/board/Station.h"
 
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace Vorn {
@@ -127,6 +129,21 @@ public:
     bool IsOrderShown() const { return walkStep == 0 || ticksOnBoard >= 100; }
     int32_t GetWaitFloor() const;
 
+    // The picture (CustomerDraw.cpp): the kind's animations, built when the customer is attached
+    // to the board and again when the kind changes; the dog owner's dog comes with them.
+    void BuildAnimations();
+    void DeleteAnimations();
+    // The picture, tinted, shaken and brightened by the state, the dog and the annoyed steam.
+    void Draw(Graphics& g) override;
+    // The cel of the kind's picture for the state now.
+    int32_t ChooseCel() const;
+    // The green and blue of the reddening tint, 80 to 255; -1 when the picture is not tinted.
+    int32_t GetTintLevel() const;
+    // 255 unless a Ninja fades in or out.
+    int32_t GetFadeAlpha() const;
+    // The top of the head on the board; withWalk follows the walk and the kind's anchor height.
+    FPoint GetHeadAnchor(bool withWalk) const;
+
     bool done = false;
     int32_t perItemReduction = 800;
     int32_t t1 = 1000;
@@ -190,6 +207,9 @@ public:
     bool sideSnackRestriction = true;
     bool snackFlairRestriction = true;
     bool sundaeShakeRestriction = true;
+    CustomerAnimSet animations;
+    // The dog of a dog owner; null for every other kind.
+    std::unique_ptr<CustomerAnim> overlay;
 
 private:
     void AddToList(std::vector<OrderEntry>& list, Item& item);

@@ -1,0 +1,138 @@
+#include "game/board/Customer.h"
+
+#include "game/board/CustomerFrames.h"
+
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/app/Tween.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+// The picture hangs 160 pixels left of the customer's position and 11 below it.
+constexpr int32_t PictureLeft = 160;
+constexpr int32_t PictureDrop = 11;
+constexpr int32_t WalkPixels = 4;
+constexpr int32_t FadeInSteps = 30;
+constexpr int32_t FadeOutSteps = 50;
+constexpr int32_t AnnoyedTicks = 100;
+constexpr int32_t GlowLevel = 64;
+constexpr int32_t SteamCelTicks = 6;
+constexpr int32_t SteamDrop = 15;
+constexpr int32_t TintLightest = 255;
+constexpr int32_t TintDarkest = 80;
+// The reddening deepens by this much for every TintStepTicks waited past the threshold.
+constexpr int32_t TintStep = 50;
+constexpr int32_t TintStepTicks = 1000;
+
+Image* PictureById(int32_t id)
+{
+    return static_cast<Image*>(GetResourceById(id));
+}
+
+} // namespace
+
+void Customer::BuildAnimations()
+{
+    DeleteAnimations();
+    Image* picture = PictureById(GetImageId());
+    animations = BuildCustomerAnimSet(kind, picture != nullptr ? picture->GetAnimCelCount() : 1);
+    if (kind == CustomerKind::DogBag)
+        overlay = std::make_unique<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
+}
+
+void Customer::DeleteAnimations()
+{
+    animations = CustomerAnimSet();
+    overlay.reset();
+}
+
+int32_t Customer::ChooseCel() const
+{
+    return CelForState(animations, *this, done && wait >= t3, GetSadFrame(kind) - 1);
+}
+
+int32_t Customer::GetTintLevel() const
+{
+    if (done)
+        return -1;
+    if (annoyedTicks > 0)
+        return TweenInt(annoyedTicks, TintLightest, TintDarkest, AnnoyedTicks);
+    if (impatientTicks > 0) {
+        const int32_t steps = (wait - impatienceThreshold) / TintStepTicks;
+        return std::clamp(TintLightest - TintStep * steps, TintDarkest, TintLightest);
+    }
+    return -1;
+}
+
+int32_t Customer::GetFadeAlpha() const
+{
+    if (kind != CustomerKind::Ninja || walkStep <= 0)
+        return 255;
+    const int32_t steps = leaveTicks > 0 ? FadeOutSteps : FadeInSteps;
+    return walkStep < steps ? 255 - walkStep * 255 / steps : 255;
+}
+
+FPoint Customer::GetHeadAnchor(bool withWalk) const
+{
+    const Point offset = GetCustomerDrawOffset(kind);
+    const Point anchor = GetCustomerHeadAnchor(kind);
+    FPoint head(static_cast<float>(x + offset.x + anchor.x - PictureLeft), static_cast<float>(y + offset.y + PictureDrop));
+    if (withWalk) {
+        head.y += static_cast<float>(anchor.y);
+        if (kind != CustomerKind::Ninja)
+            head.y += static_cast<float>(WalkPixels * walkStep);
+    }
+    return head;
+}
+
+void Customer::Draw(Graphics& g)
+{
+    const Color savedColor = g.GetColor();
+    const bool savedColorize = g.GetColorizeImages();
+    const int32_t alpha = GetFadeAlpha();
+    if (alpha < 255) {
+        g.SetColor(Color(255, 255, 255, alpha));
+        g.SetColorizeImages(true);
+    }
+    const int32_t tint = GetTintLevel();
+    if (tint >= 0) {
+        g.SetColor(Color(255, tint, tint, alpha));
+        g.SetColorizeImages(true);
+    }
+    const bool shaking = impatientTicks > 0 && !done;
+    if (shaking)
+        g.Translate(shakeX, shakeY);
+
+    const Point offset = GetCustomerDrawOffset(kind);
+    const int32_t drawX = x + offset.x - PictureLeft;
+    const int32_t drawY = GetDrawY() + offset.y + PictureDrop;
+    DrawCustomerCel(g, PictureById(GetImageId()), ChooseCel(), drawX, drawY, GetGlowAlpha(GlowLevel),
+                    glowHeld || glowCount > 0);
+    if (overlay != nullptr)
+        overlay->Draw(g, *this, drawX, drawY);
+
+    g.SetColorizeImages(savedColorize);
+    g.SetColor(savedColor);
+    if (shaking)
+        g.Translate(-shakeX, -shakeY);
+
+    if (annoyedTicks >= AnnoyedTicks && !IsWalkingIn() && !done) {
+        Image* steam = PictureById(IMAGE_BOILINGPOTANIM_BOILSTEAM_ID);
+        if (steam != nullptr) {
+            const FPoint head = GetHeadAnchor(true);
+            const int32_t cel = (ticksOnBoard / SteamCelTicks) % std::max(steam->GetAnimCelCount(), 1);
+            g.DrawImageCel(steam, static_cast<int32_t>(head.x) - steam->GetCelWidth() / 2,
+                           static_cast<int32_t>(head.y) + SteamDrop - steam->GetCelHeight(), cel);
+        }
+    }
+}
+
+} // namespace Vorn
