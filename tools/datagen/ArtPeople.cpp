@@ -3,7 +3,13 @@
 // own figure: skin, hair, clothes and one telling accessory.
 #include "tools/datagen/ArtKit.h"
 
+#include "game/board/CustomerFrames.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace Vorn::datagen {
@@ -32,6 +38,11 @@ struct Person {
     float width = 1.0f;
     // A second, smaller figure beside the first (mother and child, two schoolgirls).
     int companion = 0;
+    // Where the eyes look, -1 (left) to 1 (right).
+    float glance = 0.0f;
+    // The body's centre right of the head's, so that a head near the cel's edge keeps its body
+    // inside the cel.
+    float bodyShift = 0.0f;
 };
 
 const Paint SkinLight = Paint::Hex(0xF2C9A0);
@@ -183,17 +194,85 @@ Person Kind(int32_t kind)
     return p;
 }
 
+constexpr int32_t SheetCels = 24;
+
+// What each cel of a kind's sheet shows, read from the game's own frame lists: a cel takes the
+// mood of the animations that show it longest. Idle counts four times, because a customer spends
+// most of its time idle and a cross face there would read as a wrong mood; a once-animation's held last frame, the sad cel and the menu cels count
+// extra, because they stay on screen. Cel 0 is the calm rest pose every list returns to: the
+// impatient and menu pauses and a finished customer show it too.
+struct CelPlan {
+    std::array<Mood, SheetCels> mood {};
+    // Among the cels of one mood, which variant (glance, lean, bob) this one is.
+    std::array<int32_t, SheetCels> variant {};
+};
+
+void Weigh(std::array<std::array<float, 6>, SheetCels>& score, Mood mood, const AnimInfo& anim, float weight,
+           bool heldLast)
+{
+    float total = 0.0f;
+    for (size_t i = 0; i < anim.frameMap.size(); ++i)
+        total += static_cast<float>(std::max(i < anim.perFrameDelay.size() ? anim.perFrameDelay[i] : 0, 8));
+    for (size_t i = 0; i < anim.frameMap.size(); ++i) {
+        const int32_t cel = anim.frameMap[i];
+        if (cel < 0 || cel >= SheetCels)
+            continue;
+        const float ticks = static_cast<float>(std::max(i < anim.perFrameDelay.size() ? anim.perFrameDelay[i] : 0, 8));
+        float share = weight * ticks / total;
+        if (heldLast && i + 1 == anim.frameMap.size())
+            share += 1.0f;
+        score[static_cast<size_t>(cel)][static_cast<size_t>(mood)] += share;
+    }
+}
+
+CelPlan PlanCels(int32_t kind)
+{
+    std::array<std::array<float, 6>, SheetCels> score {};
+    Weigh(score, Mood::Idle, *ParseFrameList(GetIdleFrames(kind), -1, 0), 4.0f, false);
+    Weigh(score, Mood::Impatient, *ParseFrameList(GetAngryStartFrames(kind), -1, 0), 1.0f, true);
+    Weigh(score, Mood::Impatient, *ParseFrameList(GetImpatientFrames(kind), -1, 0), 1.0f, false);
+    Weigh(score, Mood::Happy, *ParseFrameList(GetHappyFrames(kind), -1, GetHappyFrameOffset(kind)), 1.0f, true);
+    // Only the OldChap reads the menu; the others' menu pause is their rest pose.
+    if (kind == 15)
+        Weigh(score, Mood::Reading, *ParseFrameList(GetMenuFrames(kind), -1, 0), 3.0f, false);
+    const int32_t sad = GetSadFrame(kind) - 1;
+    if (sad >= 0 && sad < SheetCels)
+        score[static_cast<size_t>(sad)][static_cast<size_t>(Mood::Sad)] += 2.0f;
+    CelPlan plan;
+    std::array<int32_t, 6> seen {};
+    for (size_t cel = 0; cel < SheetCels; ++cel) {
+        Mood best = Mood::Idle;
+        float bestScore = 0.0f;
+        for (const Mood mood : {Mood::Idle, Mood::Impatient, Mood::Happy, Mood::Sad, Mood::Reading}) {
+            if (score[cel][static_cast<size_t>(mood)] > bestScore) {
+                best = mood;
+                bestScore = score[cel][static_cast<size_t>(mood)];
+            }
+        }
+        if (cel == 0)
+            best = Mood::Idle;
+        plan.mood[cel] = best;
+        plan.variant[cel] = seen[static_cast<size_t>(best)]++;
+    }
+    return plan;
+}
+
+const CelPlan& PlanOf(int32_t kind)
+{
+    static const std::array<CelPlan, 22> plans = [] {
+        std::array<CelPlan, 22> all {};
+        for (int32_t k = 0; k < 22; ++k)
+            all[static_cast<size_t>(k)] = PlanCels(k);
+        return all;
+    }();
+    return plans[static_cast<size_t>(std::clamp(kind, 0, 21))];
+}
+
 Mood MoodOfCel(int32_t kind, int32_t cel)
 {
-    if (kind == 15 && cel >= 17 && cel <= 21)
-        return Mood::Reading;
-    if (cel < 6)
-        return cel == 2 || cel == 5 ? Mood::Blink : Mood::Idle;
-    if (cel < 12)
-        return Mood::Impatient;
-    if (cel < 18)
-        return Mood::Happy;
-    return Mood::Sad;
+    if (cel < 0 || cel >= SheetCels)
+        return Mood::Idle;
+    return PlanOf(kind).mood[static_cast<size_t>(cel)];
 }
 
 void Face(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s)
@@ -209,7 +288,7 @@ void Face(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s)
                             1.3f * s),
                    Palette::Ink);
         else
-            c.Fill(Ellipse(ex, eyeY, 2.6f * s, 3.2f * s), Palette::Ink);
+            c.Fill(Ellipse(ex + p.glance * 2.2f * s, eyeY, 2.6f * s, 3.2f * s), Palette::Ink);
         if (mood == Mood::Impatient || mood == Mood::Sad) {
             const float tilt = mood == Mood::Impatient ? 2.5f : -2.5f;
             c.Fill(Capsule(ex - 4 * s, eyeY - 7 * s - side * tilt * s * -1.0f, ex + 4 * s, eyeY - 7 * s + side * tilt * s * -1.0f, 1.1f * s),
@@ -341,7 +420,9 @@ void HatOn(Canvas& c, const Person& p, float cx, float cy, float s)
     }
 }
 
-// One figure: shoulders, head, hair and hat, centred on cx with the head's centre at cy.
+// How far raised hands reach sideways, in body half-widths.
+constexpr float HappyReach = 0.8f;
+
 // Arms by mood: resting, crossed when impatient, raised when happy, hanging when sad.
 void Arms(Canvas& c, const Person& p, Mood mood, float cx, float shoulderY, float bodyW, float s)
 {
@@ -355,7 +436,7 @@ void Arms(Canvas& c, const Person& p, Mood mood, float cx, float shoulderY, floa
             hand = {cx - side * bodyW * 0.45f, shoulderY + (side < 0 ? 50.0f : 56.0f) * s};
             break;
         case Mood::Happy:
-            hand = {cx + side * bodyW * 1.02f, shoulderY - 22 * s};
+            hand = {cx + side * bodyW * HappyReach, shoulderY - 26 * s};
             break;
         case Mood::Sad:
             hand = {cx + side * bodyW * 0.5f, shoulderY + 86 * s};
@@ -371,21 +452,99 @@ void Arms(Canvas& c, const Person& p, Mood mood, float cx, float shoulderY, floa
     }
 }
 
+float BodyHalfWidth(const Person& p, float s)
+{
+    return 58.0f * s * p.width;
+}
+
+// How far the figure reaches left and right of its body's centre: the raised hands.
+float Reach(const Person& p, float s)
+{
+    return BodyHalfWidth(p, s) * HappyReach + 9.0f * s + 3.0f;
+}
+
+// How far the hair or hat rises above the head's centre, in head scale units.
+float HeadTop(const Person& p)
+{
+    float top = 25.5f;
+    switch (p.hairStyle) {
+    case Hair::Bun:
+        top = std::max(top, 37.0f);
+        break;
+    case Hair::Mohawk:
+    case Hair::Afro:
+        top = std::max(top, 44.0f);
+        break;
+    case Hair::Topknot:
+        top = std::max(top, 33.0f);
+        break;
+    case Hair::Curly:
+        top = std::max(top, 40.0f);
+        break;
+    default:
+        break;
+    }
+    switch (p.hat) {
+    case Hat::Cowboy:
+        top = std::max(top, 40.0f);
+        break;
+    case Hat::Cap:
+    case Hat::CapBack:
+        top = std::max(top, 28.0f);
+        break;
+    case Hat::Bowler:
+        top = std::max(top, 35.0f);
+        break;
+    case Hat::Antennae:
+        top = std::max(top, 43.0f);
+        break;
+    case Hat::Hood:
+        top = std::max(top, 27.0f);
+        break;
+    case Hat::ClownWig:
+        top = std::max(top, 32.0f);
+        break;
+    default:
+        break;
+    }
+    // The outline.
+    return top + 1.5f;
+}
+
+// Fits a figure whose head is centred on headX into the cel's width: the body moves right or
+// left of the head by at most MaxShift, and narrows when even that is not enough.
+void FitBody(Person& p, float headX, float s)
+{
+    constexpr float MaxShift = 20.0f;
+    constexpr float Edge = 2.0f;
+    constexpr float CelWidth = 200.0f;
+    const float reach = Reach(p, s);
+    const float centre = std::clamp(headX, Edge + reach, CelWidth - Edge - reach);
+    p.bodyShift = std::clamp(centre - headX, -MaxShift, MaxShift);
+    const float room = p.bodyShift > 0 ? headX + p.bodyShift - Edge : CelWidth - Edge - headX - p.bodyShift;
+    if (room < reach) {
+        // Reach is linear in the half width: solve for the half width that fits.
+        const float halfWidth = (room - 9.0f * s - 3.0f) / HappyReach;
+        p.width = std::max(halfWidth / (58.0f * s), 0.5f);
+    }
+}
+
 // One figure: shoulders and arms, head, hair and hat, centred on cx with the head's centre at
 // cy. The head is drawn a quarter larger than the body's scale, so faces read at board size.
 void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, bool withArms = true)
 {
     const float hs = s * 1.25f;
     const float headY = cy + (mood == Mood::Sad ? 4.0f * s : 0.0f);
-    const float bodyW = 58.0f * s * p.width;
+    const float bodyW = BodyHalfWidth(p, s);
     const float shoulderY = cy + 24 * hs;
-    const ShapeRef body = Union(RoundRect(cx - bodyW, shoulderY, bodyW * 2, 110 * s, 34 * s),
-                                Ellipse(cx, shoulderY + 10 * s, bodyW * 0.85f, 16 * s));
+    const float bx = cx + p.bodyShift;
+    const ShapeRef body = Union(RoundRect(bx - bodyW, shoulderY, bodyW * 2, 110 * s, 34 * s),
+                                Ellipse(bx, shoulderY + 10 * s, bodyW * 0.85f, 16 * s));
     HairBack(c, p, cx, headY, hs);
     c.Styled(body, p.shirt, 3.0f);
     if (p.stripes)
         for (int i = 0; i < 5; ++i)
-            c.Fill(Intersect(Grow(body, -2), Box(cx - bodyW, shoulderY + 18 * s + static_cast<float>(i) * 16 * s, bodyW * 2, 6 * s)),
+            c.Fill(Intersect(Grow(body, -2), Box(bx - bodyW, shoulderY + 18 * s + static_cast<float>(i) * 16 * s, bodyW * 2, 6 * s)),
                    p.shirt.Darker(0.25f));
     const Paint skin = p.whiteFace ? Palette::White : p.skin;
     // The neck and a collar opening.
@@ -396,7 +555,7 @@ void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, 
                           {cx, shoulderY + 54 * s}, {cx - 7 * s, shoulderY + 44 * s}}),
                  Palette::CounterRed, 1.5f, false);
     if (withArms)
-        Arms(c, p, mood, cx, shoulderY, bodyW, s);
+        Arms(c, p, mood, bx, shoulderY, bodyW, s);
     const ShapeRef head = Ellipse(cx, headY, 22 * hs * std::min(p.width, 1.2f), 24 * hs);
     c.Styled(head, skin, 3.0f);
     if (p.mask)
@@ -408,36 +567,72 @@ void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, 
     HatOn(c, p, cx, headY, hs);
 }
 
+// The eyes of the calm poses wander: the rest pose looks ahead, the others look aside.
+float IdleGlance(int32_t variant)
+{
+    static const float glances[] = {0.0f, -0.6f, -1.0f, 0.6f, 1.0f, -0.3f, 0.3f};
+    return glances[static_cast<size_t>(variant) % std::size(glances)];
+}
+
+// The head's centre for a figure whose head top (with hair and hat) lies at top.
+float HeadCentreBelow(const Person& p, float top, float s)
+{
+    // Room for the happy bob, which lifts the figure by up to 4 pixels.
+    constexpr float BobRoom = 4.0f;
+    return top + HeadTop(p) * s * 1.25f + BobRoom;
+}
+
+// The head's top centre sits on the kind's head anchor, where the game puts the annoyed steam
+// and next to which it places the order bubble.
 void Sheet(Canvas& c, int32_t kind, int32_t cel)
 {
-    const Person p = Kind(kind);
+    Person p = Kind(kind);
     const Mood mood = MoodOfCel(kind, cel);
+    const int32_t variant = PlanOf(kind).variant[static_cast<size_t>(std::clamp(cel, 0, SheetCels - 1))];
+    if (mood == Mood::Idle)
+        p.glance = IdleGlance(variant);
     // Impatient poses lean, happy ones bob up: the figure moves, not only its face.
-    const float lean = mood == Mood::Impatient ? (cel % 2 == 0 ? -3.0f : 3.0f) : 0.0f;
-    const float bob = mood == Mood::Happy ? -static_cast<float>(cel % 3) * 2.0f : 0.0f;
-    const float headY = 56.0f + bob;
+    const float lean = mood == Mood::Impatient ? (variant % 2 == 0 ? -3.0f : 3.0f) : 0.0f;
+    const float bob = mood == Mood::Happy ? -static_cast<float>(variant % 3) * 2.0f : 0.0f;
+    const Point anchor = GetCustomerHeadAnchor(kind);
+    const auto ax = static_cast<float>(anchor.x);
+    const auto ay = static_cast<float>(anchor.y);
     if (p.companion == 1) {
-        Figure(c, p, mood, 86 + lean, headY, 0.95f);
+        constexpr float Mother = 0.85f;
+        constexpr float Child = 0.6f;
         Person child = p;
         child.hairStyle = Hair::Short;
         child.hair = Palette::Cheese.Darker(0.05f);
         child.shirt = Palette::GoodGreen;
-        Figure(c, child, mood, 132 + lean, headY + 34, 0.62f);
+        const float childX = ax + 72.0f;
+        FitBody(child, childX, Child);
+        FitBody(p, ax, Mother);
+        const float headY = HeadCentreBelow(p, ay, Mother) + bob;
+        Figure(c, p, mood, ax + lean, headY, Mother);
+        Figure(c, child, mood, childX + lean, headY + 40, Child);
     } else if (p.companion == 2) {
+        constexpr float Scale = 0.8f;
         Person friendGirl = p;
         friendGirl.hair = Palette::Cheese.Darker(0.1f);
         friendGirl.hairStyle = Hair::Ponytail;
         friendGirl.skin = SkinDark;
-        Figure(c, friendGirl, mood, 130 + lean, headY + 6, 0.8f);
-        Figure(c, p, mood, 78 + lean, headY + 4, 0.82f);
+        const float friendX = ax - 58.0f;
+        FitBody(friendGirl, friendX, Scale);
+        FitBody(p, ax, Scale);
+        const float headY = HeadCentreBelow(p, ay, Scale) + bob;
+        Figure(c, friendGirl, mood, friendX + lean, headY + 8, Scale);
+        Figure(c, p, mood, ax + lean, headY, Scale);
     } else {
-        Figure(c, p, mood, 100 + lean, headY, 1.0f);
+        constexpr float Scale = 0.9f;
+        FitBody(p, ax, Scale);
+        Figure(c, p, mood, ax + lean, HeadCentreBelow(p, ay, Scale) + bob, Scale);
     }
     if (mood == Mood::Reading) {
-        c.Styled(RoundRect(66, 92, 68, 46, 4), Palette::CounterRed, 2.0f, false);
-        c.Fill(RoundRect(72, 97, 56, 36, 3), Palette::Cream);
+        const float mx = ax - 34.0f + p.bodyShift;
+        c.Styled(RoundRect(mx, 92, 68, 46, 4), Palette::CounterRed, 2.0f, false);
+        c.Fill(RoundRect(mx + 6, 97, 56, 36, 3), Palette::Cream);
         for (int i = 0; i < 4; ++i)
-            c.Fill(Box(77, 103 + static_cast<float>(i) * 7, 46, 1.5f), Palette::Ink.WithAlpha(0.5f));
+            c.Fill(Box(mx + 11, 103 + static_cast<float>(i) * 7, 46, 1.5f), Palette::Ink.WithAlpha(0.5f));
     }
 }
 
@@ -449,17 +644,43 @@ void Portrait(Canvas& c, int32_t kind, float size)
     Figure(c, p, Mood::Happy, size / 2, size * 0.4f, 0.62f * s, false);
 }
 
+// The dog peeks over the counter beside its owner: the game draws this sheet 62 pixels below the
+// owner's, where only the top 62 rows of a cel show above the screen's edge, and looks for the
+// dog in cel columns 58 to 120. Cels 10 to 14 wag happily, cel 1 barks; the others look about.
 void Dog(Canvas& c, int32_t cel)
 {
-    const Mood mood = MoodOfCel(20, cel);
-    const float bob = mood == Mood::Happy ? -2.0f : 0.0f;
-    c.Styled(Ellipse(38, 130 + bob, 24, 14), Palette::Toast, 2.5f);
-    c.Styled(Ellipse(26, 108 + bob, 15, 13), Palette::Toast, 2.5f);
-    c.Styled(Ellipse(15, 104 + bob, 6, 10), Palette::Crust, 2.0f, false);
-    c.Fill(Circle(24, 105 + bob, 2), Palette::Ink);
-    c.Fill(Circle(12, 112 + bob, 2.5f), Palette::Ink);
-    if (mood == Mood::Impatient || mood == Mood::Sad)
-        c.Fill(Capsule(20, 100 + bob, 28, 98 + bob, 1), Palette::Ink);
+    const bool happy = cel >= 10 && cel <= 14;
+    const bool barking = cel == 1;
+    const float tilt = happy ? 0.0f : static_cast<float>((cel % 5) - 2) * 1.5f;
+    const float bob = happy ? -static_cast<float>(cel % 2) * 2.0f : 0.0f;
+    const float hx = 89.0f + tilt;
+    const float hy = 24.0f + bob;
+    // Paws on the counter's edge.
+    for (const float side : {-1.0f, 1.0f})
+        c.Styled(Ellipse(89 + side * 15, 50, 8, 6), Palette::Toast, 2.0f, false);
+    // Ears behind the head, flopping by the cel.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float flop = happy ? -4.0f : 0.0f;
+        c.Styled(Ellipse(hx + side * 17, hy - 2 + flop, 7, 13), Palette::Crust, 2.0f, false);
+    }
+    c.Styled(Ellipse(hx, hy, 19, 17), Palette::Toast, 2.5f);
+    c.Styled(Ellipse(hx, hy + 9, 11, 8), Palette::Vanilla, 2.0f, false);
+    c.Fill(Ellipse(hx, hy + 4, 4.5f, 3.2f), Palette::Ink);
+    const float look = static_cast<float>((cel % 3) - 1) * 1.5f;
+    for (const float side : {-1.0f, 1.0f}) {
+        if (happy)
+            c.Fill(Polyline({{hx + side * 8 - 3.5f, hy - 3}, {hx + side * 8, hy - 6}, {hx + side * 8 + 3.5f, hy - 3}}, 1.4f),
+                   Palette::Ink);
+        else
+            c.Fill(Circle(hx + side * 8 + look, hy - 4, 2.6f), Palette::Ink);
+        if (barking)
+            c.Fill(Capsule(hx + side * 5, hy - 10, hx + side * 11, hy - 12 + side * 0.0f, 1.0f), Palette::Ink);
+    }
+    if (happy || barking) {
+        c.Fill(Ellipse(hx, hy + 13, 5, barking ? 4.5f : 3.0f), Palette::TrimRed);
+        if (happy)
+            c.Styled(Ellipse(hx + 2, hy + 17, 3.5f, 4.5f), Palette::Strawberry, 1.5f, false);
+    }
 }
 
 // A little robot that waves beside a dialog's header, its raised arm toward the words.

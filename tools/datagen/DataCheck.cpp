@@ -6,6 +6,7 @@
 // printed and ends the program with exit code 1, which fails the build.
 
 #include "tools/datagen/Catalog.h"
+#include "tools/datagen/CustomerCheck.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/FoodCheck.h"
 #include "tools/datagen/Fonts.h"
@@ -378,6 +379,8 @@ int Run(int argc, char** argv)
             break;
         }
     }
+    for (const std::string& fault : CheckLoadedCustomerSheets())
+        Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
     for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
