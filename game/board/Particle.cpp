@@ -72,6 +72,19 @@ void DrawCelCentred(Graphics& g, Image* image, float cx, float cy, int32_t cel)
                    static_cast<int32_t>(cy) - image->GetCelHeight() / 2, cel);
 }
 
+// The whole picture stretched by scale about its centre, which lands on (cx, cy).
+void DrawScaledCentred(Graphics& g, Image* image, float cx, float cy, float scale)
+{
+    if (image == nullptr)
+        return;
+    const float w = static_cast<float>(image->GetCelWidth()) * scale;
+    const float h = static_cast<float>(image->GetCelHeight()) * scale;
+    const Rect dest(static_cast<int32_t>(std::lround(cx - w / 2)), static_cast<int32_t>(std::lround(cy - h / 2)),
+                    static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h)));
+    if (dest.width > 0 && dest.height > 0)
+        g.DrawImage(image, dest, image->GetCelRect(0));
+}
+
 void SetAlpha(Graphics& g, int32_t alpha)
 {
     g.SetColor(Color(255, 255, 255, alpha));
@@ -195,9 +208,7 @@ void Particle::Draw(Graphics& g)
             atY = y - static_cast<float>(age);
         }
         SetAlpha(g, FadeAlpha(heart ? HeartFadeTicks : fadeLength));
-        g.PushScale(scale, scale, atX, atY);
-        DrawCelCentred(g, image, atX, atY, 0);
-        g.PopTransform();
+        DrawScaledCentred(g, image, atX, atY, scale);
         break;
     }
     default:

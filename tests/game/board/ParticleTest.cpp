@@ -11,12 +11,17 @@
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
+#include "tests/support/GraphicsTestSupport.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -319,6 +324,85 @@ TEST(ParticleMgr, UpdatingABusyManagerDoesNotAllocate)
         manager.Update();
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
     EXPECT_EQ(manager.GetCount(), 300u);
+}
+
+// Shows a picture under a resource id for one scope.
+class PictureScope {
+public:
+    PictureScope(ResourceId resourceId, Image* picture) : id(resourceId) { SetResourceGlobal(id, picture); }
+    ~PictureScope() { ClearResourceGlobal(id); }
+    PictureScope(const PictureScope&) = delete;
+    PictureScope& operator=(const PictureScope&) = delete;
+
+private:
+    ResourceId id;
+};
+
+// The opaque pixels of a black screen after the particle drew itself, as their bounding box.
+Rect Drawn(Particle& particle)
+{
+    auto screen = test::NewFilled(200, 200, 0xFF000000u);
+    Graphics g(screen.get());
+    particle.Draw(g);
+    int32_t left = 200;
+    int32_t top = 200;
+    int32_t right = -1;
+    int32_t bottom = -1;
+    for (int32_t y = 0; y < 200; ++y) {
+        for (int32_t x = 0; x < 200; ++x) {
+            if (GetImagePixel(*screen, x, y) != 0xFF000000u) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST(Particle, HeartsRiseAndSwayAndSparklesPlayTheirCels)
+{
+    auto heart = test::NewFilled(4, 4, 0xFFE8364Fu);
+    const PictureScope heartShown(IMAGE_HAPPY_HEART_ID, heart.get());
+    RefPtr<Particle> rising(new Particle(Particle::Heart));
+    rising->x = 100.0f;
+    rising->y = 100.0f;
+    rising->phase = 90;
+    // At age 30 the heart has settled to its own size; the sway is 10 sin(390 degrees) = 5.
+    rising->age = 30;
+    const Rect heartBox = Drawn(*rising);
+    EXPECT_EQ(heartBox.x, 103);
+    EXPECT_EQ(heartBox.y, 68);
+    EXPECT_EQ(heartBox.width, 4);
+    EXPECT_EQ(heartBox.height, 4);
+
+    // Eight cels of 4 x 4 in a column; cel k lies at column k of nothing else: only its top row
+    // is lit, at x = k, so the lit column tells the cel.
+    std::vector<uint32_t> pixels(4 * 32, 0x00000000u);
+    for (int32_t cel = 0; cel < 8; ++cel)
+        pixels[static_cast<size_t>(cel * 4 * 4 + cel % 4)] = 0xFFFFFFFFu;
+    auto sparkles = test::NewImage(4, 32, pixels);
+    sparkles->rows = 8;
+    const PictureScope sparkleShown(IMAGE_SPARKLE_ID, sparkles.get());
+    struct Row {
+        int32_t age;
+        int32_t litX;
+    };
+    // cel = 8 * age / 20, centred on (50, 50): the cel's corner is (48, 48).
+    static const Row rows[] = {{0, 48}, {5, 50}, {10, 48}, {19, 51}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.age);
+        RefPtr<Particle> sparkle(new Particle(Particle::Sparkle));
+        sparkle->x = 50.0f;
+        sparkle->y = 50.0f;
+        sparkle->lifetime = 20;
+        sparkle->age = row.age;
+        const Rect box = Drawn(*sparkle);
+        EXPECT_EQ(box.x, row.litX);
+        EXPECT_EQ(box.y, 48);
+        EXPECT_EQ(box.width, 1);
+    }
 }
 
 TEST(ItemParticle, TheShirtArrivesAndTheCustomerWearsIt)
