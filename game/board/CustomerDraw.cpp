@@ -3,6 +3,7 @@
 #include "game/board/CustomerFrames.h"
 
 #include "game/items/drawing/CustomerKinds.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
@@ -11,6 +12,7 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Vorn {
 
@@ -95,8 +97,7 @@ FPoint Customer::GetHeadAnchor(bool withWalk) const
 
 void Customer::Draw(Graphics& g)
 {
-    const Color savedColor = g.GetColor();
-    const bool savedColorize = g.GetColorizeImages();
+    std::optional<ColourStateScope> colours(std::in_place, g);
     const int32_t alpha = GetFadeAlpha();
     if (alpha < 255) {
         g.SetColor(Color(255, 255, 255, alpha));
@@ -119,8 +120,7 @@ void Customer::Draw(Graphics& g)
     if (overlay != nullptr)
         overlay->Draw(g, *this, drawX, drawY);
 
-    g.SetColorizeImages(savedColorize);
-    g.SetColor(savedColor);
+    colours.reset();
     if (shaking)
         g.Translate(-shakeX, -shakeY);
 

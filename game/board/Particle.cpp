@@ -2,6 +2,7 @@
 
 #include "game/board/ParticleMgr.h"
 
+#include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
@@ -37,32 +38,6 @@ Image* Picture(int32_t id)
 {
     return static_cast<Image*>(GetResourceById(id));
 }
-
-// Keeps the colour, colourise flag, draw mode and font of a Graphics for the scope.
-class TintScope {
-public:
-    explicit TintScope(Graphics& graphics)
-        : g(graphics), color(graphics.GetColor()), colorize(graphics.GetColorizeImages()), mode(graphics.GetDrawMode()),
-          font(graphics.GetFont())
-    {
-    }
-    ~TintScope()
-    {
-        g.SetColor(color);
-        g.SetColorizeImages(colorize);
-        g.SetDrawMode(mode);
-        g.SetFont(font);
-    }
-    TintScope(const TintScope&) = delete;
-    TintScope& operator=(const TintScope&) = delete;
-
-private:
-    Graphics& g;
-    Color color;
-    bool colorize;
-    int32_t mode;
-    Font* font;
-};
 
 void DrawCelCentred(Graphics& g, Image* image, float cx, float cy, int32_t cel)
 {
@@ -168,7 +143,7 @@ void Particle::EmitMoneySparkles(ParticleMgr& manager)
 
 void Particle::Draw(Graphics& g)
 {
-    const TintScope keep(g);
+    const ColourStateScope keep(g);
     switch (kind) {
     case Sparkle: {
         Image* image = Picture(IMAGE_SPARKLE_ID);
@@ -237,10 +212,12 @@ void Particle::DrawMoney(Graphics& g)
     Font* font = static_cast<Font*>(GetResourceById(FONT_TITLE_ID));
     if (font == nullptr)
         return;
+    Font* callersFont = g.GetFont();
     g.SetFont(font);
     g.SetColor(Color(255, 255, 255, alpha));
     g.DrawString(text, static_cast<int32_t>(atX) + celWidth + MoneyLabelGap,
                  static_cast<int32_t>(atY) + (celHeight - font->GetAscent()) / 2 + font->GetHeight());
+    g.SetFont(callersFont);
 }
 
 } // namespace Vorn

@@ -56,29 +56,6 @@ const PanelKind PanelKinds[] = {
     {&FONT_LABEL, 18, 14, 14, 0},
 };
 
-// Puts back the colour, draw mode and colourise flag on every way out of a drawing helper.
-class ColourStateScope {
-public:
-    explicit ColourStateScope(Graphics& graphics)
-        : g(graphics), color(graphics.GetColor()), drawMode(graphics.GetDrawMode()),
-          colorize(graphics.GetColorizeImages())
-    {
-    }
-    ~ColourStateScope()
-    {
-        g.SetColor(color);
-        g.SetDrawMode(drawMode);
-        g.SetColorizeImages(colorize);
-    }
-    ColourStateScope(const ColourStateScope&) = delete;
-    ColourStateScope& operator=(const ColourStateScope&) = delete;
-
-private:
-    Graphics& g;
-    Color color;
-    int32_t drawMode;
-    bool colorize;
-};
 
 // Additive, colourised drawing in grey (level, level, level) for one scope.
 class AdditiveScope {
@@ -131,6 +108,18 @@ std::unique_ptr<MemoryImage> MakeGreyCopy(ResourceId id, MemoryImage& picture)
 }
 
 } // namespace
+
+ColourStateScope::ColourStateScope(Graphics& graphics)
+    : g(graphics), color(graphics.GetColor()), drawMode(graphics.GetDrawMode()), colorize(graphics.GetColorizeImages())
+{
+}
+
+ColourStateScope::~ColourStateScope()
+{
+    g.SetColor(color);
+    g.SetDrawMode(drawMode);
+    g.SetColorizeImages(colorize);
+}
 
 void BeginBrighten(Graphics& g, int32_t level)
 {

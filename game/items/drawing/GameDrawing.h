@@ -39,6 +39,21 @@ extern BrightenState BrightenSaved;
 // Grey copies by resource id, made on first use and owned here until FreeGreyImageCache.
 extern std::array<std::unique_ptr<MemoryImage>, RESOURCE_ID_COUNT> GreyImageCache;
 
+// Puts back the colour, draw mode and colourise flag on every way out of a drawing function.
+class ColourStateScope {
+public:
+    explicit ColourStateScope(Graphics& graphics);
+    ~ColourStateScope();
+    ColourStateScope(const ColourStateScope&) = delete;
+    ColourStateScope& operator=(const ColourStateScope&) = delete;
+
+private:
+    Graphics& g;
+    Color color;
+    int32_t drawMode;
+    bool colorize;
+};
+
 // Saves colour, draw mode and colourise flag, then draws additively in grey (level, level, level).
 void BeginBrighten(Graphics& g, int32_t level);
 void EndBrighten(Graphics& g);

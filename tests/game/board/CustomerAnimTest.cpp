@@ -5,6 +5,7 @@
 
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
+#include "tests/game/board/PictureScope.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -280,17 +281,7 @@ TEST(CustomerAnim, TheNinjaFadesWhereOthersWalk)
     EXPECT_FLOAT_EQ(punk->GetHeadAnchor(true).y, 460.0f - 20.0f + 11.0f + 25.0f + 40.0f);
 }
 
-// Shows a picture under a resource id for one scope.
-class PictureScope {
-public:
-    PictureScope(ResourceId resourceId, Image* picture) : id(resourceId) { SetResourceGlobal(id, picture); }
-    ~PictureScope() { ClearResourceGlobal(id); }
-    PictureScope(const PictureScope&) = delete;
-    PictureScope& operator=(const PictureScope&) = delete;
-
-private:
-    ResourceId id;
-};
+using test::PictureScope;
 
 constexpr int32_t Cel = 10;
 

@@ -13,6 +13,7 @@
 #include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
+#include "tests/game/board/PictureScope.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -326,17 +327,7 @@ TEST(ParticleMgr, UpdatingABusyManagerDoesNotAllocate)
     EXPECT_EQ(manager.GetCount(), 300u);
 }
 
-// Shows a picture under a resource id for one scope.
-class PictureScope {
-public:
-    PictureScope(ResourceId resourceId, Image* picture) : id(resourceId) { SetResourceGlobal(id, picture); }
-    ~PictureScope() { ClearResourceGlobal(id); }
-    PictureScope(const PictureScope&) = delete;
-    PictureScope& operator=(const PictureScope&) = delete;
-
-private:
-    ResourceId id;
-};
+using test::PictureScope;
 
 // The opaque pixels of a black screen after the particle drew itself, as their bounding box.
 Rect Drawn(Particle& particle)
