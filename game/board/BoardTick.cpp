@@ -344,7 +344,8 @@ void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t)
         }
         powerupMoney += amount;
         AddMoney(amount);
-        // TODO: the money particles come with the board's particle layer.
+        if (item != nullptr)
+            particles.AddMoneyEffect(FPoint(item->x, item->y), amount);
         break;
     }
     case Speed: {

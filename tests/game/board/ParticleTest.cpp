@@ -396,6 +396,25 @@ TEST(Particle, HeartsRiseAndSwayAndSparklesPlayTheirCels)
     }
 }
 
+TEST(ParticleMgr, TheMoneyPowerUpOfAServedItemFliesItsMoneyHome)
+{
+    // The power-up kinds in their one order: Cookie, AllHappy, Money, ...
+    constexpr int32_t PowerupMoney = 2;
+    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started);
+    board.ApplyPowerup(PowerupMoney, nullptr, nullptr, 0);
+    EXPECT_EQ(board.GetParticles().GetCount(), 0u);
+    RefPtr<Item> served(CreateItem(ItemType::Bacon));
+    served->SetPosition(420.0f, 300.0f);
+    board.ApplyPowerup(PowerupMoney, nullptr, served.Get(), 0);
+    const Particle* money = board.GetParticles().FindByKind(Particle::Money);
+    ASSERT_NE(money, nullptr);
+    EXPECT_FLOAT_EQ(money->fromX, 420.0f);
+    EXPECT_FLOAT_EQ(money->fromY, 300.0f);
+    EXPECT_FLOAT_EQ(money->toX, 20.0f);
+}
+
 TEST(ItemParticle, TheShirtArrivesAndTheCustomerWearsIt)
 {
     test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
