@@ -399,6 +399,41 @@ TEST(CustomerAnim, TheDogIsDrawnOverItsOwner)
     EXPECT_EQ(GetImagePixel(*still, 95, 162), 0xFF0000C0u + 0x0A0000u);
 }
 
+TEST(CustomerAnim, AnAnnoyedCustomerSteamsAboveTheHead)
+{
+    struct Row {
+        const char* name;
+        int32_t annoyedTicks;
+        int32_t walkStep;
+        bool done;
+        bool steams;
+    };
+    static const Row rows[] = {
+        {"annoyed long enough", 100, 0, false, true},
+        {"not yet", 99, 0, false, false},
+        {"walking in", 150, 5, false, false},
+        {"done", 150, 0, true, false},
+    };
+    auto steam = test::NewFilled(4, 8, 0xFFFFFFFFu);
+    steam->rows = 2;
+    const PictureScope steamShown(IMAGE_BOILINGPOTANIM_BOILSTEAM_ID, steam.get());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<Customer> customer = CustomerIn(9, {});
+        customer->SetPosition(320, 460);
+        customer->annoyedTicks = row.annoyedTicks;
+        customer->walkStep = row.walkStep;
+        customer->done = row.done;
+        auto screen = Screen();
+        Graphics g(screen.get());
+        customer->Draw(g);
+        // The head's top centre is (210, 471); the 4 x 4 cel stands with its bottom centre 15 below it.
+        EXPECT_EQ(GetImagePixel(*screen, 208, 482), row.steams ? 0xFFFFFFFFu : 0xFF000000u);
+        EXPECT_EQ(GetImagePixel(*screen, 211, 485), row.steams ? 0xFFFFFFFFu : 0xFF000000u);
+        EXPECT_EQ(GetImagePixel(*screen, 208, 486), 0xFF000000u);
+    }
+}
+
 } // namespace
 
 } // namespace Vorn
