@@ -145,6 +145,48 @@ TEST(CustomerRules, AnAnnoyingCustomerDoublesTheOthersPatienceLossUntilItWearsAS
     }
 }
 
+TEST(CustomerRules, InARunningLevelTheOthersGrowAnnoyedOnceTheAnnoyingCustomerHasSatDown)
+{
+    RuleWorld rules;
+    Board& board = *rules.board;
+    std::vector<RefPtr<Customer>> guests;
+    for (int32_t kind : { CustomerKind::Annoying, 9 }) {
+        RefPtr<Customer> guest(new Customer());
+        guest->kind = kind;
+        guest->AddOrderItem(*MakeItem(ItemType::Bacon), false);
+        guest->SetPatience(5000, 800);
+        guest->OnAddedToBoard(board);
+        board.EditQueue().push_back(guest);
+        guests.push_back(guest);
+    }
+    Customer& annoying = *guests[0];
+    Customer& other = *guests[1];
+    int32_t ticks = 0;
+    while ((!annoying.onBoard || !other.onBoard || other.walkStep > 0 || annoying.walkStep > 0) && ticks < 2000) {
+        board.Tick();
+        ++ticks;
+    }
+    ASSERT_TRUE(board.running);
+    ASSERT_EQ(other.walkStep, 0) << "both seated";
+    EXPECT_EQ(board.annoyingCount, 1);
+    while (other.annoyedTicks < 100 && ticks < 4000) {
+        board.Tick();
+        ++ticks;
+    }
+    const int32_t wait = other.wait;
+    board.Tick();
+    EXPECT_EQ(other.wait - wait, 2) << "annoyed: its patience runs twice as fast";
+    EXPECT_EQ(annoying.annoyedTicks, 0) << "the annoying customer is not annoyed by itself";
+
+    RefPtr<Item> shirt = MakeItem(ItemType::Shirt);
+    ASSERT_TRUE(annoying.AcceptDrop(*shirt, false, nullptr));
+    board.Tick();
+    EXPECT_EQ(other.annoyedTicks, 0);
+    const int32_t calmWait = other.wait;
+    board.Tick();
+    EXPECT_EQ(other.wait - calmWait, 1);
+}
+
 TEST(CustomerRules, AShirtGivenByRightClickIsWornWhenItArrives)
 {
     RuleWorld rules;
