@@ -199,7 +199,7 @@ bool Toaster::Insert(Item& item, bool testOnly, RefPtr<Item>* outHand)
             return false;
         highlightHeld = false;
         RefPtr<Item> combined;
-        if (!CombineItems(*slotItems[Left], *slotItems[Right], false, combined))
+        if (!CombineItems(*slotItems[Left], *slotItems[Right], false, combined) || !combined)
             return false;
         RemoveSlot(Left);
         RemoveSlot(Right);
@@ -296,7 +296,7 @@ bool Toaster::TakeToasted(Item& item, bool testOnly, RefPtr<Item>* outHand)
         return true;
     }
     RefPtr<Item> combined;
-    if (!CombineItems(*toast, item, false, combined))
+    if (!CombineItems(*toast, item, false, combined) || !combined)
         return false;
     RemoveSlot(chosen);
     combined->Refresh();

@@ -12,11 +12,15 @@
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace Vorn {
 
@@ -342,6 +346,45 @@ TEST(Toaster, SwitchingTheSpeedBoostOnRestartsLongToastsAsTenTickOnes)
         EXPECT_EQ(toaster->elapsed[Toaster::Right], row.elapsedAfter);
         EXPECT_EQ(toaster->total[Toaster::Right], row.totalAfter);
     }
+}
+
+TEST(Toaster, TheLeverGoesDownWhileTheBreadToastsAndUpJustBeforeItPops)
+{
+    // The right lever stands at the toaster's corner + (44, 43) and travels 27 pixels.
+    struct Row {
+        int32_t elapsed;
+        int32_t total;
+        int32_t down;
+    };
+    static const Row rows[] = {
+        { 0, 250, 0 }, { 112, 250, 13 }, { 224, 250, 26 }, { 225, 250, 27 }, { 228, 250, 10 },
+        { 230, 250, 0 }, { 250, 250, 0 }, { 4, 10, 21 }, { 5, 10, 27 }, { 8, 10, 10 }, { 10, 10, 0 },
+    };
+    MemoryImage knob;
+    knob.SetBits(std::vector<uint32_t>(1, 0xFFFFFFFFu), 1, 1);
+    IMAGE_TOASTER_KNOB = &knob;
+    RefPtr<Toaster> toaster = MakeToaster();
+    const Point corner = toaster->Corner();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.elapsed << " of " << row.total);
+        toaster->elapsed[Toaster::Right] = row.elapsed;
+        toaster->total[Toaster::Right] = row.total;
+        MemoryImage canvas;
+        canvas.SetBits(std::vector<uint32_t>(400 * 300, 0xFF000000u), 400, 300);
+        {
+            Graphics g(&canvas);
+            toaster->Draw(g);
+        }
+        const uint32_t* bits = canvas.GetBits();
+        std::vector<int32_t> litRows;
+        const int32_t column = corner.x + 44;
+        for (int32_t py = 0; py < 300; ++py) {
+            if (bits[py * 400 + column] != 0xFF000000u)
+                litRows.push_back(py);
+        }
+        EXPECT_EQ(litRows, std::vector<int32_t>(1, corner.y + 43 + row.down));
+    }
+    IMAGE_TOASTER_KNOB = nullptr;
 }
 
 } // namespace Vorn

@@ -70,9 +70,8 @@ TEST(TrashCan, TakesPlaceableItemsOverItsMouth)
     TrashCan can;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<Item> item = row.type == ItemType::Sampler
-                                ? RefPtr<Item>(new SamplerItem(nullptr))
-                                : ItemAt(row.type, static_cast<float>(can.x) + row.dx, static_cast<float>(can.y) + row.dy);
+        RefPtr<Item> item = row.type == ItemType::Sampler ? RefPtr<Item>(new SamplerItem(nullptr))
+                                                          : RefPtr<Item>(CreateItem(row.type));
         item->SetPosition(static_cast<float>(can.x) + row.dx, static_cast<float>(can.y) + row.dy);
         float distanceSq = -1.0f;
         EXPECT_EQ(can.GetDropDistance(*item, distanceSq), row.taken);

@@ -170,8 +170,8 @@ TEST(TreatStation, ATrayReturnedByRightClickFliesBackToItsStand)
 
 TEST(TreatStation, TheBoardRefillsSavesAndTakesBackTheTray)
 {
-    const std::string levels = std::string(test::ModeLevels) +
-                               "<Level id=\"Treats\" Stage=\"1\" PowerupLevel_Cookie=\"3\" PowerupFreq_Cookie=\"0\"/>\n";
+    const std::string levels =
+        std::string(test::ModeLevels) + "<Level id=\"Treats\" Stage=\"1\" PowerupLevel_Cookie=\"3\"/>\n";
     test::BoardWorld world(levels, test::BaconCustomers);
     ASSERT_TRUE(world.loaded) << world.host.parser.GetErrorText().ToNarrowString();
     Board& board = world.Start(9);
