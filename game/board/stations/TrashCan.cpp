@@ -195,9 +195,12 @@ void TrashCan::DrawItemFalling(Graphics& g, Item& item)
     // Once it reaches the mouth it is cut off at the can's front so that it sinks out of sight.
     if (int64_t {hit.y} + hit.height >= y)
         g.ClipRect(x - 37, 0, 72, y + 15);
-    g.PushScale(s, s, item.x, item.y);
+    // An item drawn at its own size keeps the plain blit.
+    if (s != 1.0f)
+        g.PushScale(s, s, item.x, item.y);
     item.Draw(g);
-    g.PopTransform();
+    if (s != 1.0f)
+        g.PopTransform();
     g.PopState();
 }
 

@@ -4,11 +4,18 @@
 #include "game/items/dishes/RobotItem.h"
 #include "game/items/dishes/SamplerItem.h"
 
+#include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Vorn {
 
@@ -181,6 +188,82 @@ TEST(TrashCan, NothingComesOutOfTheCan)
     EXPECT_TRUE(held.empty());
     can.Clear();
     EXPECT_TRUE(can.inCan.empty());
+}
+
+TEST(TrashCan, AnItemSinkingPastTheRimIsCutOffAtTheCansFront)
+{
+    // A 10 x 40 white bacon; without item coordinates its picture hangs from its position.
+    struct Row {
+        const char* name;
+        int32_t dy;
+        int32_t firstRow;
+        int32_t rows;
+    };
+    static const Row rows[] = {
+        { "still above the rim: whole", -50, -50, 40 },
+        { "reaching into the can: only what is above the front", 0, 0, 15 },
+        { "deep in: only its top", 10, 10, 5 },
+    };
+    test::ItemWorldScope items;
+    MemoryImage bacon;
+    bacon.SetBits(std::vector<uint32_t>(10 * 40, 0xFFFFFFFFu), 10, 40);
+    const ResourceId baconPicture = GetItemTypeImageId(ItemType::Bacon);
+    SetResourceGlobal(baconPicture, &bacon);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TrashCan can;
+        RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x), static_cast<float>(can.y + row.dy));
+        item->motionState = TrashCan::Falling;
+        can.inCan.push_back(item);
+        MemoryImage canvas;
+        canvas.SetBits(std::vector<uint32_t>(500 * 200, 0xFF000000u), 500, 200);
+        {
+            Graphics g(&canvas);
+            can.Draw(g);
+        }
+        std::vector<int32_t> litRows;
+        const uint32_t* bits = canvas.GetBits();
+        for (int32_t py = 0; py < 200; ++py) {
+            if (bits[py * 500 + can.x + 5] != 0xFF000000u)
+                litRows.push_back(py - can.y);
+        }
+        ASSERT_FALSE(litRows.empty());
+        EXPECT_EQ(litRows.front(), row.firstRow);
+        EXPECT_EQ(static_cast<int32_t>(litRows.size()), row.rows);
+    }
+    ClearResourceGlobal(baconPicture);
+}
+
+TEST(TrashCan, AWideItemIsDrawnShrunkenAboutItsPosition)
+{
+    test::SoundApp app;
+    test::ItemWorldScope items;
+    MemoryImage bacon;
+    bacon.SetBits(std::vector<uint32_t>(60 * 40, 0xFFFFFFFFu), 60, 40);
+    const ResourceId baconPicture = GetItemTypeImageId(ItemType::Bacon);
+    SetResourceGlobal(baconPicture, &bacon);
+    TrashCan can;
+    RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x - 20), static_cast<float>(can.y - 30));
+    item->motionState = TrashCan::Falling;
+    can.inCan.push_back(item);
+    ASSERT_FLOAT_EQ(can.FallScale(*item), 1.0f);
+    item->SetPosition(static_cast<float>(can.x - 20), static_cast<float>(can.y - 10));
+    ASSERT_FLOAT_EQ(can.FallScale(*item), 0.5f);
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(500 * 200, 0xFF000000u), 500, 200);
+    {
+        Graphics g(&canvas);
+        can.Draw(g);
+    }
+    // Half of 60 x 40 from the position, cut off 15 below the can's point.
+    const uint32_t* bits = canvas.GetBits();
+    int32_t lit = 0;
+    for (int32_t i = 0; i < 500 * 200; ++i)
+        lit += bits[i] != 0xFF000000u ? 1 : 0;
+    EXPECT_EQ(lit, 30 * 20);
+    EXPECT_NE(bits[(can.y - 10) * 500 + can.x - 20], 0xFF000000u);
+    EXPECT_EQ(bits[(can.y - 10) * 500 + can.x + 10], 0xFF000000u);
+    ClearResourceGlobal(baconPicture);
 }
 
 } // namespace Vorn
