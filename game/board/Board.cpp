@@ -514,11 +514,12 @@ void Board::SaveRunState()
     BoardRunRecord& run = profile->GetRunRecord();
     run.round = roundNumber;
     run.money = money;
-    // TODO: the tip meter's fill and the treat count come with the tip meter and the treat tray.
+    // TODO: the tip meter's fill comes with the tip meter.
     run.meterFull = false;
     run.meterFill = 0.0f;
     run.served = served;
-    run.treats = -1;
+    const TreatSupply* treats = FindTreatSupply();
+    run.treats = treats != nullptr ? treats->GetTreatCount() : -1;
     const int32_t seats = std::min(BoardRunRecord::SeatCount, SeatCountNow());
     for (int32_t i = 0; i < seats; ++i) {
         run.seatClosedAt[static_cast<size_t>(i)] = slots[static_cast<size_t>(i)].closedAt;
@@ -547,6 +548,8 @@ void Board::RestoreRunState()
         const int32_t duration = run.seatClosedFor[static_cast<size_t>(i)];
         slot.closedFor = duration > 0 ? duration + delay : duration;
     }
+    if (TreatSupply* treats = FindTreatSupply(); treats != nullptr && run.treats >= 0)
+        treats->SetTreatCount(run.treats);
     allHappyTimer = run.allHappyTimer > 0 ? run.allHappyTimer + delay : run.allHappyTimer;
     if (run.speedBoostTimer > 0) {
         SetSpeedBoost(true, nullptr);
@@ -577,6 +580,15 @@ void Board::AddStation(Station& station)
 void Board::ClearStations()
 {
     stations.clear();
+}
+
+TreatSupply* Board::FindTreatSupply() const
+{
+    for (const RefPtr<Station>& station : stations) {
+        if (auto* supply = dynamic_cast<TreatSupply*>(station.Get()))
+            return supply;
+    }
+    return nullptr;
 }
 
 } // namespace Vorn

@@ -53,6 +53,20 @@ extern bool StationExtrasFlag;
 extern bool LayoutHasIceCream;
 extern Point LayoutIceCreamOffset;
 
+// The treat tray as the board reaches it: the station lives above the board, so the board finds
+// it among its stations through this interface.
+class TreatSupply {
+public:
+    virtual ~TreatSupply() = default;
+    // With a source the treats fly in from its place; the tray never holds more than 8.
+    virtual void AddTreats(Item* source, int32_t count) = 0;
+    virtual bool IsTrayFull() const = 0;
+    virtual int32_t GetTreatCount() const = 0;
+    virtual void SetTreatCount(int32_t count) = 0;
+    // Takes the sample tray back onto its stand; false while one stands there.
+    virtual bool ReturnTray(Item& tray) = 0;
+};
+
 // The play field of one level: its seats, the customers still to come, the stations, the item in
 // the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
 // one tick per update. The board reaches the application, the player's profile and the level
@@ -146,6 +160,8 @@ public:
     void CollectAllItems(std::vector<RefPtr<Item>>& out, bool includeCarried);
     // The first station of the id, compared without regard to case; null when none.
     Station* FindStationById(const std::string& name);
+    // The placed treat tray; null when the level has none.
+    TreatSupply* FindTreatSupply() const;
 
     // Level loading: the layout, the seats and the queue of the level index. False with the
     // parser's error text set.

@@ -384,8 +384,13 @@ void Board::AdvanceAutoSend()
 
 void Board::ReturnSampleTray()
 {
-    // TODO: the treat tray takes the sample tray back once the board has one; until then the
-    // tray stays in the hand.
+    // TODO: the tutorial's veto on right clicks, and its hearing of the return, come with the
+    // board's tutorial.
+    TreatSupply* treats = FindTreatSupply();
+    if (!carried || carried->type != ItemType::Sampler || treats == nullptr || !treats->ReturnTray(*carried))
+        return;
+    SetCarriedItem(nullptr);
+    PlaySample(SOUND_RIGHTCLICK_COMPLETE);
 }
 
 void Board::SetCarriedItem(Item* item)

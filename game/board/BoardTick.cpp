@@ -10,7 +10,9 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -196,8 +198,9 @@ void Board::CountAnnoyingCustomers()
         if (slot.customer && slot.customer->kind == CustomerKind::Annoying && slot.customer->walkStep == 0)
             ++annoyingCount;
     }
-    // TODO: stopping the annoyed sound comes with the customers' special rules.
-    (void)before;
+    // The last annoying customer is gone or wears a shirt: nobody has cause to grumble on.
+    if (before > 0 && annoyingCount == 0 && gVornApp != nullptr && gVornApp->soundManager != nullptr)
+        gVornApp->soundManager->StopSound(SOUND_ANNOYING_MAD);
 }
 
 void Board::CountRemainingCustomers()
@@ -321,7 +324,10 @@ void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t)
     const int32_t value = level.powerupLevels[static_cast<size_t>(kind)];
     switch (kind) {
     case Cookie:
-        // TODO: treats go onto the treat tray once the board has one; without it nothing happens.
+        if (TreatSupply* treats = FindTreatSupply()) {
+            QueueSound(SOUND_LOLLIPOP_POWERUP, 0, EffectGap);
+            treats->AddTreats(item, value);
+        }
         break;
     case AllHappy:
         QueueSound(SOUND_FREEZE_POWERUP, 0, EffectGap);

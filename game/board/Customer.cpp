@@ -5,8 +5,11 @@
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/SamplerItem.h"
 #include "game/items/dishes/SnackItem.h"
 #include "game/items/drawing/CustomerKinds.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/menu/AvailableItems.h"
 #include "game/levels/LevelDef.h"
 #include "game/levels/OrderNodes.h"
 #include "game/resources/ResourceIds.h"
@@ -38,6 +41,9 @@ constexpr int32_t DropExtra = 100;
 constexpr int32_t RightClickDelay = 10;
 constexpr int32_t ChallengeFloorLimit = 200;
 constexpr int32_t FreezePopTicks = 50;
+// The dog-bag customer's patience once the dog is fed.
+constexpr int32_t FedDogThresholds[] = { 960, 1920, 2880, 3840, 4800 };
+constexpr int32_t FedDogMeterStyle = 6;
 
 bool InRange(int32_t type, int32_t first, int32_t last)
 {
@@ -295,8 +301,7 @@ void Customer::Update()
 {
     Station::Update();
     ++ticksOnBoard;
-    // TODO: the annoying customer's effect on the others comes with the customers' special
-    // rules; until then nobody is annoyed and annoyedTicks stays 0.
+    UpdateAnnoyance();
     if (secondOrderDelay > 0) {
         --secondOrderDelay;
         if (secondOrderDelay == OldChapWarning && kind == CustomerKind::OldChap)
@@ -309,9 +314,10 @@ void Customer::Update()
     }
     if (freezePop > 0)
         --freezePop;
-    // TODO: feeding the dog comes with the customers' special rules; the countdown still runs.
-    if (dogEatDelay > 0)
-        --dogEatDelay;
+    if (dogEatDelay > 0 && --dogEatDelay == 0)
+        OnDogFed();
+    if (shirtArrival > 0 && --shirtArrival == 0)
+        PutOnShirt();
     if (moveTicks > 0) {
         --moveTicks;
         const float f = static_cast<float>(moveTicks) / static_cast<float>(MoveTicks);
@@ -442,10 +448,12 @@ bool Customer::GetDropDistance(Item& item, float& distanceSq)
 
 bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
 {
-    // TODO: the robot, the sample tray and the shirt come with the customers' special rules;
-    // until then a customer refuses them.
-    if (item.type == ItemType::Robot || item.type == ItemType::Sampler || (item.type == ItemType::Shirt && needsShirt))
-        return false;
+    if (item.type == ItemType::Robot)
+        return AcceptRobot(item, testOnly);
+    if (item.type == ItemType::Sampler)
+        return EatSample(item, testOnly, outHand);
+    if (item.type == ItemType::Shirt && needsShirt)
+        return AcceptShirt(item, testOnly, false);
     if (robotServesAll)
         return false;
     for (OrderEntry& entry : firstOrder) {
@@ -489,7 +497,7 @@ bool Customer::WantsItem(Item& item)
 bool Customer::GiveItem(Item& item, bool testOnly)
 {
     if (item.type == ItemType::Shirt && needsShirt)
-        return false;
+        return AcceptShirt(item, testOnly, true);
     for (OrderEntry& entry : firstOrder) {
         if (entry.IsSatisfied() || !entry.item->Matches(item))
             continue;
@@ -518,8 +526,7 @@ void Customer::AddFlyingItem(OrderEntry& entry, Item& item)
 void Customer::ServeEntry(OrderEntry& entry, Item* item, bool byRightClick)
 {
     const int32_t delay = byRightClick ? RightClickDelay : 0;
-    const bool tutorial = board != nullptr && board->IsTutorialActive();
-    if (!tutorial && item != nullptr && board != nullptr && board->GetProfile() != nullptr)
+    if (item != nullptr && IsProfileCounting())
         board->GetProfile()->AddServedItem(*item);
     entry.served = std::min(entry.served + 1, entry.needed);
     if (!entry.required) {
@@ -534,9 +541,11 @@ void Customer::ServeEntry(OrderEntry& entry, Item* item, bool byRightClick)
     const bool finished = TryFinishOrder(delay);
     if (isDogEntry) {
         QueueSound(SOUND_EAT_COOKIE, delay);
-        // TODO: the fed dog's patience change comes with the customers' special rules.
-        dogEatDelay = delay;
         entry.hideDelay = delay + HideAfterServe;
+        if (delay > 0)
+            dogEatDelay = delay;
+        else
+            OnDogFed();
     }
     if (item != nullptr && board != nullptr)
         board->OnItemServed(*this, *item, delay);
@@ -739,7 +748,9 @@ void Customer::FreezePatience()
     freezePop = FreezePopTicks;
     if (done)
         return;
-    CancelLeaving();
+    // Only one who is walking out comes back: a Ninja still fading in keeps fading.
+    if (leaveTicks > 0)
+        CancelLeaving();
     wait = std::min(wait, t5);
 }
 
@@ -749,6 +760,229 @@ void Customer::ResetPatience(bool)
     wait = GetWaitFloor();
     if (leaveTicks > 0 && !TryFinishOrder(0))
         CancelLeaving();
+}
+
+bool Customer::IsProfileCounting() const
+{
+    return board != nullptr && !board->IsTutorialActive() && board->GetProfile() != nullptr;
+}
+
+void Customer::UpdateAnnoyance()
+{
+    const bool immune = kind == CustomerKind::Sumo || kind == CustomerKind::Annoying ||
+                        kind == CustomerKind::AnnoyingWithShirt;
+    if (board != nullptr && board->annoyingCount > 0 && !immune && !IsWalkingIn() && !done) {
+        if (PatienceFrozen())
+            return;
+        if (++annoyedTicks == AnnoyedTicks)
+            QueueSound(SOUND_ANNOYING_MAD, 0);
+        return;
+    }
+    if (annoyedTicks != 0) {
+        annoyedTicks = 0;
+        reactionTicks = 1;
+    }
+}
+
+void Customer::OnDogFed()
+{
+    const int32_t oldT5 = t5;
+    const int32_t oldWait = wait;
+    meterStyle = FedDogMeterStyle;
+    t1 = FedDogThresholds[0];
+    t2 = FedDogThresholds[1];
+    t3 = FedDogThresholds[2];
+    t4 = FedDogThresholds[3];
+    t5 = FedDogThresholds[4];
+    ApplyPatienceScale();
+    // The same share of the new scale; a customer with no scale before starts afresh.
+    const float share = oldT5 != 0 ? static_cast<float>(oldWait) / static_cast<float>(oldT5) : 0.0f;
+    wait = std::max(ScaleTicks(t5, share), initialWait);
+}
+
+bool Customer::AcceptShirt(Item& item, bool testOnly, bool byRightClick)
+{
+    if (item.type != ItemType::Shirt || !needsShirt)
+        return false;
+    if (testOnly)
+        return true;
+    QueueSound(SOUND_SHIRT_ON, byRightClick ? RightClickDelay : 0);
+    needsShirt = false;
+    if (IsProfileCounting())
+        board->GetProfile()->AddServedItem(item);
+    if (byRightClick && board != nullptr) {
+        // TODO: the shirt's flight to the head comes with the board's particle layer; the
+        // customer puts it on when the flight would land.
+        PlaySample(SOUND_RIGHTCLICK_COMPLETE);
+        shirtArrival = FlyTicks;
+        return true;
+    }
+    PutOnShirt();
+    return true;
+}
+
+void Customer::PutOnShirt()
+{
+    shirtArrival = 0;
+    kind = CustomerKind::AnnoyingWithShirt;
+    Refresh();
+    if (board != nullptr)
+        board->CountAnnoyingCustomers();
+}
+
+bool Customer::EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand)
+{
+    auto* tray = dynamic_cast<SamplerItem*>(&sampler);
+    if (tray == nullptr)
+        return false;
+    if (testOnly) {
+        if (outHand != nullptr)
+            *outHand = &sampler;
+        return true;
+    }
+    if (TryFinishOrder(0) || tray->sampleType == ItemTypeNone || !tray->TakeSample())
+        return false;
+    const int32_t lowered =
+        tray->sampleType == ItemType::Treat && board != nullptr ? board->GetLevelDef().sampleTrayLevel : 0;
+    ReduceWait(lowered);
+    if (outHand != nullptr)
+        *outHand = &sampler;
+    PlaySample(SOUND_EAT_COOKIE);
+    if (IsProfileCounting()) {
+        const RefPtr<Item> sample(CreateItem(tray->sampleType));
+        if (sample)
+            board->GetProfile()->AddServedItem(*sample);
+    }
+    return true;
+}
+
+RobotDispatcher* Customer::FindRobotDispatcher() const
+{
+    if (board == nullptr)
+        return nullptr;
+    for (const RefPtr<Station>& station : board->GetStations()) {
+        if (auto* dispatcher = dynamic_cast<RobotDispatcher*>(station.Get()))
+            return dispatcher;
+    }
+    return nullptr;
+}
+
+bool Customer::AcceptRobot(Item& robot, bool testOnly)
+{
+    if (!secondOrder.empty())
+        return false;
+    if (testOnly)
+        return true;
+    RobotDispatcher* meter = FindRobotDispatcher();
+    if (meter == nullptr)
+        return false;
+    robotClaimed = robotServesAll = true;
+    if (!meter->SendRobot(*this, robot, false)) {
+        robotClaimed = robotServesAll = false;
+        return false;
+    }
+    if (leaveTicks > 0)
+        CancelLeaving();
+    wait = std::min(wait, t5);
+    SnapWaitToHeart();
+    return true;
+}
+
+bool Customer::ClaimForRobot(bool testOnly)
+{
+    if (robotClaimed)
+        return false;
+    const auto open = std::find_if(firstOrder.begin(), firstOrder.end(),
+                                   [](const OrderEntry& entry) { return entry.served != entry.needed; });
+    if (open == firstOrder.end())
+        return false;
+    if (testOnly)
+        return true;
+    robotClaimed = true;
+    robotServesAll = false;
+    open->reserved = true;
+    if (leaveTicks > 0)
+        CancelLeaving();
+    wait = std::min(wait, t5);
+    return true;
+}
+
+bool Customer::ShirtObtainable(AvailableItems& sources)
+{
+    if (!needsShirt)
+        return true;
+    if (!shirt)
+        shirt = RefPtr<Item>(CreateItem(ItemType::Shirt));
+    return sources.IsObtainable(*shirt);
+}
+
+void Customer::RequestMissingItems(AvailableItems& sources)
+{
+    for (OrderEntry& entry : firstOrder) {
+        const int32_t missing = entry.needed - entry.served;
+        if (missing <= 0)
+            continue;
+        if (robotServesAll) {
+            for (int32_t i = 0; i < missing; ++i)
+                sources.IsObtainable(*entry.item);
+        } else if (entry.reserved) {
+            sources.IsObtainable(*entry.item);
+        }
+    }
+    if (robotServesAll)
+        ShirtObtainable(sources);
+}
+
+bool Customer::CanRobotServe(AvailableItems& sources)
+{
+    if (robotServesAll)
+        return true;
+    if (!ShirtObtainable(sources))
+        return false;
+    for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
+        for (OrderEntry& entry : *order) {
+            const int32_t missing = entry.needed - entry.served - (entry.reserved ? 1 : 0);
+            for (int32_t i = 0; i < missing; ++i) {
+                if (!sources.IsObtainable(*entry.item))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Customer::FinishRobotDelivery()
+{
+    bool delivered = false;
+    if (robotServesAll) {
+        for (OrderEntry& entry : firstOrder) {
+            if (entry.served == entry.needed)
+                continue;
+            entry.item->highlighted = false;
+            entry.item->marked = false;
+            const int32_t copies = entry.needed - entry.served;
+            entry.served = entry.needed;
+            delivered = true;
+            if (IsProfileCounting()) {
+                for (int32_t i = 0; i < copies; ++i)
+                    board->GetProfile()->AddServedItem(*entry.item);
+            }
+        }
+    } else {
+        for (size_t i = 0; i < firstOrder.size(); ++i) {
+            if (!firstOrder[i].reserved)
+                continue;
+            firstOrder[i].reserved = false;
+            // TODO: the tutorial hears of the robot's serve once the board has its tutorial.
+            if (firstOrder[i].served != firstOrder[i].needed)
+                ServeEntry(firstOrder[i], nullptr, false);
+            break;
+        }
+    }
+    extraServed = true;
+    if (robotServesAll && delivered)
+        CompleteOrder(0);
+    robotClaimed = robotServesAll = false;
 }
 
 } // namespace Vorn

@@ -12,7 +12,9 @@
 
 namespace Vorn {
 
+class AvailableItems;
 class Board;
+class Customer;
 class EvalCustomer;
 
 // Customer kinds: the kinds of the customer files (0 to 20), the annoying customer with a shirt
@@ -56,6 +58,15 @@ struct OrderEntry {
     // Must be served before the order completes; the dog's item is not.
     bool required = true;
     int32_t hideDelay = 0;
+};
+
+// The tip meter as a customer reaches it: the station that sends the robot lives above the board,
+// so the customer finds it among the board's stations through this interface.
+class RobotDispatcher {
+public:
+    virtual ~RobotDispatcher() = default;
+    // Sends the robot off to fetch what the customer still misses; false when it cannot go.
+    virtual bool SendRobot(Customer& customer, Item& robot, bool chain) = 0;
 };
 
 // A guest: waits at a seat, accepts the items of its order, pays by how fast it was served or
@@ -120,6 +131,32 @@ public:
     // The power-ups that act on customers.
     void FreezePatience();
     void ResetPatience(bool delayed);
+
+    // The special rules. Annoyance: while an annoying customer sits in the row, the others'
+    // patience runs twice as fast after 100 ticks.
+    void UpdateAnnoyance();
+    // The dog's treat gives the dog-bag customer a longer patience scale, keeping its place on it.
+    void OnDogFed();
+    // Only a shirt, only for an annoying customer who has none yet. Dropped, it is worn at once;
+    // given by right click, once it has flown to the customer.
+    bool AcceptShirt(Item& item, bool testOnly, bool byRightClick);
+    void PutOnShirt();
+    // One sample from the tray; the tray stays in the hand (outHand). Refused by a finished
+    // customer and from an empty tray.
+    bool EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand);
+
+    // The tip meter's robot. AcceptRobot: the robot dropped on this customer, to bring all it
+    // misses (refused while a second order is to come, or without a tip meter). ClaimForRobot:
+    // the serve-everyone action reserves one missing entry.
+    bool AcceptRobot(Item& robot, bool testOnly);
+    bool ClaimForRobot(bool testOnly);
+    // Asks the sources for what the robot must fetch for this customer.
+    void RequestMissingItems(AvailableItems& sources);
+    // Whether the sources could cover what this customer still needs beyond the robot's share.
+    bool CanRobotServe(AvailableItems& sources);
+    // The robot has arrived: serves what it brought and releases the claim.
+    void FinishRobotDelivery();
+    bool ShirtObtainable(AvailableItems& sources);
 
     // The drawn y: 4 pixels lower per walk step, except for a Ninja, who fades.
     int32_t GetDrawY() const;
@@ -200,6 +237,8 @@ public:
     bool robotServesAll = false;
     bool relaxBubble = false;
     int32_t ticksOnBoard = 0;
+    // Cached for the robot's checks.
+    RefPtr<Item> shirt;
     int32_t wait = 0;
     // The node the order drawing made it from.
     RefPtr<EvalCustomer> definition;
@@ -210,6 +249,8 @@ public:
     CustomerAnimSet animations;
     // The dog of a dog owner; null for every other kind.
     std::unique_ptr<CustomerAnim> overlay;
+    // Ticks until a shirt given by right click arrives (0: none on its way).
+    int32_t shirtArrival = 0;
 
 private:
     void AddToList(std::vector<OrderEntry>& list, Item& item);
@@ -221,6 +262,8 @@ private:
     void UpdateFlyingItems();
     void QueueSound(int32_t soundId, int32_t delay);
     bool PatienceFrozen() const;
+    bool IsProfileCounting() const;
+    RobotDispatcher* FindRobotDispatcher() const;
 };
 
 } // namespace Vorn

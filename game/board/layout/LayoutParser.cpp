@@ -8,6 +8,8 @@
 #include "game/board/stations/PendingStations.h"
 #include "game/board/stations/SandwichStation.h"
 #include "game/board/stations/StationPresets.h"
+#include "game/board/stations/TrashCan.h"
+#include "game/board/stations/TreatStation.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/levels/LevelParser.h"
@@ -348,7 +350,7 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
     case LayoutElement::WorkStation:
         return RefPtr<Station>(new SandwichStation());
     case LayoutElement::TrashCan:
-        trashCan = CreatePendingTrashCan();
+        trashCan = RefPtr<Station>(new TrashCan());
         return trashCan;
     case LayoutElement::IceCreamMachine:
         return CreateIceCreamMachine(RequiredTypeId(element, IceCreamTypes, "Invalid ice cream type: "));
@@ -374,10 +376,11 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
         return meter;
     }
     case LayoutElement::TreatTray: {
-        // TODO: the tray's single pickup and its belt come with the treat tray.
-        RefPtr<Station> tray = CreatePendingTreatTray();
-        treatTray = placed ? tray : RefPtr<Station>();
-        return tray;
+        // TODO: the tray draws the belt's items once the board has its belt.
+        RefPtr<TreatStation> tray(new TreatStation());
+        tray->SetSinglePickup(board.GetLevelDef().sampleTraySinglePickup);
+        treatTray = placed ? RefPtr<Station>(tray.Get()) : RefPtr<Station>();
+        return RefPtr<Station>(tray.Get());
     }
     case LayoutElement::FudgeBG:
         return ReadFudgeBackground(placed);

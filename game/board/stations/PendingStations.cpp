@@ -52,14 +52,4 @@ RefPtr<Station> CreatePendingTipMeter()
     return StationAtHome("", 20, 270);
 }
 
-RefPtr<Station> CreatePendingTreatTray()
-{
-    return StationAtHome("", 553, 272);
-}
-
-RefPtr<Station> CreatePendingTrashCan()
-{
-    return StationAtHome("trash", 410, 69);
-}
-
 } // namespace Vorn

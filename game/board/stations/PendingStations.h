@@ -11,8 +11,8 @@
 namespace Vorn {
 
 // Stand-ins for the stations whose own behaviour comes later: the conveyor belt and its robot,
-// the tip meter, the treat tray and the trash can. Each is a plain station at its home position
-// that holds, gives and draws nothing, so that a layout places and finds them like the real ones.
+// and the tip meter. Each is a plain station at its home position that holds, gives and draws
+// nothing, so that a layout places and finds them like the real ones.
 
 // TODO: the conveyor belt proper; until then it only keeps the path its items will ride.
 class PendingBelt : public Station {
@@ -31,9 +31,5 @@ void SetBeltSpacing(int32_t spacing);
 RefPtr<Station> CreatePendingChefTron();
 // TODO: the tip meter proper. Home (20, 270).
 RefPtr<Station> CreatePendingTipMeter();
-// TODO: the treat tray proper. Home (553, 272).
-RefPtr<Station> CreatePendingTreatTray();
-// TODO: the trash can proper. Id "trash", home (410, 69).
-RefPtr<Station> CreatePendingTrashCan();
 
 } // namespace Vorn

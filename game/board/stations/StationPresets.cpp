@@ -4,6 +4,7 @@
 #include "game/board/stations/BoilingPot.h"
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/Oven.h"
+#include "game/board/stations/Toaster.h"
 
 #include "game/items/drawing/BubbleSystem.h"
 
@@ -145,9 +146,7 @@ RefPtr<FillingStation> CreateToppingMachine()
 
 RefPtr<Station> CreateToasterPreset()
 {
-    RefPtr<Station> toaster(new Station());
-    toaster->SetState(MachineType::Toaster);
-    return toaster;
+    return RefPtr<Station>(new Toaster());
 }
 
 RefPtr<Oven> CreateOven(bool bottom)

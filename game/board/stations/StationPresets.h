@@ -20,8 +20,6 @@ class Oven;
 RefPtr<Station> CreateStationForType(int32_t typeId);
 RefPtr<FillingStation> CreateShakeMachinePreset();
 RefPtr<FillingStation> CreateToppingMachine();
-// TODO: the toaster comes with its own station; until then a plain station of type 4 stands for
-// it, so that the menu keeps the toaster's items.
 RefPtr<Station> CreateToasterPreset();
 RefPtr<Oven> CreateOven(bool bottom);
 RefPtr<BoilingPot> CreateBoilingPot();
