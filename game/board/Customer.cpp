@@ -441,9 +441,14 @@ bool Customer::GetDropDistance(Item& item, float& distanceSq)
 
 bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
 {
-    // TODO: the robot, the sample tray and the shirt come with the customers' special rules;
-    // until then a customer refuses them.
-    if (item.type == ItemType::Robot || item.type == ItemType::Sampler || (item.type == ItemType::Shirt && needsShirt))
+    if (item.type == ItemType::Robot) {
+        if (outHand != nullptr)
+            *outHand = nullptr;
+        return AcceptRobot(item, testOnly);
+    }
+    // TODO: the sample tray and the shirt come with the customers' special rules; until then a
+    // customer refuses them.
+    if (item.type == ItemType::Sampler || (item.type == ItemType::Shirt && needsShirt))
         return false;
     if (robotServesAll)
         return false;

@@ -118,6 +118,21 @@ public:
     // The power-ups that act on customers.
     void FreezePatience();
     void ResetPatience(bool delayed);
+    // The tip meter's robot (CustomerRobot.cpp). Given the robot, the customer has it fetch the
+    // whole order; refused while a second order is still to come.
+    bool AcceptRobot(Item& robot, bool testOnly);
+    // The serve-everyone claim: the robot brings one open item; refused when already claimed or
+    // when nothing is open.
+    bool ClaimForRobot(bool testOnly);
+    // Asks the sources for what the robot has to bring.
+    void RequestMissingItems(AvailableItems& sources);
+    // Whether the sources cover what is still missing besides the robot's share; every missing
+    // unit is asked for, so the sources learn what is needed.
+    bool CanRobotServe(AvailableItems& sources);
+    // The robot arrived with what it fetched.
+    void FinishRobotDelivery();
+    // True when no shirt is needed or the sources give one.
+    bool ShirtObtainable(AvailableItems& sources);
 
     // The drawn y: 4 pixels lower per walk step, except for a Ninja, who fades.
     int32_t GetDrawY() const;
