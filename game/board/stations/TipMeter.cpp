@@ -167,6 +167,10 @@ void TipMeter::Update()
         }
     }
 
+    // The display follows a drain within one step at once, so that the meter drains every tick
+    // and a full meter empties in the level's decay time.
+    if (shownFill > fill && shownFill - fill <= DisplayStep)
+        shownFill = fill;
     if (std::fabs(shownFill - fill) <= FillTolerance) {
         shownFill = fill;
         if (fill >= 1.0f) {
