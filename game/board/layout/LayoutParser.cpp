@@ -17,7 +17,10 @@
 #include "game/levels/SplinePath.h"
 #include "game/levels/TextScanner.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <algorithm>
@@ -273,7 +276,10 @@ void LayoutParser::ReadConveyorBelt()
     SetBeltSpacing(spacing);
     board.AddStation(*belt);
     board.SetBelt(belt.Get(), robot.Get());
-    // TODO: the robot's own picture (the element's "image") once the layout reader loads pictures.
+    if (!image.empty() && gVornApp != nullptr) {
+        ImageLoadRequest request("images/" + image, true);
+        robot->SetImage(std::unique_ptr<Image>(gVornApp->GetImage(request, true, true)));
+    }
     ExpectEnd(true);
 }
 

@@ -209,9 +209,7 @@ void ChefTron::CollectItemTypes(AvailableItems& table)
 
 bool ChefTron::GetDropDistance(Item& item, float& distanceSq)
 {
-    const float dx = item.x - BodyX;
-    const float dy = item.y - BodyY;
-    const float d = dx * dx + dy * dy;
+    const float d = item.DistanceSqTo(FPoint(BodyX, BodyY));
     if (d >= BodyRadiusSq)
         return false;
     distanceSq = d;

@@ -184,7 +184,7 @@ bool ConveyorBelt::DropDistanceAt(float px, float py, float& distanceSq) const
     if (!items.empty()) {
         const Item& back = *items.back();
         if (back.slotIndex < dropIndex && back.slotIndex + TailReach >= path.GetPointCount()) {
-            const float toBack = DistanceSq(px, py, back.x, back.y);
+            const float toBack = back.DistanceSqTo(FPoint(px, py));
             if (toBack >= TailRadiusSq)
                 return false;
             distanceSq = toBack;
@@ -241,14 +241,14 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
     if (a != items.end()) {
         if ((*a)->Overlaps(offered, 0)) {
             candidate = a;
-            candidateDistance = DistanceSq((*a)->x, (*a)->y, px, py);
+            candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
         }
         frontLimit = (*a)->slotIndex;
         if ((*a)->slotIndex - i < s)
             i = (*a)->slotIndex - s;
     }
     if (b != items.end()) {
-        if ((*b)->Overlaps(offered, 0) && DistanceSq((*b)->x, (*b)->y, px, py) < candidateDistance)
+        if ((*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
             candidate = b;
         backIndex = (*b)->slotIndex;
         if (i - (*b)->slotIndex < s) {

@@ -51,13 +51,6 @@ constexpr float MaxShownFill = 0.99f;
 // Float steps of 0.01 do not add up exactly; the display settles on the fill within this.
 constexpr float FillTolerance = 0.0001f;
 
-float DistanceSq(float ax, float ay, float bx, float by)
-{
-    const float dx = ax - bx;
-    const float dy = ay - by;
-    return dx * dx + dy * dy;
-}
-
 } // namespace
 
 TipMeter::TipMeter(Board* owner) : board(owner), dockedRobot(new RobotItem())
@@ -239,7 +232,7 @@ bool TipMeter::GetDropDistance(Item& item, float& distanceSq)
 {
     if (item.type != ItemType::Robot)
         return false;
-    const float d = DistanceSq(item.x, item.y, static_cast<float>(x), static_cast<float>(y));
+    const float d = item.DistanceSqTo(FPoint(static_cast<float>(x), static_cast<float>(y)));
     if (d >= DropRadiusSq)
         return false;
     distanceSq = d;
@@ -297,11 +290,19 @@ bool TipMeter::SendRobot(Customer& customer, Item& robot, bool chainOn)
             PruneRoute(customer);
     }
     keptFill = 0.0f;
-    flyingRobot = RefPtr<Item>(&robot);
+    Launch(robot);
     target = RefPtr<Customer>(&customer);
     legTicks = legLength = LegTicks;
     legStart = FPoint(robot.x, robot.y);
     return true;
+}
+
+void TipMeter::Launch(Item& robot)
+{
+    // A robot sent straight from the meter is no longer docked.
+    if (dockedRobot.Get() == &robot)
+        dockedRobot = RefPtr<Item>();
+    flyingRobot = RefPtr<Item>(&robot);
 }
 
 void TipMeter::PruneRoute(Customer& customer)
@@ -360,7 +361,8 @@ void TipMeter::MoveRobot()
         float heading = std::atan2(-(toY - legStart.y), toX - legStart.x);
         if (homeward && legTicks == legLength)
             heading = -HalfPi;
-        static_cast<RobotItem&>(robot).SetDirection(heading);
+        if (auto* turning = dynamic_cast<RobotItem*>(&robot))
+            turning->SetDirection(heading);
         --legTicks;
         if (legTicks < legLength) {
             const float f = static_cast<float>(legTicks) / static_cast<float>(legLength);
@@ -425,7 +427,7 @@ bool TipMeter::ServeEveryone(Item& robot, bool testOnly)
         return false;
     if (testOnly)
         return true;
-    flyingRobot = RefPtr<Item>(&robot);
+    Launch(robot);
     target = RefPtr<Customer>();
     route.clear();
     // Without a customer to go to, the robot comes straight home.

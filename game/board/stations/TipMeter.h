@@ -100,6 +100,7 @@ public:
 
 private:
     void Activate();
+    void Launch(Item& robot);
     void PutRobotBack(Item& robot);
     void PruneRoute(Customer& customer);
     void MoveRobot();

@@ -6,6 +6,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/RobotItem.h"
 
+#include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,13 @@ namespace {
 
 constexpr int32_t Spacing = 50;
 constexpr int32_t Length = 450;
-constexpr float LineX = 100.0f;
-constexpr float LineY = 300.0f;
+constexpr float LineX = test::BeltLineX;
+constexpr float LineY = test::BeltLineY;
+using SpacingScope = test::BeltSpacingScope;
 
-// Puts the program-wide spacing back after a test.
-struct SpacingScope {
-    explicit SpacingScope(int32_t spacing) : saved(GetBeltSpacing()) { SetBeltSpacing(spacing); }
-    ~SpacingScope() { SetBeltSpacing(saved); }
-    SpacingScope(const SpacingScope&) = delete;
-    SpacingScope& operator=(const SpacingScope&) = delete;
-    int32_t saved;
-};
-
-// A straight belt one pixel per point: point i lies at (100 + i, 300).
 RefPtr<ConveyorBelt> StraightBelt(int32_t length = Length)
 {
-    RefPtr<ConveyorBelt> belt(new ConveyorBelt());
-    for (int32_t i = 0; i < length; ++i)
-        belt->path.points.push_back({ LineX + static_cast<float>(i), LineY });
-    return belt;
+    return test::StraightBelt(length);
 }
 
 RefPtr<Item> NewItem(int32_t type)

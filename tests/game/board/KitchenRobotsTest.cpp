@@ -8,6 +8,7 @@
 #include "game/items/dishes/RobotItem.h"
 #include "game/levels/LevelDef.h"
 
+#include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -21,16 +22,8 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t Spacing = 50;
-constexpr float LineX = 100.0f;
-constexpr float LineY = 300.0f;
-
-struct SpacingScope {
-    SpacingScope() : saved(GetBeltSpacing()) { SetBeltSpacing(Spacing); }
-    ~SpacingScope() { SetBeltSpacing(saved); }
-    SpacingScope(const SpacingScope&) = delete;
-    SpacingScope& operator=(const SpacingScope&) = delete;
-    int32_t saved;
-};
+constexpr float LineX = test::BeltLineX;
+constexpr float LineY = test::BeltLineY;
 
 RefPtr<Item> NewItem(int32_t type)
 {
@@ -44,9 +37,7 @@ struct Kitchen {
     {
         board = &world.Start(0);
         board->EditQueue().clear();
-        belt = RefPtr<ConveyorBelt>(new ConveyorBelt());
-        for (int32_t i = 0; i < 450; ++i)
-            belt->path.points.push_back({ LineX + static_cast<float>(i), LineY });
+        belt = test::StraightBelt(450);
         robot = RefPtr<ChefTron>(new ChefTron(board));
         robot->belt = belt;
         belt->SetSource(robot.Get());
@@ -91,7 +82,7 @@ struct Kitchen {
         return false;
     }
 
-    SpacingScope spacing;
+    test::BeltSpacingScope spacing { Spacing };
     test::BoardWorld world;
     Board* board = nullptr;
     RefPtr<ConveyorBelt> belt;
