@@ -430,3 +430,48 @@ TEST(TipMeter, TheRobotIsRefusedWhereItCannotServe)
 }
 
 } // namespace Vorn
+
+namespace Vorn {
+
+TEST(TipMeter, AnEndlessRunKeepsTheMetersFillFromRoundToRound)
+{
+    struct Row {
+        const char* name;
+        float fill;
+        bool full;
+        // What a restored meter holds.
+        float restored;
+        bool ready;
+    };
+    static const Row rows[] = {
+        { "an empty meter", 0.0f, false, 0.0f, false },
+        { "a meter half full", 0.5f, false, 0.5f, false },
+        { "a full meter comes back with its robot ready", 1.0f, true, 1.0f, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        float saved = 0.0f;
+        bool savedFull = false;
+        {
+            Kitchen kitchen;
+            if (row.full)
+                kitchen.meter->MakeReady(true);
+            else
+                kitchen.meter->SetFill(row.fill);
+            kitchen.board->SaveRunState();
+            saved = kitchen.world.profile.run.meterFill;
+            savedFull = kitchen.world.profile.run.meterFull;
+        }
+        EXPECT_FLOAT_EQ(saved, row.fill);
+        EXPECT_EQ(savedFull, row.full);
+
+        Kitchen kitchen;
+        kitchen.world.profile.run.meterFill = saved;
+        kitchen.world.profile.run.meterFull = savedFull;
+        kitchen.board->RestoreRunState();
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), row.restored);
+        EXPECT_EQ(kitchen.meter->IsRobotReady(), row.ready);
+    }
+}
+
+} // namespace Vorn
