@@ -429,10 +429,6 @@ TEST(TipMeter, TheRobotIsRefusedWhereItCannotServe)
     EXPECT_FALSE(kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot())) << "an inactive robot stays";
 }
 
-} // namespace Vorn
-
-namespace Vorn {
-
 TEST(TipMeter, AnEndlessRunKeepsTheMetersFillFromRoundToRound)
 {
     struct Row {
