@@ -5,6 +5,7 @@
 #include "game/board/Customer.h"
 
 #include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 
@@ -26,6 +27,10 @@ constexpr int32_t HintNearMiss = 4;
 constexpr int32_t HintGiveUp = 1000;
 constexpr int32_t DogBagHint = 0;
 constexpr int32_t AnnoyingHint = 1;
+// A menu with the tip meter's dishes raises the meter and gives it its serve-everyone button.
+constexpr int32_t TipMeterCategory = 3;
+// New stations blink in before the robot starts and the first customer comes.
+constexpr int32_t IntroRobotDelay = 150;
 
 bool IsBalanceSeparator(char ch)
 {
@@ -166,7 +171,7 @@ void Board::ResetForStart()
     for (CustomerSlot& slot : slots)
         slot.customer = nullptr;
     slots.clear();
-    stations.clear();
+    ClearStations();
     LayoutHasIceCream = false;
     LayoutIceCreamOffset = Point();
     queue.clear();
@@ -200,6 +205,10 @@ bool Board::StartLevel()
         return false;
     }
     levelName = level.name;
+    if (tipMeter != nullptr) {
+        tipMeter->SetLevelParams(level);
+        tipMeter->SetRaised(GetItemCatalog().Contains(TipMeterCategory));
+    }
 
     restaurant = level.stage;
     endless = false;
@@ -231,8 +240,14 @@ bool Board::StartLevel()
     ComputeGoals();
     ApplyChallengeSettings();
     host.ResetUpdateTimer();
-    // TODO: the tip meter's introduction and the robot's first delay come with the tip meter and
-    // the robot.
+    if (level.mode == LevelMode::Adventure && tipMeter != nullptr && profile->GetTipMeterLevel() == levelIndex) {
+        hintReference = expected;
+        tipMeter->MakeReady(true);
+    }
+    if (introBlink && chefTron != nullptr) {
+        chefTron->SetDelay(IntroRobotDelay);
+        nextCustomerCountdown += IntroRobotDelay;
+    }
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->OnAddedToBoard(*this);
     host.PlayMusicTrack(restaurant);
@@ -514,9 +529,8 @@ void Board::SaveRunState()
     BoardRunRecord& run = profile->GetRunRecord();
     run.round = roundNumber;
     run.money = money;
-    // TODO: the tip meter's fill comes with the tip meter.
-    run.meterFull = false;
-    run.meterFill = 0.0f;
+    run.meterFull = tipMeter != nullptr && tipMeter->IsFull();
+    run.meterFill = tipMeter != nullptr ? tipMeter->GetFill() : 0.0f;
     run.served = served;
     const TreatSupply* treats = FindTreatSupply();
     run.treats = treats != nullptr ? treats->GetTreatCount() : -1;
@@ -540,6 +554,12 @@ void Board::RestoreRunState()
         roundNumber = run.round;
         money = run.money;
         served = run.served;
+    }
+    if (tipMeter != nullptr) {
+        if (run.meterFull)
+            tipMeter->MakeReady(true);
+        else if (run.meterFill > 0.0f)
+            tipMeter->SetFill(run.meterFill);
     }
     const int32_t seats = std::min(BoardRunRecord::SeatCount, SeatCountNow());
     for (int32_t i = 0; i < seats; ++i) {
@@ -579,6 +599,9 @@ void Board::AddStation(Station& station)
 
 void Board::ClearStations()
 {
+    belt = nullptr;
+    chefTron = nullptr;
+    tipMeter = nullptr;
     stations.clear();
 }
 
@@ -589,6 +612,12 @@ TreatSupply* Board::FindTreatSupply() const
             return supply;
     }
     return nullptr;
+}
+
+void Board::SetBelt(BeltControl* newBelt, ChefTronControl* newRobot)
+{
+    belt = newBelt;
+    chefTron = newRobot;
 }
 
 } // namespace Vorn

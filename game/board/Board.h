@@ -3,6 +3,7 @@
 #include "game/board/CustomerSlot.h"
 #include "game/board/FloatingTextMgr.h"
 #include "game/board/ParticleMgr.h"
+#include "game/board/KitchenRobots.h"
 #include "game/board/SoundMgr.h"
 #include "game/board/Station.h"
 
@@ -172,6 +173,13 @@ public:
     void AddStation(Station& station);
     // A layout read starts by emptying the station list.
     void ClearStations();
+    // The belt with its robot and the tip meter, handed over by the layout reader from the
+    // stations it placed; null when the layout has none. The station list keeps them alive.
+    void SetBelt(BeltControl* newBelt, ChefTronControl* newRobot);
+    void SetTipMeter(TipMeterControl* newMeter) { tipMeter = newMeter; }
+    BeltControl* GetBelt() const { return belt; }
+    ChefTronControl* GetChefTron() const { return chefTron; }
+    TipMeterControl* GetTipMeter() const { return tipMeter; }
 
     // Input (BoardInput.cpp). The player clicks an item to take it into the hand, carries it
     // under the pointer and clicks again to drop it on the nearest station that takes it; a right
@@ -338,6 +346,9 @@ private:
     FloatingTextMgr floatingTexts;
     ParticleMgr particles;
     SoundMgr sounds;
+    BeltControl* belt = nullptr;
+    ChefTronControl* chefTron = nullptr;
+    TipMeterControl* tipMeter = nullptr;
 };
 
 } // namespace Vorn

@@ -301,8 +301,13 @@ bool Board::AutoServe(Item* item, bool test)
     const RefPtr<Item> given(item != nullptr ? item : carried.Get());
     if (!given)
         return false;
-    // TODO: the robot serves everyone through the tip meter, which the board does not have yet;
-    // until then the robot item is served like any other item.
+    if (given->type == ItemType::Robot) {
+        if (tipMeter == nullptr || !tipMeter->ServeEveryone(*given, test))
+            return false;
+        if (!test && given.Get() == carried.Get())
+            SetCarriedItem(nullptr);
+        return true;
+    }
     Customer* chosen = nullptr;
     for (const CustomerSlot& slot : slots) {
         Customer* customer = slot.customer.Get();

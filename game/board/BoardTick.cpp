@@ -28,6 +28,7 @@ constexpr int32_t EffectGap = 5;
 constexpr int32_t MoneySteps = 50;
 constexpr int32_t CloseSlotTieBreak = -1;
 constexpr int32_t PayTextRise = 50;
+constexpr int32_t TicksPerSecond = 100;
 constexpr uint32_t PayTextColour = 0xFFFFFF;
 
 enum PowerupKind : int32_t { Cookie = 0, AllHappy = 1, Money = 2, Speed = 3, CloseSlotKind = 4, HappyGas = 5 };
@@ -248,7 +249,8 @@ void Board::PayCustomer(Customer& customer, int32_t delay)
     }
     AddMoney(tip);
     tipMoney += tip;
-    // TODO: the tip goes to the tip meter once the board has one.
+    if (tipMeter != nullptr)
+        tipMeter->AddTip(tip);
     heartsSum += hearts;
     AddMoney(price);
     orderMoney += price;
@@ -288,8 +290,16 @@ void Board::OfferPowerups()
         const bool relaxMoney = level.mode == LevelMode::Relax && PaysMoneyInRelax(kind);
         if (kind != Cookie && !relaxMoney && !GetItemCatalog().Contains(PowerupCategory[k]))
             continue;
-        // TODO: the conveyor belt takes the offer and the Cookie needs a treat tray that is not
-        // full; a board without them offers nothing.
+        if (kind == Cookie) {
+            const TreatSupply* treats = FindTreatSupply();
+            if (treats == nullptr || treats->IsTrayFull())
+                continue;
+        }
+        if (belt == nullptr)
+            continue;
+        const int32_t ticks = level.powerupDurations[k] * TicksPerSecond;
+        if (belt->OfferPowerup(kind, ticks))
+            lastOfferTick[k] = levelTick + ticks;
     }
 }
 

@@ -448,8 +448,11 @@ bool Customer::GetDropDistance(Item& item, float& distanceSq)
 
 bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
 {
-    if (item.type == ItemType::Robot)
+    if (item.type == ItemType::Robot) {
+        if (outHand != nullptr)
+            *outHand = nullptr;
         return AcceptRobot(item, testOnly);
+    }
     if (item.type == ItemType::Sampler)
         return EatSample(item, testOnly, outHand);
     if (item.type == ItemType::Shirt && needsShirt)
@@ -856,24 +859,13 @@ bool Customer::EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand)
     return true;
 }
 
-RobotDispatcher* Customer::FindRobotDispatcher() const
-{
-    if (board == nullptr)
-        return nullptr;
-    for (const RefPtr<Station>& station : board->GetStations()) {
-        if (auto* dispatcher = dynamic_cast<RobotDispatcher*>(station.Get()))
-            return dispatcher;
-    }
-    return nullptr;
-}
-
 bool Customer::AcceptRobot(Item& robot, bool testOnly)
 {
     if (!secondOrder.empty())
         return false;
     if (testOnly)
         return true;
-    RobotDispatcher* meter = FindRobotDispatcher();
+    TipMeterControl* meter = board != nullptr ? board->GetTipMeter() : nullptr;
     if (meter == nullptr)
         return false;
     robotClaimed = robotServesAll = true;
@@ -937,18 +929,19 @@ bool Customer::CanRobotServe(AvailableItems& sources)
 {
     if (robotServesAll)
         return true;
-    if (!ShirtObtainable(sources))
-        return false;
+    // Every missing unit is asked for even once one is not obtainable: asking is how the sources
+    // learn what is needed.
+    bool covered = ShirtObtainable(sources);
     for (std::vector<OrderEntry>* order : { &firstOrder, &secondOrder }) {
         for (OrderEntry& entry : *order) {
             const int32_t missing = entry.needed - entry.served - (entry.reserved ? 1 : 0);
             for (int32_t i = 0; i < missing; ++i) {
                 if (!sources.IsObtainable(*entry.item))
-                    return false;
+                    covered = false;
             }
         }
     }
-    return true;
+    return covered;
 }
 
 void Customer::FinishRobotDelivery()

@@ -60,15 +60,6 @@ struct OrderEntry {
     int32_t hideDelay = 0;
 };
 
-// The tip meter as a customer reaches it: the station that sends the robot lives above the board,
-// so the customer finds it among the board's stations through this interface.
-class RobotDispatcher {
-public:
-    virtual ~RobotDispatcher() = default;
-    // Sends the robot off to fetch what the customer still misses; false when it cannot go.
-    virtual bool SendRobot(Customer& customer, Item& robot, bool chain) = 0;
-};
-
 // A guest: waits at a seat, accepts the items of its order, pays by how fast it was served or
 // leaves when its patience runs out. A station so that the board updates it and offers it items.
 // Times are board ticks; the wait counter runs through five heart levels t1 < ... < t5.
@@ -131,6 +122,21 @@ public:
     // The power-ups that act on customers.
     void FreezePatience();
     void ResetPatience(bool delayed);
+    // The tip meter's robot. Given the robot, the customer has it fetch the
+    // whole order; refused while a second order is still to come.
+    bool AcceptRobot(Item& robot, bool testOnly);
+    // The serve-everyone claim: the robot brings one open item; refused when already claimed or
+    // when nothing is open.
+    bool ClaimForRobot(bool testOnly);
+    // Asks the sources for what the robot has to bring.
+    void RequestMissingItems(AvailableItems& sources);
+    // Whether the sources cover what is still missing besides the robot's share; every missing
+    // unit is asked for, so the sources learn what is needed.
+    bool CanRobotServe(AvailableItems& sources);
+    // The robot arrived with what it fetched.
+    void FinishRobotDelivery();
+    // True when no shirt is needed or the sources give one.
+    bool ShirtObtainable(AvailableItems& sources);
 
     // The special rules. Annoyance: while an annoying customer sits in the row, the others'
     // patience runs twice as fast after 100 ticks.
@@ -144,19 +150,6 @@ public:
     // One sample from the tray; the tray stays in the hand (outHand). Refused by a finished
     // customer and from an empty tray.
     bool EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand);
-
-    // The tip meter's robot. AcceptRobot: the robot dropped on this customer, to bring all it
-    // misses (refused while a second order is to come, or without a tip meter). ClaimForRobot:
-    // the serve-everyone action reserves one missing entry.
-    bool AcceptRobot(Item& robot, bool testOnly);
-    bool ClaimForRobot(bool testOnly);
-    // Asks the sources for what the robot must fetch for this customer.
-    void RequestMissingItems(AvailableItems& sources);
-    // Whether the sources could cover what this customer still needs beyond the robot's share.
-    bool CanRobotServe(AvailableItems& sources);
-    // The robot has arrived: serves what it brought and releases the claim.
-    void FinishRobotDelivery();
-    bool ShirtObtainable(AvailableItems& sources);
 
     // The drawn y: 4 pixels lower per walk step, except for a Ninja, who fades.
     int32_t GetDrawY() const;
@@ -263,7 +256,6 @@ private:
     void QueueSound(int32_t soundId, int32_t delay);
     bool PatienceFrozen() const;
     bool IsProfileCounting() const;
-    RobotDispatcher* FindRobotDispatcher() const;
 };
 
 } // namespace Vorn

@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t LastLeaverCountdown = 50;
 constexpr int32_t ConeSoundGap = 5;
 constexpr int32_t ConeLandDelay = 15;
+// The belt robot looks away from a customer who leaves unserved.
+constexpr int32_t LostCustomerGlance = 200;
 
 } // namespace
 
@@ -90,7 +92,8 @@ void CustomerSlot::Update()
     if (customer->gone) {
         const RefPtr<Customer> leaving = customer;
         if (!leaving->TryFinishOrder(0)) {
-            // TODO: the robot's glance at a lost customer comes with the robot.
+            if (board->GetChefTron() != nullptr)
+                board->GetChefTron()->Glance(LostCustomerGlance);
             ++board->lost;
             BoardProfile* profile = board->GetProfile();
             if (board->GetLevelDef().mode == LevelMode::Adventure && profile != nullptr)

@@ -8,7 +8,7 @@
 #include "game/board/Board.h"
 #include "game/board/layout/QuietBoardHost.h"
 #include "game/board/layout/LayoutParser.h"
-#include "game/board/stations/PendingStations.h"
+#include "game/board/stations/ConveyorBelt.h"
 
 #include "game/levels/LevelParser.h"
 

@@ -2,21 +2,26 @@
 
 #include "game/board/Board.h"
 #include "game/board/stations/BoilingPot.h"
+#include "game/board/stations/ChefTron.h"
+#include "game/board/stations/ConveyorBelt.h"
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/ImageStation.h"
 #include "game/board/stations/Oven.h"
-#include "game/board/stations/PendingStations.h"
 #include "game/board/stations/SandwichStation.h"
 #include "game/board/stations/StationPresets.h"
 #include "game/board/stations/TrashCan.h"
 #include "game/board/stations/TreatStation.h"
+#include "game/board/stations/TipMeter.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 #include "game/levels/TextScanner.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <algorithm>
@@ -251,14 +256,16 @@ void LayoutParser::ReadConveyorBelt()
     if (!IsDataRelativeName(image))
         Fail("Image outside the data folder: %s", image.c_str());
 
-    robot = CreatePendingChefTron();
+    robot = RefPtr<ChefTron>(new ChefTron(&board));
     robot->MoveTo(static_cast<float>(beltX), static_cast<float>(beltY));
-    belt = CreatePendingBelt();
+    belt = RefPtr<ConveyorBelt>(new ConveyorBelt());
     board.AddStation(*robot);
 
     std::string error;
     if (!LoadBeltPath(board.GetHost().GetDataFolder() + "levels/" + pathName, belt->path, error))
         FailText(DualString(error));
+    // The curve's first segment is the robot's arm; the belt starts after it.
+    robot->AttachBelt(*belt);
     // Items ride the belt spacing apart; a shorter path has no room for the first two of them.
     // The spacing changes only with a path that holds it, so a refused layout leaves it as it was.
     const int64_t newSpacing = spacing > 0 ? spacing : GetBeltSpacing();
@@ -269,7 +276,11 @@ void LayoutParser::ReadConveyorBelt()
     }
     SetBeltSpacing(spacing);
     board.AddStation(*belt);
-    // TODO: the robot takes the belt's first segment and its picture once it is built.
+    board.SetBelt(belt.Get(), robot.Get());
+    if (!image.empty() && gVornApp != nullptr) {
+        ImageLoadRequest request("images/" + image, true);
+        robot->SetImage(std::unique_ptr<Image>(gVornApp->GetImage(request, true, true)));
+    }
     ExpectEnd(true);
 }
 
@@ -371,9 +382,11 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
     case LayoutElement::TipMeter: {
         if (tipMeter)
             Fail("Only one tip meter allowed.");
-        RefPtr<Station> meter = CreatePendingTipMeter();
-        tipMeter = placed ? meter : RefPtr<Station>();
-        return meter;
+        RefPtr<TipMeter> meter(new TipMeter(&board));
+        tipMeter = placed ? meter : RefPtr<TipMeter>();
+        if (placed)
+            board.SetTipMeter(meter.Get());
+        return RefPtr<Station>(meter.Get());
     }
     case LayoutElement::TreatTray: {
         // TODO: the tray draws the belt's items once the board has its belt.

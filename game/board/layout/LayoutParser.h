@@ -18,7 +18,9 @@ namespace Vorn {
 
 class Board;
 class FillingStation;
-class PendingBelt;
+class ChefTron;
+class ConveyorBelt;
+class TipMeter;
 
 // The station elements of a layout file; the numbers key the default offsets.
 namespace LayoutElement {
@@ -47,7 +49,8 @@ constexpr int32_t BoilingPot = 14;
 //
 // File names inside a layout (the belt's path, the robot's picture) must stay inside the data
 // folder. The belt's path must have at least three control points and, resampled, at least
-// 2 x belt spacing + 31 points, so that the belt's items have room on it.
+// 2 x belt spacing + 31 points past the robot's arm (the curve's first segment), so that the
+// belt's items have room on it.
 class LayoutParser : public KelParser, public LayoutReader {
 public:
     // A belt path needs 2 x spacing plus this many resampled points.
@@ -71,9 +74,9 @@ public:
     static void GetDefaultOffset(int32_t previousType, int32_t type, int32_t& dx, int32_t& dy);
 
     // What the last read built outside the station list's order: null when absent.
-    PendingBelt* GetBelt() const { return belt.Get(); }
-    Station* GetRobot() const { return robot.Get(); }
-    Station* GetTipMeter() const { return tipMeter.Get(); }
+    ConveyorBelt* GetBelt() const { return belt.Get(); }
+    ChefTron* GetRobot() const { return robot.Get(); }
+    TipMeter* GetTipMeter() const { return tipMeter.Get(); }
     Station* GetTreatTray() const { return treatTray.Get(); }
     Station* GetTrashCan() const { return trashCan.Get(); }
 
@@ -104,9 +107,9 @@ private:
     int32_t transX = 0;
     int32_t transY = 0;
     // The board's own references to these come with their stations; the reader keeps them.
-    RefPtr<PendingBelt> belt;
-    RefPtr<Station> robot;
-    RefPtr<Station> tipMeter;
+    RefPtr<ConveyorBelt> belt;
+    RefPtr<ChefTron> robot;
+    RefPtr<TipMeter> tipMeter;
     RefPtr<Station> treatTray;
     RefPtr<Station> trashCan;
 };

@@ -185,7 +185,10 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
             continue;
         const bool machine = candidate->typeId >= MachineTypeId;
         if (product == ItemTypeNone) {
-            if (!machine && candidate->AcceptDrop(item, true, nullptr))
+            // A dish is started on an empty place, never on one that holds something else.
+            std::vector<RefPtr<Item>> held;
+            candidate->CollectItems(held);
+            if (!machine && held.empty() && candidate->AcceptDrop(item, true, nullptr))
                 return candidate;
             continue;
         }
@@ -243,8 +246,10 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     if (wanted.children.empty())
         return false;
     const std::map<int32_t, int32_t> needs = CountParts(wanted);
-    // The parts are tried in the dish's order; the station decides which of them fits next.
+    // The parts go on in the dish's order: a part not offered yet is waited for (or made), so
+    // that the parts that come later (a sandwich's top bun) are not put on before it.
     int32_t unoffered = ItemTypeNone;
+    bool dishBegun = false;
     // A dish begun: one part of the wanted dish alone, or a dish of its class holding no part the
     // wanted one lacks.
     for (const Offer& begun : offers) {
@@ -262,6 +267,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
         }
         if (!within)
             continue;
+        dishBegun = dishBegun || begun.item->IsComplex();
         for (const RefPtr<Item>& child : wanted.children) {
             if (has[child->type] >= needs.at(child->type))
                 continue;
@@ -269,7 +275,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
             if (part == nullptr) {
                 if (unoffered == ItemTypeNone)
                     unoffered = child->type;
-                continue;
+                break;
             }
             if (part->station == begun.station || !begun.station->AcceptDrop(*part->item, true, nullptr))
                 continue;
@@ -279,7 +285,10 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
             return true;
         }
     }
-    // Nothing begun takes a part now: start the dish on a station that takes one of its parts.
+    // A dish begun waits for its next part rather than a second one being started.
+    if (dishBegun)
+        return unoffered != ItemTypeNone && MakeType(offers, unoffered);
+    // Nothing begun: start the dish on a station that takes one of its parts.
     for (const RefPtr<Item>& child : wanted.children) {
         const Offer* part = FindOffer(offers, child->type);
         if (part == nullptr) {

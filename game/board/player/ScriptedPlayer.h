@@ -41,11 +41,12 @@ enum class PlayerHands {
 // customers whose order bubbles show, the items those bubbles show and the items the stations
 // offer. With direct drops the ordered item appears in the hand and is dropped on the customer.
 // Through the stations it uses only the mouse (the board's pointer and click operations): it
-// takes a finished item and serves it; else it puts together a dish from its parts on the
-// station that holds the dish begun (or one that takes its first part), and it feeds a machine
-// with the item its wanted type is made from. Before each click it lets the board rebuild its
-// hover, as the board's own tick does when it is on screen. Deterministic for a seed; it draws
-// from its own generator, never the game's.
+// takes a finished item and serves it; else it puts together a dish from its parts, in the dish's
+// order, on the station that holds the dish begun (or an empty one that takes a part, when none is
+// begun), waiting for a part that is not offered yet, and it feeds a machine with the item its
+// wanted type is made from. Before each click it lets the board rebuild its hover, as the board's
+// own tick does when it is on screen. Deterministic for a seed; it draws from its own generator,
+// never the game's.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed,
@@ -81,7 +82,7 @@ private:
     void ClickAt(int32_t px, int32_t py);
     // A station (not `except`, not a customer) that takes the item in a test: for a machine, one
     // seen making `product` from the item's type, else one not yet seen making anything else from
-    // it; for a dish (product 153), a station that is no machine. Null when none.
+    // it; for a dish (product 153), an empty station that is no machine. Null when none.
     Station* FindTaker(Item& item, const Station* except, int32_t product);
     // The item in the hand to where it goes; a refused item is put back where it came from.
     void CarryOn();

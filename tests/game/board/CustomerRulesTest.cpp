@@ -1,5 +1,6 @@
 #include "game/board/Customer.h"
 
+#include "game/board/KitchenRobots.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -70,14 +71,23 @@ struct RuleWorld {
 };
 
 // A tip meter that answers the robot's requests as told, and remembers them.
-class FakeMeter : public Station, public RobotDispatcher {
+class FakeMeter : public TipMeterControl {
 public:
+    virtual ~FakeMeter() = default;
+    void SetLevelParams(const LevelDef&) override {}
+    void SetRaised(bool) override {}
+    void AddTip(int32_t) override {}
+    void MakeReady(bool) override {}
+    void SetFill(float) override {}
+    float GetFill() const override { return 0.0f; }
+    bool IsFull() const override { return false; }
     bool SendRobot(Customer& customer, Item&, bool chain) override
     {
         sentTo = &customer;
         chained = chain;
         return agrees;
     }
+    bool ServeEveryone(Item&, bool) override { return false; }
 
     bool agrees = true;
     Customer* sentTo = nullptr;
@@ -367,10 +377,10 @@ TEST(CustomerRules, TheRobotGoesOnlyToACustomerWithoutASecondOrderAndAMeterThatS
         SCOPED_TRACE(row.name);
         RuleWorld rules;
         Board& board = *rules.board;
-        RefPtr<FakeMeter> meter(new FakeMeter());
-        meter->agrees = row.meterAgrees;
+        FakeMeter meter;
+        meter.agrees = row.meterAgrees;
         if (row.meter)
-            board.AddStation(*meter);
+            board.SetTipMeter(&meter);
         RefPtr<Customer> customer = Seated(board, 0, 9, { ItemType::Bacon });
         if (row.secondOrder) {
             RefPtr<Item> later = MakeItem(ItemType::Lettuce);
@@ -385,9 +395,9 @@ TEST(CustomerRules, TheRobotGoesOnlyToACustomerWithoutASecondOrderAndAMeterThatS
         EXPECT_EQ(customer->AcceptDrop(*robot, false, nullptr), row.accepted);
         EXPECT_EQ(customer->robotClaimed, row.accepted);
         EXPECT_EQ(customer->robotServesAll, row.accepted);
-        EXPECT_EQ(meter->sentTo == customer.Get(), row.meter && !row.secondOrder);
-        if (meter->sentTo != nullptr)
-            EXPECT_FALSE(meter->chained);
+        EXPECT_EQ(meter.sentTo == customer.Get(), row.meter && !row.secondOrder);
+        if (meter.sentTo != nullptr)
+            EXPECT_FALSE(meter.chained);
         if (!row.accepted)
             continue;
         EXPECT_EQ(customer->leaveTicks, 0) << "it comes back for the robot";
@@ -506,8 +516,8 @@ TEST(CustomerRules, AnotherCustomerCanBeServedOnlyWhenWhatItStillNeedsIsThere)
 TEST(CustomerRules, TheRobotServingAllCompletesTheOrderAndCountsEachCopy)
 {
     RuleWorld rules;
-    RefPtr<FakeMeter> meter(new FakeMeter());
-    rules.board->AddStation(*meter);
+    FakeMeter meter;
+    rules.board->SetTipMeter(&meter);
     RefPtr<Customer> customer =
         Seated(*rules.board, 0, 9, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce });
     RefPtr<Item> robot(new RobotItem());

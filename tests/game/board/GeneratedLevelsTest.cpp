@@ -2,9 +2,10 @@
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/ScriptedPlayer.h"
 
-#include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
+#include "tools/datagen/ArtKit.h"
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
@@ -15,8 +16,10 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
 #include "game/levels/MenuPrototypes.h"
+#include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,49 +46,40 @@ public:
     std::set<int32_t> servedKinds;
 };
 
-// Spots on the generated kitchens' floor that no station of any restaurant takes.
-const std::pair<int32_t, int32_t> FreeSpots[] = {
-    { 60, 150 }, { 120, 150 }, { 180, 150 }, { 60, 210 }, { 120, 210 }, { 180, 210 },
-    { 80, 280 }, { 380, 170 }, { 440, 170 }, { 500, 170 },
-};
-
-void AddRawTypes(Item& item, std::set<int32_t>& raw)
-{
-    if (item.IsComplex()) {
-        for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children)
-            AddRawTypes(*child, raw);
-        return;
-    }
-    const int32_t base = GetBaseItemType(item.type);
-    // A type that is no step of anything and may not ride the belt is an add-on its machine puts on.
-    if (GetItemCoordsTable()->Get(base).conveyor)
-        raw.insert(base);
-}
-
-// The robot and its conveyor belt are not built yet: in their place every raw item the queued
-// customers' orders start from waits on a dispenser of its own on a free spot of the floor, and
-// a taken one is replaced at once.
-int32_t AddRawItemDispensers(Board& board)
-{
-    std::set<int32_t> raw;
-    for (const RefPtr<Customer>& customer : board.GetQueue()) {
-        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-            for (const OrderEntry& entry : *order)
-                AddRawTypes(*entry.item, raw);
+// The food pictures drawn by the data generator, published as the loaded pictures for a test's
+// length: an item is hit only where its picture has pixels.
+class FoodPictures {
+public:
+    FoodPictures()
+    {
+        for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
+            const std::string name = GetResourceNameById(id);
+            datagen::ImageRecipe recipe;
+            if (name.rfind("IMAGE_FOOD_", 0) != 0 || !datagen::FindImageRecipe(name, recipe))
+                continue;
+            auto picture = std::make_unique<MemoryImage>();
+            picture->SetBits(datagen::DrawRecipe(recipe).ToArgb(), recipe.width, recipe.height);
+            picture->rows = recipe.rows;
+            picture->columns = recipe.cols;
+            SetResourceGlobal(static_cast<ResourceId>(id), picture.get());
+            published.push_back(static_cast<ResourceId>(id));
+            pictures.push_back(std::move(picture));
         }
     }
-    size_t spot = 0;
-    for (const int32_t type : raw) {
-        if (spot == std::size(FreeSpots))
-            return -1;
-        const RefPtr<test::TrayStation> dispenser(new test::TrayStation(FreeSpots[spot].first, FreeSpots[spot].second));
-        ++spot;
-        dispenser->refillType = type;
-        dispenser->Hold(type);
-        board.AddStation(*dispenser);
+    ~FoodPictures()
+    {
+        for (const ResourceId id : published)
+            ClearResourceGlobal(id);
     }
-    return static_cast<int32_t>(raw.size());
-}
+    FoodPictures(const FoodPictures&) = delete;
+    FoodPictures& operator=(const FoodPictures&) = delete;
+
+    size_t Count() const { return pictures.size(); }
+
+private:
+    std::vector<std::unique_ptr<MemoryImage>> pictures;
+    std::vector<ResourceId> published;
+};
 
 // The generated data set read as the game reads it: coordinates, dishes, the catalogue and the
 // level file; a new player's menu choices made with a fixed seed.
@@ -136,8 +130,6 @@ protected:
         std::set<int32_t> ordered;
         std::set<int32_t> kindsServed;
         bool started = false;
-        // Raw item dispensers standing in for the belt; -1 when the free spots ran out.
-        int32_t dispensers = 0;
         bool won = false;
         int32_t served = 0;
         int32_t expected = 0;
@@ -162,8 +154,6 @@ protected:
             }
         }
         profile.servedKinds.clear();
-        if (hands == PlayerHands::ThroughStations)
-            result.dispensers = AddRawItemDispensers(board);
         ScriptedPlayer player(board, skill, static_cast<uint32_t>(index), hands);
         for (int32_t tick = 0; board.running && tick < 200000; ++tick) {
             player.Act();
@@ -202,19 +192,19 @@ TEST_F(GeneratedLevels, EveryStoryLevelIsWonByAPerfectPlayerAndLostByAnIdleOne)
     }
 }
 
-// The first restaurant's first breakfasts and lunches through the game's layout reader, machines
-// and work station, the player using only the pointer: each is won with every order served, and
-// every dish kind its customers order was built and served.
+// The first restaurant's first breakfasts and lunches through the game's layout reader, belt,
+// machines and work station, the player using only the pointer: each is won with every order
+// served, and every dish kind its customers order was built and served.
 TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServed)
 {
     host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    const FoodPictures pictures;
     std::set<int32_t> ordered;
     std::set<int32_t> served;
     for (const int32_t index : { 0, 1, 3, 4 }) {
         SCOPED_TRACE(host.parser.GetLevelDef(index)->name);
         const Result result = Play(index, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
         ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
-        ASSERT_GT(result.dispensers, 0);
         EXPECT_TRUE(result.won);
         EXPECT_EQ(result.served, result.expected);
         EXPECT_EQ(result.kindsServed, result.ordered);
@@ -227,16 +217,19 @@ TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServ
     EXPECT_EQ(served, ordered);
 }
 
-// The first dinner grills steaks: the player carries each raw one to where the oven takes it.
-// (Taking the grilled steak out needs the item pictures, which this data set leaves out: a
-// machine's item is hit only where its picture has pixels.)
-TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensTakeTheRawSteaks)
+// The first dinner grills steaks: the player carries each raw one from the belt to where the
+// oven takes it and serves the grilled one, taken out by its picture.
+TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensGrillTheSteaks)
 {
     host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    const FoodPictures pictures;
     const int32_t dinner = 2;
     const Result result = Play(dinner, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
     ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
     ASSERT_EQ(result.ordered.count(ItemType::SteakGrilled), 1u);
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.served, result.expected);
+    EXPECT_EQ(result.kindsServed, result.ordered);
     EXPECT_EQ(result.refusedDrops, 0);
 }
 

@@ -1,11 +1,13 @@
 #include "game/board/layout/LayoutParser.h"
 
 #include "game/board/stations/BoilingPot.h"
+#include "game/board/stations/ChefTron.h"
+#include "game/board/stations/ConveyorBelt.h"
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/ImageStation.h"
 #include "game/board/stations/Oven.h"
-#include "game/board/stations/PendingStations.h"
 #include "game/board/stations/SandwichStation.h"
+#include "game/board/stations/TipMeter.h"
 
 #include "game/items/core/ItemTypes.h"
 
@@ -134,12 +136,13 @@ TEST(LayoutParser, BrokenFilesAreRefusedWithTheirError)
 TEST(LayoutParser, ABeltPathNeedsTwiceTheSpacingPlusThirtyOnePoints)
 {
     BeltSpacingScope spacing;
-    // About one resampled point per pixel: 300 pixels hold spacings of 100, not of 150.
+    // About one resampled point per pixel: the robot's arm takes the first 150 of the 300 pixels,
+    // and the rest holds a spacing of 55, not of 60.
     struct Row {
         int32_t spacing;
         bool loads;
     };
-    static const Row rows[] = { { 100, true }, { 150, false } };
+    static const Row rows[] = { { 55, true }, { 60, false } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.spacing);
         SetBeltSpacing(50);
@@ -193,7 +196,7 @@ TEST(LayoutParser, PlacesEveryStationInFileOrder)
     EXPECT_EQ(table->homeOffsetX, 500 - SandwichStation::HomeX);
     EXPECT_EQ(world.parser->FindStation("cola")->dropPriority, 2);
     EXPECT_EQ(world.parser->GetTrashCan(), world.parser->FindStation("trash"));
-    EXPECT_EQ(world.parser->GetTipMeter(), world.parser->FindStation("tipmeter"));
+    EXPECT_EQ(static_cast<Station*>(world.parser->GetTipMeter()), world.parser->FindStation("tipmeter"));
     EXPECT_EQ(world.parser->GetTreatTray(), world.parser->FindStation("samples"));
     EXPECT_EQ(world.parser->GetRobot()->x, 400) << "the robot stands at the belt's point";
     ASSERT_NE(world.parser->GetBelt(), nullptr);

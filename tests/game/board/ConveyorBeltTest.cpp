@@ -1,0 +1,307 @@
+#include "game/board/stations/ChefTron.h"
+#include "game/board/stations/ConveyorBelt.h"
+
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemHelpers.h"
+#include "game/items/dishes/RobotItem.h"
+
+#include "tests/game/board/BeltFixtures.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t Spacing = 50;
+constexpr int32_t Length = 450;
+constexpr float LineX = test::BeltLineX;
+constexpr float LineY = test::BeltLineY;
+using SpacingScope = test::BeltSpacingScope;
+
+RefPtr<ConveyorBelt> StraightBelt(int32_t length = Length)
+{
+    return test::StraightBelt(length);
+}
+
+RefPtr<Item> NewItem(int32_t type)
+{
+    if (type == ItemType::Robot)
+        return RefPtr<Item>(new RobotItem());
+    return RefPtr<Item>(CreateItem(type));
+}
+
+// Moves the belt until the newest item (at the front) has travelled that many ticks.
+void MoveFor(ConveyorBelt& belt, int32_t ticks)
+{
+    for (int32_t i = 0; i < ticks; ++i)
+        belt.MoveItems();
+}
+
+std::vector<int32_t> Indices(const ConveyorBelt& belt)
+{
+    std::vector<int32_t> out;
+    for (const RefPtr<Item>& item : belt.GetItems())
+        out.push_back(item->slotIndex);
+    return out;
+}
+
+// Puts an item onto the belt at the index, behind nothing, the way a placed drop does.
+RefPtr<Item> PutAt(ConveyorBelt& belt, int32_t type, int32_t index)
+{
+    RefPtr<Item> item = NewItem(type);
+    item->SetPosition(LineX + static_cast<float>(index), LineY);
+    EXPECT_TRUE(belt.AcceptDrop(*item, false, nullptr)) << "placing at " << index;
+    return item;
+}
+
+} // namespace
+
+TEST(ConveyorBelt, ItemsRideToTheEndAndQueueASpacingApart)
+{
+    SpacingScope spacing(Spacing);
+    // Each row adds an item at the start after each listed number of ticks, then runs on.
+    struct Row {
+        const char* name;
+        std::vector<int32_t> addAfter;
+        int32_t runOn;
+        std::vector<int32_t> indices;
+    };
+    static const Row rows[] = {
+        { "one tick moves eight points", { 0 }, 1, { 8 } },
+        { "ten ticks", { 0 }, 10, { 80 } },
+        { "the first item stops a spacing before the end", { 0 }, 60, { 400 } },
+        { "a second item stops a spacing behind the first", { 0, 60 }, 60, { 350, 400 } },
+        { "a third stops behind the second", { 0, 60, 60 }, 60, { 300, 350, 400 } },
+        { "two items started together keep their distance", { 0, 7 }, 10, { 80, 136 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        for (int32_t ticks : row.addAfter) {
+            MoveFor(*belt, ticks);
+            belt->AddItemAtStart(*NewItem(ItemType::Bacon));
+        }
+        MoveFor(*belt, row.runOn);
+        EXPECT_EQ(Indices(*belt), row.indices);
+        for (const RefPtr<Item>& item : belt->GetItems())
+            EXPECT_EQ(item->x, LineX + static_cast<float>(item->slotIndex)) << "an item stands on its point";
+    }
+}
+
+TEST(ConveyorBelt, TakingTheBlockingItemLetsTheOthersMoveOn)
+{
+    SpacingScope spacing(Spacing);
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    RefPtr<Item> first = NewItem(ItemType::Bacon);
+    belt->AddItemAtStart(*first);
+    MoveFor(*belt, 60);
+    belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+    MoveFor(*belt, 60);
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 350, 400 }));
+
+    RefPtr<Item> taken = belt->TakeItem(*first);
+    ASSERT_EQ(taken.Get(), first.Get());
+    EXPECT_EQ(first->slotIndex, -1) << "an item off the belt has no place on it";
+    MoveFor(*belt, 1);
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 358 }));
+    EXPECT_TRUE(belt->RemoveItem(*belt->GetItems().front(), false));
+    EXPECT_FALSE(belt->RemoveItem(*first, false)) << "an item not on the belt";
+    EXPECT_TRUE(belt->GetItems().empty());
+}
+
+TEST(ConveyorBelt, TheRobotMayStartAnItemWhileThereIsRoom)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        std::vector<int32_t> indices;
+        bool room;
+    };
+    // Length 450: the back item leaves room below 450 - 100. Drops land on every 20th point.
+    static const Row rows[] = {
+        { "an empty belt", {}, true },
+        { "the newest item a spacing along", { 60, 400 }, true },
+        { "the newest item too near the start, the line still moving", { 20, 300 }, true },
+        { "the newest item too near the start, the line full", { 20, 360 }, false },
+        { "one item far along", { 360 }, true },
+        { "one item near the start", { 20 }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        // From the farthest to the nearest, each put behind the ones already there.
+        for (auto index = row.indices.rbegin(); index != row.indices.rend(); ++index)
+            PutAt(*belt, ItemType::Bacon, *index);
+        ASSERT_EQ(Indices(*belt), row.indices);
+        EXPECT_EQ(belt->CanAcceptNewItem(), row.room);
+    }
+}
+
+TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    // A curve whose first segment, 30 points, becomes the robot's arm.
+    RefPtr<ConveyorBelt> belt = StraightBelt(Length + 30);
+    belt->path.segmentStarts = { 0, 30 };
+    RefPtr<ChefTron> robot(new ChefTron(nullptr));
+    robot->AttachBelt(*belt);
+    EXPECT_EQ(belt->GetLength(), Length);
+    EXPECT_EQ(belt->path.GetPoint(0).x, LineX + 30.0f) << "the belt starts at the second control point";
+    EXPECT_EQ(robot->GetArmPath().GetPointCount(), 29);
+
+    RefPtr<Item> cheese = NewItem(ItemType::Cheese);
+    robot->QueueItem(*cheese);
+    std::vector<float> armX;
+    for (int32_t tick = 1; tick <= 6; ++tick) {
+        robot->Update();
+        ASSERT_EQ(robot->GetCarried(), cheese.Get()) << "tick " << tick;
+        armX.push_back(cheese->x);
+    }
+    // Progress 8, 16, ..., 48 of 50 along 29 arm points.
+    EXPECT_EQ(armX, (std::vector<float> { 104.0f, 109.0f, 113.0f, 118.0f, 123.0f, 127.0f }));
+    EXPECT_TRUE(belt->GetItems().empty());
+    robot->Update();
+    EXPECT_EQ(robot->GetCarried(), nullptr);
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 0 }));
+    EXPECT_EQ(belt->GetItems().front().Get(), cheese.Get());
+    EXPECT_EQ(cheese->coordSet, "belt");
+}
+
+TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        std::vector<int32_t> onBelt;
+        int32_t offered;
+        // Where the offered item is dropped, along the line and off it.
+        int32_t at;
+        float offLine;
+        bool accepted;
+        // The belt's indices afterwards.
+        std::vector<int32_t> indices;
+        // What the hand holds afterwards: 153 for nothing.
+        int32_t hand;
+    };
+    // Items without pictures measure 40 x 40 pixels, so they overlap within 40 points.
+    static const Row rows[] = {
+        { "on a bun: the sandwich goes to the hand", { 300 }, ItemType::BeefPatty, 310, 0.0f, true, {}, ItemType::Sandwich },
+        { "behind every item", { 300 }, ItemType::Lettuce, 200, 0.0f, true, { 200, 300 }, ItemType::None },
+        { "behind every item, moved back to keep the spacing", { 300 }, ItemType::Lettuce, 260, 0.0f, true, { 250, 300 }, ItemType::None },
+        { "into the gap between two items", { 200, 300 }, ItemType::Lettuce, 250, 0.0f, false, { 200, 300 }, ItemType::Lettuce },
+        { "beyond the farthest item", { 100 }, ItemType::Lettuce, 300, 0.0f, false, { 100 }, ItemType::Lettuce },
+        { "on an empty belt", {}, ItemType::Lettuce, 400, 0.0f, true, { 400 }, ItemType::None },
+        { "closer than 30 points to the end", {}, ItemType::Lettuce, 440, 0.0f, false, {}, ItemType::Lettuce },
+        { "30 pixels off the line", {}, ItemType::Lettuce, 200, 30.0f, false, {}, ItemType::Lettuce },
+        { "29 pixels off the line", {}, ItemType::Lettuce, 200, 29.0f, true, { 200 }, ItemType::None },
+        { "the robot's own item refuses", {}, ItemType::Robot, 200, 0.0f, false, {}, ItemType::Robot },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        for (auto index = row.onBelt.rbegin(); index != row.onBelt.rend(); ++index)
+            PutAt(*belt, ItemType::BottomBun, *index);
+        RefPtr<Item> offered = NewItem(row.offered);
+        offered->SetPosition(LineX + static_cast<float>(row.at), LineY + row.offLine);
+
+        RefPtr<Item> tested = offered;
+        EXPECT_EQ(belt->AcceptDrop(*offered, true, &tested), row.accepted) << "the test drop agrees";
+        EXPECT_EQ(Indices(*belt), row.onBelt) << "a test changes nothing";
+
+        RefPtr<Item> hand = offered;
+        EXPECT_EQ(belt->AcceptDrop(*offered, false, &hand), row.accepted);
+        EXPECT_EQ(Indices(*belt), row.indices);
+        EXPECT_EQ(hand ? hand->type : ItemType::None, row.hand);
+        if (row.accepted && row.hand == ItemType::None)
+            EXPECT_EQ(offered->coordSet, "belt");
+    }
+}
+
+TEST(ConveyorBelt, DropDistanceIsToTheNearestDropPointOrTheLastItemNearTheEnd)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        std::vector<int32_t> onBelt;
+        int32_t at;
+        float offLine;
+        bool takes;
+        float distanceSq;
+    };
+    // Drop points lie every 20 points.
+    static const Row rows[] = {
+        { "on a drop point", {}, 200, 0.0f, true, 0.0f },
+        { "between two drop points", {}, 210, 0.0f, true, 100.0f },
+        { "off the line", {}, 200, 20.0f, true, 400.0f },
+        { "too far off the line", {}, 200, 30.0f, false, 0.0f },
+        { "beyond a last item near the end: measured to that item", { 300 }, 340, 0.0f, true, 1600.0f },
+        { "beyond a last item near the end, too far from it", { 300 }, 360, 0.0f, false, 0.0f },
+        { "beyond a last item far from the end: the drop point", { 200 }, 340, 0.0f, true, 0.0f },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        for (int32_t index : row.onBelt)
+            PutAt(*belt, ItemType::Bacon, index);
+        RefPtr<Item> offered = NewItem(ItemType::Lettuce);
+        offered->SetPosition(LineX + static_cast<float>(row.at), LineY + row.offLine);
+        float distanceSq = -1.0f;
+        EXPECT_EQ(belt->GetDropDistance(*offered, distanceSq), row.takes);
+        if (row.takes)
+            EXPECT_EQ(distanceSq, row.distanceSq);
+    }
+}
+
+TEST(ConveyorBelt, PowerupsAreOfferedOnlyOnItemsThatMayCarryThem)
+{
+    SpacingScope spacing(10);
+    constexpr int32_t Money = 2;
+    constexpr int32_t Speed = 3;
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t items;
+        bool alreadyMarked;
+        bool typeAllows;
+        bool offered;
+    };
+    static const Row rows[] = {
+        { "Speed on one item", Speed, 1, false, true, true },
+        { "Money on nine items", Money, 9, false, true, false },
+        { "Money on ten items", Money, 10, false, true, true },
+        { "an empty belt", Speed, 0, false, true, false },
+        { "only items with a power-up", Speed, 3, true, true, false },
+        { "only items whose type takes none", Speed, 3, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        world.table.Edit(ItemType::Bacon)->allowPowerup = row.typeAllows;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        for (int32_t i = 0; i < row.items; ++i) {
+            // 40 points apart the items do not overlap, so none combines with the next.
+            RefPtr<Item> item = PutAt(*belt, ItemType::Bacon, 400 - 40 * i);
+            if (row.alreadyMarked)
+                item->AddPowerup(0, 500);
+        }
+        EXPECT_EQ(belt->OfferPowerup(row.kind, 3000), row.offered);
+        int32_t marked = 0;
+        for (const RefPtr<Item>& item : belt->GetItems()) {
+            if (item->powerupLevels[static_cast<size_t>(row.kind)] == 3000)
+                ++marked;
+        }
+        EXPECT_EQ(marked, row.offered ? 1 : 0);
+    }
+}
+
+} // namespace Vorn

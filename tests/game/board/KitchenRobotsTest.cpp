@@ -1,0 +1,473 @@
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/board/stations/ChefTron.h"
+#include "game/board/stations/ConveyorBelt.h"
+#include "game/board/stations/TipMeter.h"
+
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/RobotItem.h"
+#include "game/levels/LevelDef.h"
+
+#include "tests/game/board/BeltFixtures.h"
+#include "tests/game/board/BoardFixtures.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t Spacing = 50;
+constexpr float LineX = test::BeltLineX;
+constexpr float LineY = test::BeltLineY;
+
+RefPtr<Item> NewItem(int32_t type)
+{
+    return RefPtr<Item>(CreateItem(type));
+}
+
+// A story level's board without its own customers, with a straight belt (point i at
+// (100 + i, 300)), its robot and a tip meter.
+struct Kitchen {
+    explicit Kitchen(const char* levels = test::ModeLevels) : world(levels, test::BaconCustomers)
+    {
+        board = &world.Start(0);
+        board->EditQueue().clear();
+        belt = test::StraightBelt(450);
+        robot = RefPtr<ChefTron>(new ChefTron(board));
+        robot->belt = belt;
+        belt->SetSource(robot.Get());
+        meter = RefPtr<TipMeter>(new TipMeter(board));
+        board->AddStation(*robot);
+        board->AddStation(*belt);
+        board->AddStation(*meter);
+        board->SetBelt(belt.Get(), robot.Get());
+        board->SetTipMeter(meter.Get());
+    }
+
+    RefPtr<Customer> MakeCustomer(const std::vector<int32_t>& order)
+    {
+        RefPtr<Customer> customer(new Customer());
+        for (int32_t type : order)
+            customer->AddOrderItem(*NewItem(type), false);
+        customer->SetPatience(5000, 800);
+        return customer;
+    }
+
+    RefPtr<Customer> Seat(size_t seat, const std::vector<int32_t>& order)
+    {
+        RefPtr<Customer> customer = MakeCustomer(order);
+        board->EditSlots()[seat].Seat(customer.Get());
+        return customer;
+    }
+
+    RefPtr<Item> OnBelt(int32_t type, int32_t index)
+    {
+        RefPtr<Item> item = NewItem(type);
+        item->SetPosition(LineX + static_cast<float>(index), LineY);
+        EXPECT_TRUE(belt->AcceptDrop(*item, false, nullptr));
+        return item;
+    }
+
+    bool OnBelt(const Item& item) const
+    {
+        for (const RefPtr<Item>& riding : belt->GetItems()) {
+            if (riding.Get() == &item)
+                return true;
+        }
+        return false;
+    }
+
+    test::BeltSpacingScope spacing { Spacing };
+    test::BoardWorld world;
+    Board* board = nullptr;
+    RefPtr<ConveyorBelt> belt;
+    RefPtr<ChefTron> robot;
+    RefPtr<TipMeter> meter;
+};
+
+LevelDef MeterLevel(int32_t full, int32_t dec)
+{
+    LevelDef level;
+    level.tipMeterFull = full;
+    level.tipMeterDec = dec;
+    return level;
+}
+
+void Tick(TipMeter& meter, int32_t ticks)
+{
+    for (int32_t i = 0; i < ticks; ++i)
+        meter.Update();
+}
+
+} // namespace
+
+TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> seated;
+        std::vector<int32_t> coming;
+        std::vector<int32_t> onBelt;
+        int32_t inHand;
+        int32_t queued;
+        // 153: nothing.
+        int32_t carried;
+    };
+    static const Row rows[] = {
+        { "a seated customer's missing item", { ItemType::Bacon }, {}, {}, ItemType::None, ItemType::None, ItemType::Bacon },
+        { "nothing while the belt holds it", { ItemType::Bacon }, {}, { ItemType::Bacon }, ItemType::None, ItemType::None, ItemType::None },
+        { "nothing while the player holds it", { ItemType::Bacon }, {}, {}, ItemType::Bacon, ItemType::None, ItemType::None },
+        { "the part the belt lacks", { ItemType::Bacon, ItemType::Lettuce }, {}, { ItemType::Bacon }, ItemType::None, ItemType::None, ItemType::Lettuce },
+        { "what the next customer will want", {}, { ItemType::Tomato }, {}, ItemType::None, ItemType::None, ItemType::Tomato },
+        { "nothing for nobody", {}, {}, {}, ItemType::None, ItemType::None, ItemType::None },
+        { "a queued item first", { ItemType::Bacon }, {}, {}, ItemType::None, ItemType::Cheese, ItemType::Cheese },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        if (!row.seated.empty())
+            kitchen.Seat(0, row.seated);
+        if (!row.coming.empty())
+            kitchen.board->EditQueue().push_back(kitchen.MakeCustomer(row.coming));
+        for (int32_t type : row.onBelt)
+            kitchen.OnBelt(type, 300);
+        if (row.inHand != ItemType::None)
+            kitchen.board->SetCarriedItem(NewItem(row.inHand).Get());
+        if (row.queued != ItemType::None)
+            kitchen.robot->QueueItem(*NewItem(row.queued));
+
+        kitchen.robot->Update();
+        Item* carried = kitchen.robot->GetCarried();
+        EXPECT_EQ(carried != nullptr ? carried->type : ItemType::None, row.carried);
+        if (carried == nullptr)
+            EXPECT_EQ(kitchen.robot->delay, Spacing) << "with nothing to bring the robot waits a spacing";
+    }
+}
+
+TEST(ChefTron, ALostCustomerTurnsTheRobotsEyesAway)
+{
+    Kitchen kitchen;
+    RefPtr<Customer> customer = kitchen.Seat(0, { ItemType::Bacon });
+    customer->gone = true;
+    kitchen.board->EditSlots()[0].Update();
+    EXPECT_EQ(kitchen.board->lost, 1);
+    EXPECT_EQ(kitchen.robot->glanceTicks, 200);
+    EXPECT_EQ(kitchen.robot->eyeTarget, 0);
+    for (int32_t i = 0; i < 200; ++i)
+        kitchen.robot->Update();
+    EXPECT_EQ(kitchen.robot->eyeTarget, ChefTron::EyeRest);
+    EXPECT_EQ(kitchen.robot->eyeValue, 1) << "the eyes stayed turned and now turn back a step a tick";
+}
+
+TEST(ConveyorBelt, TheBoardOffersPowerupsOnBeltItemsAndServingOneAppliesIt)
+{
+    // A Relax level, where Money needs no menu category: offered every tick, for 2 seconds on
+    // the belt, worth 25.
+    static const char* const levels =
+        "<Mode id=\"M1\">Cola</Mode>\n"
+        "<DefVals LayoutFileBreakfast=\"b.xml\" LayoutFileLunch=\"l.xml\" LayoutFileDinner=\"d.xml\" "
+        "CustomerFile=\"c.xml\" CustomerId=\"Root\" Seed=\"5\"/>\n"
+        "<Level id=\"Calm\" Stage=\"13\" Mode=\"Relax\" ModeItems=\"M1\" CustomerId=\"Endless\" "
+        "PowerupFreq_Money=\"1\" PowerupDuration_Money=\"2\" PowerupLevel_Money=\"25\"/>\n";
+    Kitchen kitchen(levels);
+    Board& board = *kitchen.board;
+    ASSERT_TRUE(kitchen.world.started);
+    SetBeltSpacing(40);
+    // Money needs ten riding items; 40 points apart they do not overlap and combine.
+    for (int32_t i = 0; i < 9; ++i)
+        kitchen.OnBelt(ItemType::Bacon, 400 - 40 * i);
+    board.EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Bacon }));
+    board.OfferPowerups();
+    for (const RefPtr<Item>& item : kitchen.belt->GetItems())
+        EXPECT_EQ(item->powerupLevels[2], 0) << "not on nine items";
+    kitchen.OnBelt(ItemType::Bacon, 40);
+    board.OfferPowerups();
+
+    Item* marked = nullptr;
+    for (const RefPtr<Item>& item : kitchen.belt->GetItems()) {
+        if (item->powerupLevels[2] != 0)
+            marked = item.Get();
+    }
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->powerupLevels[2], 200);
+    EXPECT_EQ(board.lastOfferTick[2], board.levelTick + 200);
+
+    RefPtr<Customer> customer = kitchen.Seat(0, { ItemType::Bacon });
+    ASSERT_TRUE(customer->AcceptDrop(*marked, false, nullptr));
+    EXPECT_EQ(board.powerupMoney, 25);
+}
+
+TEST(TipMeter, TipsFillTheMeterByTheLevelsFullAmount)
+{
+    struct Row {
+        const char* name;
+        int32_t full;
+        std::vector<int32_t> tips;
+        float fill;
+    };
+    static const Row rows[] = {
+        { "a tip of 50 of 1000", 1000, { 50 }, 0.05f },
+        { "tips add up", 200, { 30, 20 }, 0.25f },
+        { "never past full", 1000, { 600, 600 }, 1.0f },
+        { "a full amount of 0 counts as 1", 0, { 1 }, 1.0f },
+        { "a negative full amount counts as 1", -5, { 0 }, 0.0f },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<TipMeter> meter(new TipMeter(nullptr));
+        meter->SetLevelParams(MeterLevel(row.full, 60));
+        EXPECT_GE(meter->fullAmount, 1.0f);
+        for (int32_t tip : row.tips)
+            meter->AddTip(tip);
+        EXPECT_FLOAT_EQ(meter->GetFill(), row.fill);
+    }
+}
+
+TEST(TipMeter, TheMeterDrainsByItsDecayButNotWhenFull)
+{
+    struct Row {
+        const char* name;
+        int32_t dec;
+        float start;
+        int32_t ticks;
+        float fill;
+    };
+    static const Row rows[] = {
+        { "a tenth of a meter in 6 of 60 seconds", 60, 0.5f, 600, 0.4f },
+        { "no decay", 0, 0.5f, 600, 0.5f },
+        { "down to empty and no further", 5, 0.02f, 1000, 0.0f },
+        { "a full meter keeps its fill", 60, 1.0f, 600, 1.0f },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<TipMeter> meter(new TipMeter(nullptr));
+        meter->SetLevelParams(MeterLevel(1000, row.dec));
+        if (row.start >= 1.0f)
+            meter->MakeReady(true);
+        else
+            meter->SetFill(row.start);
+        Tick(*meter, row.ticks);
+        EXPECT_NEAR(meter->GetFill(), row.fill, 0.0005f);
+    }
+}
+
+TEST(TipMeter, TheDisplayCatchesUpThenTheRobotActivatesAndRises)
+{
+    RefPtr<TipMeter> meter(new TipMeter(nullptr));
+    meter->SetLevelParams(MeterLevel(1000, 0));
+    meter->SetFill(0.5f);
+    meter->AddTip(500);
+    struct Step {
+        int32_t ticks;
+        bool shownFull;
+        bool active;
+        bool ready;
+    };
+    // 50 ticks to show the jump from 0.5 to 1, 20 more to the beep, 18 more to rise.
+    static const Step steps[] = {
+        { 49, false, false, false }, { 1, true, false, false }, { 19, true, false, false },
+        { 1, true, true, false },    { 17, true, true, false }, { 1, true, true, true },
+    };
+    int32_t elapsed = 0;
+    for (const Step& step : steps) {
+        Tick(*meter, step.ticks);
+        elapsed += step.ticks;
+        SCOPED_TRACE(elapsed);
+        EXPECT_EQ(meter->shownFill >= 1.0f, step.shownFull);
+        EXPECT_EQ(meter->IsRobotActive(), step.active);
+        EXPECT_EQ(meter->IsRobotReady(), step.ready);
+    }
+    EXPECT_TRUE(meter->TakeItem(*meter->GetDockedRobot())) << "the ready robot can be taken";
+}
+
+TEST(TipMeter, AFullIdleMeterCallsForAttentionWhileCustomersRemain)
+{
+    struct Row {
+        const char* name;
+        bool customerComing;
+        int32_t attentionAt2001;
+    };
+    static const Row rows[] = {
+        { "a customer still to come", true, TipMeter::AttentionTicks },
+        { "nobody left", false, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        if (row.customerComing)
+            kitchen.board->EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Bacon }));
+        kitchen.meter->MakeReady(true);
+        Tick(*kitchen.meter, 2000);
+        EXPECT_EQ(kitchen.meter->attention, 0);
+        Tick(*kitchen.meter, 1);
+        EXPECT_EQ(kitchen.meter->attention, row.attentionAt2001);
+    }
+}
+
+TEST(TipMeter, TheRobotFetchesTheOrderDeliversItAndFliesHome)
+{
+    Kitchen kitchen;
+    kitchen.meter->SetLevelParams(MeterLevel(100, 0));
+    RefPtr<Customer> customer = kitchen.Seat(0, { ItemType::Bacon });
+    RefPtr<Item> bacon = kitchen.OnBelt(ItemType::Bacon, 200);
+    kitchen.meter->MakeReady(true);
+    RefPtr<Item> robot = kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot());
+    ASSERT_TRUE(robot);
+    EXPECT_FALSE(kitchen.meter->AcceptDrop(*NewItem(ItemType::Bacon), true, nullptr)) << "only the robot docks";
+
+    RefPtr<Item> hand = robot;
+    ASSERT_TRUE(customer->AcceptDrop(*robot, false, &hand));
+    EXPECT_FALSE(hand) << "the robot left the hand";
+    EXPECT_TRUE(customer->robotClaimed);
+    ASSERT_EQ(kitchen.meter->GetRoute().size(), 1U);
+    EXPECT_EQ(kitchen.meter->GetRoute().front().Get(), bacon.Get());
+    EXPECT_TRUE(kitchen.meter->IsBusy());
+
+    struct Step {
+        int32_t tick;
+        bool baconOnBelt;
+        bool served;
+        bool docked;
+    };
+    // 10 ticks to the bacon, 20 to the customer, 60 home.
+    static const Step steps[] = {
+        { 9, true, false, false }, { 10, false, false, false }, { 29, false, false, false },
+        { 30, false, true, false }, { 89, false, true, false }, { 90, false, true, true },
+    };
+    int32_t tick = 0;
+    for (const Step& step : steps) {
+        Tick(*kitchen.meter, step.tick - tick);
+        tick = step.tick;
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(kitchen.OnBelt(*bacon), step.baconOnBelt);
+        EXPECT_EQ(customer->done, step.served);
+        EXPECT_EQ(kitchen.meter->GetDockedRobot() != nullptr, step.docked);
+    }
+    EXPECT_FALSE(customer->robotClaimed);
+    EXPECT_FALSE(kitchen.meter->IsRobotActive());
+    EXPECT_FALSE(kitchen.meter->IsBusy());
+    EXPECT_EQ(robot->x, 40.0f);
+    EXPECT_EQ(robot->y, 192.0f);
+    // The customer's tip came while the robot was away; it is what the meter holds now.
+    EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), std::min(static_cast<float>(customer->tip) / 100.0f, 0.9f));
+}
+
+TEST(TipMeter, TipsWhileTheRobotIsAwayComeBackAsAtMostNineTenths)
+{
+    struct Row {
+        int32_t tips;
+        float fill;
+    };
+    static const Row rows[] = { { 1300, 0.9f }, { 400, 0.4f }, { 0, 0.0f } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tips);
+        Kitchen kitchen;
+        kitchen.meter->SetLevelParams(MeterLevel(1000, 0));
+        RefPtr<Customer> customer = kitchen.Seat(0, { ItemType::Bacon });
+        kitchen.meter->MakeReady(true);
+        RefPtr<Item> robot = kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot());
+        ASSERT_TRUE(customer->AcceptRobot(*robot, false));
+        kitchen.meter->AddTip(row.tips);
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), 1.0f) << "the meter stays full while its robot is out";
+        // The route is empty: straight to the customer (20 ticks' worth of legs) and home.
+        for (int32_t i = 0; i < 200 && kitchen.meter->GetDockedRobot() == nullptr; ++i)
+            kitchen.meter->Update();
+        ASSERT_NE(kitchen.meter->GetDockedRobot(), nullptr);
+        const float tip = static_cast<float>(customer->tip) / 1000.0f;
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), std::min(row.fill + tip, 0.9f));
+    }
+}
+
+TEST(TipMeter, TheRaisedMetersButtonServesOneItemOfEveryone)
+{
+    Kitchen kitchen;
+    kitchen.meter->SetRaised(true);
+    RefPtr<Customer> first = kitchen.Seat(0, { ItemType::Bacon, ItemType::Lettuce });
+    RefPtr<Customer> second = kitchen.Seat(1, { ItemType::Tomato, ItemType::Cheese });
+    RefPtr<Customer> finished = kitchen.Seat(2, { ItemType::Bacon });
+    finished->firstOrder.front().served = 1;
+    kitchen.meter->MakeReady(true);
+
+    EXPECT_FALSE(kitchen.meter->OnClick(100, 100)) << "outside the button";
+    EXPECT_TRUE(kitchen.meter->IsMouseOver(5, 200));
+    ASSERT_TRUE(kitchen.meter->OnClick(5, 200));
+    EXPECT_EQ(kitchen.meter->GetDockedRobot(), nullptr);
+    EXPECT_TRUE(first->robotClaimed);
+    EXPECT_TRUE(second->robotClaimed);
+    EXPECT_FALSE(finished->robotClaimed) << "nothing open to claim";
+
+    for (int32_t i = 0; i < 500 && kitchen.meter->GetDockedRobot() == nullptr; ++i)
+        kitchen.meter->Update();
+    ASSERT_NE(kitchen.meter->GetDockedRobot(), nullptr);
+    for (Customer* customer : { first.Get(), second.Get() }) {
+        EXPECT_FALSE(customer->robotClaimed);
+        EXPECT_EQ(customer->firstOrder[0].served, 1) << "the first open item";
+        EXPECT_EQ(customer->firstOrder[1].served, 0);
+        EXPECT_FALSE(customer->done);
+    }
+}
+
+TEST(TipMeter, TheRobotIsRefusedWhereItCannotServe)
+{
+    Kitchen kitchen;
+    RefPtr<Customer> finished = kitchen.Seat(0, { ItemType::Bacon });
+    finished->firstOrder.front().served = 1;
+    RefPtr<Item> robot(new RobotItem());
+    EXPECT_FALSE(kitchen.meter->ServeEveryone(*robot, true)) << "nobody with an open item";
+    EXPECT_FALSE(kitchen.meter->SendRobot(*finished, *robot, false)) << "a finished order";
+
+    RefPtr<Customer> twoOrders = kitchen.Seat(1, { ItemType::Bacon });
+    twoOrders->secondOrder.push_back(twoOrders->firstOrder.front());
+    EXPECT_FALSE(twoOrders->AcceptRobot(*robot, true)) << "a second order still to come";
+    EXPECT_FALSE(kitchen.meter->AcceptDrop(*robot, true, nullptr)) << "a robot is already docked";
+    EXPECT_FALSE(kitchen.meter->OnClick(5, 200)) << "no button on a meter that is not raised";
+    EXPECT_FALSE(kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot())) << "an inactive robot stays";
+}
+
+TEST(TipMeter, AnEndlessRunKeepsTheMetersFillFromRoundToRound)
+{
+    struct Row {
+        const char* name;
+        float fill;
+        bool full;
+        // What a restored meter holds.
+        float restored;
+        bool ready;
+    };
+    static const Row rows[] = {
+        { "an empty meter", 0.0f, false, 0.0f, false },
+        { "a meter half full", 0.5f, false, 0.5f, false },
+        { "a full meter comes back with its robot ready", 1.0f, true, 1.0f, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        float saved = 0.0f;
+        bool savedFull = false;
+        {
+            Kitchen kitchen;
+            if (row.full)
+                kitchen.meter->MakeReady(true);
+            else
+                kitchen.meter->SetFill(row.fill);
+            kitchen.board->SaveRunState();
+            saved = kitchen.world.profile.run.meterFill;
+            savedFull = kitchen.world.profile.run.meterFull;
+        }
+        EXPECT_FLOAT_EQ(saved, row.fill);
+        EXPECT_EQ(savedFull, row.full);
+
+        Kitchen kitchen;
+        kitchen.world.profile.run.meterFill = saved;
+        kitchen.world.profile.run.meterFull = savedFull;
+        kitchen.board->RestoreRunState();
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), row.restored);
+        EXPECT_EQ(kitchen.meter->IsRobotReady(), row.ready);
+    }
+}
+
+} // namespace Vorn
