@@ -259,6 +259,10 @@ void MyApp::Cleanup()
 {
     VornAppBase::Cleanup();
     RemoveScreens();
+    if (preparedBoard != nullptr) {
+        SafeDeleteLater(preparedBoard);
+        preparedBoard = nullptr;
+    }
     if (transition != nullptr) {
         widgetManager->RemoveWidget(transition);
         SafeDeleteLater(transition);

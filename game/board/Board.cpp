@@ -9,6 +9,7 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,7 @@ bool Board::StartLevel()
     // the robot.
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->OnAddedToBoard(*this);
+    RenderBackground();
     host.PlayMusicTrack(restaurant);
     CountAnnoyingCustomers();
     if (endless)

@@ -127,6 +127,20 @@ public:
     bool IsOrderShown() const { return walkStep == 0 || ticksOnBoard >= 100; }
     int32_t GetWaitFloor() const;
 
+    // Drawing (CustomerDraw.cpp). Positions are relative to the customer's position and its
+    // drawn y; the order bubble's top-left corner lies at (-81, -45) from there.
+    // Lays out the first order inside the bubble, then makes the item positions relative to the
+    // customer. A dog-bag customer's last entry becomes the dog's, shown in its thought bubble.
+    void LayoutOrderItems();
+    // The bubble (or, once served, the mood), the dog's thought bubble and the items in flight.
+    void DrawOrder(Graphics& g);
+    void DrawPatienceMeter(Graphics& g);
+    void DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY);
+    // The meter's heart level (5 full to 1) and how full its bar is (0 to 1).
+    void GetMeterState(int32_t& level, float& fraction) const;
+    // Recomputed on every DrawOrder.
+    bool dogBubbleVisible = false;
+
     bool done = false;
     int32_t perItemReduction = 800;
     int32_t t1 = 1000;
@@ -201,6 +215,11 @@ private:
     void UpdateFlyingItems();
     void QueueSound(int32_t soundId, int32_t delay);
     bool PatienceFrozen() const;
+    void LayoutOrder();
+    bool IsAnnoyed() const;
+    void DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY);
+    void DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY);
+    void DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY);
 };
 
 } // namespace Vorn
