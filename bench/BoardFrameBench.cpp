@@ -3,8 +3,8 @@
 // each with a four-entry order bubble and a patience meter, the HUD. Drawn with the data set's
 // pictures (the build's generated data), beside a plain 800 x 600 frame copy in the same run.
 //
-// BM_BoardFrameBusyService: counters copy_per_frame (a frame copy's time over the frame's; the
-// goal is 1/15, a frame within 15 copies) and allocations (per steady frame; the goal is 0).
+// BM_BoardFrameBusyService: counters copy_per_ours (a frame copy's time over the frame's; the
+// goal is 1/15, a frame within 15 copies) and allocs_per_frame (per steady frame; the goal is 0).
 #include "game/board/Board.h"
 
 #include "game/items/drawing/GameState.h"
@@ -66,8 +66,8 @@ void BM_BoardFrameBusyService(benchmark::State& state)
         frame();
         allocations = test::StopCountingAllocations();
     }
-    bench::RunInterleaved(state, "copy_per_frame", frame, copy, {}, 1.0 / 15.0);
-    state.counters["allocations"] = static_cast<double>(allocations);
+    bench::RunInterleaved(state, "copy_per_ours", frame, copy, {}, 1.0 / 15.0);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_BoardFrameBusyService)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
