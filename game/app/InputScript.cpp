@@ -1,6 +1,9 @@
 #include "game/app/InputScript.h"
 
 #include "game/app/MyApp.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/board/Board.h"
+#include "game/board/player/ScriptedPlayer.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -61,6 +64,10 @@ bool IsPlainName(const std::string& name)
 
 } // namespace
 
+InputScript::InputScript() = default;
+
+InputScript::~InputScript() = default;
+
 bool InputScript::Parse(const std::string& source, std::string& error)
 {
     steps.clear();
@@ -85,6 +92,8 @@ bool InputScript::Parse(const std::string& source, std::string& error)
                 ok = ReadNumber(words, step.a);
             } else if (ok && what == "nodialog") {
                 step.command = Command::WaitNoDialog;
+            } else if (ok && what == "board") {
+                step.command = Command::WaitBoard;
             } else if (ok) {
                 step.command = Command::WaitScreen;
                 ok = false;
@@ -118,6 +127,16 @@ bool InputScript::Parse(const std::string& source, std::string& error)
             ok = static_cast<bool>(words >> step.text);
         } else if (name == "quit") {
             step.command = Command::Quit;
+        } else if (name == "cheats") {
+            step.command = Command::Cheats;
+        } else if (name == "level") {
+            step.command = Command::Level;
+            ok = ReadNumber(words, step.a);
+        } else if (name == "play") {
+            step.command = Command::Play;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
+        } else if (name == "pause") {
+            step.command = Command::Pause;
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
@@ -146,8 +165,25 @@ bool InputScript::Ready(MyApp& app, const Step& step)
     }
     case Command::WaitNoDialog:
         return app.GetDialogCount() == 0 && !app.IsTransitionActive();
+    case Command::WaitBoard:
+        return app.board != nullptr && !app.IsTransitionActive();
     case Command::Updates:
         return waited >= step.a;
+    case Command::Play:
+        if (app.board != nullptr) {
+            if (player == nullptr || playedBoard != app.board) {
+                PlayerSkill skill;
+                skill.reactionTicks = step.b;
+                player = std::make_unique<ScriptedPlayer>(*app.board, skill, static_cast<uint32_t>(step.line));
+                playedBoard = app.board;
+            }
+            player->Act();
+        }
+        if (waited < step.a)
+            return false;
+        player.reset();
+        playedBoard = nullptr;
+        return true;
     default:
         return true;
     }
@@ -212,6 +248,24 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
     }
     case Command::Quit:
         app.Shutdown();
+        return true;
+    case Command::Cheats:
+        app.SetCheatsEnabled(true);
+        return true;
+    case Command::Level:
+        if (QuorvaneProfile* profile = app.GetCurrentProfile()) {
+            profile->currentLevel = step.a;
+            return true;
+        }
+        error = "line " + std::to_string(step.line) + ": no player to choose a level for";
+        return false;
+    case Command::Pause:
+        if (app.board == nullptr) {
+            error = "line " + std::to_string(step.line) + ": no board to pause";
+            return false;
+        }
+        app.board->paused = true;
+        app.board->MarkDirty();
         return true;
     default:
         return true;

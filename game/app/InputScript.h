@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 
+class Board;
 class MyApp;
+class ScriptedPlayer;
 
 // Player input read from a file, for tests that drive the real game: one command a line, each
 // run once the one before it is done. Commands:
-//   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame)
-//                       shows with no transition running
+//   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame,
+//                       board) shows with no transition running
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
 //   updates <n>         let n updates pass
@@ -26,11 +29,40 @@ class MyApp;
 //   chars <text>        the characters typed
 //   shot <name>         the current frame as <shot folder>/<name>.png
 //   quit                the game shuts down as when the player quits
+//   cheats              the developer keys on, as the "Cheat" setting turns them on
+//   level <index>       the current player's selected level (the level a board plays next)
+//   play <n> <ticks>    for n updates a scripted player serves the board's customers, each
+//                       ordered item dropped on its customer after it has seen the order for
+//                       that many ticks
+//   pause               the board pauses (its pause picture shows while no dialog is open)
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
 public:
-    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
+    enum class Command {
+        WaitScreen,
+        WaitBoard,
+        WaitDialog,
+        WaitNoDialog,
+        Updates,
+        Seed,
+        Move,
+        Click,
+        Press,
+        Key,
+        Chars,
+        Shot,
+        Quit,
+        Cheats,
+        Level,
+        Play,
+        Pause
+    };
+
+    InputScript();
+    ~InputScript();
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
     struct Step {
         Command command = Command::Updates;
         int32_t a = 0;
@@ -56,6 +88,9 @@ private:
 
     size_t next = 0;
     int32_t waited = 0;
+    // The player of a running play command and the board it plays on.
+    std::unique_ptr<ScriptedPlayer> player;
+    const Board* playedBoard = nullptr;
 };
 
 } // namespace Vorn

@@ -109,6 +109,10 @@ MyApp::MyApp()
 
 MyApp::~MyApp()
 {
+    // A board handed over for a transition that never reached its switch point; it is in no
+    // widget tree, so nothing else deletes it.
+    delete preparedBoard;
+    preparedBoard = nullptr;
     SetGameAppQueries(nullptr);
     // The items keep pointers into the coordinates until their globals are freed.
     if (GetItemCoordsTable() == &coords->GetTable())

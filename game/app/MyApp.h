@@ -154,6 +154,16 @@ public:
     void ShowStoryScreen();
     void ShowCreditsScreen();
     void ShowFameScreen();
+    // The prepared board when one was handed over (shown as it is, then forgotten), else a new
+    // board that starts the current player's level.
+    void ShowBoard();
+    // The board, prepared or null, shows at the transition's switch point; the application owns
+    // a prepared board from here on.
+    void TransitionToBoard(Board* prepared);
+    // The developer start of a level: previous steps back one level; kind 0 plays the selected
+    // (or highest reached) level, 1 the first Challenge and 2 the first Relax level, any other
+    // kind the selection as it is. The board shows at once, without a transition.
+    void StartLevelNow(bool previous, int32_t kind);
     void TransitionToMainMenu();
     void TransitionToModeScreen(bool challenge);
     void TransitionToFameScreen();
@@ -212,8 +222,11 @@ public:
     // The draws of the playlist shuffle; the runtime library's rand unless a test sets another.
     int (*shuffleRandom)() = nullptr;
 
-    // The board that shows now; the screen switch sets it.
+    // The board that shows now; the screen switch sets it. Owned by the widget tree's owner, the
+    // application: removed and deleted like the screens.
     Board* board = nullptr;
+    // Handed over by TransitionToBoard until ShowBoard shows it; owned.
+    Board* preparedBoard = nullptr;
     // What a board asks of the application; boards are made on it.
     AppBoardHost& GetBoardHost();
     // Song ids from "SongOrder".

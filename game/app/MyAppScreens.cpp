@@ -2,10 +2,12 @@
 // dialogs and its answers to window close, focus and suspend.
 #include "game/app/MyApp.h"
 
+#include "game/app/AppBoardHost.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
+#include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
@@ -22,6 +24,9 @@ constexpr int32_t OptionsDialogId = 5;
 constexpr int32_t InGameMenuDialogId = 21;
 constexpr int32_t StoryChapterCount = 9;
 constexpr int32_t LevelsPerStage = 15;
+constexpr int32_t LastStoryLevel = 119;
+constexpr int32_t ChallengeStage = 12;
+constexpr int32_t RelaxStage = 13;
 // Text changes of the application's event broadcast.
 constexpr int AppEventTextsChanged = 12;
 
@@ -55,6 +60,12 @@ void MyApp::RemoveScreens()
         SafeDeleteLater(screen);
         screen = nullptr;
     }
+    if (board != nullptr) {
+        board->StopStationSounds();
+        widgetManager->RemoveWidget(board);
+        SafeDeleteLater(board);
+        board = nullptr;
+    }
 }
 
 void MyApp::RemoveTransition()
@@ -74,6 +85,8 @@ void MyApp::UpdateScreenFlags()
         if (screen != nullptr)
             screen->flagsRemove = removed;
     }
+    if (board != nullptr)
+        board->flagsRemove = removed;
 }
 
 void MyApp::SetScreensVisible(bool show)
@@ -82,6 +95,8 @@ void MyApp::SetScreensVisible(bool show)
         if (screen != nullptr)
             screen->SetVisible(show);
     }
+    if (board != nullptr)
+        board->SetVisible(show);
 }
 
 void MyApp::ShowLoadingScreen()
@@ -149,6 +164,52 @@ void MyApp::ShowCreditsScreen()
 void MyApp::ShowFameScreen()
 {
     ShowScreen(ScreenKind::Fame, false);
+}
+
+void MyApp::ShowBoard()
+{
+    RemoveScreens();
+    const bool fresh = preparedBoard == nullptr;
+    board = fresh ? new Board(GetBoardHost()) : preparedBoard;
+    preparedBoard = nullptr;
+    board->Resize(0, 0, width, height);
+    widgetManager->AddWidget(board);
+    widgetManager->SetFocus(board);
+    UpdateScreenFlags();
+    if (fresh)
+        board->StartLevel();
+}
+
+void MyApp::TransitionToBoard(Board* prepared)
+{
+    if (preparedBoard != nullptr && preparedBoard != prepared)
+        SafeDeleteLater(preparedBoard);
+    preparedBoard = prepared;
+    TransitionTo(&MyApp::ShowBoard, true);
+}
+
+void MyApp::StartLevelNow(bool previous, int32_t kind)
+{
+    QuorvaneProfile* profile = GetCurrentProfile();
+    if (profile == nullptr)
+        return;
+    int32_t level = profile->currentLevel;
+    if (previous && level > 0)
+        --level;
+    if (level < 0)
+        level = profile->Campaign().highestReached;
+    if (kind == 1 || kind == 2) {
+        const int32_t first = GetMainLevelParser().GetStageFirstLevel(kind == 1 ? ChallengeStage : RelaxStage);
+        if (first >= 0)
+            profile->currentLevel = first;
+    } else if (kind == 0) {
+        profile->currentLevel = std::clamp(level, 0, LastStoryLevel);
+    }
+    noTransition = true;
+    ShowBoard();
+    if (board != nullptr)
+        board->KeyChar(u'u');
+    // TODO: the end-level screen skips its animation here once it exists.
 }
 
 void MyApp::TransitionTo(SwitchCallback callback, bool startSound)

@@ -10,6 +10,7 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,7 @@ bool Board::StartLevel()
     }
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->OnAddedToBoard(*this);
+    RenderBackground();
     host.PlayMusicTrack(restaurant);
     CountAnnoyingCustomers();
     if (endless)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Customer;
 class Item;
 class LayoutReader;
 class LevelParser;
+class MemoryImage;
 
 // The values a Challenge level's settings text sets for one round, and where reading stopped.
 struct ChallengeSettings {
@@ -67,6 +69,9 @@ public:
     // Takes the sample tray back onto its stand; false while one stands there.
     virtual bool ReturnTray(Item& tray) = 0;
 };
+// The level's shadow colour (red, green, blue, alpha), set when the room is rendered; stations
+// draw their shadows in it.
+extern std::array<int32_t, 4> BoardShadowColour;
 
 // The play field of one level: its seats, the customers still to come, the stations, the item in
 // the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
@@ -94,6 +99,29 @@ public:
 
     // Widget: one tick per update unless paused.
     void Update() override;
+
+    // Drawing (BoardDraw.cpp, BoardHud.cpp). The room below the sky strip is rendered once per
+    // level into the board image; each frame draws the live sky strip over it, then the stations,
+    // the seats, the effects, the HUD, the carried item and the goal picture or pause overlay.
+    void Draw(Graphics& g) override;
+    // Renders the room into the board image: the level's shadow colour and diner pictures first.
+    void RenderBackground();
+    // skipNew leaves out the stations that blink in as new.
+    void DrawRoom(Graphics& g, bool skipNew);
+    void DrawSky(Graphics& g);
+    void DrawSkyLayer(Graphics& g, Image* picture, float speed, float offset);
+    void DrawSkyLayerBobbing(Graphics& g, Image* picture, float speed, float offset, float baseY);
+    void DrawStations(Graphics& g);
+    void DrawHud(Graphics& g);
+    // The growing goal picture while it runs; the dimmed pause picture while the board is paused
+    // or the application inactive and no dialog is open.
+    void DrawGoalOrPause(Graphics& g);
+    // The goal picture's scale at its value (1 to 99).
+    static float GoalPictureScale(int32_t value);
+    // The Challenge clock as the HUD shows it: minutes and seconds of the ticks left.
+    static DualString ChallengeClockText(int32_t ticks);
+    // Null until the first RenderBackground.
+    const MemoryImage* GetBoardImage() const { return boardImage.get(); }
 
     // BoardQueries.
     bool IsPaused() override;
@@ -316,6 +344,8 @@ public:
     int32_t touchId = -1;
     int32_t touchStartX = 0;
     int32_t touchStartY = 0;
+    // The sky stands still and the cached room is drawn everywhere.
+    bool stillBackground = false;
 
 private:
     void ResetForStart();
@@ -349,6 +379,7 @@ private:
     BeltControl* belt = nullptr;
     ChefTronControl* chefTron = nullptr;
     TipMeterControl* tipMeter = nullptr;
+    std::unique_ptr<MemoryImage> boardImage;
 };
 
 } // namespace Vorn

@@ -243,6 +243,7 @@ void Customer::AttachToBoard(Board& owner)
             entry.item->steam = false;
         }
     }
+    LayoutOrderItems();
 }
 
 void Customer::ApplyPatienceScale()
@@ -309,6 +310,7 @@ void Customer::Update()
         if (secondOrderDelay == 0) {
             firstOrder = std::move(secondOrder);
             secondOrder.clear();
+            LayoutOrderItems();
             QueueSound(SOUND_NEW_CUSTOMER, 0);
         }
     }
@@ -415,9 +417,9 @@ void Customer::UpdateFlyingItems()
                 continue;
             }
             const float f = static_cast<float>(it->ticksLeft) / static_cast<float>(FlyTicks);
-            const float startX = it->startX + static_cast<float>(x);
-            const float startY = it->startY + static_cast<float>(y);
-            it->item->SetPosition(f * startX + (1.0f - f) * it->endX, f * startY + (1.0f - f) * it->endY);
+            // Relative to the customer, as the entry's place is: the flight follows a customer
+            // that moves.
+            it->item->SetPosition(f * it->startX + (1.0f - f) * it->endX, f * it->startY + (1.0f - f) * it->endY);
             ++it;
         }
     }
@@ -744,6 +746,7 @@ void Customer::Refresh()
 {
     for (OrderEntry& entry : firstOrder)
         entry.item->Refresh();
+    LayoutOrderItems();
 }
 
 void Customer::FreezePatience()

@@ -174,6 +174,20 @@ public:
     // The top of the head on the board; withWalk follows the walk and the kind's anchor height.
     FPoint GetHeadAnchor(bool withWalk) const;
 
+    // The order (CustomerOrderDraw.cpp). Positions are relative to the customer's position and its
+    // drawn y; the order bubble's top-left corner lies at (-81, -45) from there.
+    // Lays out the first order inside the bubble, then makes the item positions relative to the
+    // customer. A dog-bag customer's last entry becomes the dog's, shown in its thought bubble.
+    void LayoutOrderItems();
+    // The bubble (or, once served, the mood), the dog's thought bubble and the items in flight.
+    void DrawOrder(Graphics& g);
+    void DrawPatienceMeter(Graphics& g);
+    void DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY);
+    // The meter's heart level (5 full to 1) and how full its bar is (0 to 1).
+    void GetMeterState(int32_t& level, float& fraction) const;
+    // Recomputed on every DrawOrder.
+    bool dogBubbleVisible = false;
+
     bool done = false;
     int32_t perItemReduction = 800;
     int32_t t1 = 1000;
@@ -256,6 +270,12 @@ private:
     void QueueSound(int32_t soundId, int32_t delay);
     bool PatienceFrozen() const;
     bool IsProfileCounting() const;
+
+    void LayoutOrder();
+    bool IsAnnoyed() const;
+    void DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY);
+    void DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY);
+    void DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY);
 };
 
 } // namespace Vorn

@@ -277,6 +277,12 @@ void MainMenu::PlayBurstSound(int32_t soundId, int32_t /*minGap*/, float /*pan*/
 void MainMenu::KeyChar(char16_t character)
 {
     if (IsCheatMode()) {
+        if (character == 5) {
+            // Ctrl+E: the selected level at once; with Shift the first Relax level.
+            const bool shift = app.widgetManager->keyDown[static_cast<size_t>(host::VK_SHIFT)];
+            app.StartLevelNow(false, shift ? 2 : -1);
+            return;
+        }
         if (character == 24) {
             // Ctrl+X: the cross-promotion switch, reported with its new state.
             CrossPromotionSwitch = !CrossPromotionSwitch;

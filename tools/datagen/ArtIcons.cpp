@@ -55,11 +55,16 @@ void GiftBox(Canvas& canvas)
     canvas.Styled(Union(Ellipse(11, 6, 5, 3), Ellipse(21, 6, 5, 3)), Palette::Gold, 1.5f, false);
 }
 
-void SpeechBubble(Canvas& canvas, const std::string& word, const Paint& accent)
+// The order bubble: the board lays up to four stacks of items inside it (centred on x 84, y 5
+// to about 90) and writes the served mood and tip there, so it carries no words. 160 wide, so
+// that the bubble of the seat at x 720 (drawn from 639) ends at the screen's edge. Its tail
+// points down to the customer's head at its lower left. A calm customer's bubble is white; an
+// impatient one's turns red.
+void SpeechBubble(Canvas& canvas, const Paint& fill, const Paint& rim)
 {
-    const ShapeRef bubble = Union(RoundRect(4, 4, 112, 52, 22), Polygon({{30, 50}, {50, 50}, {24, 68}}));
-    canvas.Styled(bubble, accent, 3.0f, false);
-    BakedWord(canvas, word, 60, 30, 96, 26);
+    const ShapeRef bubble = Union(RoundRect(3, 3, 154, 84, 26), Polygon({{30, 80}, {56, 80}, {18, 98}}));
+    canvas.Styled(bubble, rim, 3.0f, false);
+    canvas.Fill(RoundRect(9, 9, 142, 72, 20), fill);
 }
 
 void ThoughtBubble(Canvas& canvas)
@@ -309,8 +314,12 @@ const RecipeTable& Table()
         }
         t["IMAGE_POWERUP_MONEY"] = [] { return Strip(16, 16, 16, true, "icons", Coin); };
         t["IMAGE_POWERUP_GENERIC"] = [] { return Single(32, 32, "icons", GiftBox); };
-        t["IMAGE_SPEECHBUBBLE_PERFECT"] = [] { return Single(120, 72, "bubbles", [](Canvas& c) { SpeechBubble(c, "PERFECT!", Palette::GoodGreen); }); };
-        t["IMAGE_SPEECHBUBBLE_BAD"] = [] { return Single(120, 72, "bubbles", [](Canvas& c) { SpeechBubble(c, "BAD!", Palette::BadRed); }); };
+        t["IMAGE_SPEECHBUBBLE_PERFECT"] = [] {
+            return Single(160, 100, "bubbles", [](Canvas& c) { SpeechBubble(c, Palette::White, Palette::GoodGreen); });
+        };
+        t["IMAGE_SPEECHBUBBLE_BAD"] = [] {
+            return Single(160, 100, "bubbles", [](Canvas& c) { SpeechBubble(c, Palette::BadRed.Lighter(0.7f), Palette::BadRed); });
+        };
         t["IMAGE_THOUGHTBUBBLE"] = [] { return Single(96, 66, "bubbles", ThoughtBubble); };
         for (int n = 1; n <= 5; ++n)
             t["IMAGE_SERVICE_" + std::to_string(n)] = [n] { return Single(100, 20, "bubbles", [n](Canvas& c) { Hearts(c, n); }); };

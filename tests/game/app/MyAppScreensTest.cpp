@@ -1,7 +1,9 @@
 // The application's playlist and its screen transitions, in the test process without a window
 // or music: what plays is the application's current song.
+#include "game/app/AppBoardHost.h"
 #include "game/app/InputScript.h"
 #include "game/app/MyApp.h"
+#include "game/board/Board.h"
 
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
@@ -135,6 +137,40 @@ TEST(MyAppScreens, ASecondTransitionReplacesTheFirst)
     EXPECT_FALSE(setup.app.IsTransitionActive());
 }
 
+TEST(MyAppScreens, APreparedBoardShowsUnchangedAndTheNextScreenRemovesIt)
+{
+    AppSetup setup;
+    auto* prepared = new Board(setup.app.GetBoardHost());
+    setup.app.noTransition = true;
+    setup.app.TransitionToBoard(prepared);
+    EXPECT_EQ(setup.app.board, prepared);
+    EXPECT_EQ(setup.app.preparedBoard, nullptr);
+    // Shown as handed over: no level was started on it.
+    EXPECT_FALSE(prepared->running);
+    EXPECT_EQ(prepared->width, setup.app.width);
+    setup.app.RemoveScreens();
+    EXPECT_EQ(setup.app.board, nullptr);
+}
+
+TEST(MyAppScreens, ABoardTransitionWaitsForItsSwitchPoint)
+{
+    AppSetup setup;
+    auto* prepared = new Board(setup.app.GetBoardHost());
+    setup.app.TransitionToBoard(prepared);
+    EXPECT_TRUE(setup.app.IsTransitionActive());
+    EXPECT_EQ(setup.app.board, nullptr);
+    EXPECT_EQ(setup.app.preparedBoard, prepared);
+    setup.app.RemoveTransition();
+}
+
+TEST(MyAppScreens, TheDeveloperLevelStartWithoutAPlayerShowsNoBoard)
+{
+    AppSetup setup;
+    setup.app.StartLevelNow(false, 0);
+    EXPECT_EQ(setup.app.board, nullptr);
+    EXPECT_FALSE(setup.app.noTransition);
+}
+
 TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
 {
     struct Row {
@@ -153,6 +189,10 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
         { "updates 1234567\n", 0, "line 1: not a command: updates 1234567" },
         { "move 0 0\nshot ../escape\n", 0, "line 2: not a command: shot ../escape" },
         { "jump\n", 0, "line 1: not a command: jump" },
+        { "wait board\ncheats\nlevel 13\nplay 1200 700\npause\n", 5, "" },
+        { "level\n", 0, "line 1: not a command: level" },
+        { "play 1200\n", 0, "line 1: not a command: play 1200" },
+        { "pause now\n", 0, "line 1: not a command: pause now" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);

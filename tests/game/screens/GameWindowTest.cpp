@@ -2,109 +2,24 @@
 // the windows of other tests neither cover nor take the focus from it), driven by an input script from the start through the loading screen, the new-player dialog and every button
 // of the main menu to quitting. Its pictures go to the build folder for people to look at; the
 // looks that do not depend on timing are pinned by the hash of their pixels.
-#include "VornAppFramework/resources/ImageLib.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
 
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
-
-// An Xvfb server on a display number it picks itself; ended with the object.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        server = fork();
-        if (server == 0) {
-            close(ends[0]);
-            const std::string fd = std::to_string(ends[1]);
-            if (std::freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(126);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ends[1]);
-        char text[16] = {};
-        ssize_t got = 0;
-        size_t used = 0;
-        while (used + 1 < sizeof text && (got = read(ends[0], text + used, 1)) == 1 && text[used] != '\n')
-            ++used;
-        close(ends[0]);
-        if (used > 0)
-            display = ":" + std::string(text, used);
-    }
-    ~OwnXServer()
-    {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    // Empty when no server started.
-    std::string display;
-
-private:
-    pid_t server = -1;
-};
-
-test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                       const std::string& display, const std::string& videoDriver)
-{
-    std::vector<std::string> argv { VORN_QUORVANE2 };
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return test::RunChild(folder.path, argv,
-                          { { "XDG_CONFIG_HOME", folder.path + "config" },
-                            { "XDG_DATA_HOME", folder.path + "data" },
-                            { "XDG_RUNTIME_DIR", folder.path },
-                            { "DISPLAY", display },
-                            { "SDL_VIDEODRIVER", videoDriver },
-                            { "SDL_AUDIODRIVER", "dummy" } });
-}
-
-// FNV-1a over the picture's size and its pixels as the PNG holds them.
-uint64_t PictureHash(const std::string& path)
-{
-    ImageLoadRequest request(path, false);
-    std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(path, request));
-    if (picture == nullptr || picture->GetBits() == nullptr)
-        return 0;
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint32_t word) {
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (word >> (8 * i)) & 0xFFu;
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(static_cast<uint32_t>(picture->width));
-    mix(static_cast<uint32_t>(picture->height));
-    const uint32_t* bits = picture->GetBits();
-    for (int64_t i = 0; i < static_cast<int64_t>(picture->width) * picture->height; ++i)
-        mix(bits[i] & 0xFFFFFFu);
-    return hash;
-}
 
 // The tour: each wait holds the script until the game is there; "updates" lets animations end.
 // The seed makes the sparkles and the blinking sign repeat.

@@ -1,0 +1,506 @@
+// The customer's order bubble with its stacked items, the dog's thought bubble, the served mood
+// and the patience meter under the seat.
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameDrawing.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/Transform.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Vorn {
+
+namespace {
+
+// The bubble's top-left corner from the customer's point.
+constexpr int32_t BubbleDx = -81;
+constexpr int32_t BubbleDy = -45;
+// Each further copy of a stack lies this far right and down of the one behind it.
+constexpr int32_t StackStepX = 8;
+constexpr int32_t StackStepY = 4;
+constexpr int32_t BubbleMiddleX = 84;
+constexpr int32_t BubbleMiddleY = 42;
+constexpr int32_t PairWidthLimit = 158;
+constexpr int32_t AnnoyedTicks = 100;
+constexpr int32_t ServedMoodDelay = 20;
+constexpr int32_t MeterStyles = 6;
+constexpr int32_t FreezeBlinkTicks = 200;
+constexpr int32_t FreezePopLength = 50;
+constexpr int32_t TipString = 8;
+constexpr int32_t FirstMoodString = 33;
+
+int32_t PlateCategory(int32_t type)
+{
+    switch (type) {
+    case ItemType::Breakfast:
+    case ItemType::ClownPlate:
+    case ItemType::Dinner:
+        return 0;
+    case ItemType::Pizza:
+        return 1;
+    case ItemType::Snack:
+        return 2;
+    case ItemType::BreakfastSandwich:
+    case ItemType::Sandwich:
+        return 3;
+    case 128:
+    case 129:
+    case 130:
+    case 150:
+    case 151:
+    case 152:
+    case ItemType::Salad:
+    case ItemType::Soup:
+        return 4;
+    case ItemType::BreakfastSide:
+    case ItemType::Dessert:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+// The picture rectangle of one copy, relative to the item's position.
+struct ItemBox {
+    int32_t anchorX = 0;
+    int32_t anchorY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+ItemBox BoxOf(Item& item)
+{
+    const ItemCoords& coords = GetItemCoords(item.displayType);
+    const Image* picture = GetItemTypeImage(item.displayType);
+    ItemBox box;
+    box.anchorX = coords.ox;
+    box.anchorY = coords.oy;
+    if (picture != nullptr) {
+        box.width = picture->GetWidth();
+        box.height = picture->GetHeight();
+    }
+    return box;
+}
+
+int32_t StackWidth(const OrderEntry& entry)
+{
+    return BoxOf(*entry.item).width + StackStepX * (entry.needed - 1);
+}
+
+int32_t StackHeight(const OrderEntry& entry)
+{
+    return BoxOf(*entry.item).height + StackStepY * (entry.needed - 1);
+}
+
+// The stack's top-left corner at (left, top).
+void PlaceStack(OrderEntry& entry, int32_t left, int32_t top)
+{
+    const ItemBox box = BoxOf(*entry.item);
+    const int32_t shift = entry.needed - 1;
+    entry.item->SetPosition(static_cast<float>(left + box.anchorX + StackStepX * shift),
+                            static_cast<float>(top + box.anchorY + StackStepY * shift));
+}
+
+// The front copy's rectangle top.
+int32_t StackTop(const OrderEntry& entry)
+{
+    return static_cast<int32_t>(entry.item->y) - BoxOf(*entry.item).anchorY - StackStepY * (entry.needed - 1);
+}
+
+// The item drawn as one copy of an order stack: bare, at (dx, dy) from its place.
+void DrawCopy(Graphics& g, Item& item, int32_t dx, int32_t dy, bool grey, bool keepHighlight, bool withEffect)
+{
+    const bool highlighted = item.highlighted;
+    const bool flashOn = item.flashOn;
+    const bool effect = item.drawEffect;
+    const bool icons = item.showPowerups;
+    if (!keepHighlight) {
+        item.highlighted = false;
+        item.flashOn = false;
+    }
+    item.drawEffect = withEffect;
+    item.showPowerups = false;
+    GreyItemPictures = grey;
+    g.Translate(dx, dy);
+    item.Draw(g);
+    g.Translate(-dx, -dy);
+    GreyItemPictures = false;
+    item.highlighted = highlighted;
+    item.flashOn = flashOn;
+    item.drawEffect = effect;
+    item.showPowerups = icons;
+}
+
+// The entry's copies, earlier ones behind, up and to the left; served copies grey; a check mark
+// once every copy has landed.
+void DrawStack(Graphics& g, OrderEntry& entry)
+{
+    const int32_t n = entry.needed;
+    const int32_t landed = entry.served - static_cast<int32_t>(entry.flying.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t back = i - n + 1;
+        DrawCopy(g, *entry.item, StackStepX * back, StackStepY * back, i < landed, i == landed,
+                 i == n - 1 && i >= landed);
+    }
+    if (landed >= n && IMAGE_CHECKMARK != nullptr) {
+        Image* check = IMAGE_CHECKMARK;
+        g.DrawImage(check, static_cast<int32_t>(entry.item->x) + 5 - check->GetWidth() / 2,
+                    static_cast<int32_t>(entry.item->y) + 5 - check->GetHeight());
+    }
+}
+
+// A ninja fading in or out tints everything of its own.
+class NinjaFade {
+public:
+    NinjaFade(Graphics& graphics, int32_t alpha)
+        : g(graphics)
+        , active(alpha < 255)
+    {
+        if (!active)
+            return;
+        colour = g.GetColor();
+        colorize = g.GetColorizeImages();
+        g.SetColor(Color(255, 255, 255, std::max(alpha, 0)));
+        g.SetColorizeImages(true);
+    }
+    ~NinjaFade()
+    {
+        if (!active)
+            return;
+        g.SetColor(colour);
+        g.SetColorizeImages(colorize);
+    }
+    NinjaFade(const NinjaFade&) = delete;
+    NinjaFade& operator=(const NinjaFade&) = delete;
+
+private:
+    Graphics& g;
+    bool active = false;
+    Color colour;
+    bool colorize = false;
+};
+
+} // namespace
+
+bool Customer::IsAnnoyed() const
+{
+    return annoyedTicks >= AnnoyedTicks;
+}
+
+void Customer::LayoutOrder()
+{
+    size_t n = firstOrder.size();
+    if (kind == CustomerKind::DogBag && n > 0) {
+        OrderEntry& dog = firstOrder.back();
+        dog.required = false;
+        dog.separate = true;
+        PlaceStack(dog, 0, 140);
+        --n;
+    }
+    int32_t maxHeight = 0;
+    bool allGroup = true;
+    int32_t big = -1;
+    int32_t bigCategory = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const OrderEntry& entry = firstOrder[i];
+        maxHeight = std::max(maxHeight, GetItemCoords(entry.item->displayType).height + StackStepY * entry.needed);
+        allGroup = allGroup && entry.item->groupable;
+        const int32_t category = PlateCategory(entry.item->type);
+        if (category >= 0 && (big < 0 || category <= bigCategory)) {
+            big = static_cast<int32_t>(i);
+            bigCategory = category;
+        }
+    }
+    const int32_t rowY = maxHeight < 60 ? 60 : std::min(maxHeight, 75);
+    const auto at = [this](size_t i) -> OrderEntry& { return firstOrder[i]; };
+    const auto placeItem = [](OrderEntry& entry, int32_t px, int32_t py) {
+        entry.item->SetPosition(static_cast<float>(px), static_cast<float>(py));
+    };
+    switch (n) {
+    case 1:
+        PlaceStack(at(0), BubbleMiddleX - StackWidth(at(0)) / 2, BubbleMiddleY - StackHeight(at(0)) / 2);
+        break;
+    case 2: {
+        const int32_t w0 = StackWidth(at(0));
+        const int32_t w1 = StackWidth(at(1));
+        int32_t y0 = rowY;
+        int32_t y1 = rowY;
+        if (w0 + w1 > PairWidthLimit && at(1).needed == 1) {
+            y0 = 32;
+            y1 = 60;
+        }
+        const int32_t total = std::min(w0 + w1 + 10, PairWidthLimit);
+        const int32_t left0 = BubbleMiddleX - total / 2;
+        const int32_t left1 = BubbleMiddleX + (total - total / 2) - w1;
+        const auto placeX = [&](OrderEntry& entry, int32_t left, int32_t itemY) {
+            const int32_t shift = StackStepX * (entry.needed - 1);
+            placeItem(entry, left + BoxOf(*entry.item).anchorX + shift, itemY);
+        };
+        placeX(at(0), left0, y0);
+        placeX(at(1), left1, y1);
+        break;
+    }
+    case 3:
+        if (big >= 0) {
+            std::swap(firstOrder[static_cast<size_t>(big)], firstOrder[2]);
+            static const int32_t xs[3] = { 30, 130, 84 };
+            static const int32_t bottoms[3] = { 40, 40, 78 };
+            for (size_t i = 0; i < 3; ++i) {
+                OrderEntry& entry = at(i);
+                const int32_t stack = GetItemCoords(entry.item->displayType).height + StackStepY * entry.needed;
+                placeItem(entry, xs[i], bottoms[i] - stack + BoxOf(*entry.item).anchorY);
+            }
+        } else {
+            placeItem(at(0), 40, rowY);
+            placeItem(at(1), 85, rowY);
+            placeItem(at(2), 130, rowY);
+        }
+        break;
+    case 4: {
+        if (big >= 0 && big != 3 && allGroup)
+            std::swap(firstOrder[static_cast<size_t>(big)], firstOrder[3]);
+        placeItem(at(0), 48, 35);
+        placeItem(at(1), 115, 35);
+        placeItem(at(2), 48, 75);
+        placeItem(at(3), 115, 75);
+        for (size_t column = 0; column < 2; ++column) {
+            OrderEntry& upper = at(column);
+            OrderEntry& lower = at(column + 2);
+            const int32_t overlap = StackTop(lower) - (StackTop(upper) + 35);
+            if (overlap < 0) {
+                placeItem(upper, static_cast<int32_t>(upper.item->x), 35 + (2 * overlap) / 3);
+                placeItem(lower, static_cast<int32_t>(lower.item->x), 75 - overlap / 3);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Customer::LayoutOrderItems()
+{
+    LayoutOrder();
+    for (OrderEntry& entry : firstOrder)
+        entry.item->SetPosition(entry.item->x + BubbleDx, entry.item->y + BubbleDy);
+}
+
+void Customer::DrawOrder(Graphics& g)
+{
+    dogBubbleVisible = false;
+    if (IsWalkingIn())
+        return;
+    const NinjaFade fade(g, GetFadeAlpha());
+    const int32_t drawY = GetDrawY();
+    DrawDogBubble(g, x, drawY);
+    DrawOrderContents(g, x, drawY, x + BubbleDx, drawY + BubbleDy);
+    DrawFlyingItems(g, x, drawY);
+}
+
+void Customer::DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY)
+{
+    if (firstOrder.empty())
+        return;
+    OrderEntry& dog = firstOrder.back();
+    if (!dog.separate || !dog.shown || (price > 0 && leaveTicks > ServedMoodDelay))
+        return;
+    dogBubbleVisible = dog.served >= dog.needed || ticksOnBoard >= 110 ||
+                       (ticksOnBoard > 50 && ticksOnBoard < 110 && ((ticksOnBoard - 50) / 15) % 2 == 0);
+    if (!dogBubbleVisible)
+        return;
+    if (IMAGE_THOUGHTBUBBLE != nullptr)
+        g.DrawImage(IMAGE_THOUGHTBUBBLE, atX - 126, drawY + 75);
+    g.Translate(atX, drawY);
+    DrawStack(g, dog);
+    g.Translate(-atX, -drawY);
+}
+
+void Customer::DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY)
+{
+    int32_t threshold = impatienceThreshold;
+    if (IsAnnoyed() && !IsWalkingIn() && !done)
+        threshold = threshold * 3 / 4;
+    Image* bubble = wait >= threshold && !relaxBubble ? IMAGE_SPEECHBUBBLE_BAD : IMAGE_SPEECHBUBBLE_PERFECT;
+    if (bubble != nullptr)
+        g.DrawImage(bubble, bubbleX, bubbleY);
+    if (price > 0 && leaveTicks > ServedMoodDelay) {
+        DrawServedMood(g, atX, drawY, bubbleX, bubbleY);
+        return;
+    }
+    g.Translate(atX, drawY);
+    for (OrderEntry& entry : firstOrder) {
+        if (entry.shown && !entry.separate)
+            DrawStack(g, entry);
+    }
+    g.Translate(-atX, -drawY);
+}
+
+void Customer::DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY)
+{
+    g.Translate(atX, drawY);
+    for (OrderEntry& entry : firstOrder) {
+        if (!entry.shown || (entry.separate && !dogBubbleVisible))
+            continue;
+        for (FlyingServedItem& flying : entry.flying)
+            flying.item->Draw(g);
+    }
+    g.Translate(-atX, -drawY);
+}
+
+void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY)
+{
+    const int32_t alpha = GetFadeAlpha();
+    // The localised build shows the mood as a word and stars instead of the baked-in pictures.
+    const bool localized = gVornApp != nullptr && gVornApp->GetBoolean("Localize", false);
+    if (localized) {
+        Image* star = IMAGE_GREEN_STAR;
+        int32_t text = 0xFFFFFF;
+        int32_t outline = 0;
+        switch (hearts) {
+        case 1:
+        case 2:
+            star = IMAGE_RED_STAR;
+            text = 0x7D0202;
+            outline = 0xEEC5C4;
+            break;
+        case 3:
+            star = IMAGE_YELLOW_STAR;
+            text = 0x885716;
+            outline = 0xFCFFD2;
+            break;
+        case 4:
+            text = 0x00811E;
+            outline = 0x00F723;
+            break;
+        case 5:
+            text = 0x025215;
+            outline = 0x00F723;
+            break;
+        default:
+            break;
+        }
+        const int32_t wordId = hearts + FirstMoodString;
+        const int32_t dy = GetLocStringAttrInt(wordId, "dy", 0);
+        if (Font* font = FONT_MEDIUM_OUTLINE2) {
+            font->SetLayerColor(DualString("Outline"), Color(outline, alpha));
+            Font* before = g.GetFont();
+            g.SetFont(font);
+            g.SetColor(Color(text, alpha));
+            g.WriteWordWrapped(Rect(atX - 80, drawY - 40 + dy, 160, 100), GetLocString(wordId), 17, 0);
+            g.SetFont(before);
+        }
+        if (star != nullptr && hearts > 0) {
+            const int32_t step = star->GetWidth() + 1;
+            const int32_t left = atX - (step * hearts - 1) / 2;
+            for (int32_t i = 0; i < hearts; ++i)
+                g.DrawImage(star, left + step * i, drawY);
+        }
+    } else {
+        static const Point places[5] = { { 51, 17 }, { 49, 7 }, { 49, 8 }, { 44, 7 }, { 36, 7 } };
+        Image* const pictures[5] = { IMAGE_SERVICE_1, IMAGE_SERVICE_2, IMAGE_SERVICE_3, IMAGE_SERVICE_4,
+                                     IMAGE_SERVICE_5 };
+        if (hearts >= 1 && hearts <= 5 && pictures[hearts - 1] != nullptr) {
+            const Point& at = places[hearts - 1];
+            g.DrawImage(pictures[hearts - 1], bubbleX + at.x, bubbleY + at.y);
+        }
+    }
+    if (tip != 0 && FONT_SMALL != nullptr) {
+        Font* before = g.GetFont();
+        g.SetFont(FONT_SMALL);
+        g.SetColor(Color(0, alpha));
+        DrawStringCentered(g, FormatLocString(TipString, FormatNumber(tip, true)), atX, drawY + 30);
+        g.SetFont(before);
+    }
+}
+
+void Customer::GetMeterState(int32_t& level, float& fraction) const
+{
+    int32_t start = 0;
+    int32_t end = t1;
+    level = 5;
+    if (wait >= t4) {
+        level = 1;
+        start = t4;
+        end = t5;
+    } else if (wait >= t3) {
+        level = 2;
+        start = t3;
+        end = t4;
+    } else if (wait >= t2) {
+        level = 3;
+        start = t2;
+        end = t3;
+    } else if (wait >= t1) {
+        level = 4;
+        start = t1;
+        end = t2;
+    }
+    if (challenge) {
+        start = 0;
+        end = t5;
+    }
+    const int32_t length = std::max(1, end - start);
+    fraction = std::clamp(static_cast<float>(end - wait) / static_cast<float>(length), 0.0f, 1.0f);
+    if (wait >= t5 && !PatienceFrozen() && !robotClaimed)
+        level = 0;
+}
+
+void Customer::DrawPatienceMeter(Graphics& g)
+{
+    if (IsWalkingIn())
+        return;
+    const NinjaFade fade(g, GetFadeAlpha());
+    const bool annoyed = IsAnnoyed();
+    const int32_t meterX = x - 26;
+    const int32_t meterY = GetDrawY() + 55;
+    Image* widget = annoyed ? IMAGE_PATIENCE_WIDGET_ANNOY : IMAGE_PATIENCE_WIDGET;
+    if (widget != nullptr)
+        g.DrawImage(widget, meterX, meterY);
+    const int32_t style = std::clamp(annoyed ? (meterStyle + 1) / 2 : meterStyle, 1, MeterStyles);
+    const int32_t cel = style - 1;
+    int32_t level = 0;
+    float fraction = 0.0f;
+    GetMeterState(level, fraction);
+    if (IMAGE_PATIENCE_BAR_BASE != nullptr)
+        g.DrawImageCel(IMAGE_PATIENCE_BAR_BASE, meterX + 2, meterY + 20, cel);
+    if (Image* bar = IMAGE_PATIENCE_BAR) {
+        const Rect celRect = bar->GetCelRect(cel);
+        const int32_t shown =
+            std::min(static_cast<int32_t>(static_cast<float>(12 * cel + 14) * fraction), celRect.width);
+        if (shown > 0)
+            g.DrawImage(bar, meterX + 3, meterY + 22, Rect(celRect.x, celRect.y, shown, celRect.height));
+    }
+    if (cel > 0 && IMAGE_PATIENCE_BAR_NOTCHES != nullptr)
+        g.DrawImageCel(IMAGE_PATIENCE_BAR_NOTCHES, meterX + 14, meterY + 22, cel - 1);
+    if (Image* star = IMAGE_PATIENCE_STAR) {
+        for (int32_t i = 0; i < level; ++i)
+            g.DrawImage(star, meterX + 1 + 15 * i, meterY + 2);
+    }
+    const int32_t freeze = board != nullptr ? board->GetAllHappyTimer() : 0;
+    Image* ice = IMAGE_PATIENCE_ICE;
+    if (freeze <= 0 || ice == nullptr)
+        return;
+    if (freezePop > 0) {
+        Transform transform;
+        const float scale = 1.0f + 4.0f * static_cast<float>(freezePop) / FreezePopLength;
+        transform.Scale(scale, scale);
+        g.DrawImageTransformF(ice, transform, static_cast<float>(meterX - 7) + static_cast<float>(ice->GetWidth()) / 2.0f,
+                              static_cast<float>(meterY - 8) + static_cast<float>(ice->GetHeight()) / 2.0f + 1.0f);
+    } else if (freeze >= FreezeBlinkTicks + 1 || (freeze / 20) % 2 == 0) {
+        g.DrawImage(ice, meterX - 7, meterY - 8);
+    }
+}
+
+} // namespace Vorn

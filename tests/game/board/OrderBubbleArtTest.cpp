@@ -1,0 +1,132 @@
+// The order bubbles and patience meters drawn with the game's own pictures and item coordinates
+// (the generated data set): a bubble of each size from one to four entries, a stack, a served
+// copy with its check mark, an impatient customer and served moods. The frames go to the build
+// folder for people to look at; each bubble is pinned by the hash of its pixels.
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+
+#include "tests/game/board/BoardFixtures.h"
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/GamePictures.h"
+
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameDrawing.h"
+#include "game/levels/CoordParser.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+using test::BoardWorld;
+
+const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+std::vector<std::string> PictureNames(const std::vector<int32_t>& foodTypes)
+{
+    std::vector<std::string> names = { "IMAGE_SPEECHBUBBLE_PERFECT", "IMAGE_SPEECHBUBBLE_BAD", "IMAGE_THOUGHTBUBBLE",
+                                       "IMAGE_PATIENCE_WIDGET", "IMAGE_PATIENCE_WIDGET_ANNOY", "IMAGE_PATIENCE_BAR",
+                                       "IMAGE_PATIENCE_BAR_BASE", "IMAGE_PATIENCE_BAR_NOTCHES", "IMAGE_PATIENCE_STAR",
+                                       "IMAGE_CHECKMARK", "IMAGE_SERVICE_2", "IMAGE_SERVICE_5" };
+    for (const int32_t type : foodTypes)
+        names.emplace_back(GetResourceNameById(GetItemTypeImageId(type)));
+    return names;
+}
+
+struct Seat {
+    const char* name;
+    int32_t x;
+    std::vector<int32_t> order;
+    uint64_t hash;
+};
+
+// FNV-1a over the size and the colour of each pixel of the area.
+uint64_t AreaHash(MemoryImage& image, const Rect& area)
+{
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (word >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<uint32_t>(area.width));
+    mix(static_cast<uint32_t>(area.height));
+    const uint32_t* bits = image.GetBits();
+    for (int32_t row = area.y; row < area.y + area.height; ++row) {
+        for (int32_t column = area.x; column < area.x + area.width; ++column)
+            mix(bits[row * image.GetBitsWidth() + column] & 0xFFFFFFu);
+    }
+    return hash;
+}
+
+void WriteShot(MemoryImage& image, const std::string& name)
+{
+    std::filesystem::create_directories(ShotFolder);
+    ImageLib::Image picture(image.GetBits(), image.GetBitsWidth(), image.GetBitsHeight(), false);
+    EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
+}
+
+} // namespace
+
+TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
+{
+    static const Seat seats[] = {
+        { "one entry", 120, { ItemType::SmallCola }, 0x2a5ed0b67b450f6eull },
+        { "two entries, one a stack of two", 320, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce }, 0xb13b716760ad7877ull },
+        { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0x66bd732560dd13b7ull },
+        { "four entries", 720, { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }, 0x3281e0b3d66a8372ull },
+    };
+    const test::GamePictures pictures(DataFolder, PictureNames({ ItemType::SmallCola, ItemType::Bacon, ItemType::Lettuce,
+                                               ItemType::Tomato, ItemType::Cheese }));
+    ASSERT_EQ(pictures.Count(), 17u) << "the data set lacks pictures under " << DataFolder;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(DataFolder + "levels/Coords.xml", false));
+    BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    SetItemCoordsTable(&coords.GetTable());
+    Board& board = world.Start(0);
+
+    MemoryImage frame;
+    ResizeMemoryImage(frame, 800, 600);
+    Graphics g(&frame);
+    g.SetColor(Color(0xC8B89A));
+    g.FillRect(0, 0, 800, 600);
+    std::vector<RefPtr<Customer>> customers;
+    for (const Seat& seat : seats) {
+        SCOPED_TRACE(seat.name);
+        RefPtr<Customer> customer(new Customer());
+        for (const int32_t type : seat.order)
+            customer->AddOrderItem(*RefPtr<Item>(CreateItem(type)), false);
+        customer->SetPatience(5000, 800);
+        customer->SetPosition(seat.x, Board::SeatY);
+        customer->walkStep = 0;
+        customer->AttachToBoard(board);
+        customer->DrawOrder(g);
+        customer->DrawPatienceMeter(g);
+        customers.push_back(customer);
+    }
+    WriteShot(frame, "bubbles-by-size");
+    for (size_t i = 0; i < std::size(seats); ++i) {
+        SCOPED_TRACE(seats[i].name);
+        const size_t entries = customers[i]->firstOrder.size();
+        EXPECT_EQ(entries, i + 1);
+        EXPECT_EQ(AreaHash(frame, Rect(seats[i].x - 81, Board::SeatY - 45, 160, 100)), seats[i].hash) << std::hex;
+    }
+    SetItemCoordsTable(&world.items.table);
+}
+
+} // namespace Vorn

@@ -1,0 +1,121 @@
+// A level of each restaurant played in the real game in a real window on an X server of the
+// test's own: the developer key starts the level from the main menu, a scripted player serves
+// for a while, then the board pauses. The pictures of the start, the service and the pause go to
+// the build folder for people to look at; the HUD is pinned by the hash of its pixels.
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// The new player, then the level chosen and started with Ctrl+E (character 5); the player serves
+// each order 7 seconds after seeing it, so that bubbles and meters fill the seats.
+std::string LevelScript(int32_t level, const std::string& name)
+{
+    return "seed 7\n"
+           "wait mainmenu\n"
+           "wait dialog 1\n"
+           "updates 30\n"
+           "chars Tester\n"
+           "key 13\n"
+           "wait nodialog\n"
+           "updates 70\n"
+           "cheats\n"
+           "level " + std::to_string(level) + "\n"
+           "chars \x05\n"
+           "wait board\n"
+           "updates 5\n"
+           "move 0 0\n"
+           "shot " + name + "-start\n"
+           "play 1200 700\n"
+           "move 0 0\n"
+           "shot " + name + "-service\n"
+           "pause\n"
+           "updates 2\n"
+           "shot " + name + "-paused\n"
+           "quit\n";
+}
+
+struct RestaurantCase {
+    const char* name;
+    int32_t level;
+    // The HUD's left and right corners at the level's start.
+    uint64_t leftHud;
+    uint64_t rightHud;
+};
+
+uint32_t PixelAt(const std::string& path, int32_t px, int32_t py)
+{
+    ImageLoadRequest request(path, false);
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(path, request));
+    if (picture == nullptr || picture->GetBits() == nullptr || px >= picture->width || py >= picture->height)
+        return 0;
+    return picture->GetBits()[static_cast<int64_t>(py) * picture->width + px];
+}
+
+int32_t Channel(uint32_t pixel, int32_t shift)
+{
+    return static_cast<int32_t>((pixel >> shift) & 0xFFu);
+}
+
+TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(ShotFolder);
+    // The fourteenth level of each restaurant, a lunch with its full seat row.
+    static const RestaurantCase cases[] = {
+        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xf12546cd80098d5cull },
+        { "boardwalk", 28, 0x8876016eaf980ef7ull, 0xc506bfa20e4f6914ull },
+        { "saloon", 43, 0xff8d9514d40cbd99ull, 0x796976ebe7d6acd4ull },
+        { "city", 58, 0xcf890d6bfde72e6aull, 0xb141b6bfd49c04a8ull },
+        { "circus", 73, 0x36b59118a867334bull, 0x793e0cee9f11f53cull },
+        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0x6e97eb9b6bb1fe2ull },
+        { "beachhut", 103, 0xec33e9a83ce7eebaull, 0xb250362279069127ull },
+        { "pagoda", 118, 0x47734c29581c4c83ull, 0xd8cb5eee4980d5eeull },
+    };
+    // One game at a time: a window without the focus is an inactive game, whose board pauses.
+    for (const RestaurantCase& restaurant : cases) {
+        SCOPED_TRACE(restaurant.name);
+        const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
+        folder.Write("level.txt", LevelScript(restaurant.level, restaurant.name));
+        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
+                                           server.display, "x11");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    }
+    for (const RestaurantCase& restaurant : cases) {
+        SCOPED_TRACE(restaurant.name);
+        const std::string start = ShotFolder + restaurant.name + "-start.png";
+        const std::string service = ShotFolder + restaurant.name + "-service.png";
+        const std::string paused = ShotFolder + restaurant.name + "-paused.png";
+        ASSERT_TRUE(std::filesystem::exists(start));
+        ASSERT_TRUE(std::filesystem::exists(service));
+        ASSERT_TRUE(std::filesystem::exists(paused));
+        EXPECT_EQ(PictureHash(start, Rect(0, 0, 200, 58)), restaurant.leftHud) << std::hex << "left HUD of " << start;
+        EXPECT_EQ(PictureHash(start, Rect(620, 0, 180, 58)), restaurant.rightHud) << std::hex << "right HUD of " << start;
+        // The pause dims the frame of the service to half, away from the pause picture.
+        for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
+            const uint32_t lit = PixelAt(service, px, py);
+            const uint32_t dim = PixelAt(paused, px, py);
+            for (const int32_t shift : { 0, 8, 16 })
+                EXPECT_NEAR(Channel(dim, shift), Channel(lit, shift) * 127 / 255, 2) << px << "," << py;
+        }
+    }
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,111 @@
+#pragma once
+
+// Running the real game in a real window for tests: an X server of the test's own, the game as a
+// child process with its folders in a temporary one, and hashes of the pictures it writes.
+#include "VornAppFramework/base/Rect.h"
+#include "VornAppFramework/resources/ImageLib.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn::test {
+
+// An Xvfb server on a display number it picks itself; ended with the object.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            close(ends[0]);
+            const std::string fd = std::to_string(ends[1]);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(126);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        char text[16] = {};
+        ssize_t got = 0;
+        size_t used = 0;
+        while (used + 1 < sizeof text && (got = read(ends[0], text + used, 1)) == 1 && text[used] != '\n')
+            ++used;
+        close(ends[0]);
+        if (used > 0)
+            display = ":" + std::string(text, used);
+    }
+    ~OwnXServer()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when no server started.
+    std::string display;
+
+private:
+    pid_t server = -1;
+};
+
+inline ChildRun RunGame(const TempFolder& folder, const std::vector<std::string>& arguments,
+                        const std::string& display, const std::string& videoDriver)
+{
+    std::vector<std::string> argv { VORN_QUORVANE2 };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunChild(folder.path, argv,
+                    { { "XDG_CONFIG_HOME", folder.path + "config" },
+                      { "XDG_DATA_HOME", folder.path + "data" },
+                      { "XDG_RUNTIME_DIR", folder.path },
+                      { "DISPLAY", display },
+                      { "SDL_VIDEODRIVER", videoDriver },
+                      { "SDL_AUDIODRIVER", "dummy" } });
+}
+
+// FNV-1a over the size and the pixels of the area of the picture (the whole picture when the
+// area is empty) as the PNG holds them; 0 when the file does not load or the area does not fit.
+inline uint64_t PictureHash(const std::string& path, const Rect& area = Rect())
+{
+    ImageLoadRequest request(path, false);
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(path, request));
+    if (picture == nullptr || picture->GetBits() == nullptr)
+        return 0;
+    const Rect cut = area.width > 0 ? area : Rect(0, 0, picture->width, picture->height);
+    if (cut.x < 0 || cut.y < 0 || cut.x + cut.width > picture->width || cut.y + cut.height > picture->height)
+        return 0;
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (word >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<uint32_t>(cut.width));
+    mix(static_cast<uint32_t>(cut.height));
+    const uint32_t* bits = picture->GetBits();
+    for (int32_t row = cut.y; row < cut.y + cut.height; ++row) {
+        for (int32_t column = cut.x; column < cut.x + cut.width; ++column)
+            mix(bits[static_cast<int64_t>(row) * picture->width + column] & 0xFFFFFFu);
+    }
+    return hash;
+}
+
+} // namespace Vorn::test
