@@ -1,6 +1,7 @@
 #include "game/app/InputScript.h"
 
 #include "game/app/MyApp.h"
+#include "game/app/QuorvaneProfile.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -28,8 +29,11 @@ struct ScreenName {
 constexpr ScreenName ScreenNames[] = {
     { "loading", ScreenKind::Loading }, { "mainmenu", ScreenKind::MainMenu }, { "map", ScreenKind::Map },
     { "mode", ScreenKind::Mode },       { "story", ScreenKind::Story },       { "credits", ScreenKind::Credits },
-    { "fame", ScreenKind::Fame },
+    { "fame", ScreenKind::Fame },       { "beginlevel", ScreenKind::BeginLevel },
 };
+
+// "wait board": the level's board shows.
+constexpr int32_t BoardScreen = -1;
 
 // A whole decimal number of at most six digits.
 bool ReadNumber(std::istringstream& words, int32_t& value)
@@ -85,6 +89,9 @@ bool InputScript::Parse(const std::string& source, std::string& error)
                 ok = ReadNumber(words, step.a);
             } else if (ok && what == "nodialog") {
                 step.command = Command::WaitNoDialog;
+            } else if (ok && what == "board") {
+                step.command = Command::WaitScreen;
+                step.a = BoardScreen;
             } else if (ok) {
                 step.command = Command::WaitScreen;
                 ok = false;
@@ -116,6 +123,9 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "chars") {
             step.command = Command::Chars;
             ok = static_cast<bool>(words >> step.text);
+        } else if (name == "level") {
+            step.command = Command::Level;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
         } else if (name == "quit") {
             step.command = Command::Quit;
         } else if (name == "shot") {
@@ -139,6 +149,8 @@ bool InputScript::Ready(MyApp& app, const Step& step)
 {
     switch (step.command) {
     case Command::WaitScreen:
+        if (step.a == BoardScreen)
+            return app.board != nullptr && !app.IsTransitionActive();
         return app.GetScreen(static_cast<ScreenKind>(step.a)) != nullptr && !app.IsTransitionActive();
     case Command::WaitDialog: {
         auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(step.a));
@@ -208,6 +220,18 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
             error = "line " + std::to_string(step.line) + ": cannot write " + path;
             return false;
         }
+        return true;
+    }
+    case Command::Level: {
+        QuorvaneProfile* profile = app.GetCurrentProfile();
+        if (profile == nullptr) {
+            error = "line " + std::to_string(step.line) + ": no player to play a level";
+            return false;
+        }
+        profile->campaignIndex = 0;
+        profile->SetLevelReached(step.a);
+        profile->currentLevel = step.b;
+        app.TransitionToBeginLevel();
         return true;
     }
     case Command::Quit:

@@ -10,8 +10,9 @@ class MyApp;
 
 // Player input read from a file, for tests that drive the real game: one command a line, each
 // run once the one before it is done. Commands:
-//   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame)
-//                       shows with no transition running
+//   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame,
+//                       beginlevel, or board for the level's board) shows with no transition
+//                       running
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
 //   updates <n>         let n updates pass
@@ -25,12 +26,14 @@ class MyApp;
 //   key <code>          a key pressed and released (a virtual key code)
 //   chars <text>        the characters typed
 //   shot <name>         the current frame as <shot folder>/<name>.png
+//   level <next> <sel>  the current player's first campaign reaches level index next, level
+//                       index sel is selected, and its begin-level screen opens
 //   quit                the game shuts down as when the player quits
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
 public:
-    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
+    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Level, Quit };
     struct Step {
         Command command = Command::Updates;
         int32_t a = 0;

@@ -259,6 +259,13 @@ void MyApp::Cleanup()
 {
     VornAppBase::Cleanup();
     RemoveScreens();
+    delete pendingBoard;
+    pendingBoard = nullptr;
+    if (board != nullptr) {
+        widgetManager->RemoveWidget(board);
+        delete board;
+        board = nullptr;
+    }
     if (transition != nullptr) {
         widgetManager->RemoveWidget(transition);
         SafeDeleteLater(transition);

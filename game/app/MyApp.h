@@ -161,6 +161,10 @@ public:
     // False, changing nothing, for a chapter above 8.
     bool TransitionToStory(int32_t chapter, bool storyFlag);
     void TransitionToMapOrStory(bool askForStory, int32_t stage);
+    // The page before the current player's selected level (none selected: the campaign's next
+    // level); the very first level of the first campaign starts on its board at once instead.
+    void ShowBeginLevelScreen();
+    void TransitionToBeginLevel();
     // The switch callback runs at the transition's switch point (at once while the no-transition
     // flag is set, which it clears); a running transition is dropped with its callback.
     using SwitchCallback = void (MyApp::*)();
@@ -214,6 +218,11 @@ public:
 
     // The board that shows now; the screen switch sets it.
     Board* board = nullptr;
+    // The prepared board (the application owns it from here), or none for a new one built and
+    // started at the switch, shows after the transition.
+    void TransitionToBoard(Board* prepared);
+    void ShowBoard();
+    Board* pendingBoard = nullptr;
     // What a board asks of the application; boards are made on it.
     AppBoardHost& GetBoardHost();
     // Song ids from "SongOrder".

@@ -2,6 +2,7 @@
 // dialogs and its answers to window close, focus and suspend.
 #include "game/app/MyApp.h"
 
+#include "game/app/AppBoardHost.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
@@ -220,6 +221,26 @@ void MyApp::TransitionToMapOrStory(bool askForStory, int32_t stage)
     TransitionTo(&MyApp::ShowMapScreen, true);
 }
 
+void MyApp::ShowBeginLevelScreen()
+{
+    QuorvaneProfile* profile = GetCurrentProfile();
+    if (profile != nullptr) {
+        // No level selected means the campaign's newest one.
+        if (profile->currentLevel < 0)
+            profile->currentLevel = profile->GetLevel();
+        if (profile->campaignIndex == 0 && profile->IsPlayingNewestLevel() && profile->currentLevel < 1) {
+            ShowBoard();
+            return;
+        }
+    }
+    ShowScreen(ScreenKind::BeginLevel, true);
+}
+
+void MyApp::TransitionToBeginLevel()
+{
+    TransitionTo(&MyApp::ShowBeginLevelScreen, true);
+}
+
 void MyApp::KillDialogAfterTransition(int32_t dialogId)
 {
     if (GetDialog(dialogId) == nullptr)
@@ -299,6 +320,34 @@ void MyApp::CloseRequested(bool force)
     }
     if (GetScreen(ScreenKind::MainMenu) == nullptr)
         TransitionToMainMenu();
+}
+
+void MyApp::TransitionToBoard(Board* prepared)
+{
+    if (pendingBoard != prepared)
+        delete pendingBoard;
+    pendingBoard = prepared;
+    TransitionTo(&MyApp::ShowBoard, true);
+}
+
+void MyApp::ShowBoard()
+{
+    RemoveScreens();
+    if (board != nullptr) {
+        widgetManager->RemoveWidget(board);
+        SafeDeleteLater(board);
+        board = nullptr;
+    }
+    Board* shown = pendingBoard;
+    pendingBoard = nullptr;
+    if (shown == nullptr) {
+        shown = new Board(GetBoardHost());
+        shown->StartLevel();
+    }
+    board = shown;
+    board->Resize(0, 0, width, height);
+    widgetManager->AddWidget(board);
+    widgetManager->SetFocus(board);
 }
 
 void MyApp::GotFocus()
