@@ -170,6 +170,8 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
     switch (step.command) {
     case Command::Seed:
         SRand(static_cast<uint32_t>(step.a));
+        // The items' bubbles and the playlist draw from the runtime library's generator.
+        std::srand(static_cast<unsigned>(step.a));
         return true;
     case Command::Move:
         app.widgetManager->MouseMove(step.a, step.b);

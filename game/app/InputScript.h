@@ -16,7 +16,7 @@ class MyApp;
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
 //   updates <n>         let n updates pass
-//   seed <n>            the game's random numbers start again from the seed
+//   seed <n>            the game's random numbers (both generators) start again from the seed
 //   move <x> <y>        the pointer to the logical position
 //   click <x> <y>       a left click at the logical position
 // The pointer's moves and clicks go to the widgets at once; the keys and characters go through

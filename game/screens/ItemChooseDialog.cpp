@@ -479,8 +479,8 @@ void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
                 tip = profile != nullptr && !profile->HasTutorialBits(RecipeTipBit);
             auto* simple = dynamic_cast<SimpleDialog*>(dialog);
             if (slideOutAfterConfirming && simple != nullptr && !tip) {
-                simple->ComputeSlideSteps(19);
                 simple->SlideOut(-1);
+                simple->ComputeSlideSteps(19);
                 kill = false;
             }
         } else {

@@ -222,6 +222,149 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     }
 }
 
+// A new player before the levels: an older level and its second choice, the newest levels with
+// the chooser on entry (one that starts the level at once, one with a recipe and its first-time
+// tip, one chosen at random), and a level with many kinds of customers. Each level starts from the
+// same seed, so that its offers and pictures do not depend on how long the loading took.
+constexpr const char* LevelTour = R"(seed 7
+wait mainmenu
+wait dialog 1
+updates 30
+key 8
+key 8
+key 8
+key 8
+key 8
+key 8
+chars Tester
+key 13
+wait nodialog
+updates 70
+seed 7
+level 2 1
+wait beginlevel
+updates 30
+move 0 0
+shot begin-older-level
+click 399 557
+wait dialog 8
+updates 30
+move 0 0
+shot choose-again
+press 8 1000
+updates 60
+move 0 0
+shot chooser-over-older-level
+click 400 230
+updates 80
+move 0 0
+shot older-level-after-choice
+seed 7
+level 6 6
+wait beginlevel
+updates 30
+click 400 460
+wait dialog 16
+updates 30
+move 0 0
+shot recipe
+press 16 1001
+updates 40
+move 0 0
+shot recipe-declined
+click 400 460
+wait dialog 16
+updates 30
+press 16 1000
+wait dialog 20
+updates 30
+move 0 0
+shot first-recipe-tip
+press 20 1000
+updates 80
+move 0 0
+shot newest-level-after-choice
+seed 7
+level 9 9
+wait beginlevel
+updates 30
+seed 1
+click 398 557
+updates 60
+move 0 0
+shot random-pick-running
+updates 60
+move 0 0
+shot random-pick-settled
+updates 190
+move 0 0
+shot random-pick-recipe
+press 16 1000
+updates 80
+move 0 0
+shot random-pick-chosen
+seed 7
+level 90 100
+wait beginlevel
+updates 30
+click 250 160
+updates 5
+move 0 0
+shot many-customers
+# Last: the level that starts at once runs on under whatever comes after it.
+seed 7
+level 3 3
+wait beginlevel
+updates 30
+move 0 0
+shot chooser-on-entry
+click 400 230
+wait board
+quit
+)";
+
+TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-levels");
+    folder.Write("levels.txt", LevelTour);
+    const std::string shots = ShotFolder + "levels/";
+    std::filesystem::create_directories(shots);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "levels.txt", "-shotdir=" + shots }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    static const ShotCase pinned[] = {
+        { "begin-older-level", 0x3dc7016b077fae0dull },
+        { "choose-again", 0x84034e49750d1c99ull },
+        { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
+        // Choosing again on an older level slides back to the same page.
+        { "older-level-after-choice", 0x3dc7016b077fae0dull },
+        { "recipe", 0xb3095f5fbdfcddc3ull },
+        { "first-recipe-tip", 0x22033341cddbb888ull },
+        { "newest-level-after-choice", 0xf1a477d08a57b5acull },
+        { "random-pick-recipe", 0x750fc4478b1fd377ull },
+        { "random-pick-chosen", 0x4c0c2a7a5561355eull },
+        { "many-customers", 0xf796596208982390ull },
+    };
+    // The toast on a plate in these offers does not draw the same from run to run (the strip under
+    // it changes its shade), so they are only looked at.
+    for (const char* name : { "chooser-on-entry", "recipe-declined", "random-pick-running", "random-pick-settled" }) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
+    }
+    for (const ShotCase& shot : pinned) {
+        SCOPED_TRACE(shot.name);
+        const std::string path = shots + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
+
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
 {
     const test::TempFolder folder("vorn-game-nodisplay");
