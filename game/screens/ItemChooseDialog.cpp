@@ -7,9 +7,11 @@
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
+#include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/TutorialDialog.h"
 
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -39,6 +41,8 @@ constexpr int32_t DialogWidth = 605;
 constexpr int32_t ButtonStep = 140;
 constexpr int32_t SamplerGroup = 2;
 constexpr int32_t SamplerDisplayValue = 4;
+// The developer level override never goes past this.
+constexpr int32_t MaxOverride = 200;
 
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
@@ -290,7 +294,15 @@ void ItemChooseDialog::SetFramed(bool on)
 
 bool ItemChooseDialog::FillForLevel()
 {
-    const int32_t level = SelectedLevel(profile);
+    int32_t level = SelectedLevel(profile);
+    if (levelOverride >= 0) {
+        int32_t stage = 0;
+        int32_t subLevel = 0;
+        app.GetLevelParser().GetStageAndSubLevel(levelOverride, stage, subLevel);
+        headerText = DualString(FormatString("Choose Item (Level %d-%d)", stage, subLevel));
+        MarkDirty();
+        level = levelOverride;
+    }
     entries.clear();
     if (profile != nullptr)
         GetItemCatalog().GetChoosableItems(profile->itemChoices, entries, level + 1);
@@ -305,6 +317,8 @@ bool ItemChooseDialog::FillForLevel()
 
 void ItemChooseDialog::ShowPage()
 {
+    if (listMode)
+        headerText = DualString(FormatString("History (Page %d)", page + 1));
     for (size_t i = 0; i < itemButtons.size(); ++i) {
         const size_t index = static_cast<size_t>(page) * 3 + i;
         itemButtons[i]->SetEntry(index < entries.size() ? &entries[index] : nullptr);
@@ -420,9 +434,32 @@ void ItemChooseDialog::ButtonDepress(int id)
         return;
     chosenIndex = entry->index;
     chosenButton = id;
-    if (IsCheatMode() && manager != nullptr && manager->keyDown[static_cast<size_t>(host::VK_CONTROL)]) {
-        OpenRecipe(entry, true);
-        return;
+    if (IsCheatMode()) {
+        if (manager != nullptr && manager->keyDown[static_cast<size_t>(host::VK_CONTROL)]) {
+            OpenRecipe(entry, true);
+            return;
+        }
+        if (listMode && choosePerLevel && profile != nullptr)
+            profile->SetLevelItemChoice(entry->index, SelectedLevel(profile));
+        if (levelOverride >= 0) {
+            // Assign level by level until a level offers entries again.
+            if (profile != nullptr)
+                profile->SetLevelItemChoice(entry->index, levelOverride);
+            while (levelOverride < MaxOverride) {
+                ++levelOverride;
+                StepToMealPeriod();
+                if ((levelOverride <= SelectedLevel(profile) || !stopAtSelectedLevel) && FillForLevel())
+                    return;
+            }
+            if (dialogListener != nullptr)
+                dialogListener->DialogButtonDepress(DialogId, id);
+            return;
+        }
+        if (listMode) {
+            if (dialogListener != nullptr)
+                dialogListener->DialogButtonDepress(DialogId, id);
+            return;
+        }
     }
     if (SelectedLevel(profile) >= FirstRecipeLevel && entry->hasRecipe && OpenRecipe(entry, false))
         return;
@@ -511,6 +548,127 @@ void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
         app.KillDialogAfterTransition(dialogId);
     if (!app.IsTransitionActive() && manager != nullptr)
         manager->SetFocus(this);
+}
+
+void ItemChooseDialog::StepToMealPeriod()
+{
+    if (mealTarget < 0)
+        return;
+    while (levelOverride < MaxOverride && (levelOverride - mealTarget + 3) % 3 != 0) {
+        ++levelOverride;
+        while (levelOverride < MaxOverride && !FillForLevel())
+            ++levelOverride;
+    }
+}
+
+void ItemChooseDialog::ShowList()
+{
+    page = 0;
+    if (framed) {
+        const bool paged = entries.size() > 3;
+        nextPageButton->SetVisible(paged);
+        previousPageButton->SetVisible(paged);
+    }
+    listMode = true;
+    Reposition();
+    ShowPage();
+}
+
+void ItemChooseDialog::ShowHistory()
+{
+    int32_t count = 0;
+    if (profile != nullptr) {
+        count = (profile->currentLevel >= 0 ? profile->currentLevel : profile->GetLevel()) + 1;
+        if (profile->itemChoices.useScratch)
+            count = 10000;
+        count = std::min(count, static_cast<int32_t>(profile->itemChoices.Active().size()));
+    }
+    entries.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(profile->itemChoices.Active()[static_cast<size_t>(i)]))
+            entries.push_back(*entry);
+    }
+    ShowList();
+}
+
+void ItemChooseDialog::ShowLevelItems(int32_t key)
+{
+    entries.clear();
+    const bool filter = mealFilter && app.GetScreen(ScreenKind::MainMenu) == nullptr;
+    const int32_t period = SelectedLevel(profile) % 3;
+    int32_t keyPage = 0;
+    for (int32_t index = 1; index < 1000; ++index) {
+        const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(index);
+        if (entry == nullptr)
+            break;
+        if (entry->hidden || (filter && !ItemCatalog::CategoryInMealPeriod(entry->category, period)))
+            continue;
+        if (entry->index == key)
+            keyPage = static_cast<int32_t>(entries.size()) / 3;
+        entries.push_back(*entry);
+    }
+    ShowList();
+    page = keyPage;
+    ShowPage();
+}
+
+void ItemChooseDialog::KeyChar(char16_t character)
+{
+    if (!IsCheatMode())
+        return;
+    switch (character) {
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+        mealTarget = character - u'0' - 1;
+        StepToMealPeriod();
+        break;
+    case u'C':
+        choosePerLevel = true;
+        mealFilter = true;
+        ShowLevelItems(-1);
+        break;
+    case u'a':
+        choosePerLevel = true;
+        mealFilter = false;
+        ShowLevelItems(-1);
+        break;
+    case u'd':
+        if (dialogListener != nullptr)
+            dialogListener->DialogButtonDepress(DialogId, 0);
+        break;
+    case u'h':
+        ShowHistory();
+        break;
+    case u'i':
+        levelOverride = -1;
+        listMode = false;
+        FillForLevel();
+        break;
+    case u'c':
+        FillForLevel();
+        break;
+    case u'm':
+        ButtonDepress(PreviousPageId);
+        break;
+    case u'n':
+        ButtonDepress(NextPageId);
+        break;
+    case u'q':
+        app.KillDialog(DialogId);
+        break;
+    case u'r':
+        stopAtSelectedLevel = app.GetScreen(ScreenKind::MainMenu) == nullptr;
+        listMode = false;
+        levelOverride = 1;
+        while (!FillForLevel() && levelOverride < 20)
+            ++levelOverride;
+        StepToMealPeriod();
+        break;
+    default:
+        break;
+    }
 }
 
 void ItemChooseDialog::StartRandomPick()

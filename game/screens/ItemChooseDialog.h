@@ -75,6 +75,11 @@ public:
     void CommitChoice();
     bool OpenRecipe(const MenuItemInfo* entry, bool viaShortcut);
     void FadeButtons(bool show);
+    // Developer lists (cheat mode): the choices made so far, and every listed catalogue entry
+    // with the page of the entry whose index is key.
+    void ShowHistory();
+    void ShowLevelItems(int32_t key);
+    void KeyChar(char16_t character) override;
 
     void Update() override;
     void Draw(Graphics& g) override;
@@ -102,8 +107,20 @@ public:
     int32_t pickCounter = 0;
     int32_t pickTarget = 0;
     bool slideOutAfterConfirming = false;
+    // Developer state: stop the per-level assignment at the selected level, the level chosen
+    // for instead of the selected one (-1 none), the paged lists, the meal period the override
+    // steps to (-1 none), writing the listed entry as the selected level's choice, and the
+    // all-items list limited to the running level's meal period.
+    bool stopAtSelectedLevel = true;
+    int32_t levelOverride = -1;
+    bool listMode = false;
+    int32_t mealTarget = -1;
+    bool choosePerLevel = false;
+    bool mealFilter = false;
 
 private:
+    void StepToMealPeriod();
+    void ShowList();
     void RandomPickStep();
     void FinishRandomPick();
     int32_t ItemButtonCount() const;

@@ -153,6 +153,9 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
         { "updates 1234567\n", 0, "line 1: not a command: updates 1234567" },
         { "move 0 0\nshot ../escape\n", 0, "line 2: not a command: shot ../escape" },
         { "jump\n", 0, "line 1: not a command: jump" },
+        { "level 6 6\nwait beginlevel\nwait board\n", 3, "" },
+        { "level 6\n", 0, "line 1: not a command: level 6" },
+        { "level 6 -1\n", 0, "line 1: not a command: level 6 -1" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);

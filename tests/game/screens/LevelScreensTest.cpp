@@ -14,6 +14,7 @@
 #include "game/items/dishes/SandwichItem.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/dishes/ItemHelpers.h"
+#include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
@@ -171,6 +172,7 @@ protected:
 
     void TearDown() override
     {
+        CheatSwitch = false;
         ReleaseDialogSkin();
         SetItemCoordsTable(nullptr);
         FreeItemGlobals();
@@ -264,6 +266,40 @@ TEST_F(HostedScreens, TheRandomPickLightsEveryFifteenUpdatesSettlesAndPressesIts
     EXPECT_EQ(listener.answers[0].second, chooser.pickTarget);
     EXPECT_EQ(chooser.itemButtons[static_cast<size_t>(chooser.pickTarget)]->highlight, 1);
     EXPECT_EQ(player->GetLevelItemChoice(3), chooser.itemButtons[static_cast<size_t>(chooser.pickTarget)]->entry->index);
+}
+
+TEST_F(HostedScreens, TheDeveloperHistoryListsTheChoicesMadeUpToTheSelectedLevel)
+{
+    // Choices for the first four levels, made level by level as a player makes them.
+    std::vector<int32_t> chosen;
+    for (int32_t level = 0; level < 4; ++level) {
+        Reach(level);
+        ItemChooseDialog chooser(app);
+        if (!chooser.HasItems())
+            continue;
+        chooser.ButtonDepress(0);
+        chosen.push_back(player->GetLevelItemChoice(level));
+    }
+    ASSERT_GE(chosen.size(), 2u);
+
+    app.SetCheatsEnabled(true);
+    Reach(1);
+    ItemChooseDialog chooser(app);
+    chooser.KeyChar(u'h');
+    EXPECT_TRUE(chooser.listMode);
+    ASSERT_EQ(chooser.entries.size(), 2u) << "levels 0 and 1";
+    EXPECT_EQ(chooser.entries[0].index, player->GetLevelItemChoice(0));
+    EXPECT_EQ(chooser.entries[1].index, player->GetLevelItemChoice(1));
+    EXPECT_EQ(chooser.headerText, DualString("History (Page 1)"));
+
+    // Outside the cheat mode the keys do nothing.
+    app.SetCheatsEnabled(false);
+    CheatSwitch = false;
+    ItemChooseDialog plain(app);
+    const size_t offered = plain.entries.size();
+    plain.KeyChar(u'h');
+    EXPECT_FALSE(plain.listMode);
+    EXPECT_EQ(plain.entries.size(), offered);
 }
 
 TEST_F(HostedScreens, PortraitsWithoutABoardGiveAPanelWithoutASource)
