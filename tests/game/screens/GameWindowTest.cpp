@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +109,17 @@ uint64_t PictureHash(const std::string& path)
 
 // The tour: each wait holds the script until the game is there; "updates" lets animations end.
 // The seed makes the sparkles and the blinking sign repeat.
-constexpr const char* MenuTour = R"(seed 7
+// The new-player dialog's suggested name erased and "Tester" typed.
+constexpr const char* NewPlayerName = R"(key 8
+key 8
+key 8
+key 8
+key 8
+key 8
+chars Tester
+)";
+
+const std::string MenuTour = std::string(R"(seed 7
 wait loading
 updates 30
 move 0 0
@@ -116,14 +127,7 @@ shot loading
 wait mainmenu
 wait dialog 1
 updates 30
-key 8
-key 8
-key 8
-key 8
-key 8
-key 8
-chars Tester
-move 0 0
+)") + NewPlayerName + R"(move 0 0
 shot player-dialog
 key 13
 wait nodialog
@@ -182,10 +186,33 @@ shot quit
 press 4 1000
 )";
 
+// The game plays the script in a window on the server, writing its pictures into shots.
+test::ChildRun RunTour(const OwnXServer& server, const test::TempFolder& folder, const std::string& script,
+                       const std::string& shots)
+{
+    folder.Write("tour.txt", script);
+    std::filesystem::create_directories(shots);
+    return RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + shots }, server.display, "x11");
+}
+
 struct ShotCase {
     const char* name;
     uint64_t hash;
 };
+
+// Each picture in the folder has its pinned hash.
+void ExpectPinnedShots(const std::string& folder, const ShotCase* shots, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const ShotCase& shot = shots[i];
+        SCOPED_TRACE(shot.name);
+        const std::string path = folder + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
 
 TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
@@ -193,10 +220,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-window");
-    folder.Write("tour.txt", MenuTour);
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const test::ChildRun run = RunTour(server, folder, MenuTour, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase shots[] = {
@@ -212,32 +236,18 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "credits", 0xfb5a3bb30c295f76ull },
         { "quit", 0xcf1209b0086a0d55ull },
     };
-    for (const ShotCase& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = ShotFolder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
+    ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
 
 // A new player before the levels: an older level and its second choice, the newest levels with
 // the chooser on entry (one that starts the level at once, one with a recipe and its first-time
 // tip, one chosen at random), and a level with many kinds of customers. Each level starts from the
 // same seed, so that its offers and pictures do not depend on how long the loading took.
-constexpr const char* LevelTour = R"(seed 7
+const std::string LevelTour = std::string(R"(seed 7
 wait mainmenu
 wait dialog 1
 updates 30
-key 8
-key 8
-key 8
-key 8
-key 8
-key 8
-chars Tester
-key 13
+)") + NewPlayerName + R"(key 13
 wait nodialog
 updates 70
 seed 7
@@ -329,11 +339,8 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-levels");
-    folder.Write("levels.txt", LevelTour);
     const std::string shots = ShotFolder + "levels/";
-    std::filesystem::create_directories(shots);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "levels.txt", "-shotdir=" + shots }, server.display, "x11");
+    const test::ChildRun run = RunTour(server, folder, LevelTour, shots);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
@@ -355,14 +362,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         SCOPED_TRACE(name);
         EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
     }
-    for (const ShotCase& shot : pinned) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = shots + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
+    ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
 
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
