@@ -20,8 +20,9 @@ enum class ScreenKind : int32_t {
     Story,
     Credits,
     Fame,
+    BeginLevel,
 };
-constexpr size_t ScreenKindCount = 7;
+constexpr size_t ScreenKindCount = 8;
 
 // A full-window screen. The application tells a screen what happened around it through these
 // hooks; each screen answers only those that concern it.

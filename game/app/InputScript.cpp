@@ -31,8 +31,11 @@ struct ScreenName {
 constexpr ScreenName ScreenNames[] = {
     { "loading", ScreenKind::Loading }, { "mainmenu", ScreenKind::MainMenu }, { "map", ScreenKind::Map },
     { "mode", ScreenKind::Mode },       { "story", ScreenKind::Story },       { "credits", ScreenKind::Credits },
-    { "fame", ScreenKind::Fame },
+    { "fame", ScreenKind::Fame },       { "beginlevel", ScreenKind::BeginLevel },
 };
+
+// "wait board": the level's board shows.
+constexpr int32_t BoardScreen = -1;
 
 // A whole decimal number of at most six digits.
 bool ReadNumber(std::istringstream& words, int32_t& value)
@@ -93,7 +96,8 @@ bool InputScript::Parse(const std::string& source, std::string& error)
             } else if (ok && what == "nodialog") {
                 step.command = Command::WaitNoDialog;
             } else if (ok && what == "board") {
-                step.command = Command::WaitBoard;
+                step.command = Command::WaitScreen;
+                step.a = BoardScreen;
             } else if (ok) {
                 step.command = Command::WaitScreen;
                 ok = false;
@@ -125,12 +129,15 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "chars") {
             step.command = Command::Chars;
             ok = static_cast<bool>(words >> step.text);
+        } else if (name == "level") {
+            step.command = Command::Level;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
         } else if (name == "quit") {
             step.command = Command::Quit;
         } else if (name == "cheats") {
             step.command = Command::Cheats;
-        } else if (name == "level") {
-            step.command = Command::Level;
+        } else if (name == "select") {
+            step.command = Command::Select;
             ok = ReadNumber(words, step.a);
         } else if (name == "play") {
             step.command = Command::Play;
@@ -158,6 +165,8 @@ bool InputScript::Ready(MyApp& app, const Step& step)
 {
     switch (step.command) {
     case Command::WaitScreen:
+        if (step.a == BoardScreen)
+            return app.board != nullptr && !app.IsTransitionActive();
         return app.GetScreen(static_cast<ScreenKind>(step.a)) != nullptr && !app.IsTransitionActive();
     case Command::WaitDialog: {
         auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(step.a));
@@ -165,8 +174,6 @@ bool InputScript::Ready(MyApp& app, const Step& step)
     }
     case Command::WaitNoDialog:
         return app.GetDialogCount() == 0 && !app.IsTransitionActive();
-    case Command::WaitBoard:
-        return app.board != nullptr && !app.IsTransitionActive();
     case Command::Updates:
         return waited >= step.a;
     case Command::Play:
@@ -194,6 +201,8 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
     switch (step.command) {
     case Command::Seed:
         SRand(static_cast<uint32_t>(step.a));
+        // The items' bubbles and the playlist draw from the runtime library's generator.
+        std::srand(static_cast<unsigned>(step.a));
         return true;
     case Command::Move:
         app.widgetManager->MouseMove(step.a, step.b);
@@ -246,13 +255,25 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         }
         return true;
     }
+    case Command::Level: {
+        QuorvaneProfile* profile = app.GetCurrentProfile();
+        if (profile == nullptr) {
+            error = "line " + std::to_string(step.line) + ": no player to play a level";
+            return false;
+        }
+        profile->campaignIndex = 0;
+        profile->SetLevelReached(step.a);
+        profile->currentLevel = step.b;
+        app.TransitionToBeginLevel();
+        return true;
+    }
     case Command::Quit:
         app.Shutdown();
         return true;
     case Command::Cheats:
         app.SetCheatsEnabled(true);
         return true;
-    case Command::Level:
+    case Command::Select:
         if (QuorvaneProfile* profile = app.GetCurrentProfile()) {
             profile->currentLevel = step.a;
             return true;

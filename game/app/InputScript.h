@@ -14,11 +14,12 @@ class ScriptedPlayer;
 // Player input read from a file, for tests that drive the real game: one command a line, each
 // run once the one before it is done. Commands:
 //   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame,
-//                       board) shows with no transition running
+//                       beginlevel, or board for the level's board) shows with no transition
+//                       running
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
 //   updates <n>         let n updates pass
-//   seed <n>            the game's random numbers start again from the seed
+//   seed <n>            the game's random numbers (both generators) start again from the seed
 //   move <x> <y>        the pointer to the logical position
 //   click <x> <y>       a left click at the logical position
 // The pointer's moves and clicks go to the widgets at once; the keys and characters go through
@@ -28,9 +29,11 @@ class ScriptedPlayer;
 //   key <code>          a key pressed and released (a virtual key code)
 //   chars <text>        the characters typed
 //   shot <name>         the current frame as <shot folder>/<name>.png
+//   level <next> <sel>  the current player's first campaign reaches level index next, level
+//                       index sel is selected, and its begin-level screen opens
 //   quit                the game shuts down as when the player quits
 //   cheats              the developer keys on, as the "Cheat" setting turns them on
-//   level <index>       the current player's selected level (the level a board plays next)
+//   select <index>      the current player's selected level (the level a board plays next)
 //   play <n> <ticks>    for n updates a scripted player serves the board's customers, each
 //                       ordered item dropped on its customer after it has seen the order for
 //                       that many ticks
@@ -41,7 +44,6 @@ class InputScript {
 public:
     enum class Command {
         WaitScreen,
-        WaitBoard,
         WaitDialog,
         WaitNoDialog,
         Updates,
@@ -55,6 +57,7 @@ public:
         Quit,
         Cheats,
         Level,
+        Select,
         Play,
         Pause
     };

@@ -263,6 +263,13 @@ void MyApp::Cleanup()
 {
     VornAppBase::Cleanup();
     RemoveScreens();
+    delete preparedBoard;
+    preparedBoard = nullptr;
+    if (board != nullptr) {
+        widgetManager->RemoveWidget(board);
+        delete board;
+        board = nullptr;
+    }
     if (transition != nullptr) {
         widgetManager->RemoveWidget(transition);
         SafeDeleteLater(transition);

@@ -171,6 +171,10 @@ public:
     // False, changing nothing, for a chapter above 8.
     bool TransitionToStory(int32_t chapter, bool storyFlag);
     void TransitionToMapOrStory(bool askForStory, int32_t stage);
+    // The page before the current player's selected level (none selected: the campaign's next
+    // level); the very first level of the first campaign starts on its board at once instead.
+    void ShowBeginLevelScreen();
+    void TransitionToBeginLevel();
     // The switch callback runs at the transition's switch point (at once while the no-transition
     // flag is set, which it clears); a running transition is dropped with its callback.
     using SwitchCallback = void (MyApp::*)();

@@ -281,6 +281,26 @@ void MyApp::TransitionToMapOrStory(bool askForStory, int32_t stage)
     TransitionTo(&MyApp::ShowMapScreen, true);
 }
 
+void MyApp::ShowBeginLevelScreen()
+{
+    QuorvaneProfile* profile = GetCurrentProfile();
+    if (profile != nullptr) {
+        // No level selected means the campaign's newest one.
+        if (profile->currentLevel < 0)
+            profile->currentLevel = profile->GetLevel();
+        if (profile->campaignIndex == 0 && profile->IsPlayingNewestLevel() && profile->currentLevel < 1) {
+            ShowBoard();
+            return;
+        }
+    }
+    ShowScreen(ScreenKind::BeginLevel, true);
+}
+
+void MyApp::TransitionToBeginLevel()
+{
+    TransitionTo(&MyApp::ShowBeginLevelScreen, true);
+}
+
 void MyApp::KillDialogAfterTransition(int32_t dialogId)
 {
     if (GetDialog(dialogId) == nullptr)

@@ -1,6 +1,7 @@
 #include "game/screens/GameScreenFactory.h"
 
 #include "game/app/MyApp.h"
+#include "game/screens/BeginLevelScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MyDialogSkin.h"
@@ -31,6 +32,8 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
         return std::make_unique<CreditsScreen>(app);
     case ScreenKind::Fame:
         return std::make_unique<FameScreen>(app);
+    case ScreenKind::BeginLevel:
+        return std::make_unique<BeginLevelScreen>(app);
     }
     return nullptr;
 }

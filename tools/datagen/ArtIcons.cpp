@@ -376,7 +376,14 @@ const RecipeTable& Table()
         t["IMAGE_MAP_STAR"] = [] { return Single(16, 16, "map", [](Canvas& c) { StyledStar(c, 8, 8.5f, 7.5f, Palette::Gold, 1.0f); }); };
         t["IMAGE_LS_BOX"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, false); }, CheckNinePart); };
         t["IMAGE_LS_BOX_CHECKERS"] = [] { return Single(60, 60, "ui", [](Canvas& c) { BoxPanel(c, true); }, CheckNinePart); };
-        t["IMAGE_LS_CHARBOX_SMALL"] = [] { return Single(48, 48, "ui", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::SteelMid, 2.0f, 8.0f); }, CheckNinePart); };
+        // The begin-level page draws this box 12 pixels outside each portrait, and portraits stand
+        // 12 apart: the panel keeps a transparent margin of 10 so that neighbours do not overlap.
+        t["IMAGE_LS_CHARBOX_SMALL"] = [] {
+            return Single(48, 48, "ui", [](Canvas& c) {
+                c.Fill(RoundRect(10.0f, 10.0f, 28.0f, 28.0f, 5.0f), Palette::SteelMid);
+                c.Fill(RoundRect(12.0f, 12.0f, 24.0f, 24.0f, 3.0f), Palette::PanelFill);
+            }, CheckNinePart);
+        };
         t["IMAGE_LS_SERVICE_SLOT"] = [] { return Single(30, 24, "ui", [](Canvas& c) { Panel(c, Palette::White, Palette::PanelFill.Darker(0.25f), 2.0f, 6.0f); }, CheckNinePart); };
         t["IMAGE_LS_NEW_BIG"] = [] { return Single(60, 24, "icons", [](Canvas& c) { NewTag(c, 60, 24); }); };
         t["IMAGE_LS_NEW_SMALL"] = [] { return Single(36, 16, "icons", [](Canvas& c) { NewTag(c, 36, 16); }); };

@@ -23,6 +23,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
+#include "tests/game/app/HostedCampaign.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -45,34 +46,15 @@ test::TempFolder& DataFolder()
 // read into the application's own parsers as its start-up reads them.
 class HostedBoard : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(datagen::WriteLevelSet(DataFolder().path, error)) << error;
-        std::filesystem::create_directories(DataFolder().path + "properties");
-        DataFolder().Write("properties/strings.xml", datagen::StringTableText());
-    }
+    static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override
     {
-        const std::string data = DataFolder().path;
-        ASSERT_TRUE(ReadLocStrings(data + "properties/strings.xml"));
-        ASSERT_TRUE(app.GetCoordParser().LoadFile(data + "levels/Coords.xml", false))
-            << test::ParserMessage(app.GetCoordParser());
-        SetItemCoordsTable(&app.GetCoordParser().GetTable());
-        GetItemCombiner().Init();
-        ASSERT_TRUE(ReadComplexItemDefinitions(app.GetComplexItemParser(), data + "levels/ComplexItems.xml"))
-            << test::ParserMessage(app.GetComplexItemParser());
-        BuildItemCatalog(&app.GetComplexItemParser());
-        app.GetMainLevelParser().SetMenu(&GetItemCatalog());
-        ASSERT_TRUE(app.GetMainLevelParser().LoadGameFile(data + "levels/Game.xml"))
-            << test::ParserMessage(app.GetMainLevelParser());
-        app.GetBoardHost().dataFolder = data;
+        test::LoadCampaign(app, DataFolder().path);
+        if (HasFatalFailure())
+            return;
 
-        app.LoadPlayers();
-        ASSERT_NE(app.GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
-        app.GetProfileMgr().SelectProfile(DualString("Ann"));
-        player = app.GetCurrentProfile();
+        player = test::ChooseNewPlayer(app, "Ann");
         ASSERT_NE(player, nullptr);
     }
 

@@ -189,10 +189,13 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
         { "updates 1234567\n", 0, "line 1: not a command: updates 1234567" },
         { "move 0 0\nshot ../escape\n", 0, "line 2: not a command: shot ../escape" },
         { "jump\n", 0, "line 1: not a command: jump" },
-        { "wait board\ncheats\nlevel 13\nplay 1200 700\npause\n", 5, "" },
-        { "level\n", 0, "line 1: not a command: level" },
+        { "wait board\ncheats\nselect 13\nplay 1200 700\npause\n", 5, "" },
+        { "select\n", 0, "line 1: not a command: select" },
         { "play 1200\n", 0, "line 1: not a command: play 1200" },
         { "pause now\n", 0, "line 1: not a command: pause now" },
+        { "level 6 6\nwait beginlevel\nwait board\n", 3, "" },
+        { "level 6\n", 0, "line 1: not a command: level 6" },
+        { "level 6 -1\n", 0, "line 1: not a command: level 6 -1" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);

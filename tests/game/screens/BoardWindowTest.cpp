@@ -34,7 +34,7 @@ std::string LevelScript(int32_t level, const std::string& name)
            "wait nodialog\n"
            "updates 70\n"
            "cheats\n"
-           "level " + std::to_string(level) + "\n"
+           "select " + std::to_string(level) + "\n"
            "chars \x05\n"
            "wait board\n"
            "updates 5\n"

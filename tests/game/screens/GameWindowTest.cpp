@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,17 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The tour: each wait holds the script until the game is there; "updates" lets animations end.
 // The seed makes the sparkles and the blinking sign repeat.
-constexpr const char* MenuTour = R"(seed 7
+// The new-player dialog's suggested name erased and "Tester" typed.
+constexpr const char* NewPlayerName = R"(key 8
+key 8
+key 8
+key 8
+key 8
+key 8
+chars Tester
+)";
+
+const std::string MenuTour = std::string(R"(seed 7
 wait loading
 updates 30
 move 0 0
@@ -31,14 +43,7 @@ shot loading
 wait mainmenu
 wait dialog 1
 updates 30
-key 8
-key 8
-key 8
-key 8
-key 8
-key 8
-chars Tester
-move 0 0
+)") + NewPlayerName + R"(move 0 0
 shot player-dialog
 key 13
 wait nodialog
@@ -97,10 +102,33 @@ shot quit
 press 4 1000
 )";
 
+// The game plays the script in a window on the server, writing its pictures into shots.
+test::ChildRun RunTour(const OwnXServer& server, const test::TempFolder& folder, const std::string& script,
+                       const std::string& shots)
+{
+    folder.Write("tour.txt", script);
+    std::filesystem::create_directories(shots);
+    return RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + shots }, server.display, "x11");
+}
+
 struct ShotCase {
     const char* name;
     uint64_t hash;
 };
+
+// Each picture in the folder has its pinned hash.
+void ExpectPinnedShots(const std::string& folder, const ShotCase* shots, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const ShotCase& shot = shots[i];
+        SCOPED_TRACE(shot.name);
+        const std::string path = folder + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
 
 TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
@@ -108,10 +136,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-window");
-    folder.Write("tour.txt", MenuTour);
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const test::ChildRun run = RunTour(server, folder, MenuTour, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase shots[] = {
@@ -127,14 +152,133 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "credits", 0xfb5a3bb30c295f76ull },
         { "quit", 0xcf1209b0086a0d55ull },
     };
-    for (const ShotCase& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = ShotFolder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    ExpectPinnedShots(ShotFolder, shots, std::size(shots));
+}
+
+// A new player before the levels: an older level and its second choice, the newest levels with
+// the chooser on entry (one that starts the level at once, one with a recipe and its first-time
+// tip, one chosen at random), and a level with many kinds of customers. Each level starts from the
+// same seed, so that its offers and pictures do not depend on how long the loading took.
+const std::string LevelTour = std::string(R"(seed 7
+wait mainmenu
+wait dialog 1
+updates 30
+)") + NewPlayerName + R"(key 13
+wait nodialog
+updates 70
+seed 7
+level 2 1
+wait beginlevel
+updates 30
+move 0 0
+shot begin-older-level
+click 399 557
+wait dialog 8
+updates 30
+move 0 0
+shot choose-again
+press 8 1000
+updates 60
+move 0 0
+shot chooser-over-older-level
+click 400 230
+updates 80
+move 0 0
+shot older-level-after-choice
+seed 7
+level 6 6
+wait beginlevel
+updates 30
+click 400 460
+wait dialog 16
+updates 30
+move 0 0
+shot recipe
+press 16 1001
+updates 40
+move 0 0
+shot recipe-declined
+click 400 460
+wait dialog 16
+updates 30
+press 16 1000
+wait dialog 20
+updates 30
+move 0 0
+shot first-recipe-tip
+press 20 1000
+updates 80
+move 0 0
+shot newest-level-after-choice
+seed 7
+level 9 9
+wait beginlevel
+updates 30
+seed 1
+click 398 557
+updates 60
+move 0 0
+shot random-pick-running
+updates 60
+move 0 0
+shot random-pick-settled
+updates 190
+move 0 0
+shot random-pick-recipe
+press 16 1000
+updates 80
+move 0 0
+shot random-pick-chosen
+seed 7
+level 90 100
+wait beginlevel
+updates 30
+click 250 160
+updates 5
+move 0 0
+shot many-customers
+# Last: the level that starts at once runs on under whatever comes after it.
+seed 7
+level 3 3
+wait beginlevel
+updates 30
+move 0 0
+shot chooser-on-entry
+click 400 230
+wait board
+quit
+)";
+
+TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-levels");
+    const std::string shots = ShotFolder + "levels/";
+    const test::ChildRun run = RunTour(server, folder, LevelTour, shots);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    static const ShotCase pinned[] = {
+        { "begin-older-level", 0x3dc7016b077fae0dull },
+        { "choose-again", 0x84034e49750d1c99ull },
+        { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
+        // Choosing again on an older level slides back to the same page.
+        { "older-level-after-choice", 0x3dc7016b077fae0dull },
+        { "recipe", 0xb3095f5fbdfcddc3ull },
+        { "first-recipe-tip", 0x22033341cddbb888ull },
+        { "newest-level-after-choice", 0xf1a477d08a57b5acull },
+        { "random-pick-recipe", 0x750fc4478b1fd377ull },
+        { "random-pick-chosen", 0x4c0c2a7a5561355eull },
+        { "many-customers", 0xf796596208982390ull },
+    };
+    // The toast on a plate in these offers does not draw the same from run to run (the strip under
+    // it changes its shade), so they are only looked at.
+    for (const char* name : { "chooser-on-entry", "recipe-declined", "random-pick-running", "random-pick-settled" }) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
     }
+    ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
 
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)

@@ -1,0 +1,224 @@
+#include "game/screens/CustomerIntroDialog.h"
+
+#include "game/app/MyApp.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/BeginLevelScreen.h"
+
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t HeaderString = 39;
+constexpr int32_t FooterString = 40;
+constexpr int32_t FirstNameString = 48;
+constexpr int32_t WantsLabelString = 41;
+constexpr int32_t SaysLabelString = 42;
+constexpr int32_t DogBagKind = 20;
+constexpr int32_t AnnoyingKind = 18;
+constexpr int32_t MaxKind = 20;
+constexpr int32_t TextColumnX = 235;
+constexpr int32_t MaxDialogWidth = 780;
+constexpr int32_t MaxDialogHeight = 540;
+constexpr std::array<int32_t, 4> CandidateWidths { 480, 580, 700, 800 };
+
+const Color NameRed(0x80, 0x00, 0x00);
+const Color BodyGrey(0x49, 0x47, 0x44);
+
+struct KindLook {
+    int32_t cel;
+    int32_t closingString;
+};
+
+KindLook LookOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 0:
+        return { 3, 44 };
+    case 1:
+    case 7:
+    case 10:
+    case 15:
+    case 17:
+        return { 0, 45 };
+    case 2:
+        return { 0, 46 };
+    case 8:
+        return { 0, 47 };
+    case 9:
+    case 14:
+        return { 0, 43 };
+    case 19:
+        return { 10, 44 };
+    case DogBagKind:
+        return { 0, 111 };
+    default:
+        return { 0, 44 };
+    }
+}
+
+} // namespace
+
+CustomerIntroDialog::CustomerIntroDialog(int32_t kindToShow)
+    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+{
+    if (kindToShow >= 0)
+        SetCustomer(kindToShow);
+}
+
+CustomerIntroDialog::~CustomerIntroDialog() = default;
+
+void CustomerIntroDialog::SetCustomer(int32_t newKind)
+{
+    companion = nullptr;
+    portraitOffsetX = 0;
+    kind = std::clamp(newKind, 0, MaxKind);
+    shownKind = kind;
+    name = GetLocString(FirstNameString + 3 * kind);
+    firstText = GetLocString(FirstNameString + 1 + 3 * kind);
+    secondText = GetLocString(FirstNameString + 2 + 3 * kind);
+    portrait = GetCustomerKindImage(kind);
+    const KindLook look = LookOfKind(kind);
+    closingLine = GetLocString(look.closingString);
+    if (kind == AnnoyingKind && IMAGE_CUSTOMER_ANNOYING_INTRO != nullptr)
+        portrait = IMAGE_CUSTOMER_ANNOYING_INTRO;
+    if (kind == DogBagKind) {
+        portraitOffsetX = 23;
+        companion = IMAGE_CUSTOMER_DOGBAG_DOG;
+    }
+    portraitCel = portrait != nullptr ? portrait->GetCelRect(look.cel) : Rect();
+
+    for (int32_t candidate : CandidateWidths) {
+        const int32_t dialogWidth = std::clamp(candidate + portraitCel.width, 0, MaxDialogWidth);
+        Graphics measure;
+        neededHeight = DrawPanel(measure, 0, 0, dialogWidth, 0);
+        Resize(x, y, dialogWidth, neededHeight + 100);
+        if (height < MaxDialogHeight)
+            break;
+    }
+}
+
+void CustomerIntroDialog::SetSource(BeginLevelCharWidget* portraitWidget)
+{
+    source = portraitWidget;
+    if (portraitWidget != nullptr)
+        SetCustomer(portraitWidget->kind);
+}
+
+bool CustomerIntroDialog::SourceIsNew() const
+{
+    return source != nullptr && source->isNew;
+}
+
+int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t panelY, int32_t panelWidth,
+                                       int32_t panelHeight)
+{
+    g.Translate(panelX, panelY);
+    if (IMAGE_CHECKERBOX1 != nullptr)
+        g.DrawImageBox(Rect(0, 0, panelWidth, panelHeight), IMAGE_CHECKERBOX1);
+
+    // The frame picture has an opaque middle, so it goes under the portrait rather than over it.
+    if (IMAGE_DIALOG_INNER_WINDOW != nullptr)
+        g.DrawImageBox(Rect(26, 21, 209, 177), IMAGE_DIALOG_INNER_WINDOW);
+    g.SetColor(Color(0xBB, 0xBB, 0xBB));
+    g.FillRect(35, 30, 188, 157);
+    g.PushState();
+    g.ClipRect(41, 30, 170, 157);
+    if (portrait != nullptr) {
+        const int32_t offset = SourceIsNew() ? portraitOffsetX : 0;
+        const int32_t celX = (188 - portraitCel.width) / 2 + 32 + offset;
+        const int32_t celY = std::max(189 - portraitCel.height, 34);
+        g.DrawImage(portrait, celX, celY, portraitCel);
+        if (companion != nullptr)
+            g.DrawImage(companion, celX, celY, companion->GetCelRect(0));
+    }
+    g.PopState();
+    if (SourceIsNew() && IMAGE_LS_NEW_BIG != nullptr)
+        g.DrawImage(IMAGE_LS_NEW_BIG, 34, 187 - IMAGE_LS_NEW_BIG->GetHeight());
+
+    int32_t bottom = 0;
+    Font* label = FONT_LABEL;
+    Font* small = FONT_SMALL;
+    Font* medium = FONT_MEDIUM;
+    if (label != nullptr && small != nullptr && medium != nullptr) {
+        const int32_t columnWidth = panelWidth - 255;
+        g.SetFont(label);
+        g.SetColor(NameRed);
+        g.DrawString(name, TextColumnX + (columnWidth - label->StringWidth(name)) / 2, 40);
+
+        g.SetFont(small);
+        g.SetColor(BodyGrey);
+        const int32_t firstHeight = g.WriteWordWrapped(Rect(TextColumnX, 50, columnWidth, 0), firstText, 14);
+        const int32_t wantsY = 50 + firstHeight + 26;
+        g.SetFont(medium);
+        g.SetColor(NameRed);
+        const DualString wants = GetLocString(WantsLabelString);
+        g.DrawString(wants, TextColumnX, wantsY);
+        const int32_t wantsWidth = medium->StringWidth(wants);
+
+        g.SetFont(small);
+        g.SetColor(BodyGrey);
+        const int32_t secondX = TextColumnX + wantsWidth + 7;
+        const int32_t secondTop = wantsY - 13;
+        const int32_t secondHeight =
+            g.WriteWordWrapped(Rect(secondX, secondTop, columnWidth - wantsWidth - 7, 0), secondText, 14);
+
+        const int32_t saysY = secondTop + secondHeight + 10 + medium->GetAscent();
+        g.SetFont(medium);
+        g.SetColor(NameRed);
+        const DualString says = GetLocString(SaysLabelString);
+        g.DrawString(says, TextColumnX, saysY);
+        g.SetFont(small);
+        g.SetColor(BodyGrey);
+        g.DrawString(closingLine, 244 + medium->StringWidth(says), saysY + 1);
+        bottom = saysY + 1 + small->GetDescent();
+    }
+    g.Translate(-panelX, -panelY);
+    return std::max(panelHeight, bottom + 40);
+}
+
+void CustomerIntroDialog::Draw(Graphics& g)
+{
+    neededHeight = DrawPanel(g, 0, 0, width, height);
+}
+
+void CustomerIntroDialog::Update()
+{
+    SimpleDialog::Update();
+    if (TextsChangedFlag) {
+        SetCustomer(kind);
+        Resize(400 - width / 2, y, width, height);
+        MarkDirty();
+    }
+}
+
+void CustomerIntroDialog::KeyChar(char16_t character)
+{
+    if (!IsCheatMode()) {
+        SimpleDialog::KeyChar(character);
+        return;
+    }
+    if (character == u'0')
+        SetCustomer(9);
+    else if (character >= u'1' && character <= u'9')
+        SetCustomer(character - u'1');
+    else if (character == u'm')
+        SetCustomer(std::max(kind - 1, 0));
+    else if (character == u'n')
+        SetCustomer(std::min(kind + 1, MaxKind + 1));
+    else if (character == u'r')
+        SetCustomer(kind);
+    Resize(400 - width / 2, y, width, height);
+    MarkDirty();
+}
+
+} // namespace Vorn

@@ -1,0 +1,748 @@
+#include "game/screens/ItemChooseDialog.h"
+
+#include "game/app/MyApp.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/items/core/Item.h"
+#include "game/items/dishes/SamplerItem.h"
+#include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/TutorialDialog.h"
+
+#include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t HeaderString = 450;
+constexpr int32_t FooterString = 1;
+constexpr int32_t NextPageString = 4;
+constexpr int32_t PreviousPageString = 5;
+constexpr int32_t EmbeddedTextString = 451;
+constexpr int32_t TipHeaderString = 141;
+constexpr int32_t TipTextString = 142;
+constexpr int32_t TipButtonString = 0;
+constexpr int32_t NextPageId = 10;
+constexpr int32_t PreviousPageId = 11;
+constexpr int32_t RecipeTipBit = 0x1000;
+constexpr int32_t FirstRecipeLevel = 4;
+constexpr int32_t DialogWidth = 605;
+constexpr int32_t ButtonStep = 140;
+constexpr int32_t SamplerGroup = 2;
+constexpr int32_t SamplerDisplayValue = 4;
+// The developer level override never goes past this.
+constexpr int32_t MaxOverride = 200;
+
+const Color NameRed(0x80, 0x00, 0x00);
+const Color BodyGrey(0x49, 0x47, 0x44);
+
+int32_t SelectedLevel(const QuorvaneProfile* profile)
+{
+    if (profile == nullptr)
+        return 0;
+    return profile->currentLevel >= 0 ? profile->currentLevel : profile->GetLevel();
+}
+
+} // namespace
+
+ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener)
+    : DialogButton(IMAGE_ITEM_BUTTON, id, listener)
+{
+    clip = false;
+}
+
+ItemChooseButton::~ItemChooseButton() = default;
+
+void ItemChooseButton::SetEntry(const MenuItemInfo* newEntry)
+{
+    item = nullptr;
+    entry = newEntry;
+    MakeItem();
+}
+
+void ItemChooseButton::MakeItem()
+{
+    if (entry == nullptr) {
+        SetVisible(false);
+        return;
+    }
+    SetVisible(true);
+    if (entry->prototype.Get() != nullptr) {
+        item = entry->prototype->Clone();
+    } else if (entry->mainType == ItemTypeNone) {
+        if (entry->group == SamplerGroup) {
+            auto* tray = new SamplerItem(nullptr);
+            tray->AddSamples(SamplerDisplayValue);
+            item = tray;
+        }
+    } else {
+        item = CreateItem(entry->mainType);
+    }
+    if (item.Get() == nullptr)
+        return;
+    item->CreateEffect();
+    PlaceItem();
+}
+
+void ItemChooseButton::PlaceItem()
+{
+    if (item.Get() == nullptr || entry == nullptr)
+        return;
+    Rect rect;
+    item->GetRect(rect);
+    item->SetRectPosition(itemBox.x + (itemBox.width - rect.width) / 2 + entry->pictureOffsetX,
+                          itemBox.y + (itemBox.height - rect.height) / 2 + entry->pictureOffsetY + 1);
+}
+
+void ItemChooseButton::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    DialogButton::Resize(newX, newY, newWidth, newHeight);
+    Rect box(14, 9, 0, 0);
+    if (componentImage != nullptr)
+        box = Rect(14, 9, componentImage->GetWidth(), componentImage->GetCelHeight());
+    // The button picture is the backdrop of the item, not the whole button.
+    imageRect = box;
+    if (box.x != itemBox.x || box.y != itemBox.y || box.width != itemBox.width || box.height != itemBox.height) {
+        itemBox = box;
+        PlaceItem();
+    }
+}
+
+void ItemChooseButton::StartFade(bool fadeIn)
+{
+    fadingIn = fadeIn;
+    fadeLength = 20;
+    fadeCounter = 1;
+    if (fadeIn)
+        SetVisible(true);
+}
+
+void ItemChooseButton::Update()
+{
+    DialogButton::Update();
+    if (fadeCounter > 0) {
+        ++fadeCounter;
+        if (fadeCounter >= fadeLength) {
+            fadeCounter = 0;
+            if (!fadingIn)
+                SetVisible(false);
+        }
+        MarkDirty();
+    }
+    const VornAppBase* application = App();
+    if (application != nullptr && application->active && item.Get() != nullptr) {
+        item->Update();
+        MarkDirty();
+    }
+}
+
+void ItemChooseButton::Draw(Graphics& g)
+{
+    int32_t alpha = 255;
+    if (fadeCounter > 0) {
+        const int32_t step = fadeCounter * 255 / fadeLength;
+        alpha = fadingIn ? step : 255 - step;
+    }
+    if (alpha <= 0)
+        return;
+    const bool colourise = alpha < 255;
+    const bool wasColourised = g.GetColorizeImages();
+    if (colourise) {
+        g.SetColorizeImages(true);
+        g.SetColor(Color(255, 255, 255, alpha));
+    }
+    const bool wasOver = isOver;
+    if (highlight != 0)
+        isOver = highlight > 0;
+    Image* frame = isOver && IMAGE_CHECKERBOX1_OVER != nullptr ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
+    if (frame != nullptr)
+        g.DrawImageBox(Rect(-10, -10, width + 20, height + 20), frame);
+    DialogButton::Draw(g);
+    isOver = wasOver;
+
+    const int32_t shift = isDown && isOver ? 2 : 0;
+    g.Translate(shift, shift);
+    if (item.Get() != nullptr) {
+        g.PushState();
+        if (entry != nullptr && entry->clipPicture)
+            g.ClipRect(itemBox.x + 6, itemBox.y + 6, itemBox.width - 12, itemBox.height - 12);
+        item->DrawAll(g);
+        g.PopState();
+    }
+    if (entry != nullptr && entry->group != 0)
+        DrawGroupIcon(g, entry->group);
+    DrawTexts(g, alpha);
+    g.Translate(-shift, -shift);
+    if (colourise) {
+        g.SetColorizeImages(wasColourised);
+        g.SetColor(Color(255, 255, 255));
+    }
+}
+
+void ItemChooseButton::DrawGroupIcon(Graphics& g, int32_t group)
+{
+    Image* icon = nullptr;
+    int32_t cel = 0;
+    int32_t lift = 0;
+    switch (group) {
+    case 1:
+    case 3:
+        icon = IMAGE_CHEFBOT_DORMANT;
+        lift = group == 3 ? 10 : 0;
+        break;
+    case 4:
+        icon = IMAGE_POWERUP_SPEED;
+        break;
+    case 5:
+        icon = IMAGE_POWERUP_ALLHAPPY;
+        break;
+    case 6:
+        icon = IMAGE_POWERUP_MONEY;
+        break;
+    case 7:
+        icon = IMAGE_POWERUP_COOKIE;
+        break;
+    case 8:
+        icon = IMAGE_POWERUP_CLOSESLOT;
+        break;
+    case 9:
+        icon = IMAGE_POWERUP_HAPPYGAS;
+        break;
+    default:
+        return;
+    }
+    if (icon == nullptr)
+        return;
+    if (group >= 4)
+        cel = (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1);
+    g.PushState();
+    g.ClipRect(itemBox.x + 8, itemBox.y + 8, itemBox.width - 16, itemBox.height - 16);
+    const Rect celRect = icon->GetCelRect(cel);
+    const int32_t iconX = itemBox.x + (itemBox.width - celRect.width) / 2;
+    const int32_t iconY = itemBox.y + (itemBox.height - celRect.height) / 2 - lift;
+    g.DrawImage(icon, iconX, iconY, celRect);
+    if (group == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
+        const VornAppBase* application = App();
+        const int32_t tick = application != nullptr ? application->updateCount : 0;
+        const Rect buttonCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect((tick / 50) % 2);
+        g.DrawImage(IMAGE_CHEFBOT_20_BUTTON, iconX + (celRect.width - buttonCel.width) / 2,
+                    iconY + celRect.height + 5, buttonCel);
+    }
+    g.PopState();
+}
+
+void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
+{
+    if (entry == nullptr || FONT_MEDIUM == nullptr || FONT_SMALL == nullptr)
+        return;
+    const int32_t textWidth = width - 160;
+    g.SetFont(FONT_MEDIUM);
+    g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
+    const int32_t nameHeight = g.WriteWordWrapped(Rect(140, 12, textWidth, 0), entry->title);
+    g.SetFont(FONT_SMALL);
+    g.SetColor(Color(BodyGrey.red, BodyGrey.green, BodyGrey.blue, alpha));
+    g.WriteWordWrapped(Rect(140, 12 + nameHeight + 6, textWidth, 0), entry->description);
+}
+
+ItemChooseDialog::ItemChooseDialog(MyApp& application)
+    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+    , app(application)
+    , nextPageButton(MakeSkinButton(NextPageId, this, GetLocString(NextPageString)))
+    , previousPageButton(MakeSkinButton(PreviousPageId, this, GetLocString(PreviousPageString)))
+    , profile(application.GetCurrentProfile())
+{
+    Resize(x, y, DialogWidth, height);
+    for (int id = 0; id < 3; ++id) {
+        itemButtons[static_cast<size_t>(id)] = std::make_unique<ItemChooseButton>(id, this);
+        itemButtons[static_cast<size_t>(id)]->SetVisible(false);
+        AddWidget(itemButtons[static_cast<size_t>(id)].get());
+    }
+    AddWidget(nextPageButton.get());
+    AddWidget(previousPageButton.get());
+    FillForLevel();
+}
+
+ItemChooseDialog::~ItemChooseDialog()
+{
+    for (auto& button : itemButtons)
+        RemoveWidget(button.get());
+    RemoveWidget(nextPageButton.get());
+    RemoveWidget(previousPageButton.get());
+}
+
+void ItemChooseDialog::SetFramed(bool on)
+{
+    framed = on;
+    dragAllowed = on;
+    // Embedded, the page around it keeps its own buttons working.
+    modal = on;
+    if (yesButton != nullptr)
+        yesButton->SetVisible(on);
+    Resize(x, y, width, GetPreferredHeight(width));
+}
+
+bool ItemChooseDialog::FillForLevel()
+{
+    int32_t level = SelectedLevel(profile);
+    if (levelOverride >= 0) {
+        int32_t stage = 0;
+        int32_t subLevel = 0;
+        app.GetLevelParser().GetStageAndSubLevel(levelOverride, stage, subLevel);
+        headerText = DualString(FormatString("Choose Item (Level %d-%d)", stage, subLevel));
+        MarkDirty();
+        level = levelOverride;
+    }
+    entries.clear();
+    if (profile != nullptr)
+        GetItemCatalog().GetChoosableItems(profile->itemChoices, entries, level + 1);
+    nextPageButton->SetVisible(false);
+    previousPageButton->SetVisible(false);
+    ShowPage();
+    app.ResetUpdateTimer(false);
+    if (!entries.empty() && manager != nullptr)
+        Reposition();
+    return !entries.empty();
+}
+
+void ItemChooseDialog::ShowPage()
+{
+    if (listMode)
+        headerText = DualString(FormatString("History (Page %d)", page + 1));
+    for (size_t i = 0; i < itemButtons.size(); ++i) {
+        const size_t index = static_cast<size_t>(page) * 3 + i;
+        itemButtons[i]->SetEntry(index < entries.size() ? &entries[index] : nullptr);
+    }
+}
+
+int ItemChooseDialog::GetPreferredHeight(int /*forWidth*/)
+{
+    return std::min(static_cast<int32_t>(entries.size()), 3) * ButtonStep + (framed ? 120 : 40);
+}
+
+void ItemChooseDialog::Reposition()
+{
+    const int32_t h = GetPreferredHeight(width);
+    const int32_t w = width;
+    int32_t top = 20;
+    if (!framed) {
+        top = std::max(300 - h / 2, 80);
+        if (top + h > 600)
+            top = 600 - h;
+    }
+    Resize((app.width - w) / 2, top, w, h);
+}
+
+void ItemChooseDialog::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    SimpleDialog::Resize(newX, newY, newWidth, newHeight);
+    int32_t buttonY = framed ? 60 : 40;
+    for (auto& button : itemButtons) {
+        if (button == nullptr)
+            continue;
+        button->Resize(60, keepButtonRows ? button->y : buttonY, width - 120, 130);
+        buttonY += ButtonStep;
+    }
+    if (nextPageButton == nullptr || previousPageButton == nullptr)
+        return;
+    nextPageButton->Resize(width - 150, height - 70, 120, nextPageButton->height);
+    previousPageButton->Resize(30, nextPageButton->y, nextPageButton->width, nextPageButton->height);
+    if (yesButton != nullptr) {
+        const int32_t labelWidth = yesButton->GetLabelWidth();
+        const int32_t buttonWidth = labelWidth < 115 ? 165 : std::min(labelWidth + 50, 1000);
+        yesButton->Resize((width - buttonWidth) / 2, yesButton->y, buttonWidth, yesButton->height);
+    }
+}
+
+void ItemChooseDialog::Draw(Graphics& g)
+{
+    Font* font = FONT_MEDIUM;
+    if (font == nullptr)
+        return;
+    g.SetFont(font);
+    if (!framed) {
+        g.SetColor(Color(0xDC, 0xDC, 0xDB));
+        const DualString text = GetLocString(EmbeddedTextString);
+        g.DrawString(text, (width - font->StringWidth(text)) / 2, font->GetAscent() + 4);
+        return;
+    }
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, width, height);
+    g.SetColor(Color(0xFF, 0x00, 0xFF));
+    g.DrawString(headerText, (width - font->StringWidth(headerText)) / 2, itemButtons[0]->y - 40);
+}
+
+bool ItemChooseDialog::IsPointVisible(int pointX, int pointY)
+{
+    if (framed)
+        return true;
+    for (auto& button : itemButtons) {
+        if (button->visible && button->Contains(pointX, pointY))
+            return true;
+    }
+    return false;
+}
+
+void ItemChooseDialog::MouseDown(int mouseX, int mouseY, int button, int clickCount)
+{
+    if (framed)
+        SimpleDialog::MouseDown(mouseX, mouseY, button, clickCount);
+}
+
+int32_t ItemChooseDialog::ItemButtonCount() const
+{
+    return std::min(static_cast<int32_t>(entries.size()), 3);
+}
+
+void ItemChooseDialog::ButtonDepress(int id)
+{
+    if (pickCounter > 0)
+        return;
+    if (id == NextPageId) {
+        ++page;
+        if (page * 3 >= static_cast<int32_t>(entries.size()))
+            page = 0;
+        ShowPage();
+        return;
+    }
+    if (id == PreviousPageId) {
+        --page;
+        if (page < 0)
+            page = std::max(static_cast<int32_t>(entries.size()) - 1, 0) / 3;
+        ShowPage();
+        return;
+    }
+    if (id > 2) {
+        if (dialogListener != nullptr)
+            dialogListener->DialogButtonDepress(DialogId, id);
+        return;
+    }
+    if (id < 0)
+        return;
+    const MenuItemInfo* entry = itemButtons[static_cast<size_t>(id)]->entry;
+    if (entry == nullptr)
+        return;
+    chosenIndex = entry->index;
+    chosenButton = id;
+    if (IsCheatMode()) {
+        if (manager != nullptr && manager->keyDown[static_cast<size_t>(host::VK_CONTROL)]) {
+            OpenRecipe(entry, true);
+            return;
+        }
+        if (listMode && choosePerLevel && profile != nullptr)
+            profile->SetLevelItemChoice(entry->index, SelectedLevel(profile));
+        if (levelOverride >= 0) {
+            // Assign level by level until a level offers entries again.
+            if (profile != nullptr)
+                profile->SetLevelItemChoice(entry->index, levelOverride);
+            while (levelOverride < MaxOverride) {
+                ++levelOverride;
+                StepToMealPeriod();
+                if ((levelOverride <= SelectedLevel(profile) || !stopAtSelectedLevel) && FillForLevel())
+                    return;
+            }
+            if (dialogListener != nullptr)
+                dialogListener->DialogButtonDepress(DialogId, id);
+            return;
+        }
+        if (listMode) {
+            if (dialogListener != nullptr)
+                dialogListener->DialogButtonDepress(DialogId, id);
+            return;
+        }
+    }
+    if (SelectedLevel(profile) >= FirstRecipeLevel && entry->hasRecipe && OpenRecipe(entry, false))
+        return;
+    CommitChoice();
+}
+
+void ItemChooseDialog::CommitChoice()
+{
+    if (profile != nullptr)
+        profile->SetLevelItemChoice(chosenIndex, SelectedLevel(profile));
+    if (dialogListener != nullptr)
+        dialogListener->DialogButtonDepress(DialogId, chosenButton);
+}
+
+bool ItemChooseDialog::OpenRecipe(const MenuItemInfo* entry, bool viaShortcut)
+{
+    if (entry == nullptr)
+        return false;
+    recipeViaShortcut = viaShortcut;
+    auto* recipe = new TutorialDialog(!randomPickActive);
+    recipe->ShowRecipe(*entry);
+    recipe->dialogListener = this;
+    app.AddDialog(TutorialDialog::DialogId, recipe);
+    app.widgetManager->SetFocus(recipe);
+    if (!viaShortcut) {
+        FadeButtons(false);
+        recipe->StartZoomIn();
+        app.PlaySample(SOUND_RIGHTCLICK_COMPLETE);
+    }
+    return true;
+}
+
+void ItemChooseDialog::FadeButtons(bool show)
+{
+    for (auto& button : itemButtons) {
+        if (button->entry != nullptr)
+            button->StartFade(show);
+    }
+}
+
+void ItemChooseDialog::DialogButtonPress(int /*dialogId*/, int /*buttonId*/) {}
+
+void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
+{
+    bool kill = true;
+    bool tip = false;
+    const bool ours = dialogId == TutorialDialog::DialogId || dialogId == TipDialogId;
+    if (ours && !recipeViaShortcut) {
+        if (dialogId == TipDialogId && profile != nullptr)
+            profile->SetTutorialBits(RecipeTipBit);
+        Dialog* dialog = app.GetDialog(dialogId);
+        if (buttonId == 1000) {
+            if (dialogId == TutorialDialog::DialogId)
+                tip = profile != nullptr && !profile->HasTutorialBits(RecipeTipBit);
+            auto* simple = dynamic_cast<SimpleDialog*>(dialog);
+            if (slideOutAfterConfirming && simple != nullptr && !tip) {
+                simple->SlideOut(-1);
+                simple->ComputeSlideSteps(19);
+                kill = false;
+            }
+        } else {
+            if (auto* simple = dynamic_cast<SimpleDialog*>(dialog)) {
+                simple->ZoomOut();
+                kill = false;
+            }
+            FadeButtons(true);
+        }
+    }
+    if (dialogId == TutorialDialog::DialogId && tip) {
+        Dialog* recipe = app.GetDialog(TutorialDialog::DialogId);
+        Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(TipHeaderString), GetLocString(TipTextString),
+                                         GetLocString(TipButtonString), 3);
+        if (recipe != nullptr)
+            tipDialog->Resize(recipe->x + (recipe->width - tipDialog->width) / 2,
+                              recipe->y + (recipe->height - tipDialog->height) / 2, tipDialog->width,
+                              tipDialog->height);
+        tipDialog->dialogListener = this;
+        if (kill)
+            app.KillDialog(TutorialDialog::DialogId);
+        return;
+    }
+    const bool confirmed = (dialogId == TutorialDialog::DialogId && buttonId == 1000) || dialogId == TipDialogId;
+    if (confirmed && !recipeViaShortcut)
+        CommitChoice();
+    if (kill)
+        app.KillDialogAfterTransition(dialogId);
+    if (!app.IsTransitionActive() && manager != nullptr)
+        manager->SetFocus(this);
+}
+
+void ItemChooseDialog::StepToMealPeriod()
+{
+    if (mealTarget < 0)
+        return;
+    while (levelOverride < MaxOverride && (levelOverride - mealTarget + 3) % 3 != 0) {
+        ++levelOverride;
+        while (levelOverride < MaxOverride && !FillForLevel())
+            ++levelOverride;
+    }
+}
+
+void ItemChooseDialog::ShowList()
+{
+    page = 0;
+    if (framed) {
+        const bool paged = entries.size() > 3;
+        nextPageButton->SetVisible(paged);
+        previousPageButton->SetVisible(paged);
+    }
+    listMode = true;
+    Reposition();
+    ShowPage();
+}
+
+void ItemChooseDialog::ShowHistory()
+{
+    int32_t count = 0;
+    if (profile != nullptr) {
+        count = (profile->currentLevel >= 0 ? profile->currentLevel : profile->GetLevel()) + 1;
+        if (profile->itemChoices.useScratch)
+            count = 10000;
+        count = std::min(count, static_cast<int32_t>(profile->itemChoices.Active().size()));
+    }
+    entries.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(profile->itemChoices.Active()[static_cast<size_t>(i)]))
+            entries.push_back(*entry);
+    }
+    ShowList();
+}
+
+void ItemChooseDialog::ShowLevelItems(int32_t key)
+{
+    entries.clear();
+    const bool filter = mealFilter && app.GetScreen(ScreenKind::MainMenu) == nullptr;
+    const int32_t period = SelectedLevel(profile) % 3;
+    int32_t keyPage = 0;
+    for (int32_t index = 1; index < 1000; ++index) {
+        const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(index);
+        if (entry == nullptr)
+            break;
+        if (entry->hidden || (filter && !ItemCatalog::CategoryInMealPeriod(entry->category, period)))
+            continue;
+        if (entry->index == key)
+            keyPage = static_cast<int32_t>(entries.size()) / 3;
+        entries.push_back(*entry);
+    }
+    ShowList();
+    page = keyPage;
+    ShowPage();
+}
+
+void ItemChooseDialog::KeyChar(char16_t character)
+{
+    if (!IsCheatMode())
+        return;
+    switch (character) {
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+        mealTarget = character - u'0' - 1;
+        StepToMealPeriod();
+        break;
+    case u'C':
+        choosePerLevel = true;
+        mealFilter = true;
+        ShowLevelItems(-1);
+        break;
+    case u'a':
+        choosePerLevel = true;
+        mealFilter = false;
+        ShowLevelItems(-1);
+        break;
+    case u'd':
+        if (dialogListener != nullptr)
+            dialogListener->DialogButtonDepress(DialogId, 0);
+        break;
+    case u'h':
+        ShowHistory();
+        break;
+    case u'i':
+        levelOverride = -1;
+        listMode = false;
+        FillForLevel();
+        break;
+    case u'c':
+        FillForLevel();
+        break;
+    case u'm':
+        ButtonDepress(PreviousPageId);
+        break;
+    case u'n':
+        ButtonDepress(NextPageId);
+        break;
+    case u'q':
+        app.KillDialog(DialogId);
+        break;
+    case u'r':
+        stopAtSelectedLevel = app.GetScreen(ScreenKind::MainMenu) == nullptr;
+        listMode = false;
+        levelOverride = 1;
+        while (!FillForLevel() && levelOverride < 20)
+            ++levelOverride;
+        StepToMealPeriod();
+        break;
+    default:
+        break;
+    }
+}
+
+void ItemChooseDialog::StartRandomPick()
+{
+    if (randomPickActive)
+        return;
+    app.PlaySample(SOUND_SLOTSTART);
+    if (entries.empty())
+        return;
+    randomPickActive = true;
+    pickCounter = 1;
+    keepButtonRows = true;
+    pickTarget = Rand() % ItemButtonCount();
+}
+
+void ItemChooseDialog::RandomPickStep()
+{
+    const int32_t count = ItemButtonCount();
+    std::vector<int32_t> candidates;
+    for (int32_t i = 0; i < count; ++i) {
+        if (itemButtons[static_cast<size_t>(i)]->highlight <= 0)
+            candidates.push_back(i);
+    }
+    const int32_t chosen =
+        candidates.empty() ? 0 : candidates[static_cast<size_t>(Rand()) % candidates.size()];
+    for (int32_t i = 0; i < 3; ++i)
+        itemButtons[static_cast<size_t>(i)]->highlight = i == chosen ? 1 : -1;
+    pickTarget = chosen;
+    PlaySamplePitched(SOUND_SLOTBEEP, 2.0 * chosen);
+    MarkDirty();
+}
+
+void ItemChooseDialog::FinishRandomPick()
+{
+    for (int32_t i = 0; i < 3; ++i) {
+        ItemChooseButton& button = *itemButtons[static_cast<size_t>(i)];
+        if (i == pickTarget) {
+            button.highlight = 1;
+        } else if (button.entry != nullptr) {
+            button.highlight = -1;
+            button.StartFade(false);
+        }
+    }
+    MarkDirty();
+}
+
+void ItemChooseDialog::Update()
+{
+    SimpleDialog::Update();
+    if (TextsChangedFlag) {
+        for (MenuItemInfo& entry : entries) {
+            if (const MenuItemInfo* current = GetItemCatalog().GetItemInfo(entry.index))
+                entry = *current;
+        }
+        ShowPage();
+        Reposition();
+    }
+    if (pickCounter <= 0)
+        return;
+    const int32_t counter = ++pickCounter;
+    if (counter < PickSettle) {
+        if (counter % PickStepPeriod == 0) {
+            RandomPickStep();
+            if (entries.size() == 1)
+                pickCounter = PickSettle - 1;
+        }
+    } else if (counter == PickSettle) {
+        FinishRandomPick();
+    } else if (counter == PickHoldStart) {
+        pickCounter = PickHoldJump;
+    } else if (counter >= PickPress) {
+        pickCounter = 0;
+        ButtonDepress(pickTarget);
+    }
+}
+
+} // namespace Vorn

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "game/items/core/Element.h"
+#include "game/items/core/ItemTypes.h"
+
+#include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/resources/RefCount.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vorn {
+
+class ComplexItem;
+class Font;
+class Item;
+struct MenuItemInfo;
+
+// A line of text (y is its baseline) or a paragraph word-wrapped at its wrap width (y is its
+// top), placed on a recipe page among the items and machines.
+class Element_Text : public Element {
+public:
+    // colour: packed 0xAARRGGBB, a top byte of 0 opaque.
+    Element_Text(const DualString& text, Font* font, int32_t x, int32_t y, int32_t colour);
+
+    void Draw(Graphics& g) override;
+    void GetPos(FPoint& pos) const override;
+    // A paragraph without a wrap width has an empty rectangle at (0, 0).
+    void GetRect(Rect& rect) const override;
+    void MoveTo(float newX, float newY) override;
+
+    Font* font = nullptr;
+    DualString text;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t colour = 0;
+    int32_t wrapWidth = 0;
+    bool paragraph = false;
+};
+
+// The recipe dialog (id 16): for one menu entry a few paragraphs and rows of real items, dishes
+// and machines joined by "+" and "=", drawn as they are drawn in play and animated (steam,
+// bubbles). Buttons 1000 (and 1001 with two buttons) report to the dialog listener.
+class TutorialDialog : public SimpleDialog {
+public:
+    static constexpr int32_t DialogId = 16;
+
+    struct Row {
+        std::vector<RefPtr<Element>> elements;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t spacing = 0;
+    };
+
+    explicit TutorialDialog(bool twoButtons);
+    ~TutorialDialog() override;
+
+    void ShowRecipe(const MenuItemInfo& entry);
+    // 1 the next catalogue entry with a recipe page, -1 the previous one, 0 the current entry.
+    void StepItem(int32_t delta);
+
+    void NewRow();
+    void AddElement(Element& element);
+    // colour -1: the page's brown; font null: FONT_SMALL.
+    void AddText(const DualString& text, bool isParagraph, int32_t colour = -1, Font* font = nullptr);
+    void AddSymbol(const DualString& text, int32_t colour);
+    // Up to five types combined in order; the list ends at 153.
+    void AddItem(int32_t type1, int32_t type2 = ItemTypeNone, int32_t type3 = ItemTypeNone,
+                 int32_t type4 = ItemTypeNone, int32_t type5 = ItemTypeNone);
+    void AddStation(int32_t stationType);
+    void LayoutRow(Row& row);
+    void LayoutPage();
+
+    // What the entry's page shows; true when the page was filled.
+    bool AddRecipeContent(const MenuItemInfo& entry);
+    bool AddCerealRecipe(const MenuItemInfo& entry);
+    bool AddCondimentRecipe(const MenuItemInfo& entry);
+    bool AddHotChocolateRecipe(const MenuItemInfo& entry);
+    bool AddShakeRecipe(const MenuItemInfo& entry);
+    bool AddVegetableRecipe(const MenuItemInfo& entry);
+    bool AddPastaRecipe(const MenuItemInfo& entry);
+    bool AddPizzaRecipe(const MenuItemInfo& entry);
+    bool AddFloatRecipe(const MenuItemInfo& entry);
+    bool AddMachineRecipe(const MenuItemInfo& entry);
+    bool AddPizzaBaseRecipe(const MenuItemInfo& entry);
+    bool AddJamRecipe(const MenuItemInfo& entry);
+    bool AddSamplerRecipe(const MenuItemInfo& entry);
+    bool AddDishRecipe(const MenuItemInfo& entry);
+    bool AddDishRow(Item* dish);
+
+    void Update() override;
+    void Draw(Graphics& g) override;
+    void KeyChar(char16_t character) override;
+
+    const std::vector<Row>& GetRows() const { return rows; }
+    int32_t GetPageHeight() const { return pageHeight; }
+
+    int32_t currentIndex = 0;
+    bool bookMode = false;
+
+private:
+    void ClearRows();
+    // A paragraph of the string id (when not -1).
+    void AddParagraph(int32_t stringId);
+    void AddPlus();
+    void AddEquals();
+
+    int32_t pageHeight = 0;
+    std::vector<Row> rows;
+    bool sized = false;
+};
+
+} // namespace Vorn
