@@ -22,6 +22,7 @@
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/GameDataTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
 #include "tests/support/TestFolders.h"
 
@@ -45,28 +46,14 @@ test::TempFolder& DataFolder()
 // read into the application's own parsers as its start-up reads them.
 class HostedBoard : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(datagen::WriteLevelSet(DataFolder().path, error)) << error;
-        std::filesystem::create_directories(DataFolder().path + "properties");
-        DataFolder().Write("properties/strings.xml", datagen::StringTableText());
-    }
+    static void SetUpTestSuite() { test::WriteGameData(DataFolder()); }
 
     void SetUp() override
     {
         const std::string data = DataFolder().path;
-        ASSERT_TRUE(ReadLocStrings(data + "properties/strings.xml"));
-        ASSERT_TRUE(app.GetCoordParser().LoadFile(data + "levels/Coords.xml", false))
-            << test::ParserMessage(app.GetCoordParser());
-        SetItemCoordsTable(&app.GetCoordParser().GetTable());
-        GetItemCombiner().Init();
-        ASSERT_TRUE(ReadComplexItemDefinitions(app.GetComplexItemParser(), data + "levels/ComplexItems.xml"))
-            << test::ParserMessage(app.GetComplexItemParser());
-        BuildItemCatalog(&app.GetComplexItemParser());
-        app.GetMainLevelParser().SetMenu(&GetItemCatalog());
-        ASSERT_TRUE(app.GetMainLevelParser().LoadGameFile(data + "levels/Game.xml"))
-            << test::ParserMessage(app.GetMainLevelParser());
+        test::LoadGameData(app, data);
+        if (HasFatalFailure())
+            return;
         app.GetBoardHost().dataFolder = data;
 
         app.LoadPlayers();

@@ -5,22 +5,13 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
-#include "game/items/core/ItemCoords.h"
-#include "game/items/dishes/ItemCombiner.h"
-#include "game/items/drawing/GameStrings.h"
-#include "game/items/menu/MenuCatalog.h"
-#include "game/levels/CoordParser.h"
-#include "game/levels/LevelParser.h"
-#include "game/levels/MenuPrototypes.h"
-#include "tools/datagen/LevelSet.h"
-#include "tools/datagen/StringTable.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/GameDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace Vorn {
@@ -34,25 +25,13 @@ test::TempFolder& DataFolder()
 
 class MenuKeys : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(datagen::WriteLevelSet(DataFolder().path, error)) << error;
-        std::filesystem::create_directories(DataFolder().path + "properties");
-        DataFolder().Write("properties/strings.xml", datagen::StringTableText());
-    }
+    static void SetUpTestSuite() { test::WriteGameData(DataFolder()); }
 
     void SetUp() override
     {
-        const std::string data = DataFolder().path;
-        ASSERT_TRUE(ReadLocStrings(data + "properties/strings.xml"));
-        ASSERT_TRUE(app.GetCoordParser().LoadFile(data + "levels/Coords.xml", false));
-        SetItemCoordsTable(&app.GetCoordParser().GetTable());
-        GetItemCombiner().Init();
-        ASSERT_TRUE(ReadComplexItemDefinitions(app.GetComplexItemParser(), data + "levels/ComplexItems.xml"));
-        BuildItemCatalog(&app.GetComplexItemParser());
-        app.GetMainLevelParser().SetMenu(&GetItemCatalog());
-        ASSERT_TRUE(app.GetMainLevelParser().LoadGameFile(data + "levels/Game.xml"));
+        test::LoadGameData(app, DataFolder().path);
+        if (HasFatalFailure())
+            return;
         app.LoadPlayers();
         ASSERT_NE(app.GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
         app.GetProfileMgr().SelectProfile(DualString("Ann"));
