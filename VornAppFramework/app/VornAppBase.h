@@ -631,6 +631,10 @@ public:
     bool overlayExtra = false;
     bool autoStartLoadingThread = true;
     bool loadingThreadStarted = false;
+    // Main thread only. While set and the loading is not complete, each pass of the main loop
+    // yields to the loading thread (at most 250 ms); StartLoadingThread sets it, and a loading
+    // screen clears it while something on it moves.
+    bool loadingSleep = false;
     // Shared with the loading thread, which raises loadingThreadDone as its last act and keeps
     // loadingTotal and loadingDone.
     std::atomic<bool> loadingThreadDone { false };

@@ -6,6 +6,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/ImageLib.h"
+#include "VornAppFramework/resources/ImagePrefetch.h"
 
 #include <memory>
 #include <utility>
@@ -43,7 +44,10 @@ MemoryImage* VornAppBase::GetImage(ImageLoadRequest& request, bool commit, bool 
         picture.reset(ImageLib::GetImage(sizeOnly));
         request.errorText = sizeOnly.errorText;
     } else {
-        picture.reset(ImageLib::GetImage(request));
+        // A prefetch on this thread may have decoded the picture already (or be decoding it).
+        ImagePrefetch* prefetch = ImagePrefetch::ForThisThread();
+        if (prefetch == nullptr || !prefetch->Take(request, picture))
+            picture.reset(ImageLib::GetImage(request));
     }
     if (picture == nullptr)
         return nullptr;

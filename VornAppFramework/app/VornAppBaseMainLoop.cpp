@@ -24,7 +24,7 @@ namespace {
 // A long stall never causes more than this much catch-up.
 constexpr double MaxPendingMs = 200.0;
 constexpr int32_t CatchUpBlockMs = 1000;
-// While the loading thread runs, a pass never yields more than this to it.
+// While the loading may sleep the main loop, a pass never yields more than this to it.
 constexpr int64_t MaxLoadingYieldMs = 250;
 // Refresh-driven timing counts as unreliable after this many too-fast seconds in a row.
 constexpr uint32_t FastSecondMaxMs = 800;
@@ -304,7 +304,7 @@ bool VornAppBase::UpdateStep()
 
     // Give the loading thread most of the processor: twice the time this pass worked, less what
     // it already slept.
-    if (loadingThreadRunning) {
+    if (loadingSleep && !loadingCompleted) {
         const int64_t elapsedMs = host::TickCountMs() - now;
         const int64_t extraMs = std::min(2 * (elapsedMs - sleptMs) - sleptMs, MaxLoadingYieldMs);
         if (extraMs >= 0 && !SleepIfAllowed(*this, extraMs))

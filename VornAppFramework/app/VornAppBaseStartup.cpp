@@ -303,6 +303,7 @@ void VornAppBase::StartLoadingThread()
         return;
     WaitForLoadingThread();
     loadingThreadRunning = true;
+    loadingSleep = true;
     platform->SetThreadPriority(nullptr, AboveNormalPriority);
     loadingThreadStarted = true;
     loadingThreadHandle = CreateThread(&LoadingThreadEntry, this);

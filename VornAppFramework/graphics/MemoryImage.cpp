@@ -504,6 +504,10 @@ void MemoryImage::SetFromLibImage(ImageLib::Image& libImage, const ImageLoadRequ
     if (libImage.indices != nullptr && libImage.palette != nullptr) {
         SetPaletteData(std::vector<uint8_t>(libImage.indices, libImage.indices + count), pictureWidth, pictureHeight,
                        std::vector<uint32_t>(libImage.palette, libImage.palette + 256));
+    } else if (libImage.bits != nullptr && libImage.bits == libImage.pixelStore.data() &&
+               libImage.pixelStore.size() > count) {
+        // The decoder's own buffer, with room for the guard word: taken over, not copied.
+        SetBits(libImage.TakePixelStore(), pictureWidth, pictureHeight);
     } else if (const uint32_t* pixels = libImage.GetBits(); pixels != nullptr) {
         // Room for the guard word from the start, so that SetBits does not copy the picture again.
         std::vector<uint32_t> copy;

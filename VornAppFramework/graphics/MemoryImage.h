@@ -256,7 +256,8 @@ public:
     // to 256 entries (padded with 0). The 32-bit pixels are freed.
     virtual void SetPaletteData(std::vector<uint8_t> indices, int width, int height, std::vector<uint32_t> palette);
     // Takes a decoded picture of at least 1 x 1 pixels (anything smaller changes nothing): its
-    // index form or its 32-bit pixels (copied), or after a header-only load just its size; the
+    // index form or its 32-bit pixels (taken out of its pixel store when they are there, else
+    // copied), or after a header-only load just its size; the
     // file-name parts of its file names; its logical size when it carries one. The stored load
     // request becomes a copy of request, or none when request is null.
     virtual void SetFromLibImage(ImageLib::Image& libImage, const ImageLoadRequest* request);

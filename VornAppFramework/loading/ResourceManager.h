@@ -5,6 +5,7 @@
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/AnimInfo.h"
 #include "VornAppFramework/graphics/SharedImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <atomic>
@@ -187,6 +188,9 @@ public:
     // name counts every record of the maps.
     int32_t GetNumResources(const std::string& group) const;
     int32_t CountGroupResources(const std::string& group, ResKind kind) const;
+    // The load requests of the group's picture records that a group load would decode, in the
+    // group's order: none for records loaded already, empty, deferred or "!program".
+    std::vector<ImageLoadRequest> GetGroupImageRequests(const std::string& group) const;
 
     // The loaded image; a known record that is not loaded (and not "!program") is loaded now.
     // Empty for an unknown id or a failed load (which records its error). Never throws.
@@ -215,6 +219,8 @@ public:
     bool ReloadResources(bool all);
 
 protected:
+    // What loading the record's picture asks the image library for.
+    static ImageLoadRequest MakeImageRequest(const ImageRes& record);
     virtual bool DoLoadImage(ImageRes& record);
     virtual bool DoLoadFont(FontRes& record);
     // wantedId below 0 lets the sound manager choose the id.

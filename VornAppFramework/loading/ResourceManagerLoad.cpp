@@ -168,6 +168,34 @@ int32_t ResourceManager::CountGroupResources(const std::string& group, ResKind k
     return count;
 }
 
+ImageLoadRequest ResourceManager::MakeImageRequest(const ImageRes& record)
+{
+    ImageLoadRequest request(record.path, record.findAlphaImage);
+    request.colour = record.alphaColor;
+    request.deferred = record.delay;
+    if (!record.alphaImage.empty()) {
+        request.alphaPath = record.alphaImage;
+    } else {
+        request.alphaPath = record.alphaGrid;
+        request.gridRows = record.rows;
+        request.gridColumns = record.cols;
+    }
+    return request;
+}
+
+std::vector<ImageLoadRequest> ResourceManager::GetGroupImageRequests(const std::string& group) const
+{
+    std::vector<ImageLoadRequest> requests;
+    for (const RefPtr<BaseRes>& record : GroupList(group)) {
+        if (record->kind != ResKind::Image || record->isProgram || IsLoaded(*record))
+            continue;
+        const auto& image = static_cast<const ImageRes&>(*record);
+        if (!image.isEmpty && !image.delay)
+            requests.push_back(MakeImageRequest(image));
+    }
+    return requests;
+}
+
 bool ResourceManager::DoLoadImage(ImageRes& record)
 {
     bool hasData = false;
@@ -176,16 +204,7 @@ bool ResourceManager::DoLoadImage(ImageRes& record)
         record.image.ownsOwnImage = true;
         hasData = true;
     } else {
-        ImageLoadRequest request(record.path, record.findAlphaImage);
-        request.colour = record.alphaColor;
-        request.deferred = record.delay;
-        if (!record.alphaImage.empty()) {
-            request.alphaPath = record.alphaImage;
-        } else {
-            request.alphaPath = record.alphaGrid;
-            request.gridRows = record.rows;
-            request.gridColumns = record.cols;
-        }
+        ImageLoadRequest request = MakeImageRequest(record);
         SharedImageRef handle;
         bool created = false;
         if (app != nullptr)

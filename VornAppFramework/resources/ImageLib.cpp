@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -67,12 +68,18 @@ void ReleaseIndexForm(Image& image)
 }
 
 // Frees every buffer the image owns and forgets them all.
-void ReleaseBuffers(Image& image)
+void ReleaseBits(Image& image)
 {
     if (image.ownsBits)
         delete[] image.bits;
     image.bits = nullptr;
     image.ownsBits = false;
+    std::vector<uint32_t>().swap(image.pixelStore);
+}
+
+void ReleaseBuffers(Image& image)
+{
+    ReleaseBits(image);
     ReleaseIndexForm(image);
 }
 
@@ -205,6 +212,19 @@ std::unique_ptr<Image> LoadAlphaImage(const std::string& path, bool headerOnly)
 
 } // namespace
 
+bool ReservePixelStore(std::vector<uint32_t>& store, uint64_t pixelCount) noexcept
+{
+    if (pixelCount >= MaxImageBytes)
+        return false;
+    try {
+        store.clear();
+        store.reserve(static_cast<size_t>(pixelCount) + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 bool IsImageSizeAllowed(int64_t imageWidth, int64_t imageHeight)
 {
     if (imageWidth < 1 || imageHeight < 1 || imageWidth > MaxImageSide || imageHeight > MaxImageSide)
@@ -271,11 +291,18 @@ void Image::ConvertToARGB()
         return;
     for (uint64_t i = 0; i < count; ++i)
         newBits[i] = palette[indices[i]];
-    if (ownsBits)
-        delete[] bits;
+    ReleaseBits(*this);
     bits = newBits;
     ownsBits = true;
     ReleaseIndexForm(*this);
+}
+
+std::vector<uint32_t> Image::TakePixelStore()
+{
+    if (pixelStore.empty() || bits != pixelStore.data())
+        return {};
+    bits = nullptr;
+    return std::move(pixelStore);
 }
 
 void Image::DetachBits()
@@ -301,10 +328,7 @@ void Image::SetPalette(uint32_t* entries, bool ownsEntries)
 
 void Image::SetIndices(uint8_t* values, int32_t imageWidth, int32_t imageHeight, bool ownsValues)
 {
-    if (ownsBits)
-        delete[] bits;
-    bits = nullptr;
-    ownsBits = false;
+    ReleaseBits(*this);
     if (ownsIndices && indices != values)
         delete[] indices;
     indices = values;

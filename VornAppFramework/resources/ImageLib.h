@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -72,6 +73,9 @@ public:
     // Replaces the index form by owned pixels; does nothing without indices, palette and an
     // allowed size.
     void ConvertToARGB();
+    // The pixel store, taken out, when bits live there; the image is left without pixels (its
+    // size stays). Empty when the pixels are elsewhere.
+    std::vector<uint32_t> TakePixelStore();
     void DetachBits();
     void DetachPalette();
     void SetPalette(uint32_t* entries, bool ownsEntries);
@@ -88,6 +92,9 @@ public:
     bool MakeAlphaOnly(int32_t colour);
 
     uint32_t* bits = nullptr;
+    // Pixels held in a vector rather than a new[] buffer (bits points into it and ownsBits is
+    // clear), so that a MemoryImage can take them over without a copy.
+    std::vector<uint32_t> pixelStore;
     uint32_t* palette = nullptr;
     uint8_t* indices = nullptr;
     int32_t height = 0;
@@ -102,6 +109,10 @@ public:
     // Header-only loads: bit 0 the full load would give an index image, bit 1 a grey one.
     int32_t flags = 0;
 };
+
+// Reserves room for pixelCount words and the spare one in an empty store, filling nothing, so
+// that a decoder can append rows; false when the memory cannot be had (or the count is too large).
+[[nodiscard]] bool ReservePixelStore(std::vector<uint32_t>& store, uint64_t pixelCount) noexcept;
 
 using LoaderFunction = Image* (*)(const std::string& fileName, ImageLoadRequest& request);
 

@@ -35,6 +35,8 @@ struct PNGReader {
     png_infop info = nullptr;
     PFILE* file = nullptr;
     std::unique_ptr<ImageLib::Image> image;
+    // One decoded row of 32-bit pixels on its way into the image's pixel store.
+    std::unique_ptr<uint32_t[]> row;
     char message[128] = {};
 };
 
@@ -152,6 +154,24 @@ bool DecodePNG(PNGReader& reader, bool headerOnly)
         png_error(png, "decoded rows do not have the expected size");
 
     reader.image.reset(new ImageLib::Image());
+    if (!indexed && passes == 1) {
+        // Row by row into the pixel store, which is filled once and never zeroed; a MemoryImage
+        // then takes the store over as it is.
+        ImageLib::Image& image = *reader.image;
+        reader.row.reset(new (std::nothrow) uint32_t[width]);
+        if (reader.row == nullptr || !ImageLib::ReservePixelStore(image.pixelStore, uint64_t { width } * height))
+            png_error(png, "out of memory");
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(reader.row.get()), nullptr);
+            image.pixelStore.insert(image.pixelStore.end(), reader.row.get(), reader.row.get() + width);
+        }
+        image.pixelStore.push_back(0);
+        image.bits = image.pixelStore.data();
+        image.width = imageWidth;
+        image.height = imageHeight;
+        png_read_end(png, nullptr);
+        return true;
+    }
     if (!reader.image->Create(imageWidth, imageHeight, indexed))
         png_error(png, "out of memory");
     png_bytep pixels = nullptr;

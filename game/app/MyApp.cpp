@@ -21,6 +21,7 @@
 #include "VornAppFramework/display/X3DInterface.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/ImageLib.h"
+#include "VornAppFramework/resources/ImagePrefetch.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
@@ -159,7 +160,16 @@ void MyApp::Init()
     }
     LoadResourceManifest();
     for (const char* group : { "Init", "LoadingScreen" }) {
-        if (!resourceManager->LoadResources(group) || !ExtractResourcesByName(*resourceManager, group))
+        bool loaded = false;
+        {
+            // A second thread decodes the group's pictures ahead; it has stopped before an error
+            // ends the program.
+            ImagePrefetch prefetch(resourceManager->GetGroupImageRequests(group));
+            prefetch.Start();
+            const ImagePrefetch::Install installed(&prefetch);
+            loaded = resourceManager->LoadResources(group);
+        }
+        if (!loaded || !ExtractResourcesByName(*resourceManager, group))
             ShowResourceError(true);
     }
     SetCursorImage(PointerCursor, IMAGE_CURSOR_POINTER);
@@ -188,6 +198,11 @@ void MyApp::LoadingThreadProc()
         total += resourceManager->GetNumResources(group);
     loadingTotal.store(total);
     for (const char* group : LoadingThreadGroups) {
+        // A second thread decodes the group's pictures ahead; the records still load one by one
+        // in their order here.
+        ImagePrefetch prefetch(resourceManager->GetGroupImageRequests(group));
+        prefetch.Start();
+        const ImagePrefetch::Install installed(&prefetch);
         resourceManager->StartLoadResources(group);
         for (;;) {
             if (shutdown.load())

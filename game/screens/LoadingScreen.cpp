@@ -6,6 +6,8 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/Tween.h"
+#include "VornAppFramework/display/DDImage.h"
+#include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace Vorn {
 
@@ -36,6 +39,8 @@ constexpr int32_t FillY = 461;
 constexpr int32_t FillWidth = 275;
 constexpr int32_t LoadingTextString = 23;
 constexpr const char* MakerLogoName = "_zumel";
+constexpr int32_t ScreenWidth = 800;
+constexpr int32_t ScreenHeight = 600;
 
 float Clamp01(float value)
 {
@@ -48,7 +53,10 @@ LoadingScreen::LoadingScreen(MyApp& application)
     : app(application)
 {
     app.autoStartLoadingThread = false;
-    fullScreenDelay = app.windowed ? 0 : app.GetInteger("FSDelay", 150);
+    app.loadingSleep = false;
+    // No pause when the full-screen mode is the desktop's own: nothing has to settle.
+    const bool modeSwitch = !app.windowed && (app.display == nullptr || !app.display->MatchesDesktopSize());
+    fullScreenDelay = modeSwitch ? app.GetInteger("FSDelay", 150) : 0;
     if (!LoadNextPartner())
         StartMusic();
     priority = 1;
@@ -128,12 +136,19 @@ bool LoadingScreen::UpdatePartner()
         return false;
     ++partnerCounter;
     if (makerLogo) {
+        if (partnerCounter == 1)
+            app.loadingSleep = false;
         MarkDirty();
         if (partnerCounter == 10 || partnerCounter == 40)
             app.PlaySample(SOUND_RIGHTCLICK_COMPLETE);
         else if (partnerCounter == 60)
             app.PlaySample(SOUND_ZUMEL_BOING);
-    } else if (partnerCounter <= PartnerFade + 5 || partnerCounter >= partnerDuration - PartnerFade) {
+    } else if (partnerCounter > PartnerFade + 5 && partnerCounter < partnerDuration - PartnerFade) {
+        // The picture stands still.
+        if (!app.loadingCompleted.load())
+            app.loadingSleep = true;
+    } else {
+        app.loadingSleep = false;
         MarkDirty();
     }
     if (partnerCounter >= partnerDuration && !NextPartner() && app.loadingCompleted.load())
@@ -144,8 +159,10 @@ bool LoadingScreen::UpdatePartner()
 void LoadingScreen::UpdateLoading()
 {
     ++loadingPhase;
-    if (loadingPhase == LoadingThreadStart && !app.loadingThreadStarted)
+    if (loadingPhase == LoadingThreadStart && !app.loadingThreadStarted) {
+        app.loadingSleep = true;
         app.StartLoadingThread();
+    }
     if (fadeOut == 0) {
         if (app.loadingCompleted.load())
             fadeOut = 1;
@@ -177,12 +194,41 @@ void LoadingScreen::Draw(Graphics& g)
     }
 }
 
+void LoadingScreen::DrawBackground(Graphics& g)
+{
+    if (g.is3D || (cachedBackground != nullptr && g.destImage == cachedBackground.get())) {
+        if (IMAGE_MM_BACKGROUND != nullptr)
+            g.DrawImage(IMAGE_MM_BACKGROUND, 0, 0);
+        g.SetColor(Color(0, 0, 0, 128));
+        g.FillRect(0, 0, width, height);
+        return;
+    }
+    if (cachedBackground == nullptr) {
+        // The display's own kind of image, so that the picture blends as the screen would.
+        std::unique_ptr<MemoryImage> picture;
+        if (DDImage* displayImage = app.CreateDisplayImage())
+            picture.reset(displayImage);
+        else
+            picture = std::make_unique<MemoryImage>(&app);
+        picture->Create(ScreenWidth, ScreenHeight);
+        cachedBackground = std::move(picture);
+        Graphics inner(cachedBackground.get());
+        // Opaque, and known to be, before anything is drawn on it, as the screen is: so the
+        // drawing blends exactly as on the screen, and the picture is copied onto the screen
+        // rather than blended.
+        inner.SetColor(Color(0, 0, 0));
+        inner.FillRect(0, 0, ScreenWidth, ScreenHeight);
+        cachedBackground->CommitBits();
+        DrawBackground(inner);
+        cachedBackground->CommitBits();
+        app.ResetUpdateTimer(false);
+    }
+    g.DrawImage(cachedBackground.get(), 0, 0);
+}
+
 void LoadingScreen::DrawLoading(Graphics& g)
 {
-    if (IMAGE_MM_BACKGROUND != nullptr)
-        g.DrawImage(IMAGE_MM_BACKGROUND, 0, 0);
-    g.SetColor(Color(0, 0, 0, 128));
-    g.FillRect(0, 0, width, height);
+    DrawBackground(g);
     const int32_t n = loadingPhase;
     if (n < BackgroundFadeIn) {
         g.SetColor(Color(0, 0, 0, 255 - n * 255 / BackgroundFadeIn));

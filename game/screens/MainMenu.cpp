@@ -3,9 +3,11 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/board/Customer.h"
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Vorn {
 
@@ -45,6 +48,8 @@ constexpr int32_t UnlockDialogId = 17;
 constexpr int32_t ModeDialogChallenge = 23;
 constexpr int32_t ModeDialogRelax = 24;
 constexpr int32_t ConeLandDelay = 10;
+constexpr int32_t LevelDigitTimeout = 100;
+constexpr int32_t CampaignLevels = 120;
 
 struct TitleWord {
     Image** picture;
@@ -159,7 +164,11 @@ void MainMenu::RefreshPlayer()
         buttons[NameButtonId]->SetVisible(false);
         shelfLevel = 0;
     }
-    static_cast<void>(level);
+    int32_t stage = 0;
+    int32_t subLevel = 0;
+    if (!app.GetLevelParser().GetStageAndSubLevel(level, stage, subLevel))
+        stage = subLevel = 0;
+    levelText = DualString("Level " + std::to_string(stage) + "-" + std::to_string(subLevel));
     modesLocked = reached < ModesUnlockLevel;
     secondCampaignLocked = player.Get() == nullptr || !player->campaigns[0].completed;
     MarkDirty();
@@ -290,6 +299,8 @@ void MainMenu::KeyChar(char16_t character)
                          DualString(CrossPromotionSwitch ? "XPromo will be enabled on the next app launch."
                                                          : "XPromo will be disabled on the next app launch."),
                          DualString("Ok"), 3);
+        } else {
+            DeveloperKey(character);
         }
         return;
     }
@@ -297,6 +308,112 @@ void MainMenu::KeyChar(char16_t character)
         app.creditsKeepMusic = false;
         app.creditsArgument = 0;
         app.ShowCreditsScreen();
+    }
+}
+
+void MainMenu::TypeLevelDigit(int32_t digit)
+{
+    if (player.Get() == nullptr)
+        return;
+    const LevelParser& levels = app.GetLevelParser();
+    int32_t reached = -1;
+    if (levelDigits == 0 || digitTimeout <= 0) {
+        // The first digit names the stage.
+        reached = levels.GetStageFirstLevel(digit);
+        if (reached < 0)
+            return;
+        digitStage = digit;
+        levelDigits = 1;
+    } else if (levelDigits == 1) {
+        // The second, the level within it; a third makes the level two digits long.
+        if (digit < 1)
+            return;
+        firstDigit = digit;
+        reached = levels.GetStageFirstLevel(digitStage) + digit - 1;
+        levelDigits = 2;
+    } else {
+        const int32_t number = firstDigit * 10 + digit;
+        if (number < 1)
+            return;
+        reached = levels.GetStageFirstLevel(digitStage) + number - 1;
+        levelDigits = 0;
+    }
+    digitTimeout = LevelDigitTimeout;
+    levelDisplay = true;
+    player->SetLevelReached(reached);
+    player->dirty = true;
+    RefreshPlayer();
+}
+
+void MainMenu::DeveloperKey(char16_t character)
+{
+    QuorvaneProfile* profile = player.Get();
+    if (character >= '0' && character <= '9') {
+        TypeLevelDigit(character - '0');
+        return;
+    }
+    switch (character) {
+    case 3:
+        // Ctrl+C: which rows of the customers' pictures could be cropped.
+        static_cast<void>(Customer::DumpImageUse());
+        break;
+    case 18:
+    case 'r':
+        // Ctrl+R resets the whole profile, r the story's progress.
+        if (profile == nullptr)
+            break;
+        if (character == 18)
+            profile->Reset();
+        else
+            profile->RestartProgress(false);
+        profile->dirty = true;
+        RefreshPlayer();
+        break;
+    case 20:
+        if (profile != nullptr)
+            profile->ResetTutorials();
+        break;
+    case 21:
+        // Ctrl+U: both campaigns played through, the notices told, every level's menu chosen.
+        if (profile == nullptr)
+            break;
+        for (int32_t campaign = 1; campaign >= 0; --campaign) {
+            profile->campaignIndex = campaign;
+            profile->SetLevelReached(CampaignLevels);
+        }
+        profile->notice558Shown = true;
+        profile->notice559Shown = true;
+        GetItemCatalog().AssignLevelItems(profile->itemChoices, CampaignLevels);
+        profile->dirty = true;
+        RefreshPlayer();
+        break;
+    case 'L':
+        levelDisplay = !levelDisplay;
+        MarkDirty();
+        break;
+    case 's':
+        app.TransitionToStory(0, false);
+        break;
+    case 'c':
+    case 'C':
+        if (character == 'C' && profile != nullptr)
+            profile->campaignIndex = 1;
+        app.TransitionToCredits(false, 0);
+        break;
+    case 'd':
+        StartOpening();
+        break;
+    case ',':
+    case '.':
+    case '/': {
+        const int32_t level = character == ',' ? 1 : character == '.' ? 2 : 3;
+        MainMenuShelfOverride = MainMenuShelfOverride == level ? 0 : level;
+        RefreshPlayer();
+        break;
+    }
+    default:
+        // Ctrl+Q and the keys whose dialogs or screens are not part of the game yet.
+        break;
     }
 }
 
@@ -353,6 +470,8 @@ void MainMenu::Update()
         StepOpening();
     if (landingSoundIn > 0 && --landingSoundIn == 0)
         app.PlaySample(SOUND_CONE_LAND);
+    if (digitTimeout > 0 && --digitTimeout == 0)
+        levelDigits = 0;
     if (shelfCounter > 0) {
         ++shelfCounter;
         if (shelfCounter >= shelfLevel * 10 + 10)
@@ -463,6 +582,11 @@ void MainMenu::Draw(Graphics& g)
     DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
     DrawIfLoaded(g, IMAGE_MM_MENU, BoardX, BoardY);
     DrawPlayerArea(g);
+    if (levelDisplay && FONT_LABEL != nullptr) {
+        g.SetFont(FONT_LABEL);
+        g.SetColor(Color(255, 255, 255));
+        g.DrawString(levelText, 20, 30);
+    }
     DrawTitleWords(g, false);
     DrawShelf(g);
 }

@@ -3,6 +3,7 @@
 #include "game/app/GameScreen.h"
 #include "game/screens/ScreenHelpers.h"
 
+#include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/RefCount.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
 #include "VornAppFramework/widgets/DialogListener.h"
@@ -50,6 +51,12 @@ public:
     bool secondCampaignLocked = true;
     std::array<BlinkTimer, 3> titleWords;
     std::array<std::unique_ptr<SimpleLabelButton>, ButtonCount> buttons;
+    // The developer display "Level stage-level" of the player's current level.
+    bool levelDisplay = false;
+    DualString levelText;
+    // Level digits typed (0 to 2); they count again from the first after the timeout.
+    int32_t levelDigits = 0;
+    int32_t digitTimeout = 0;
 
 private:
     void MakeButtons();
@@ -61,12 +68,18 @@ private:
     void DrawTitleWords(Graphics& g, bool allLit);
     void DrawShelf(Graphics& g);
     bool DialogOpen();
+    // The keys of cheat mode; see KeyChar.
+    void DeveloperKey(char16_t character);
+    void TypeLevelDigit(int32_t digit);
 
     MyApp& app;
     RefPtr<QuorvaneProfile> player;
     KeySequence creditsKeys;
     // The cone's landing sound, this many updates on.
     int32_t landingSoundIn = 0;
+    // The stage and the first digit of the level being typed.
+    int32_t digitStage = 0;
+    int32_t firstDigit = 0;
 };
 
 } // namespace Vorn

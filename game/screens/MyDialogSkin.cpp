@@ -8,11 +8,14 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/Listbox.h"
+#include "VornAppFramework/widgets/ScrollbuttonWidget.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/SimpleLabel.h"
+#include "VornAppFramework/widgets/SimpleScrollbar.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,6 +34,7 @@ constexpr int32_t RoboY = 40;
 constexpr int32_t SparkleMinWidth = 161;
 constexpr int32_t SparkleMinHeight = 181;
 constexpr int32_t SparkleCells = 6;
+constexpr int32_t ArrowHeight = 22;
 
 } // namespace
 
@@ -67,6 +71,15 @@ SimpleCheckbox* MyDialogSkin::MakeCheckbox(const DualString& label, int id, Chec
     return box;
 }
 
+EditWidget* MyDialogSkin::MakeEditWidget(int id, EditListener* listener)
+{
+    EditWidget* edit = DialogSkin::MakeEditWidget(id, listener);
+    edit->Resize(edit->x, edit->y, edit->width, edit->height + 4);
+    edit->backgroundImage = IMAGE_EDITBORDER;
+    edit->insets = Insets(edit->insets.left + 2, edit->insets.top + 2, edit->insets.right + 2, edit->insets.bottom + 2);
+    return edit;
+}
+
 SimpleLabel* MyDialogSkin::MakeLabel(const DualString& text, const Font* font)
 {
     SimpleLabel* label = DialogSkin::MakeLabel(text, font);
@@ -93,6 +106,32 @@ ListWidget* MyDialogSkin::MakeListWidget(int id, ListListener* listener)
     list->SetColor(5, Color(255, 255, 255));
     list->SetColor(6, Color(255, 255, 255));
     return list;
+}
+
+ScrollbarWidget* MyDialogSkin::MakeScrollbar(int id, ScrollListener* listener)
+{
+    auto* bar = new SimpleScrollbar(id, listener);
+    Image* track = IMAGE_SCROLLBAR_BAR;
+    const int32_t barWidth = track != nullptr ? track->GetWidth() : 16;
+    bar->trackImage = track;
+    bar->thumbImage = IMAGE_SCROLLBAR_THUMB;
+    bar->upButtonRect = Rect(0, 0, barWidth, ArrowHeight);
+    // Counted from the bar's bottom.
+    bar->downButtonRect = Rect(0, -ArrowHeight, barWidth, ArrowHeight);
+    bar->trackInsets = Insets(0, ArrowHeight, 0, ArrowHeight);
+    bar->endInsets = Insets(0, ArrowHeight, 0, ArrowHeight);
+    for (auto [arrow, picture] : { std::pair<ScrollbuttonWidget*, Image*>(bar->beforeArrow, IMAGE_SCROLLBAR_UPARROW),
+                                   std::pair<ScrollbuttonWidget*, Image*>(bar->afterArrow, IMAGE_SCROLLBAR_DOWNARROW) }) {
+        if (arrow == nullptr || picture == nullptr)
+            continue;
+        arrow->buttonImage = picture;
+        // The arrow sits in the middle of its button and moves down a pixel while pressed.
+        arrow->imageOffsetX = (barWidth - picture->GetWidth()) / 2;
+        arrow->imageOffsetY = (ArrowHeight - picture->GetHeight()) / 2;
+        arrow->downOffsetY = 1;
+    }
+    bar->ResizeScrollbar(0, 0, barWidth, 0);
+    return bar;
 }
 
 void MyDialogSkin::InitDialog(SimpleDialog* dialog)

@@ -19,10 +19,15 @@ public:
 
     DialogButton* MakeButton(int id, ButtonListener* listener, const DualString& label, const Font* font) override;
     SimpleCheckbox* MakeCheckbox(const DualString& label, int id, CheckboxListener* listener) override;
+    // The base field, 4 higher, framed by IMAGE_EDITBORDER and with 2 more inset on every side.
+    EditWidget* MakeEditWidget(int id, EditListener* listener) override;
     SimpleLabel* MakeLabel(const DualString& text, const Font* font) override;
     // The inner window lies under the list, which keeps 9 to 11 pixels off its edges.
     Listbox* MakeListbox(int id, ListListener* listener) override;
     ListWidget* MakeListWidget(int id, ListListener* listener) override;
+    // A bar of IMAGE_SCROLLBAR_BAR's width: its track between two arrow buttons 22 high, the thumb
+    // running between them.
+    ScrollbarWidget* MakeScrollbar(int id, ScrollListener* listener) override;
     void InitDialog(SimpleDialog* dialog) override;
 
     // Widens the dialog to its header; a header wider than the screen takes the menu-button font.

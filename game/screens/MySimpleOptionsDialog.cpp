@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
 namespace {
 
 constexpr int32_t TitleString = 618;
+constexpr int32_t RecipeBookString = 632;
+constexpr int32_t JukeboxString = 633;
 constexpr int32_t LeaveLevelString = 634;
 constexpr int32_t EndRunString = 635;
 constexpr int32_t StretchString = 636;
@@ -30,6 +33,8 @@ constexpr int32_t SideInset = 48;
 constexpr int32_t MusicSliderY = 185;
 constexpr int32_t SliderGap = 60;
 constexpr int32_t ButtonGap = 5;
+// Between two buttons of one row.
+constexpr int32_t ColumnGap = 10;
 
 MyApp* Game()
 {
@@ -46,6 +51,10 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
     testSoundId = SOUND_POWERUP;
     creditsButton->visible = mode < 0;
     helpButton->visible = true;
+    recipeBookButton.reset(skin->MakeButton(RecipeBookId, this, GetLocString(RecipeBookString), nullptr));
+    AddWidget(recipeBookButton.get());
+    jukeboxButton.reset(skin->MakeButton(JukeboxId, this, GetLocString(JukeboxString), nullptr));
+    AddWidget(jukeboxButton.get());
     stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StretchString), StretchBoxId, this));
     AddWidget(stretchCheckbox.get());
     UpdateStretchBox();
@@ -55,11 +64,14 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
                                            GetLocString(run ? EndRunString : LeaveLevelString), nullptr));
         AddWidget(levelButton.get());
     }
-    int32_t widest = 0;
-    for (DialogButton* button : { backButton.get(), helpButton.get(), creditsButton.get(), levelButton.get() }) {
+    // The recipe book and the jukebox share a row, as do help and credits.
+    int32_t widestLabel = 0;
+    for (DialogButton* button : { backButton.get(), helpButton.get(), creditsButton.get(), levelButton.get(),
+                                  recipeBookButton.get(), jukeboxButton.get() }) {
         if (button != nullptr)
-            widest = std::max(widest, button->GetLabelWidth() + 50);
+            widestLabel = std::max(widestLabel, button->GetLabelWidth());
     }
+    int32_t widest = 2 * widestLabel + 100;
     for (const SimpleCheckbox* box : { fullScreenCheckbox.get(), threeDCheckbox.get(), stretchCheckbox.get() })
         widest = std::max(widest, box->width + 18);
     width = std::max({ width, minWidth, widest + 2 * SideInset });
@@ -93,16 +105,38 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         boxY += box->height + 8;
     }
     int32_t buttonY = boxY + 10;
-    for (DialogButton* button : { levelButton.get(), backButton.get(), helpButton.get(), creditsButton.get() }) {
-        if (button == nullptr || !button->visible)
+    const std::vector<std::vector<DialogButton*>> rows = { { levelButton.get() },
+                                                           { recipeBookButton.get(), jukeboxButton.get() },
+                                                           { helpButton.get(), creditsButton.get() },
+                                                           { backButton.get() } };
+    for (const std::vector<DialogButton*>& row : rows) {
+        std::vector<DialogButton*> shown;
+        for (DialogButton* button : row) {
+            if (button != nullptr && button->visible)
+                shown.push_back(button);
+        }
+        if (shown.empty())
             continue;
-        button->Resize(SideInset, buttonY, inner, button->height);
-        buttonY += button->height + ButtonGap;
+        const auto count = static_cast<int32_t>(shown.size());
+        const int32_t buttonWidth = (inner - (count - 1) * ColumnGap) / count;
+        int32_t rowHeight = 0;
+        int32_t buttonX = SideInset;
+        for (DialogButton* button : shown) {
+            button->Resize(buttonX, buttonY, buttonWidth, button->height);
+            buttonX += buttonWidth + ColumnGap;
+            rowHeight = std::max(rowHeight, button->height);
+        }
+        buttonY += rowHeight + ButtonGap;
     }
 }
 
 void MySimpleOptionsDialog::ButtonDepress(int id)
 {
+    if (id == RecipeBookId || id == JukeboxId) {
+        // Their dialogs do not exist yet; the options stay open rather than closing as an unknown
+        // button would close them.
+        return;
+    }
     if (id == 6) {
         if (MyApp* app = Game())
             app->TransitionToCredits(false, 1);

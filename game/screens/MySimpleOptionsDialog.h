@@ -8,11 +8,13 @@
 namespace Vorn {
 
 // The game's options dialog (id 5): the framework's volumes and screen boxes in the game's layout,
-// with help, credits outside a level, the wide-screen stretch box, and in a level the button that
-// leaves it (10) or ends the Challenge or Relax run (11). mode: the running level's mode, -1
-// outside a level.
+// with the recipe book (8) and jukebox (9) buttons side by side, help, credits outside a level, the
+// wide-screen stretch box, and in a level the button that leaves it (10) or ends the Challenge or
+// Relax run (11). mode: the running level's mode, -1 outside a level.
 class MySimpleOptionsDialog : public SimpleOptionsDialog {
 public:
+    static constexpr int RecipeBookId = 8;
+    static constexpr int JukeboxId = 9;
     static constexpr int StretchBoxId = 12;
     static constexpr int LeaveLevelId = 10;
     static constexpr int EndRunId = 11;
@@ -28,6 +30,8 @@ public:
 
     std::unique_ptr<SimpleCheckbox> stretchCheckbox;
     std::unique_ptr<DialogButton> levelButton;
+    std::unique_ptr<DialogButton> recipeBookButton;
+    std::unique_ptr<DialogButton> jukeboxButton;
 };
 
 } // namespace Vorn

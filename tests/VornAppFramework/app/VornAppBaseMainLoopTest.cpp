@@ -383,25 +383,32 @@ TEST_F(MainLoop, PlayedDemoHoldsTimeUntilItsLoadingAgrees)
     EXPECT_FALSE(app.UpdateApp());
 }
 
-// Twice what the pass worked, less what it slept, at most 250 ms.
+// Twice what the pass worked, less what it slept, at most 250 ms; only while the loading may
+// sleep the loop and is not complete.
 TEST_F(MainLoop, WhileLoadingEveryPassYieldsTimeToTheLoadingThread)
 {
     struct Row {
         const char* name;
         double pendingMs;
         uint32_t workMs;
+        bool loadingSleep;
+        bool completed;
         uint32_t passTakesMs;
     };
     static const Row rows[] = {
-        { "sleeping pass", 0.0, 0, 10 },
-        { "short update", 10.0, 40, 40 + 80 },
-        { "long update", 10.0, 200, 200 + 250 },
+        { "sleeping pass", 0.0, 0, true, false, 10 },
+        { "short update", 10.0, 40, true, false, 40 + 80 },
+        { "long update", 10.0, 200, true, false, 200 + 250 },
+        { "sleep not allowed", 10.0, 40, false, false, 40 },
+        { "loading complete", 10.0, 40, true, true, 40 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LoopApp loading;
         loading.ResetUpdateTimer(false);
-        loading.loadingThreadRunning = true;
+        loading.loadingThreadRunning = !row.completed;
+        loading.loadingCompleted = row.completed;
+        loading.loadingSleep = row.loadingSleep;
         loading.updatedSinceRedraw = false;
         loading.pendingMs = row.pendingMs;
         loading.workMs = row.workMs;
@@ -413,6 +420,7 @@ TEST_F(MainLoop, WhileLoadingEveryPassYieldsTimeToTheLoadingThread)
 
     // Run by someone else, the pass hands control back instead of yielding.
     app.loadingThreadRunning = true;
+    app.loadingSleep = true;
     app.workMs = 40;
     app.pendingMs = 10.0;
     app.stepState = 1;

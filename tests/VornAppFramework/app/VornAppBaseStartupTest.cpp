@@ -341,6 +341,7 @@ TEST(VornAppBaseStartup, LoadingThreadReportsProgressAndCompletesOnceOnTheMainTh
     reached.get_future().wait();
     EXPECT_TRUE(app.loadingThreadStarted);
     EXPECT_TRUE(app.loadingThreadRunning);
+    EXPECT_TRUE(app.loadingSleep);
     EXPECT_FALSE(app.loadingThreadDone);
     EXPECT_DOUBLE_EQ(app.GetLoadingThreadProgress(), 0.25);
     EXPECT_FALSE(app.CompleteLoadingThread());

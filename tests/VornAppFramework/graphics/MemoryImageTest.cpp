@@ -396,6 +396,37 @@ TEST(MemoryImage, ReleaseMemoryFreesPixelsThatCanBeReloaded)
     EXPECT_TRUE(image.CanReload());
 }
 
+// A decoded picture's pixels: taken over from its pixel store, copied from a buffer of its own.
+TEST(MemoryImage, SetFromLibImageTakesThePixelStoreAndCopiesOtherPixels)
+{
+    const std::vector<uint32_t> pixels = { 0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344, 0xFFFFFFFF };
+    struct Row {
+        const char* name;
+        bool store;
+    };
+    static const Row rows[] = { { "pixel store", true }, { "own buffer", false } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageLib::Image picture;
+        if (row.store) {
+            picture.pixelStore = pixels;
+            picture.pixelStore.push_back(0);
+            picture.bits = picture.pixelStore.data();
+            picture.width = 3;
+            picture.height = 2;
+        } else {
+            ASSERT_TRUE(picture.Create(3, 2, false));
+            std::copy(pixels.begin(), pixels.end(), picture.bits);
+        }
+        const uint32_t* decoded = picture.bits;
+        MemoryImage image(nullptr);
+        image.SetFromLibImage(picture, nullptr);
+        EXPECT_TRUE(HasPixels(image, pixels));
+        EXPECT_EQ(image.bits.data() == decoded, row.store);
+        EXPECT_EQ(picture.bits == nullptr, row.store);
+    }
+}
+
 // What a deferred load leaves: the picture's size and the full request, no pixels.
 void MakeDeferred(MemoryImage& image, const ImageLoadRequest& request, int width, int height)
 {

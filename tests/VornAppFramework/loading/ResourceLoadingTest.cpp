@@ -7,6 +7,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/resources/ImageLib.h"
+#include "VornAppFramework/resources/ImagePrefetch.h"
 #include "VornAppFramework/sound/SoundManager.h"
 #include "host/msgbox/MsgBox.h"
 
@@ -239,6 +240,53 @@ TEST_F(ResourceLoading, GroupLoadsOneRecordPerCallWithTheRecordsOptions)
     // The same file in another group is the same shared image, decoded once.
     ASSERT_TRUE(manager.LoadResources("Map"));
     EXPECT_EQ(manager.Image("again").image.GetImage(), plain);
+}
+
+// The pictures a group load decodes, as requests for a prefetch; loaded with one installed, the
+// group gives the same images as without.
+TEST_F(ResourceLoading, GroupImageRequestsNameThePicturesAGroupLoadDecodes)
+{
+    WritePng(Data("images/plain.png"), 4, 3, 0xFF112233);
+    WritePng(Data("images/strip.png"), 6, 4, 0xFF445566);
+    WritePng(Data("images/strip_a.png"), 2, 2, 0xFF808080);
+    WritePng(Data("images/late.png"), 2, 2, 0xFF778899);
+    Manifest("<Resources id=\"Early\"><Image id=\"first\" path=\"images/plain\"/></Resources>\n"
+             "<Resources id=\"Main\">\n"
+             "  <Image id=\"again\" path=\"images/plain\"/>\n"
+             "  <Image id=\"strip\" path=\"images/strip\" alphagrid=\"images/strip_a\" rows=\"2\" cols=\"3\"/>\n"
+             "  <Image id=\"supplied\" path=\"!program\"/>\n"
+             "  <Image id=\"blank\" path=\"!empty\"/>\n"
+             "  <Image id=\"late\" path=\"images/late\" delay=\"true\"/>\n"
+             "  <Sound id=\"quiet\" path=\"!empty\"/>\n"
+             "</Resources>\n");
+    ASSERT_TRUE(manager.LoadResources("Early"));
+    manager.loaded.clear();
+
+    const std::vector<ImageLoadRequest> requests = manager.GetGroupImageRequests("Main");
+    ASSERT_EQ(requests.size(), 2u) << "no program, empty or delayed picture";
+    EXPECT_EQ(requests[0].path, Data("images/plain"));
+    EXPECT_EQ(requests[1].path, Data("images/strip"));
+    EXPECT_EQ(requests[1].alphaPath, Data("images/strip_a"));
+    EXPECT_EQ(requests[1].gridRows, 2);
+    EXPECT_EQ(requests[1].gridColumns, 3);
+    EXPECT_TRUE(manager.GetGroupImageRequests("Early").empty()) << "loaded already";
+    EXPECT_TRUE(manager.GetGroupImageRequests("NoSuchGroup").empty());
+
+    ImagePrefetch prefetch(requests);
+    prefetch.Start();
+    {
+        const ImagePrefetch::Install installed(&prefetch);
+        ASSERT_TRUE(manager.LoadResources("Main")) << Error();
+    }
+    EXPECT_EQ(manager.loaded, (std::vector<std::string> { "again", "strip", "blank", "late" }));
+    const MemoryImage* strip = manager.Image("strip").image;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetWidth(), 6);
+    EXPECT_EQ(strip->GetHeight(), 4);
+    // Taken by the load (the first is the shared image of "Early" and was never asked for).
+    ImageLoadRequest stripAgain = requests[1];
+    std::unique_ptr<ImageLib::Image> none;
+    EXPECT_FALSE(prefetch.Take(stripAgain, none));
 }
 
 TEST_F(ResourceLoading, AGroupOfProgramRecordsIsCompleteWithoutFiles)

@@ -303,6 +303,25 @@ RawPNG MakeRaw(const DecodeCase& row)
     return raw;
 }
 
+// Non-interlaced 32-bit pictures are decoded row by row into the pixel store, which a memory
+// image can then take over; index pictures and interlaced ones keep their own buffers.
+void ExpectPixelStore(Image& image, const RawPNG& raw, const DecodeCase& row)
+{
+    const bool indexed = row.colourType == PNG_COLOR_TYPE_PALETTE || row.colourType == PNG_COLOR_TYPE_GRAY;
+    const bool inStore = !indexed && !row.interlaced;
+    EXPECT_EQ(image.bits != nullptr && image.bits == image.pixelStore.data(), inStore);
+    if (!inStore)
+        return;
+    EXPECT_EQ(image.pixelStore.size(), size_t { raw.width } * raw.height + 1) << "with the spare word";
+    EXPECT_FALSE(image.ownsBits);
+    // Taken out, the store leaves the image without pixels but with its size.
+    const std::vector<uint32_t> store = image.TakePixelStore();
+    EXPECT_EQ(store.size(), size_t { raw.width } * raw.height + 1);
+    EXPECT_EQ(image.bits, nullptr);
+    EXPECT_EQ(image.width, static_cast<int32_t>(raw.width));
+    EXPECT_TRUE(image.TakePixelStore().empty());
+}
+
 TEST(ImageLibPNG, DecodesEveryColourTypeAndDepth)
 {
     test::TempFolder folder("pngtest");
@@ -314,6 +333,7 @@ TEST(ImageLibPNG, DecodesEveryColourTypeAndDepth)
         const std::unique_ptr<Image> image(ImageLib::LoadPNG(path, request));
         ASSERT_NE(image, nullptr);
         ExpectDecodes(*image, raw);
+        ExpectPixelStore(*image, raw, row);
     }
 }
 

@@ -141,13 +141,13 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 
     static const ShotCase shots[] = {
         { "loading", 0x95175df065250a43ull },
-        { "player-dialog", 0x6cb72d0e47ed83c1ull },
+        { "player-dialog", 0xb5b454b5fe58e948ull },
         { "main-menu", 0xcf0aa016251a601aull },
         { "story", 0xd742fc7db5301964ull },
         { "locked-challenge", 0xcce1df498e635d96ull },
         { "locked-expert", 0x24ce892ef74467faull },
         { "fame", 0xe6e10112c4d7d332ull },
-        { "options", 0x1fa9082c60ae35a8ull },
+        { "options", 0x60cab2b381c205c4ull },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0xfb5a3bb30c295f76ull },
         { "quit", 0xcf1209b0086a0d55ull },
@@ -279,6 +279,34 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
     }
     ExpectPinnedShots(shots, pinned, std::size(pinned));
+}
+
+// Twelve players are more than the player list shows: its scrollbar appears in the game's look.
+std::string ManyPlayersTour()
+{
+    std::string script = "seed 7\nwait mainmenu\nwait dialog 1\nchars Ann\nkey 13\nwait nodialog\nupdates 70\n";
+    for (int i = 0; i < 11; ++i) {
+        script += "click 405 252\nwait dialog 0\nclick 400 363\nwait dialog 1\nchars Player" + std::to_string(i) +
+                  "\nkey 13\nwait nodialog\nupdates 5\n";
+    }
+    return script + "click 405 252\nwait dialog 0\nmove 0 0\nupdates 10\nshot players-many\npress 0 1001\n"
+                    "wait nodialog\nquit\n";
+}
+
+TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-players");
+    folder.Write("tour.txt", ManyPlayersTour());
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string path = ShotFolder + "players-many.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(PictureHash(path), 0xd16f7d512eea610bull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
 }
 
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)

@@ -1,8 +1,14 @@
-// The loading screen's partner screens, read from the properties, and when it starts the
-// loading thread; in the test process, without a window.
+// The loading screen's partner screens, read from the properties, when it starts the loading
+// thread and lets the main loop sleep, its pause for a full-screen mode and its darkened
+// background; in the test process, without a window.
 #include "game/screens/LoadingScreen.h"
 
 #include "game/app/MyApp.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
@@ -10,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -81,6 +89,159 @@ TEST(LoadingScreen, TheSecondPartnerFollowsTheFirstAndThenTheLoadingPhase)
     EXPECT_EQ(screen.loadingPhase, 0);
     screen.Update();
     EXPECT_EQ(screen.loadingPhase, 1);
+}
+
+TEST(LoadingScreen, TheFullScreenPauseIsLeftOutWhenNoModeChanges)
+{
+    struct Row {
+        const char* name;
+        bool windowed;
+        // 0: no display; else the display's width beside a desktop 1024 wide.
+        int32_t displayWidth;
+        int32_t delay;
+    };
+    static const Row rows[] = {
+        { "windowed", true, 0, 0 },
+        { "windowed with a display", true, 800, 0 },
+        { "full screen in another mode", false, 800, 45 },
+        { "full screen in the desktop's mode", false, 1024, 0 },
+        { "full screen before any display", false, 0, 45 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AppSetup setup;
+        setup.app.SetInteger("FSDelay", 45);
+        setup.app.windowed = row.windowed;
+        if (row.displayWidth != 0) {
+            auto* display = new DDInterface(&setup.app, 0);
+            display->displayWidth = row.displayWidth;
+            display->displayHeight = 768;
+            display->desktopWidth = 1024;
+            display->desktopHeight = 768;
+            setup.app.display = display;
+        }
+        LoadingScreen screen(setup.app);
+        EXPECT_EQ(screen.fullScreenDelay, row.delay);
+    }
+}
+
+TEST(LoadingScreen, TheMainLoopMaySleepOnlyWhileAPartnerPictureStandsStill)
+{
+    struct Row {
+        int32_t updates;
+        bool loadingCompleted;
+        bool sleep;
+    };
+    // A picture of 100 updates fades in over its first 30 and out over its last 30.
+    static const Row rows[] = {
+        { 1, false, false },  { 35, false, false }, { 36, false, true }, { 69, false, true },
+        { 70, false, false }, { 99, false, false }, { 50, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.updates);
+        AppSetup setup;
+        setup.app.SetString("PartnerImage1", DualString("missing.png,100"));
+        setup.app.loadingSleep = true;
+        LoadingScreen screen(setup.app);
+        EXPECT_FALSE(setup.app.loadingSleep);
+        setup.app.loadingCompleted = row.loadingCompleted;
+        for (int update = 0; update < row.updates; ++update)
+            screen.Update();
+        ASSERT_EQ(screen.partnerCounter, row.updates);
+        EXPECT_EQ(setup.app.loadingSleep, row.sleep);
+    }
+}
+
+TEST(LoadingScreen, TheMakerLogoKeepsTheMainLoopAwake)
+{
+    AppSetup setup;
+    setup.app.SetString("PartnerImage1", DualString("_zumel,100"));
+    LoadingScreen screen(setup.app);
+    setup.app.loadingSleep = true;
+    for (int update = 0; update < 50; ++update) {
+        screen.Update();
+        EXPECT_FALSE(setup.app.loadingSleep) << "update " << update + 1;
+    }
+}
+
+TEST(LoadingScreen, StartingTheLoadingThreadLetsTheMainLoopSleep)
+{
+    AppSetup setup;
+    LoadingScreen screen(setup.app);
+    for (int update = 1; update < 40; ++update)
+        screen.Update();
+    EXPECT_FALSE(setup.app.loadingSleep);
+    screen.Update();
+    EXPECT_TRUE(setup.app.loadingThreadStarted);
+    EXPECT_TRUE(setup.app.loadingSleep);
+    setup.app.WaitForLoadingThread();
+}
+
+// An opaque black screen of 800 x 600, known to be opaque as a display's screen is.
+void MakeScreen(MemoryImage& canvas)
+{
+    canvas.Create(800, 600);
+    Graphics g(&canvas);
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, 800, 600);
+    canvas.CommitBits();
+}
+
+// The pixels of a software drawing of the loading screen's background.
+std::vector<uint32_t> DrawnBackground(LoadingScreen& screen)
+{
+    MemoryImage canvas;
+    MakeScreen(canvas);
+    Graphics g(&canvas);
+    screen.Draw(g);
+    const uint32_t* bits = canvas.GetBits();
+    return std::vector<uint32_t>(bits, bits + 800 * 600);
+}
+
+TEST(LoadingScreen, TheDarkenedBackgroundIsDrawnOnceIntoAPictureAndLooksTheSame)
+{
+    AppSetup setup;
+    MemoryImage background;
+    background.Create(800, 600);
+    {
+        Graphics paint(&background);
+        for (int32_t y = 0; y < 600; y += 50) {
+            paint.SetColor(Color((y * 7) & 0xFF, 200 - y / 4, 90));
+            paint.FillRect(0, y, 800, 50);
+        }
+    }
+    // What drawing the background and darkening it every frame gives.
+    MemoryImage direct;
+    MakeScreen(direct);
+    {
+        Graphics g(&direct);
+        g.DrawImage(&background, 0, 0);
+        g.SetColor(Color(0, 0, 0, 128));
+        g.FillRect(0, 0, 800, 600);
+    }
+    const uint32_t* directBits = direct.GetBits();
+    const std::vector<uint32_t> expected(directBits, directBits + 800 * 600);
+
+    IMAGE_MM_BACKGROUND = &background;
+    LoadingScreen screen(setup.app);
+    screen.Resize(0, 0, 800, 600);
+    // Past the background's fade-in; without the bar's pictures nothing else is drawn.
+    screen.loadingPhase = 20;
+    ASSERT_EQ(screen.cachedBackground, nullptr);
+    const std::vector<uint32_t> first = DrawnBackground(screen);
+    ASSERT_NE(screen.cachedBackground, nullptr);
+    MemoryImage* cached = screen.cachedBackground.get();
+    const std::vector<uint32_t> second = DrawnBackground(screen);
+    IMAGE_MM_BACKGROUND = nullptr;
+    EXPECT_EQ(screen.cachedBackground.get(), cached) << "made once";
+    EXPECT_TRUE(first == expected);
+    EXPECT_TRUE(second == expected);
+    // The first stripe, colour (0, 200, 90), at about half its brightness.
+    const uint32_t pixel = first[800 * 10 + 10];
+    EXPECT_EQ(pixel >> 24, 0xFFu);
+    EXPECT_EQ((pixel >> 16) & 0xFF, 0u);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 100, 1);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 45, 1);
 }
 
 } // namespace
