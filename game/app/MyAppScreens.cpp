@@ -220,6 +220,12 @@ void MyApp::TransitionToMapOrStory(bool askForStory, int32_t stage)
     TransitionTo(&MyApp::ShowMapScreen, true);
 }
 
+void MyApp::TransitionToBeginLevel()
+{
+    mapStage = -1;
+    TransitionTo(&MyApp::ShowMapScreen, true);
+}
+
 void MyApp::KillDialogAfterTransition(int32_t dialogId)
 {
     if (GetDialog(dialogId) == nullptr)
@@ -257,6 +263,22 @@ void MyApp::ShowOptionsDialog(bool slide)
             simple->SlideInFromTop();
     }
     AddDialog(OptionsDialogId, dialog.release());
+}
+
+void MyApp::ShowJukeboxDialog()
+{
+    if (screenFactory == nullptr)
+        return;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeJukeboxDialog();
+    if (dialog == nullptr)
+        return;
+    const int32_t id = dialog->dialogId;
+    dialog->Resize(400 - dialog->width / 2, 20, dialog->width, dialog->height);
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog.get()))
+        simple->SlideInFromTop();
+    Dialog* shown = dialog.release();
+    AddDialog(id, shown);
+    widgetManager->SetFocus(shown);
 }
 
 void MyApp::DialogButtonDepress(int dialogId, int buttonId)

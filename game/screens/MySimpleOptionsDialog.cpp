@@ -21,6 +21,8 @@ constexpr int32_t TitleString = 618;
 constexpr int32_t LeaveLevelString = 634;
 constexpr int32_t EndRunString = 635;
 constexpr int32_t StretchString = 636;
+constexpr int32_t JukeboxString = 633;
+constexpr int32_t JukeboxId = 9;
 constexpr int32_t InGameHeight = 580;
 constexpr int32_t MenuHeight = 540;
 constexpr int32_t ChallengeMode = 1;
@@ -49,6 +51,8 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
     stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StretchString), StretchBoxId, this));
     AddWidget(stretchCheckbox.get());
     UpdateStretchBox();
+    jukeboxButton.reset(skin->MakeButton(JukeboxId, this, GetLocString(JukeboxString), nullptr));
+    AddWidget(jukeboxButton.get());
     if (mode >= 0) {
         const bool run = mode == ChallengeMode || mode == RelaxMode;
         levelButton.reset(skin->MakeButton(run ? EndRunId : LeaveLevelId, this,
@@ -56,7 +60,8 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
         AddWidget(levelButton.get());
     }
     int32_t widest = 0;
-    for (DialogButton* button : { backButton.get(), helpButton.get(), creditsButton.get(), levelButton.get() }) {
+    for (DialogButton* button :
+         { backButton.get(), helpButton.get(), jukeboxButton.get(), creditsButton.get(), levelButton.get() }) {
         if (button != nullptr)
             widest = std::max(widest, button->GetLabelWidth() + 50);
     }
@@ -93,7 +98,8 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         boxY += box->height + 8;
     }
     int32_t buttonY = boxY + 10;
-    for (DialogButton* button : { levelButton.get(), backButton.get(), helpButton.get(), creditsButton.get() }) {
+    for (DialogButton* button :
+         { levelButton.get(), backButton.get(), helpButton.get(), jukeboxButton.get(), creditsButton.get() }) {
         if (button == nullptr || !button->visible)
             continue;
         button->Resize(SideInset, buttonY, inner, button->height);
@@ -103,6 +109,11 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
 
 void MySimpleOptionsDialog::ButtonDepress(int id)
 {
+    if (id == JukeboxId) {
+        if (MyApp* app = Game())
+            app->ShowJukeboxDialog();
+        return;
+    }
     if (id == 6) {
         if (MyApp* app = Game())
             app->TransitionToCredits(false, 1);

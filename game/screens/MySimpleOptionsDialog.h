@@ -28,6 +28,7 @@ public:
 
     std::unique_ptr<SimpleCheckbox> stretchCheckbox;
     std::unique_ptr<DialogButton> levelButton;
+    std::unique_ptr<DialogButton> jukeboxButton;
 };
 
 } // namespace Vorn

@@ -130,11 +130,14 @@ wait nodialog
 updates 70
 move 0 0
 shot main-menu
-# Story: a new player's story starts with chapter 0.
+# Story: a new player's story starts with chapter 0; skipping it leads on toward the first level.
 click 405 285
 wait story
+move 0 0
 shot story
-click 400 345
+click 770 570
+wait map
+key 27
 wait mainmenu
 # Challenge, Relax and the expert campaign are locked for a new player.
 click 405 325
@@ -173,7 +176,7 @@ wait nodialog
 chars credits
 wait credits
 shot credits
-key 27
+click 760 565
 wait mainmenu
 click 405 525
 wait dialog 4
