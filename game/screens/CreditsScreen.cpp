@@ -149,7 +149,8 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
             pictureWidth = source.width;
             pictureHeight = source.height;
         } else {
-            pictureWidth = picture->width;
+            // One cel: the customer sheets hold their poses in a grid, not only in rows.
+            pictureWidth = picture->GetCelWidth();
             pictureHeight = picture->GetCelHeight();
         }
     }

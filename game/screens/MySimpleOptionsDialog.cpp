@@ -98,11 +98,16 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         boxY += box->height + 8;
     }
     int32_t buttonY = boxY + 10;
-    for (DialogButton* button :
-         { levelButton.get(), backButton.get(), helpButton.get(), jukeboxButton.get(), creditsButton.get() }) {
+    for (DialogButton* button : { levelButton.get(), backButton.get(), helpButton.get(), creditsButton.get() }) {
         if (button == nullptr || !button->visible)
             continue;
-        button->Resize(SideInset, buttonY, inner, button->height);
+        // Help shares its row with the jukebox, so the dialog keeps its height.
+        const bool shared = button == helpButton.get();
+        const int32_t buttonWidth = shared ? (inner - ButtonGap) / 2 : inner;
+        button->Resize(SideInset, buttonY, buttonWidth, button->height);
+        if (shared)
+            jukeboxButton->Resize(SideInset + buttonWidth + ButtonGap, buttonY, inner - buttonWidth - ButtonGap,
+                                  jukeboxButton->height);
         buttonY += button->height + ButtonGap;
     }
 }

@@ -144,7 +144,7 @@ const PanelText Chapter0[] = {
     {"corner_diner.png", "tint=\"true\"", "Mia has cooked for her friends all her life. Today she opens a restaurant of her own: the Corner Diner.",
      {"Bubble", "x=\"240\" y=\"76\" width=\"220\" px1=\"300\"", "Chef-bot reporting for duty! The toaster is warm and the counter shines."}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "That night, in the little office behind the kitchen, Chef-bot has a plan.",
-     {"Bubble", "x=\"230\" y=\"60\" width=\"180\" px1=\"380\" valign=\"1\"", "First the Corner Diner. Then every town on the map!"}},
+     {"Bubble", "x=\"236\" y=\"150\" width=\"200\" px1=\"390\" valign=\"1\"", "First the Corner Diner. Then every town on the map!"}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "Mia laughs. One restaurant at a time. The first guests come at breakfast.",
      {"Bubble", "x=\"30\" y=\"60\" width=\"190\" px1=\"110\" valign=\"1\"", "To bed, Chef-bot. Tomorrow we cook!"}},
 };
