@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <csignal>
 #include <cstdio>
@@ -205,6 +206,20 @@ struct ShotCase {
     uint64_t hash;
 };
 
+// Each shot exists and has its pinned hash.
+template <size_t Count>
+void ExpectPinnedShots(const ShotCase (&shots)[Count])
+{
+    for (const ShotCase& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const std::string path = ShotFolder + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
+
 TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
     const OwnXServer server;
@@ -230,14 +245,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "credits", 0x209c5fc13a08aac5ull },
         { "quit", 0x407e8499aab1fb16ull },
     };
-    for (const ShotCase& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = ShotFolder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
+    ExpectPinnedShots(shots);
 }
 
 // A new player reads the first chapter of the story panel by panel and goes on toward the first
@@ -325,14 +333,7 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "credits-rolling", 0x276ff68d02d48d70ull },
         { "jukebox-next-start", 0x3480d87161057ebbull },
     };
-    for (const ShotCase& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = ShotFolder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
+    ExpectPinnedShots(shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
     // them (the dialog's sparkles move, so only the column of boxes is compared).
     const std::vector<uint32_t> boxesBefore = PicturePart(ShotFolder + "jukebox-song-off.png", 262, 165, 36, 240);
