@@ -43,6 +43,8 @@ public:
     virtual std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) = 0;
     // The options dialog; mode is the running level's mode, -1 outside a level.
     virtual std::unique_ptr<Dialog> MakeOptionsDialog(int32_t id, int32_t mode) = 0;
+    // The jukebox, or null where the game has none.
+    virtual std::unique_ptr<Dialog> MakeJukeboxDialog() { return nullptr; }
     // A new skin with no references yet; may be called on the loading thread.
     virtual DialogSkin* MakeDialogSkin() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/GameScreen.h"
+#include "game/app/StoryParser.h"
 #include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
@@ -116,6 +117,7 @@ public:
     LevelParser& GetExpansionLevelParser() const { return *expansionLevels; }
     LevelParser& GetComplexItemParser() const { return *complexItems; }
     CoordParser& GetCoordParser() const { return *coords; }
+    StoryParser& GetStoryParser() const { return *story; }
     MyProfileMgr& GetProfileMgr() const { return *profileMgr; }
 
     // "properties/params.xml" into the property tables, with files the pak lacks read from the
@@ -187,6 +189,8 @@ public:
     // Removed at once, or at the running transition's switch point.
     void KillDialogAfterTransition(int32_t dialogId);
     void ShowOptionsDialog(bool slide);
+    // The jukebox, sliding in from the top.
+    void ShowJukeboxDialog();
     // Saves what is dirty (PreTerminate), then ends the process at once.
     [[noreturn]] void SaveBeforeExitAndQuit(int exitCode);
     // The next TransitionTo switches at once.
@@ -205,6 +209,11 @@ public:
     void ApplySongOrder();
     void RebuildPlaylist();
     void SetShuffle(bool on);
+    // The jukebox's play button: the song once from its start, now; with advance, the playlist
+    // does not play it again next when it stood there.
+    void PlayJukeboxSong(int32_t song, bool advance);
+    // The current song ends soon (a developer key of the jukebox).
+    void SkipToSongEnd();
     void PlayLoadingMusic();
     void StopMusic();
     bool IsPlaylistSongPlaying() const { return currentSong >= FirstSongId; }
@@ -263,6 +272,7 @@ private:
     std::unique_ptr<LevelParser> expansionLevels;
     std::unique_ptr<LevelParser> complexItems;
     std::unique_ptr<CoordParser> coords;
+    std::unique_ptr<StoryParser> story = std::make_unique<StoryParser>();
     std::unique_ptr<ScreenFactory> screenFactory;
     std::array<GameScreen*, ScreenKindCount> screens {};
     // Made by the loading thread at its end; taken by the main thread once loading completed.

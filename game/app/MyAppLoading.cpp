@@ -148,8 +148,8 @@ void MyApp::LoadTexts()
         firstTextLoad = false;
     else
         BuildItemCatalog(complexItems.get());
-    // TODO: the trophy definitions and "properties/story.xml" are read here, each with its
-    // Retry/Cancel box, once their readers exist; the data set has neither yet.
+    // TODO: the trophy definitions are read here, with their Retry/Cancel box, once their reader exists.
+    LoadWithRetry([this] { return story->LoadFile(StoryParser::File, false); }, *story, "Story.xml error");
     SetProfileDialogTexts(LocStrings, FirstProfileText, LastProfileText);
     SetOptionsDialogTexts(LocStrings, FirstOptionsText, LastOptionsText);
     for (const MessageText& message : MessageTexts)

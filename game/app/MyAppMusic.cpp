@@ -156,6 +156,21 @@ void MyApp::SetShuffle(bool on)
     ApplySongOrder();
 }
 
+void MyApp::PlayJukeboxSong(int32_t song, bool advance)
+{
+    StartSong(song);
+    if (advance && playlistPosition < playlist.size() && playlist[playlistPosition] == currentSong)
+        ++playlistPosition;
+}
+
+void MyApp::SkipToSongEnd()
+{
+    // The music layer counts from the end in bytes of the decoded stream.
+    constexpr int BytesBeforeEnd = 1000000;
+    if (musicInterface != nullptr && currentSong >= 0)
+        musicInterface->SeekMusicFromEnd(currentSong, BytesBeforeEnd);
+}
+
 void MyApp::PlayLoadingMusic()
 {
     currentSong = LoadingMusicId;

@@ -340,6 +340,22 @@ void MyApp::ShowOptionsDialog(bool slide)
     AddDialog(OptionsDialogId, dialog.release());
 }
 
+void MyApp::ShowJukeboxDialog()
+{
+    if (screenFactory == nullptr)
+        return;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeJukeboxDialog();
+    if (dialog == nullptr)
+        return;
+    const int32_t id = dialog->dialogId;
+    dialog->Resize(400 - dialog->width / 2, 20, dialog->width, dialog->height);
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog.get()))
+        simple->SlideInFromTop();
+    Dialog* shown = dialog.release();
+    AddDialog(id, shown);
+    widgetManager->SetFocus(shown);
+}
+
 void MyApp::DialogButtonDepress(int dialogId, int buttonId)
 {
     if (dialogId == OptionsDialogId && buttonId != 0 && buttonId != 10 && buttonId != 11) {

@@ -2,11 +2,14 @@
 
 #include "game/app/MyApp.h"
 #include "game/screens/BeginLevelScreen.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MyDialogSkin.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/PlannedScreens.h"
+#include "game/screens/StoryScreen.h"
 
 namespace Vorn {
 
@@ -27,9 +30,9 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
     case ScreenKind::Mode:
         return std::make_unique<ModeScreen>(app);
     case ScreenKind::Story:
-        return std::make_unique<StoryScreen>(app);
+        return std::make_unique<StoryScreen>(app, app.storyChapter, app.storyFlag);
     case ScreenKind::Credits:
-        return std::make_unique<CreditsScreen>(app);
+        return std::make_unique<CreditsScreen>(app, app.creditsArgument != 0);
     case ScreenKind::Fame:
         return std::make_unique<FameScreen>(app);
     case ScreenKind::BeginLevel:
@@ -41,6 +44,11 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
 std::unique_ptr<Dialog> GameScreenFactory::MakeOptionsDialog(int32_t id, int32_t mode)
 {
     return std::make_unique<MySimpleOptionsDialog>(id, mode);
+}
+
+std::unique_ptr<Dialog> GameScreenFactory::MakeJukeboxDialog()
+{
+    return std::make_unique<JukeboxDialog>(app);
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

@@ -13,6 +13,7 @@ public:
 
     std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) override;
     std::unique_ptr<Dialog> MakeOptionsDialog(int32_t id, int32_t mode) override;
+    std::unique_ptr<Dialog> MakeJukeboxDialog() override;
     DialogSkin* MakeDialogSkin() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/CreditsScreen.h"
 
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/graphics/Font.h"
@@ -308,6 +309,8 @@ void MainMenu::KeyChar(char16_t character)
         app.creditsKeepMusic = false;
         app.creditsArgument = 0;
         app.ShowCreditsScreen();
+        if (auto* credits = dynamic_cast<CreditsScreen*>(app.GetScreen(ScreenKind::Credits)))
+            credits->SkipCharacters();
     }
 }
 

@@ -132,9 +132,14 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
 
 void MySimpleOptionsDialog::ButtonDepress(int id)
 {
-    if (id == RecipeBookId || id == JukeboxId) {
-        // Their dialogs do not exist yet; the options stay open rather than closing as an unknown
-        // button would close them.
+    if (id == JukeboxId) {
+        if (MyApp* app = Game())
+            app->ShowJukeboxDialog();
+        return;
+    }
+    if (id == RecipeBookId) {
+        // The recipe book does not exist yet; the options stay open rather than closing as an
+        // unknown button would close them.
         return;
     }
     if (id == 6) {

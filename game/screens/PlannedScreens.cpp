@@ -10,7 +10,6 @@
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "host/events/Events.h"
 
-#include <string>
 
 namespace Vorn {
 
@@ -71,16 +70,6 @@ MapScreen::MapScreen(MyApp& application)
 
 ModeScreen::ModeScreen(MyApp& application)
     : BackToMenuScreen(application, DualString(application.modeChallenge ? "Challenge" : "Relax"))
-{
-}
-
-StoryScreen::StoryScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString("Story, chapter " + std::to_string(application.storyChapter)))
-{
-}
-
-CreditsScreen::CreditsScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString("Credits"))
 {
 }
 

@@ -43,18 +43,6 @@ public:
     explicit ModeScreen(MyApp& application);
 };
 
-// One chapter of the story.
-class StoryScreen : public BackToMenuScreen {
-public:
-    explicit StoryScreen(MyApp& application);
-};
-
-// The scrolling credits.
-class CreditsScreen : public BackToMenuScreen {
-public:
-    explicit CreditsScreen(MyApp& application);
-};
-
 // The high scores and trophies.
 class FameScreen : public BackToMenuScreen {
 public:

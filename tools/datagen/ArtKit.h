@@ -60,6 +60,10 @@ Vec MapSeparatorCorner(int32_t index);
 Vec MapBillboardLight(int32_t index);
 Vec MapRestaurantPlace(int32_t stage, bool shiny);
 
+// The story's cook (white jacket, chef's hat, red apron) and a customer of the given kind, drawn
+// as the customers' figures are: head centre at (cx, headY), at the figures' scale.
+void StoryCook(Canvas& canvas, float cx, float headY, float scale, bool cheering);
+void StoryCustomer(Canvas& canvas, int32_t kind, float cx, float headY, float scale, bool cheering);
 // Common colours of metals: gold, silver and bronze.
 Paint Metal(int32_t rank);
 

@@ -17,7 +17,7 @@ namespace Vorn::datagen {
 namespace {
 
 enum class Hair { Short, Long, Bun, Mohawk, Bald, Topknot, Ponytail, Afro, Pigtails, Curly };
-enum class Hat { None, Cowboy, Cap, CapBack, Bowler, Headband, Antennae, Hood, ClownWig };
+enum class Hat { None, Cowboy, Cap, CapBack, Bowler, Headband, Antennae, Hood, ClownWig, Chef };
 enum class Mood { Idle, Blink, Impatient, Happy, Sad, Reading };
 
 struct Person {
@@ -415,6 +415,13 @@ void HatOn(Canvas& c, const Person& p, float cx, float cy, float s)
             c.Styled(Union(Circle(cx + side * 26 * s, cy - 10 * s, 12 * s), Circle(cx + side * 20 * s, cy - 22 * s, 10 * s)),
                      Palette::Carrot, 2.5f, false);
         break;
+    case Hat::Chef:
+        c.Styled(Union(RoundRect(cx - 17 * s, top - 16 * s, 34 * s, 22 * s, 4 * s),
+                       Union(Circle(cx - 12 * s, top - 18 * s, 11 * s),
+                             Union(Circle(cx, top - 24 * s, 13 * s), Circle(cx + 12 * s, top - 18 * s, 11 * s)))),
+                 Palette::White, 2.5f);
+        c.Fill(Box(cx - 17 * s, top + 1 * s, 34 * s, 3 * s), Palette::CloudShade);
+        break;
     case Hat::None:
         break;
     }
@@ -750,6 +757,25 @@ const RecipeTable& Table()
 }
 
 } // namespace
+
+void StoryCook(Canvas& c, float cx, float headY, float scale, bool cheering)
+{
+    Person cook;
+    cook.hair = Palette::Crust;
+    cook.hairStyle = Hair::Ponytail;
+    cook.shirt = Palette::White;
+    cook.hat = Hat::Chef;
+    Figure(c, cook, cheering ? Mood::Happy : Mood::Idle, cx, headY, scale);
+    // The apron's bib and its pocket, in the diner's red.
+    const float shoulderY = headY + 30 * scale;
+    c.Styled(RoundRect(cx - 20 * scale, shoulderY + 18 * scale, 40 * scale, 60 * scale, 6 * scale), Palette::CounterRed, 2.0f, false);
+    c.Fill(RoundRect(cx - 10 * scale, shoulderY + 40 * scale, 20 * scale, 12 * scale, 3 * scale), Palette::TrimRed);
+}
+
+void StoryCustomer(Canvas& c, int32_t kind, float cx, float headY, float scale, bool cheering)
+{
+    Figure(c, Kind(kind), cheering ? Mood::Happy : Mood::Idle, cx, headY, scale);
+}
 
 bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe)
 {

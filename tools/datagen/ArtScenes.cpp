@@ -285,6 +285,18 @@ void Saucer(Canvas& c, bool windowOnly)
     c.Fill(Subtract(Grow(window, 12), window), Palette::SteelLight);
     for (int i = 0; i < 8; ++i)
         c.Fill(Circle(40 + static_cast<float>(i) * 68, 330, 7), Palette::Gold);
+    // The crew, whose blinking eyes the story's closing scene lays over their faces: the middles
+    // of the three eye strips.
+    const Vec eyes[] = {{90, 113}, {227, 129}, {364, 119}};
+    for (const Vec& at : eyes) {
+        c.Styled(RoundRect(at.x - 36, at.y + 30, 72, 130, 28), Palette::DeepSky, 3.0f);
+        c.Styled(Ellipse(at.x, at.y + 6, 30, 36), Palette::Lettuce.Lighter(0.08f), 3.0f);
+        for (const float side : {-1.0f, 1.0f}) {
+            c.Fill(Capsule(at.x + side * 10, at.y - 26, at.x + side * 18, at.y - 46, 1.5f), Palette::Lettuce);
+            c.Styled(Circle(at.x + side * 18, at.y - 48, 4), Palette::Gold, 1.5f, false);
+        }
+        c.Fill(Ellipse(at.x, at.y + 24, 9, 3), Palette::TrimRed);
+    }
 }
 
 void AlienFeature(Canvas& c, int32_t cel, bool eyes, float w, float h)

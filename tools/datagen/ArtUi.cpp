@@ -170,6 +170,17 @@ void InnerWindow(Canvas& canvas)
     Panel(canvas, Palette::White.Mix(Palette::PanelFill, 0.4f), Palette::PanelFill.Darker(0.22f), 2.0f, 8.0f);
 }
 
+// The jukebox's round play button as a check box: lit while its song plays (top half), dark
+// otherwise (bottom half).
+void JukeButton(Canvas& canvas)
+{
+    for (const bool lit : {true, false}) {
+        const float top = lit ? 0.0f : 36.0f;
+        canvas.Styled(Circle(18, top + 18, 15), lit ? Palette::Gold : Palette::Teal, 2.5f);
+        canvas.Styled(Polygon({{14, top + 10}, {14, top + 26}, {27, top + 18}}), lit ? Palette::Ink : Palette::Cream, 1.5f, false);
+    }
+}
+
 // A row of a sideways button: an arrow button in the left or right third, the rest a bar.
 ImageRecipe SideButton(bool left)
 {
@@ -371,7 +382,7 @@ const RecipeTable& Table()
         {"IMAGE_DIALOG_BUTTON_TINY", [] { return ButtonRows(60, 78, Palette::CounterRed, 8.0f); }},
         {"IMAGE_DIALOG_BUTTON_BIG", [] { return ButtonRows(210, 162, Palette::CounterRed, 16.0f); }},
         {"IMAGE_DIALOG_BUTTON_GIANT", [] { return ButtonRows(300, 210, Palette::CounterRed, 20.0f); }},
-        {"IMAGE_JUKEBUTTON", [] { return ButtonRows(150, 108, Palette::Teal, 12.0f); }},
+        {"IMAGE_JUKEBUTTON", [] { return Single(36, 72, "ui", JukeButton, CheckHalves); }},
         {"IMAGE_DIALOG_BUTTON_LEFT", [] { return SideButton(true); }},
         {"IMAGE_DIALOG_BUTTON_RIGHT", [] { return SideButton(false); }},
         {"IMAGE_ITEM_BUTTON",

@@ -16,6 +16,7 @@
 #include "tools/datagen/Output.h"
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
+#include "tools/datagen/Story.h"
 #include "tools/datagen/StringTable.h"
 
 #include "game/resources/ResourceTable.h"
@@ -220,6 +221,8 @@ int Run(int argc, char** argv)
     }
 
     work.diners = DinerPictures();
+    for (DinerPicture& picture : StoryPictures())
+        work.diners.push_back(std::move(picture));
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < cores; ++i)
@@ -236,6 +239,7 @@ int Run(int argc, char** argv)
         !WriteLevelSet(work.dataFolder, error) ||
         !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
         !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
+        !WriteText(work.dataFolder + "properties/story.xml", StoryFileText(), error) ||
         !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||
         !WriteScreenMockUps(contactFolder, error) ||
         !StampFiles(work.dataFolder, error)) {

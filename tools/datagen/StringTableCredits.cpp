@@ -121,7 +121,11 @@ void AddCreditsTexts(std::vector<StringEntry>& entries)
     for (size_t i = 0; i < std::size(ExtraGuests); ++i) {
         const auto first = static_cast<int32_t>(1203 + 2 * i);
         const std::string key = "CREDITS_GUEST_" + std::to_string(i + 1);
-        SetStringEntry(entries, first, key, ExtraGuests[i][0]);
+        // Chef-bot's portrait is cut from the story's picture of the office.
+        StringAttributes picture;
+        if (i == 0)
+            picture = {{"image", "chefbot_office.png"}, {"x", "326"}, {"y", "140"}, {"width", "134"}, {"height", "96"}};
+        SetStringEntry(entries, first, key, ExtraGuests[i][0], std::move(picture));
         SetStringEntry(entries, first + 1, key + "_TEXT", ExtraGuests[i][1]);
     }
 }

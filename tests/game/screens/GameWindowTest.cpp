@@ -23,6 +23,21 @@ using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
+// The pixels of the rectangle (x, y, w, h) of a picture, in rows; empty when it cannot be read.
+std::vector<uint32_t> PicturePart(const std::string& path, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    ImageLoadRequest request(path, false);
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(path, request));
+    std::vector<uint32_t> part;
+    if (picture == nullptr || picture->GetBits() == nullptr || x + w > picture->width || y + h > picture->height)
+        return part;
+    for (int32_t row = y; row < y + h; ++row) {
+        const uint32_t* bits = picture->GetBits() + static_cast<int64_t>(row) * picture->width;
+        part.insert(part.end(), bits + x, bits + x + w);
+    }
+    return part;
+}
+
 // The tour: each wait holds the script until the game is there; "updates" lets animations end.
 // The seed makes the sparkles and the blinking sign repeat.
 // The new-player dialog's suggested name erased and "Tester" typed.
@@ -50,11 +65,14 @@ wait nodialog
 updates 70
 move 0 0
 shot main-menu
-# Story: a new player's story starts with chapter 0.
+# Story: a new player's story starts with chapter 0; skipping it leads on toward the first level.
 click 405 285
 wait story
+move 0 0
 shot story
-click 400 345
+click 770 570
+wait map
+key 27
 wait mainmenu
 # Challenge, Relax and the expert campaign are locked for a new player.
 click 405 325
@@ -93,7 +111,7 @@ wait nodialog
 chars credits
 wait credits
 shot credits
-key 27
+click 760 565
 wait mainmenu
 click 405 525
 wait dialog 4
@@ -143,14 +161,14 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x95175df065250a43ull },
         { "player-dialog", 0xb5b454b5fe58e948ull },
         { "main-menu", 0xcf0aa016251a601aull },
-        { "story", 0xd742fc7db5301964ull },
-        { "locked-challenge", 0xcce1df498e635d96ull },
-        { "locked-expert", 0x24ce892ef74467faull },
+        { "story", 0x1d575793b339087cull },
+        { "locked-challenge", 0xb69c57c3751d5596ull },
+        { "locked-expert", 0xbebb0d9f230a8a5full },
         { "fame", 0xe6e10112c4d7d332ull },
         { "options", 0x60cab2b381c205c4ull },
         { "players", 0xd5fb87adf825668ull },
-        { "credits", 0xfb5a3bb30c295f76ull },
-        { "quit", 0xcf1209b0086a0d55ull },
+        { "credits", 0x209c5fc13a08aac5ull },
+        { "quit", 0x407e8499aab1fb16ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -249,6 +267,66 @@ wait board
 quit
 )";
 
+// A new player reads the first chapter of the story panel by panel and goes on toward the first
+// level, switches a song off in the jukebox and watches the credits roll. The second start finds
+// the song still off: the player's choice was saved.
+constexpr const char* StoryTour = R"(seed 7
+wait mainmenu
+wait dialog 1
+updates 30
+chars Tester
+key 13
+wait nodialog
+updates 70
+click 405 285
+wait story
+move 0 0
+shot story-opening
+press 11 1
+move 0 0
+shot story-office
+press 11 1
+move 0 0
+shot story-office-later
+press 11 0
+press 11 1
+press 11 1
+wait map
+key 27
+wait mainmenu
+click 405 485
+wait dialog 5
+press 5 9
+wait dialog 19
+move 0 0
+shot jukebox
+click 280 225
+move 0 0
+shot jukebox-song-off
+press 19 1000
+press 5 1000
+wait nodialog
+chars credits
+wait credits
+updates 400
+shot credits-rolling
+click 760 565
+wait mainmenu
+quit
+)";
+
+constexpr const char* JukeboxAgain = R"(seed 7
+wait mainmenu
+updates 70
+click 405 485
+wait dialog 5
+press 5 9
+wait dialog 19
+move 0 0
+shot jukebox-next-start
+quit
+)";
+
 TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 {
     const OwnXServer server;
@@ -307,6 +385,40 @@ TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     const std::string path = ShotFolder + "players-many.png";
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(PictureHash(path), 0xd16f7d512eea610bull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+}
+
+TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-story");
+    folder.Write("story.txt", StoryTour);
+    folder.Write("again.txt", JukeboxAgain);
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun first = RunGame(folder, { "-inputscript=" + folder.path + "story.txt", "-shotdir=" + ShotFolder },
+                                         server.display, "x11");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const test::ChildRun second = RunGame(
+        folder, { "-inputscript=" + folder.path + "again.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+
+    static const ShotCase shots[] = {
+        { "story-opening", 0x1d575793b339087cull },
+        { "story-office", 0x5a504ede6e568985ull },
+        { "story-office-later", 0x215c61f5fa9340a8ull },
+        { "jukebox", 0x33dcc342b0e5cee3ull },
+        { "jukebox-song-off", 0x7c50a0f92081289eull },
+        { "credits-rolling", 0x276ff68d02d48d70ull },
+        { "jukebox-next-start", 0x3480d87161057ebbull },
+    };
+    ExpectPinnedShots(ShotFolder, shots, std::size(shots));
+    // The song switched off stays off: the next start shows the track boxes as the first run left
+    // them (the dialog's sparkles move, so only the column of boxes is compared).
+    const std::vector<uint32_t> boxesBefore = PicturePart(ShotFolder + "jukebox-song-off.png", 262, 165, 36, 240);
+    ASSERT_FALSE(boxesBefore.empty());
+    EXPECT_TRUE(boxesBefore == PicturePart(ShotFolder + "jukebox-next-start.png", 262, 165, 36, 240));
+    EXPECT_FALSE(boxesBefore == PicturePart(ShotFolder + "jukebox.png", 262, 165, 36, 240)) << "the click switched a song off";
 }
 
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)

@@ -114,7 +114,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_SLIDER", 24, 30, 1, 1},
         {"IMAGE_CHECKBOX", 28, 56, 1, 1},
         {"IMAGE_RADIOBUTTON", 28, 56, 1, 1},
-        {"IMAGE_JUKEBUTTON", 150, 108, 3, 1},
+        {"IMAGE_JUKEBUTTON", 36, 72, 1, 1},
         {"IMAGE_ITEM_BUTTON", 72, 216, 3, 1},
         {"IMAGE_SHURIKEN", 96, 24, 1, 4},
         {"IMAGE_SPARKLE", 16, 128, 8, 1},

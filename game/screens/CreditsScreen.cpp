@@ -1,0 +1,400 @@
+#include "game/screens/CreditsScreen.h"
+
+#include "game/app/MyApp.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/app/StoryParser.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/resources/ResourceGroups.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/StoryScreen.h"
+
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t BackButtonId = 0;
+constexpr int32_t BackString = 1066;
+constexpr int32_t CastTitle = 1067;
+constexpr int32_t CastHeading = 1068;
+constexpr int32_t FirstCastLine = 1069;
+constexpr int32_t LastCastLine = 1073;
+constexpr int32_t CastSecondCampaign = 1074;
+constexpr int32_t CastThanks = 1075;
+constexpr int32_t EndLine = 1076;
+constexpr int32_t FirstCreditLine = 1077;
+constexpr int32_t CustomersTitle = 1139;
+constexpr int32_t FirstGuest = 1203;
+constexpr int32_t LastGuest = 1213;
+constexpr int32_t DarkRed = 0xC00000;
+constexpr int32_t Black = 0x000000;
+constexpr int32_t DefaultColour = -1;
+// The roll starts with its first line at the top of the lower bar.
+constexpr float StartScroll = -540.0f;
+constexpr int32_t SkipDrop = 500;
+constexpr float KeyScrollStep = 200.0f;
+
+struct CastMember {
+    Image* const* picture;
+    int32_t stringId;
+};
+
+// The customers in the order they appear: each with its name, caption and second caption.
+const CastMember Customers[] = {
+    { &IMAGE_CUSTOMER_RED, 1140 },        { &IMAGE_CUSTOMER_BIZCHICK, 1143 },   { &IMAGE_CUSTOMER_OLDCHAP, 1185 },
+    { &IMAGE_CUSTOMER_MIMIC, 1188 },      { &IMAGE_CUSTOMER_DOGBAG, 1191 },     { &IMAGE_CUSTOMER_SKATER, 1194 },
+    { &IMAGE_CUSTOMER_COWBOY, 1146 },     { &IMAGE_CUSTOMER_COWGIRL, 1149 },    { &IMAGE_CUSTOMER_BIZDUDE, 1152 },
+    { &IMAGE_CUSTOMER_PUNK, 1155 },       { &IMAGE_CUSTOMER_CLOWN, 1158 },      { &IMAGE_CUSTOMER_SCHOOLGIRLS, 1161 },
+    { &IMAGE_CUSTOMER_MOMANDKID, 1164 },  { &IMAGE_CUSTOMER_SPORTSFAN, 1167 },  { &IMAGE_CUSTOMER_SPORTSCHICK, 1170 },
+    { &IMAGE_CUSTOMER_ANNOYING, 1197 },   { &IMAGE_CUSTOMER_HIPPY, 1173 },      { &IMAGE_CUSTOMER_SURFER, 1176 },
+    { &IMAGE_CUSTOMER_SUMO, 1179 },       { &IMAGE_CUSTOMER_NINJA, 1200 },      { &IMAGE_STORYEND_CREDIT_ALIENS, 1182 },
+};
+
+bool InView(int32_t top, int32_t height, int32_t viewTop, int32_t viewBottom)
+{
+    return top <= viewBottom && top + height >= viewTop;
+}
+
+} // namespace
+
+CreditsScreen::CreditsScreen(MyApp& application, bool title)
+    : app(application)
+    , scroller(std::make_unique<TouchScrollWidget>(nullptr))
+{
+    scroller->Resize(0, BandTop, 800, BandBottom - BandTop);
+    scroller->listener = this;
+    AddWidget(scroller.get());
+
+    DialogSkin& skin = RequireCurrentDialogSkin("the credits' back button");
+    const DualString label = GetLocString(BackString);
+    backButton.reset(skin.MakeButton(BackButtonId, this, label, nullptr));
+    const int32_t labelWidth = backButton->font != nullptr ? backButton->font->StringWidth(label) : 0;
+    backButton->Resize(730 - labelWidth, 550, labelWidth + 50, backButton->height);
+    AddWidget(backButton.get());
+
+    static_cast<void>(LoadImageById(*app.resourceManager, IMAGE_STORYEND_CREDIT_ALIENS_ID));
+    static_cast<void>(LoadImageById(*app.resourceManager, IMAGE_STORYEND_CREDIT_ALIENS_2_ID));
+    titleMode = title;
+    Rebuild(true, true);
+}
+
+CreditsScreen::~CreditsScreen()
+{
+    RemoveAllWidgets(false, false);
+}
+
+CreditsLine& CreditsScreen::NewLine()
+{
+    lines.emplace_back();
+    return lines.back();
+}
+
+void CreditsScreen::MeasureLine(CreditsLine& line)
+{
+    Graphics measure;
+    measure.SetFont(line.font);
+    line.rect.height = measure.GetWordWrappedHeight(line.rect.width, line.text, line.lineSpacing);
+}
+
+void CreditsScreen::AddTitleLine(const DualString& text, bool underline)
+{
+    CreditsLine& line = NewLine();
+    line.font = FONT_TITLE;
+    line.text = text;
+    line.rect = Rect(0, layoutHeight, 800, line.font != nullptr ? line.font->GetHeight() : 0);
+    line.justification = 0;
+    line.underline = underline;
+    MeasureLine(line);
+    layoutHeight = line.rect.y + line.rect.height + 20;
+}
+
+void CreditsScreen::AddTextLine(const DualString& text, int32_t justification, int32_t extra, int32_t colour, Font* font)
+{
+    if (font == nullptr)
+        font = FONT_LABEL;
+    CreditsLine& line = NewLine();
+    line.font = font;
+    line.color = Color(colour == DefaultColour ? DarkRed : colour);
+    line.text = text;
+    line.rect = Rect(40, layoutHeight, 720, font != nullptr ? font->GetHeight() : 0);
+    line.justification = justification;
+    MeasureLine(line);
+    layoutHeight = line.rect.y + line.rect.height + extra - (font != nullptr && font == FONT_MEDIUM ? 4 : 0);
+}
+
+void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, const DualString& description,
+                                     const DualString& secondDescription, const Rect& source)
+{
+    CreditsLine& nameLine = NewLine();
+    int32_t pictureWidth = 0;
+    int32_t pictureHeight = 0;
+    if (picture != nullptr) {
+        nameLine.picture = picture;
+        nameLine.pictureX = 20;
+        nameLine.pictureY = layoutHeight + 20;
+        nameLine.source = source;
+        if (picture == IMAGE_CUSTOMER_DOGBAG)
+            nameLine.overlay = IMAGE_CUSTOMER_DOGBAG_DOG;
+        if (source.width > 0) {
+            pictureWidth = source.width;
+            pictureHeight = source.height;
+        } else {
+            // One cel: the customer sheets hold their poses in a grid, not only in rows.
+            pictureWidth = picture->GetCelWidth();
+            pictureHeight = picture->GetCelHeight();
+        }
+    }
+    nameLine.font = FONT_TITLE;
+    nameLine.text = name;
+    nameLine.cel = 0;
+    int32_t textX = 20 + pictureWidth + 20;
+    if (textX <= 200)
+        textX = 200;
+    nameLine.rect = Rect(textX, layoutHeight, 780 - textX, nameLine.font != nullptr ? nameLine.font->GetHeight() : 0);
+    nameLine.justification = -1;
+    MeasureLine(nameLine);
+    const Rect nameRect = nameLine.rect;
+    const int32_t nameBottom = nameLine.pictureY + pictureHeight;
+
+    CreditsLine& descriptionLine = NewLine();
+    descriptionLine.font = FONT_LABEL;
+    descriptionLine.color = Color(DarkRed);
+    descriptionLine.text = secondCampaign && !secondDescription.Empty() ? secondDescription : description;
+    descriptionLine.rect = Rect(nameRect.x, nameRect.y + nameRect.height + 10, nameRect.width - 20,
+                                descriptionLine.font != nullptr ? descriptionLine.font->GetHeight() : 0);
+    descriptionLine.justification = -1;
+    MeasureLine(descriptionLine);
+    layoutHeight = std::max(descriptionLine.rect.y + descriptionLine.rect.height, nameBottom) + 50;
+}
+
+void CreditsScreen::AddCustomer(Image* picture, int32_t stringId)
+{
+    Rect source;
+    if (picture == nullptr) {
+        const std::string path = StoryPicturePath(GetLocStringAttr(stringId, "image"));
+        if (!path.empty()) {
+            const SharedImageRef shared = LoadSharedPicture(app, path);
+            if (!shared.IsNull()) {
+                picture = shared.GetImage();
+                pictures[path] = shared;
+                const int32_t imageWidth = picture->width;
+                const int32_t imageHeight = picture->height;
+                source.x = std::clamp(GetLocStringAttrInt(stringId, "x", 0), 0, imageWidth);
+                source.y = std::clamp(GetLocStringAttrInt(stringId, "y", 0), 0, imageHeight);
+                source.width = std::min(std::max(GetLocStringAttrInt(stringId, "width", 0), 0), imageWidth - source.x);
+                source.height = std::min(std::max(GetLocStringAttrInt(stringId, "height", 0), 0), imageHeight - source.y);
+            }
+        }
+    }
+    AddCustomerLines(picture, GetLocString(stringId), GetLocString(stringId + 1), GetLocString(stringId + 2), source);
+}
+
+void CreditsScreen::AddCharacterSection()
+{
+    AddTitleLine(GetLocString(CastTitle), false);
+    if (!secondCampaign) {
+        AddTextLine(GetLocString(CastHeading), -1, 20, DarkRed, nullptr);
+        for (int32_t id = FirstCastLine; id <= LastCastLine; ++id)
+            AddTextLine(GetLocString(id), -1, 20, Black, nullptr);
+    } else {
+        AddTextLine(GetLocString(CastSecondCampaign), -1, 20, DarkRed, nullptr);
+    }
+    layoutHeight += 50;
+    AddTitleLine(GetLocString(CustomersTitle), true);
+    layoutHeight += 30;
+    for (const CastMember& member : Customers)
+        AddCustomer(*member.picture, member.stringId);
+    if (!secondCampaign) {
+        for (int32_t id = FirstGuest; id <= LastGuest; id += 2)
+            AddCustomer(nullptr, id);
+    }
+    skipPoint = layoutHeight + 10;
+    layoutHeight += 30;
+    AddTextLine(GetLocString(CastThanks), -1, 10, DarkRed, nullptr);
+    layoutHeight += 20;
+}
+
+void CreditsScreen::Rebuild(bool resetScroll, bool readCampaign)
+{
+    lines.clear();
+    layoutHeight = 0;
+    if (resetScroll)
+        scroll = StartScroll;
+    if (readCampaign) {
+        const QuorvaneProfile* profile = app.GetCurrentProfile();
+        secondCampaign = profile != nullptr && profile->campaignIndex != 0;
+    }
+    if (titleMode)
+        AddTitleLine(DualString("Quorvane 2"), false);
+    else
+        AddCharacterSection();
+    for (int32_t id = FirstCreditLine;; ++id) {
+        const DualString text = GetLocString(id);
+        if (text.Empty())
+            break;
+        const int32_t kind = GetLocStringAttrInt(id, "type", 0);
+        layoutHeight += GetLocStringAttrInt(id, "yadd", 0);
+        switch (kind) {
+        case 1:
+            AddTextLine(text, 0, 0, DarkRed, FONT_LABEL);
+            break;
+        case 2:
+            AddTextLine(text, 0, 5, Black, FONT_MEDIUM);
+            break;
+        case 3:
+            AddTextLine(text, 0, 20, Black, FONT_MEDIUM);
+            break;
+        case 4:
+            AddTextLine(text, -1, 20, Black, FONT_MEDIUM);
+            break;
+        default:
+            break;
+        }
+    }
+    layoutHeight += 200;
+    AddTitleLine(GetLocString(EndLine), false);
+    maxScroll = layoutHeight - 320;
+    if (resetScroll)
+        minScroll = static_cast<int32_t>(scroll);
+    app.ResetUpdateTimer(false);
+}
+
+void CreditsScreen::SkipCharacters()
+{
+    scroll = static_cast<float>(skipPoint - SkipDrop);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [this](const CreditsLine& line) { return line.rect.y < skipPoint; }),
+                lines.end());
+    app.ResetUpdateTimer(false);
+}
+
+void CreditsScreen::Reload()
+{
+    Rebuild(false, true);
+}
+
+void CreditsScreen::RemovedFromManager(WidgetManager* manager)
+{
+    GameScreen::RemovedFromManager(manager);
+    DeleteResourceGroup(*app.resourceManager, "story");
+}
+
+void CreditsScreen::Update()
+{
+    GameScreen::Update();
+    if (TextsChangedFlag) {
+        Rebuild(false, false);
+        MarkDirty();
+    }
+    if (!app.hasFocus || app.minimized || paused)
+        return;
+    if (scroller->touch < 0 && static_cast<float>(maxScroll) > scroll)
+        scroll += RollPerUpdate;
+    MarkDirty();
+}
+
+void CreditsScreen::Draw(Graphics& g)
+{
+    g.SetColor(Color(0xEEEEEE));
+    g.FillRect(0, 0, width, height);
+    const auto top = static_cast<int32_t>(scroll);
+    const auto bottom = static_cast<int32_t>(scroll + 600.0f);
+    g.Translate(0, -top);
+    for (const CreditsLine& line : lines) {
+        if (line.font != nullptr && InView(line.rect.y, line.rect.height, top, bottom)) {
+            g.SetFont(line.font);
+            g.SetColor(line.color);
+            int32_t widest = 0;
+            g.WriteWordWrapped(line.rect, line.text, line.lineSpacing, line.justification, &widest);
+            if (line.underline) {
+                g.SetColor(Color(DarkRed));
+                g.FillRect(line.rect.x + (line.rect.width - widest) / 2, line.rect.y + line.rect.height - 5, widest, 4);
+            }
+        }
+        if (line.picture == nullptr)
+            continue;
+        Rect source(0, 0, line.picture->width, line.picture->height);
+        if (line.source.width > 0)
+            source = line.source;
+        else if (line.cel >= 0)
+            source = line.picture->GetCelRect(line.cel);
+        if (!InView(line.pictureY, source.height, top, bottom))
+            continue;
+        DrawPictureFrame(g, Rect(line.pictureX, line.pictureY, source.width, source.height));
+        g.SetColor(Color(0xFFFFFF));
+        g.FillRect(line.pictureX, line.pictureY, source.width, source.height);
+        g.DrawImage(line.picture, line.pictureX, line.pictureY + 1, source);
+        if (line.overlay != nullptr)
+            g.DrawImage(line.overlay, line.pictureX, line.pictureY + 1, line.overlay->GetCelRect(0));
+    }
+    g.Translate(0, top);
+    g.SetColor(Color(0x000000));
+    g.FillRect(0, 0, width, BandTop);
+    g.FillRect(0, height - BandTop, width, BandTop);
+}
+
+bool CreditsScreen::TouchScrollBy(float delta)
+{
+    scroll += delta;
+    if (static_cast<float>(minScroll) >= scroll) {
+        scroll = static_cast<float>(minScroll);
+        return false;
+    }
+    if (scroll >= static_cast<float>(maxScroll)) {
+        scroll = static_cast<float>(maxScroll);
+        return false;
+    }
+    return true;
+}
+
+void CreditsScreen::ButtonDepress(int id)
+{
+    if (id != BackButtonId)
+        return;
+    if (app.creditsKeepMusic)
+        app.TransitionToMapOrStory(false, -1);
+    else
+        app.TransitionToMainMenu();
+}
+
+void CreditsScreen::KeyChar(char16_t character)
+{
+    if (!IsCheatMode())
+        return;
+    if (character >= u'A' && character <= u'Z')
+        character = static_cast<char16_t>(character - u'A' + u'a');
+    switch (character) {
+    case u'e':
+        secondCampaign = !secondCampaign;
+        Rebuild(false, false);
+        break;
+    case u'm':
+        scroll = std::max(scroll - KeyScrollStep, static_cast<float>(minScroll));
+        break;
+    case u'n':
+        scroll = std::min(scroll + KeyScrollStep, static_cast<float>(maxScroll));
+        break;
+    case u'p':
+        paused = !paused;
+        break;
+    case u'q':
+        app.TransitionToMainMenu();
+        break;
+    case u'r':
+        Rebuild(true, true);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Vorn
