@@ -240,17 +240,19 @@ void HighScoreMgr::Sync(DataSync& sync)
 
 bool HighScoreMgr::Save()
 {
-    dirty = false;
+    // What failed has said so; the change stays due for the next save.
+    dirty = !WriteFile();
+    return !dirty;
+}
+
+bool HighScoreMgr::WriteFile()
+{
     const std::string fileName = GetFileName();
     UserDataMgr* store = application != nullptr ? application->userData.get() : nullptr;
-    if (store == nullptr) {
-        OutputDebug("%s not saved: there is no user-data store", fileName.c_str());
-        dirty = true;
-        return false;
-    }
-    if (fileBlocked) {
-        OutputDebug("%s not saved: the file there cannot be read, and it is not replaced unseen", fileName.c_str());
-        dirty = true;
+    if (store == nullptr || fileBlocked) {
+        OutputDebug("%s not saved: %s", fileName.c_str(),
+                    store == nullptr ? "there is no user-data store"
+                                     : "the file there cannot be read, and it is not replaced unseen");
         return false;
     }
     DataSync sync;
@@ -259,15 +261,10 @@ bool HighScoreMgr::Save()
         Sync(sync);
     } catch (const KelException& error) {
         OutputDebug("%s not saved: %s", fileName.c_str(), error.what());
-        dirty = true;
         return false;
     }
-    if (!store->ReplaceKeepingUnreadable(fileName, sync.GetDataPtr(), sync.GetDataLen(), unreadablePending,
-                                         unreadableBytes)) {
-        dirty = true;
-        return false;
-    }
-    return true;
+    return store->ReplaceKeepingUnreadable(fileName, sync.GetDataPtr(), sync.GetDataLen(), unreadablePending,
+                                           unreadableBytes);
 }
 
 bool HighScoreMgr::SaveIfDirty()

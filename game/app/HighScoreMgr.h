@@ -136,6 +136,8 @@ public:
 
 private:
     int Draw();
+    // The file replaced by the tables; false, said on standard error, when it was not.
+    bool WriteFile();
     // The lists in file order: campaign, relax, modes 1 to 8.
     std::vector<HighScoreList*> ListsInFileOrder();
 
