@@ -170,20 +170,8 @@ bool Profile::Save()
         dirty = true;
         return false;
     }
-    if (unreadablePending) {
-        std::string keptAs;
-        if (!store->SetAside(fileName, reinterpret_cast<const uint8_t*>(unreadableBytes.data()),
-                             static_cast<int32_t>(unreadableBytes.size()), keptAs)) {
-            OutputDebug("%s not saved: the file it would replace could not be kept aside", fileName.c_str());
-            dirty = true;
-            return false;
-        }
-        OutputDebug("The unreadable %s is kept as %s", fileName.c_str(), keptAs.c_str());
-        unreadablePending = false;
-        unreadableBytes.clear();
-    }
-    if (!gVornApp->WriteUserData(fileName, sync.GetDataPtr(), sync.GetDataLen())) {
-        OutputDebug("%s not saved: the write failed; the previous file is kept", fileName.c_str());
+    if (!store->ReplaceKeepingUnreadable(fileName, sync.GetDataPtr(), sync.GetDataLen(), unreadablePending,
+                                         unreadableBytes)) {
         dirty = true;
         return false;
     }

@@ -287,4 +287,25 @@ bool UserDataMgr::SetAside(const std::string& name, const uint8_t* bytes, int32_
     return false;
 }
 
+bool UserDataMgr::ReplaceKeepingUnreadable(const std::string& name, const uint8_t* bytes, int32_t length,
+                                           bool& unreadablePending, std::string& unreadableBytes)
+{
+    if (unreadablePending) {
+        std::string keptAs;
+        if (!SetAside(name, reinterpret_cast<const uint8_t*>(unreadableBytes.data()),
+                      static_cast<int32_t>(unreadableBytes.size()), keptAs)) {
+            OutputDebug("%s not saved: the file it would replace could not be kept aside", name.c_str());
+            return false;
+        }
+        OutputDebug("The unreadable %s is kept as %s", name.c_str(), keptAs.c_str());
+        unreadablePending = false;
+        unreadableBytes.clear();
+    }
+    if (!WriteFile(name, bytes, length, true)) {
+        OutputDebug("%s not saved: the write failed; the previous file is kept", name.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace Vorn

@@ -61,6 +61,12 @@ public:
     // is replaced: name + ".bad", or ".bad2", ".bad3", ... when that exists. keptAs receives the
     // name used. False when no free name was found or the write failed.
     [[nodiscard]] bool SetAside(const std::string& name, const uint8_t* bytes, int32_t length, std::string& keptAs);
+    // Replaces the file whole (WriteFile), first keeping aside (SetAside) the bytes of the
+    // unreadable file it replaces while unreadablePending is set; once they are kept the flag and
+    // the bytes are cleared. False, with a line on standard error, when they could not be kept
+    // aside or the write failed: the previous file is then as it was.
+    [[nodiscard]] bool ReplaceKeepingUnreadable(const std::string& name, const uint8_t* bytes, int32_t length,
+                                                bool& unreadablePending, std::string& unreadableBytes);
 
     // False when not enabled.
     bool IsRecorded(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "game/app/MyApp.h"
 
 #include "game/app/AppBoardHost.h"
+#include "game/app/HighScoreMgr.h"
 #include "game/app/InputScript.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
@@ -103,8 +104,9 @@ MyApp::MyApp()
     complexItems->SetDefinitionOrder(true);
     coords = std::make_unique<CoordParser>();
     boardHost = std::make_unique<AppBoardHost>(*this);
-    // TODO: the high scores, the story and the trophies join the owned managers with their
-    // readers; nothing reads them yet.
+    highScores = std::make_unique<HighScoreMgr>(this);
+    // TODO: the story and the trophies join the owned managers with their readers; nothing reads
+    // them yet.
     SetGameAppQueries(this);
 }
 
@@ -119,6 +121,7 @@ MyApp::~MyApp()
     if (GetItemCoordsTable() == &coords->GetTable())
         SetItemCoordsTable(nullptr);
     profileMgr = nullptr;
+    highScores.reset();
 }
 
 Profile* MyApp::CreateProfile()
@@ -179,7 +182,8 @@ void MyApp::Init()
     LoadPlayers();
     RebuildPlaylist();
     ApplySongOrder();
-    // TODO: the high scores load here once their manager exists.
+    // A missing or damaged file leaves the built-in tables; it has said why.
+    static_cast<void>(highScores->LoadAndFillDefaults());
     ShowLoadingScreen();
 }
 
@@ -271,7 +275,7 @@ void MyApp::PreTerminate()
     // A failed save has said so on standard error and stays marked for the next one.
     if (playersLoaded)
         static_cast<void>(profileMgr->Save());
-    // TODO: the high scores are saved here once they exist.
+    static_cast<void>(highScores->SaveIfDirty());
 }
 
 void MyApp::Cleanup()

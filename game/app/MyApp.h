@@ -22,6 +22,7 @@ class Board;
 class CoordParser;
 class DialogSkin;
 class Font;
+class HighScoreMgr;
 class InputScript;
 class KelParser;
 class LevelParser;
@@ -69,12 +70,12 @@ public:
     // with code 1 after its popup; every other file offers Retry and Cancel (LoadWithRetry).
     void LoadData() override;
     // The last step of start-up: the loading music, the users folder, the songs, the "Init" and
-    // "LoadingScreen" groups, the cursors, the start-up player, the playlist, then the loading
-    // screen. A group that fails to load ends the program after its popup.
+    // "LoadingScreen" groups, the cursors, the start-up player, the playlist, the high scores, then
+    // the loading screen. A group that fails to load ends the program after its popup.
     void Init() override;
     // The player list from "users/" and the start-up player (Init's step).
     void LoadPlayers();
-    // Saves the players and what else is dirty.
+    // Saves the players, then the high scores when they changed.
     void PreTerminate() override;
     // Releases the game's shared objects and every loaded resource.
     void Cleanup() override;
@@ -119,6 +120,7 @@ public:
     CoordParser& GetCoordParser() const { return *coords; }
     StoryParser& GetStoryParser() const { return *story; }
     MyProfileMgr& GetProfileMgr() const { return *profileMgr; }
+    HighScoreMgr& GetHighScoreMgr() const { return *highScores; }
 
     // "properties/params.xml" into the property tables, with files the pak lacks read from the
     // disk meanwhile; false after the loader's popup when it is missing or broken.
@@ -267,6 +269,7 @@ private:
     [[noreturn]] void CancelLoading(const std::string& boxTitle, const DualString& error);
 
     RefPtr<MyProfileMgr> profileMgr;
+    std::unique_ptr<HighScoreMgr> highScores;
     std::unique_ptr<AppBoardHost> boardHost;
     std::unique_ptr<LevelParser> mainLevels;
     std::unique_ptr<LevelParser> expansionLevels;
