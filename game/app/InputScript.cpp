@@ -85,6 +85,8 @@ bool InputScript::Parse(const std::string& source, std::string& error)
                 ok = ReadNumber(words, step.a);
             } else if (ok && what == "nodialog") {
                 step.command = Command::WaitNoDialog;
+            } else if (ok && what == "board") {
+                step.command = Command::WaitBoard;
             } else if (ok) {
                 step.command = Command::WaitScreen;
                 ok = false;
@@ -146,6 +148,8 @@ bool InputScript::Ready(MyApp& app, const Step& step)
     }
     case Command::WaitNoDialog:
         return app.GetDialogCount() == 0 && !app.IsTransitionActive();
+    case Command::WaitBoard:
+        return app.board != nullptr && !app.IsTransitionActive();
     case Command::Updates:
         return waited >= step.a;
     default:

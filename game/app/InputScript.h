@@ -14,6 +14,7 @@ class MyApp;
 //                       shows with no transition running
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
+//   wait board          until a level's board shows with no transition running
 //   updates <n>         let n updates pass
 //   seed <n>            the game's random numbers start again from the seed
 //   move <x> <y>        the pointer to the logical position
@@ -30,7 +31,7 @@ class MyApp;
 // updates fails the run.
 class InputScript {
 public:
-    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
+    enum class Command { WaitScreen, WaitDialog, WaitNoDialog, WaitBoard, Updates, Seed, Move, Click, Press, Key, Chars, Shot, Quit };
     struct Step {
         Command command = Command::Updates;
         int32_t a = 0;

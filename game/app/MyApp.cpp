@@ -259,6 +259,7 @@ void MyApp::Cleanup()
 {
     VornAppBase::Cleanup();
     RemoveScreens();
+    RemoveBoard();
     if (transition != nullptr) {
         widgetManager->RemoveWidget(transition);
         SafeDeleteLater(transition);

@@ -161,6 +161,15 @@ public:
     // False, changing nothing, for a chapter above 8.
     bool TransitionToStory(int32_t chapter, bool storyFlag);
     void TransitionToMapOrStory(bool askForStory, int32_t stage);
+    // The profile's current level starts. Until the begin-level screen exists it starts at once
+    // on the board.
+    void TransitionToBeginLevel();
+    // A new board starts the profile's current level.
+    void TransitionToBoard();
+    void ShowBoard();
+    void RemoveBoard();
+    // The board's introduction of a Challenge or Relax level, as dialog 13.
+    void ShowModeIntroDialog();
     // The switch callback runs at the transition's switch point (at once while the no-transition
     // flag is set, which it clears); a running transition is dropped with its callback.
     using SwitchCallback = void (MyApp::*)();

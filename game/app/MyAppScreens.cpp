@@ -2,10 +2,12 @@
 // dialogs and its answers to window close, focus and suspend.
 #include "game/app/MyApp.h"
 
+#include "game/app/AppBoardHost.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
+#include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int32_t OptionsDialogId = 5;
 constexpr int32_t InGameMenuDialogId = 21;
+constexpr int32_t ModeIntroDialogId = 13;
 constexpr int32_t StoryChapterCount = 9;
 constexpr int32_t LevelsPerStage = 15;
 // Text changes of the application's event broadcast.
@@ -35,6 +38,7 @@ void MyApp::SetScreenFactory(std::unique_ptr<ScreenFactory> factory)
 void MyApp::ShowScreen(ScreenKind kind, bool focus)
 {
     RemoveScreens();
+    RemoveBoard();
     if (screenFactory == nullptr)
         return;
     GameScreen* screen = screenFactory->MakeScreen(kind).release();
@@ -128,6 +132,8 @@ void MyApp::ShowModeScreen()
 void MyApp::ShowMapScreen()
 {
     ShowScreen(ScreenKind::Map, true);
+    if (GameScreen* map = GetScreen(ScreenKind::Map))
+        map->FocusStage(mapStage >= 1 && mapStage <= 8 ? mapStage : -1);
 }
 
 void MyApp::ShowStoryScreen()
@@ -218,6 +224,48 @@ void MyApp::TransitionToMapOrStory(bool askForStory, int32_t stage)
     }
     mapStage = stage;
     TransitionTo(&MyApp::ShowMapScreen, true);
+}
+
+void MyApp::TransitionToBeginLevel()
+{
+    TransitionToBoard();
+}
+
+void MyApp::TransitionToBoard()
+{
+    TransitionTo(&MyApp::ShowBoard, true);
+}
+
+void MyApp::ShowBoard()
+{
+    RemoveScreens();
+    RemoveBoard();
+    board = new Board(GetBoardHost());
+    board->Resize(0, 0, width, height);
+    widgetManager->AddWidget(board);
+    widgetManager->SetFocus(board);
+    if (!board->StartLevel())
+        RemoveBoard();
+}
+
+void MyApp::RemoveBoard()
+{
+    if (board == nullptr)
+        return;
+    widgetManager->RemoveWidget(board);
+    SafeDeleteLater(board);
+    board = nullptr;
+}
+
+void MyApp::ShowModeIntroDialog()
+{
+    if (board == nullptr || screenFactory == nullptr)
+        return;
+    const LevelDef* level = GetLevelParser().GetLevelDef(board->levelIndex);
+    if (level == nullptr)
+        return;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeModeIntroDialog(*level, -1);
+    AddDialog(ModeIntroDialogId, dialog.release());
 }
 
 void MyApp::KillDialogAfterTransition(int32_t dialogId)

@@ -64,16 +64,6 @@ void BackToMenuScreen::ButtonDepress(int id)
         app.TransitionToMainMenu();
 }
 
-MapScreen::MapScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString("Map"))
-{
-}
-
-ModeScreen::ModeScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString(application.modeChallenge ? "Challenge" : "Relax"))
-{
-}
-
 StoryScreen::StoryScreen(MyApp& application)
     : BackToMenuScreen(application, DualString("Story, chapter " + std::to_string(application.storyChapter)))
 {
