@@ -18,6 +18,7 @@
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/SimpleInputDialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -419,6 +420,15 @@ void MapScreen::MouseDownClicks(int mouseX, int mouseY, int clicks)
     }
 }
 
+void MapScreen::TouchBegan(int touchIndex, int touchX, int touchY)
+{
+    GameScreen::TouchBegan(touchIndex, touchX, touchY);
+    if (MapPip* pip = FindPipAt(touchX, touchY, false)) {
+        SelectPip(pip);
+        PlaySample(SOUND_BUTTON_CLICK);
+    }
+}
+
 void MapScreen::AddedToManager(WidgetManager* newManager)
 {
     GameScreen::AddedToManager(newManager);
@@ -547,9 +557,29 @@ void MapScreen::KeyChar(char16_t character)
     case u'f':
         tick += 100;
         break;
+    case u's':
+        AskForLevel();
+        break;
     default:
         break;
     }
+}
+
+void MapScreen::AskForLevel()
+{
+    DualString text;
+    if (!ShowInputDialog(text, DualString("Input Level"), DualString("Input Stage-Level"), 0, "", 300))
+        return;
+    int stage = 0;
+    int number = 0;
+    if (std::sscanf(text.ToNarrowString().c_str(), "%d-%d", &stage, &number) != 2)
+        return;
+    // A typed number past the stage's end stays on the stage's last level.
+    const int32_t index = std::max(levels->GetStageFirstLevel(stage), 0) + std::clamp(number, 1, LevelsPerStage) - 1;
+    profile->SetLevelReached(index);
+    RefreshProgress(-1);
+    if (index < static_cast<int32_t>(pips.size()))
+        SelectPip(&pips[static_cast<size_t>(index)]);
 }
 
 void MapScreen::WriteChoices()

@@ -75,6 +75,7 @@ public:
     void MouseMove(int mouseX, int mouseY) override;
     void MouseLeave() override;
     void MouseDownClicks(int mouseX, int mouseY, int clicks) override;
+    void TouchBegan(int touchIndex, int touchX, int touchY) override;
     void KeyChar(char16_t character) override;
     void AddedToManager(WidgetManager* newManager) override;
     void RemovedFromManager(WidgetManager* oldManager) override;
@@ -132,6 +133,8 @@ private:
     void ApplyRatingKey(int32_t digit);
     void SetLevelByStage(int32_t stage);
     void StepEarningsOverride(bool up);
+    // The developer's "stage-number" input: that level becomes the next one.
+    void AskForLevel();
 
     // Drawing, in MapScreenDraw.cpp.
     void DrawBackground(Graphics& g);

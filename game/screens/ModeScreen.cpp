@@ -93,6 +93,9 @@ ModeScreen::ModeScreen(MyApp& application, bool challengeMode)
     }
     LevelParser& levels = app.GetMainLevelParser();
     lastRestaurant = std::min(levels.GetStageOfLevel(profile->GetLevelsReached()) - 2, RestaurantCount - 1);
+    // Without the mode's levels in the data nothing can be played here.
+    if (!MyApp::HasModeLevels(levels, challenge ? ChallengeStage : RelaxStage))
+        lastRestaurant = -1;
     const int32_t first = levels.GetStageFirstLevel(challenge ? ChallengeStage : RelaxStage);
     for (int32_t i = 0; i < RestaurantCount; ++i)
         restaurantLevels[static_cast<size_t>(i)] = first >= 0 ? levels.GetLevelDef(first + i) : nullptr;
