@@ -136,8 +136,8 @@ MapScreen::MapScreen(MyApp& application)
 
 MapScreen::~MapScreen()
 {
-    RemoveAllWidgets(false, false);
     RemoveBuildingButtons();
+    RemoveAllWidgets(false, false);
 }
 
 void MapScreen::MakeMenuButton()
@@ -151,26 +151,25 @@ void MapScreen::MakeMenuButton()
 void MapScreen::CreateBuildingButtons()
 {
     for (int32_t i = 0; i < BuildingCount; ++i) {
-        if (buildingButtons[static_cast<size_t>(i)] != nullptr)
+        std::unique_ptr<BuildingButton>& button = buildingButtons[static_cast<size_t>(i)];
+        if (button != nullptr)
             continue;
-        auto* button = new BuildingButton(FirstBuildingId + i, *this);
+        button = std::make_unique<BuildingButton>(FirstBuildingId + i, *this);
         if (const DialogSkin* skin = GetCurrentDialogSkin())
             button->clickSoundId = skin->buttonClickSoundId;
         const ButtonRect& rect = BuildingRects[i];
         button->Resize(rect.x, rect.y, rect.width, rect.height);
-        AddWidget(button);
-        buildingButtons[static_cast<size_t>(i)] = button;
+        AddWidget(button.get());
     }
 }
 
 void MapScreen::RemoveBuildingButtons()
 {
-    for (BuildingButton*& button : buildingButtons) {
+    for (std::unique_ptr<BuildingButton>& button : buildingButtons) {
         if (button == nullptr)
             continue;
-        RemoveWidget(button);
-        delete button;
-        button = nullptr;
+        RemoveWidget(button.get());
+        button.reset();
     }
 }
 
@@ -224,7 +223,7 @@ void MapScreen::RefreshProgress(int32_t referenceLevel)
         bool show = i < currentStage;
         if (profile->campaignIndex > 0)
             show = i == BuildingCount - 1 && reference >= CompletedLevel;
-        if (BuildingButton* button = buildingButtons[static_cast<size_t>(i)])
+        if (BuildingButton* button = buildingButtons[static_cast<size_t>(i)].get())
             button->SetVisible(show);
     }
     blinkCounter = 0;

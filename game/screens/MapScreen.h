@@ -103,7 +103,7 @@ public:
     int32_t dustCycleCount = 0;
     // 0 to 2 the billboard's title words, 3 to 5 the diner sign's.
     std::array<BlinkTimer, 6> blinkTimers;
-    std::array<BuildingButton*, BuildingCount> buildingButtons {};
+    std::array<std::unique_ptr<BuildingButton>, BuildingCount> buildingButtons;
     std::vector<MapPip> pips;
     MapPip* selectedPip = nullptr;
     MapPip* hoveredPip = nullptr;

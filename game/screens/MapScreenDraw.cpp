@@ -438,7 +438,7 @@ void MapScreen::DrawBuilding(Graphics& g, int32_t stage, bool overlay)
 
 void MapScreen::DrawBuildingHover(Graphics& g, Image* picture, int32_t pictureX, int32_t pictureY, int32_t stage)
 {
-    BuildingButton* button = buildingButtons[static_cast<size_t>(stage - 1)];
+    const BuildingButton* button = buildingButtons[static_cast<size_t>(stage - 1)].get();
     if (button == nullptr || !button->visible || !button->isOver)
         return;
     DrawImageAdditive(g, picture, pictureX, pictureY, BuildingHoverLevel);

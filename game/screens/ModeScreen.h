@@ -50,6 +50,8 @@ public:
     void Update() override;
     void Draw(Graphics& g) override;
     void KeyChar(char16_t character) override;
+    // Remembers the pointer for the developer keys that act on the tile under it.
+    void MouseMove(int mouseX, int mouseY) override;
 
     // index < 0: the Relax play button with the checked restaurant and meal.
     void StartPlay(int32_t index);
@@ -85,9 +87,6 @@ private:
     SoundMgr sounds;
     int32_t pointerX = 0;
     int32_t pointerY = 0;
-
-public:
-    void MouseMove(int mouseX, int mouseY) override;
 };
 
 // The dialog that explains a mode level: the medal goals of a Challenge level or the money

@@ -340,6 +340,16 @@ quit
 // A shot whose hash is 0 is written for people to look at but not pinned: behind a level's
 // introduction lies the board, which draws nothing yet, so the frame keeps whatever the screen
 // transition left at the moment of the shot.
+// Quitting while the map and its dialog show.
+constexpr const char* QuitOnMapTour = R"(seed 7
+wait mainmenu
+updates 70
+click 405 285
+wait map
+updates 20
+quit
+)";
+
 struct MapRun {
     const char* name;
     PlayerProgress progress;
@@ -359,6 +369,7 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             { "map-mid-hover", 0x7f8b07bc8a47033full },
             { "mode-challenge", 0x28d3e08d4faa946aull },
             { "challenge-intro", 0 } } },
+        { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
         { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x200b4838363cc3c2ull }, { "mode-relax", 0xea9699f728edcce2ull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);

@@ -66,7 +66,7 @@ protected:
     static std::vector<int32_t> VisibleBuildings(const MapScreen& map)
     {
         std::vector<int32_t> ids;
-        for (const BuildingButton* button : map.buildingButtons) {
+        for (const auto& button : map.buildingButtons) {
             if (button != nullptr && button->visible)
                 ids.push_back(button->id);
         }
