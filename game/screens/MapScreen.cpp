@@ -457,12 +457,7 @@ void MapScreen::ButtonDepress(int id)
 
 void MapScreen::PlayBurstSound(int32_t soundId, int32_t minGap, float pan, float volume)
 {
-    SoundRequest request;
-    request.soundId = soundId;
-    request.minGap = minGap;
-    request.pan = pan;
-    request.volume = volume;
-    sounds.Submit(request);
+    SubmitBurstSound(sounds, soundId, minGap, pan, volume);
 }
 
 void MapScreen::ApplyRatingKey(int32_t digit)

@@ -248,12 +248,7 @@ void ModeScreen::DialogButtonDepress(int dialogId, int buttonId)
 
 void ModeScreen::PlayBurstSound(int32_t soundId, int32_t minGap, float pan, float volume)
 {
-    SoundRequest request;
-    request.soundId = soundId;
-    request.minGap = minGap;
-    request.pan = pan;
-    request.volume = volume;
-    sounds.Submit(request);
+    SubmitBurstSound(sounds, soundId, minGap, pan, volume);
 }
 
 void ModeScreen::StartPlay(int32_t index)

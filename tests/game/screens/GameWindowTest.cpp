@@ -267,13 +267,11 @@ void WritePlayer(const std::string& dataHome, const PlayerProgress& progress)
     ASSERT_TRUE(app.GetProfileMgr().Save());
 }
 
+// From the start to the map through the main menu's play button.
+const std::string ToTheMap = "seed 7\nwait mainmenu\nupdates 70\nclick 405 285\nwait map\n";
+
 // The map after the first level: the diner open, one pip done and the next one offered.
-constexpr const char* FreshMapTour = R"(seed 7
-wait mainmenu
-updates 70
-click 405 285
-wait map
-updates 120
+const std::string FreshMapTour = ToTheMap + R"(updates 120
 move 0 0
 shot map-fresh
 # The first pip: an older level offers Replay.
@@ -288,12 +286,7 @@ quit
 )";
 
 // Halfway through the city restaurant, then the Challenge page and a Challenge level.
-constexpr const char* MidCampaignTour = R"(seed 7
-wait mainmenu
-updates 70
-click 405 285
-wait map
-updates 120
+const std::string MidCampaignTour = ToTheMap + R"(updates 120
 move 0 0
 shot map-mid
 # Hovering the saloon lights it and offers its story.
@@ -315,12 +308,7 @@ quit
 )";
 
 // Every restaurant open: the whole map, then the Relax page and a Relax level.
-constexpr const char* AllOpenTour = R"(seed 7
-wait mainmenu
-updates 70
-click 405 285
-wait map
-updates 120
+const std::string AllOpenTour = ToTheMap + R"(updates 120
 move 0 0
 shot map-all
 click 750 575
@@ -341,19 +329,14 @@ quit
 // introduction lies the board, which draws nothing yet, so the frame keeps whatever the screen
 // transition left at the moment of the shot.
 // Quitting while the map and its dialog show.
-constexpr const char* QuitOnMapTour = R"(seed 7
-wait mainmenu
-updates 70
-click 405 285
-wait map
-updates 20
+const std::string QuitOnMapTour = ToTheMap + R"(updates 20
 quit
 )";
 
 struct MapRun {
     const char* name;
     PlayerProgress progress;
-    const char* script;
+    std::string script;
     std::vector<ShotCase> shots;
 };
 
