@@ -31,7 +31,7 @@ namespace {
 constexpr int32_t ScreenWidth = 800;
 constexpr int32_t ScreenHeight = 600;
 
-const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
+const std::string DataFolder = VORN_GAME_DATA;
 
 void BM_BoardFrameBusyService(benchmark::State& state)
 {

@@ -126,11 +126,9 @@ void AppBoardHost::TransitionToModeScreen(int32_t mode)
     app.TransitionToModeScreen(mode != 0);
 }
 
-void AppBoardHost::ShowModeIntro(Board& board)
+void AppBoardHost::ShowModeIntro(Board& /*board*/)
 {
-    // TODO: the mode introduction dialog comes with the mode screen's dialogs; the board has
-    // already marked it shown for this run.
-    static_cast<void>(board);
+    app.ShowModeIntroDialog();
 }
 
 void AppBoardHost::ResetLevelResults()

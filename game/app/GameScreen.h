@@ -10,6 +10,7 @@ namespace Vorn {
 
 class Dialog;
 class DialogSkin;
+struct LevelDef;
 
 // The screens the application switches between; one shows at a time.
 enum class ScreenKind : int32_t {
@@ -33,6 +34,8 @@ public:
     // The main menu takes the current player again and tells about newly unlocked play.
     virtual void ShowUnlockNotices() {}
     virtual void RefreshPlayer() {}
+    // The map zooms in on a restaurant (stage 1 to 8), or only shows its dialog (negative).
+    virtual void FocusStage(int32_t /*stage*/) {}
 };
 
 // Makes the screens and the game's dialogs, which live in a layer above the application; the
@@ -47,6 +50,8 @@ public:
     virtual std::unique_ptr<Dialog> MakeJukeboxDialog() { return nullptr; }
     // A new skin with no references yet; may be called on the loading thread.
     virtual DialogSkin* MakeDialogSkin() = 0;
+    // The introduction of a Challenge or Relax level; restaurant < 0 gives it one button.
+    virtual std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) = 0;
 };
 
 } // namespace Vorn

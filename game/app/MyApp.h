@@ -135,6 +135,9 @@ public:
     // The song ids of the property "SongOrder" ("3, 1, 7": 12, 10, 16), up to its first entry
     // that is not a number.
     void ReadSongOrder();
+    // Whether the level file holds the eight levels of a mode's stage (12 Challenge, 13 Relax), one
+    // per restaurant.
+    static bool HasModeLevels(LevelParser& levels, int32_t stage);
     // The cheat switch; on also turns the developer keys on.
     void SetCheatsEnabled(bool on);
     // Loads until load() succeeds: each failure shows the parser's error in a Retry/Cancel box
@@ -179,6 +182,8 @@ public:
     // level); the very first level of the first campaign starts on its board at once instead.
     void ShowBeginLevelScreen();
     void TransitionToBeginLevel();
+    // The board's introduction of a Challenge or Relax level, as dialog 13.
+    void ShowModeIntroDialog();
     // The switch callback runs at the transition's switch point (at once while the no-transition
     // flag is set, which it clears); a running transition is dropped with its callback.
     using SwitchCallback = void (MyApp::*)();
@@ -204,6 +209,9 @@ public:
     int32_t creditsArgument = 0;
     bool creditsKeepMusic = false;
     bool modeChallenge = true;
+    // False when the main campaign's level file lacks the mode's levels: the mode is hidden.
+    bool challengeAvailable = true;
+    bool relaxAvailable = true;
 
     // Music: ids 0 the loading music, 10 to 20 the songs "music/music1.ogg" to "music11.ogg".
     void PlayNextSong();

@@ -23,6 +23,7 @@
 #include "host/msgbox/MsgBox.h"
 
 #include <cstdio>
+#include <tuple>
 #include <limits>
 
 namespace Vorn {
@@ -115,12 +116,33 @@ void MyApp::LoadData()
     LoadWithRetry([this] { return expansionLevels->LoadGameFile(ExpansionFile); }, *expansionLevels,
                   "GameExp.xml error");
     mainLevels->CopyRoomLooksTo(*expansionLevels);
+    challengeAvailable = HasModeLevels(*mainLevels, 12);
+    relaxAvailable = HasModeLevels(*mainLevels, 13);
+    for (const auto& [available, stage, mode] : { std::tuple(challengeAvailable, 12, "Challenge"),
+                                                  std::tuple(relaxAvailable, 13, "Relax") }) {
+        if (!available)
+            std::fprintf(stderr, "quorvane2: %s: stage %d does not hold the 8 levels of the %s mode; the mode is hidden\n",
+                         GameFile, stage, mode);
+    }
 
     windowed = !GetBoolean("FullScreen", false);
     wsStretch = GetBoolean("FullScreenStretch", false);
     LocalizeFlag = GetBoolean("Localize", false);
     loadingMusic = GetBoolean("LoadingMusic", false);
     SetCheatsEnabled(GetBoolean("Cheat", false));
+}
+
+bool MyApp::HasModeLevels(LevelParser& levels, int32_t stage)
+{
+    constexpr int32_t RestaurantCount = 8;
+    const int32_t first = levels.GetStageFirstLevel(stage);
+    if (first < 0 || first + RestaurantCount > levels.GetLevelCount())
+        return false;
+    for (int32_t i = 0; i < RestaurantCount; ++i) {
+        if (levels.GetLevelDef(first + i)->stage != stage)
+            return false;
+    }
+    return true;
 }
 
 bool MyApp::LoadParams()

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t OptionsDialogId = 5;
 constexpr int32_t InGameMenuDialogId = 21;
+constexpr int32_t ModeIntroDialogId = 13;
 constexpr int32_t StoryChapterCount = 9;
 constexpr int32_t LevelsPerStage = 15;
 constexpr int32_t LastStoryLevel = 119;
@@ -143,6 +144,8 @@ void MyApp::ShowModeScreen()
 void MyApp::ShowMapScreen()
 {
     ShowScreen(ScreenKind::Map, true);
+    if (GameScreen* map = GetScreen(ScreenKind::Map))
+        map->FocusStage(mapStage >= 1 && mapStage <= 8 ? mapStage : -1);
 }
 
 void MyApp::ShowStoryScreen()
@@ -299,6 +302,17 @@ void MyApp::ShowBeginLevelScreen()
 void MyApp::TransitionToBeginLevel()
 {
     TransitionTo(&MyApp::ShowBeginLevelScreen, true);
+}
+
+void MyApp::ShowModeIntroDialog()
+{
+    if (board == nullptr || screenFactory == nullptr)
+        return;
+    const LevelDef* level = GetLevelParser().GetLevelDef(board->levelIndex);
+    if (level == nullptr)
+        return;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeModeIntroDialog(*level, -1);
+    AddDialog(ModeIntroDialogId, dialog.release());
 }
 
 void MyApp::KillDialogAfterTransition(int32_t dialogId)

@@ -6,6 +6,8 @@
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapScreen.h"
+#include "game/screens/ModeScreen.h"
 #include "game/screens/MyDialogSkin.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/PlannedScreens.h"
@@ -28,7 +30,7 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
     case ScreenKind::Map:
         return std::make_unique<MapScreen>(app);
     case ScreenKind::Mode:
-        return std::make_unique<ModeScreen>(app);
+        return std::make_unique<ModeScreen>(app, app.modeChallenge);
     case ScreenKind::Story:
         return std::make_unique<StoryScreen>(app, app.storyChapter, app.storyFlag);
     case ScreenKind::Credits:
@@ -49,6 +51,11 @@ std::unique_ptr<Dialog> GameScreenFactory::MakeOptionsDialog(int32_t id, int32_t
 std::unique_ptr<Dialog> GameScreenFactory::MakeJukeboxDialog()
 {
     return std::make_unique<JukeboxDialog>(app);
+}
+
+std::unique_ptr<Dialog> GameScreenFactory::MakeModeIntroDialog(const LevelDef& level, int32_t restaurant)
+{
+    return std::make_unique<ModeIntroDialog>(level, restaurant);
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

@@ -15,6 +15,7 @@ public:
     std::unique_ptr<Dialog> MakeOptionsDialog(int32_t id, int32_t mode) override;
     std::unique_ptr<Dialog> MakeJukeboxDialog() override;
     DialogSkin* MakeDialogSkin() override;
+    std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) override;
 
 private:
     MyApp& app;

@@ -125,6 +125,14 @@ void MainMenu::MakeButtons()
     }
     for (auto& button : buttons)
         AddWidget(button.get());
+    HideMissingModes();
+}
+
+void MainMenu::HideMissingModes()
+{
+    // A data set without a mode's levels offers no button for it.
+    buttons[1]->SetVisible(buttons[1]->visible && app.challengeAvailable);
+    buttons[2]->SetVisible(buttons[2]->visible && app.relaxAvailable);
 }
 
 void MainMenu::RemoveButtons()
@@ -449,6 +457,7 @@ void MainMenu::StepOpening()
             button->SetVisible(true);
         if (player.Get() == nullptr)
             buttons[NameButtonId]->SetVisible(false);
+        HideMissingModes();
         for (BlinkTimer& word : titleWords)
             word.lit = false;
         if (!app.IsPlaylistSongPlaying())

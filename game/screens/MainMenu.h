@@ -61,6 +61,7 @@ public:
 private:
     void MakeButtons();
     void RemoveButtons();
+    void HideMissingModes();
     void ShowLockedNotice(int32_t textString);
     void SlideDialog(int dialogId, bool modal, int32_t header, const DualString& lines, int32_t footer, int mode);
     void StepOpening();

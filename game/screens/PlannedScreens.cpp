@@ -63,16 +63,6 @@ void BackToMenuScreen::ButtonDepress(int id)
         app.TransitionToMainMenu();
 }
 
-MapScreen::MapScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString("Map"))
-{
-}
-
-ModeScreen::ModeScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString(application.modeChallenge ? "Challenge" : "Relax"))
-{
-}
-
 FameScreen::FameScreen(MyApp& application)
     : BackToMenuScreen(application, DualString("Hall of Fame"))
 {

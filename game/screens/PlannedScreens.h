@@ -31,18 +31,6 @@ private:
     std::unique_ptr<DialogButton> backButton;
 };
 
-// The story map of the eight restaurants.
-class MapScreen : public BackToMenuScreen {
-public:
-    explicit MapScreen(MyApp& application);
-};
-
-// The Challenge and Relax play of one restaurant.
-class ModeScreen : public BackToMenuScreen {
-public:
-    explicit ModeScreen(MyApp& application);
-};
-
 // The high scores and trophies.
 class FameScreen : public BackToMenuScreen {
 public:

@@ -1,5 +1,6 @@
 #include "game/screens/ScreenHelpers.h"
 
+#include "game/board/SoundMgr.h"
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
@@ -9,6 +10,17 @@
 #include <algorithm>
 
 namespace Vorn {
+
+void SubmitBurstSound(SoundMgr& sounds, int32_t soundId, int32_t minGap, float pan, float volume)
+{
+    SoundRequest request;
+    request.soundId = soundId;
+    request.minGap = minGap;
+    request.pan = pan;
+    request.volume = volume;
+    sounds.Submit(request);
+}
+
 
 namespace {
 

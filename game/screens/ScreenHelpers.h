@@ -16,6 +16,11 @@ public:
     virtual void PlayBurstSound(int32_t soundId, int32_t minGap, float pan, float volume) = 0;
 };
 
+class SoundMgr;
+
+// A burst sound through a screen's sound queue.
+void SubmitBurstSound(SoundMgr& sounds, int32_t soundId, int32_t minGap, float pan, float volume);
+
 // A random flicker for neon signs: long random pauses, then a burst in which the light switches
 // on and off at random each update. Dark while the application is inactive.
 class BlinkTimer {

@@ -370,6 +370,8 @@ const RecipeTable& Table()
         t["IMAGE_MODE_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::Teal, Palette::CounterRed, 800, 600);
             c.Fill(RoundRect(60, 60, 680, 120, 20), Palette::Cream);
+            // The Relax page's radio lists and their dark labels stand on this light panel.
+            c.Fill(RoundRect(50, 225, 480, 300, 20), Palette::Cream);
         }, CheckOpaque); };
         t["IMAGE_MODE_CHECKER_SEPARATOR"] = [] { return Single(714, 12, "screens", [](Canvas& c) {
             for (int i = 0; i < 119; ++i)

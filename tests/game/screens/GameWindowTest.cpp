@@ -2,6 +2,14 @@
 // the windows of other tests neither cover nor take the focus from it), driven by an input script from the start through the loading screen, the new-player dialog and every button
 // of the main menu to quitting. Its pictures go to the build folder for people to look at; the
 // looks that do not depend on timing are pinned by the hash of their pixels.
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+
+#include "VornAppFramework/resources/ImageLib.h"
+#include "host/settings/Settings.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -419,6 +427,154 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_FALSE(boxesBefore.empty());
     EXPECT_TRUE(boxesBefore == PicturePart(ShotFolder + "jukebox-next-start.png", 262, 165, 36, 240));
     EXPECT_FALSE(boxesBefore == PicturePart(ShotFolder + "jukebox.png", 262, 165, 36, 240)) << "the click switched a song off";
+}
+
+// One player's progress, written into the game's user data folder under the XDG data home before
+// the game starts: the next level, and a best result for every level before it.
+struct PlayerProgress {
+    int32_t nextLevel = 0;
+    // Every level below it is an expert level; every level below perfectBelow has a rating of 5.
+    int32_t expertBelow = 0;
+    int32_t perfectBelow = 0;
+    // The best Challenge run at the first restaurant.
+    int32_t challengeBest = 0;
+};
+
+void WritePlayer(const std::string& dataHome, const PlayerProgress& progress)
+{
+    host::MemorySettingsStore settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(dataHome + "Zumel Games/Quorvane2/");
+    MyApp app;
+    app.LoadPlayers();
+    auto* player = static_cast<QuorvaneProfile*>(app.GetProfileMgr().AddProfile(DualString("Tester"), true));
+    ASSERT_NE(player, nullptr);
+    for (int32_t level = 0; level < progress.nextLevel; ++level) {
+        // Scores and ratings that vary along the path, so that the stars and pips differ.
+        const float rating = level < progress.perfectBelow ? 5.0f : static_cast<float>(1 + level % 4);
+        player->SetLevelReached(level);
+        player->SetLevelResult(level, rating, 150 + 10 * level);
+        if (level < progress.expertBelow)
+            player->SetLevelExpert(level);
+    }
+    player->SetLevelReached(progress.nextLevel);
+    if (progress.challengeBest > 0)
+        player->SetChallengeBest(1, progress.challengeBest);
+    // The restaurant's story has been seen: the main menu's play leads to the map.
+    player->SetStoryFlag(false);
+    // And the notices of the unlocked play modes have been read.
+    player->notice558Shown = true;
+    player->notice559Shown = true;
+    ASSERT_TRUE(app.GetProfileMgr().Save());
+}
+
+// From the start to the map through the main menu's play button.
+const std::string ToTheMap = "seed 7\nwait mainmenu\nupdates 70\nclick 405 285\nwait map\n";
+
+// The map after the first level: the diner open, one pip done and the next one offered.
+const std::string FreshMapTour = ToTheMap + R"(updates 120
+move 0 0
+shot map-fresh
+# The first pip: an older level offers Replay.
+click 491 133
+updates 30
+move 0 0
+shot map-fresh-replay
+# Play starts the selected level.
+click 610 513
+wait board
+quit
+)";
+
+// Halfway through the city restaurant, then the Challenge page and a Challenge level.
+const std::string MidCampaignTour = ToTheMap + R"(updates 120
+move 0 0
+shot map-mid
+# Hovering the saloon lights it and offers its story.
+move 440 200
+updates 5
+shot map-mid-hover
+click 750 575
+wait mainmenu
+click 405 325
+wait mode
+updates 10
+move 0 0
+shot mode-challenge
+click 136 300
+wait board
+wait dialog 13
+shot challenge-intro
+quit
+)";
+
+// Every restaurant open: the whole map, then the Relax page and a Relax level.
+const std::string AllOpenTour = ToTheMap + R"(updates 120
+move 0 0
+shot map-all
+click 750 575
+wait mainmenu
+click 405 365
+wait mode
+updates 10
+move 0 0
+shot mode-relax
+click 400 505
+wait board
+wait dialog 13
+shot relax-intro
+quit
+)";
+
+// A shot whose hash is 0 is written for people to look at but not pinned: behind a level's
+// introduction lies the board, which draws nothing yet, so the frame keeps whatever the screen
+// transition left at the moment of the shot.
+// Quitting while the map and its dialog show.
+const std::string QuitOnMapTour = ToTheMap + R"(updates 20
+quit
+)";
+
+struct MapRun {
+    const char* name;
+    PlayerProgress progress;
+    std::string script;
+    std::vector<ShotCase> shots;
+};
+
+TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const MapRun runs[] = {
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x88576f8fd22f5d01ull }, { "map-fresh-replay", 0xb12a3ae2cd33e650ull } } },
+        { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
+          { { "map-mid", 0x6c074862a1cf128bull },
+            { "map-mid-hover", 0x7f8b07bc8a47033full },
+            { "mode-challenge", 0x28d3e08d4faa946aull },
+            { "challenge-intro", 0 } } },
+        { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x200b4838363cc3c2ull }, { "mode-relax", 0xea9699f728edcce2ull }, { "relax-intro", 0 } } },
+    };
+    std::filesystem::create_directories(ShotFolder);
+    for (const MapRun& mapRun : runs) {
+        SCOPED_TRACE(mapRun.name);
+        const test::TempFolder folder("vorn-game-map");
+        WritePlayer(folder.path + "data/", mapRun.progress);
+        folder.Write("tour.txt", mapRun.script);
+        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder },
+                                           server.display, "x11");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        for (const ShotCase& shot : mapRun.shots) {
+            SCOPED_TRACE(shot.name);
+            const std::string path = ShotFolder + shot.name + ".png";
+            ASSERT_TRUE(std::filesystem::exists(path));
+            const uint64_t hash = PictureHash(path);
+            ASSERT_NE(hash, 0u) << "unreadable";
+            if (shot.hash != 0)
+                EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+        }
+    }
 }
 
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)

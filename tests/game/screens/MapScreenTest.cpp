@@ -1,0 +1,331 @@
+// The story map and the mode screen on the generated data set, without a window: which pips,
+// restaurants and buttons a player at a given point of the campaign gets, how clicks find pips,
+// the dialog's see-through corners, and the Relax page's radio groups.
+#include "game/app/QuorvaneProfile.h"
+#include "game/levels/LevelDef.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/MapDialog.h"
+#include "game/screens/MapScreen.h"
+#include "game/screens/ModeScreen.h"
+#include "game/app/MyProfileMgr.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/screens/GameDataSetup.h"
+#include "tests/support/TestFolders.h"
+
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/SimpleCheckbox.h"
+#include "VornAppFramework/widgets/SimpleLabelButton.h"
+#include "host/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+class MapScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder = std::filesystem::current_path();
+        std::string error;
+        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map", "Mode" }, error))
+            << error;
+    }
+    void TearDown() override
+    {
+        SetCurrentDialogSkin(nullptr);
+        app.reset();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    // A map for a player whose next level is the given one.
+    std::unique_ptr<MapScreen> MapAt(int32_t nextLevel)
+    {
+        auto map = std::make_unique<MapScreen>(*app);
+        QuorvaneProfile& player = map->GetProfile();
+        player.SetLevelReached(nextLevel);
+        // As the main menu's play does.
+        player.currentLevel = nextLevel < 120 ? nextLevel : -1;
+        map->RefreshProgress(-1);
+        return map;
+    }
+
+    static int32_t VisiblePips(const MapScreen& map)
+    {
+        return static_cast<int32_t>(
+            std::count_if(map.pips.begin(), map.pips.end(), [](const MapPip& pip) { return pip.visible; }));
+    }
+
+    static std::vector<int32_t> VisibleBuildings(const MapScreen& map)
+    {
+        std::vector<int32_t> ids;
+        for (const auto& button : map.buildingButtons) {
+            if (button != nullptr && button->visible)
+                ids.push_back(button->id);
+        }
+        return ids;
+    }
+
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(MapScreenTest, ThePlayersNextLevelDecidesPipsRestaurantsAndTheSelection)
+{
+    struct Row {
+        const char* name;
+        int32_t nextLevel;
+        int32_t visiblePips;
+        std::vector<int32_t> buildings;
+        int32_t selectedLevel;
+        bool newest;
+        std::vector<int32_t> dustStages;
+    };
+    static const Row rows[] = {
+        { "a new player", 0, 1, { 100 }, 0, true, { 2, 3, 4, 5, 6, 7, 8 } },
+        { "the last level of the diner", 14, 15, { 100 }, 14, true, { 2, 3, 4, 5, 6, 7, 8 } },
+        { "the first level of the boardwalk", 15, 16, { 100, 101 }, 15, true, { 3, 4, 5, 6, 7, 8 } },
+        { "the last level of the campaign", 119, 120, { 100, 101, 102, 103, 104, 105, 106, 107 }, 119, true, {} },
+        // No pip has index 120: the last pip is selected, and it is not the next level.
+        { "the campaign done", 120, 120, { 100, 101, 102, 103, 104, 105, 106, 107, 108 }, 119, false, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<MapScreen> map = MapAt(row.nextLevel);
+        ASSERT_EQ(map->pips.size(), 120u);
+        EXPECT_EQ(VisiblePips(*map), row.visiblePips);
+        EXPECT_EQ(VisibleBuildings(*map), row.buildings);
+        ASSERT_NE(map->selectedPip, nullptr);
+        EXPECT_EQ(map->selectedPip->level->levelIndex, row.selectedLevel);
+        EXPECT_EQ(map->IsNewestSelected(), row.newest);
+        EXPECT_EQ(map->GetDialog().playButton->visible, row.newest);
+        EXPECT_EQ(map->GetDialog().replayButton->visible, !row.newest);
+        std::vector<int32_t> dust(map->dustQueue.begin(), map->dustQueue.end());
+        std::sort(dust.begin(), dust.end());
+        EXPECT_EQ(dust, row.dustStages);
+    }
+}
+
+TEST_F(MapScreenTest, APipTakesClicksWithin30PixelsAndBeatsTheBuildingWithin20)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(20);
+    const MapPip& first = map->pips[0];
+    struct Row {
+        const char* name;
+        int32_t dx;
+        int32_t dy;
+        bool small;
+        bool found;
+    };
+    static const Row rows[] = {
+        { "on the pip", 0, 0, false, true },
+        { "25 pixels away", 0, -25, false, true },
+        { "29 pixels away", -29, 0, false, true },
+        { "30 pixels away", 0, -30, false, false },
+        { "35 pixels away", 0, -35, false, false },
+        { "19 pixels away, small radius", 0, -19, true, true },
+        { "20 pixels away, small radius", 0, -20, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const MapPip* found = map->FindPipAt(first.x + row.dx, first.y + row.dy, row.small);
+        EXPECT_EQ(found == &first, row.found);
+    }
+    // A hidden pip is never found.
+    EXPECT_EQ(map->FindPipAt(map->pips[60].x, map->pips[60].y, false), nullptr);
+
+    // The diner's button lies under the pips of its path: near a pip the pip wins.
+    BuildingButton& diner = *map->buildingButtons[0];
+    const MapPip& onDiner = map->pips[1];
+    ASSERT_GE(onDiner.x, diner.x);
+    ASSERT_LT(onDiner.x, diner.x + diner.width);
+    EXPECT_FALSE(diner.IsPointVisible(onDiner.x - diner.x, onDiner.y - diner.y + 10));
+    EXPECT_TRUE(diner.IsPointVisible(onDiner.x - diner.x, onDiner.y - diner.y - 25));
+}
+
+TEST_F(MapScreenTest, ClickingAnOlderPipOffersReplayAndMovesTheDialogToItsStage)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(40);
+    ASSERT_TRUE(map->IsNewestSelected());
+    const MapPip& older = map->pips[20];
+    map->MouseDownClicks(older.x + 3, older.y - 3, 1);
+    EXPECT_EQ(map->selectedPip, &older);
+    EXPECT_FALSE(map->IsNewestSelected());
+    EXPECT_EQ(map->GetProfile().currentLevel, 20);
+    EXPECT_FALSE(map->GetDialog().playButton->visible);
+    EXPECT_TRUE(map->GetDialog().replayButton->visible);
+    // Stage 2's fixed spot.
+    EXPECT_EQ(map->GetDialog().x, 15);
+    EXPECT_EQ(map->GetDialog().y, 225);
+    // A right click selects nothing.
+    map->MouseDownClicks(map->pips[5].x, map->pips[5].y, -1);
+    EXPECT_EQ(map->selectedPip, &older);
+}
+
+TEST_F(MapScreenTest, StepSelectionStaysOnReachedLevelsUnlessItMayAdvance)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(3);
+    map->StepSelection(1, false);
+    EXPECT_EQ(map->selectedPip->level->levelIndex, 3);
+    map->StepSelection(-10, false);
+    EXPECT_EQ(map->selectedPip->level->levelIndex, 0);
+    map->SelectPip(&map->pips[3]);
+    map->StepSelection(1, true);
+    EXPECT_EQ(map->selectedPip->level->levelIndex, 4);
+    EXPECT_EQ(map->GetProfile().GetLevel(), 4);
+    EXPECT_EQ(VisiblePips(*map), 5);
+}
+
+TEST_F(MapScreenTest, DustVisitsEveryShabbyRestaurantOncePerCycle)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(50);
+    // Stages 5 to 8 are shabby: each cycle of four shows each once.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        std::vector<int32_t> fronts;
+        for (int i = 0; i < 4; ++i) {
+            fronts.push_back(map->dustQueue.front());
+            EXPECT_GE(map->dustCountdown, 300);
+            EXPECT_LT(map->dustCountdown, 600);
+            map->NextDustBuilding();
+        }
+        std::sort(fronts.begin(), fronts.end());
+        EXPECT_EQ(fronts, (std::vector<int32_t> { 5, 6, 7, 8 }));
+    }
+}
+
+TEST_F(MapScreenTest, TheDialogsCornersLetClicksThroughAndItsBodyDoesNot)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(0);
+    MapDialog& dialog = map->GetDialog();
+    ASSERT_NE(IMAGE_MAP_DIALOG, nullptr);
+    EXPECT_EQ(dialog.width, IMAGE_MAP_DIALOG->GetWidth());
+    EXPECT_FALSE(dialog.IsPointVisible(0, 0));
+    EXPECT_FALSE(dialog.IsPointVisible(dialog.width - 1, dialog.height - 1));
+    EXPECT_TRUE(dialog.IsPointVisible(dialog.width / 2, dialog.height / 2));
+    EXPECT_FALSE(dialog.IsPointVisible(-1, dialog.height / 2));
+}
+
+TEST_F(MapScreenTest, TheWedgeLeavesTheOvalOnTheSideOfThePip)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(0);
+    MapDialog& dialog = map->GetDialog();
+    const MapPip& pip = *map->selectedPip;
+    // Put the dialog straight below the pip.
+    dialog.Resize(pip.x - dialog.width / 2, pip.y + 100, dialog.width, dialog.height);
+    ASSERT_TRUE(dialog.tailValid);
+    EXPECT_EQ(dialog.tailTip.x, pip.x);
+    EXPECT_EQ(dialog.tailTip.y, pip.y);
+    const int32_t centreY = dialog.y + dialog.height / 2;
+    // Both edge points on the oval's upper half, one on each side of the pip.
+    EXPECT_LT(dialog.tailPoint1.y, centreY);
+    EXPECT_LT(dialog.tailPoint2.y, centreY);
+    EXPECT_LT(std::min(dialog.tailPoint1.x, dialog.tailPoint2.x), pip.x);
+    EXPECT_GT(std::max(dialog.tailPoint1.x, dialog.tailPoint2.x), pip.x);
+}
+
+class ModeScreenTest : public MapScreenTest {
+protected:
+    // A mode screen for the current player, made new with that highest level reached.
+    std::unique_ptr<ModeScreen> ModeAt(int32_t reached, bool challenge)
+    {
+        MyProfileMgr& players = app->GetProfileMgr();
+        const DualString name("Player" + std::to_string(++playerCount));
+        if (players.AddProfile(name, true) == nullptr) {
+            ADD_FAILURE() << "no new player";
+            return nullptr;
+        }
+        players.SelectProfile(name);
+        profile = app->GetCurrentProfile();
+        profile->SetLevelReached(reached);
+        return std::make_unique<ModeScreen>(*app, challenge);
+    }
+
+    test::TempFolder folder { "vorn-mode-screen" };
+    test::UserDataFolderScope folders { folder.path };
+    QuorvaneProfile* profile = nullptr;
+    int playerCount = 0;
+};
+
+TEST_F(ModeScreenTest, TheRestaurantsOfFinishedStoryStagesAreOpen)
+{
+    struct Row {
+        const char* name;
+        int32_t reached;
+        int32_t lastRestaurant;
+    };
+    static const Row rows[] = {
+        { "a new player", 0, -1 },
+        { "in the second restaurant", 20, 0 },
+        { "in the fourth restaurant", 50, 2 },
+        { "the campaign done", 120, 7 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<ModeScreen> challenge = ModeAt(row.reached, true);
+        EXPECT_EQ(challenge->lastRestaurant, row.lastRestaurant);
+        EXPECT_EQ(static_cast<int32_t>(challenge->tileButtons.size()), row.lastRestaurant + 1);
+        const std::unique_ptr<ModeScreen> relax = ModeAt(row.reached, false);
+        ASSERT_EQ(relax->restaurantBoxes.size(), 8u);
+        for (int32_t i = 0; i < 8; ++i)
+            EXPECT_EQ(relax->restaurantBoxes[static_cast<size_t>(i)]->disabled, i > row.lastRestaurant) << i;
+        // Nothing to play before a restaurant is open.
+        EXPECT_EQ(relax->playButton->disabled, row.lastRestaurant < 0);
+    }
+}
+
+TEST_F(ModeScreenTest, TheRelaxListsAreRadioGroupsStartingOnRestaurant0AndMeal3)
+{
+    const std::unique_ptr<ModeScreen> relax = ModeAt(120, false);
+    const auto checked = [](const std::vector<std::unique_ptr<SimpleCheckbox>>& group) {
+        std::vector<int32_t> on;
+        for (size_t i = 0; i < group.size(); ++i) {
+            if (group[i]->checked)
+                on.push_back(static_cast<int32_t>(i));
+        }
+        return on;
+    };
+    EXPECT_EQ(checked(relax->restaurantBoxes), std::vector<int32_t> { 0 });
+    EXPECT_EQ(checked(relax->optionBoxes), std::vector<int32_t> { 3 });
+    // Checking another box moves the mark; unchecking the marked one keeps it.
+    relax->restaurantBoxes[4]->checked = true;
+    relax->CheckboxChecked(ModeScreen::FirstRestaurantBoxId + 4, true);
+    EXPECT_EQ(checked(relax->restaurantBoxes), std::vector<int32_t> { 4 });
+    relax->optionBoxes[3]->checked = false;
+    relax->CheckboxChecked(ModeScreen::FirstOptionBoxId + 3, false);
+    EXPECT_EQ(checked(relax->optionBoxes), std::vector<int32_t> { 3 });
+}
+
+TEST_F(ModeScreenTest, PlayingRelaxRemembersTheChoiceAndSelectsTheRestaurantsLevel)
+{
+    const std::unique_ptr<ModeScreen> relax = ModeAt(120, false);
+    relax->restaurantBoxes[2]->checked = true;
+    relax->CheckboxChecked(ModeScreen::FirstRestaurantBoxId + 2, true);
+    relax->optionBoxes[1]->checked = true;
+    relax->CheckboxChecked(ModeScreen::FirstOptionBoxId + 1, true);
+    // The level starts at once on a board.
+    app->noTransition = true;
+    relax->StartPlay(-1);
+    ASSERT_NE(app->board, nullptr);
+    app->RemoveScreens();
+    app->ProcessDelayedDeletes();
+    EXPECT_EQ(profile->savedRestaurant, 2);
+    EXPECT_EQ(profile->savedMeal, 1);
+    EXPECT_EQ(profile->pendingRestaurant, 2);
+    EXPECT_EQ(profile->pendingMeal, 1);
+    const int32_t first = app->GetMainLevelParser().GetStageFirstLevel(ModeScreen::RelaxStage);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(profile->currentLevel, first + 2);
+    EXPECT_EQ(app->GetMainLevelParser().GetLevelDef(profile->currentLevel)->mode, LevelMode::Relax);
+}
+
+} // namespace
+} // namespace Vorn
