@@ -20,8 +20,8 @@ constexpr int32_t ModeWinJingle = 4;
 
 } // namespace
 
-AppBoardHost::AppBoardHost(MyApp& app)
-    : app(app)
+AppBoardHost::AppBoardHost(MyApp& owner)
+    : app(owner)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/Widget.h"
 
 #include <cstddef>
@@ -8,7 +9,6 @@
 
 namespace Vorn {
 
-class Dialog;
 class DialogSkin;
 struct LevelDef;
 

@@ -137,8 +137,8 @@ RefPtr<HighScoreInfo> HighScoreList::Insert(int32_t score, int32_t profileId, in
     return entry;
 }
 
-HighScoreMgr::HighScoreMgr(VornAppBase* application)
-    : application(application)
+HighScoreMgr::HighScoreMgr(VornAppBase* owner)
+    : application(owner)
 {
 }
 

@@ -116,6 +116,10 @@ MyApp::~MyApp()
     // widget tree, so nothing else deletes it.
     delete preparedBoard;
     preparedBoard = nullptr;
+    // Pictures cached by drawing outside a full run (tests, tools) go while the images' registry,
+    // this application, still exists.
+    FreeGreyImageCache();
+    FreeDinerImages();
     SetGameAppQueries(nullptr);
     // The items keep pointers into the coordinates until their globals are freed.
     if (GetItemCoordsTable() == &coords->GetTable())

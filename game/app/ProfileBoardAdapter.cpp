@@ -2,8 +2,8 @@
 
 namespace Vorn {
 
-ProfileBoardAdapter::ProfileBoardAdapter(QuorvaneProfile& profile)
-    : profile(&profile)
+ProfileBoardAdapter::ProfileBoardAdapter(QuorvaneProfile& player)
+    : profile(&player)
 {
 }
 

@@ -494,8 +494,8 @@ void Customer::DrawPatienceMeter(Graphics& g)
         return;
     if (freezePop > 0) {
         Transform transform;
-        const float scale = 1.0f + 4.0f * static_cast<float>(freezePop) / FreezePopLength;
-        transform.Scale(scale, scale);
+        const float popScale = 1.0f + 4.0f * static_cast<float>(freezePop) / FreezePopLength;
+        transform.Scale(popScale, popScale);
         g.DrawImageTransformF(ice, transform, static_cast<float>(meterX - 7) + static_cast<float>(ice->GetWidth()) / 2.0f,
                               static_cast<float>(meterY - 8) + static_cast<float>(ice->GetHeight()) / 2.0f + 1.0f);
     } else if (freeze >= FreezeBlinkTicks + 1 || (freeze / 20) % 2 == 0) {

@@ -282,9 +282,9 @@ void CreditsScreen::Reload()
     Rebuild(false, true);
 }
 
-void CreditsScreen::RemovedFromManager(WidgetManager* manager)
+void CreditsScreen::RemovedFromManager(WidgetManager* theManager)
 {
-    GameScreen::RemovedFromManager(manager);
+    GameScreen::RemovedFromManager(theManager);
     DeleteResourceGroup(*app.resourceManager, "story");
 }
 

@@ -56,8 +56,8 @@ int32_t SelectedLevel(const QuorvaneProfile* profile)
 
 } // namespace
 
-ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener)
-    : DialogButton(IMAGE_ITEM_BUTTON, id, listener)
+ItemChooseButton::ItemChooseButton(int buttonId, ButtonListener* buttonListener)
+    : DialogButton(IMAGE_ITEM_BUTTON, buttonId, buttonListener)
 {
     clip = false;
 }
@@ -502,17 +502,17 @@ void ItemChooseDialog::FadeButtons(bool show)
 
 void ItemChooseDialog::DialogButtonPress(int /*dialogId*/, int /*buttonId*/) {}
 
-void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
+void ItemChooseDialog::DialogButtonDepress(int answeredId, int buttonId)
 {
     bool kill = true;
     bool tip = false;
-    const bool ours = dialogId == TutorialDialog::DialogId || dialogId == TipDialogId;
+    const bool ours = answeredId == TutorialDialog::DialogId || answeredId == TipDialogId;
     if (ours && !recipeViaShortcut) {
-        if (dialogId == TipDialogId && profile != nullptr)
+        if (answeredId == TipDialogId && profile != nullptr)
             profile->SetTutorialBits(RecipeTipBit);
-        Dialog* dialog = app.GetDialog(dialogId);
+        Dialog* dialog = app.GetDialog(answeredId);
         if (buttonId == 1000) {
-            if (dialogId == TutorialDialog::DialogId)
+            if (answeredId == TutorialDialog::DialogId)
                 tip = profile != nullptr && !profile->HasTutorialBits(RecipeTipBit);
             auto* simple = dynamic_cast<SimpleDialog*>(dialog);
             if (slideOutAfterConfirming && simple != nullptr && !tip) {
@@ -528,7 +528,7 @@ void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
             FadeButtons(true);
         }
     }
-    if (dialogId == TutorialDialog::DialogId && tip) {
+    if (answeredId == TutorialDialog::DialogId && tip) {
         Dialog* recipe = app.GetDialog(TutorialDialog::DialogId);
         Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(TipHeaderString), GetLocString(TipTextString),
                                          GetLocString(TipButtonString), 3);
@@ -541,11 +541,11 @@ void ItemChooseDialog::DialogButtonDepress(int dialogId, int buttonId)
             app.KillDialog(TutorialDialog::DialogId);
         return;
     }
-    const bool confirmed = (dialogId == TutorialDialog::DialogId && buttonId == 1000) || dialogId == TipDialogId;
+    const bool confirmed = (answeredId == TutorialDialog::DialogId && buttonId == 1000) || answeredId == TipDialogId;
     if (confirmed && !recipeViaShortcut)
         CommitChoice();
     if (kill)
-        app.KillDialogAfterTransition(dialogId);
+        app.KillDialogAfterTransition(answeredId);
     if (!app.IsTransitionActive() && manager != nullptr)
         manager->SetFocus(this);
 }

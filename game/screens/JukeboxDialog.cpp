@@ -36,38 +36,38 @@ JukeboxDialog::JukeboxDialog(MyApp& application)
     : SimpleDialog(DialogId, true, GetLocString(HeaderString), GetLocString(TextString), GetLocString(FooterString), 3)
     , app(application)
 {
-    DialogSkin& skin = RequireCurrentDialogSkin("the jukebox");
+    DialogSkin& currentSkin = RequireCurrentDialogSkin("the jukebox");
     const std::vector<int32_t>& songs = !app.songOrder.empty() ? app.songOrder : app.allSongs;
-    int32_t y = FirstRowY;
+    int32_t rowY = FirstRowY;
     int32_t widest = MinWidth;
     for (const int32_t song : songs) {
         if (song < MyApp::FirstSongId || song > LastListedSong)
             continue;
-        std::unique_ptr<SimpleCheckbox> track(skin.MakeCheckbox(GetLocString(song + SongLabelOffset), song + TrackIdOffset, this));
+        std::unique_ptr<SimpleCheckbox> track(currentSkin.MakeCheckbox(GetLocString(song + SongLabelOffset), song + TrackIdOffset, this));
         track->labelColor = Color(LabelGrey);
         auto play = std::make_unique<SimpleCheckbox>(DualString(""), song, this, IMAGE_JUKEBUTTON);
-        play->Resize(40, y, play->width, play->height);
-        track->Resize(play->x + play->width + 5, y, track->width, track->height);
+        play->Resize(40, rowY, play->width, play->height);
+        track->Resize(play->x + play->width + 5, rowY, track->width, track->height);
         AddWidget(track.get());
         AddWidget(play.get());
         widest = std::max(widest, track->x + track->width);
-        y += play->height + 5;
+        rowY += play->height + 5;
         trackBoxes.push_back(track.get());
         playButtons.push_back(play.get());
         owned.push_back(std::move(track));
         owned.push_back(std::move(play));
     }
-    shuffleBox.reset(skin.MakeCheckbox(GetLocString(ShuffleString), ShuffleId, this));
+    shuffleBox.reset(currentSkin.MakeCheckbox(GetLocString(ShuffleString), ShuffleId, this));
     AddWidget(shuffleBox.get());
     if (!app.songOrder.empty()) {
         shuffleBox->SetChecked(app.shuffle, false);
-        shuffleBox->Resize(60, y + 10, shuffleBox->width, shuffleBox->height);
-        y += shuffleBox->height + 15;
+        shuffleBox->Resize(60, rowY + 10, shuffleBox->width, shuffleBox->height);
+        rowY += shuffleBox->height + 15;
     } else {
         shuffleBox->SetVisible(false);
     }
     width = widest + 40;
-    height = y + 90;
+    height = rowY + 90;
     RefreshPlayButtons();
     RefreshTrackBoxes();
 }

@@ -278,13 +278,13 @@ void MapDialog::DrawLevelTexts(Graphics& g)
             FormatLocString(NameString, GetLocString(level.stage * MapScreen::LevelsPerStage + level.numberInStage + base));
         static const int32_t InsetsWithScore[] = { 36, 28, 22, 22 };
         static const int32_t InsetsWithout[] = { 24, 24, 24, 24 };
-        const int32_t* insets = score > 0 ? InsetsWithScore : InsetsWithout;
+        const int32_t* lineInsets = score > 0 ? InsetsWithScore : InsetsWithout;
         g.SetFont(FONT_TINY);
         int32_t lineY = score > 0 ? 40 : 65;
         // The name flows line by line into the oval, each line narrower where the oval narrows.
         DualString rest = name;
         for (int32_t line = 0; line < 4 && !rest.Empty(); ++line) {
-            const int32_t inset = insets[line];
+            const int32_t inset = lineInsets[line];
             const int32_t lineWidth = std::max(width - 2 * inset, 1);
             int32_t cut = rest.Length();
             while (cut > 0 && FONT_TINY->StringWidth(rest.Substr(0, cut)) > lineWidth) {

@@ -340,7 +340,7 @@ bool TutorialDialog::AddDishRow(Item* dish)
     if (dish == nullptr || !dish->IsComplex())
         return false;
     auto* complex = static_cast<ComplexItem*>(dish);
-    RefPtr<ComplexItem> result(complex->CreateEmpty());
+    RefPtr<ComplexItem> built(complex->CreateEmpty());
     int32_t previous = ItemTypeNone;
     bool first = true;
     size_t start = 0;
@@ -348,8 +348,8 @@ bool TutorialDialog::AddDishRow(Item* dish)
     if (complex->type == Salad && parts.size() > 2 && parts[0]->type == Bowl && parts[1]->type == Lettuce) {
         start = 2;
         AddItem(Bowl, Lettuce);
-        result->AddNewItem(Bowl, false);
-        result->AddNewItem(Lettuce, false);
+        built->AddNewItem(Bowl, false);
+        built->AddNewItem(Lettuce, false);
         first = false;
     }
     for (size_t i = start; i < parts.size(); ++i) {
@@ -361,7 +361,7 @@ bool TutorialDialog::AddDishRow(Item* dish)
         if (!first)
             AddPlus();
         first = false;
-        result->AddNewItem(type, true);
+        built->AddNewItem(type, true);
         if (const int32_t station = PouringStation(type)) {
             AddStation(station);
             continue;
@@ -371,7 +371,7 @@ bool TutorialDialog::AddDishRow(Item* dish)
         AddElement(*copy);
     }
     AddEquals();
-    AddElement(*result);
+    AddElement(*built);
     return true;
 }
 

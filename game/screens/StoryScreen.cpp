@@ -532,19 +532,19 @@ StoryScreen::~StoryScreen()
     RemoveAllWidgets(false, false);
 }
 
-void StoryScreen::AddedToManager(WidgetManager* manager)
+void StoryScreen::AddedToManager(WidgetManager* theManager)
 {
-    GameScreen::AddedToManager(manager);
+    GameScreen::AddedToManager(theManager);
     auto* dialog = new StoryDialog(app, isReplay);
     dialog->Resize((app.width - StoryDialog::DialogWidth) / 2, 20, StoryDialog::DialogWidth, StoryDialog::DialogHeight);
     dialog->SetPanel(chapter, 0);
     app.AddDialog(StoryDialog::DialogId, dialog);
-    manager->SetFocus(dialog);
+    theManager->SetFocus(dialog);
 }
 
-void StoryScreen::RemovedFromManager(WidgetManager* manager)
+void StoryScreen::RemovedFromManager(WidgetManager* theManager)
 {
-    GameScreen::RemovedFromManager(manager);
+    GameScreen::RemovedFromManager(theManager);
     app.KillDialog(StoryDialog::DialogId);
     DeleteResourceGroup(*app.resourceManager, "Story");
     DeleteResourceGroup(*app.resourceManager, "StoryEnd");

@@ -73,15 +73,6 @@ wait nodialog
 updates 70
 move 0 0
 shot main-menu
-# Story: a new player's story starts with chapter 0; skipping it leads on toward the first level.
-click 405 285
-wait story
-move 0 0
-shot story
-click 770 570
-wait map
-key 27
-wait mainmenu
 # Challenge, Relax and the expert campaign are locked for a new player.
 click 405 325
 wait dialog 12
@@ -125,7 +116,17 @@ click 405 525
 wait dialog 4
 move 0 0
 shot quit
-press 4 1000
+press 4 1001
+wait nodialog
+# Story: a new player's story starts with chapter 0; skipping it leads on to the first level,
+# which starts on its board at once.
+click 405 285
+wait story
+move 0 0
+shot story
+click 770 570
+wait board
+quit
 )";
 
 // The game plays the script in a window on the server, writing its pictures into shots.
@@ -286,22 +287,6 @@ chars Tester
 key 13
 wait nodialog
 updates 70
-click 405 285
-wait story
-move 0 0
-shot story-opening
-press 11 1
-move 0 0
-shot story-office
-press 11 1
-move 0 0
-shot story-office-later
-press 11 0
-press 11 1
-press 11 1
-wait map
-key 27
-wait mainmenu
 click 405 485
 wait dialog 5
 press 5 9
@@ -320,6 +305,20 @@ updates 400
 shot credits-rolling
 click 760 565
 wait mainmenu
+click 405 285
+wait story
+move 0 0
+shot story-opening
+press 11 1
+move 0 0
+shot story-office
+press 11 1
+move 0 0
+shot story-office-later
+press 11 0
+press 11 1
+press 11 1
+wait board
 quit
 )";
 
@@ -480,9 +479,9 @@ click 491 133
 updates 30
 move 0 0
 shot map-fresh-replay
-# Play starts the selected level.
+# Play opens the selected level's page.
 click 610 513
-wait board
+wait beginlevel
 quit
 )";
 

@@ -25,6 +25,18 @@
 namespace Vorn {
 namespace {
 
+// The map needs the data set's pictures; these tests only look at which screen comes next.
+class PlainMapFactory : public GameScreenFactory {
+public:
+    using GameScreenFactory::GameScreenFactory;
+    std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) override
+    {
+        if (kind == ScreenKind::Map)
+            return std::make_unique<GameScreen>();
+        return GameScreenFactory::MakeScreen(kind);
+    }
+};
+
 struct AppSetup {
     test::TempFolder folder { "vorn-story-screens" };
     host::MemorySettingsStore settings;
@@ -39,7 +51,7 @@ struct AppSetup {
     {
         FONT_MEDIUM = &font;
         app.hasFocus = true;
-        app.SetScreenFactory(std::make_unique<GameScreenFactory>(app));
+        app.SetScreenFactory(std::make_unique<PlainMapFactory>(app));
     }
     ~AppSetup() { FONT_MEDIUM = savedMedium; }
 
