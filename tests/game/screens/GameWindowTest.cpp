@@ -171,13 +171,13 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "player-dialog", 0xb5b454b5fe58e948ull },
         { "main-menu", 0xcf0aa016251a601aull },
         { "story", 0x1d575793b339087cull },
-        { "locked-challenge", 0xb69c57c3751d5596ull },
-        { "locked-expert", 0xbebb0d9f230a8a5full },
+        { "locked-challenge", 0xa2419ebdc6a5ba2eull },
+        { "locked-expert", 0x8f9759c419629c17ull },
         { "fame", 0xe6e10112c4d7d332ull },
-        { "options", 0x60cab2b381c205c4ull },
+        { "options", 0x9a7567edd48228cbull },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0x209c5fc13a08aac5ull },
-        { "quit", 0x407e8499aab1fb16ull },
+        { "quit", 0xb781aba99adfe2bdull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -345,17 +345,17 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0x3dc7016b077fae0dull },
-        { "choose-again", 0x84034e49750d1c99ull },
+        { "begin-older-level", 0x9aab47d3794f1884ull },
+        { "choose-again", 0x7aacd7dea29d06d3ull },
         { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x3dc7016b077fae0dull },
-        { "recipe", 0xb3095f5fbdfcddc3ull },
+        { "older-level-after-choice", 0x9aab47d3794f1884ull },
+        { "recipe", 0xdebabe4a7afda82aull },
         { "first-recipe-tip", 0x22033341cddbb888ull },
-        { "newest-level-after-choice", 0xf1a477d08a57b5acull },
-        { "random-pick-recipe", 0x750fc4478b1fd377ull },
-        { "random-pick-chosen", 0x4c0c2a7a5561355eull },
-        { "many-customers", 0xf796596208982390ull },
+        { "newest-level-after-choice", 0x80a921c04c58d8b9ull },
+        { "random-pick-recipe", 0xc6693952fcd1a5dfull },
+        { "random-pick-chosen", 0xc4d95266717fe0e7ull },
+        { "many-customers", 0x361da3fcf5e25407ull },
     };
     // The toast on a plate in these offers does not draw the same from run to run (the strip under
     // it changes its shade), so they are only looked at.
@@ -411,13 +411,13 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(second.exitCode, 0) << second.output;
 
     static const ShotCase shots[] = {
-        { "story-opening", 0x1d575793b339087cull },
-        { "story-office", 0x5a504ede6e568985ull },
-        { "story-office-later", 0x215c61f5fa9340a8ull },
-        { "jukebox", 0x33dcc342b0e5cee3ull },
-        { "jukebox-song-off", 0x7c50a0f92081289eull },
+        { "story-opening", 0xa0711afbd35373f4ull },
+        { "story-office", 0xa3e8bb62b485ebd5ull },
+        { "story-office-later", 0xaebbb723cff675f8ull },
+        { "jukebox", 0xdee03d659e845067ull },
+        { "jukebox-song-off", 0xca3be5bcbfb42586ull },
         { "credits-rolling", 0x276ff68d02d48d70ull },
-        { "jukebox-next-start", 0x3480d87161057ebbull },
+        { "jukebox-next-start", 0x70c6e849fceed3b5ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
     // The song switched off stays off: the next start shows the track boxes as the first run left

@@ -32,9 +32,7 @@ protected:
         test::LoadCampaign(app, DataFolder().path);
         if (HasFatalFailure())
             return;
-        app.LoadPlayers();
-        ASSERT_NE(app.GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
-        app.GetProfileMgr().SelectProfile(DualString("Ann"));
+        ASSERT_NE(test::ChooseNewPlayer(app, "Ann"), nullptr);
         app.SetCheatsEnabled(true);
     }
 
