@@ -1,5 +1,6 @@
 #include "game/app/AppBoardHost.h"
 
+#include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
 #include "game/board/layout/LayoutParser.h"
@@ -139,12 +140,9 @@ void AppBoardHost::ResetLevelResults()
 void AppBoardHost::SubmitScore(BoardProfile& profile, int32_t restaurant, int32_t money, int32_t round,
                                int32_t served)
 {
-    // TODO: the high-score list does not exist yet; the board has stored the restaurant's best.
-    static_cast<void>(profile);
-    static_cast<void>(restaurant);
-    static_cast<void>(money);
-    static_cast<void>(round);
-    static_cast<void>(served);
+    // Only the application's own players enter the machine's tables.
+    if (auto* player = dynamic_cast<ProfileBoardAdapter*>(&profile))
+        static_cast<void>(app.GetHighScoreMgr().SubmitScore(player->GetProfile(), restaurant, money, round, served));
 }
 
 void AppBoardHost::ClearPendingTrophies()

@@ -26,8 +26,8 @@ public:
 
     // The "Game.xml error" box with Retry and Cancel.
     bool AskRetryLevelLoad(const DualString& error) override;
-    // Writes the last load error to standard error, saves the dirty players (there are no high
-    // scores yet) and ends the process with code 1.
+    // Writes the last load error to standard error, saves the dirty players and high scores and
+    // ends the process with code 1.
     void ExitAfterLevelLoadFailure() override;
     void Popup(const DualString& text) override;
 

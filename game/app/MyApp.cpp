@@ -105,8 +105,7 @@ MyApp::MyApp()
     coords = std::make_unique<CoordParser>();
     boardHost = std::make_unique<AppBoardHost>(*this);
     highScores = std::make_unique<HighScoreMgr>(this);
-    // TODO: the story and the trophies join the owned managers with their readers; nothing reads
-    // them yet.
+    // TODO: the trophies join the owned managers with their reader.
     SetGameAppQueries(this);
 }
 

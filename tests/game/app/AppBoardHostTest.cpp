@@ -1,6 +1,7 @@
 // A board hosted by the game's application: the current player's progress, the campaign's levels
 // and layouts from the generated data set, and the application's Retry/Cancel box.
 #include "game/app/AppBoardHost.h"
+#include "game/app/HighScoreMgr.h"
 
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
@@ -153,6 +154,24 @@ TEST_F(HostedBoard, TheBoardSeesTheCurrentPlayerAndNoneWithoutOne)
 
     app.GetProfileMgr().SelectProfile(DualString(""));
     EXPECT_EQ(host.GetCurrentProfile(), nullptr);
+}
+
+TEST_F(HostedBoard, AChallengeResultEntersTheRestaurantsHighScores)
+{
+    AppBoardHost& host = app.GetBoardHost();
+    BoardProfile* view = host.GetCurrentProfile();
+    ASSERT_NE(view, nullptr);
+    host.SubmitScore(*view, 3, 98765, 4, 61);
+    const HighScoreList* list = app.GetHighScoreMgr().GetModeList(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->entries.empty());
+    EXPECT_EQ(list->entries[0]->score, 98765) << "the best of the list, above any built-in entry";
+    EXPECT_EQ(list->entries[0]->name.ToNarrowString(), "Ann");
+    EXPECT_EQ(list->entries[0]->profileId, player->id);
+    const HighScoreList* other = app.GetHighScoreMgr().GetModeList(4);
+    ASSERT_NE(other, nullptr);
+    for (const RefPtr<HighScoreInfo>& entry : other->entries)
+        EXPECT_NE(entry->score, 98765) << "only restaurant 3's list";
 }
 
 struct CustomerHintCase {
