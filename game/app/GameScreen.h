@@ -52,6 +52,8 @@ public:
     virtual DialogSkin* MakeDialogSkin() = 0;
     // The introduction of a Challenge or Relax level; restaurant < 0 gives it one button.
     virtual std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) = 0;
+    // The help, or null where the game has none.
+    virtual std::unique_ptr<Dialog> MakeHelpDialog() { return nullptr; }
 };
 
 } // namespace Vorn

@@ -198,6 +198,8 @@ public:
     void ShowOptionsDialog(bool slide);
     // The jukebox, sliding in from the top.
     void ShowJukeboxDialog();
+    // The help at the top of the screen, sliding in when slide is set, with the focus.
+    void ShowHelpDialog(bool slide);
     // Saves what is dirty (PreTerminate), then ends the process at once.
     [[noreturn]] void SaveBeforeExitAndQuit(int exitCode);
     // The next TransitionTo switches at once.

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t OptionsDialogId = 5;
 constexpr int32_t InGameMenuDialogId = 21;
+constexpr int32_t HelpButtonId = 5;
 constexpr int32_t ModeIntroDialogId = 13;
 constexpr int32_t StoryChapterCount = 9;
 constexpr int32_t LevelsPerStage = 15;
@@ -370,10 +371,32 @@ void MyApp::ShowJukeboxDialog()
     widgetManager->SetFocus(shown);
 }
 
+void MyApp::ShowHelpDialog(bool slide)
+{
+    if (screenFactory == nullptr)
+        return;
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeHelpDialog();
+    if (dialog == nullptr)
+        return;
+    const int32_t id = dialog->dialogId;
+    dialog->Resize(400 - dialog->width / 2, 20, dialog->width, dialog->height);
+    if (slide) {
+        if (auto* simple = dynamic_cast<SimpleDialog*>(dialog.get()))
+            simple->SlideInFromTop();
+    }
+    Dialog* shown = dialog.release();
+    AddDialog(id, shown);
+    widgetManager->SetFocus(shown);
+}
+
 void MyApp::DialogButtonDepress(int dialogId, int buttonId)
 {
+    if (dialogId == OptionsDialogId && buttonId == HelpButtonId) {
+        ShowHelpDialog(true);
+        return;
+    }
     if (dialogId == OptionsDialogId && buttonId != 0 && buttonId != 10 && buttonId != 11) {
-        // The help dialog comes with the help screens; until then Help closes the options too.
+        // The options' other buttons close them.
         KillDialog(OptionsDialogId);
         return;
     }

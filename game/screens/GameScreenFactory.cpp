@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/screens/BeginLevelScreen.h"
 #include "game/screens/CreditsScreen.h"
+#include "game/screens/HelpDialog.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
@@ -56,6 +57,11 @@ std::unique_ptr<Dialog> GameScreenFactory::MakeJukeboxDialog()
 std::unique_ptr<Dialog> GameScreenFactory::MakeModeIntroDialog(const LevelDef& level, int32_t restaurant)
 {
     return std::make_unique<ModeIntroDialog>(level, restaurant);
+}
+
+std::unique_ptr<Dialog> GameScreenFactory::MakeHelpDialog()
+{
+    return std::make_unique<HelpDialog>();
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

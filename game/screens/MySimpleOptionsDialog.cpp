@@ -3,14 +3,17 @@
 #include "game/app/MyApp.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabel.h"
 #include "VornAppFramework/widgets/Slider.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -138,8 +141,7 @@ void MySimpleOptionsDialog::ButtonDepress(int id)
         return;
     }
     if (id == RecipeBookId) {
-        // The recipe book does not exist yet; the options stay open rather than closing as an
-        // unknown button would close them.
+        ShowRecipeBook();
         return;
     }
     if (id == 6) {
@@ -148,6 +150,27 @@ void MySimpleOptionsDialog::ButtonDepress(int id)
         return;
     }
     SimpleOptionsDialog::ButtonDepress(id);
+}
+
+void MySimpleOptionsDialog::ShowRecipeBook()
+{
+    MyApp* app = Game();
+    QuorvaneProfile* player = app != nullptr ? app->GetCurrentProfile() : nullptr;
+    if (player == nullptr)
+        return;
+    auto book = std::make_unique<TutorialDialog>(false);
+    if (!book->ShowRecipeBook(player))
+        return;
+    const int32_t bookX = (app->width - book->width) / 2;
+    if (book->height + 20 < app->height) {
+        book->Resize(bookX, 20, book->width, book->height);
+        book->SlideInFromTop();
+    } else {
+        book->Resize(bookX, (app->height - book->height) / 2, book->width, book->height);
+    }
+    TutorialDialog* shown = book.release();
+    app->AddDialog(TutorialDialog::DialogId, shown);
+    app->widgetManager->SetFocus(shown);
 }
 
 void MySimpleOptionsDialog::CheckboxChecked(int id, bool checked)

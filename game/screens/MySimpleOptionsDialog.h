@@ -27,6 +27,8 @@ public:
     void CheckboxChecked(int id, bool checked) override;
     // The stretch box shows only while full screen and 3D are both ticked.
     void UpdateStretchBox();
+    // The current player's recipe book over the options; nothing without a player.
+    void ShowRecipeBook();
 
     std::unique_ptr<SimpleCheckbox> stretchCheckbox;
     std::unique_ptr<DialogButton> levelButton;

@@ -2,6 +2,7 @@
 
 #include "game/app/MyApp.h"
 #include "game/items/core/Item.h"
+#include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
@@ -23,6 +24,10 @@ constexpr int32_t HeaderString = 133;
 constexpr int32_t OkString = 135;
 constexpr int32_t BackString = 136;
 constexpr int32_t HeadingString = 143;
+constexpr int32_t CloseString = 137;
+constexpr int32_t IndexString = 140;
+constexpr int32_t BookButtonMargin = 50;
+constexpr int32_t BookButtonMinWidth = 120;
 constexpr int32_t HeadingNameString = 356;
 constexpr int32_t PageBrown = 0xAB4D0F;
 constexpr int32_t HeadingColour = 0x401500;
@@ -103,10 +108,30 @@ TutorialDialog::TutorialDialog(bool twoButtons)
         yesButton->label = GetLocString(OkString);
     if (twoButtons && noButton != nullptr)
         noButton->label = GetLocString(BackString);
+    leftArrow.reset(MakeArrowButton(LeftArrowId, this, true));
+    rightArrow.reset(MakeArrowButton(RightArrowId, this, false));
+    const int32_t arrowWidth = std::max(leftArrow->width, rightArrow->width);
+    leftArrow->Resize(leftArrow->x, leftArrow->y, arrowWidth, leftArrow->height);
+    rightArrow->Resize(rightArrow->x, rightArrow->y, arrowWidth, rightArrow->height);
+    indexButton.reset(MakeSkinButton(IndexButtonId, this, GetLocString(IndexString)));
+    closeButton.reset(MakeSkinButton(CloseButtonId, this, GetLocString(CloseString)));
+    const int32_t closeWidth =
+        std::max(std::max(indexButton->GetLabelWidth(), closeButton->GetLabelWidth()) + BookButtonMargin, BookButtonMinWidth);
+    closeButton->Resize(closeButton->x, closeButton->y, closeWidth, closeButton->height);
+    for (DialogButton* button : { leftArrow.get(), rightArrow.get(), indexButton.get(), closeButton.get() }) {
+        button->SetVisible(false);
+        AddWidget(button);
+    }
+    indexPage1 = std::make_unique<RecipeIndex>(*this);
+    indexPage2 = std::make_unique<RecipeIndex>(*this);
 }
 
 TutorialDialog::~TutorialDialog()
 {
+    RemoveWidget(indexPage1.get());
+    RemoveWidget(indexPage2.get());
+    for (DialogButton* button : { leftArrow.get(), rightArrow.get(), indexButton.get(), closeButton.get() })
+        RemoveWidget(button);
     ClearRows();
 }
 
@@ -274,6 +299,13 @@ void TutorialDialog::Draw(Graphics& g)
         g.Translate(-rowX, -rowY);
         rowY += row.spacing + row.height;
     }
+}
+
+void TutorialDialog::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    SimpleDialog::Resize(newX, newY, newWidth, newHeight);
+    if (bookMode)
+        PlaceBookWidgets();
 }
 
 void TutorialDialog::Update()

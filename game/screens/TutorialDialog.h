@@ -2,19 +2,23 @@
 
 #include "game/items/core/Element.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/screens/RecipeBookIndex.h"
 
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/RefCount.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vorn {
 
 class ComplexItem;
+class DialogButton;
 class Font;
 class Item;
+class QuorvaneProfile;
 struct MenuItemInfo;
 
 // A line of text (y is its baseline) or a paragraph word-wrapped at its wrap width (y is its
@@ -42,9 +46,20 @@ public:
 // The recipe dialog (id 16): for one menu entry a few paragraphs and rows of real items, dishes
 // and machines joined by "+" and "=", drawn as they are drawn in play and animated (steam,
 // bubbles). Buttons 1000 (and 1001 with two buttons) report to the dialog listener.
+//
+// As the recipe book it leafs through one ring of pages: index page 1 (book position -2), index
+// page 2 (-1) and the recipe of every catalogue entry that has one, in alphabetical order (0 to
+// n - 1), with arrows (1 forward, 2 back), an index button (3) back to the index page that lists
+// the recipe, and a close button (4) that answers as button 1000 does.
 class TutorialDialog : public SimpleDialog {
 public:
     static constexpr int32_t DialogId = 16;
+    static constexpr int32_t RightArrowId = 1;
+    static constexpr int32_t LeftArrowId = 2;
+    static constexpr int32_t IndexButtonId = 3;
+    static constexpr int32_t CloseButtonId = 4;
+    static constexpr int32_t FirstIndexPage = -2;
+    static constexpr int32_t SecondIndexPage = -1;
 
     struct Row {
         std::vector<RefPtr<Element>> elements;
@@ -89,15 +104,38 @@ public:
     bool AddDishRecipe(const MenuItemInfo& entry);
     bool AddDishRow(Item* dish);
 
+    // The book for the player, opened on the newest chosen item that has a recipe (the first
+    // entry without one), or on index page 1 once the first campaign is completed; false without
+    // a player.
+    bool ShowRecipeBook(QuorvaneProfile* profile);
+    bool BuildRecipeList(QuorvaneProfile* profile);
+    // The catalogue entry delta pages along the ring, which becomes the position; null for an
+    // index page (the position moves there) and for an entry the catalogue lacks (it stays).
+    const MenuItemInfo* GetBookEntry(int32_t delta);
+    // True when a recipe page was shown, false for an index page.
+    bool ShowBookPage(int32_t delta);
+    // Ignored outside the list.
+    void SelectRecipe(int32_t listIndex);
+
     void Update() override;
     void Draw(Graphics& g) override;
+    void Resize(int newX, int newY, int newWidth, int newHeight) override;
     void KeyChar(char16_t character) override;
+    void ButtonDepress(int id) override;
 
     const std::vector<Row>& GetRows() const { return rows; }
     int32_t GetPageHeight() const { return pageHeight; }
 
+    const std::vector<RecipeEntry>& GetRecipeList() const { return recipeList; }
+    int32_t GetBookPosition() const { return bookPosition; }
+    RecipeIndex& GetIndexPage(int32_t page) { return page == 2 ? *indexPage2 : *indexPage1; }
+
     int32_t currentIndex = 0;
     bool bookMode = false;
+    std::unique_ptr<DialogButton> closeButton;
+    std::unique_ptr<DialogButton> indexButton;
+    std::unique_ptr<DialogButton> rightArrow;
+    std::unique_ptr<DialogButton> leftArrow;
 
 private:
     void ClearRows();
@@ -106,8 +144,14 @@ private:
     void AddPlus();
     void AddEquals();
 
+    void PlaceBookWidgets();
+
     int32_t pageHeight = 0;
     std::vector<Row> rows;
+    std::unique_ptr<RecipeIndex> indexPage1;
+    std::unique_ptr<RecipeIndex> indexPage2;
+    int32_t bookPosition = 0;
+    std::vector<RecipeEntry> recipeList;
     bool sized = false;
 };
 

@@ -36,6 +36,7 @@ bool FindImageRecipe(const std::string& name, ImageRecipe& recipe)
     static constexpr Finder Families[] = {
         FindUiRecipe,      FindIconRecipe,   FindFoodPartRecipe, FindFoodRecipe, FindKitchenRecipe,
         FindAnimationRecipe, FindPeopleRecipe, FindSceneRecipe,   FindMapRecipe,
+        FindHelpRecipe,
     };
     for (const Finder family : Families) {
         if (family(name, recipe))

@@ -66,6 +66,7 @@ bool FindAnimationRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindSceneRecipe(const std::string& name, ImageRecipe& recipe);
 bool FindMapRecipe(const std::string& name, ImageRecipe& recipe);
+bool FindHelpRecipe(const std::string& name, ImageRecipe& recipe);
 
 // A picture that the level files name rather than the manifest: its file name under the
 // recipe's folder.

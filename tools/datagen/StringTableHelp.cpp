@@ -144,6 +144,8 @@ void AddHelpTexts(std::vector<StringEntry>& entries)
             SetStringEntry(entries, id, "HelpBlank" + std::to_string(id), "");
     }
     SetFixedStrings(entries, LastTexts);
+    // The help's page counter; "squeeze" pulls the arrows in over the close button's ends.
+    SetStringEntry(entries, 132, "HELP_PAGE_COUNTER", "Page %s1 of %s2", { { "squeeze", "0" } });
 }
 
 } // namespace Vorn::datagen

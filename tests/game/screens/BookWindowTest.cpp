@@ -1,0 +1,141 @@
+// The recipe book and the help in the real game's window: a new player opens the book from the
+// options and leafs through its ring, reads the help's picture pages, then, with every level
+// played and every menu item chosen, opens the book again on its index. The pictures go to the
+// build folder for people to look at and are pinned by the hash of their pixels.
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// Each dialog slides in from the top for some 30 updates; "updates 40" lets it arrive.
+const std::string BookTour = std::string(R"(seed 7
+wait mainmenu
+wait dialog 1
+key 8
+key 8
+key 8
+key 8
+key 8
+key 8
+chars Tester
+key 13
+wait nodialog
+updates 70
+click 405 485
+wait dialog 5
+updates 40
+press 5 8
+wait dialog 16
+updates 40
+move 0 0
+shot book-first-recipe
+press 16 1
+updates 2
+move 0 0
+shot book-second-recipe
+press 16 3
+updates 2
+move 0 0
+shot book-index-1
+press 16 1
+updates 2
+move 0 0
+shot book-index-2
+press 16 2
+press 16 2
+updates 2
+move 0 0
+shot book-last-recipe
+press 16 4
+wait dialog 5
+press 5 5
+wait dialog 10
+updates 40
+move 0 0
+shot help-1
+press 10 1
+updates 2
+move 0 0
+shot help-2
+press 10 0
+press 10 0
+updates 2
+move 0 0
+shot help-10
+press 10 1000
+updates 5
+press 5 1000
+wait nodialog
+cheats
+chars )") + "\x15" + R"(
+updates 5
+click 405 485
+wait dialog 5
+updates 40
+press 5 8
+wait dialog 16
+updates 40
+move 0 0
+shot book-index-ticked
+press 16 4
+updates 5
+press 5 1000
+wait nodialog
+quit
+)";
+
+struct ShotCase {
+    const char* name;
+    uint64_t hash;
+};
+
+TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-book");
+    folder.Write("tour.txt", BookTour);
+    const std::string& shots = ShotFolder;
+    std::filesystem::create_directories(shots);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + shots }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    static const ShotCase pinned[] = {
+        { "book-first-recipe", 0xb0b2738107f0f932ull },
+        { "book-second-recipe", 0xd0830937ad1b1ed0ull },
+        { "book-index-1", 0xe7e26ee94540cab2ull },
+        { "book-index-2", 0xfc5035213892187aull },
+        { "book-last-recipe", 0x3873c22a0ba9bd47ull },
+        { "help-1", 0x42714bdcb2a8c8f3ull },
+        { "help-2", 0x685dc70315495075ull },
+        { "help-10", 0x3ea52459274c99afull },
+        { "book-index-ticked", 0x3fb948eeb6b20b0cull },
+    };
+    for (const ShotCase& shot : pinned) {
+        SCOPED_TRACE(shot.name);
+        const std::string path = shots + shot.name + ".png";
+        const uint64_t hash = PictureHash(path);
+        ASSERT_NE(hash, 0u) << "missing or unreadable";
+        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+    }
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,278 @@
+// The help pages: ten 500 x 283 pictures, each a part of the board as the player sees it (drawn
+// from the game's own machines, food, customers and HUD at their board places) or a row of the
+// game's own pictures, with the page's title in the banner and the words that explain it. The
+// dialog draws nothing on these pages, so every word is baked in.
+#include "tools/datagen/ArtKit.h"
+#include "tools/datagen/ContactSheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+namespace {
+
+constexpr int32_t PageWidth = 500;
+constexpr int32_t PageHeight = 283;
+constexpr float BannerHeight = 40.0f;
+// Left edge of the text column beside a picture.
+constexpr float TextColumn = 262.0f;
+
+// One cel of a named picture (a 1 x 1 blank for an unknown name).
+Canvas Picture(const std::string& name, int32_t cel = 0)
+{
+    ImageRecipe recipe;
+    if (!FindImageRecipe(name, recipe))
+        return Canvas(1, 1);
+    const Canvas whole = DrawRecipe(recipe);
+    const int32_t index = std::clamp(cel, 0, recipe.CelCount() - 1);
+    Canvas one(recipe.CelWidth(), recipe.CelHeight());
+    one.Draw(whole, -(index % recipe.cols) * recipe.CelWidth(), -(index / recipe.cols) * recipe.CelHeight());
+    return one;
+}
+
+// The board mock-up is the same for every page; drawn once.
+const Canvas& Board()
+{
+    static const Canvas board = BoardMockUp();
+    return board;
+}
+
+// The board's rectangle (x, y, w, h) scaled into the page's rectangle (px, py, pw, ph) and framed.
+void BoardPart(Canvas& page, int32_t x, int32_t y, int32_t w, int32_t h, int32_t px, int32_t py, int32_t pw, int32_t ph)
+{
+    Canvas part(w, h);
+    part.Draw(Board(), -x, -y);
+    page.DrawScaled(part, px, py, pw, ph);
+    page.Fill(Subtract(RoundRect(static_cast<float>(px) - 3, static_cast<float>(py) - 3, static_cast<float>(pw) + 6,
+                                   static_cast<float>(ph) + 6, 6),
+                         Box(static_cast<float>(px), static_cast<float>(py), static_cast<float>(pw), static_cast<float>(ph))),
+              Palette::Ink);
+}
+
+void Put(Canvas& page, const std::string& name, float cx, float cy, float scale = 1.0f, int32_t cel = 0)
+{
+    const Canvas picture = Picture(name, cel);
+    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(picture.Width()) * scale));
+    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(picture.Height()) * scale));
+    const int32_t x = static_cast<int32_t>(std::lround(cx)) - w / 2;
+    const int32_t y = static_cast<int32_t>(std::lround(cy)) - h / 2;
+    if (scale == 1.0f)
+        page.Draw(picture, x, y);
+    else
+        page.DrawScaled(picture, x, y, w, h);
+}
+
+TextStyle BodyStyle()
+{
+    TextStyle style;
+    style.pixelSize = 14.0f;
+    style.bold = false;
+    style.fill = Palette::Ink;
+    return style;
+}
+
+// Word-wrapped lines from (x, top) within width; returns the y below the last line.
+float Paragraph(Canvas& page, const std::string& text, float x, float top, float width, const TextStyle& style)
+{
+    const float step = style.pixelSize * 1.3f;
+    std::istringstream words(text);
+    std::string word;
+    std::string line;
+    float baseline = top + style.pixelSize;
+    const auto flush = [&] {
+        page.Text(line, x, baseline, style);
+        baseline += step;
+        line.clear();
+    };
+    while (words >> word) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Canvas::TextWidth(longer, style) > width)
+            flush();
+        line = line.empty() ? word : line + " " + word;
+    }
+    if (!line.empty())
+        flush();
+    return baseline - style.pixelSize + 4.0f;
+}
+
+// The explanation beside a picture: a short lead in bold, then the body.
+void Explain(Canvas& page, const std::string& lead, const std::string& body, float x = TextColumn, float top = 58.0f)
+{
+    TextStyle leadStyle = BodyStyle();
+    leadStyle.bold = true;
+    leadStyle.pixelSize = 15.0f;
+    leadStyle.fill = Palette::TrimRed;
+    const float width = static_cast<float>(PageWidth) - x - 14.0f;
+    const float next = Paragraph(page, lead, x, top, width, leadStyle);
+    Paragraph(page, body, x, next + 4.0f, width, BodyStyle());
+}
+
+void Plus(Canvas& page, float cx, float cy, const char* sign)
+{
+    TextStyle style;
+    style.pixelSize = 26.0f;
+    style.outline = 2.0f;
+    page.TextCentred(sign, cx, cy, style);
+}
+
+// The top bar's left corner at (x, y) with stand-in money and goal, where the board writes them.
+void Hud(Canvas& page, int32_t x, int32_t y)
+{
+    Put(page, "IMAGE_INTERFACE_NORMAL_LEFT", static_cast<float>(x) + 100, static_cast<float>(y) + 29);
+    TextStyle money = BodyStyle();
+    money.bold = true;
+    money.pixelSize = 16.0f;
+    const std::string amount = "$125";
+    page.Text(amount, static_cast<float>(x) + 75 - Canvas::TextWidth(amount, money), static_cast<float>(y) + 20, money);
+    const Canvas bar = Picture("IMAGE_INTERFACE_PROGRESS_BAR");
+    page.Draw(bar, x + 31, y + 26);
+    TextStyle label = BodyStyle();
+    label.pixelSize = 11.0f;
+    page.TextCentred("Goal: $100", static_cast<float>(x + 31) + static_cast<float>(bar.Width()) / 2,
+                     static_cast<float>(y + 26) + static_cast<float>(bar.Height()) / 2, label);
+}
+
+void Banner(Canvas& page, int32_t number, const std::string& title)
+{
+    page.Fill(Box(0, 0, PageWidth, PageHeight), Palette::Cream);
+    page.Fill(Box(0, 0, PageWidth, BannerHeight), Palette::CounterRed);
+    page.Fill(Box(0, BannerHeight - 4, PageWidth, 4), Palette::TrimRed);
+    BakedWord(page, title, 260, BannerHeight / 2 - 1, 400, 22, 2.5f);
+    TextStyle badge;
+    badge.pixelSize = number < 10 ? 20.0f : 15.0f;
+    badge.outline = 2.5f;
+    page.Styled(Circle(24, BannerHeight / 2 - 1, 15), Palette::Gold, 2.0f, false);
+    page.TextCentred(std::to_string(number), 24, BannerHeight / 2 - 1, badge);
+}
+
+void DrawHelpPage(Canvas& page, int32_t index)
+{
+    switch (index) {
+    case 0:
+        Banner(page, 1, "Your Restaurant");
+        BoardPart(page, 0, 0, 800, 600, 14, 54, 232, 174);
+        Explain(page, "Customers sit at the counter and order.",
+                "The robot's conveyor belt brings the food, and the machines along the top cook, fill and pour. "
+                "Build what each customer wants and serve it before they lose patience.");
+        break;
+    case 1:
+        Banner(page, 2, "Taking Orders");
+        BoardPart(page, 220, 370, 220, 230, 20, 52, 210, 220);
+        Explain(page, "Each customer thinks of an order.",
+                "The bubble shows what they want. Serve every item in it and the order is done; the customer pays "
+                "and leaves happy.");
+        break;
+    case 2:
+        Banner(page, 3, "Picking Up Food");
+        BoardPart(page, 0, 0, 470, 240, 14, 60, 235, 120);
+        Explain(page, "Click food on the conveyor belt to pick it up.",
+                "Click again where it goes: on a plate, on the work table, in a machine or on a customer. Mistakes "
+                "go in the trash can.");
+        break;
+    case 3: {
+        Banner(page, 4, "Building a Dish");
+        const char* parts[] = {"IMAGE_FOOD_BottomBun", "IMAGE_FOOD_BeefPatty", "IMAGE_FOOD_Cheese", "IMAGE_FOOD_TopBun"};
+        float x = 40.0f;
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            Put(page, parts[i], x, 92);
+            if (i + 1 < std::size(parts))
+                Plus(page, x + 48, 92, "+");
+            x += 96.0f;
+        }
+        BoardPart(page, 500, 340, 210, 150, 20, 140, 168, 120);
+        Explain(page, "Put the parts together on the work table.",
+                "Drop each part on the dish you are building. When the dish matches the order, carry it to the "
+                "customer.",
+                210.0f, 140.0f);
+        break;
+    }
+    case 4:
+        Banner(page, 5, "Drinks and Machines");
+        BoardPart(page, 470, 55, 330, 190, 14, 58, 232, 134);
+        Explain(page, "Drop a cup on a drink machine to fill it.",
+                "Machines work on their own. Take the drink or the side when it is ready; a full platform cannot take "
+                "the next cup.");
+        break;
+    case 5:
+        Banner(page, 6, "Patience");
+        BoardPart(page, 0, 400, 240, 200, 20, 52, 200, 166);
+        for (int32_t hearts = 5; hearts >= 1; hearts -= 2)
+            Put(page, "IMAGE_SERVICE_" + std::to_string(hearts), 120 + static_cast<float>(5 - hearts) * 55.0f, 240);
+        Explain(page, "The hearts show how patient a customer still is.",
+                "The longer a customer waits, the fewer hearts are left. One who runs out of hearts leaves without "
+                "paying.");
+        break;
+    case 6:
+        Banner(page, 7, "Tips and the Robot");
+        Put(page, "IMAGE_CHEFBOT_METER", 60, 150, 1.5f, 10);
+        Plus(page, 122, 150, "=");
+        Put(page, "IMAGE_CHEFBOT_DORMANT", 190, 150, 1.6f);
+        Explain(page, "Fast service earns bigger tips.",
+                "Happy customers fill the tip meter. When it is full the robot wakes up: drop it on a customer and "
+                "it serves the whole order.");
+        break;
+    case 7: {
+        Banner(page, 8, "Power-ups");
+        const char* icons[] = {"IMAGE_POWERUP_SPEED", "IMAGE_POWERUP_ALLHAPPY", "IMAGE_POWERUP_MONEY", "IMAGE_POWERUP_COOKIE"};
+        const char* words[] = {"Speed: machines work faster for a while.", "Happy: patience stops running out for a while.",
+                               "Money: extra money at once.", "Cookie: new treats for the sample tray."};
+        for (size_t i = 0; i < std::size(icons); ++i) {
+            const float y = 66.0f + static_cast<float>(i) * 42.0f;
+            Put(page, icons[i], 44, y, 2.0f);
+            Paragraph(page, words[i], 80, y - 12, 400, BodyStyle());
+        }
+        Paragraph(page, "Power-ups ride on the conveyor belt. Give one to a customer and it works at once.", 20, 228,
+                  460, BodyStyle());
+        break;
+    }
+    case 8:
+        Banner(page, 9, "Reaching the Goal");
+        Hud(page, 20, 56);
+        Put(page, "IMAGE_GOAL", 124, 200, 0.6f);
+        Explain(page, "Earn the day's money goal to win the level.",
+                "Your money shows in the top corner. Serve well for an expert score, and finish with every customer "
+                "happy for a perfect day.");
+        break;
+    default: {
+        Banner(page, 10, "Your Menu");
+        // Two offers of the menu chooser, the second one chosen.
+        Put(page, "IMAGE_ITEM_BUTTON", 72, 130, 1.4f, 0);
+        Put(page, "IMAGE_FOOD_SmallCola", 72, 130);
+        Put(page, "IMAGE_ITEM_BUTTON", 172, 130, 1.4f, 1);
+        Put(page, "IMAGE_FOOD_DonutSprinkles", 172, 134);
+        Put(page, "IMAGE_CHECKMARK", 206, 90, 1.2f);
+        Explain(page, "Before most levels you choose a new menu item.",
+                "Customers start ordering it at once. The recipe book in the options shows how every item on your "
+                "menu is made.",
+                230.0f);
+        break;
+    }
+    }
+}
+
+const RecipeTable& Table()
+{
+    static const RecipeTable table = [] {
+        RecipeTable t;
+        for (int32_t page = 0; page < 10; ++page) {
+            t["IMAGE_HELP_PAGE" + std::to_string(page + 1)] = [page] {
+                return Single(PageWidth, PageHeight, "help", [page](Canvas& c) { DrawHelpPage(c, page); }, CheckOpaque);
+            };
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool FindHelpRecipe(const std::string& name, ImageRecipe& recipe)
+{
+    return FindInTable(Table(), name, recipe);
+}
+
+} // namespace Vorn::datagen
