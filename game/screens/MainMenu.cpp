@@ -11,6 +11,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/CreditsScreen.h"
+#include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/graphics/Font.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace Vorn {
@@ -422,6 +424,10 @@ void MainMenu::DeveloperKey(char16_t character)
         RefreshPlayer();
         break;
     }
+    case 'u':
+    case 'U':
+        ShowRecipeDialog(character == 'U');
+        break;
     default:
         // Ctrl+Q and the keys whose dialogs or screens are not part of the game yet.
         break;
@@ -601,6 +607,21 @@ void MainMenu::Draw(Graphics& g)
     }
     DrawTitleWords(g, false);
     DrawShelf(g);
+}
+
+void MainMenu::ShowRecipeDialog(bool book)
+{
+    auto dialog = std::make_unique<TutorialDialog>(false);
+    if (book) {
+        if (!dialog->ShowRecipeBook(player.Get()))
+            return;
+    } else {
+        dialog->StepItem(1);
+    }
+    dialog->Resize((width - dialog->width) / 2, (height - dialog->height) / 2, dialog->width, dialog->height);
+    TutorialDialog* shown = dialog.release();
+    app.AddDialog(TutorialDialog::DialogId, shown);
+    app.widgetManager->SetFocus(shown);
 }
 
 } // namespace Vorn

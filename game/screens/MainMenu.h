@@ -71,6 +71,8 @@ private:
     bool DialogOpen();
     // The keys of cheat mode; see KeyChar.
     void DeveloperKey(char16_t character);
+    // The recipe dialog stepping through the catalogue, or with book the player's recipe book.
+    void ShowRecipeDialog(bool book);
     void TypeLevelDigit(int32_t digit);
 
     MyApp& app;

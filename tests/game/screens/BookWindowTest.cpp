@@ -1,6 +1,7 @@
 // The recipe book and the help in the real game's window: a new player opens the book from the
 // options and leafs through its ring, reads the help's picture pages, then, with every level
-// played and every menu item chosen, opens the book again on its index. The pictures go to the
+// played and every menu item chosen, opens the book again on its index, reads the help's text
+// pages and opens the book with the main menu's developer key. The pictures go to the
 // build folder for people to look at and are pinned by the hash of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -94,7 +95,41 @@ move 0 0
 shot book-index-ticked
 press 16 4
 updates 5
+press 5 5
+wait dialog 10
+updates 40
+chars n
+updates 2
+move 0 0
+shot help-text-1
+press 10 1
+updates 2
+move 0 0
+shot help-text-2
+press 10 1
+updates 2
+move 0 0
+shot help-text-3
+press 10 0
+press 10 0
+press 10 0
+press 10 0
+updates 2
+move 0 0
+shot help-text-6
+press 10 0
+updates 2
+move 0 0
+shot help-text-5
+press 10 1000
+updates 5
 press 5 1000
+wait nodialog
+chars U
+wait dialog 16
+move 0 0
+shot book-from-menu-key
+press 16 4
 wait nodialog
 quit
 )";
@@ -127,6 +162,12 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "help-2", 0x685dc70315495075ull },
         { "help-10", 0x3ea52459274c99afull },
         { "book-index-ticked", 0x3fb948eeb6b20b0cull },
+        { "help-text-1", 0xaa42a30e40f3020cull },
+        { "help-text-2", 0x9da90e60ba3d2f8full },
+        { "help-text-3", 0x94bb1c5d1835c955ull },
+        { "help-text-6", 0xacff5d0727f2b2abull },
+        { "help-text-5", 0x9f2c78ad43cec9dbull },
+        { "book-from-menu-key", 0x6c4689f7c77bff58ull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);
