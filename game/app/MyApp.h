@@ -200,6 +200,8 @@ public:
     void ShowJukeboxDialog();
     // The help at the top of the screen, sliding in when slide is set, with the focus.
     void ShowHelpDialog(bool slide);
+    // A dialog of the factory (none: nothing) centred at the top, with the focus.
+    void ShowTopDialog(std::unique_ptr<Dialog> dialog, bool slide);
     // Saves what is dirty (PreTerminate), then ends the process at once.
     [[noreturn]] void SaveBeforeExitAndQuit(int exitCode);
     // The next TransitionTo switches at once.

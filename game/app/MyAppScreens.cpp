@@ -357,25 +357,18 @@ void MyApp::ShowOptionsDialog(bool slide)
 
 void MyApp::ShowJukeboxDialog()
 {
-    if (screenFactory == nullptr)
-        return;
-    std::unique_ptr<Dialog> dialog = screenFactory->MakeJukeboxDialog();
-    if (dialog == nullptr)
-        return;
-    const int32_t id = dialog->dialogId;
-    dialog->Resize(400 - dialog->width / 2, 20, dialog->width, dialog->height);
-    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog.get()))
-        simple->SlideInFromTop();
-    Dialog* shown = dialog.release();
-    AddDialog(id, shown);
-    widgetManager->SetFocus(shown);
+    if (screenFactory != nullptr)
+        ShowTopDialog(screenFactory->MakeJukeboxDialog(), true);
 }
 
 void MyApp::ShowHelpDialog(bool slide)
 {
-    if (screenFactory == nullptr)
-        return;
-    std::unique_ptr<Dialog> dialog = screenFactory->MakeHelpDialog();
+    if (screenFactory != nullptr)
+        ShowTopDialog(screenFactory->MakeHelpDialog(), slide);
+}
+
+void MyApp::ShowTopDialog(std::unique_ptr<Dialog> dialog, bool slide)
+{
     if (dialog == nullptr)
         return;
     const int32_t id = dialog->dialogId;

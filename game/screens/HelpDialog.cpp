@@ -181,7 +181,6 @@ void HelpDialog::DrawTouchPage(Graphics& g, int /*pageValue*/, int page)
 void HelpDialog::Update()
 {
     SimpleDialog::Update();
-    ++updateCount;
     if (TextsChangedFlag) {
         CreatePager();
         Resize(x, y, width, height);

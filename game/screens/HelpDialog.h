@@ -78,7 +78,6 @@ private:
     std::vector<int32_t> pageSubPages;
     std::unique_ptr<DialogButton> leftArrow;
     std::unique_ptr<TouchScrollHelper> pager;
-    int32_t updateCount = 0;
 };
 
 // The help markup's number forms, for any text. A relative number: "+" and a number adds base,

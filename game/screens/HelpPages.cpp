@@ -64,12 +64,6 @@ bool StartsSection(int32_t entry)
     return key.size() >= 4 && StrEqualNoCase(key.substr(0, 4).c_str(), "Page");
 }
 
-void DrawCel(Graphics& g, Image* image, int32_t x, int32_t y, int32_t cel)
-{
-    if (image != nullptr)
-        g.DrawImageCel(image, x, y, cel);
-}
-
 } // namespace
 
 int32_t ReadHelpRelativeInt(const std::string& text, int32_t defaultValue, int32_t base, int32_t secondBase)
@@ -186,8 +180,9 @@ void HelpDialog::DrawAnimatedIcon(Graphics& g, Image* image, int32_t atX, int32_
 {
     if (image == nullptr)
         return;
-    const int32_t cels = std::max(image->GetAnimCelCount(), 1);
-    DrawCel(g, image, atX, atY, (updateCount / 4) % cels);
+    // The update count wraps; read as unsigned it keeps stepping forward through the cels.
+    const auto cels = static_cast<uint32_t>(std::max(image->GetAnimCelCount(), 1));
+    g.DrawImageCel(image, atX, atY, static_cast<int32_t>((static_cast<uint32_t>(updateCount) / 4u) % cels));
 }
 
 void HelpDialog::DrawPicture(Graphics& g, const std::string& name, int32_t atX, int32_t atY)

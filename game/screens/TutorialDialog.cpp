@@ -311,7 +311,10 @@ void TutorialDialog::Resize(int newX, int newY, int newWidth, int newHeight)
 void TutorialDialog::Update()
 {
     if (TextsChangedFlag) {
-        if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(currentIndex))
+        // An index page of the book stays an index page.
+        if (bookMode)
+            ShowBookPage(0);
+        else if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(currentIndex))
             ShowRecipe(*entry);
     }
     SimpleDialog::Update();

@@ -370,6 +370,15 @@ TEST_F(Book, TheHelpsTenPicturePagesWrapBothWays)
         help.ButtonDepress(HelpDialog::RightArrowId);
     EXPECT_EQ(help.GetPage(), 8);
 
+    // No manifest is loaded here, so the page's picture cannot be: the middle of the page area
+    // shows the dialog's own background, as the row above the page does.
+    MemoryImage canvas;
+    canvas.Create(help.width, help.height);
+    Graphics g(&canvas);
+    help.Draw(g);
+    const uint32_t* bits = canvas.GetBits();
+    EXPECT_EQ(bits[static_cast<size_t>(250 * help.width + 300)], bits[static_cast<size_t>(100 * help.width + 300)]);
+
     // The text pages: one per section of the generated markup; the ninth picture page becomes
     // the last of the seven text pages.
     help.textMode = true;
