@@ -149,30 +149,44 @@ void Banner(Canvas& page, int32_t number, const std::string& title)
     page.TextCentred(std::to_string(number), 24, BannerHeight / 2 - 1, badge);
 }
 
+// A page that shows a part of the board beside its explanation.
+struct BoardPage {
+    int32_t index;
+    const char* title;
+    // The board's rectangle and where it goes on the page.
+    int32_t from[4];
+    int32_t to[4];
+    const char* lead;
+    const char* body;
+};
+
+constexpr BoardPage BoardPages[] = {
+    {0, "Your Restaurant", {0, 0, 800, 600}, {14, 54, 232, 174}, "Customers sit at the counter and order.",
+     "The robot's conveyor belt brings the food, and the machines along the top cook, fill and pour. Build what "
+     "each customer wants and serve it before they lose patience."},
+    {1, "Taking Orders", {220, 370, 220, 230}, {20, 52, 210, 220}, "Each customer thinks of an order.",
+     "The bubble shows what they want. Serve every item in it and the order is done; the customer pays and leaves "
+     "happy."},
+    {2, "Picking Up Food", {0, 0, 470, 240}, {14, 60, 235, 120}, "Click food on the conveyor belt to pick it up.",
+     "Click again where it goes: on a plate, on the work table, in a machine or on a customer. Mistakes go in the "
+     "trash can."},
+    {4, "Drinks and Machines", {470, 55, 330, 190}, {14, 58, 232, 134}, "Drop a cup on a drink machine to fill it.",
+     "Machines work on their own. Take the drink or the side when it is ready; a full platform cannot take the next "
+     "cup."},
+};
+
 void DrawHelpPage(Canvas& page, int32_t index)
 {
+    for (const BoardPage& shown : BoardPages) {
+        if (shown.index != index)
+            continue;
+        Banner(page, index + 1, shown.title);
+        BoardPart(page, shown.from[0], shown.from[1], shown.from[2], shown.from[3], shown.to[0], shown.to[1],
+                  shown.to[2], shown.to[3]);
+        Explain(page, shown.lead, shown.body);
+        return;
+    }
     switch (index) {
-    case 0:
-        Banner(page, 1, "Your Restaurant");
-        BoardPart(page, 0, 0, 800, 600, 14, 54, 232, 174);
-        Explain(page, "Customers sit at the counter and order.",
-                "The robot's conveyor belt brings the food, and the machines along the top cook, fill and pour. "
-                "Build what each customer wants and serve it before they lose patience.");
-        break;
-    case 1:
-        Banner(page, 2, "Taking Orders");
-        BoardPart(page, 220, 370, 220, 230, 20, 52, 210, 220);
-        Explain(page, "Each customer thinks of an order.",
-                "The bubble shows what they want. Serve every item in it and the order is done; the customer pays "
-                "and leaves happy.");
-        break;
-    case 2:
-        Banner(page, 3, "Picking Up Food");
-        BoardPart(page, 0, 0, 470, 240, 14, 60, 235, 120);
-        Explain(page, "Click food on the conveyor belt to pick it up.",
-                "Click again where it goes: on a plate, on the work table, in a machine or on a customer. Mistakes "
-                "go in the trash can.");
-        break;
     case 3: {
         Banner(page, 4, "Building a Dish");
         const char* parts[] = {"IMAGE_FOOD_BottomBun", "IMAGE_FOOD_BeefPatty", "IMAGE_FOOD_Cheese", "IMAGE_FOOD_TopBun"};
@@ -190,13 +204,6 @@ void DrawHelpPage(Canvas& page, int32_t index)
                 210.0f, 140.0f);
         break;
     }
-    case 4:
-        Banner(page, 5, "Drinks and Machines");
-        BoardPart(page, 470, 55, 330, 190, 14, 58, 232, 134);
-        Explain(page, "Drop a cup on a drink machine to fill it.",
-                "Machines work on their own. Take the drink or the side when it is ready; a full platform cannot take "
-                "the next cup.");
-        break;
     case 5:
         Banner(page, 6, "Patience");
         BoardPart(page, 0, 400, 240, 200, 20, 52, 200, 166);

@@ -24,6 +24,16 @@ using test::RunGame;
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // Each dialog slides in from the top for some 30 updates; "updates 40" lets it arrive.
+// The options from the main menu, and the recipe book from them.
+const std::string OpenBook = R"(click 405 485
+wait dialog 5
+updates 40
+press 5 8
+wait dialog 16
+updates 40
+move 0 0
+)";
+
 const std::string BookTour = std::string(R"(seed 7
 wait mainmenu
 wait dialog 1
@@ -37,14 +47,7 @@ chars Tester
 key 13
 wait nodialog
 updates 70
-click 405 485
-wait dialog 5
-updates 40
-press 5 8
-wait dialog 16
-updates 40
-move 0 0
-shot book-first-recipe
+)" + OpenBook + R"(shot book-first-recipe
 press 16 1
 updates 2
 move 0 0
@@ -85,14 +88,7 @@ wait nodialog
 cheats
 chars )") + "\x15" + R"(
 updates 5
-click 405 485
-wait dialog 5
-updates 40
-press 5 8
-wait dialog 16
-updates 40
-move 0 0
-shot book-index-ticked
+)" + OpenBook + R"(shot book-index-ticked
 press 16 4
 updates 5
 press 5 5
