@@ -16,6 +16,9 @@ public:
     std::unique_ptr<Dialog> MakeJukeboxDialog() override;
     DialogSkin* MakeDialogSkin() override;
     std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) override;
+    std::unique_ptr<Dialog> MakeCustomerIntroDialog(int32_t kind) override;
+    std::unique_ptr<Dialog> MakeItemChooser(bool history, bool levelItems, int32_t levelKey) override;
+    int32_t GetChosenItem(Dialog& chooser) override;
 
 private:
     MyApp& app;
