@@ -44,9 +44,18 @@ public:
     bool UsesMacKeys() override { return macKeys; }
     bool TextsJustChanged() override { return false; }
     void TransitionToBeginLevel() override { ++toBeginLevel; }
-    Dialog* MakeCustomerIntroDialog(int32_t) override { return nullptr; }
-    Dialog* MakeItemChooser(bool, bool, int32_t) override { return nullptr; }
-    int32_t GetChosenItem(Dialog&) override { return -1; }
+    // The screens' dialogs stand in as plain dialogs 300 wide.
+    Dialog* MakeCustomerIntroDialog(int32_t kind) override
+    {
+        introKinds.push_back(kind);
+        return PlainDialog(14);
+    }
+    Dialog* MakeItemChooser(bool history, bool levelItems, int32_t) override
+    {
+        chooserAsks.push_back(std::string(history ? "history" : "") + (levelItems ? "+items" : ""));
+        return chooserEmpty ? nullptr : PlainDialog(6);
+    }
+    int32_t GetChosenItem(Dialog&) override { return chosenItem; }
     bool GetStillBackground() override { return stillBackground; }
     void SetStillBackground(bool on) override { stillBackground = on; }
     void SetLevelReached(int32_t index) override { levelReached = index; }
@@ -55,8 +64,19 @@ public:
     int32_t GetBeltSpacing() override { return spacing; }
     void SetBeltSpacing(int32_t value) override { spacing = value; }
 
+    static Dialog* PlainDialog(int id)
+    {
+        auto* dialog = new SimpleDialog(id, true, DualString("Stand-in"), DualString("text"), DualString(), 3);
+        dialog->Resize(0, 0, 300, 200);
+        return dialog;
+    }
+
     Board* board = nullptr;
     bool macKeys = false;
+    std::vector<int32_t> introKinds;
+    std::vector<std::string> chooserAsks;
+    bool chooserEmpty = false;
+    int32_t chosenItem = -1;
     std::vector<bool> optionsShownPaused;
     int32_t toBeginLevel = 0;
     bool stillBackground = false;
@@ -230,8 +250,9 @@ TEST(BoardMenu, EachDialogAnswerHasItsEffect)
         EXPECT_EQ(world.app.GetDialog(row.dialogId), nullptr);
         EXPECT_EQ(board.roundNumber - rounds, row.roundsAfter);
         EXPECT_EQ(world.world.host.toModeScreen, row.toModeScreen);
-        if (row.focusBack)
+        if (row.focusBack) {
             EXPECT_EQ(world.app.widgetManager->focusWidget, &board);
+        }
         EXPECT_EQ(world.world.profile.currentLevel, row.levelIndex);
     }
 }
@@ -340,6 +361,69 @@ TEST(BoardMenu, TheDeveloperControlKeysReachTheProfileAndTheScreens)
             EXPECT_EQ(world.menu.tutorialResets, cheatsOn ? row.tutorialResets : 0);
         }
     }
+}
+
+TEST(BoardMenu, TheItemChooserAnswerForcesTheFeaturedItemAndStartsTheLevelAgain)
+{
+    struct Row {
+        const char* name;
+        char16_t key;
+        bool empty;
+        int32_t chosen;
+        const char* asked;
+        bool shown;
+        int32_t featured;
+        bool restarted;
+    };
+    static const Row rows[] = {
+        { "o: history and level items, an entry chosen", u'o', false, 7, "history+items", true, 7, true },
+        { "O: the history only, nothing chosen", u'O', false, -1, "history", true, -1, false },
+        { "an empty chooser shows nothing", u'o', true, 7, "history+items", false, -1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CheatScope cheats(true);
+        MenuWorld world(OpeningLevel);
+        ASSERT_TRUE(world.world.started);
+        Board& board = world.board();
+        world.menu.chooserEmpty = row.empty;
+        world.menu.chosenItem = row.chosen;
+        board.KeyChar(row.key);
+        EXPECT_EQ(world.menu.chooserAsks, std::vector<std::string> { row.asked });
+        Dialog* chooser = world.app.GetDialog(6);
+        ASSERT_EQ(chooser != nullptr, row.shown);
+        if (chooser == nullptr)
+            continue;
+        EXPECT_EQ(chooser->x, 250);
+        EXPECT_EQ(chooser->dialogListener, &board);
+        for (int i = 0; i < 30; ++i)
+            board.Tick();
+        board.DialogButtonDepress(6, 0);
+        EXPECT_EQ(world.app.GetDialog(6), nullptr);
+        EXPECT_EQ(board.forcedFeaturedItem, row.featured);
+        EXPECT_EQ(board.levelTick, row.restarted ? 0 : 30);
+        EXPECT_EQ(world.app.widgetManager->focusWidget, &board);
+    }
+}
+
+TEST(BoardMenu, TheCustomerIntroductionOpensCentredForAKnownKind)
+{
+    const CheatScope cheats(true);
+    MenuWorld world(OpeningLevel);
+    ASSERT_TRUE(world.world.started);
+    world.board().KeyChar(3);
+    EXPECT_EQ(world.menu.introKinds, std::vector<int32_t> { 0 });
+    Dialog* intro = world.app.GetDialog(14);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GetRect(), Rect(250, 80, 300, 200));
+    EXPECT_EQ(world.app.widgetManager->focusWidget, intro);
+    // Kinds past the last customer kind have no introduction.
+    world.board().ShowCustomerIntro(21);
+    EXPECT_EQ(world.menu.introKinds.size(), 1u);
+    // Its answer closes it and gives the board the focus back.
+    world.board().DialogButtonDepress(14, 1000);
+    EXPECT_EQ(world.app.GetDialog(14), nullptr);
+    EXPECT_EQ(world.app.widgetManager->focusWidget, &world.board());
 }
 
 TEST(BoardMenu, TheStillBackgroundKeyIsSForPlayersAndWForDevelopers)
