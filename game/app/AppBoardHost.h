@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/AppBoardMenuHost.h"
 #include "game/app/ProfileBoardAdapter.h"
 #include "game/board/BoardHost.h"
 
@@ -48,6 +49,7 @@ public:
     void SubmitScore(BoardProfile& profile, int32_t restaurant, int32_t money, int32_t round,
                      int32_t served) override;
     void ClearPendingTrophies() override;
+    BoardMenuHost* GetMenuHost() override { return &menuHost; }
 
     // Where "levels/" lies; empty for the working folder, where the game's data are.
     std::string dataFolder;
@@ -56,6 +58,7 @@ private:
     MyApp& app;
     std::unique_ptr<ProfileBoardAdapter> profileView;
     DualString lastLoadError;
+    AppBoardMenuHost menuHost { app };
 };
 
 } // namespace Vorn

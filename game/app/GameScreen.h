@@ -54,6 +54,16 @@ public:
     virtual std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) = 0;
     // The help, or null where the game has none.
     virtual std::unique_ptr<Dialog> MakeHelpDialog() { return nullptr; }
+    // The introduction of a customer kind (0 to 20), or null where the game has none.
+    virtual std::unique_ptr<Dialog> MakeCustomerIntroDialog(int32_t /*kind*/) { return nullptr; }
+    // The developer's item chooser over a level (id 6): the choices so far with history, the
+    // catalogue around the entry levelKey with levelItems; null when it would hold no items.
+    virtual std::unique_ptr<Dialog> MakeItemChooser(bool /*history*/, bool /*levelItems*/, int32_t /*levelKey*/)
+    {
+        return nullptr;
+    }
+    // The catalogue entry chosen in an item chooser, -1 for none.
+    virtual int32_t GetChosenItem(Dialog& /*chooser*/) { return -1; }
 };
 
 } // namespace Vorn

@@ -129,6 +129,9 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "chars") {
             step.command = Command::Chars;
             ok = static_cast<bool>(words >> step.text);
+        } else if (name == "type") {
+            step.command = Command::Type;
+            ok = ReadNumber(words, step.a) && step.a > 0 && step.a < 256;
         } else if (name == "level") {
             step.command = Command::Level;
             ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
@@ -238,6 +241,9 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         for (const char ch : step.text)
             app.PostInputEvent(InputEventType::Char, static_cast<unsigned char>(ch), 0, 0, nullptr);
         return true;
+    case Command::Type:
+        app.PostInputEvent(InputEventType::Char, step.a, 0, 0, nullptr);
+        return true;
     case Command::Shot: {
         const std::string path = shotFolder + step.text + ".png";
         // The frame as this update leaves it, not the one presented before it.
@@ -322,7 +328,7 @@ bool InputScript::Update(MyApp& app, std::string& error)
             return false;
         // Input goes one command an update, so that each is handled before the next arrives.
         if (step.command == Command::Move || step.command == Command::Click || step.command == Command::Press ||
-            step.command == Command::Key || step.command == Command::Chars)
+            step.command == Command::Key || step.command == Command::Chars || step.command == Command::Type)
             return true;
     }
     return true;

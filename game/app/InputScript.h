@@ -38,6 +38,7 @@ class ScriptedPlayer;
 //                       ordered item dropped on its customer after it has seen the order for
 //                       that many ticks
 //   pause               the board pauses (its pause picture shows while no dialog is open)
+//   type <code>         the one character of that code typed (a space, which chars cannot type)
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
@@ -59,7 +60,8 @@ public:
         Level,
         Select,
         Play,
-        Pause
+        Pause,
+        Type
     };
 
     InputScript();

@@ -147,6 +147,8 @@ public:
 
     // The screens. The factory is installed once by the program entry, before start-up.
     void SetScreenFactory(std::unique_ptr<ScreenFactory> factory);
+    // Null until one is installed.
+    ScreenFactory* GetScreenFactory() const { return screenFactory.get(); }
     // The screen of the kind that shows now, or null.
     GameScreen* GetScreen(ScreenKind kind) const { return screens[static_cast<size_t>(kind)]; }
     bool IsTransitionActive() const { return transition != nullptr; }

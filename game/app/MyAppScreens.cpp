@@ -211,9 +211,8 @@ void MyApp::StartLevelNow(bool previous, int32_t kind)
     }
     noTransition = true;
     ShowBoard();
-    if (board != nullptr)
-        board->KeyChar(u'u');
-    // TODO: the end-level screen skips its animation here once it exists.
+    // TODO: once the end-level screen exists, the board finishes the level at once here (its
+    // developer key u) and that screen skips its animation to the end; until then the level plays.
 }
 
 void MyApp::TransitionTo(SwitchCallback callback, bool startSound)
@@ -402,7 +401,13 @@ void MyApp::DialogButtonDepress(int dialogId, int buttonId)
             return;
         case 10:
         case 11:
-            // Restarting a level and ending a run belong to the running board.
+            if (board != nullptr) {
+                if (buttonId == 10) {
+                    board->RestartLevel();
+                    return;
+                }
+                TransitionToModeScreen(board->GetLevelMode() == static_cast<int32_t>(LevelMode::Challenge));
+            }
             KillDialogAfterTransition(OptionsDialogId);
             KillDialogAfterTransition(InGameMenuDialogId);
             return;
@@ -444,7 +449,8 @@ void MyApp::LostFocus()
 void MyApp::SendSuspendEvent()
 {
     VornAppBase::SendSuspendEvent();
-    // The board pauses itself once it is shown by the application.
+    if (GetDialogCount() == 0 && board != nullptr && transition == nullptr)
+        board->Pause();
 }
 
 int MyApp::AppEvent(int code, AppRequest& request)

@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 
 #include "game/board/BoardHost.h"
+#include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 
@@ -11,6 +12,7 @@
 
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/DialogButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +71,15 @@ Board::Board(BoardHost& owner) : host(owner)
 {
     Resize(0, 0, 800, 600);
     lastOfferTick.fill(NoOffer);
+    // The board draws its menu button itself, between the HUD and the hand.
+    drawChildren = false;
+    CreateMenuButton();
 }
 
 Board::~Board()
 {
+    if (menuButton != nullptr)
+        RemoveWidget(menuButton.get());
     for (CustomerSlot& slot : slots)
         slot.customer = nullptr;
 }
@@ -102,6 +109,10 @@ bool Board::IsPaused()
 void Board::Update()
 {
     Widget::Update();
+    if (BoardMenuHost* menu = GetMenuHost(); menu != nullptr && menu->TextsJustChanged()) {
+        CreateMenuButton();
+        MarkDirty();
+    }
     // The board draws no frame of its own yet: the pointer follows the hand once per update.
     UpdateCursor();
     if (IsPaused())
@@ -240,6 +251,7 @@ bool Board::StartLevel()
     expected = static_cast<int32_t>(queue.size());
     ComputeGoals();
     ApplyChallengeSettings();
+    CloseAllDialogs();
     host.ResetUpdateTimer();
     if (level.mode == LevelMode::Adventure && tipMeter != nullptr && profile->GetTipMeterLevel() == levelIndex) {
         hintReference = expected;
@@ -266,6 +278,7 @@ bool Board::StartLevel()
 
 bool Board::RestartLevel()
 {
+    CloseAllDialogs();
     return StartLevel();
 }
 

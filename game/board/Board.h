@@ -13,6 +13,8 @@
 
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/resources/RefCount.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+#include "VornAppFramework/widgets/DialogListener.h"
 #include "VornAppFramework/widgets/Widget.h"
 
 #include <array>
@@ -26,8 +28,10 @@ namespace Vorn {
 
 class AvailableItems;
 class BoardHost;
+class BoardMenuHost;
 class BoardProfile;
 class Customer;
+class DialogButton;
 class Item;
 class LayoutReader;
 class LevelParser;
@@ -72,12 +76,16 @@ public:
 // The level's shadow colour (red, green, blue, alpha), set when the room is rendered; stations
 // draw their shadows in it.
 extern std::array<int32_t, 4> BoardShadowColour;
+// The tutorial step the next level start begins at (0: none), set by the developer keys; and the
+// step the last such start began at.
+extern int32_t PendingTutorialStep;
+extern int32_t LastDebugStep;
 
 // The play field of one level: its seats, the customers still to come, the stations, the item in
 // the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
 // one tick per update. The board reaches the application, the player's profile and the level
 // screens only through its host. Main thread only.
-class Board : public Widget, public BoardQueries, public SamplerBoard {
+class Board : public Widget, public BoardQueries, public SamplerBoard, public ButtonListener, public DialogListener {
 public:
     static constexpr int32_t ChallengeRoundTicks = 6000;
     static constexpr int32_t RelaxRoundServes = 20;
@@ -347,6 +355,39 @@ public:
     // The sky stands still and the cached room is drawn everywhere.
     bool stillBackground = false;
 
+    // The menu button, the pause, the board's dialogs and its keys (BoardMenu.cpp, BoardKeys.cpp).
+    // The menu button (id 0, top right) unpauses and opens the options; without a dialog skin
+    // the board has none. Dialogs opened over the board answer here; ids 0 (select level),
+    // 1 and 18 (level results), 3, 6 (item chooser) have their own answers, any other id is
+    // closed. Space pauses and resumes (P on the other desktop's keys); in cheat mode the other
+    // keys are developer commands.
+    void CreateMenuButton();
+    DialogButton* GetMenuButton() const { return menuButton.get(); }
+    void DrawMenuButton(Graphics& g);
+    // The hand is not drawn over the menu button, so that the button stays readable.
+    bool IsPointerOverMenuButton();
+    void ButtonDepress(int id) override;
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    // The application was suspended.
+    void Pause();
+    void CloseAllDialogs();
+    // The level results and the trophies close before the board goes on.
+    void CloseResultDialogs();
+    void ShowSelectLevelDialog();
+    void OnSelectLevelAnswer(bool ok);
+    void OnItemChooserAnswer();
+    void ShowCustomerIntro(int32_t kind);
+    void ShowItemChooser(bool history, bool levelItems);
+    void ToggleStillBackground();
+    void KeyChar(char16_t character) override;
+    void DebugKey(char16_t character);
+    // The level ends at once as won or lost, the finished customers' hearts set by kind: 3 all
+    // five, 2 four or five, 0 a random count for those who had none.
+    void DebugFinishLevel(bool asWon, int32_t heartsKind);
+    // Null when the host has no menu.
+    BoardMenuHost* GetMenuHost();
+
 private:
     void ResetForStart();
     bool LoadCurrentLevel();
@@ -380,6 +421,7 @@ private:
     ChefTronControl* chefTron = nullptr;
     TipMeterControl* tipMeter = nullptr;
     std::unique_ptr<MemoryImage> boardImage;
+    std::unique_ptr<DialogButton> menuButton;
 };
 
 } // namespace Vorn

@@ -170,8 +170,9 @@ void Board::Draw(Graphics& g)
     particles.Draw(g);
     floatingTexts.Draw(g);
     DrawHud(g);
-    // The tutorial and the menu button draw here once the board has them.
-    if (carried)
+    DrawMenuButton(g);
+    // The tutorial draws here once the board has one.
+    if (carried && !IsPointerOverMenuButton())
         carried->Draw(g);
     DrawGoalOrPause(g);
 }

@@ -9,6 +9,7 @@
 namespace Vorn {
 
 class Board;
+class BoardMenuHost;
 class BoardProfile;
 class LevelParser;
 class Station;
@@ -77,6 +78,8 @@ public:
                              int32_t served) = 0;
     // The trophies found during the level are forgotten when it ends.
     virtual void ClearPendingTrophies() = 0;
+    // The menu, dialogs and developer keys' part of the host; null: the board has none.
+    virtual BoardMenuHost* GetMenuHost() { return nullptr; }
 };
 
 } // namespace Vorn

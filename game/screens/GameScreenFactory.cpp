@@ -4,6 +4,8 @@
 #include "game/screens/BeginLevelScreen.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/HelpDialog.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
@@ -62,6 +64,27 @@ std::unique_ptr<Dialog> GameScreenFactory::MakeModeIntroDialog(const LevelDef& l
 std::unique_ptr<Dialog> GameScreenFactory::MakeHelpDialog()
 {
     return std::make_unique<HelpDialog>();
+std::unique_ptr<Dialog> GameScreenFactory::MakeCustomerIntroDialog(int32_t kind)
+{
+    return std::make_unique<CustomerIntroDialog>(kind);
+}
+
+std::unique_ptr<Dialog> GameScreenFactory::MakeItemChooser(bool history, bool levelItems, int32_t levelKey)
+{
+    auto chooser = std::make_unique<ItemChooseDialog>(app);
+    if (history)
+        chooser->ShowHistory();
+    if (levelItems)
+        chooser->ShowLevelItems(levelKey);
+    if (!chooser->HasItems())
+        return nullptr;
+    return chooser;
+}
+
+int32_t GameScreenFactory::GetChosenItem(Dialog& chooser)
+{
+    auto* items = dynamic_cast<ItemChooseDialog*>(&chooser);
+    return items != nullptr ? items->chosenIndex : -1;
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

@@ -17,6 +17,9 @@ public:
     DialogSkin* MakeDialogSkin() override;
     std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) override;
     std::unique_ptr<Dialog> MakeHelpDialog() override;
+    std::unique_ptr<Dialog> MakeCustomerIntroDialog(int32_t kind) override;
+    std::unique_ptr<Dialog> MakeItemChooser(bool history, bool levelItems, int32_t levelKey) override;
+    int32_t GetChosenItem(Dialog& chooser) override;
 
 private:
     MyApp& app;

@@ -108,10 +108,11 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         boxY += box->height + 8;
     }
     int32_t buttonY = boxY + 10;
-    const std::vector<std::vector<DialogButton*>> rows = { { levelButton.get() },
+    // In a level the way out shares the first row with the level's own button; below them
+    // there is room only for two more rows above the dialog's Ok.
+    const std::vector<std::vector<DialogButton*>> rows = { { levelButton.get(), backButton.get() },
                                                            { recipeBookButton.get(), jukeboxButton.get() },
-                                                           { helpButton.get(), creditsButton.get() },
-                                                           { backButton.get() } };
+                                                           { helpButton.get(), creditsButton.get() } };
     for (const std::vector<DialogButton*>& row : rows) {
         std::vector<DialogButton*> shown;
         for (DialogButton* button : row) {

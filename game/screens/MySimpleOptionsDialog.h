@@ -9,8 +9,9 @@ namespace Vorn {
 
 // The game's options dialog (id 5): the framework's volumes and screen boxes in the game's layout,
 // with the recipe book (8) and jukebox (9) buttons side by side, help, credits outside a level, the
-// wide-screen stretch box, and in a level the button that leaves it (10) or ends the Challenge or
-// Relax run (11). mode: the running level's mode, -1 outside a level.
+// wide-screen stretch box, and in a level the main-menu button (0) beside the button that
+// restarts the level (10) or ends the Challenge or Relax run (11). mode: the running level's
+// mode, -1 outside a level.
 class MySimpleOptionsDialog : public SimpleOptionsDialog {
 public:
     static constexpr int RecipeBookId = 8;

@@ -243,7 +243,7 @@ const FixedString FixedTexts[] = {
      "again."},
     {632, "OPTIONS_RECIPE_BOOK", "Recipe Book"},
     {633, "OPTIONS_JUKEBOX", "Jukebox"},
-    {634, "OPTIONS_LEAVE_LEVEL", "Main Menu"},
+    {634, "OPTIONS_RESTART_LEVEL", "Restart Level"},
     {635, "OPTIONS_END_RUN", "End Game"},
     {636, "OPTIONS_STRETCH", "Stretch to Wide Screen"},
     // The jukebox: header, text, one label per song (string 629 + song id 10 to 15), shuffle.

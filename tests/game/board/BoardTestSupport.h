@@ -128,6 +128,7 @@ public:
     void ResetLevelResults() override {}
     void SubmitScore(BoardProfile&, int32_t, int32_t scoreMoney, int32_t, int32_t) override { scores.push_back(scoreMoney); }
     void ClearPendingTrophies() override {}
+    BoardMenuHost* GetMenuHost() override { return menuHost; }
 
     LevelParser parser;
     std::string dataFolder;
@@ -145,6 +146,7 @@ public:
     int32_t toModeScreen = 0;
     int32_t modeIntros = 0;
     std::vector<int32_t> scores;
+    BoardMenuHost* menuHost = nullptr;
 };
 
 // Item prices and the combiner for one test.

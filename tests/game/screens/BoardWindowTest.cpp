@@ -79,14 +79,14 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
     std::filesystem::create_directories(ShotFolder);
     // The fourteenth level of each restaurant, a lunch with its full seat row.
     static const RestaurantCase cases[] = {
-        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xf12546cd80098d5cull },
-        { "boardwalk", 28, 0x8876016eaf980ef7ull, 0xc506bfa20e4f6914ull },
-        { "saloon", 43, 0xff8d9514d40cbd99ull, 0x796976ebe7d6acd4ull },
-        { "city", 58, 0xcf890d6bfde72e6aull, 0xb141b6bfd49c04a8ull },
-        { "circus", 73, 0x36b59118a867334bull, 0x793e0cee9f11f53cull },
-        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0x6e97eb9b6bb1fe2ull },
-        { "beachhut", 103, 0xec33e9a83ce7eebaull, 0xb250362279069127ull },
-        { "pagoda", 118, 0x47734c29581c4c83ull, 0xd8cb5eee4980d5eeull },
+        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
+        { "boardwalk", 28, 0x8876016eaf980ef7ull, 0x908ac6600f2a706full },
+        { "saloon", 43, 0xff8d9514d40cbd99ull, 0xaa6f29199f6b6047ull },
+        { "city", 58, 0xcf890d6bfde72e6aull, 0xbe78620377de0903ull },
+        { "circus", 73, 0x36b59118a867334bull, 0xad02bc5a6164e20full },
+        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0x2fe61a96b45c2705ull },
+        { "beachhut", 103, 0xec33e9a83ce7eebaull, 0xae591a33b656fdb8ull },
+        { "pagoda", 118, 0x47734c29581c4c83ull, 0xaf5e77da8e5320c5ull },
     };
     // One game at a time: a window without the focus is an inactive game, whose board pauses.
     for (const RestaurantCase& restaurant : cases) {

@@ -1,0 +1,107 @@
+// The board's menu in the real game in a real window on an X server of the test's own: a level
+// starts, its menu button opens the options over it, Ok resumes play, Space pauses and resumes,
+// the options restart the level and then leave it for the main menu. The pictures go to the
+// build folder for people to look at; the menu, the pause and the main menu are pinned by the
+// hashes of their pixels.
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// A new player; the developer key Ctrl+E (character 5) starts the selected level; the menu
+// button is clicked at its middle.
+const char* const MenuScript =
+    "seed 7\n"
+    "wait mainmenu\n"
+    "wait dialog 1\n"
+    "updates 30\n"
+    "chars Tester\n"
+    "key 13\n"
+    "wait nodialog\n"
+    "updates 70\n"
+    "cheats\n"
+    "select 13\n"
+    "chars \x05\n"
+    "wait board\n"
+    "updates 300\n"
+    "move 0 0\n"
+    "shot boardmenu-level\n"
+    "click 767 13\n"
+    "wait dialog 5\n"
+    "shot boardmenu-options\n"
+    "press 5 1000\n"
+    "wait nodialog\n"
+    "updates 100\n"
+    "move 0 0\n"
+    "shot boardmenu-resumed\n"
+    "type 32\n"
+    "updates 100\n"
+    "shot boardmenu-paused\n"
+    "type 32\n"
+    "updates 100\n"
+    "shot boardmenu-playing\n"
+    "click 767 13\n"
+    "wait dialog 5\n"
+    "press 5 10\n"
+    "wait nodialog\n"
+    "updates 2\n"
+    "move 0 0\n"
+    "shot boardmenu-restarted\n"
+    "click 767 13\n"
+    "wait dialog 5\n"
+    "press 5 0\n"
+    "wait mainmenu\n"
+    "updates 200\n"
+    "shot boardmenu-mainmenu\n"
+    "quit\n";
+
+TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(ShotFolder);
+    const test::TempFolder folder("vorn-board-menu-window");
+    folder.Write("menu.txt", MenuScript);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "menu.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : { "level", "options", "resumed", "paused", "playing", "restarted", "mainmenu" })
+        ASSERT_TRUE(std::filesystem::exists(ShotFolder + "boardmenu-" + name + ".png")) << name;
+    struct Pin {
+        const char* shot;
+        Rect area;
+        uint64_t hash;
+    };
+    static const Pin pins[] = {
+        // The menu button over the right corner of the HUD.
+        { "level", Rect(730, 0, 70, 30), 0xe8c0c5dfe3aa92d9ull },
+        // The options' buttons in a level: restart and main menu, recipe book and jukebox, help,
+        // Ok.
+        { "options", Rect(220, 385, 360, 170), 0x9003c56fe09608deull },
+        // The pause picture over the dimmed board.
+        { "paused", Rect(250, 188, 300, 75), 0x8d4af144b005ff14ull },
+        // The main menu's title.
+        { "mainmenu", Rect(0, 0, 800, 130), 0x1905b43c02726e04ull },
+    };
+    for (const Pin& pin : pins) {
+        const std::string path = ShotFolder + "boardmenu-" + pin.shot + ".png";
+        EXPECT_EQ(PictureHash(path, pin.area), pin.hash) << std::hex << path;
+    }
+}
+
+} // namespace
+} // namespace Vorn
