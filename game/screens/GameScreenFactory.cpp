@@ -64,6 +64,8 @@ std::unique_ptr<Dialog> GameScreenFactory::MakeModeIntroDialog(const LevelDef& l
 std::unique_ptr<Dialog> GameScreenFactory::MakeHelpDialog()
 {
     return std::make_unique<HelpDialog>();
+}
+
 std::unique_ptr<Dialog> GameScreenFactory::MakeCustomerIntroDialog(int32_t kind)
 {
     return std::make_unique<CustomerIntroDialog>(kind);
