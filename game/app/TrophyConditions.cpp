@@ -80,6 +80,8 @@ bool TrophyMgr::CheckCondition(TrophyInfo& trophy, QuorvaneProfile& profile)
 {
     trophy.statusText = DualString();
     trophy.progressText = DualString();
+    // Asked alone (not from CheckAwards), it still reads the level file as it is now.
+    RefreshModeLevels();
     switch (trophy.kind) {
     case 1:
         return CheckChallengeMedal(trophy, profile);

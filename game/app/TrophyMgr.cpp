@@ -347,8 +347,7 @@ void TrophyMgr::CheckAwards(QuorvaneProfile* profile, int32_t modeFilter)
     if (profile == nullptr)
         return;
     newTrophies.clear();
-    challengeFirstLevel = levelParser->GetStageFirstLevel(ChallengeStage);
-    relaxFirstLevel = levelParser->GetStageFirstLevel(RelaxStage);
+    RefreshModeLevels();
     const int32_t campaign = profile->campaignIndex;
     for (const RefPtr<TrophyInfo>& entry : trophies) {
         TrophyInfo& trophy = *entry;
@@ -369,6 +368,12 @@ void TrophyMgr::CheckAwards(QuorvaneProfile* profile, int32_t modeFilter)
     }
     profile->campaignIndex = campaign;
     SortNewTrophies();
+}
+
+void TrophyMgr::RefreshModeLevels()
+{
+    challengeFirstLevel = levelParser->GetStageFirstLevel(ChallengeStage);
+    relaxFirstLevel = levelParser->GetStageFirstLevel(RelaxStage);
 }
 
 void TrophyMgr::SortNewTrophies()

@@ -235,6 +235,8 @@ private:
     int32_t GetItemTypeAttr(const TrophyInfo& trophy, const char* name);
     void ParseFlair(TrophyInfo& trophy, const std::string& text);
     [[noreturn]] void Fail(const TrophyInfo& trophy, const std::string& message) const;
+    // The first levels of the Challenge and Relax stages, as the level file has them now.
+    void RefreshModeLevels();
     // The level record of the restaurant at that position of a mode's stage; null without one.
     const LevelDef* GetRestaurantLevel(int32_t firstLevel, int32_t position);
 
