@@ -4,6 +4,7 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TrophyMgr.h"
 #include "game/items/drawing/GameState.h"
+#include "game/resources/ResourceIds.h"
 #include "game/screens/TrophyDialog.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
@@ -174,6 +175,21 @@ TEST_F(TrophyDialogTest, DeveloperKeysNeedCheatMode)
     // Out of cheat mode the display mode is not looked at: no trophies are queued, a title shows.
     EXPECT_FALSE(dialog.ShowsTrophySection());
     EXPECT_TRUE(dialog.ShowsTitleSection());
+}
+
+TEST_F(TrophyDialogTest, OnlyTheFirstRelaxBadgeGoesWithoutAThresholdLabel)
+{
+    TrophyMgr& trophies = app->GetTrophyMgr();
+    RelaxBadgeInfo* first = trophies.GetRelaxBadge(0);
+    ASSERT_NE(first, nullptr);
+    // Its picture is its label text, made for it.
+    EXPECT_TRUE(first->IsPictureOwned());
+    EXPECT_GT(first->GetImageHeight(), 0);
+    EXPECT_EQ(first->GetLabelHeight(), 0);
+    RelaxBadgeInfo* second = trophies.GetRelaxBadge(500);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetImageHeight(), IMAGE_TROPHY_BADGE1->GetHeight());
+    EXPECT_EQ(second->GetLabelHeight(), FONT_MEDIUM_OUTLINE2->GetHeight());
 }
 
 TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
