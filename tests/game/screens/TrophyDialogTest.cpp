@@ -1,10 +1,11 @@
-// The trophy dialog over the generated data set: how one to four of a player's new trophies are
-// laid out, the sections a score and an empty queue give, the developer keys, and what the
-// dialog looks like in a real window.
+// The trophy dialog and the relax badges over the generated data set: how one to four of a
+// player's new trophies are laid out, the sections a score and an empty queue give, the developer
+// keys, what the dialog looks like in a real window, and the Relax page's badge panel.
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TrophyMgr.h"
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/ModeScreen.h"
 #include "game/screens/TrophyDialog.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
@@ -31,7 +32,9 @@ protected:
     {
         previousFolder = std::filesystem::current_path();
         std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Trophy" }, error)) << error;
+        // The "Trophy" pictures load with the loading thread's group.
+        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map", "Mode" }, error))
+            << error;
         ASSERT_TRUE(app->GetTrophyMgr().Init()) << app->GetTrophyMgr().GetErrorText().ToNarrowString();
     }
     void TearDown() override
@@ -223,6 +226,46 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
         app->KillDialog(TrophyDialog::DialogId);
         app->ProcessDelayedDeletes();
     }
+}
+
+TEST_F(TrophyDialogTest, RelaxPagePreviewKeysStepTheBadgeOneThresholdAtATime)
+{
+    CheatSwitch = true;
+    app->SetCheatsEnabled(true);
+    // Without a chosen player the page works on a new one: no Relax money, the first badge.
+    ModeScreen page(*app, false);
+    ASSERT_NE(page.badge.Get(), nullptr);
+    EXPECT_EQ(page.badge->threshold, 0);
+    struct Row {
+        char16_t key;
+        int32_t shownMoney;
+        int32_t badgeThreshold;
+    };
+    // -1: the player's own money again.
+    static const Row rows[] = {
+        { u'.', 0, 0 },     { u'.', 500, 500 },  { u'.', 1000, 1000 }, { u'.', 2500, 2500 },
+        { u',', 1000, 1000 }, { u',', 500, 500 }, { u',', -1, 0 },     { u',', -1, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(row.key)) + " to " + std::to_string(row.shownMoney));
+        page.KeyChar(row.key);
+        EXPECT_EQ(page.relaxMoneyOverride, row.shownMoney);
+        ASSERT_NE(page.badge.Get(), nullptr);
+        EXPECT_EQ(page.badge->threshold, row.badgeThreshold);
+    }
+    // Past the last badge there is nothing further up.
+    page.relaxMoneyOverride = 10000000;
+    page.KeyChar(u'.');
+    EXPECT_EQ(page.relaxMoneyOverride, 10000000);
+    EXPECT_EQ(page.badge->threshold, 10000000);
+    EXPECT_EQ(page.badge->nextThreshold, 0);
+}
+
+TEST_F(TrophyDialogTest, RelaxPagePreviewKeysNeedCheatMode)
+{
+    ModeScreen page(*app, false);
+    page.KeyChar(u'.');
+    EXPECT_EQ(page.relaxMoneyOverride, -1);
 }
 
 } // namespace
