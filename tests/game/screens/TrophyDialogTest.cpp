@@ -1,14 +1,18 @@
 // The trophy dialog and the relax badges over the generated data set: how one to four of a
 // player's new trophies are laid out, the sections a score and an empty queue give, the developer
 // keys, what the dialog looks like in a real window, and the Relax page's badge panel.
+#include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TrophyMgr.h"
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/FacebookWaitDialog.h"
 #include "game/screens/ModeScreen.h"
 #include "game/screens/TrophyDialog.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/support/TestFolders.h"
 #include "tests/support/WindowShot.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -178,6 +182,30 @@ TEST_F(TrophyDialogTest, DeveloperKeysNeedCheatMode)
     // Out of cheat mode the display mode is not looked at: no trophies are queued, a title shows.
     EXPECT_FALSE(dialog.ShowsTrophySection());
     EXPECT_TRUE(dialog.ShowsTitleSection());
+}
+
+TEST_F(TrophyDialogTest, AFinishedPostMarksTheSharedTrophyAsSeenAndCloses)
+{
+    const test::TempFolder folder("vorn-trophy-share");
+    const test::UserDataFolderScope folders { folder.path };
+    app->LoadPlayers();
+    ASSERT_NE(app->GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
+    app->GetProfileMgr().SelectProfile(DualString("Ann"));
+    QuorvaneProfile* ann = app->GetCurrentProfile();
+    ASSERT_NE(ann, nullptr);
+    ann->dirty = false;
+    auto* dialog = new TrophyDialog(false, 0, app->GetTrophyMgr(), -1, 17);
+    app->AddDialog(dialog);
+    AppRequest request;
+    // Asked to post without a sign-in: the platform has no service, and nothing is posted.
+    static_cast<void>(dialog->OnAppEvent(FacebookWaitDialog::LoginEvent, request));
+    EXPECT_FALSE(ann->IsTrophySeen(17));
+    EXPECT_EQ(app->GetDialog(TrophyDialog::DialogId), dialog);
+    static_cast<void>(dialog->OnAppEvent(TrophyDialog::PostFinishedEvent, request));
+    EXPECT_TRUE(ann->IsTrophySeen(17));
+    EXPECT_TRUE(ann->dirty);
+    app->ProcessDelayedDeletes();
+    EXPECT_EQ(app->GetDialog(TrophyDialog::DialogId), nullptr);
 }
 
 TEST_F(TrophyDialogTest, OnlyTheFirstRelaxBadgeGoesWithoutAThresholdLabel)
