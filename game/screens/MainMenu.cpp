@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Customer.h"
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameState.h"
@@ -12,6 +13,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/TutorialDialog.h"
+#include "game/screens/TrophyDialog.h"
 
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/graphics/Font.h"
@@ -157,6 +159,9 @@ void MainMenu::RefreshPlayer()
     if (current != player.Get()) {
         player = current;
         app.RebuildPlaylist();
+        // Earned trophies are not saved: this marks what the player already has, so that only
+        // trophies won from now on are announced.
+        app.GetTrophyMgr().CheckAwards(current, -1);
     }
     int32_t level = 0;
     int32_t reached = 0;
@@ -416,6 +421,15 @@ void MainMenu::DeveloperKey(char16_t character)
     case 'd':
         StartOpening();
         break;
+    case 't': {
+        // The trophy dialog's preview: the score titles at 100; its own 'd' shows sample trophies.
+        app.GetTrophyMgr().CheckAwards(profile, -1);
+        auto* dialog = new TrophyDialog(false, 100, app.GetTrophyMgr(), 0, -1);
+        dialog->Resize((800 - dialog->width) / 2, (600 - dialog->height) / 2, dialog->width, dialog->height);
+        app.AddDialog(dialog);
+        app.widgetManager->SetFocus(dialog);
+        break;
+    }
     case ',':
     case '.':
     case '/': {

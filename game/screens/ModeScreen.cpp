@@ -36,6 +36,9 @@ constexpr int32_t TilePlayString = 600;
 constexpr int32_t RelaxPlayString = 601;
 constexpr int32_t BestString = 602;
 constexpr int32_t BadgePanelString = 603;
+constexpr int32_t NextBadgeString = 605;
+constexpr int32_t EveryBadgeString = 606;
+constexpr int32_t FortuneString = 607;
 constexpr int32_t ChallengeSignString = 608;
 constexpr int32_t RelaxSignString = 609;
 constexpr int32_t FirstOptionString = 14;
@@ -130,6 +133,8 @@ std::unique_ptr<SimpleCheckbox> ModeScreen::MakeCheckbox(const DualString& label
 
 void ModeScreen::BuildWidgets()
 {
+    if (!challenge)
+        RefreshBadge();
     titleLightsShown = true;
     if (LocalizeFlag)
         titleLightsShown = GetLocStringAttrInt(challenge ? ChallengeSignString : RelaxSignString, "x1", 0) != 0;
@@ -376,7 +381,7 @@ void ModeScreen::DrawRelaxPage(Graphics& g)
     if (Font* font = FONT_LABEL) {
         g.SetFont(font);
         g.SetColor(RelaxTextColour);
-        g.DrawString(FormatLocString(RelaxMoneyString, FormatNumber(profile->GetRelaxMoneyTotal(), true)), 100, 195);
+        g.DrawString(FormatLocString(RelaxMoneyString, FormatNumber(ShownRelaxMoney(), true)), 100, 195);
         g.DrawString(FormatLocString(RelaxServedString, FormatNumber(profile->GetRelaxServedTotal(), false)), 500, 195);
     }
     if (IMAGE_MODE_SERVED_ICON_BIG != nullptr)
@@ -394,9 +399,53 @@ void ModeScreen::DrawRelaxPage(Graphics& g)
     }
     if (IMAGE_MODE_RELAX_PANEL != nullptr)
         g.DrawImage(IMAGE_MODE_RELAX_PANEL, 538, 237);
-    if (Font* font = FONT_SMALL) {
-        g.SetColor(RelaxTextColour);
-        DrawCentred(g, font, GetLocString(BadgePanelString), 628, 237 + 22 + font->GetAscent());
+    DrawBadgePanel(g);
+}
+
+int32_t ModeScreen::ShownRelaxMoney() const
+{
+    return relaxMoneyOverride >= 0 ? relaxMoneyOverride : profile->GetRelaxMoneyTotal();
+}
+
+void ModeScreen::RefreshBadge()
+{
+    badge = app.GetTrophyMgr().GetRelaxBadge(ShownRelaxMoney());
+}
+
+void ModeScreen::DrawBadgePanel(Graphics& g)
+{
+    constexpr int32_t PanelX = 628;
+    constexpr int32_t PanelTop = 237;
+    constexpr int32_t NextLineY = 454;
+    Font* small = FONT_SMALL;
+    Font* medium = FONT_MEDIUM;
+    if (small == nullptr || medium == nullptr)
+        return;
+    const bool tall = badge.Get() != nullptr && badge->GetImageHeight() > 100;
+    g.SetColor(RelaxTextColour);
+    const int32_t headingY = PanelTop + 22 + small->GetAscent() - (tall ? 5 : 0);
+    DrawCentred(g, small, GetLocString(BadgePanelString), PanelX, headingY);
+    if (badge.Get() == nullptr)
+        return;
+    // The badge and its label centred between the heading and the next-badge lines.
+    const int32_t spaceTop = headingY + small->GetDescent();
+    const int32_t spaceBottom = NextLineY - medium->GetAscent();
+    const int32_t image = badge->GetImageHeight();
+    const int32_t label = badge->GetLabelHeight();
+    int32_t top = spaceTop + (spaceBottom - spaceTop - image - label) / 2;
+    if (tall)
+        top -= 12;
+    if (label == 0)
+        top -= 20;
+    badge->Draw(g, PanelX, top, top + image);
+    g.SetColor(RelaxTextColour);
+    if (badge->nextThreshold != 0) {
+        DrawCentred(g, medium, GetLocString(NextBadgeString), PanelX, NextLineY);
+        const DualString amount = badge->nextThreshold > 1000000 ? GetLocString(FortuneString)
+                                                                 : FormatNumber(badge->nextThreshold, true);
+        DrawCentred(g, medium, amount, PanelX, NextLineY + medium->GetHeight());
+    } else {
+        DrawCentred(g, medium, GetLocString(EveryBadgeString), PanelX, NextLineY);
     }
 }
 
@@ -426,6 +475,24 @@ void ModeScreen::KeyChar(char16_t character)
         profile->relaxMoney.fill(0);
         profile->relaxGames.fill(0);
         profile->dirty = true;
+        RefreshBadge();
+        MarkDirty();
+        return;
+    }
+    if (character == u'.' || character == u',') {
+        TrophyMgr& trophies = app.GetTrophyMgr();
+        if (character == u'.') {
+            const int32_t next = trophies.GetRelaxBadgeBounds(relaxMoneyOverride);
+            if (relaxMoneyOverride < 0)
+                relaxMoneyOverride = 0;
+            else if (next != 0)
+                relaxMoneyOverride = next;
+        } else {
+            int32_t lower = 0;
+            static_cast<void>(trophies.GetRelaxBadgeBounds(relaxMoneyOverride, &lower));
+            relaxMoneyOverride = lower > 0 ? lower : -1;
+        }
+        RefreshBadge();
         MarkDirty();
         return;
     }

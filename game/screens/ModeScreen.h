@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/GameScreen.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/screens/ScreenHelpers.h"
 
@@ -70,6 +71,10 @@ public:
     std::vector<std::unique_ptr<SimpleCheckbox>> restaurantBoxes;
     std::vector<std::unique_ptr<SimpleCheckbox>> optionBoxes;
     std::unique_ptr<SimpleCheckbox> extraBox;
+    // The Relax page's badge for the money shown; null without one.
+    RefPtr<RelaxBadgeInfo> badge;
+    // The developer keys' Relax money in place of the player's; -1 for none.
+    int32_t relaxMoneyOverride = -1;
 
 private:
     void BuildWidgets();
@@ -79,6 +84,9 @@ private:
     void DrawRelaxPage(Graphics& g);
     void DrawTitle(Graphics& g, int32_t signString, Image* sign, Image* first, int32_t firstX, int32_t firstY,
                    Image* second, int32_t secondX, int32_t secondY);
+    int32_t ShownRelaxMoney() const;
+    void RefreshBadge();
+    void DrawBadgePanel(Graphics& g);
     // The Challenge tile under the pointer, or -1.
     int32_t TileAt(int32_t pointX, int32_t pointY) const;
 

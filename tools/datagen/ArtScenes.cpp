@@ -48,31 +48,47 @@ void ModeTile(Canvas& c, bool challenge, bool lit, bool mode)
         c.Styled(Heart(85, 24, 32), Palette::Heart, 1.5f, false);
 }
 
+// Where each trophy shape's axis and the top of its body lie in its picture. The game places the
+// decorations at fixed offsets from the shape's top-left corner and each decoration is drawn
+// centred in its picture, so the axis follows from the Crown's offset (x + 28) and the body's top
+// from the Big Star's (y + 5).
+struct TrophyFrame {
+    float axis;
+    float top;
+};
+
+constexpr TrophyFrame TrophyFrames[7] = {{65, 0}, {55, 5}, {58, 18}, {38, 3}, {50, 18}, {69, 7}, {46, 6}};
+
 void TrophyShape(Canvas& c, int32_t shape, const Paint& fill, bool cutout)
 {
-    // Seven shapes standing on their bottom row, 110 wide and 115 high.
-    std::vector<ShapeRef> parts {RoundRect(25, 100, 60, 15, 4), Box(48, 75, 14, 28)};
+    // Standing on the bottom row, centred on the shape's axis, the body from its top down.
+    const TrophyFrame frame = TrophyFrames[shape];
+    const float a = frame.axis;
+    const float t = frame.top;
+    std::vector<ShapeRef> parts {RoundRect(a - 30, 100, 60, 15, 4), Box(a - 7, 75, 14, 28)};
     switch (shape) {
     case 0:
-        parts.push_back(Polygon({{18, 8}, {92, 8}, {78, 60}, {55, 78}, {32, 60}}));
+        parts.push_back(Polygon({{a - 40, t + 8}, {a + 40, t + 8}, {a + 26, 60}, {a, 78}, {a - 26, 60}}));
+        parts.push_back(Ring(a - 40, t + 26, 14, 8));
+        parts.push_back(Ring(a + 40, t + 26, 14, 8));
         break;
     case 1:
-        parts.push_back(Circle(55, 42, 36));
+        parts.push_back(Circle(a, t + 38, 36));
         break;
     case 2:
-        parts.push_back(Star(55, 44, 42, 18, 5));
+        parts.push_back(Star(a, t + 31, 34, 15, 5));
         break;
     case 3:
-        parts.push_back(Polygon({{55, 4}, {95, 40}, {55, 78}, {15, 40}}));
+        parts.push_back(Polygon({{a, t + 1}, {a + 32, 40}, {a, 78}, {a - 32, 40}}));
         break;
     case 4:
-        parts.push_back(RoundRect(20, 10, 70, 66, 18));
+        parts.push_back(RoundRect(a - 35, t + 2, 70, 76 - t, 16));
         break;
     case 5:
-        parts.push_back(Heart(55, 8, 88));
+        parts.push_back(Union(Ellipse(a, t + 30, 60, 24), Polygon({{a - 60, t + 30}, {a + 60, t + 30}, {a, 78}})));
         break;
     default:
-        parts.push_back(Union(Ellipse(55, 48, 30, 30), Polygon({{25, 30}, {55, 2}, {85, 30}})));
+        parts.push_back(Union(Ellipse(a, 50, 30, 28), Polygon({{a - 30, 40}, {a, t}, {a + 30, 40}})));
         break;
     }
     const ShapeRef trophy = Union(parts);
@@ -84,38 +100,54 @@ void TrophyShape(Canvas& c, int32_t shape, const Paint& fill, bool cutout)
 
 void Flair(Canvas& c, const std::string& kind, float w, float h)
 {
+    // Each decoration is centred in its picture, which the game centres on the shape's axis.
+    const float cx = w / 2;
     if (kind == "BIGSTAR") {
-        StyledStar(c, w / 2, h / 2 + 2, w / 2 - 3, Palette::Gold, 2.5f);
+        StyledStar(c, cx, h / 2, h / 2 - 4, Palette::Gold, 2.5f);
     } else if (kind == "THREESTARS") {
-        for (int i = 0; i < 3; ++i)
-            StyledStar(c, w * (0.2f + 0.3f * static_cast<float>(i)), h / 2 + (i == 1 ? -6.0f : 4.0f), w * 0.14f, Palette::Gold, 2.0f);
+        for (int i = -1; i <= 1; ++i)
+            StyledStar(c, cx + 40.0f * static_cast<float>(i), i == 0 ? 15.0f : 21.0f, 13.0f, Palette::Gold, 2.0f);
     } else if (kind == "CROWN") {
-        c.Styled(Polygon({{4, h - 4}, {4, h * 0.3f}, {w * 0.27f, h * 0.6f}, {w / 2, 4}, {w * 0.73f, h * 0.6f}, {w - 4, h * 0.3f}, {w - 4, h - 4}}),
+        c.Styled(Polygon({{4, h - 4}, {4, h * 0.3f}, {w * 0.27f, h * 0.6f}, {cx, 4}, {w * 0.73f, h * 0.6f}, {w - 4, h * 0.3f},
+                          {w - 4, h - 4}}),
                  Palette::Gold, 2.5f);
     } else if (kind == "RIBBON" || kind == "BIGRIBBON") {
-        c.Styled(Polygon({{w * 0.2f, 4}, {w * 0.5f, h * 0.3f}, {w * 0.8f, 4}, {w * 0.9f, h - 4}, {w * 0.5f, h * 0.75f}, {w * 0.1f, h - 4}}),
-                 Palette::CounterRed, 2.5f);
+        // A banner behind the shape whose forked ends show on both sides.
+        const float end = kind == "RIBBON" ? 26.0f : 34.0f;
+        for (const float side : {-1.0f, 1.0f}) {
+            const float outer = cx + side * (cx - 3);
+            const float inner = cx + side * (cx - end);
+            c.Styled(Polygon({{inner, 4}, {outer, 4}, {outer - side * 10, h / 2}, {outer, h - 4}, {inner, h - 4}}),
+                     Palette::CounterRed, 2.5f);
+        }
+        c.Styled(Box(cx - (cx - end) - 4, 8, 2 * (cx - end) + 8, h - 16), Palette::CounterRed, 2.5f);
     } else if (kind == "HORSESHOE") {
-        c.Styled(Subtract(Intersect(Ring(w / 2, h * 0.45f, w / 2 - 4, w / 2 - 14), Box(0, 0, w, h)), Box(w * 0.3f, h * 0.6f, w * 0.4f, h)),
-                 Palette::Gold, 2.5f);
+        c.Styled(Subtract(Ring(cx, cx, cx - 4, cx - 16), Box(0, cx, w, h)), Palette::Gold, 2.5f);
+        for (const float side : {-1.0f, 1.0f})
+            c.Styled(RoundRect(cx + side * (cx - 10) - 6, cx - 2, 12, h - cx - 2, 4), Palette::Gold, 2.5f);
     } else if (kind == "RING") {
-        c.Styled(Ring(w / 2, h / 2, std::min(w, h) / 2 - 4, std::min(w, h) / 2 - 11), Palette::Gold, 2.5f);
+        c.Styled(Subtract(Ellipse(cx, h / 2, cx - 3, h / 2 - 3), Ellipse(cx, h / 2, cx - 12, h / 2 - 12)), Palette::Gold, 2.5f);
     } else if (kind == "LAUREL") {
-        for (int i = 0; i < 6; ++i) {
-            const float a = Pi * (0.15f + 0.12f * static_cast<float>(i));
+        // Two branches of leaves up both sides.
+        for (int i = 0; i < 7; ++i) {
+            const float f = static_cast<float>(i) / 6.0f;
+            const float y = h - 8 - f * (h - 16);
+            const float x = (cx - 8) * (0.55f + 0.45f * std::sin(Pi * (0.25f + 0.5f * f)));
             for (const float side : {-1.0f, 1.0f})
-                c.Styled(Ellipse(w / 2 + side * std::cos(a) * w * 0.4f, h * 0.9f - std::sin(a) * h * 0.8f, 6, 3.5f), Palette::Gold, 1.5f, false);
+                c.Styled(Rotate(Ellipse(cx + side * x, y, 9, 4.5f), side * (0.6f - f), cx + side * x, y), Palette::GoodGreen, 1.5f,
+                         false);
         }
     } else {
-        // Wings: birds, wide birds and butterflies.
+        // Wings on both sides: birds, wide birds and butterflies.
         const bool butterfly = kind == "BUTTERFLYWINGS";
         for (const float side : {-1.0f, 1.0f}) {
-            const float cx = w / 2 + side * w * 0.25f;
+            const float tip = cx + side * (cx - 3);
             if (butterfly) {
-                c.Styled(Union(Circle(cx, h * 0.35f, w * 0.2f), Circle(cx, h * 0.72f, w * 0.14f)), Palette::Gold, 2.5f);
+                c.Styled(Union(Ellipse(cx + side * (cx - 22), h * 0.35f, 19, 16), Ellipse(cx + side * (cx - 26), h * 0.75f, 13, 11)),
+                         Palette::Gold, 2.5f);
             } else {
-                c.Styled(Polygon({{w / 2 + side * 3, h * 0.5f}, {w / 2 + side * (w / 2 - 3), 4}, {w / 2 + side * (w / 2 - 8), h * 0.45f},
-                                  {w / 2 + side * (w * 0.3f), h - 4}}),
+                c.Styled(Polygon({{cx + side * (cx - 40), h - 6}, {tip, 4}, {cx + side * (cx - 14), h * 0.45f},
+                                  {cx + side * (cx - 24), h * 0.55f}, {cx + side * (cx - 30), h * 0.75f}}),
                          Palette::Gold, 2.5f);
             }
         }
@@ -271,8 +303,9 @@ const RecipeTable& Table()
         for (int32_t i = 1; i <= 4; ++i)
             t["IMAGE_FAME_TAB_FRONT" + std::to_string(i)] = [i] { return Single(160, 48, "fame", [i](Canvas& c) { Tab(c, i); }); };
         for (int32_t shape = 0; shape < 7; ++shape) {
-            t["IMAGE_FAME_TROPHY" + std::to_string(shape + 1) + "_CUTOUT"] = [shape] { return Single(110, 115, "fame", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, true); }); };
-            t["IMAGE_TROPHY_TROPHY" + std::to_string(shape + 1)] = [shape] { return Single(110, 115, "trophy", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, false); }); };
+            const int32_t shapeWidth = static_cast<int32_t>(2 * TrophyFrames[shape].axis);
+            t["IMAGE_FAME_TROPHY" + std::to_string(shape + 1) + "_CUTOUT"] = [shape, shapeWidth] { return Single(shapeWidth, 115, "fame", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, true); }); };
+            t["IMAGE_TROPHY_TROPHY" + std::to_string(shape + 1)] = [shape, shapeWidth] { return Single(shapeWidth, 115, "trophy", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, false); }); };
         }
         t["IMAGE_FAME_TROPHY_BORDER_SELECT"] = [] { return Single(168, 170, "fame", [](Canvas& c) {
             c.Fill(Subtract(RoundRect(0, 0, 168, 170, 16), RoundRect(6, 6, 156, 158, 12)), Palette::Gold);
@@ -284,9 +317,10 @@ const RecipeTable& Table()
         for (int32_t i = 0; i < 10; ++i)
             t["IMAGE_TROPHY_BADGE" + std::to_string(i + 1)] = [i] { return Single(72, 72, "trophy", [i](Canvas& c) { TrophyBadge(c, i); }); };
         const std::pair<const char*, std::pair<int, int>> flairs[] = {
-            {"BIGRIBBON", {60, 70}}, {"BIGSTAR", {64, 64}}, {"BIRDWINGS", {70, 50}}, {"BIRDWINGSWIDE", {70, 44}},
-            {"BUTTERFLYWINGS", {64, 56}}, {"CROWN", {56, 40}}, {"HORSESHOE", {48, 48}}, {"LAUREL", {70, 60}},
-            {"RIBBON", {40, 50}}, {"RING", {44, 44}}, {"THREESTARS", {64, 40}},
+            // Widths that centre each decoration on the shapes' axes at the game's offsets.
+            {"BIGRIBBON", {166, 40}}, {"BIGSTAR", {90, 60}}, {"BIRDWINGS", {134, 60}}, {"BIRDWINGSWIDE", {146, 56}},
+            {"BUTTERFLYWINGS", {136, 56}}, {"CROWN", {56, 40}}, {"HORSESHOE", {116, 90}}, {"LAUREL", {144, 80}},
+            {"RIBBON", {142, 34}}, {"RING", {108, 84}}, {"THREESTARS", {108, 36}},
         };
         for (const auto& [kind, size] : flairs) {
             const std::string k = kind;

@@ -18,6 +18,7 @@
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/StringCheck.h"
+#include "tools/datagen/TrophyCheck.h"
 
 #include "game/resources/ResourceGroups.h"
 #include "game/resources/ResourceTable.h"
@@ -386,6 +387,8 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
+        Fail(fault);
+    for (const std::string& fault : CheckTrophies(manager))
         Fail(fault);
     CheckNamedFiles(dataFolder);
     CheckParams(app, dataFolder);

@@ -46,14 +46,14 @@ struct Trophy {
 
 // Customers served in all (all campaigns and modes).
 const Trophy ServedTrophies[] = {
-    {"Open for Business", "Serve %s1 customers.", 50},
-    {"Word Gets Around", "Serve %s1 customers.", 150},
+    {"Open Doors", "Serve %s1 customers.", 50},
+    {"Word of Mouth", "Serve %s1 customers.", 150},
     {"Busy Counter", "Serve %s1 customers.", 300},
     {"Local Favourite", "Serve %s1 customers.", 600},
-    {"A Thousand Plates", "Serve %s1 customers.", 1000},
+    {"Plate Spinner", "Serve %s1 customers.", 1000},
     {"Town Institution", "Serve %s1 customers.", 1500},
-    {"Famous Far and Wide", "Serve %s1 customers.", 2500},
-    {"Legendary Kitchen", "Serve %s1 customers.", 4000},
+    {"Far and Wide", "Serve %s1 customers.", 2500},
+    {"Living Legend", "Serve %s1 customers.", 4000},
 };
 
 // A campaign's perfect levels, its best totals and its end, for the story and the expert
@@ -62,22 +62,22 @@ const Trophy StoryTrophies[] = {
     {"Picture Perfect", "Finish %s1 story levels with every customer at five hearts.", 10},
     {"First Savings", "Earn $%s1 in total in the story.", 5000},
     {"Nest Egg", "Earn $%s1 in total in the story.", 15000},
-    {"Money in the Bank", "Earn $%s1 in total in the story.", 30000},
+    {"In the Bank", "Earn $%s1 in total in the story.", 30000},
     {"Big Earner", "Earn $%s1 in total in the story.", 50000},
-    {"Tycoon in Training", "Earn $%s1 in total in the story.", 70000},
+    {"Young Tycoon", "Earn $%s1 in total in the story.", 70000},
     {"Food Fortune", "Earn $%s1 in total in the story.", 90000},
     {"Story Complete", "Finish all 120 story levels.", 0},
 };
 
 const Trophy ExpertTrophies[] = {
-    {"Expert Perfection", "Finish %s1 expert levels with every customer at five hearts.", 10},
+    {"Expert Perfect", "Finish %s1 expert levels with every customer at five hearts.", 10},
     {"Expert Savings", "Earn $%s1 in total in the expert campaign.", 10000},
     {"Expert Nest Egg", "Earn $%s1 in total in the expert campaign.", 25000},
     {"Expert Earner", "Earn $%s1 in total in the expert campaign.", 50000},
     {"Expert Tycoon", "Earn $%s1 in total in the expert campaign.", 80000},
     {"Expert Mogul", "Earn $%s1 in total in the expert campaign.", 110000},
     {"Expert Empire", "Earn $%s1 in total in the expert campaign.", 140000},
-    {"Expert Campaign Complete", "Finish all 120 expert levels.", 0},
+    {"Expert Champion", "Finish all 120 expert levels.", 0},
 };
 
 // Customers of one type served with five hearts; "All" counts every type.
@@ -89,7 +89,7 @@ struct TypeTrophy {
 };
 
 const TypeTrophy TypeTrophies[] = {
-    {"Standard", "Neighbourhood Darling", "Serve %s1 regulars with five hearts.", 100},
+    {"Standard", "Local Darling", "Serve %s1 regulars with five hearts.", 100},
     {"BizChick", "Power Lunch", "Serve %s1 business women with five hearts.", 25},
     {"OldChap", "Good Old Days", "Serve %s1 old chaps with five hearts.", 25},
     {"Mimic", "Silent Applause", "Serve %s1 mimes with five hearts.", 20},
@@ -109,10 +109,10 @@ const TypeTrophy TypeTrophies[] = {
     {"Surfer", "Catch the Wave", "Serve %s1 surfers with five hearts.", 8},
     {"Sumo", "Heavyweight", "Serve %s1 sumo wrestlers with five hearts.", 6},
     {"Ninja", "Unseen Service", "Serve %s1 ninjas with five hearts.", 5},
-    {"Alien", "Out of This World", "Serve %s1 aliens with five hearts.", 5},
+    {"Alien", "Far Out", "Serve %s1 aliens with five hearts.", 5},
     {"All", "Crowd Pleaser", "Serve %s1 customers with five hearts.", 250},
     {"All", "Heart Collector", "Serve %s1 customers with five hearts.", 1000},
-    {"All", "Five-Heart Legend", "Serve %s1 customers with five hearts.", 2500},
+    {"All", "Heart Legend", "Serve %s1 customers with five hearts.", 2500},
 };
 
 // Items served: a range of item types (and optionally a second one) counted in every dish.
@@ -130,7 +130,7 @@ struct ItemTrophy {
 
 const ItemTrophy ItemTrophies[] = {
     {"Rise and Shine", "Serve %s1 cups of coffee.", "cup of coffee", "cups of coffee", "Coffee", "", "", "", 50},
-    {"Toast of the Town", "Serve %s1 slices of toast.", "slice of toast", "slices of toast", "Toast", "", "", "", 50},
+    {"Toast Master", "Serve %s1 slices of toast.", "slice of toast", "slices of toast", "Toast", "", "", "", 50},
     {"Waffle Wizard", "Serve %s1 waffles.", "waffle", "waffles", "Waffle", "", "", "", 50},
     {"Flapjack Flipper", "Serve %s1 pancakes.", "pancake", "pancakes", "Pancake", "", "", "", 40},
     {"Sunny Side Up", "Serve %s1 fried eggs.", "fried egg", "fried eggs", "EggFried", "", "", "", 75},
@@ -226,7 +226,8 @@ void AddTrophyTexts(std::vector<StringEntry>& entries)
         id += 2;
     }
 
-    // One trophy per restaurant in each of the remaining groups, named after it.
+    // One trophy per restaurant in each of the remaining groups, named after the first word of its
+    // name so that the caption fits under its trophy in the trophy dialog's row of four.
     struct StageGroup {
         int32_t first;
         const char* title;
@@ -234,21 +235,22 @@ void AddTrophyTexts(std::vector<StringEntry>& entries)
     };
     const StageGroup stageGroups[] = {
         {954, "%s Expert", "Beat the expert goal on all 15 levels of the %s."},
-        {970, "%s Perfection", "Finish all 15 levels of the %s with every customer at five hearts."},
+        {970, "%s Perfect", "Finish all 15 levels of the %s with every customer at five hearts."},
         {986, "%s Silver", "Win a silver medal in the %s challenge."},
         {1002, "%s Gold", "Win a gold medal in the %s challenge."},
-        {1034, "%s Expert Master", "Beat the expert goal on all 15 expert levels of the %s."},
-        {1050, "%s Expert Perfection", "Finish all 15 expert levels of the %s with every customer at five hearts."},
+        {1034, "%s Master", "Beat the expert goal on all 15 expert levels of the %s."},
+        {1050, "%s Star", "Finish all 15 expert levels of the %s with every customer at five hearts."},
     };
     for (const StageGroup& group : stageGroups) {
         id = group.first;
         for (int32_t restaurant = 0; restaurant < 8; ++restaurant) {
             const std::string name = entries[static_cast<size_t>(530 + restaurant)].text;
             std::string title = group.title;
-            title.replace(title.find("%s"), 2, name);
+            title.replace(title.find("%s"), 2, name.substr(0, name.find(' ')));
             std::string description = group.description;
             description.replace(description.find("%s"), 2, name);
-            AddTrophy(entries, id, title.c_str(), description.c_str(), {});
+            // Letters set a pixel closer keep the longest of these captions within their room.
+            AddTrophy(entries, id, title.c_str(), description.c_str(), {{"spacing", "-1"}});
         }
     }
     AddCampaignGroup(entries, 1018, ExpertTrophies);

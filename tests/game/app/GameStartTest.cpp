@@ -56,8 +56,19 @@ struct BrokenFileCase {
     bool cancelLine;
 };
 
+// A string table whose first trophy names a decoration that does not exist (entry 778; the
+// entries before it are plain texts).
+std::string BrokenTrophyTable()
+{
+    std::string xml;
+    for (int id = 0; id < 778; ++id)
+        xml += "<String id=\"S" + std::to_string(id) + "\">s</String>\n";
+    return xml + "<String id=\"FIRST_TROPHY\" flair=\"Laurel,Bogus\">t</String>\n";
+}
+
 TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
 {
+    static const std::string brokenTrophies = BrokenTrophyTable();
     static const BrokenFileCase cases[] = {
         { "levels/Coords.xml", "<Item id=\"X\" type=\"1\"/>",
           "Coords.xml error: Unknown type: 1 (levels/Coords.xml:1)", true },
@@ -79,6 +90,8 @@ TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
           "FATAL ERROR: Invalid Boolean Value: 'MAYBE' on Line 1", false },
         { "properties/strings.xml", "<String id=\"A\">x</Strin>",
           "FATAL ERROR: End 'Strin' Doesn't Match Start 'String' (properties/strings.xml:1)", false },
+        { "properties/strings.xml", brokenTrophies.c_str(),
+          "Trophy definitions error: TrophyMgr: FIRST_TROPHY - Unknown flair: Bogus", true },
     };
     for (const BrokenFileCase& row : cases) {
         SCOPED_TRACE(std::string(row.file) + (row.contents == nullptr ? " missing" : " broken"));
