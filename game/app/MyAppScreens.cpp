@@ -212,7 +212,8 @@ void MyApp::StartLevelNow(bool previous, int32_t kind)
     ShowBoard();
     if (board != nullptr)
         board->KeyChar(u'u');
-    // TODO: the end-level screen skips its animation here once it exists.
+    if (GameScreen* results = GetScreen(ScreenKind::EndLevel))
+        results->SkipToEnd();
 }
 
 void MyApp::TransitionTo(SwitchCallback callback, bool startSound)

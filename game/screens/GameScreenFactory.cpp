@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/screens/BeginLevelScreen.h"
 #include "game/screens/CreditsScreen.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
@@ -39,6 +40,9 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
         return std::make_unique<FameScreen>(app);
     case ScreenKind::BeginLevel:
         return std::make_unique<BeginLevelScreen>(app);
+    case ScreenKind::EndLevel:
+        // Made from its board by MakeEndLevelScreen.
+        return nullptr;
     }
     return nullptr;
 }
@@ -56,6 +60,11 @@ std::unique_ptr<Dialog> GameScreenFactory::MakeJukeboxDialog()
 std::unique_ptr<Dialog> GameScreenFactory::MakeModeIntroDialog(const LevelDef& level, int32_t restaurant)
 {
     return std::make_unique<ModeIntroDialog>(level, restaurant);
+}
+
+std::unique_ptr<GameScreen> GameScreenFactory::MakeEndLevelScreen(Board* endedBoard)
+{
+    return std::make_unique<EndLevelScreen>(app, endedBoard);
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

@@ -16,6 +16,7 @@ public:
     std::unique_ptr<Dialog> MakeJukeboxDialog() override;
     DialogSkin* MakeDialogSkin() override;
     std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) override;
+    std::unique_ptr<GameScreen> MakeEndLevelScreen(Board* endedBoard) override;
 
 private:
     MyApp& app;
