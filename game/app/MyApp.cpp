@@ -6,6 +6,7 @@
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/drawing/ButtonMakers.h"
@@ -105,7 +106,7 @@ MyApp::MyApp()
     coords = std::make_unique<CoordParser>();
     boardHost = std::make_unique<AppBoardHost>(*this);
     highScores = std::make_unique<HighScoreMgr>(this);
-    // TODO: the trophies join the owned managers with their reader.
+    trophies = std::make_unique<TrophyMgr>(*this);
     SetGameAppQueries(this);
 }
 
@@ -132,6 +133,7 @@ MyApp::~MyApp()
         SetItemCoordsTable(nullptr);
     profileMgr = nullptr;
     highScores.reset();
+    trophies.reset();
 }
 
 Profile* MyApp::CreateProfile()
@@ -309,6 +311,8 @@ void MyApp::Cleanup()
     // A skin the loading thread made but the main thread never took.
     if (DialogSkin* skin = loadedSkin.exchange(nullptr))
         RefPtr<DialogSkin> release(skin);
+    // The relax badges borrow loaded pictures.
+    trophies->ReleaseBadgeImages();
     DeleteResourceGroup(*resourceManager, "");
     FreeGreyImageCache();
     FreeDinerImages();

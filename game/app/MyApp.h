@@ -30,6 +30,7 @@ class MyProfileMgr;
 class Profile;
 class QuorvaneProfile;
 class TransitionScreen;
+class TrophyMgr;
 
 // The game's program-wide switches of its texts: the localisation switch, the switch to the
 // texts of the other desktop ("mac" define), and the flag raised for exactly one update after
@@ -121,6 +122,7 @@ public:
     StoryParser& GetStoryParser() const { return *story; }
     MyProfileMgr& GetProfileMgr() const { return *profileMgr; }
     HighScoreMgr& GetHighScoreMgr() const { return *highScores; }
+    TrophyMgr& GetTrophyMgr() const { return *trophies; }
 
     // "properties/params.xml" into the property tables, with files the pak lacks read from the
     // disk meanwhile; false after the loader's popup when it is missing or broken.
@@ -144,6 +146,12 @@ public:
     // titled boxTitle. Cancel saves what is dirty, writes the error to standard error and ends the
     // program with code 1.
     void LoadWithRetry(const std::function<bool()>& load, const KelParser& parser, const std::string& boxTitle);
+    // The same for a loader that is no parser: errorText gives the text of its last failure.
+    void LoadWithRetry(const std::function<bool()>& load, const std::function<DualString()>& errorText,
+                       const std::string& boxTitle);
+    // The trophy definitions from the string table, with their Retry/Cancel box; Retry reads the
+    // string table again first.
+    void LoadTrophies();
 
     // The screens. The factory is installed once by the program entry, before start-up.
     void SetScreenFactory(std::unique_ptr<ScreenFactory> factory);
@@ -284,6 +292,7 @@ private:
 
     RefPtr<MyProfileMgr> profileMgr;
     std::unique_ptr<HighScoreMgr> highScores;
+    std::unique_ptr<TrophyMgr> trophies;
     std::unique_ptr<AppBoardHost> boardHost;
     std::unique_ptr<LevelParser> mainLevels;
     std::unique_ptr<LevelParser> expansionLevels;

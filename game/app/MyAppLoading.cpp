@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 
 #include "game/app/MyProfileMgr.h"
+#include "game/app/TrophyMgr.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameState.h"
@@ -164,13 +165,14 @@ void MyApp::LoadStrings()
 
 void MyApp::LoadTexts()
 {
-    // TODO: a later load releases the trophies' composed pictures here once trophies exist.
+    if (!firstTextLoad)
+        trophies->ReleaseBadgeImages();
     LoadStrings();
     if (firstTextLoad)
         firstTextLoad = false;
     else
         BuildItemCatalog(complexItems.get());
-    // TODO: the trophy definitions are read here, with their Retry/Cancel box, once their reader exists.
+    LoadTrophies();
     LoadWithRetry([this] { return story->LoadFile(StoryParser::File, false); }, *story, "Story.xml error");
     SetProfileDialogTexts(LocStrings, FirstProfileText, LastProfileText);
     SetOptionsDialogTexts(LocStrings, FirstOptionsText, LastOptionsText);
@@ -206,11 +208,31 @@ void MyApp::ReadSongOrder()
 
 void MyApp::LoadWithRetry(const std::function<bool()>& load, const KelParser& parser, const std::string& boxTitle)
 {
+    LoadWithRetry(load, [&parser] { return parser.GetErrorText(); }, boxTitle);
+}
+
+void MyApp::LoadWithRetry(const std::function<bool()>& load, const std::function<DualString()>& errorText,
+                          const std::string& boxTitle)
+{
     while (!load()) {
-        const DualString error = parser.GetErrorText();
+        const DualString error = errorText();
         if (MsgBox(error, DualString(boxTitle), host::MB_RETRYCANCEL) == host::IDCANCEL)
             CancelLoading(boxTitle, error);
     }
+}
+
+void MyApp::LoadTrophies()
+{
+    bool retry = false;
+    LoadWithRetry(
+        [this, &retry] {
+            // The definitions live in the string table: a retry reads the fixed file again.
+            if (retry)
+                LoadStrings();
+            retry = true;
+            return trophies->Init();
+        },
+        [this] { return trophies->GetErrorText(); }, "Trophy definitions error");
 }
 
 void MyApp::CancelLoading(const std::string& boxTitle, const DualString& error)

@@ -2,7 +2,9 @@
 // panels (tip or trophy on the left; medal, relax badge or rank on the right) and the title lines.
 #include "game/screens/EndLevelScreen.h"
 
+#include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/items/drawing/GameDrawing.h"
@@ -44,6 +46,9 @@ constexpr int32_t NextMedalFirstString = 485;
 constexpr int32_t RankString = 498;
 constexpr int32_t RankReachedString = 497;
 constexpr int32_t RankKeptString = 496;
+constexpr int32_t RelaxBadgeLabel = 499;
+constexpr int32_t MillionsString = 607;
+constexpr int32_t MillionsShown = 1000000;
 constexpr int32_t SidePanelWidth = 180;
 constexpr int32_t SidePanelHeight = 140;
 constexpr int32_t SidePanelY = 120;
@@ -424,10 +429,28 @@ void EndLevelScreen::DrawChallengePanel(Graphics& g, const Rect& panel)
                 centreX, panel.y + (medal < 0 ? 100 : 120));
 }
 
-void EndLevelScreen::DrawRelaxPanel(Graphics& /*g*/, const Rect& /*panel*/)
+void EndLevelScreen::DrawRelaxPanel(Graphics& g, const Rect& panel)
 {
-    // RELAX BADGE: the trophy manager's relax badge for the relax money total is drawn here once
-    // the trophy manager is joined; without a badge the panel stays empty.
+    RelaxBadgeInfo* badge = app.GetTrophyMgr().GetRelaxBadge(RelaxScore());
+    if (badge == nullptr)
+        return;
+    const int32_t centreX = panel.x + panel.width / 2;
+    int32_t y = panel.y + 15;
+    Font* small = FONT_SMALL;
+    if (badge->threshold != 0 && small != nullptr) {
+        g.SetFont(small);
+        g.SetColor(TextGrey);
+        DrawCentred(g, GetLocString(RelaxBadgeLabel), centreX, y + small->GetAscent());
+        const DualString value =
+            badge->threshold > MillionsShown ? GetLocString(MillionsString) : FormatNumber(badge->threshold, true);
+        g.SetColor(ValueRed);
+        DrawCentred(g, value, centreX, y + small->GetAscent() + small->GetHeight());
+        y += small->GetAscent() + small->GetHeight();
+    }
+    const int32_t imageHeight = badge->GetImageHeight();
+    const int32_t height = imageHeight > 60 ? imageHeight : imageHeight + badge->GetLabelHeight() - 8;
+    const int32_t panelBottom = panel.y + panel.height;
+    badge->Draw(g, centreX, y + (panelBottom - height - y - 20) / 2, panelBottom - 37);
 }
 
 void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)

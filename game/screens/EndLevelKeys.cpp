@@ -4,6 +4,7 @@
 
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/items/drawing/GameState.h"
@@ -124,7 +125,14 @@ void EndLevelScreen::StepScoreOverride(bool up)
             scoreOverride = thresholds[medal + 1];
         else if (!up)
             scoreOverride = medal >= 1 ? thresholds[medal - 1] : 0;
-    } else if (level.mode != LevelMode::Relax) {
+    } else if (level.mode == LevelMode::Relax) {
+        int32_t lower = 0;
+        const int32_t next = app.GetTrophyMgr().GetRelaxBadgeBounds(RelaxScore(), &lower);
+        if (up && next > 0)
+            scoreOverride = next;
+        else if (!up)
+            scoreOverride = lower;
+    } else {
         const bool expert = profile != nullptr && profile->campaignIndex != 0;
         const int32_t score = RankScore();
         int32_t next = -1;

@@ -3,6 +3,7 @@
 #include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/KitchenRobots.h"
@@ -12,6 +13,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BadgeParticle.h"
+#include "game/screens/TrophyDialog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Font.h"
@@ -134,6 +136,13 @@ int32_t EndLevelScreen::RankScore() const
     return profile != nullptr ? profile->GetCampaignTotal() : 0;
 }
 
+int32_t EndLevelScreen::RelaxScore() const
+{
+    if (scoreOverride >= 0)
+        return scoreOverride;
+    return profile != nullptr ? profile->GetRelaxMoneyTotal() : 0;
+}
+
 bool EndLevelScreen::IsWon() const
 {
     return board != nullptr && board->won;
@@ -240,16 +249,25 @@ bool EndLevelScreen::CheckTrophies()
     const bool challenge = board->GetLevelDef().mode == LevelMode::Challenge;
     if (board->won == challenge)
         return false;
-    // TROPHY CHECK: the trophy manager's award check (profile, mode), its sample trophies while
-    // trophyTest is set, and whether its new-trophy queue is not empty, join here with the
-    // trophy manager. Until then no trophy waits.
-    trophyTest = false;
-    return false;
+    TrophyMgr& trophies = app.GetTrophyMgr();
+    trophies.CheckAwards(profile, levelMode);
+    if (trophyTest) {
+        trophies.QueueSampleTrophies();
+        trophyTest = false;
+    }
+    return !trophies.GetNewTrophies().empty();
 }
 
 void EndLevelScreen::OpenTrophyDialog()
 {
-    // Opens with the trophy manager's dialog; nothing waits before it exists.
+    const bool expertTable = profile != nullptr && profile->campaignIndex != 0;
+    auto* dialog = new TrophyDialog(expertTable, 0, app.GetTrophyMgr(), -1, -1);
+    dialog->dialogListener = this;
+    dialog->Resize((PageWidth - dialog->width) / 2, (PageHeight - dialog->height) / 2, dialog->width, dialog->height);
+    app.AddDialog(TrophyDialog::DialogId, dialog);
+    app.widgetManager->SetFocus(dialog);
+    app.PlaySample(SOUND_RIGHTCLICK_COMPLETE_ID);
+    dialog->StartZoomIn();
 }
 
 void EndLevelScreen::RemovedFromManager(WidgetManager* oldManager)

@@ -44,7 +44,6 @@ public:
     static constexpr int MainMenuId = 1;
     static constexpr int MiddleId = 2;
     static constexpr int PanelButtonId = 100;
-    static constexpr int32_t TrophyDialogId = 30;
     // The page hides the buttons below its bottom edge until they slide in.
     static constexpr int32_t HiddenButtonY = 600;
     static constexpr int32_t BadgeKind = 8;
@@ -146,8 +145,10 @@ private:
     void TrophyState();
     void PlayStartSound();
     bool IsAdventureLike() const;
-    // The campaign total the rank panel shows, or the developer's preview of it.
+    // The campaign total the rank panel shows, the relax money the badge panel shows, or the
+    // developer's preview of either.
     int32_t RankScore() const;
+    int32_t RelaxScore() const;
     bool IsWon() const;
     int32_t SlidingPanelX(int32_t from, int32_t to) const;
     // The developer keys.

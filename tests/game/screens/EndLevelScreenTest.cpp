@@ -6,6 +6,7 @@
 #include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/items/core/ItemCoords.h"
@@ -15,6 +16,7 @@
 #include "game/screens/EndLevelResults.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/GameScreenFactory.h"
+#include "game/screens/TrophyDialog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/widgets/DialogButton.h"
@@ -397,6 +399,34 @@ TEST_F(EndLevel, TheAnimationPausesWhileTheApplicationIsInactiveButASkipStillEnd
     page.SkipAll();
     EXPECT_EQ(page.GetState(), EndLevelScreen::Final);
     EXPECT_EQ(page.GetTimer(), timer);
+}
+
+TEST_F(EndLevel, WaitingTrophiesZoomTheirPanelInAndThePanelOpensTheirDialog)
+{
+    ASSERT_TRUE(app.GetTrophyMgr().Init()) << app.GetTrophyMgr().GetErrorText().ToNarrowString();
+    app.SetCheatsEnabled(true);
+    EndLevelScreen page(app, EndedLevel(0, { 5, 5, 5 }, 300, 150, 0, 400));
+    EXPECT_FALSE(page.AreTrophiesWaiting()) << "a new player's first level earns no trophy here";
+
+    // The developer key queues the sample trophies with the next check and skips.
+    page.KeyChar(u't');
+    EXPECT_TRUE(page.AreTrophiesWaiting());
+    EXPECT_EQ(page.GetState(), EndLevelScreen::Trophy) << "the skip stops where the trophy panel zooms in";
+    EXPECT_TRUE(page.GetSoundLog().empty()) << "the skip is silent";
+    EXPECT_EQ(TicksToLeave(page), 1);
+    EXPECT_EQ(page.GetSubStep(), 1);
+    EXPECT_EQ(page.GetSoundLog(), (Sounds { { SOUND_HAPPY_POWERUP_ID, 1.0f } })) << "the goal was met";
+    EXPECT_EQ(TicksToLeave(page), 20);
+    EXPECT_EQ(page.GetState(), EndLevelScreen::Final);
+
+    page.ButtonDepress(EndLevelScreen::PanelButtonId);
+    auto* dialog = dynamic_cast<TrophyDialog*>(app.GetDialog(TrophyDialog::DialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dialogListener, &page);
+    EXPECT_EQ(dialog->GetTrophyList().size(), app.GetTrophyMgr().GetNewTrophies().size());
+    EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
+    page.DialogButtonDepress(TrophyDialog::DialogId, 1000);
+    EXPECT_EQ(app.GetDialog(TrophyDialog::DialogId), nullptr) << "its button closes it";
 }
 
 TEST_F(EndLevel, AWonLevelIsRecordedSavedAndEntersTheCampaignScores)

@@ -1,0 +1,294 @@
+#include "game/screens/TrophyDialog.h"
+
+#include "game/app/MyApp.h"
+#include "game/app/QuorvaneProfile.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/FacebookWaitDialog.h"
+
+#include "VornAppFramework/app/SocialLogin.h"
+#include "VornAppFramework/crash/ProgramStatics.h"
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace Vorn {
+
+std::string TrophyPictureServer;
+
+namespace {
+
+namespace Text {
+constexpr int32_t Header = 710;
+constexpr int32_t Footer = 711;
+constexpr int32_t TitleSection = 712;
+constexpr int32_t TitleBefore = 713;
+constexpr int32_t TitleNow = 714;
+constexpr int32_t TopTitle = 715;
+constexpr int32_t Score = 716;
+constexpr int32_t NextTitle = 717;
+constexpr int32_t OneTrophy = 718;
+constexpr int32_t ManyTrophies = 719;
+constexpr int32_t KeepPlaying = 720;
+constexpr int32_t SingleHeader = 1820;
+constexpr int32_t SingleTrophy = 1821;
+} // namespace Text
+
+constexpr int OneFooterButton = 3;
+constexpr int SharedButton = 1001;
+constexpr int32_t ScreenWidth = 800;
+constexpr int32_t ScreenHeight = 600;
+constexpr int32_t FooterButtonWidth = 165;
+constexpr int32_t TopY = 110;
+constexpr int32_t BaseLine = 105;
+constexpr int32_t DescriptionTop = 150;
+constexpr int32_t DescriptionWidth = 140;
+
+const Color TextColour(0xAB, 0x4D, 0x0F);
+const Color DividerColour(0xCC, 0x0C, 0x0C);
+const Color HeadingColour(0x21, 0x03, 0x03);
+const Color DescriptionColour(0x9E, 0x0F, 0x0F);
+
+int32_t SpacingFor(int32_t shown)
+{
+    return shown < 4 ? 200 : 160;
+}
+
+} // namespace
+
+TrophyDialog::TrophyDialog(bool expertTitles, int32_t shownScore, TrophyMgr& trophyMgr, int32_t displayMode,
+                           int32_t trophyIndex)
+    : SimpleDialog(DialogId, true, GetLocString(trophyIndex >= 0 ? Text::SingleHeader : Text::Header), DualString(),
+                   GetLocString(Text::Footer), OneFooterButton)
+    , expertTable(expertTitles)
+    , cheatDisplayMode(displayMode)
+    , score(shownScore)
+    , singleTrophy(trophyIndex)
+    , manager(trophyMgr)
+{
+    Layout();
+}
+
+TrophyDialog::~TrophyDialog() = default;
+
+void TrophyDialog::Layout()
+{
+    trophyList.clear();
+    if (singleTrophy >= 0) {
+        if (TrophyInfo* trophy = manager.GetTrophy(singleTrophy, true))
+            trophyList.emplace_back(trophy);
+    } else {
+        trophyList = manager.GetNewTrophies();
+    }
+    showTrophySection = !trophyList.empty();
+    showTitleSection = score > 0;
+    if (IsCheatMode() && cheatDisplayMode >= 0) {
+        showTitleSection = cheatDisplayMode != 1;
+        showTrophySection = cheatDisplayMode != 0;
+        if (showTrophySection) {
+            manager.QueueSampleTrophies();
+            trophyList = manager.GetNewTrophies();
+        }
+    }
+    const int32_t dialogWidth = showTrophySection ? 720 : 600;
+    // The height is what drawing the content takes.
+    width = dialogWidth;
+    Graphics measure;
+    DrawContent(measure);
+    Resize(x, y, dialogWidth, yCursor + 60 + 42);
+}
+
+std::vector<int32_t> TrophyDialog::GetTrophyCentres() const
+{
+    const int32_t shown = std::min(static_cast<int32_t>(trophyList.size()), MaxShown);
+    const int32_t spacing = SpacingFor(shown);
+    std::vector<int32_t> centres;
+    for (int32_t i = 0; i < shown; ++i)
+        centres.push_back(width / 2 - spacing * shown / 2 + spacing / 2 + spacing * i);
+    return centres;
+}
+
+void TrophyDialog::Draw(Graphics& g)
+{
+    SimpleDialog::Draw(g);
+    if (zoomState != 0 && cachedImage != nullptr)
+        return;
+    DrawContent(g);
+}
+
+void TrophyDialog::DrawContent(Graphics& g)
+{
+    g.SetColor(TextColour);
+    leftMargin = 60;
+    yCursor = TopY;
+    DrawDivider(g);
+    if (showTitleSection)
+        DrawTitleSection(g);
+    if (showTrophySection)
+        DrawTrophySection(g);
+}
+
+void TrophyDialog::DrawDivider(Graphics& g)
+{
+    const Color previous = g.GetColor();
+    g.SetColor(DividerColour);
+    g.FillRect(leftMargin, yCursor, width - 2 * leftMargin, 1);
+    g.SetColor(previous);
+}
+
+void TrophyDialog::DrawTitleSection(Graphics& g)
+{
+    Font* label = FONT_LABEL;
+    Font* small = FONT_SMALL;
+    if (label == nullptr || small == nullptr)
+        return;
+    g.SetFont(label);
+    yCursor += label->GetHeight();
+    WriteCenteredLine(g, yCursor, GetLocString(Text::TitleSection));
+    const int32_t row1 = yCursor + 30;
+    const int32_t row2 = yCursor + 55;
+    yCursor = row2;
+    const int32_t valueColumn = width - 230;
+    g.SetFont(small);
+    int32_t nextThreshold = -1;
+    DualString lowerTitle;
+    const DualString title = GetScoreRank(expertTable, score, &nextThreshold, &lowerTitle);
+    g.DrawString(FormatLocString(Text::TitleBefore, lowerTitle), 60, row1);
+    g.DrawString(FormatLocString(Text::TitleNow, title), 60, row2);
+    g.DrawString(FormatLocString(Text::Score, FormatNumber(score, true)), valueColumn, row1);
+    g.DrawString(nextThreshold < 1 ? GetLocString(Text::TopTitle)
+                                   : FormatLocString(Text::NextTitle, FormatNumber(nextThreshold, true)),
+                 valueColumn, row2);
+    yCursor += 10;
+    DrawDivider(g);
+}
+
+void TrophyDialog::DrawTrophySection(Graphics& g)
+{
+    Font* label = FONT_LABEL;
+    Font* tiny = FONT_TINY;
+    if (label == nullptr || tiny == nullptr)
+        return;
+    const std::vector<int32_t> centres = GetTrophyCentres();
+    const auto shown = static_cast<int32_t>(centres.size());
+    g.SetFont(label);
+    g.SetColor(HeadingColour);
+    yCursor += label->GetHeight();
+    const int32_t heading = singleTrophy >= 0 ? Text::SingleTrophy : shown == 1 ? Text::OneTrophy : Text::ManyTrophies;
+    WriteCenteredLine(g, yCursor, GetLocString(heading));
+    yCursor += 10;
+    for (int32_t i = 0; i < shown; ++i) {
+        TrophyInfo& trophy = *trophyList[static_cast<size_t>(i)];
+        manager.EnsurePicture(trophy);
+        const int32_t centre = centres[static_cast<size_t>(i)];
+        if (trophy.picture != nullptr) {
+            g.DrawImage(trophy.picture.get(), centre - trophy.picture->GetWidth() / 2,
+                        yCursor - trophy.pictureHeight + BaseLine);
+        }
+        g.SetColor(DescriptionColour);
+        g.SetFont(tiny);
+        g.WriteWordWrapped(Rect(centre - DescriptionWidth / 2, yCursor + DescriptionTop, DescriptionWidth, 0),
+                           trophy.description, 14, 0);
+    }
+    yCursor += 230;
+    g.SetFont(label);
+    g.SetColor(HeadingColour);
+    WriteCenteredLine(g, yCursor, GetLocString(Text::KeepPlaying));
+    yCursor += 10;
+    DrawDivider(g);
+}
+
+void TrophyDialog::Resize(int newX, int newY, int newWidth, int newHeight)
+{
+    SimpleDialog::Resize(newX, newY, newWidth, newHeight);
+    if (yesButton != nullptr)
+        yesButton->Resize(x + (width - FooterButtonWidth) / 2, yesButton->y, FooterButtonWidth, yesButton->height);
+}
+
+void TrophyDialog::KeyChar(char16_t character)
+{
+    if (!IsCheatMode()) {
+        SimpleDialog::KeyChar(character);
+        return;
+    }
+    switch (character) {
+    case u'd':
+        cheatDisplayMode = (cheatDisplayMode + 1) % 3;
+        if (cheatDisplayMode < 0)
+            cheatDisplayMode = 0;
+        Layout();
+        Resize((ScreenWidth - width) / 2, (ScreenHeight - height) / 2, width, height);
+        break;
+    case u'e':
+        expertTable = !expertTable;
+        break;
+    case u'm': {
+        int32_t lowerThreshold = 0;
+        static_cast<void>(GetScoreRank(expertTable, score, nullptr, nullptr, &lowerThreshold));
+        score = lowerThreshold;
+        break;
+    }
+    case u'n': {
+        int32_t nextThreshold = -1;
+        static_cast<void>(GetScoreRank(expertTable, score, &nextThreshold));
+        if (nextThreshold != -1)
+            score = nextThreshold;
+        break;
+    }
+    default:
+        SimpleDialog::KeyChar(character);
+        return;
+    }
+    MarkDirty();
+}
+
+int TrophyDialog::OnAppEvent(int code, AppRequest& request)
+{
+    switch (code) {
+    case ShareAskedEvent:
+        if (gVornApp != nullptr)
+            FacebookWaitDialog::Show(*gVornApp);
+        return request.answer;
+    case FacebookWaitDialog::LoginEvent:
+        PostSharedTrophy();
+        return request.answer;
+    case PostFinishedEvent: {
+        auto* app = dynamic_cast<MyApp*>(gVornApp);
+        QuorvaneProfile* profile = app != nullptr ? app->GetCurrentProfile() : nullptr;
+        if (profile != nullptr && !trophyList.empty())
+            static_cast<void>(profile->SetTrophySeen(trophyList.front()->index));
+        // The listener may delete the dialog here; nothing of it is touched afterwards.
+        ButtonDepress(SharedButton);
+        return request.answer;
+    }
+    default:
+        return SimpleDialog::OnAppEvent(code, request);
+    }
+}
+
+void TrophyDialog::PostSharedTrophy()
+{
+    if (trophyList.empty())
+        return;
+    if (!FacebookWaitDialog::HasValidLogin(static_cast<int64_t>(std::time(nullptr)))) {
+        SocialLogin();
+        return;
+    }
+    const TrophyInfo& trophy = *trophyList.front();
+    SocialPost post;
+    DualString title;
+    GetTrophyTexts(trophy.shareNumber, title, post.text1);
+    post.text4 = title;
+    char path[64];
+    std::snprintf(path, sizeof(path), "/temp/qv1trophies/trophy_%03d.png", trophy.shareNumber);
+    post.text5 = DualString(TrophyPictureServer + path);
+    SocialPostToWall(post);
+}
+
+} // namespace Vorn
