@@ -240,16 +240,16 @@ void EndLevelScreen::DrawMoneyBox(Graphics& g)
         }
         if (!skipped) {
             g.SetFont(font);
-            int32_t x = labelX;
+            int32_t textX = labelX;
             if (line == PowerupLine && coin != nullptr) {
                 g.SetColorizeImages(true);
                 g.SetColor(Color(255, 255, 255, alpha));
-                g.DrawImageCel(coin, x, lineY - 13, PowerupMoneyCel);
+                g.DrawImageCel(coin, textX, lineY - 13, PowerupMoneyCel);
                 g.SetColorizeImages(false);
-                x += coinWidth + 4;
+                textX += coinWidth + 4;
             }
             g.SetColor(WithAlpha(TextGrey, alpha));
-            g.DrawString(GetLocString(FirstMoneyLabel + line), x, lineY);
+            g.DrawString(GetLocString(FirstMoneyLabel + line), textX, lineY);
             g.SetColor(WithAlpha(ValueRed, alpha));
             g.DrawString(FormatNumber(values[line], true), valueX, lineY);
         }
@@ -435,22 +435,22 @@ void EndLevelScreen::DrawRelaxPanel(Graphics& g, const Rect& panel)
     if (badge == nullptr)
         return;
     const int32_t centreX = panel.x + panel.width / 2;
-    int32_t y = panel.y + 15;
+    int32_t top = panel.y + 15;
     Font* small = FONT_SMALL;
     if (badge->threshold != 0 && small != nullptr) {
         g.SetFont(small);
         g.SetColor(TextGrey);
-        DrawCentred(g, GetLocString(RelaxBadgeLabel), centreX, y + small->GetAscent());
+        DrawCentred(g, GetLocString(RelaxBadgeLabel), centreX, top + small->GetAscent());
         const DualString value =
             badge->threshold > MillionsShown ? GetLocString(MillionsString) : FormatNumber(badge->threshold, true);
         g.SetColor(ValueRed);
-        DrawCentred(g, value, centreX, y + small->GetAscent() + small->GetHeight());
-        y += small->GetAscent() + small->GetHeight();
+        DrawCentred(g, value, centreX, top + small->GetAscent() + small->GetHeight());
+        top += small->GetAscent() + small->GetHeight();
     }
     const int32_t imageHeight = badge->GetImageHeight();
-    const int32_t height = imageHeight > 60 ? imageHeight : imageHeight + badge->GetLabelHeight() - 8;
+    const int32_t badgeHeight = imageHeight > 60 ? imageHeight : imageHeight + badge->GetLabelHeight() - 8;
     const int32_t panelBottom = panel.y + panel.height;
-    badge->Draw(g, centreX, y + (panelBottom - height - y - 20) / 2, panelBottom - 37);
+    badge->Draw(g, centreX, top + (panelBottom - badgeHeight - top - 20) / 2, panelBottom - 37);
 }
 
 void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)

@@ -533,6 +533,66 @@ TEST_F(EndLevel, TheRightButtonGoesOnToTheMapTheNextLevelOrTheSameLevelAgain)
     app.RemoveScreens();
 }
 
+TEST_F(EndLevel, AChallengeRoundGoesOnOnItsBoardANewLookOnANewBoardALostRunAfresh)
+{
+    const int32_t challenge = app.GetMainLevelParser().GetStageFirstLevel(12);
+    ASSERT_GE(challenge, 0);
+    struct Row {
+        const char* name;
+        bool won;
+        int32_t look;
+        bool boardHandedOver;
+        int32_t runRound;
+    };
+    const Row rows[] = {
+        { "won, one look", true, 1, true, 3 },
+        // A new look each round: the round is stored for a new board to restore.
+        { "won, a new look each round", true, 3, false, 3 },
+        { "lost", false, 1, false, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->savedMeal = row.look;
+        Board* board = EndedLevel(challenge, { 5, 4 }, 300, 50, 0, 0);
+        board->won = row.won;
+        board->roundNumber = 2;
+        player->run.round = 2;
+        EndLevelScreen page(app, board);
+        EXPECT_EQ(page.GetOutcome().bonus, 0) << "Challenge pays no bonus";
+        page.ButtonDepress(EndLevelScreen::ContinueId);
+        EXPECT_EQ(page.GetBoard() == nullptr, row.boardHandedOver);
+        EXPECT_EQ(app.preparedBoard == board, row.boardHandedOver);
+        if (row.boardHandedOver) {
+            EXPECT_TRUE(board->running) << "the next round runs on the same board";
+            EXPECT_EQ(board->roundNumber, 3);
+        }
+        EXPECT_EQ(player->run.round, row.runRound);
+        EXPECT_TRUE(app.IsTransitionActive());
+        app.RemoveTransition();
+        delete app.preparedBoard;
+        app.preparedBoard = nullptr;
+    }
+}
+
+TEST_F(EndLevel, APerfectRelaxRoundPaysItsTotalAgainIntoTheRelaxBank)
+{
+    const int32_t relax = app.GetMainLevelParser().GetStageFirstLevel(13);
+    ASSERT_GE(relax, 0);
+    const int32_t bankBefore = player->GetRelaxMoneyTotal();
+    const int32_t gamesBefore = player->GetRelaxPlays(0);
+    EndLevelScreen perfect(app, EndedLevel(relax, { 5, 5, 5 }, 200, 40, 10, 0));
+    EXPECT_TRUE(perfect.GetOutcome().perfect);
+    EXPECT_EQ(perfect.GetOutcome().bonus, 250) << "the round's total once more";
+    EXPECT_EQ(perfect.GetBoard()->money, 500);
+    EXPECT_EQ(player->GetRelaxMoneyTotal(), bankBefore + 250);
+    EXPECT_EQ(player->GetRelaxPlays(0), gamesBefore + 1) << "a relax game counted";
+    EXPECT_EQ(player->GetLevelScore(relax), 0) << "relax records no level score";
+
+    EndLevelScreen plain(app, EndedLevel(relax, { 5, 4 }, 200, 40, 0, 0));
+    EXPECT_FALSE(plain.GetOutcome().perfect);
+    EXPECT_EQ(plain.GetOutcome().bonus, 0);
+}
+
 TEST_F(EndLevel, AnEndedBoardGoesToItsResultsPageWithItsPowerupCounts)
 {
     app.SetScreenFactory(std::make_unique<GameScreenFactory>(app));
