@@ -49,13 +49,11 @@ void EndLevelScreen::KeyChar(char16_t character)
         if (!shift) {
             ChooseTip();
         } else if (profile != nullptr) {
-            const int32_t before = profile->endLevelHint;
-            for (int32_t back = 2; back <= TipCount + 1; ++back) {
-                profile->endLevelHint = before - back < 0 ? TipCount - 2 : before - back;
+            StepTipCursorBack(profile->endLevelHint, [this](int32_t cursor) {
+                profile->endLevelHint = cursor;
                 ChooseTip();
-                if (profile->endLevelHint != before)
-                    break;
-            }
+                return profile->endLevelHint;
+            });
         }
         MarkDirty();
     } else if (key == u'd') {

@@ -101,4 +101,22 @@ int32_t ChooseTipIndex(int32_t cursor, const TipConditions& conditions,
     return 0;
 }
 
+int32_t StepTipCursorBack(int32_t cursor, const std::function<int32_t(int32_t)>& choose)
+{
+    constexpr int32_t WrapCursor = 20;
+    // Every try may land on the same tip again (one tip alone qualifying): the tries end.
+    constexpr int32_t MaxTries = 22;
+    int32_t stepped = cursor;
+    int32_t after = cursor;
+    for (int32_t back = 2; back < 2 + MaxTries; ++back) {
+        stepped -= back;
+        if (stepped < 0)
+            stepped = WrapCursor;
+        after = choose(stepped);
+        if (after != cursor)
+            break;
+    }
+    return after;
+}
+
 } // namespace Vorn

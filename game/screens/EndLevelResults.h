@@ -65,4 +65,9 @@ bool TipRequirementHolds(const std::string& requirement, const TipConditions& co
 int32_t ChooseTipIndex(int32_t cursor, const TipConditions& conditions,
                        const std::function<std::string(int32_t)>& requirementOf);
 
+// The developer's step back through the tips: the cursor steps back by 2, then 3, 4, ... (to 20
+// when it falls below 0), and choose(cursor) chooses a tip from there and answers the cursor after
+// that choice, until it differs from the starting cursor; at most 22 tries. The last answer.
+int32_t StepTipCursorBack(int32_t cursor, const std::function<int32_t(int32_t)>& choose);
+
 } // namespace Vorn

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -182,6 +183,37 @@ TEST(EndLevelResults, TheTipIsTheFirstFromTheCursorThatQualifies)
         TipConditions conditions;
         conditions.mode = row.mode;
         EXPECT_EQ(ChooseTipIndex(row.cursor, conditions, requirementOf), row.tip);
+    }
+}
+
+TEST(EndLevelResults, SteppingBackThroughTheTipsEndsOnANewCursorOrAfter22Tries)
+{
+    struct Row {
+        const char* name;
+        int32_t cursor;
+        // The cursor after a choice from each tried cursor.
+        std::function<int32_t(int32_t)> choose;
+        std::vector<int32_t> tried;
+        int32_t result;
+    };
+    const std::vector<int32_t> sameEveryTime { 8,  5,  1,  20, 14, 7, 20, 11, 1,  20, 8,
+                                               20, 6,  20, 4,  20, 2, 20, 0,  20, 20, 20 };
+    const Row rows[] = {
+        { "the first try moves", 10, [](int32_t c) { return c + 1; }, { 8 }, 9 },
+        // From 10: 8, 5, 1, then below 0 to 20.
+        { "moves after wrapping", 10, [](int32_t c) { return c == 20 ? 3 : 10; }, { 8, 5, 1, 20 }, 3 },
+        // One tip alone qualifies: every choice gives the same cursor back.
+        { "never moves", 10, [](int32_t) { return 10; }, sameEveryTime, 10 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> tried;
+        const int32_t result = StepTipCursorBack(row.cursor, [&](int32_t c) {
+            tried.push_back(c);
+            return row.choose(c);
+        });
+        EXPECT_EQ(tried, row.tried);
+        EXPECT_EQ(result, row.result);
     }
 }
 
@@ -427,6 +459,47 @@ TEST_F(EndLevel, WaitingTrophiesZoomTheirPanelInAndThePanelOpensTheirDialog)
     EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
     page.DialogButtonDepress(TrophyDialog::DialogId, 1000);
     EXPECT_EQ(app.GetDialog(TrophyDialog::DialogId), nullptr) << "its button closes it";
+}
+
+TEST_F(EndLevel, TheDeveloperKeysForceEachResultWithMatchingHearts)
+{
+    app.SetCheatsEnabled(true);
+    struct Row {
+        char16_t key;
+        bool goalMet, expert, perfect;
+        int32_t bonus;
+        int32_t average;
+        std::array<int32_t, 6> counts;
+        EndLevelScreen::State state;
+    };
+    // Six customers: perfect all at 5; expert two thirds at 5, the rest at 4. A met goal goes on
+    // to the badges (none for goal alone: the buttons come), a missed one to the end.
+    const Row rows[] = {
+        { u'p', true, true, true, 100, 5, { 0, 0, 0, 0, 0, 6 }, EndLevelScreen::Badges },
+        { u'e', true, true, false, 100, 4, { 0, 0, 0, 0, 2, 4 }, EndLevelScreen::Badges },
+        { u'g', true, false, false, 0, 3, {}, EndLevelScreen::Buttons },
+        { u'z', false, false, false, 0, -1, {}, EndLevelScreen::Final },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<char>(row.key));
+        EndLevelScreen page(app, EndedLevel(0, { 1, 1, 1, 1, 1, 1 }, 10, 0, 0, 400));
+        const int32_t averageBefore = page.GetTally().average;
+        page.KeyChar(row.key);
+        EXPECT_EQ(page.GetOutcome().goalMet, row.goalMet);
+        EXPECT_EQ(page.GetOutcome().expert, row.expert);
+        EXPECT_EQ(page.GetOutcome().perfect, row.perfect);
+        EXPECT_EQ(page.GetOutcome().bonus, row.bonus);
+        EXPECT_EQ(page.GetBoard()->won, row.goalMet);
+        EXPECT_EQ(page.GetTally().average, row.average >= 0 ? row.average : averageBefore);
+        if (row.perfect || row.expert)
+            EXPECT_EQ(page.GetTally().counts, row.counts);
+        EXPECT_EQ(page.GetState(), row.state);
+    }
+    app.SetCheatsEnabled(false);
+    CheatSwitch = false;
+    EndLevelScreen plain(app, EndedLevel(0, { 1, 1 }, 10, 0, 0, 400));
+    plain.KeyChar(u'p');
+    EXPECT_FALSE(plain.GetOutcome().perfect) << "no developer keys outside the cheat mode";
 }
 
 TEST_F(EndLevel, AWonLevelIsRecordedSavedAndEntersTheCampaignScores)
