@@ -14,13 +14,6 @@
 
 namespace Vorn {
 
-namespace {
-
-constexpr int32_t PerfectJingle = 3;
-constexpr int32_t ModeWinJingle = 4;
-
-} // namespace
-
 AppBoardHost::AppBoardHost(MyApp& owner)
     : app(owner)
 {
@@ -95,26 +88,11 @@ void AppBoardHost::PlayMusicTrack(int32_t restaurant)
 
 void AppBoardHost::PlayLevelEndJingle(bool won, int32_t medal)
 {
-    if (app.board == nullptr)
-        return;
-    const auto mode = static_cast<LevelMode>(app.board->GetLevelMode());
-    int32_t kind = medal;
-    if (won && (mode == LevelMode::Challenge || (mode == LevelMode::Relax && kind != PerfectJingle)))
-        kind = ModeWinJingle;
-    if (kind == 0) {
-        PlaySample(won ? SOUND_LEVELCOMPLETE : SOUND_LEVELFAIL);
-        app.PauseMusic();
-    } else {
-        app.PauseMusic();
-        if (kind == 1 || kind == ModeWinJingle)
-            PlaySample(SOUND_LEVELCOMPLETE);
-        else if (kind == 2)
-            PlaySample(SOUND_EXPERTBADGE);
-        else if (kind == PerfectJingle)
-            PlaySample(SOUND_PERFECT);
+    if (app.board != nullptr) {
+        for (int32_t kind = 0; kind < LevelResults::PowerupKinds; ++kind)
+            levelResults.SetPowerupCount(kind, app.board->powerupsUsed[static_cast<size_t>(kind)]);
     }
-    // TODO: the end-level screen, with the jingle drawn over its transition, follows once it
-    // exists.
+    app.PlayLevelEndJingle(won, medal);
 }
 
 void AppBoardHost::TransitionToMapOrStory(int32_t how, int32_t level)
@@ -134,7 +112,7 @@ void AppBoardHost::ShowModeIntro(Board& /*board*/)
 
 void AppBoardHost::ResetLevelResults()
 {
-    // TODO: the level results record comes with the end-level screen.
+    levelResults.Reset();
 }
 
 void AppBoardHost::SubmitScore(BoardProfile& profile, int32_t restaurant, int32_t money, int32_t round,

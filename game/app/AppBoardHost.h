@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/AppBoardMenuHost.h"
+#include "game/app/LevelResults.h"
 #include "game/app/ProfileBoardAdapter.h"
 #include "game/board/BoardHost.h"
 
@@ -37,8 +38,8 @@ public:
     void AddDemoMarker(const std::string& text) override;
     void ResetUpdateTimer() override;
     void PlayMusicTrack(int32_t restaurant) override;
-    // The result sound (Challenge and Relax wins sound as a level completed), with the music
-    // paused.
+    // The level's power-ups into the results record, then the application's result sound and
+    // the transition to the results page.
     void PlayLevelEndJingle(bool won, int32_t medal) override;
     // how 0 goes straight to the map; any other value may show the restaurant's story first.
     void TransitionToMapOrStory(int32_t how, int32_t level) override;
@@ -53,6 +54,8 @@ public:
 
     // Where "levels/" lies; empty for the working folder, where the game's data are.
     std::string dataFolder;
+    // The results counters of the level being played.
+    LevelResults levelResults;
 
 private:
     MyApp& app;

@@ -9,6 +9,7 @@
 
 namespace Vorn {
 
+class Board;
 class DialogSkin;
 struct LevelDef;
 
@@ -22,8 +23,9 @@ enum class ScreenKind : int32_t {
     Credits,
     Fame,
     BeginLevel,
+    EndLevel,
 };
-constexpr size_t ScreenKindCount = 8;
+constexpr size_t ScreenKindCount = 9;
 
 // A full-window screen. The application tells a screen what happened around it through these
 // hooks; each screen answers only those that concern it.
@@ -36,6 +38,8 @@ public:
     virtual void RefreshPlayer() {}
     // The map zooms in on a restaurant (stage 1 to 8), or only shows its dialog (negative).
     virtual void FocusStage(int32_t /*stage*/) {}
+    // The results page runs its animation to the end at once.
+    virtual void SkipToEnd() {}
 };
 
 // Makes the screens and the game's dialogs, which live in a layer above the application; the
@@ -64,6 +68,13 @@ public:
     }
     // The catalogue entry chosen in an item chooser, -1 for none.
     virtual int32_t GetChosenItem(Dialog& /*chooser*/) { return -1; }
+    // The results page of the ended board, which it takes over; null (the board staying the
+    // caller's) where the game has none.
+    virtual std::unique_ptr<GameScreen> MakeEndLevelScreen(Board* endedBoard)
+    {
+        static_cast<void>(endedBoard);
+        return nullptr;
+    }
 };
 
 } // namespace Vorn

@@ -32,6 +32,7 @@ constexpr ScreenName ScreenNames[] = {
     { "loading", ScreenKind::Loading }, { "mainmenu", ScreenKind::MainMenu }, { "map", ScreenKind::Map },
     { "mode", ScreenKind::Mode },       { "story", ScreenKind::Story },       { "credits", ScreenKind::Credits },
     { "fame", ScreenKind::Fame },       { "beginlevel", ScreenKind::BeginLevel },
+    { "endlevel", ScreenKind::EndLevel },
 };
 
 // "wait board": the level's board shows.

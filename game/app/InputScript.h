@@ -14,8 +14,8 @@ class ScriptedPlayer;
 // Player input read from a file, for tests that drive the real game: one command a line, each
 // run once the one before it is done. Commands:
 //   wait <screen>       until the screen (loading, mainmenu, map, mode, story, credits, fame,
-//                       beginlevel, or board for the level's board) shows with no transition
-//                       running
+//                       beginlevel, endlevel, or board for the level's board) shows with no
+//                       transition running
 //   wait dialog <id>    until the dialog is open and has stopped sliding
 //   wait nodialog       until no dialog is open
 //   updates <n>         let n updates pass

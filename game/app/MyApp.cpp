@@ -116,6 +116,13 @@ MyApp::~MyApp()
     // widget tree, so nothing else deletes it.
     delete preparedBoard;
     preparedBoard = nullptr;
+    // A transition still running when the application goes without its clean-up (a level that
+    // ended in a test): the widget tree does not own it.
+    if (transition != nullptr) {
+        widgetManager->RemoveWidget(transition);
+        SafeDeleteLater(transition);
+        transition = nullptr;
+    }
     // Pictures cached by drawing outside a full run (tests, tools) go while the images' registry,
     // this application, still exists.
     FreeGreyImageCache();

@@ -194,6 +194,12 @@ public:
     void TransitionToBeginLevel();
     // The board's introduction of a Challenge or Relax level, as dialog 13.
     void ShowModeIntroDialog();
+    // A level ended: the result sound (medal 0 for the plain won or lost sound, 1 completed, 2
+    // expert, 3 perfect; Challenge and Relax wins sound as completed, a perfect Relax round as
+    // perfect), the music paused, then the transition to the results page.
+    void PlayLevelEndJingle(bool won, int32_t medal);
+    // The shown board leaves the widget tree and the results page takes it over.
+    void ShowEndLevelScreen();
     // The switch callback runs at the transition's switch point (at once while the no-transition
     // flag is set, which it clears); a running transition is dropped with its callback.
     using SwitchCallback = void (MyApp::*)();

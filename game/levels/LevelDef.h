@@ -71,6 +71,9 @@ struct LevelDef {
     int32_t testLevelNum = 0;
     int32_t tipMeterDec = 5;
     int32_t tipMeterFull = 1000;
+    // "PerfectBonus": the money in hundreds a level finished with every customer at five hearts
+    // adds; half of it for an expert finish.
+    int32_t perfectBonus = 1;
 };
 
 } // namespace Vorn

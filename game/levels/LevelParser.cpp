@@ -250,6 +250,7 @@ void LevelParser::ReadLevelSettings(LevelDef& level)
     element.TryGetBool("PruneByLayout", level.pruneByLayout);
     element.TryGetString("LevelBalance", level.levelBalance);
     element.TryGetFloat("PatienceMult", level.patienceMult);
+    element.TryGetInt("PerfectBonus", level.perfectBonus);
     std::string modeItems;
     if (element.TryGetString("ModeItems", modeItems)) {
         if (modes.find(modeItems) == modes.end())

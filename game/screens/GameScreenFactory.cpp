@@ -6,6 +6,7 @@
 #include "game/screens/HelpDialog.h"
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseDialog.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
@@ -42,6 +43,9 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeScreen(ScreenKind kind)
         return std::make_unique<FameScreen>(app);
     case ScreenKind::BeginLevel:
         return std::make_unique<BeginLevelScreen>(app);
+    case ScreenKind::EndLevel:
+        // Made from its board by MakeEndLevelScreen.
+        return nullptr;
     }
     return nullptr;
 }
@@ -87,6 +91,11 @@ int32_t GameScreenFactory::GetChosenItem(Dialog& chooser)
 {
     auto* items = dynamic_cast<ItemChooseDialog*>(&chooser);
     return items != nullptr ? items->chosenIndex : -1;
+}
+
+std::unique_ptr<GameScreen> GameScreenFactory::MakeEndLevelScreen(Board* endedBoard)
+{
+    return std::make_unique<EndLevelScreen>(app, endedBoard);
 }
 
 DialogSkin* GameScreenFactory::MakeDialogSkin()

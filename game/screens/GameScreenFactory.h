@@ -20,6 +20,7 @@ public:
     std::unique_ptr<Dialog> MakeCustomerIntroDialog(int32_t kind) override;
     std::unique_ptr<Dialog> MakeItemChooser(bool history, bool levelItems, int32_t levelKey) override;
     int32_t GetChosenItem(Dialog& chooser) override;
+    std::unique_ptr<GameScreen> MakeEndLevelScreen(Board* endedBoard) override;
 
 private:
     MyApp& app;

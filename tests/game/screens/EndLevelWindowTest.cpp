@@ -1,0 +1,87 @@
+// The first level played to its end in the real game in a real window on an X server of the
+// test's own: a new player starts the first level, a scripted player serves every customer, and
+// the results page counts the level up; a click skips to its end and the right button goes on
+// to the next level. The pictures go to the build folder for people to look at; the results page
+// at its end and two moments of its animation are pinned by the hashes of their pixels.
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// The new player's first level starts on its board at once; the player serves each order two
+// seconds after seeing it until the results page shows at its end. The developer key then runs
+// the page's animation again: the shots catch the money lines counting and the perfect badge
+// sending its sparks, and a click skips to the end.
+const char* const Script = "seed 7\n"
+                           "wait mainmenu\n"
+                           "wait dialog 1\n"
+                           "updates 30\n"
+                           "chars Tester\n"
+                           "key 13\n"
+                           "wait nodialog\n"
+                           "updates 70\n"
+                           "level 0 0\n"
+                           "wait board\n"
+                           "play 2500 200\n"
+                           "play 2500 200\n"
+                           "wait endlevel\n"
+                           "move 0 0\n"
+                           "updates 2\n"
+                           "shot endlevel-results\n"
+                           "cheats\n"
+                           "chars d\n"
+                           "updates 45\n"
+                           "shot endlevel-counting\n"
+                           "updates 140\n"
+                           "shot endlevel-badge\n"
+                           "click 400 300\n"
+                           "updates 2\n"
+                           "move 0 0\n"
+                           "updates 2\n"
+                           "shot endlevel-skipped\n"
+                           "click 690 560\n"
+                           "wait beginlevel\n"
+                           "updates 5\n"
+                           "shot endlevel-nextlevel\n"
+                           "quit\n";
+
+TEST(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(ShotFolder);
+    const test::TempFolder folder("vorn-endlevel-window");
+    folder.Write("level.txt", Script);
+    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
+                                       server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name :
+         { "endlevel-results", "endlevel-counting", "endlevel-badge", "endlevel-skipped", "endlevel-nextlevel" })
+        EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png")) << name;
+    const std::string results = ShotFolder + "endlevel-results.png";
+    const std::string skipped = ShotFolder + "endlevel-skipped.png";
+    EXPECT_EQ(PictureHash(results), 0xf358c78b847ef8adull) << std::hex << results;
+    EXPECT_EQ(PictureHash(skipped), PictureHash(results)) << "a skip ends where the whole animation ends";
+    // The money box while the total line fades in, and the customers panel with the badge.
+    const std::string counting = ShotFolder + "endlevel-counting.png";
+    const std::string badge = ShotFolder + "endlevel-badge.png";
+    EXPECT_EQ(PictureHash(counting, Rect(250, 95, 300, 190)), 0xf8882e8d86427addull) << std::hex << counting;
+    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0x175913a2e58964c2ull) << std::hex << badge;
+}
+
+} // namespace
+} // namespace Vorn
