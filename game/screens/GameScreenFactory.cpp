@@ -16,6 +16,7 @@
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/PlannedScreens.h"
 #include "game/screens/StoryScreen.h"
+#include "game/screens/FameScreen.h"
 
 namespace Vorn {
 

@@ -63,9 +63,4 @@ void BackToMenuScreen::ButtonDepress(int id)
         app.TransitionToMainMenu();
 }
 
-FameScreen::FameScreen(MyApp& application)
-    : BackToMenuScreen(application, DualString("Hall of Fame"))
-{
-}
-
 } // namespace Vorn

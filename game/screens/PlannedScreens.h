@@ -31,10 +31,4 @@ private:
     std::unique_ptr<DialogButton> backButton;
 };
 
-// The high scores and trophies.
-class FameScreen : public BackToMenuScreen {
-public:
-    explicit FameScreen(MyApp& application);
-};
-
 } // namespace Vorn

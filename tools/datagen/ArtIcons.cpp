@@ -353,7 +353,8 @@ const RecipeTable& Table()
             static const char* const Medals[] = {"IMAGE_LS_CHALLENGE_GOLD", "IMAGE_LS_CHALLENGE_SILVER", "IMAGE_LS_CHALLENGE_BRONZE"};
             t[Medals[rank]] = [rank] { return Single(96, 96, "icons", [rank](Canvas& c) { Medal(c, 48, 52, 30, Metal(rank)); }); };
             static const char* const Fame[] = {"IMAGE_FAME_GOLD", "IMAGE_FAME_SILVER", "IMAGE_FAME_BRONZE"};
-            t[Fame[rank]] = [rank] { return Single(40, 40, "fame", [rank](Canvas& c) { Medal(c, 20, 22, 12, Metal(rank)); }); };
+            // One row of the fame screen's Challenge tables high (rows are 19 pixels apart).
+            t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 10.5f, 6, Metal(rank)); }); };
         }
         t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
         const char* const titleWords[] = {"IMAGE_MM_QUORVANE_ON", "IMAGE_MM_TAVO_ON", "IMAGE_MM_TWO_ON"};

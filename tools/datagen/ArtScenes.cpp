@@ -92,8 +92,10 @@ void TrophyShape(Canvas& c, int32_t shape, const Paint& fill, bool cutout)
         break;
     }
     const ShapeRef trophy = Union(parts);
+    // The fame screen stands a silhouette 10 pixels higher than a trophy, above its description
+    // and inside its frame, so the silhouette is smaller, on the same bottom row.
     if (cutout)
-        c.Fill(trophy, Palette::FloorDark.WithAlpha(0.5f));
+        c.Fill(Scale(trophy, 0.8f, 0.8f, 55, 115), Palette::FloorDark.WithAlpha(0.5f));
     else
         c.Styled(trophy, fill, 3.0f);
 }
@@ -296,8 +298,10 @@ const RecipeTable& Table()
             Backdrop(c, Palette::TrimRed, Palette::Gold, 800, 600);
             c.Fill(RoundRect(20, 180, 760, 360, 20), Palette::PanelFill);
         }, CheckOpaque); };
-        t["IMAGE_FAME_SIGN_HALL"] = [] { return Single(220, 70, "fame", [](Canvas& c) { BakedWord(c, "HALL", 110, 35, 200, 48); }); };
-        t["IMAGE_FAME_SIGN_OF"] = [] { return Single(220, 70, "fame", [](Canvas& c) { BakedWord(c, "OF", 110, 35, 200, 48); }); };
+        // Each word's picture ends where the fame screen puts the next word: HALL at x 165, OF at 322,
+        // FAME at 408.
+        t["IMAGE_FAME_SIGN_HALL"] = [] { return Single(150, 70, "fame", [](Canvas& c) { BakedWord(c, "HALL", 75, 35, 140, 48); }); };
+        t["IMAGE_FAME_SIGN_OF"] = [] { return Single(84, 70, "fame", [](Canvas& c) { BakedWord(c, "OF", 42, 35, 76, 48); }); };
         t["IMAGE_FAME_SIGN_FAME"] = [] { return Single(220, 70, "fame", [](Canvas& c) { BakedWord(c, "FAME", 110, 35, 200, 48); }); };
         t["IMAGE_FAME_TAB_BACK"] = [] { return Single(160, 48, "fame", [](Canvas& c) { Tab(c, 0); }); };
         for (int32_t i = 1; i <= 4; ++i)

@@ -427,7 +427,7 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "315"}, {"y", "40"}});
     SetStringEntry(entries, 609, "RELAX_SIGN", "Relax", {{"x", "315"}, {"y", "40"}});
     SetStringEntry(entries, 618, "OPTIONS_TITLE", "Options", {{"dlgwidth", "365"}});
-    SetStringEntry(entries, 124, "FAME_TROPHY_PAGE", "Page %s1 of %s2", {{"space", "90"}});
+    SetStringEntry(entries, 124, "FAME_TROPHY_PAGE", "Page %s1 of %s2", {{"space", "150"}});
     SetStringEntry(entries, 132, "HELP_PAGE", "Page %s1 of %s2", {{"squeeze", "0"}});
 
     for (size_t kind = 0; kind < std::size(CustomerTexts); ++kind) {
@@ -447,6 +447,10 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     for (size_t i = 0; i < std::size(RestaurantNames); ++i)
         SetStringEntry(entries, static_cast<int32_t>(530 + i), "RESTAURANT_" + std::to_string(i + 1),
                        RestaurantNames[i]);
+    // The fame screen's restaurant buttons are 165 pixels wide: the longest names sit tighter.
+    entries[532].attributes.emplace_back("spacing", "-1");
+    entries[533].attributes.emplace_back("spacing", "-1");
+    entries[536].attributes.emplace_back("spacing", "-2");
 
     AddScoreTable(entries, 660, "SCORE_TITLE_", NormalScoreTitles, std::size(NormalScoreTitles));
     AddScoreTable(entries, 698, "EXPERT_TITLE_", ExpertScoreTitles, std::size(ExpertScoreTitles));

@@ -93,7 +93,7 @@ wait nodialog
 click 405 445
 wait fame
 shot fame
-click 400 345
+click 740 572
 wait mainmenu
 click 405 485
 wait dialog 5
@@ -173,7 +173,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0x1d575793b339087cull },
         { "locked-challenge", 0xa2419ebdc6a5ba2eull },
         { "locked-expert", 0x8f9759c419629c17ull },
-        { "fame", 0xe6e10112c4d7d332ull },
+        { "fame", 0x23391e2f46dd4023ull },
         { "options", 0x9a7567edd48228cbull },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0x209c5fc13a08aac5ull },
