@@ -1,7 +1,6 @@
 #include "tools/calibrate/LevelPlay.h"
 
-#include "tools/datagen/ArtKit.h"
-#include "tools/datagen/Catalog.h"
+#include "tools/datagen/FoodPictures.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/LevelTable.h"
 #include "tools/datagen/StringTable.h"
@@ -18,10 +17,8 @@
 #include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/MenuPrototypes.h"
-#include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
-#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,86 +40,12 @@ constexpr int32_t MaxRelaxTicks = 30000;
 constexpr int32_t ChallengeStage = 12;
 constexpr int32_t RelaxStage = 13;
 
-// A new player's progress that remembers what was served; nothing is saved.
-class PlayProfile : public BoardProfile {
+// A new player's progress that remembers what was served.
+class PlayProfile : public QuietBoardProfile {
 public:
-    int32_t GetCurrentLevel() const override { return currentLevel; }
-    void SetCurrentLevel(int32_t index) override { currentLevel = index; }
-    int32_t GetLevel() const override { return nextLevel; }
-    int32_t GetCampaignIndex() const override { return campaign; }
-    MenuChoices& GetItemChoices() override { return choices; }
-    void BeginReplay(int32_t n) override
-    {
-        const size_t count = std::min<size_t>(choices.saved.size(), static_cast<size_t>(std::max(n, 0)));
-        choices.scratch.assign(choices.saved.begin(), choices.saved.begin() + static_cast<std::ptrdiff_t>(count));
-        choices.useScratch = true;
-    }
-    int32_t GetLevelItemChoice(int32_t index) const override
-    {
-        return index >= 0 && static_cast<size_t>(index) < choices.saved.size() ? choices.saved[static_cast<size_t>(index)] : -1;
-    }
-    int32_t GetMealOption() const override { return 0; }
-    bool GetAllMeals() const override { return false; }
-    BoardRunRecord& GetRunRecord() override { return run; }
-    int32_t GetRelaxPlays(int32_t) const override { return 0; }
-    void AddRelaxMoney(int32_t, int32_t) override {}
-    void AddRelaxServed(int32_t) override {}
-    bool SetChallengeBest(int32_t, int32_t) override { return false; }
-    void AddCustomerServed(int32_t) override {}
-    void AddCustomerMood(int32_t, int32_t) override {}
-    void AddChallengePerfect(int32_t) override {}
     void AddServedItem(Item& item) override { servedKinds.insert(item.type); }
-    int32_t GetTipMeterLevel() const override { return -1; }
-    void SetTipMeterLevel(int32_t) override {}
-    void SetTutorialBits(int32_t) override {}
-    void SetHintFlag(bool) override {}
-    int32_t GetHintCounter() const override { return 0; }
-    void SetHintCounter(int32_t) override {}
-    bool GetCustomerHint(int32_t) const override { return false; }
-    void SetCustomerHint(int32_t, bool) override {}
-    bool IsModeIntroShown() const override { return true; }
-    void SetModeIntroShown() override {}
-    void Save() override {}
 
-    int32_t currentLevel = -1;
-    int32_t nextLevel = 0;
-    int32_t campaign = 0;
-    MenuChoices choices;
-    BoardRunRecord run;
     std::set<int32_t> servedKinds;
-};
-
-// The food pictures the data generator draws, published as the loaded pictures: the player's
-// pointer hits an item only where its picture has pixels.
-class FoodPictures {
-public:
-    FoodPictures()
-    {
-        for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
-            const std::string name = GetResourceNameById(id);
-            datagen::ImageRecipe recipe;
-            if (name.rfind("IMAGE_FOOD_", 0) != 0 || !datagen::FindImageRecipe(name, recipe))
-                continue;
-            auto picture = std::make_unique<MemoryImage>();
-            picture->SetBits(datagen::DrawRecipe(recipe).ToArgb(), recipe.width, recipe.height);
-            picture->rows = recipe.rows;
-            picture->columns = recipe.cols;
-            SetResourceGlobal(static_cast<ResourceId>(id), picture.get());
-            published.push_back(static_cast<ResourceId>(id));
-            pictures.push_back(std::move(picture));
-        }
-    }
-    ~FoodPictures()
-    {
-        for (const ResourceId id : published)
-            ClearResourceGlobal(id);
-    }
-    FoodPictures(const FoodPictures&) = delete;
-    FoodPictures& operator=(const FoodPictures&) = delete;
-
-private:
-    std::vector<std::unique_ptr<MemoryImage>> pictures;
-    std::vector<ResourceId> published;
 };
 
 // A new folder under the system's temp folder; empty when none could be made.
@@ -208,7 +131,7 @@ struct LevelPlayground::State {
     QuietBoardHost story;
     QuietBoardHost expert;
     PlayProfile profile;
-    std::unique_ptr<FoodPictures> pictures;
+    std::unique_ptr<datagen::FoodPictures> pictures;
 
     bool Load()
     {
@@ -246,7 +169,7 @@ struct LevelPlayground::State {
         // A new player's menu choices, made with a fixed seed.
         SRand(1);
         GetItemCatalog().AssignLevelItems(profile.choices, StoryLevels - 1);
-        pictures = std::make_unique<FoodPictures>();
+        pictures = std::make_unique<datagen::FoodPictures>();
         return true;
     }
 
