@@ -48,54 +48,6 @@ namespace {
 
 constexpr double BudgetSeconds = 0.050;
 
-// A new player's progress; the board's reports go nowhere.
-class BenchProfile : public BoardProfile {
-public:
-    int32_t GetCurrentLevel() const override { return currentLevel; }
-    void SetCurrentLevel(int32_t index) override { currentLevel = index; }
-    int32_t GetLevel() const override { return nextLevel; }
-    int32_t GetCampaignIndex() const override { return 0; }
-    MenuChoices& GetItemChoices() override { return choices; }
-    void BeginReplay(int32_t n) override
-    {
-        const size_t count = std::min<size_t>(choices.saved.size(), static_cast<size_t>(std::max(n, 0)));
-        choices.scratch.assign(choices.saved.begin(), choices.saved.begin() + static_cast<std::ptrdiff_t>(count));
-        choices.useScratch = true;
-    }
-    int32_t GetLevelItemChoice(int32_t index) const override
-    {
-        return index >= 0 && static_cast<size_t>(index) < choices.saved.size() ? choices.saved[static_cast<size_t>(index)] : -1;
-    }
-    int32_t GetMealOption() const override { return 0; }
-    bool GetAllMeals() const override { return false; }
-    BoardRunRecord& GetRunRecord() override { return run; }
-    int32_t GetRelaxPlays(int32_t) const override { return 0; }
-    void AddRelaxMoney(int32_t, int32_t) override {}
-    void AddRelaxServed(int32_t) override {}
-    bool SetChallengeBest(int32_t, int32_t) override { return false; }
-    void AddCustomerServed(int32_t) override {}
-    void AddCustomerMood(int32_t, int32_t) override {}
-    void AddChallengePerfect(int32_t) override {}
-    void AddServedItem(Item&) override {}
-    int32_t GetTipMeterLevel() const override { return -1; }
-    void SetTipMeterLevel(int32_t) override {}
-    void SetTutorialBits(int32_t) override {}
-    void SetHintFlag(bool) override {}
-    int32_t GetHintCounter() const override { return 0; }
-    void SetHintCounter(int32_t) override {}
-    bool GetCustomerHint(int32_t) const override { return false; }
-    void SetCustomerHint(int32_t, bool) override {}
-    bool IsModeIntroShown() const override { return true; }
-    void SetModeIntroShown() override {}
-    void Save() override {}
-
-    int32_t currentLevel = -1;
-    int32_t nextLevel = 0;
-    MenuChoices choices;
-    BoardRunRecord run;
-};
-
-
 // Reads every element of a file and builds nothing.
 class ElementWalker : public KelParser {
 public:
@@ -216,7 +168,7 @@ struct LevelStartFixture {
 
     std::string folder;
     std::string error;
-    BenchProfile profile;
+    QuietBoardProfile profile;
     QuietBoardHost host;
     CoordParser coords;
     LevelParser definitions;

@@ -9,12 +9,14 @@
 #include "tools/datagen/LevelSet.h"
 
 #include "tools/datagen/LayoutFiles.h"
+#include "tools/datagen/LevelTable.h"
 #include "tools/datagen/Output.h"
 
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/menu/MenuCatalog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -398,7 +400,34 @@ const char* Description(int32_t level)
     return texts[Band(level)];
 }
 
-std::string GameFileText(bool expert)
+// The goals of story (or expert) level n (1..15) of restaurant r: the measured ones of the level
+// table, else the planned ones.
+void LevelGoals(const std::vector<LevelNumbers>& numbers, int32_t restaurant, int32_t level, bool expert,
+                int32_t& earn, int32_t& expertGoal)
+{
+    PlannedGoals(restaurant, level, expert, earn, expertGoal);
+    if (const LevelNumbers* measured =
+            FindLevelNumbers(numbers, CampaignLevelKey(GlobalLevel(restaurant, level) - 1, expert))) {
+        earn = measured->goal;
+        expertGoal = measured->expert;
+    }
+}
+
+// The bronze, silver and gold medals of restaurant r's Challenge or Relax level: the silver one
+// lies where the planned one does between the other two.
+void ModeMedals(const std::vector<LevelNumbers>& numbers, int32_t restaurant, bool relax, std::array<int32_t, 3>& medals)
+{
+    PlannedMedals(restaurant, relax, medals);
+    const LevelNumbers* measured = FindLevelNumbers(numbers, ModeLevelKey(restaurant, relax));
+    if (measured == nullptr)
+        return;
+    const int64_t span = static_cast<int64_t>(measured->expert) - measured->goal;
+    const int64_t plannedSpan = std::max(medals[2] - medals[0], 1);
+    const auto silver = static_cast<int32_t>(measured->goal + span * (medals[1] - medals[0]) / plannedSpan);
+    medals = { measured->goal, silver, measured->expert };
+}
+
+std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
 {
     std::string text = expert ? "" : ModeLists();
     for (int32_t r = 1; r <= RestaurantCount; ++r) {
@@ -414,8 +443,9 @@ std::string GameFileText(bool expert)
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
             const int32_t global = GlobalLevel(r, level);
             const int32_t index = global - 1;
-            const int32_t earn = expert ? 70 + 20 * index / 119 : Step(info.earnA, info.earnD, level);
-            const int32_t expertGoal = expert ? 115 + 20 * index / 119 : Step(info.expertA, info.expertD, level);
+            int32_t earn = 0;
+            int32_t expertGoal = 0;
+            LevelGoals(numbers, r, level, expert, earn, expertGoal);
             const int32_t entries = PlannedMaxEntries(r, level, expert);
             text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
@@ -438,8 +468,6 @@ std::string GameFileText(bool expert)
         for (int32_t r = 1; r <= RestaurantCount; ++r) {
             const Restaurant& info = Restaurants[r - 1];
             text += Format("<DefVals%s/>\n", LayoutAttributes(r).c_str());
-            // One round's money at this restaurant, from the generator's prices.
-            const int32_t round = 320 + 60 * (r - 1);
             std::string balance;
             static const int32_t seats[] = { 2, 3, 3, 3, 4, 4 };
             static const int32_t waits[] = { 450, 400, 350, 300, 300, 250 };
@@ -454,13 +482,15 @@ std::string GameFileText(bool expert)
                            "TipMeterDec=\"%d\" TipMeterFull=\"%d\"",
                            relax ? "Relax" : "Challenge", info.shortName, relax ? "Relax" : "Challenge",
                            relax ? 13 : 12, r, r, info.slotWaitMin, info.tipMeterDec, 70 * info.entriesD);
+            std::array<int32_t, 3> medals {};
+            ModeMedals(numbers, r, relax, medals);
             if (relax)
-                text += Format(" Medal_Bronze=\"%d\" Medal_Silver=\"%d\" Medal_Gold=\"%d\"", 10 * round * 2,
-                               25 * round * 2, 50 * round * 2);
+                text += Format(" Medal_Bronze=\"%d\" Medal_Silver=\"%d\" Medal_Gold=\"%d\"", medals[0], medals[1],
+                               medals[2]);
             else
                 text += Format(" InitCustomerDelay=\"150\" LevelBalance=\"%s\" Medal_Bronze=\"%d\" Medal_Silver=\"%d\" "
                                "Medal_Gold=\"%d\"",
-                               balance.c_str(), 3 * round, 6 * round, 10 * round);
+                               balance.c_str(), medals[0], medals[1], medals[2]);
             text += PowerupAttributes(r, relax);
             text += "/>\n";
         }
@@ -510,6 +540,22 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
     return std::min(4, expert ? entries + 1 : entries);
 }
 
+void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)
+{
+    const Restaurant& info = Restaurants[restaurant - 1];
+    const int32_t index = GlobalLevel(restaurant, level) - 1;
+    earn = expert ? 70 + 20 * index / 119 : Step(info.earnA, info.earnD, level);
+    expertGoal = expert ? 115 + 20 * index / 119 : Step(info.expertA, info.expertD, level);
+}
+
+void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medals)
+{
+    // One round's money at this restaurant, from the generator's prices.
+    const int32_t round = 320 + 60 * (restaurant - 1);
+    medals = relax ? std::array<int32_t, 3> { 10 * round * 2, 25 * round * 2, 50 * round * 2 }
+                   : std::array<int32_t, 3> { 3 * round, 6 * round, 10 * round };
+}
+
 const std::vector<std::string>& ComplexItemNames()
 {
     static const std::vector<std::string> names = [] {
@@ -528,8 +574,11 @@ bool WriteLevelSet(const std::string& dataFolder, std::string& error)
     const std::string levels = dataFolder + "levels/";
     if (!MakeFolder(levels + "customers", error) || !WriteLayoutFiles(dataFolder, error))
         return false;
-    if (!WriteText(levels + "Game.xml", GameFileText(false), error) ||
-        !WriteText(levels + "GameExp.xml", GameFileText(true), error) ||
+    std::vector<LevelNumbers> numbers;
+    if (!BuiltInLevelTable(numbers, error))
+        return false;
+    if (!WriteText(levels + "Game.xml", GameFileText(false, numbers), error) ||
+        !WriteText(levels + "GameExp.xml", GameFileText(true, numbers), error) ||
         !WriteText(levels + "ComplexItems.xml", ComplexItemsText(), error) ||
         !WriteText(levels + "Coords.xml", CoordsFileText(), error))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,5 +38,11 @@ std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert);
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);
 // The most entries one of its orders may have.
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert);
+
+// The goals story (or expert) level n (1..15) of restaurant r has without a measured row in the
+// level table (LevelTable.h): earning and expert goal in percent of the orders' prices.
+void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal);
+// Likewise the bronze, silver and gold medal money of restaurant r's Challenge or Relax level.
+void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medals);
 
 } // namespace Vorn::datagen

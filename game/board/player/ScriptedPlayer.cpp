@@ -22,6 +22,10 @@ constexpr int32_t MachineTypeId = 2;
 constexpr const char* TrashId = "trash";
 // The longest way an item type is made has four steps.
 constexpr int32_t MaxMakeSteps = 8;
+// The conveyor belt's station id.
+constexpr const char* BeltId = "belt";
+// Ticks without a move, while orders wait, before the player clears the belt of what nobody needs.
+constexpr int32_t IdleBeforeClearing = 100;
 
 std::map<int32_t, int32_t> CountParts(const ComplexItem& dish)
 {
@@ -90,6 +94,7 @@ void ScriptedPlayer::Act()
         if (hands == PlayerHands::ThroughStations) {
             CarryOn();
             readyAt = now + skill.reactionTicks;
+            lastMove = now;
         }
         return;
     }
@@ -109,7 +114,7 @@ void ScriptedPlayer::Act()
     }
     if (wanted == nullptr)
         return;
-    const bool right = static_cast<float>(static_cast<uint32_t>(random.Next()) % 10000u) < skill.accuracy * 10000.0f;
+    const bool right = RollsRight();
     const RefPtr<Item> item = right ? RefPtr<Item>(wanted->item->Clone()) : MakeWrongItem(*wanted->item);
     item->secondary = false;
     if (DropOn(*customer, *item))
@@ -117,6 +122,29 @@ void ScriptedPlayer::Act()
     else
         ++refusedDrops;
     readyAt = now + skill.reactionTicks;
+}
+
+bool ScriptedPlayer::RollsRight()
+{
+    return static_cast<float>(static_cast<uint32_t>(random.Next()) % 10000u) < skill.accuracy * 10000.0f;
+}
+
+bool ScriptedPlayer::SlipIntoTrash(Item& item)
+{
+    // A sure player draws nothing, so its plays stay as they were before misses were modelled.
+    if (skill.accuracy >= 1.0f || RollsRight())
+        return false;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id != TrashId)
+            continue;
+        const FPoint at = AimAt(*station, item);
+        DropAt(at.x, at.y);
+        if (board.GetCarriedItem() != nullptr)
+            return false;
+        ++slips;
+        return true;
+    }
+    return false;
 }
 
 void ScriptedPlayer::ClickAt(int32_t px, int32_t py)
@@ -331,8 +359,67 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
             acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted)) : MakeType(offers, wanted.type);
         }
     }
-    if (acted)
+    // Nothing to do while orders wait: a belt full of what nobody needs keeps the robot from
+    // bringing what is missing, so the surplus goes into the trash.
+    if (!acted && now - lastMove >= IdleBeforeClearing)
+        acted = ClearBelt(offers);
+    if (acted) {
         readyAt = now + skill.reactionTicks;
+        lastMove = now;
+    }
+}
+
+bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
+{
+    Station* trash = nullptr;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id == TrashId)
+            trash = station.Get();
+    }
+    if (trash == nullptr)
+        return false;
+    // How many of each type the open orders of the seated customers still need, counting what
+    // each is made from.
+    std::map<int32_t, int32_t> needs;
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        const Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done)
+            continue;
+        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (const OrderEntry& entry : *order) {
+                if (entry.IsSatisfied())
+                    continue;
+                std::vector<int32_t> types;
+                if (entry.item->IsComplex()) {
+                    for (const RefPtr<Item>& child : static_cast<const ComplexItem&>(*entry.item).children)
+                        types.push_back(child->type);
+                } else {
+                    types.push_back(entry.item->type);
+                }
+                for (const int32_t type : types) {
+                    int32_t step = type;
+                    for (int32_t guard = 0; guard < MaxMakeSteps && IsItemType(step); ++guard) {
+                        needs[step] += entry.needed - entry.served;
+                        const int32_t from = GetParentItemType(step, type);
+                        if (from == step)
+                            break;
+                        step = from;
+                    }
+                }
+            }
+        }
+    }
+    // The belt's items run from its start to its end; the surplus is counted from the start.
+    std::map<int32_t, int32_t> seen;
+    const Offer* surplus = nullptr;
+    for (const Offer& offer : offers) {
+        if (offer.station->id == BeltId && !offer.item->IsComplex() && ++seen[offer.item->type] > needs[offer.item->type])
+            surplus = &offer;
+    }
+    if (surplus == nullptr || !Take(*surplus))
+        return false;
+    dropTarget = trash;
+    return true;
 }
 
 void ScriptedPlayer::CarryOn()
@@ -340,6 +427,10 @@ void ScriptedPlayer::CarryOn()
     const RefPtr<Item> item(board.GetCarriedItem());
     FPoint point { item->x, item->y };
     const RefPtr<Station> target = dropTarget;
+    if (target && SlipIntoTrash(*item)) {
+        dropTarget = nullptr;
+        return;
+    }
     const bool toCustomer = target && target->typeId == Customer::TypeId;
     if (toCustomer) {
         const auto& customer = static_cast<const Customer&>(*target);

@@ -21,8 +21,9 @@ class Item;
 struct PlayerSkill {
     // Ticks from seeing an order until serving it, and between two serves.
     int32_t reactionTicks = 0;
-    // The share of direct drops that bring the right item; the rest bring a wrong one. A player
-    // through the stations serves only what is ordered.
+    // The share of direct drops that bring the right item; the rest bring a wrong one. Through the
+    // stations, the share of carried items that reach where they were meant to go; the rest slip
+    // into the trash and have to be made again.
     float accuracy = 1.0f;
     // An idle player looks but never serves.
     bool idle = false;
@@ -57,6 +58,8 @@ public:
 
     int32_t serves = 0;
     int32_t refusedDrops = 0;
+    // Carried items that slipped into the trash.
+    int32_t slips = 0;
 
 private:
     // One item a station offers now.
@@ -66,6 +69,11 @@ private:
     };
 
     Customer* ChooseCustomer();
+    // One draw: true in skill.accuracy of the draws.
+    bool RollsRight();
+    // Through the stations, a missed move: the carried item goes into the trash can. False when
+    // the move is not missed (or there is no trash can to miss into).
+    bool SlipIntoTrash(Item& item);
     RefPtr<Item> MakeWrongItem(Item& wanted);
     bool DropOn(Customer& customer, Item& item);
     void ActThroughStations(Customer& first);
@@ -94,6 +102,9 @@ private:
     Customer* FindCustomerWanting(Item& item);
     // An item a seated customer wants now, with that customer; false when none is offered.
     bool ServeReadyItem(const std::vector<Offer>& offers);
+    // Takes a belt item that no open order of a seated customer needs, for the trash; false when
+    // there is none (or no trash can).
+    bool ClearBelt(const std::vector<Offer>& offers);
 
     Board& board;
     PlayerSkill skill;
@@ -107,6 +118,8 @@ private:
     TwisterRandom random;
     int32_t now = 0;
     int32_t readyAt = 0;
+    // When the player last moved an item through the stations.
+    int32_t lastMove = 0;
     // When the player first saw each customer's order.
     std::map<const Customer*, int32_t> seenAt;
 };

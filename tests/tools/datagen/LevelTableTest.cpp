@@ -1,0 +1,114 @@
+#include "tools/datagen/LevelTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+
+TEST(LevelTable, ReadsRowsAndSkipsCommentsAndBlankLines)
+{
+    const std::string text = "# a comment\n"
+                             "\n"
+                             "S001  50 105 100   152 100  147 100  110 67   Diner Breakfast 1\n"
+                             "  C8 900 3000  80   3100 100  950 100  0 0   Challenge Orbit \r\n";
+    std::vector<LevelNumbers> rows;
+    std::string error;
+    ASSERT_TRUE(ParseLevelTable(text, rows, error)) << error;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].key, "S001");
+    EXPECT_EQ(rows[0].goal, 50);
+    EXPECT_EQ(rows[0].expert, 105);
+    EXPECT_EQ(rows[0].made, 100);
+    EXPECT_EQ(rows[0].skills[0].money, 152);
+    EXPECT_EQ(rows[0].skills[1].winPercent, 100);
+    EXPECT_EQ(rows[0].skills[2].money, 110);
+    EXPECT_EQ(rows[0].skills[2].winPercent, 67);
+    EXPECT_EQ(rows[0].name, "Diner Breakfast 1");
+    EXPECT_EQ(rows[1].key, "C8");
+    EXPECT_EQ(rows[1].made, 80);
+    EXPECT_EQ(rows[1].name, "Challenge Orbit");
+    ASSERT_NE(FindLevelNumbers(rows, "C8"), nullptr);
+    EXPECT_EQ(FindLevelNumbers(rows, "C8")->expert, 3000);
+    EXPECT_EQ(FindLevelNumbers(rows, "S002"), nullptr);
+}
+
+TEST(LevelTable, RefusesMalformedLinesNamingTheLine)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    static const Row rows[] = {
+        { "a number short", "S001 50 105 100 1 2 3 4 5\n", "level table line 1: a key and ten whole numbers are wanted" },
+        { "a word for a number", "# head\nS001 50 lots 100 1 2 3 4 5 6\n",
+          "level table line 2: a key and ten whole numbers are wanted" },
+        { "a fraction", "S001 50.5 105 100 1 2 3 4 5 6\n", "level table line 1: a key and ten whole numbers are wanted" },
+        { "a number too long to hold", "S001 99999999999 105 100 1 2 3 4 5 6\n",
+          "level table line 1: a key and ten whole numbers are wanted" },
+        { "a lone minus", "S001 - 105 100 1 2 3 4 5 6\n", "level table line 1: a key and ten whole numbers are wanted" },
+        { "a key twice", "S001 1 2 3 4 5 6 7 8 9 10\nS001 1 2 3 4 5 6 7 8 9 10\n",
+          "level table line 2: S001 is listed twice" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<LevelNumbers> read;
+        std::string error;
+        EXPECT_FALSE(ParseLevelTable(row.text, read, error));
+        EXPECT_EQ(error, row.error);
+    }
+}
+
+TEST(LevelTable, WrittenTableReadsBackToTheSameRows)
+{
+    LevelNumbers story;
+    story.key = "X120";
+    story.goal = 88;
+    story.expert = 131;
+    story.made = 96;
+    story.skills = { { { 140, 100 }, { 120, 67 }, { -3, 0 } } };
+    story.name = "Expert Orbit Dinner 5";
+    LevelNumbers relax;
+    relax.key = "R2";
+    relax.goal = 4000;
+    relax.expert = 20000;
+    relax.skills = { { { 450, 100 }, { 400, 100 }, { 300, 100 } } };
+    relax.name = "Relax Cafe";
+    std::vector<LevelNumbers> read;
+    std::string error;
+    ASSERT_TRUE(ParseLevelTable(FormatLevelTable({ story, relax }), read, error)) << error;
+    ASSERT_EQ(read.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const LevelNumbers& written = i == 0 ? story : relax;
+        SCOPED_TRACE(written.key);
+        EXPECT_EQ(read[i].key, written.key);
+        EXPECT_EQ(read[i].goal, written.goal);
+        EXPECT_EQ(read[i].expert, written.expert);
+        EXPECT_EQ(read[i].made, written.made);
+        for (size_t s = 0; s < 3; ++s) {
+            EXPECT_EQ(read[i].skills[s].money, written.skills[s].money);
+            EXPECT_EQ(read[i].skills[s].winPercent, written.skills[s].winPercent);
+        }
+        EXPECT_EQ(read[i].name, written.name);
+    }
+}
+
+TEST(LevelTable, KeysNameTheCampaignLevelsFromOneAndTheModeLevelsByRestaurant)
+{
+    EXPECT_EQ(CampaignLevelKey(0, false), "S001");
+    EXPECT_EQ(CampaignLevelKey(119, false), "S120");
+    EXPECT_EQ(CampaignLevelKey(14, true), "X015");
+    EXPECT_EQ(ModeLevelKey(1, false), "C1");
+    EXPECT_EQ(ModeLevelKey(8, true), "R8");
+}
+
+TEST(LevelTable, TheBuiltInTableReads)
+{
+    std::vector<LevelNumbers> rows;
+    std::string error;
+    EXPECT_TRUE(BuiltInLevelTable(rows, error)) << error;
+}
+
+} // namespace Vorn::datagen
