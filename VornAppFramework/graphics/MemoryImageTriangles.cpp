@@ -1,7 +1,9 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
 
 #include <array>
 #include <cstdint>
@@ -88,12 +90,27 @@ private:
     MemoryImage& image;
 };
 
+// The application fills the rasteriser's fillers and its add table when it starts; a program
+// that draws software images without one (the data generator, a tool, a test) gets them here, so
+// that transformed drawing does not silently leave its picture untouched.
+void PrepareFillers()
+{
+    static const bool filled = [] {
+        TriFillInitTable();
+        return true;
+    }();
+    static_cast<void>(filled);
+    if (TriFillGetContext().addTable == nullptr)
+        TriFillSetAddTable(kernels::AddTable(nullptr));
+}
+
 } // namespace
 
 void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
                       int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
                       bool bilinear, bool perVertexColours)
 {
+    PrepareFillers();
     if (texture != nullptr)
         texture->CommitBits();
     const TriFillColour strip {colour.alpha, colour.red, colour.green, colour.blue};
