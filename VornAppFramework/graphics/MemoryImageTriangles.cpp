@@ -5,6 +5,7 @@
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -95,11 +96,9 @@ private:
 // that transformed drawing does not silently leave its picture untouched.
 void PrepareFillers()
 {
-    static const bool filled = [] {
+    // Only a table that nobody filled: one filled with other fillers (a test's) stays as it is.
+    if (std::all_of(TriFillFuncTable.begin(), TriFillFuncTable.end(), [](TriFillFunc filler) { return filler == nullptr; }))
         TriFillInitTable();
-        return true;
-    }();
-    static_cast<void>(filled);
     if (TriFillGetContext().addTable == nullptr)
         TriFillSetAddTable(kernels::AddTable(nullptr));
 }
@@ -110,7 +109,6 @@ void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage*
                       int32_t drawMode, const Rect& clip, void* bits, int32_t pitch, int32_t formatCode,
                       bool bilinear, bool perVertexColours)
 {
-    PrepareFillers();
     if (texture != nullptr)
         texture->CommitBits();
     const TriFillColour strip {colour.alpha, colour.red, colour.green, colour.blue};
@@ -127,6 +125,7 @@ void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3&
                                   const Color& color, int drawMode, const Rect& srcRect, void* bits, int32_t pitch,
                                   int32_t formatCode, bool smooth)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
@@ -152,6 +151,7 @@ void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriFillVertex* ver
                                         int32_t pitch, int32_t formatCode, float offsetX, float offsetY,
                                         bool smooth)
 {
+    PrepareFillers();
     if (vertices == nullptr)
         return;
     auto* source = dynamic_cast<MemoryImage*>(texture);
@@ -175,6 +175,7 @@ void MemoryImage::BltTriHelper(MemoryImage& destination, Image* image, float x, 
                                int drawMode, const Rect& srcRect, bool smooth, void* bits, int32_t pitch,
                                int32_t formatCode)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
@@ -190,6 +191,7 @@ void MemoryImage::StretchBltTriHelper(MemoryImage& destination, Image* image, co
                                       const FRect& srcRect, const Rect& destRect, bool smooth, void* bits,
                                       int32_t pitch, int32_t formatCode)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
