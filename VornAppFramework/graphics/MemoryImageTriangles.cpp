@@ -1,8 +1,11 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "VornAppFramework/graphics/MemoryImageKernels.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
+#include "VornAppFramework/rasteriser/TriFillContext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -88,6 +91,18 @@ private:
     MemoryImage& image;
 };
 
+// The application fills the rasteriser's fillers and its add table when it starts; a program
+// that draws software images without one (the data generator, a tool, a test) gets them here, so
+// that transformed drawing does not silently leave its picture untouched.
+void PrepareFillers()
+{
+    // Only a table that nobody filled: one filled with other fillers (a test's) stays as it is.
+    if (std::all_of(TriFillFuncTable.begin(), TriFillFuncTable.end(), [](TriFillFunc filler) { return filler == nullptr; }))
+        TriFillInitTable();
+    if (TriFillGetContext().addTable == nullptr)
+        TriFillSetAddTable(kernels::AddTable(nullptr));
+}
+
 } // namespace
 
 void TriFillDrawStrip(const TriFillVertex* vertices, int32_t count, MemoryImage* texture, const Color& colour,
@@ -110,6 +125,7 @@ void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3&
                                   const Color& color, int drawMode, const Rect& srcRect, void* bits, int32_t pitch,
                                   int32_t formatCode, bool smooth)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
@@ -135,6 +151,7 @@ void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriFillVertex* ver
                                         int32_t pitch, int32_t formatCode, float offsetX, float offsetY,
                                         bool smooth)
 {
+    PrepareFillers();
     if (vertices == nullptr)
         return;
     auto* source = dynamic_cast<MemoryImage*>(texture);
@@ -158,6 +175,7 @@ void MemoryImage::BltTriHelper(MemoryImage& destination, Image* image, float x, 
                                int drawMode, const Rect& srcRect, bool smooth, void* bits, int32_t pitch,
                                int32_t formatCode)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;
@@ -173,6 +191,7 @@ void MemoryImage::StretchBltTriHelper(MemoryImage& destination, Image* image, co
                                       const FRect& srcRect, const Rect& destRect, bool smooth, void* bits,
                                       int32_t pitch, int32_t formatCode)
 {
+    PrepareFillers();
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (source == nullptr)
         return;

@@ -275,7 +275,8 @@ private:
     bool IsAnnoyed() const;
     void DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY);
     void DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY);
-    void DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY);
+    // The shifts move the flights toward bubbles kept inside the board.
+    void DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY, int32_t speechShift, int32_t thoughtShift);
 };
 
 } // namespace Vorn

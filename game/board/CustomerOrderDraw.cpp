@@ -39,6 +39,13 @@ constexpr int32_t FreezeBlinkTicks = 200;
 constexpr int32_t FreezePopLength = 50;
 constexpr int32_t TipString = 8;
 constexpr int32_t FirstMoodString = 33;
+// The dog's thought bubble, from the customer's point.
+constexpr int32_t ThoughtDx = -126;
+constexpr int32_t ThoughtDy = 75;
+// A bubble keeps this far inside the board's 800 pixels; one of an outer seat moves in, and all
+// that is drawn in it moves along.
+constexpr int32_t BoardWidth = 800;
+constexpr int32_t EdgeMargin = 10;
 
 int32_t PlateCategory(int32_t type)
 {
@@ -191,6 +198,16 @@ private:
     bool colorize = false;
 };
 
+// How far a picture of that width with its left edge at left moves to stay inside the board.
+int32_t InsideShift(Image* picture, int32_t left)
+{
+    if (picture == nullptr)
+        return 0;
+    if (left < EdgeMargin)
+        return EdgeMargin - left;
+    return std::min(BoardWidth - EdgeMargin - (left + picture->GetWidth()), 0);
+}
+
 } // namespace
 
 bool Customer::IsAnnoyed() const
@@ -304,9 +321,11 @@ void Customer::DrawOrder(Graphics& g)
         return;
     const NinjaFade fade(g, GetFadeAlpha());
     const int32_t drawY = GetDrawY();
-    DrawDogBubble(g, x, drawY);
-    DrawOrderContents(g, x, drawY, x + BubbleDx, drawY + BubbleDy);
-    DrawFlyingItems(g, x, drawY);
+    const int32_t thoughtShift = InsideShift(IMAGE_THOUGHTBUBBLE, x + ThoughtDx);
+    const int32_t speechShift = InsideShift(IMAGE_SPEECHBUBBLE_PERFECT, x + BubbleDx);
+    DrawDogBubble(g, x + thoughtShift, drawY);
+    DrawOrderContents(g, x + speechShift, drawY, x + speechShift + BubbleDx, drawY + BubbleDy);
+    DrawFlyingItems(g, x, drawY, speechShift, thoughtShift);
 }
 
 void Customer::DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY)
@@ -321,7 +340,7 @@ void Customer::DrawDogBubble(Graphics& g, int32_t atX, int32_t drawY)
     if (!dogBubbleVisible)
         return;
     if (IMAGE_THOUGHTBUBBLE != nullptr)
-        g.DrawImage(IMAGE_THOUGHTBUBBLE, atX - 126, drawY + 75);
+        g.DrawImage(IMAGE_THOUGHTBUBBLE, atX + ThoughtDx, drawY + ThoughtDy);
     g.Translate(atX, drawY);
     DrawStack(g, dog);
     g.Translate(-atX, -drawY);
@@ -332,10 +351,16 @@ void Customer::DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_
     int32_t threshold = impatienceThreshold;
     if (IsAnnoyed() && !IsWalkingIn() && !done)
         threshold = threshold * 3 / 4;
+    const bool servedMood = price > 0 && leaveTicks > ServedMoodDelay;
+    // A dog owner whose only entry is the dog's orders nothing itself: the dog's bubble asks.
+    const bool ownEntries =
+        std::any_of(firstOrder.begin(), firstOrder.end(), [](const OrderEntry& entry) { return !entry.separate; });
+    if (!servedMood && !ownEntries)
+        return;
     Image* bubble = wait >= threshold && !relaxBubble ? IMAGE_SPEECHBUBBLE_BAD : IMAGE_SPEECHBUBBLE_PERFECT;
     if (bubble != nullptr)
         g.DrawImage(bubble, bubbleX, bubbleY);
-    if (price > 0 && leaveTicks > ServedMoodDelay) {
+    if (servedMood) {
         DrawServedMood(g, atX, drawY, bubbleX, bubbleY);
         return;
     }
@@ -347,16 +372,20 @@ void Customer::DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_
     g.Translate(-atX, -drawY);
 }
 
-void Customer::DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY)
+void Customer::DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY, int32_t speechShift, int32_t thoughtShift)
 {
-    g.Translate(atX, drawY);
     for (OrderEntry& entry : firstOrder) {
         if (!entry.shown || (entry.separate && !dogBubbleVisible))
             continue;
-        for (FlyingServedItem& flying : entry.flying)
+        // A flight starts where the item was and ends on its stack, wherever its bubble moved.
+        const int32_t shift = entry.separate ? thoughtShift : speechShift;
+        for (FlyingServedItem& flying : entry.flying) {
+            const int32_t dx = atX + shift * (FlyTicks - flying.ticksLeft) / FlyTicks;
+            g.Translate(dx, drawY);
             flying.item->Draw(g);
+            g.Translate(-dx, -drawY);
+        }
     }
-    g.Translate(-atX, -drawY);
 }
 
 void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t bubbleX, int32_t bubbleY)

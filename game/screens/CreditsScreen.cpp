@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/StoryParser.h"
+#include "game/board/CustomerAnim.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceGroups.h"
@@ -144,7 +145,7 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
         nameLine.pictureY = layoutHeight + 20;
         nameLine.source = source;
         if (picture == IMAGE_CUSTOMER_DOGBAG)
-            nameLine.overlay = IMAGE_CUSTOMER_DOGBAG_DOG;
+            nameLine.overlay = std::make_shared<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
         if (source.width > 0) {
             pictureWidth = source.width;
             pictureHeight = source.height;
@@ -334,7 +335,7 @@ void CreditsScreen::Draw(Graphics& g)
         g.FillRect(line.pictureX, line.pictureY, source.width, source.height);
         g.DrawImage(line.picture, line.pictureX, line.pictureY + 1, source);
         if (line.overlay != nullptr)
-            g.DrawImage(line.overlay, line.pictureX, line.pictureY + 1, line.overlay->GetCelRect(0));
+            line.overlay->DrawStill(g, line.pictureX, line.pictureY);
     }
     g.Translate(0, top);
     g.SetColor(Color(0x000000));

@@ -17,6 +17,7 @@
 
 namespace Vorn {
 
+class CustomerAnim;
 class DialogButton;
 class Font;
 class Image;
@@ -35,8 +36,8 @@ struct CreditsLine {
     // Neither is owned; a line without font has no text.
     Font* font = nullptr;
     Image* picture = nullptr;
-    // A figure drawn over the picture (the dog beside its owner); not owned.
-    Image* overlay = nullptr;
+    // A figure drawn over the picture (the dog beside its owner), shared by the line's copies.
+    std::shared_ptr<CustomerAnim> overlay;
     int32_t pictureX = 0;
     int32_t pictureY = 0;
     // A width of 0 or less: none.

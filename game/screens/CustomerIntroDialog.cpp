@@ -1,6 +1,8 @@
 #include "game/screens/CustomerIntroDialog.h"
 
 #include "game/app/MyApp.h"
+#include "game/board/CustomerAnim.h"
+#include "game/board/CustomerFrames.h"
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
@@ -27,6 +29,9 @@ constexpr int32_t DogBagKind = 20;
 constexpr int32_t AnnoyingKind = 18;
 constexpr int32_t MaxKind = 20;
 constexpr int32_t TextColumnX = 235;
+// The middle of the portrait's clip, and where the top of the figure's head goes.
+constexpr int32_t PortraitMiddleX = 126;
+constexpr int32_t PortraitHeadTop = 44;
 constexpr int32_t MaxDialogWidth = 780;
 constexpr int32_t MaxDialogHeight = 540;
 constexpr std::array<int32_t, 4> CandidateWidths { 480, 580, 700, 800 };
@@ -79,7 +84,7 @@ CustomerIntroDialog::~CustomerIntroDialog() = default;
 
 void CustomerIntroDialog::SetCustomer(int32_t newKind)
 {
-    companion = nullptr;
+    companion.reset();
     portraitOffsetX = 0;
     kind = std::clamp(newKind, 0, MaxKind);
     shownKind = kind;
@@ -93,7 +98,7 @@ void CustomerIntroDialog::SetCustomer(int32_t newKind)
         portrait = IMAGE_CUSTOMER_ANNOYING_INTRO;
     if (kind == DogBagKind) {
         portraitOffsetX = 23;
-        companion = IMAGE_CUSTOMER_DOGBAG_DOG;
+        companion = std::make_unique<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
     }
     portraitCel = portrait != nullptr ? portrait->GetCelRect(look.cel) : Rect();
 
@@ -134,12 +139,13 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
     g.PushState();
     g.ClipRect(41, 30, 170, 157);
     if (portrait != nullptr) {
-        const int32_t offset = SourceIsNew() ? portraitOffsetX : 0;
-        const int32_t celX = (188 - portraitCel.width) / 2 + 32 + offset;
-        const int32_t celY = std::max(189 - portraitCel.height, 34);
+        // The figure stands in the frame with the top of its head centred below the frame's top.
+        const Point head = GetCustomerHeadAnchor(kind);
+        const int32_t celX = PortraitMiddleX + (SourceIsNew() ? portraitOffsetX : 0) - head.x;
+        const int32_t celY = PortraitHeadTop - head.y;
         g.DrawImage(portrait, celX, celY, portraitCel);
         if (companion != nullptr)
-            g.DrawImage(companion, celX, celY, companion->GetCelRect(0));
+            companion->DrawStill(g, celX, celY);
     }
     g.PopState();
     if (SourceIsNew() && IMAGE_LS_NEW_BIG != nullptr)

@@ -5,10 +5,12 @@
 #include "VornAppFramework/widgets/SimpleDialog.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Vorn {
 
 class BeginLevelCharWidget;
+class CustomerAnim;
 class Image;
 
 // One kind of customer presented: its picture, name, two texts and a closing line. A modal dialog
@@ -51,8 +53,8 @@ private:
     DualString closingLine;
     int32_t neededHeight = 0;
     int32_t portraitOffsetX = 0;
-    // The dog of the dog-bag customer, drawn beside its owner.
-    Image* companion = nullptr;
+    // The dog of the dog-bag customer, drawn beside its owner as the board shows it.
+    std::unique_ptr<CustomerAnim> companion;
 };
 
 } // namespace Vorn

@@ -72,6 +72,9 @@ constexpr int32_t SecondCampaignStage = 9;
 constexpr int32_t CompletedLevel = 120;
 constexpr int32_t LargeClickRadius = 30;
 constexpr int32_t SmallClickRadius = 20;
+constexpr int32_t HoverString = 576;
+// The hover bubble is this much wider than its one line needs.
+constexpr int32_t HoverBubbleWiden = -20;
 
 int32_t CelHalfWidth(Image* picture)
 {
@@ -160,6 +163,12 @@ void MapScreen::CreateBuildingButtons()
         const ButtonRect& rect = BuildingRects[i];
         button->Resize(rect.x, rect.y, rect.width, rect.height);
         AddWidget(button.get());
+    }
+    if (!hoverBubble) {
+        hoverBubble = new BubbleText;
+        // The map shows it at once and in full; it never ages.
+        hoverBubble->animate = false;
+        hoverBubble->SetText(GetLocString(HoverString), 0, 0, HoverBubbleWiden, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/GameScreen.h"
+#include "game/board/BubbleText.h"
 #include "game/board/SoundMgr.h"
 #include "game/screens/ScreenHelpers.h"
 
@@ -111,10 +112,9 @@ public:
     // The stage of the reference level; 9 in the second campaign.
     int32_t currentStage = 1;
     int32_t sunbeamAlpha = 255;
+    // Offers a hovered restaurant's story; placed above the restaurant while it is drawn.
+    RefPtr<BubbleText> hoverBubble;
     bool hoverBubbleShown = false;
-    // Where the hover bubble's text goes this frame.
-    int32_t hoverBubbleX = 0;
-    int32_t hoverBubbleY = 0;
     // Frame lengths of the two waves, in ticks.
     std::vector<int32_t> waveFrames1;
     std::vector<int32_t> waveFrames2;

@@ -27,10 +27,11 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr int32_t HoverLevel = 100;
 constexpr int32_t BuildingHoverLevel = 128;
+// The hover bubble stays this far inside the screen.
+constexpr int32_t HoverBubbleMargin = 10;
 constexpr int32_t MountainsX = 622;
 constexpr int32_t MountainsY = 68;
 constexpr int32_t MountainsSplitY = 110;
-constexpr int32_t HoverString = 576;
 constexpr int32_t TotalString = 561;
 constexpr int32_t TitleString = 562;
 constexpr int32_t NextTitleString = 563;
@@ -442,29 +443,19 @@ void MapScreen::DrawBuildingHover(Graphics& g, Image* picture, int32_t pictureX,
     if (button == nullptr || !button->visible || !button->isOver)
         return;
     DrawImageAdditive(g, picture, pictureX, pictureY, BuildingHoverLevel);
-    int32_t bubbleWidth = 0;
-    if (FONT_SMALL != nullptr)
-        bubbleWidth = FONT_SMALL->StringWidth(GetLocString(HoverString)) + 20;
-    hoverBubbleX = std::clamp(button->x + (button->width - bubbleWidth) / 2, 10, 790 - bubbleWidth);
-    hoverBubbleY = std::clamp(button->y + button->height - 30, 10, 560);
+    if (!hoverBubble)
+        return;
+    const int32_t bubbleX = button->x + (button->width - hoverBubble->width) / 2;
+    const int32_t bubbleY = button->y + button->height - 30;
+    hoverBubble->SetPosition(std::clamp(bubbleX, HoverBubbleMargin, 800 - HoverBubbleMargin - hoverBubble->width),
+                             std::clamp(bubbleY, HoverBubbleMargin, 600 - HoverBubbleMargin - hoverBubble->height));
     hoverBubbleShown = true;
 }
 
 void MapScreen::DrawHoverBubble(Graphics& g)
 {
-    Font* font = FONT_SMALL;
-    if (font == nullptr)
-        return;
-    const DualString text = GetLocString(HoverString);
-    const int32_t bubbleWidth = font->StringWidth(text) + 20;
-    const int32_t bubbleHeight = font->GetHeight() + 10;
-    g.SetColor(Color(0x2B, 0x25, 0x22));
-    g.FillRect(hoverBubbleX - 1, hoverBubbleY - 1, bubbleWidth + 2, bubbleHeight + 2);
-    g.SetColor(Color(0xFF, 0xF4, 0xDC));
-    g.FillRect(hoverBubbleX, hoverBubbleY, bubbleWidth, bubbleHeight);
-    g.SetFont(font);
-    g.SetColor(Color(0x2B, 0x25, 0x22));
-    g.DrawString(text, hoverBubbleX + 10, hoverBubbleY + 5 + font->GetAscent());
+    if (hoverBubble)
+        hoverBubble->Draw(g);
 }
 
 void MapScreen::DrawAnimations(Graphics& g, int32_t stage)

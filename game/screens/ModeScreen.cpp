@@ -25,7 +25,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t FirstRestaurantString = 530;
 constexpr int32_t ExtraString = 581;
 constexpr int32_t RestaurantHeadString = 583;
 constexpr int32_t OptionHeadString = 584;
@@ -177,7 +176,7 @@ void ModeScreen::BuildWidgets()
     }
 
     for (int32_t i = 0; i < RestaurantCount; ++i) {
-        auto box = MakeCheckbox(GetLocString(FirstRestaurantString + i), FirstRestaurantBoxId + i);
+        auto box = MakeCheckbox(GetModeRankName(i), FirstRestaurantBoxId + i);
         box->Move(78, 280 + 27 * i);
         if (i > lastRestaurant) {
             box->SetDisabled(true);
@@ -343,7 +342,7 @@ void ModeScreen::DrawChallengePage(Graphics& g)
         const Rect tile = TileRect(i);
         if (IMAGE_LS_BOX != nullptr)
             g.DrawImageBox(tile, IMAGE_LS_BOX);
-        DrawTileName(g, GetLocString(FirstRestaurantString + i), tile);
+        DrawTileName(g, GetModeRankName(i), tile);
         if (i > lastRestaurant) {
             if (IMAGE_MODE_LOCK != nullptr)
                 g.DrawImage(IMAGE_MODE_LOCK, tile.x + (tile.width - IMAGE_MODE_LOCK->GetWidth()) / 2,
@@ -545,7 +544,7 @@ ModeIntroDialog::ModeIntroDialog(const LevelDef& levelDef, int32_t restaurant)
 
 void ModeIntroDialog::Layout()
 {
-    const DualString name = GetRestaurantName(level.numberInStage - 1);
+    const DualString name = GetModeRankName(level.numberInStage - 1);
     if (relax) {
         headerText = FormatLocString(588, name);
         bodyText = FormatLocString(589, name);

@@ -50,6 +50,9 @@ constexpr float ClockStartMinutes = 1300.0f;
 constexpr float ClockMinutesPerPanel = 5.0f;
 constexpr float Pi = 3.14159265358979f;
 constexpr char16_t CtrlR = 18;
+// The eyes rest open for 300 to 600 ticks between blinks, ten ticks a cel.
+constexpr int32_t EyePause = 300;
+constexpr int32_t EyeCelTicks = 10;
 const char* const AliensScene = "!aliens";
 const char* const ClockPicture = "chefbot_office";
 
@@ -149,42 +152,6 @@ StoryBubble::StoryBubble(const StoryElement& entry)
         y = BubbleArea - height - y;
 }
 
-void BlinkingCels::SetImage(Image* picture, int32_t atX, int32_t atY)
-{
-    image = picture;
-    x = atX;
-    y = atY;
-    cel = 0;
-    step = 1;
-    countdown = PauseTicks;
-}
-
-bool BlinkingCels::Update()
-{
-    if (image == nullptr || image->GetAnimCelCount() < 2 || --countdown > 0)
-        return false;
-    const int32_t last = image->GetAnimCelCount() - 1;
-    cel += step;
-    if (cel >= last) {
-        cel = last;
-        step = -1;
-    }
-    if (cel <= 0) {
-        cel = 0;
-        step = 1;
-        countdown = PauseTicks;
-    } else {
-        countdown = CelTicks;
-    }
-    return true;
-}
-
-void BlinkingCels::Draw(Graphics& g) const
-{
-    if (image != nullptr)
-        g.DrawImage(image, x, y, image->GetCelRect(cel));
-}
-
 StoryDialog::StoryDialog(MyApp& application, bool replay)
     : SimpleDialog(DialogId, false, GetLocString(HeaderString), DualString(""), GetLocString(FooterString), 3)
     , app(application)
@@ -281,6 +248,8 @@ void StoryDialog::PrepareClosingScene()
     eyes[0].SetImage(IMAGE_STORYEND_ALIEN_LEFT_EYES, 70, 103);
     eyes[1].SetImage(IMAGE_STORYEND_ALIEN_CENTER_EYES, 207, 119);
     eyes[2].SetImage(IMAGE_STORYEND_ALIEN_RIGHT_EYES, 344, 109);
+    for (AnimHelper& eye : eyes)
+        eye.SetAnimation("pingpong", EyePause, EyePause, EyeCelTicks);
     spaceOffset = 0.0f;
 }
 
@@ -348,7 +317,7 @@ void StoryDialog::Update()
     SimpleDialog::Update();
     if (!closingScene || !app.hasFocus || app.minimized)
         return;
-    for (BlinkingCels& eye : eyes) {
+    for (AnimHelper& eye : eyes) {
         if (eye.Update())
             MarkDirty();
     }
@@ -497,7 +466,7 @@ void StoryDialog::DrawClosingScene(Graphics& g)
     g.DrawImage(background, 0, 0);
     if (chapter == LastChapter && panel >= SaucerWindowPanel && !secondCampaign && IMAGE_STORYEND_SAUCERWINDOW != nullptr)
         g.DrawImage(IMAGE_STORYEND_SAUCERWINDOW, 331, 21);
-    for (const BlinkingCels& eye : eyes)
+    for (AnimHelper& eye : eyes)
         eye.Draw(g);
     for (const StoryBubble& bubble : bubbles)
         DrawBubble(g, bubble);

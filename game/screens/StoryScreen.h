@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/GameScreen.h"
+#include "game/board/AnimHelper.h"
 
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/base/Rect.h"
@@ -65,27 +66,6 @@ struct StoryBubble {
     explicit StoryBubble(const StoryElement& entry);
 };
 
-// A cel animation of one picture that runs forth and back, with a pause on its first cel
-// between runs: the closing scene's alien eyes blinking.
-class BlinkingCels {
-public:
-    void SetImage(Image* picture, int32_t atX, int32_t atY);
-    // True when the shown cel changed.
-    bool Update();
-    void Draw(Graphics& g) const;
-
-    static constexpr int32_t PauseTicks = 300;
-    static constexpr int32_t CelTicks = 10;
-
-private:
-    Image* image = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t cel = 0;
-    int32_t step = 1;
-    int32_t countdown = PauseTicks;
-};
-
 // The dialog that shows one panel of a chapter: its picture, captions and bubbles, with back and
 // next buttons. Leaving the last panel goes on to the begin-level screen (chapter 0), the credits
 // (chapter 8) or the map.
@@ -143,7 +123,8 @@ private:
     bool closingScene = false;
     bool closingScenePrepared = false;
     bool secondCampaign = false;
-    std::array<BlinkingCels, 3> eyes;
+    // The alien crew's eyes blinking over their faces in the closing scene.
+    std::array<AnimHelper, 3> eyes;
     Image* picture = nullptr;
     // Every panel picture loaded in this dialog's life, kept until it goes.
     std::map<std::string, SharedImageRef> pictures;

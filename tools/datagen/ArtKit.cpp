@@ -34,6 +34,36 @@ void BakedWord(Canvas& canvas, const std::string& text, float cx, float cy, floa
     canvas.TextCentred(text, cx, cy, Canvas::FitText(text, maxWidth, style));
 }
 
+float LitWordGlow(float h)
+{
+    return std::max(1.5f, h * 0.12f);
+}
+
+void LitWord(Canvas& canvas, const std::string& text, float outline)
+{
+    const float w = static_cast<float>(canvas.ViewWidth());
+    const float h = static_cast<float>(canvas.ViewHeight());
+    TextStyle glow;
+    glow.pixelSize = h * 0.8f;
+    glow.fill = Palette::Gold.WithAlpha(0.35f);
+    glow.outline = outline + LitWordGlow(h);
+    glow.outlineColor = Palette::Gold.WithAlpha(0.35f);
+    canvas.TextCentred(text, w / 2, h / 2, Canvas::FitText(text, w - 2 * glow.outline, glow));
+    TextStyle style;
+    style.pixelSize = h * 0.8f;
+    style.outline = outline;
+    canvas.TextCentred(text, w / 2, h / 2, Canvas::FitText(text, w - 2 * glow.outline, style));
+}
+
+void UnlitWord(Canvas& canvas, const std::string& text, float x, float y, float w, float h, float outline)
+{
+    TextStyle style;
+    style.pixelSize = h * 0.8f;
+    style.fill = Palette::SteelMid.Darker(0.12f);
+    style.outline = outline;
+    canvas.TextCentred(text, x + w / 2, y + h / 2, Canvas::FitText(text, w - 2 * outline, style));
+}
+
 void InkLabel(Canvas& canvas, const std::string& text, float cx, float cy, float maxWidth, float size)
 {
     TextStyle style;

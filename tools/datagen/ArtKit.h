@@ -18,6 +18,13 @@ Canvas DrawRecipe(const ImageRecipe& recipe);
 // (cx, cy) and shrunk to fit maxWidth.
 void BakedWord(Canvas& canvas, const std::string& text, float cx, float cy, float maxWidth, float size,
                float outline = 3.0f);
+// A sign word lit: Cream with an Ink outline over a warm glow, filling the whole view.
+void LitWord(Canvas& canvas, const std::string& text, float outline);
+// How far the glow of a lit word of height h reaches past its letters.
+float LitWordGlow(float h);
+// The same word with its tubes dark, filling the box (x, y, w, h) of the view; a lit picture of
+// the box's size laid over it covers it.
+void UnlitWord(Canvas& canvas, const std::string& text, float x, float y, float w, float h, float outline);
 // A small dark caption (a food's name where its shape alone cannot tell), with a light halo.
 void InkLabel(Canvas& canvas, const std::string& text, float cx, float cy, float maxWidth, float size = 10.0f);
 

@@ -93,13 +93,8 @@ constexpr SignWord BillboardWords[3] = {{"QUORVANE", 25, 37, 98, 26}, {"TAVO", 1
 // the screen; the lit pictures are laid over them.
 void UnlitWords(Canvas& c, const SignWord (&words)[3], float originX, float originY, float outline)
 {
-    for (const SignWord& word : words) {
-        TextStyle style;
-        style.pixelSize = word.h * 0.8f;
-        style.fill = Palette::SteelMid.Darker(0.12f);
-        style.outline = outline;
-        c.TextCentred(word.text, word.x - originX + word.w / 2, word.y - originY + word.h / 2, Canvas::FitText(word.text, word.w - 2 * outline, style));
-    }
+    for (const SignWord& word : words)
+        UnlitWord(c, word.text, word.x - originX, word.y - originY, word.w, word.h, outline);
 }
 
 ShapeRef Water()
@@ -570,23 +565,6 @@ void Billboard(Canvas& c)
     c.Styled(RoundRect(4, 4, 192, 38, 9), Palette::FloorDark, 2.5f, false);
     UnlitWords(c, BillboardWords, BillboardX, BillboardY, 2.0f);
     ClearPips(c, BillboardX, BillboardY);
-}
-
-// A lit sign word: Cream with an Ink outline over a warm glow, filling its picture.
-void LitWord(Canvas& c, const std::string& text, float outline)
-{
-    const float w = static_cast<float>(c.ViewWidth());
-    const float h = static_cast<float>(c.ViewHeight());
-    TextStyle glow;
-    glow.pixelSize = h * 0.8f;
-    glow.fill = Palette::Gold.WithAlpha(0.35f);
-    glow.outline = outline + std::max(1.5f, h * 0.12f);
-    glow.outlineColor = Palette::Gold.WithAlpha(0.35f);
-    c.TextCentred(text, w / 2, h / 2, Canvas::FitText(text, w - 2 * glow.outline, glow));
-    TextStyle style;
-    style.pixelSize = h * 0.8f;
-    style.outline = outline;
-    c.TextCentred(text, w / 2, h / 2, Canvas::FitText(text, w - 2 * glow.outline, style));
 }
 
 void Balloon(Canvas& c, int32_t cel, const Paint& colour)

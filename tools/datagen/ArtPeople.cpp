@@ -651,6 +651,20 @@ void Portrait(Canvas& c, int32_t kind, float size)
     Figure(c, p, Mood::Happy, size / 2, size * 0.4f, 0.62f * s, false);
 }
 
+// A begin-level card: the page shows the cel's bottom middle 62 x 53 pixels in a box of that size,
+// so the figure, head to shoulders, stands whole in that part.
+void CardPortrait(Canvas& c, int32_t kind)
+{
+    constexpr float Left = 9;
+    constexpr float Top = 27;
+    constexpr float Width = 62;
+    constexpr float Height = 53;
+    constexpr float Scale = 0.46f;
+    c.Fill(RoundRect(Left + 1, Top + 1, Width - 2, Height - 2, 8), Palette::Cream);
+    Person p = Kind(kind);
+    Figure(c, p, Mood::Happy, Left + Width / 2, HeadCentreBelow(p, Top, Scale), Scale, false);
+}
+
 // The dog peeks over the counter beside its owner: the game draws this sheet 62 pixels below the
 // owner's, where only the top 62 rows of a cel show above the screen's edge, and looks for the
 // dog in cel columns 58 to 120. Cels 10 to 14 wag happily, cel 1 barks; the others look about.
@@ -734,7 +748,7 @@ const RecipeTable& Table()
         };
         t["IMAGE_CUSTOMER_ANNOYING_INTRO"] = [] { return Single(200, 160, "customers", [](Canvas& c) { Sheet(c, 18, 12); }); };
         t["IMAGE_CUSTOMERS_SMALL"] = [] {
-            ImageRecipe recipe = Strip(80, 80, 21, true, "customers", [](Canvas& c, int32_t cel) { Portrait(c, cel, 80); });
+            ImageRecipe recipe = Strip(80, 80, 21, true, "customers", [](Canvas& c, int32_t cel) { CardPortrait(c, cel); });
             recipe.rows = 3;
             recipe.cols = 7;
             recipe.width = 560;

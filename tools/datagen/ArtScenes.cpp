@@ -34,18 +34,41 @@ void OrderBubble(Canvas& c)
     c.Styled(Circle(120, 38, 14), Palette::CounterRed, 2.0f);
 }
 
-void ModeTile(Canvas& c, bool challenge, bool lit, bool mode)
+// The mode screen's title signs: a board whose two words light up by themselves. The code lays
+// the lit words at fixed places over the board, which stands where its string's "x" and "y" say.
+struct ModeSignWord {
+    const char* text;
+    float x;
+    float y;
+    float w;
+    float h;
+};
+
+struct ModeSignLayout {
+    float x;
+    float y;
+    float w;
+    float h;
+    ModeSignWord words[2];
+};
+
+constexpr float SignOutline = 2.0f;
+constexpr ModeSignLayout ChallengeSign = {120, 6, 540, 96, {{"CHALLENGE", 140, 13, 300, 74}, {"MODE", 451, 18, 190, 64}}};
+constexpr ModeSignLayout RelaxSign = {174, 6, 430, 96, {{"RELAX", 194, 16, 190, 66}, {"MODE", 394, 16, 190, 66}}};
+
+int32_t Px(float size)
 {
-    const Paint base = challenge ? Palette::Gold.Darker(0.1f) : Palette::Teal;
-    Panel(c, lit ? base.Lighter(0.1f) : base, Palette::Ink, 3.0f, 18.0f);
-    c.Fill(RoundRect(10, 10, 150, 60, 12), Palette::Cream.WithAlpha(lit ? 1.0f : 0.85f));
-    BakedWord(c, challenge ? "CHALLENGE" : "RELAX", 85, 90, 150, 20, 2.0f);
-    if (mode)
-        StyledStar(c, 150, 20, 12, Palette::Gold, 1.5f);
-    if (challenge)
-        c.Styled(Polygon({{85, 22}, {95, 40}, {88, 40}, {92, 58}, {76, 36}, {83, 36}}), Palette::BadRed, 1.5f, false);
-    else
-        c.Styled(Heart(85, 24, 32), Palette::Heart, 1.5f, false);
+    return static_cast<int32_t>(size);
+}
+
+void ModeSign(Canvas& c, const ModeSignLayout& sign, const Paint& board)
+{
+    Panel(c, board, Palette::Ink, 3.0f, 18.0f);
+    // The dark letters match the lit ones, which keep their glow inside the word's box.
+    for (const ModeSignWord& word : sign.words) {
+        const float glow = LitWordGlow(word.h);
+        UnlitWord(c, word.text, word.x - sign.x + glow, word.y - sign.y, word.w - 2 * glow, word.h, SignOutline);
+    }
 }
 
 // Where each trophy shape's axis and the top of its body lie in its picture. The game places the
@@ -182,6 +205,16 @@ void Space(Canvas& c)
     }
 }
 
+// The closing scene's eye strips: their cel size, and a pair of eyes opened by that share.
+constexpr int32_t EyeStripWidth = 40;
+constexpr int32_t EyeStripHeight = 20;
+
+void AlienEyes(Canvas& c, float cx, float cy, float w, float h, float open)
+{
+    for (const float side : {-1.0f, 1.0f})
+        c.Fill(Ellipse(cx + side * w * 0.22f, cy, w * 0.14f, h * 0.35f * open + 1), Palette::Ink);
+}
+
 void Saucer(Canvas& c, bool windowOnly)
 {
     const ShapeRef window = Ellipse(280, 150, 170, 100);
@@ -204,15 +237,17 @@ void Saucer(Canvas& c, bool windowOnly)
             c.Styled(Circle(at.x + side * 18, at.y - 48, 4), Palette::Gold, 1.5f, false);
         }
         c.Fill(Ellipse(at.x, at.y + 24, 9, 3), Palette::TrimRed);
+        // Open eyes, as the strip's first cel has them: the strips show only while they blink.
+        AlienEyes(c, at.x, at.y, EyeStripWidth, EyeStripHeight, 1.0f);
     }
 }
 
 void AlienFeature(Canvas& c, int32_t cel, bool eyes, float w, float h)
 {
     if (eyes) {
-        const float open = cel == 1 ? 0.2f : cel == 2 ? 0.6f : 1.0f;
-        for (const float side : {-1.0f, 1.0f})
-            c.Fill(Ellipse(w / 2 + side * w * 0.22f, h / 2, w * 0.14f, h * 0.35f * open + 1), Palette::Ink);
+        // The face's own skin under the eyes covers the open eyes painted on the face.
+        c.Fill(Ellipse(w / 2, h / 2, w * 0.48f, h * 0.48f), Palette::Lettuce.Lighter(0.08f));
+        AlienEyes(c, w / 2, h / 2, w, h, cel == 1 ? 0.2f : cel == 2 ? 0.6f : 1.0f);
     } else {
         const float open = static_cast<float>(cel % 3) / 2.0f;
         c.Fill(Ellipse(w / 2, h / 2, w * 0.3f, h * 0.1f + h * 0.3f * open), Palette::TrimRed);
@@ -287,12 +322,15 @@ const RecipeTable& Table()
             c.Styled(Ellipse(24, 34, 20, 8), Palette::Plate, 2.0f, false);
             c.Styled(Intersect(Ellipse(24, 28, 16, 14), Box(0, 0, 48, 30)), Palette::SteelLight, 2.0f);
         }); };
-        t["IMAGE_MODE_CHALLENGE"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, true, false, false); }); };
-        t["IMAGE_MODE_CHALLENGE_ON"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, true, true, false); }); };
-        t["IMAGE_MODE_CHALLENGEMODE_ON"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, true, true, true); }); };
-        t["IMAGE_MODE_RELAX"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, false, false, false); }); };
-        t["IMAGE_MODE_RELAX_ON"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, false, true, false); }); };
-        t["IMAGE_MODE_RELAXMODE_ON"] = [] { return Single(170, 110, "screens", [](Canvas& c) { ModeTile(c, false, true, true); }); };
+        t["IMAGE_MODE_CHALLENGE"] = [] { return Single(Px(ChallengeSign.w), Px(ChallengeSign.h), "screens", [](Canvas& c) { ModeSign(c, ChallengeSign, Palette::TrimRed); }); };
+        t["IMAGE_MODE_RELAX"] = [] { return Single(Px(RelaxSign.w), Px(RelaxSign.h), "screens", [](Canvas& c) { ModeSign(c, RelaxSign, Palette::Teal.Darker(0.2f)); }); };
+        const char* const litNames[2][2] = {{"IMAGE_MODE_CHALLENGE_ON", "IMAGE_MODE_CHALLENGEMODE_ON"}, {"IMAGE_MODE_RELAX_ON", "IMAGE_MODE_RELAXMODE_ON"}};
+        for (size_t sign = 0; sign < 2; ++sign) {
+            for (size_t i = 0; i < 2; ++i) {
+                const ModeSignWord& word = (sign == 0 ? ChallengeSign : RelaxSign).words[i];
+                t[litNames[sign][i]] = [&word] { return Single(Px(word.w), Px(word.h), "screens", [&word](Canvas& c) { LitWord(c, word.text, SignOutline); }); };
+            }
+        }
         t["IMAGE_MODE_RELAX_PANEL"] = [] { return Single(300, 180, "screens", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::Teal, 3.0f, 18.0f); }); };
         t["IMAGE_FAME_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::TrimRed, Palette::Gold, 800, 600);
@@ -355,7 +393,7 @@ const RecipeTable& Table()
         t["IMAGE_STORYEND_SAUCERWINDOW"] = [] { return Single(560, 360, "storyend", [](Canvas& c) { Saucer(c, true); }); };
         t["IMAGE_STORYEND_SPACE"] = [] { return Single(400, 300, "storyend", Space, CheckOpaque); };
         for (const char* who : {"CENTER", "LEFT", "RIGHT"}) {
-            t[std::string("IMAGE_STORYEND_ALIEN_") + who + "_EYES"] = [] { return Strip(40, 20, 4, true, "storyend", [](Canvas& c, int32_t cel) { AlienFeature(c, cel, true, 40, 20); }); };
+            t[std::string("IMAGE_STORYEND_ALIEN_") + who + "_EYES"] = [] { return Strip(EyeStripWidth, EyeStripHeight, 4, true, "storyend", [](Canvas& c, int32_t cel) { AlienFeature(c, cel, true, EyeStripWidth, EyeStripHeight); }); };
             t[std::string("IMAGE_STORYEND_ALIEN_") + who + "_MOUTH"] = [] { return Strip(30, 16, 3, true, "storyend", [](Canvas& c, int32_t cel) { AlienFeature(c, cel, false, 30, 16); }); };
         }
         t["IMAGE_STORYEND_CREDIT_ALIENS"] = [] { return Single(200, 160, "storyend", [](Canvas& c) { CreditAliens(c, 0); }); };

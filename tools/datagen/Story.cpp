@@ -158,19 +158,19 @@ struct ChapterText {
 
 // Chapters 1 to 7: the restaurant just finished gets a new manager, the next one opens.
 const ChapterText Chapters[] = {
-    {"sunrise_cafe.png", "The Corner Diner is the talk of the town. On the sunny side of town, a sleepy cafe needs a cook for its breakfast crowd.",
+    {"sunrise_cafe.png", "The Corner Diner is the talk of the town. Down on the boardwalk, a sleepy cafe needs a cook for its breakfast crowd.",
      "Is it true you can make pancakes in under a minute?", "Mia leaves the diner to her best waiter and packs her whisk."},
-    {"hilltop_trattoria.png", "Word of the Sunrise Cafe climbs the hill, where an old trattoria has not served a meal in years.",
+    {"hilltop_trattoria.png", "Word of the Boardwalk Cafe climbs the hill, where an old saloon has not served a meal in years.",
      "We came up the hill for the view. We stay for the food!", "Chef-bot polishes every table twice before the first guests arrive."},
-    {"boardwalk_shack.png", "Down by the sea, the boardwalk shack is waiting for someone who can keep up with a summer crowd.",
-     "Fries and a shake, and quick: the next wave is coming!", "Sand in the kitchen, music on the boardwalk: Mia loves it."},
-    {"alpine_lodge.png", "Winter comes early in the mountains. The Alpine Lodge wants hot food for cold skiers.",
-     "Something warm, please. I rode all day through the snow.", "Chef-bot learns to thaw its antenna by the oven."},
-    {"stadium_grill.png", "Big game tonight! The Stadium Grill needs a kitchen that never stops.",
+    {"boardwalk_shack.png", "Downtown, a little deli is waiting for someone who can keep up with the lunch crowd.",
+     "Fries and a shake, and quick: my lunch break is nearly over!", "Taxis honking, music on every corner: Mia loves the city."},
+    {"alpine_lodge.png", "The circus stays in town for the winter. The Circus Canteen wants hot food for cold acrobats.",
+     "Something warm, please. I juggled all day in the snow.", "Chef-bot learns to thaw its antenna by the oven."},
+    {"stadium_grill.png", "Big game tonight! The Stadium Bar needs a kitchen that never stops.",
      "Three burgers before the second half starts, please!", "Forty thousand fans, and not one of them leaves hungry."},
-    {"riverside_steakhouse.png", "On the river, an elegant steakhouse asks for the cook everyone is talking about.",
-     "I hear your cooking is a champion's meal.", "The candles are lit, the river is calm, and the grill is hot."},
-    {"orbit_diner.png", "The last restaurant on the map is the strangest: the Orbit Diner, under a sky full of stars.",
+    {"riverside_steakhouse.png", "On the beach, a grill in a little hut asks for the cook everyone is talking about.",
+     "I hear your cooking is a champion's meal.", "The torches are lit, the sea is calm, and the grill is hot."},
+    {"orbit_diner.png", "The last restaurant on the map is the strangest: the Star Pagoda, under a sky full of stars.",
      "Your fries can be smelled from the moon. We checked.", "Mia looks up at the stars and wonders who else is hungry out there."},
 };
 

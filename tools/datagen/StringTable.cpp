@@ -33,6 +33,19 @@ std::string Escape(const std::string& text)
     return out;
 }
 
+// Element text as the game's reader keeps it: that reader drops the white space at either end of
+// an element's text, so a space the text starts or ends with (one sentence appended to another)
+// goes as the dialect's "&sp;".
+std::string EscapeText(const std::string& text)
+{
+    std::string out = Escape(text);
+    if (!out.empty() && out.front() == ' ')
+        out.replace(0, 1, "&sp;");
+    if (out.size() > 1 && out.back() == ' ')
+        out.replace(out.size() - 1, 1, "&sp;");
+    return out;
+}
+
 } // namespace
 
 void SetStringEntry(std::vector<StringEntry>& entries, int32_t id, std::string key, std::string text,
@@ -69,7 +82,7 @@ std::string StringTableText()
         xml += "<String id=\"" + Escape(entry.key) + "\"";
         for (const auto& [name, value] : entry.attributes)
             xml += " " + name + "=\"" + Escape(value) + "\"";
-        xml += ">" + Escape(entry.text) + "</String>\n";
+        xml += ">" + EscapeText(entry.text) + "</String>\n";
     }
     return xml;
 }

@@ -303,10 +303,11 @@ const FixedString FixedTexts[] = {
     {735, "LEVEL_PLURAL", "levels"},
 };
 
-// The restaurants in story order.
+// The restaurants in story order, named after the buildings the map shows for them: the diner,
+// the boardwalk, the saloon, the city, the circus, the sports bar, the beach hut, the pagoda.
 const char* const RestaurantNames[] = {
-    "Corner Diner", "Sunrise Cafe", "Hilltop Trattoria", "Boardwalk Shack",
-    "Alpine Lodge", "Stadium Grill", "Riverside Steakhouse", "Orbit Diner",
+    "Corner Diner", "Boardwalk Cafe", "Hilltop Saloon", "Downtown Deli",
+    "Circus Canteen", "Stadium Bar", "Beach Hut Grill", "Star Pagoda",
 };
 
 // The kinds of customer in kind order: name, who they are, and their habits.
@@ -424,8 +425,8 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "29"}});
     SetStringEntry(entries, 506, "RESULT_SERVICE", "Service", {{"MinBoxWidth", "0"}});
     SetStringEntry(entries, 601, "RELAX_PLAY", "Play", {{"width", "160"}});
-    SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "315"}, {"y", "40"}});
-    SetStringEntry(entries, 609, "RELAX_SIGN", "Relax", {{"x", "315"}, {"y", "40"}});
+    SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "120"}, {"y", "6"}});
+    SetStringEntry(entries, 609, "RELAX_SIGN", "Relax", {{"x", "174"}, {"y", "6"}});
     SetStringEntry(entries, 618, "OPTIONS_TITLE", "Options", {{"dlgwidth", "365"}});
     SetStringEntry(entries, 124, "FAME_TROPHY_PAGE", "Page %s1 of %s2", {{"space", "150"}});
     SetStringEntry(entries, 132, "HELP_PAGE", "Page %s1 of %s2", {{"squeeze", "0"}});

@@ -15,23 +15,23 @@ const char* const Meals[] = {"Breakfast", "Lunch", "Dinner"};
 // Five day titles per restaurant, story campaign first, then the expert campaign.
 const char* const StoryDays[8][5] = {
     {"Opening Day", "Rainy Tuesday", "Paper Boy's Rush", "Jukebox Friday", "Block Party"},
-    {"Fresh Start", "Joggers' Sunday", "Park Picnic", "Sunday Crowd", "Summer Fair"},
-    {"Terrace Opening", "Vine Harvest", "Pizza Party", "Wedding Feast", "Festa on the Hill"},
-    {"Beach Opening", "Low Tide", "Surf Contest", "Fireworks Festival", "Summer's End"},
-    {"First Snow", "Ski School", "Snowed In", "Torchlight Run", "Winter Carnival"},
+    {"Fresh Start", "Joggers' Sunday", "Pier Picnic", "Sunday Crowd", "Summer Fair"},
+    {"Saloon Opening", "Vine Harvest", "Pizza Party", "Wedding Feast", "Hoedown on the Hill"},
+    {"Downtown Opening", "Rush Hour", "Office Party", "Fireworks Festival", "City Marathon"},
+    {"Big Top Opening", "Clown School", "Snowed In", "Torchlight Parade", "Winter Carnival"},
     {"Season Opener", "Practice Day", "Derby Day", "Overtime", "Championship Final"},
-    {"Grand Opening", "Fishing Trip", "Riverboat Race", "Anniversary", "Harvest Feast"},
-    {"Liftoff", "Zero Gravity", "Meteor Shower", "Moon Landing", "First Contact"},
+    {"Grand Opening", "Fishing Trip", "Regatta Day", "Anniversary", "Luau Night"},
+    {"Lantern Night", "Moon Festival", "Meteor Shower", "Moon Landing", "First Contact"},
 };
 
 const char* const ExpertDays[8][5] = {
     {"Back at the Counter", "Double Shift", "Lunch Stampede", "Daily Special", "Diner Marathon"},
     {"Early Birds", "Marathon Sunday", "Brunch Blitz", "Coffee Rush", "Sunrise Gala"},
     {"Return to the Hill", "Olive Harvest", "Pasta Week", "Grand Banquet", "Midsummer Festa"},
-    {"Heat Wave", "Lifeguard Lunch", "Volleyball Final", "Boardwalk Parade", "Last Wave"},
-    {"Blizzard", "Ski Race", "Avalanche Warning", "Fondue Festival", "Snow Queen's Ball"},
+    {"Heat Wave", "Power Lunch", "Street Fair", "City Parade", "Last Train"},
+    {"Blizzard", "Trapeze Night", "Lion Tamer's Lunch", "Fondue Festival", "Snow Queen's Ball"},
     {"Preseason", "Double Header", "Rivalry Game", "Extra Innings", "Victory Parade"},
-    {"High Water", "Cattle Drive", "Steak Festival", "River Regatta", "Chef's Table"},
+    {"High Tide", "Fishing Fleet", "Steak Festival", "Sailing Regatta", "Chef's Table"},
     {"Countdown", "Space Walk", "Asteroid Belt", "Solar Flare", "Galactic Summit"},
 };
 

@@ -172,7 +172,7 @@ DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold, Dual
     return GetLocString(current);
 }
 
-DualString GetRestaurantName(int32_t index)
+DualString GetModeRankName(int32_t index)
 {
     if (index < 0 || index >= StringId::RestaurantCount)
         return GetLocString(-1);

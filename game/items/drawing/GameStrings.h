@@ -73,8 +73,8 @@ DualString FormatTimeHundredths(int32_t hundredths);
 DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold = nullptr,
                         DualString* previousTitle = nullptr, int32_t* previousThreshold = nullptr,
                         int32_t* reachedThreshold = nullptr);
-// Restaurants 0 to 7 and medals 0 to 2; empty for any other value.
-DualString GetRestaurantName(int32_t index);
+// The names of restaurants 0 to 7 and of medals 0 to 2; empty for any other value.
+DualString GetModeRankName(int32_t index);
 DualString GetMedalName(int32_t medal);
 void GetTrophyTexts(int32_t trophy, DualString& name, DualString& description);
 // a / b hearts out of five; 5.0 only for exactly 5b, anything just below shows as 4.9999.

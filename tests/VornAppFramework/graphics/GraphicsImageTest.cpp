@@ -814,5 +814,44 @@ TEST(GraphicsImage, CanvasReceivesFloatAndRotatedImages)
     EXPECT_TRUE(canvas.GuardIntact());
 }
 
+// Under a pushed scale image drawing lands on a software canvas, grown about the scale's centre,
+// in a program without the application (which otherwise readies the software rasteriser): the
+// 16 x 16 square drawn at (100, 100) doubled about (100, 100) covers 100 to 132.
+TEST(GraphicsImage, CanvasReceivesImagesUnderAPushedScale)
+{
+    MemoryImage sprite(nullptr);
+    std::vector<uint32_t> red(16 * 16, 0xFFFF0000u);
+    sprite.SetBits(red, 16, 16);
+    struct Form {
+        const char* name;
+        void (*draw)(Graphics& g, Image* image);
+    };
+    const Form forms[] = {
+        {"whole", [](Graphics& g, Image* image) { g.DrawImage(image, 100, 100); }},
+        {"source rect", [](Graphics& g, Image* image) { g.DrawImage(image, 100, 100, Rect(0, 0, 16, 16)); }},
+        {"float", [](Graphics& g, Image* image) { g.DrawImageF(image, 100.0f, 100.0f); }},
+        {"additive", [](Graphics& g, Image* image) {
+             g.SetDrawMode(1);
+             g.DrawImage(image, 100, 100);
+         }},
+        {"translated", [](Graphics& g, Image* image) {
+             g.Translate(60, 40);
+             g.DrawImage(image, 40, 60);
+         }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        Canvas canvas;
+        Graphics g(&canvas.image);
+        g.PushScale(2.0f, 2.0f, 100.0f, 100.0f);
+        form.draw(g, &sprite);
+        EXPECT_TRUE(IsRed(canvas.At(104, 104)));
+        EXPECT_TRUE(IsRed(canvas.At(128, 128)));
+        EXPECT_EQ(canvas.At(96, 104), 0xFF000000u);
+        EXPECT_EQ(canvas.At(136, 128), 0xFF000000u);
+        EXPECT_TRUE(canvas.GuardIntact());
+    }
+}
+
 } // namespace
 } // namespace Vorn

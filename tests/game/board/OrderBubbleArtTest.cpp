@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -124,7 +125,9 @@ TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
         SCOPED_TRACE(seats[i].name);
         const size_t entries = customers[i]->firstOrder.size();
         EXPECT_EQ(entries, i + 1);
-        EXPECT_EQ(AreaHash(frame, Rect(seats[i].x - 81, Board::SeatY - 45, 160, 100)), seats[i].hash) << std::hex;
+        // The bubble of the rightmost seat keeps 10 pixels inside the board.
+        const int32_t bubbleX = std::min(seats[i].x - 81, 800 - 10 - 160);
+        EXPECT_EQ(AreaHash(frame, Rect(bubbleX, Board::SeatY - 45, 160, 100)), seats[i].hash) << std::hex;
     }
     SetItemCoordsTable(&world.items.table);
 }

@@ -276,10 +276,8 @@ wait board
 quit
 )";
 
-// A new player reads the first chapter of the story panel by panel and goes on toward the first
-// level, switches a song off in the jukebox and watches the credits roll. The second start finds
-// the song still off: the player's choice was saved.
-constexpr const char* StoryTour = R"(seed 7
+// A new player named Tester, on the main menu.
+constexpr const char* NewTester = R"(seed 7
 wait mainmenu
 wait dialog 1
 updates 30
@@ -287,7 +285,12 @@ chars Tester
 key 13
 wait nodialog
 updates 70
-click 405 485
+)";
+
+// A new player reads the first chapter of the story panel by panel and goes on toward the first
+// level, switches a song off in the jukebox and watches the credits roll. The second start finds
+// the song still off: the player's choice was saved.
+const std::string StoryTour = std::string(NewTester) + R"(click 405 485
 wait dialog 5
 press 5 9
 wait dialog 19
@@ -322,6 +325,19 @@ wait board
 quit
 )";
 
+// The ending's closing scene, reached with the developer keys: the crew of aliens with their
+// eyes open between blinks.
+const std::string ClosingSceneTour = std::string(NewTester) + R"(cheats
+click 405 285
+wait story
+chars 9
+chars n
+updates 20
+move 0 0
+shot story-closing-scene
+quit
+)";
+
 constexpr const char* JukeboxAgain = R"(seed 7
 wait mainmenu
 updates 70
@@ -345,17 +361,17 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0x9aab47d3794f1884ull },
-        { "choose-again", 0x7aacd7dea29d06d3ull },
+        { "begin-older-level", 0xcadb68f158c3c20ull },
+        { "choose-again", 0x5975f3e6c8df4e10ull },
         { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x9aab47d3794f1884ull },
+        { "older-level-after-choice", 0xcadb68f158c3c20ull },
         { "recipe", 0xdebabe4a7afda82aull },
         { "first-recipe-tip", 0x22033341cddbb888ull },
-        { "newest-level-after-choice", 0x80a921c04c58d8b9ull },
+        { "newest-level-after-choice", 0x43ff4c3c3bb4dc85ull },
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
-        { "random-pick-chosen", 0xc4d95266717fe0e7ull },
-        { "many-customers", 0x361da3fcf5e25407ull },
+        { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
+        { "many-customers", 0x85bc36913552e865ull },
     };
     // The toast on a plate in these offers does not draw the same from run to run (the strip under
     // it changes its shade), so they are only looked at.
@@ -409,6 +425,13 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     const test::ChildRun second = RunGame(
         folder, { "-inputscript=" + folder.path + "again.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
     ASSERT_EQ(second.exitCode, 0) << second.output;
+    // A new player of its own, so that the game asks for a name again.
+    const test::TempFolder endingFolder("vorn-game-ending");
+    endingFolder.Write("ending.txt", ClosingSceneTour);
+    const test::ChildRun ending = RunGame(endingFolder,
+                                          { "-inputscript=" + endingFolder.path + "ending.txt", "-shotdir=" + ShotFolder },
+                                          server.display, "x11");
+    ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const ShotCase shots[] = {
         { "story-opening", 0xa0711afbd35373f4ull },
@@ -418,6 +441,7 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "jukebox-song-off", 0xca3be5bcbfb42586ull },
         { "credits-rolling", 0x276ff68d02d48d70ull },
         { "jukebox-next-start", 0x70c6e849fceed3b5ull },
+        { "story-closing-scene", 0xc77acb59686d31d4ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
     // The song switched off stays off: the next start shows the track boxes as the first run left
@@ -548,12 +572,12 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
     const MapRun runs[] = {
         { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x88576f8fd22f5d01ull }, { "map-fresh-replay", 0xb12a3ae2cd33e650ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x6c074862a1cf128bull },
-            { "map-mid-hover", 0x7f8b07bc8a47033full },
-            { "mode-challenge", 0x28d3e08d4faa946aull },
+          { { "map-mid", 0x8c98a486bd6fd684ull },
+            { "map-mid-hover", 0x47f380d4220ffcfeull },
+            { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x200b4838363cc3c2ull }, { "mode-relax", 0x6fa6296d978a06cdull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x570d0faf38dab1a2ull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {

@@ -218,10 +218,10 @@ TEST_F(GameStringsTest, AScoreTableOfUnmarkedEntriesEndsAtOnce)
 
 TEST_F(GameStringsTest, RestaurantAndMedalNamesStayInTheirRanges)
 {
-    EXPECT_EQ(GetRestaurantName(0), DualString("First Diner"));
-    EXPECT_EQ(GetRestaurantName(7), DualString("Last Diner"));
-    EXPECT_TRUE(GetRestaurantName(8).Empty());
-    EXPECT_TRUE(GetRestaurantName(-1).Empty());
+    EXPECT_EQ(GetModeRankName(0), DualString("First Diner"));
+    EXPECT_EQ(GetModeRankName(7), DualString("Last Diner"));
+    EXPECT_TRUE(GetModeRankName(8).Empty());
+    EXPECT_TRUE(GetModeRankName(-1).Empty());
     EXPECT_EQ(GetMedalName(0), DualString("Bronze"));
     EXPECT_EQ(GetMedalName(2), DualString("Gold"));
     EXPECT_TRUE(GetMedalName(-1).Empty());

@@ -1,0 +1,152 @@
+// Where the order bubbles of a seat land on the board: inside the board at the outer seats, and
+// none for a dog owner who orders nothing but the dog's item.
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+
+#include "tests/game/board/BoardFixtures.h"
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
+
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameDrawing.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+using test::BoardWorld;
+using test::PictureScope;
+
+constexpr uint32_t Speech = 0xFF00FF00u;
+constexpr uint32_t Thought = 0xFF0000FFu;
+
+// A picture of one colour of the board's bubble sizes.
+struct Solid {
+    Solid(int32_t w, int32_t h, uint32_t colour)
+    {
+        ResizeMemoryImage(picture, w, h);
+        std::vector<uint32_t> bits(static_cast<size_t>(w * h), colour);
+        std::copy(bits.begin(), bits.end(), picture.GetBits());
+    }
+    MemoryImage picture;
+};
+
+// Blending rounds a channel by one, so a colour is told by each channel within a few steps.
+bool Near(uint32_t pixel, uint32_t colour)
+{
+    for (const int32_t shift : { 0, 8, 16, 24 }) {
+        const auto a = static_cast<int32_t>((pixel >> shift) & 0xFFu);
+        const auto b = static_cast<int32_t>((colour >> shift) & 0xFFu);
+        if (a - b > 3 || b - a > 3)
+            return false;
+    }
+    return true;
+}
+
+// The columns of one board row that show the colour.
+std::vector<int32_t> ColumnsOf(MemoryImage& frame, int32_t row, uint32_t colour)
+{
+    std::vector<int32_t> columns;
+    for (int32_t column = 0; column < 800; ++column) {
+        if (Near(frame.GetBits()[row * 800 + column], colour))
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+struct DrawnOrder {
+    MemoryImage frame;
+    RefPtr<Customer> customer;
+};
+
+void DrawSeat(DrawnOrder& drawn, Board& board, int32_t seatX, int32_t kind, const std::vector<int32_t>& order)
+{
+    drawn.customer = new Customer();
+    drawn.customer->kind = kind;
+    for (int32_t type : order)
+        drawn.customer->AddOrderItem(*RefPtr<Item>(CreateItem(type)), false);
+    drawn.customer->SetPatience(5000, 800);
+    drawn.customer->SetPosition(seatX, 460);
+    drawn.customer->walkStep = 0;
+    drawn.customer->AttachToBoard(board);
+    // Long enough seated for the dog's bubble to stay.
+    drawn.customer->ticksOnBoard = 200;
+    ResizeMemoryImage(drawn.frame, 800, 600);
+    Graphics g(&drawn.frame);
+    drawn.customer->DrawOrder(g);
+}
+
+TEST(OrderBubblePlace, BubblesOfTheOuterSeatsStayTenPixelsInsideTheBoard)
+{
+    Solid speech(160, 100, Speech);
+    Solid thought(96, 66, Thought);
+    const PictureScope speechShown(IMAGE_SPEECHBUBBLE_PERFECT_ID, &speech.picture);
+    const PictureScope thoughtShown(IMAGE_THOUGHTBUBBLE_ID, &thought.picture);
+    struct Row {
+        const char* name;
+        int32_t seatX;
+        // The first and last columns of each bubble on the board; -1 for none.
+        int32_t speechLeft;
+        int32_t speechRight;
+        int32_t thoughtLeft;
+        int32_t thoughtRight;
+    };
+    // The speech bubble hangs 81 pixels left of the seat, the thought bubble 126.
+    static const Row rows[] = {
+        { "a middle seat stays where it is", 400, 319, 478, 274, 369 },
+        { "the leftmost seat of four", 120, 39, 198, 10, 105 },
+        { "the rightmost seat of four", 720, 630, 789, 594, 689 },
+        { "a seat at the very left", 40, 10, 169, 10, 105 },
+    };
+    BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    Board& board = world.Start(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DrawnOrder drawn;
+        DrawSeat(drawn, board, row.seatX, CustomerKind::DogBag, { ItemType::Bacon, ItemType::Lettuce });
+        const std::vector<int32_t> speechColumns = ColumnsOf(drawn.frame, 460 - 45, Speech);
+        ASSERT_FALSE(speechColumns.empty());
+        EXPECT_EQ(speechColumns.front(), row.speechLeft);
+        EXPECT_EQ(speechColumns.back(), row.speechRight);
+        const std::vector<int32_t> thoughtColumns = ColumnsOf(drawn.frame, 460 + 75, Thought);
+        ASSERT_FALSE(thoughtColumns.empty());
+        EXPECT_EQ(thoughtColumns.front(), row.thoughtLeft);
+        EXPECT_EQ(thoughtColumns.back(), row.thoughtRight);
+    }
+}
+
+TEST(OrderBubblePlace, ADogOwnerWhoseOnlyEntryIsTheDogsShowsNoEmptyBubble)
+{
+    Solid speech(160, 100, Speech);
+    const PictureScope speechShown(IMAGE_SPEECHBUBBLE_PERFECT_ID, &speech.picture);
+    struct Row {
+        const char* name;
+        int32_t kind;
+        std::vector<int32_t> order;
+        bool bubble;
+    };
+    const Row rows[] = {
+        { "a dog owner with one entry", CustomerKind::DogBag, { ItemType::Bacon }, false },
+        { "a dog owner with two entries", CustomerKind::DogBag, { ItemType::Bacon, ItemType::Lettuce }, true },
+        { "another customer with one entry", CustomerKind::Sumo, { ItemType::Bacon }, true },
+    };
+    BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    Board& board = world.Start(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DrawnOrder drawn;
+        DrawSeat(drawn, board, 400, row.kind, row.order);
+        EXPECT_EQ(!ColumnsOf(drawn.frame, 460 - 45, Speech).empty(), row.bubble);
+    }
+}
+
+} // namespace
+} // namespace Vorn
