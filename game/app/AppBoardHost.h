@@ -48,6 +48,8 @@ public:
     void SubmitScore(BoardProfile& profile, int32_t restaurant, int32_t money, int32_t round,
                      int32_t served) override;
     void ClearPendingTrophies() override;
+    // Slides in from the top unless a transition runs or the texts were just reloaded.
+    void ShowLessonDialog(const DualString& header, const DualString& lines) override;
 
     // Where "levels/" lies; empty for the working folder, where the game's data are.
     std::string dataFolder;

@@ -3,7 +3,9 @@
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/board/Board.h"
+#include "game/board/player/LessonPlayer.h"
 #include "game/board/player/ScriptedPlayer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -144,6 +146,12 @@ bool InputScript::Parse(const std::string& source, std::string& error)
             ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
         } else if (name == "pause") {
             step.command = Command::Pause;
+        } else if (name == "lesson") {
+            step.command = Command::Lesson;
+            ok = ReadNumber(words, step.a) && step.a >= 1 && step.a <= 12;
+        } else if (name == "lessonplay") {
+            step.command = Command::LessonPlay;
+            ok = ReadNumber(words, step.a);
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
@@ -191,9 +199,34 @@ bool InputScript::Ready(MyApp& app, const Step& step)
         player.reset();
         playedBoard = nullptr;
         return true;
+    case Command::LessonPlay:
+        return PlayLesson(app) || waited >= step.a;
     default:
         return true;
     }
+}
+
+bool InputScript::PlayLesson(MyApp& app)
+{
+    if (app.board == nullptr)
+        return false;
+    const TutorialMgr2* tutorial = app.board->GetTutorial();
+    if (tutorial == nullptr || !tutorial->IsActive())
+        return true;
+    if (pupil == nullptr || taughtBoard != app.board) {
+        pupil = std::make_unique<LessonPlayer>(*app.board);
+        taughtBoard = app.board;
+    }
+    auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(TutorialMgr2::DialogId));
+    if (dialog != nullptr) {
+        if (dialog->slideDirection == 0 && !app.IsTransitionActive() && dialog->yesButton != nullptr) {
+            const Rect rect = dialog->yesButton->GetAbsRect();
+            PostClick(app, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        }
+        return false;
+    }
+    pupil->Act();
+    return false;
 }
 
 bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
@@ -287,6 +320,18 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         }
         app.board->paused = true;
         app.board->MarkDirty();
+        return true;
+    case Command::Lesson:
+        PendingTutorialLesson = step.a;
+        return true;
+    case Command::LessonPlay:
+        pupil.reset();
+        taughtBoard = nullptr;
+        if (app.board != nullptr && app.board->GetTutorial() != nullptr && app.board->GetTutorial()->IsActive()) {
+            error = "line " + std::to_string(step.line) + ": the lesson has not ended after " + std::to_string(step.a) +
+                    " updates (step " + std::to_string(app.board->GetTutorial()->GetStep()) + ")";
+            return false;
+        }
         return true;
     default:
         return true;

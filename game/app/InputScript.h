@@ -8,6 +8,7 @@
 namespace Vorn {
 
 class Board;
+class LessonPlayer;
 class MyApp;
 class ScriptedPlayer;
 
@@ -38,6 +39,10 @@ class ScriptedPlayer;
 //                       ordered item dropped on its customer after it has seen the order for
 //                       that many ticks
 //   pause               the board pauses (its pause picture shows while no dialog is open)
+//   lesson <n>          the next level start runs tutorial lesson n (1 to 12)
+//   lessonplay <n>      a pupil does what the running lesson's steps ask and answers its
+//                       dialogs, until the lesson ends; the run fails when it has not ended
+//                       after n updates
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
@@ -59,7 +64,9 @@ public:
         Level,
         Select,
         Play,
-        Pause
+        Pause,
+        Lesson,
+        LessonPlay
     };
 
     InputScript();
@@ -88,12 +95,16 @@ private:
     bool Ready(MyApp& app, const Step& step);
     bool Run(MyApp& app, const Step& step, std::string& error);
     void PostClick(MyApp& app, int32_t clickX, int32_t clickY);
+    // One update of a lessonplay command: true once the board's lesson is over.
+    bool PlayLesson(MyApp& app);
 
     size_t next = 0;
     int32_t waited = 0;
     // The player of a running play command and the board it plays on.
     std::unique_ptr<ScriptedPlayer> player;
     const Board* playedBoard = nullptr;
+    std::unique_ptr<LessonPlayer> pupil;
+    const Board* taughtBoard = nullptr;
 };
 
 } // namespace Vorn

@@ -3,6 +3,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -65,7 +66,7 @@ bool StationExtrasFlag = true;
 bool LayoutHasIceCream = false;
 Point LayoutIceCreamOffset;
 
-Board::Board(BoardHost& owner) : host(owner)
+Board::Board(BoardHost& owner) : host(owner), tutorial(std::make_unique<TutorialMgr2>(*this))
 {
     Resize(0, 0, 800, 600);
     lastOfferTick.fill(NoOffer);
@@ -253,6 +254,7 @@ bool Board::StartLevel()
         station->OnAddedToBoard(*this);
     RenderBackground();
     host.PlayMusicTrack(restaurant);
+    StartLevelTutorial();
     CountAnnoyingCustomers();
     if (endless)
         RestoreRunState();
@@ -262,6 +264,27 @@ bool Board::StartLevel()
         host.ShowModeIntro(*this);
     }
     return true;
+}
+
+bool Board::IsTutorialActive()
+{
+    return tutorial->IsActive();
+}
+
+bool Board::AllowsItemGlow()
+{
+    return tutorial->AllowsItemGlow();
+}
+
+void Board::StartLevelTutorial()
+{
+    if (PendingTutorialLesson > 0) {
+        tutorial->StartByNumber(PendingTutorialLesson);
+        LastDebugTutorialLesson = PendingTutorialLesson;
+        PendingTutorialLesson = 0;
+    } else {
+        tutorial->StartForLevel();
+    }
 }
 
 bool Board::RestartLevel()

@@ -4,6 +4,7 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
@@ -170,7 +171,8 @@ void Board::Draw(Graphics& g)
     particles.Draw(g);
     floatingTexts.Draw(g);
     DrawHud(g);
-    // The tutorial and the menu button draw here once the board has them.
+    // The menu button draws here once the board has it.
+    tutorial->Draw(g);
     if (carried)
         carried->Draw(g);
     DrawGoalOrPause(g);

@@ -77,6 +77,10 @@ public:
                              int32_t served) = 0;
     // The trophies found during the level are forgotten when it ends.
     virtual void ClearPendingTrophies() = 0;
+
+    // The tutorial's lesson dialog (id 15) over the board, with the footer text and OK button of
+    // a plain message. A host without dialogs shows nothing.
+    virtual void ShowLessonDialog(const DualString& header, const DualString& lines);
 };
 
 } // namespace Vorn

@@ -3,8 +3,8 @@
 #include "game/board/player/ScriptedPlayer.h"
 
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/FoodPictures.h"
 #include "tests/game/levels/ParserMessage.h"
-#include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
@@ -16,10 +16,8 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
 #include "game/levels/MenuPrototypes.h"
-#include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
-#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -44,41 +42,6 @@ public:
     }
 
     std::set<int32_t> servedKinds;
-};
-
-// The food pictures drawn by the data generator, published as the loaded pictures for a test's
-// length: an item is hit only where its picture has pixels.
-class FoodPictures {
-public:
-    FoodPictures()
-    {
-        for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
-            const std::string name = GetResourceNameById(id);
-            datagen::ImageRecipe recipe;
-            if (name.rfind("IMAGE_FOOD_", 0) != 0 || !datagen::FindImageRecipe(name, recipe))
-                continue;
-            auto picture = std::make_unique<MemoryImage>();
-            picture->SetBits(datagen::DrawRecipe(recipe).ToArgb(), recipe.width, recipe.height);
-            picture->rows = recipe.rows;
-            picture->columns = recipe.cols;
-            SetResourceGlobal(static_cast<ResourceId>(id), picture.get());
-            published.push_back(static_cast<ResourceId>(id));
-            pictures.push_back(std::move(picture));
-        }
-    }
-    ~FoodPictures()
-    {
-        for (const ResourceId id : published)
-            ClearResourceGlobal(id);
-    }
-    FoodPictures(const FoodPictures&) = delete;
-    FoodPictures& operator=(const FoodPictures&) = delete;
-
-    size_t Count() const { return pictures.size(); }
-
-private:
-    std::vector<std::unique_ptr<MemoryImage>> pictures;
-    std::vector<ResourceId> published;
 };
 
 // The generated data set read as the game reads it: coordinates, dishes, the catalogue and the
@@ -198,7 +161,7 @@ TEST_F(GeneratedLevels, EveryStoryLevelIsWonByAPerfectPlayerAndLostByAnIdleOne)
 TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServed)
 {
     host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
-    const FoodPictures pictures;
+    const test::FoodPictures pictures;
     std::set<int32_t> ordered;
     std::set<int32_t> served;
     for (const int32_t index : { 0, 1, 3, 4 }) {
@@ -222,7 +185,7 @@ TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServ
 TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensGrillTheSteaks)
 {
     host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
-    const FoodPictures pictures;
+    const test::FoodPictures pictures;
     const int32_t dinner = 2;
     const Result result = Play(dinner, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
     ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
