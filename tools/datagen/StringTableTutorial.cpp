@@ -5,6 +5,8 @@
 
 #include "tools/datagen/StringTable.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Vorn::datagen {
@@ -26,23 +28,33 @@ const FixedString FixedTexts[] = {
     {1644, "LESSON_DONE", "Lesson Learned!"},
 };
 
-// Where a bubble stands: near the belt (its bottom edge above it), near the counter, in the
-// middle of the kitchen, or beside the tip meter on the left.
+// Where a bubble stands: on the floor below the belt (the belt's items pass above it, the
+// machines stand right of it), above the customers' order bubbles, or beside the tip meter.
+// Every place keeps the bubble clear of the belt, the machines on the right, the work station and
+// the sample tray, and inside the board above its bottom strip.
 enum class Place { Belt, Counter, Kitchen, Meter };
 
-StringAttributes Layout(Place place)
+StringAttributes Layout(Place place, bool rightClick)
 {
+    StringAttributes attributes;
     switch (place) {
     case Place::Belt:
-        return {{"x", "240"}, {"y", "470"}, {"width", "320"}, {"yanchor", "1"}};
-    case Place::Counter:
-        return {{"x", "240"}, {"y", "230"}, {"width", "320"}};
     case Place::Kitchen:
-        return {{"x", "240"}, {"y", "330"}, {"width", "320"}};
+        attributes = {{"x", "180"}, {"y", "235"}, {"width", "320"}};
+        break;
+    case Place::Counter:
+        attributes = {{"x", "180"}, {"y", "305"}, {"width", "320"}};
+        break;
     case Place::Meter:
-        return {{"x", "100"}, {"y", "150"}, {"width", "260"}};
+        attributes = {{"x", "100"}, {"y", "235"}, {"width", "300"}};
+        break;
     }
-    return {};
+    // The right mouse button, blinking in the bubble's lower right corner.
+    if (rightClick) {
+        attributes.push_back({"rx", "8"});
+        attributes.push_back({"ry", "-6"});
+    }
+    return attributes;
 }
 
 const FixedString Dialogs[] = {
@@ -177,6 +189,9 @@ const Step Steps[] = {
     {1748, "LESSON_SAMPLES_S78", Place::Belt, "Here comes the burger. Serve it!", nullptr},
 };
 
+// The steps whose bubble asks for a right click (the player may only serve, or send, that way).
+const int32_t RightClickSteps[] = {1654, 1676, 1677, 1682, 1683, 1696, 1724, 1731, 1732, 1747};
+
 } // namespace
 
 void AddTutorialTexts(std::vector<StringEntry>& entries)
@@ -184,9 +199,10 @@ void AddTutorialTexts(std::vector<StringEntry>& entries)
     SetFixedStrings(entries, FixedTexts);
     SetFixedStrings(entries, Dialogs);
     for (const Step& step : Steps) {
-        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place));
+        const bool rightClick = std::find(std::begin(RightClickSteps), std::end(RightClickSteps), step.id) != std::end(RightClickSteps);
+        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place, rightClick));
         if (step.alt != nullptr)
-            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place));
+            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place, rightClick));
     }
 }
 

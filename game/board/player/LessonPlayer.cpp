@@ -1,6 +1,7 @@
 #include "game/board/player/LessonPlayer.h"
 
 #include "game/board/Board.h"
+#include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/tutorial/TutorialMgr2.h"
@@ -35,6 +36,10 @@ void LessonPlayer::Act()
     const TutorialMgr2* tutorial = board.GetTutorial();
     if (!board.running || board.paused || tutorial == nullptr || !tutorial->IsActive() || tutorial->IsStepPending() ||
         now < readyAt || board.IsAutoSendRunning())
+        return;
+    // A pupil reads the step's bubble before doing what it says.
+    const BubbleText* bubble = tutorial->GetBubble();
+    if (bubble != nullptr && bubble->age < BubbleReadTicks)
         return;
     const int32_t before = clicks;
     ActOnStep(tutorial->GetStep());

@@ -16,10 +16,12 @@ class Station;
 // A headless pupil for the tutorial's lessons, for tests and the game's input scripts: it reads
 // the running step and does what the step's bubble asks, through the board's pointer operations
 // only (moves, left clicks, right clicks), as a player would. It acts at most once every few
-// ticks and never while a step change is pending. Deterministic: it draws no random numbers.
+// ticks, never while a step change is pending and not before the step's bubble has grown in. Deterministic: it draws no random numbers.
 class LessonPlayer {
 public:
     static constexpr int32_t ActGap = 10;
+    // A step's bubble has grown in full after this many ticks.
+    static constexpr int32_t BubbleReadTicks = 20;
 
     explicit LessonPlayer(Board& owner);
 

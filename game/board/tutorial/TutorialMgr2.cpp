@@ -219,6 +219,7 @@ void TutorialMgr2::StartTutorial(int32_t bit)
 void TutorialMgr2::StartByNumber(int32_t n)
 {
     Reset();
+    newStations = board.introBlink;
     // Lessons 1 to 12: the first step of each, with the drink and variant a lesson pins.
     static constexpr int32_t FirstSteps[] = { 2, 16, 16, 28, 28, 38, 38, 57, 62, 72, 52, 81 };
     if (n < 1 || n > static_cast<int32_t>(std::size(FirstSteps)))

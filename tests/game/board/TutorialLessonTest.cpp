@@ -155,6 +155,25 @@ TEST_F(Lessons, TheFirstLevelRunsLessonOneToItsEndAndSetsItsBit)
     EXPECT_FALSE(again->GetTutorial()->IsActive());
 }
 
+TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
+{
+    struct Row {
+        int32_t lesson;
+        int32_t shown;
+    };
+    // The oven lesson's first bubble: steak, then chicken in the entry keyed "..._alt1".
+    for (const Row& row : { Row { 4, 1686 }, Row { 5, 1687 } }) {
+        SCOPED_TRACE(row.lesson);
+        std::unique_ptr<Board> board = Start(2, row.lesson);
+        ASSERT_NE(board, nullptr);
+        for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != 29; ++i)
+            board->Tick();
+        ASSERT_EQ(board->GetTutorial()->GetStep(), 29);
+        EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
+    }
+    EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
+}
+
 TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)
 {
     static const LessonCase cases[] = {

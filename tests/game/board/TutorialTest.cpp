@@ -374,6 +374,40 @@ TEST(Tutorial, AForbiddenActionPlaysTheErrorSoundAndChangesNothing)
     }
 }
 
+TEST(Tutorial, AStepShownAgainRepeatsNoneOfItsOneTimeActions)
+{
+    LessonBoard w;
+    TutorialMgr2& tutorial = w.Tutorial();
+    // Step 17 seats a customer 100 ticks after it starts.
+    tutorial.SetStep(17, false);
+    w.board.Tick();
+    tutorial.Refresh();
+    EXPECT_EQ(tutorial.GetStep(), 17);
+    EXPECT_NE(tutorial.GetBubble(), nullptr);
+    for (int32_t i = 0; i < 200; ++i)
+        w.board.Tick();
+    EXPECT_EQ(w.board.present, 1);
+}
+
+TEST(Tutorial, TheFirstStepsWaitLongerInAKitchenWithNewMachines)
+{
+    for (const bool newMachines : { false, true }) {
+        SCOPED_TRACE(newMachines ? "new machines" : "no new machines");
+        LessonBoard w;
+        TutorialMgr2& tutorial = w.Tutorial();
+        w.board.introBlink = newMachines;
+        // The drink lesson's first step leads on after the step delay.
+        tutorial.StartByNumber(2);
+        EXPECT_EQ(tutorial.GetPendingStep(), 17);
+        const int32_t delay = newMachines ? 150 : 2;
+        for (int32_t i = 0; i < delay - 1; ++i)
+            w.board.Tick();
+        EXPECT_EQ(tutorial.GetStep(), 16);
+        w.board.Tick();
+        EXPECT_EQ(tutorial.GetStep(), 17);
+    }
+}
+
 TEST(Tutorial, WithoutAStepEverythingIsAllowed)
 {
     LessonBoard w;
