@@ -49,10 +49,10 @@ StringAttributes Layout(Place place, bool rightClick)
         attributes = {{"x", "100"}, {"y", "235"}, {"width", "300"}};
         break;
     }
-    // The right mouse button, blinking in the bubble's lower right corner.
+    // The right mouse button, blinking just below the bubble's right end, clear of its two lines.
     if (rightClick) {
         attributes.push_back({"rx", "8"});
-        attributes.push_back({"ry", "-6"});
+        attributes.push_back({"ry", "48"});
     }
     return attributes;
 }
