@@ -4,6 +4,7 @@
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
+#include "game/board/player/ScriptedPlayer.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/Item.h"
@@ -259,7 +260,7 @@ bool LessonPlayer::DropOn(const char* stationId)
     Station* station = board.FindStationById(stationId);
     if (hand == nullptr || station == nullptr)
         return false;
-    const FPoint point = AimAt(*station, *hand);
+    const FPoint point = AimDropAt(*station, *hand);
     ClickAt(static_cast<int32_t>(point.x) - board.grabOffsetX, static_cast<int32_t>(point.y) - board.grabOffsetY, 1);
     return true;
 }
@@ -362,26 +363,6 @@ Customer* LessonPlayer::FirstSeatedCustomer()
             chosen = customer;
     }
     return chosen;
-}
-
-FPoint LessonPlayer::AimAt(Station& station, Item& item)
-{
-    // Where the station's own items arrive, when a drop there reaches the station; else the
-    // station's position, which every machine's drop circle holds.
-    FPoint point;
-    if (station.GetDropTarget(point.x, point.y, 0)) {
-        const FPoint was { item.x, item.y };
-        item.x = point.x;
-        item.y = point.y;
-        float distanceSq = 0.0f;
-        const bool reached = station.GetDropDistance(item, distanceSq);
-        item.x = was.x;
-        item.y = was.y;
-        if (reached)
-            return point;
-    }
-    station.GetPos(point);
-    return point;
 }
 
 } // namespace Vorn

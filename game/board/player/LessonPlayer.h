@@ -47,7 +47,6 @@ private:
     bool ClickStation(const char* stationId);
     void ClickAt(int32_t px, int32_t py, int32_t count);
     Customer* FirstSeatedCustomer();
-    FPoint AimAt(Station& station, Item& item);
 
     Board& board;
     int32_t now = 0;

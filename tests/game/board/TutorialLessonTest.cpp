@@ -9,22 +9,15 @@
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/FoodPictures.h"
-#include "tests/game/levels/ParserMessage.h"
-#include "tools/datagen/LevelSet.h"
-#include "tools/datagen/StringTable.h"
+#include "tests/game/board/GeneratedData.h"
 
-#include "game/items/core/ItemCoords.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
-#include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
-#include "game/levels/MenuPrototypes.h"
-
-#include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,13 +45,7 @@ private:
 
 class Lessons : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(datagen::WriteLevelSet(Folder().path, error)) << error;
-        std::filesystem::create_directories(Folder().path + "properties");
-        Folder().Write("properties/strings.xml", datagen::StringTableText());
-    }
+    static void SetUpTestSuite() { test::WriteGeneratedData(Folder()); }
 
     static test::TempFolder& Folder()
     {
@@ -66,32 +53,19 @@ protected:
         return folder;
     }
 
+    // Every story level's menu item chosen, so that each kitchen has its machines.
     void SetUp() override
     {
-        host.dataFolder = Folder().path;
         host.profile = &profile;
         host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
         profile.lessonsOff = false;
-        GetItemCombiner().Init();
-        ASSERT_TRUE(ReadLocStrings(Folder().path + "properties/strings.xml"));
-        ASSERT_TRUE(coords.LoadFile(Folder().path + "levels/Coords.xml", false)) << test::ParserMessage(coords);
-        SetItemCoordsTable(&coords.GetTable());
-        ASSERT_TRUE(ReadComplexItemDefinitions(definitions, Folder().path + "levels/ComplexItems.xml"))
-            << test::ParserMessage(definitions);
-        BuildItemCatalog(&definitions);
-        host.parser.SetMenu(&GetItemCatalog());
-        ASSERT_TRUE(host.parser.LoadGameFile(Folder().path + "levels/Game.xml")) << test::ParserMessage(host.parser);
-        // Every story level's menu item chosen, so that each kitchen has its machines.
-        SRand(1);
-        GetItemCatalog().AssignLevelItems(profile.choices, 119);
+        test::ReadGeneratedData(Folder(), host, coords, definitions, profile.choices);
     }
 
     void TearDown() override
     {
         PendingTutorialLesson = 0;
-        SetItemCoordsTable(nullptr);
-        FreeItemGlobals();
-        PruneLevel = -1;
+        test::FreeGeneratedData();
     }
 
     // Starts the level; with a lesson number that lesson runs instead of the level's own.
