@@ -4,12 +4,17 @@
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
 #include "game/board/layout/LayoutParser.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 #include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/msgbox/MsgBox.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vorn {
@@ -126,6 +131,21 @@ void AppBoardHost::SubmitScore(BoardProfile& profile, int32_t restaurant, int32_
 void AppBoardHost::ClearPendingTrophies()
 {
     // TODO: the trophies found during a level come with the trophy manager.
+}
+
+void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& lines)
+{
+    // The lesson's own plain message: the footer of string 0 and a single OK button.
+    constexpr int LessonButtonMode = 3;
+    Dialog* dialog = app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(0), LessonButtonMode);
+    if (dialog == nullptr)
+        return;
+    const int top = std::min(100, (600 - dialog->height) / 2);
+    dialog->Resize(dialog->x, top, dialog->width, dialog->height);
+    auto* simple = dynamic_cast<SimpleDialog*>(dialog);
+    if (simple != nullptr && !app.IsTransitionRunning() && !TextsChangedFlag)
+        simple->SlideInFromTop();
+    app.widgetManager->SetFocus(dialog);
 }
 
 } // namespace Vorn

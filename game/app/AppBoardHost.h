@@ -51,6 +51,8 @@ public:
                      int32_t served) override;
     void ClearPendingTrophies() override;
     BoardMenuHost* GetMenuHost() override { return &menuHost; }
+    // Slides in from the top unless a transition runs or the texts were just reloaded.
+    void ShowLessonDialog(const DualString& header, const DualString& lines) override;
 
     // Where "levels/" lies; empty for the working folder, where the game's data are.
     std::string dataFolder;

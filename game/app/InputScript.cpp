@@ -3,7 +3,11 @@
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/board/Board.h"
+#include "game/board/BubbleText.h"
+#include "game/board/player/LessonPlayer.h"
 #include "game/board/player/ScriptedPlayer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
+#include "game/items/menu/MenuCatalog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -148,6 +152,20 @@ bool InputScript::Parse(const std::string& source, std::string& error)
             ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
         } else if (name == "pause") {
             step.command = Command::Pause;
+        } else if (name == "items") {
+            step.command = Command::Items;
+            ok = ReadNumber(words, step.a);
+        } else if (name == "lesson") {
+            step.command = Command::Lesson;
+            ok = ReadNumber(words, step.a) && step.a >= 1 && step.a <= 12;
+        } else if (name == "lessonplay") {
+            step.command = Command::LessonPlay;
+            ok = ReadNumber(words, step.a);
+            std::string until;
+            if (ok && words >> until) {
+                std::istringstream stepWord(until);
+                ok = ReadNumber(stepWord, step.b);
+            }
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
@@ -195,9 +213,48 @@ bool InputScript::Ready(MyApp& app, const Step& step)
         player.reset();
         playedBoard = nullptr;
         return true;
+    case Command::LessonPlay:
+        return PlayLesson(app, step.b) || waited >= step.a;
     default:
         return true;
     }
+}
+
+bool InputScript::LessonPlayDone(MyApp& app, int32_t untilStep)
+{
+    if (app.board == nullptr)
+        return false;
+    const TutorialMgr2* tutorial = app.board->GetTutorial();
+    if (tutorial == nullptr || !tutorial->IsActive())
+        return true;
+    // The bubble grows in over its first 20 ticks.
+    const BubbleText* bubble = tutorial->GetBubble();
+    return untilStep > 0 && tutorial->GetStep() == untilStep && !tutorial->IsStepPending() && bubble != nullptr &&
+           bubble->age >= LessonPlayer::BubbleReadTicks;
+}
+
+bool InputScript::PlayLesson(MyApp& app, int32_t untilStep)
+{
+    if (app.board == nullptr || !app.board->running)
+        return false;
+    if (app.board->GetTutorial() != nullptr && app.board->GetTutorial()->IsActive())
+        lessonSeen = true;
+    if (LessonPlayDone(app, untilStep))
+        return true;
+    if (pupil == nullptr || taughtBoard != app.board) {
+        pupil = std::make_unique<LessonPlayer>(*app.board);
+        taughtBoard = app.board;
+    }
+    auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(TutorialMgr2::DialogId));
+    if (dialog != nullptr) {
+        if (dialog->slideDirection == 0 && !app.IsTransitionActive() && dialog->yesButton != nullptr) {
+            const Rect rect = dialog->yesButton->GetAbsRect();
+            PostClick(app, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        }
+        return false;
+    }
+    pupil->Act();
+    return false;
 }
 
 bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
@@ -294,6 +351,29 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         }
         app.board->paused = true;
         app.board->MarkDirty();
+        return true;
+    case Command::Lesson:
+        PendingTutorialLesson = step.a;
+        return true;
+    case Command::Items:
+        if (QuorvaneProfile* profile = app.GetCurrentProfile()) {
+            GetItemCatalog().AssignLevelItems(profile->itemChoices, step.a);
+            return true;
+        }
+        error = "line " + std::to_string(step.line) + ": no player to give menu items";
+        return false;
+    case Command::LessonPlay:
+        pupil.reset();
+        taughtBoard = nullptr;
+        if (!lessonSeen) {
+            error = "line " + std::to_string(step.line) + ": no lesson runs on the board";
+            return false;
+        }
+        if (!LessonPlayDone(app, step.b)) {
+            error = "line " + std::to_string(step.line) + ": the lesson has not ended after " + std::to_string(step.a) +
+                    " updates (step " + std::to_string(app.board->GetTutorial()->GetStep()) + ")";
+            return false;
+        }
         return true;
     default:
         return true;

@@ -8,6 +8,7 @@
 namespace Vorn {
 
 class Board;
+class LessonPlayer;
 class MyApp;
 class ScriptedPlayer;
 
@@ -39,6 +40,12 @@ class ScriptedPlayer;
 //                       that many ticks
 //   pause               the board pauses (its pause picture shows while no dialog is open)
 //   type <code>         the one character of that code typed (a space, which chars cannot type)
+//   items <n>           the current player's first campaign gets a menu item for each level up
+//                       to index n, drawn as a new game draws them
+//   lesson <n>          the next level start runs tutorial lesson n (1 to 12)
+//   lessonplay <n> [s]  a pupil does what the running lesson's steps ask and answers its
+//                       dialogs, until the lesson ends (or, with s, until step s shows its
+//                       bubble in full); the run fails when that has not come after n updates
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
@@ -61,7 +68,10 @@ public:
         Select,
         Play,
         Pause,
-        Type
+        Type,
+        Lesson,
+        LessonPlay,
+        Items
     };
 
     InputScript();
@@ -90,12 +100,20 @@ private:
     bool Ready(MyApp& app, const Step& step);
     bool Run(MyApp& app, const Step& step, std::string& error);
     void PostClick(MyApp& app, int32_t clickX, int32_t clickY);
+    // One update of a lessonplay command: true once the board's lesson is over, or the step
+    // (0 for none) shows its bubble in full.
+    bool PlayLesson(MyApp& app, int32_t untilStep);
+    static bool LessonPlayDone(MyApp& app, int32_t untilStep);
 
     size_t next = 0;
     int32_t waited = 0;
     // The player of a running play command and the board it plays on.
     std::unique_ptr<ScriptedPlayer> player;
     const Board* playedBoard = nullptr;
+    std::unique_ptr<LessonPlayer> pupil;
+    const Board* taughtBoard = nullptr;
+    // A lesson was seen running during a lessonplay command.
+    bool lessonSeen = false;
 };
 
 } // namespace Vorn

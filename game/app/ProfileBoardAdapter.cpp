@@ -112,6 +112,26 @@ void ProfileBoardAdapter::SetTutorialBits(int32_t bits)
     profile->SetTutorialBits(bits);
 }
 
+bool ProfileBoardAdapter::HasTutorialBits(int32_t bits) const
+{
+    return profile->HasTutorialBits(bits);
+}
+
+bool ProfileBoardAdapter::GetHintFlag() const
+{
+    return profile->hintFlag;
+}
+
+int32_t ProfileBoardAdapter::GetLevelsReached() const
+{
+    return profile->GetLevelsReached();
+}
+
+bool ProfileBoardAdapter::AreLessonsOff() const
+{
+    return profile->optionFlag;
+}
+
 void ProfileBoardAdapter::SetHintFlag(bool on)
 {
     profile->SetHintFlag(on);

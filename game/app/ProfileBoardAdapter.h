@@ -40,6 +40,11 @@ public:
     int32_t GetTipMeterLevel() const override;
     void SetTipMeterLevel(int32_t level) override;
     void SetTutorialBits(int32_t bits) override;
+    bool HasTutorialBits(int32_t bits) const override;
+    bool GetHintFlag() const override;
+    int32_t GetLevelsReached() const override;
+    // The profile's saved option flag, which no screen sets.
+    bool AreLessonsOff() const override;
     void SetHintFlag(bool on) override;
     int32_t GetHintCounter() const override;
     void SetHintCounter(int32_t value) override;

@@ -4,6 +4,7 @@
 #include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -67,7 +68,7 @@ bool StationExtrasFlag = true;
 bool LayoutHasIceCream = false;
 Point LayoutIceCreamOffset;
 
-Board::Board(BoardHost& owner) : host(owner)
+Board::Board(BoardHost& owner) : host(owner), tutorial(std::make_unique<TutorialMgr2>(*this))
 {
     Resize(0, 0, 800, 600);
     lastOfferTick.fill(NoOffer);
@@ -265,6 +266,7 @@ bool Board::StartLevel()
         station->OnAddedToBoard(*this);
     RenderBackground();
     host.PlayMusicTrack(restaurant);
+    StartLevelTutorial();
     CountAnnoyingCustomers();
     if (endless)
         RestoreRunState();
@@ -274,6 +276,27 @@ bool Board::StartLevel()
         host.ShowModeIntro(*this);
     }
     return true;
+}
+
+bool Board::IsTutorialActive()
+{
+    return tutorial->IsActive();
+}
+
+bool Board::AllowsItemGlow()
+{
+    return tutorial->AllowsItemGlow();
+}
+
+void Board::StartLevelTutorial()
+{
+    if (PendingTutorialLesson > 0) {
+        tutorial->StartByNumber(PendingTutorialLesson);
+        LastDebugTutorialLesson = PendingTutorialLesson;
+        PendingTutorialLesson = 0;
+    } else {
+        tutorial->StartForLevel();
+    }
 }
 
 bool Board::RestartLevel()

@@ -36,6 +36,7 @@ class Item;
 class LayoutReader;
 class LevelParser;
 class MemoryImage;
+class TutorialMgr2;
 
 // The values a Challenge level's settings text sets for one round, and where reading stopped.
 struct ChallengeSettings {
@@ -135,8 +136,9 @@ public:
     bool IsPaused() override;
     bool IsWaitingFlagSet() override { return false; }
     int32_t GetLevelMode() override { return static_cast<int32_t>(level.mode); }
-    TutorialMgr2* GetTutorial() override { return nullptr; }
-    bool IsTutorialActive() override { return false; }
+    TutorialMgr2* GetTutorial() override { return tutorial.get(); }
+    bool IsTutorialActive() override;
+    bool AllowsItemGlow() override;
     int32_t GetLevelProgress() override { return levelProgress; }
 
     // SamplerBoard: the tray's sparkles go to the board's particles.
@@ -236,8 +238,10 @@ public:
     void HandleClick(int32_t px, int32_t py, int32_t clicks);
     void UpdateHover();
     void HoverScan(int32_t px, int32_t py);
-    bool PickUp();
-    bool TakeFromStation(Station* station, Item* item);
+    // forServe: a right click that serves what it takes; a lesson step that allows serving lets
+    // it take from any station.
+    bool PickUp(bool forServe = false);
+    bool TakeFromStation(Station* station, Item* item, bool forServe = false);
     bool ClickStations();
     // item null: the carried item.
     bool AutoServe(Item* item, bool test);
@@ -399,6 +403,8 @@ private:
     void ActivateName(LayoutReader& layout, const std::string& name, bool noteNew);
     bool QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endlessRefill);
     void UpdateCustomerHints();
+    // A lesson asked for by number, else the level's own.
+    void StartLevelTutorial();
     int32_t SeatCountNow() const { return static_cast<int32_t>(slots.size()); }
 
     BoardHost& host;
@@ -422,6 +428,8 @@ private:
     TipMeterControl* tipMeter = nullptr;
     std::unique_ptr<MemoryImage> boardImage;
     std::unique_ptr<DialogButton> menuButton;
+    // Created with the board; a level start chooses its lesson.
+    std::unique_ptr<TutorialMgr2> tutorial;
 };
 
 } // namespace Vorn

@@ -4,6 +4,7 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
@@ -171,7 +172,7 @@ void Board::Draw(Graphics& g)
     floatingTexts.Draw(g);
     DrawHud(g);
     DrawMenuButton(g);
-    // The tutorial draws here once the board has one.
+    tutorial->Draw(g);
     if (carried && !IsPointerOverMenuButton())
         carried->Draw(g);
     DrawGoalOrPause(g);

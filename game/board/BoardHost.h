@@ -80,6 +80,10 @@ public:
     virtual void ClearPendingTrophies() = 0;
     // The menu, dialogs and developer keys' part of the host; null: the board has none.
     virtual BoardMenuHost* GetMenuHost() { return nullptr; }
+
+    // The tutorial's lesson dialog (id 15) over the board, with the footer text and OK button of
+    // a plain message. A host without dialogs shows nothing.
+    virtual void ShowLessonDialog(const DualString& header, const DualString& lines);
 };
 
 } // namespace Vorn

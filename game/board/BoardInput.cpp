@@ -2,6 +2,7 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
@@ -13,10 +14,6 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include <algorithm>
-
-// TODO: the tutorial's permissions (which takes, drops and right clicks a step allows) and its
-// reports of what the player did come with the tutorial; until then a board has no tutorial step
-// running, so nothing is forbidden and nobody listens.
 
 namespace Vorn {
 
@@ -54,6 +51,8 @@ void BoardHost::SetDefaultCursor()
     if (gVornApp != nullptr)
         gVornApp->SetCursor(CursorKind::Arrow);
 }
+
+void BoardHost::ShowLessonDialog(const DualString&, const DualString&) {}
 
 void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
 {
@@ -150,7 +149,11 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
             PlaySample(SOUND_ERROR);
             return;
         }
-        if (PickUp()) {
+        if (!right && !tutorial->AllowsPickUp()) {
+            PlaySample(SOUND_ERROR);
+            return;
+        }
+        if (PickUp(right)) {
             grabOffsetX = ClampGrab(carried->x - static_cast<float>(px));
             grabOffsetY = ClampGrab(carried->y - static_cast<float>(py));
             MoveCarriedItem(px, py);
@@ -162,24 +165,31 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
         PlaySample(SOUND_ERROR);
 }
 
-bool Board::PickUp()
+bool Board::PickUp(bool forServe)
 {
     if (carried)
         return false;
-    if (TakeFromStation(hoveredStation.Get(), hoveredItem.Get()))
+    if (TakeFromStation(hoveredStation.Get(), hoveredItem.Get(), forServe))
         return true;
     ClickStations();
     return false;
 }
 
-bool Board::TakeFromStation(Station* station, Item* item)
+bool Board::TakeFromStation(Station* station, Item* item, bool forServe)
 {
     if (station == nullptr || item == nullptr)
         return false;
+    // A lesson step names the stations it lets the player take from, and on the belt the type.
+    if ((!forServe && !tutorial->AllowsTakeFrom(*station)) ||
+        (station->id == "belt" && !tutorial->AllowsItemType(item->type))) {
+        PlaySample(SOUND_ERROR);
+        return false;
+    }
     // The station may let go of its last reference to the item while handing it over.
     const RefPtr<Item> key(item);
     const RefPtr<Item> taken = station->TakeItem(*key);
     SetCarriedItem(taken.Get());
+    tutorial->OnHandChanged(carried.Get());
     return carried.Get() != nullptr;
 }
 
@@ -277,6 +287,10 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         PlaySample(SOUND_ERROR);
         return false;
     }
+    if (!tutorial->AllowsDropOn(*target)) {
+        PlaySample(SOUND_ERROR);
+        return false;
+    }
     const RefPtr<Item> dropped = carried;
     RefPtr<Item> handBack;
     BeginDropHighlight();
@@ -293,19 +307,22 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         grabOffsetY = ClampGrab(carried->y - static_cast<float>(mouseY));
         PlaySample(SOUND_PICKUP);
     }
+    tutorial->OnHandChanged(carried.Get());
     return true;
 }
 
 bool Board::AutoServe(Item* item, bool test)
 {
     const RefPtr<Item> given(item != nullptr ? item : carried.Get());
-    if (!given)
+    if (!given || !tutorial->AllowsServe())
         return false;
     if (given->type == ItemType::Robot) {
         if (tipMeter == nullptr || !tipMeter->ServeEveryone(*given, test))
             return false;
-        if (!test && given.Get() == carried.Get())
+        if (!test && given.Get() == carried.Get()) {
             SetCarriedItem(nullptr);
+            tutorial->OnHandChanged(nullptr);
+        }
         return true;
     }
     Customer* chosen = nullptr;
@@ -322,6 +339,7 @@ bool Board::AutoServe(Item* item, bool test)
         if (!IsTutorialActive())
             ++rightClickServes;
         SetCarriedItem(nullptr);
+        tutorial->OnHandChanged(nullptr);
         return true;
     }
     return AutoSendToStation(*given, test);
@@ -381,20 +399,27 @@ void Board::AdvanceAutoSend()
         const AutoSendScope sending;
         accepted = target->AcceptDrop(*carried, false, nullptr);
     }
-    if (accepted)
+    if (accepted) {
         SetCarriedItem(nullptr);
-    else if (manager != nullptr)
+        tutorial->OnHandChanged(nullptr);
+    } else if (manager != nullptr) {
         MoveCarriedItem(mouseX, mouseY);
+    }
 }
 
 void Board::ReturnSampleTray()
 {
-    // TODO: the tutorial's veto on right clicks, and its hearing of the return, come with the
-    // board's tutorial.
+    if (!carried || carried->type != ItemType::Sampler)
+        return;
+    if (!tutorial->AllowsServe()) {
+        PlaySample(SOUND_ERROR);
+        return;
+    }
     TreatSupply* treats = FindTreatSupply();
-    if (!carried || carried->type != ItemType::Sampler || treats == nullptr || !treats->ReturnTray(*carried))
+    if (treats == nullptr || !treats->ReturnTray(*carried))
         return;
     SetCarriedItem(nullptr);
+    tutorial->OnHandChanged(nullptr);
     PlaySample(SOUND_RIGHTCLICK_COMPLETE);
 }
 

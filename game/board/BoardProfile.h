@@ -84,6 +84,13 @@ public:
 
     // Writes the profile now (a new Challenge best).
     virtual void Save() = 0;
+
+    // The tutorial's reads: whether any of the bits is set; the hint flag; the highest level
+    // reached in the campaign; the saved switch that keeps lessons from starting.
+    virtual bool HasTutorialBits(int32_t bits) const = 0;
+    virtual bool GetHintFlag() const = 0;
+    virtual int32_t GetLevelsReached() const = 0;
+    virtual bool AreLessonsOff() const = 0;
 };
 
 } // namespace Vorn

@@ -3,6 +3,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameStrings.h"
@@ -62,6 +63,7 @@ void Board::Tick()
         AdvanceAutoSend();
     ++levelTick;
     ++roundTick;
+    tutorial->Update();
     UpdateMoneyDisplay();
     if (allHappyTimer > 0)
         --allHappyTimer;
@@ -175,6 +177,8 @@ void Board::RemoveCustomer(Customer& customer)
     --present;
     if (!IsTutorialActive())
         finished.push_back(held);
+    else
+        tutorial->OnCustomerLeft();
     if (nextCustomerCountdown == 0)
         nextCustomerCountdown = defaultWait;
     UpdatePowerupOffers();
@@ -310,6 +314,7 @@ void Board::ClearPowerupFlags()
 
 void Board::OnItemServed(Customer& customer, Item& item, int32_t delay)
 {
+    tutorial->OnCustomerServed();
     if (customer.done)
         UpdatePowerupOffers();
     relaxPaidThisServe = false;

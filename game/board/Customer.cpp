@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
@@ -969,9 +970,10 @@ void Customer::FinishRobotDelivery()
             if (!firstOrder[i].reserved)
                 continue;
             firstOrder[i].reserved = false;
-            // TODO: the tutorial hears of the robot's serve once the board has its tutorial.
             if (firstOrder[i].served != firstOrder[i].needed)
                 ServeEntry(firstOrder[i], nullptr, false);
+            if (board != nullptr && board->GetTutorial() != nullptr)
+                board->GetTutorial()->OnCustomerServed();
             break;
         }
     }

@@ -32,6 +32,10 @@ public:
     virtual void SetDelay(int32_t ticks) = 0;
     // Drops what the arm carries and what was queued.
     virtual void Reset() = 0;
+    // Delivered before anything the robot would choose, in order.
+    virtual void QueueItem(Item& item) = 0;
+    // The conveyor sound plays again with the next delivery.
+    virtual void RearmSound() = 0;
 
 protected:
     ~ChefTronControl() = default;
@@ -56,6 +60,10 @@ public:
     // The robot serves one open item of every seated customer, one after another; false when
     // nobody could be claimed.
     virtual bool ServeEveryone(Item& robot, bool testOnly) = 0;
+    // The tutorial's meter: filled at once with its beep after that many ticks; emptied with the
+    // robot docked again (true when it had been full). A meter without a docked robot ignores both.
+    virtual void SetBeepDelay(int32_t ticks) { static_cast<void>(ticks); }
+    virtual bool EmptyMeter() { return false; }
 
 protected:
     ~TipMeterControl() = default;

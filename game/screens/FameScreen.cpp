@@ -358,7 +358,7 @@ void FameScreen::BuildChallengeTable(bool withWidgets)
 {
     const int32_t restaurant = std::clamp(savedState.restaurant, 0, RestaurantCount - 1);
     table.rowStep = 19;
-    table.title = FormatLocString(ChallengeTitleString, GetRestaurantName(restaurant));
+    table.title = FormatLocString(ChallengeTitleString, GetModeRankName(restaurant));
     table.heads = { GetLocString(FirstHeadString), GetLocString(ScoreHeadString), GetLocString(RoundsHeadString),
                     GetLocString(ServedHeadString) };
     table.columns[1] = { 380, 0, 415, FameTable::Right };

@@ -14,7 +14,6 @@
 #include "game/screens/ModeScreen.h"
 #include "game/screens/MyDialogSkin.h"
 #include "game/screens/MySimpleOptionsDialog.h"
-#include "game/screens/PlannedScreens.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/FameScreen.h"
 

@@ -7,16 +7,19 @@
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vorn::datagen {
 
-FoodPictures::FoodPictures()
+FoodPictures::FoodPictures(const std::vector<std::string>& prefixes)
 {
     for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
         const std::string name = GetResourceNameById(id);
         ImageRecipe recipe;
-        if (name.rfind("IMAGE_FOOD_", 0) != 0 || !FindImageRecipe(name, recipe))
+        const bool named = std::any_of(prefixes.begin(), prefixes.end(),
+                                       [&name](const std::string& prefix) { return name.rfind(prefix, 0) == 0; });
+        if (!named || !FindImageRecipe(name, recipe))
             continue;
         auto picture = std::make_unique<MemoryImage>();
         picture->SetBits(DrawRecipe(recipe).ToArgb(), recipe.width, recipe.height);

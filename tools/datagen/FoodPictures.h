@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -14,10 +15,11 @@ namespace Vorn::datagen {
 
 // The food pictures the generator draws, published as the game's loaded pictures for the object's
 // lifetime, for programs that play the board without the data set's pictures loaded: an item is
-// hit only where its picture has pixels.
+// hit only where its picture has pixels. Other name prefixes publish other pictures (the robot's,
+// the tray's) the same way.
 class FoodPictures {
 public:
-    FoodPictures();
+    explicit FoodPictures(const std::vector<std::string>& prefixes = { "IMAGE_FOOD_" });
     ~FoodPictures();
     FoodPictures(const FoodPictures&) = delete;
     FoodPictures& operator=(const FoodPictures&) = delete;

@@ -301,6 +301,28 @@ void CheckHelpPages(std::vector<std::string>& faults)
     }
 }
 
+// A lesson bubble's box, with the height of its tallest text, stays on the board and clear of
+// what the lessons point at: the belt's band across the top, the machines along the right edge,
+// the tip meter on the left and the customers' order bubbles along the bottom.
+void CheckLessonPlace(int32_t id, std::vector<std::string>& faults)
+{
+    constexpr int32_t BoardWidth = 800;
+    constexpr int32_t TallestBubble = 100;
+    constexpr int32_t BeltBottom = 190;
+    constexpr int32_t MachinesLeft = 620;
+    constexpr int32_t MeterRight = 90;
+    constexpr int32_t OrdersTop = 410;
+    const int32_t left = GetLocStringAttrIntC(id, "x", 0);
+    const int32_t top = GetLocStringAttrIntC(id, "y", 0);
+    const int32_t right = left + GetLocStringAttrIntC(id, "width", 0);
+    if (GetLocStringAttrIntC(id, "xanchor", 0) != 0 || GetLocStringAttrIntC(id, "yanchor", 0) != 0)
+        faults.push_back(Id(id) + ": a lesson bubble is placed by its top left corner");
+    if (left < MeterRight || right > MachinesLeft || right > BoardWidth)
+        faults.push_back(Id(id) + ": the lesson bubble covers the tip meter or the machines, or leaves the board");
+    if (top < BeltBottom || top + TallestBubble > OrdersTop)
+        faults.push_back(Id(id) + ": the lesson bubble covers the belt or the customers' orders");
+}
+
 // Lesson texts: dialogs, and bubbles placed by their "x", "y" and "width". A lesson's second
 // variant reads the entry after the step's whose key is the step's key and "_alt1", when there
 // is one among the following entries that share the step's key as a prefix.
@@ -338,6 +360,7 @@ void CheckLessons(std::vector<std::string>& faults)
                 if (!HasAttribute(id, name))
                     faults.push_back(Id(id) + ": a lesson bubble needs its \"" + name + "\"");
             }
+            CheckLessonPlace(id, faults);
         }
     }
 }

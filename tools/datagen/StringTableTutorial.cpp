@@ -5,6 +5,8 @@
 
 #include "tools/datagen/StringTable.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Vorn::datagen {
@@ -26,23 +28,33 @@ const FixedString FixedTexts[] = {
     {1644, "LESSON_DONE", "Lesson Learned!"},
 };
 
-// Where a bubble stands: near the belt (its bottom edge above it), near the counter, in the
-// middle of the kitchen, or beside the tip meter on the left.
+// Where a bubble stands: on the floor below the belt (the belt's items pass above it, the
+// machines stand right of it), above the customers' order bubbles, or beside the tip meter.
+// Every place keeps the bubble clear of the belt, the machines on the right, the work station and
+// the sample tray, and inside the board above its bottom strip.
 enum class Place { Belt, Counter, Kitchen, Meter };
 
-StringAttributes Layout(Place place)
+StringAttributes Layout(Place place, bool rightClick)
 {
+    StringAttributes attributes;
     switch (place) {
     case Place::Belt:
-        return {{"x", "240"}, {"y", "470"}, {"width", "320"}, {"yanchor", "1"}};
-    case Place::Counter:
-        return {{"x", "240"}, {"y", "230"}, {"width", "320"}};
     case Place::Kitchen:
-        return {{"x", "240"}, {"y", "330"}, {"width", "320"}};
+        attributes = {{"x", "180"}, {"y", "235"}, {"width", "320"}};
+        break;
+    case Place::Counter:
+        attributes = {{"x", "180"}, {"y", "305"}, {"width", "320"}};
+        break;
     case Place::Meter:
-        return {{"x", "100"}, {"y", "150"}, {"width", "260"}};
+        attributes = {{"x", "100"}, {"y", "235"}, {"width", "300"}};
+        break;
     }
-    return {};
+    // The right mouse button, blinking just below the bubble's right end, clear of its two lines.
+    if (rightClick) {
+        attributes.push_back({"rx", "8"});
+        attributes.push_back({"ry", "48"});
+    }
+    return attributes;
 }
 
 const FixedString Dialogs[] = {
@@ -94,7 +106,7 @@ const Step Steps[] = {
     {1651, "LESSON_BASICS_S4", Place::Belt, "Add the bacon and the second egg the same way.", nullptr},
     {1652, "LESSON_BASICS_S5", Place::Counter, "Breakfast is ready! Click the customer to serve it.", nullptr},
     {1653, "LESSON_BASICS_S7", Place::Belt, "This order comes along the belt ready to go. Pick it up.", nullptr},
-    {1654, "LESSON_BASICS_S8", Place::Counter, "Now serve it to the customer who ordered it.", nullptr},
+    {1654, "LESSON_BASICS_S8", Place::Counter, "A right click serves what you hold to the customer who ordered it. Try it!", nullptr},
     {1656, "LESSON_BASICS_S9", Place::Belt, "Pick up the plate with the egg.", nullptr},
     {1657, "LESSON_BASICS_S10", Place::Kitchen, "Put it on the work station.", nullptr},
     {1658, "LESSON_BASICS_S11", Place::Kitchen, "Now pick it up from the work station again.", nullptr},
@@ -115,16 +127,14 @@ const Step Steps[] = {
     {1673, "LESSON_FRIES_S21", Place::Belt, "Pick up the last carton from the belt.", nullptr},
     {1674, "LESSON_COLA_S22", Place::Kitchen, "The soda machine has room for it too: put it in.", nullptr},
     {1675, "LESSON_FRIES_S22", Place::Kitchen, "The fryer has room for it too: put it in.", nullptr},
-    {1676, "LESSON_COLA_S23", Place::Counter, "Serve the cola that is ready.", nullptr},
-    {1677, "LESSON_FRIES_S23", Place::Counter, "Serve the fries that are ready.", nullptr},
+    {1676, "LESSON_COLA_S23", Place::Counter, "Right-click the cola that is ready to serve it at once.", nullptr},
+    {1677, "LESSON_FRIES_S23", Place::Counter, "Right-click the fries that are ready to serve them at once.", nullptr},
     {1678, "LESSON_COLA_S24", Place::Kitchen, "Take the next cola from the machine.", nullptr},
     {1679, "LESSON_FRIES_S24", Place::Kitchen, "Take the next fries from the fryer.", nullptr},
     {1680, "LESSON_COLA_S25", Place::Kitchen, "The machine keeps a finished cola for you. Put it back in.", nullptr},
     {1681, "LESSON_FRIES_S25", Place::Kitchen, "The fryer keeps finished fries for you. Put them back in.", nullptr},
-    {1682, "LESSON_COLA_S26", Place::Counter, "Take it out again when you need it, and serve the last customer.",
-     nullptr},
-    {1683, "LESSON_FRIES_S26", Place::Counter, "Take them out again when you need them, and serve the last customer.",
-     nullptr},
+    {1682, "LESSON_COLA_S26", Place::Counter, "Right-click the cola in the machine to serve the last customer.", nullptr},
+    {1683, "LESSON_FRIES_S26", Place::Counter, "Right-click the fries in the fryer to serve the last customer.", nullptr},
     // The oven: a steak, or chicken in the second variant.
     {1686, "LESSON_GRILL_S29", Place::Belt, "Pick up the raw steak from the belt.",
      "Pick up the raw chicken from the belt."},
@@ -135,8 +145,8 @@ const Step Steps[] = {
      "Click the plate on the belt to put the chicken on it."},
     {1694, "LESSON_GRILL_S33", Place::Counter, "Serve the steak dinner to the customer.",
      "Serve the chicken dinner to the customer."},
-    {1696, "LESSON_GRILL_S34", Place::Belt, "You can cook ahead, too. Put this steak in the oven.",
-     "You can cook ahead, too. Put this chicken in the oven."},
+    {1696, "LESSON_GRILL_S34", Place::Belt, "You can cook ahead, too. Right-click this steak to send it into the oven.",
+     "You can cook ahead, too. Right-click this chicken to send it into the oven."},
     {1698, "LESSON_GRILL_S35", Place::Kitchen, "When it is done, take it out of the oven.", nullptr},
     {1700, "LESSON_GRILL_S36", Place::Kitchen, "Nobody ordered it this time, so throw it in the trash can.", nullptr},
     // The toaster: waffles, or toast in the second variant.
@@ -156,13 +166,13 @@ const Step Steps[] = {
      "Click the toaster to take out the finished toast."},
     {1720, "LESSON_TOASTER_S47", Place::Counter, "Put them on a plate from the belt and serve them.", nullptr},
     {1722, "LESSON_TOASTER_S48", Place::Counter, "Now finish the next order the same way.", nullptr},
-    {1724, "LESSON_TOASTER_S49", Place::Belt, "One more customer! Put the batter in the toaster.",
-     "One more customer! Put the bread in the toaster."},
+    {1724, "LESSON_TOASTER_S49", Place::Belt, "One more customer! Right-click the batter to send it into the toaster.",
+     "One more customer! Right-click the bread to send it into the toaster."},
     {1726, "LESSON_TOASTER_S50", Place::Counter, "Serve this last order on your own.", nullptr},
     // Ready-made dishes.
     {1730, "LESSON_READY_MADE_S53", Place::Belt, "Pick up a cheeseburger from the belt.", nullptr},
-    {1731, "LESSON_READY_MADE_S54", Place::Counter, "Serve it to the customer who ordered it.", nullptr},
-    {1732, "LESSON_READY_MADE_S55", Place::Counter, "Two more customers want the same. Serve them both!", nullptr},
+    {1731, "LESSON_READY_MADE_S54", Place::Counter, "Right-click the burger to serve it to the customer who ordered it.", nullptr},
+    {1732, "LESSON_READY_MADE_S55", Place::Counter, "Two more customers want the same. Pick up each burger and right-click to serve!", nullptr},
     // The tip meter and its robot.
     {1735, "LESSON_TIP_METER_S59", Place::Meter, "The meter is full! Click the robot to pick it up.", nullptr},
     {1736, "LESSON_TIP_METER_S60", Place::Counter, "Drop the robot on the customer. It fetches the whole order!",
@@ -175,9 +185,12 @@ const Step Steps[] = {
     {1744, "LESSON_SAMPLES_S74", Place::Counter, "Drop the tray on the waiting customer to hand out a treat.", nullptr},
     {1745, "LESSON_SAMPLES_S75", Place::Kitchen, "The customer is happier already. Put the tray back.", nullptr},
     {1746, "LESSON_SAMPLES_S76", Place::Counter, "Treats work more than once. Give the customer another one.", nullptr},
-    {1747, "LESSON_SAMPLES_S77", Place::Kitchen, "Put the tray back when you are done.", nullptr},
+    {1747, "LESSON_SAMPLES_S77", Place::Kitchen, "Right-click the tray to put it back on its stand.", nullptr},
     {1748, "LESSON_SAMPLES_S78", Place::Belt, "Here comes the burger. Serve it!", nullptr},
 };
+
+// The steps whose bubble asks for a right click (the player may only serve, or send, that way).
+const int32_t RightClickSteps[] = {1654, 1676, 1677, 1682, 1683, 1696, 1724, 1731, 1732, 1747};
 
 } // namespace
 
@@ -186,9 +199,10 @@ void AddTutorialTexts(std::vector<StringEntry>& entries)
     SetFixedStrings(entries, FixedTexts);
     SetFixedStrings(entries, Dialogs);
     for (const Step& step : Steps) {
-        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place));
+        const bool rightClick = std::find(std::begin(RightClickSteps), std::end(RightClickSteps), step.id) != std::end(RightClickSteps);
+        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place, rightClick));
         if (step.alt != nullptr)
-            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place));
+            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place, rightClick));
     }
 }
 

@@ -95,6 +95,11 @@ public:
     bool IsModeIntroShown() const override { return true; }
     void SetModeIntroShown() override {}
     void Save() override {}
+    bool HasTutorialBits(int32_t) const override { return false; }
+    bool GetHintFlag() const override { return false; }
+    int32_t GetLevelsReached() const override { return 0; }
+    // Levels play as they stand, without a lesson.
+    bool AreLessonsOff() const override { return true; }
 
     int32_t currentLevel = -1;
     int32_t nextLevel = 0;

@@ -472,10 +472,9 @@ void ScriptedPlayer::CarryOn()
         board.SetCarriedItem(nullptr);
 }
 
-FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
+FPoint AimDropAt(Station& station, Item& item)
 {
-    // The point where the station's own items arrive, when the board's drop scan finds the
-    // station from there; else the station's position, which every machine's drop circle holds.
+    // Every machine's drop circle holds the station's position.
     FPoint point;
     if (station.GetDropTarget(point.x, point.y, 0)) {
         const FPoint was { item.x, item.y };
@@ -490,6 +489,11 @@ FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
     }
     station.GetPos(point);
     return point;
+}
+
+FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
+{
+    return AimDropAt(station, item);
 }
 
 Customer* ScriptedPlayer::FindCustomerWanting(Item& item)

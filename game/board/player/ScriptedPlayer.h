@@ -17,6 +17,11 @@ class ComplexItem;
 class Customer;
 class Item;
 
+// Where to carry the item so that a drop there reaches the station: the point where the
+// station's own items arrive when the board's drop scan finds the station from there, else the
+// station's position.
+FPoint AimDropAt(Station& station, Item& item);
+
 // How well a scripted player plays.
 struct PlayerSkill {
     // Ticks from seeing an order until serving it, and between two serves.

@@ -49,7 +49,8 @@ public:
     // Replaces the standard pictures; the robot owns it.
     void SetImage(std::unique_ptr<Image> picture);
     // Delivered before anything the robot would choose, in order.
-    void QueueItem(Item& item);
+    void QueueItem(Item& item) override;
+    void RearmSound() override { announced = false; }
 
     bool HasCustomPicture() const { return customPicture != nullptr; }
     Item* GetCarried() const { return carried.Get(); }

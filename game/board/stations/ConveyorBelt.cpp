@@ -2,10 +2,12 @@
 
 #include "game/board/Board.h"
 #include "game/board/stations/ChefTron.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/dishes/ItemHelpers.h"
+#include "game/items/drawing/GameState.h"
 #include "game/items/menu/AvailableItems.h"
 #include "game/resources/ResourceIds.h"
 
@@ -268,8 +270,11 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         }
     }
 
+    TutorialMgr2* tutorial = GetBoardTutorial();
     if (candidate != items.end()) {
         const RefPtr<Item> there = *candidate;
+        if (tutorial != nullptr && !tutorial->AllowsItemType(there->type))
+            return false;
         RefPtr<Item> combined;
         if (CombineItems(offered, *there, testOnly, combined)) {
             if (testOnly) {
@@ -292,6 +297,8 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         *outHand = nullptr;
     if (testOnly)
         return true;
+    if (tutorial != nullptr && !tutorial->AllowsItemType(TutorialMgr2::AnyType))
+        return false;
     blinkCount = 0;
     PlaceAtIndex(offered, i);
     items.emplace(a, &offered);
@@ -314,7 +321,8 @@ void ConveyorBelt::CollectItems(std::vector<RefPtr<Item>>& out)
 RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
 {
     auto at = std::find_if(items.begin(), items.end(), [&key](const RefPtr<Item>& item) { return item.Get() == &key; });
-    if (at == items.end())
+    TutorialMgr2* tutorial = GetBoardTutorial();
+    if (at == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType(key.type)))
         return RefPtr<Item>();
     RefPtr<Item> taken = *at;
     RemoveEntry(at);

@@ -1,6 +1,7 @@
 #include "game/board/stations/FillingStation.h"
 
 #include "game/board/stations/ImageStation.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/dishes/ItemHelpers.h"
@@ -340,6 +341,8 @@ void FillingStation::StartFill(FillRecipe& recipe)
         if (loopStartTick == 0)
             StartLoopSound();
     }
+    if (TutorialMgr2* tutorial = GetBoardTutorial())
+        tutorial->OnMachineInput();
 }
 
 void FillingStation::StartLoopSound()
@@ -430,7 +433,8 @@ void FillingStation::ProduceItem()
             }
         }
     }
-    // TODO: the tutorial hears of finished fills once the board has its tutorial.
+    if (TutorialMgr2* tutorial = GetBoardTutorial())
+        tutorial->OnCookingDone();
     pieces.clear();
     for (BubbleSpot& spot : bubbleSpots)
         spot.jitterX = spot.jitterY = 0;

@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemTypeIds.h"
 #include "game/items/dishes/RobotItem.h"
@@ -114,6 +115,29 @@ void TipMeter::MakeReady(bool instant)
     fill = shownFill = 1.0f;
     rise = instant ? RiseLength : 1;
     robotActive = true;
+}
+
+void TipMeter::SetBeepDelay(int32_t delayTicks)
+{
+    if (!dockedRobot)
+        return;
+    fill = shownFill = 1.0f;
+    beepDelay = delayTicks;
+    // The lesson fills the meter itself; the fill's blink would only distract from its bubble.
+    skipFullBlink = true;
+}
+
+bool TipMeter::EmptyMeter()
+{
+    if (!dockedRobot || fill <= 0.0f)
+        return false;
+    const bool wasFull = fill >= 1.0f;
+    robotActive = false;
+    const RefPtr<Item> robot = dockedRobot;
+    PutRobotBack(*robot);
+    fill = shownFill = 0.0f;
+    rise = 0;
+    return wasFull;
 }
 
 void TipMeter::SetFill(float f)
@@ -457,6 +481,9 @@ bool TipMeter::IsMouseOver(int32_t px, int32_t py)
 bool TipMeter::OnClick(int32_t px, int32_t py)
 {
     if (!InButton(px, py))
+        return false;
+    TutorialMgr2* tutorial = board != nullptr ? board->GetTutorial() : nullptr;
+    if (tutorial != nullptr && tutorial->IsActive() && !tutorial->OnStationClicked(*this))
         return false;
     blinkCount = 0;
     const RefPtr<Item> robot = dockedRobot;

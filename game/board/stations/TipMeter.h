@@ -67,6 +67,8 @@ public:
     bool IsFull() const override { return fill >= 1.0f; }
     bool SendRobot(Customer& customer, Item& robot, bool chain) override;
     bool ServeEveryone(Item& robot, bool testOnly) override;
+    void SetBeepDelay(int32_t delayTicks) override;
+    bool EmptyMeter() override;
 
     bool IsRobotReady() const { return fill >= 1.0f && rise >= RiseLength; }
     // (40, 192), or (40, 172) when raised.

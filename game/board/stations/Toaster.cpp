@@ -3,6 +3,7 @@
 #include "game/board/Board.h"
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/ImageStation.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemCoords.h"
@@ -174,8 +175,8 @@ bool Toaster::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     if (!Insert(item, testOnly, outHand))
         return false;
     if (!testOnly) {
-        // TODO: the tutorial hears that something went into the toaster once the board has its
-        // tutorial.
+        if (TutorialMgr2* tutorial = GetBoardTutorial())
+            tutorial->OnMachineInput();
         blinkCount = 0;
     }
     return true;
@@ -409,7 +410,8 @@ void Toaster::Update()
             item.SetType(ToastedTypeFor(item.type));
             item.SetCoordSet(ToasterSet, "");
             Recount();
-            // TODO: the tutorial hears of finished toast once the board has its tutorial.
+            if (TutorialMgr2* tutorial = GetBoardTutorial())
+                tutorial->OnCookingDone();
         }
         PositionSlotItem(slot);
     }

@@ -1,5 +1,7 @@
 #include "game/board/stations/TrashCan.h"
 
+#include "game/board/tutorial/TutorialMgr2.h"
+
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypes.h"
@@ -109,9 +111,10 @@ bool TrashCan::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>*)
     blinkCount = 0;
     item.motionState = item.y < static_cast<float>(y - RimAbove) ? Falling : Rising;
     PlaySample(SOUND_RECYCLE_SLURP);
-    // TODO: the belt's robot glances at the can (200 ticks) once the board has its robot, and the
-    // tutorial hears of the throw once the board has its tutorial.
+    // TODO: the belt's robot glances at the can (200 ticks) once the board has its robot.
     inCan.emplace_back(&item);
+    if (TutorialMgr2* tutorial = GetBoardTutorial())
+        tutorial->OnItemTrashed();
     return true;
 }
 

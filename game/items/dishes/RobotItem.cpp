@@ -65,8 +65,7 @@ bool RobotItem::HitTest(int32_t px, int32_t py)
 void RobotItem::Draw(Graphics& g)
 {
     Image* strip = RotationPicture();
-    // The board's tutorial may turn item glows off; the board is not here yet to ask.
-    const bool lit = highlighted;
+    const bool lit = highlighted && IsItemGlowAllowed();
     const int32_t left = TruncToInt32(static_cast<double>(x) - LeftOffset);
     const int32_t top = TruncToInt32(static_cast<double>(y) - TopOffset);
     if (!RenderingGlowPicture) {

@@ -61,6 +61,12 @@ TutorialMgr2* GetBoardTutorial()
     return board != nullptr ? board->GetTutorial() : nullptr;
 }
 
+bool IsItemGlowAllowed()
+{
+    BoardQueries* board = CurrentBoard();
+    return board == nullptr || board->AllowsItemGlow();
+}
+
 bool IsTutorialRunning()
 {
     BoardQueries* board = CurrentBoard();

@@ -29,6 +29,8 @@ public:
     // The progress number of the level being played, -1 while none is loaded: the level's index
     // plus 1 in the first campaign's story, 15 times its restaurant minus 1 in Challenge and Relax.
     virtual int32_t GetLevelProgress() { return -1; }
+    // Items may show their highlight glow (a tutorial step may turn it off).
+    virtual bool AllowsItemGlow() { return true; }
 
     virtual ~BoardQueries() = default;
 };
@@ -78,6 +80,8 @@ bool IsBoardWaiting();
 int32_t GetLevelMode();
 TutorialMgr2* GetBoardTutorial();
 bool IsTutorialRunning();
+// True without a board.
+bool IsItemGlowAllowed();
 // The running board's level progress; -1 without a board.
 int32_t GetCurrentLevelProgress();
 // In Relax play the power-up slots 1, 2, 4 and 5 show the money icon.

@@ -93,6 +93,8 @@ TEST_F(HostedBoard, APerfectPlayerWinsTheFirstLevelAndThePlayersProgressRecordsI
     Board board(app.GetBoardHost());
     app.board = &board;
     EXPECT_EQ(app.GetCurrentBoard(), &board);
+    // The player has had the first level's lesson: the level plays as it stands.
+    player->tutorialBits = 1;
 
     ASSERT_TRUE(board.StartLevel());
     EXPECT_EQ(player->currentLevel, 0) << "a new player's next level";

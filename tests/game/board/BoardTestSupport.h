@@ -69,6 +69,10 @@ public:
     bool IsModeIntroShown() const override { return modeIntroShown; }
     void SetModeIntroShown() override { modeIntroShown = true; }
     void Save() override { ++saves; }
+    bool HasTutorialBits(int32_t bits) const override { return (tutorialBits & bits) != 0; }
+    bool GetHintFlag() const override { return hintFlag == 1; }
+    int32_t GetLevelsReached() const override { return levelsReached; }
+    bool AreLessonsOff() const override { return lessonsOff; }
 
     int32_t currentLevel = -1;
     int32_t nextLevel = 0;
@@ -92,6 +96,9 @@ public:
     std::array<bool, 2> customerHints {};
     bool modeIntroShown = true;
     int32_t saves = 0;
+    int32_t levelsReached = 0;
+    // Boards in tests play their levels as they stand; the tutorial's tests switch lessons on.
+    bool lessonsOff = true;
 };
 
 // The application and level screens around a board, answering from fields and recording calls.

@@ -5,6 +5,8 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
 #include "tools/datagen/FoodPictures.h"
+#include "tests/game/board/GeneratedData.h"
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
@@ -15,10 +17,8 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
 #include "game/levels/MenuPrototypes.h"
-#include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
-#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +49,7 @@ public:
 // level file; a new player's menu choices made with a fixed seed.
 class GeneratedLevels : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(datagen::WriteLevelSet(Folder().path, error)) << error;
-        std::filesystem::create_directories(Folder().path + "properties");
-        Folder().Write("properties/strings.xml", datagen::StringTableText());
-    }
+    static void SetUpTestSuite() { test::WriteGeneratedData(Folder()); }
 
     static test::TempFolder& Folder()
     {
@@ -65,28 +59,11 @@ protected:
 
     void SetUp() override
     {
-        host.dataFolder = Folder().path;
         host.profile = &profile;
-        GetItemCombiner().Init();
-        // The catalogue's entry names, which the level file's mode lists use, come from the strings.
-        ASSERT_TRUE(ReadLocStrings(Folder().path + "properties/strings.xml"));
-        ASSERT_TRUE(coords.LoadFile(Folder().path + "levels/Coords.xml", false)) << test::ParserMessage(coords);
-        SetItemCoordsTable(&coords.GetTable());
-        ASSERT_TRUE(ReadComplexItemDefinitions(definitions, Folder().path + "levels/ComplexItems.xml"))
-            << test::ParserMessage(definitions);
-        BuildItemCatalog(&definitions);
-        host.parser.SetMenu(&GetItemCatalog());
-        ASSERT_TRUE(host.parser.LoadGameFile(Folder().path + "levels/Game.xml")) << test::ParserMessage(host.parser);
-        SRand(1);
-        GetItemCatalog().AssignLevelItems(profile.choices, datagen::RestaurantCount * datagen::LevelsPerRestaurant - 1);
+        test::ReadGeneratedData(Folder(), host, coords, definitions, profile.choices);
     }
 
-    void TearDown() override
-    {
-        SetItemCoordsTable(nullptr);
-        FreeItemGlobals();
-        PruneLevel = -1;
-    }
+    void TearDown() override { test::FreeGeneratedData(); }
 
     struct Result {
         // The dish kinds (the item type of an order entry, a dish's class) the level's customers

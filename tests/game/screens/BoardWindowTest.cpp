@@ -79,7 +79,7 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
     std::filesystem::create_directories(ShotFolder);
     // The fourteenth level of each restaurant, a lunch with its full seat row.
     static const RestaurantCase cases[] = {
-        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
+        { "diner", 13, 0x6f0fb87f9135ea32ull, 0xc23ad0d8a4906e7ull },
         { "boardwalk", 28, 0x8876016eaf980ef7ull, 0x908ac6600f2a706full },
         { "saloon", 43, 0xff8d9514d40cbd99ull, 0xaa6f29199f6b6047ull },
         { "city", 58, 0xcf890d6bfde72e6aull, 0xbe78620377de0903ull },

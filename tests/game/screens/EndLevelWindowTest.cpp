@@ -21,10 +21,10 @@ using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
-// The new player's first level starts on its board at once; the player serves each order two
-// seconds after seeing it until the results page shows at its end. The developer key then runs
-// the page's animation again: the shots catch the money lines counting and the perfect badge
-// sending its sparks, and a click skips to the end.
+// The new player's first level starts on its board at once with its lesson, which a pupil plays to
+// its end; then the player serves each order two seconds after seeing it until the results page
+// shows at its end. The developer key then runs the page's animation again: the shots catch the
+// money lines counting and the perfect badge sending its sparks, and a click skips to the end.
 const char* const Script = "seed 7\n"
                            "wait mainmenu\n"
                            "wait dialog 1\n"
@@ -35,6 +35,7 @@ const char* const Script = "seed 7\n"
                            "updates 70\n"
                            "level 0 0\n"
                            "wait board\n"
+                           "lessonplay 30000\n"
                            "play 2500 200\n"
                            "play 2500 200\n"
                            "wait endlevel\n"

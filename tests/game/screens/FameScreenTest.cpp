@@ -149,7 +149,7 @@ TEST_F(FameScreenTest, TheChallengeTableGivesEachScoreItsRestaurantsMedal)
     screen->ButtonDepress(101);
     const FameTable& table = screen->table;
     EXPECT_EQ(FameScreen::savedState.restaurant, 1);
-    EXPECT_EQ(table.title, DualString("Sunrise Cafe Challenge"));
+    EXPECT_EQ(table.title, DualString("Boardwalk Cafe Challenge"));
     EXPECT_EQ(table.heads[2], DualString("Rounds"));
     EXPECT_EQ(table.medalColumn, 1);
     EXPECT_EQ(table.rowStep, 19);

@@ -173,7 +173,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0x1d575793b339087cull },
         { "locked-challenge", 0xa2419ebdc6a5ba2eull },
         { "locked-expert", 0x8f9759c419629c17ull },
-        { "fame", 0x23391e2f46dd4023ull },
+        { "fame", 0xd0f453a3b4e74023ull },
         { "options", 0x9a7567edd48228cbull },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0x209c5fc13a08aac5ull },
@@ -361,17 +361,17 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0xcadb68f158c3c20ull },
-        { "choose-again", 0x5975f3e6c8df4e10ull },
+        { "begin-older-level", 0xb8b9773ecb5233faull },
+        { "choose-again", 0xe9b5ba54cd334b7aull },
         { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xcadb68f158c3c20ull },
+        { "older-level-after-choice", 0xb8b9773ecb5233faull },
         { "recipe", 0xdebabe4a7afda82aull },
         { "first-recipe-tip", 0x22033341cddbb888ull },
-        { "newest-level-after-choice", 0x43ff4c3c3bb4dc85ull },
+        { "newest-level-after-choice", 0xafeb3087def3ba4dull },
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
-        { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
-        { "many-customers", 0x85bc36913552e865ull },
+        { "random-pick-chosen", 0x2c252b410649f354ull },
+        { "many-customers", 0x9a80f4f04de9eb63ull },
     };
     // The toast on a plate in these offers does not draw the same from run to run (the strip under
     // it changes its shade), so they are only looked at.
@@ -577,7 +577,7 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x570d0faf38dab1a2ull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x5659935155bfa349ull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {

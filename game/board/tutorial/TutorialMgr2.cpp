@@ -1,0 +1,543 @@
+#include "game/board/tutorial/TutorialMgr2.h"
+
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/BoardProfile.h"
+#include "game/board/BubbleText.h"
+#include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
+
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/Image.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+
+namespace Vorn {
+
+int32_t PendingTutorialLesson = 0;
+int32_t LastDebugTutorialLesson = 0;
+
+namespace {
+
+constexpr int32_t ScriptedKind = 9;
+constexpr int32_t ScriptedPatience = 4800;
+constexpr int32_t ScriptedPatiencePerItem = 800;
+constexpr int32_t ScriptedMeterStyle = 6;
+constexpr int32_t ScriptedLeaveDelay = 30;
+constexpr int32_t BubbleBottomLimit = 590;
+constexpr int32_t ArrowShowAge = 14;
+constexpr int32_t ArrowBlinkPhase = 30;
+constexpr int32_t PowerupPauseTicks = 500;
+constexpr int32_t HintRobotGoneDelay = 30;
+constexpr int32_t LevelsForHints = 20;
+constexpr int32_t FirstHintLevel = 4;
+constexpr int32_t LastHintLevel = 19;
+constexpr int32_t HintCustomerAnnoying = 1;
+constexpr int32_t HintCustomerDogBag = 0;
+constexpr int32_t AnnoyingHintText = 1640;
+constexpr int32_t DogBagHintText = 1641;
+constexpr int32_t HelpHintText = 1639;
+constexpr int32_t AnnoyingKind = 18;
+constexpr int32_t DogBagKind = 20;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool SameId(const std::string& a, const std::string& b)
+{
+    return !a.empty() && Lower(a) == Lower(b);
+}
+
+} // namespace
+
+TutorialMgr2::TutorialMgr2(Board& owner) : board(owner)
+{
+    Reset();
+}
+
+TutorialMgr2::~TutorialMgr2() = default;
+
+bool TutorialMgr2::AllowsPickUp() const
+{
+    return !IsActive() || (pendingStep == 0 && pickUpAllowed);
+}
+
+bool TutorialMgr2::AllowsServe() const
+{
+    return !IsActive() || (pendingStep == 0 && servingAllowed);
+}
+
+bool TutorialMgr2::AllowsDropOn(const Station& station) const
+{
+    if (!IsActive())
+        return true;
+    if (pendingStep != 0)
+        return false;
+    const bool customer = station.typeId == Customer::TypeId;
+    return std::any_of(dropTargets.begin(), dropTargets.end(), [&](const std::string& target) {
+        return customer ? target == "customer" : SameId(station.id, target);
+    });
+}
+
+bool TutorialMgr2::AllowsTakeFrom(const Station& station) const
+{
+    if (!IsActive())
+        return true;
+    if (pendingStep != 0)
+        return false;
+    return std::any_of(takeSources.begin(), takeSources.end(),
+                       [&](const std::string& source) { return SameId(station.id, source); });
+}
+
+bool TutorialMgr2::AllowsItemType(int32_t type) const
+{
+    if (!IsActive())
+        return true;
+    if (type == AnyType)
+        return dropOnBelt;
+    return allowedBeltType == AnyType || allowedBeltType == type;
+}
+
+bool TutorialMgr2::AllowsItemGlow() const
+{
+    return !IsActive() || itemGlowAllowed;
+}
+
+bool TutorialMgr2::OnStationClicked(const Station& station)
+{
+    if (!IsActive() || pendingStep != 0 || !SameId(station.id, clickStation))
+        return false;
+    if (advanceOnClick)
+        Advance();
+    return true;
+}
+
+void TutorialMgr2::OnRobotExit()
+{
+    if (currentStep != 82 || pendingStep != 0)
+        return;
+    BoardProfile* profile = board.GetProfile();
+    if (profile != nullptr) {
+        if (hintTextId == AnnoyingHintText)
+            profile->SetCustomerHint(HintCustomerAnnoying, false);
+        else if (hintTextId == DogBagHintText)
+            profile->SetCustomerHint(HintCustomerDogBag, false);
+        else if (hintTextId == HelpHintText)
+            profile->SetHintCounter(0);
+    }
+    ScheduleStep(FinishStep, HintRobotGoneDelay);
+}
+
+void TutorialMgr2::StartForLevel()
+{
+    Reset();
+    newStations = board.introBlink;
+    BoardProfile* profile = board.GetProfile();
+    if (board.GetLevelDef().mode != LevelMode::Adventure || profile == nullptr || profile->AreLessonsOff())
+        return;
+    const int32_t level = board.levelIndex;
+    if (level == 0) {
+        StartTutorial(1);
+    } else if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(profile->GetLevelItemChoice(level))) {
+        const int32_t type = entry->mainType;
+        if (type == 93 || type == 101) {
+            StartTutorial(2);
+        } else if (entry->extraCode == 2) {
+            StartTutorial(128);
+        } else if (entry->extraCode == 1) {
+            StartTutorial(64);
+        } else if (entry->extraCode == 3) {
+            StartTutorial(2048);
+        } else if (type == 137 || type == 138 || type == 139) {
+            if (!profile->HasTutorialBits(1024))
+                variant = type == 137 ? 1 : 0;
+            StartTutorial(1024);
+        } else if (type == 145 || type == 149) {
+            if (!profile->HasTutorialBits(512))
+                variant = type == 145 ? 1 : 0;
+            StartTutorial(512);
+        }
+    }
+    if (!IsActive() && profile->GetLevelsReached() < LevelsForHints && level >= FirstHintLevel &&
+        level <= LastHintLevel && profile->GetHintFlag())
+        StartTutorial(256);
+    if (!IsActive())
+        CheckHints();
+}
+
+void TutorialMgr2::StartTutorial(int32_t bit)
+{
+    BoardProfile* profile = board.GetProfile();
+    if (profile != nullptr && profile->HasTutorialBits(bit))
+        return;
+    int32_t step = 0;
+    switch (bit) {
+    case 1:
+        step = 2;
+        break;
+    case 2:
+        step = 16;
+        break;
+    case 64:
+        step = 57;
+        break;
+    case 128:
+        step = 72;
+        break;
+    case 256:
+        step = 52;
+        break;
+    case 512:
+        step = 28;
+        break;
+    case 1024:
+        step = 38;
+        break;
+    case 2048:
+        step = 62;
+        break;
+    default:
+        return;
+    }
+    tutorialBit = bit;
+    SetStep(step, false);
+}
+
+void TutorialMgr2::StartByNumber(int32_t n)
+{
+    Reset();
+    newStations = board.introBlink;
+    // Lessons 1 to 12: the first step of each, with the drink and variant a lesson pins.
+    static constexpr int32_t FirstSteps[] = { 2, 16, 16, 28, 28, 38, 38, 57, 62, 72, 52, 81 };
+    if (n < 1 || n > static_cast<int32_t>(std::size(FirstSteps)))
+        return;
+    if (n == 2 || n == 3)
+        forcedDrink = n == 2 ? 1 : 2;
+    if (n >= 4 && n <= 7)
+        variant = (n - 4) % 2;
+    if (n == 12)
+        hintTextId = HelpHintText;
+    SetStep(FirstSteps[n - 1], false);
+}
+
+void TutorialMgr2::CheckHints()
+{
+    if (currentStep == 82)
+        return;
+    BoardProfile* profile = board.GetProfile();
+    if (profile == nullptr)
+        return;
+    int32_t hint = -1;
+    if (profile->GetCustomerHint(HintCustomerAnnoying) && HasUpcomingCustomer(AnnoyingKind))
+        hint = AnnoyingHintText;
+    else if (profile->GetCustomerHint(HintCustomerDogBag) && HasUpcomingCustomer(DogBagKind))
+        hint = DogBagHintText;
+    else if (profile->GetHintCounter() > 1)
+        hint = HelpHintText;
+    if (hint < 0)
+        return;
+    Reset();
+    hintTextId = hint;
+    SetStep(81, false);
+}
+
+bool TutorialMgr2::HasUpcomingCustomer(int32_t kind) const
+{
+    const std::list<RefPtr<Customer>>& queue = board.GetQueue();
+    return std::any_of(queue.begin(), queue.end(), [kind](const RefPtr<Customer>& c) { return c->kind == kind; });
+}
+
+void TutorialMgr2::Update()
+{
+    if (!IsActive())
+        return;
+    if (blinkLaterCountdown > 0 && --blinkLaterCountdown == 0)
+        BlinkStation(blinkLaterStation);
+    if (releaseCountdown > 0 && --releaseCountdown == 0) {
+        const std::list<RefPtr<Customer>> seated = std::move(queuedCustomers);
+        queuedCustomers.clear();
+        for (const RefPtr<Customer>& customer : seated)
+            SeatCustomer(*customer);
+    }
+    if (pendingStep != 0 && --pendingCountdown <= 0) {
+        const int32_t step = pendingStep;
+        pendingStep = 0;
+        SetStep(step, false);
+    }
+    if (bubble)
+        bubble->Update();
+    for (auto at = fadingBubbles.begin(); at != fadingBubbles.end();) {
+        (*at)->Update();
+        at = (*at)->IsDone() ? fadingBubbles.erase(at) : std::next(at);
+    }
+}
+
+void TutorialMgr2::Draw(Graphics& g)
+{
+    if (bubble) {
+        bubble->Draw(g);
+        Image* arrow = IMAGE_RIGHTMOUSE;
+        if (arrowOffsetX > 0 && arrow != nullptr && bubble->age > ArrowShowAge && bubble->endTick == 0) {
+            const int32_t ax = bubble->x + bubble->width - arrow->GetWidth() - arrowOffsetX;
+            int32_t ay = bubble->y + arrowOffsetY;
+            if (arrowOffsetY < 0)
+                ay += bubble->height - arrow->GetHeight();
+            g.DrawImage(arrow, ax, ay);
+            if (IMAGE_RIGHTMOUSE_ON != nullptr && (LevelTickCount / ArrowBlinkPhase) % 2 == 0)
+                g.DrawImage(IMAGE_RIGHTMOUSE_ON, ax, ay);
+        }
+    }
+    for (const RefPtr<BubbleText>& fading : fadingBubbles)
+        fading->Draw(g);
+}
+
+void TutorialMgr2::Refresh()
+{
+    if (!IsActive())
+        return;
+    SetStep(currentStep, true);
+    if (board.GetHost().GetDialogCount() > 0 && dialogHeaderId >= 0)
+        OpenDialog(dialogTextId, dialogHeaderId, dialogArgument);
+}
+
+void TutorialMgr2::Reset()
+{
+    currentStep = 0;
+    pendingStep = 0;
+    pendingCountdown = 0;
+    bubble = nullptr;
+    fadingBubbles.clear();
+    queuedCustomers.clear();
+    releaseCountdown = 0;
+    dialogTextId = dialogHeaderId = -1;
+    dialogArgument = 0;
+    hintTextId = -1;
+    variant = 0;
+    tutorialBit = 0;
+    ingredientType = productType = AnyType;
+    forcedDrink = 0;
+    keepTipMeter = false;
+    blinkLaterCountdown = 0;
+    blinkLaterStation.clear();
+    shownTextId = -1;
+}
+
+void TutorialMgr2::SetStep(int32_t step, bool resume)
+{
+    if (step == FinishStep) {
+        Finish();
+        return;
+    }
+    if (!board.running) {
+        // The level has not begun: the step starts with the board's first tick.
+        currentStep = 1;
+        pendingStep = step;
+        pendingCountdown = 1;
+        return;
+    }
+    currentStep = step;
+    pendingStep = 0;
+    explicitNext = 0;
+    arrowOffsetX = arrowOffsetY = 0;
+    takeSources.fill("invalid");
+    dropTargets.fill("invalid");
+    clickStation = "invalid";
+    servingAllowed = dropOnBelt = false;
+    advanceWhenEmpty = advanceWhenHolding = advanceOnServe = advanceOnTrash = advanceOnClick = false;
+    pickUpAllowed = itemGlowAllowed = true;
+    advanceDelay = 0;
+    allowedBeltType = AnyType;
+    blinkLaterStation.clear();
+    blinkLaterCountdown = 0;
+    serveCount = 0;
+    if (!resume)
+        DismissBubble();
+    if (step == 0)
+        return;
+    if (!bubble)
+        bubble = RefPtr<BubbleText>(new BubbleText());
+    shownTextId = -1;
+    RunStep(step, resume);
+    if (shownTextId < 0)
+        bubble = nullptr;
+}
+
+void TutorialMgr2::Advance()
+{
+    const int32_t next = explicitNext != 0 ? explicitNext : currentStep + 1;
+    if (advanceDelay > 0) {
+        DismissBubble();
+        pendingStep = next;
+        pendingCountdown = advanceDelay;
+        return;
+    }
+    SetStep(next, false);
+}
+
+void TutorialMgr2::ScheduleStep(int32_t step, int32_t delay)
+{
+    if (delay <= 0) {
+        SetStep(step, false);
+        return;
+    }
+    pendingStep = step;
+    pendingCountdown = delay;
+}
+
+void TutorialMgr2::Finish()
+{
+    BoardProfile* profile = board.GetProfile();
+    if (profile != nullptr && tutorialBit != 0)
+        profile->SetTutorialBits(tutorialBit);
+    board.FreeAllSeats();
+    if (BeltControl* belt = board.GetBelt())
+        belt->ClearItems();
+    if (ChefTronControl* robot = board.GetChefTron()) {
+        robot->Reset();
+        robot->RearmSound();
+        robot->SetDelay(RobotStartDelay);
+    }
+    board.powerupStart = board.levelTick + PowerupPauseTicks;
+    board.SetCustomerSlotCount(static_cast<int32_t>(board.GetSlots().size()));
+    if (keepTipMeter && board.GetTipMeter() != nullptr)
+        board.GetTipMeter()->MakeReady(true);
+    Reset();
+}
+
+void TutorialMgr2::DismissBubble()
+{
+    if (!bubble)
+        return;
+    bubble->Dismiss();
+    fadingBubbles.push_back(bubble);
+    bubble = nullptr;
+}
+
+int32_t TutorialMgr2::AltTextId(int32_t stringId) const
+{
+    if (variant <= 0)
+        return stringId;
+    const std::string name = Lower(GetLocStringName(stringId));
+    if (name.empty())
+        return stringId;
+    const std::string wanted = name + "_alt" + std::to_string(variant);
+    for (int32_t next = stringId + 1;; ++next) {
+        const std::string candidate = Lower(GetLocStringName(next));
+        if (candidate.compare(0, name.size(), name) != 0)
+            return stringId;
+        if (candidate == wanted)
+            return next;
+    }
+}
+
+void TutorialMgr2::ShowText(int32_t stringId)
+{
+    const int32_t id = AltTextId(stringId);
+    shownTextId = id;
+    const int32_t atX = GetLocStringAttrIntC(id, "x", 0);
+    const int32_t atY = GetLocStringAttrIntC(id, "y", 0);
+    const int32_t wide = GetLocStringAttrIntC(id, "width", 0);
+    const int32_t rx = GetLocStringAttrIntC(id, "rx", 0);
+    const int32_t ry = GetLocStringAttrIntC(id, "ry", 0);
+    bubble->fontKind = 0;
+    bubble->SetText(GetLocString(id), atX, atY, wide, 0);
+    if (rx != 0) {
+        arrowOffsetX = rx;
+        arrowOffsetY = ry;
+    }
+    int32_t left = bubble->x;
+    int32_t top = bubble->y;
+    if (GetLocStringAttrIntC(id, "xanchor", 0) == 1)
+        left -= bubble->width;
+    if (GetLocStringAttrIntC(id, "yanchor", 0) == 1)
+        top -= bubble->height;
+    if (top + bubble->height > BubbleBottomLimit)
+        top = BubbleBottomLimit - bubble->height;
+    top = std::max(top, 0);
+    bubble->SetPosition(left, top);
+}
+
+void TutorialMgr2::OpenDialog(int32_t textId, int32_t headerId, int32_t argument)
+{
+    const int32_t id = AltTextId(textId);
+    dialogTextId = id;
+    dialogHeaderId = headerId;
+    dialogArgument = argument;
+    board.GetHost().ShowLessonDialog(GetLocString(headerId), GetLocString(id));
+}
+
+void TutorialMgr2::QueueNewItem(int32_t type)
+{
+    const RefPtr<Item> item(CreateItem(type));
+    if (!item)
+        return;
+    item->CreateEffect();
+    QueueItem(*item);
+}
+
+void TutorialMgr2::QueueItem(Item& item)
+{
+    if (ChefTronControl* robot = board.GetChefTron())
+        robot->QueueItem(item);
+}
+
+void TutorialMgr2::QueueChildren(Item& item)
+{
+    if (!item.IsComplex()) {
+        QueueNewItem(item.type);
+        return;
+    }
+    for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children)
+        QueueNewItem(child->type);
+}
+
+Customer& TutorialMgr2::AddCustomer(Item& order, int32_t delay, Item* second)
+{
+    const RefPtr<Customer> customer(new Customer());
+    customer->kind = ScriptedKind;
+    customer->SetPatience(ScriptedPatience, ScriptedPatiencePerItem);
+    customer->SetMeterStyle(ScriptedMeterStyle);
+    customer->AddOrderItem(order, false);
+    if (second != nullptr)
+        customer->AddOrderItem(*second, false);
+    customer->initialWait = 0;
+    customer->leaveDelay = ScriptedLeaveDelay;
+    if (delay > 0) {
+        queuedCustomers.push_back(customer);
+        releaseCountdown = delay;
+    } else {
+        SeatCustomer(*customer);
+    }
+    return *customer;
+}
+
+void TutorialMgr2::SeatCustomer(Customer& customer)
+{
+    for (CustomerSlot& slot : board.EditSlots()) {
+        if (slot.IsEmpty()) {
+            slot.Seat(&customer);
+            return;
+        }
+    }
+}
+
+void TutorialMgr2::BlinkStation(const std::string& id)
+{
+    if (Station* station = board.FindStationById(id))
+        station->SetBlinkCount(10000);
+}
+
+} // namespace Vorn

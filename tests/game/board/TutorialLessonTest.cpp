@@ -1,0 +1,179 @@
+// The lessons in the generated kitchens of the first restaurant, through the game's layout
+// reader, belt, robot and machines: a pupil that only moves and clicks the pointer does what
+// each step asks, and every lesson comes to its end.
+#include "game/board/tutorial/TutorialMgr2.h"
+
+#include "game/board/Board.h"
+#include "game/board/layout/LayoutParser.h"
+#include "game/board/player/LessonPlayer.h"
+
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/GeneratedData.h"
+#include "tools/datagen/FoodPictures.h"
+
+#include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/levels/CoordParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+
+namespace {
+
+constexpr int32_t TickLimit = 30000;
+
+// The board as the running one, as the game's application hands it to the stations.
+class CurrentBoard : public GameAppQueries {
+public:
+    explicit CurrentBoard(Board& shown) : board(shown) { SetGameAppQueries(this); }
+    ~CurrentBoard() override { SetGameAppQueries(nullptr); }
+    CurrentBoard(const CurrentBoard&) = delete;
+    CurrentBoard& operator=(const CurrentBoard&) = delete;
+
+    BoardQueries* GetCurrentBoard() override { return &board; }
+    bool CheatsEnabled() override { return false; }
+    bool IsTransitionRunning() override { return false; }
+
+private:
+    Board& board;
+};
+
+class Lessons : public testing::Test {
+protected:
+    static void SetUpTestSuite() { test::WriteGeneratedData(Folder()); }
+
+    static test::TempFolder& Folder()
+    {
+        static test::TempFolder folder("lessons");
+        return folder;
+    }
+
+    // Every story level's menu item chosen, so that each kitchen has its machines.
+    void SetUp() override
+    {
+        host.profile = &profile;
+        host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+        profile.lessonsOff = false;
+        test::ReadGeneratedData(Folder(), host, coords, definitions, profile.choices);
+    }
+
+    void TearDown() override
+    {
+        PendingTutorialLesson = 0;
+        test::FreeGeneratedData();
+    }
+
+    // Starts the level; with a lesson number that lesson runs instead of the level's own.
+    std::unique_ptr<Board> Start(int32_t index, int32_t lesson)
+    {
+        profile.nextLevel = index;
+        profile.currentLevel = index;
+        SRand(static_cast<uint32_t>(100 + index));
+        PendingTutorialLesson = lesson;
+        auto board = std::make_unique<Board>(host);
+        if (!board->StartLevel())
+            return nullptr;
+        return board;
+    }
+
+    // The pupil plays until the lesson ends; the ticks it took, or the limit.
+    static int32_t PlayLesson(Board& board)
+    {
+        const CurrentBoard running(board);
+        LessonPlayer pupil(board);
+        int32_t ticks = 0;
+        while (board.GetTutorial()->IsActive() && ticks < TickLimit) {
+            pupil.Act();
+            board.Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    // Items, the meter's robot and button and the sample tray are hit only where their pictures
+    // have pixels.
+    const datagen::FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_CHEFBOT", "IMAGE_SNACKTRAY" } };
+    test::FakeProfile profile;
+    test::FakeHost host;
+    CoordParser coords;
+    LevelParser definitions;
+};
+
+struct LessonCase {
+    int32_t lesson;
+    // The first restaurant's level whose kitchen has the lesson's stations.
+    int32_t level;
+    std::vector<const char*> stations;
+};
+
+} // namespace
+
+TEST_F(Lessons, TheFirstLevelRunsLessonOneToItsEndAndSetsItsBit)
+{
+    std::unique_ptr<Board> board = Start(0, 0);
+    ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+    ASSERT_TRUE(board->GetTutorial()->IsActive());
+    EXPECT_LT(PlayLesson(*board), TickLimit) << "stuck in step " << board->GetTutorial()->GetStep();
+    EXPECT_FALSE(board->GetTutorial()->IsActive());
+    EXPECT_EQ(profile.tutorialBits & 1, 1);
+    EXPECT_TRUE(board->running) << "the level goes on after its lesson";
+
+    // The same player's next start of the level has no lesson.
+    std::unique_ptr<Board> again = Start(0, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->GetTutorial()->IsActive());
+}
+
+TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
+{
+    struct Row {
+        int32_t lesson;
+        int32_t shown;
+    };
+    // The oven lesson's first bubble: steak, then chicken in the entry keyed "..._alt1".
+    for (const Row& row : { Row { 4, 1686 }, Row { 5, 1687 } }) {
+        SCOPED_TRACE(row.lesson);
+        std::unique_ptr<Board> board = Start(2, row.lesson);
+        ASSERT_NE(board, nullptr);
+        for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != 29; ++i)
+            board->Tick();
+        ASSERT_EQ(board->GetTutorial()->GetStep(), 29);
+        EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
+    }
+    EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
+}
+
+TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)
+{
+    static const LessonCase cases[] = {
+        { 1, 0, { "belt", "workstation", "trash" } },
+        { 2, 16, { "belt", "cola" } },
+        { 3, 1, { "belt", "fries" } },
+        { 4, 2, { "belt", "oven1", "oven2", "trash" } },
+        { 5, 2, { "belt", "oven1", "oven2", "trash" } },
+        { 6, 3, { "belt", "toaster" } },
+        { 7, 3, { "belt", "toaster" } },
+        { 8, 8, { "belt", "tipmeter" } },
+        { 9, 13, { "belt", "tipmeter" } },
+        { 10, 26, { "belt", "samples" } },
+        { 11, 4, { "belt" } },
+        { 12, 4, {} },
+    };
+    for (const LessonCase& lesson : cases) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson.lesson));
+        std::unique_ptr<Board> board = Start(lesson.level, lesson.lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        for (const char* id : lesson.stations)
+            ASSERT_NE(board->FindStationById(id), nullptr) << id;
+        ASSERT_TRUE(board->GetTutorial()->IsActive());
+        EXPECT_LT(PlayLesson(*board), TickLimit) << "stuck in step " << board->GetTutorial()->GetStep();
+        EXPECT_FALSE(board->GetTutorial()->IsActive());
+    }
+}
+
+} // namespace Vorn
