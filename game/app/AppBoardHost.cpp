@@ -2,6 +2,7 @@
 
 #include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
+#include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/tutorial/TutorialMgr2.h"
@@ -130,7 +131,7 @@ void AppBoardHost::SubmitScore(BoardProfile& profile, int32_t restaurant, int32_
 
 void AppBoardHost::ClearPendingTrophies()
 {
-    // TODO: the trophies found during a level come with the trophy manager.
+    app.GetTrophyMgr().ClearNewTrophies();
 }
 
 void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& lines)

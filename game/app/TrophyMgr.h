@@ -178,6 +178,8 @@ public:
     void SortNewTrophies();
     // The queue becomes trophies 42 to 45, for previews of the trophy dialog.
     void QueueSampleTrophies();
+    // A level's end forgets what earlier checks found; the results page checks again.
+    void ClearNewTrophies() { newTrophies.clear(); }
     // Null outside the list; composePicture composes a missing picture.
     TrophyInfo* GetTrophy(int32_t index, bool composePicture);
     void EnsurePicture(TrophyInfo& trophy);
