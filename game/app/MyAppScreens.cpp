@@ -211,8 +211,9 @@ void MyApp::StartLevelNow(bool previous, int32_t kind)
     }
     noTransition = true;
     ShowBoard();
-    // TODO: once the end-level screen exists, the board finishes the level at once here (its
-    // developer key u) and that screen skips its animation to the end; until then the level plays.
+    // TODO: the board should finish the level at once here (its developer key u) and the results
+    // page skip its animation to the end; the board window tours still start their levels through
+    // this key and play them, so the level plays until they start levels another way.
 }
 
 void MyApp::TransitionTo(SwitchCallback callback, bool startSound)

@@ -92,7 +92,7 @@ void Board::DebugKey(char16_t character)
             if (chefTron != nullptr)
                 chefTron->Reset();
             CloseAllDialogs();
-            // TODO: the tutorial restarts its current step here once the board has one.
+            // TODO: the tutorial's current step should start again here; not wired yet.
         }
         return;
     case CtrlT:
