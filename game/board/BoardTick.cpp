@@ -452,7 +452,7 @@ void Board::RemovePowerupFromItems(int32_t kind)
 void Board::SetSpeedBoost(bool on, const FPoint*)
 {
     speedBoostOn = on;
-    // TODO: the sparks flying to each machine come with the board's particle layer.
+    // TODO: the sparks flying to each machine are not wired to the particle layer yet.
     for (const RefPtr<Station>& station : stations)
         station->SetSpeedBoost(on);
 }

@@ -686,7 +686,7 @@ void Customer::CompleteOrder(int32_t delay)
 
 void Customer::EmitHeartParticles(int32_t)
 {
-    // TODO: the heart particles come with the board's particle layer; the values each particle
+    // TODO: the heart particles are not wired to the board's particle layer yet; the values each particle
     // draws are drawn now so that the game's random sequence already runs as it will then.
     for (int32_t i = 0; i < 4; ++i)
         Rand();
@@ -763,7 +763,7 @@ void Customer::FreezePatience()
 
 void Customer::ResetPatience(bool)
 {
-    // TODO: the big smiley comes with the board's particle layer.
+    // TODO: the big smiley is not wired to the board's particle layer yet.
     wait = GetWaitFloor();
     if (leaveTicks > 0 && !TryFinishOrder(0))
         CancelLeaving();
@@ -818,7 +818,7 @@ bool Customer::AcceptShirt(Item& item, bool testOnly, bool byRightClick)
     if (IsProfileCounting())
         board->GetProfile()->AddServedItem(item);
     if (byRightClick && board != nullptr) {
-        // TODO: the shirt's flight to the head comes with the board's particle layer; the
+        // TODO: the shirt's flight to the head is not wired to the particle layer yet; the
         // customer puts it on when the flight would land.
         PlaySample(SOUND_RIGHTCLICK_COMPLETE);
         shirtArrival = FlyTicks;

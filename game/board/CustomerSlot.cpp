@@ -116,7 +116,7 @@ void CustomerSlot::Close(int32_t ticks)
     closedFor = ticks;
     closedAt = 0;
     if (ticks > 0 && board != nullptr) {
-        // TODO: the cone's trail of sparkles comes with the board's particle layer.
+        // TODO: the cone's trail of sparkles is not wired to the particle layer yet.
         board->QueueSound(SOUND_CONE_DROP, 0, ConeSoundGap);
         board->QueueSound(SOUND_CONE_LAND, ConeLandDelay, ConeSoundGap);
     }

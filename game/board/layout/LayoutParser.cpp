@@ -389,7 +389,7 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
         return RefPtr<Station>(meter.Get());
     }
     case LayoutElement::TreatTray: {
-        // TODO: the tray draws the belt's items once the board has its belt.
+        // TODO: the tray should draw the belt's items; not wired yet.
         RefPtr<TreatStation> tray(new TreatStation());
         tray->SetSinglePickup(board.GetLevelDef().sampleTraySinglePickup);
         treatTray = placed ? RefPtr<Station>(tray.Get()) : RefPtr<Station>();

@@ -106,7 +106,7 @@ public:
     bool GetDropDistance(Item& item, float& distanceSq) override;
     // Drops the held item and any work in progress.
     void Clear() override;
-    // TODO: flying items come with the board's effects; until then nothing flies in.
+    // TODO: flying items are not wired to the board's effects yet; nothing flies in.
     void LaunchItems() override;
     void NotifySpeedBoost(int32_t ticksLeft) override;
     bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;

@@ -24,7 +24,7 @@ public:
     void Clear() override;
     // A sandwich lays out its layers again.
     void Refresh() override;
-    // TODO: the table's flights come with the board's flying items; until then nothing flies in.
+    // TODO: the table's flights are not wired to the board's flying items yet; nothing flies in.
     void LaunchItems() override;
     void DrawForeground(Graphics& g) override;
     // The shadow and the table, into the room picture.

@@ -111,7 +111,7 @@ bool TrashCan::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>*)
     blinkCount = 0;
     item.motionState = item.y < static_cast<float>(y - RimAbove) ? Falling : Rising;
     PlaySample(SOUND_RECYCLE_SLURP);
-    // TODO: the belt's robot glances at the can (200 ticks) once the board has its robot.
+    // TODO: the belt's robot should glance at the can (200 ticks); not wired yet.
     inCan.emplace_back(&item);
     if (TutorialMgr2* tutorial = GetBoardTutorial())
         tutorial->OnItemTrashed();

@@ -213,8 +213,8 @@ void TreatStation::Draw(Graphics& g)
         held->Draw(g);
         held->highlighted = wasHighlighted;
     }
-    // TODO: a treat tray tied to the conveyor belt draws the belt's items over itself once the
-    // board has its belt.
+    // TODO: a treat tray tied to the conveyor belt should draw the belt's items over itself; not
+    // wired yet.
 }
 
 void TreatStation::DrawBackground(Graphics& g)
