@@ -134,6 +134,12 @@ endfunction()
 option(VORN_PCH "Share precompiled headers between the tests and between the libraries (clang)" ON)
 set(VORN_LIBRARY_PCH_HEADERS algorithm array atomic cmath cstdint cstring functional map memory mutex
     set string vector)
+# A test's own code is small beside the headers it reads: GoogleTest's, and the standard headers
+# the tests and their support headers include most (<filesystem> and <fstream> alone take a
+# quarter of a small test's compile).
+set(VORN_TEST_PCH_HEADERS gtest/gtest.h algorithm array atomic chrono cmath cstdint cstdio cstdlib
+    cstring deque filesystem fstream functional map memory mutex optional set sstream string thread
+    unordered_map utility vector)
 
 # The flags every source of the build takes before its target's own, as a list.
 function(vorn_common_flags out)
@@ -193,7 +199,7 @@ function(vorn_use_test_pch name)
       list(APPEND flags -D${definition})
     endif()
   endforeach()
-  vorn_use_pch(${name} NAME test FLAGS ${flags} HEADERS gtest/gtest.h)
+  vorn_use_pch(${name} NAME test FLAGS ${flags} HEADERS ${VORN_TEST_PCH_HEADERS})
 endfunction()
 
 # A library whose folder keeps the build's own options (the data generator's does not).
@@ -230,7 +236,65 @@ function(vorn_add_test name)
   # player's machine refuses as no 3D card: the tests run that path on the machines they have.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}"
+    TIMEOUT ${VORN_TEST_TIMEOUT})
+  get_property(long GLOBAL PROPERTY VORN_LONG_TEST_${name} SET)
+  if(long)
+    # Once the folder has set all the test's properties, so that every shard takes them.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vorn_set_up_long_test [[${name}]])")
+  endif()
+endfunction()
+
+# A test that hangs fails after this many seconds instead of holding the run; a long test declared
+# with vorn_long_test gets four times its expected length, when that is longer.
+set(VORN_TEST_TIMEOUT 600)
+
+# vorn_long_test(name SECONDS s [SHARDS n]): declares, before the test's folder is read, a test that
+# takes about s seconds under the sanitizers. CTest starts the long tests first (a fresh build has
+# no times of its own to order them by), so they run beside the short ones instead of after them;
+# a program of several test cases runs as n processes side by side, each one GoogleTest shard.
+function(vorn_long_test name)
+  cmake_parse_arguments(ARG "" "SECONDS;SHARDS" "" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set_property(GLOBAL PROPERTY VORN_LONG_TEST_${name} "${ARG_SECONDS};${ARG_SHARDS}")
+endfunction()
+
+function(vorn_set_up_long_test name)
+  get_property(declared GLOBAL PROPERTY VORN_LONG_TEST_${name})
+  list(GET declared 0 seconds)
+  list(GET declared 1 shards)
+  math(EXPR cost "${seconds} / ${shards}")
+  math(EXPR timeout "${seconds} * 4 / ${shards}")
+  if(timeout LESS VORN_TEST_TIMEOUT)
+    set(timeout ${VORN_TEST_TIMEOUT})
+  endif()
+  set_tests_properties(${name} PROPERTIES COST ${cost} TIMEOUT ${timeout})
+  if(shards LESS 2)
+    return()
+  endif()
+  # The first shard keeps the test's name, so "ctest -R name" still runs the whole program.
+  set(copied ENVIRONMENT ENVIRONMENT_MODIFICATION LABELS WORKING_DIRECTORY SKIP_RETURN_CODE PROCESSORS
+      RESOURCE_LOCK RUN_SERIAL FIXTURES_REQUIRED DEPENDS PASS_REGULAR_EXPRESSION FAIL_REGULAR_EXPRESSION)
+  get_test_property(${name} ENVIRONMENT_MODIFICATION modification)
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(shard ${name})
+    if(index GREATER 0)
+      math(EXPR number "${index} + 1")
+      set(shard ${name}/${number})
+      add_test(NAME ${shard} COMMAND ${name})
+      foreach(property IN LISTS copied)
+        get_test_property(${name} ${property} value)
+        if(NOT value STREQUAL "NOTFOUND")
+          set_tests_properties(${shard} PROPERTIES ${property} "${value}")
+        endif()
+      endforeach()
+    endif()
+    set_tests_properties(${shard} PROPERTIES COST ${cost} TIMEOUT ${timeout} ENVIRONMENT_MODIFICATION
+      "${modification};GTEST_TOTAL_SHARDS=set:${shards};GTEST_SHARD_INDEX=set:${index}")
+  endforeach()
 endfunction()
 
 # vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
