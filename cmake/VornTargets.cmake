@@ -318,3 +318,75 @@ function(vorn_add_fuzz name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VORN_FUZZ_TARGETS ${name})
 endfunction()
+
+# Sources of one library compiled as a few larger units in the sanitized build: the framework's
+# headers, parsed again for each of a hundred small sources, cost as much as the code itself. The
+# units name their sources relative to the source root (not by absolute path, as CMake's own
+# unity builds do), so the compiler cache still serves a checkout in any folder. Only libraries
+# whose sources keep their file-private names apart are listed; the plain and gcc builds compile
+# every source alone, so a file still has to compile on its own.
+option(VORN_UNITY "Compile the listed libraries' sources in batches in the sanitized build" ON)
+set(VORN_UNITY_LIBRARIES vorn_app)
+set(VORN_UNITY_BATCH 8)
+# Sources whose file-private names (or namespace aliases) an earlier source of their batch also
+# uses: they compile alone.
+set(VORN_UNITY_ALONE
+  VornAppFramework/app/PlatformWinDevTools.cpp
+  VornAppFramework/display/D3D7Interface.cpp
+  VornAppFramework/display/DDImage.cpp
+  VornAppFramework/display/NativeImageFill.cpp
+  VornAppFramework/display/NativeImageTransformed.cpp
+  VornAppFramework/widgets/ComboBox.cpp
+  VornAppFramework/display/D3D7Tester.cpp
+  VornAppFramework/display/DDInterface.cpp
+  VornAppFramework/widgets/SimpleOptionsDialog.cpp
+  VornAppFramework/widgets/ListWidget.cpp)
+
+function(vorn_batch_library name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(sourceDir ${name} SOURCE_DIR)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${sourceDir}/${source}")
+    endif()
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    # A generated source, or one with options of its own, compiles alone.
+    get_source_file_property(options "${source}" TARGET_DIRECTORY ${name} COMPILE_OPTIONS)
+    get_source_file_property(definitions "${source}" TARGET_DIRECTORY ${name} COMPILE_DEFINITIONS)
+    if(relative MATCHES "^\\.\\./" OR relative IN_LIST VORN_UNITY_ALONE OR options OR definitions)
+      continue()
+    endif()
+    list(APPEND batched "${source}")
+  endforeach()
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch 0)
+  set(text "")
+  foreach(source IN LISTS batched)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND text "#include \"${relative}\"\n")
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${name} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(unit ${CMAKE_BINARY_DIR}/unity/${name}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      target_sources(${name} PRIVATE ${unit})
+      set(text "")
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+endfunction()
+
+function(vorn_batch_libraries)
+  foreach(library IN LISTS VORN_UNITY_LIBRARIES)
+    vorn_batch_library(${library})
+  endforeach()
+endfunction()
+if(VORN_UNITY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vorn_batch_libraries)
+endif()
