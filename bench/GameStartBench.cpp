@@ -1,10 +1,12 @@
 // The game as a player starts it (the optimised build, its data from the pak), run as a child
 // process with SDL's dummy audio on the configured display (offscreen when there is none).
 //
-// BM_GameStartToMainMenu: from the start of the process to the main menu, on two cores, beside
-// reading the pak's bytes alone, interleaved. Ratios: pakread_per_ours (the pak read's time over
-// the start's) and second_per_ours (one second over the start's time; the goal is 1: a start
-// within one second).
+// BM_GameStartToMainMenu: from the start of the process to the main menu's first picture (the
+// script's screenshot of it appearing), on two cores, beside reading the pak's bytes alone,
+// interleaved. Ratios: pakread_per_ours (the pak read's time over the start's) and
+// second_per_ours (one second over the start's time; the goal is 1: a start within one second).
+// after_menu_seconds: what the run takes after that picture (writing it, quitting), outside the
+// goal.
 //
 // BM_IdleMainMenuCpu: the processor time the game takes per second of wall time while its main
 // menu sits idle with the software presenter: two runs that differ only by ten idle seconds,
@@ -32,6 +34,8 @@ namespace {
 struct GameRun {
     double wallSeconds = 0.0;
     double cpuSeconds = 0.0;
+    // From the start to the moment the script's first picture was written; 0 when it never was.
+    double shotSeconds = 0.0;
     bool ok = false;
 };
 
@@ -52,6 +56,8 @@ GameRun RunGame(const std::string& script, bool twoCores)
         std::ofstream file(home + "script.txt");
         file << script;
     }
+    std::error_code madeShots;
+    std::filesystem::create_directory(home + "shots", madeShots);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -74,12 +80,27 @@ GameRun RunGame(const std::string& script, bool twoCores)
         if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(126);
         const std::string option = "-inputscript=" + home + "script.txt";
-        execl(VORN_QUORVANE2, VORN_QUORVANE2, option.c_str(), static_cast<char*>(nullptr));
+        const std::string shots = "-shotdir=" + home + "shots/";
+        execl(VORN_QUORVANE2, VORN_QUORVANE2, option.c_str(), shots.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     rusage usage {};
-    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    bool waited = false;
+    // Until the game ends, its shot folder is looked at every millisecond: the first picture
+    // marks the moment its script reached it.
+    const std::filesystem::path shots = home + "shots";
+    while (child > 0) {
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended != 0) {
+            waited = ended == child;
+            break;
+        }
+        std::error_code ignored;
+        if (run.shotSeconds == 0.0 && !std::filesystem::is_empty(shots, ignored))
+            run.shotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        usleep(1000);
+    }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     run.ok = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -101,18 +122,22 @@ double ReadPakSeconds()
 void BM_GameStartToMainMenu(benchmark::State& state)
 {
     double startTotal = 0.0;
+    double exitTotal = 0.0;
     double pakTotal = 0.0;
     for (auto _ : state) {
         const double pak = ReadPakSeconds();
-        const GameRun run = RunGame("wait mainmenu\nquit\n", true);
-        if (!run.ok || pak < 0.0) {
+        const GameRun run = RunGame("wait mainmenu\nshot mainmenu\nquit\n", true);
+        if (!run.ok || pak < 0.0 || run.shotSeconds <= 0.0) {
             state.SkipWithError("the game or its pak did not run");
             return;
         }
-        state.SetIterationTime(run.wallSeconds);
-        startTotal += run.wallSeconds;
+        state.SetIterationTime(run.shotSeconds);
+        startTotal += run.shotSeconds;
+        exitTotal += run.wallSeconds - run.shotSeconds;
         pakTotal += pak;
     }
+    // After the menu's picture: writing it, quitting and ending the process (not part of the goal).
+    state.counters["after_menu_seconds"] = exitTotal / static_cast<double>(state.iterations());
     state.counters["pakread_per_ours"] = pakTotal / startTotal;
     state.counters["second_per_ours"] = static_cast<double>(state.iterations()) / startTotal;
     state.counters["goal:second_per_ours"] = 1.0;

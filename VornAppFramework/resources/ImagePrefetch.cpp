@@ -1,5 +1,6 @@
 #include "VornAppFramework/resources/ImagePrefetch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Vorn {
@@ -87,11 +88,17 @@ size_t ImagePrefetch::Find(const ImageLoadRequest& request, size_t from) const
     return slots.size();
 }
 
+void ImagePrefetch::MoveToThisThread()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    ownerThread = host::GetCurrentThreadId();
+}
+
 bool ImagePrefetch::Take(ImageLoadRequest& request, std::unique_ptr<ImageLib::Image>& picture)
 {
+    std::unique_lock<std::mutex> lock(mutex);
     if (host::GetCurrentThreadId() != ownerThread)
         return false;
-    std::unique_lock<std::mutex> lock(mutex);
     size_t index = Find(request, takeCursor);
     if (index == slots.size())
         index = Find(request, 0);
@@ -106,11 +113,43 @@ bool ImagePrefetch::Take(ImageLoadRequest& request, std::unique_ptr<ImageLib::Im
         picture.reset(ImageLib::GetImage(request));
         return true;
     }
-    decoded.wait(lock, [&slot] { return slot.state == SlotState::Decoded; });
+    while (slot.state != SlotState::Decoded) {
+        // Rather than wait idle for the helper, the loader decodes a picture the helper has not
+        // reached, so that both threads decode.
+        if (!DecodeAhead(lock, index + 1))
+            decoded.wait(lock);
+    }
     slot.state = SlotState::Taken;
     CopyLoadResults(slot.request, request);
     picture = std::move(slot.picture);
     return true;
+}
+
+bool ImagePrefetch::DecodeAhead(std::unique_lock<std::mutex>& lock, size_t from)
+{
+    size_t index = std::max(from, helperCursor);
+    while (index < slots.size() && slots[index].state != SlotState::Waiting)
+        ++index;
+    if (index >= slots.size())
+        return false;
+    Slot& slot = slots[index];
+    slot.state = SlotState::Decoding;
+    ImageLoadRequest request(slot.request);
+    lock.unlock();
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(request));
+    lock.lock();
+    CopyLoadResults(request, slot.request);
+    slot.picture = std::move(picture);
+    slot.state = SlotState::Decoded;
+    ++loaderDecodedAhead;
+    decoded.notify_all();
+    return true;
+}
+
+size_t ImagePrefetch::DecodedAheadByLoader() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return loaderDecodedAhead;
 }
 
 size_t ImagePrefetch::DecodedByHelper() const

@@ -13,8 +13,9 @@ namespace Vorn {
 
 // Decodes a known list of pictures on two threads: a helper thread of its own walks the list in
 // order, and the thread that made the prefetch (the loader) decodes whatever the helper has not
-// reached when it asks for it. The loader still takes every picture in its own order, so what it
-// does with them, and when, stays as without the prefetch; only the decoding overlaps.
+// reached when it asks for it, and while the helper still decodes the picture it asks for, the
+// next one the helper has not begun. The loader still takes every picture in its own order, so
+// what it does with them, and when, stays as without the prefetch; only the decoding overlaps.
 //
 // Only the creating thread may take pictures; it installs the prefetch for itself (Install), and
 // image loading on that thread asks ForThisThread. Destruction stops the helper after the picture
@@ -35,6 +36,10 @@ public:
     // calling thread is not the creator.
     bool Take(ImageLoadRequest& request, std::unique_ptr<ImageLib::Image>& picture);
 
+    // Makes the calling thread the one that takes, in place of the creator: a prefetch started
+    // early on one thread is handed to the thread that then loads.
+    void MoveToThisThread();
+
     // The prefetch installed on the calling thread, or null.
     static ImagePrefetch* ForThisThread();
     // Installs prefetch on the calling thread for the scope's life (null: none).
@@ -51,6 +56,8 @@ public:
 
     // Pictures the helper thread decoded (for tests and measurements).
     size_t DecodedByHelper() const;
+    // Pictures the loader decoded ahead of the one it asked for while it waited for the helper.
+    size_t DecodedAheadByLoader() const;
 
 private:
     enum class SlotState { Waiting, Decoding, Decoded, Taken };
@@ -64,12 +71,16 @@ private:
     void RunHelper();
     // The first slot at or after from whose request asks for the same picture; slots.size() when none.
     size_t Find(const ImageLoadRequest& request, size_t from) const;
+    // Under the lock: decodes the first picture at or after from that nobody has begun, the lock
+    // released meanwhile. False when there is none.
+    bool DecodeAhead(std::unique_lock<std::mutex>& lock, size_t from);
 
     std::vector<Slot> slots;
     // The loader takes in list order, so its next slot is found where the last one was.
     size_t takeCursor = 0;
     size_t helperCursor = 0;
     size_t helperDecoded = 0;
+    size_t loaderDecodedAhead = 0;
     bool stopping = false;
     uint32_t ownerThread = 0;
     mutable std::mutex mutex;

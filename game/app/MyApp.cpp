@@ -112,6 +112,8 @@ MyApp::MyApp()
 
 MyApp::~MyApp()
 {
+    // Its helper reads through the pak; it stops before anything goes.
+    loadingPrefetch.reset();
     // A board handed over for a transition that never reached its switch point; it is in no
     // widget tree, so nothing else deletes it.
     delete preparedBoard;
@@ -174,6 +176,8 @@ void MyApp::Init()
         }
     }
     LoadResourceManifest();
+    loadingPrefetch = std::make_unique<ImagePrefetch>(resourceManager->GetGroupImageRequests(LoadingThreadGroups[0]));
+    loadingPrefetch->Start();
     for (const char* group : { "Init", "LoadingScreen" }) {
         bool loaded = false;
         {
@@ -214,11 +218,16 @@ void MyApp::LoadingThreadProc()
         total += resourceManager->GetNumResources(group);
     loadingTotal.store(total);
     for (const char* group : LoadingThreadGroups) {
-        // A second thread decodes the group's pictures ahead; the records still load one by one
-        // in their order here.
-        ImagePrefetch prefetch(resourceManager->GetGroupImageRequests(group));
-        prefetch.Start();
-        const ImagePrefetch::Install installed(&prefetch);
+        // A second thread decodes the group's pictures ahead (for the first group, since the
+        // start-up loads ended); the records still load one by one in their order here.
+        std::unique_ptr<ImagePrefetch> prefetch = std::move(loadingPrefetch);
+        if (prefetch != nullptr) {
+            prefetch->MoveToThisThread();
+        } else {
+            prefetch = std::make_unique<ImagePrefetch>(resourceManager->GetGroupImageRequests(group));
+            prefetch->Start();
+        }
+        const ImagePrefetch::Install installed(prefetch.get());
         resourceManager->StartLoadResources(group);
         for (;;) {
             if (shutdown.load())

@@ -31,6 +31,7 @@ class Profile;
 class QuorvaneProfile;
 class TransitionScreen;
 class TrophyMgr;
+class ImagePrefetch;
 
 // The game's program-wide switches of its texts: the localisation switch, the switch to the
 // texts of the other desktop ("mac" define), and the flag raised for exactly one update after
@@ -317,6 +318,9 @@ private:
     // The player list has been read: only then may it be saved, or an early exit would replace
     // the list on the disk with an empty one.
     bool playersLoaded = false;
+    // Decodes the first loading-thread group's pictures from the manifest's load on, beside the
+    // start-up groups and while the loading screen fades in; the loading thread takes it over.
+    std::unique_ptr<ImagePrefetch> loadingPrefetch;
 };
 
 } // namespace Vorn

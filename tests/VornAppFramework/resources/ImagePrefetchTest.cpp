@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -123,6 +124,32 @@ TEST(ImagePrefetch, OnlyTheCreatorTakesAndOnlyListedPicturesOnce)
         return prefetch.Take(request, picture);
     });
     EXPECT_FALSE(other.get());
+}
+
+// A prefetch started on one thread and handed to another, as start-up hands its early one to the
+// loading thread: only the new taker gets pictures, and gets them as the library gives them.
+TEST(ImagePrefetch, MovedToAnotherThreadOnlyThatThreadTakes)
+{
+    const Pictures pictures;
+    ImagePrefetch prefetch(pictures.Requests());
+    prefetch.Start();
+    const auto takeOn = [&prefetch](const std::string& path) {
+        ImageLoadRequest request(path, false);
+        std::unique_ptr<ImageLib::Image> picture;
+        const bool taken = prefetch.Take(request, picture);
+        return std::make_pair(taken, Describe(picture.get()));
+    };
+    auto mover = std::async(std::launch::async, [&] {
+        prefetch.MoveToThisThread();
+        return takeOn(pictures.paths[0]);
+    });
+    const auto movedTake = mover.get();
+    ImageLoadRequest direct(pictures.paths[0], false);
+    const std::unique_ptr<ImageLib::Image> expected(ImageLib::GetImage(direct));
+    EXPECT_TRUE(movedTake.first);
+    EXPECT_EQ(movedTake.second, Describe(expected.get()));
+    // The creator gave it away.
+    EXPECT_FALSE(takeOn(pictures.paths[1]).first);
 }
 
 TEST(ImagePrefetch, IsFoundOnlyOnTheThreadThatInstalledIt)
