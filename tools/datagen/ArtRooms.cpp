@@ -59,7 +59,7 @@ Light MealLight(int32_t meal)
                  Palette::Cream.Mix(Palette::Strawberry, 0.22f), Palette::Cream, Palette::Gold.Lighter(0.2f), 0.85f, false,
                  Palette::Cream.WithAlpha(0.06f) };
     if (meal == 1)
-        return { Palette::DeepSky.Mix(Palette::Sky, 0.45f), Palette::Sky.Lighter(0.1f), Palette::CloudShade,
+        return { Palette::Sky.Lighter(0.05f), Palette::Sky.Mix(Palette::DeepSky, 0.4f), Palette::CloudShade,
                  Palette::Cloud, Palette::Gold.Lighter(0.3f), 0.3f, false, Palette::White.WithAlpha(0.0f) };
     return { Palette::DeepSky.Mix(Palette::FloorDark, 0.6f), Palette::Carrot.Mix(Palette::Strawberry, 0.5f),
              Palette::Strawberry.Mix(Palette::FloorDark, 0.35f), Palette::Strawberry.Mix(Palette::Cream, 0.45f),
@@ -200,16 +200,6 @@ void Glow(Canvas& c, float cx, float cy, float r, const Light& light)
     SoftEllipse(c, cx, cy, r, r * 0.8f, Palette::Cheese.Lighter(0.15f).WithAlpha(light.dusk ? 0.55f : 0.18f));
 }
 
-// A lamp hanging from the ceiling on its cord: a shade over a bulb that glows after dusk.
-void PendantLamp(Canvas& c, float x, float bottom, const Paint& shade, const Light& light)
-{
-    c.Fill(Box(x - 1, 0, 2, bottom - 14), Palette::Ink);
-    if (light.dusk)
-        Glow(c, x, bottom + 6, 34, light);
-    c.Fill(Circle(x, bottom, 6), light.dusk ? Palette::Cream : Palette::Vanilla.Darker(0.06f));
-    c.Styled(Intersect(Ellipse(x, bottom, 20, 16), Box(x - 22, bottom - 18, 44, 18)), shade, 2.0f);
-}
-
 // A cloud w wide and about half as high: an oval base under three puffs, shaded along the bottom
 // of the base. Each part is filled on its own, opaque: a filled union would leave faint seams
 // where the parts meet inside it.
@@ -276,8 +266,6 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
         c.Fill(Box(0, y, Width, 2), Palette::FloorLight.Darker(0.06f));
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
-    for (const float x : {250.0f, 410.0f})
-        PendantLamp(c, x, 96, Palette::CounterRed, light);
     WindowSky(c, light);
     BackCounter(c, Palette::SteelLight);
     Checks(c, BackCounterBottom + 3, CounterTop, 36, Palette::FloorLight, Palette::FloorLight.Darker(0.1f));
@@ -296,12 +284,12 @@ void CityView(Canvas& v, float w, float h, const Light& light)
     const float base = h - 22;
     const float heights[] = {30, 46, 22, 38, 52, 26, 40};
     const Paint tower = light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.2f) : Palette::SteelDark.Mix(Palette::DeepSky, 0.3f);
-    const Paint pane = light.dusk ? Palette::Gold : Palette::Sky.Lighter(0.1f);
+    const Paint pane = Palette::Gold.WithAlpha(light.dusk ? 0.95f : 0.8f);
     for (int32_t i = 0; i < 7; ++i) {
         const float x = 16 + static_cast<float>(i) * ((w - 16) / 7.0f);
         v.Fill(Box(x, base - heights[i], (w - 16) / 7.0f + 1, heights[i]), tower.Lighter(0.04f * static_cast<float>(i % 2)));
         for (float wy = base - heights[i] + 6; wy < base - 6; wy += 10)
-            v.Fill(Box(x + 8, wy, 4, 4), pane.WithAlpha(0.85f));
+            v.Fill(Box(x + 8, wy, 4, 4), pane);
     }
 }
 
@@ -803,7 +791,8 @@ const Look Looks[RestaurantCount] = {
 ImageRecipe RoomRecipe(int32_t restaurant, int32_t meal)
 {
     return Single(800, 600, "diners", [restaurant, meal](Canvas& c) {
-        Random random(DinerPictureName(restaurant, meal, 0));
+        // One seed for the restaurant: its furniture stands in the same places at every meal.
+        Random random("r" + std::to_string(restaurant) + "_room.png");
         const Light light = MealLight(meal);
         Looks[restaurant - 1].room(c, random, light);
         if (light.wash.a > 0.0f)
