@@ -16,9 +16,11 @@
 #include "game/screens/TrophyDialog.h"
 
 #include "VornAppFramework/app/Tween.h"
+#include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
@@ -104,6 +106,8 @@ MainMenu::MainMenu(MyApp& application)
         titleWords[i].Start(0);
     }
     RefreshPlayer();
+    if (!app.Is3DAccelerated())
+        BuildCachedBackground();
 }
 
 MainMenu::~MainMenu()
@@ -172,7 +176,11 @@ void MainMenu::RefreshPlayer()
         level = player->GetLevel();
         reached = player->GetLevelsReached();
         player->currentLevel = -1;
+        const TrophyMgr& trophies = app.GetTrophyMgr();
+        // With no trophies defined there is nothing to have earned them all of.
+        const bool allTrophies = !trophies.GetTrophies().empty() && trophies.AllTrophiesEarned();
         shelfLevel = MainMenuShelfOverride != 0 ? MainMenuShelfOverride
+                     : allTrophies                    ? 3
                      : player->campaigns[1].completed ? 2
                      : player->campaigns[0].completed ? 1
                                                        : 0;
@@ -419,6 +427,7 @@ void MainMenu::DeveloperKey(char16_t character)
         app.TransitionToCredits(false, 0);
         break;
     case 'd':
+        cachedBoard.reset();
         StartOpening();
         break;
     case 't': {
@@ -452,6 +461,8 @@ void MainMenu::StartOpening()
 {
     shelfCounter = 0;
     openingCounter = 1;
+    if (cachedBoard == nullptr)
+        BuildCachedBoard();
     for (auto& button : buttons)
         button->SetVisible(false);
     // A timer's lit state is its word's dark state.
@@ -586,7 +597,7 @@ void MainMenu::Draw(Graphics& g)
             if (c > 20 || (c / 4) % 2 == 0)
                 DrawTitleWords(g, true);
             g.Translate(0, shake);
-            Image* menu = IMAGE_MM_MENU;
+            Image* menu = cachedBoard.get();
             const int32_t s = c - 10;
             if (menu != nullptr && s >= 0) {
                 const int32_t menuHeight = menu->GetHeight();
@@ -611,8 +622,13 @@ void MainMenu::Draw(Graphics& g)
         DrawShelf(g);
         return;
     }
-    DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
-    DrawIfLoaded(g, IMAGE_MM_MENU, BoardX, BoardY);
+    const bool hardware = g.destImage != nullptr && g.destImage->Is3D();
+    if (cachedBackground != nullptr && !hardware) {
+        g.DrawImage(cachedBackground.get(), 0, 0);
+    } else {
+        DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
+        DrawIfLoaded(g, IMAGE_MM_MENU, BoardX, BoardY);
+    }
     DrawPlayerArea(g);
     if (levelDisplay && FONT_LABEL != nullptr) {
         g.SetFont(FONT_LABEL);
@@ -621,6 +637,62 @@ void MainMenu::Draw(Graphics& g)
     }
     DrawTitleWords(g, false);
     DrawShelf(g);
+}
+
+void MainMenu::BuildCachedBackground()
+{
+    // The display's own kind of image, so that the pictures blend into it as onto the screen.
+    if (DDImage* displayImage = app.CreateDisplayImage())
+        cachedBackground.reset(displayImage);
+    else
+        cachedBackground = std::make_unique<MemoryImage>(&app);
+    cachedBackground->Create(800, 600);
+    Graphics g(cachedBackground.get());
+    // Opaque, and known to be, before anything is drawn on it: so the pictures blend exactly as
+    // on the screen, and the whole is copied onto the screen rather than blended.
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, 800, 600);
+    cachedBackground->CommitBits();
+    DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
+    DrawIfLoaded(g, IMAGE_MM_MENU, BoardX, BoardY);
+    g.EndRenderToTexture();
+    cachedBackground->CommitBits();
+    app.ResetUpdateTimer(false);
+}
+
+void MainMenu::BuildCachedBoard()
+{
+    Image* menu = IMAGE_MM_MENU;
+    if (menu == nullptr)
+        return;
+    cachedBoard = std::make_unique<MemoryImage>();
+    cachedBoard->Create(menu->GetWidth(), menu->GetHeight());
+    cachedBoard->hasTransparency = true;
+    cachedBoard->hasAlpha = true;
+    Graphics g(cachedBoard.get());
+    const bool target = g.BeginRenderToTexture(true);
+    // A render target can be lost while it is drawn into; it asks for the whole drawing again.
+    do {
+        g.DrawImage(menu, 0, 0);
+        g.Translate(-BoardX, -BoardY);
+        DrawPlayerArea(g);
+        for (const auto& button : buttons) {
+            if (button == nullptr || !button->visible)
+                continue;
+            Graphics copy(g);
+            if (manager != nullptr)
+                manager->PrepareWidgetGraphics(copy);
+            copy.Translate(button->x, button->y);
+            ModalFlags flags;
+            flags.flags = WidgetFlag::Draw | WidgetFlag::Clip;
+            flags.belowModalFlags = WidgetFlag::Draw | WidgetFlag::Clip;
+            button->DrawAll(flags, copy);
+        }
+        g.Translate(BoardX, BoardY);
+    } while (target && g.ResumeRenderToTexture());
+    g.EndRenderToTexture();
+    cachedBoard->CommitBits();
+    app.ResetUpdateTimer(false);
 }
 
 void MainMenu::ShowRecipeDialog(bool book)

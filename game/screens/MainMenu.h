@@ -14,6 +14,7 @@
 
 namespace Vorn {
 
+class MemoryImage;
 class MyApp;
 class QuorvaneProfile;
 class SimpleLabelButton;
@@ -57,6 +58,11 @@ public:
     // Level digits typed (0 to 2); they count again from the first after the timeout.
     int32_t levelDigits = 0;
     int32_t digitTimeout = 0;
+    // The diner and its menu board in one picture, for displays that are not 3D accelerated.
+    std::unique_ptr<MemoryImage> cachedBackground;
+    // The menu board with the player's name, the greeting and the buttons on it, for the opening,
+    // where it drops in and rocks as one picture.
+    std::unique_ptr<MemoryImage> cachedBoard;
 
 private:
     void MakeButtons();
@@ -68,6 +74,8 @@ private:
     void DrawPlayerArea(Graphics& g);
     void DrawTitleWords(Graphics& g, bool allLit);
     void DrawShelf(Graphics& g);
+    void BuildCachedBackground();
+    void BuildCachedBoard();
     bool DialogOpen();
     // The keys of cheat mode; see KeyChar.
     void DeveloperKey(char16_t character);

@@ -1,6 +1,7 @@
 #include "game/screens/TutorialDialog.h"
 
 #include "game/app/MyApp.h"
+#include "game/board/stations/FillingStation.h"
 #include "game/items/core/Item.h"
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameDrawing.h"
@@ -41,6 +42,27 @@ constexpr int32_t BookPageTop = 105;
 Color UnpackColour(int32_t packed)
 {
     return Color(static_cast<uint32_t>(packed));
+}
+
+// Where an element draws on the page: a machine also draws the base it stands on (the oven's
+// tray), which its own rectangle leaves out.
+Rect DrawnRect(const Element& element)
+{
+    Rect rect;
+    element.GetScaledRect(rect);
+    const auto* machine = dynamic_cast<const FillingStation*>(&element);
+    if (machine != nullptr && machine->basePicture && machine->basePicture->image != nullptr && element.scale == 1.0f)
+        machine->basePicture->GetBounds(rect);
+    return rect;
+}
+
+// Moves the element so that what it draws has its top-left corner at (x, y).
+void PlaceDrawnRect(Element& element, int32_t x, int32_t y)
+{
+    Rect own;
+    element.GetScaledRect(own);
+    const Rect drawn = DrawnRect(element);
+    element.SetScaledRectPosition(x + own.x - drawn.x, y + own.y - drawn.y);
 }
 
 Element_Text* AsParagraph(Element* element)
@@ -221,9 +243,8 @@ void TutorialDialog::LayoutRow(Row& row)
     int32_t top = 100000;
     int32_t bottom = -100000;
     for (RefPtr<Element>& element : row.elements) {
-        element->SetScaledRectPosition(left, 0);
-        Rect rect;
-        element->GetScaledRect(rect);
+        PlaceDrawnRect(*element, left, 0);
+        const Rect rect = DrawnRect(*element);
         top = std::min(top, rect.y);
         bottom = std::max(bottom, rect.y + rect.height);
         left += rect.width + ElementGap;
@@ -231,10 +252,9 @@ void TutorialDialog::LayoutRow(Row& row)
     row.width = 0;
     row.height = 0;
     for (RefPtr<Element>& element : row.elements) {
-        Rect rect;
-        element->GetScaledRect(rect);
+        const Rect rect = DrawnRect(*element);
         const int32_t newY = (top + bottom) / 2 - rect.height / 2 - top;
-        element->SetScaledRectPosition(rect.x, newY);
+        PlaceDrawnRect(*element, rect.x, newY);
         row.width = std::max(row.width, rect.x + rect.width);
         row.height = std::max(row.height, newY + rect.height);
     }

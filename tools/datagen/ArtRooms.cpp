@@ -1,5 +1,5 @@
-// The restaurants' rooms and skies: for each restaurant the 800 x 600 room the board renders
-// behind its stations, and two cloud pictures for the sky the board animates over it.
+// The restaurants' rooms and skies: for each restaurant and meal the 800 x 600 room the board
+// renders behind its stations, and two cloud pictures for the sky the board animates over it.
 //
 // Every room shares the board's plan: the back wall with the machines' counter along the top
 // (machines fill y 0 to about 220), the kitchen floor, the serving counter whose front edge lies
@@ -8,7 +8,13 @@
 // SpecialDraw): 1 scrolls two cloud strips over an open top band; 2 shows a corner window (cloud
 // picture 1 is its frame, at the top right) with cloud picture 2 bobbing behind it; 0 draws no
 // sky, though the level still names two strips.
+//
+// Each restaurant looks as its name on the map says (a city diner, a café on the boardwalk, a
+// western saloon, a deli downtown, a circus tent, a stadium bar, a beach hut, a pagoda under the
+// stars), and each meal has its own light: a pale dawn at breakfast, a clear noon at lunch, a
+// dusk with the lamps lit at dinner.
 #include "tools/datagen/ArtKit.h"
+#include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 
 #include <algorithm>
@@ -31,6 +37,34 @@ constexpr float BackCounterBottom = 222.0f;
 constexpr int32_t WindowWidth = 216;
 constexpr int32_t WindowHeight = 150;
 constexpr int32_t StripHeight = 80;
+
+// The light of a meal: the sky's bands, the clouds' colours, the sun (or the moon after dark),
+// whether the lamps burn, and a wash laid thinly over the finished room.
+struct Light {
+    Paint skyTop;
+    Paint skyLow;
+    Paint farCloud;
+    Paint nearCloud;
+    Paint sun;
+    // How far down its sky the sun stands (0 the top, 1 the horizon).
+    float sunHeight;
+    bool dusk;
+    Paint wash;
+};
+
+Light MealLight(int32_t meal)
+{
+    if (meal == 0)
+        return { Palette::Sky.Lighter(0.06f), Palette::Cream.Mix(Palette::Strawberry, 0.3f),
+                 Palette::Cream.Mix(Palette::Strawberry, 0.22f), Palette::Cream, Palette::Gold.Lighter(0.2f), 0.85f, false,
+                 Palette::Cream.WithAlpha(0.06f) };
+    if (meal == 1)
+        return { Palette::Sky.Lighter(0.05f), Palette::Sky.Mix(Palette::DeepSky, 0.4f), Palette::CloudShade,
+                 Palette::Cloud, Palette::Gold.Lighter(0.3f), 0.3f, false, Palette::White.WithAlpha(0.0f) };
+    return { Palette::DeepSky.Mix(Palette::FloorDark, 0.6f), Palette::Carrot.Mix(Palette::Strawberry, 0.5f),
+             Palette::Strawberry.Mix(Palette::FloorDark, 0.35f), Palette::Strawberry.Mix(Palette::Cream, 0.45f),
+             Palette::Carrot, 1.0f, true, Palette::Patty.WithAlpha(0.08f) };
+}
 
 // A vertical run of flat colour steps from top to bottom (the large backgrounds' banding).
 void Banded(Canvas& c, float x, float y, float w, float h, const Paint& top, const Paint& bottom, int32_t steps)
@@ -55,19 +89,6 @@ void Checks(Canvas& c, float top, float bottom, float size, const Paint& light, 
     }
 }
 
-// Deck plates: a grid of seams with a bolt at each crossing.
-void Plates(Canvas& c, float top, float bottom, float size, const Paint& steel)
-{
-    c.Fill(Box(0, top, Width, bottom - top), steel);
-    for (float y = top + size; y < bottom; y += size)
-        c.Fill(Box(0, y - 1, Width, 2), steel.Darker(0.15f));
-    for (float x = size; x < Width; x += size * 2)
-        c.Fill(Box(x - 1, top, 2, bottom - top), steel.Darker(0.15f));
-    for (float y = top + size; y < bottom; y += size)
-        for (float x = size; x < Width; x += size * 2)
-            c.Fill(Circle(x, y, 2.5f), steel.Darker(0.25f));
-}
-
 // Boards along x, each a little lighter or darker than the next, with dark seams and staggered
 // joints.
 void Planks(Canvas& c, float top, float bottom, float plank, const Paint& wood, Random& random)
@@ -82,22 +103,32 @@ void Planks(Canvas& c, float top, float bottom, float plank, const Paint& wood, 
     }
 }
 
-// Short white crests scattered over water.
-void Waves(Canvas& c, float x, float y, float w, float h, int32_t count, Random& random)
+// Upright boards from top to bottom, w wide, each a little lighter or darker than the next.
+void Boards(Canvas& c, float left, float right, float top, float bottom, float w, const Paint& wood, Random& random)
+{
+    for (float x = left; x < right; x += w) {
+        const float bw = std::min(w, right - x);
+        c.Fill(Box(x, top, bw, bottom - top), wood.Lighter(random.Range(-0.04f, 0.04f)));
+        c.Fill(Box(x + bw - 2, top, 2, bottom - top), wood.Darker(0.22f));
+    }
+}
+
+// Short crests scattered over water.
+void Waves(Canvas& c, float x, float y, float w, float h, int32_t count, const Paint& crest, Random& random)
 {
     for (int32_t i = 0; i < count; ++i) {
         const float wx = x + random.Range(8, w - 28);
         const float wy = y + random.Range(2, h - 2);
-        c.Fill(Capsule(wx, wy, wx + random.Range(10, 20), wy, 1.2f), Palette::White.WithAlpha(0.75f));
+        const float length = random.Range(10, 20);
+        c.Fill(Capsule(wx, wy, wx + length, wy, 1.2f), crest.WithAlpha(0.75f));
     }
 }
 
-// Bricks in running bond with light mortar.
-void Bricks(Canvas& c, float left, float top, float w, float h, const Paint& brick, const Paint& mortar, Random& random)
+// Bricks (or tiles) in running bond with light mortar.
+void Bricks(Canvas& c, float left, float top, float w, float h, float bw, float bh, const Paint& brick, const Paint& mortar,
+            Random& random)
 {
     c.Fill(Box(left, top, w, h), mortar);
-    const float bw = 40.0f;
-    const float bh = 18.0f;
     for (int32_t row = 0; static_cast<float>(row) * bh < h; ++row) {
         const float y = top + static_cast<float>(row) * bh;
         for (float x = left - (row % 2 == 0 ? 0.0f : bw / 2); x < left + w; x += bw) {
@@ -106,6 +137,18 @@ void Bricks(Canvas& c, float left, float top, float w, float h, const Paint& bri
             if (x1 > x0)
                 c.Fill(Box(x0, y + 1.5f, x1 - x0, std::min(bh - 3.0f, top + h - y - 1.5f)), brick.Lighter(random.Range(-0.05f, 0.04f)));
         }
+    }
+}
+
+// Small round things strewn over a floor band (sand grains, sawdust, shells).
+void Speckles(Canvas& c, float top, float bottom, int32_t count, float rMin, float rMax, const Paint& paint, Random& random)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(rMin, rMax);
+        const float y = random.Range(top + 4, bottom - 4);
+        const float x = random.Range(0, Width);
+        c.Fill(Circle(x, y, r), paint);
     }
 }
 
@@ -127,16 +170,34 @@ void ServingCounter(Canvas& c, const Paint& top, const Paint& trim, const Paint&
 }
 
 // The top band seen through open air: 2-4 steps of sky.
-void OpenSky(Canvas& c, float bottom, const Paint& top, const Paint& low)
+void OpenSky(Canvas& c, float bottom, const Light& light)
 {
-    Banded(c, 0, 0, Width, bottom, top, low, 4);
+    Banded(c, 0, 0, Width, bottom, light.skyTop, light.skyLow, 4);
 }
 
 // The patch of sky behind the corner window, which the frame covers at its edges.
-void WindowSky(Canvas& c, const Paint& top, const Paint& low)
+void WindowSky(Canvas& c, const Light& light)
 {
     Banded(c, Width - static_cast<float>(WindowWidth) + 3, 0, static_cast<float>(WindowWidth) - 3,
-           static_cast<float>(WindowHeight) - 3, top, low, 4);
+           static_cast<float>(WindowHeight) - 3, light.skyTop, light.skyLow, 4);
+}
+
+// Stars over a dark sky, inside the box.
+void Stars(Canvas& c, float x, float y, float w, float h, int32_t count, Random& random)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
+        const float r = random.Range(0.6f, 1.4f);
+        const float sy = random.Range(y, y + h);
+        const float sx = random.Range(x, x + w);
+        c.Fill(Circle(sx, sy, r), Palette::White.WithAlpha(0.9f));
+    }
+}
+
+// A lamp's warm light: a soft halo, strong while the lamps burn at dusk.
+void Glow(Canvas& c, float cx, float cy, float r, const Light& light)
+{
+    SoftEllipse(c, cx, cy, r, r * 0.8f, Palette::Cheese.Lighter(0.15f).WithAlpha(light.dusk ? 0.55f : 0.18f));
 }
 
 // A cloud w wide and about half as high: an oval base under three puffs, shaded along the bottom
@@ -167,19 +228,25 @@ void CloudStrip(Canvas& c, const std::string& seed, int32_t count, const Paint& 
     }
 }
 
-// What stands low in the corner window's view (a skyline, mountains), drawn inside the frame.
-using WindowView = void (*)(Canvas&, float w, float h);
+// What stands low in the corner window's view (a skyline, a fairground), drawn inside the frame.
+using WindowView = void (*)(Canvas&, float w, float h, const Light& light);
 
-// The frame of the corner window: a rounded frame with its sill and glazing bars, transparent
-// inside but for the restaurant's view along the bottom.
-void WindowFrame(Canvas& c, const Paint& frame, const Paint& sill, WindowView view)
+// The frame of the corner window, transparent inside but for the restaurant's view along the
+// bottom: a rounded frame with its sill and a glazing bar, or a round moon window in a wall.
+void WindowFrame(Canvas& c, const Paint& frame, const Paint& sill, WindowView view, bool round, const Light& light)
 {
     const float w = static_cast<float>(WindowWidth);
     const float h = static_cast<float>(WindowHeight);
     if (view != nullptr)
-        view(c, w, h);
+        view(c, w, h, light);
     // The frame with its outline reaches the picture's left and bottom edges: the board clips the
     // clouds behind it to the picture's rectangle, so nothing of them may show past the frame.
+    if (round) {
+        const ShapeRef pane = Circle(w / 2 + 8, h / 2 - 4, 66);
+        c.Styled(Subtract(Box(3, -20, w + 17, h + 17), pane), frame, 3.0f, false);
+        c.Styled(Ring(w / 2 + 8, h / 2 - 4, 72, 64), sill, 2.0f, false);
+        return;
+    }
     const ShapeRef outer = RoundRect(3, -20, w + 17, h + 17, 6);
     const ShapeRef pane = RoundRect(20, -20, w - 20, h - 22, 8);
     c.Styled(Subtract(outer, pane), frame, 3.0f);
@@ -189,7 +256,7 @@ void WindowFrame(Canvas& c, const Paint& frame, const Paint& sill, WindowView vi
 
 // ---- 1: Corner Diner, a city diner with red booths.
 
-void DinerRoom(Canvas& c, Random& random)
+void DinerRoom(Canvas& c, Random& random, const Light& light)
 {
     // Cream tiles above a red band.
     c.Fill(Box(0, 0, Width, BackCounterTop), Palette::Cream);
@@ -199,7 +266,7 @@ void DinerRoom(Canvas& c, Random& random)
         c.Fill(Box(0, y, Width, 2), Palette::FloorLight.Darker(0.06f));
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
-    WindowSky(c, Palette::Sky.Lighter(0.05f), Palette::Sky.Mix(Palette::DeepSky, 0.4f));
+    WindowSky(c, light);
     BackCounter(c, Palette::SteelLight);
     Checks(c, BackCounterBottom + 3, CounterTop, 36, Palette::FloorLight, Palette::FloorLight.Darker(0.1f));
     ServingCounter(c, Palette::Cream.Darker(0.04f), Palette::Chrome, Palette::CounterRed);
@@ -211,171 +278,281 @@ void DinerRoom(Canvas& c, Random& random)
         c.Styled(RoundRect(x + random.Range(0, 8), CounterBottom + 14, 150, 60, 16), Palette::CounterRed, 3.0f);
 }
 
-// A skyline along the bottom of the pane.
-void CityView(Canvas& v, float w, float h)
+// A skyline along the bottom of the pane; its windows light up at dusk.
+void CityView(Canvas& v, float w, float h, const Light& light)
 {
     const float base = h - 22;
     const float heights[] = {30, 46, 22, 38, 52, 26, 40};
+    const Paint tower = light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.2f) : Palette::SteelDark.Mix(Palette::DeepSky, 0.3f);
+    const Paint pane = Palette::Gold.WithAlpha(light.dusk ? 0.95f : 0.8f);
     for (int32_t i = 0; i < 7; ++i) {
         const float x = 16 + static_cast<float>(i) * ((w - 16) / 7.0f);
-        v.Fill(Box(x, base - heights[i], (w - 16) / 7.0f + 1, heights[i]), Palette::SteelDark.Mix(Palette::DeepSky, 0.3f).Lighter(0.04f * static_cast<float>(i % 2)));
+        v.Fill(Box(x, base - heights[i], (w - 16) / 7.0f + 1, heights[i]), tower.Lighter(0.04f * static_cast<float>(i % 2)));
         for (float wy = base - heights[i] + 6; wy < base - 6; wy += 10)
-            v.Fill(Box(x + 8, wy, 4, 4), Palette::Gold.WithAlpha(0.8f));
+            v.Fill(Box(x + 8, wy, 4, 4), pane);
     }
 }
 
-// ---- 2: Sunrise Cafe, a park cafe in morning light.
+// ---- 2: Boardwalk Cafe, a café on the pier with the sea and a Ferris wheel behind.
 
-void CafeRoom(Canvas& c, Random& random)
+void FerrisWheel(Canvas& c, float cx, float cy, float r, const Light& light)
 {
-    OpenSky(c, 132, Palette::Cream.Mix(Palette::Sky, 0.35f), Palette::Sky);
-    c.Fill(Circle(120, 52, 26), Palette::Gold.Lighter(0.2f));
-    // Park trees behind a striped awning.
-    for (float x = -20; x < Width + 40; x += 70) {
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float treeY = 118 + random.Range(-4, 4);
-        const float treeX = x + random.Range(-8, 8);
-        c.Styled(Circle(treeX, treeY, 34), Palette::Grass, 3.0f);
+    c.Styled(Polygon({{cx - 24, cy + r + 16}, {cx, cy}, {cx + 24, cy + r + 16}}), Palette::SteelMid, 2.0f, false);
+    c.Fill(Ring(cx, cy, r + 1.5f, r - 1.5f), Palette::Ink);
+    c.Fill(Ring(cx, cy, r, r - 0.5f), Palette::White);
+    const Paint cabins[] = {Palette::CounterRed, Palette::Teal, Palette::Gold};
+    for (int32_t i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 0.6283185f;
+        const float x = cx + std::cos(a) * r;
+        const float y = cy + std::sin(a) * r;
+        c.Fill(Capsule(cx, cy, x, y, 0.8f), Palette::Ink);
+        c.Styled(RoundRect(x - 5, y - 3, 10, 9, 2), cabins[i % 3], 1.2f, false);
+        if (light.dusk)
+            c.Fill(Circle(cx + std::cos(a + 0.31f) * r, cy + std::sin(a + 0.31f) * r, 2.2f), Palette::Cheese.Lighter(0.2f));
     }
-    c.Fill(Box(0, 126, Width, BackCounterTop - 126), Palette::Vanilla);
-    c.Styled(Box(-10, 122, Width + 20, 22), Palette::White, 3.0f, false);
-    for (float x = 0; x < Width; x += 48)
-        c.Fill(Box(x, 122, 24, 22), Palette::Teal);
-    for (float x = 0; x < Width; x += 48)
-        c.Styled(Circle(x + 12, 144, 12), Palette::Teal, 2.0f, false);
-    for (float x = 24; x < Width; x += 48)
-        c.Styled(Circle(x + 12, 144, 12), Palette::White, 2.0f, false);
-    BackCounter(c, Palette::Toast.Lighter(0.1f));
-    // Terracotta tiles set on the diagonal.
-    c.Fill(Box(0, BackCounterBottom + 3, Width, CounterTop - BackCounterBottom - 3), Palette::Crust.Lighter(0.3f));
-    for (float y = BackCounterBottom + 3; y < CounterTop; y += 34) {
-        for (float x = 0; x < Width + 34; x += 34)
-            c.Fill(Polygon({{x, y}, {x + 17, y + 17}, {x, y + 34}, {x - 17, y + 17}}), Palette::Crust.Lighter(0.35f));
-    }
-    ServingCounter(c, Palette::Toast.Lighter(0.16f), Palette::Toast.Darker(0.1f), Palette::Mint);
-    for (float x = 10; x < Width; x += 80)
-        c.Fill(RoundRect(x, CounterEdge + 18, 60, CounterBottom - CounterEdge - 34, 8), Palette::Mint.Lighter(0.1f));
-    Planks(c, CounterBottom + 3, 600, 16, Palette::Bun.Lighter(0.12f), random);
+    c.Styled(Circle(cx, cy, 5), Palette::Gold, 1.5f, false);
 }
 
-// ---- 3: Hilltop Trattoria, a terrace under vines.
-
-void TrattoriaRoom(Canvas& c, Random& random)
+void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
 {
-    OpenSky(c, 110, Palette::Sky, Palette::Sky.Mix(Palette::Cream, 0.4f));
-    // Hills far off, a stone wall, and a pergola with vines over the top.
-    c.Fill(Ellipse(200, 128, 300, 44), Palette::Grass.Darker(0.1f));
-    c.Fill(Ellipse(620, 132, 280, 38), Palette::Grass);
-    c.Fill(Box(0, 120, Width, BackCounterTop - 120), Palette::Sand.Darker(0.08f));
-    for (float y = 120; y < BackCounterTop; y += 22) {
-        for (float x = random.Range(-30, 0); x < Width; x += random.Range(40, 64)) {
-            // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-            const Paint loaf = Palette::Mushroom.Lighter(random.Range(-0.05f, 0.06f));
-            const float length = random.Range(34, 58);
-            c.Styled(RoundRect(x, y + 2, length, 18, 6), loaf, 1.5f, false);
-        }
-    }
-    for (const float y : {10.0f, 56.0f})
-        c.Styled(Box(-10, y, Width + 20, 14), Palette::Crust, 3.0f);
-    for (float x = 40; x < Width; x += 180)
-        c.Styled(Box(x, 0, 16, 120), Palette::Crust, 3.0f);
-    for (int32_t i = 0; i < 70; ++i) {
-        const float x = random.Range(0, Width);
-        const float y = random.Range(4, 76);
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float ry = random.Range(6, 9);
-        const float rx = random.Range(8, 13);
-        c.Styled(Ellipse(x, y, rx, ry), (i % 3 == 0 ? Palette::Pepper : Palette::Lettuce), 1.5f, false);
-    }
-    for (int32_t i = 0; i < 9; ++i) {
-        const float x = 70.0f + static_cast<float>(i) * 86.0f + random.Range(-10, 10);
-        for (int32_t g = 0; g < 6; ++g)
-            c.Styled(Circle(x + static_cast<float>(g % 3) * 7 - 7 + static_cast<float>(g / 3) * 3, 72 + static_cast<float>(g / 3) * 7 + static_cast<float>(g / 5) * 6, 4),
-                     Palette::Onion.Darker(0.3f), 1.0f, false);
-    }
-    BackCounter(c, Palette::Cream.Darker(0.06f));
-    Checks(c, BackCounterBottom + 3, CounterTop, 40, Palette::Crust.Lighter(0.3f), Palette::Crust.Lighter(0.24f));
-    ServingCounter(c, Palette::Cream, Palette::Olive.Lighter(0.2f), Palette::Crust.Lighter(0.08f));
-    for (float x = 20; x < Width; x += 110)
-        c.Fill(Union(Box(x, CounterEdge + 40, 70, CounterBottom - CounterEdge - 48), Circle(x + 35, CounterEdge + 40, 35)),
-               Palette::Crust.Darker(0.08f));
-    Checks(c, CounterBottom + 3, 600, 40, Palette::Crust.Lighter(0.25f), Palette::Crust.Lighter(0.15f));
-}
-
-// ---- 4: Boardwalk Shack, a beach kiosk.
-
-void ShackRoom(Canvas& c, Random& random)
-{
-    OpenSky(c, 92, Palette::Sky.Lighter(0.04f), Palette::Sky.Mix(Palette::DeepSky, 0.3f));
-    Banded(c, 0, 90, Width, 30, Palette::Sea, Palette::Sea.Darker(0.08f), 2);
-    Waves(c, 0, 96, Width, 18, 16, random);
-    c.Fill(Box(0, 118, Width, BackCounterTop - 118), Palette::Sand.Darker(0.2f));
+    OpenSky(c, 96, light);
+    // The sun low over the sea in the morning, high at noon, setting at dusk.
+    c.Fill(Circle(420, 96 * light.sunHeight, light.dusk ? 26.0f : 18.0f), light.sun);
+    // Low on the pier, mostly below the clouds' band.
+    FerrisWheel(c, 580, 84, 28, light);
+    const Paint sea = light.dusk ? Palette::Sea.Mix(Palette::FloorDark, 0.35f) : Palette::Sea;
+    Banded(c, 0, 94, Width, 26, sea, sea.Darker(0.08f), 2);
+    if (light.dusk)
+        c.Fill(Box(400, 98, 40, 3), light.sun.WithAlpha(0.7f));
+    Waves(c, 0, 98, Width, 18, 16, light.dusk ? light.skyLow : Palette::White, random);
+    // The pier's railing, a striped awning and the café's boards with a life ring and a surfboard.
+    c.Fill(Box(0, 112, Width, 4), Palette::White);
+    for (float x = 10; x < Width; x += 40)
+        c.Fill(Box(x, 112, 4, 12), Palette::White);
+    c.Fill(Box(0, 124, Width, BackCounterTop - 124), Palette::Mint.Lighter(0.08f));
     for (float x = 0; x < Width; x += 28)
-        c.Fill(Box(x, 118, 2, BackCounterTop - 118), Palette::Sand.Darker(0.4f));
-    c.Fill(Box(0, 116, Width, 6), Palette::Teal);
-    // A life ring and a surfboard on the wall.
-    c.Styled(Ring(300, 152, 22, 11), Palette::White, 3.0f, false);
+        c.Fill(Box(x, 146, 2, BackCounterTop - 146), Palette::Mint.Darker(0.12f));
+    c.Styled(Box(-10, 120, Width + 20, 22), Palette::White, 3.0f, false);
+    for (float x = 0; x < Width; x += 48)
+        c.Fill(Box(x, 120, 24, 22), Palette::Teal);
+    for (float x = 0; x < Width; x += 48)
+        c.Styled(Circle(x + 12, 142, 12), Palette::Teal, 2.0f, false);
+    for (float x = 24; x < Width; x += 48)
+        c.Styled(Circle(x + 12, 142, 12), Palette::White, 2.0f, false);
+    c.Styled(Ring(300, 166, 16, 8), Palette::White, 2.5f, false);
     for (int32_t q = 0; q < 4; ++q) {
         const float a = static_cast<float>(q) * 1.5708f;
-        c.Fill(Intersect(Ring(300, 152, 22, 11), Rotate(Box(300 - 6, 128, 12, 24), a, 300, 152)), Palette::CounterRed);
+        c.Fill(Intersect(Ring(300, 166, 16, 8), Rotate(Box(300 - 5, 148, 10, 18), a, 300, 166)), Palette::CounterRed);
     }
-    c.Styled(Rotate(Ellipse(520, 150, 70, 13), -0.08f, 520, 150), Palette::Carrot, 3.0f);
-    c.Fill(Rotate(Box(452, 148, 136, 4), -0.08f, 520, 150), Palette::White);
+    c.Styled(Rotate(Ellipse(520, 168, 62, 10), -0.05f, 520, 168), Palette::Carrot, 2.5f);
+    c.Fill(Rotate(Box(460, 166, 120, 3), -0.05f, 520, 168), Palette::White);
     BackCounter(c, Palette::Teal.Lighter(0.1f));
     Planks(c, BackCounterBottom + 3, CounterTop, 20, Palette::Toast.Lighter(0.12f), random);
-    ServingCounter(c, Palette::Teal, Palette::Bun.Darker(0.1f), Palette::Bun);
-    for (float x = 6; x < Width; x += 14)
-        c.Fill(Box(x, CounterEdge + 9, 4, CounterBottom - CounterEdge - 17), Palette::Bun.Darker(0.12f));
-    c.Fill(Box(0, CounterBottom + 3, Width, 600 - CounterBottom), Palette::Sand);
-    for (int32_t i = 0; i < 40; ++i) {
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float r = random.Range(1.0f, 2.0f);
-        const float y = random.Range(CounterBottom + 8, 596);
-        const float x = random.Range(0, Width);
-        c.Fill(Circle(x, y, r), Palette::Sand.Darker(0.12f));
+    ServingCounter(c, Palette::Teal, Palette::Bun.Darker(0.1f), Palette::White.Darker(0.03f));
+    for (float x = 6; x < Width; x += 24)
+        c.Fill(Box(x, CounterEdge + 9, 12, CounterBottom - CounterEdge - 17), Palette::Sky.Mix(Palette::White, 0.35f));
+    Planks(c, CounterBottom + 3, 600, 14, Palette::Toast.Lighter(0.06f), random);
+}
+
+// ---- 3: Hilltop Saloon, a western saloon with the desert through its windows.
+
+void DesertWindow(Canvas& c, float x, float y, float w, float h, const Light& light, Random& random)
+{
+    c.Styled(RoundRect(x - 10, y - 10, w + 20, h + 20, 6), Palette::Patty, 3.0f, false);
+    Banded(c, x, y, w, h, light.skyTop, light.skyLow, 4);
+    c.Fill(Circle(x + w * 0.7f, y + h * 0.72f * light.sunHeight, light.dusk ? 14.0f : 10.0f), light.sun);
+    // Mesas far off, the near ground and a cactus.
+    c.Fill(Polygon({{x, y + h * 0.72f}, {x + w * 0.1f, y + h * 0.5f}, {x + w * 0.42f, y + h * 0.5f}, {x + w * 0.5f, y + h * 0.72f}}),
+           Palette::Crust.Lighter(light.dusk ? 0.0f : 0.2f));
+    c.Fill(Box(x, y + h * 0.7f, w, h * 0.3f), Palette::Sand.Darker(light.dusk ? 0.22f : 0.08f));
+    const float cx = x + w * 0.78f + random.Range(-6, 6);
+    c.Styled(Union({Capsule(cx, y + h, cx, y + h * 0.55f, 4), Capsule(cx - 9, y + h * 0.7f, cx - 9, y + h * 0.6f, 3),
+                    Capsule(cx - 9, y + h * 0.74f, cx, y + h * 0.74f, 3)}),
+             Palette::Pepper, 1.5f, false);
+    // The sash bars.
+    c.Fill(Box(x + w / 2 - 2, y, 4, h), Palette::Patty);
+    c.Fill(Box(x, y + h / 2 - 2, w, 4), Palette::Patty);
+}
+
+// An oil lamp on a hook: a brass frame round a glass that burns brighter after dusk.
+void OilLamp(Canvas& c, float x, float y, const Light& light)
+{
+    Glow(c, x, y + 14, light.dusk ? 40.0f : 22.0f, light);
+    c.Styled(Capsule(x, y - 8, x, y, 1.5f), Palette::SteelDark, 1.0f, false);
+    c.Styled(RoundRect(x - 9, y + 2, 18, 24, 6), Palette::Cheese.Lighter(light.dusk ? 0.2f : 0.0f), 2.0f, false);
+    c.Styled(Box(x - 11, y, 22, 5), Palette::Gold.Darker(0.1f), 1.5f, false);
+    c.Styled(Box(x - 11, y + 24, 22, 5), Palette::Gold.Darker(0.1f), 1.5f, false);
+}
+
+void SaloonRoom(Canvas& c, Random& random, const Light& light)
+{
+    Boards(c, 0, Width, 0, BackCounterTop, 36, Palette::Toast.Lighter(0.06f), random);
+    DesertWindow(c, 250, 30, 120, 86, light, random);
+    DesertWindow(c, 470, 30, 120, 86, light, random);
+    OilLamp(c, 640, 66, light);
+    // A horseshoe hung for luck, open end up, and the sheriff's star.
+    c.Styled(Subtract(Union({Intersect(Circle(420, 80, 18), Box(400, 80, 40, 20)), Box(402, 60, 10, 21), Box(428, 60, 10, 21)}),
+                      Union(Intersect(Circle(420, 80, 8), Box(410, 80, 20, 10)), Box(412, 56, 16, 25))),
+             Palette::SteelMid, 2.0f, false);
+    StyledStar(c, 735, 104, 18, Palette::Gold, 2.0f);
+    // A shelf of bottles under the windows.
+    c.Styled(Box(-10, 140, Width + 20, 8), Palette::Crust, 2.0f, false);
+    const Paint glass[] = {Palette::Pepper, Palette::Cola.Lighter(0.1f), Palette::Gold.Darker(0.1f), Palette::Sea.Darker(0.1f)};
+    for (float x = 230; x < 620; x += 26) {
+        const float tall = random.Range(16, 24);
+        c.Styled(Union(RoundRect(x - 5, 140 - tall, 10, tall, 3), Box(x - 2, 140 - tall - 8, 4, 9)), glass[random.Int(0, 3)], 1.5f, false);
+    }
+    c.Fill(Box(0, 176, Width, 10), Palette::Crust.Darker(0.05f));
+    BackCounter(c, Palette::Crust.Lighter(0.12f));
+    Planks(c, BackCounterBottom + 3, CounterTop, 20, Palette::Toast.Lighter(0.16f), random);
+    ServingCounter(c, Palette::Patty.Lighter(0.2f), Palette::Gold, Palette::Crust);
+    for (float x = 10; x < Width; x += 120)
+        c.Styled(RoundRect(x, CounterEdge + 18, 100, CounterBottom - CounterEdge - 40, 6), Palette::Crust.Lighter(0.06f), 2.0f, false);
+    // The brass foot rail along the bar.
+    c.Styled(Capsule(-10, CounterBottom - 16, Width + 10, CounterBottom - 16, 3.5f), Palette::Gold, 1.5f, false);
+    Planks(c, CounterBottom + 3, 600, 15, Palette::Crust.Lighter(0.22f), random);
+    Speckles(c, CounterBottom + 3, 600, 50, 0.8f, 1.6f, Palette::Sand.Darker(0.1f), random);
+}
+
+// ---- 4: Downtown Deli, white tiles and a glass case, the city's towers above the shop window.
+
+void DeliRoom(Canvas& c, Random& random, const Light& light)
+{
+    OpenSky(c, 124, light);
+    c.Fill(Circle(560, 96 * light.sunHeight, 16), light.sun);
+    // Towers below the clouds' band, lit windows after dusk.
+    const Paint tower = light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.25f) : Palette::SteelMid.Mix(Palette::DeepSky, 0.25f);
+    const Paint pane = light.dusk ? Palette::Gold : Palette::Sky.Lighter(0.12f);
+    for (float x = -10; x < Width;) {
+        const float w = random.Range(40, 74);
+        const float top = random.Range(82, 100);
+        c.Fill(Box(x, top, w - 4, 124 - top), tower.Lighter(random.Range(-0.05f, 0.05f)));
+        for (float wy = top + 5; wy < 118; wy += 8)
+            for (float wx = x + 6; wx < x + w - 12; wx += 10)
+                c.Fill(Box(wx, wy, 4, 4), pane.WithAlpha(random.Unit() < 0.7f ? 0.85f : 0.3f));
+        x += w;
+    }
+    // The shop's green cornice, its white tiles, hanging sausages and cheeses and the chalkboard.
+    c.Styled(Box(-10, 120, Width + 20, 10), Palette::Pepper.Darker(0.12f), 2.0f, false);
+    Bricks(c, 0, 130, Width, BackCounterTop - 130, 30, 14, Palette::Chrome, Palette::SteelLight, random);
+    c.Fill(Box(0, 170, Width, 5), Palette::Pepper.Darker(0.05f));
+    c.Fill(Capsule(230, 136, 560, 136, 1.5f), Palette::SteelDark);
+    for (float x = 244; x < 560; x += 30) {
+        const int32_t kind = random.Int(0, 2);
+        c.Fill(Box(x - 0.5f, 136, 1, 6), Palette::Ink);
+        if (kind == 2)
+            c.Styled(Ellipse(x, 152, 10, 9), Palette::Cheese, 1.5f);
+        else
+            c.Styled(Capsule(x, 144, x, 166, kind == 0 ? 5.0f : 4.0f), kind == 0 ? Palette::Bacon.Darker(0.1f) : Palette::Patty.Lighter(0.1f), 1.5f);
+    }
+    c.Styled(RoundRect(610, 134, 120, 44, 4), Palette::Crust, 2.0f, false);
+    c.Fill(Box(616, 140, 108, 32), Palette::FloorDark.Mix(Palette::Pepper, 0.15f));
+    for (float y = 146; y < 170; y += 8) {
+        const float length = random.Range(40, 90);
+        c.Fill(Capsule(626, y, 626 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
+    }
+    BackCounter(c, Palette::SteelLight);
+    Checks(c, BackCounterBottom + 3, CounterTop, 24, Palette::FloorLight, Palette::FloorLight.Darker(0.12f));
+    // The glass case along the counter's front, its meats and cheeses on show.
+    ServingCounter(c, Palette::Chrome, Palette::SteelMid, Palette::Pepper.Darker(0.1f));
+    c.Styled(Box(-10, CounterEdge + 14, Width + 20, 46), Palette::Sky.Mix(Palette::White, 0.6f), 2.0f, false);
+    for (float x = 14; x < Width; x += 56) {
+        const int32_t kind = random.Int(0, 3);
+        const float y = CounterEdge + 44;
+        if (kind == 0)
+            c.Styled(Circle(x + 14, y - 6, 11), Palette::Bacon, 1.5f, false);
+        else if (kind == 1)
+            c.Styled(Polygon({{x + 2, y + 6}, {x + 30, y + 6}, {x + 30, y - 12}}), Palette::Cheese, 1.5f, false);
+        else if (kind == 2)
+            c.Styled(Capsule(x + 4, y, x + 28, y - 4, 5), Palette::Pepper, 1.5f, false);
+        else
+            c.Styled(RoundRect(x + 2, y - 14, 28, 20, 6), Palette::BaconFat, 1.5f, false);
+    }
+    c.Fill(Box(0, CounterEdge + 16, Width, 4), Palette::White.WithAlpha(0.6f));
+    Checks(c, CounterBottom + 3, 600, 20, Palette::FloorLight, Palette::FloorDark.Lighter(0.15f));
+}
+
+// ---- 5: Circus Canteen, under the big top.
+
+// A string of pennants sagging between the two ends.
+void Bunting(Canvas& c, float x0, float x1, float y, float sag, Random& random)
+{
+    const Paint flags[] = {Palette::Teal, Palette::Gold, Palette::Mint, Palette::White};
+    std::vector<Vec> rope;
+    for (float x = x0; x <= x1 + 0.1f; x += 10) {
+        const float t = (x - x0) / (x1 - x0);
+        rope.push_back({x, y + sag * 4 * t * (1 - t)});
+    }
+    c.Fill(Polyline(rope, 0.8f), Palette::Ink);
+    for (float x = x0 + 12; x < x1 - 10; x += 26) {
+        const float t = (x - x0) / (x1 - x0);
+        const float top = y + sag * 4 * t * (1 - t);
+        c.Styled(Polygon({{x - 9, top}, {x + 9, top}, {x, top + 20}}), flags[random.Int(0, 3)], 1.2f, false);
     }
 }
 
-// ---- 5: Alpine Lodge, logs and a snowy window.
-
-void LodgeRoom(Canvas& c, Random& random)
+void CircusRoom(Canvas& c, Random& random, const Light& light)
 {
-    // Log walls.
-    for (float y = 0; y < BackCounterTop; y += 24) {
-        const Paint log = Palette::Toast.Darker(0.05f).Lighter(random.Range(-0.04f, 0.04f));
-        c.Styled(RoundRect(-20, y + 1, Width + 40, 22, 11), log, 2.0f);
-        for (float x = random.Range(20, 90); x < Width; x += random.Range(120, 220))
-            c.Fill(Ring(x, y + 12, 6, 4), log.Darker(0.2f));
+    // The tent's canvas in red and cream stripes, a gold valance and its pole.
+    for (float x = 0; x < Width; x += 80) {
+        c.Fill(Box(x, 0, 40, BackCounterTop), Palette::CounterRed);
+        c.Fill(Box(x + 40, 0, 40, BackCounterTop), Palette::Cream);
+        c.Fill(Box(x + 34, 0, 6, BackCounterTop), Palette::CounterRed.Darker(0.08f));
     }
-    WindowSky(c, Palette::CloudShade.Mix(Palette::Sky, 0.4f), Palette::Sky);
-    // A red and white band like a knitted scarf under the logs.
-    c.Fill(Box(0, BackCounterTop - 16, Width, 16), Palette::CounterRed);
-    for (float x = 0; x < Width; x += 16)
-        c.Fill(Polygon({{x, BackCounterTop - 12}, {x + 8, BackCounterTop - 4}, {x + 16, BackCounterTop - 12}}), Palette::White);
-    BackCounter(c, Palette::Crust.Lighter(0.05f));
-    Planks(c, BackCounterBottom + 3, CounterTop, 22, Palette::Toast.Lighter(0.18f), random);
-    ServingCounter(c, Palette::Toast, Palette::White, Palette::Crust);
-    for (float x = 0; x < Width; x += 24)
-        c.Fill(Polygon({{x, CounterEdge + 14}, {x + 12, CounterEdge + 26}, {x + 24, CounterEdge + 14}}), Palette::CounterRed);
-    Planks(c, CounterBottom + 3, 600, 18, Palette::Toast.Lighter(0.1f), random);
+    for (float x = 0; x < Width; x += 40)
+        c.Styled(Intersect(Circle(x + 20, 14, 20), Box(x, 14, 40, 20)), Palette::Gold, 2.0f, false);
+    c.Fill(Box(0, 0, Width, 15), Palette::Gold);
+    Bunting(c, -10, 380, 40, 36, random);
+    Bunting(c, 360, 600, 44, 30, random);
+    c.Styled(Box(140, 0, 16, BackCounterTop), Palette::Gold.Darker(0.05f), 2.0f);
+    for (float y = 12; y < BackCounterTop; y += 24)
+        c.Fill(Polygon({{140, y}, {156, y - 8}, {156, y}, {140, y + 8}}), Palette::CounterRed);
+    // A ring of bulbs across the canvas, lit at dusk.
+    for (float x = 20; x < 580; x += 22) {
+        const float y = 116 + 6 * std::sin(x * 0.03f);
+        if (light.dusk)
+            SoftEllipse(c, x, y, 10, 10, Palette::Cheese.WithAlpha(0.5f));
+        c.Styled(Circle(x, y, 4), light.dusk ? Palette::Cream : Palette::Vanilla.Darker(0.05f), 1.2f, false);
+    }
+    // A poster of the juggler's ball.
+    c.Styled(RoundRect(420, 78, 70, 90, 6), Palette::Vanilla, 2.0f, false);
+    c.Styled(Circle(455, 130, 22), Palette::Teal, 2.0f);
+    c.Fill(Intersect(Circle(455, 130, 22), Box(433, 124, 44, 10)), Palette::Gold);
+    StyledStar(c, 455, 96, 11, Palette::Gold, 1.5f);
+    WindowSky(c, light);
+    BackCounter(c, Palette::Teal);
+    c.Fill(Box(0, BackCounterBottom + 3, Width, CounterTop - BackCounterBottom - 3), Palette::Sand);
+    Speckles(c, BackCounterBottom + 3, CounterTop, 260, 0.8f, 1.8f, Palette::Crust.Lighter(0.25f), random);
+    ServingCounter(c, Palette::Cream, Palette::Gold, Palette::CounterRed);
+    for (float x = 40; x < Width; x += 80)
+        StyledStar(c, x, CounterEdge + 40, 14, Palette::Gold, 2.0f);
+    // Sawdust and the red kerb of the ring where the customers stand.
+    c.Fill(Box(0, CounterBottom + 3, Width, 600 - CounterBottom), Palette::Sand.Darker(0.04f));
+    c.Styled(Subtract(Ellipse(400, 760, 620, 190), Ellipse(400, 760, 604, 178)), Palette::CounterRed, 2.0f, false);
+    Speckles(c, CounterBottom + 3, 600, 60, 0.8f, 1.6f, Palette::Crust.Lighter(0.25f), random);
 }
 
-// Snowy peaks and a snow bank on the sill.
-void MountainView(Canvas& v, float w, float h)
+// Tent tops and flags of the fairground outside.
+void FairView(Canvas& v, float /*w*/, float h, const Light& light)
 {
-    const float base = h - 24;
-    v.Fill(Polygon({{16, base}, {70, base - 58}, {118, base - 20}, {160, base - 64}, {w + 20, base - 10}, {w + 20, base}}),
-           Palette::SteelMid);
-    v.Fill(Polygon({{58, base - 46}, {70, base - 58}, {84, base - 44}, {72, base - 48}}), Palette::White);
-    v.Fill(Polygon({{146, base - 50}, {160, base - 64}, {176, base - 48}, {162, base - 52}}), Palette::White);
-    v.Fill(Box(16, base - 8, w, 8), Palette::White);
+    const float base = h - 22;
+    const Paint stripe = light.dusk ? Palette::CounterRed.Darker(0.1f) : Palette::CounterRed;
+    for (int32_t i = 0; i < 3; ++i) {
+        const float cx = 50 + static_cast<float>(i) * 62;
+        const float half = i == 1 ? 30.0f : 22.0f;
+        const float top = base - (i == 1 ? 42.0f : 30.0f);
+        v.Fill(Polygon({{cx - half, base}, {cx, top}, {cx + half, base}}), Palette::Cream.Darker(light.dusk ? 0.15f : 0.0f));
+        v.Fill(Polygon({{cx - half * 0.45f, base}, {cx, top}, {cx + half * 0.1f, base}}), stripe);
+        v.Fill(Box(cx - 0.75f, top - 10, 1.5f, 10), Palette::Ink);
+        v.Fill(Polygon({{cx + 0.75f, top - 10}, {cx + 10, top - 7}, {cx + 0.75f, top - 4}}), Palette::Gold);
+    }
 }
 
-// ---- 6: Stadium Grill, bleachers and a scoreboard.
+// ---- 6: Stadium Bar, bleachers and a scoreboard.
 
-void StadiumRoom(Canvas& c, Random& random)
+void StadiumRoom(Canvas& c, Random& random, const Light& light)
 {
-    OpenSky(c, 86, Palette::Sky.Lighter(0.03f), Palette::DeepSky.Mix(Palette::Sky, 0.5f));
+    OpenSky(c, 86, light);
     // Rows of bleachers full of fans under a railing.
     const Paint shirts[] = {Palette::Teal, Palette::Gold, Palette::White, Palette::CounterRed, Palette::Teal.Darker(0.1f)};
     for (int32_t row = 0; row < 4; ++row) {
@@ -400,6 +577,12 @@ void StadiumRoom(Canvas& c, Random& random)
     }
     c.Fill(Box(0, 182, Width, 4), Palette::Ink);
     c.Fill(Box(0, 84, Width, 4), Palette::SteelDark);
+    // The floodlights along the roof's rail, burning after dusk.
+    for (float x = 240; x < 580; x += 56) {
+        if (light.dusk)
+            SoftEllipse(c, x, 92, 22, 14, Palette::White.WithAlpha(0.7f));
+        c.Styled(RoundRect(x - 8, 82, 16, 9, 2), light.dusk ? Palette::Cream : Palette::SteelLight, 1.5f, false);
+    }
     BackCounter(c, Palette::SteelLight);
     // Turf stripes on the kitchen floor and the stands' colours on the counter.
     for (int32_t i = 0; static_cast<float>(i) * 40 < CounterTop - BackCounterBottom; ++i)
@@ -411,154 +594,225 @@ void StadiumRoom(Canvas& c, Random& random)
         c.Fill(Box(0, CounterBottom + 3 + static_cast<float>(i) * 22, Width, 22), (i % 2 == 0 ? Palette::Grass.Darker(0.04f) : Palette::Grass));
 }
 
-// ---- 7: Riverside Steakhouse, wood and brick.
+// ---- 7: Beach Hut Grill, bamboo under a thatched roof, the sea through its openings.
 
-void SteakhouseRoom(Canvas& c, Random& random)
+void SeaWindow(Canvas& c, float x, float y, float w, float h, const Light& light, Random& random)
 {
-    Bricks(c, 0, 0, Width, BackCounterTop, Palette::CounterRed.Mix(Palette::Crust, 0.5f), Palette::FloorLight.Darker(0.1f), random);
-    // A window onto the river, and dark beams.
-    c.Styled(RoundRect(430, 36, 180, 116, 10), Palette::Patty, 3.0f, false);
-    Banded(c, 442, 48, 156, 50, Palette::Sky, Palette::Sky.Mix(Palette::Cream, 0.3f), 3);
-    c.Fill(Box(442, 96, 156, 10), Palette::Grass.Darker(0.1f));
-    Banded(c, 442, 104, 156, 36, Palette::Sea, Palette::Sea.Darker(0.12f), 2);
-    Waves(c, 442, 108, 156, 28, 6, random);
-    c.Fill(Box(517, 48, 6, 92), Palette::Patty);
-    c.Styled(Box(-10, 0, Width + 20, 18), Palette::Patty.Lighter(0.05f), 3.0f);
-    for (float x = 120; x < Width; x += 260)
-        c.Styled(Box(x, 0, 20, BackCounterTop), Palette::Patty.Lighter(0.05f), 3.0f);
+    c.Styled(RoundRect(x - 8, y - 8, w + 16, h + 16, 10), Palette::Toast.Darker(0.1f), 3.0f, false);
+    Banded(c, x, y, w, h * 0.62f, light.skyTop, light.skyLow, 4);
+    c.Fill(Intersect(Circle(x + w * 0.35f, y + h * 0.62f * light.sunHeight, light.dusk ? 16.0f : 10.0f), Box(x, y, w, h * 0.62f)),
+           light.sun);
+    const Paint sea = light.dusk ? Palette::Sea.Mix(Palette::FloorDark, 0.35f) : Palette::Sea;
+    Banded(c, x, y + h * 0.62f, w, h * 0.38f, sea, sea.Darker(0.1f), 2);
+    if (light.dusk)
+        c.Fill(Box(x + w * 0.35f - 12, y + h * 0.66f, 24, 3), light.sun.WithAlpha(0.7f));
+    Waves(c, x, y + h * 0.66f, w, h * 0.3f, 5, light.dusk ? light.skyLow : Palette::White, random);
+    // A small island with a palm.
+    const float ix = x + w * 0.75f;
+    const float iy = y + h * 0.62f;
+    c.Fill(Intersect(Ellipse(ix, iy + 2, 22, 6), Box(x, y, w, h)), Palette::Sand.Darker(light.dusk ? 0.25f : 0.05f));
+    c.Fill(Capsule(ix, iy, ix + 4, iy - 24, 1.8f), Palette::Crust);
+    for (int32_t i = 0; i < 5; ++i) {
+        const float a = -2.8f + static_cast<float>(i) * 0.6f;
+        c.Fill(Capsule(ix + 4, iy - 24, ix + 4 + std::cos(a) * 14, iy - 24 + std::sin(a) * 8 + 6, 2.2f),
+               Palette::Pepper.Darker(light.dusk ? 0.2f : 0.0f));
+    }
+}
+
+// A tiki torch: a bamboo pole with a cup whose flame burns at dusk.
+void TikiTorch(Canvas& c, float x, float y, const Light& light)
+{
+    c.Styled(Box(x - 3, y, 6, BackCounterTop - y), Palette::Crust, 1.5f, false);
+    if (light.dusk) {
+        SoftEllipse(c, x, y - 10, 26, 26, Palette::Carrot.WithAlpha(0.55f));
+        c.Fill(Union(Circle(x, y - 6, 6), Polygon({{x - 6, y - 6}, {x, y - 24}, {x + 6, y - 6}})), Palette::Carrot);
+        c.Fill(Union(Circle(x, y - 5, 3), Polygon({{x - 3, y - 5}, {x, y - 15}, {x + 3, y - 5}})), Palette::Cheese);
+    }
+    c.Styled(Polygon({{x - 8, y - 6}, {x + 8, y - 6}, {x + 5, y + 6}, {x - 5, y + 6}}), Palette::Toast, 1.5f, false);
+}
+
+void BeachHutRoom(Canvas& c, Random& random, const Light& light)
+{
+    // Bamboo canes for walls.
+    for (float x = 0; x < Width; x += 16) {
+        const Paint cane = Palette::Chicken.Lighter(random.Range(-0.05f, 0.03f));
+        c.Fill(Box(x, 0, 16, BackCounterTop), cane);
+        c.Fill(Box(x + 14, 0, 2, BackCounterTop), cane.Darker(0.25f));
+        for (float y = random.Range(20, 50); y < BackCounterTop; y += 46)
+            c.Fill(Box(x, y, 14, 3), cane.Darker(0.15f));
+    }
+    SeaWindow(c, 240, 54, 150, 88, light, random);
+    SeaWindow(c, 450, 54, 150, 88, light, random);
+    TikiTorch(c, 420, 104, light);
+    TikiTorch(c, 660, 104, light);
+    // The thatch's fringe.
+    c.Fill(Box(0, 0, Width, 22), Palette::Bun.Darker(0.05f));
+    for (float x = -6; x < Width; x += 12) {
+        const float drop = random.Range(26, 38);
+        c.Fill(Polygon({{x, 18}, {x + 14, 18}, {x + 7, drop}}), Palette::Bun.Lighter(random.Range(-0.06f, 0.06f)));
+    }
+    // A garland of flowers above the shelf.
+    for (float x = 20; x < Width; x += 36) {
+        const Paint petal = static_cast<int32_t>(x / 36) % 2 == 0 ? Palette::Heart : Palette::Strawberry;
+        for (int32_t p = 0; p < 5; ++p) {
+            const float a = static_cast<float>(p) * 1.2566f;
+            c.Fill(Circle(x + std::cos(a) * 4, 166 + std::sin(a) * 4, 3.5f), petal);
+        }
+        c.Fill(Circle(x, 166, 2), Palette::Cheese);
+    }
+    BackCounter(c, Palette::Toast);
+    Planks(c, BackCounterBottom + 3, CounterTop, 20, Palette::Bun.Lighter(0.12f), random);
+    ServingCounter(c, Palette::Crust.Lighter(0.15f), Palette::Pepper, Palette::Chicken);
+    for (float x = 0; x < Width; x += 14) {
+        c.Fill(Box(x + 12, CounterEdge + 9, 2, CounterBottom - CounterEdge - 17), Palette::Chicken.Darker(0.25f));
+        c.Fill(Box(x, CounterEdge + 30 + static_cast<float>(static_cast<int32_t>(x / 14) % 3) * 12, 12, 3), Palette::Chicken.Darker(0.15f));
+    }
+    c.Fill(Box(0, CounterBottom + 3, Width, 600 - CounterBottom), Palette::Sand);
+    Speckles(c, CounterBottom + 3, 600, 40, 1.0f, 2.0f, Palette::Sand.Darker(0.12f), random);
+    for (int32_t i = 0; i < 6; ++i) {
+        const float x = random.Range(20, Width - 20);
+        const float y = random.Range(CounterBottom + 12, 592);
+        c.Styled(Ellipse(x, y, 5, 4), Palette::Strawberry.Lighter(0.15f), 1.0f, false);
+    }
+}
+
+// ---- 8: Star Pagoda, red lacquer and paper lanterns under a round moon window.
+
+// A paper lantern on its cord, brighter after dusk.
+void PaperLantern(Canvas& c, float x, float y, const Light& light)
+{
+    c.Fill(Box(x - 1, 0, 2, y - 14), Palette::Ink);
+    SoftEllipse(c, x, y, 30, 26, Palette::Carrot.WithAlpha(light.dusk ? 0.55f : 0.2f));
+    const Paint paper = light.dusk ? Palette::CounterRed.Lighter(0.12f) : Palette::CounterRed;
+    c.Styled(Ellipse(x, y, 16, 13), paper, 2.0f);
+    for (const float dx : {-7.0f, 0.0f, 7.0f})
+        c.Fill(Intersect(Ellipse(x, y, 16, 13), Box(x + dx - 0.6f, y - 13, 1.2f, 26)), paper.Darker(0.2f));
+    c.Styled(Box(x - 7, y - 16, 14, 4), Palette::Gold, 1.2f, false);
+    c.Styled(Box(x - 7, y + 12, 14, 4), Palette::Gold, 1.2f, false);
+    c.Fill(Capsule(x, y + 16, x, y + 26, 1.2f), Palette::Gold);
+}
+
+// A lattice screen of paper panes in a dark frame.
+void Lattice(Canvas& c, float x, float y, float w, float h, const Light& light)
+{
+    c.Styled(Box(x, y, w, h), Palette::Patty, 2.0f, false);
+    c.Fill(Box(x + 5, y + 5, w - 10, h - 10), (light.dusk ? Palette::Cheese.Mix(Palette::Cream, 0.5f) : Palette::Cream));
+    for (float lx = x + 5 + (w - 10) / 4; lx < x + w - 6; lx += (w - 10) / 4)
+        c.Fill(Box(lx - 1, y + 5, 2, h - 10), Palette::Patty);
+    for (float ly = y + 5 + (h - 10) / 5; ly < y + h - 6; ly += (h - 10) / 5)
+        c.Fill(Box(x + 5, ly - 1, w - 10, 2), Palette::Patty);
+}
+
+void PagodaRoom(Canvas& c, Random& random, const Light& light)
+{
+    c.Fill(Box(0, 0, Width, BackCounterTop), Palette::CounterRed.Darker(0.12f));
+    // The eaves' dark tiles along the top and gold-framed panels.
+    c.Fill(Box(0, 0, Width, 18), Palette::FloorDark);
+    for (float x = 0; x < Width; x += 20)
+        c.Fill(Intersect(Circle(x + 10, 18, 10), Box(x, 18, 20, 10)), Palette::FloorDark);
+    for (float x = 20; x < Width - 216; x += 130)
+        c.Styled(Box(x, 44, 110, 96), Palette::CounterRed.Darker(0.05f), 2.0f, false);
+    for (float x = 20; x < Width - 216; x += 130)
+        c.Fill(Subtract(Box(x + 4, 48, 102, 88), Box(x + 7, 51, 96, 82)), Palette::Gold);
+    Lattice(c, 160, 52, 90, 80, light);
+    Lattice(c, 420, 52, 90, 80, light);
+    PaperLantern(c, 300, 80, light);
+    PaperLantern(c, 560, 70, light);
+    c.Fill(Box(0, 150, Width, 6), Palette::Gold);
+    c.Fill(Box(0, 160, Width, BackCounterTop - 160), Palette::Patty.Lighter(0.08f));
+    WindowSky(c, light);
+    if (light.dusk)
+        Stars(c, Width - static_cast<float>(WindowWidth), 2, static_cast<float>(WindowWidth), 100, 30, random);
     BackCounter(c, Palette::Patty.Lighter(0.12f));
-    Planks(c, BackCounterBottom + 3, CounterTop, 22, Palette::Patty.Lighter(0.2f), random);
-    ServingCounter(c, Palette::Patty.Lighter(0.1f), Palette::Gold, Palette::Patty);
-    for (float x = 10; x < Width; x += 120)
-        c.Styled(RoundRect(x, CounterEdge + 20, 100, CounterBottom - CounterEdge - 34, 6), Palette::Patty.Lighter(0.06f), 2.0f, false);
-    Planks(c, CounterBottom + 3, 600, 16, Palette::Patty.Lighter(0.15f), random);
-}
-
-// ---- 8: Orbit Diner, a space station with a star window.
-
-void OrbitRoom(Canvas& c, Random& random)
-{
-    // Steel panels with rivets and a teal light strip.
-    c.Fill(Box(0, 0, Width, BackCounterTop), Palette::SteelMid);
-    for (float y = 0; y < BackCounterTop; y += 62) {
-        for (float x = 0; x < Width; x += 100) {
-            c.Styled(RoundRect(x + 3, y + 3, 94, 56, 6), Palette::SteelLight.Lighter(random.Range(-0.03f, 0.03f)), 1.5f);
-            for (const float rx : {x + 10, x + 90})
-                for (const float ry : {y + 10, y + 52})
-                    c.Fill(Circle(rx, ry, 2), Palette::SteelMid);
+    // Straw mats on the kitchen floor.
+    for (float y = BackCounterBottom + 3; y < CounterTop; y += 54) {
+        for (float x = (static_cast<int32_t>(y) / 54 % 2 == 0 ? 0.0f : -54.0f); x < Width; x += 108) {
+            c.Fill(Box(x, y, 108, std::min(54.0f, CounterTop - y)), Palette::Mushroom.Lighter(0.08f));
+            c.Fill(Subtract(Box(x, y, 108, std::min(54.0f, CounterTop - y)), Box(x + 3, y + 3, 102, std::min(48.0f, CounterTop - y - 6))),
+                   Palette::Mushroom.Darker(0.25f));
         }
     }
-    c.Fill(Box(0, 160, Width, 8), Palette::Mint);
-    c.Fill(Box(0, 163, Width, 2), Palette::White);
-    // Deep space behind the window.
-    WindowSky(c, Palette::FloorDark.Mix(Palette::Ink, 0.5f), Palette::FloorDark.Mix(Palette::DeepSky, 0.25f));
-    for (int32_t i = 0; i < 40; ++i) {
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float r = random.Range(0.6f, 1.4f);
-        const float y = random.Range(0, 150);
-        const float x = Width - static_cast<float>(WindowWidth) + random.Range(0, static_cast<float>(WindowWidth));
-        c.Fill(Circle(x, y, r), Palette::White);
-    }
-    BackCounter(c, Palette::SteelMid);
-    Plates(c, BackCounterBottom + 3, CounterTop, 48, Palette::SteelLight.Lighter(0.08f));
-    ServingCounter(c, Palette::Chrome, Palette::Teal, Palette::SteelDark);
+    ServingCounter(c, Palette::Patty.Lighter(0.16f), Palette::Gold, Palette::CounterRed.Darker(0.16f));
+    for (float x = 30; x < Width; x += 60)
+        c.Fill(Ring(x, CounterEdge + 42, 14, 10), Palette::Gold.Darker(0.05f));
     for (float x = 0; x < Width; x += 60)
-        c.Fill(Circle(x + 30, CounterEdge + 40, 6), Palette::Mint);
-    Plates(c, CounterBottom + 3, 600, 24, Palette::SteelMid);
+        c.Fill(Ring(x, CounterEdge + 42, 8, 5), Palette::Gold.Darker(0.05f));
+    Planks(c, CounterBottom + 3, 600, 15, Palette::Patty.Lighter(0.22f), random);
 }
 
-// The rim of a ringed planet low in the pane.
-void PlanetView(Canvas& v, float w, float h)
+// A crescent or a pale moon above far hills in the round window.
+void MoonView(Canvas& v, float w, float h, const Light& light)
 {
-    v.Styled(Intersect(Circle(60, h + 10, 60), Box(16, 0, w, h - 24)), Palette::Carrot, 2.0f);
-    v.Fill(Intersect(Ellipse(60, h - 30, 90, 8), Box(16, 0, w, h - 24)), Palette::Cheese.WithAlpha(0.8f));
+    const float cx = w / 2 + 8;
+    const float cy = h / 2 - 4;
+    const ShapeRef pane = Circle(cx, cy, 66);
+    v.Fill(Intersect(pane, Subtract(Circle(cx + 26, cy - 26, 14), Circle(cx + 32, cy - 30, 12))),
+           Palette::Cream.WithAlpha(light.dusk ? 1.0f : 0.6f));
+    v.Fill(Intersect(pane, Polygon({{cx - 80, cy + 70}, {cx - 60, cy + 34}, {cx - 30, cy + 44}, {cx, cy + 24}, {cx + 36, cy + 40},
+                                    {cx + 80, cy + 30}, {cx + 80, cy + 70}})),
+           light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.3f) : Palette::SteelMid.Mix(Palette::Pepper, 0.3f));
 }
 
-// Drifting rocks and a small planet for the station's window.
-void SpaceStrip(Canvas& c)
+// Clouds with a few stars among them, for the night in the round window.
+void NightStrip(Canvas& c, const std::string& seed, const Paint& fill)
 {
-    Random random("space");
+    CloudStrip(c, seed, 4, fill, 96);
+    Random random(seed + "stars");
     const float w = static_cast<float>(c.ViewWidth());
-    for (int32_t i = 0; i < 7; ++i) {
-        const float x = 40 + (w - 80) * static_cast<float>(i) / 6.0f + random.Range(-20, 20);
-        const float y = random.Range(20, 60);
-        if (i == 3) {
-            c.Styled(Circle(x, 40, 18), Palette::Teal.Lighter(0.1f), 2.0f);
-            continue;
-        }
-        const float r = random.Range(6, 12);
-        c.Styled(Ellipse(x, y, r * 1.3f, r), Palette::SteelDark.Lighter(0.1f), 2.0f);
-        c.Fill(Circle(x - r * 0.3f, y - r * 0.1f, r * 0.25f), Palette::SteelDark);
-    }
-    for (int32_t i = 0; i < 30; ++i) {
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float r = random.Range(0.6f, 1.3f);
-        const float y = random.Range(4, 76);
-        const float x = random.Range(4, w - 4);
-        c.Fill(Circle(x, y, r), Palette::White);
-    }
+    Stars(c, 4, 4, w - 8, 72, 30, random);
 }
 
-// Clouds with a few snowflakes among them.
-void SnowStrip(Canvas& c)
-{
-    CloudStrip(c, "r5_sky2", 4, Palette::Cloud, 120);
-    Random random("snow");
-    const float w = static_cast<float>(c.ViewWidth());
-    for (int32_t i = 0; i < 40; ++i) {
-        // One draw per statement: the order a call's arguments are worked out in is the compiler's.
-        const float r = random.Range(1.0f, 2.2f);
-        const float y = random.Range(4, 76);
-        const float x = random.Range(4, w - 4);
-        c.Fill(Circle(x, y, r), Palette::White);
-    }
-}
-
-using RoomDraw = void (*)(Canvas&, Random&);
+using RoomDraw = void (*)(Canvas&, Random&, const Light&);
 
 struct Look {
     RoomDraw room;
-    // For a corner window: its frame and sill colours and the view along its bottom.
+    // For a corner window: its frame and sill colours, the view along its bottom and whether the
+    // pane is round.
     Paint frame;
     Paint sill;
     WindowView view;
+    bool round;
     // The widths of the far and the near cloud strip.
     int32_t farWidth;
     int32_t nearWidth;
 };
 
 const Look Looks[RestaurantCount] = {
-    {DinerRoom, Palette::CounterRed, Palette::Chrome, CityView, 880, 640},
-    {CafeRoom, Palette::Toast, Palette::Toast, nullptr, 900, 720},
-    {TrattoriaRoom, Palette::Crust, Palette::Crust, nullptr, 880, 700},
-    {ShackRoom, Palette::Teal, Palette::Teal, nullptr, 860, 680},
-    {LodgeRoom, Palette::Crust, Palette::White, MountainView, 840, 620},
-    {StadiumRoom, Palette::SteelMid, Palette::SteelMid, nullptr, 900, 700},
-    {SteakhouseRoom, Palette::Patty, Palette::Patty, nullptr, 840, 660},
-    {OrbitRoom, Palette::SteelMid, Palette::Teal, PlanetView, 860, 600},
+    {DinerRoom, Palette::CounterRed, Palette::Chrome, CityView, false, 880, 640},
+    {BoardwalkRoom, Palette::Teal, Palette::Teal, nullptr, false, 900, 720},
+    {SaloonRoom, Palette::Crust, Palette::Crust, nullptr, false, 880, 700},
+    {DeliRoom, Palette::Pepper, Palette::Pepper, nullptr, false, 860, 680},
+    {CircusRoom, Palette::CounterRed, Palette::Gold, FairView, false, 840, 620},
+    {StadiumRoom, Palette::SteelMid, Palette::SteelMid, nullptr, false, 900, 700},
+    {BeachHutRoom, Palette::Toast, Palette::Toast, nullptr, false, 840, 660},
+    {PagodaRoom, Palette::CounterRed.Darker(0.12f), Palette::Gold, MoonView, true, 860, 600},
 };
 
-ImageRecipe RoomRecipe(int32_t restaurant)
+ImageRecipe RoomRecipe(int32_t restaurant, int32_t meal)
 {
-    return Single(800, 600, "diners", [restaurant](Canvas& c) {
-        Random random(DinerPictureName(restaurant, 0));
-        Looks[restaurant - 1].room(c, random);
+    return Single(800, 600, "diners", [restaurant, meal](Canvas& c) {
+        // One seed for the restaurant: its furniture stands in the same places at every meal.
+        Random random("r" + std::to_string(restaurant) + "_room.png");
+        const Light light = MealLight(meal);
+        Looks[restaurant - 1].room(c, random, light);
+        if (light.wash.a > 0.0f)
+            c.Fill(Box(0, 0, Width, 600), light.wash);
     }, CheckOpaque);
 }
 
-ImageRecipe SkyRecipe(int32_t restaurant, int32_t which)
+ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
 {
     const Look& look = Looks[restaurant - 1];
-    const std::string seed = DinerPictureName(restaurant, which);
+    const Light light = MealLight(meal);
+    const std::string seed = DinerPictureName(restaurant, meal, which);
     if (which == 1 && RestaurantSkyKind(restaurant) == 2)
-        return Single(WindowWidth, WindowHeight, "diners", [&look](Canvas& c) { WindowFrame(c, look.frame, look.sill, look.view); });
+        return Single(WindowWidth, WindowHeight, "diners",
+                      [&look, light](Canvas& c) { WindowFrame(c, look.frame, look.sill, look.view, look.round, light); });
     if (which == 1)
-        return Single(look.farWidth, StripHeight, "diners", [seed](Canvas& c) { CloudStrip(c, seed, 4, Palette::CloudShade, 140); });
-    if (restaurant == 8)
-        return Single(look.nearWidth, StripHeight, "diners", SpaceStrip);
-    if (restaurant == 5)
-        return Single(look.nearWidth, StripHeight, "diners", SnowStrip);
-    return Single(look.nearWidth, StripHeight, "diners", [seed](Canvas& c) { CloudStrip(c, seed, 4, Palette::Cloud, 116); });
+        return Single(look.farWidth, StripHeight, "diners", [seed, light](Canvas& c) { CloudStrip(c, seed, 4, light.farCloud, 140); });
+    if (restaurant == 8 && light.dusk)
+        return Single(look.nearWidth, StripHeight, "diners", [seed, light](Canvas& c) { NightStrip(c, seed, light.farCloud); });
+    return Single(look.nearWidth, StripHeight, "diners", [seed, light](Canvas& c) { CloudStrip(c, seed, 4, light.nearCloud, 116); });
 }
 
 } // namespace
@@ -567,9 +821,11 @@ std::vector<DinerPicture> DinerPictures()
 {
     std::vector<DinerPicture> pictures;
     for (int32_t r = 1; r <= RestaurantCount; ++r) {
-        pictures.push_back({DinerPictureName(r, 0), RoomRecipe(r)});
-        pictures.push_back({DinerPictureName(r, 1), SkyRecipe(r, 1)});
-        pictures.push_back({DinerPictureName(r, 2), SkyRecipe(r, 2)});
+        for (int32_t meal = 0; meal < MealCount; ++meal) {
+            pictures.push_back({DinerPictureName(r, meal, 0), RoomRecipe(r, meal)});
+            pictures.push_back({DinerPictureName(r, meal, 1), SkyRecipe(r, meal, 1)});
+            pictures.push_back({DinerPictureName(r, meal, 2), SkyRecipe(r, meal, 2)});
+        }
     }
     return pictures;
 }

@@ -331,7 +331,7 @@ const RecipeTable& Table()
                 t[litNames[sign][i]] = [&word] { return Single(Px(word.w), Px(word.h), "screens", [&word](Canvas& c) { LitWord(c, word.text, SignOutline); }); };
             }
         }
-        t["IMAGE_MODE_RELAX_PANEL"] = [] { return Single(300, 180, "screens", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::Teal, 3.0f, 18.0f); }); };
+        t["IMAGE_MODE_RELAX_PANEL"] = [] { return Single(180, 300, "screens", [](Canvas& c) { Panel(c, Palette::PanelFill, Palette::Teal, 3.0f, 18.0f); }); };
         t["IMAGE_FAME_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::TrimRed, Palette::Gold, 800, 600);
             c.Fill(RoundRect(20, 180, 760, 360, 20), Palette::PanelFill);

@@ -427,6 +427,13 @@ void ModeMedals(const std::vector<LevelNumbers>& numbers, int32_t restaurant, bo
     medals = { measured->goal, silver, measured->expert };
 }
 
+// Each story level shows its restaurant's room and sky at its meal.
+std::string RoomLooks(int32_t restaurant, int32_t meal)
+{
+    return Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\"", DinerPictureName(restaurant, meal, 0).c_str(),
+                  DinerPictureName(restaurant, meal, 1).c_str(), DinerPictureName(restaurant, meal, 2).c_str());
+}
+
 std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
 {
     std::string text = expert ? "" : ModeLists();
@@ -437,7 +444,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                        LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
         if (!expert)
             text += Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\" ShadowColor=\"%s\" SpecialDraw=\"%d\"",
-                           DinerPictureName(r, 0).c_str(), DinerPictureName(r, 1).c_str(), DinerPictureName(r, 2).c_str(),
+                           DinerPictureName(r, 0, 0).c_str(), DinerPictureName(r, 0, 1).c_str(), DinerPictureName(r, 0, 2).c_str(),
                            info.shadow, info.specialDraw);
         text += "/>\n";
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
@@ -453,6 +460,8 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
             if (expert)
                 text += Format(" ActiveLayout=\"%s\"", ExpertListId(r, Band(level)).c_str());
+            if (!expert)
+                text += RoomLooks(r, (level - 1) % MealCount);
             const char* introduced = expert ? nullptr : IntroducedKind(global);
             if (introduced != nullptr)
                 text += Format(" CustomerIntro=\"%s\"", introduced);
@@ -509,9 +518,11 @@ std::string ComplexItemsText()
 
 } // namespace
 
-std::string DinerPictureName(int32_t restaurant, int32_t which)
+std::string DinerPictureName(int32_t restaurant, int32_t meal, int32_t which)
 {
-    return which == 0 ? Format("r%d_room.png", restaurant) : Format("r%d_sky%d.png", restaurant, which);
+    static const char* const meals[MealCount] = { "breakfast", "lunch", "dinner" };
+    return which == 0 ? Format("r%d_%s_room.png", restaurant, meals[meal])
+                      : Format("r%d_%s_sky%d.png", restaurant, meals[meal], which);
 }
 
 int32_t RestaurantSkyKind(int32_t restaurant)

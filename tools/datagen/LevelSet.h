@@ -21,9 +21,9 @@ constexpr bool WritesLayoutFiles = true;
 // Deterministic. False with a message naming the file on failure.
 bool WriteLevelSet(const std::string& dataFolder, std::string& error);
 
-// The pictures restaurant r (1..8) names for its levels, under "images/diners/": which 0 the room,
-// 1 and 2 the cloud pictures.
-std::string DinerPictureName(int32_t restaurant, int32_t which);
+// The pictures restaurant r (1..8) names for its levels of a meal (0 breakfast, 1 lunch, 2
+// dinner), under "images/diners/": which 0 the room, 1 and 2 the cloud pictures.
+std::string DinerPictureName(int32_t restaurant, int32_t meal, int32_t which);
 // How the board draws restaurant r's sky (its levels' SpecialDraw): 0 not at all, 1 two cloud
 // strips scrolling over the top band, 2 a corner window whose frame is cloud picture 1.
 int32_t RestaurantSkyKind(int32_t restaurant);

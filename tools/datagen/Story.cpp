@@ -19,11 +19,11 @@ constexpr int32_t PictureHeight = 318;
 constexpr float ClockX = 325.0f;
 constexpr float ClockY = 41.0f;
 
-// The room of a restaurant (1 to 8), scaled to the panel's width with its floor cut off.
+// The room of a restaurant (1 to 8) at lunch, scaled to the panel's width with its floor cut off.
 void Room(Canvas& c, int32_t restaurant)
 {
     for (const DinerPicture& picture : DinerPictures()) {
-        if (picture.name != DinerPictureName(restaurant, 0))
+        if (picture.name != DinerPictureName(restaurant, 1, 0))
             continue;
         const Canvas room = DrawRecipe(picture.recipe);
         c.DrawScaled(room, 0, -14, PictureWidth, PictureWidth * 600 / 800);

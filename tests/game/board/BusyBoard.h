@@ -26,8 +26,8 @@ namespace Vorn::test {
 inline const char* const BusyLevel =
     "<DefVals LayoutFileBreakfast=\"b.xml\" LayoutFileLunch=\"l.xml\" LayoutFileDinner=\"d.xml\" "
     "CustomerFile=\"c.xml\" CustomerId=\"Root\" Seed=\"5\"/>\n"
-    "<Level id=\"Busy\" Stage=\"1\" CustomerSlots=\"4\" SpecialDraw=\"1\" RoomImage=\"r1_room.png\" "
-    "CloudImage1=\"r1_sky1.png\" CloudImage2=\"r1_sky2.png\"/>\n";
+    "<Level id=\"Busy\" Stage=\"1\" CustomerSlots=\"4\" SpecialDraw=\"1\" RoomImage=\"r1_lunch_room.png\" "
+    "CloudImage1=\"r1_lunch_sky1.png\" CloudImage2=\"r1_lunch_sky2.png\"/>\n";
 
 inline std::vector<std::string> BusyBoardPictureNames(const std::vector<int32_t>& order)
 {
@@ -47,7 +47,7 @@ inline std::vector<std::string> BusyBoardPictureNames(const std::vector<int32_t>
 // The room and cloud pictures in the slots the level names, so that the level start keeps them.
 inline void InstallBusyDinerPictures(const std::string& dataFolder)
 {
-    const char* const names[DinerPictureCount] = { "r1_room.png", "r1_sky1.png", "r1_sky2.png" };
+    const char* const names[DinerPictureCount] = { "r1_lunch_room.png", "r1_lunch_sky1.png", "r1_lunch_sky2.png" };
     for (int32_t slot = 0; slot < DinerPictureCount; ++slot) {
         std::unique_ptr<MemoryImage> picture = LoadDataPicture(dataFolder + "images/diners/" + names[slot]);
         if (picture != nullptr)

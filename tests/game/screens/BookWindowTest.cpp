@@ -150,10 +150,10 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
 
     static const ShotCase pinned[] = {
         { "book-first-recipe", 0xb0b2738107f0f932ull },
-        { "book-second-recipe", 0xd0830937ad1b1ed0ull },
+        { "book-second-recipe", 0x6ad4154e7f6be8aaull },
         { "book-index-1", 0xe7e26ee94540cab2ull },
         { "book-index-2", 0xfc5035213892187aull },
-        { "book-last-recipe", 0x3873c22a0ba9bd47ull },
+        { "book-last-recipe", 0x8a08ffb69f373bf7ull },
         { "help-1", 0x42714bdcb2a8c8f3ull },
         { "help-2", 0x685dc70315495075ull },
         { "help-10", 0x3ea52459274c99afull },
