@@ -69,13 +69,18 @@ public:
     void StartForLevel();
     // Nothing when the profile already has the bit.
     void StartTutorial(int32_t bit);
-    // Lessons 1 to 12, whatever the profile has seen.
+    // Lessons 1 to 12, whatever the profile has seen; every open dialog is closed first.
     void StartByNumber(int32_t n);
+    // One board tick; the tick after the texts were loaded again shows the step anew.
     void Update();
     void Draw(Graphics& g);
-    // The current step shown again without its one-time actions, and the last dialog reopened
-    // while a dialog is open.
+    // The current step shown again without its one-time actions (not while a step change is on
+    // its way), and the last dialog reopened while a dialog is open.
     void Refresh();
+    // The current step again from its start, one-time actions and all (the step's customers not
+    // yet seated are dropped first); the caller clears the seats, the belt and the robot. Nothing
+    // while no step runs or while the first step waits for the level to run.
+    void RestartStep();
     // No step, nothing pending, no bubbles, no queued customers.
     void Reset();
 
