@@ -24,8 +24,8 @@
 
 namespace Vorn {
 
-int32_t PendingTutorialLesson = 0;
-int32_t LastDebugTutorialLesson = 0;
+int32_t& PendingTutorialLesson = PendingTutorialStep;
+int32_t& LastDebugTutorialLesson = LastDebugStep;
 
 namespace {
 

@@ -17,10 +17,12 @@ class Item;
 class Station;
 
 // The lesson the next level start runs instead of the one the level would choose (1 to 12), 0 for
-// none; the developer keys and the test scripts set it, the level start consumes it.
-extern int32_t PendingTutorialLesson;
-// The lesson a developer last started by number, for starting it again.
-extern int32_t LastDebugTutorialLesson;
+// none; the developer keys and the test scripts set it, the level start consumes it. The board's
+// pending tutorial step under the tutorial's name: the developer keys set that one.
+extern int32_t& PendingTutorialLesson;
+// The lesson a developer last started by number, for starting it again: the board's last debug
+// step.
+extern int32_t& LastDebugTutorialLesson;
 
 // The in-game tutorial: a machine of numbered steps (2 to 82) run inside an Adventure level. A
 // step shows a speech bubble, may open a lesson dialog, has the robot queue items for the belt,

@@ -25,6 +25,7 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t WorkStationText = 1657;
+constexpr char16_t CtrlQ = 17;
 constexpr char16_t CtrlS = 19;
 
 // Only the texts-changed answer matters here.
@@ -194,6 +195,29 @@ TEST(TutorialControl, CtrlSStartsTheRunningStepAgainWithItsCustomers)
         w.Ticks(100);
         EXPECT_EQ(w.board().present, 1) << "one customer, not the first start's as well";
     }
+}
+
+TEST(TutorialControl, CtrlQStartsTheLevelAgainWithTheLessonLastStartedByNumber)
+{
+    const CheatScope cheats;
+    ControlWorld w;
+    LoadStrings(w.world.folder, {});
+    // The level's own start runs no lesson (lessons are off for the player), the next one the
+    // drink lesson by number.
+    ASSERT_FALSE(w.tutorial().IsActive());
+    PendingTutorialLesson = 2;
+    ASSERT_TRUE(w.board().StartLevel());
+    w.Ticks(5);
+    ASSERT_EQ(w.tutorial().GetStep(), 17);
+    w.Ticks(200);
+
+    w.board().KeyChar(CtrlQ);
+    EXPECT_EQ(w.board().levelTick, 0);
+    EXPECT_TRUE(w.tutorial().IsActive());
+    w.Ticks(5);
+    EXPECT_EQ(w.tutorial().GetStep(), 17);
+    PendingTutorialLesson = 0;
+    LastDebugTutorialLesson = 0;
 }
 
 } // namespace Vorn
