@@ -166,6 +166,9 @@ bool InputScript::Parse(const std::string& source, std::string& error)
                 std::istringstream stepWord(until);
                 ok = ReadNumber(stepWord, step.b);
             }
+        } else if (name == "speed") {
+            step.command = Command::Speed;
+            ok = ReadNumber(words, step.a) && step.a >= 1 && step.a <= 1000;
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
@@ -362,6 +365,9 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         }
         error = "line " + std::to_string(step.line) + ": no player to give menu items";
         return false;
+    case Command::Speed:
+        app.updateMultiplier = step.a;
+        return true;
     case Command::LessonPlay:
         pupil.reset();
         taughtBoard = nullptr;
@@ -369,6 +375,8 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
             error = "line " + std::to_string(step.line) + ": no lesson runs on the board";
             return false;
         }
+        // Each lessonplay command must see a lesson of its own.
+        lessonSeen = false;
         if (!LessonPlayDone(app, step.b)) {
             error = "line " + std::to_string(step.line) + ": the lesson has not ended after " + std::to_string(step.a) +
                     " updates (step " + std::to_string(app.board->GetTutorial()->GetStep()) + ")";

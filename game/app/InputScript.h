@@ -46,6 +46,8 @@ class ScriptedPlayer;
 //   lessonplay <n> [s]  a pupil does what the running lesson's steps ask and answers its
 //                       dialogs, until the lesson ends (or, with s, until step s shows its
 //                       bubble in full); the run fails when that has not come after n updates
+//   speed <n>           the game's updates come n times as often as the clock asks (1 to
+//                       1000); a machine too slow for that gives as many as it can
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
 class InputScript {
@@ -71,7 +73,8 @@ public:
         Type,
         Lesson,
         LessonPlay,
-        Items
+        Items,
+        Speed
     };
 
     InputScript();

@@ -5,6 +5,7 @@
 #include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -92,7 +93,7 @@ void Board::DebugKey(char16_t character)
             if (chefTron != nullptr)
                 chefTron->Reset();
             CloseAllDialogs();
-            // TODO: the tutorial's current step should start again here; not wired yet.
+            tutorial->RestartStep();
         }
         return;
     case CtrlT:

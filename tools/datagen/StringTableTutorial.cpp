@@ -29,10 +29,11 @@ const FixedString FixedTexts[] = {
 };
 
 // Where a bubble stands: on the floor below the belt (the belt's items pass above it, the
-// machines stand right of it), above the customers' order bubbles, or beside the tip meter.
-// Every place keeps the bubble clear of the belt, the machines on the right, the work station and
-// the sample tray, and inside the board above its bottom strip.
-enum class Place { Belt, Counter, Kitchen, Meter };
+// machines stand right of it), above the customers' order bubbles, beside the tip meter, or
+// just left of the oven and the toaster on the right, between the robot's chute and the sample
+// tray's stand. Every place keeps the bubble clear of the belt, the machines on the right, the
+// work station and the sample tray, and inside the board above its bottom strip.
+enum class Place { Belt, Counter, Kitchen, Meter, Machine };
 
 StringAttributes Layout(Place place, bool rightClick)
 {
@@ -48,11 +49,15 @@ StringAttributes Layout(Place place, bool rightClick)
     case Place::Meter:
         attributes = {{"x", "100"}, {"y", "235"}, {"width", "300"}};
         break;
+    case Place::Machine:
+        attributes = {{"x", "385"}, {"y", "198"}, {"width", "225"}};
+        break;
     }
-    // The right mouse button, blinking just below the bubble's right end, clear of its two lines.
+    // The right mouse button, blinking just below the bubble's right end, clear of the panel of a
+    // bubble of two lines.
     if (rightClick) {
         attributes.push_back({"rx", "8"});
-        attributes.push_back({"ry", "48"});
+        attributes.push_back({"ry", "58"});
     }
     return attributes;
 }
@@ -138,8 +143,8 @@ const Step Steps[] = {
     // The oven: a steak, or chicken in the second variant.
     {1686, "LESSON_GRILL_S29", Place::Belt, "Pick up the raw steak from the belt.",
      "Pick up the raw chicken from the belt."},
-    {1688, "LESSON_GRILL_S30", Place::Kitchen, "Put it in the oven.", nullptr},
-    {1690, "LESSON_GRILL_S31", Place::Kitchen, "The steak is done! Take it out of the oven.",
+    {1688, "LESSON_GRILL_S30", Place::Machine, "Put it in the oven.", nullptr},
+    {1690, "LESSON_GRILL_S31", Place::Machine, "The steak is done! Take it out of the oven.",
      "The chicken is done! Take it out of the oven."},
     {1692, "LESSON_GRILL_S32", Place::Belt, "Click the plate on the belt to put the steak on it.",
      "Click the plate on the belt to put the chicken on it."},
@@ -147,22 +152,22 @@ const Step Steps[] = {
      "Serve the chicken dinner to the customer."},
     {1696, "LESSON_GRILL_S34", Place::Belt, "You can cook ahead, too. Right-click this steak to send it into the oven.",
      "You can cook ahead, too. Right-click this chicken to send it into the oven."},
-    {1698, "LESSON_GRILL_S35", Place::Kitchen, "When it is done, take it out of the oven.", nullptr},
+    {1698, "LESSON_GRILL_S35", Place::Machine, "When it is done, take it out of the oven.", nullptr},
     {1700, "LESSON_GRILL_S36", Place::Kitchen, "Nobody ordered it this time, so throw it in the trash can.", nullptr},
     // The toaster: waffles, or toast in the second variant.
     {1704, "LESSON_TOASTER_S39", Place::Belt, "Pick up the waffle batter from the belt.",
      "Pick up the bread from the belt."},
-    {1706, "LESSON_TOASTER_S40", Place::Kitchen, "Put it in the toaster.", nullptr},
+    {1706, "LESSON_TOASTER_S40", Place::Machine, "Put it in the toaster.", nullptr},
     {1708, "LESSON_TOASTER_S41", Place::Counter, "When the waffle is ready, put it on the plate from the belt and serve it.",
      "When the toast is ready, put it on the plate from the belt and serve it."},
     {1710, "LESSON_TOASTER_S42", Place::Belt, "This customer wants two waffles. Pick up some batter.",
      "This customer wants two slices of toast. Pick up some bread."},
     {1712, "LESSON_TOASTER_S43", Place::Belt, "Click the second batter on the belt to carry both.",
      "Click the second slice of bread on the belt to carry both."},
-    {1714, "LESSON_TOASTER_S44", Place::Kitchen, "Put both in the toaster at once.", nullptr},
+    {1714, "LESSON_TOASTER_S44", Place::Machine, "Put both in the toaster at once.", nullptr},
     {1716, "LESSON_TOASTER_S45", Place::Belt, "Another customer! Pick up two more pieces of batter.",
      "Another customer! Pick up two more slices of bread."},
-    {1718, "LESSON_TOASTER_S46", Place::Kitchen, "Click the toaster to take out the finished waffles.",
+    {1718, "LESSON_TOASTER_S46", Place::Machine, "Click the toaster to take out the finished waffles.",
      "Click the toaster to take out the finished toast."},
     {1720, "LESSON_TOASTER_S47", Place::Counter, "Put them on a plate from the belt and serve them.", nullptr},
     {1722, "LESSON_TOASTER_S48", Place::Counter, "Now finish the next order the same way.", nullptr},

@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
+#include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
@@ -23,8 +24,8 @@
 
 namespace Vorn {
 
-int32_t PendingTutorialLesson = 0;
-int32_t LastDebugTutorialLesson = 0;
+int32_t& PendingTutorialLesson = PendingTutorialStep;
+int32_t& LastDebugTutorialLesson = LastDebugStep;
 
 namespace {
 
@@ -218,6 +219,8 @@ void TutorialMgr2::StartTutorial(int32_t bit)
 
 void TutorialMgr2::StartByNumber(int32_t n)
 {
+    // A lesson begins with its own dialog; nothing left open from before may cover it.
+    board.CloseAllDialogs();
     Reset();
     newStations = board.introBlink;
     // Lessons 1 to 12: the first step of each, with the drink and variant a lesson pins.
@@ -264,6 +267,8 @@ void TutorialMgr2::Update()
 {
     if (!IsActive())
         return;
+    if (BoardMenuHost* menu = board.GetMenuHost(); menu != nullptr && menu->TextsJustChanged())
+        Refresh();
     if (blinkLaterCountdown > 0 && --blinkLaterCountdown == 0)
         BlinkStation(blinkLaterStation);
     if (releaseCountdown > 0 && --releaseCountdown == 0) {
@@ -308,9 +313,22 @@ void TutorialMgr2::Refresh()
 {
     if (!IsActive())
         return;
-    SetStep(currentStep, true);
+    // A step change on its way keeps its countdown: showing the old step again would cancel it
+    // and leave the lesson stuck (its bubble is gone already).
+    if (pendingStep == 0)
+        SetStep(currentStep, true);
     if (board.GetHost().GetDialogCount() > 0 && dialogHeaderId >= 0)
         OpenDialog(dialogTextId, dialogHeaderId, dialogArgument);
+}
+
+void TutorialMgr2::RestartStep()
+{
+    if (!IsActive() || currentStep == 1)
+        return;
+    // The step's customers and items come again with its one-time actions.
+    queuedCustomers.clear();
+    releaseCountdown = 0;
+    SetStep(currentStep, false);
 }
 
 void TutorialMgr2::Reset()

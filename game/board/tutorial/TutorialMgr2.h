@@ -17,10 +17,12 @@ class Item;
 class Station;
 
 // The lesson the next level start runs instead of the one the level would choose (1 to 12), 0 for
-// none; the developer keys and the test scripts set it, the level start consumes it.
-extern int32_t PendingTutorialLesson;
-// The lesson a developer last started by number, for starting it again.
-extern int32_t LastDebugTutorialLesson;
+// none; the developer keys and the test scripts set it, the level start consumes it. The board's
+// pending tutorial step under the tutorial's name: the developer keys set that one.
+extern int32_t& PendingTutorialLesson;
+// The lesson a developer last started by number, for starting it again: the board's last debug
+// step.
+extern int32_t& LastDebugTutorialLesson;
 
 // The in-game tutorial: a machine of numbered steps (2 to 82) run inside an Adventure level. A
 // step shows a speech bubble, may open a lesson dialog, has the robot queue items for the belt,
@@ -69,13 +71,18 @@ public:
     void StartForLevel();
     // Nothing when the profile already has the bit.
     void StartTutorial(int32_t bit);
-    // Lessons 1 to 12, whatever the profile has seen.
+    // Lessons 1 to 12, whatever the profile has seen; every open dialog is closed first.
     void StartByNumber(int32_t n);
+    // One board tick; the tick after the texts were loaded again shows the step anew.
     void Update();
     void Draw(Graphics& g);
-    // The current step shown again without its one-time actions, and the last dialog reopened
-    // while a dialog is open.
+    // The current step shown again without its one-time actions (not while a step change is on
+    // its way), and the last dialog reopened while a dialog is open.
     void Refresh();
+    // The current step again from its start, one-time actions and all (the step's customers not
+    // yet seated are dropped first); the caller clears the seats, the belt and the robot. Nothing
+    // while no step runs or while the first step waits for the level to run.
+    void RestartStep();
     // No step, nothing pending, no bubbles, no queued customers.
     void Reset();
 

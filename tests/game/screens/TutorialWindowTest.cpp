@@ -1,10 +1,12 @@
-// Every kitchen lesson in the real game in a real window on an X server of the test's own: a new
-// player, given the menu items of a whole campaign, starts a level of the first restaurant whose
-// kitchen has the lesson's machines, with the lesson asked for by number (the first level's own
-// lesson without), a pupil does what each step asks through the pointer and answers
-// the lesson's dialogs, and the run fails unless the lesson ends. A frame of one step of each
-// lesson, its bubble grown in full, goes to the build folder for people to look at.
+// Every kitchen lesson in the real game in a real window on an X server of the test's own, all
+// in one game at full speed: a new player, given the menu items of a whole campaign, plays each
+// lesson on a level of the first restaurant whose kitchen has the lesson's machines, asked for by
+// number (the first level's own lesson without); a pupil does what each step asks through the
+// pointer and answers the lesson's dialogs, and the run fails unless every lesson ends. A frame
+// of one step of each lesson, its bubble grown in full, goes to the build folder for people to
+// look at, and the inside of its bubble is pinned.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "VornAppFramework/base/Rect.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +29,45 @@ struct LessonCase {
     int32_t level;
     // The step whose frame is kept; 0 for a frame at the lesson's start.
     int32_t shotStep;
+    // The inside of the step's bubble in the frame (empty: the step shows none) and the hash
+    // pinned after the frame was looked at.
+    Rect bubble;
+    uint64_t bubbleHash;
 };
 
-std::string LessonScript(const LessonCase& lesson, const std::string& shot)
+// The lessons in the order one game plays them.
+const LessonCase Lessons[] = {
+    { 0, 0, 3, Rect(191, 246, 298, 44), 0x4bd25e24cb055bb7ull },
+    { 2, 16, 18, Rect(191, 246, 298, 29), 0xcd1d6c3e11607ecfull },
+    { 3, 1, 19, Rect(191, 316, 298, 44), 0xa73be27f64733a5full },
+    { 4, 2, 30, Rect(396, 209, 203, 29), 0x3701ebe495426677ull },
+    { 5, 2, 34, Rect(191, 246, 298, 44), 0xbf1f6be7af14c463ull },
+    { 6, 3, 40, Rect(396, 209, 203, 29), 0xce95abe7e4b6dfb3ull },
+    { 7, 3, 46, Rect(396, 209, 203, 44), 0x264084a62db010a8ull },
+    { 8, 8, 59, Rect(111, 246, 278, 44), 0x47cf03cb8237840bull },
+    { 9, 13, 64, Rect(111, 246, 278, 29), 0x9190f2ebbe8ed49dull },
+    { 10, 26, 74, Rect(191, 316, 298, 44), 0x0404807f90251887ull },
+    { 11, 4, 54, Rect(191, 316, 298, 44), 0x307803bebbf54b92ull },
+    // The hint's fly-by banner shows no bubble.
+    { 12, 4, 0, Rect(), 0 },
+};
+
+std::string ShotName(const LessonCase& lesson)
 {
+    return "lesson" + std::to_string(lesson.lesson == 0 ? 1 : lesson.lesson);
+}
+
+// A new player, at full speed, given the menu items of a whole campaign, plays every lesson in
+// one game: the first level's own lesson from the main menu, then each further lesson asked for
+// by number and started by the developer's restart key on the level whose kitchen has its
+// machines. The board stands still under a lesson's dialog, so a lesson ends only once the pupil
+// has answered its closing dialog, and the key reaches the board.
+std::string LessonsScript()
+{
+    // The loading screen's wait counts updates: full speed starts at the menu.
     std::string script = "seed 7\n"
                          "wait mainmenu\n"
+                         "speed 1000\n"
                          "wait dialog 1\n"
                          "updates 30\n"
                          "chars Tester\n"
@@ -41,23 +76,30 @@ std::string LessonScript(const LessonCase& lesson, const std::string& shot)
                          "updates 70\n"
                          "cheats\n"
                          "seed 1\n"
-                         "items 119\n"
-                         "seed 7\n"
-                         "select " +
-                         std::to_string(lesson.level) + "\n";
-    if (lesson.lesson > 0)
-        script += "lesson " + std::to_string(lesson.lesson) + "\n";
-    script += "chars \x05\n"
-              "wait board\n";
-    if (lesson.shotStep > 0)
-        script += "lessonplay 20000 " + std::to_string(lesson.shotStep) + "\n";
-    else
-        script += "updates 20\n";
-    script += "move 0 0\n"
-              "shot " + shot + "\n"
-              "lessonplay 30000\n"
-              "quit\n";
-    return script;
+                         "items 119\n";
+    bool first = true;
+    for (const LessonCase& lesson : Lessons) {
+        script += "seed 7\n"
+                  "select " + std::to_string(lesson.level) + "\n";
+        if (lesson.lesson > 0)
+            script += "lesson " + std::to_string(lesson.lesson) + "\n";
+        if (first) {
+            script += "chars \x05\n"
+                      "wait board\n";
+        } else {
+            script += "chars r\n"
+                      "updates 2\n";
+        }
+        first = false;
+        if (lesson.shotStep > 0)
+            script += "lessonplay 20000 " + std::to_string(lesson.shotStep) + "\n";
+        else
+            script += "updates 20\n";
+        script += "move 0 0\n"
+                  "shot " + ShotName(lesson) + "\n"
+                  "lessonplay 30000\n";
+    }
+    return script + "quit\n";
 }
 
 TEST(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
@@ -66,20 +108,19 @@ TEST(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(ShotFolder);
-    static const LessonCase cases[] = {
-        { 0, 0, 3 },   { 2, 16, 18 }, { 3, 1, 19 },  { 4, 2, 30 },  { 5, 2, 34 },  { 6, 3, 40 },
-        { 7, 3, 46 },  { 8, 8, 59 },  { 9, 13, 64 }, { 10, 26, 74 }, { 11, 4, 54 }, { 12, 4, 0 },
-    };
-    // One game at a time: a window without the focus is an inactive game, whose board pauses.
-    for (const LessonCase& lesson : cases) {
-        const std::string name = "lesson" + std::to_string(lesson.lesson == 0 ? 1 : lesson.lesson);
-        SCOPED_TRACE(name);
-        const test::TempFolder folder("vorn-tutorial-window-" + name);
-        folder.Write("lesson.txt", LessonScript(lesson, name));
-        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "lesson.txt", "-shotdir=" + ShotFolder },
-                                           server.display, "x11");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png"));
+    for (const LessonCase& lesson : Lessons)
+        std::filesystem::remove(ShotFolder + ShotName(lesson) + ".png");
+    const test::TempFolder folder("vorn-tutorial-window");
+    folder.Write("lessons.txt", LessonsScript());
+    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "lessons.txt", "-shotdir=" + ShotFolder },
+                                       server.display, "x11");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const LessonCase& lesson : Lessons) {
+        const std::string shot = ShotFolder + ShotName(lesson) + ".png";
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        if (lesson.bubble.width > 0)
+            EXPECT_EQ(test::PictureHash(shot, lesson.bubble), lesson.bubbleHash) << std::hex << "the bubble's inside";
     }
 }
 
