@@ -8,12 +8,14 @@
 
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/DinnerItem.h"
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/PizzaItem.h"
+#include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,7 +122,112 @@ struct QuietBoard {
     Board* board = nullptr;
 };
 
+// A picture of cels cels side by side, each w x h, cel k filled in full green with red 24 x (k + 1)
+// (so that a pixel tells the cel drawn).
+std::unique_ptr<MemoryImage> CelStrip(int32_t w, int32_t h, int32_t cels)
+{
+    auto picture = std::make_unique<MemoryImage>();
+    picture->Create(w * cels, h);
+    uint32_t* bits = picture->GetBits();
+    for (int32_t row = 0; row < h; ++row) {
+        for (int32_t column = 0; column < w * cels; ++column)
+            bits[row * w * cels + column] = 0xFF00FF00u + (static_cast<uint32_t>(24 * (column / w + 1)) << 16);
+    }
+    picture->BitsChanged();
+    picture->columns = cels;
+    return picture;
+}
+
+// Draws the machine's body into a board-sized canvas; answers the canvas.
+std::unique_ptr<MemoryImage> DrawMachine(FillingStation& machine)
+{
+    auto canvas = std::make_unique<MemoryImage>();
+    canvas->Create(800, 600);
+    Graphics g(canvas.get());
+    machine.Draw(g);
+    return canvas;
+}
+
+// The cel of a CelStrip picture at the point; -1 where none was drawn.
+int32_t CelAt(MemoryImage& canvas, int32_t px, int32_t py)
+{
+    const uint32_t pixel = canvas.GetBits()[py * 800 + px];
+    if (((pixel >> 8) & 0xFFu) < 250)
+        return -1;
+    return static_cast<int32_t>(((pixel >> 16) & 0xFFu) + 12) / 24 - 1;
+}
+
+// How many pixels of a CelStrip picture the canvas shows.
+int32_t CountPainted(MemoryImage& canvas)
+{
+    int32_t count = 0;
+    for (int32_t py = 0; py < 600; ++py) {
+        for (int32_t px = 0; px < 800; ++px)
+            count += CelAt(canvas, px, py) >= 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A machine of the type at (300, 200) with a 200-tick fill of a new item of the input type.
+RefPtr<FillingStation> FillingMachine(RefPtr<FillingStation> machine, int32_t input)
+{
+    machine->SetPosition(300, 200);
+    machine->SetFillTime(200);
+    RefPtr<Item> item(CreateItem(input));
+    item->SetPosition(300.0f, 200.0f);
+    EXPECT_TRUE(machine->AcceptDrop(*item, false, nullptr));
+    return machine;
+}
+
 } // namespace
+
+TEST(MachinePours, ASodaRisesInTheCupOverAllButTheLast40Ticks)
+{
+    const std::unique_ptr<MemoryImage> soda = CelStrip(10, 40, 1);
+    const test::PictureScope scope(IMAGE_SODAMID_COLA_SM_ID, soda.get());
+    RefPtr<FillingStation> cola = FillingMachine(CreateSodaMachine(MachineType::FirstDrink), ItemType::SmallDrinkCont);
+    struct Row {
+        int32_t elapsed;
+        int32_t rows;
+    };
+    // 160 ticks of rising: a quarter of the cup every 40.
+    static const Row rows[] = { { 0, 0 }, { 40, 10 }, { 80, 20 }, { 160, 40 }, { 190, 40 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.elapsed);
+        cola->elapsed = row.elapsed;
+        const std::unique_ptr<MemoryImage> canvas = DrawMachine(*cola);
+        EXPECT_EQ(CountPainted(*canvas), 10 * row.rows);
+        if (row.rows > 0)
+            EXPECT_EQ(CelAt(*canvas, 300, 200 + 39), 0) << "it rises from the bottom";
+    }
+}
+
+TEST(MachinePours, FriesDropIntoTheBoxOverTheLast20TicksAndSoupGrowsInOverTheLast40)
+{
+    const std::unique_ptr<MemoryImage> fries = CelStrip(10, 10, 8);
+    const std::unique_ptr<MemoryImage> soup = CelStrip(64, 26, 1);
+    const test::PictureScope friesScope(IMAGE_FILL_FRIES_SM_ID, fries.get());
+    const test::PictureScope soupScope(IMAGE_CHICKENSOUP_TOP_ID, soup.get());
+    RefPtr<FillingStation> fryer = FillingMachine(CreateSidesMachine(MachineType::FirstSides), ItemType::SmallSideCont);
+    struct FryRow {
+        int32_t elapsed;
+        // The cel drawn at the box's corner; -1 for none.
+        int32_t cel;
+    };
+    static const FryRow fryRows[] = { { 170, -1 }, { 180, -1 }, { 185, 2 }, { 199, 7 } };
+    for (const FryRow& row : fryRows) {
+        SCOPED_TRACE(row.elapsed);
+        fryer->elapsed = row.elapsed;
+        const std::unique_ptr<MemoryImage> canvas = DrawMachine(*fryer);
+        EXPECT_EQ(CelAt(*canvas, 300, 200), row.cel);
+    }
+
+    RefPtr<FillingStation> pot = FillingMachine(CreateSidesMachine(19), ItemType::Bowl);
+    pot->elapsed = 160;
+    EXPECT_EQ(CountPainted(*DrawMachine(*pot)), 0) << "the ladle has not poured yet";
+    pot->elapsed = 180;
+    EXPECT_EQ(CountPainted(*DrawMachine(*pot)), 32 * 13) << "half grown";
+}
 
 TEST(StationFlights, ALaunchedItemFliesInFromTheCornerAndIsDrawnOnlyInTheForegroundUntilItLands)
 {
