@@ -29,6 +29,10 @@ enum class Pour {
     GrowAtEnd,
     // The picture's cels play over the whole fill (ice cream piling up).
     Cels,
+    // The picture's cels play from a tick of the fill to its end (fudge poured over a sundae).
+    CelsFrom,
+    // The picture fades in over the whole fill (milk turning into hot chocolate).
+    FadeOverFill,
 };
 
 struct ProductPour {
@@ -37,6 +41,8 @@ struct ProductPour {
     Pour pour;
     // The surface drawn over a rising liquid; null for none.
     Image* const* surface = nullptr;
+    // CelsFrom: the tick the cels start at.
+    int32_t fromTick = 0;
 };
 
 // The drink machines' products, the sides machines' and the ice cream machines'.
@@ -93,6 +99,20 @@ const ProductPour IceCreamPours[] = {
     { ItemType::LargeStrawberrySundae, &IMAGE_FILL_SUNDAE_STRAWBERRY_LG, Pour::Cels },
     { ItemType::SmallVanillaColaFloat, &IMAGE_FLOATMID_COLA_SM, Pour::Cels },
     { ItemType::LargeVanillaColaFloat, &IMAGE_FLOATMID_COLA_LG, Pour::Cels },
+};
+
+// The topping machine's pours, by the item that goes in: its fudge is an add-on, so the item keeps
+// its type while the fudge runs over it.
+const ProductPour ToppingPours[] = {
+    { ItemType::SmallVanillaSundae, &IMAGE_FILL_FUDGE_SM, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::SmallChocolateSundae, &IMAGE_FILL_FUDGE_SM, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::SmallStrawberrySundae, &IMAGE_FILL_FUDGE_SM, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::LargeVanillaSundae, &IMAGE_FILL_FUDGE_LG, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::LargeChocolateSundae, &IMAGE_FILL_FUDGE_LG, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::LargeStrawberrySundae, &IMAGE_FILL_FUDGE_LG, Pour::CelsFrom, nullptr, 15 },
+    { ItemType::Donut, &IMAGE_FILL_FUDGE_DONUT, Pour::CelsFrom, nullptr, 105 },
+    { ItemType::CoffeeMug, &IMAGE_FILL_FUDGE_MUG, Pour::CelsFrom, nullptr, 105 },
+    { ItemType::MilkMug, &IMAGE_HOTCHOCOLATE_TOP, Pour::FadeOverFill },
 };
 
 // The drinks rise over all but the last 40 ticks of a fill longer than that.
@@ -180,11 +200,14 @@ int32_t CelCount(const Image* image)
     return image != nullptr ? std::max(image->GetAnimCelCount(), 1) : 1;
 }
 
-// The pour of the recipe's product on the machine; null when the machine has none of its own.
-const ProductPour* FindProductPour(int32_t typeId, const FillRecipe* recipe)
+// The pour of the recipe's product, or of the item going in, on the machine; null when the
+// machine has none of its own.
+const ProductPour* FindProductPour(int32_t typeId, const FillRecipe* recipe, int32_t input)
 {
     if (recipe == nullptr)
         return nullptr;
+    if (typeId == MachineType::Topping)
+        return FindPour(ToppingPours, input);
     const int32_t output = recipe->output;
     if (typeId >= MachineType::FirstDrink && typeId <= MachineType::LastDrink)
         return FindPour(DrinkPours, output);
@@ -205,8 +228,10 @@ float EndFraction(int32_t elapsed, int32_t total, int32_t lastTicks)
 
 bool FillingStation::DrawPour(Graphics& g)
 {
-    const ProductPour* pour = FindProductPour(typeId, currentRecipe);
-    if (pour == nullptr || !heldItem)
+    if (!heldItem)
+        return false;
+    const ProductPour* pour = FindProductPour(typeId, currentRecipe, heldItem->type);
+    if (pour == nullptr)
         return false;
     Image* picture = *pour->picture;
     Point corner;
@@ -254,6 +279,17 @@ bool FillingStation::DrawPour(Graphics& g)
             const int32_t cels = CelCount(picture);
             g.DrawImageCel(picture, corner.x, corner.y, std::clamp(ScaledProgress(cels), 0, cels - 1));
         }
+        break;
+    case Pour::CelsFrom:
+        if (picture != nullptr && elapsed >= pour->fromTick && total > pour->fromTick) {
+            const int32_t cels = CelCount(picture);
+            const auto cel = static_cast<int32_t>(int64_t { cels } * (elapsed - pour->fromTick) / (total - pour->fromTick));
+            g.DrawImageCel(picture, corner.x, corner.y, std::clamp(cel, 0, cels - 1));
+        }
+        break;
+    case Pour::FadeOverFill:
+        DrawFaded(g, picture, corner.x, corner.y, 0,
+                  total > 0 ? static_cast<float>(elapsed) / static_cast<float>(total) : 1.0f);
         break;
     }
     // The container's front stands before what was poured into it.

@@ -229,6 +229,35 @@ TEST(MachinePours, FriesDropIntoTheBoxOverTheLast20TicksAndSoupGrowsInOverTheLas
     EXPECT_EQ(CountPainted(*DrawMachine(*pot)), 32 * 13) << "half grown";
 }
 
+TEST(MachinePours, FudgeRunsOverASundaeFromTick15AndOverADonutFromTick105)
+{
+    test::ItemWorldScope items;
+    const std::unique_ptr<MemoryImage> sundaeFudge = CelStrip(10, 10, 8);
+    const std::unique_ptr<MemoryImage> donutFudge = CelStrip(10, 10, 8);
+    const test::PictureScope sundaeScope(IMAGE_FILL_FUDGE_SM_ID, sundaeFudge.get());
+    const test::PictureScope donutScope(IMAGE_FILL_FUDGE_DONUT_ID, donutFudge.get());
+    struct Row {
+        const char* name;
+        int32_t input;
+        int32_t elapsed;
+        int32_t cel;
+    };
+    static const Row rows[] = {
+        { "a sundae before tick 15", ItemType::SmallVanillaSundae, 14, -1 },
+        { "a sundae half way from tick 15", ItemType::SmallVanillaSundae, 107, 3 },
+        { "a sundae at the end", ItemType::SmallVanillaSundae, 199, 7 },
+        { "a donut before tick 105", ItemType::Donut, 104, -1 },
+        { "a donut half way from tick 105", ItemType::Donut, 152, 3 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<FillingStation> topping = FillingMachine(CreateToppingMachine(), row.input);
+        ASSERT_TRUE(topping->IsFilling());
+        topping->elapsed = row.elapsed;
+        EXPECT_EQ(CelAt(*DrawMachine(*topping), 300, 200), row.cel);
+    }
+}
+
 TEST(StationFlights, ALaunchedItemFliesInFromTheCornerAndIsDrawnOnlyInTheForegroundUntilItLands)
 {
     struct Row {
