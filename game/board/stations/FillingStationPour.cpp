@@ -33,6 +33,8 @@ enum class Pour {
     CelsFrom,
     // The picture fades in over the whole fill (milk turning into hot chocolate).
     FadeOverFill,
+    // The mixed shake fades in over the unmixed fill and the melting ice cream, which fade out.
+    Mix,
 };
 
 struct ProductPour {
@@ -43,6 +45,9 @@ struct ProductPour {
     Image* const* surface = nullptr;
     // CelsFrom: the tick the cels start at.
     int32_t fromTick = 0;
+    // Mix: the melting ice cream and the unmixed fill.
+    Image* const* melt = nullptr;
+    Image* const* unmixed = nullptr;
 };
 
 // The drink machines' products, the sides machines' and the ice cream machines'.
@@ -100,6 +105,25 @@ const ProductPour IceCreamPours[] = {
     { ItemType::SmallVanillaColaFloat, &IMAGE_FLOATMID_COLA_SM, Pour::Cels },
     { ItemType::LargeVanillaColaFloat, &IMAGE_FLOATMID_COLA_LG, Pour::Cels },
 };
+
+// The shake machine's mixes.
+const ProductPour ShakePours[] = {
+    { ItemType::SmallVanillaShake, &IMAGE_SHAKEMID_VANILLA_SM, Pour::Mix, nullptr, 0, &IMAGE_MELT_VANILLA_SM,
+      &IMAGE_FILL_VANILLA_SM },
+    { ItemType::LargeVanillaShake, &IMAGE_SHAKEMID_VANILLA_LG, Pour::Mix, nullptr, 0, &IMAGE_MELT_VANILLA_LG,
+      &IMAGE_FILL_VANILLA_LG },
+    { ItemType::SmallChocolateShake, &IMAGE_SHAKEMID_CHOCOLATE_SM, Pour::Mix, nullptr, 0, &IMAGE_MELT_CHOCOLATE_SM,
+      &IMAGE_FILL_CHOCOLATE_SM },
+    { ItemType::LargeChocolateShake, &IMAGE_SHAKEMID_CHOCOLATE_LG, Pour::Mix, nullptr, 0, &IMAGE_MELT_CHOCOLATE_LG,
+      &IMAGE_FILL_CHOCOLATE_LG },
+    { ItemType::SmallStrawberryShake, &IMAGE_SHAKEMID_STRAWBERRY_SM, Pour::Mix, nullptr, 0, &IMAGE_MELT_STRAWBERRY_SM,
+      &IMAGE_FILL_STRAWBERRY_SM },
+    { ItemType::LargeStrawberryShake, &IMAGE_SHAKEMID_STRAWBERRY_LG, Pour::Mix, nullptr, 0,
+      &IMAGE_MELT_STRAWBERRY_LG, &IMAGE_FILL_STRAWBERRY_LG },
+};
+// The unmixed fill shows this many cels before its last.
+constexpr int32_t UnmixedFromEnd = 6;
+constexpr int32_t MixFaintest = 150;
 
 // The topping machine's pours, by the item that goes in: its fudge is an add-on, so the item keeps
 // its type while the fudge runs over it.
@@ -208,6 +232,8 @@ const ProductPour* FindProductPour(int32_t typeId, const FillRecipe* recipe, int
         return nullptr;
     if (typeId == MachineType::Topping)
         return FindPour(ToppingPours, input);
+    if (typeId == MachineType::Shake)
+        return FindPour(ShakePours, recipe->output);
     const int32_t output = recipe->output;
     if (typeId >= MachineType::FirstDrink && typeId <= MachineType::LastDrink)
         return FindPour(DrinkPours, output);
@@ -287,6 +313,20 @@ bool FillingStation::DrawPour(Graphics& g)
             g.DrawImageCel(picture, corner.x, corner.y, std::clamp(cel, 0, cels - 1));
         }
         break;
+    case Pour::Mix: {
+        const float f = total > 0 ? Clamp01(static_cast<float>(elapsed) / static_cast<float>(total)) : 1.0f;
+        if (Image* unmixed = *pour->unmixed) {
+            const int32_t cels = CelCount(unmixed);
+            DrawFaded(g, unmixed, corner.x, corner.y, std::max(cels - UnmixedFromEnd, 0), 1.0f - f);
+        }
+        if (Image* melt = *pour->melt) {
+            const int32_t cels = CelCount(melt);
+            DrawFaded(g, melt, corner.x, corner.y, std::clamp(ScaledProgress(cels), 0, cels - 1), 1.0f - f);
+        }
+        const float strength = (static_cast<float>(MixFaintest) + (255.0f - MixFaintest) * f) / 255.0f;
+        DrawFaded(g, picture, corner.x, corner.y, 0, strength);
+        break;
+    }
     case Pour::FadeOverFill:
         DrawFaded(g, picture, corner.x, corner.y, 0,
                   total > 0 ? static_cast<float>(elapsed) / static_cast<float>(total) : 1.0f);

@@ -138,12 +138,14 @@ std::unique_ptr<MemoryImage> CelStrip(int32_t w, int32_t h, int32_t cels)
     return picture;
 }
 
-// Draws the machine's body into a board-sized canvas; answers the canvas.
+// Draws the machine's body into a board-sized canvas of opaque black; answers the canvas.
 std::unique_ptr<MemoryImage> DrawMachine(FillingStation& machine)
 {
     auto canvas = std::make_unique<MemoryImage>();
     canvas->Create(800, 600);
     Graphics g(canvas.get());
+    g.SetColor(Color(0x000000));
+    g.FillRect(0, 0, 800, 600);
     machine.Draw(g);
     return canvas;
 }
@@ -255,6 +257,25 @@ TEST(MachinePours, FudgeRunsOverASundaeFromTick15AndOverADonutFromTick105)
         ASSERT_TRUE(topping->IsFilling());
         topping->elapsed = row.elapsed;
         EXPECT_EQ(CelAt(*DrawMachine(*topping), 300, 200), row.cel);
+    }
+}
+
+TEST(MachinePours, AShakeMixesFromFaintToFull)
+{
+    const std::unique_ptr<MemoryImage> shake = CelStrip(10, 10, 1);
+    const test::PictureScope scope(IMAGE_SHAKEMID_VANILLA_SM_ID, shake.get());
+    RefPtr<FillingStation> mixer = FillingMachine(CreateShakeMachinePreset(), ItemType::SmallVanillaShakePre);
+    struct Row {
+        int32_t elapsed;
+        int32_t green;
+    };
+    // 150 at the start, 105 more over the fill.
+    static const Row rows[] = { { 0, 150 }, { 100, 202 }, { 199, 254 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.elapsed);
+        mixer->elapsed = row.elapsed;
+        const uint32_t pixel = DrawMachine(*mixer)->GetBits()[200 * 800 + 300];
+        EXPECT_NEAR(static_cast<int32_t>((pixel >> 8) & 0xFFu), row.green, 2);
     }
 }
 
