@@ -263,7 +263,7 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     window.Tick(12);
     EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0xdd5984354810eb78ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x8b7164688b75e700ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x8066171c4ba13ccbull) << std::hex;
 }
 
 } // namespace Vorn
