@@ -326,7 +326,7 @@ void Board::OnItemServed(Customer& customer, Item& item, int32_t delay)
     }
 }
 
-void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t)
+void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t delay)
 {
     if (item != nullptr)
         lastOfferTick[static_cast<size_t>(kind)] = levelTick;
@@ -384,7 +384,7 @@ void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t)
     case HappyGas:
         PlaySample(SOUND_HAPPY_POWERUP);
         if (customer != nullptr)
-            customer->ResetPatience(false);
+            customer->ResetPatience(delay > 0);
         break;
     default:
         break;
@@ -449,12 +449,29 @@ void Board::RemovePowerupFromItems(int32_t kind)
         item->ClearPowerup(kind);
 }
 
-void Board::SetSpeedBoost(bool on, const FPoint*)
+void Board::SetSpeedBoost(bool on, const FPoint* point)
 {
     speedBoostOn = on;
-    // TODO: the sparks flying to each machine are not wired to the particle layer yet.
     for (const RefPtr<Station>& station : stations)
         station->SetSpeedBoost(on);
+    if (!on || point == nullptr)
+        return;
+    // A bolt flies from where the power-up was served to every machine it speeds up; the machine
+    // keeps its normal look until the bolt has arrived.
+    constexpr int32_t BoltTicks = 20;
+    for (const RefPtr<Station>& station : stations) {
+        float targetX = 0.0f;
+        float targetY = 0.0f;
+        if (!station->GetDropTarget(targetX, targetY, BoltTicks))
+            continue;
+        const RefPtr<Particle> bolt(new Particle(Particle::SpeedBolt));
+        bolt->lifetime = BoltTicks;
+        bolt->fromX = bolt->x = point->x;
+        bolt->fromY = bolt->y = point->y;
+        bolt->toX = targetX;
+        bolt->toY = targetY;
+        particles.AddParticle(*bolt);
+    }
 }
 
 void Board::NotifySpeedBoost(int32_t ticks)

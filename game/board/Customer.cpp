@@ -2,6 +2,8 @@
 
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
+#include "game/board/ItemParticle.h"
+#include "game/board/Particle.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
@@ -45,6 +47,21 @@ constexpr int32_t FreezePopTicks = 50;
 // The dog-bag customer's patience once the dog is fed.
 constexpr int32_t FedDogThresholds[] = { 960, 1920, 2880, 3840, 4800 };
 constexpr int32_t FedDogMeterStyle = 6;
+// Four hearts rise from the head of a customer served at once, one every 15 ticks.
+constexpr int32_t HeartCount = 4;
+constexpr int32_t HeartLifetime = 75;
+constexpr int32_t HeartEvery = 15;
+constexpr int32_t HeartOffsets[HeartCount] = { 0, -10, 10, -20 };
+constexpr int32_t SmileyLifetime = 70;
+constexpr int32_t SmileyFade = 40;
+constexpr int32_t SmileyDelay = 10;
+// A shirt given by right click lands on the chest, this far below the head.
+constexpr float ShirtLanding = 50.0f;
+// The shirt is taken anywhere in a column under the head.
+constexpr int32_t ShirtZoneHalfWidth = 50;
+constexpr int32_t ShirtZoneAbove = 25;
+constexpr int32_t ShirtZoneDepth = 1000;
+constexpr int32_t ShirtZoneCentreDrop = 100;
 
 bool InRange(int32_t type, int32_t first, int32_t last)
 {
@@ -319,8 +336,6 @@ void Customer::Update()
         --freezePop;
     if (dogEatDelay > 0 && --dogEatDelay == 0)
         OnDogFed();
-    if (shirtArrival > 0 && --shirtArrival == 0)
-        PutOnShirt();
     if (moveTicks > 0) {
         --moveTicks;
         const float f = static_cast<float>(moveTicks) / static_cast<float>(MoveTicks);
@@ -433,7 +448,17 @@ int32_t Customer::GetDrawY() const
 
 bool Customer::GetDropDistance(Item& item, float& distanceSq)
 {
-    // TODO: the shirt's drop zone by the head comes with the customer's pictures.
+    if (item.type == ItemType::Shirt) {
+        const FPoint head = GetHeadAnchor(false);
+        const int32_t left = static_cast<int32_t>(head.x - static_cast<float>(ShirtZoneHalfWidth));
+        const int32_t top = static_cast<int32_t>(head.y - static_cast<float>(ShirtZoneAbove));
+        if (item.x >= static_cast<float>(left) && item.x < static_cast<float>(left + 2 * ShirtZoneHalfWidth) &&
+            item.y >= static_cast<float>(top) && item.y < static_cast<float>(top + ShirtZoneDepth)) {
+            distanceSq = DistanceSq(item.x, item.y, static_cast<float>(left + ShirtZoneHalfWidth),
+                                    static_cast<float>(top + ShirtZoneCentreDrop));
+            return true;
+        }
+    }
     Rect hit;
     item.GetHitRect(hit);
     const int32_t drawY = GetDrawY();
@@ -478,9 +503,18 @@ bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     return false;
 }
 
-void Customer::ShowWrongItemHint(Item&)
+void Customer::ShowWrongItemHint(Item& item)
 {
-    // TODO: marking the differing part of a near miss comes with the order bubble.
+    // A near miss points out, for a moment, the part that differs; anything else blinks.
+    bool marked = false;
+    for (OrderEntry& entry : firstOrder) {
+        if (entry.IsSatisfied() || !entry.item->IsSameKind(item))
+            continue;
+        if (MarkWrongIngredient(*entry.item, item))
+            marked = true;
+    }
+    if (!marked)
+        item.StartFlash();
     if (board != nullptr)
         board->RaiseWrongDrop();
 }
@@ -684,12 +718,22 @@ void Customer::CompleteOrder(int32_t delay)
     QueueSound(sound, delay);
 }
 
-void Customer::EmitHeartParticles(int32_t)
+void Customer::EmitHeartParticles(int32_t delay)
 {
-    // TODO: the heart particles are not wired to the board's particle layer yet; the values each particle
-    // draws are drawn now so that the game's random sequence already runs as it will then.
-    for (int32_t i = 0; i < 4; ++i)
+    const FPoint head = GetHeadAnchor(false);
+    for (int32_t i = 0; i < HeartCount; ++i) {
+        // A value is drawn for every heart, with a board or without, so that the game's random
+        // sequence (and with it a recorded game) does not depend on it.
         Rand();
+        if (board == nullptr)
+            continue;
+        const RefPtr<Particle> heart(new Particle(Particle::Heart));
+        heart->lifetime = HeartLifetime;
+        heart->age = -(delay + HeartEvery * i);
+        heart->x = static_cast<float>(static_cast<int32_t>(head.x) + HeartOffsets[i]);
+        heart->y = head.y;
+        board->GetParticles().AddParticle(*heart);
+    }
 }
 
 int32_t Customer::CountMissingItems(bool includeSecond) const
@@ -761,12 +805,20 @@ void Customer::FreezePatience()
     wait = std::min(wait, t5);
 }
 
-void Customer::ResetPatience(bool)
+void Customer::ResetPatience(bool delayed)
 {
-    // TODO: the big smiley is not wired to the board's particle layer yet.
     wait = GetWaitFloor();
     if (leaveTicks > 0 && !TryFinishOrder(0))
         CancelLeaving();
+    if (board == nullptr)
+        return;
+    const RefPtr<Particle> smiley(new Particle(Particle::BigSmiley));
+    smiley->lifetime = SmileyLifetime;
+    smiley->fadeLength = SmileyFade;
+    smiley->x = static_cast<float>(x);
+    smiley->y = static_cast<float>(y);
+    smiley->age = delayed ? -SmileyDelay : 0;
+    board->GetParticles().AddParticle(*smiley);
 }
 
 bool Customer::IsProfileCounting() const
@@ -818,10 +870,16 @@ bool Customer::AcceptShirt(Item& item, bool testOnly, bool byRightClick)
     if (IsProfileCounting())
         board->GetProfile()->AddServedItem(item);
     if (byRightClick && board != nullptr) {
-        // TODO: the shirt's flight to the head is not wired to the particle layer yet; the
-        // customer puts it on when the flight would land.
+        // The customer puts the shirt on when it lands.
+        const RefPtr<ItemParticle> flight(new ItemParticle(item, this));
+        const FPoint head = GetHeadAnchor(true);
+        flight->fromX = flight->x = item.x;
+        flight->fromY = flight->y = item.y;
+        flight->toX = head.x;
+        flight->toY = head.y + ShirtLanding;
+        flight->lifetime = FlyTicks;
+        board->GetParticles().AddParticle(*flight);
         PlaySample(SOUND_RIGHTCLICK_COMPLETE);
-        shirtArrival = FlyTicks;
         return true;
     }
     PutOnShirt();
@@ -830,8 +888,8 @@ bool Customer::AcceptShirt(Item& item, bool testOnly, bool byRightClick)
 
 void Customer::PutOnShirt()
 {
-    shirtArrival = 0;
     kind = CustomerKind::AnnoyingWithShirt;
+    BuildAnimations();
     Refresh();
     if (board != nullptr)
         board->CountAnnoyingCustomers();

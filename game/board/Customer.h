@@ -256,8 +256,6 @@ public:
     CustomerAnimSet animations;
     // The dog of a dog owner; null for every other kind.
     std::unique_ptr<CustomerAnim> overlay;
-    // Ticks until a shirt given by right click arrives (0: none on its way).
-    int32_t shirtArrival = 0;
 
 private:
     void AddToList(std::vector<OrderEntry>& list, Item& item);

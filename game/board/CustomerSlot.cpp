@@ -2,8 +2,15 @@
 
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
+#include "game/board/Particle.h"
 
 #include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/Image.h"
+
+#include <algorithm>
 
 namespace Vorn {
 
@@ -14,6 +21,36 @@ constexpr int32_t ConeSoundGap = 5;
 constexpr int32_t ConeLandDelay = 15;
 // The belt robot looks away from a customer who leaves unserved.
 constexpr int32_t LostCustomerGlance = 200;
+// The falling cone leaves a trail of orange sparkles, one every few pixels of its fall, the lower
+// ones lit later as the cone passes them.
+constexpr uint32_t ConeTrailColour = 0xFF8800;
+constexpr float ConeTrailSpacing = 5.0f;
+constexpr int32_t ConeTrailLifetime = 20;
+constexpr int32_t ConeTrailSpread = 30;
+constexpr int32_t ConeTrailScatter = 20;
+constexpr int32_t ConeLeftOfSeat = 40;
+constexpr int32_t ConeRestBelowSeat = 70;
+// A seat placed far below the board still gets a trail of bounded length.
+constexpr int32_t MostConeTrailSparkles = 200;
+
+// Along the cone's fall from the top of the board to its place by the seat at (seatX, seatY).
+void AddConeTrail(Board& board, int32_t seatX, int32_t seatY)
+{
+    const int32_t coneHeight = IMAGE_TRAFFIC_CONE != nullptr ? IMAGE_TRAFFIC_CONE->GetHeight() : 0;
+    const float restX = static_cast<float>(seatX - ConeLeftOfSeat);
+    const float restY = static_cast<float>(seatY - coneHeight + ConeRestBelowSeat);
+    const int32_t count = std::clamp(static_cast<int32_t>(restY / ConeTrailSpacing), 1, MostConeTrailSparkles);
+    for (int32_t i = 0; i < count; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(count);
+        const RefPtr<Particle> sparkle(new Particle(Particle::Sparkle));
+        sparkle->colour = ConeTrailColour;
+        sparkle->lifetime = ConeTrailLifetime;
+        sparkle->x = restX + static_cast<float>(Rand() % ConeTrailScatter - ConeTrailScatter / 2);
+        sparkle->y = restY * f * f;
+        sparkle->age = -(ConeTrailSpread * i / count);
+        board.GetParticles().AddParticle(*sparkle);
+    }
+}
 
 } // namespace
 
@@ -116,11 +153,12 @@ void CustomerSlot::Close(int32_t ticks)
     closedFor = ticks;
     closedAt = 0;
     if (ticks > 0 && board != nullptr) {
-        // TODO: the cone's trail of sparkles is not wired to the particle layer yet.
         board->QueueSound(SOUND_CONE_DROP, 0, ConeSoundGap);
         board->QueueSound(SOUND_CONE_LAND, ConeLandDelay, ConeSoundGap);
+        AddConeTrail(*board, x, y);
     }
 }
+
 
 void CustomerSlot::RaiseCountdown()
 {

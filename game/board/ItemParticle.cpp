@@ -25,11 +25,8 @@ bool ItemParticle::Update(ParticleMgr& manager)
 {
     if (Particle::Update(manager))
         return true;
-    if (customer && customer->onBoard && customer->board != nullptr) {
-        customer->kind = CustomerKind::AnnoyingWithShirt;
-        customer->BuildAnimations();
-        customer->board->CountAnnoyingCustomers();
-    }
+    if (customer && customer->onBoard && customer->board != nullptr)
+        customer->PutOnShirt();
     return false;
 }
 

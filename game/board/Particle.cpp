@@ -56,8 +56,16 @@ void DrawScaledCentred(Graphics& g, Image* image, float cx, float cy, float scal
     const float h = static_cast<float>(image->GetCelHeight()) * scale;
     const Rect dest(static_cast<int32_t>(std::lround(cx - w / 2)), static_cast<int32_t>(std::lround(cy - h / 2)),
                     static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h)));
-    if (dest.width > 0 && dest.height > 0)
+    // Hearts and smileys spend most of their lives at their own size once they have grown: that
+    // is a plain copy, without the stretch's work and buffers.
+    if (scale == 1.0f)
+        g.DrawImage(image, dest.x, dest.y, image->GetCelRect(0));
+    else if (dest.width > 0 && dest.height > 0) {
+        const bool smooth = !g.GetFastStretch();
+        g.SetFastStretch(true);
         g.DrawImage(image, dest, image->GetCelRect(0));
+        g.SetFastStretch(!smooth);
+    }
 }
 
 void SetAlpha(Graphics& g, int32_t alpha)

@@ -53,7 +53,15 @@ bool BoilingPot::Init()
     return glowImage != nullptr;
 }
 
-void BoilingPot::LaunchItems() {}
+void BoilingPot::LaunchItems()
+{
+    if (!dishClone)
+        return;
+    const FPoint above(static_cast<float>(x), static_cast<float>(y - SendHeight));
+    ItemFlight& flight = flights.AddFlight(*dishClone, FPoint(0.0f, 0.0f), above, LaunchTicks);
+    flights.SetRestPosition(flight, FPoint(static_cast<float>(x), static_cast<float>(y)));
+    approachTicks = flight.duration;
+}
 
 bool BoilingPot::GetDropTarget(float& targetX, float& targetY, int32_t ticks)
 {
@@ -137,6 +145,8 @@ void BoilingPot::DrawItemAt(Graphics& g, Item& item, float dx, float dy)
 
 bool BoilingPot::DrawDish(Graphics& g)
 {
+    if (!flights.IsEmpty())
+        return false;
     if (approachTicks < 0)
         approachTicks = ApproachTicks;
     int32_t first = approachTicks;

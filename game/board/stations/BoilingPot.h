@@ -20,7 +20,7 @@ public:
     void Update() override;
     // From the first back picture.
     bool Init() override;
-    // TODO: the dish's flight in is not wired to the board's flying items yet.
+    // The dropped dish flies in to above the pot; its approach lasts as long as that flight.
     void LaunchItems() override;
     bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
     bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;

@@ -265,7 +265,7 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
                 }
                 if (outHand != nullptr) {
                     *outHand = combined;
-                    heldItem = nullptr;
+                    ReleaseHeldItem();
                 } else {
                     heldItem = combined;
                 }
@@ -311,6 +311,7 @@ bool FillingStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand
     }
     pieces.clear();
     blinkCount = 0;
+    flights.Clear();
     heldItem->SetPosition(static_cast<float>(x), static_cast<float>(y));
     return true;
 }
@@ -379,6 +380,7 @@ void FillingStation::Update()
         if (sparkDelay > 0)
             --sparkDelay;
     }
+    flights.Update();
     if (loopTicks > 0) {
         if (loopInstance == nullptr) {
             loopTicks = 0;
@@ -489,12 +491,32 @@ void FillingStation::StopSound()
 
 void FillingStation::Clear()
 {
-    heldItem = nullptr;
+    ReleaseHeldItem();
     currentRecipe = nullptr;
     elapsed = 0;
 }
 
-void FillingStation::LaunchItems() {}
+void FillingStation::ReleaseHeldItem()
+{
+    heldItem = nullptr;
+    flights.Clear();
+}
+
+void FillingStation::LaunchItems()
+{
+    if (heldItem)
+        flights.AddFlight(*heldItem, FPoint(0.0f, 0.0f), FPoint(static_cast<float>(x), static_cast<float>(y)), LaunchTicks);
+}
+
+bool FillingStation::IsBusy()
+{
+    return !flights.IsEmpty();
+}
+
+void FillingStation::DrawForeground(Graphics& g)
+{
+    flights.Draw(g);
+}
 
 void FillingStation::CollectItemTypes(AvailableItems& items)
 {
@@ -517,7 +539,7 @@ RefPtr<Item> FillingStation::TakeItem(Item& key)
     if (heldItem.Get() != &key || !IsFinished())
         return RefPtr<Item>();
     RefPtr<Item> taken = heldItem;
-    heldItem = nullptr;
+    ReleaseHeldItem();
     return taken;
 }
 
@@ -527,7 +549,7 @@ RefPtr<Item> FillingStation::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
         return RefPtr<Item>();
     RefPtr<Item> taken = heldItem;
     if (!peekOnly)
-        heldItem = nullptr;
+        ReleaseHeldItem();
     return taken;
 }
 
@@ -535,7 +557,7 @@ bool FillingStation::RemoveItem(Item& item, bool evenIfUnfinished)
 {
     if (heldItem.Get() != &item || !(evenIfUnfinished || IsFinished()))
         return false;
-    heldItem = nullptr;
+    ReleaseHeldItem();
     return true;
 }
 
@@ -776,9 +798,7 @@ void FillingStation::DrawFrontLayer(Graphics& g)
 
 void FillingStation::DrawProduct(Graphics& g)
 {
-    // TODO: each machine's own pour picture (rising drinks, falling fries, ladled soup) comes
-    // with the machines' pictures; until then every fill shows its stage, the item and the stream.
-    if (!heldItem)
+    if (!heldItem || !flights.IsEmpty())
         return;
     if (IsFinished()) {
         if (stagePicture && !fastMode)
@@ -790,6 +810,7 @@ void FillingStation::DrawProduct(Graphics& g)
         stagePicture->DrawCel(g, ScaledProgress(StageCels));
     DrawPieces(g);
     heldItem->Draw(g);
+    DrawPour(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     if (streamPicture && elapsed < streamEnd)
         streamPicture->DrawProgress(g, elapsed, streamEnd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/ItemFlyMgr.h"
 #include "game/board/Station.h"
 
 #include "game/items/core/ItemTypes.h"
@@ -106,8 +107,12 @@ public:
     bool GetDropDistance(Item& item, float& distanceSq) override;
     // Drops the held item and any work in progress.
     void Clear() override;
-    // TODO: flying items are not wired to the board's effects yet; nothing flies in.
+    // The held item flies in from the top left corner of the board.
     void LaunchItems() override;
+    // While items fly in.
+    bool IsBusy() override;
+    // The flying items.
+    void DrawForeground(Graphics& g) override;
     void NotifySpeedBoost(int32_t ticksLeft) override;
     bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
     void DrawBackground(Graphics& g) override;
@@ -176,6 +181,8 @@ public:
     // Not owned.
     FillingStation* linked[2] = { nullptr, nullptr };
     RefPtr<Item> heldItem;
+    // Items flying into the machine; the product is not drawn meanwhile.
+    ItemFlyMgr flights;
     // Oldest first.
     std::vector<FallingPiece> pieces;
     std::vector<BubbleSpot> bubbleSpots;
@@ -209,14 +216,23 @@ public:
 
 protected:
     bool IsGlowing() const { return glowHeld || glowCount > 0; }
+    // At most this many ticks for an item launched into the machine.
+    static constexpr int32_t LaunchTicks = 10;
+
+    // The held item leaves the machine, and any flight in with it.
+    void ReleaseHeldItem();
     // GetDropTarget's bookkeeping, with the point at (dx, dy) from the pictures' origin.
     bool GetDropTargetAt(float& targetX, float& targetY, int32_t ticks, int32_t dx, int32_t dy);
     // The recipe's ready sound, else the machine's.
     int32_t ReadySoundFor(const FillRecipe* recipe) const;
     void StartLoopSound();
     void StopLoopSound();
-    // The stage picture, the item and the stream by progress.
+    // The stage picture, the item, its machine's own pour and the stream by progress.
     void DrawProduct(Graphics& g);
+    // What the machine pours into the held item so far (a drink rising, fries dropping into the
+    // box, soup ladled in), and the container's front over it; false when the product has no
+    // pour picture of its own.
+    bool DrawPour(Graphics& g);
 
 private:
     FillRecipe& EditRecipe(int32_t input);

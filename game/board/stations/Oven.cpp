@@ -36,7 +36,14 @@ Oven::Oven(bool isBottom) : bottom(isBottom)
     backGlowAlpha = OvenGlowAlpha;
 }
 
-void Oven::LaunchItems() {}
+void Oven::LaunchItems()
+{
+    if (!pizzaClone)
+        return;
+    const ItemFlight& flight = flights.AddFlight(*pizzaClone, FPoint(0.0f, 0.0f),
+                                                 FPoint(static_cast<float>(x), static_cast<float>(y)), LaunchTicks);
+    doorDelay = fastMode ? 0 : flight.duration;
+}
 
 bool Oven::GetDropTarget(float& targetX, float& targetY, int32_t ticks)
 {
@@ -119,7 +126,7 @@ void Oven::DrawFrontLayer(Graphics& g)
     const bool sliding = baking && fraction < 1.0f;
     if (baking)
         DrawPicture(g, IMAGE_OVENGRILL_CLOSED, 20, 73, 0);
-    if (heldItem) {
+    if (heldItem && flights.IsEmpty()) {
         if (!baking) {
             heldItem->Draw(g);
         } else {

@@ -16,7 +16,7 @@ public:
 
     explicit Oven(bool isBottom);
 
-    // TODO: the pizza's flight in is not wired to the board's flying items yet.
+    // The unbaked pizza flies in; the door stays open until it has landed.
     void LaunchItems() override;
     bool GetDropTarget(float& targetX, float& targetY, int32_t ticks) override;
     bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;

@@ -20,6 +20,7 @@ constexpr int32_t ShadowX = 504;
 constexpr int32_t ShadowY = 416;
 constexpr int32_t ShadowAlphaChange = -30;
 constexpr int32_t BrightenFull = 64;
+constexpr int32_t LaunchTicks = 10;
 
 // Robot and sampler items stay where the robot and the tray put them.
 bool IsPlaceable(Item& item)
@@ -40,6 +41,7 @@ SandwichStation::~SandwichStation() = default;
 void SandwichStation::SetItem(Item* item)
 {
     held = item;
+    flights.Clear();
     if (held)
         held->SetPosition(static_cast<float>(x), static_cast<float>(y));
 }
@@ -49,6 +51,7 @@ void SandwichStation::Update()
     Station::Update();
     if (held)
         held->Update();
+    flights.Update();
 }
 
 bool SandwichStation::Init()
@@ -68,6 +71,7 @@ bool SandwichStation::GetDropDistance(Item& item, float& distanceSq)
 void SandwichStation::Clear()
 {
     held = nullptr;
+    flights.Clear();
 }
 
 void SandwichStation::Refresh()
@@ -76,13 +80,20 @@ void SandwichStation::Refresh()
         held->Arrange();
 }
 
-void SandwichStation::LaunchItems() {}
+void SandwichStation::LaunchItems()
+{
+    if (held)
+        flights.AddFlight(*held, FPoint(0.0f, 0.0f), FPoint(static_cast<float>(x), static_cast<float>(y)), LaunchTicks);
+}
 
-void SandwichStation::DrawForeground(Graphics&) {}
+void SandwichStation::DrawForeground(Graphics& g)
+{
+    flights.Draw(g);
+}
 
 bool SandwichStation::IsBusy()
 {
-    return false;
+    return !flights.IsEmpty();
 }
 
 bool SandwichStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
@@ -141,7 +152,7 @@ RefPtr<Item> SandwichStation::TakeItem(Item& key)
     if (held.Get() != &key)
         return RefPtr<Item>();
     RefPtr<Item> taken = held;
-    held = nullptr;
+    SetItem(nullptr);
     return taken;
 }
 
@@ -151,7 +162,7 @@ RefPtr<Item> SandwichStation::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
         return RefPtr<Item>();
     RefPtr<Item> taken = held;
     if (!peekOnly)
-        held = nullptr;
+        SetItem(nullptr);
     return taken;
 }
 
@@ -159,7 +170,7 @@ bool SandwichStation::RemoveItem(Item& item, bool)
 {
     if (held.Get() != &item)
         return false;
-    held = nullptr;
+    SetItem(nullptr);
     return true;
 }
 
@@ -188,7 +199,8 @@ void SandwichStation::Draw(Graphics& g)
     } else if (alwaysDraw && IMAGE_CONVEYOR_WORKTABLE != nullptr) {
         g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, tableX, tableY);
     }
-    if (held)
+    // A flying item is drawn by the flights, over the customers.
+    if (held && flights.IsEmpty())
         held->Draw(g);
 }
 

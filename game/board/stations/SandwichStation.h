@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/ItemFlyMgr.h"
 #include "game/board/Station.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     void Clear() override;
     // A sandwich lays out its layers again.
     void Refresh() override;
-    // TODO: the table's flights are not wired to the board's flying items yet; nothing flies in.
+    // The held item flies in from the top left corner of the board.
     void LaunchItems() override;
     void DrawForeground(Graphics& g) override;
     // The shadow and the table, into the room picture.
@@ -38,13 +39,15 @@ public:
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;
     void SetPosition(int32_t newX, int32_t newY) override;
 
-    // The item (or none) goes on the table.
+    // The item (or none) goes on the table; a flight in is over.
     void SetItem(Item* item);
     bool IsHighlighted() const;
     Item* GetItem() const { return held.Get(); }
+    const ItemFlyMgr& GetFlights() const { return flights; }
 
 private:
     RefPtr<Item> held;
+    ItemFlyMgr flights;
 };
 
 } // namespace Vorn

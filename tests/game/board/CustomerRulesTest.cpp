@@ -63,6 +63,7 @@ struct RuleWorld {
                 --board->allHappyTimer;
             for (Customer* customer : customers)
                 customer->Update();
+            board->GetParticles().Update();
         }
     }
 
