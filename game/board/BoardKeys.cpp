@@ -44,6 +44,9 @@ constexpr int32_t DeveloperServes = 100;
 constexpr int32_t ExpertHearts = 2;
 constexpr int32_t PerfectHearts = 3;
 constexpr int32_t MaxHearts = 5;
+constexpr int32_t HelpHintText = 1639;
+constexpr int32_t ChatterboxHintText = 1640;
+constexpr int32_t DogHintText = 1641;
 
 } // namespace
 
@@ -130,6 +133,15 @@ void Board::DebugKey(char16_t character)
     case u'-':
         jumpMoney(-SmallMoney);
         break;
+    case u'.':
+        StartFlyBy(HelpHintText, 0);
+        break;
+    case u'>':
+        StartFlyBy(ChatterboxHintText, 0);
+        break;
+    case u'<':
+        StartFlyBy(DogHintText, 0);
+        break;
     case u'/':
         if (level.mode == LevelMode::Challenge)
             ++roundNumber;
@@ -172,6 +184,10 @@ void Board::DebugKey(char16_t character)
     case u'l':
         CloseAllDialogs();
         ShowSelectLevelDialog();
+        break;
+    case u'm':
+        if (tipMeter != nullptr)
+            tipMeter->ToggleFull();
         break;
     case u'o':
         ShowItemChooser(true, !upper);
