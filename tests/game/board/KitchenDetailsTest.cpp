@@ -222,3 +222,43 @@ TEST(TipMeter, TheMeterGlowsWhileTheBoardHoldsItsGlowUnlessItsButtonIsHovered)
 }
 
 } // namespace Vorn
+
+namespace Vorn {
+
+TEST(TipMeter, ANewMeterHidesOnlyDuringTheLevelStartBlinkNotWhileItBlinksForALesson)
+{
+    MemoryImage meterPicture;
+    meterPicture.SetBits(std::vector<uint32_t>(20 * 20, 0xFFFFFFFFu), 20, 20);
+    const test::PictureScope shown(IMAGE_CHEFBOT_METER_ID, &meterPicture);
+    struct Row {
+        const char* name;
+        int32_t levelTick;
+        // The station's own blink, as a lesson asks for it.
+        int32_t blinkCount;
+        bool drawn;
+    };
+    static const Row rows[] = {
+        { "the level start's blink is on", 0, 0, false },
+        { "the level start's blink is over", 1000, 0, true },
+        { "a lesson's blink after the level start", 1000, 40, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        TipMeter& meter = *kitchen.meter;
+        meter.introBlink = true;
+        meter.blinkCount = row.blinkCount;
+        MemoryImage canvas;
+        canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
+        const int32_t savedTick = LevelTickCount;
+        LevelTickCount = row.levelTick;
+        {
+            Graphics g(&canvas);
+            meter.Draw(g);
+        }
+        LevelTickCount = savedTick;
+        EXPECT_EQ(canvas.GetBits()[215 * 100 + 10] == 0xFFFFFFFFu, row.drawn);
+    }
+}
+
+} // namespace Vorn
