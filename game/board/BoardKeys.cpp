@@ -5,6 +5,7 @@
 #include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -170,6 +171,8 @@ void Board::DebugKey(char16_t character)
             station->Refresh();
         if (carried)
             carried->Refresh();
+        if (tutorial->IsActive())
+            tutorial->SetStep(tutorial->GetStep(), true);
         break;
     case u'h':
         if (upper) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Vorn {
 
@@ -42,6 +43,8 @@ constexpr int32_t RiseX = 6;
 constexpr int32_t RiseY = 138;
 constexpr int32_t BlastX = 19;
 constexpr int32_t BlastY = 189;
+constexpr int32_t BlastGrey = 150;
+constexpr int32_t BlastFlicker = 100;
 constexpr int32_t ClickFlashTicks = 30;
 constexpr int32_t ReadyFlashTicks = 5;
 constexpr int32_t ActivationBlink = 200;
@@ -578,8 +581,14 @@ void TipMeter::Draw(Graphics& g)
         return;
     }
     const int32_t lift = raised ? static_cast<int32_t>(RaisedLift) * stage / 5 : 0;
-    if (stage > 0 && IMAGE_CHEFBOTBLAST_RISE != nullptr)
-        g.DrawImageCel(IMAGE_CHEFBOTBLAST_RISE, BlastX + dx, BlastY + dy - lift, stage - 1);
+    if (stage > 0 && IMAGE_CHEFBOTBLAST_RISE != nullptr) {
+        // A flicker of the frame, not a decision of the game: it draws from the runtime's
+        // generator, so that a recorded game's random numbers do not depend on the frame rate.
+        const bool paused = board != nullptr && board->IsPaused();
+        const int32_t grey = BlastGrey + (paused ? 0 : std::rand() % BlastFlicker);
+        DrawCelAdditive(g, IMAGE_CHEFBOTBLAST_RISE, BlastX + dx, BlastY + dy - lift,
+                        IMAGE_CHEFBOTBLAST_RISE->GetCelRect(stage - 1), grey);
+    }
     if (IMAGE_CHEFBOT_RISE != nullptr)
         g.DrawImageCel(IMAGE_CHEFBOT_RISE, RiseX + dx, RiseY + dy - lift, stage);
 }

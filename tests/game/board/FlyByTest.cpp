@@ -1,6 +1,7 @@
 #include "game/board/BBExit.h"
 #include "game/board/BBPlane.h"
 #include "game/board/Board.h"
+#include "game/board/BubbleText.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "tests/game/board/KitchenFixture.h"
@@ -211,6 +212,29 @@ TEST(BoardKeys, TheFlyByKeysSendTheRobotAndMTogglesTheMeter)
     kitchen.board->DebugKey(u'm');
     EXPECT_TRUE(meter.IsFull());
     EXPECT_EQ(meter.GetDockedRobot(), nullptr);
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+TEST(BoardKeys, RefreshingTheStationsShowsTheLessonsStepAgain)
+{
+    Kitchen kitchen;
+    TutorialMgr2& tutorial = *kitchen.board->GetTutorial();
+    tutorial.StartByNumber(1);
+    kitchen.board->Tick();
+    const int32_t step = tutorial.GetStep();
+    ASSERT_GT(step, 0);
+    BubbleText* bubble = tutorial.GetBubble();
+    ASSERT_NE(bubble, nullptr);
+    const int32_t laidOutX = bubble->x;
+    // As if a station had moved away from the bubble's layout.
+    bubble->x = laidOutX + 123;
+    kitchen.board->DebugKey(u'c');
+    EXPECT_EQ(tutorial.GetStep(), step);
+    ASSERT_NE(tutorial.GetBubble(), nullptr);
+    EXPECT_EQ(tutorial.GetBubble()->x, laidOutX) << "the step's bubble is laid out again";
 }
 
 } // namespace Vorn

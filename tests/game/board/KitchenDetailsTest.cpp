@@ -4,6 +4,7 @@
 #include "game/board/stations/TreatStation.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/RobotItem.h"
 #include "game/resources/ResourceTable.h"
 
 #include "tests/game/board/KitchenFixture.h"
@@ -11,6 +12,7 @@
 #include "tests/game/board/PictureScope.h"
 #include "tests/game/levels/ParserMessage.h"
 
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
@@ -259,6 +261,56 @@ TEST(TipMeter, ANewMeterHidesOnlyDuringTheLevelStartBlinkNotWhileItBlinksForALes
         LevelTickCount = savedTick;
         EXPECT_EQ(canvas.GetBits()[215 * 100 + 10] == 0xFFFFFFFFu, row.drawn);
     }
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+TEST(RobotItem, DrawingTheFlickeringJetLeavesTheGamesRandomNumbersAlone)
+{
+    // A recorded game replays from the program's generator; frames come as often as the machine
+    // draws them, so a frame must not draw from it.
+    MemoryImage jet;
+    jet.SetBits(std::vector<uint32_t>(20 * 20, 0xFFFFFFFFu), 20, 20);
+    const test::PictureScope shown(IMAGE_CHEFBOTBLAST_ROTATE_ID, &jet);
+    RefPtr<RobotItem> robot(new RobotItem());
+    robot->SetPosition(100.0f, 100.0f);
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(200 * 200, 0xFF000000u), 200, 200);
+    SRand(5);
+    const int expected = Rand();
+    SRand(5);
+    {
+        Graphics g(&canvas);
+        robot->Draw(g);
+    }
+    EXPECT_EQ(Rand(), expected);
+}
+
+TEST(TipMeter, TheRisingRobotsBlastFlickersWithoutTheGamesRandomNumbers)
+{
+    MemoryImage blast;
+    blast.SetBits(std::vector<uint32_t>(20 * 20, 0xFF808080u), 20, 20);
+    const test::PictureScope shown(IMAGE_CHEFBOTBLAST_RISE_ID, &blast);
+    Kitchen kitchen;
+    kitchen.meter->MakeReady(false);
+    kitchen.meter->rise = 4;
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
+    SRand(5);
+    const int expected = Rand();
+    SRand(5);
+    {
+        Graphics g(&canvas);
+        kitchen.meter->Draw(g);
+    }
+    EXPECT_EQ(Rand(), expected);
+    // Added onto black, grey 150 to 249 of a mid-grey picture.
+    const uint32_t lit = canvas.GetBits()[195 * 100 + 25];
+    const uint32_t red = (lit >> 16) & 0xFFu;
+    EXPECT_GE(red, 0x80u * 150u / 255u - 1u) << std::hex << lit;
+    EXPECT_LE(red, 0x80u * 250u / 255u + 1u) << std::hex << lit;
 }
 
 } // namespace Vorn
