@@ -4,11 +4,14 @@
 #include "game/board/BubbleText.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
+#include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/KitchenFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace Vorn {
 
@@ -235,6 +238,41 @@ TEST(BoardKeys, RefreshingTheStationsShowsTheLessonsStepAgain)
     EXPECT_EQ(tutorial.GetStep(), step);
     ASSERT_NE(tutorial.GetBubble(), nullptr);
     EXPECT_EQ(tutorial.GetBubble()->x, laidOutX) << "the step's bubble is laid out again";
+}
+
+} // namespace Vorn
+
+namespace Vorn {
+
+TEST(BBPlane, TheEngineLoopsFallsSilentWithThePausedBoardAndStopsAtTheEnd)
+{
+    test::SoundApp app;
+    const ResourceId airplane = SOUND_AIRPLANE_ID;
+    SetResourceGlobal(airplane, static_cast<int32_t>(airplane));
+    Kitchen kitchen;
+    Board& board = *kitchen.board;
+    board.SetTipMeter(nullptr);
+    board.StartFlyBy(1639, 0);
+    const std::string played = "play " + std::to_string(static_cast<int32_t>(airplane));
+    const std::string released = "release " + std::to_string(static_cast<int32_t>(airplane));
+    const auto count = [&app](const std::string& entry) {
+        return std::count(app.sounds->log.begin(), app.sounds->log.end(), entry);
+    };
+    Ticks(board, 19);
+    EXPECT_EQ(count(played), 0) << "not before the plane's start";
+    Ticks(board, 1);
+    EXPECT_EQ(count(played), 1);
+    board.paused = true;
+    board.Update();
+    EXPECT_TRUE(board.GetParticles().IsPaused());
+    board.paused = false;
+    board.Update();
+    EXPECT_EQ(count(played), 2) << "the engine goes on with the board";
+    EXPECT_EQ(count(released), 0);
+    Ticks(board, PlaneTicks);
+    EXPECT_EQ(FindPlane(board), nullptr);
+    EXPECT_EQ(count(released), 1);
+    ClearResourceGlobal(airplane);
 }
 
 } // namespace Vorn

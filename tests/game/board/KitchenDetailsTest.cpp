@@ -37,6 +37,28 @@ public:
     int32_t draws = 0;
 };
 
+// The meter drawn on black, 100 x 300, at the level tick given.
+std::vector<uint32_t> DrawnMeter(TipMeter& meter, int32_t levelTick)
+{
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
+    const int32_t savedTick = LevelTickCount;
+    LevelTickCount = levelTick;
+    {
+        Graphics g(&canvas);
+        meter.Draw(g);
+    }
+    LevelTickCount = savedTick;
+    return std::vector<uint32_t>(canvas.GetBits(), canvas.GetBits() + 100 * 300);
+}
+
+// A white 20 x 20 meter picture for one test.
+struct WhiteMeter {
+    WhiteMeter() { picture.SetBits(std::vector<uint32_t>(20 * 20, 0xFFFFFFFFu), 20, 20); }
+    MemoryImage picture;
+    test::PictureScope shown { IMAGE_CHEFBOT_METER_ID, &picture };
+};
+
 } // namespace
 
 TEST(TrashCan, AThrowTurnsTheBeltRobotsEyesToTheCan)
@@ -190,10 +212,8 @@ TEST(TipMeter, TheDockedRobotBobsOnACircleOfFivePixels)
 
 TEST(TipMeter, TheMeterGlowsWhileTheBoardHoldsItsGlowUnlessItsButtonIsHovered)
 {
-    // A white 20 x 20 meter: its glow reaches 4 pixels around it, green.
-    MemoryImage meterPicture;
-    meterPicture.SetBits(std::vector<uint32_t>(20 * 20, 0xFFFFFFFFu), 20, 20);
-    const test::PictureScope shown(IMAGE_CHEFBOT_METER_ID, &meterPicture);
+    // The glow reaches 4 pixels around the meter, green.
+    const WhiteMeter white;
     struct Row {
         const char* name;
         bool held;
@@ -211,14 +231,8 @@ TEST(TipMeter, TheMeterGlowsWhileTheBoardHoldsItsGlowUnlessItsButtonIsHovered)
         TipMeter& meter = *kitchen.meter;
         meter.glowHeld = row.held;
         meter.hover = row.hovered;
-        MemoryImage canvas;
-        canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
-        {
-            Graphics g(&canvas);
-            meter.Draw(g);
-        }
         // Just above the meter's picture at (0, 209).
-        const uint32_t above = canvas.GetBits()[207 * 100 + 10];
+        const uint32_t above = DrawnMeter(meter, LevelTickCount)[207 * 100 + 10];
         EXPECT_EQ((above & 0x0000FF00u) != 0 && (above & 0x00FF00FFu) == 0, row.glows) << std::hex << above;
     }
 }
@@ -229,9 +243,7 @@ namespace Vorn {
 
 TEST(TipMeter, ANewMeterHidesOnlyDuringTheLevelStartBlinkNotWhileItBlinksForALesson)
 {
-    MemoryImage meterPicture;
-    meterPicture.SetBits(std::vector<uint32_t>(20 * 20, 0xFFFFFFFFu), 20, 20);
-    const test::PictureScope shown(IMAGE_CHEFBOT_METER_ID, &meterPicture);
+    const WhiteMeter white;
     struct Row {
         const char* name;
         int32_t levelTick;
@@ -250,16 +262,7 @@ TEST(TipMeter, ANewMeterHidesOnlyDuringTheLevelStartBlinkNotWhileItBlinksForALes
         TipMeter& meter = *kitchen.meter;
         meter.introBlink = true;
         meter.blinkCount = row.blinkCount;
-        MemoryImage canvas;
-        canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
-        const int32_t savedTick = LevelTickCount;
-        LevelTickCount = row.levelTick;
-        {
-            Graphics g(&canvas);
-            meter.Draw(g);
-        }
-        LevelTickCount = savedTick;
-        EXPECT_EQ(canvas.GetBits()[215 * 100 + 10] == 0xFFFFFFFFu, row.drawn);
+        EXPECT_EQ(DrawnMeter(meter, row.levelTick)[215 * 100 + 10] == 0xFFFFFFFFu, row.drawn);
     }
 }
 
@@ -296,18 +299,13 @@ TEST(TipMeter, TheRisingRobotsBlastFlickersWithoutTheGamesRandomNumbers)
     Kitchen kitchen;
     kitchen.meter->MakeReady(false);
     kitchen.meter->rise = 4;
-    MemoryImage canvas;
-    canvas.SetBits(std::vector<uint32_t>(100 * 300, 0xFF000000u), 100, 300);
     SRand(5);
     const int expected = Rand();
     SRand(5);
-    {
-        Graphics g(&canvas);
-        kitchen.meter->Draw(g);
-    }
+    const std::vector<uint32_t> drawn = DrawnMeter(*kitchen.meter, LevelTickCount);
     EXPECT_EQ(Rand(), expected);
     // Added onto black, grey 150 to 249 of a mid-grey picture.
-    const uint32_t lit = canvas.GetBits()[195 * 100 + 25];
+    const uint32_t lit = drawn[195 * 100 + 25];
     const uint32_t red = (lit >> 16) & 0xFFu;
     EXPECT_GE(red, 0x80u * 150u / 255u - 1u) << std::hex << lit;
     EXPECT_LE(red, 0x80u * 250u / 255u + 1u) << std::hex << lit;
