@@ -116,8 +116,11 @@ void Board::Update()
     }
     // The board draws no frame of its own yet: the pointer follows the hand once per update.
     UpdateCursor();
-    if (IsPaused())
+    if (IsPaused()) {
+        // The fly-by plane's engine falls silent with the board.
+        particles.SetPaused(true);
         return;
+    }
     Tick();
     MarkDirty();
 }
@@ -195,6 +198,7 @@ void Board::ResetForStart()
     offered.fill(false);
     powerupsUsed.fill(0);
     powerupStart = PowerupStartTick;
+    robotBusy = false;
 }
 
 bool Board::StartLevel()

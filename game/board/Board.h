@@ -215,6 +215,9 @@ public:
     // stations it placed; null when the layout has none. The station list keeps them alive.
     void SetBelt(BeltControl* newBelt, ChefTronControl* newRobot);
     void SetTipMeter(TipMeterControl* newMeter) { tipMeter = newMeter; }
+    // The tip meter's robot leaves for a banner fly-by showing the string after delay ticks; the
+    // tutorial hears when the robot is back (TutorialMgr2::OnRobotExit).
+    void StartFlyBy(int32_t textId, int32_t delay);
     BeltControl* GetBelt() const { return belt; }
     ChefTronControl* GetChefTron() const { return chefTron; }
     TipMeterControl* GetTipMeter() const { return tipMeter; }
@@ -358,6 +361,8 @@ public:
     int32_t touchStartY = 0;
     // The sky stands still and the cached room is drawn everywhere.
     bool stillBackground = false;
+    // The tip meter's robot is out serving; set when it is sent, cleared when it is home.
+    bool robotBusy = false;
 
     // The menu button, the pause, the board's dialogs and its keys (BoardMenu.cpp, BoardKeys.cpp).
     // The menu button (id 0, top right) unpauses and opens the options; without a dialog skin

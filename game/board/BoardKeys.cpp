@@ -45,6 +45,9 @@ constexpr int32_t DeveloperServes = 100;
 constexpr int32_t ExpertHearts = 2;
 constexpr int32_t PerfectHearts = 3;
 constexpr int32_t MaxHearts = 5;
+constexpr int32_t HelpHintText = 1639;
+constexpr int32_t ChatterboxHintText = 1640;
+constexpr int32_t DogHintText = 1641;
 
 } // namespace
 
@@ -131,6 +134,15 @@ void Board::DebugKey(char16_t character)
     case u'-':
         jumpMoney(-SmallMoney);
         break;
+    case u'.':
+        StartFlyBy(HelpHintText, 0);
+        break;
+    case u'>':
+        StartFlyBy(ChatterboxHintText, 0);
+        break;
+    case u'<':
+        StartFlyBy(DogHintText, 0);
+        break;
     case u'/':
         if (level.mode == LevelMode::Challenge)
             ++roundNumber;
@@ -159,6 +171,8 @@ void Board::DebugKey(char16_t character)
             station->Refresh();
         if (carried)
             carried->Refresh();
+        if (tutorial->IsActive())
+            tutorial->SetStep(tutorial->GetStep(), true);
         break;
     case u'h':
         if (upper) {
@@ -173,6 +187,10 @@ void Board::DebugKey(char16_t character)
     case u'l':
         CloseAllDialogs();
         ShowSelectLevelDialog();
+        break;
+    case u'm':
+        if (tipMeter != nullptr)
+            tipMeter->ToggleFull();
         break;
     case u'o':
         ShowItemChooser(true, !upper);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/base/Rect.h"
+
 #include <cstdint>
 
 namespace Vorn {
@@ -64,6 +66,18 @@ public:
     // robot docked again (true when it had been full). A meter without a docked robot ignores both.
     virtual void SetBeepDelay(int32_t ticks) { static_cast<void>(ticks); }
     virtual bool EmptyMeter() { return false; }
+    // Full and its robot risen out of the meter.
+    virtual bool IsRobotReady() const { return IsFull(); }
+    // Where the docked robot stands.
+    virtual FPoint GetRobotHome() const { return FPoint(); }
+    // A disabled meter hides its docked robot, which cannot be taken meanwhile: the fly-by's
+    // robot has left it.
+    virtual void SetEnabled(bool on) { static_cast<void>(on); }
+    // The docked robot, made inactive, docks again: the meter keeps what was earned while it was
+    // away, at most 0.9.
+    virtual void DockRobot() {}
+    // A meter that is not full fills and readies its robot; a full one docks its robot again.
+    virtual void ToggleFull() {}
 
 protected:
     ~TipMeterControl() = default;

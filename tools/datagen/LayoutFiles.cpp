@@ -73,8 +73,10 @@ const Spot Spots[] = {
     // The trash can's mouth is on the back counter; the belt's items pass in front of it all.
     { "", "TrashCan", "", 410, 69, B | L | D, B | L | D, "" },
     { "", "ConveyorBelt", "", 0, 0, B | L | D, B | L | D, "" },
-    { "tipmeter", "TipMeter", "", 20, 270, B | L | D, B | L | D, "" },
     { "samples", "TreatTray", "", 553, 272, B | L | D, B | L | D, "" },
+    // After the tray, which draws the belt's lip with the belt's items: the meter's robot rises
+    // in front of it.
+    { "tipmeter", "TipMeter", "", 20, 270, B | L | D, B | L | D, "" },
     { "pot1", "BoilingPot", "", 310, 240, D, B | L | D, "" },
     { "pot2", "BoilingPot", "", 420, 240, D, B | L | D, "" },
     // At dinner the spot below the ovens is free for the toaster.

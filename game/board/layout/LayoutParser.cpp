@@ -389,9 +389,10 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
         return RefPtr<Station>(meter.Get());
     }
     case LayoutElement::TreatTray: {
-        // TODO: the tray should draw the belt's items; not wired yet.
         RefPtr<TreatStation> tray(new TreatStation());
         tray->SetSinglePickup(board.GetLevelDef().sampleTraySinglePickup);
+        if (belt)
+            tray->SetBelt(belt.Get(), placed);
         treatTray = placed ? RefPtr<Station>(tray.Get()) : RefPtr<Station>();
         return RefPtr<Station>(tray.Get());
     }

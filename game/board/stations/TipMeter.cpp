@@ -6,6 +6,7 @@
 
 #include "game/items/core/ItemTypeIds.h"
 #include "game/items/dishes/RobotItem.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/AvailableItems.h"
 #include "game/levels/LevelDef.h"
@@ -14,9 +15,11 @@
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Vorn {
 
@@ -40,6 +43,8 @@ constexpr int32_t RiseX = 6;
 constexpr int32_t RiseY = 138;
 constexpr int32_t BlastX = 19;
 constexpr int32_t BlastY = 189;
+constexpr int32_t BlastGrey = 150;
+constexpr int32_t BlastFlicker = 100;
 constexpr int32_t ClickFlashTicks = 30;
 constexpr int32_t ReadyFlashTicks = 5;
 constexpr int32_t ActivationBlink = 200;
@@ -48,6 +53,7 @@ constexpr int32_t ActivatedSoundDelay = 40;
 constexpr int32_t SoundGap = 5;
 constexpr int32_t Phase = 10;
 constexpr float HalfPi = 1.5707964f;
+constexpr float Pi = 3.14159265f;
 constexpr float MaxShownFill = 0.99f;
 // Float steps of 0.01 do not add up exactly; the display settles on the fill within this.
 constexpr float FillTolerance = 0.0001f;
@@ -90,6 +96,41 @@ void TipMeter::SetPosition(int32_t newX, int32_t newY)
         const FPoint home = GetRobotHome();
         dockedRobot->SetPosition(home.x, home.y);
     }
+}
+
+bool TipMeter::Init()
+{
+    if (!glowImage && IMAGE_CHEFBOT_METER != nullptr) {
+        const Rect firstCel = IMAGE_CHEFBOT_METER->GetCelRect(0);
+        glowImage = CreateGlowImage(IMAGE_CHEFBOT_METER, GetGlowSize(), &firstCel);
+    }
+    return glowImage != nullptr;
+}
+
+FPoint TipMeter::BobOffset(int32_t levelTick)
+{
+    const int32_t step = ((levelTick % BobTurnTicks) + BobTurnTicks) % BobTurnTicks;
+    const float angle = 2.0f * Pi * static_cast<float>(step) / static_cast<float>(BobTurnTicks);
+    return FPoint(BobRadius * std::cos(angle), BobRadius * std::sin(angle));
+}
+
+void TipMeter::DockRobot()
+{
+    if (!dockedRobot)
+        return;
+    robotActive = false;
+    const RefPtr<Item> robot = dockedRobot;
+    PutRobotBack(*robot);
+}
+
+void TipMeter::ToggleFull()
+{
+    if (!dockedRobot)
+        return;
+    if (fill >= 1.0f)
+        DockRobot();
+    else
+        Activate();
 }
 
 void TipMeter::SetLevelParams(const LevelDef& level)
@@ -232,7 +273,7 @@ void TipMeter::Activate()
 
 RefPtr<Item> TipMeter::TakeItem(Item& key)
 {
-    if (dockedRobot.Get() != &key || !robotActive)
+    if (dockedRobot.Get() != &key || !robotActive || !enabled)
         return RefPtr<Item>();
     RefPtr<Item> robot = dockedRobot;
     dockedRobot = RefPtr<Item>();
@@ -242,7 +283,7 @@ RefPtr<Item> TipMeter::TakeItem(Item& key)
 
 RefPtr<Item> TipMeter::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
 {
-    if (!dockedRobot || !robotActive || !HitTestItem(dockedRobot.Get(), px, py))
+    if (!dockedRobot || !robotActive || !enabled || !HitTestItem(dockedRobot.Get(), px, py))
         return RefPtr<Item>();
     RefPtr<Item> robot = dockedRobot;
     if (!peekOnly) {
@@ -318,6 +359,7 @@ bool TipMeter::SendRobot(Customer& customer, Item& robot, bool chainOn)
     target = RefPtr<Customer>(&customer);
     legTicks = legLength = LegTicks;
     legStart = FPoint(robot.x, robot.y);
+    board->robotBusy = true;
     return true;
 }
 
@@ -422,6 +464,8 @@ void TipMeter::MoveRobot()
         flyingRobot = RefPtr<Item>();
         robotActive = false;
         PutRobotBack(*home);
+        if (board != nullptr)
+            board->robotBusy = false;
         PlaySample(SOUND_CHEFBOT_BEEP2);
     }
 }
@@ -496,11 +540,14 @@ bool TipMeter::OnClick(int32_t px, int32_t py)
 
 void TipMeter::Draw(Graphics& g)
 {
-    if (introBlink && IsBlinkOn())
+    if (introBlink && IsIntroBlinkOn())
         return;
     const int32_t dx = OffsetX();
     const int32_t dy = OffsetY();
     const bool attentionOn = attention > 0 && (attention / Phase) % 2 == 0;
+    // The button has a glow of its own.
+    if ((glowHeld || glowCount > 0) && !hover && Init())
+        DrawGlowImage(g, glowImage.get(), MeterX + dx, MeterY + dy);
     if (IMAGE_CHEFBOT_METER != nullptr) {
         int32_t cel = std::min(static_cast<int32_t>(static_cast<float>(MeterCels) * shownFill), MeterCels - 1);
         if (attentionOn || (fullBlink > 0 && (fullBlink / (2 * Phase)) % 2 == 1))
@@ -512,14 +559,16 @@ void TipMeter::Draw(Graphics& g)
             g.DrawImageCel(IMAGE_CHEFBOT_20_LABEL, LabelX + dx, MeterY + dy, attentionOn ? 1 : 0);
         if (rise > 0 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
             int32_t cel = 1;
-            if (clickFlash > 0)
+            if (clickFlash > 0) {
                 cel = 2;
-            else if (hover || (attention > 0 && !attentionOn) || IsBlinkOn())
+            } else if (hover || (attention > 0 && !attentionOn) || IsBlinkOn()) {
                 cel = 0;
+                DrawButtonGlow(g, ButtonDrawX + dx, MeterY + dy);
+            }
             g.DrawImageCel(IMAGE_CHEFBOT_20_BUTTON, ButtonDrawX + dx, MeterY + dy, cel);
         }
     }
-    if (!dockedRobot)
+    if (!dockedRobot || !enabled)
         return;
     if (rise == 0) {
         if (IMAGE_CHEFBOT_DORMANT != nullptr)
@@ -528,18 +577,46 @@ void TipMeter::Draw(Graphics& g)
     }
     const int32_t stage = rise * 6 / RiseLength;
     if (stage >= 5) {
-        dockedRobot->Draw(g);
-        if (attentionOn && IMAGE_CHEFBOT_DARKEYES != nullptr) {
-            g.DrawImage(IMAGE_CHEFBOT_DARKEYES, static_cast<int32_t>(dockedRobot->x) - 6,
-                        static_cast<int32_t>(dockedRobot->y) - 37);
-        }
+        DrawDockedRobot(g, attentionOn);
         return;
     }
     const int32_t lift = raised ? static_cast<int32_t>(RaisedLift) * stage / 5 : 0;
-    if (stage > 0 && IMAGE_CHEFBOTBLAST_RISE != nullptr)
-        g.DrawImageCel(IMAGE_CHEFBOTBLAST_RISE, BlastX + dx, BlastY + dy - lift, stage - 1);
+    if (stage > 0 && IMAGE_CHEFBOTBLAST_RISE != nullptr) {
+        // A flicker of the frame, not a decision of the game: it draws from the runtime's
+        // generator, so that a recorded game's random numbers do not depend on the frame rate.
+        const bool paused = board != nullptr && board->IsPaused();
+        const int32_t grey = BlastGrey + (paused ? 0 : std::rand() % BlastFlicker);
+        DrawCelAdditive(g, IMAGE_CHEFBOTBLAST_RISE, BlastX + dx, BlastY + dy - lift,
+                        IMAGE_CHEFBOTBLAST_RISE->GetCelRect(stage - 1), grey);
+    }
     if (IMAGE_CHEFBOT_RISE != nullptr)
         g.DrawImageCel(IMAGE_CHEFBOT_RISE, RiseX + dx, RiseY + dy - lift, stage);
+}
+
+void TipMeter::DrawButtonGlow(Graphics& g, int32_t atX, int32_t atY)
+{
+    if (!buttonGlow) {
+        const Rect firstCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect(0);
+        buttonGlow = CreateGlowImage(IMAGE_CHEFBOT_20_BUTTON, GetGlowSize(), &firstCel);
+    }
+    DrawGlow(g, buttonGlow.get(), atX, atY, GetGlowSize(), false, 255);
+}
+
+void TipMeter::DrawDockedRobot(Graphics& g, bool attentionOn)
+{
+    Item& robot = *dockedRobot;
+    // Only the picture bobs: the robot is taken and dropped at its place.
+    const FPoint place(robot.x, robot.y);
+    const FPoint bob = BobOffset(LevelTickCount);
+    robot.SetPosition(place.x + bob.x, place.y + bob.y);
+    const bool wasHighlighted = robot.highlighted;
+    if (!raised && IsBlinkOn())
+        robot.highlighted = true;
+    robot.Draw(g);
+    robot.highlighted = wasHighlighted;
+    if (attentionOn && IMAGE_CHEFBOT_DARKEYES != nullptr)
+        g.DrawImage(IMAGE_CHEFBOT_DARKEYES, static_cast<int32_t>(robot.x) - 6, static_cast<int32_t>(robot.y) - 37);
+    robot.SetPosition(place.x, place.y);
 }
 
 void TipMeter::DrawForeground(Graphics& g)

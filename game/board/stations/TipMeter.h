@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 namespace Vorn {
 
 class Customer;
+class MemoryImage;
 class RobotItem;
 
 // The tip meter at the play field's left edge: customers' tips fill it and it drains slowly;
@@ -70,14 +72,22 @@ public:
     void SetBeepDelay(int32_t delayTicks) override;
     bool EmptyMeter() override;
 
-    bool IsRobotReady() const { return fill >= 1.0f && rise >= RiseLength; }
+    bool IsRobotReady() const override { return fill >= 1.0f && rise >= RiseLength; }
     // (40, 192), or (40, 172) when raised.
-    FPoint GetRobotHome() const;
+    FPoint GetRobotHome() const override;
+    void SetEnabled(bool on) override { enabled = on; }
+    void DockRobot() override;
+    void ToggleFull() override;
+    // The glow picture from the meter's first cel.
+    bool Init() override;
     Item* GetDockedRobot() const { return dockedRobot.Get(); }
     Item* GetFlyingRobot() const { return flyingRobot.Get(); }
     Customer* GetTarget() const { return target.Get(); }
     const std::list<RefPtr<Item>>& GetRoute() const { return route; }
     bool IsRobotActive() const { return robotActive; }
+    bool IsEnabled() const { return enabled; }
+    // How far the docked robot is drawn from its place: it bobs on a small circle.
+    static FPoint BobOffset(int32_t levelTick);
 
     Board* board = nullptr;
     int32_t beepDelay = 0;
@@ -99,6 +109,9 @@ public:
     int32_t idleFull = 0;
     int32_t ticks = 0;
     float decay = 0.0f;
+    // Bobbing 5 pixels about its place, one turn in this many ticks.
+    static constexpr float BobRadius = 5.0f;
+    static constexpr int32_t BobTurnTicks = 180;
 
 private:
     void Activate();
@@ -109,6 +122,9 @@ private:
     void ServeNextClaimed();
     bool InButton(int32_t px, int32_t py) const;
     bool CustomersRemain() const;
+    void DrawButtonGlow(Graphics& g, int32_t atX, int32_t atY);
+    // Bobbing about its place; highlighted while the meter blinks, unless raised.
+    void DrawDockedRobot(Graphics& g, bool attentionOn);
     // The pictures move with the station away from its home.
     int32_t OffsetX() const;
     int32_t OffsetY() const;
@@ -120,6 +136,9 @@ private:
     RefPtr<Item> dockedRobot;
     // The meter's one robot may leave it while active; it comes home inactive.
     bool robotActive = false;
+    bool enabled = true;
+    // The button's glow while it is hovered or calls for attention; made on first use.
+    std::unique_ptr<MemoryImage> buttonGlow;
 };
 
 } // namespace Vorn

@@ -1,5 +1,6 @@
 #include "game/board/stations/TrashCan.h"
 
+#include "game/board/Board.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemCoords.h"
@@ -22,6 +23,8 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t MouthHalfWidth = 25;
+// How long the belt's robot looks at the can after a throw.
+constexpr int32_t GlanceTicks = 200;
 constexpr int32_t RimAbove = 10;
 constexpr int32_t SinkDepth = 30;
 constexpr int32_t GoneDepth = 19;
@@ -111,11 +114,17 @@ bool TrashCan::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>*)
     blinkCount = 0;
     item.motionState = item.y < static_cast<float>(y - RimAbove) ? Falling : Rising;
     PlaySample(SOUND_RECYCLE_SLURP);
-    // TODO: the belt's robot should glance at the can (200 ticks); not wired yet.
+    if (board != nullptr && board->GetChefTron() != nullptr)
+        board->GetChefTron()->Glance(GlanceTicks);
     inCan.emplace_back(&item);
     if (TutorialMgr2* tutorial = GetBoardTutorial())
         tutorial->OnItemTrashed();
     return true;
+}
+
+void TrashCan::OnAddedToBoard(Board& owner)
+{
+    board = &owner;
 }
 
 void TrashCan::Clear()

@@ -33,12 +33,16 @@ public:
     bool GetDropDistance(Item& item, float& distanceSq) override;
     void Clear() override;
     void DrawBackground(Graphics& g) override;
+    // A real drop makes the belt's robot look at the can.
     bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
+    void OnAddedToBoard(Board& owner) override;
 
     // The scale an item falling in is drawn at: a wide one shrinks towards 30 pixels as it sinks,
     // never below 0.2.
     float FallScale(const Item& item) const;
 
+    // Not owned; null until the can is added to a board.
+    Board* board = nullptr;
     int32_t recycleCounter = 0;
     // In drop order, until each has sunk in.
     std::list<RefPtr<Item>> inCan;

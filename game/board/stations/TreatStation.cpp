@@ -40,6 +40,13 @@ void TreatStation::OnAddedToBoard(Board& board)
     tray->board = &board;
 }
 
+void TreatStation::SetBelt(ConveyorBelt* newBelt, bool takeOver)
+{
+    belt = RefPtr<ConveyorBelt>(newBelt);
+    if (newBelt != nullptr && takeOver)
+        newBelt->drawsItems = false;
+}
+
 void TreatStation::Update()
 {
     Station::Update();
@@ -213,8 +220,9 @@ void TreatStation::Draw(Graphics& g)
         held->Draw(g);
         held->highlighted = wasHighlighted;
     }
-    // TODO: a treat tray tied to the conveyor belt should draw the belt's items over itself; not
-    // wired yet.
+    // Only a tray that took the drawing over; otherwise the belt draws its own items.
+    if (belt && !belt->drawsItems)
+        belt->DrawItems(g);
 }
 
 void TreatStation::DrawBackground(Graphics& g)

@@ -3,6 +3,7 @@
 #include "game/board/Board.h"
 #include "game/board/ItemFlyMgr.h"
 #include "game/board/Station.h"
+#include "game/board/stations/ConveyorBelt.h"
 
 #include "game/items/dishes/SamplerItem.h"
 
@@ -55,7 +56,12 @@ public:
 
     // A click gives one treat and leaves the tray; the tray then shows no tray of its own.
     void SetSinglePickup(bool on);
+    // With takeOver the tray draws the belt's items after itself, so that they pass over it,
+    // and the belt no longer draws them.
+    void SetBelt(ConveyorBelt* newBelt, bool takeOver);
 
+    // The belt whose items this tray draws; null when it draws none.
+    RefPtr<ConveyorBelt> belt;
     RefPtr<SamplerItem> tray;
     bool singlePickup = false;
     // The tray while it stands here.

@@ -6,9 +6,10 @@
 #include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/base/Numeric.h"
-#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <cstdlib>
 
 namespace Vorn {
 
@@ -74,7 +75,9 @@ void RobotItem::Draw(Graphics& g)
             const Rect cel = jet->GetCelRect(direction);
             g.DrawImage(jet, left + JetOffsetX, top + JetOffsetY, cel);
             if (!IsBoardPaused())
-                DrawCelAdditive(g, jet, left + JetOffsetX, top + JetOffsetY, cel, Rand() % RandomGreys);
+                // A flicker of the frame: the runtime's generator, so that a recorded game's
+                // random numbers do not depend on how many frames were drawn.
+                DrawCelAdditive(g, jet, left + JetOffsetX, top + JetOffsetY, cel, std::rand() % RandomGreys);
         }
         if (lit && PrepareGlow()) {
             Rect hit;

@@ -11,6 +11,7 @@
 #include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/KitchenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,74 +22,13 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t Spacing = 50;
-constexpr float LineX = test::BeltLineX;
-constexpr float LineY = test::BeltLineY;
+using test::Kitchen;
+constexpr int32_t Spacing = Kitchen::Spacing;
 
 RefPtr<Item> NewItem(int32_t type)
 {
-    return RefPtr<Item>(CreateItem(type));
+    return test::NewKitchenItem(type);
 }
-
-// A story level's board without its own customers, with a straight belt (point i at
-// (100 + i, 300)), its robot and a tip meter.
-struct Kitchen {
-    explicit Kitchen(const char* levels = test::ModeLevels) : world(levels, test::BaconCustomers)
-    {
-        board = &world.Start(0);
-        board->EditQueue().clear();
-        belt = test::StraightBelt(450);
-        robot = RefPtr<ChefTron>(new ChefTron(board));
-        robot->belt = belt;
-        belt->SetSource(robot.Get());
-        meter = RefPtr<TipMeter>(new TipMeter(board));
-        board->AddStation(*robot);
-        board->AddStation(*belt);
-        board->AddStation(*meter);
-        board->SetBelt(belt.Get(), robot.Get());
-        board->SetTipMeter(meter.Get());
-    }
-
-    RefPtr<Customer> MakeCustomer(const std::vector<int32_t>& order)
-    {
-        RefPtr<Customer> customer(new Customer());
-        for (int32_t type : order)
-            customer->AddOrderItem(*NewItem(type), false);
-        customer->SetPatience(5000, 800);
-        return customer;
-    }
-
-    RefPtr<Customer> Seat(size_t seat, const std::vector<int32_t>& order)
-    {
-        RefPtr<Customer> customer = MakeCustomer(order);
-        board->EditSlots()[seat].Seat(customer.Get());
-        return customer;
-    }
-
-    RefPtr<Item> OnBelt(int32_t type, int32_t index)
-    {
-        RefPtr<Item> item = NewItem(type);
-        item->SetPosition(LineX + static_cast<float>(index), LineY);
-        EXPECT_TRUE(belt->AcceptDrop(*item, false, nullptr));
-        return item;
-    }
-
-    bool OnBelt(const Item& item) const
-    {
-        for (const RefPtr<Item>& riding : belt->GetItems()) {
-            if (riding.Get() == &item)
-                return true;
-        }
-        return false;
-    }
-
-    test::BeltSpacingScope spacing { Spacing };
-    test::BoardWorld world;
-    Board* board = nullptr;
-    RefPtr<ConveyorBelt> belt;
-    RefPtr<ChefTron> robot;
-    RefPtr<TipMeter> meter;
-};
 
 LevelDef MeterLevel(int32_t full, int32_t dec)
 {

@@ -1,0 +1,98 @@
+// The tip meter and the robot's banner fly-by in the real game in a real window on an X server of
+// the test's own: the developer keys fill the meter and send the robot off, the player carries the
+// robot over the meter so that it glows, and the plane pulls the hint banner across. The pictures
+// go to the build folder for people to look at; the meter and the plane are pinned by the hashes
+// of their pixels.
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+using test::PictureHash;
+using test::RunGame;
+
+const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+
+// The new player, with a menu item for each level up to the city restaurant's second (the robot's
+// meter among them), starts that level with Ctrl+E (character 5). "m" fills the
+// meter; the robot rises and is picked up and held over its meter; dropped back, "." sends it off
+// and the plane comes by with the help hint.
+const char* const FlyByScript = "seed 7\n"
+                                "wait mainmenu\n"
+                                "wait dialog 1\n"
+                                "updates 30\n"
+                                "chars Tester\n"
+                                "key 13\n"
+                                "wait nodialog\n"
+                                "updates 70\n"
+                                "cheats\n"
+                                "items 60\n"
+                                "select 60\n"
+                                "chars \x05\n"
+                                "wait board\n"
+                                "updates 200\n"
+                                "chars m\n"
+                                "updates 60\n"
+                                "move 40 170\n"
+                                "updates 2\n"
+                                "shot flyby-ready\n"
+                                "click 40 170\n"
+                                "move 44 250\n"
+                                "updates 2\n"
+                                "shot flyby-meterglow\n"
+                                "click 44 250\n"
+                                "move 400 590\n"
+                                "updates 2\n"
+                                "chars .\n"
+                                "updates 16\n"
+                                "shot flyby-leaving\n"
+                                "updates 260\n"
+                                "shot flyby-plane\n"
+                                "quit\n";
+
+TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(ShotFolder);
+    const test::TempFolder folder("vorn-flyby-window");
+    folder.Write("flyby.txt", FlyByScript);
+    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "flyby.txt", "-shotdir=" + ShotFolder },
+                                       server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    struct Shot {
+        const char* name;
+        Rect area;
+        uint64_t hash;
+    };
+    static const Shot shots[] = {
+        // The risen robot under the pointer, highlighted over its full meter. The robot's jet
+        // below it flickers from frame to frame, so the jets lie outside the pinned areas.
+        { "flyby-ready", Rect(0, 100, 100, 64), 0x17fe0f91ba4145a5ull },
+        // The carried robot over the meter: the meter glows to take it back (its left edge).
+        { "flyby-meterglow", Rect(0, 200, 14, 130), 0xa40613c3eaa34a61ull },
+        // The robot on its way out, the meter empty of it.
+        { "flyby-leaving", Rect(0, 100, 100, 240), 0xa75ff694e2cb953eull },
+        // The plane with its banner across the top of the room.
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x995e28b36cf3967full },
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const std::string path = ShotFolder + shot.name + ".png";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(PictureHash(path, shot.area), shot.hash) << std::hex << PictureHash(path, shot.area);
+    }
+}
+
+} // namespace
+} // namespace Vorn
