@@ -260,8 +260,10 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
                 return candidate;
             continue;
         }
+        // A machine fed but not yet seen with its product (the item may have slipped on the
+        // way) is still unknown.
         const auto known = products.find({ candidate, item.type });
-        if (known == products.end()) {
+        if (known == products.end() || known->second < 0) {
             if (unknown == nullptr)
                 unknown = candidate;
         } else if (known->second == product) {
@@ -567,10 +569,11 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
     if (surplus == nullptr)
         surplus = beltSurplus;
     // Nothing could be done with what the belt holds, yet every item is wanted somewhere: the belt
-    // is full of what comes later in the dishes (patties and top buns, no bottom bun). The type
-    // the belt holds most of makes room for what is missing.
+    // is full of what comes later in the dishes (patties and top buns, no bottom bun), or of what
+    // dishes need that cannot be begun while the work place finishes another. The type the belt
+    // holds most of makes room for what is missing.
     if (surplus == nullptr) {
-        int32_t most = 1;
+        int32_t most = 0;
         for (const Offer& offer : offers) {
             if (offer.station->id == BeltId && !offer.item->IsComplex() && seen[offer.item->type] > most) {
                 most = seen[offer.item->type];
