@@ -128,7 +128,10 @@ void CustomerSlot::Update()
     }
     if (customer->gone) {
         const RefPtr<Customer> leaving = customer;
-        if (!leaving->TryFinishOrder(0)) {
+        // A customer never paid is lost even when nothing it ordered was required (an order of
+        // only the dog's item): else it would be neither served nor lost, and the level not end.
+        const bool paid = leaving->hearts > 0;
+        if (!leaving->TryFinishOrder(0) || !paid) {
             if (board->GetChefTron() != nullptr)
                 board->GetChefTron()->Glance(LostCustomerGlance);
             ++board->lost;

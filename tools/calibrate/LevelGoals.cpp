@@ -63,7 +63,8 @@ int32_t Median(const std::vector<int32_t>& sorted)
     return sorted.empty() ? 0 : sorted[(sorted.size() - 1) / 2];
 }
 
-// The share of orders the perfect player served, in percent; 0 when a play failed.
+// The share of orders the perfect player served, in percent (the least of its plays); 0 when a
+// play failed (or a Relax round was not finished), and the level is not measured.
 int32_t MadeShare(const LevelMeasure& measure)
 {
     int32_t made = 100;
@@ -125,7 +126,9 @@ datagen::LevelNumbers MeasuredRow(const LevelMeasure& measure)
     const std::vector<int32_t> perfect = ScaledOf(measure, Skill::Perfect);
     const std::vector<int32_t> practised = ScaledOf(measure, Skill::Practised);
     const std::vector<int32_t> beginner = ScaledOf(measure, Skill::New);
-    const bool playable = row.made == 100;
+    // Customers the perfect player lost are the level's difficulty, which the goals follow; a play
+    // that failed measures nothing.
+    const bool playable = row.made > 0;
     if (IsCampaign(level)) {
         const int32_t inRestaurant = level.number % datagen::LevelsPerRestaurant + 1;
         datagen::PlannedGoals(restaurant, inRestaurant, level.kind == LevelKind::Expert, row.goal, row.expert);
@@ -193,6 +196,7 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
     int32_t practisedExpert = 0;
     int32_t beginnerLosses = 0;
     int32_t unplayable = 0;
+    int32_t losing = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const LevelMeasure& measure = measures[i];
         datagen::LevelNumbers& row = rows[i];
@@ -223,12 +227,18 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
             std::snprintf(line, sizeof line, "%s %s: %s", row.key.c_str(), row.name.c_str(), errors.c_str());
             report.emplace_back(line);
         }
-        if (row.made < 100) {
+        if (row.made == 0) {
             ++unplayable;
-            std::snprintf(line, sizeof line, "%s %s: the perfect player served %d %% (not made: %s); planned goals kept",
-                          row.key.c_str(), row.name.c_str(), row.made, KindNames(unmade).c_str());
+            std::snprintf(line, sizeof line, "%s %s: not measured (not made: %s); planned goals kept", row.key.c_str(),
+                          row.name.c_str(), KindNames(unmade).c_str());
             report.emplace_back(line);
             continue;
+        }
+        if (row.made < 100) {
+            ++losing;
+            std::snprintf(line, sizeof line, "%s %s: the perfect player served %d %% of the orders", row.key.c_str(),
+                          row.name.c_str(), row.made);
+            report.emplace_back(line);
         }
         const bool campaign = IsCampaign(measure.level);
         if (campaign && row.skills[1].money >= row.expert)
@@ -243,9 +253,10 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
     }
     char summary[256];
     std::snprintf(summary, sizeof summary,
-                  "%d level(s) not playable by the scripted player; the practised player reaches the expert goal on %d "
-                  "campaign level(s); the new player loses plays on %d campaign level(s) after the first restaurant",
-                  unplayable, practisedExpert, beginnerLosses);
+                  "%d level(s) not playable by the scripted player; the perfect player loses customers on %d; the "
+                  "practised player reaches the expert goal on %d campaign level(s); the new player loses plays on %d "
+                  "campaign level(s) after the first restaurant",
+                  unplayable, losing, practisedExpert, beginnerLosses);
     report.emplace_back(summary);
     return rows;
 }

@@ -35,8 +35,9 @@ struct LevelMeasure {
 // - within a restaurant the lowest goal of each band of levels (1-3, 4-7, 8-11, 12-15) is at
 //   least the one of the band before;
 // - the earning goal stays below the expert goal.
-// Relax medals are 10, 25 and 50 rounds of the practised player's median round. A level on which
-// the perfect player could not serve every order keeps its planned goals (capped by the rise).
+// Relax medals are 10, 25 and 50 rounds of the practised player's median round. A level whose
+// plays failed (or whose Relax round the perfect player did not finish) keeps its planned goals
+// (capped by the rise); customers the perfect player lost only lower the measured goals.
 // report gets one line per level that breaks a rule or could not be played, and a summary.
 std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasure>& measures,
                                                    std::vector<std::string>& report);

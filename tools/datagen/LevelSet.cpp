@@ -60,6 +60,9 @@ const Restaurant Restaurants[RestaurantCount] = {
     { "Orbit Diner", "Orbit", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 70, 85, 120, 128, 30, 2, "0x80000030" },
 };
 
+// The dog walker, whose last order entry is the dog's.
+constexpr const char* DogKind = "DogBag";
+
 // Global level number (1..120) at which each special kind first comes in.
 struct KindIntro {
     int32_t level;
@@ -202,7 +205,9 @@ std::string KindPool(int32_t global)
 {
     std::string pool = "8 Standard";
     for (const KindIntro& intro : KindIntros) {
-        if (intro.level <= global)
+        // A dog walker's last entry is the dog's: drawn from this pool it would take the last
+        // dish of an ordinary meal for the dog's, so dog walkers come only as their own customer.
+        if (intro.level <= global && std::strcmp(intro.kind, DogKind) != 0)
             pool += Format(", %d %s", global - intro.level < 5 ? 3 : 2, intro.kind);
     }
     return pool;
@@ -215,6 +220,13 @@ int32_t FirstLevelOf(const char* kind)
             return intro.level;
     }
     return 0;
+}
+
+// The entries a dog walker's own meal has: one fewer than the level's largest order, so that the
+// dog's biscuit still fits; at least one.
+int32_t DogMealEntries(int32_t entries)
+{
+    return std::clamp(entries - 1, 1, 3);
 }
 
 const char* IntroducedKind(int32_t global)
@@ -266,6 +278,9 @@ std::string CustomerFileText(int32_t restaurant)
             "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
             "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
             "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";
+    // A dog walker orders a meal, and last the dog's biscuit.
+    for (int32_t size = 1; size <= 3; ++size)
+        text += Format("<Item id=\"DogMeal%d\" type=\"list\">Meal%d, DogBiscuit</Item>\n", size, size);
 
     for (int expert = 0; expert < 2; ++expert) {
         const char* tag = expert != 0 ? "X" : "L";
@@ -283,19 +298,22 @@ std::string CustomerFileText(int32_t restaurant)
             // The level that brings a kind in shows it two or three times.
             const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
             if (introduced != nullptr) {
-                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">Meal%d</Customer>\n", tag, level,
-                               introduced, tag, level, entries);
+                const bool dog = std::strcmp(introduced, DogKind) == 0;
+                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag, level,
+                               introduced, tag, level, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
                 root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
                 total -= 2 + level % 2;
             }
             // The dog and the annoying customer come at least twice a level once they are in, so
             // that their end-of-level hints can show.
-            for (const char* regular : { "DogBag", "Annoying" }) {
+            for (const char* regular : { DogKind, "Annoying" }) {
                 const int32_t since = FirstLevelOf(regular);
                 if (introduced != nullptr || global <= since || total < 6)
                     continue;
-                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\">Meal%d</Customer>\n", tag,
-                               regular, level, regular, tag, level, entries);
+                const bool dog = std::strcmp(regular, DogKind) == 0;
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag,
+                               regular, level, regular, tag, level, dog ? "DogMeal" : "Meal",
+                               dog ? DogMealEntries(entries) : entries);
                 root += Format("2 %s%s%02d, ", tag, regular, level);
                 total -= 2;
             }
@@ -308,7 +326,13 @@ std::string CustomerFileText(int32_t restaurant)
     text += Format("<CustomerTime id=\"TE\">time %d 1 %d</CustomerTime>\n", endlessTime, restaurant <= 4 ? 800 : 700);
     text += Format("<CustomerImage id=\"PE\">%s</CustomerImage>\n", KindPool(GlobalLevel(restaurant, 15)).c_str());
     text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", Restaurants[restaurant - 1].entriesD);
-    text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
+    if (GlobalLevel(restaurant, LevelsPerRestaurant) > FirstLevelOf(DogKind)) {
+        text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\">DogMeal%d</Customer>\n", DogKind,
+                       DogMealEntries(Restaurants[restaurant - 1].entriesD));
+        text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">8 CE, 2 CD</Customer>\n";
+    } else {
+        text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
+    }
     text += "<Customer id=\"Random\" image=\"Standard\" time=\"TE\">Meal1, Meal2, Meal3, Meal4</Customer>\n";
     return text;
 }
@@ -380,6 +404,13 @@ std::string ModeLists()
         text += (copy ? Format("<Mode id=\"M%d\" copy=\"M%d\">", r, r - 1) : Format("<Mode id=\"M%d\">", r)) + names + "</Mode>\n";
     }
     return text;
+}
+
+// The bonus of a level finished with every customer at five hearts, in hundreds: it grows with the
+// restaurants' takings, and the expert campaign pays one more.
+int32_t PerfectBonusHundreds(int32_t restaurant, bool expert)
+{
+    return 1 + (restaurant - 1) / 2 + (expert ? 1 : 0);
 }
 
 std::string LevelName(int32_t restaurant, int32_t level, bool expert)
@@ -458,6 +489,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
                            LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
+            text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
             if (expert)
                 text += Format(" ActiveLayout=\"%s\"", ExpertListId(r, Band(level)).c_str());
             if (!expert)

@@ -27,8 +27,8 @@ struct LevelNumbers {
     std::string key;
     int32_t goal = 0;
     int32_t expert = 0;
-    // Of the orders queued, the percentage the perfect player served; below 100 the scripted
-    // player could not make some of the level's dishes, and the goals are the planned ones.
+    // Of the orders queued, the percentage the perfect player served (the least of its plays);
+    // 0 when the level could not be measured, and the goals are the planned ones.
     int32_t made = 100;
     std::array<Measure, 3> skills {};
     // The level's name, for the reader.

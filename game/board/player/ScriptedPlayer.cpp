@@ -2,6 +2,8 @@
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/board/stations/FillingStation.h"
+#include "game/board/stations/SandwichStation.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
@@ -33,6 +35,34 @@ std::map<int32_t, int32_t> CountParts(const ComplexItem& dish)
     for (const RefPtr<Item>& child : dish.children)
         ++counts[child->type];
     return counts;
+}
+
+// What the machine makes of an item of the type, as its recipe says; none when it has no recipe
+// for the type or its product depends on what the item holds (then it is learned by trying).
+int32_t RecipeProduct(Station& machine, int32_t input)
+{
+    auto* filler = dynamic_cast<FillingStation*>(&machine);
+    if (filler == nullptr)
+        return ItemTypeNone;
+    const FillRecipe* recipe = filler->GetRecipe(input);
+    if (recipe == nullptr || recipe->redirectByContents || recipe->needsContents || !IsItemType(recipe->output))
+        return ItemTypeNone;
+    return recipe->output;
+}
+
+// Whether a dish of the wanted one's class holds no part the wanted one lacks, so that the wanted
+// one can be finished from it.
+bool CanBecome(const ComplexItem& begun, const ComplexItem& wanted)
+{
+    if (begun.type != wanted.type)
+        return false;
+    const std::map<int32_t, int32_t> needs = CountParts(wanted);
+    for (const auto& [type, count] : CountParts(begun)) {
+        const auto need = needs.find(type);
+        if (need == needs.end() || count > need->second)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -196,8 +226,10 @@ void ScriptedPlayer::LearnProducts(const std::vector<Offer>& offers)
     for (auto& [fed, product] : products) {
         if (product >= 0)
             continue;
+        // A machine of several places (the toaster) may offer what was fed before: only a type
+        // made from the one fed is its product.
         for (const Offer& offer : offers) {
-            if (offer.station == fed.first)
+            if (offer.station == fed.first && GetParentItemType(offer.item->type, offer.item->type) == fed.second)
                 product = offer.item->type;
         }
     }
@@ -222,8 +254,16 @@ Station* ScriptedPlayer::FindTaker(Item& item, const Station* except, int32_t pr
         }
         if (!machine || !candidate->AcceptDrop(item, true, nullptr))
             continue;
+        const int32_t made = RecipeProduct(*candidate, item.type);
+        if (made != ItemTypeNone) {
+            if (made == product)
+                return candidate;
+            continue;
+        }
+        // A machine fed but not yet seen with its product (the item may have slipped on the
+        // way) is still unknown.
         const auto known = products.find({ candidate, item.type });
-        if (known == products.end()) {
+        if (known == products.end() || known->second < 0) {
             if (unknown == nullptr)
                 unknown = candidate;
         } else if (known->second == product) {
@@ -247,10 +287,97 @@ bool ScriptedPlayer::ServeReadyItem(const std::vector<Offer>& offers)
     return false;
 }
 
+void ScriptedPlayer::CollectRecipes()
+{
+    // The kitchen's machines stay where they are: their recipes are read once.
+    if (!recipeMachines.empty())
+        return;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->typeId < MachineTypeId || station->id == TrashId)
+            continue;
+        for (int32_t input = 0; input < ItemTypeCount; ++input) {
+            const int32_t output = RecipeProduct(*station, input);
+            if (output != ItemTypeNone)
+                recipes.push_back(Recipe { station.Get(), input, output });
+        }
+        recipeMachines.insert(station.Get());
+    }
+}
+
+void ScriptedPlayer::AddMakingTypes(int32_t type, int32_t count, std::map<int32_t, int32_t>& needs)
+{
+    // Every type the wanted one can be made from, by the machines' recipes and by the way the type
+    // is made, each counted once.
+    std::set<int32_t> reached { type };
+    std::vector<int32_t> frontier { type };
+    for (int32_t step = 0; step < MaxMakeSteps && !frontier.empty(); ++step) {
+        std::vector<int32_t> next;
+        for (const int32_t made : frontier) {
+            for (const Recipe& recipe : recipes) {
+                if (recipe.output == made && reached.insert(recipe.input).second)
+                    next.push_back(recipe.input);
+            }
+            const int32_t from = GetParentItemType(made, type);
+            if (from != made && IsItemType(from) && reached.insert(from).second)
+                next.push_back(from);
+        }
+        frontier = std::move(next);
+    }
+    for (const int32_t made : reached)
+        needs[made] += count;
+}
+
+bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t type)
+{
+    // Backwards from the wanted type through the recipes, nearest steps first: the first input
+    // that is offered goes into a free machine that turns it into the next step.
+    std::set<int32_t> reached { type };
+    std::vector<int32_t> frontier { type };
+    // A machine that would do the step but still holds its last product, with that product.
+    const Offer* blocking = nullptr;
+    for (int32_t step = 0; step < MaxMakeSteps && !frontier.empty(); ++step) {
+        std::vector<int32_t> next;
+        for (const int32_t made : frontier) {
+            for (const Recipe& recipe : recipes) {
+                if (recipe.output != made)
+                    continue;
+                const Offer* raw = FindOffer(offers, recipe.input);
+                if (raw != nullptr && raw->station != recipe.machine) {
+                    if (recipe.machine->AcceptDrop(*raw->item, true, nullptr)) {
+                        if (!Take(*raw))
+                            return false;
+                        dropTarget = recipe.machine;
+                        return true;
+                    }
+                    for (const Offer& held : offers) {
+                        if (blocking == nullptr && held.station == recipe.machine)
+                            blocking = &held;
+                    }
+                }
+                if (reached.insert(recipe.input).second)
+                    next.push_back(recipe.input);
+            }
+        }
+        frontier = std::move(next);
+    }
+    // Two machines may each hold what the other is to work on next (the milk a bowl of cereal,
+    // the cereal a bowl of milk): the product is set down on a free work place.
+    if (blocking == nullptr)
+        return false;
+    Station* workplace = FindTaker(*blocking->item, blocking->station, ItemTypeNone);
+    if (workplace == nullptr || !Take(*blocking))
+        return false;
+    dropTarget = workplace;
+    return true;
+}
+
 bool ScriptedPlayer::MakeType(const std::vector<Offer>& offers, int32_t type)
 {
-    // Walk back the way the type is made to the first step whose item is offered; a machine turns
-    // that item into the next step.
+    CollectRecipes();
+    if (MakeByRecipes(offers, type))
+        return true;
+    // Machines without readable recipes (the toaster): walk back the way the type is made to the
+    // first step whose item is offered; a machine turns that item into the next step.
     int32_t step = type;
     for (int32_t guard = 0; guard < MaxMakeSteps; ++guard) {
         const int32_t from = GetParentItemType(step, type);
@@ -284,7 +411,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
         std::map<int32_t, int32_t> has;
         if (begun.item->IsComplex() && begun.item->type == wanted.type)
             has = CountParts(static_cast<ComplexItem&>(*begun.item));
-        else if (!begun.item->IsComplex() && needs.count(begun.item->type) != 0)
+        else if (!begun.item->IsComplex() && begun.item->type == wanted.children.front()->type)
             has[begun.item->type] = 1;
         else
             continue;
@@ -316,23 +443,17 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     // A dish begun waits for its next part rather than a second one being started.
     if (dishBegun)
         return unoffered != ItemTypeNone && MakeType(offers, unoffered);
-    // Nothing begun: start the dish on a station that takes one of its parts.
-    for (const RefPtr<Item>& child : wanted.children) {
-        const Offer* part = FindOffer(offers, child->type);
-        if (part == nullptr) {
-            if (unoffered == ItemTypeNone)
-                unoffered = child->type;
-            continue;
-        }
-        Station* workplace = FindTaker(*part->item, part->station, ItemTypeNone);
-        if (workplace == nullptr)
-            continue;
-        if (!Take(*part))
-            return false;
-        dropTarget = workplace;
-        return true;
-    }
-    return unoffered != ItemTypeNone && MakeType(offers, unoffered);
+    // Nothing begun: start the dish with its first part (its plate, bowl, bun or tray), on a place
+    // that takes it; the other parts go on top of that one.
+    const int32_t base = wanted.children.front()->type;
+    const Offer* part = FindOffer(offers, base);
+    if (part == nullptr)
+        return MakeType(offers, base);
+    Station* workplace = FindTaker(*part->item, part->station, ItemTypeNone);
+    if (workplace == nullptr || !Take(*part))
+        return false;
+    dropTarget = workplace;
+    return true;
 }
 
 void ScriptedPlayer::ActThroughStations(Customer& first)
@@ -371,6 +492,7 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
 
 bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
 {
+    CollectRecipes();
     Station* trash = nullptr;
     for (const RefPtr<Station>& station : board.GetStations()) {
         if (station->id == TrashId)
@@ -381,6 +503,8 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
     // How many of each type the open orders of the seated customers still need, counting what
     // each is made from.
     std::map<int32_t, int32_t> needs;
+    // The first parts of the open dishes, which begin them.
+    std::set<int32_t> firstParts;
     for (const CustomerSlot& slot : board.GetSlots()) {
         const Customer* customer = slot.customer.Get();
         if (customer == nullptr || customer->done)
@@ -391,30 +515,71 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
                     continue;
                 std::vector<int32_t> types;
                 if (entry.item->IsComplex()) {
-                    for (const RefPtr<Item>& child : static_cast<const ComplexItem&>(*entry.item).children)
+                    const auto& dish = static_cast<const ComplexItem&>(*entry.item);
+                    if (!dish.children.empty())
+                        firstParts.insert(dish.children.front()->type);
+                    for (const RefPtr<Item>& child : dish.children)
                         types.push_back(child->type);
                 } else {
                     types.push_back(entry.item->type);
                 }
-                for (const int32_t type : types) {
-                    int32_t step = type;
-                    for (int32_t guard = 0; guard < MaxMakeSteps && IsItemType(step); ++guard) {
-                        needs[step] += entry.needed - entry.served;
-                        const int32_t from = GetParentItemType(step, type);
-                        if (from == step)
-                            break;
-                        step = from;
-                    }
-                }
+                for (const int32_t type : types)
+                    AddMakingTypes(type, entry.needed - entry.served, needs);
             }
         }
     }
+    // What blocks a work place or a machine goes first: the belt moves on by itself.
+    const Offer* surplus = nullptr;
+    // A part alone on a work place that begins no open dish keeps the place from being used.
+    for (const Offer& offer : offers) {
+        if (surplus == nullptr && dynamic_cast<SandwichStation*>(offer.station) != nullptr && !offer.item->IsComplex() && firstParts.count(offer.item->type) == 0 && FindCustomerWanting(*offer.item) == nullptr)
+            surplus = &offer;
+    }
+    // So does a dish begun there that no open order can be finished from.
+    for (const Offer& offer : offers) {
+        if (surplus != nullptr || dynamic_cast<SandwichStation*>(offer.station) == nullptr || !offer.item->IsComplex())
+            continue;
+        const auto& begun = static_cast<const ComplexItem&>(*offer.item);
+        bool wanted = false;
+        for (const CustomerSlot& slot : board.GetSlots()) {
+            const Customer* customer = slot.customer.Get();
+            if (customer == nullptr || customer->done)
+                continue;
+            for (const OrderEntry& entry : customer->firstOrder) {
+                wanted = wanted || (!entry.IsSatisfied() && entry.item->IsComplex() &&
+                                    CanBecome(begun, static_cast<const ComplexItem&>(*entry.item)));
+            }
+        }
+        if (!wanted)
+            surplus = &offer;
+    }
+    // A machine holding a product nobody needs makes nothing else until it is emptied.
+    for (const Offer& offer : offers) {
+        if (surplus == nullptr && recipeMachines.count(offer.station) != 0 && !offer.item->IsComplex() &&
+            needs[offer.item->type] == 0)
+            surplus = &offer;
+    }
     // The belt's items run from its start to its end; the surplus is counted from the start.
     std::map<int32_t, int32_t> seen;
-    const Offer* surplus = nullptr;
+    const Offer* beltSurplus = nullptr;
     for (const Offer& offer : offers) {
         if (offer.station->id == BeltId && !offer.item->IsComplex() && ++seen[offer.item->type] > needs[offer.item->type])
-            surplus = &offer;
+            beltSurplus = &offer;
+    }
+    if (surplus == nullptr)
+        surplus = beltSurplus;
+    // Nothing could be done with what the belt holds, yet every item is wanted somewhere: the belt
+    // is full of what comes later in the dishes (patties and top buns, no bottom bun), or of what
+    // dishes need that cannot be begun while the work place finishes another. The type the belt
+    // holds most of makes room for what is missing.
+    if (surplus == nullptr) {
+        int32_t most = 0;
+        for (const Offer& offer : offers) {
+            if (offer.station->id == BeltId && !offer.item->IsComplex() && seen[offer.item->type] > most) {
+                most = seen[offer.item->type];
+                surplus = &offer;
+            }
+        }
     }
     if (surplus == nullptr || !Take(*surplus))
         return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,21 @@ private:
     void CollectOffers(std::vector<Offer>& offers);
     // The offer of exactly this type; null when none.
     const Offer* FindOffer(const std::vector<Offer>& offers, int32_t type) const;
+    // One thing a machine makes, as its recipe says.
+    struct Recipe {
+        Station* machine = nullptr;
+        int32_t input = 0;
+        int32_t output = 0;
+    };
+
     // Takes a type's item, or feeds a machine with what it is made from; false when neither can be done now.
     bool MakeType(const std::vector<Offer>& offers, int32_t type);
+    // Reads the recipes of the kitchen's machines, once.
+    void CollectRecipes();
+    // Feeds a free machine the offered item nearest to the type along the recipes; false when none.
+    bool MakeByRecipes(const std::vector<Offer>& offers, int32_t type);
+    // Counts the type and every type it is made from as needed count times.
+    void AddMakingTypes(int32_t type, int32_t count, std::map<int32_t, int32_t>& needs);
     bool BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted);
     // Points at the item and clicks; true when it came into the hand.
     bool Take(const Offer& offer);
@@ -107,8 +121,8 @@ private:
     Customer* FindCustomerWanting(Item& item);
     // An item a seated customer wants now, with that customer; false when none is offered.
     bool ServeReadyItem(const std::vector<Offer>& offers);
-    // Takes a belt item that no open order of a seated customer needs, for the trash; false when
-    // there is none (or no trash can).
+    // Takes a belt item, or a machine's product, that no open order of a seated customer needs,
+    // for the trash; false when there is none (or no trash can).
     bool ClearBelt(const std::vector<Offer>& offers);
 
     Board& board;
@@ -120,6 +134,8 @@ private:
     RefPtr<Station> takenFrom;
     // (machine, type put in) -> the type it made; -1 while the machine is still at work.
     std::map<std::pair<const Station*, int32_t>, int32_t> products;
+    std::vector<Recipe> recipes;
+    std::set<const Station*> recipeMachines;
     TwisterRandom random;
     int32_t now = 0;
     int32_t readyAt = 0;

@@ -114,15 +114,23 @@ TEST(ScriptedPlayer, ThroughTheStationsItCooksBuildsAndServesEveryOrder)
     EXPECT_EQ(board.lost, 0);
     EXPECT_EQ(player.serves, 4);
     EXPECT_EQ(board.GetCarriedItem(), nullptr);
-    // The first cup went into the orange machine, which the player then knew to pass over.
-    ASSERT_NE(kitchen.orange->held.Get(), nullptr);
-    EXPECT_EQ(kitchen.orange->held->type, ItemType::SmallOrangeSoda);
+    const auto drops = [](const test::TrayStation& station) {
+        std::vector<std::string> dropped;
+        for (const std::string& entry : station.log) {
+            if (entry.rfind("drop ", 0) == 0)
+                dropped.push_back(entry);
+        }
+        return dropped;
+    };
+    // The first cup went into the orange machine, which the player then knew to pass over; the
+    // orange soda nobody ordered was thrown away once there was nothing else to do, so that the
+    // machine does not stand blocked.
+    EXPECT_EQ(drops(*kitchen.orange), std::vector<std::string> { "drop " + std::to_string(ItemType::SmallDrinkCont) });
+    EXPECT_EQ(kitchen.orange->held.Get(), nullptr);
+    EXPECT_EQ(drops(*kitchen.trash), std::vector<std::string> { "drop " + std::to_string(ItemType::SmallOrangeSoda) });
     // The sandwich was put together on the work tray from its three parts.
-    EXPECT_EQ(std::count_if(kitchen.work->log.begin(), kitchen.work->log.end(),
-                            [](const std::string& entry) { return entry.rfind("drop ", 0) == 0; }),
-              3);
+    EXPECT_EQ(drops(*kitchen.work).size(), 3u);
     EXPECT_EQ(kitchen.work->held.Get(), nullptr);
-    EXPECT_TRUE(kitchen.trash->log.empty()) << "nothing is thrown away";
 }
 
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)

@@ -66,8 +66,8 @@ protected:
             SCOPED_TRACE(LevelKey(level) + " " + row->name);
             const PlayResult perfect = playground->Play(level, Skill::Perfect, Seed);
             ASSERT_EQ(perfect.error, "");
-            // Where the scripted player cannot make every order yet, the row keeps planned goals.
-            if (row->made < 100)
+            // A level the calibration could not measure keeps its planned goals.
+            if (row->made == 0)
                 continue;
             const PlayResult practised = playground->Play(level, Skill::Practised, Seed);
             const PlayResult beginner = playground->Play(level, Skill::New, Seed);
@@ -91,8 +91,8 @@ protected:
                 const bool campaign = IsCampaign(kind);
                 EXPECT_GE(perfect.money, campaign || kind == LevelKind::Challenge ? perfect.expertGoal : 1)
                     << "the perfect player reaches the expert goal";
-                if (campaign)
-                    EXPECT_EQ(perfect.served, perfect.expected) << "the table says every order can be made";
+                if (campaign && row->made == 100)
+                    EXPECT_EQ(perfect.served, perfect.expected) << "the table says every order was served";
             }
         }
     }
@@ -151,7 +151,7 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfDifficulty)
                 lowestExpert = std::min(lowestExpert, row->expert);
                 EXPECT_GE(row->goal, 1);
                 EXPECT_LT(row->goal, row->expert);
-                if (row->made < 100)
+                if (row->made == 0)
                     continue;
                 // Medians and most plays: see tools/calibrate/LevelGoals.h.
                 EXPECT_GE(row->skills[0].money, row->expert) << "the perfect player reaches the expert goal";
