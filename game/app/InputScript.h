@@ -100,6 +100,10 @@ private:
     bool Ready(MyApp& app, const Step& step);
     bool Run(MyApp& app, const Step& step, std::string& error);
     void PostClick(MyApp& app, int32_t clickX, int32_t clickY);
+    // Through the window's input queue, at the window position of the logical one, so that a
+    // recording demo holds them.
+    static void PostPointer(MyApp& app, int32_t type, int32_t logicalX, int32_t logicalY);
+    static void PostPointerClick(MyApp& app, int32_t clickX, int32_t clickY, int32_t count);
     // One update of a lessonplay command: true once the board's lesson is over, or the step
     // (0 for none) shows its bubble in full.
     bool PlayLesson(MyApp& app, int32_t untilStep);

@@ -34,6 +34,7 @@
 #include "host/shell/Shell.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace Vorn {
@@ -330,6 +331,14 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
         quitAfterLoad = true;
     } else if (key == "-inputscript") {
         ReadInputScript(value);
+    } else if (key == "-printresults") {
+        printResults = true;
+    } else if (key == "-fastplay") {
+        // The demo plays at full speed: every update runs as soon as the last is done, and a
+        // frame shows once a second.
+        playingDemo = true;
+        recordingDemo = false;
+        fastForwardTo = std::numeric_limits<int32_t>::max();
     } else if (key == "-shotdir") {
         if (inputScript == nullptr)
             inputScript = std::make_unique<InputScript>();

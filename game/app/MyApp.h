@@ -283,6 +283,10 @@ public:
     // "-inputscript=<file>" (with "-shotdir=<folder>" for its pictures): the player input of a
     // test, run update by update; a script that cannot be read or run ends the program with code 1.
     std::unique_ptr<InputScript> inputScript;
+    // "-printresults": each level or round that ends says so in one line on standard output
+    // ("quorvane2: result level=... mode=... won=... money=... goal=... served=... lost=..."), for
+    // the tests that play the game through.
+    bool printResults = false;
 
 private:
     void ShowScreen(ScreenKind kind, bool focus);
