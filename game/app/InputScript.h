@@ -48,6 +48,11 @@ class ScriptedPlayer;
 //                       bubble in full); the run fails when that has not come after n updates
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
+// While the game records a demo ("-record"), everything the script does must reach the game
+// through its window's input, so that the demo holds it: the pointer's moves and clicks, and the
+// clicks of the play and lessonplay players, go through the input queue (and are handled at
+// once); play serves through the stations with the pointer; quit closes the window; seed, cheats,
+// level, select, pause, items and lesson fail the run.
 class InputScript {
 public:
     enum class Command {

@@ -32,6 +32,7 @@
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
 #include "host/shell/Shell.h"
+#include "host/time/Time.h"
 
 #include <cstdio>
 #include <limits>
@@ -250,6 +251,8 @@ void MyApp::SetupFontsAndSkin()
 void MyApp::UpdateFrames()
 {
     VornAppBase::UpdateFrames();
+    if (printResults && firstUpdateMs == 0)
+        firstUpdateMs = host::TickCountMs();
     UpdateMusic();
     TextsChangedFlag = false;
     if (inputScript != nullptr) {
@@ -282,8 +285,23 @@ void MyApp::LoadingThreadCompleted()
     }
 }
 
+bool MyApp::Redraw(bool full)
+{
+    if (!printResults)
+        return VornAppBase::Redraw(full);
+    const uint32_t start = host::TickCountMs();
+    const bool drew = VornAppBase::Redraw(full);
+    drawMs += host::TickCountMs() - start;
+    return drew;
+}
+
 void MyApp::PreTerminate()
 {
+    if (printResults) {
+        std::printf("quorvane2: run updates=%d ms=%u drawms=%llu\n", updateCount, host::TickCountMs() - firstUpdateMs,
+                    static_cast<unsigned long long>(drawMs));
+        std::fflush(stdout);
+    }
     VornAppBase::PreTerminate();
     // A failed save has said so on standard error and stays marked for the next one.
     if (playersLoaded)

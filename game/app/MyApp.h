@@ -78,6 +78,8 @@ public:
     void LoadPlayers();
     // Saves the players, then the high scores when they changed.
     void PreTerminate() override;
+    // With "-printresults", the time drawing takes is added up for the run's last line.
+    bool Redraw(bool full) override;
     // Releases the game's shared objects and every loaded resource.
     void Cleanup() override;
     // "-playdlg", "-timeload", "-quitafterload", "-inputscript" and "-shotdir"; anything else goes
@@ -287,6 +289,10 @@ public:
     // ("quorvane2: result level=... mode=... won=... money=... goal=... served=... lost=..."), for
     // the tests that play the game through.
     bool printResults = false;
+    // With it, the milliseconds spent drawing and the tick count at the first update; the run's
+    // last line gives the updates, the milliseconds since the first update and those drawing.
+    uint64_t drawMs = 0;
+    uint32_t firstUpdateMs = 0;
 
 private:
     void ShowScreen(ScreenKind kind, bool focus);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,7 +39,7 @@ const std::string DemoFolder = std::string(VORN_DEMO_FOLDER) + "/";
 // The user data folder under the XDG data home.
 const std::string UserFolder = "data/Zumel Games/Quorvane2/";
 // A replay that does not end by itself is stopped after this long.
-constexpr const char* ReplayTimeLimit = "900";
+constexpr const char* ReplayTimeLimit = "300";
 
 std::string ReadText(const std::string& path)
 {
@@ -195,7 +196,11 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
         { "challenge", "challenge.txt", true, { "quorvane2: result level=", "quorvane2: result level=" } },
         { "relax", "relax.txt", true, { "quorvane2: result level=", "quorvane2: result level=" } },
     };
+    // VORN_PLAYTHROUGH names the one play-through to record, for someone working on its script.
+    const char* only = std::getenv("VORN_PLAYTHROUGH");
     for (const PlayThrough& play : cases) {
+        if (only != nullptr && *only != '\0' && play.name != std::string(only))
+            continue;
         SCOPED_TRACE(play.name);
         const test::TempFolder recordFolder(std::string("vorn-demo-record-") + play.name);
         if (play.seasonedPlayer) {

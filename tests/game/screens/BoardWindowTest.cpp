@@ -26,20 +26,22 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 constexpr int32_t PlayButtonX = 690;
 constexpr int32_t PlayButtonY = 560;
 
+// A new player named Tester, on the main menu.
+constexpr const char* NewPlayer = "seed 7\n"
+                                  "wait mainmenu\n"
+                                  "wait dialog 1\n"
+                                  "updates 30\n"
+                                  "chars Tester\n"
+                                  "key 13\n"
+                                  "wait nodialog\n"
+                                  "updates 70\n";
+
 // The new player's first campaign reaches the level after it, so that its begin-level page opens
 // without the menu chooser; its play button starts the level. The player serves each order 7
 // seconds after seeing it, so that bubbles and meters fill the seats.
 std::string LevelScript(int32_t level, const std::string& name)
 {
-    return "seed 7\n"
-           "wait mainmenu\n"
-           "wait dialog 1\n"
-           "updates 30\n"
-           "chars Tester\n"
-           "key 13\n"
-           "wait nodialog\n"
-           "updates 70\n"
-           "level " + std::to_string(level + 1) + " " + std::to_string(level) + "\n"
+    return std::string(NewPlayer) + "level " + std::to_string(level + 1) + " " + std::to_string(level) + "\n"
            "wait beginlevel\n"
            "updates 30\n"
            "shot " + name + "-begin\n"
@@ -135,26 +137,18 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
         GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-board-window-devkey");
-    folder.Write("level.txt", "seed 7\n"
-                              "wait mainmenu\n"
-                              "wait dialog 1\n"
-                              "updates 30\n"
-                              "chars Tester\n"
-                              "key 13\n"
-                              "wait nodialog\n"
-                              "updates 70\n"
-                              "cheats\n"
-                              "select 13\n"
-                              "chars \x05\n"
-                              "updates 3\n"
-                              "move 0 0\n"
-                              "shot devkey-results\n"
-                              "click 400 300\n"
-                              "updates 2\n"
-                              "move 0 0\n"
-                              "updates 2\n"
-                              "shot devkey-clicked\n"
-                              "quit\n");
+    folder.Write("level.txt", std::string(NewPlayer) + "cheats\n"
+                                                       "select 13\n"
+                                                       "chars \x05\n"
+                                                       "updates 3\n"
+                                                       "move 0 0\n"
+                                                       "shot devkey-results\n"
+                                                       "click 400 300\n"
+                                                       "updates 2\n"
+                                                       "move 0 0\n"
+                                                       "updates 2\n"
+                                                       "shot devkey-clicked\n"
+                                                       "quit\n");
     const test::ChildRun run =
         RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder, "-printresults" },
                 server.display, "x11");
