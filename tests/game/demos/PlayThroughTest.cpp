@@ -187,13 +187,13 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     const OwnXServer server;
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::remove_all(GalleryFolder);
     std::filesystem::create_directories(GalleryFolder);
     std::filesystem::create_directories(DemoFolder);
     const std::vector<PlayThrough> cases = {
         { "first-levels", "first-levels.txt", false,
           { "quorvane2: result level=0 mode=0 round=0 won=1 ", "quorvane2: result level=1 mode=0 round=0 won=1 " } },
-        { "challenge", "challenge.txt", true, { "quorvane2: result level=", "quorvane2: result level=" } },
+        // The run ends with the first customer lost.
+        { "challenge", "challenge.txt", true, { "quorvane2: result level=120 mode=1 " } },
         { "relax", "relax.txt", true, { "quorvane2: result level=", "quorvane2: result level=" } },
     };
     // VORN_PLAYTHROUGH names the one play-through to record, for someone working on its script.
@@ -211,6 +211,7 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
         ASSERT_FALSE(script.empty()) << play.script;
         recordFolder.Write("script.txt", script);
         const std::string shots = GalleryFolder + play.name + "/";
+        std::filesystem::remove_all(shots);
         std::filesystem::create_directories(shots);
         const std::string demo = DemoFolder + play.name + ".dmo";
         std::filesystem::remove(demo);
@@ -246,11 +247,15 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
 
         const Saved saved = LoadSaved(recordFolder.path + UserFolder);
         EXPECT_TRUE(saved.playerLoaded);
-        EXPECT_TRUE(saved.highScoresLoaded);
+        // The tables are written once a score is placed in them; a written file loads.
+        const bool scoresWritten =
+            std::filesystem::exists(recordFolder.path + UserFolder + "users/" + HighScoreMgr::FileName);
+        EXPECT_EQ(saved.highScoresLoaded, scoresWritten);
         if (std::string(play.name) == "first-levels") {
             EXPECT_EQ(saved.levelReached, 2) << "both levels won";
             EXPECT_GT(saved.firstLevelScore, 0);
         } else if (std::string(play.name) == "challenge") {
+            EXPECT_TRUE(scoresWritten);
             EXPECT_GT(saved.challengeBest, 0);
             EXPECT_EQ(saved.challengeEntries, 1) << "the run's high score";
         }
@@ -258,7 +263,8 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
 
     std::vector<std::string> pictures;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GalleryFolder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".png")
+        if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+            entry.path().filename() != "contact-sheet.png")
             pictures.push_back(entry.path().string());
     }
     std::sort(pictures.begin(), pictures.end());
