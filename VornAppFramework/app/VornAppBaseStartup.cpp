@@ -155,13 +155,24 @@ void VornAppBase::InitApp()
     randomSeed = host::TickCountMs();
     SRand(randomSeed);
 
-    LoadData();
-    PostLoadHook();
+    {
+        // The program's own data loads before the demo is chosen and opened: a recording starts
+        // empty after it, so neither side may take these reads into or out of the demo.
+        const bool playing = playingDemo;
+        const bool recording = recordingDemo;
+        playingDemo = false;
+        recordingDemo = false;
+        LoadData();
+        PostLoadHook();
+        playingDemo = playing;
+        recordingDemo = recording;
+    }
     SetupDemo(*this);
     ReadFromRegistry();
     ClampPreferredSize();
     userData->Load();
-    std::srand(host::TickCountMs());
+    // A demo's replay draws what its recording drew: both start from the demo's seed.
+    std::srand(recordingDemo || playingDemo ? randomSeed : host::TickCountMs());
     PreDisplayHook();
     // Until a display gives its own presentation rectangle, window and logical coordinates agree.
     const Rect logicalRect(0, 0, width, height);

@@ -198,6 +198,11 @@ void D3DTester::Run(host::Window*, DDInterface* display)
         screenHeight = display->displayHeight;
     }
     if (application == nullptr || !application->playingDemo) {
+        // The tests' own registry reads and writes stay out of a recording: a replay runs no
+        // tests and takes their outcome from the values synced below.
+        const bool recording = application != nullptr && application->recordingDemo;
+        if (recording)
+            application->recordingDemo = false;
         settings = application;
         writeResult = false;
         if (Test())
@@ -210,6 +215,8 @@ void D3DTester::Run(host::Window*, DDInterface* display)
         if (writeResult)
             WriteResult();
         Release();
+        if (recording)
+            application->recordingDemo = true;
     }
     if (application != nullptr) {
         application->DemoSyncString(failureReason);

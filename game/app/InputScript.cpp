@@ -70,6 +70,52 @@ bool IsPlainName(const std::string& name)
     return true;
 }
 
+// The window position whose mapping lands on the logical one; a recording keeps window positions.
+void WindowPosition(WidgetManager& widgets, int32_t logicalX, int32_t logicalY, int32_t& windowX, int32_t& windowY)
+{
+    const Rect& from = widgets.mouseSourceRect;
+    const Rect& to = widgets.mouseDestRect;
+    windowX = logicalX;
+    windowY = logicalY;
+    if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0)
+        return;
+    const auto near = [](int32_t logical, int32_t fromStart, int32_t fromSize, int32_t toStart, int32_t toSize) {
+        return static_cast<int32_t>((int64_t { logical } - toStart) * fromSize / toSize + fromStart);
+    };
+    windowX = near(logicalX, from.x, from.width, to.x, to.width);
+    windowY = near(logicalY, from.y, from.height, to.y, to.height);
+    // Truncation both ways may miss by one: take the neighbour that maps back exactly.
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            int mappedX = windowX + dx;
+            int mappedY = windowY + dy;
+            widgets.MapMouse(mappedX, mappedY);
+            if (mappedX == logicalX && mappedY == logicalY) {
+                windowX += dx;
+                windowY += dy;
+                return;
+            }
+        }
+    }
+}
+
+// Commands that change the game behind its input's back: a recorded demo could not replay them.
+bool RecordableCommand(InputScript::Command command)
+{
+    switch (command) {
+    case InputScript::Command::Seed:
+    case InputScript::Command::Cheats:
+    case InputScript::Command::Level:
+    case InputScript::Command::Select:
+    case InputScript::Command::Pause:
+    case InputScript::Command::Items:
+    case InputScript::Command::Lesson:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 InputScript::InputScript() = default;
@@ -206,7 +252,13 @@ bool InputScript::Ready(MyApp& app, const Step& step)
             if (player == nullptr || playedBoard != app.board) {
                 PlayerSkill skill;
                 skill.reactionTicks = step.b;
-                player = std::make_unique<ScriptedPlayer>(*app.board, skill, static_cast<uint32_t>(step.line));
+                // A recording plays as a person does, through the stations with the pointer.
+                const PlayerHands hands = app.recordingDemo ? PlayerHands::ThroughStations : PlayerHands::DirectDrops;
+                player = std::make_unique<ScriptedPlayer>(*app.board, skill, static_cast<uint32_t>(step.line), hands);
+                if (app.recordingDemo)
+                    player->clickRoute = [&app](int32_t px, int32_t py, int32_t count) {
+                        PostPointerClick(app, px, py, count);
+                    };
                 playedBoard = app.board;
             }
             player->Act();
@@ -246,6 +298,10 @@ bool InputScript::PlayLesson(MyApp& app, int32_t untilStep)
         return true;
     if (pupil == nullptr || taughtBoard != app.board) {
         pupil = std::make_unique<LessonPlayer>(*app.board);
+        if (app.recordingDemo)
+            pupil->clickRoute = [&app](int32_t px, int32_t py, int32_t count) {
+                PostPointerClick(app, px, py, count);
+            };
         taughtBoard = app.board;
     }
     auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(TutorialMgr2::DialogId));
@@ -269,6 +325,11 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         std::srand(static_cast<unsigned>(step.a));
         return true;
     case Command::Move:
+        if (app.recordingDemo) {
+            PostPointer(app, InputEventType::MouseMove, step.a, step.b);
+            app.ProcessInputQueue(false);
+            return true;
+        }
         app.widgetManager->MouseMove(step.a, step.b);
         return true;
     case Command::Click:
@@ -335,6 +396,11 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
         return true;
     }
     case Command::Quit:
+        // A recording ends with the window's close, which its replay ends with too.
+        if (app.recordingDemo) {
+            app.PostInputEvent(InputEventType::Close, 0, 0, 0, nullptr);
+            return true;
+        }
         app.Shutdown();
         return true;
     case Command::Cheats:
@@ -390,6 +456,10 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
 
 void InputScript::PostClick(MyApp& app, int32_t clickX, int32_t clickY)
 {
+    if (app.recordingDemo) {
+        PostPointerClick(app, clickX, clickY, 1);
+        return;
+    }
     // Straight to the widgets in logical units: the window's real pointer, which other programs
     // on the same X server may move, takes no part.
     WidgetManager& widgets = *app.widgetManager;
@@ -398,10 +468,36 @@ void InputScript::PostClick(MyApp& app, int32_t clickX, int32_t clickY)
     widgets.MouseUp(clickX, clickY, 1);
 }
 
+void InputScript::PostPointer(MyApp& app, int32_t type, int32_t logicalX, int32_t logicalY)
+{
+    int32_t windowX = 0;
+    int32_t windowY = 0;
+    WindowPosition(*app.widgetManager, logicalX, logicalY, windowX, windowY);
+    app.PostInputEvent(type, 0, windowX, windowY, nullptr);
+}
+
+void InputScript::PostPointerClick(MyApp& app, int32_t clickX, int32_t clickY, int32_t count)
+{
+    // Handled at once, as the direct clicks are, so that what clicks next sees their outcome; the
+    // recording takes them in at this update.
+    PostPointer(app, InputEventType::MouseMove, clickX, clickY);
+    const bool right = count < 0;
+    const bool twice = count == 2 || count == -2;
+    const int32_t down = right ? (twice ? InputEventType::RightDoubleClick : InputEventType::RightDown)
+                               : (twice ? InputEventType::LeftDoubleClick : InputEventType::LeftDown);
+    PostPointer(app, down, clickX, clickY);
+    PostPointer(app, right ? InputEventType::RightUp : InputEventType::LeftUp, clickX, clickY);
+    app.ProcessInputQueue(false);
+}
+
 bool InputScript::Update(MyApp& app, std::string& error)
 {
     while (next < steps.size()) {
         const Step& step = steps[next];
+        if (app.recordingDemo && !RecordableCommand(step.command)) {
+            error = "line " + std::to_string(step.line) + ": a recorded demo cannot replay this command";
+            return false;
+        }
         if (!Ready(app, step)) {
             ++waited;
             if (step.command != Command::Updates && waited > WaitLimit) {

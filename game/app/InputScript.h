@@ -50,6 +50,11 @@ class ScriptedPlayer;
 //                       1000); a machine too slow for that gives as many as it can
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
 // updates fails the run.
+// While the game records a demo ("-record"), everything the script does must reach the game
+// through its window's input, so that the demo holds it: the pointer's moves and clicks, and the
+// clicks of the play and lessonplay players, go through the input queue (and are handled at
+// once); play serves through the stations with the pointer; quit closes the window; seed, cheats,
+// level, select, pause, items and lesson fail the run.
 class InputScript {
 public:
     enum class Command {
@@ -103,6 +108,10 @@ private:
     bool Ready(MyApp& app, const Step& step);
     bool Run(MyApp& app, const Step& step, std::string& error);
     void PostClick(MyApp& app, int32_t clickX, int32_t clickY);
+    // Through the window's input queue, at the window position of the logical one, so that a
+    // recording demo holds them.
+    static void PostPointer(MyApp& app, int32_t type, int32_t logicalX, int32_t logicalY);
+    static void PostPointerClick(MyApp& app, int32_t clickX, int32_t clickY, int32_t count);
     // One update of a lessonplay command: true once the board's lesson is over, or the step
     // (0 for none) shows its bubble in full.
     bool PlayLesson(MyApp& app, int32_t untilStep);

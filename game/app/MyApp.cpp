@@ -32,8 +32,10 @@
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
 #include "host/shell/Shell.h"
+#include "host/time/Time.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace Vorn {
@@ -258,6 +260,8 @@ void MyApp::SetupFontsAndSkin()
 void MyApp::UpdateFrames()
 {
     VornAppBase::UpdateFrames();
+    if (printResults && firstUpdateMs == 0)
+        firstUpdateMs = host::TickCountMs();
     UpdateMusic();
     TextsChangedFlag = false;
     if (inputScript != nullptr) {
@@ -290,8 +294,23 @@ void MyApp::LoadingThreadCompleted()
     }
 }
 
+bool MyApp::Redraw(bool full)
+{
+    if (!printResults)
+        return VornAppBase::Redraw(full);
+    const uint32_t start = host::TickCountMs();
+    const bool drew = VornAppBase::Redraw(full);
+    drawMs += host::TickCountMs() - start;
+    return drew;
+}
+
 void MyApp::PreTerminate()
 {
+    if (printResults) {
+        std::printf("quorvane2: run updates=%d ms=%u drawms=%llu\n", updateCount, host::TickCountMs() - firstUpdateMs,
+                    static_cast<unsigned long long>(drawMs));
+        std::fflush(stdout);
+    }
     VornAppBase::PreTerminate();
     // A failed save has said so on standard error and stays marked for the next one.
     if (playersLoaded)
@@ -339,6 +358,14 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
         quitAfterLoad = true;
     } else if (key == "-inputscript") {
         ReadInputScript(value);
+    } else if (key == "-printresults") {
+        printResults = true;
+    } else if (key == "-fastplay") {
+        // The demo plays at full speed: every update runs as soon as the last is done, and a
+        // frame shows once a second.
+        playingDemo = true;
+        recordingDemo = false;
+        fastForwardTo = std::numeric_limits<int32_t>::max();
     } else if (key == "-shotdir") {
         if (inputScript == nullptr)
             inputScript = std::make_unique<InputScript>();

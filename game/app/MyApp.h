@@ -79,6 +79,8 @@ public:
     void LoadPlayers();
     // Saves the players, then the high scores when they changed.
     void PreTerminate() override;
+    // With "-printresults", the time drawing takes is added up for the run's last line.
+    bool Redraw(bool full) override;
     // Releases the game's shared objects and every loaded resource.
     void Cleanup() override;
     // "-playdlg", "-timeload", "-quitafterload", "-inputscript" and "-shotdir"; anything else goes
@@ -284,6 +286,14 @@ public:
     // "-inputscript=<file>" (with "-shotdir=<folder>" for its pictures): the player input of a
     // test, run update by update; a script that cannot be read or run ends the program with code 1.
     std::unique_ptr<InputScript> inputScript;
+    // "-printresults": each level or round that ends says so in one line on standard output
+    // ("quorvane2: result level=... mode=... won=... money=... goal=... served=... lost=..."), for
+    // the tests that play the game through.
+    bool printResults = false;
+    // With it, the milliseconds spent drawing and the tick count at the first update; the run's
+    // last line gives the updates, the milliseconds since the first update and those drawing.
+    uint64_t drawMs = 0;
+    uint32_t firstUpdateMs = 0;
 
 private:
     void ShowScreen(ScreenKind kind, bool focus);

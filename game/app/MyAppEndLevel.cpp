@@ -9,6 +9,8 @@
 
 #include "VornAppFramework/widgets/WidgetManager.h"
 
+#include <cstdio>
+
 namespace Vorn {
 
 namespace {
@@ -25,6 +27,12 @@ void MyApp::PlayLevelEndJingle(bool won, int32_t medal)
     if (board == nullptr)
         return;
     const auto mode = static_cast<LevelMode>(board->GetLevelMode());
+    if (printResults) {
+        std::printf("quorvane2: result level=%d mode=%d round=%d won=%d medal=%d money=%d goal=%d served=%d lost=%d\n",
+                    board->levelIndex, static_cast<int>(mode), board->roundNumber, won ? 1 : 0, medal, board->money,
+                    board->earningGoal, board->served, board->lost);
+        std::fflush(stdout);
+    }
     int32_t kind = medal;
     if (won && (mode == LevelMode::Challenge || (mode == LevelMode::Relax && kind != PerfectJingle)))
         kind = ModeWinJingle;

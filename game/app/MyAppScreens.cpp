@@ -211,9 +211,12 @@ void MyApp::StartLevelNow(bool previous, int32_t kind)
     }
     noTransition = true;
     ShowBoard();
-    // TODO: the board should finish the level at once here (its developer key u) and the results
-    // page skip its animation to the end; the board window tours still start their levels through
-    // this key and play them, so the level plays until they start levels another way.
+    // The board's own developer key ends the level as won; with the no-transition flag still set,
+    // the results page comes at once, and it shows its end without its animation.
+    if (board != nullptr)
+        board->KeyChar(u'u');
+    if (GameScreen* results = GetScreen(ScreenKind::EndLevel))
+        results->SkipToEnd();
 }
 
 void MyApp::TransitionTo(SwitchCallback callback, bool startSound)

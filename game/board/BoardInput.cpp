@@ -58,6 +58,10 @@ void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
 {
     mouseX = mouseXNow;
     mouseY = mouseYNow;
+    // What the click takes or drops onto lies under the pointer now, not where it was at the
+    // last tick: a move and a click that arrive between two ticks act as they would a tick apart.
+    if (manager != nullptr && !paused)
+        UpdateHover();
     HandleClick(mouseXNow, mouseYNow, clicks);
 }
 

@@ -346,6 +346,11 @@ bool LessonPlayer::ClickStation(const char* stationId)
 
 void LessonPlayer::ClickAt(int32_t px, int32_t py, int32_t count)
 {
+    if (clickRoute) {
+        clickRoute(px, py, count);
+        ++clicks;
+        return;
+    }
     board.MouseMove(px, py);
     board.UpdateHover();
     board.MouseDownClicks(px, py, count);

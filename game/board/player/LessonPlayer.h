@@ -29,6 +29,9 @@ public:
     void Act();
 
     int32_t clicks = 0;
+    // Where the clicks go (position and click count) instead of straight to the board: a game
+    // that records its input sends them through its window's input. Unset: the board.
+    std::function<void(int32_t, int32_t, int32_t)> clickRoute;
 
 private:
     // The step's wish, done when it can be done now.

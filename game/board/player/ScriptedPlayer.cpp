@@ -179,6 +179,10 @@ bool ScriptedPlayer::SlipIntoTrash(Item& item)
 
 void ScriptedPlayer::ClickAt(int32_t px, int32_t py)
 {
+    if (clickRoute) {
+        clickRoute(px, py, 1);
+        return;
+    }
     board.MouseMove(px, py);
     board.UpdateHover();
     board.MouseDownClicks(px, py, 1);

@@ -6,6 +6,7 @@
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -63,6 +64,9 @@ public:
     void Act();
 
     int32_t serves = 0;
+    // Where the clicks go (position and click count) instead of straight to the board: a game
+    // that records its input sends them through its window's input. Unset: the board.
+    std::function<void(int32_t, int32_t, int32_t)> clickRoute;
     int32_t refusedDrops = 0;
     // Carried items that slipped into the trash.
     int32_t slips = 0;

@@ -1,7 +1,8 @@
 // A level of each restaurant played in the real game in a real window on an X server of the
-// test's own: the developer key starts the level from the main menu, a scripted player serves
+// test's own: the level is chosen and started from its begin-level page, a scripted player serves
 // for a while, then the board pauses. The pictures of the start, the service and the pause go to
-// the build folder for people to look at; the HUD is pinned by the hash of its pixels.
+// the build folder for people to look at; the HUD is pinned by the hash of its pixels. The
+// developer key that starts a level from the main menu ends it at once on its results page.
 #include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -21,21 +22,30 @@ using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
-// The new player, then the level chosen and started with Ctrl+E (character 5); the player serves
-// each order 7 seconds after seeing it, so that bubbles and meters fill the seats.
+// The middle of the begin-level page's play button, at the right of its button row.
+constexpr int32_t PlayButtonX = 690;
+constexpr int32_t PlayButtonY = 560;
+
+// A new player named Tester, on the main menu.
+constexpr const char* NewPlayer = "seed 7\n"
+                                  "wait mainmenu\n"
+                                  "wait dialog 1\n"
+                                  "updates 30\n"
+                                  "chars Tester\n"
+                                  "key 13\n"
+                                  "wait nodialog\n"
+                                  "updates 70\n";
+
+// The new player's first campaign reaches the level after it, so that its begin-level page opens
+// without the menu chooser; its play button starts the level. The player serves each order 7
+// seconds after seeing it, so that bubbles and meters fill the seats.
 std::string LevelScript(int32_t level, const std::string& name)
 {
-    return "seed 7\n"
-           "wait mainmenu\n"
-           "wait dialog 1\n"
+    return std::string(NewPlayer) + "level " + std::to_string(level + 1) + " " + std::to_string(level) + "\n"
+           "wait beginlevel\n"
            "updates 30\n"
-           "chars Tester\n"
-           "key 13\n"
-           "wait nodialog\n"
-           "updates 70\n"
-           "cheats\n"
-           "select " + std::to_string(level) + "\n"
-           "chars \x05\n"
+           "shot " + name + "-begin\n"
+           "click " + std::to_string(PlayButtonX) + " " + std::to_string(PlayButtonY) + "\n"
            "wait board\n"
            "updates 5\n"
            "move 0 0\n"
@@ -80,13 +90,13 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
     // The fourteenth level of each restaurant, a lunch with its full seat row.
     static const RestaurantCase cases[] = {
         { "diner", 13, 0x6f0fb87f9135ea32ull, 0xc23ad0d8a4906e7ull },
-        { "boardwalk", 28, 0x8876016eaf980ef7ull, 0x908ac6600f2a706full },
-        { "saloon", 43, 0xff8d9514d40cbd99ull, 0xaa6f29199f6b6047ull },
-        { "city", 58, 0xcf890d6bfde72e6aull, 0xbe78620377de0903ull },
+        { "boardwalk", 28, 0x88fcc5679dd066d8ull, 0x908ac6600f2a706full },
+        { "saloon", 43, 0x1a56792092ade725ull, 0xaa6f29199f6b6047ull },
+        { "city", 58, 0xd89e414743b655d0ull, 0x4bf738944d491f6dull },
         { "circus", 73, 0x36b59118a867334bull, 0xad02bc5a6164e20full },
-        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0x2fe61a96b45c2705ull },
+        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0xa7a1e8dc5d39e5acull },
         { "beachhut", 103, 0xec33e9a83ce7eebaull, 0xae591a33b656fdb8ull },
-        { "pagoda", 118, 0x47734c29581c4c83ull, 0xaf5e77da8e5320c5ull },
+        { "pagoda", 118, 0x47734c29581c4c83ull, 0xd934703a0130cbedull },
     };
     // One game at a time: a window without the focus is an inactive game, whose board pauses.
     for (const RestaurantCase& restaurant : cases) {
@@ -115,6 +125,39 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
                 EXPECT_NEAR(Channel(dim, shift), Channel(lit, shift) * 127 / 255, 2) << px << "," << py;
         }
     }
+}
+
+// With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
+// ends it at once as won: three updates later its results page shows, at the end of its
+// animation, so a click on it changes nothing.
+TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(ShotFolder);
+    const test::TempFolder folder("vorn-board-window-devkey");
+    folder.Write("level.txt", std::string(NewPlayer) + "cheats\n"
+                                                       "select 13\n"
+                                                       "chars \x05\n"
+                                                       "updates 3\n"
+                                                       "move 0 0\n"
+                                                       "shot devkey-results\n"
+                                                       "click 400 300\n"
+                                                       "updates 2\n"
+                                                       "move 0 0\n"
+                                                       "updates 2\n"
+                                                       "shot devkey-clicked\n"
+                                                       "quit\n");
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder, "-printresults" },
+                server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
+    const std::string results = ShotFolder + "devkey-results.png";
+    const std::string clicked = ShotFolder + "devkey-clicked.png";
+    EXPECT_EQ(PictureHash(results), 0xaffbb59580dc081ull) << std::hex << results;
+    EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
 }
 
 } // namespace

@@ -1,0 +1,276 @@
+// Recorded play-throughs of the real game: the project's input scripts drive the game in a window
+// on an X server of the test's own while the game records its input as a demo file into the build
+// folder; then the demo plays back at full speed in a fresh user folder. Each level or round that
+// ends prints its result; the replay must end every one of them as the recording did. The files
+// the recording saved must load again. The recording's pictures of every screen and dialog it
+// passes through, and a contact sheet of them all, go to the build folder for people to look at.
+#include "game/app/HighScoreMgr.h"
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/QuorvaneProfile.h"
+
+#include "VornAppFramework/resources/ImageLib.h"
+#include "host/settings/Settings.h"
+#include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SourceRoot.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+using test::OwnXServer;
+
+const std::string GalleryFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string DemoFolder = std::string(VORN_DEMO_FOLDER) + "/";
+// The user data folder under the XDG data home.
+const std::string UserFolder = "data/Zumel Games/Quorvane2/";
+// A replay that does not end by itself is stopped after this long.
+constexpr const char* ReplayTimeLimit = "300";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The result lines of a run, in order.
+std::vector<std::string> ResultLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(output);
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.rfind("quorvane2: result ", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// What a sanitizer prints when it finds a fault.
+bool HasSanitizerReport(const std::string& output)
+{
+    return output.find("ERROR: AddressSanitizer") != std::string::npos ||
+           output.find("ERROR: LeakSanitizer") != std::string::npos ||
+           output.find("runtime error:") != std::string::npos;
+}
+
+// A player who has reached every level, so that Challenge and Relax are open, whose notices and
+// story have been seen.
+void WriteSeasonedPlayer(const std::string& dataHome)
+{
+    host::MemorySettingsStore settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(dataHome);
+    MyApp app;
+    app.LoadPlayers();
+    auto* player = static_cast<QuorvaneProfile*>(app.GetProfileMgr().AddProfile(DualString("Tester"), true));
+    ASSERT_NE(player, nullptr);
+    for (int32_t level = 0; level < 120; ++level) {
+        player->SetLevelReached(level);
+        player->SetLevelResult(level, 4.0f, 200);
+    }
+    player->SetLevelReached(120);
+    player->SetStoryFlag(false);
+    player->notice558Shown = true;
+    player->notice559Shown = true;
+    ASSERT_TRUE(app.GetProfileMgr().Save());
+}
+
+struct Saved {
+    bool playerLoaded = false;
+    int32_t levelReached = -1;
+    int32_t firstLevelScore = -1;
+    int32_t challengeBest = -1;
+    bool highScoresLoaded = false;
+    // The player's entries in the first restaurant's Challenge list.
+    int32_t challengeEntries = 0;
+};
+
+// The saved player and high scores, loaded again as the next start of the game loads them.
+Saved LoadSaved(const std::string& userFolder)
+{
+    Saved saved;
+    host::MemorySettingsStore settings;
+    const host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    const test::UserDataFolderScope folders(userFolder);
+    MyApp app;
+    app.LoadPlayers();
+    auto* player = dynamic_cast<QuorvaneProfile*>(app.GetProfileMgr().GetCurrent());
+    if (player != nullptr && player->name == DualString("Tester")) {
+        saved.playerLoaded = true;
+        saved.levelReached = player->GetLevel();
+        saved.firstLevelScore = player->GetLevelScore(0);
+        saved.challengeBest = player->GetChallengeBest(1);
+    }
+    HighScoreMgr scores(&app);
+    saved.highScoresLoaded = scores.Load();
+    if (player != nullptr) {
+        for (const RefPtr<HighScoreInfo>& entry : scores.modeLists[0].entries)
+            saved.challengeEntries += entry->profileId == player->id ? 1 : 0;
+    }
+    return saved;
+}
+
+// Every picture of the gallery at a quarter of its size, in rows of six, in name order.
+void WriteContactSheet(const std::vector<std::string>& pictures, const std::string& path)
+{
+    constexpr int32_t Columns = 6;
+    constexpr int32_t Shrink = 4;
+    constexpr int32_t Gap = 4;
+    constexpr int32_t CellWidth = 800 / Shrink;
+    constexpr int32_t CellHeight = 600 / Shrink;
+    const int32_t rows = (static_cast<int32_t>(pictures.size()) + Columns - 1) / Columns;
+    const int32_t sheetWidth = Columns * (CellWidth + Gap) + Gap;
+    const int32_t sheetHeight = rows * (CellHeight + Gap) + Gap;
+    std::vector<uint32_t> sheet(static_cast<size_t>(sheetWidth) * static_cast<size_t>(sheetHeight), 0xFF303030u);
+    for (size_t index = 0; index < pictures.size(); ++index) {
+        ImageLoadRequest request(pictures[index], false);
+        std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(pictures[index], request));
+        if (picture == nullptr || picture->GetBits() == nullptr)
+            continue;
+        const int32_t left = Gap + static_cast<int32_t>(index % Columns) * (CellWidth + Gap);
+        const int32_t top = Gap + static_cast<int32_t>(index / Columns) * (CellHeight + Gap);
+        const int32_t cellsWide = std::min(CellWidth, picture->width / Shrink);
+        const int32_t cellsHigh = std::min(CellHeight, picture->height / Shrink);
+        for (int32_t cy = 0; cy < cellsHigh; ++cy) {
+            for (int32_t cx = 0; cx < cellsWide; ++cx) {
+                // The mean of the block of pixels the cell stands for.
+                uint32_t sum[3] = {};
+                for (int32_t by = 0; by < Shrink; ++by) {
+                    for (int32_t bx = 0; bx < Shrink; ++bx) {
+                        const uint32_t pixel = picture->GetBits()[static_cast<int64_t>(cy * Shrink + by) * picture->width +
+                                                                  cx * Shrink + bx];
+                        for (int32_t channel = 0; channel < 3; ++channel)
+                            sum[channel] += (pixel >> (8 * channel)) & 0xFFu;
+                    }
+                }
+                uint32_t mean = 0xFF000000u;
+                for (int32_t channel = 0; channel < 3; ++channel)
+                    mean |= (sum[channel] / (Shrink * Shrink)) << (8 * channel);
+                sheet[static_cast<size_t>(top + cy) * static_cast<size_t>(sheetWidth) + static_cast<size_t>(left + cx)] =
+                    mean;
+            }
+        }
+    }
+    ImageLib::Image image(sheet.data(), sheetWidth, sheetHeight, false);
+    EXPECT_TRUE(ImageLib::WritePNG(path, image)) << path;
+}
+
+struct PlayThrough {
+    const char* name;
+    // The input script under tests/game/demos/.
+    const char* script;
+    // Starts with a player who has reached every level.
+    bool seasonedPlayer;
+    // The results the recording must end its levels with: the start of each result line.
+    std::vector<std::string> results;
+};
+
+TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    std::filesystem::create_directories(GalleryFolder);
+    std::filesystem::create_directories(DemoFolder);
+    const std::vector<PlayThrough> cases = {
+        { "first-levels", "first-levels.txt", false,
+          { "quorvane2: result level=0 mode=0 round=0 won=1 ", "quorvane2: result level=1 mode=0 round=0 won=1 " } },
+        // The run ends with the first customer lost.
+        { "challenge", "challenge.txt", true, { "quorvane2: result level=120 mode=1 " } },
+    };
+    // VORN_PLAYTHROUGH names the one play-through to record, for someone working on its script.
+    const char* only = std::getenv("VORN_PLAYTHROUGH");
+    for (const PlayThrough& play : cases) {
+        if (only != nullptr && *only != '\0' && play.name != std::string(only))
+            continue;
+        SCOPED_TRACE(play.name);
+        const test::TempFolder recordFolder(std::string("vorn-demo-record-") + play.name);
+        if (play.seasonedPlayer) {
+            WriteSeasonedPlayer(recordFolder.path + UserFolder);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const std::string script = ReadText(test::SourceRoot() + "/tests/game/demos/" + play.script);
+        ASSERT_FALSE(script.empty()) << play.script;
+        recordFolder.Write("script.txt", script);
+        const std::string shots = GalleryFolder + play.name + "/";
+        std::filesystem::remove_all(shots);
+        std::filesystem::create_directories(shots);
+        const std::string demo = DemoFolder + play.name + ".dmo";
+        std::filesystem::remove(demo);
+        const test::ChildRun recorded = test::RunGame(
+            recordFolder,
+            { "-inputscript=" + recordFolder.path + "script.txt", "-shotdir=" + shots, "-record", "-demofile=" + demo,
+              "-printresults" },
+            server.display, "x11");
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+        EXPECT_FALSE(HasSanitizerReport(recorded.output)) << recorded.output;
+        ASSERT_TRUE(std::filesystem::exists(demo)) << recorded.output;
+        const std::vector<std::string> recordedResults = ResultLines(recorded.output);
+        ASSERT_EQ(recordedResults.size(), play.results.size()) << recorded.output;
+        for (size_t i = 0; i < play.results.size(); ++i)
+            EXPECT_EQ(recordedResults[i].rfind(play.results[i], 0), 0u) << recordedResults[i];
+
+        // The replay in an empty folder: everything it reads comes from the demo, and it writes
+        // nothing.
+        const test::TempFolder playFolder(std::string("vorn-demo-play-") + play.name);
+        const test::ChildRun replayed = test::RunChild(
+            playFolder.path,
+            { "timeout", ReplayTimeLimit, VORN_QUORVANE2, "-fastplay", "-demofile=" + demo, "-printresults" },
+            { { "XDG_CONFIG_HOME", playFolder.path + "config" },
+              { "XDG_DATA_HOME", playFolder.path + "data" },
+              { "XDG_RUNTIME_DIR", playFolder.path },
+              { "DISPLAY", server.display },
+              { "SDL_VIDEODRIVER", "x11" },
+              { "SDL_AUDIODRIVER", "dummy" } });
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_FALSE(HasSanitizerReport(replayed.output)) << replayed.output;
+        EXPECT_EQ(ResultLines(replayed.output), recordedResults) << replayed.output;
+        EXPECT_FALSE(std::filesystem::exists(playFolder.path + UserFolder + "users")) << "a replay writes nothing";
+
+        const Saved saved = LoadSaved(recordFolder.path + UserFolder);
+        EXPECT_TRUE(saved.playerLoaded);
+        // The tables are written once a score is placed in them; a written file loads.
+        const bool scoresWritten =
+            std::filesystem::exists(recordFolder.path + UserFolder + "users/" + HighScoreMgr::FileName);
+        EXPECT_EQ(saved.highScoresLoaded, scoresWritten);
+        if (std::string(play.name) == "first-levels") {
+            EXPECT_EQ(saved.levelReached, 2) << "both levels won";
+            EXPECT_GT(saved.firstLevelScore, 0);
+        } else if (std::string(play.name) == "challenge") {
+            // The run's best is the player's; the machine's table takes it only when it beats
+            // one of its first ten.
+            EXPECT_GT(saved.challengeBest, 0);
+            EXPECT_LE(saved.challengeEntries, 1);
+        }
+    }
+
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GalleryFolder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+            entry.path().filename() != "contact-sheet.png")
+            pictures.push_back(entry.path().string());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    WriteContactSheet(pictures, GalleryFolder + "contact-sheet.png");
+}
+
+} // namespace
+} // namespace Vorn
