@@ -478,8 +478,8 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         Finish();
         break;
     case 82:
-        // The banner's fly-by is not part of this board: the hint counts as seen at once.
-        OnRobotExit();
+        // The robot carries the hint off behind its plane; its return completes the step.
+        board.StartFlyBy(hintTextId, 10);
         break;
     default:
         break;

@@ -221,13 +221,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x91f6b391c6a30886ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x45dcf533c5948ff2ull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x38f27b46ea4578f4ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xbe1d400542a7e15eull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -261,9 +261,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0xdd5984354810eb78ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x9b947cfdcd599c01ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x8066171c4ba13ccbull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0xd4c0f8bdb086c1d1ull) << std::hex;
 }
 
 } // namespace Vorn

@@ -21,7 +21,7 @@ using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
-// A new player; the developer key Ctrl+E (character 5) starts the selected level; the menu
+// A new player; the selected level starts from its begin-level page's play button; the menu
 // button is clicked at its middle.
 const char* const MenuScript =
     "seed 7\n"
@@ -34,7 +34,10 @@ const char* const MenuScript =
     "updates 70\n"
     "cheats\n"
     "select 13\n"
-    "chars \x05\n"
+    "level 14 13\n"
+    "wait beginlevel\n"
+    "updates 30\n"
+    "click 690 560\n"
     "wait board\n"
     "updates 300\n"
     "move 0 0\n"

@@ -89,14 +89,14 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
     std::filesystem::create_directories(ShotFolder);
     // The fourteenth level of each restaurant, a lunch with its full seat row.
     static const RestaurantCase cases[] = {
-        { "diner", 13, 0x6f0fb87f9135ea32ull, 0xc23ad0d8a4906e7ull },
-        { "boardwalk", 28, 0x88fcc5679dd066d8ull, 0x908ac6600f2a706full },
-        { "saloon", 43, 0x1a56792092ade725ull, 0xaa6f29199f6b6047ull },
-        { "city", 58, 0xd89e414743b655d0ull, 0x4bf738944d491f6dull },
-        { "circus", 73, 0x36b59118a867334bull, 0xad02bc5a6164e20full },
-        { "sportsbar", 88, 0xab39d57db85a7d2ull, 0xa7a1e8dc5d39e5acull },
-        { "beachhut", 103, 0xec33e9a83ce7eebaull, 0xae591a33b656fdb8ull },
-        { "pagoda", 118, 0x47734c29581c4c83ull, 0xd934703a0130cbedull },
+        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
+        { "boardwalk", 28, 0xf9cf250ab7701f8aull, 0xbdf91a35929fec31ull },
+        { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
+        { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
+        { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
+        { "sportsbar", 88, 0xd6cae4bc669011e9ull, 0x85fbd6175f2bbf84ull },
+        { "beachhut", 103, 0x84d8b3552395653full, 0xf37f4ff61d184304ull },
+        { "pagoda", 118, 0x374dc97f53c7d0ffull, 0x44676a6c726bcbfbull },
     };
     // One game at a time: a window without the focus is an inactive game, whose board pauses.
     for (const RestaurantCase& restaurant : cases) {
@@ -156,7 +156,7 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    EXPECT_EQ(PictureHash(results), 0xaffbb59580dc081ull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0xa90db97cbfd90245ull) << std::hex << results;
     EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
 }
 

@@ -22,7 +22,7 @@ using test::RunGame;
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The new player, with a menu item for each level up to the city restaurant's second (the robot's
-// meter among them), starts that level with Ctrl+E (character 5). "m" fills the
+// meter among them), starts that level from its begin-level page. "m" fills the
 // meter; the robot rises and is picked up and held over its meter; dropped back, "." sends it off
 // and the plane comes by with the help hint.
 const char* const FlyByScript = "seed 7\n"
@@ -36,7 +36,10 @@ const char* const FlyByScript = "seed 7\n"
                                 "cheats\n"
                                 "items 60\n"
                                 "select 60\n"
-                                "chars \x05\n"
+                                "level 61 60\n"
+                                "wait beginlevel\n"
+                                "updates 30\n"
+                                "click 690 560\n"
                                 "wait board\n"
                                 "updates 200\n"
                                 "chars m\n"
@@ -78,13 +81,13 @@ TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
     static const Shot shots[] = {
         // The risen robot under the pointer, highlighted over its full meter. The robot's jet
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
-        { "flyby-ready", Rect(0, 100, 100, 64), 0x17fe0f91ba4145a5ull },
+        { "flyby-ready", Rect(0, 100, 100, 64), 0xc89b213dc1f50214ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
-        { "flyby-meterglow", Rect(0, 200, 14, 130), 0xa40613c3eaa34a61ull },
+        { "flyby-meterglow", Rect(0, 200, 14, 130), 0x32f47a77f0052f1dull },
         // The robot on its way out, the meter empty of it.
-        { "flyby-leaving", Rect(0, 100, 100, 240), 0xa75ff694e2cb953eull },
+        { "flyby-leaving", Rect(0, 100, 100, 240), 0x650588092f46b5ffull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x995e28b36cf3967full },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x8c817dd7f0d1a8ecull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

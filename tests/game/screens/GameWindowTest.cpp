@@ -361,17 +361,17 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0xb8b9773ecb5233faull },
-        { "choose-again", 0xe9b5ba54cd334b7aull },
+        { "begin-older-level", 0x0cadb68f158c3c20ull },
+        { "choose-again", 0x5975f3e6c8df4e10ull },
         { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xb8b9773ecb5233faull },
+        { "older-level-after-choice", 0x0cadb68f158c3c20ull },
         { "recipe", 0xdebabe4a7afda82aull },
         { "first-recipe-tip", 0x22033341cddbb888ull },
-        { "newest-level-after-choice", 0xafeb3087def3ba4dull },
+        { "newest-level-after-choice", 0x43ff4c3c3bb4dc85ull },
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
-        { "random-pick-chosen", 0x2c252b410649f354ull },
-        { "many-customers", 0x9a80f4f04de9eb63ull },
+        { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
+        { "many-customers", 0x3867107af0524fdfull },
     };
     // The toast on a plate in these offers does not draw the same from run to run (the strip under
     // it changes its shade), so they are only looked at.

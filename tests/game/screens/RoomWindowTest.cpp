@@ -29,40 +29,41 @@ struct RoomCase {
 };
 
 const RoomCase Rooms[] = {
-    { "r1-breakfast", 6, 0xad65c7ab2690ab83ull },
-    { "r1-lunch", 4, 0xe983a7328fe078d6ull },
-    { "r1-dinner", 5, 0x763fff1d991b9d67ull },
-    { "r2-breakfast", 21, 0xc538343f8908b22cull },
-    { "r2-lunch", 19, 0x7be819595c5f4bdcull },
-    { "r2-dinner", 20, 0xafa93b6c97b5e779ull },
-    { "r3-breakfast", 36, 0x342620d18acf9415ull },
-    { "r3-lunch", 34, 0x20b3e5a60460a3fdull },
-    { "r3-dinner", 35, 0x72f1d658ebd8d3d3ull },
-    { "r4-breakfast", 51, 0x2f646c2f47c2a6bfull },
-    { "r4-lunch", 49, 0xc5c44db7a36bb0ccull },
-    { "r4-dinner", 50, 0xb5703412c8461c1bull },
-    { "r5-breakfast", 69, 0x6f1427912934ab75ull },
-    { "r5-lunch", 64, 0xf70511f3461b618eull },
-    { "r5-dinner", 68, 0xf220f2a5df858108ull },
-    { "r6-breakfast", 84, 0x947717f49452ac6full },
-    { "r6-lunch", 79, 0x74558909a5c3a7f3ull },
-    { "r6-dinner", 83, 0xe07b9940f1a55988ull },
-    { "r7-breakfast", 99, 0xa06f989fd5b2a97dull },
-    { "r7-lunch", 94, 0x6b8a7316aab3c6bcull },
-    { "r7-dinner", 98, 0xa389959b378649d8ull },
-    { "r8-breakfast", 114, 0x19d0cc5f3ae97f33ull },
-    { "r8-lunch", 109, 0xacee7333829fc66cull },
-    { "r8-dinner", 110, 0xb6ed53ef296818d4ull },
+    { "r1-breakfast", 6, 0xa1a785cf565e906full },
+    { "r1-lunch", 4, 0xd8bf9326f40eaeaeull },
+    { "r1-dinner", 5, 0x37923c34d766da43ull },
+    { "r2-breakfast", 21, 0x799053b4ebf7c996ull },
+    { "r2-lunch", 19, 0x030dba706847c2f6ull },
+    { "r2-dinner", 20, 0x590224f14b0b8260ull },
+    { "r3-breakfast", 36, 0x687ae08e84483183ull },
+    { "r3-lunch", 34, 0x66999c7f055d664aull },
+    { "r3-dinner", 35, 0x4518367209ce870full },
+    { "r4-breakfast", 51, 0x26ef3ac3acb7389cull },
+    { "r4-lunch", 49, 0xcb7f0e0a2639cb84ull },
+    { "r4-dinner", 50, 0xf36028125214afd0ull },
+    { "r5-breakfast", 69, 0x9b0ca911916667c6ull },
+    { "r5-lunch", 64, 0x7c2cd8f142689b2eull },
+    { "r5-dinner", 68, 0xfa528152eec4b017ull },
+    { "r6-breakfast", 84, 0xb8e7329c54355b83ull },
+    { "r6-lunch", 79, 0x69a2a3a4ffb02d10ull },
+    { "r6-dinner", 83, 0xd925b35f246dfc3aull },
+    { "r7-breakfast", 99, 0x7ace5cea6e8a7875ull },
+    { "r7-lunch", 94, 0x6873033692ad1385ull },
+    { "r7-dinner", 98, 0x7b38e8659fcd53b0ull },
+    { "r8-breakfast", 114, 0x99e246475306e306ull },
+    { "r8-lunch", 109, 0xa9885c1a0f7fd449ull },
+    { "r8-dinner", 110, 0x78256dbb63c1f42full },
 };
 
-// A new player, then for each room: the level chosen and started with Ctrl+E (character 5), its
+// A new player, then for each room: the level started from its begin-level page's play button, its
 // first frames, and the board's menu button (767, 13) with its main-menu button (0).
 std::string RoomsScript()
 {
     std::string script = "seed 7\nwait mainmenu\nwait dialog 1\nupdates 30\nchars Tester\nkey 13\nwait nodialog\n"
                          "updates 70\ncheats\n";
     for (const RoomCase& room : Rooms) {
-        script += "seed 7\nselect " + std::to_string(room.level) + "\nchars \x05\nwait board\nupdates 5\nmove 0 0\nshot " +
+        script += "seed 7\nselect " + std::to_string(room.level) + "\nlevel " + std::to_string(room.level + 1) + " " + std::to_string(room.level) +
+                  "\nwait beginlevel\nupdates 30\nclick 690 560\nwait board\nupdates 5\nmove 0 0\nshot " +
                   room.name + "\nclick 767 13\nwait dialog 5\npress 5 0\nwait mainmenu\nupdates 20\n";
     }
     return script + "quit\n";

@@ -37,16 +37,16 @@ struct LessonCase {
 
 // The lessons in the order one game plays them.
 const LessonCase Lessons[] = {
-    { 0, 0, 3, Rect(191, 246, 298, 44), 0x4bd25e24cb055bb7ull },
-    { 2, 16, 18, Rect(191, 246, 298, 29), 0xcd1d6c3e11607ecfull },
+    { 0, 0, 3, Rect(191, 246, 298, 44), 0xc3b0a75cff563af3ull },
+    { 2, 16, 18, Rect(191, 246, 298, 29), 0x546d3743174b9bbfull },
     { 3, 1, 19, Rect(191, 316, 298, 44), 0xa73be27f64733a5full },
-    { 4, 2, 30, Rect(396, 209, 203, 29), 0x3701ebe495426677ull },
-    { 5, 2, 34, Rect(191, 246, 298, 44), 0xbf1f6be7af14c463ull },
-    { 6, 3, 40, Rect(396, 209, 203, 29), 0xce95abe7e4b6dfb3ull },
-    { 7, 3, 46, Rect(396, 209, 203, 44), 0x264084a62db010a8ull },
-    { 8, 8, 59, Rect(111, 246, 278, 44), 0x47cf03cb8237840bull },
+    { 4, 2, 30, Rect(396, 209, 203, 29), 0x6a5b8b719cfdaeebull },
+    { 5, 2, 34, Rect(191, 246, 298, 44), 0xf07afc359ee17677ull },
+    { 6, 3, 40, Rect(396, 209, 203, 29), 0x878962cf74437954ull },
+    { 7, 3, 46, Rect(396, 209, 203, 44), 0xf46ad5444149090bull },
+    { 8, 8, 59, Rect(111, 246, 278, 44), 0xbd135e72d00427a7ull },
     { 9, 13, 64, Rect(111, 246, 278, 29), 0x9190f2ebbe8ed49dull },
-    { 10, 26, 74, Rect(191, 316, 298, 44), 0x0404807f90251887ull },
+    { 10, 26, 74, Rect(191, 316, 298, 44), 0x73dd800172a3505bull },
     { 11, 4, 54, Rect(191, 316, 298, 44), 0x307803bebbf54b92ull },
     // The hint's fly-by banner shows no bubble.
     { 12, 4, 0, Rect(), 0 },
@@ -84,7 +84,12 @@ std::string LessonsScript()
         if (lesson.lesson > 0)
             script += "lesson " + std::to_string(lesson.lesson) + "\n";
         if (first) {
-            script += "chars \x05\n"
+            // The begin-level page of a player who has reached the level after it opens without
+            // the menu chooser; its play button (690, 560) starts the level.
+            script += "level " + std::to_string(lesson.level + 1) + " " + std::to_string(lesson.level) + "\n"
+                      "wait beginlevel\n"
+                      "updates 30\n"
+                      "click 690 560\n"
                       "wait board\n";
         } else {
             script += "chars r\n"
