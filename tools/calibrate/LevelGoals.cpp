@@ -251,7 +251,7 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
             report.emplace_back(line);
         }
     }
-    char summary[256];
+    char summary[320];
     std::snprintf(summary, sizeof summary,
                   "%d level(s) not playable by the scripted player; the perfect player loses customers on %d; the "
                   "practised player reaches the expert goal on %d campaign level(s); the new player loses plays on %d "
