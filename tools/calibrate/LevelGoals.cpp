@@ -63,6 +63,12 @@ int32_t Median(const std::vector<int32_t>& sorted)
     return sorted.empty() ? 0 : sorted[(sorted.size() - 1) / 2];
 }
 
+// The perfect player must reach the expert goal in every play, not only in most.
+int32_t Lowest(const std::vector<int32_t>& sorted)
+{
+    return sorted.empty() ? 0 : sorted.front();
+}
+
 // The share of orders the perfect player served, in percent (the least of its plays); 0 when a
 // play failed (or a Relax round was not finished), and the level is not measured.
 int32_t MadeShare(const LevelMeasure& measure)
@@ -136,7 +142,7 @@ datagen::LevelNumbers MeasuredRow(const LevelMeasure& measure)
             row.goal = std::min(row.goal, Median(practised));
             if (level.kind == LevelKind::Story && restaurant == 1)
                 row.goal = std::min(row.goal, Median(beginner));
-            row.expert = std::min(row.expert, Median(perfect));
+            row.expert = std::min(row.expert, Lowest(perfect));
         }
     } else if (level.kind == LevelKind::Challenge) {
         std::array<int32_t, 3> medals {};
@@ -147,7 +153,7 @@ datagen::LevelNumbers MeasuredRow(const LevelMeasure& measure)
             row.goal = std::min(row.goal, Median(practised));
             if (restaurant == 1)
                 row.goal = std::min(row.goal, Median(beginner));
-            row.expert = std::min(row.expert, Median(perfect));
+            row.expert = std::min(row.expert, Lowest(perfect));
             row.goal = std::max(row.goal / MedalStep * MedalStep, MedalStep);
             row.expert = std::max(row.expert / MedalStep * MedalStep, row.goal + MedalStep);
         }

@@ -94,9 +94,9 @@ TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
         { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
         { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
         { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
-        { "sportsbar", 88, 0xd6cae4bc669011e9ull, 0x85fbd6175f2bbf84ull },
-        { "beachhut", 103, 0x84d8b3552395653full, 0xf37f4ff61d184304ull },
-        { "pagoda", 118, 0x374dc97f53c7d0ffull, 0x44676a6c726bcbfbull },
+        { "sportsbar", 88, 0x07c71cba4a353528ull, 0x85fbd6175f2bbf84ull },
+        { "beachhut", 103, 0xce29415e571db36eull, 0xf37f4ff61d184304ull },
+        { "pagoda", 118, 0x1d4e32cc33d4b25dull, 0x44676a6c726bcbfbull },
     };
     // One game at a time: a window without the focus is an inactive game, whose board pauses.
     for (const RestaurantCase& restaurant : cases) {

@@ -371,7 +371,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "newest-level-after-choice", 0x43ff4c3c3bb4dc85ull },
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
         { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
-        { "many-customers", 0x3867107af0524fdfull },
+        { "many-customers", 0x8088abea2b81ff86ull },
     };
     // The toast on a plate in these offers does not draw the same from run to run (the strip under
     // it changes its shade), so they are only looked at.
