@@ -64,18 +64,8 @@ void ImagePrefetch::RunHelper()
             ++helperCursor;
         if (stopping || helperCursor >= slots.size())
             return;
-        Slot& slot = slots[helperCursor];
-        slot.state = SlotState::Decoding;
-        // The slot is this thread's until it is marked decoded; the vector never grows.
-        ImageLoadRequest request(slot.request);
-        lock.unlock();
-        std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(request));
-        lock.lock();
-        CopyLoadResults(request, slot.request);
-        slot.picture = std::move(picture);
-        slot.state = SlotState::Decoded;
+        DecodeSlot(lock, slots[helperCursor]);
         ++helperDecoded;
-        decoded.notify_all();
     }
 }
 
@@ -133,7 +123,15 @@ bool ImagePrefetch::DecodeAhead(std::unique_lock<std::mutex>& lock, size_t from)
     if (index >= slots.size())
         return false;
     Slot& slot = slots[index];
+    DecodeSlot(lock, slot);
+    ++loaderDecodedAhead;
+    return true;
+}
+
+void ImagePrefetch::DecodeSlot(std::unique_lock<std::mutex>& lock, Slot& slot)
+{
     slot.state = SlotState::Decoding;
+    // The slot is this thread's until it is marked decoded; the vector never grows.
     ImageLoadRequest request(slot.request);
     lock.unlock();
     std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(request));
@@ -141,9 +139,7 @@ bool ImagePrefetch::DecodeAhead(std::unique_lock<std::mutex>& lock, size_t from)
     CopyLoadResults(request, slot.request);
     slot.picture = std::move(picture);
     slot.state = SlotState::Decoded;
-    ++loaderDecodedAhead;
     decoded.notify_all();
-    return true;
 }
 
 size_t ImagePrefetch::DecodedAheadByLoader() const

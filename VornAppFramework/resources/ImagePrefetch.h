@@ -74,6 +74,8 @@ private:
     // Under the lock: decodes the first picture at or after from that nobody has begun, the lock
     // released meanwhile. False when there is none.
     bool DecodeAhead(std::unique_lock<std::mutex>& lock, size_t from);
+    // Decodes one waiting slot with the lock let go meanwhile; wakes whoever waits for it.
+    void DecodeSlot(std::unique_lock<std::mutex>& lock, Slot& slot);
 
     std::vector<Slot> slots;
     // The loader takes in list order, so its next slot is found where the last one was.
