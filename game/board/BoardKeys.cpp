@@ -5,6 +5,7 @@
 #include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/KeyNumbers.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
@@ -107,6 +108,18 @@ void Board::DebugKey(char16_t character)
         break;
     }
 
+    // During a lesson a digit names the lesson to start the level again with, before the
+    // digits' power-up offers.
+    if (IsTutorialActive()) {
+        const int32_t lesson = KeyToLevelNumber(character, 1000);
+        if (lesson > 0) {
+            PendingTutorialStep = lesson;
+            StartLevel();
+            if (!IsTutorialActive())
+                LastDebugStep = 1;
+            return;
+        }
+    }
     if (character >= u'1' && character <= u'6') {
         if (belt != nullptr)
             belt->OfferPowerup(static_cast<int32_t>(character - u'1'), OfferTicks);

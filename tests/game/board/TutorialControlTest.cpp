@@ -220,4 +220,36 @@ TEST(TutorialControl, CtrlQStartsTheLevelAgainWithTheLessonLastStartedByNumber)
     LastDebugTutorialLesson = 0;
 }
 
+
+TEST(TutorialControl, ADigitDuringALessonStartsTheLevelAgainWithThatLesson)
+{
+    const CheatScope cheats;
+    ControlWorld w;
+    LoadStrings(w.world.folder, {});
+    ASSERT_TRUE(w.board().StartLevel());
+    w.Ticks(50);
+    // No lesson runs: a digit is not a lesson number, the level goes on.
+    w.board().KeyChar(u'2');
+    EXPECT_EQ(w.board().levelTick, 50);
+    EXPECT_FALSE(w.tutorial().IsActive());
+
+    PendingTutorialLesson = 2;
+    ASSERT_TRUE(w.board().StartLevel());
+    w.Ticks(50);
+    ASSERT_TRUE(w.tutorial().IsActive());
+    w.board().KeyChar(u'2');
+    EXPECT_EQ(w.board().levelTick, 0);
+    EXPECT_TRUE(w.tutorial().IsActive());
+    w.Ticks(5);
+    EXPECT_EQ(w.tutorial().GetStep(), 17);
+
+    // Shifted 0 is 20, which names no lesson: the level starts again without one.
+    w.board().KeyChar(u')');
+    EXPECT_EQ(w.board().levelTick, 0);
+    EXPECT_FALSE(w.tutorial().IsActive());
+    EXPECT_EQ(LastDebugStep, 1);
+    PendingTutorialLesson = 0;
+    LastDebugTutorialLesson = 0;
+}
+
 } // namespace Vorn
