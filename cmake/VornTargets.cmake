@@ -326,7 +326,9 @@ endfunction()
 # whose sources keep their file-private names apart are listed; the plain and gcc builds compile
 # every source alone, so a file still has to compile on its own.
 option(VORN_UNITY "Compile the listed libraries' sources in batches in the sanitized build" ON)
-set(VORN_UNITY_LIBRARIES vorn_app)
+set(VORN_UNITY_LIBRARIES vorn_app vorn_base vorn_resources vorn_graphics vorn_sound KelLib game_items_core
+    game_items_menu game_items_drawing game_levels game_board game_board_stations
+    game_board_layout game_board_player game_app)
 set(VORN_UNITY_BATCH 8)
 # Sources whose file-private names (or namespace aliases) an earlier source of their batch also
 # uses: they compile alone.
@@ -340,7 +342,18 @@ set(VORN_UNITY_ALONE
   VornAppFramework/display/D3D7Tester.cpp
   VornAppFramework/display/DDInterface.cpp
   VornAppFramework/widgets/SimpleOptionsDialog.cpp
-  VornAppFramework/widgets/ListWidget.cpp)
+  VornAppFramework/widgets/ListWidget.cpp
+  VornAppFramework/graphics/MemoryImageBlit.cpp
+  VornAppFramework/graphics/GraphicsImages.cpp
+  game/items/core/ComplexItem.cpp
+  game/board/CustomerDraw.cpp
+  game/board/CustomerAnim.cpp
+  game/board/CustomerOrderDraw.cpp
+  game/board/BoardKeys.cpp
+  game/board/BoardHud.cpp
+  game/board/stations/Oven.cpp
+  game/board/stations/TrashCan.cpp
+  game/app/QuorvaneProfileStats.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)

@@ -23,15 +23,7 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // A new player; the selected level starts from its begin-level page's play button; the menu
 // button is clicked at its middle.
-const char* const MenuScript =
-    "seed 7\n"
-    "wait mainmenu\n"
-    "wait dialog 1\n"
-    "updates 30\n"
-    "chars Tester\n"
-    "key 13\n"
-    "wait nodialog\n"
-    "updates 70\n"
+const std::string MenuScript = test::NewPlayerScript() +
     "cheats\n"
     "select 13\n"
     "level 14 13\n"

@@ -26,22 +26,12 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 constexpr int32_t PlayButtonX = 690;
 constexpr int32_t PlayButtonY = 560;
 
-// A new player named Tester, on the main menu.
-constexpr const char* NewPlayer = "seed 7\n"
-                                  "wait mainmenu\n"
-                                  "wait dialog 1\n"
-                                  "updates 30\n"
-                                  "chars Tester\n"
-                                  "key 13\n"
-                                  "wait nodialog\n"
-                                  "updates 70\n";
-
 // The new player's first campaign reaches the level after it, so that its begin-level page opens
 // without the menu chooser; its play button starts the level. The player serves each order 7
 // seconds after seeing it, so that bubbles and meters fill the seats.
 std::string LevelScript(int32_t level, const std::string& name)
 {
-    return std::string(NewPlayer) + "level " + std::to_string(level + 1) + " " + std::to_string(level) + "\n"
+    return test::NewPlayerScript() + "level " + std::to_string(level + 1) + " " + std::to_string(level) + "\n"
            "wait beginlevel\n"
            "updates 30\n"
            "shot " + name + "-begin\n"
@@ -81,51 +71,53 @@ int32_t Channel(uint32_t pixel, int32_t shift)
     return static_cast<int32_t>((pixel >> shift) & 0xFFu);
 }
 
-TEST(BoardWindow, ALevelOfEachRestaurantStartsServesAndPausesInARealWindow)
+// The fourteenth level of each restaurant, a lunch with its full seat row. Each restaurant is a
+// test of its own, in a game on an X server of its own, so that a sharded run plays them side by
+// side: a window without the focus is an inactive game, whose board pauses.
+const RestaurantCase Restaurants[] = {
+    { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
+    { "boardwalk", 28, 0xf9cf250ab7701f8aull, 0xbdf91a35929fec31ull },
+    { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
+    { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
+    { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
+    { "sportsbar", 88, 0x07c71cba4a353528ull, 0x85fbd6175f2bbf84ull },
+    { "beachhut", 103, 0xce29415e571db36eull, 0xf37f4ff61d184304ull },
+    { "pagoda", 118, 0x1d4e32cc33d4b25dull, 0x44676a6c726bcbfbull },
+};
+
+class BoardWindowLevel : public testing::TestWithParam<RestaurantCase> {};
+
+TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 {
+    const RestaurantCase& restaurant = GetParam();
     const OwnXServer server;
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(ShotFolder);
-    // The fourteenth level of each restaurant, a lunch with its full seat row.
-    static const RestaurantCase cases[] = {
-        { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
-        { "boardwalk", 28, 0xf9cf250ab7701f8aull, 0xbdf91a35929fec31ull },
-        { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
-        { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
-        { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
-        { "sportsbar", 88, 0x07c71cba4a353528ull, 0x85fbd6175f2bbf84ull },
-        { "beachhut", 103, 0xce29415e571db36eull, 0xf37f4ff61d184304ull },
-        { "pagoda", 118, 0x1d4e32cc33d4b25dull, 0x44676a6c726bcbfbull },
-    };
-    // One game at a time: a window without the focus is an inactive game, whose board pauses.
-    for (const RestaurantCase& restaurant : cases) {
-        SCOPED_TRACE(restaurant.name);
-        const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
-        folder.Write("level.txt", LevelScript(restaurant.level, restaurant.name));
-        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
-                                           server.display, "x11");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-    }
-    for (const RestaurantCase& restaurant : cases) {
-        SCOPED_TRACE(restaurant.name);
-        const std::string start = ShotFolder + restaurant.name + "-start.png";
-        const std::string service = ShotFolder + restaurant.name + "-service.png";
-        const std::string paused = ShotFolder + restaurant.name + "-paused.png";
-        ASSERT_TRUE(std::filesystem::exists(start));
-        ASSERT_TRUE(std::filesystem::exists(service));
-        ASSERT_TRUE(std::filesystem::exists(paused));
-        EXPECT_EQ(PictureHash(start, Rect(0, 0, 200, 58)), restaurant.leftHud) << std::hex << "left HUD of " << start;
-        EXPECT_EQ(PictureHash(start, Rect(620, 0, 180, 58)), restaurant.rightHud) << std::hex << "right HUD of " << start;
-        // The pause dims the frame of the service to half, away from the pause picture.
-        for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
-            const uint32_t lit = PixelAt(service, px, py);
-            const uint32_t dim = PixelAt(paused, px, py);
-            for (const int32_t shift : { 0, 8, 16 })
-                EXPECT_NEAR(Channel(dim, shift), Channel(lit, shift) * 127 / 255, 2) << px << "," << py;
-        }
+    const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
+    folder.Write("level.txt", LevelScript(restaurant.level, restaurant.name));
+    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
+                                       server.display, "x11");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string start = ShotFolder + restaurant.name + "-start.png";
+    const std::string service = ShotFolder + restaurant.name + "-service.png";
+    const std::string paused = ShotFolder + restaurant.name + "-paused.png";
+    ASSERT_TRUE(std::filesystem::exists(start));
+    ASSERT_TRUE(std::filesystem::exists(service));
+    ASSERT_TRUE(std::filesystem::exists(paused));
+    EXPECT_EQ(PictureHash(start, Rect(0, 0, 200, 58)), restaurant.leftHud) << std::hex << "left HUD of " << start;
+    EXPECT_EQ(PictureHash(start, Rect(620, 0, 180, 58)), restaurant.rightHud) << std::hex << "right HUD of " << start;
+    // The pause dims the frame of the service to half, away from the pause picture.
+    for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
+        const uint32_t lit = PixelAt(service, px, py);
+        const uint32_t dim = PixelAt(paused, px, py);
+        for (const int32_t shift : { 0, 8, 16 })
+            EXPECT_NEAR(Channel(dim, shift), Channel(lit, shift) * 127 / 255, 2) << px << "," << py;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
+                         [](const testing::TestParamInfo<RestaurantCase>& info) { return std::string(info.param.name); });
 
 // With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
 // ends it at once as won: three updates later its results page shows, at the end of its
@@ -137,7 +129,7 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
         GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-board-window-devkey");
-    folder.Write("level.txt", std::string(NewPlayer) + "cheats\n"
+    folder.Write("level.txt", test::NewPlayerScript() + "cheats\n"
                                                        "select 13\n"
                                                        "chars \x05\n"
                                                        "updates 3\n"

@@ -25,14 +25,7 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 // its end; then the player serves each order two seconds after seeing it until the results page
 // shows at its end. The developer key then runs the page's animation again: the shots catch the
 // money lines counting and the perfect badge sending its sparks, and a click skips to the end.
-const char* const Script = "seed 7\n"
-                           "wait mainmenu\n"
-                           "wait dialog 1\n"
-                           "updates 30\n"
-                           "chars Tester\n"
-                           "key 13\n"
-                           "wait nodialog\n"
-                           "updates 70\n"
+const std::string Script = test::NewPlayerScript() +
                            "level 0 0\n"
                            "wait board\n"
                            "lessonplay 30000\n"

@@ -25,14 +25,7 @@ const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 // meter among them), starts that level from its begin-level page. "m" fills the
 // meter; the robot rises and is picked up and held over its meter; dropped back, "." sends it off
 // and the plane comes by with the help hint.
-const char* const FlyByScript = "seed 7\n"
-                                "wait mainmenu\n"
-                                "wait dialog 1\n"
-                                "updates 30\n"
-                                "chars Tester\n"
-                                "key 13\n"
-                                "wait nodialog\n"
-                                "updates 70\n"
+const std::string FlyByScript = test::NewPlayerScript() +
                                 "cheats\n"
                                 "items 60\n"
                                 "select 60\n"

@@ -80,6 +80,22 @@ inline ChildRun RunGame(const TempFolder& folder, const std::vector<std::string>
                       { "SDL_AUDIODRIVER", "dummy" } });
 }
 
+// The first lines of a window test's script: a new player named Tester on the game's first start,
+// then the main menu once the dialog has gone. `onMenu` holds lines to run as the menu shows, before
+// the dialog is answered.
+inline std::string NewPlayerScript(const std::string& onMenu = "")
+{
+    return "seed 7\n"
+           "wait mainmenu\n" +
+           onMenu +
+           "wait dialog 1\n"
+           "updates 30\n"
+           "chars Tester\n"
+           "key 13\n"
+           "wait nodialog\n"
+           "updates 70\n";
+}
+
 // FNV-1a over the size and the pixels of the area of the picture (the whole picture when the
 // area is empty) as the PNG holds them; 0 when the file does not load or the area does not fit.
 inline uint64_t PictureHash(const std::string& path, const Rect& area = Rect())

@@ -65,15 +65,7 @@ std::string ShotName(const LessonCase& lesson)
 std::string LessonsScript()
 {
     // The loading screen's wait counts updates: full speed starts at the menu.
-    std::string script = "seed 7\n"
-                         "wait mainmenu\n"
-                         "speed 1000\n"
-                         "wait dialog 1\n"
-                         "updates 30\n"
-                         "chars Tester\n"
-                         "key 13\n"
-                         "wait nodialog\n"
-                         "updates 70\n"
+    std::string script = test::NewPlayerScript("speed 1000\n") +
                          "cheats\n"
                          "seed 1\n"
                          "items 119\n";
