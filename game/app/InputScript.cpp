@@ -524,7 +524,9 @@ bool InputScript::Update(MyApp& app, std::string& error)
         }
         if (!Ready(app, step)) {
             ++waited;
-            if (step.command != Command::Updates && step.command != Command::PlayRound && waited > WaitLimit) {
+            // A play's updates are counted as the script asks, as are those of "updates".
+            if (step.command != Command::Updates && step.command != Command::PlayRound && step.command != Command::Play &&
+                waited > WaitLimit) {
                 error = "line " + std::to_string(step.line) + ": still waiting after " + std::to_string(WaitLimit) +
                         " updates";
                 return false;

@@ -51,7 +51,7 @@ class ScriptedPlayer;
 //   playround <n> <ticks>  as play, until the level or the round being played ends; the run
 //                       fails when it has not ended after n updates
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
-// updates fails the run.
+// updates fails the run (play and playround count their own).
 // While the game records a demo ("-record"), everything the script does must reach the game
 // through its window's input, so that the demo holds it: the pointer's moves and clicks, and the
 // clicks of the play and lessonplay players, go through the input queue (and are handled at

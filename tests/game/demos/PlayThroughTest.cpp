@@ -335,9 +335,10 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     WriteContactSheet(pictures, GalleryFolder + "contact-sheet.png");
 }
 
-// A round that has not ended when its play runs out of updates is the script's failure, named by
-// its line, not a run that goes on as if it had been played.
-TEST(PlayThrough, ARoundPlayThatRunsOutOfUpdatesFailsTheRun)
+// A play counts its updates as "updates" does, so it may last longer than a wait may; a round that
+// has not ended when its play runs out of updates is the script's failure, named by its line, not
+// a run that goes on as if it had been played.
+TEST(PlayThrough, APlayLastsItsUpdatesAndARoundPlayThatRunsOutOfThemFailsTheRun)
 {
     const OwnXServer server;
     if (server.display.empty())
@@ -346,12 +347,11 @@ TEST(PlayThrough, ARoundPlayThatRunsOutOfUpdatesFailsTheRun)
     WriteSeasonedPlayer(folder.path + UserFolder);
     ASSERT_FALSE(HasFatalFailure());
     folder.Write("script.txt", "wait mainmenu\nupdates 70\nclick 405 365\nwait mode\nupdates 10\nclick 400 505\n"
-                               "wait board\n"
-                               "playround 50 40\nquit\n");
+                               "wait board\nspeed 50\nplay 6001 0\nplayround 50 40\nquit\n");
     const test::ChildRun run =
         test::RunGame(folder, { "-inputscript=" + folder.path + "script.txt", "-printresults" }, server.display, "x11");
     EXPECT_NE(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("quorvane2: input script: line 8: the round has not ended after 50 updates"),
+    EXPECT_NE(run.output.find("quorvane2: input script: line 10: the round has not ended after 50 updates"),
               std::string::npos)
         << run.output;
     EXPECT_TRUE(ResultLines(run.output).empty()) << run.output;
