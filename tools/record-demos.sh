@@ -5,6 +5,7 @@
 # they pass through, with their contact sheet, in build/test/screenshots/gallery/. A demo plays
 # back with:  build/test/bin/quorvane2 -fastplay -demofile=build/test/demos/<name>.dmo
 # (or "-play" in its own time), printing each level's result with "-printresults".
+# With a name (first-levels, challenge or relax) only that play-through is recorded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/test/CMakeCache.txt ]; then
@@ -12,6 +13,6 @@ if [ ! -f build/test/CMakeCache.txt ]; then
   exit 1
 fi
 cmake --build build/test -j "$(nproc)" --target PlayThroughTest quorvane2 quorvane2_data
-ctest --test-dir build/test -R '^PlayThroughTest$' --output-on-failure
+VORN_PLAYTHROUGH="${1:-}" ctest --test-dir build/test -R '^PlayThroughTest$' --output-on-failure
 ls -l build/test/demos/
 echo "contact sheet: build/test/screenshots/gallery/contact-sheet.png"

@@ -218,6 +218,9 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "shot") {
             step.command = Command::Shot;
             ok = static_cast<bool>(words >> step.text) && IsPlainName(step.text);
+        } else if (name == "playround") {
+            step.command = Command::PlayRound;
+            ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
         } else {
             ok = false;
         }
@@ -247,6 +250,16 @@ bool InputScript::Ready(MyApp& app, const Step& step)
         return app.GetDialogCount() == 0 && !app.IsTransitionActive();
     case Command::Updates:
         return waited >= step.a;
+    case Command::PlayRound:
+        roundRunning = roundRunning || (app.board != nullptr && app.board == playedBoard && app.board->running);
+        if (roundRunning && (app.board != playedBoard || !app.board->running)) {
+            player.reset();
+            playedBoard = nullptr;
+            roundOver = true;
+            return true;
+        }
+        // Until then it plays as play does.
+        [[fallthrough]];
     case Command::Play:
         if (app.board != nullptr) {
             if (player == nullptr || playedBoard != app.board) {
@@ -434,6 +447,17 @@ bool InputScript::Run(MyApp& app, const Step& step, std::string& error)
     case Command::Speed:
         app.updateMultiplier = step.a;
         return true;
+    case Command::PlayRound: {
+        const bool ended = roundOver;
+        roundRunning = false;
+        roundOver = false;
+        if (!ended) {
+            error = "line " + std::to_string(step.line) + ": the round has not ended after " + std::to_string(step.a) +
+                    " updates";
+            return false;
+        }
+        return true;
+    }
     case Command::LessonPlay:
         pupil.reset();
         taughtBoard = nullptr;
@@ -500,7 +524,9 @@ bool InputScript::Update(MyApp& app, std::string& error)
         }
         if (!Ready(app, step)) {
             ++waited;
-            if (step.command != Command::Updates && waited > WaitLimit) {
+            // A play's updates are counted as the script asks, as are those of "updates".
+            if (step.command != Command::Updates && step.command != Command::PlayRound && step.command != Command::Play &&
+                waited > WaitLimit) {
                 error = "line " + std::to_string(step.line) + ": still waiting after " + std::to_string(WaitLimit) +
                         " updates";
                 return false;

@@ -48,8 +48,10 @@ class ScriptedPlayer;
 //                       bubble in full); the run fails when that has not come after n updates
 //   speed <n>           the game's updates come n times as often as the clock asks (1 to
 //                       1000); a machine too slow for that gives as many as it can
+//   playround <n> <ticks>  as play, until the level or the round being played ends; the run
+//                       fails when it has not ended after n updates
 // Blank lines and lines starting with "#" are skipped. A wait that is not over after 6,000
-// updates fails the run.
+// updates fails the run (play and playround count their own).
 // While the game records a demo ("-record"), everything the script does must reach the game
 // through its window's input, so that the demo holds it: the pointer's moves and clicks, and the
 // clicks of the play and lessonplay players, go through the input queue (and are handled at
@@ -79,7 +81,8 @@ public:
         Lesson,
         LessonPlay,
         Items,
-        Speed
+        Speed,
+        PlayRound
     };
 
     InputScript();
@@ -126,6 +129,9 @@ private:
     const Board* taughtBoard = nullptr;
     // A lesson was seen running during a lessonplay command.
     bool lessonSeen = false;
+    // The board of a playround command was seen running, and then its round ended.
+    bool roundRunning = false;
+    bool roundOver = false;
 };
 
 } // namespace Vorn

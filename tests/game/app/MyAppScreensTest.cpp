@@ -196,6 +196,8 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
         { "level 6 6\nwait beginlevel\nwait board\n", 3, "" },
         { "level 6\n", 0, "line 1: not a command: level 6" },
         { "level 6 -1\n", 0, "line 1: not a command: level 6 -1" },
+        { "wait board\nplayround 30000 40\nwait endlevel\n", 3, "" },
+        { "playround 30000\n", 0, "line 1: not a command: playround 30000" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);

@@ -100,7 +100,27 @@ struct Saved {
     bool highScoresLoaded = false;
     // The player's entries in the first restaurant's Challenge list.
     int32_t challengeEntries = 0;
+    // The player's first entry in that list, as the high-scores screen shows it: its place from 0
+    // (-1 when the player has none), name, money, round reached and customers served.
+    int32_t challengePlace = -1;
+    bool challengeNamed = false;
+    int32_t challengeScore = -1;
+    int32_t challengeRound = -1;
+    int32_t challengeServed = -1;
+    // The Relax bank, customers served in Relax and Relax games finished.
+    int32_t relaxMoney = -1;
+    int32_t relaxServed = -1;
+    int32_t relaxGames = -1;
 };
+
+// The whole number after " key=" in a result line; -1 when absent.
+int32_t ResultValue(const std::string& line, const std::string& key)
+{
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return -1;
+    return static_cast<int32_t>(std::strtol(line.c_str() + at + key.size() + 2, nullptr, 10));
+}
 
 // The saved player and high scores, loaded again as the next start of the game loads them.
 Saved LoadSaved(const std::string& userFolder)
@@ -117,12 +137,26 @@ Saved LoadSaved(const std::string& userFolder)
         saved.levelReached = player->GetLevel();
         saved.firstLevelScore = player->GetLevelScore(0);
         saved.challengeBest = player->GetChallengeBest(1);
+        saved.relaxMoney = player->GetRelaxMoneyTotal();
+        saved.relaxServed = player->GetRelaxServedTotal();
+        saved.relaxGames = player->GetRelaxPlays(0);
     }
     HighScoreMgr scores(&app);
     saved.highScoresLoaded = scores.Load();
     if (player != nullptr) {
-        for (const RefPtr<HighScoreInfo>& entry : scores.modeLists[0].entries)
-            saved.challengeEntries += entry->profileId == player->id ? 1 : 0;
+        const std::vector<RefPtr<HighScoreInfo>>& entries = scores.modeLists[0].entries;
+        for (size_t place = 0; place < entries.size(); ++place) {
+            const HighScoreInfo& entry = *entries[place];
+            if (entry.profileId != player->id)
+                continue;
+            if (++saved.challengeEntries > 1)
+                continue;
+            saved.challengePlace = static_cast<int32_t>(place);
+            saved.challengeNamed = entry.name == DualString("Tester");
+            saved.challengeScore = entry.score;
+            saved.challengeRound = entry.level;
+            saved.challengeServed = entry.served;
+        }
     }
     return saved;
 }
@@ -192,8 +226,12 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     const std::vector<PlayThrough> cases = {
         { "first-levels", "first-levels.txt", false,
           { "quorvane2: result level=0 mode=0 round=0 won=1 ", "quorvane2: result level=1 mode=0 round=0 won=1 " } },
-        // The run ends with the first customer lost.
-        { "challenge", "challenge.txt", true, { "quorvane2: result level=120 mode=1 " } },
+        // A round won with every customer served, then the run ends with the first customer lost.
+        { "challenge", "challenge.txt", true,
+          { "quorvane2: result level=120 mode=1 round=0 won=1 ", "quorvane2: result level=120 mode=1 round=1 won=0 " } },
+        // Two rounds of twenty customers on the same board.
+        { "relax", "relax.txt", true,
+          { "quorvane2: result level=128 mode=2 round=0 won=1 ", "quorvane2: result level=128 mode=2 round=1 won=1 " } },
     };
     // VORN_PLAYTHROUGH names the one play-through to record, for someone working on its script.
     const char* only = std::getenv("VORN_PLAYTHROUGH");
@@ -254,10 +292,35 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
             EXPECT_EQ(saved.levelReached, 2) << "both levels won";
             EXPECT_GT(saved.firstLevelScore, 0);
         } else if (std::string(play.name) == "challenge") {
-            // The run's best is the player's; the machine's table takes it only when it beats
-            // one of its first ten.
-            EXPECT_GT(saved.challengeBest, 0);
-            EXPECT_LE(saved.challengeEntries, 1);
+            // The run, as its last result line gives it, is the player's best and has its place
+            // among the first ten of the machine's table for the restaurant.
+            const std::string& last = recordedResults.back();
+            const int32_t runMoney = ResultValue(last, "money");
+            // The table's own entries reach down to $400: the script plays well enough to beat them.
+            EXPECT_GT(runMoney, 400) << last;
+            EXPECT_EQ(saved.challengeBest, runMoney);
+            EXPECT_TRUE(scoresWritten);
+            EXPECT_EQ(saved.challengeEntries, 1);
+            EXPECT_GE(saved.challengePlace, 0);
+            EXPECT_LT(saved.challengePlace, 10);
+            EXPECT_TRUE(saved.challengeNamed);
+            EXPECT_EQ(saved.challengeScore, runMoney);
+            EXPECT_EQ(saved.challengeRound, ResultValue(last, "round"));
+            EXPECT_EQ(saved.challengeServed, ResultValue(last, "served"));
+        } else if (std::string(play.name) == "relax") {
+            // Every round's customers and its money went into the player's Relax records; the
+            // bank also holds the bonus of a round whose customers all left with five hearts.
+            int32_t served = 0;
+            int32_t money = 0;
+            for (const std::string& line : recordedResults) {
+                served += ResultValue(line, "served");
+                money += ResultValue(line, "money");
+            }
+            EXPECT_EQ(served, 40) << "two rounds of twenty customers";
+            EXPECT_EQ(saved.relaxServed, served);
+            EXPECT_GE(saved.relaxMoney, money);
+            EXPECT_EQ(saved.relaxGames, 2);
+            EXPECT_EQ(saved.challengeEntries, 0) << "Relax enters no Challenge table";
         }
     }
 
@@ -270,6 +333,28 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     std::sort(pictures.begin(), pictures.end());
     ASSERT_FALSE(pictures.empty());
     WriteContactSheet(pictures, GalleryFolder + "contact-sheet.png");
+}
+
+// A play counts its updates as "updates" does, so it may last longer than a wait may; a round that
+// has not ended when its play runs out of updates is the script's failure, named by its line, not
+// a run that goes on as if it had been played.
+TEST(PlayThrough, APlayLastsItsUpdatesAndARoundPlayThatRunsOutOfThemFailsTheRun)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-demo-playround");
+    WriteSeasonedPlayer(folder.path + UserFolder);
+    ASSERT_FALSE(HasFatalFailure());
+    folder.Write("script.txt", "wait mainmenu\nupdates 70\nclick 405 365\nwait mode\nupdates 10\nclick 400 505\n"
+                               "wait board\nspeed 50\nplay 6001 0\nplayround 50 40\nquit\n");
+    const test::ChildRun run =
+        test::RunGame(folder, { "-inputscript=" + folder.path + "script.txt", "-printresults" }, server.display, "x11");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvane2: input script: line 10: the round has not ended after 50 updates"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ResultLines(run.output).empty()) << run.output;
 }
 
 } // namespace
