@@ -1,12 +1,14 @@
 // A whole board frame at 800 x 600 in software onto the game's real screen, a native image on a
-// 32-bit display, during busy service: the room with its live cloud strip, four seated customers
-// each with a four-entry order bubble and a patience meter, the HUD. Drawn with the data set's
-// pictures (the build's generated data), beside a plain 800 x 600 frame copy in the same run.
+// 32-bit display, during busy service: the room with its live cloud strip, the lunch kitchen's
+// fourteen machines, four seated customers each with a four-entry order bubble and a patience
+// meter, the HUD. Drawn with the data set's pictures (the build's generated data), beside a plain
+// 800 x 600 frame copy in the same run.
 //
 // BM_BoardFrameBusyService: counters copy_per_ours (a frame copy's time over the frame's; the
 // goal is 1/15, a frame within 15 copies) and allocs_per_frame (per steady frame; the goal is 0).
 #include "game/board/Board.h"
 #include "game/board/Particle.h"
+#include "game/board/stations/StationPresets.h"
 
 #include "game/items/drawing/GameState.h"
 #include "tests/game/board/BusyBoard.h"
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,15 +38,11 @@ constexpr int32_t ScreenHeight = 600;
 
 const std::string DataFolder = VORN_GAME_DATA;
 
-void BM_BoardFrameBusyService(benchmark::State& state)
+// Draws the board's frames onto a native 32-bit screen image against a plain frame copy, after
+// two frames that make the native surface, the grey copies, the glow outlines and the glyph
+// strips; counts the allocations of one steady frame.
+void MeasureFrames(benchmark::State& state, Board& board, double goal)
 {
-    test::BusyBoard busy(DataFolder);
-    if (!busy.Ready()) {
-        state.SkipWithError("the generated data set is missing");
-        return;
-    }
-    Board& board = busy.GetBoard();
-
     const std::unique_ptr<NativeDisplay> display = test::MakeDisplay32();
     test::MemorySurfaceImage screen(display.get(), 0);
     const std::vector<uint32_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0xFF000000u);
@@ -54,7 +53,6 @@ void BM_BoardFrameBusyService(benchmark::State& state)
         ++LevelTickCount;
         board.Draw(g);
     };
-    // The first frames make the native surface, the grey copies and the glyph strips.
     frame();
     frame();
 
@@ -68,27 +66,91 @@ void BM_BoardFrameBusyService(benchmark::State& state)
         frame();
         allocations = test::StopCountingAllocations();
     }
-    bench::RunInterleaved(state, "copy_per_ours", frame, copy, {}, 1.0 / 15.0);
+    bench::RunInterleaved(state, "copy_per_ours", frame, copy, {}, goal);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_BoardFrameBusyService)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same busy service under 300 particles as a crowded moment of play has them: the sparkle
-// trails of a money effect and of a falling cone, the hearts of four customers served at once, the
-// big smileys of happy gas and the speed bolts flying to eight machines, each somewhere along its
-// life and none ending while it runs.
-// BM_BoardFrameWithParticles: copy_per_ours (the goal is 1/30, a frame within 30 copies) and
-// allocs_per_frame (the goal is 0).
-void BM_BoardFrameWithParticles(benchmark::State& state)
+// Every picture of the data set the busy board does not install itself.
+std::vector<std::string> KitchenPictureNames()
 {
-    test::BusyBoard busy(DataFolder);
-    const test::GamePictures particlePictures(
-        DataFolder, { "IMAGE_SPARKLE", "IMAGE_HAPPY_HEART", "IMAGE_BIGSMILEY", "IMAGE_SPEEDBOLT" });
-    if (!busy.Ready() || particlePictures.Count() != 4) {
+    const std::vector<std::string> taken =
+        test::BusyBoardPictureNames({ ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese });
+    std::vector<std::string> names;
+    for (const std::string& name : test::ManifestPictureNames(DataFolder)) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The busiest kitchen of the data set, the lunch kitchen: three fryers, three soda machines, three
+// ice cream machines, three condiment machines, the topping and the shake machine, each at its
+// layout spot, on the busy board with the data set's pictures.
+class KitchenScene {
+public:
+    KitchenScene() : names(KitchenPictureNames()), pictures(DataFolder, names)
+    {
+        if (!busy.Ready() || names.empty() || pictures.Count() != names.size())
+            return;
+        struct Spot {
+            int32_t type;
+            int32_t x;
+            int32_t y;
+        };
+        static const Spot spots[] = {
+            { 14, 234, 101 }, { 13, 287, 101 }, { 15, 342, 96 }, { 8, 472, 101 },  { 7, 530, 104 },
+            { 9, 585, 99 },   { 22, 643, 142 }, { 23, 698, 150 }, { 24, 765, 150 }, { 27, 215, 342 },
+            { 25, 142, 347 }, { 26, 69, 367 },  { 3, 685, 325 },  { 2, 739, 339 },
+        };
+        for (const Spot& spot : spots) {
+            RefPtr<Station> machine = CreateStationForType(spot.type);
+            machine->SetPosition(spot.x, spot.y);
+            machine->UpdateMoveDeltas();
+            busy.GetBoard().AddStation(*machine);
+            machines.push_back(machine);
+        }
+        // The machines' bodies belong to the room picture.
+        busy.GetBoard().RenderBackground();
+        ready = true;
+    }
+
+    bool Ready() const { return ready; }
+    Board& GetBoard() { return busy.GetBoard(); }
+    // Every machine glows as it does under the hand.
+    void GlowAll()
+    {
+        for (const RefPtr<Station>& machine : machines)
+            machine->glowHeld = true;
+    }
+    size_t MachineCount() const { return machines.size(); }
+
+private:
+    test::BusyBoard busy { DataFolder };
+    std::vector<std::string> names;
+    test::GamePictures pictures;
+    std::vector<RefPtr<Station>> machines;
+    bool ready = false;
+};
+
+// A quiet moment of service: the kitchen idle, the four customers waiting on their full order
+// bubbles.
+void BM_BoardFrameBusyService(benchmark::State& state)
+{
+    KitchenScene scene;
+    if (!scene.Ready()) {
         state.SkipWithError("the generated data set is missing");
         return;
     }
-    Board& board = busy.GetBoard();
+    MeasureFrames(state, scene.GetBoard(), 1.0 / 15.0);
+}
+BENCHMARK(BM_BoardFrameBusyService)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 300 particles as a crowded moment of play has them: the sparkle trails of a money effect and
+// of a falling cone, the hearts of four customers served at once, the big smileys of happy gas and
+// the speed bolts flying to eight machines, each somewhere along its life and none ending while
+// the frames run.
+void AddCrowdOfParticles(Board& board)
+{
     struct Share {
         int32_t kind;
         int32_t count;
@@ -114,35 +176,28 @@ void BM_BoardFrameWithParticles(benchmark::State& state)
             board.GetParticles().AddParticle(*particle);
         }
     }
+}
 
-    const std::unique_ptr<NativeDisplay> display = test::MakeDisplay32();
-    test::MemorySurfaceImage screen(display.get(), 0);
-    const std::vector<uint32_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0xFF000000u);
-    screen.SetBits(black, ScreenWidth, ScreenHeight);
-    screen.CommitBits();
-    Graphics g(&screen);
-    const auto frame = [&] {
-        ++LevelTickCount;
-        board.Draw(g);
-    };
-    frame();
-    frame();
-
-    std::vector<uint32_t> from = bench::NoisyBackground(static_cast<size_t>(ScreenWidth) * ScreenHeight);
-    std::vector<uint32_t> to(from.size());
-    const auto copy = [&] { std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t)); };
-
-    size_t allocations = 0;
-    if (test::CanCountAllocations()) {
-        test::StartCountingAllocations();
-        frame();
-        allocations = test::StopCountingAllocations();
+// The worst case of service: the busy board's four full order bubbles, every machine of the lunch
+// kitchen glowing and 300 particles.
+// BM_BoardFrameWorstCase: copy_per_ours (the goal is 1/30, a frame within 30 copies) and
+// allocs_per_frame (the goal is 0).
+void BM_BoardFrameWorstCase(benchmark::State& state)
+{
+    KitchenScene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("the generated data set is missing");
+        return;
     }
-    bench::RunInterleaved(state, "copy_per_ours", frame, copy, {}, 1.0 / 30.0);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+    Board& board = scene.GetBoard();
+    scene.GlowAll();
+    AddCrowdOfParticles(board);
+    MeasureFrames(state, board, 1.0 / 30.0);
+    state.counters["machines"] = static_cast<double>(scene.MachineCount());
+    state.counters["particles"] = static_cast<double>(board.GetParticles().GetParticles().size());
     board.GetParticles().Clear();
 }
-BENCHMARK(BM_BoardFrameWithParticles)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameWorstCase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

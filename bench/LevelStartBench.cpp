@@ -7,14 +7,18 @@
 // files alone, interleaved: the customer file through the level parser and every element of the
 // layout file read without building anything. The board of the previous start is destroyed
 // untimed. The largest level is the one whose start places the most stations, ties broken by the
-// most customers queued. Counters: parse_per_ours (the parse's time over the start's) and
-// budget_per_ours (50 ms over the start's time; the goal is 1: a start within 50 ms).
+// most customers queued. The room is rendered with the data set's pictures (the build's generated
+// data): the level's room and sky pictures are already decoded, as after the restaurant's first
+// level, and every station draws its own pictures into it. Counters: parse_per_ours (the parse's
+// time over the start's) and budget_per_ours (50 ms over the start's time; the goal is 1: a start
+// within 50 ms).
 
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/layout/QuietBoardHost.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/CoordParser.h"
@@ -22,6 +26,7 @@
 #include "game/levels/MenuPrototypes.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
+#include "tests/game/board/GamePictures.h"
 
 #include "KelLib/KelParser.h"
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -47,6 +52,9 @@ namespace Vorn {
 namespace {
 
 constexpr double BudgetSeconds = 0.050;
+
+const std::string PictureFolder = VORN_GAME_DATA;
+
 
 // Reads every element of a file and builds nothing.
 class ElementWalker : public KelParser {
@@ -97,12 +105,39 @@ struct LevelStartFixture {
         SRand(1);
         GetItemCatalog().AssignLevelItems(profile.choices,
                                           datagen::RestaurantCount * datagen::LevelsPerRestaurant - 1);
+        const std::vector<std::string> names = test::ManifestPictureNames(PictureFolder);
+        pictures = std::make_unique<test::GamePictures>(PictureFolder, names);
+        if (names.empty() || pictures->Count() != names.size()) {
+            error = "the generated data set's pictures are missing under " + PictureFolder;
+            return;
+        }
         ChooseLargestLevel();
+        if (error.empty())
+            InstallRoomPictures();
+    }
+
+    // The level's room and sky pictures in the slots it names, so that its start keeps them.
+    void InstallRoomPictures()
+    {
+        for (int32_t slot = 0; slot < DinerPictureCount; ++slot) {
+            if (roomFiles[static_cast<size_t>(slot)].empty())
+                continue;
+            const std::string path = "images/diners/" + roomFiles[static_cast<size_t>(slot)];
+            std::unique_ptr<MemoryImage> picture = test::LoadDataPicture(PictureFolder + path);
+            if (picture == nullptr) {
+                error = "cannot read the room picture " + path;
+                return;
+            }
+            picture->requestedPath = path;
+            DinerPictures[static_cast<size_t>(slot)] = std::move(picture);
+        }
     }
 
     ~LevelStartFixture()
     {
         SetItemCoordsTable(nullptr);
+        FreeDinerImages();
+        pictures.reset();
         FreeItemGlobals();
         PruneLevel = -1;
         if (!folder.empty()) {
@@ -139,6 +174,8 @@ struct LevelStartFixture {
                 largest = index;
                 stations = count;
                 customers = board->expected;
+                const LevelDef& started = board->GetLevelDef();
+                roomFiles = { started.roomImage, started.cloudImage1, started.cloudImage2 };
             }
         }
         const LevelDef& record = *host.parser.GetLevelDef(largest);
@@ -178,6 +215,9 @@ struct LevelStartFixture {
     std::string customerFile;
     std::string layoutFile;
     std::string meal;
+    std::unique_ptr<test::GamePictures> pictures;
+    // The largest level's room and its two skies.
+    std::array<std::string, DinerPictureCount> roomFiles;
 };
 
 LevelStartFixture& Fixture()

@@ -32,17 +32,19 @@ void Fryer(Canvas& c, const Paint& accent, const std::string& label)
     c.Fill(RoundRect(16, 64, 58, 20, 4), Palette::Cheese.WithAlpha(0.55f));
 }
 
+// The basket stands in the fryer's oil, below the name plate, so that the oil's bubbles show
+// through its mesh and the pieces fall into it.
 void Cage(Canvas& c, bool front)
 {
-    const ShapeRef basket = RoundRect(4, 14, 52, 32, 5);
+    const ShapeRef basket = RoundRect(4, 58, 52, 30, 5);
     if (!front) {
         c.Fill(basket, Palette::SteelDark.WithAlpha(0.5f));
         return;
     }
     for (int i = 0; i < 7; ++i)
-        c.Fill(Intersect(basket, Box(6 + static_cast<float>(i) * 7.5f, 14, 1.5f, 32)), Palette::SteelMid);
+        c.Fill(Intersect(basket, Box(6 + static_cast<float>(i) * 7.5f, 58, 1.5f, 30)), Palette::SteelMid);
     c.Fill(Subtract(basket, Grow(basket, -2)), Palette::SteelDark);
-    c.Styled(Capsule(56, 18, 58, 4, 2), Palette::Ink, 1.0f, false);
+    c.Styled(Capsule(56, 62, 58, 46, 2), Palette::Ink, 1.0f, false);
 }
 
 // A platform a cup stands on while it fills: idle, working and ready.
@@ -218,8 +220,8 @@ const RecipeTable& Table()
         t["IMAGE_FRENCHFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::CounterRed, "FRIES"); }); };
         t["IMAGE_ONIONRING_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Toast, "RINGS"); }); };
         for (const char* kind : {"ONIONRINGS", "FRIES", "CURLYFRIES"}) {
-            t[std::string("IMAGE_CAGEBACK_") + kind] = [] { return Single(60, 50, "kitchen", [](Canvas& c) { Cage(c, false); }); };
-            t[std::string("IMAGE_CAGE_") + kind] = [] { return Single(60, 50, "kitchen", [](Canvas& c) { Cage(c, true); }); };
+            t[std::string("IMAGE_CAGEBACK_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, false); }); };
+            t[std::string("IMAGE_CAGE_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, true); }); };
         }
         t["IMAGE_RECYCLER_LEFT"] = [] { return Single(60, 100, "kitchen", [](Canvas& c) {
             c.Styled(RoundRect(3, 3, 57, 94, 10), Palette::GoodGreen, 3.0f);

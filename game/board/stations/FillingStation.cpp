@@ -404,6 +404,7 @@ void FillingStation::Update()
     ++elapsed;
     if (elapsed == loopStartTick)
         StartLoopSound();
+    AdvancePourState();
     const int32_t ready = ReadySoundFor(currentRecipe);
     if (ready != 0 && elapsed == total - readyLead)
         PlaySound(ready);
@@ -567,16 +568,31 @@ void FillingStation::SetState(int32_t newTypeId)
     bubbleSpots.clear();
     if (!IsFryer(newTypeId))
         return;
-    // The oil's bubbles stand in rows of four about the middle of each fryer's basket.
+    // The oil's bubbles stand in rows of four across each fryer's basket, from its left side on.
     static const int32_t counts[] = { 12, 6, 7 };
-    static const int32_t middles[] = { 260, 206, 313 };
+    static const int32_t lefts[] = { 260, 206, 313 };
     const auto index = static_cast<size_t>(newTypeId - MachineType::FirstSides);
     for (int32_t i = 0; i < counts[index]; ++i) {
         BubbleSpot spot;
-        spot.x = static_cast<float>(middles[index] - 12 + (i % 4) * 8);
-        spot.y = static_cast<float>(62 + (i / 4) * 5);
+        spot.x = static_cast<float>(lefts[index] + 8 + (i % 4) * 12);
+        spot.y = static_cast<float>(64 + (i / 4) * 5);
         spot.kind = i % 2;
         bubbleSpots.push_back(spot);
+    }
+}
+
+void FillingStation::AdvancePourState()
+{
+    if (!addsAtDrop || pourStart == 0 || !heldItem->IsComplex())
+        return;
+    // A negative start counts back from the end; one past the end pours over the whole fill.
+    int32_t start = pourStart < 0 ? std::clamp(total + pourStart, 0, total) : pourStart;
+    if (start >= total)
+        start = 0;
+    if (elapsed - start > 0) {
+        // The condiment added at the drop shows as far as it has been poured.
+        static_cast<ComplexItem&>(*heldItem).SetTintAlpha(
+            static_cast<int32_t>(int64_t { elapsed - start } * 255 / (total - start)));
     }
 }
 
@@ -779,6 +795,7 @@ void FillingStation::DrawFrontLayer(Graphics& g)
     drawFrontPictures = true;
     DrawProduct(g);
     if (!productDrawn) {
+        DrawFryerOil(g);
         for (ImageInfo* stream : { streamPicture.Get(), secondStreamPicture.Get() }) {
             if (stream == nullptr || !stream->inBounds)
                 continue;
@@ -812,9 +829,11 @@ void FillingStation::DrawProduct(Graphics& g)
     heldItem->Draw(g);
     DrawPour(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
+    DrawPourPicture(g, streamEnd);
     if (streamPicture && elapsed < streamEnd)
         streamPicture->DrawProgress(g, elapsed, streamEnd);
-    productDrawn = true;
+    // A machine without streams (the fryers) still draws its own front over the fill.
+    productDrawn = streamPicture || secondStreamPicture;
 }
 
 } // namespace Vorn

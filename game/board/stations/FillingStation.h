@@ -212,6 +212,8 @@ public:
     RefPtr<ImageInfo> mainPicture;
     RefPtr<ImageInfo> stagePicture;
     RefPtr<ImageInfo> basePicture;
+    // What lands on the item while the stream runs, a cel for each step of the pour; not owned.
+    Image* pourPicture = nullptr;
     bool basePictureHighlighted = true;
 
 protected:
@@ -233,6 +235,10 @@ protected:
     // box, soup ladled in), and the container's front over it; false when the product has no
     // pour picture of its own.
     bool DrawPour(Graphics& g);
+    // The pour picture where the stream lands on the item, its cel by the stream's progress.
+    void DrawPourPicture(Graphics& g, int32_t streamEnd);
+    // The fryer's oil: bubbles at their spots inside the cage and, while frying, the shimmer.
+    void DrawFryerOil(Graphics& g);
 
 private:
     FillRecipe& EditRecipe(int32_t input);
@@ -240,6 +246,8 @@ private:
     // refuse.
     bool ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished);
     void StartFill(FillRecipe& recipe);
+    // In condiment mode, how much of the dish's new condiment has been poured (0 to 255).
+    void AdvancePourState();
     // The fryers' bubbles and pieces and the cereal pieces, one tick of a running fill.
     void AdvancePour();
     void DrawPieces(Graphics& g);

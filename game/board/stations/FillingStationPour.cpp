@@ -250,7 +250,67 @@ float EndFraction(int32_t elapsed, int32_t total, int32_t lastTicks)
     return static_cast<float>(elapsed - (total - lastTicks)) / static_cast<float>(lastTicks);
 }
 
+// The pour picture starts after this tick of the fill.
+constexpr int32_t PourPictureFrom = 15;
+// The fryer's oil shows through the cage at this strength while it fries.
+constexpr int32_t ShimmerAlpha = 150;
+
 } // namespace
+
+void FillingStation::DrawPourPicture(Graphics& g, int32_t streamEnd)
+{
+    if (pourPicture == nullptr || !heldItem || elapsed <= PourPictureFrom || elapsed >= streamEnd)
+        return;
+    const int32_t cels = CelCount(pourPicture);
+    const auto cel = static_cast<int32_t>(int64_t { cels } * (elapsed - PourPictureFrom) / (streamEnd - PourPictureFrom));
+    // It lands where the stream meets the top of what the dish shows.
+    Rect drawn;
+    heldItem->GetHitRect(drawn);
+    int32_t landX = x;
+    if (streamPicture && streamPicture->image != nullptr)
+        landX = streamPicture->x + streamPicture->image->GetCelWidth() / 2;
+    g.DrawImageCel(pourPicture, landX - pourPicture->GetCelWidth() / 2, drawn.y + pourPicture->GetCelHeight() / 4,
+                   std::clamp(cel, 0, cels - 1));
+}
+
+void FillingStation::DrawFryerOil(Graphics& g)
+{
+    if (bubbleSpots.empty())
+        return;
+    Rect cage(-1, -1, -1, -1);
+    if (!frontPictures.empty())
+        frontPictures.front()->GetBounds(cage);
+    g.PushState();
+    if (cage.width > 0)
+        g.ClipRect(cage);
+    if (IsFilling()) {
+        if (Image* oil = IMAGE_SIDE_OIL) {
+            // Over the middle of the bubbles, as they stand when still.
+            float left = bubbleSpots.front().x;
+            float right = left;
+            float top = bubbleSpots.front().y;
+            float bottom = top;
+            for (const BubbleSpot& spot : bubbleSpots) {
+                left = std::min(left, spot.x);
+                right = std::max(right, spot.x);
+                top = std::min(top, spot.y);
+                bottom = std::max(bottom, spot.y);
+            }
+            const auto middleX = static_cast<int32_t>(std::lround((left + right) / 2.0f));
+            const auto middleY = static_cast<int32_t>(std::lround((top + bottom) / 2.0f));
+            DrawFaded(g, oil, middleX - oil->GetWidth() / 2, middleY - oil->GetHeight() / 2, 0,
+                      static_cast<float>(ShimmerAlpha) / 255.0f);
+        }
+    }
+    if (Image* bubble = IMAGE_SIMPLEBUBBLES) {
+        const int32_t cels = CelCount(bubble);
+        for (const BubbleSpot& spot : bubbleSpots) {
+            g.DrawImageCel(bubble, static_cast<int32_t>(spot.x) + spot.jitterX, static_cast<int32_t>(spot.y) + spot.jitterY,
+                           std::clamp(spot.kind, 0, cels - 1));
+        }
+    }
+    g.PopState();
+}
 
 bool FillingStation::DrawPour(Graphics& g)
 {

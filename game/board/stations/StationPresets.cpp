@@ -459,6 +459,10 @@ RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
     const Looks& look = looks[typeId - MachineType::FirstCondiment];
     ApplyLooks(*machine, look, true);
     machine->streamPicture = Picture(*look.stream.image, look.stream.x, look.stream.y, 61, 20, 41);
+    // The sauces splash onto the dish; syrup, whip cream and gravy show only their stream.
+    static Image* const* const splashes[] = { &IMAGE_SPLOOGE_KETCHUP, &IMAGE_SPLOOGE_MUSTARD, &IMAGE_SPLOOGE_RANCH };
+    if (!machine->plainStream)
+        machine->pourPicture = *splashes[typeId - MachineType::FirstCondiment];
     return machine;
 }
 

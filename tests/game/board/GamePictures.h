@@ -74,4 +74,18 @@ private:
     std::vector<std::pair<ResourceId, std::unique_ptr<MemoryImage>>> installed;
 };
 
+// Every picture the data set's manifest names, in its order.
+inline std::vector<std::string> ManifestPictureNames(const std::string& dataFolder)
+{
+    std::ifstream file(dataFolder + "properties/resources.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string manifest = text.str();
+    std::vector<std::string> names;
+    const std::regex entry("<Image id=\"(IMAGE_[A-Za-z0-9_]+)\"");
+    for (auto it = std::sregex_iterator(manifest.begin(), manifest.end(), entry); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
 } // namespace Vorn::test
