@@ -5,7 +5,8 @@
 // BM_FirstLevelsDemoFullSpeed: the replay's wall time from its start to its end (the row's time).
 // game_seconds: from the first update to the end as the game counts it; draw_seconds and
 // draw_share: the time spent drawing frames, and its share of game_seconds; updates: the updates
-// the demo holds. realtime_per_ours: the demo's own length at 100 updates a second over the
+// the demo holds; outside_game_seconds: the rest of the wall time (the start-up before the
+// first update, and the exit). realtime_per_ours: the demo's own length at 100 updates a second over the
 // replay's wall time (how many times faster than the recording's player it plays back).
 
 #include "bench/GameProcessSupport.h"
@@ -117,6 +118,7 @@ void BM_FirstLevelsDemoFullSpeed(benchmark::State& state)
     state.counters["game_seconds"] = static_cast<double>(total.gameMs) / 1000.0 / runs;
     state.counters["draw_seconds"] = static_cast<double>(total.drawMs) / 1000.0 / runs;
     state.counters["draw_share"] = static_cast<double>(total.drawMs) / static_cast<double>(total.gameMs);
+    state.counters["outside_game_seconds"] = (wallSeconds - static_cast<double>(total.gameMs) / 1000.0) / runs;
     state.counters["updates"] = static_cast<double>(total.updates) / runs;
     state.counters["realtime_per_ours"] = static_cast<double>(total.updates) / UpdatesPerSecond / wallSeconds;
 }
