@@ -2,10 +2,11 @@
 // an input script, its memory read from /proc while it runs.
 //
 // BM_PeakMemoryPlayingLevel: a new player opens every screen whose pictures load on first use
-// (the hall of fame, the mode screen, the map), then plays a level of the story with all of them
-// still loaded. peak_mb is the process's highest resident memory (VmHWM); budget_per_ours is the
-// goal of 120 MB over it (the goal is 1: at most 120 MB). <shot>_mb: the resident memory when the
-// script reached each of its pictures, where the memory goes on the way.
+// (the map, the hall of fame, the mode screen), then starts a level of the story with all of them
+// still loaded, opens the help from its options (its pictures load while it shows) and plays the
+// level. peak_mb is the process's highest resident memory (VmHWM); budget_per_ours is the goal of
+// 120 MB over it (the goal is 1: at most 120 MB). <shot>_mb: the resident memory when the script
+// reached each of its pictures, where the memory goes on the way.
 //
 // BM_RelaxRoundsMemoryFlat: a Relax run of 20 rounds played by the game's scripted player, each
 // round's results page passed with its Next Round button. round1_mb and round20_mb: the resident
@@ -67,7 +68,8 @@ const std::string NewSeasonedPlayer = "wait mainmenu\n"
                                       "wait nodialog\n"
                                       "updates 30\n";
 
-// After the map: the hall of fame and the mode screen, then level 30 played for 4000 updates.
+// After the map: the hall of fame and the mode screen, then level 30 with the help opened from
+// its options (the help's pictures load while it shows), played for 4000 updates.
 const std::string EveryScreenThenLevel = NewSeasonedPlayer + "click 405 445\n"
                                                              "wait fame\n"
                                                              "updates 30\n"
@@ -87,8 +89,18 @@ const std::string EveryScreenThenLevel = NewSeasonedPlayer + "click 405 445\n"
                                                              "wait board\n"
                                                              "updates 60\n"
                                                              "shot 05-board\n"
+                                                             "click 767 12\n"
+                                                             "wait dialog 5\n"
+                                                             "press 5 5\n"
+                                                             "wait dialog 10\n"
+                                                             "updates 30\n"
+                                                             "shot 06-help\n"
+                                                             "press 10 1000\n"
+                                                             "wait dialog 5\n"
+                                                             "press 5 1000\n"
+                                                             "wait nodialog\n"
                                                              "play 4000 40\n"
-                                                             "shot 06-level-played\n"
+                                                             "shot 07-level-played\n"
                                                              "updates 50\n"
                                                              "quit\n";
 
