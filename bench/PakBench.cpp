@@ -9,16 +9,18 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "host/fs/Fs.h"
 
-#include "bench/BenchSupport.h"
-
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,12 +84,23 @@ struct DecompressorDeleter {
 };
 using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorDeleter>;
 
+// Entries begin .. end - 1 of the fixture.
+struct EntryRange {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+EntryRange AllEntries(const PakFixture& fixture)
+{
+    return {0, fixture.names.size()};
+}
+
 // Each entry opened, read whole with one read into the caller's buffer and closed, as a reader
 // that wants a file's bytes in its own buffer does. The count of entries read short.
-int OpenEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+int OpenEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
 {
     int shortReads = 0;
-    for (size_t i = 0; i < fixture.names.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         PFILE* file = PakOpen(fixture.names[i], "rb");
         const int32_t read = PakRead(buffer.data(), 1, static_cast<int32_t>(buffer.size()), file);
         shortReads += read != static_cast<int32_t>(fixture.sizes[i]) ? 1 : 0;
@@ -96,9 +109,9 @@ int OpenEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
     return shortReads;
 }
 
-void UncompressEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+void UncompressEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         uLongf length = buffer.size();
         const int result = uncompress(buffer.data(), &length, fixture.compressed[i].data(),
                                       static_cast<uLong>(fixture.compressed[i].size()));
@@ -107,10 +120,10 @@ void UncompressEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffe
 }
 
 // One decompressor for every entry, as a reader that keeps one per thread has it.
-void LibdeflateEveryEntry(const PakFixture& fixture, libdeflate_decompressor* decompressor,
-                          std::vector<uint8_t>& buffer)
+void LibdeflateEntries(const PakFixture& fixture, EntryRange range, libdeflate_decompressor* decompressor,
+                       std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         size_t made = 0;
         const libdeflate_result result =
             libdeflate_zlib_decompress(decompressor, fixture.compressed[i].data(), fixture.compressed[i].size(),
@@ -122,11 +135,11 @@ void LibdeflateEveryEntry(const PakFixture& fixture, libdeflate_decompressor* de
 // The stored bytes of every entry read from the archive with one positioned read each, into a
 // buffer kept from entry to entry, and inflated by libdeflate: what reading the pak's entries
 // takes without the pak's own layer.
-void ReadAndLibdeflateEveryEntry(const PakFixture& fixture, const host::ReadOnlyFile& archive,
-                                 libdeflate_decompressor* decompressor, std::vector<uint8_t>& stored,
-                                 std::vector<uint8_t>& buffer)
+void ReadAndLibdeflateEntries(const PakFixture& fixture, EntryRange range, const host::ReadOnlyFile& archive,
+                              libdeflate_decompressor* decompressor, std::vector<uint8_t>& stored,
+                              std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         const size_t storedSize = fixture.compressed[i].size();
         if (stored.size() < storedSize)
             stored.resize(storedSize);
@@ -168,7 +181,7 @@ void BM_PakOpenEveryEntry(benchmark::State& state)
     SetPakInterface(VornFileTablePak::Create(fixture.table, VORN_GAME_PAK, 0));
     std::vector<uint8_t> buffer(fixture.largest);
     for (auto _ : state)
-        benchmark::DoNotOptimize(OpenEveryEntry(fixture, buffer));
+        benchmark::DoNotOptimize(OpenEntries(fixture, AllEntries(fixture), buffer));
     SetPakInterface(nullptr);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
 }
@@ -183,15 +196,17 @@ void BM_ZlibUncompressEveryEntry(benchmark::State& state)
     }
     std::vector<uint8_t> buffer(fixture.largest);
     for (auto _ : state)
-        UncompressEveryEntry(fixture, buffer);
+        UncompressEntries(fixture, AllEntries(fixture), buffer);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
 }
 BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
 
-// All in turn in one loop, every side inflating into the same buffer; the time is ours, each
-// ratio how many entries we read in the time the reference takes for one (above 1: faster).
-// ours_per_zlib and ours_per_libdeflate inflate the entries from memory;
-// ours_per_libdeflate_read reads them from the archive first, as the pak must.
+// Ours and each reference in turn on one run of entries, run after run, every side inflating into
+// the same buffer; the time is ours, each ratio how many entries we read in the time the reference
+// takes for one (above 1: faster). Turns of a few entries, not of all of them, so that a burst
+// of load on a shared machine falls on every side alike. ours_per_zlib and ours_per_libdeflate
+// inflate the entries from memory; ours_per_libdeflate_read reads them from the archive first, as
+// the pak must.
 void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
 {
     PakFixture& fixture = Fixture();
@@ -210,12 +225,47 @@ void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
     }
     std::vector<uint8_t> stored;
     int shortReads = 0;
-    bench::RunInterleaved(
-        state, [&] { shortReads += OpenEveryEntry(fixture, buffer); },
-        {{"ours_per_zlib", [&] { UncompressEveryEntry(fixture, buffer); }},
-         {"ours_per_libdeflate", [&] { LibdeflateEveryEntry(fixture, decompressor.get(), buffer); }},
-         {"ours_per_libdeflate_read",
-          [&] { ReadAndLibdeflateEveryEntry(fixture, archive, decompressor.get(), stored, buffer); }}});
+    using Side = std::function<void(EntryRange)>;
+    const std::vector<std::pair<std::string, Side>> references = {
+        {"ours_per_zlib", [&](EntryRange range) { UncompressEntries(fixture, range, buffer); }},
+        {"ours_per_libdeflate",
+         [&](EntryRange range) { LibdeflateEntries(fixture, range, decompressor.get(), buffer); }},
+        {"ours_per_libdeflate_read", [&](EntryRange range) {
+             ReadAndLibdeflateEntries(fixture, range, archive, decompressor.get(), stored, buffer);
+         }}};
+    // Each side's time for a turn is the least it took in any iteration: a turn that the machine
+    // interrupted counts as much as one that ran undisturbed.
+    constexpr size_t EntriesPerTurn = 8;
+    const size_t turns = (fixture.names.size() + EntriesPerTurn - 1) / EntriesPerTurn;
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](const std::function<void()>& run) {
+        const auto start = Clock::now();
+        run();
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> oursLeast(turns, 1e9);
+    std::vector<std::vector<double>> referenceLeast(references.size(), std::vector<double>(turns, 1e9));
+    for (auto _ : state) {
+        double iterationSeconds = 0.0;
+        for (size_t turn = 0; turn < turns; ++turn) {
+            const size_t begin = turn * EntriesPerTurn;
+            const EntryRange range {begin, std::min(begin + EntriesPerTurn, fixture.names.size())};
+            const double ours = timed([&] { shortReads += OpenEntries(fixture, range, buffer); });
+            iterationSeconds += ours;
+            oursLeast[turn] = std::min(oursLeast[turn], ours);
+            for (size_t i = 0; i < references.size(); ++i) {
+                const double reference = timed([&] { references[i].second(range); });
+                referenceLeast[i][turn] = std::min(referenceLeast[i][turn], reference);
+            }
+        }
+        state.SetIterationTime(iterationSeconds);
+    }
+    const double oursSeconds = std::accumulate(oursLeast.begin(), oursLeast.end(), 0.0);
+    for (size_t i = 0; i < references.size(); ++i) {
+        const double referenceSeconds = std::accumulate(referenceLeast[i].begin(), referenceLeast[i].end(), 0.0);
+        state.counters[references[i].first] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    }
     SetPakInterface(nullptr);
     if (shortReads != 0)
         state.SkipWithError("an entry read short");
