@@ -1,95 +1,68 @@
-// Reading every entry of a 1,000-entry file-table pak through PakOpen, beside plain zlib
-// uncompress and libdeflate's one-call inflate of the same compressed entries from memory: the
-// pak's cost over raw inflating is finding the entry, reading the stored bytes and the memory
-// file around the result.
+// Reading every compressed entry of the game's own pak, the one its data generator writes, through
+// PakOpen and one whole read into a buffer kept from entry to entry, beside zlib's uncompress and
+// libdeflate's one-call inflate of the same stored bytes into the same buffer: the pak's cost over
+// raw inflating is finding the entry, reading the stored bytes and the memory file around them.
 
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/PakInterface.h"
-#include "VornAppFramework/resources/PakWriter.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "host/fs/Fs.h"
-
-#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace Vorn;
 
-constexpr int EntryCount = 1000;
-
-// XML-like text of data files: repeated element shapes with varying names and numbers, so that
-// it compresses about as well as the game's data does.
-std::vector<uint8_t> GeneratedFile(uint32_t seed, size_t size)
-{
-    static const char* const words[] = {"customer", "station", "toaster", "pancake", "waffle", "order",
-                                        "patience", "topping", "syrup", "level", "image", "sound"};
-    std::string text = "<data>\n";
-    uint32_t state = seed * 2654435761u + 1;
-    while (text.size() < size) {
-        state = state * 1664525u + 1013904223u;
-        const char* word = words[(state >> 8) % 12];
-        text += "  <" + std::string(word) + " id=\"" + std::to_string(state % 100000) + "\" x=\"" +
-                std::to_string((state >> 12) % 800) + "\" y=\"" + std::to_string((state >> 20) % 600) + "\"/>\n";
-    }
-    text.resize(size);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
+// The compressed entries of the game's pak, in the archive's order, with their stored bytes held
+// in memory for the sides that inflate from memory. Stored entries are windows of the archive,
+// with nothing to inflate, and are left out.
 struct PakFixture {
     PakFixture()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-pakbench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temp folder");
-        folder = pattern + "/";
-
-        PakWriter writer;
-        for (int i = 0; i < EntryCount; ++i) {
-            const size_t size = 2048 + (static_cast<size_t>(i) * 7919) % 30720;
-            std::vector<uint8_t> bytes = GeneratedFile(static_cast<uint32_t>(i), size);
-            totalBytes += bytes.size();
-            names.push_back("levels/file" + std::to_string(i) + ".xml");
-            writer.AddFile(names.back(), std::move(bytes), 0);
+        if (!table.Load(VORN_GAME_PAK, 0) || !table.extended) {
+            error = "cannot load the game's pak; build quorvane2_data first";
+            return;
         }
-        std::string error;
-        if (!writer.WriteFileTablePak(folder + "bench.pak", error) || !table.Load(folder + "bench.pak", 0))
-            throw std::runtime_error("cannot build the archive: " + error);
-
-        // The same compressed bytes, held in memory for the raw zlib side.
-        FILE* archive = std::fopen((folder + "bench.pak").c_str(), "rb");
-        for (const std::string& name : names) {
-            const VornFileTableInfo* info = table.Find(name);
-            std::vector<uint8_t> stored(static_cast<size_t>(info->storedSize));
-            std::fseek(archive, table.tableSize + info->offset, SEEK_SET);
-            if (info->uncompressedSize == 0 || std::fread(stored.data(), 1, stored.size(), archive) != stored.size())
-                throw std::runtime_error("an entry was not compressed: " + name);
+        host::ReadOnlyFile archive;
+        if (!archive.Open(VORN_GAME_PAK)) {
+            error = "cannot open the game's pak";
+            return;
+        }
+        for (const auto& [name, info] : table.entries) {
+            if (!info.inPak || info.uncompressedSize == 0)
+                continue;
+            const uint64_t offset = static_cast<uint64_t>(table.tableSize) + static_cast<uint64_t>(info.offset);
+            std::vector<uint8_t> stored(static_cast<size_t>(info.storedSize));
+            if (!archive.ReadAt(offset, stored.data(), stored.size())) {
+                error = "cannot read " + name;
+                return;
+            }
+            names.push_back(name);
             compressed.push_back(std::move(stored));
-            sizes.push_back(info->uncompressedSize);
-            offsets.push_back(static_cast<uint64_t>(table.tableSize) + static_cast<uint64_t>(info->offset));
+            sizes.push_back(info.uncompressedSize);
+            offsets.push_back(offset);
+            totalBytes += info.uncompressedSize;
+            largest = std::max<size_t>(largest, info.uncompressedSize);
         }
-        std::fclose(archive);
-    }
-    ~PakFixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        if (names.empty())
+            error = "the game's pak holds no compressed entry";
     }
 
-    std::string folder;
+    std::string error;
     VornFileTable table;
     std::vector<std::string> names;
     std::vector<std::vector<uint8_t>> compressed;
@@ -97,6 +70,7 @@ struct PakFixture {
     // Where each entry's stored bytes start in the archive.
     std::vector<uint64_t> offsets;
     size_t totalBytes = 0;
+    size_t largest = 0;
 };
 
 PakFixture& Fixture()
@@ -105,19 +79,39 @@ PakFixture& Fixture()
     return fixture;
 }
 
-void OpenEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorDeleter>;
+
+// Entries begin .. end - 1 of the fixture.
+struct EntryRange {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+EntryRange AllEntries(const PakFixture& fixture)
 {
-    for (const std::string& name : fixture.names) {
-        PFILE* file = PakOpen(name, "rb");
-        const int32_t read = PakRead(buffer.data(), 1, static_cast<int32_t>(buffer.size()), file);
-        benchmark::DoNotOptimize(read);
-        PakClose(file);
-    }
+    return {0, fixture.names.size()};
 }
 
-void UncompressEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffer)
+// Each entry opened, read whole with one read into the caller's buffer and closed, as a reader
+// that wants a file's bytes in its own buffer does. The count of entries read short.
+int OpenEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    int shortReads = 0;
+    for (size_t i = range.begin; i < range.end; ++i) {
+        PFILE* file = PakOpen(fixture.names[i], "rb");
+        const int32_t read = PakRead(buffer.data(), 1, static_cast<int32_t>(buffer.size()), file);
+        shortReads += read != static_cast<int32_t>(fixture.sizes[i]) ? 1 : 0;
+        PakClose(file);
+    }
+    return shortReads;
+}
+
+void UncompressEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
+{
+    for (size_t i = range.begin; i < range.end; ++i) {
         uLongf length = buffer.size();
         const int result = uncompress(buffer.data(), &length, fixture.compressed[i].data(),
                                       static_cast<uLong>(fixture.compressed[i].size()));
@@ -125,37 +119,11 @@ void UncompressEveryEntry(const PakFixture& fixture, std::vector<uint8_t>& buffe
     }
 }
 
-void BM_PakOpenEveryEntry(benchmark::State& state)
-{
-    PakFixture& fixture = Fixture();
-    SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.folder + "bench.pak", 0));
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (auto _ : state)
-        OpenEveryEntry(fixture, buffer);
-    SetPakInterface(nullptr);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
-}
-BENCHMARK(BM_PakOpenEveryEntry)->Unit(benchmark::kMillisecond);
-
-void BM_ZlibUncompressEveryEntry(benchmark::State& state)
-{
-    PakFixture& fixture = Fixture();
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (auto _ : state)
-        UncompressEveryEntry(fixture, buffer);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
-}
-BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
-
-struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
 // One decompressor for every entry, as a reader that keeps one per thread has it.
-void LibdeflateEveryEntry(const PakFixture& fixture, libdeflate_decompressor* decompressor,
-                          std::vector<uint8_t>& buffer)
+void LibdeflateEntries(const PakFixture& fixture, EntryRange range, libdeflate_decompressor* decompressor,
+                       std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         size_t made = 0;
         const libdeflate_result result =
             libdeflate_zlib_decompress(decompressor, fixture.compressed[i].data(), fixture.compressed[i].size(),
@@ -167,11 +135,11 @@ void LibdeflateEveryEntry(const PakFixture& fixture, libdeflate_decompressor* de
 // The stored bytes of every entry read from the archive with one positioned read each, into a
 // buffer kept from entry to entry, and inflated by libdeflate: what reading the pak's entries
 // takes without the pak's own layer.
-void ReadAndLibdeflateEveryEntry(const PakFixture& fixture, const host::ReadOnlyFile& archive,
-                                 libdeflate_decompressor* decompressor, std::vector<uint8_t>& stored,
-                                 std::vector<uint8_t>& buffer)
+void ReadAndLibdeflateEntries(const PakFixture& fixture, EntryRange range, const host::ReadOnlyFile& archive,
+                              libdeflate_decompressor* decompressor, std::vector<uint8_t>& stored,
+                              std::vector<uint8_t>& buffer)
 {
-    for (size_t i = 0; i < fixture.compressed.size(); ++i) {
+    for (size_t i = range.begin; i < range.end; ++i) {
         const size_t storedSize = fixture.compressed[i].size();
         if (stored.size() < storedSize)
             stored.resize(storedSize);
@@ -184,30 +152,125 @@ void ReadAndLibdeflateEveryEntry(const PakFixture& fixture, const host::ReadOnly
     }
 }
 
-// All in turn in one loop; the time is ours, each ratio how many entries we read in the time the
-// reference takes for one (above 1: faster). ours_per_zlib and ours_per_libdeflate inflate the
-// entries from memory; ours_per_libdeflate_read reads them from the archive first, as the pak must.
+// Every side must make the same bytes, or the timings compare different work.
+bool EverySideReadsTheSameBytes(const PakFixture& fixture, libdeflate_decompressor* decompressor)
+{
+    std::vector<uint8_t> ours(fixture.largest);
+    std::vector<uint8_t> theirs(fixture.largest);
+    for (size_t i = 0; i < fixture.names.size(); ++i) {
+        PFILE* file = PakOpen(fixture.names[i], "rb");
+        const int32_t read = PakRead(ours.data(), 1, static_cast<int32_t>(ours.size()), file);
+        PakClose(file);
+        size_t made = 0;
+        if (libdeflate_zlib_decompress(decompressor, fixture.compressed[i].data(), fixture.compressed[i].size(),
+                                       theirs.data(), fixture.sizes[i], &made)
+                != LIBDEFLATE_SUCCESS
+            || read != static_cast<int32_t>(made) || !std::equal(ours.begin(), ours.begin() + read, theirs.begin()))
+            return false;
+    }
+    return true;
+}
 
+void BM_PakOpenEveryEntry(benchmark::State& state)
+{
+    PakFixture& fixture = Fixture();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    SetPakInterface(VornFileTablePak::Create(fixture.table, VORN_GAME_PAK, 0));
+    std::vector<uint8_t> buffer(fixture.largest);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OpenEntries(fixture, AllEntries(fixture), buffer));
+    SetPakInterface(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
+}
+BENCHMARK(BM_PakOpenEveryEntry)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibUncompressEveryEntry(benchmark::State& state)
+{
+    PakFixture& fixture = Fixture();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    std::vector<uint8_t> buffer(fixture.largest);
+    for (auto _ : state)
+        UncompressEntries(fixture, AllEntries(fixture), buffer);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
+}
+BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
+
+// Ours and each reference in turn on one run of entries, run after run, every side inflating into
+// the same buffer; the time is ours, each ratio how many entries we read in the time the reference
+// takes for one (above 1: faster). Turns of a few entries, not of all of them, so that a burst
+// of load on a shared machine falls on every side alike. ours_per_zlib and ours_per_libdeflate
+// inflate the entries from memory; ours_per_libdeflate_read reads them from the archive first, as
+// the pak must.
 void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
 {
     PakFixture& fixture = Fixture();
-    SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.folder + "bench.pak", 0));
-    std::vector<uint8_t> buffer(64 * 1024);
-    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    SetPakInterface(VornFileTablePak::Create(fixture.table, VORN_GAME_PAK, 0));
+    std::vector<uint8_t> buffer(fixture.largest);
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
     host::ReadOnlyFile archive;
-    if (!archive.Open(fixture.folder + "bench.pak")) {
-        state.SkipWithError("cannot open the archive");
+    if (!archive.Open(VORN_GAME_PAK) || !EverySideReadsTheSameBytes(fixture, decompressor.get())) {
+        SetPakInterface(nullptr);
+        state.SkipWithError("the pak's entries do not read as libdeflate inflates them");
         return;
     }
     std::vector<uint8_t> stored;
-    bench::RunInterleaved(
-        state, [&] { OpenEveryEntry(fixture, buffer); },
-        {{"ours_per_zlib", [&] { UncompressEveryEntry(fixture, buffer); }},
-         {"ours_per_libdeflate", [&] { LibdeflateEveryEntry(fixture, decompressor.get(), buffer); }},
-         {"ours_per_libdeflate_read",
-          [&] { ReadAndLibdeflateEveryEntry(fixture, archive, decompressor.get(), stored, buffer); }}});
+    int shortReads = 0;
+    using Side = std::function<void(EntryRange)>;
+    const std::vector<std::pair<std::string, Side>> references = {
+        {"ours_per_zlib", [&](EntryRange range) { UncompressEntries(fixture, range, buffer); }},
+        {"ours_per_libdeflate",
+         [&](EntryRange range) { LibdeflateEntries(fixture, range, decompressor.get(), buffer); }},
+        {"ours_per_libdeflate_read", [&](EntryRange range) {
+             ReadAndLibdeflateEntries(fixture, range, archive, decompressor.get(), stored, buffer);
+         }}};
+    // Each side's time for a turn is the least it took in any iteration: a turn that the machine
+    // interrupted counts as much as one that ran undisturbed.
+    constexpr size_t EntriesPerTurn = 8;
+    const size_t turns = (fixture.names.size() + EntriesPerTurn - 1) / EntriesPerTurn;
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](const std::function<void()>& run) {
+        const auto start = Clock::now();
+        run();
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> oursLeast(turns, 1e9);
+    std::vector<std::vector<double>> referenceLeast(references.size(), std::vector<double>(turns, 1e9));
+    for (auto _ : state) {
+        double iterationSeconds = 0.0;
+        for (size_t turn = 0; turn < turns; ++turn) {
+            const size_t begin = turn * EntriesPerTurn;
+            const EntryRange range {begin, std::min(begin + EntriesPerTurn, fixture.names.size())};
+            const double ours = timed([&] { shortReads += OpenEntries(fixture, range, buffer); });
+            iterationSeconds += ours;
+            oursLeast[turn] = std::min(oursLeast[turn], ours);
+            for (size_t i = 0; i < references.size(); ++i) {
+                const double reference = timed([&] { references[i].second(range); });
+                referenceLeast[i][turn] = std::min(referenceLeast[i][turn], reference);
+            }
+        }
+        state.SetIterationTime(iterationSeconds);
+    }
+    const double oursSeconds = std::accumulate(oursLeast.begin(), oursLeast.end(), 0.0);
+    for (size_t i = 0; i < references.size(); ++i) {
+        const double referenceSeconds = std::accumulate(referenceLeast[i].begin(), referenceLeast[i].end(), 0.0);
+        state.counters[references[i].first] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    }
     SetPakInterface(nullptr);
+    if (shortReads != 0)
+        state.SkipWithError("an entry read short");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
+    state.counters["entries"] = static_cast<double>(fixture.names.size());
     state.counters["goal:ours_per_zlib"] = 1.5;
     // What the pak may cost over the library it inflates with.
     state.counters["goal:ours_per_libdeflate"] = 0.95;
