@@ -372,13 +372,13 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
         { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
         { "many-customers", 0x8088abea2b81ff86ull },
+        // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
+        // the same however long the start-up took.
+        { "chooser-on-entry", 0x9a99324e872bc0b4ull },
+        { "recipe-declined", 0x91bbbdd8bc9f2dd1ull },
+        { "random-pick-running", 0x1196c63c6b44f21cull },
+        { "random-pick-settled", 0xba50397fae519376ull },
     };
-    // The toast on a plate in these offers does not draw the same from run to run (the strip under
-    // it changes its shade), so they are only looked at.
-    for (const char* name : { "chooser-on-entry", "recipe-declined", "random-pick-running", "random-pick-settled" }) {
-        SCOPED_TRACE(name);
-        EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
-    }
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
 
