@@ -53,6 +53,9 @@ constexpr int32_t SidePanelWidth = 180;
 constexpr int32_t SidePanelHeight = 140;
 constexpr int32_t SidePanelY = 120;
 constexpr int32_t SideMargin = 40;
+// The side panel's frame is narrower than the margin its texts keep.
+constexpr int32_t ClosingInset = 12;
+constexpr int32_t TrophyTop = 14;
 constexpr int32_t PanelTop = 295;
 constexpr int32_t PanelHeight = 250;
 constexpr int32_t RowsTop = 327;
@@ -469,15 +472,21 @@ void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)
     DrawCentred(g, GetLocString(YourScoreString), centreX, panel.y + 15 + small->GetAscent());
     g.SetColor(ValueRed);
     DrawCentred(g, FormatNumber(campaignTotal, true), centreX, panel.y + 15 + small->GetAscent() + small->GetHeight());
+    // The closing line wraps inside the panel and keeps its last line where a single one stood;
+    // the title above gives way to it.
+    const int64_t before = static_cast<int64_t>(campaignTotal) - total - bonus;
+    const DualString closing = GetLocString(before < reached ? RankReachedString : RankKeptString);
+    const Rect closingArea(panel.x + ClosingInset, panel.y, panel.width - 2 * ClosingInset, panel.height);
+    const int32_t closingHeight = g.GetWordWrappedHeight(closingArea.width, closing);
+    const int32_t addedLines = closingHeight - g.GetWordWrappedHeight(closingArea.width, DualString("x"));
+    const int32_t closingTop =
+        panel.y + panel.height - 18 - small->GetAscent() + small->GetAscentPadding() - addedLines;
+    g.SetColor(TextGrey);
+    g.WriteWordWrapped(Rect(closingArea.x, closingTop, closingArea.width, closingHeight), closing, -1, 0);
     g.SetColor(ValueRed);
     DrawWrappedTiny(g, FormatLocString(RankString, rank),
                     Rect(inner.x, panel.y + 20 + 2 * small->GetHeight(), inner.width, 0),
-                    panel.y + panel.height - 35, 0);
-    const int64_t before = static_cast<int64_t>(campaignTotal) - total - bonus;
-    g.SetFont(small);
-    g.SetColor(TextGrey);
-    DrawCentred(g, GetLocString(before < reached ? RankReachedString : RankKeptString), centreX,
-                panel.y + panel.height - 18);
+                    std::min(panel.y + panel.height - 35, closingTop - 3), 0);
 }
 
 void EndLevelScreen::DrawTipPanel(Graphics& g)
@@ -516,19 +525,29 @@ void EndLevelScreen::DrawTrophyPanel(Graphics& g)
         g.DrawImageBox(panel, IMAGE_LS_BOX);
     Image* trophy = IMAGE_LS_TROPHY;
     const double glow = panelButton->overAlpha;
-    if (trophy != nullptr) {
+    // The text keeps its place at the bottom; a trophy too tall for the room above it shrinks.
+    const DualString text = GetLocString(TrophyPanelString);
+    int32_t textTop = panel.y + panel.height - 15;
+    if (Font* tiny = FONT_TINY) {
+        g.SetFont(tiny);
+        textTop -= g.GetWordWrappedHeight(panel.width - 40, text, TinyLineSpacing);
+    }
+    if (trophy != nullptr && trophy->GetHeight() > 0) {
+        const int32_t room = std::max(textTop - 2 - (panel.y + TrophyTop), 1);
+        const float scale = std::min(1.0f, static_cast<float>(room) / static_cast<float>(trophy->GetHeight()));
+        const float centreX = static_cast<float>(panel.x + panel.width / 2);
         const int32_t trophyX = panel.x + (panel.width - trophy->GetWidth()) / 2;
-        g.DrawImage(trophy, trophyX, panel.y + 20);
+        g.PushScale(scale, scale, centreX, static_cast<float>(panel.y + TrophyTop));
+        g.DrawImage(trophy, trophyX, panel.y + TrophyTop);
         if (glow > 0.0)
-            DrawImageAdditive(g, trophy, trophyX, panel.y + 20, static_cast<int32_t>(40.0 * glow));
+            DrawImageAdditive(g, trophy, trophyX, panel.y + TrophyTop, static_cast<int32_t>(40.0 * glow));
+        g.PopTransform();
     }
     const auto blend = [glow](int32_t from, int32_t to) {
         return static_cast<int32_t>(from + (to - from) * std::clamp(glow, 0.0, 1.0));
     };
     g.SetColor(Color(blend(0xB6, 0xFF), blend(0x2A, 0x44), blend(0x2C, 0x44)));
-    DrawWrappedTiny(g, GetLocString(TrophyPanelString),
-                    Rect(panel.x + 20, panel.y + Height(trophy) + 22, panel.width - 40, 0),
-                    panel.y + panel.height - 15, 0);
+    DrawWrappedTiny(g, text, Rect(panel.x + 20, textTop, panel.width - 40, 0), panel.y + panel.height - 15, 0);
     if (zooming)
         g.PopTransform();
 }

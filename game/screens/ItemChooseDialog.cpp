@@ -233,9 +233,9 @@ void ItemChooseButton::DrawGroupIcon(Graphics& g, int32_t group)
     const int32_t iconY = itemBox.y + (itemBox.height - celRect.height) / 2 - lift;
     g.DrawImage(icon, iconX, iconY, celRect);
     if (group == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
-        const VornAppBase* application = App();
-        const int32_t tick = application != nullptr ? application->updateCount : 0;
-        const Rect buttonCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect((tick / 50) % 2);
+        // Blinks on the button's own clock, as the power-up icons turn: the application's count
+        // holds however long the start-up took.
+        const Rect buttonCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect((updateCount / 50) % 2);
         g.DrawImage(IMAGE_CHEFBOT_20_BUTTON, iconX + (celRect.width - buttonCel.width) / 2,
                     iconY + celRect.height + 5, buttonCel);
     }

@@ -372,13 +372,13 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "random-pick-recipe", 0xc6693952fcd1a5dfull },
         { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
         { "many-customers", 0x8088abea2b81ff86ull },
+        // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
+        // the same however long the start-up took.
+        { "chooser-on-entry", 0x9a99324e872bc0b4ull },
+        { "recipe-declined", 0x91bbbdd8bc9f2dd1ull },
+        { "random-pick-running", 0x1196c63c6b44f21cull },
+        { "random-pick-settled", 0xba50397fae519376ull },
     };
-    // The toast on a plate in these offers does not draw the same from run to run (the strip under
-    // it changes its shade), so they are only looked at.
-    for (const char* name : { "chooser-on-entry", "recipe-declined", "random-pick-running", "random-pick-settled" }) {
-        SCOPED_TRACE(name);
-        EXPECT_NE(PictureHash(shots + name + ".png"), 0u) << "missing or unreadable";
-    }
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
 
@@ -597,6 +597,65 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             if (shot.hash != 0)
                 EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
         }
+    }
+}
+
+// A player well into the campaign ends a level at once with the developer key: the results page
+// says the title is kept, in a line that wraps inside the side panel.
+const std::string KeptTitleTour = R"(seed 7
+wait mainmenu
+updates 70
+cheats
+level 53 52
+wait beginlevel
+updates 30
+click 690 560
+wait board
+updates 30
+type 5
+wait endlevel
+updates 600
+move 0 0
+shot results-title-kept
+quit
+)";
+
+// Whether a pixel of the area is as dark as text: the wall around the panel is light.
+bool HasTextPixels(const std::string& path, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const std::vector<uint32_t> part = PicturePart(path, x, y, w, h);
+    EXPECT_FALSE(part.empty()) << path;
+    for (const uint32_t pixel : part) {
+        const uint32_t red = (pixel >> 16) & 0xFFu;
+        const uint32_t green = (pixel >> 8) & 0xFFu;
+        const uint32_t blue = pixel & 0xFFu;
+        if (red + green + blue < 3 * 0x60)
+            return true;
+    }
+    return false;
+}
+
+TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-title-kept");
+    WritePlayer(folder.path + "data/", { 52, 20, 10, 0 });
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun run = RunTour(server, folder, KeptTitleTour, ShotFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string path = ShotFolder + "results-title-kept.png";
+    // The right-hand panel spans x 580 to 760 and y 120 to 260; the wall shows on either side.
+    EXPECT_FALSE(HasTextPixels(path, 762, 120, 26, 140)) << "text right of the panel";
+    EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
+    // Both side panels as they look with their texts inside: the title kept on the right, and the
+    // trophy won on the left above its line.
+    const ShotCase panels[] = { { "right", 0x4ee04153afedaffeull }, { "left", 0xb1d749f395cb9442ull } };
+    const Rect areas[] = { Rect(580, 120, 180, 140), Rect(40, 120, 180, 140) };
+    for (size_t i = 0; i < std::size(panels); ++i) {
+        SCOPED_TRACE(panels[i].name);
+        EXPECT_EQ(PictureHash(path, areas[i]), panels[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
     }
 }
 
