@@ -2,8 +2,8 @@
 // process with SDL's dummy audio on the configured display (offscreen when there is none).
 //
 // BM_GameStartToMainMenu: from the start of the process to the main menu's first picture (the
-// script's screenshot of it appearing), on two cores, beside reading the pak's bytes alone,
-// interleaved. Ratios: pakread_per_ours (the pak read's time over the start's) and
+// script's screenshot of it appearing), on the last two cores the bench may use, beside reading
+// the pak's bytes alone, interleaved. Ratios: pakread_per_ours (the pak read's time over the start's) and
 // second_per_ours (one second over the start's time; the goal is 1: a start within one second).
 // after_menu_seconds: what the run takes after that picture (writing it, quitting), outside the
 // goal.
@@ -44,7 +44,26 @@ double Seconds(const timeval& t)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Runs the game with the script in a home of its own; twoCores pins it to cores 0 and 1.
+// The last two cores this process may run on (under "taskset -c 2-7": 6 and 7), so that the two
+// cores the game gets stay inside what the bench was given; false with fewer than two.
+bool LastTwoAllowedCores(cpu_set_t& cores)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    int found = 0;
+    for (int core = CPU_SETSIZE - 1; core >= 0 && found < 2; --core) {
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &cores);
+            ++found;
+        }
+    }
+    return found == 2;
+}
+
+// Runs the game with the script in a home of its own; twoCores pins it to two of the bench's cores.
 GameRun RunGame(const std::string& script, bool twoCores)
 {
     GameRun run;
@@ -61,13 +80,9 @@ GameRun RunGame(const std::string& script, bool twoCores)
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (twoCores) {
-            cpu_set_t cores;
-            CPU_ZERO(&cores);
-            CPU_SET(0, &cores);
-            CPU_SET(1, &cores);
+        cpu_set_t cores;
+        if (twoCores && LastTwoAllowedCores(cores))
             sched_setaffinity(0, sizeof cores, &cores);
-        }
         setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", home.c_str(), 1);

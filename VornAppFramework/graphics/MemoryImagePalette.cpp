@@ -269,8 +269,16 @@ bool MemoryImage::BuildExactPalette(const uint32_t* pixels, int gridWidth, int g
     // Distinct values seen so far in ascending order, each with its palette index.
     std::array<std::pair<uint32_t, uint8_t>, 256> sorted {};
     size_t used = 0;
+    // Runs of one value (the clear space around glyphs and sprites) skip the search.
+    uint32_t lastValue = 0;
+    uint8_t lastIndex = 0;
     for (size_t i = 0; i < pixelCount; ++i) {
         const uint32_t value = pixels[i];
+        if (i > 0 && value == lastValue) {
+            indices[i] = lastIndex;
+            continue;
+        }
+        lastValue = value;
         auto* const end = sorted.data() + used;
         auto* const found = std::lower_bound(sorted.data(), end, value,
                                              [](const std::pair<uint32_t, uint8_t>& entry, uint32_t wanted) {
@@ -278,11 +286,13 @@ bool MemoryImage::BuildExactPalette(const uint32_t* pixels, int gridWidth, int g
                                              });
         if (found != end && found->first == value) {
             indices[i] = found->second;
+            lastIndex = found->second;
             continue;
         }
         if (used == 256)
             return false;
         const auto index = static_cast<uint8_t>(used);
+        lastIndex = index;
         std::move_backward(found, end, end + 1);
         *found = { value, index };
         palette[used] = value;

@@ -191,6 +191,11 @@ public:
     // The load requests of the group's picture records that a group load would decode, in the
     // group's order: none for records loaded already, empty, deferred or "!program".
     std::vector<ImageLoadRequest> GetGroupImageRequests(const std::string& group) const;
+    // Makes the group's picture records, but those whose ids are in decodeNow, deferred: a group
+    // load then reads only their size, and their pixels are decoded where they are first drawn or
+    // read (MemoryImage::ReloadBits). For a program that loads more pictures than its first
+    // screens show. Only while nothing loads the group.
+    void DeferGroupPictures(const std::string& group, const std::vector<std::string>& decodeNow);
 
     // The loaded image; a known record that is not loaded (and not "!program") is loaded now.
     // Empty for an unknown id or a failed load (which records its error). Never throws.

@@ -13,6 +13,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/sound/SoundManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -194,6 +195,15 @@ std::vector<ImageLoadRequest> ResourceManager::GetGroupImageRequests(const std::
             requests.push_back(MakeImageRequest(image));
     }
     return requests;
+}
+
+void ResourceManager::DeferGroupPictures(const std::string& group, const std::vector<std::string>& decodeNow)
+{
+    for (const RefPtr<BaseRes>& record : GroupList(group)) {
+        if (record->kind == ResKind::Image && !record->isProgram && !record->isEmpty &&
+            std::find(decodeNow.begin(), decodeNow.end(), record->id) == decodeNow.end())
+            record->delay = true;
+    }
 }
 
 bool ResourceManager::DoLoadImage(ImageRes& record)

@@ -178,6 +178,7 @@ void MyApp::Init()
         }
     }
     LoadResourceManifest();
+    DeferLaterPictures({ std::begin(LoadingThreadGroups), std::end(LoadingThreadGroups) });
     loadingPrefetch = std::make_unique<ImagePrefetch>(resourceManager->GetGroupImageRequests(LoadingThreadGroups[0]));
     loadingPrefetch->Start();
     for (const char* group : { "Init", "LoadingScreen" }) {

@@ -77,6 +77,8 @@ public:
     void Init() override;
     // The player list from "users/" and the start-up player (Init's step).
     void LoadPlayers();
+    // Leaves the pixels of the groups' pictures that the first screens do not draw to their first use.
+    void DeferLaterPictures(const std::vector<std::string>& groups);
     // Saves the players, then the high scores when they changed.
     void PreTerminate() override;
     // With "-printresults", the time drawing takes is added up for the run's last line.

@@ -16,6 +16,7 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/Dialog.h"
@@ -24,8 +25,10 @@
 #include "host/msgbox/MsgBox.h"
 
 #include <cstdio>
+#include <string>
 #include <tuple>
 #include <limits>
+#include <vector>
 
 namespace Vorn {
 
@@ -67,6 +70,20 @@ bool IsSafeFolderName(const std::string& name)
     }
     return true;
 }
+
+// The pictures of the loading thread's groups that the main menu and its first dialogs draw as
+// they open: decoded while the loading screen shows. The rest wait for their first use, so that
+// start-up does not decode the pictures of every later screen.
+const std::vector<std::string> FirstScreenPictures = {
+    "IMAGE_MM_MENU", "IMAGE_MM_QUORVANE_ON", "IMAGE_MM_TAVO_ON", "IMAGE_MM_TWO_ON",
+    "IMAGE_MM_WELCOME", "IMAGE_MM_WELCOMEBACK", "IMAGE_MM_LOCK", "IMAGE_FLAG_STORY",
+    "IMAGE_FLAG_EXPERT", "IMAGE_FLAG_SUPER", "IMAGE_DIALOG_BACK", "IMAGE_DIALOG_BUTTON",
+    "IMAGE_DIALOG_BUTTON_BIG", "IMAGE_DIALOG_BUTTON_LEFT", "IMAGE_DIALOG_BUTTON_RIGHT",
+    "IMAGE_DIALOG_BUTTON_SMALL", "IMAGE_DIALOG_BUTTON_TINY", "IMAGE_DIALOG_INNER_WINDOW",
+    "IMAGE_DIALOG_ROBO_LEFT", "IMAGE_DIALOG_ROBO_RIGHT", "IMAGE_DIALOG_SPARKLE", "IMAGE_EDITBORDER",
+    "IMAGE_CHECKBOX", "IMAGE_SLIDER", "IMAGE_SLIDER_BAR", "IMAGE_SCROLLBAR_BAR", "IMAGE_SCROLLBAR_THUMB",
+    "IMAGE_SCROLLBAR_UPARROW", "IMAGE_SCROLLBAR_DOWNARROW",
+};
 
 // Restores the pak's loose-file switch however the scope ends.
 class LooseFilesScope {
@@ -131,6 +148,12 @@ void MyApp::LoadData()
     LocalizeFlag = GetBoolean("Localize", false);
     loadingMusic = GetBoolean("LoadingMusic", false);
     SetCheatsEnabled(GetBoolean("Cheat", false));
+}
+
+void MyApp::DeferLaterPictures(const std::vector<std::string>& groups)
+{
+    for (const std::string& group : groups)
+        resourceManager->DeferGroupPictures(group, FirstScreenPictures);
 }
 
 bool MyApp::HasModeLevels(LevelParser& levels, int32_t stage)

@@ -375,6 +375,10 @@ Image* GetResourceImageOrGrey(int32_t resourceId, bool grey)
     if (cached)
         return cached.get();
     auto* memory = dynamic_cast<MemoryImage*>(picture);
+    // A picture whose decoding waits for its first use is decoded now, so that its first drawing
+    // is grey too.
+    if (memory != nullptr && !memory->HasImageData())
+        static_cast<void>(memory->ReloadBits(true));
     // A picture without pixels yet (not decoded) gets its copy once it has some.
     if (memory == nullptr || !memory->HasImageData())
         return picture;

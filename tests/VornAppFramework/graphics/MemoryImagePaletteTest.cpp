@@ -163,6 +163,20 @@ TEST(MemoryImagePalette, PalettePreservesTheOrderOfFirstAppearance)
     EXPECT_TRUE(image.Palletize());
 }
 
+// Runs of one value, broken by others and coming back, keep their first index.
+TEST(MemoryImagePalette, RunsOfOneValueKeepTheirIndex)
+{
+    const std::vector<uint32_t> pixels = { 0x00000000, 0x00000000, 0xFF00FF00, 0xFF00FF00, 0x00000000,
+                                           0x80FF0000, 0x80FF0000, 0x00000000, 0xFF00FF00 };
+    std::vector<uint8_t> indices(pixels.size());
+    std::vector<uint32_t> palette(256);
+    int count = 0;
+    ASSERT_TRUE(MemoryImage::BuildExactPalette(pixels.data(), 3, 3, indices.data(), palette.data(), &count));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(indices, (std::vector<uint8_t> { 0, 0, 1, 1, 0, 2, 2, 0, 1 }));
+    EXPECT_EQ(Hex(palette[2]), Hex(0x80FF0000));
+}
+
 TEST(MemoryImagePalette, UnusedPaletteEntriesCopyTheFirstSoTheFlagsStayExact)
 {
     MemoryImage image = MakeImage(2, 1, { 0xFF123456, 0xFF654321 });

@@ -325,6 +325,42 @@ TEST_F(ResourceLoading, DelayedImageLoadsItsPixelsWhenFirstUsed)
     EXPECT_FALSE(manager.HadError()) << Error();
 }
 
+// Deferring a group's pictures leaves out those named to decode now: a group load reads the others'
+// size only, and their pixels arrive when first used; program, empty and sound records are untouched.
+TEST_F(ResourceLoading, DeferredGroupPicturesDecodeWhenFirstUsedButTheNamedOnes)
+{
+    WritePng(Data("images/menu.png"), 2, 2, 0xFF102030);
+    WritePng(Data("images/later.png"), 3, 2, 0xFF405060);
+    Manifest("<Resources id=\"Main\">\n"
+             "  <Image id=\"menu\" path=\"images/menu\"/>\n"
+             "  <Image id=\"later\" path=\"images/later\"/>\n"
+             "  <Image id=\"blank\" path=\"!empty\"/>\n"
+             "  <Image id=\"supplied\" path=\"!program\"/>\n"
+             "</Resources>\n"
+             "<Resources id=\"Other\"><Image id=\"other\" path=\"images/later\"/></Resources>\n");
+    manager.DeferGroupPictures("Main", { "menu" });
+    manager.DeferGroupPictures("NoSuchGroup", {});
+
+    const std::vector<ImageLoadRequest> requests = manager.GetGroupImageRequests("Main");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, Data("images/menu"));
+    EXPECT_EQ(manager.GetGroupImageRequests("Other").size(), 1u) << "another group is left as it was";
+
+    ASSERT_TRUE(manager.LoadResources("Main")) << Error();
+    EXPECT_EQ(manager.loaded, (std::vector<std::string> { "menu", "later", "blank" }));
+    MemoryImage* menu = manager.Image("menu").image;
+    MemoryImage* later = manager.Image("later").image;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(menu->HasImageData());
+    EXPECT_FALSE(later->HasImageData()) << "only the size is read while loading";
+    EXPECT_EQ(later->GetWidth(), 3);
+    EXPECT_EQ(later->GetHeight(), 2);
+    EXPECT_EQ(GetImagePixel(*later, 2, 1), 0xFF405060u);
+    EXPECT_TRUE(later->HasImageData());
+    EXPECT_EQ(GetImagePixel(*menu, 1, 1), 0xFF102030u);
+}
+
 TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarlierOne)
 {
     constexpr int MapImages = 40;
