@@ -146,91 +146,6 @@ bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t stor
     return result == LIBDEFLATE_SUCCESS && madeOut == inflatedSize;
 }
 
-// Inflated blocks up to this size are kept, one per thread, from a closed entry for the next one:
-// inflating into memory the cache still holds is measurably quicker than into a fresh block, and
-// saves the allocation. Larger ones are freed at once, so that one huge entry does not stay.
-constexpr size_t KeptInflatedBytes = size_t {1} << 20;
-
-// Plain data, so that it can still be read after the thread's objects are destroyed: a file
-// closed from a static's destructor frees its block instead of keeping it.
-struct KeptBlock {
-    uint8_t* bytes = nullptr;
-    size_t capacity = 0;
-    bool released = false;
-};
-thread_local KeptBlock keptBlock;
-
-struct KeptBlockRelease {
-    KeptBlockRelease() = default;
-    KeptBlockRelease(const KeptBlockRelease&) = delete;
-    KeptBlockRelease& operator=(const KeptBlockRelease&) = delete;
-    ~KeptBlockRelease()
-    {
-        delete[] keptBlock.bytes;
-        keptBlock = {nullptr, 0, true};
-    }
-};
-thread_local KeptBlockRelease keptBlockRelease;
-
-// A block for size bytes: the kept one when it has the room and would not hand a reader that
-// takes the block over far more memory than the entry needs, else a new one.
-std::unique_ptr<uint8_t[]> TakeBlock(size_t size, size_t& capacity)
-{
-    if (keptBlock.bytes != nullptr && keptBlock.capacity >= size && keptBlock.capacity <= 2 * size + 4096) {
-        capacity = keptBlock.capacity;
-        std::unique_ptr<uint8_t[]> block(keptBlock.bytes);
-        keptBlock.bytes = nullptr;
-        keptBlock.capacity = 0;
-        return block;
-    }
-    capacity = size;
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]);
-}
-
-void KeepBlock(std::unique_ptr<uint8_t[]> bytes, size_t capacity)
-{
-    if (bytes == nullptr || capacity > KeptInflatedBytes || keptBlock.released)
-        return;
-    // Registers the release for this thread's end.
-    static_cast<void>(&keptBlockRelease);
-    // The block used last is the one most likely still in the cache.
-    delete[] keptBlock.bytes;
-    keptBlock.bytes = bytes.release();
-    keptBlock.capacity = capacity;
-}
-
-// A memory file over an inflated entry (File: MemFile or MemFileAscii, for the mode) that gives its
-// block back to the thread when it closes; a reader that takes the block over keeps it instead.
-template <class File>
-class InflatedEntryFile final : public File {
-public:
-    InflatedEntryFile(std::unique_ptr<uint8_t[]> block, size_t blockCapacity, int32_t entrySize)
-        : File(block.release(), entrySize, true)
-        , capacity(blockCapacity)
-    {
-    }
-    ~InflatedEntryFile() override { GiveBlockBack(); }
-    InflatedEntryFile(const InflatedEntryFile&) = delete;
-    InflatedEntryFile& operator=(const InflatedEntryFile&) = delete;
-
-    int32_t Close() override
-    {
-        if (this->data == nullptr)
-            return -1;
-        GiveBlockBack();
-        return File::Close();
-    }
-
-private:
-    void GiveBlockBack()
-    {
-        if (this->ownedData != nullptr)
-            KeepBlock(std::move(this->ownedData), capacity);
-    }
-
-    size_t capacity = 0;
-};
-
 }  // namespace
 
 void VornFileTableInfo::Sync(DataSync& sync)
@@ -486,19 +401,13 @@ std::unique_ptr<PFILE> VornFileTablePak::FOpen(const std::string& fileName, cons
             if (info->uncompressedSize > VornFileTable::MaxUncompressedSize)
                 return nullptr;
 
-            size_t capacity = 0;
-            std::unique_ptr<uint8_t[]> inflated = TakeBlock(info->uncompressedSize, capacity);
-            if (inflated == nullptr)
+            std::unique_ptr<uint8_t[]> inflated(new (std::nothrow) uint8_t[info->uncompressedSize]);
+            if (inflated == nullptr
+                || !InflateEntry(*archive, static_cast<uint64_t>(start), static_cast<size_t>(info->storedSize),
+                                 inflated.get(), info->uncompressedSize))
                 return nullptr;
-            if (!InflateEntry(*archive, static_cast<uint64_t>(start), static_cast<size_t>(info->storedSize),
-                              inflated.get(), info->uncompressedSize)) {
-                KeepBlock(std::move(inflated), capacity);
-                return nullptr;
-            }
             const auto size = static_cast<int32_t>(info->uncompressedSize);
-            if (IsBinaryMode(mode))
-                return std::make_unique<InflatedEntryFile<MemFile>>(std::move(inflated), capacity, size);
-            return std::make_unique<InflatedEntryFile<MemFileAscii>>(std::move(inflated), capacity, size);
+            return MemFile::Create(inflated.release(), size, mode, true);
         }
     }
     if (pakOnly || !LooseFilesAllowedFor(fileName))

@@ -18,9 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -576,71 +574,6 @@ TEST_F(VornFileTablePakTest, EveryWindowSizeInflatesAndDamagedStreamsAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_TRUE(OpenAndRead(row.path) == row.expected);
-    }
-}
-
-// The memory of a closed entry serves the next one, so a block must never be shared: not by two
-// open entries, nor with a reader that took a block over.
-TEST_F(VornFileTablePakTest, EntriesReadInAnyOrderNeverShareTheirBytes)
-{
-    const auto repeated = [](char letter, size_t size) {
-        return std::vector<uint8_t>(size, static_cast<uint8_t>(letter));
-    };
-    PakWriter writer;
-    writer.AddFile("a.txt", repeated('a', 6000), 5);
-    writer.AddFile("b.txt", repeated('b', 6000), 5);
-    writer.AddFile("c.txt", repeated('c', 5000), 5);
-    writer.AddFile("d.txt", repeated('d', 60000), 5);
-    InstallLocal(WriteArchive(writer));
-    PakInterface* pak = GetPakInterface();
-    const auto contentsOf = [](MemFile& file) {
-        file.Seek(0, 0);
-        std::string contents(static_cast<size_t>(file.GetSize()), '\0');
-        EXPECT_EQ(file.Read(contents.data(), 1, file.GetSize()), file.GetSize());
-        return contents;
-    };
-
-    // Two entries open at once, each closed while the other is open and then read again.
-    std::unique_ptr<PFILE> first = pak->FOpen("a.txt", "rb", true);
-    std::unique_ptr<PFILE> second = pak->FOpen("b.txt", "rb", true);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(contentsOf(*first->AsMemFile()), std::string(6000, 'a'));
-    EXPECT_EQ(first->Close(), 0);
-    EXPECT_EQ(first->Close(), -1) << "closed already";
-    std::unique_ptr<PFILE> third = pak->FOpen("c.txt", "rb", true);
-    ASSERT_NE(third, nullptr);
-    EXPECT_EQ(contentsOf(*second->AsMemFile()), std::string(6000, 'b'));
-    EXPECT_EQ(contentsOf(*third->AsMemFile()), std::string(5000, 'c'));
-    second.reset();
-    third.reset();
-
-    // A block taken over stays the taker's while other entries of every size are read.
-    std::unique_ptr<PFILE> taken = pak->FOpen("a.txt", "rb", true);
-    ASSERT_NE(taken, nullptr);
-    MemFile* memFile = taken->AsMemFile();
-    ASSERT_NE(memFile, nullptr);
-    ASSERT_TRUE(memFile->OwnsData());
-    const std::unique_ptr<uint8_t[]> block = memFile->TakeOwnedData();
-    taken.reset();
-    for (const char* name : {"b.txt", "c.txt", "d.txt", "a.txt", "b.txt"})
-        EXPECT_NE(OpenAndRead(name), "(missing)");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.get()), 6000), std::string(6000, 'a'));
-
-    // Whole files taken over through the file layer one after another, all kept until the end.
-    const std::pair<const char*, size_t> wholeFiles[] = {
-        {"d.txt", 60000}, {"c.txt", 5000}, {"a.txt", 6000}, {"b.txt", 6000}};
-    std::vector<std::unique_ptr<DataSync>> readers;
-    for (const auto& [name, size] : wholeFiles) {
-        readers.push_back(std::make_unique<DataSync>());
-        ASSERT_TRUE(ReadFileToDataSync(name, *readers.back()));
-    }
-    for (size_t i = 0; i < readers.size(); ++i) {
-        const auto& [name, size] = wholeFiles[i];
-        SCOPED_TRACE(name);
-        std::string contents(size, '\0');
-        readers[i]->SyncBytes(contents.data(), static_cast<int>(size));
-        EXPECT_EQ(contents, std::string(size, name[0]));
     }
 }
 
