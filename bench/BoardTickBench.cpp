@@ -77,7 +77,7 @@ public:
     {
         size_t seated = 0;
         for (const CustomerSlot& slot : board->GetSlots())
-            seated += slot.customer ? 1 : 0;
+            seated += slot.customer ? 1u : 0u;
         return seated;
     }
     size_t BeltCount() const { return belt != nullptr ? belt->GetItems().size() : 0; }
@@ -145,7 +145,7 @@ void BM_BoardTickBusy(benchmark::State& state)
     for (auto _ : state) {
         busy.TopUp();
         leastParticles = std::min(leastParticles, board.GetParticles().GetCount());
-        fetching += busy.robot != nullptr && busy.robot->GetCarried() != nullptr ? 1 : 0;
+        fetching += busy.robot != nullptr && busy.robot->GetCarried() != nullptr ? 1u : 0u;
         const auto start = std::chrono::steady_clock::now();
         board.Tick();
         benchmark::ClobberMemory();

@@ -54,9 +54,9 @@ bool LastTwoAllowedCores(cpu_set_t& cores)
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         return false;
     int found = 0;
-    for (int core = CPU_SETSIZE - 1; core >= 0 && found < 2; --core) {
-        if (CPU_ISSET(core, &allowed)) {
-            CPU_SET(core, &cores);
+    for (size_t core = CPU_SETSIZE; core > 0 && found < 2; --core) {
+        if (CPU_ISSET(core - 1, &allowed)) {
+            CPU_SET(core - 1, &cores);
             ++found;
         }
     }
