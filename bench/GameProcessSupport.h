@@ -25,6 +25,21 @@
 
 namespace Vorn::bench {
 
+// In the forked child before exec: the game's folders under home, SDL's dummy audio, and the
+// configured display, or an offscreen window where there is none.
+inline void SetGameChildEnvironment(const std::string& home)
+{
+    setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
 // A temporary folder that is removed with everything in it at the end of its scope.
 class GameHome {
 public:
@@ -109,20 +124,10 @@ inline GameProcessRun RunGameProcess(const std::string& program, const std::stri
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const std::string configHome = home + "config";
-    const std::string dataHome = home + "data";
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0')
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        SetGameChildEnvironment(home);
         if (dup2(pipeEnds[1], STDOUT_FILENO) < 0 || dup2(pipeEnds[1], STDERR_FILENO) < 0)
             _exit(126);
         execv(argv[0], argv.data());

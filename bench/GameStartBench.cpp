@@ -13,6 +13,8 @@
 // their processor and wall times subtracted. Ratio: budget_per_ours, a tenth of one core over
 // what the idle menu takes (the goal is 1: under 10 %).
 
+#include "bench/GameProcessSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -83,15 +85,7 @@ GameRun RunGame(const std::string& script, bool twoCores)
         cpu_set_t cores;
         if (twoCores && LastTwoAllowedCores(cores))
             sched_setaffinity(0, sizeof cores, &cores);
-        setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0')
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        Vorn::bench::SetGameChildEnvironment(home);
         if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(126);
         const std::string option = "-inputscript=" + home + "script.txt";
