@@ -244,6 +244,8 @@ bool PakWriter::BuildFileTablePak(std::vector<uint8_t>& archive, std::string& er
             info.imageHeight = height;
         }
 
+        // A file deflate hardly shrinks (music, sounds, pictures already packed) is stored as it is:
+        // every later read of it then skips inflating for a saving of a few bytes.
         const std::vector<uint8_t>* stored = &entry.bytes;
         if (compression && !entry.bytes.empty() && entry.bytes.size() <= VornFileTable::MaxUncompressedSize) {
             uLongf packedLength = compressBound(static_cast<uLong>(entry.bytes.size()));
@@ -251,7 +253,7 @@ bool PakWriter::BuildFileTablePak(std::vector<uint8_t>& archive, std::string& er
             if (compress2(packed.data(), &packedLength, entry.bytes.data(), static_cast<uLong>(entry.bytes.size()),
                           Z_BEST_COMPRESSION)
                     == Z_OK
-                && packedLength < entry.bytes.size()) {
+                && packedLength < entry.bytes.size() - entry.bytes.size() / 32) {
                 packed.resize(packedLength);
                 info.uncompressedSize = static_cast<uint32_t>(entry.bytes.size());
                 compressedContents.push_back(std::move(packed));

@@ -72,6 +72,19 @@ std::string ReadAll(PFILE& file)
     return contents;
 }
 
+// 4,000 bytes of noise and 60 zero bytes: deflate saves about 1 % of it.
+std::string HardlyShrinking()
+{
+    std::string bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    bytes.append(60, '\0');
+    return bytes;
+}
+
 std::string Compressed(const std::string& text)
 {
     uLongf length = compressBound(static_cast<uLong>(text.size()));
@@ -152,6 +165,7 @@ TEST_F(VornFileTablePakTest, ServesEveryFileOfAFolderBuiltByTheWriter)
         {"images/Anim.gif", std::string("GIF89a\x03\x00\x02\x00", 10)},
         {"crlf.txt", "a\r\nb"},
         {"empty.txt", ""},
+        {"hardly.ogg", HardlyShrinking()},
     };
     std::filesystem::create_directories(temp.path + "data/properties");
     std::filesystem::create_directories(temp.path + "data/images");
@@ -175,6 +189,9 @@ TEST_F(VornFileTablePakTest, ServesEveryFileOfAFolderBuiltByTheWriter)
     const VornFileTableInfo* crlf = table.Find("crlf.txt");
     ASSERT_NE(crlf, nullptr);
     EXPECT_EQ(crlf->uncompressedSize, 0u) << "a file that does not shrink is stored";
+    const VornFileTableInfo* hardly = table.Find("hardly.ogg");
+    ASSERT_NE(hardly, nullptr);
+    EXPECT_EQ(hardly->uncompressedSize, 0u) << "a file deflate shrinks by about 1 % is stored";
     // The image loader takes picture sizes from the table without decoding.
     const VornFileTableInfo* pic = table.Find("IMAGES/PIC.PNG");
     ASSERT_NE(pic, nullptr);
