@@ -47,7 +47,8 @@ std::vector<uint32_t> PicturePart(const std::string& path, int32_t x, int32_t y,
 }
 
 // The tour: each wait holds the script until the game is there; "updates" lets animations end.
-// The seed makes the sparkles and the blinking sign repeat.
+// The seed makes the sparkles and the blinking sign repeat. From the main menu on, every script
+// runs the game at full speed (see NewPlayerScript).
 // The new-player dialog's suggested name erased and "Tester" typed.
 constexpr const char* NewPlayerName = R"(key 8
 key 8
@@ -64,6 +65,7 @@ updates 30
 move 0 0
 shot loading
 wait mainmenu
+speed 1000
 wait dialog 1
 updates 30
 )") + NewPlayerName + R"(move 0 0
@@ -188,6 +190,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 // same seed, so that its offers and pictures do not depend on how long the loading took.
 const std::string LevelTour = std::string(R"(seed 7
 wait mainmenu
+speed 1000
 wait dialog 1
 updates 30
 )") + NewPlayerName + R"(key 13
@@ -279,6 +282,7 @@ quit
 // A new player named Tester, on the main menu.
 constexpr const char* NewTester = R"(seed 7
 wait mainmenu
+speed 1000
 wait dialog 1
 updates 30
 chars Tester
@@ -340,6 +344,7 @@ quit
 
 constexpr const char* JukeboxAgain = R"(seed 7
 wait mainmenu
+speed 1000
 updates 70
 click 405 485
 wait dialog 5
@@ -385,7 +390,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 // Twelve players are more than the player list shows: its scrollbar appears in the game's look.
 std::string ManyPlayersTour()
 {
-    std::string script = "seed 7\nwait mainmenu\nwait dialog 1\nchars Ann\nkey 13\nwait nodialog\nupdates 70\n";
+    std::string script = "seed 7\nwait mainmenu\nspeed 1000\nwait dialog 1\nchars Ann\nkey 13\nwait nodialog\nupdates 70\n";
     for (int i = 0; i < 11; ++i) {
         script += "click 405 252\nwait dialog 0\nclick 400 363\nwait dialog 1\nchars Player" + std::to_string(i) +
                   "\nkey 13\nwait nodialog\nupdates 5\n";
@@ -492,7 +497,7 @@ void WritePlayer(const std::string& dataHome, const PlayerProgress& progress)
 }
 
 // From the start to the map through the main menu's play button.
-const std::string ToTheMap = "seed 7\nwait mainmenu\nupdates 70\nclick 405 285\nwait map\n";
+const std::string ToTheMap = "seed 7\nwait mainmenu\nspeed 1000\nupdates 70\nclick 405 285\nwait map\n";
 
 // The map after the first level: the diner open, one pip done and the next one offered.
 const std::string FreshMapTour = ToTheMap + R"(updates 120
@@ -604,6 +609,7 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
 // says the title is kept, in a line that wraps inside the side panel.
 const std::string KeptTitleTour = R"(seed 7
 wait mainmenu
+speed 1000
 updates 70
 cheats
 level 53 52

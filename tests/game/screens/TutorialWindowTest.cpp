@@ -64,8 +64,7 @@ std::string ShotName(const LessonCase& lesson)
 // has answered its closing dialog, and the key reaches the board.
 std::string LessonsScript()
 {
-    // The loading screen's wait counts updates: full speed starts at the menu.
-    std::string script = test::NewPlayerScript("speed 1000\n") +
+    std::string script = test::NewPlayerScript() +
                          "cheats\n"
                          "seed 1\n"
                          "items 119\n";
