@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace Vorn::test {
 
@@ -21,15 +23,16 @@ struct KilledSaveRounds {
     // Round r saves generations from (r + 1) * generationsPerRound on, so that each round's
     // generations are told apart from every other round's.
     int32_t generationsPerRound = 1000000;
-    // The longest stretch of work between the first save's start and the kill, in turns of an
-    // empty loop: about as long as the saves take, so that kills spread over them.
-    uint32_t maxSpins = 0;
+    // The longest wait between the first save's start and the kill: about as long as the saves
+    // take, so that kills spread over them. The test sleeps meanwhile, so the saves have the
+    // processor to themselves.
+    std::chrono::microseconds maxWait { 0 };
     uint32_t seed = 0;
 };
 
 // Round after round, forks a child that runs save(announceFd, firstGeneration), which writes a
 // byte to announceFd as each save begins and never returns; once the first save has begun, kills
-// it after a random stretch of work, reaps it and calls check(firstGeneration, waitStatus). Stops
+// it after a random wait, reaps it and calls check(firstGeneration, waitStatus). Stops
 // at the first fatal failure.
 inline void KillSavesInRounds(const KilledSaveRounds& settings, const std::function<void(int, int32_t)>& save,
                               const std::function<void(int32_t, int)>& check)
@@ -50,9 +53,8 @@ inline void KillSavesInRounds(const KilledSaveRounds& settings, const std::funct
         close(pipeEnds[1]);
         char announce = 0;
         ASSERT_EQ(read(pipeEnds[0], &announce, 1), 1);
-        const uint32_t spins = std::uniform_int_distribution<uint32_t>(0, settings.maxSpins)(random);
-        for (volatile uint32_t spin = 0; spin < spins; spin = spin + 1) {
-        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, settings.maxWait.count())(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

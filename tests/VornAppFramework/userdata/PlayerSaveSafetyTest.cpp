@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -33,7 +34,7 @@ constexpr int Rounds = 200;
 constexpr int32_t GenerationsPerRound = 1000000;
 // About as long as one save takes (each file is synced to the disk), so that kills spread over a
 // whole save.
-constexpr uint32_t MaxSpins = uint32_t { 1 } << 27;
+constexpr std::chrono::milliseconds MaxWait { 60 };
 
 char BlockByte(int32_t id, int32_t generation)
 {
@@ -118,7 +119,7 @@ TEST(PlayerSaveSafety, AKilledSaveLeavesEveryFileOldOrNewAndTheListLoadable)
     test::KilledSaveRounds rounds;
     rounds.rounds = Rounds;
     rounds.generationsPerRound = GenerationsPerRound;
-    rounds.maxSpins = MaxSpins;
+    rounds.maxWait = MaxWait;
     rounds.seed = 20240611;
     test::KillSavesInRounds(rounds, SaveUntilKilled, [&](int32_t firstGeneration, int status) {
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -480,7 +481,7 @@ TEST(HighScoreMgr, AFileThatCannotBeReadIsNotReplaced)
 }
 
 constexpr int32_t GenerationsPerRound = 1000000;
-constexpr uint32_t MaxSpins = uint32_t { 1 } << 22;
+constexpr std::chrono::milliseconds MaxWait { 15 };
 
 // Every entry of a generation carries its number, so that a file mixing two is told apart.
 void SetGeneration(HighScoreMgr& scores, int32_t generation)
@@ -523,7 +524,7 @@ TEST(HighScoreMgr, KilledSavesLeaveTheOldOrTheNewTablesAndTheyLoad)
     test::KilledSaveRounds rounds;
     rounds.rounds = 100;
     rounds.generationsPerRound = GenerationsPerRound;
-    rounds.maxSpins = MaxSpins;
+    rounds.maxWait = MaxWait;
     rounds.seed = 20261215;
     const auto saveUntilKilled = [&](int pipeOut, int32_t firstGeneration) {
         HighScoreMgr scores(&setup.setup.app);

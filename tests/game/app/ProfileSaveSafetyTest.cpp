@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t GenerationsPerRound = 1000000;
 // About as long as a few saves take (each is synced to the disk), so that kills land before,
 // between and inside the writes.
-constexpr uint32_t MaxSpins = uint32_t { 1 } << 22;
+constexpr std::chrono::milliseconds MaxWait { 15 };
 
 // Every counted field of a generation follows from its number, so that a file mixing two
 // generations is told apart.
@@ -72,7 +73,7 @@ TEST(ProfileSaveSafety, KilledSavesLeaveTheOldOrTheNewPlayerAndItLoads)
     int32_t previous = 1;
     test::KilledSaveRounds rounds;
     rounds.generationsPerRound = GenerationsPerRound;
-    rounds.maxSpins = MaxSpins;
+    rounds.maxWait = MaxWait;
     rounds.seed = 20250611;
     test::KillSavesInRounds(rounds, SaveUntilKilled, [&](int32_t firstGeneration, int status) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended with " << WEXITSTATUS(status);
