@@ -28,8 +28,7 @@ struct RoomCase {
     uint64_t hash;
 };
 
-// A restaurant's rooms at its three meals, seen in one game. Each restaurant is a test of its own,
-// in a game on an X server of its own, so that a sharded run tours them side by side.
+// A restaurant's rooms at its three meals.
 struct RestaurantRooms {
     const char* name;
     RoomCase meals[3];
@@ -54,43 +53,47 @@ const RestaurantRooms Restaurants[] = {
               { "r8-dinner", 110, 0x3a9d33cd5a3d178eull } } },
 };
 
-// A new player, then for each room: the level started from its begin-level page's play button, its
-// first frames, and the board's menu button (767, 13) with its main-menu button (0).
-std::string RoomsScript(const RestaurantRooms& restaurant)
+// A new player, then for each room of every restaurant: the level started from its begin-level
+// page's play button, its first frames, and the board's menu button (767, 13) with its main-menu
+// button (0). One game tours them all, so that the game starts once.
+std::string RoomsScript()
 {
     std::string script = test::NewPlayerScript() + "cheats\n";
-    for (const RoomCase& room : restaurant.meals) {
-        script += "seed 7\nselect " + std::to_string(room.level) + "\nlevel " + std::to_string(room.level + 1) + " " + std::to_string(room.level) +
-                  "\nwait beginlevel\nupdates 30\nclick 690 560\nwait board\nupdates 5\nmove 0 0\nshot " +
-                  room.name + "\nclick 767 13\nwait dialog 5\npress 5 0\nwait mainmenu\nupdates 20\n";
+    for (const RestaurantRooms& restaurant : Restaurants) {
+        for (const RoomCase& room : restaurant.meals) {
+            script += "seed 7\nselect " + std::to_string(room.level) + "\nlevel " + std::to_string(room.level + 1) + " " +
+                      std::to_string(room.level) +
+                      "\nwait beginlevel\nupdates 30\nclick 690 560\nwait board\nupdates 5\nmove 0 0\nshot " +
+                      room.name + "\nclick 767 13\nwait dialog 5\npress 5 0\nwait mainmenu\nupdates 20\n";
+        }
     }
     return script + "quit\n";
 }
 
-class RoomWindow : public testing::TestWithParam<RestaurantRooms> {};
-
-TEST_P(RoomWindow, TheRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
+TEST(RoomWindow, EveryRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
 {
-    const RestaurantRooms& restaurant = GetParam();
     const OwnXServer server;
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(ShotFolder);
-    const test::TempFolder folder(std::string("vorn-room-window-") + restaurant.name);
-    folder.Write("rooms.txt", RoomsScript(restaurant));
+    for (const RestaurantRooms& restaurant : Restaurants) {
+        for (const RoomCase& room : restaurant.meals)
+            std::filesystem::remove(ShotFolder + room.name + ".png");
+    }
+    const test::TempFolder folder("vorn-room-window");
+    folder.Write("rooms.txt", RoomsScript());
     const test::ChildRun run =
         RunGame(folder, { "-inputscript=" + folder.path + "rooms.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const RoomCase& room : restaurant.meals) {
-        SCOPED_TRACE(room.name);
-        const std::string path = ShotFolder + room.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        EXPECT_EQ(PictureHash(path), room.hash) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    for (const RestaurantRooms& restaurant : Restaurants) {
+        for (const RoomCase& room : restaurant.meals) {
+            SCOPED_TRACE(room.name);
+            const std::string path = ShotFolder + room.name + ".png";
+            EXPECT_TRUE(std::filesystem::exists(path));
+            EXPECT_EQ(PictureHash(path), room.hash) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EachRestaurant, RoomWindow, testing::ValuesIn(Restaurants),
-                         [](const testing::TestParamInfo<RestaurantRooms>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Vorn
