@@ -77,10 +77,10 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 const RestaurantCase Restaurants[] = {
     { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
     { "boardwalk", 28, 0xf9cf250ab7701f8aull, 0xbdf91a35929fec31ull },
-    { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
+    { "saloon", 43, 0x57260b465f0d286eull, 0x16d2008efcbbd1a7ull },
     { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
     { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
-    { "sportsbar", 88, 0x07c71cba4a353528ull, 0x85fbd6175f2bbf84ull },
+    { "sportsbar", 88, 0xcc08885deef3187bull, 0x11e3e8cb44e33b9full },
     { "beachhut", 103, 0xce29415e571db36eull, 0xf37f4ff61d184304ull },
     { "pagoda", 118, 0x1d4e32cc33d4b25dull, 0x44676a6c726bcbfbull },
 };
