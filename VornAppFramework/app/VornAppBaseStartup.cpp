@@ -20,6 +20,7 @@
 #include "host/msgbox/MsgBox.h"
 #include "host/time/Time.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Vorn {
@@ -404,6 +405,9 @@ void VornAppBase::SwitchToOtherInstance()
     if (!singleInstance)
         return;
     platform->SignalOtherInstance();
+    // Without a word a second start looks like a failure to start at all.
+    std::fprintf(stderr, "%s is already running: its window comes to the front and this copy ends.\n",
+                 title.ToNarrowString().c_str());
     DoExit(0);
 }
 

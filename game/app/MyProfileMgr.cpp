@@ -49,8 +49,9 @@ ProfileNameDialog* MyProfileMgr::CreateNameDialog(bool rename)
     if (FONT_LABEL != nullptr)
         field.AddWidthCheckFont(FONT_LABEL, MaxNamePixels);
     field.acceptUndrawable = true;
+    // The first player is offered a name, selected so that typing replaces it.
     if (!rename && GetProfiles().empty())
-        field.SetText(GetLocString(DefaultNameString), false);
+        field.SetText(GetLocString(DefaultNameString), false, true);
     return dialog;
 }
 

@@ -39,7 +39,9 @@ constexpr int32_t RecipeTipBit = 0x1000;
 constexpr int32_t FirstRecipeLevel = 4;
 constexpr int32_t DialogWidth = 605;
 constexpr int32_t ButtonStep = 140;
-constexpr int32_t SamplerGroup = 2;
+// An offer's picture follows the upgrade its entry brings (its extra code), not the menu group
+// the offers rotate through: 1 and 3 the chef robot, 2 the samples tray, 4 to 9 power-ups.
+constexpr int32_t SamplerCode = 2;
 constexpr int32_t SamplerDisplayValue = 4;
 // The developer level override never goes past this.
 constexpr int32_t MaxOverride = 200;
@@ -81,7 +83,7 @@ void ItemChooseButton::MakeItem()
     if (entry->prototype.Get() != nullptr) {
         item = entry->prototype->Clone();
     } else if (entry->mainType == ItemTypeNone) {
-        if (entry->group == SamplerGroup) {
+        if (entry->extraCode == SamplerCode) {
             auto* tray = new SamplerItem(nullptr);
             tray->AddSamples(SamplerDisplayValue);
             item = tray;
@@ -180,8 +182,8 @@ void ItemChooseButton::Draw(Graphics& g)
         item->DrawAll(g);
         g.PopState();
     }
-    if (entry != nullptr && entry->group != 0)
-        DrawGroupIcon(g, entry->group);
+    if (entry != nullptr && entry->extraCode != 0)
+        DrawUpgradeIcon(g, entry->extraCode);
     DrawTexts(g, alpha);
     g.Translate(-shift, -shift);
     if (colourise) {
@@ -190,16 +192,16 @@ void ItemChooseButton::Draw(Graphics& g)
     }
 }
 
-void ItemChooseButton::DrawGroupIcon(Graphics& g, int32_t group)
+void ItemChooseButton::DrawUpgradeIcon(Graphics& g, int32_t code)
 {
     Image* icon = nullptr;
     int32_t cel = 0;
     int32_t lift = 0;
-    switch (group) {
+    switch (code) {
     case 1:
     case 3:
         icon = IMAGE_CHEFBOT_DORMANT;
-        lift = group == 3 ? 10 : 0;
+        lift = code == 3 ? 10 : 0;
         break;
     case 4:
         icon = IMAGE_POWERUP_SPEED;
@@ -224,7 +226,7 @@ void ItemChooseButton::DrawGroupIcon(Graphics& g, int32_t group)
     }
     if (icon == nullptr)
         return;
-    if (group >= 4)
+    if (code >= 4)
         cel = (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1);
     g.PushState();
     g.ClipRect(itemBox.x + 8, itemBox.y + 8, itemBox.width - 16, itemBox.height - 16);
@@ -232,7 +234,7 @@ void ItemChooseButton::DrawGroupIcon(Graphics& g, int32_t group)
     const int32_t iconX = itemBox.x + (itemBox.width - celRect.width) / 2;
     const int32_t iconY = itemBox.y + (itemBox.height - celRect.height) / 2 - lift;
     g.DrawImage(icon, iconX, iconY, celRect);
-    if (group == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
+    if (code == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
         // Blinks on the button's own clock, as the power-up icons turn: the application's count
         // holds however long the start-up took.
         const Rect buttonCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect((updateCount / 50) % 2);

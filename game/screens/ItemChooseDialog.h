@@ -18,7 +18,7 @@ class Item;
 class MyApp;
 class QuorvaneProfile;
 
-// One offered menu entry: the button picture framed by a checker box, the item (or the group's
+// One offered menu entry: the button picture framed by a checker box, the item (or the upgrade's
 // icon), its name and its description. It can be lit or dimmed and fades in and out.
 class ItemChooseButton : public DialogButton {
 public:
@@ -44,7 +44,7 @@ public:
 private:
     void MakeItem();
     void PlaceItem();
-    void DrawGroupIcon(Graphics& g, int32_t group);
+    void DrawUpgradeIcon(Graphics& g, int32_t code);
     void DrawTexts(Graphics& g, int32_t alpha);
 };
 

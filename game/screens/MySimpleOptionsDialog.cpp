@@ -32,10 +32,12 @@ constexpr int32_t MenuHeight = 540;
 constexpr int32_t ChallengeMode = 1;
 constexpr int32_t RelaxMode = 2;
 constexpr int32_t SideInset = 48;
-// Below the robots beside the header.
-constexpr int32_t MusicSliderY = 185;
+// Its label sits just below the robots beside the header.
+constexpr int32_t MusicSliderY = 125;
 constexpr int32_t SliderGap = 60;
 constexpr int32_t ButtonGap = 5;
+// Between the last row of buttons and the dialog's Ok, as the framework keeps its back button.
+constexpr int32_t OkGap = 10;
 // Between two buttons of one row.
 constexpr int32_t ColumnGap = 10;
 
@@ -107,20 +109,30 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         box->Move(SideInset + 18, boxY);
         boxY += box->height + 8;
     }
-    int32_t buttonY = boxY + 10;
-    // In a level the way out shares the first row with the level's own button; below them
-    // there is room only for two more rows above the dialog's Ok.
+    // In a level the way out shares the first row with the level's own button. The rows stand on
+    // the dialog's Ok, so that they never run into it whichever boxes show above them.
     const std::vector<std::vector<DialogButton*>> rows = { { levelButton.get(), backButton.get() },
                                                            { recipeBookButton.get(), jukeboxButton.get() },
                                                            { helpButton.get(), creditsButton.get() } };
+    std::vector<std::vector<DialogButton*>> shownRows;
+    int32_t rowsHeight = 0;
     for (const std::vector<DialogButton*>& row : rows) {
         std::vector<DialogButton*> shown;
+        int32_t rowHeight = 0;
         for (DialogButton* button : row) {
-            if (button != nullptr && button->visible)
+            if (button != nullptr && button->visible) {
                 shown.push_back(button);
+                rowHeight = std::max(rowHeight, button->height);
+            }
         }
         if (shown.empty())
             continue;
+        rowsHeight += (shownRows.empty() ? 0 : ButtonGap) + rowHeight;
+        shownRows.push_back(std::move(shown));
+    }
+    const int32_t okTop = yesButton != nullptr ? yesButton->y - y : height;
+    int32_t buttonY = std::max(boxY + ButtonGap, okTop - OkGap - rowsHeight);
+    for (const std::vector<DialogButton*>& shown : shownRows) {
         const auto count = static_cast<int32_t>(shown.size());
         const int32_t buttonWidth = (inner - (count - 1) * ColumnGap) / count;
         int32_t rowHeight = 0;

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int32_t SamplerName = 250;
 constexpr int32_t JamName = 378;
-constexpr int32_t ShakeGroup = 18;
+// The shakes' entry is the one that brings the shake rule (its extra code), whatever its menu group.
+constexpr int32_t ShakeCode = 18;
 constexpr int32_t VegetableCategory = 24;
 constexpr int32_t PastaCategory = 25;
 constexpr int32_t PizzaCategory = 26;
@@ -76,7 +77,7 @@ bool TutorialDialog::AddRecipeContent(const MenuItemInfo& entry)
         AddJamRecipe(entry);
         return true;
     }
-    if (entry.group == ShakeGroup) {
+    if (entry.extraCode == ShakeCode) {
         AddShakeRecipe(entry);
         return true;
     }

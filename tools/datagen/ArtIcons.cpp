@@ -351,7 +351,9 @@ const RecipeTable& Table()
             static const char* const Stars[] = {"IMAGE_MODE_GOLDSTAR", "IMAGE_MODE_SILVERSTAR", "IMAGE_MODE_BRONZESTAR"};
             t[Stars[rank]] = [rank] { return Single(28, 28, "icons", [rank](Canvas& c) { StyledStar(c, 14, 15, 13, Metal(rank), 1.5f); }); };
             static const char* const Medals[] = {"IMAGE_LS_CHALLENGE_GOLD", "IMAGE_LS_CHALLENGE_SILVER", "IMAGE_LS_CHALLENGE_BRONZE"};
-            t[Medals[rank]] = [rank] { return Single(96, 96, "icons", [rank](Canvas& c) { Medal(c, 48, 52, 30, Metal(rank)); }); };
+            // The results page writes its score over the top 20 rows and the next medal's line
+            // over the bottom 16, so the medal keeps to the rows between.
+            t[Medals[rank]] = [rank] { return Single(96, 96, "icons", [rank](Canvas& c) { Medal(c, 48, 54, 20, Metal(rank)); }); };
             static const char* const Fame[] = {"IMAGE_FAME_GOLD", "IMAGE_FAME_SILVER", "IMAGE_FAME_BRONZE"};
             // One row of the fame screen's Challenge tables high (rows are 19 pixels apart).
             t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 10.5f, 6, Metal(rank)); }); };

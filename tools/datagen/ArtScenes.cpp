@@ -335,6 +335,8 @@ const RecipeTable& Table()
         t["IMAGE_FAME_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::TrimRed, Palette::Gold, 800, 600);
             c.Fill(RoundRect(20, 180, 760, 360, 20), Palette::PanelFill);
+            // The line the screen writes at the bottom (the trophy count, a trophy's text).
+            c.Fill(RoundRect(15, 553, 680, 40, 12), Palette::PanelFill);
         }, CheckOpaque); };
         // Each word's picture ends where the fame screen puts the next word: HALL at x 165, OF at 322,
         // FAME at 408.

@@ -324,9 +324,12 @@ void HorzLine(Canvas& canvas)
 void HudPlate(Canvas& canvas, bool left, const Paint& accent)
 {
     const float w = static_cast<float>(canvas.ViewWidth());
-    canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, 76, 18), accent, 2.5f, false);
+    // The right plate holds one line, the level or round beside its label; the left one a
+    // second line for the goal, whose caption ends at x 29 on the same field as its bar.
+    canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, left ? 76.0f : 52.0f, 18), accent, 2.5f, false);
     canvas.Fill(RoundRect(left ? 8.0f : 14.0f, 4, w - 22.0f, 20, 8), Palette::Cream);
-    canvas.Fill(RoundRect(left ? 28.0f : 14.0f, 28, w - 42.0f, 20, 8), Palette::Cream);
+    if (left)
+        canvas.Fill(RoundRect(2, 28, w - 16.0f, 20, 8), Palette::Cream);
 }
 
 void ProgressBar(Canvas& canvas)

@@ -571,6 +571,17 @@ TEST(VornAppBaseStartupDeathTest, SecondInstanceSignalsTheRunningOneAndExitsWith
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "signalled the running instance");
+    // And it says why it ends.
+    EXPECT_EXIT(
+        {
+            Record record;
+            TestApp app(record);
+            app.title = DualString("Test Game");
+            app.testPlatform->anotherInstance = true;
+            app.InitApp();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "Test Game is already running: its window comes to the front and this copy ends");
 }
 
 // Popups are echoed to stderr, where a death test can match them, and then shown as usual.

@@ -94,6 +94,10 @@ TEST(MyProfileMgr, TheFirstStartOffersTheDefaultNameInTheNarrowDialog)
     EXPECT_EQ(dialog->nameField->text, DualString("Chef"));
     EXPECT_EQ(dialog->nameField->cursor, 4);
     EXPECT_EQ(dialog->nameField->maxChars, 30);
+    // The offered name is selected: the first key typed replaces it.
+    dialog->nameField->ProcessKey(0, 'B');
+    dialog->nameField->ProcessKey(0, 'o');
+    EXPECT_EQ(dialog->nameField->text, DualString("Bo"));
 }
 
 TEST(MyProfileMgr, LaterDialogsStartEmptyAndRenamingIsWider)

@@ -83,10 +83,10 @@ TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
     };
     static const Pin pins[] = {
         // The menu button over the right corner of the HUD.
-        { "level", Rect(730, 0, 70, 30), 0xe8c0c5dfe3aa92d9ull },
+        { "level", Rect(730, 0, 70, 30), 0xb94fcc2093e604fcull },
         // The options' buttons in a level: restart and main menu, recipe book and jukebox, help,
         // Ok.
-        { "options", Rect(220, 385, 360, 170), 0x9003c56fe09608deull },
+        { "options", Rect(220, 370, 360, 185), 0x65235086bf7a545eull },
         // The pause picture over the dimmed board.
         { "paused", Rect(250, 188, 300, 75), 0x8d4af144b005ff14ull },
         // The main menu's title.

@@ -75,14 +75,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0x19a74f9d6f5588f6ull, 0xc23ad0d8a4906e7ull },
-    { "boardwalk", 28, 0xf9cf250ab7701f8aull, 0xbdf91a35929fec31ull },
-    { "saloon", 43, 0x7582698e5c0663edull, 0x2476b117cdd69746ull },
-    { "city", 58, 0xa529c1ad94576bc5ull, 0x4bf738944d491f6dull },
-    { "circus", 73, 0x8f1b6f5b8669baf8ull, 0x64a3f85a4903653cull },
-    { "sportsbar", 88, 0x07c71cba4a353528ull, 0x85fbd6175f2bbf84ull },
-    { "beachhut", 103, 0xce29415e571db36eull, 0xf37f4ff61d184304ull },
-    { "pagoda", 118, 0x1d4e32cc33d4b25dull, 0x44676a6c726bcbfbull },
+    { "diner", 13, 0x1b90a51c98470f4dull, 0x0f7c2db628fb55dcull },
+    { "boardwalk", 28, 0xf6b2b42b73791a95ull, 0x401211b133df0897ull },
+    { "saloon", 43, 0x57260b465f0d286eull, 0x16d2008efcbbd1a7ull },
+    { "city", 58, 0xede1c1daf14fadb2ull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x9bd3a977bb2b3a7full, 0x6634016dabd6a62cull },
+    { "sportsbar", 88, 0xcc08885deef3187bull, 0x11e3e8cb44e33b9full },
+    { "beachhut", 103, 0xc25151196deb3979ull, 0xa2349e12dcf15f60ull },
+    { "pagoda", 118, 0x0ab2b3a55d8d2256ull, 0xbda3e58cb2eeea3dull },
 };
 
 class BoardWindowLevel : public testing::TestWithParam<RestaurantCase> {};

@@ -175,8 +175,8 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0x1d575793b339087cull },
         { "locked-challenge", 0xa2419ebdc6a5ba2eull },
         { "locked-expert", 0x8f9759c419629c17ull },
-        { "fame", 0xd0f453a3b4e74023ull },
-        { "options", 0x9a7567edd48228cbull },
+        { "fame", 0x6f522cd75553be4bull },
+        { "options", 0x74f2d74658b6d51full },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0x209c5fc13a08aac5ull },
         { "quit", 0xb781aba99adfe2bdull },
@@ -368,7 +368,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const ShotCase pinned[] = {
         { "begin-older-level", 0x0cadb68f158c3c20ull },
         { "choose-again", 0x5975f3e6c8df4e10ull },
-        { "chooser-over-older-level", 0xfb8e6ad7c0a88b65ull },
+        { "chooser-over-older-level", 0xc52d87dde8b97eb7ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0x0cadb68f158c3c20ull },
         { "recipe", 0xdebabe4a7afda82aull },
@@ -379,10 +379,10 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0x8088abea2b81ff86ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x9a99324e872bc0b4ull },
-        { "recipe-declined", 0x91bbbdd8bc9f2dd1ull },
-        { "random-pick-running", 0x1196c63c6b44f21cull },
-        { "random-pick-settled", 0xba50397fae519376ull },
+        { "chooser-on-entry", 0x67eda8b26db325a8ull },
+        { "recipe-declined", 0x3e01b36782e2331bull },
+        { "random-pick-running", 0xcdfb38b94800a489ull },
+        { "random-pick-settled", 0x130023b4883e44eaull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
@@ -412,7 +412,7 @@ TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string path = ShotFolder + "players-many.png";
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(PictureHash(path), 0xd16f7d512eea610bull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    EXPECT_EQ(PictureHash(path), 0xd07b610cf93e3e5aull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
 }
 
 TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)

@@ -332,6 +332,32 @@ TEST_F(HostedScreens, AMachineProductsPageReadsInputPlusMachineEqualsProduct)
 
 }
 
+TEST_F(HostedScreens, TheShakesPageMixesTheCupWithTheVanillaAndTheShakeMachines)
+{
+    // The shakes are the entry that brings the shake rule (extra code 18).
+    const MenuItemInfo* shakes = nullptr;
+    for (int32_t i = 0; i < GetItemCatalog().GetEntryCount(); ++i) {
+        const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(i);
+        if (entry != nullptr && entry->extraCode == 18)
+            shakes = entry;
+    }
+    ASSERT_NE(shakes, nullptr);
+    TutorialDialog recipe(true);
+    recipe.ShowRecipe(*shakes);
+    const std::vector<TutorialDialog::Row>& rows = recipe.GetRows();
+    ASSERT_EQ(rows.size(), 3u);
+    // Cup + vanilla machine + shake machine = vanilla shake.
+    ASSERT_EQ(rows[1].elements.size(), 7u);
+    auto* cup = dynamic_cast<Item*>(rows[1].elements[0].Get());
+    auto* shake = dynamic_cast<Item*>(rows[1].elements[6].Get());
+    ASSERT_NE(cup, nullptr);
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(cup->type, ItemType::LargeDrinkCont);
+    EXPECT_EQ(shake->type, ItemType::LargeVanillaShake);
+    for (size_t i : { 2u, 4u })
+        EXPECT_NE(dynamic_cast<Station*>(rows[1].elements[i].Get()), nullptr) << i;
+}
+
 // A plain dialog skin for the test's lifetime.
 struct PlainSkin {
     PlainSkin() { SetCurrentDialogSkin(new DialogSkin()); }

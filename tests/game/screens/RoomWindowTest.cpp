@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xa1a785cf565e906full }, { "r1-lunch", 4, 0xd8bf9326f40eaeaeull },
-              { "r1-dinner", 5, 0x37923c34d766da43ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x799053b4ebf7c996ull }, { "r2-lunch", 19, 0x030dba706847c2f6ull },
-              { "r2-dinner", 20, 0x590224f14b0b8260ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x687ae08e84483183ull }, { "r3-lunch", 34, 0x66999c7f055d664aull },
-              { "r3-dinner", 35, 0x4518367209ce870full } } },
-    { "r4", { { "r4-breakfast", 51, 0x26ef3ac3acb7389cull }, { "r4-lunch", 49, 0xcb7f0e0a2639cb84ull },
-              { "r4-dinner", 50, 0xf36028125214afd0ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x9b0ca911916667c6ull }, { "r5-lunch", 64, 0x7c2cd8f142689b2eull },
-              { "r5-dinner", 68, 0xfa528152eec4b017ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x40a5efbe18bb5b0aull }, { "r6-lunch", 79, 0xcbb0cdd62b8becccull },
-              { "r6-dinner", 83, 0x4e3f739ce1d84759ull } } },
-    { "r7", { { "r7-breakfast", 99, 0x420086b7fc9717f8ull }, { "r7-lunch", 94, 0xc918707e146fd85cull },
-              { "r7-dinner", 98, 0x4dc412b94e1cfa5aull } } },
-    { "r8", { { "r8-breakfast", 114, 0x12c42a5148a4dd5full }, { "r8-lunch", 109, 0x2662df7f9e281398ull },
-              { "r8-dinner", 110, 0x3a9d33cd5a3d178eull } } },
+    { "r1", { { "r1-breakfast", 6, 0x2e8277ddb6abe947ull }, { "r1-lunch", 4, 0x28713fe588acb792ull },
+              { "r1-dinner", 5, 0xa1fad8fcfbe863b7ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
+              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
+              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
+              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
+              { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
+              { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
+    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
+              { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
+              { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
