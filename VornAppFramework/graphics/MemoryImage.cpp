@@ -260,6 +260,9 @@ void MemoryImage::CommitBits()
         scan(bits.data(), std::min(bits.size(), PixelCount()));
     else if (!palette.empty())
         scan(palette.data(), palette.size());
+    else if (!nativeBits.empty())
+        // A purged picture: the native copy keeps each pixel's alpha in its top byte.
+        scan(nativeBits.data(), std::min(nativeBits.size(), PixelCount()));
     else
         hasTransparency = true;
     needsAlphaScan = false;

@@ -578,6 +578,20 @@ TEST(MemoryImage, PurgedPictureGetsTheFilePixelsBack)
     EXPECT_TRUE(HasPixels(orphan, { 0xFF102030, 0x80FE0000, 0x00000000, 0x03C0C0C0, 0x111C2A38, 0xFEFCFBFA }));
 }
 
+// A purged picture rescanned (after its memory was released and it was loaded again, say) keeps
+// its translucency: drawn as opaque, its premultiplied copy would show dark.
+TEST(MemoryImage, PurgedPictureKeepsItsAlphaFlagsWhenRescanned)
+{
+    MemoryImage image = MakeImage(3, 1, { 0xFF102030, 0x80FFFFFF, 0x00FFFFFF });
+    image.PurgeBits();
+    ASSERT_TRUE(image.bits.empty());
+    image.needsAlphaScan = true;
+    image.CommitBits();
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_TRUE(image.hasTransparency);
+    EXPECT_TRUE(image.bits.empty());
+}
+
 TEST(MemoryImage, ApplyCommitOptionsPalettisesAndPurgesAsRequested)
 {
     MemoryImage empty(nullptr);
