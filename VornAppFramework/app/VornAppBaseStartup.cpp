@@ -22,11 +22,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Vorn {
 
 namespace {
 
+// Allocations from this size on are mapped on their own (glibc's starting threshold, kept).
+[[maybe_unused]] constexpr int LargeBufferBytes = 128 * 1024;
 // The framework's own archive, in the working folder.
 constexpr const char* MainPakName = "main.pak";
 
@@ -123,6 +128,13 @@ struct DesktopPlatformScope {
 
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
+#if defined(__GLIBC__)
+    // Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each
+    // large one is mapped on its own and goes back to the system when freed; glibc's default
+    // raises the threshold past every large buffer freed, after which they stay in the heap
+    // and the program's memory keeps its highest level.
+    mallopt(M_MMAP_THRESHOLD, LargeBufferBytes);
+#endif
     // TODO: clear the display layer's start flag once the display back end has one.
     // The real window and message pump from the constructor on; a platform that makeApp
     // installs afterwards (a test double) stays.

@@ -260,6 +260,9 @@ void MemoryImage::CommitBits()
         scan(bits.data(), std::min(bits.size(), PixelCount()));
     else if (!palette.empty())
         scan(palette.data(), palette.size());
+    else if (!nativeBits.empty())
+        // A purged picture: the native copy keeps each pixel's alpha in its top byte.
+        scan(nativeBits.data(), std::min(nativeBits.size(), PixelCount()));
     else
         hasTransparency = true;
     needsAlphaScan = false;
@@ -381,9 +384,13 @@ uint32_t* MemoryImage::GetBits()
         DeletePalettizedData();
         FreeBuffer(nativeBits);
     } else if (!nativeBits.empty()) {
-        const size_t converted = std::min(count, nativeBits.size());
-        for (size_t i = 0; i < converted; ++i)
-            made[i] = nativeFormat.FromNative(nativeBits[i]);
+        // The native copy is premultiplied: its faint pixels have lost bits of their colour. While
+        // the pixels are still the file's, the file gives them back exactly.
+        if (!DecodeLoadedPixels(made)) {
+            const size_t converted = std::min(count, nativeBits.size());
+            for (size_t i = 0; i < converted; ++i)
+                made[i] = nativeFormat.FromNative(nativeBits[i]);
+        }
         bits = std::move(made);
     } else if (textureData == nullptr || app == nullptr || !app->RecoverImageBits(this) || bits.empty()) {
         // Nothing to make the pixels from: the image reads as transparent black.
@@ -560,6 +567,30 @@ bool MemoryImage::ReloadBits(bool commit)
     return HasImageData();
 }
 
+bool MemoryImage::DecodeLoadedPixels(std::vector<uint32_t>& pixels) const
+{
+    if (loadRequest == nullptr)
+        return false;
+    ImageLoadRequest request(*loadRequest);
+    request.headerOnly = false;
+    const std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(request));
+    if (picture == nullptr || picture->width != GetBitsWidth() || picture->height != GetBitsHeight())
+        return false;
+    const size_t count = PixelCount();
+    if (pixels.size() != CheckedPixelWords(count))
+        return false;
+    if (picture->indices != nullptr && picture->palette != nullptr) {
+        for (size_t i = 0; i < count; ++i)
+            pixels[i] = picture->palette[picture->indices[i]];
+    } else if (const uint32_t* decoded = picture->GetBits(); decoded != nullptr) {
+        std::copy(decoded, decoded + count, pixels.begin());
+    } else {
+        return false;
+    }
+    pixels[count] = PixelGuardWord;
+    return true;
+}
+
 size_t MemoryImage::PixelCount() const
 {
     const int32_t gridWidth = GetBitsWidth();
@@ -604,6 +635,10 @@ uint32_t GetImagePixel(MemoryImage& image, int x, int y)
     const size_t index = static_cast<size_t>(point.y) * static_cast<size_t>(rowLength) + static_cast<size_t>(point.x);
     if (!image.palette.empty() && index < image.colorIndices.size())
         return image.palette[image.colorIndices[index]];
+    // A purged picture answers from its native copy rather than decoding all its pixels again
+    // for one: the alpha is the one drawn, a translucent colour as near as premultiplying left it.
+    if (image.bits.empty() && image.palette.empty() && image.nativeBits.size() >= image.PixelCount())
+        return image.nativeFormat.FromNative(image.nativeBits[index]);
     return image.GetBits()[index];
 }
 

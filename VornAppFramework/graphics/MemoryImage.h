@@ -373,6 +373,10 @@ private:
     bool FillStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // The grid becomes the logical size (negative sides count as 0).
     void SetGridSize(int newWidth, int newHeight);
+    // The loaded file's pixels decoded again into pixels, which holds the grid's pixels and the
+    // guard word; false, with pixels untouched, when the image has no load request or the file no
+    // longer decodes to the grid's size.
+    bool DecodeLoadedPixels(std::vector<uint32_t>& pixels) const;
     // The format of the application's display, for the native copy made by PurgeBits.
     DisplayPixelFormat ApplicationDisplayFormat() const;
     // The texture data's renderer frees it, when there is texture data left.
@@ -413,7 +417,8 @@ std::unique_ptr<MemoryImage> CreateHSLShiftedImage(MemoryImage& source, int hueO
 void ShiftHSL(const uint32_t* source, uint32_t* target, size_t count, int hueOffset, int saturationOffset,
               int lightnessOffset);
 
-// The colour of logical pixel (x, y) of the image; 0 outside the image.
+// The colour of logical pixel (x, y) of the image; 0 outside the image. An image held only as its
+// native copy answers from it, without making its 32-bit pixels again.
 uint32_t GetImagePixel(MemoryImage& image, int x, int y);
 
 } // namespace Vorn

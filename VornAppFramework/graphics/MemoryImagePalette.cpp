@@ -131,6 +131,10 @@ uint32_t* MemoryImage::GetNativeBits(const DisplayPixelFormat& format)
     if (!nativeBits.empty() && format == nativeFormat)
         return nativeBits.data();
     CommitBits();
+    // Committing loads a deferred picture, and a picture loaded to be purged makes its native
+    // copy on the way: making it again here would decode the purged pixels back.
+    if (!nativeBits.empty() && format == nativeFormat)
+        return nativeBits.data();
     // A 16-bit display cannot show faint alpha well; the cut-off makes it transparent instead.
     const int32_t cutOff = format.bitsPerPixel == 16 ? minAlpha16 : 0;
     // The additive form is made from the native copy; the alpha form reads its alphas from it,

@@ -20,8 +20,8 @@ namespace {
 constexpr int DefaultDotsPerInch = 96;
 constexpr int32_t BoldWeight = 700;
 constexpr int32_t NormalWeight = 400;
-// The bitmap font's image is 257 cells of twice the width of "W" by twice the line height;
-// anything above this many pixels is refused rather than allocated.
+// The bitmap font's glyphs are drawn in a strip of 257 cells of twice the width of "W" by twice
+// the line height; a strip above this many pixels is refused rather than allocated.
 constexpr int64_t MaxImageFontPixels = int64_t {1} << 26;
 // Drawing buffers up to this many pixels are kept for the next text; a rare larger one is
 // freed once drawn rather than held for the font's lifetime.
@@ -99,6 +99,83 @@ void PaintCoverage(std::vector<uint32_t>& pixels, const host::CoverageMap& map, 
         for (size_t i = block; i < end; ++i)
             paint(i);
     }
+}
+
+// The covered part of one character's cell in the strip, widened by GlyphMargin on each side as
+// far as the cell reaches; empty for a cell without a covered pixel.
+struct GlyphBox {
+    Rect cell;
+};
+
+// Clear pixels kept around each glyph: a filtered draw of the glyph's edge samples them.
+constexpr int32_t GlyphMargin = 2;
+
+std::vector<GlyphBox> FindGlyphBoxes(const host::CoverageMap& map, int32_t cellWidth, int32_t cells)
+{
+    std::vector<GlyphBox> boxes(static_cast<size_t>(cells));
+    for (int32_t c = 0; c < cells; ++c) {
+        const int32_t cellLeft = c * cellWidth;
+        int32_t left = cellWidth;
+        int32_t right = -1;
+        int32_t top = map.height;
+        int32_t bottom = -1;
+        for (int32_t y = 0; y < map.height; ++y) {
+            for (int32_t x = 0; x < cellWidth; ++x) {
+                if (map.At(cellLeft + x, y) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0)
+            continue;
+        left = std::max(left - GlyphMargin, 0);
+        right = std::min(right + GlyphMargin, cellWidth - 1);
+        top = std::max(top - GlyphMargin, 0);
+        bottom = std::min(bottom + GlyphMargin, map.height - 1);
+        boxes[static_cast<size_t>(c)].cell = Rect(cellLeft + left, top, right - left + 1, bottom - top + 1);
+    }
+    return boxes;
+}
+
+// Where each box goes in the font's picture: rows of boxes side by side, a row no wider than
+// PackedRowWidth (or the widest box), each row as high as its highest box.
+struct PackedGlyphs {
+    std::vector<Rect> places;
+    int32_t width = 1;
+    int32_t height = 1;
+};
+
+constexpr int32_t PackedRowWidth = 1024;
+
+PackedGlyphs PackGlyphBoxes(const std::vector<GlyphBox>& boxes)
+{
+    PackedGlyphs packed;
+    packed.places.resize(boxes.size());
+    int32_t rowWidth = PackedRowWidth;
+    for (const GlyphBox& box : boxes)
+        rowWidth = std::max(rowWidth, box.cell.width);
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t rowHeight = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Rect& cell = boxes[i].cell;
+        if (cell.width <= 0)
+            continue;
+        if (x + cell.width > rowWidth) {
+            y += rowHeight;
+            x = 0;
+            rowHeight = 0;
+        }
+        packed.places[i] = Rect(x, y, cell.width, cell.height);
+        x += cell.width;
+        rowHeight = std::max(rowHeight, cell.height);
+        packed.width = std::max(packed.width, x);
+    }
+    packed.height = std::max(y + rowHeight, 1);
+    return packed;
 }
 
 } // namespace
@@ -284,26 +361,42 @@ std::unique_ptr<ImageFont> SysFont::CreateImageFont()
     if (charWidth <= 0 || height <= 0)
         return nullptr;
     const int64_t cellWidth = 2 * static_cast<int64_t>(charWidth);
-    const int64_t imageWidth = 514 * static_cast<int64_t>(charWidth);
-    const int64_t imageHeight = 2 * static_cast<int64_t>(height);
-    if (imageWidth * imageHeight > MaxImageFontPixels)
+    const int64_t stripWidth = 514 * static_cast<int64_t>(charWidth);
+    const int64_t cellHeight = 2 * static_cast<int64_t>(height);
+    if (stripWidth * cellHeight > MaxImageFontPixels)
         return nullptr;
     const auto xOffset = static_cast<int32_t>(cellWidth / 4);
     const int32_t yOffset = height / 2;
 
-    // White text on black: the grey level of each pixel is the text's coverage.
-    host::CoverageMap map(static_cast<int32_t>(imageWidth), static_cast<int32_t>(imageHeight));
+    // Every character is drawn in its cell of one strip, as wide as twice "W" and twice the line
+    // high, so that a glyph reaching past its cell leaves there what it did. Only the covered part
+    // of each cell goes into the font's picture, with a clear margin that keeps a filtered draw
+    // of the glyph's edge as it was: most of a cell is empty.
+    host::CoverageMap map(static_cast<int32_t>(stripWidth), static_cast<int32_t>(cellHeight));
     for (int code = 0; code < 256; ++code) {
         const std::string character(1, static_cast<char>(code));
         systemFont->DrawText(map, xOffset + static_cast<int32_t>(code * cellWidth), yOffset,
                              host::NarrowToCodePoints(character));
     }
-    std::vector<uint32_t> pixels(map.coverage.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (static_cast<uint32_t>(map.coverage[i]) << 24) | 0x00FFFFFF;
+    const std::vector<GlyphBox> boxes = FindGlyphBoxes(map, static_cast<int32_t>(cellWidth), 256);
+    const PackedGlyphs packed = PackGlyphBoxes(boxes);
+    std::vector<uint32_t> pixels(static_cast<size_t>(packed.width) * static_cast<size_t>(packed.height), 0x00FFFFFFu);
+    for (size_t code = 0; code < boxes.size(); ++code) {
+        const GlyphBox& box = boxes[code];
+        const Rect& to = packed.places[code];
+        for (int32_t y = 0; y < box.cell.height; ++y) {
+            for (int32_t x = 0; x < box.cell.width; ++x) {
+                const uint32_t cover = map.At(box.cell.x + x, box.cell.y + y);
+                pixels[static_cast<size_t>(to.y + y) * static_cast<size_t>(packed.width) + static_cast<size_t>(to.x + x)] =
+                    (cover << 24) | 0x00FFFFFF;
+            }
+        }
+    }
+    // The strip is done with; it is many times the size of the picture.
+    map = host::CoverageMap();
 
     auto image = std::make_unique<MemoryImage>(app);
-    image->SetBits(std::move(pixels), map.width, map.height);
+    image->SetBits(std::move(pixels), packed.width, packed.height);
     auto font = std::make_unique<ImageFont>(image.release(), true);
     FontLayer* layer = font->data->GetLayer(0);
     if (layer == nullptr)
@@ -311,11 +404,12 @@ std::unique_ptr<ImageFont> SysFont::CreateImageFont()
     layer->ascent = ascent;
     layer->height = height;
     for (int code = 0; code < 256; ++code) {
+        const GlyphBox& box = boxes[static_cast<size_t>(code)];
         CharData& character = layer->GetCharData(code);
-        character.imageRect = Rect(static_cast<int32_t>(code * cellWidth), 0, static_cast<int32_t>(cellWidth),
-                                   map.height);
-        character.offsetX = -xOffset;
-        character.offsetY = -yOffset;
+        // A character without a covered pixel draws nothing, as its empty cell did.
+        character.imageRect = packed.places[static_cast<size_t>(code)];
+        character.offsetX = -xOffset + (box.cell.x - static_cast<int32_t>(code * cellWidth));
+        character.offsetY = -yOffset + box.cell.y;
         character.width = static_cast<int16_t>(std::clamp(CharWidth(code), 0, 0x7FFF));
     }
     font->RebuildActiveLayers();

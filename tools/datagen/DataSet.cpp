@@ -92,7 +92,9 @@ std::string ManifestText()
                     xml += " rows=\"" + std::to_string(entry.rows) + "\"";
                 if (entry.cols > 1)
                     xml += " cols=\"" + std::to_string(entry.cols) + "\"";
-                xml += "/>\n";
+                // The game draws its pictures from the display's copy alone; the pixels they were
+                // made from are decoded again from the pak on the rare use that needs them.
+                xml += " purgebits=\"true\"/>\n";
                 break;
             case ResourceKind::Sound:
                 xml += "    <Sound id=\"" + name + "\" path=\"" + Attribute(entry.path) + "\"/>\n";

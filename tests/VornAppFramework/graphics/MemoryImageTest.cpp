@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -529,6 +530,68 @@ TEST(MemoryImage, PurgeBitsKeepsTheNativeCopyAndGetBitsUndoesIt)
     EXPECT_TRUE(HasPixels(image, { 0xFF102030, 0x80FE0000 }));
 }
 
+// A purged picture that is still its file's gets the file's pixels back, not the premultiplied
+// copy's approximation, however it is used again: read, drawn, or turned into a grey or tinted
+// form. Once the file is gone, the native copy is all there is.
+TEST(MemoryImage, PurgedPictureGetsTheFilePixelsBack)
+{
+    ImageLib::InstallLoaders();
+    test::TempFolder folder("vorn-purge");
+    // Translucent and clear pixels with colours that premultiplying cannot keep.
+    const std::vector<uint32_t> pixels = { 0xFF102030, 0x80FF0101, 0x00708090, 0x03FFFFFF, 0x11223344, 0xFEFDFCFB };
+    ImageLib::Image picture(3, 2, false);
+    std::copy(pixels.begin(), pixels.end(), picture.bits);
+    ASSERT_TRUE(ImageLib::WritePNG(folder.path + "faint.png", picture));
+    const ImageLoadRequest request(folder.path + "faint", false);
+
+    const auto loaded = [&request](MemoryImage& image) {
+        MakeDeferred(image, request, 3, 2);
+        ASSERT_TRUE(image.ReloadBits(false));
+    };
+    const auto drawn = [](MemoryImage& source, const Color& color) {
+        MemoryImage target = MakeImage(3, 2, std::vector<uint32_t>(6, 0xFF406080));
+        target.Blt(&source, 0, 0, Rect(0, 0, 3, 2), color, 0);
+        return std::vector<uint32_t>(target.bits.begin(), target.bits.begin() + 6);
+    };
+    for (const Color& color : { Color::White, Color(255, 128, 0, 200) }) {
+        SCOPED_TRACE(color.ToInt());
+        MemoryImage kept(nullptr);
+        loaded(kept);
+        const std::vector<uint32_t> expected = drawn(kept, color);
+
+        MemoryImage image(nullptr);
+        loaded(image);
+        image.PurgeBits();
+        ASSERT_TRUE(image.bits.empty());
+        EXPECT_EQ(drawn(image, color), expected);
+        EXPECT_TRUE(HasPixels(image, pixels));
+        // Still the file's pixels, so the next purge can free them again.
+        EXPECT_TRUE(image.CanReload());
+        EXPECT_EQ(image.nativeBits.size(), 6u);
+    }
+
+    MemoryImage orphan(nullptr);
+    loaded(orphan);
+    orphan.PurgeBits();
+    std::filesystem::remove(folder.path + "faint.png");
+    // Each channel premultiplied by alpha + 1 and cut, then multiplied by 256 / (alpha + 1) and cut.
+    EXPECT_TRUE(HasPixels(orphan, { 0xFF102030, 0x80FE0000, 0x00000000, 0x03C0C0C0, 0x111C2A38, 0xFEFCFBFA }));
+}
+
+// A purged picture rescanned (after its memory was released and it was loaded again, say) keeps
+// its translucency: drawn as opaque, its premultiplied copy would show dark.
+TEST(MemoryImage, PurgedPictureKeepsItsAlphaFlagsWhenRescanned)
+{
+    MemoryImage image = MakeImage(3, 1, { 0xFF102030, 0x80FFFFFF, 0x00FFFFFF });
+    image.PurgeBits();
+    ASSERT_TRUE(image.bits.empty());
+    image.needsAlphaScan = true;
+    image.CommitBits();
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_TRUE(image.hasTransparency);
+    EXPECT_TRUE(image.bits.empty());
+}
+
 TEST(MemoryImage, ApplyCommitOptionsPalettisesAndPurgesAsRequested)
 {
     MemoryImage empty(nullptr);
@@ -584,6 +647,20 @@ TEST(MemoryImage, ImagePixelReadsTheLogicalGrid)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(GetImagePixel(image, row.x, row.y), row.expected);
     }
+}
+
+// Hit tests read single pixels of pictures held only as their native copy: no pixel buffer is
+// made again for them.
+TEST(MemoryImage, ImagePixelOfAPurgedImageReadsTheNativeCopy)
+{
+    MemoryImage image = MakeImage(3, 1, { 0xFF102030, 0x80FF0101, 0x00FFFFFF });
+    image.PurgeBits();
+    ASSERT_TRUE(image.bits.empty());
+    EXPECT_EQ(GetImagePixel(image, 0, 0), 0xFF102030u);
+    EXPECT_EQ(GetImagePixel(image, 1, 0), 0x80FE0000u);
+    EXPECT_EQ(GetImagePixel(image, 2, 0), 0u);
+    EXPECT_EQ(GetImagePixel(image, 3, 0), 0u);
+    EXPECT_TRUE(image.bits.empty());
 }
 
 TEST(MemoryImage, ImagePixelReadsThePaletteAndScalesToAnOwnGrid)

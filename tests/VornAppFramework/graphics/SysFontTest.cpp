@@ -340,22 +340,26 @@ TEST_F(SysFontTest, CreateImageFontCutsCodes0To255)
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->image.GetImage(), nullptr);
     MemoryImage* image = layer->image.GetImage();
-    // 'W' is 11 wide: cells of 22, 514 · 11 by twice the height of 13.
-    EXPECT_EQ(image->GetWidth(), 5654);
-    EXPECT_EQ(image->GetHeight(), 26);
     EXPECT_EQ(layer->ascent, 10);
     EXPECT_EQ(layer->height, 13);
     EXPECT_EQ(imageFont->GetAscent(), 10);
     EXPECT_EQ(imageFont->GetHeight(), 13);
-    for (int code : {0, 1, int {'A'}, int {'W'}, 0x80, 0xE9, 255}) {
+    // 'W' is 11 wide: the glyphs were drawn in cells of 22 by twice the height of 13, 257 of
+    // them in a row. The picture keeps only their covered parts: far less than that strip.
+    EXPECT_LT(int64_t {image->GetWidth()} * image->GetHeight(), 5654 * 26 / 2);
+    EXPECT_TRUE(layer->CharRectsFitImage());
+    for (int code : {int {'A'}, int {'W'}, int {'g'}, 0xE9, 255}) {
         SCOPED_TRACE(code);
         const CharData& character = layer->FindCharData(code);
         EXPECT_EQ(character.code, code);
-        EXPECT_EQ(character.imageRect, Rect(code * 22, 0, 22, 26));
-        EXPECT_EQ(character.offsetX, -5);
-        EXPECT_EQ(character.offsetY, -6);
+        EXPECT_GT(character.imageRect.width, 0);
+        EXPECT_LE(character.imageRect.width, 22);
+        EXPECT_LE(character.imageRect.height, 26);
         EXPECT_EQ(character.width, font.CharWidth(code));
     }
+    // A space covers nothing, so it has nothing to draw.
+    EXPECT_EQ(layer->FindCharData(' ').imageRect.width, 0);
+    EXPECT_EQ(layer->FindCharData(' ').width, font.CharWidth(' '));
     // The pixels are white with the coverage as alpha.
     const uint32_t* bits = image->GetBits();
     bool anyCovered = false;
@@ -365,6 +369,38 @@ TEST_F(SysFontTest, CreateImageFontCutsCodes0To255)
     }
     EXPECT_TRUE(anyCovered);
     EXPECT_EQ(imageFont->StringWidth("Hello, World"), font.StringWidth("Hello, World"));
+}
+
+// Each character alone, so that one whose glyph was cut short or placed wrongly shows: the bitmap
+// font draws what the renderer covers for the character with its pen at the same place, within a
+// step of rounding. From the space on: the font draws code 1 as '-'.
+TEST_F(SysFontTest, ImageFontDrawsEveryCharacterAsTheRendererCoversIt)
+{
+    for (bool italic : {false, true}) {
+        SysFont font("Tahoma", 12, false, italic);
+        std::unique_ptr<ImageFont> imageFont = font.CreateImageFont();
+        ASSERT_NE(imageFont, nullptr);
+        host::FontRequest request;
+        request.face = "Tahoma";
+        request.pixelSize = SysFont::PixelSizeFor(12, 96);
+        request.weight = 400;
+        request.italic = italic;
+        auto renderer = host::SystemFont::Open(request);
+        ASSERT_NE(renderer, nullptr);
+        for (int code = 32; code < 256; ++code) {
+            SCOPED_TRACE(testing::Message() << "italic " << italic << " code " << code);
+            const std::string text(1, static_cast<char>(code));
+            host::CoverageMap covered(40, 30);
+            renderer->DrawText(covered, 8, 20 - font.GetAscent(), host::NarrowToCodePoints(text));
+            auto cut = FilledImage(40, 30, OpaqueBlack);
+            Graphics cutGraphics(cut.get());
+            imageFont->DrawString(&cutGraphics, 8, 20, text, Color(255, 255, 255, 255), Rect(0, 0, 40, 30));
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_NEAR(Channel(Pixel(*cut, x, y), 8), covered.At(x, y), 1) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(SysFontTest, ImageFontDrawsLikeTheSystemFont)

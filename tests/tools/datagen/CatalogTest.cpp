@@ -270,10 +270,10 @@ TEST(DataGenCatalog, ManifestNamesEveryResourceInItsGroup)
     const std::string manifest = ManifestText();
     static const char* const lines[] = {
         "<ResourceManifest>\n  <Resources id=\"Init\">\n    <Font id=\"FONT_TITLE_NOOUTLINE\" path=\"fonts/TITLE_NOOUTLINE.txt\"/>\n",
-        "    <Image id=\"IMAGE_CUSTOMER_ALIEN\" path=\"images/customers/CUSTOMER_ALIEN.png\" rows=\"4\" cols=\"6\"/>\n",
+        "    <Image id=\"IMAGE_CUSTOMER_ALIEN\" path=\"images/customers/CUSTOMER_ALIEN.png\" rows=\"4\" cols=\"6\" purgebits=\"true\"/>\n",
         "    <Sound id=\"SOUND_ZAPPY1\" path=\"sounds/ZAPPY1.wav\"/>\n",
         // The first group's end and the next one's start, one after the other.
-        ("    <Image id=\"IMAGE_LS_BACKGROUND1A\" path=\"images/screens/LS_BACKGROUND1A.png\"/>\n  </Resources>\n"
+        ("    <Image id=\"IMAGE_LS_BACKGROUND1A\" path=\"images/screens/LS_BACKGROUND1A.png\" purgebits=\"true\"/>\n  </Resources>\n"
          "  <Resources id=\"LoadingScreen\">\n"),
         "  <Resources id=\"Fame\">\n    <Image id=\"IMAGE_FAME_BACKGROUND\"",
         "    <Font id=\"FONT_EU_ARIAL_MEDIUM\" path=\"!sys:Arial\" size=\"14\"/>\n",
