@@ -1,7 +1,9 @@
-// Reading every compressed entry of the game's own pak, the one its data generator writes, through
-// PakOpen and one whole read into a buffer kept from entry to entry, beside zlib's uncompress and
-// libdeflate's one-call inflate of the same stored bytes into the same buffer: the pak's cost over
-// raw inflating is finding the entry, reading the stored bytes and the memory file around them.
+// Reading every compressed entry of the game's own pak, the one its data generator writes, into a
+// buffer kept from entry to entry, beside zlib's uncompress and libdeflate's one-call inflate of
+// the same stored bytes into the same buffer. The pak is read two ways: PakOpen and one whole
+// read, where the entry is inflated at its open into a memory file and copied out by the read;
+// and PakReadWhole, which inflates the entry straight into the buffer. The pak's cost over raw
+// inflating is finding the entry, reading its stored bytes and, when opened, the memory file.
 
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"
@@ -109,6 +111,17 @@ int OpenEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t
     return shortReads;
 }
 
+// Each entry read whole with PakReadWhole into the caller's buffer. The count of entries read short.
+int ReadWholeEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
+{
+    int shortReads = 0;
+    for (size_t i = range.begin; i < range.end; ++i) {
+        const int64_t read = PakReadWhole(fixture.names[i], buffer.data(), buffer.size());
+        shortReads += read != static_cast<int64_t>(fixture.sizes[i]) ? 1 : 0;
+    }
+    return shortReads;
+}
+
 void UncompressEntries(const PakFixture& fixture, EntryRange range, std::vector<uint8_t>& buffer)
 {
     for (size_t i = range.begin; i < range.end; ++i) {
@@ -155,17 +168,21 @@ void ReadAndLibdeflateEntries(const PakFixture& fixture, EntryRange range, const
 // Every side must make the same bytes, or the timings compare different work.
 bool EverySideReadsTheSameBytes(const PakFixture& fixture, libdeflate_decompressor* decompressor)
 {
-    std::vector<uint8_t> ours(fixture.largest);
+    std::vector<uint8_t> opened(fixture.largest);
+    std::vector<uint8_t> whole(fixture.largest);
     std::vector<uint8_t> theirs(fixture.largest);
     for (size_t i = 0; i < fixture.names.size(); ++i) {
         PFILE* file = PakOpen(fixture.names[i], "rb");
-        const int32_t read = PakRead(ours.data(), 1, static_cast<int32_t>(ours.size()), file);
+        const int32_t read = PakRead(opened.data(), 1, static_cast<int32_t>(opened.size()), file);
         PakClose(file);
+        const int64_t wholeRead = PakReadWhole(fixture.names[i], whole.data(), whole.size());
         size_t made = 0;
         if (libdeflate_zlib_decompress(decompressor, fixture.compressed[i].data(), fixture.compressed[i].size(),
                                        theirs.data(), fixture.sizes[i], &made)
                 != LIBDEFLATE_SUCCESS
-            || read != static_cast<int32_t>(made) || !std::equal(ours.begin(), ours.begin() + read, theirs.begin()))
+            || read != static_cast<int32_t>(made) || wholeRead != static_cast<int64_t>(made)
+            || !std::equal(opened.begin(), opened.begin() + read, theirs.begin())
+            || !std::equal(whole.begin(), whole.begin() + read, theirs.begin()))
             return false;
     }
     return true;
@@ -201,12 +218,13 @@ void BM_ZlibUncompressEveryEntry(benchmark::State& state)
 }
 BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
 
-// Ours and each reference in turn on one run of entries, run after run, every side inflating into
-// the same buffer; the time is ours, each ratio how many entries we read in the time the reference
-// takes for one (above 1: faster). Turns of a few entries, not of all of them, so that a burst
-// of load on a shared machine falls on every side alike. ours_per_zlib and ours_per_libdeflate
-// inflate the entries from memory; ours_per_libdeflate_read reads them from the archive first, as
-// the pak must.
+// Our two ways and each reference in turn on one run of entries, run after run, every side
+// inflating into the same buffer; the time is PakOpen's, each ratio how many entries one of our
+// ways reads in the time the reference takes for one (above 1: faster). Turns of a few entries,
+// not of all of them, so that a burst of load on a shared machine falls on every side alike, and
+// the sides take turns at going first. open_* is PakOpen and one read, whole_* PakReadWhole;
+// *_per_zlib and *_per_libdeflate inflate the entries from memory, *_per_libdeflate_read reads
+// them from the archive first, as the pak must.
 void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
 {
     PakFixture& fixture = Fixture();
@@ -226,55 +244,67 @@ void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
     std::vector<uint8_t> stored;
     int shortReads = 0;
     using Side = std::function<void(EntryRange)>;
+    const std::vector<std::pair<std::string, Side>> ours = {
+        {"open", [&](EntryRange range) { shortReads += OpenEntries(fixture, range, buffer); }},
+        {"whole", [&](EntryRange range) { shortReads += ReadWholeEntries(fixture, range, buffer); }}};
     const std::vector<std::pair<std::string, Side>> references = {
-        {"ours_per_zlib", [&](EntryRange range) { UncompressEntries(fixture, range, buffer); }},
-        {"ours_per_libdeflate",
-         [&](EntryRange range) { LibdeflateEntries(fixture, range, decompressor.get(), buffer); }},
-        {"ours_per_libdeflate_read", [&](EntryRange range) {
+        {"zlib", [&](EntryRange range) { UncompressEntries(fixture, range, buffer); }},
+        {"libdeflate", [&](EntryRange range) { LibdeflateEntries(fixture, range, decompressor.get(), buffer); }},
+        {"libdeflate_read", [&](EntryRange range) {
              ReadAndLibdeflateEntries(fixture, range, archive, decompressor.get(), stored, buffer);
          }}};
+    std::vector<const Side*> sides;
+    for (const auto& side : ours)
+        sides.push_back(&side.second);
+    for (const auto& side : references)
+        sides.push_back(&side.second);
     // Each side's time for a turn is the least it took in any iteration: a turn that the machine
     // interrupted counts as much as one that ran undisturbed.
     constexpr size_t EntriesPerTurn = 8;
     const size_t turns = (fixture.names.size() + EntriesPerTurn - 1) / EntriesPerTurn;
     using Clock = std::chrono::steady_clock;
-    const auto timed = [](const std::function<void()>& run) {
+    const auto timed = [](const Side& run, EntryRange range) {
         const auto start = Clock::now();
-        run();
+        run(range);
         benchmark::ClobberMemory();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    std::vector<double> oursLeast(turns, 1e9);
-    std::vector<std::vector<double>> referenceLeast(references.size(), std::vector<double>(turns, 1e9));
+    std::vector<std::vector<double>> least(sides.size(), std::vector<double>(turns, 1e9));
+    size_t first = 0;
     for (auto _ : state) {
         double iterationSeconds = 0.0;
         for (size_t turn = 0; turn < turns; ++turn) {
             const size_t begin = turn * EntriesPerTurn;
             const EntryRange range {begin, std::min(begin + EntriesPerTurn, fixture.names.size())};
-            const double ours = timed([&] { shortReads += OpenEntries(fixture, range, buffer); });
-            iterationSeconds += ours;
-            oursLeast[turn] = std::min(oursLeast[turn], ours);
-            for (size_t i = 0; i < references.size(); ++i) {
-                const double reference = timed([&] { references[i].second(range); });
-                referenceLeast[i][turn] = std::min(referenceLeast[i][turn], reference);
+            for (size_t step = 0; step < sides.size(); ++step) {
+                const size_t side = (first + step) % sides.size();
+                const double seconds = timed(*sides[side], range);
+                least[side][turn] = std::min(least[side][turn], seconds);
+                if (side == 0)
+                    iterationSeconds += seconds;
             }
+            first = (first + 1) % sides.size();
         }
         state.SetIterationTime(iterationSeconds);
     }
-    const double oursSeconds = std::accumulate(oursLeast.begin(), oursLeast.end(), 0.0);
-    for (size_t i = 0; i < references.size(); ++i) {
-        const double referenceSeconds = std::accumulate(referenceLeast[i].begin(), referenceLeast[i].end(), 0.0);
-        state.counters[references[i].first] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    const auto total = [&](size_t side) { return std::accumulate(least[side].begin(), least[side].end(), 0.0); };
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const double oursSeconds = total(i);
+        for (size_t j = 0; j < references.size(); ++j) {
+            const double referenceSeconds = total(ours.size() + j);
+            state.counters[ours[i].first + "_per_" + references[j].first] =
+                oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+        }
     }
     SetPakInterface(nullptr);
     if (shortReads != 0)
         state.SkipWithError("an entry read short");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
     state.counters["entries"] = static_cast<double>(fixture.names.size());
-    state.counters["goal:ours_per_zlib"] = 1.5;
+    state.counters["goal:whole_per_zlib"] = 1.5;
     // What the pak may cost over the library it inflates with.
-    state.counters["goal:ours_per_libdeflate"] = 0.95;
-    state.counters["goal:ours_per_libdeflate_read"] = 0.95;
+    state.counters["goal:whole_per_libdeflate"] = 0.95;
+    state.counters["goal:whole_per_libdeflate_read"] = 0.95;
 }
 BENCHMARK(BM_RatioPakOpenVsZlibUncompress)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -88,6 +88,14 @@ bool PakEof(PFILE* file)
     return file == nullptr || file->Eof();
 }
 
+int64_t PakReadWhole(const std::string& fileName, void* dest, size_t capacity)
+{
+    if (PakInterface* pak = GetPakInterface())
+        return pak->ReadWhole(fileName, dest, capacity);
+    const std::unique_ptr<PFILE> file = StdioFile::Open(fileName, "rb");
+    return ReadWholeOpenFile(file.get(), dest, capacity);
+}
+
 size_t PakReadCallback(void* dest, size_t itemSize, size_t count, void* file)
 {
     if (file == nullptr || itemSize == 0 || itemSize > INT32_MAX)

@@ -20,6 +20,12 @@ int32_t PakRead(void* dest, int32_t itemSize, int32_t count, PFILE* file);
 int32_t PakSeek(PFILE* file, int32_t offset, int32_t origin);
 int32_t PakTell(PFILE* file);
 bool PakEof(PFILE* file);
+// Reads the whole file into dest when it holds at most capacity bytes, through the installed pak
+// interface (PakInterface::ReadWhole) or from the disk, as PakOpen finds files. Returns the
+// file's size, or -1 when it cannot be opened or read; a size above capacity reads nothing. A
+// reader that wants a whole file in its own memory so skips the memory file in between, and a
+// compressed entry of the pak inflates straight into dest.
+int64_t PakReadWhole(const std::string& fileName, void* dest, size_t capacity);
 // PFILE::Read in the shape of the audio decoders' read callback; file is a PFILE.
 size_t PakReadCallback(void* dest, size_t itemSize, size_t count, void* file);
 

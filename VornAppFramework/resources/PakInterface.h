@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +26,17 @@ public:
     virtual uint64_t GetFileTime(const std::string& fileName) = 0;
     // Where the file's bytes lie as a plain window of a disk file; false when they do not.
     virtual bool LocatePiece(const std::string& fileName, std::string& pakPath, int32_t& offset, int32_t& size) = 0;
+    // Reads the whole file, opened as FOpen with "rb" and pak-only false opens it, into dest when
+    // it holds at most capacity bytes. Returns the file's size, or -1 when it cannot be opened or
+    // read (dest may then hold part of it). A size above capacity reads nothing, so it says
+    // nothing of whether the file reads: the caller may ask again with room enough. An archive
+    // that can read a file straight into dest overrides this; here the file is opened and read.
+    virtual int64_t ReadWhole(const std::string& fileName, void* dest, size_t capacity);
 };
+
+// The whole of a newly opened file (null: not opened) into dest, as PakInterface::ReadWhole
+// describes.
+int64_t ReadWholeOpenFile(PFILE* file, void* dest, size_t capacity);
 
 // Installs the program-wide pak interface, deleting the one installed before; null removes it.
 // Installed before the loading thread starts and removed after it ends, so readers need no lock.

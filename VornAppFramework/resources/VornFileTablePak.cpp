@@ -385,19 +385,26 @@ const VornFileTableInfo* VornFileTablePak::FindInPak(const std::string& fileName
     return info != nullptr && info->inPak ? info : nullptr;
 }
 
+int64_t VornFileTablePak::StoredStart(const VornFileTableInfo& info) const
+{
+    // Checked against the archive when the table was loaded; checked again here because a table
+    // may be handed to a pak directly.
+    const int64_t start = int64_t{baseOffset} + info.offset;
+    if (info.offset < 0 || info.storedSize < 0 || start + info.storedSize > INT32_MAX)
+        return -1;
+    return start;
+}
+
 std::unique_ptr<PFILE> VornFileTablePak::FOpen(const std::string& fileName, const char* mode, bool pakOnly)
 {
     const bool reading = mode != nullptr && (std::strchr(mode, 'r') != nullptr || std::strchr(mode, 'R') != nullptr);
     if (reading) {
         if (const VornFileTableInfo* info = FindInPak(fileName)) {
-            // Checked against the archive when the table was loaded; checked again here because a
-            // table may be handed to a pak directly.
-            const int64_t start = int64_t{baseOffset} + info->offset;
-            if (info->offset < 0 || info->storedSize < 0 || start + info->storedSize > INT32_MAX)
+            const int64_t start = StoredStart(*info);
+            if (start < 0)
                 return nullptr;
-            const auto pieceStart = static_cast<int32_t>(start);
             if (info->uncompressedSize == 0)
-                return StdioFilePiece::Open(pakPath, pieceStart, info->storedSize, mode);
+                return StdioFilePiece::Open(pakPath, static_cast<int32_t>(start), info->storedSize, mode);
             if (info->uncompressedSize > VornFileTable::MaxUncompressedSize)
                 return nullptr;
 
@@ -413,6 +420,26 @@ std::unique_ptr<PFILE> VornFileTablePak::FOpen(const std::string& fileName, cons
     if (pakOnly || !LooseFilesAllowedFor(fileName))
         return nullptr;
     return StdioFile::Open(fileName, mode);
+}
+
+int64_t VornFileTablePak::ReadWhole(const std::string& fileName, void* dest, size_t capacity)
+{
+    const VornFileTableInfo* info = FindInPak(fileName);
+    if (info == nullptr)
+        return LooseFilesAllowedFor(fileName) ? PakInterface::ReadWhole(fileName, dest, capacity) : -1;
+    const int64_t start = StoredStart(*info);
+    if (start < 0 || info->uncompressedSize > VornFileTable::MaxUncompressedSize)
+        return -1;
+    const uint32_t size = info->uncompressedSize != 0 ? info->uncompressedSize : static_cast<uint32_t>(info->storedSize);
+    if (size > capacity || size == 0)
+        return size;
+    // The same checks and inflating as an open, into the caller's memory instead of a memory file's.
+    auto* out = static_cast<uint8_t*>(dest);
+    const bool read = info->uncompressedSize == 0
+                          ? archive->ReadAt(static_cast<uint64_t>(start), out, size)
+                          : InflateEntry(*archive, static_cast<uint64_t>(start), static_cast<size_t>(info->storedSize),
+                                         out, size);
+    return read ? int64_t {size} : -1;
 }
 
 int64_t VornFileTablePak::GetFileTimeUnix(const std::string& fileName)

@@ -116,6 +116,10 @@ public:
     uint64_t GetFileTime(const std::string& fileName) override;
     // Only stored entries are plain windows of the archive: false for compressed ones.
     bool LocatePiece(const std::string& fileName, std::string& pakPath, int32_t& offset, int32_t& size) override;
+    // An entry in the archive is read, or inflated, straight into dest; a compressed entry that
+    // cannot be read or inflated gives -1 as FOpen gives null. Other names go to the disk as
+    // FOpen sends them.
+    int64_t ReadWhole(const std::string& fileName, void* dest, size_t capacity) override;
 
     const VornFileTable* GetTable() const { return table; }
 
@@ -124,6 +128,9 @@ private:
 
     // The entry when the archive holds the file's bytes, else null.
     const VornFileTableInfo* FindInPak(const std::string& fileName) const;
+    // Where the entry's stored bytes start in the archive; -1 when the entry's fields place
+    // them beyond what a window of the archive can reach.
+    int64_t StoredStart(const VornFileTableInfo& info) const;
 
     const VornFileTable* table = nullptr;
     // Where the archive's contents start: the table's offset plus its size.

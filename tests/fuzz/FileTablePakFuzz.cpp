@@ -1,6 +1,7 @@
 // Hostile archives for the file-table pak: the input is written to a file and its table loaded.
 // A refused table is the expected failure; a crash or a sanitizer report is a bug. A loaded table
-// serves every entry through the pak, stored and compressed, in binary and text mode.
+// serves every entry through the pak, stored and compressed, in binary and text mode and read
+// whole into the caller's memory.
 
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::unique_ptr<Vorn::PFILE> file = pak->FOpen(name, mode, true);
             if (file != nullptr)
                 ReadEverything(*file);
+        }
+        // Straight into the caller's memory, with room for the size the entry claims.
+        const int64_t claimed = pak->ReadWhole(name, nullptr, 0);
+        if (claimed > 0) {
+            std::vector<uint8_t> room(static_cast<size_t>(claimed));
+            pak->ReadWhole(name, room.data(), room.size());
         }
         std::string path;
         int32_t offset = 0;

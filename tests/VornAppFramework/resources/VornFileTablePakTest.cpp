@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -139,6 +140,19 @@ protected:
         return contents;
     }
 
+    // The file through PakReadWhole: asked once for its size, then read into room just enough.
+    // Asking for the size reads nothing, so a damaged entry fails only at the read.
+    static std::string ReadWhole(const std::string& name)
+    {
+        const int64_t size = PakReadWhole(name, nullptr, 0);
+        if (size < 0)
+            return "(missing)";
+        std::string contents(static_cast<size_t>(size), '\0');
+        if (PakReadWhole(name, contents.data(), contents.size()) != size)
+            return "(missing)";
+        return contents;
+    }
+
     std::string WriteArchive(const PakWriter& writer, const std::string& name = "game.pak")
     {
         std::string error;
@@ -180,6 +194,7 @@ TEST_F(VornFileTablePakTest, ServesEveryFileOfAFolderBuiltByTheWriter)
         SCOPED_TRACE(name);
         EXPECT_EQ(OpenAndRead(name), contents);
         EXPECT_EQ(OpenAndRead(name, "rt"), contents) << "Read keeps carriage returns in text mode";
+        EXPECT_EQ(ReadWhole(name), contents);
     }
 
     const VornFileTableInfo* xml = table.Find("properties/params.xml");
@@ -358,10 +373,13 @@ TEST_F(VornFileTablePakTest, WriteModesAndLooseFilesGoToTheDisk)
     EXPECT_TRUE(std::filesystem::exists(temp.path + "a.txt"));
     EXPECT_EQ(OpenAndRead("a.txt"), "pak");
     EXPECT_EQ(OpenAndRead("loose.txt"), "loose");
+    EXPECT_EQ(ReadWhole("loose.txt"), "loose");
     EXPECT_EQ(pak->FOpen("loose.txt", "rb", true), nullptr);
 
     VornFileTablePak::SetLooseFilesAllowed(false);
     EXPECT_EQ(OpenAndRead("loose.txt"), "(missing)");
+    EXPECT_EQ(ReadWhole("loose.txt"), "(missing)");
+    EXPECT_EQ(ReadWhole(temp.path + "loose.txt"), "loose");
     EXPECT_EQ(GetFileDate("loose.txt"), 0);
     EXPECT_EQ(OpenAndRead(temp.path + "loose.txt"), "loose") << "full paths may still come from the disk";
     EXPECT_NE(GetFileDate(temp.path + "loose.txt"), 0);
@@ -415,6 +433,34 @@ TEST_F(VornFileTablePakTest, StoredEntriesAreLocatedAsPiecesAndCompressedOnesInf
         EXPECT_EQ(OpenAndRead("packed.txt"), std::string(1000, 'z'));
         EXPECT_EQ(OpenAndRead("large.txt"), std::string(large.begin(), large.end()));
     }
+}
+
+TEST_F(VornFileTablePakTest, ReadWholeFillsOnlyRoomLargeEnough)
+{
+    PakWriter writer;
+    writer.AddFile("packed.txt", std::vector<uint8_t>(1000, 'z'), 5);
+    writer.AddFile("stored.bin", {1, 2, 3}, 5);
+    InstallLocal(WriteArchive(writer));
+    const std::string disk = temp.Write("disk.txt", "from disk");
+    struct Row {
+        std::string name;
+        int64_t size;
+    };
+    const Row rows[] = {{"packed.txt", 1000}, {"stored.bin", 3}, {disk, 9}, {"missing.txt", -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> room(static_cast<size_t>(std::max<int64_t>(row.size, 1)), 0xEE);
+        if (row.size > 0) {
+            EXPECT_EQ(PakReadWhole(row.name, room.data(), room.size() - 1), row.size) << "one byte short";
+            EXPECT_EQ(room, std::vector<uint8_t>(room.size(), 0xEE)) << "nothing is read into too little room";
+        }
+        EXPECT_EQ(PakReadWhole(row.name, room.data(), room.size()), row.size);
+    }
+    EXPECT_EQ(ReadWhole("stored.bin"), "\x01\x02\x03");
+
+    SetPakInterface(nullptr);
+    EXPECT_EQ(ReadWhole(disk), "from disk") << "without a pak the disk serves it";
+    EXPECT_EQ(ReadWhole("packed.txt"), "(missing)");
 }
 
 TEST_F(VornFileTablePakTest, ATableFurtherInTheFileIsReadAtItsOffset)
@@ -518,14 +564,26 @@ TEST_F(VornFileTablePakTest, ACompressedEntryThatCannotBeInflatedOpensAsNull)
     CurrentFolderScope inTemp(temp.path);
     temp.Write("bad.txt", "on disk");
 
-    EXPECT_EQ(OpenAndRead("bad.txt"), "(missing)") << "no fall back to the disk";
-    EXPECT_EQ(OpenAndRead("big.txt"), "(missing)");
-    EXPECT_EQ(OpenAndRead("cut.txt"), "(missing)");
-    EXPECT_EQ(OpenAndRead("ok_.txt"), "hello");
-    EXPECT_EQ(OpenAndRead("end.txt"), "hello");
+    struct Row {
+        const char* name;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"bad.txt", "(missing)"}, // no fall back to the disk
+        {"big.txt", "(missing)"},
+        {"cut.txt", "(missing)"},
+        {"ok_.txt", "hello"},
+        {"end.txt", "hello"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(OpenAndRead(row.name), row.expected);
+        EXPECT_EQ(ReadWhole(row.name), row.expected);
+    }
 
     temp.Write("z.pak", bytes.bytes.substr(0, bytes.bytes.size() - contents.size()));
     EXPECT_EQ(OpenAndRead("ok_.txt"), "(missing)") << "the archive was cut short after its table was loaded";
+    EXPECT_EQ(ReadWhole("ok_.txt"), "(missing)");
 }
 
 // zlib's stream with the given window bits, optionally primed with a preset dictionary.
@@ -591,6 +649,7 @@ TEST_F(VornFileTablePakTest, EveryWindowSizeInflatesAndDamagedStreamsAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_TRUE(OpenAndRead(row.path) == row.expected);
+        EXPECT_TRUE(ReadWhole(row.path) == row.expected);
     }
 }
 
