@@ -127,18 +127,20 @@ bool FileExists(const std::string& path)
 
 bool ReadFileToBuffer(const std::string& path, Buffer& buffer)
 {
-    PakFilePtr file(PakOpen(path, "rb"));
-    if (file == nullptr)
+    // The size first, then the whole file straight into a block of that size: a compressed pak
+    // entry inflates once, into place, and still fails here when it is damaged.
+    const int64_t size = PakReadWhole(path, nullptr, 0);
+    if (size < 0 || size > INT32_MAX)
         return false;
-    std::optional<FileBlock> block = ReadWholeFile(*file);
-    if (!block)
+    const auto byteCount = static_cast<size_t>(size);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[std::max<size_t>(byteCount, 1)]);
+    if (block == nullptr || PakReadWhole(path, block.get(), byteCount) != size)
         return false;
-    file.reset();
 
     // Filled aside so that a block too large for the buffer leaves the old contents in place.
     Buffer contents;
     try {
-        contents.WriteBytes(block->bytes.get(), block->size);
+        contents.WriteBytes(block.get(), static_cast<int>(size));
     } catch (const KelException&) {
         return false;
     }
