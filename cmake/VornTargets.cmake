@@ -298,13 +298,22 @@ function(vorn_set_up_long_test name)
 endfunction()
 
 # vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
+# The sanitized build only proves the benchmarks' sources still compile warning-free with clang:
+# it checks them without writing code, which takes a third of compiling them. The optimised build
+# (tools/run-bench.sh) compiles, links and measures them.
+option(VORN_BENCH_CHECK_ONLY "Only check the benchmarks' sources in the sanitized build" ON)
 function(vorn_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  if(VORN_BENCH_CHECK_ONLY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
+                 ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/SyntaxOnly.cmake)
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+  endif()
   vorn_apply_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
   vorn_checked_program_options(${name})
 endfunction()
 
@@ -353,7 +362,11 @@ set(VORN_UNITY_ALONE
   game/board/BoardHud.cpp
   game/board/stations/Oven.cpp
   game/board/stations/TrashCan.cpp
-  game/app/QuorvaneProfileStats.cpp)
+  game/app/QuorvaneProfileStats.cpp
+  tests/VornAppFramework/display/X3DImageTest.cpp
+  tests/game/board/SandwichStationTest.cpp
+  tests/game/board/ToasterTest.cpp
+  tests/game/board/KitchenRobotsTest.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)
@@ -395,9 +408,17 @@ function(vorn_batch_library name)
   endforeach()
 endfunction()
 
+# Test programs of several sources, batched alike: their sources share most of what they include.
+set(VORN_UNITY_TESTS BoardTest StationsTest X3DRendererTest KitchenFlyByTest StackedDishTest ProfilerTest)
+
 function(vorn_batch_libraries)
   foreach(library IN LISTS VORN_UNITY_LIBRARIES)
     vorn_batch_library(${library})
+  endforeach()
+  foreach(test IN LISTS VORN_UNITY_TESTS)
+    if(TARGET ${test})
+      vorn_batch_library(${test})
+    endif()
   endforeach()
 endfunction()
 if(VORN_UNITY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
