@@ -297,22 +297,27 @@ function(vorn_set_up_long_test name)
   endforeach()
 endfunction()
 
-# vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
-# The sanitized build only proves the benchmarks' sources still compile warning-free with clang:
-# it checks them without writing code, which takes a third of compiling them. The optimised build
-# (tools/run-bench.sh) compiles, links and measures them.
-option(VORN_BENCH_CHECK_ONLY "Only check the benchmarks' sources in the sanitized build" ON)
-function(vorn_add_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  find_package(benchmark REQUIRED)
-  if(VORN_BENCH_CHECK_ONLY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_library(${name} OBJECT ${ARG_SOURCES})
+# vorn_add_measuring_program(name source ...): a program that is run optimised only, as the
+# benchmarks (tools/run-bench.sh) and the calibration (tools/calibrate/run.sh) are. The sanitized
+# build only proves its sources still compile warning-free with clang: it checks them without
+# writing code, which takes a third of compiling them, and links nothing.
+option(VORN_CHECK_ONLY "Only check the sources of the optimised-only programs in the sanitized build" ON)
+function(vorn_add_measuring_program name)
+  if(VORN_CHECK_ONLY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_library(${name} OBJECT ${ARGN})
     set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
                  ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/SyntaxOnly.cmake)
   else()
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARGN})
   endif()
   vorn_apply_settings(${name})
+endfunction()
+
+# vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
+function(vorn_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  vorn_add_measuring_program(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   vorn_checked_program_options(${name})
 endfunction()
