@@ -297,14 +297,28 @@ function(vorn_set_up_long_test name)
   endforeach()
 endfunction()
 
+# vorn_add_measuring_program(name source ...): a program that is run optimised only, as the
+# benchmarks (tools/run-bench.sh) and the calibration (tools/calibrate/run.sh) are. The sanitized
+# build only proves its sources still compile warning-free with clang: it checks them without
+# writing code, which takes a third of compiling them, and links nothing.
+option(VORN_CHECK_ONLY "Only check the sources of the optimised-only programs in the sanitized build" ON)
+function(vorn_add_measuring_program name)
+  if(VORN_CHECK_ONLY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_library(${name} OBJECT ${ARGN})
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
+                 ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/SyntaxOnly.cmake)
+  else()
+    add_executable(${name} ${ARGN})
+  endif()
+  vorn_apply_settings(${name})
+endfunction()
+
 # vorn_add_bench(name SOURCES a.cpp ... [DEPS lib ...])
 function(vorn_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
-  vorn_apply_settings(${name})
+  vorn_add_measuring_program(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  # The test build only proves the benchmarks still compile; tools/run-bench.sh measures them.
   vorn_checked_program_options(${name})
 endfunction()
 
@@ -353,7 +367,11 @@ set(VORN_UNITY_ALONE
   game/board/BoardHud.cpp
   game/board/stations/Oven.cpp
   game/board/stations/TrashCan.cpp
-  game/app/QuorvaneProfileStats.cpp)
+  game/app/QuorvaneProfileStats.cpp
+  tests/VornAppFramework/display/X3DImageTest.cpp
+  tests/game/board/SandwichStationTest.cpp
+  tests/game/board/ToasterTest.cpp
+  tests/game/board/KitchenRobotsTest.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)
@@ -395,9 +413,17 @@ function(vorn_batch_library name)
   endforeach()
 endfunction()
 
+# Test programs of several sources, batched alike: their sources share most of what they include.
+set(VORN_UNITY_TESTS BoardTest StationsTest X3DRendererTest KitchenFlyByTest StackedDishTest ProfilerTest)
+
 function(vorn_batch_libraries)
   foreach(library IN LISTS VORN_UNITY_LIBRARIES)
     vorn_batch_library(${library})
+  endforeach()
+  foreach(test IN LISTS VORN_UNITY_TESTS)
+    if(TARGET ${test})
+      vorn_batch_library(${test})
+    endif()
   endforeach()
 endfunction()
 if(VORN_UNITY AND (VORN_SANITIZE OR VORN_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
