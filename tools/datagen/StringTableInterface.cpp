@@ -30,7 +30,7 @@ const FixedString FixedTexts[] = {
     {14, "RELAX_MEAL_BREAKFAST", "Breakfast"},
     {15, "RELAX_MEAL_LUNCH", "Lunch"},
     {16, "RELAX_MEAL_DINNER", "Dinner"},
-    {17, "RELAX_MEAL_ROTATE", "A new meal each round"},
+    {17, "RELAX_MEAL_ROTATE", "Meals in turn"},
     // Message texts the framework shows around the display settings.
     {18, "HARDWARE_ACCEL_NOT_WORKING",
      "3D acceleration may not have worked properly during this session.\n"

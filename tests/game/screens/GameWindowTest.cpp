@@ -582,7 +582,7 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x5a3bc102163c2c39ull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {

@@ -304,6 +304,22 @@ TEST_F(ModeScreenTest, TheRelaxListsAreRadioGroupsStartingOnRestaurant0AndMeal3)
     EXPECT_EQ(checked(relax->optionBoxes), std::vector<int32_t> { 3 });
 }
 
+// The Relax choices sit on their own panel: a label that ran on would be drawn over the badge panel.
+TEST_F(ModeScreenTest, TheRelaxChoicesEndLeftOfTheBadgePanel)
+{
+    constexpr int32_t BadgePanelLeft = 538;
+    const std::unique_ptr<ModeScreen> relax = ModeAt(120, false);
+    std::vector<const SimpleCheckbox*> boxes { relax->extraBox.get() };
+    for (const auto& group : { &relax->restaurantBoxes, &relax->optionBoxes }) {
+        for (const std::unique_ptr<SimpleCheckbox>& box : *group)
+            boxes.push_back(box.get());
+    }
+    for (const SimpleCheckbox* box : boxes) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(box->x + box->width, BadgePanelLeft) << box->caption.ToNarrowString();
+    }
+}
+
 TEST_F(ModeScreenTest, PlayingRelaxRemembersTheChoiceAndSelectsTheRestaurantsLevel)
 {
     const std::unique_ptr<ModeScreen> relax = ModeAt(120, false);
