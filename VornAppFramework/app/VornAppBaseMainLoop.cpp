@@ -233,8 +233,10 @@ bool VornAppBase::UpdateStep()
                 return true;
             }
             if (updateCount == countBefore) {
+                // No update could run yet (the loading thread has not caught up with the demo):
+                // wait a moment instead of spinning on the window's events.
                 stepState = 3;
-                return true;
+                return SleepIfAllowed(*this, 1);
             }
         }
     }
