@@ -304,14 +304,23 @@ TEST_F(HostedScreens, PortraitsWithoutABoardGiveAPanelWithoutASource)
     EXPECT_EQ(page.GetIntroPanel().GetKind(), shown->kind);
 }
 
-TEST_F(HostedScreens, AMachineProductsPageReadsInputPlusMachineEqualsProduct)
+// The catalogue's last entry that matches, or null.
+template <typename Matches>
+const MenuItemInfo* LastCatalogEntry(Matches matches)
 {
-    const MenuItemInfo* toast = nullptr;
+    const MenuItemInfo* found = nullptr;
     for (int32_t i = 0; i < GetItemCatalog().GetEntryCount(); ++i) {
         const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(i);
-        if (entry != nullptr && entry->mainType == ItemType::Toast && entry->hasRecipe)
-            toast = entry;
+        if (entry != nullptr && matches(*entry))
+            found = entry;
     }
+    return found;
+}
+
+TEST_F(HostedScreens, AMachineProductsPageReadsInputPlusMachineEqualsProduct)
+{
+    const MenuItemInfo* toast = LastCatalogEntry(
+        [](const MenuItemInfo& entry) { return entry.mainType == ItemType::Toast && entry.hasRecipe; });
     ASSERT_NE(toast, nullptr);
     TutorialDialog recipe(true);
     recipe.ShowRecipe(*toast);
@@ -335,12 +344,7 @@ TEST_F(HostedScreens, AMachineProductsPageReadsInputPlusMachineEqualsProduct)
 TEST_F(HostedScreens, TheShakesPageMixesTheCupWithTheVanillaAndTheShakeMachines)
 {
     // The shakes are the entry that brings the shake rule (extra code 18).
-    const MenuItemInfo* shakes = nullptr;
-    for (int32_t i = 0; i < GetItemCatalog().GetEntryCount(); ++i) {
-        const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(i);
-        if (entry != nullptr && entry->extraCode == 18)
-            shakes = entry;
-    }
+    const MenuItemInfo* shakes = LastCatalogEntry([](const MenuItemInfo& entry) { return entry.extraCode == 18; });
     ASSERT_NE(shakes, nullptr);
     TutorialDialog recipe(true);
     recipe.ShowRecipe(*shakes);
