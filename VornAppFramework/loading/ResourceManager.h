@@ -209,6 +209,13 @@ public:
     // The loaded font of a font record, or null; owned by the manager.
     Font* GetFontRef(const std::string& id) const;
 
+    // Gives back the pixels of every loaded picture last drawn before the frame (as
+    // Image::lastDrawnFrame counts), so that it holds no more than a deferred picture: the image
+    // stays where it is held, with its size, and its pixels are decoded again from its file where
+    // it is next drawn or read. A picture drawn at or after the frame is in use and keeps its
+    // pixels, and so does one whose pixels are no longer the file's. Answers how many pictures
+    // gave theirs back. For the main thread, while nothing loads.
+    int32_t ReleasePicturesNotDrawnSince(int32_t frame);
     // Frees the loaded objects of the group (of every record for an empty name); the records
     // stay and load again on the next group load. The deletion hook hears of each of these
     // records once its object is freed (also of one that held none).

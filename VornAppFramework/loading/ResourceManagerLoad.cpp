@@ -438,6 +438,23 @@ void ResourceManager::DeleteResources(const std::string& group)
     }
 }
 
+int32_t ResourceManager::ReleasePicturesNotDrawnSince(int32_t frame)
+{
+    int32_t released = 0;
+    for (const auto& entry : images) {
+        MemoryImage* image = static_cast<const ImageRes&>(*entry.second).image.GetImage();
+        if (image == nullptr || !image->CanReload() || !image->HasImageData() || image->lastDrawnFrame >= frame)
+            continue;
+        // Decoded again, the picture is palettised the way its load left it.
+        if (!image->palette.empty())
+            image->palettizeRequested = true;
+        image->ReleaseMemory();
+        if (!image->HasImageData())
+            ++released;
+    }
+    return released;
+}
+
 bool ResourceManager::ReloadResources(bool all)
 {
     if (!ReparseManifest(std::string()))

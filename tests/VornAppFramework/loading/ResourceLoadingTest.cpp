@@ -361,6 +361,98 @@ TEST_F(ResourceLoading, DeferredGroupPicturesDecodeWhenFirstUsedButTheNamedOnes)
     EXPECT_EQ(GetImagePixel(*menu, 1, 1), 0xFF102030u);
 }
 
+// A picture whose every pixel differs, so that a decode into the wrong place shows.
+void WritePatternPng(const std::string& path, int width, int height, uint32_t seed)
+{
+    ImageLib::Image picture(width, height, false);
+    ASSERT_NE(picture.bits, nullptr);
+    for (int i = 0; i < width * height; ++i)
+        picture.bits[i] = 0xFF000000u | (seed + static_cast<uint32_t>(i) * 0x010203u);
+    ASSERT_TRUE(ImageLib::WritePNG(path, picture)) << path;
+}
+
+// Puts the draw frame back for the tests that follow.
+class DrawFrameScope {
+public:
+    DrawFrameScope() : previous(CurrentDrawFrame) {}
+    ~DrawFrameScope() { CurrentDrawFrame = previous; }
+    DrawFrameScope(const DrawFrameScope&) = delete;
+    DrawFrameScope& operator=(const DrawFrameScope&) = delete;
+
+private:
+    int32_t previous;
+};
+
+// Draws the whole picture at the canvas's top left, at the given draw frame, and answers what
+// the canvas shows there, row by row.
+std::vector<uint32_t> DrawAndRead(MemoryImage& canvas, MemoryImage& picture, int32_t frame)
+{
+    CurrentDrawFrame = frame;
+    canvas.Blt(&picture, 0, 0, Rect(0, 0, picture.GetWidth(), picture.GetHeight()), Color::White, 0);
+    std::vector<uint32_t> shown;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            shown.push_back(GetImagePixel(canvas, x, y));
+    }
+    return shown;
+}
+
+// Between rounds the pictures not drawn since a frame give their pixels back: each stays the same
+// object at its size wherever it is held, and the next draw decodes the file's pixels again, in
+// the form its load left them (palettised). A picture drawn since the frame is in use and
+// keeps its pixels, and so does one whose pixels are no longer the file's.
+TEST_F(ResourceLoading, PicturesNotDrawnSinceAFrameGiveBackTheirPixelsUntilDrawnAgain)
+{
+    const DrawFrameScope frameScope;
+    WritePatternPng(Data("images/idle.png"), 5, 3, 0x102030);
+    WritePatternPng(Data("images/used.png"), 4, 2, 0x405060);
+    WritePatternPng(Data("images/changed.png"), 2, 2, 0x708090);
+    WritePng(Data("images/flat.png"), 3, 3, 0xFF224466);
+    Manifest("<Resources id=\"Round\">\n"
+             "  <Image id=\"idle\" path=\"images/idle\" purgebits=\"true\"/>\n"
+             "  <Image id=\"used\" path=\"images/used\" purgebits=\"true\"/>\n"
+             "  <Image id=\"changed\" path=\"images/changed\"/>\n"
+             "  <Image id=\"flat\" path=\"images/flat\" pal=\"true\"/>\n"
+             "  <Image id=\"later\" path=\"images/idle\" delay=\"true\"/>\n"
+             "  <Image id=\"blank\" path=\"!empty\"/>\n"
+             "</Resources>\n");
+    CurrentDrawFrame = 3;
+    ASSERT_TRUE(manager.LoadResources("Round")) << Error();
+    MemoryImage* idle = manager.Image("idle").image;
+    MemoryImage* used = manager.Image("used").image;
+    MemoryImage* changed = manager.Image("changed").image;
+    MemoryImage* flat = manager.Image("flat").image;
+    ASSERT_TRUE(idle != nullptr && used != nullptr && changed != nullptr && flat != nullptr);
+    ASSERT_FALSE(flat->palette.empty()) << "the fixture's palettised picture";
+    changed->GetBits()[0] = 0xFFFFFFFF;
+    changed->BitsChanged();
+
+    MemoryImage canvas(&app);
+    canvas.Create(8, 8);
+    const std::vector<uint32_t> idleFirst = DrawAndRead(canvas, *idle, 4);
+    const std::vector<uint32_t> flatFirst = DrawAndRead(canvas, *flat, 4);
+    const std::vector<uint32_t> usedFirst = DrawAndRead(canvas, *used, 9);
+
+    EXPECT_EQ(manager.ReleasePicturesNotDrawnSince(9), 2) << "idle and flat";
+    EXPECT_FALSE(idle->HasImageData());
+    EXPECT_FALSE(flat->HasImageData());
+    EXPECT_TRUE(used->HasImageData()) << "drawn at the frame: in use";
+    EXPECT_TRUE(changed->HasImageData()) << "its pixels are no longer the file's";
+    EXPECT_EQ(GetImagePixel(*changed, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(manager.Image("idle").image.GetImage(), idle) << "the record keeps the same picture";
+    EXPECT_EQ(idle->GetWidth(), 5);
+    EXPECT_EQ(idle->GetHeight(), 3);
+    EXPECT_EQ(manager.ReleasePicturesNotDrawnSince(9), 0) << "nothing left to give back";
+
+    canvas.Clear();
+    EXPECT_EQ(DrawAndRead(canvas, *idle, 10), idleFirst);
+    EXPECT_TRUE(idle->HasImageData());
+    EXPECT_EQ(DrawAndRead(canvas, *flat, 10), flatFirst);
+    EXPECT_FALSE(flat->palette.empty()) << "palettised again once decoded";
+    EXPECT_EQ(DrawAndRead(canvas, *used, 10), usedFirst);
+    EXPECT_FALSE(manager.HadError()) << Error();
+}
+
 TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarlierOne)
 {
     constexpr int MapImages = 40;
