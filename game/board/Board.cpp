@@ -165,6 +165,7 @@ void Board::ResetForStart()
     earningGoal = expertGoal = goalPicture = endGrace = 0;
     challengeClock = 0;
     roundNumber = 0;
+    roundFirstFrame = -1;
     allHappyTimer = speedBoostTimer = 0;
     speedBoostOn = false;
     rightClickServes = 0;
@@ -533,6 +534,7 @@ void Board::StartNextChallengeRound()
 {
     finished.clear();
     ++roundNumber;
+    roundFirstFrame = -1;
     orderMoney = tipMoney = powerupMoney = 0;
     challengeClock = ChallengeRoundTicks;
     BoardProfile* profile = GetProfile();
@@ -553,6 +555,7 @@ void Board::StartNextRelaxRound()
     host.AddDemoMarker(marker);
     finished.clear();
     ++roundNumber;
+    roundFirstFrame = -1;
     BoardProfile* profile = GetProfile();
     if (profile != nullptr)
         ++profile->GetRunRecord().round;

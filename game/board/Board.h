@@ -319,6 +319,9 @@ public:
     int32_t endGrace = 0;
     int32_t challengeClock = 0;
     int32_t roundNumber = 0;
+    // The draw frame (CurrentDrawFrame) in which the round first showed, -1 until it has: what
+    // was last drawn before it belongs to the screens before the round.
+    int32_t roundFirstFrame = -1;
     int32_t restaurant = 0;
     float patienceFactor = 1.0f;
     int32_t powerupStart = PowerupStartTick;

@@ -149,6 +149,9 @@ void Board::DrawSkyLayerBobbing(Graphics& g, Image* picture, float speed, float 
 
 void Board::Draw(Graphics& g)
 {
+    // Before the background is composed: the pictures drawn into it are the round's too.
+    if (roundFirstFrame < 0)
+        roundFirstFrame = CurrentDrawFrame;
     if (boardImage == nullptr)
         RenderBackground();
     Image* near = CloudPicture(1);

@@ -18,6 +18,7 @@
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/widgets/ButtonWidget.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
@@ -380,6 +381,11 @@ void EndLevelScreen::Continue()
         return;
     case LevelMode::Challenge:
     case LevelMode::Relax:
+        // What neither the ended round nor this page drew (an earlier meal's look and results page,
+        // the menus) gives its pixels back until it is drawn again: a long run of rounds in
+        // changing looks then holds the pictures of about one round, not of every look it met.
+        if (board->roundFirstFrame >= 0 && app.resourceManager != nullptr)
+            static_cast<void>(app.resourceManager->ReleasePicturesNotDrawnSince(board->roundFirstFrame));
         if (mode == LevelMode::Challenge && !board->won) {
             if (profile != nullptr)
                 profile->ResetSession();
