@@ -16,6 +16,11 @@
 // steady_growth_mb: the highest of the last ten rounds over the highest of the first ten, what a
 // leak of every round shows as, apart from what only the first rounds add (the first results page,
 // the first sight of each meal's look).
+// Each round's end is the same point of every round: the round's result line, before its results
+// page shows. So that what a round holds between two ends shows too, round<n>_peak_mb is the
+// highest resident memory seen since the previous round's end (with that round's results page and
+// the new board's set-up; the first round's since the start), and peak_growth_after_round1_mb how
+// far the highest later one rose above the first.
 
 #include "bench/GameProcessSupport.h"
 
@@ -187,6 +192,7 @@ std::string RelaxRun(int32_t rounds)
 void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
 {
     std::vector<long> roundKb;
+    std::vector<long> roundPeakKb;
     for (auto _ : state) {
         const GameHome home;
         if (!home.Write("script.txt", RelaxRun(RelaxRounds))) {
@@ -194,11 +200,21 @@ void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
             return;
         }
         roundKb.clear();
+        roundPeakKb.clear();
+        long peakSinceRoundEnd = 0;
         const GameProcessRun run = RunGameProcess(
             VORN_QUORVANE2, home.path, { "-inputscript=" + home.path + "script.txt", "-printresults" },
-            RunTimeLimitSeconds, [&roundKb](const std::string& line, pid_t pid) {
-                if (line.rfind("quorvane2: result ", 0) == 0 && line.find(" mode=2 ") != std::string::npos)
-                    roundKb.push_back(ReadStatusKb(pid, "quorvane2", "VmRSS"));
+            RunTimeLimitSeconds,
+            [&](const std::string& line, pid_t pid) {
+                if (line.rfind("quorvane2: result ", 0) != 0 || line.find(" mode=2 ") == std::string::npos)
+                    return;
+                const long kb = ReadStatusKb(pid, "quorvane2", "VmRSS");
+                roundKb.push_back(kb);
+                roundPeakKb.push_back(std::max(peakSinceRoundEnd, kb));
+                peakSinceRoundEnd = 0;
+            },
+            [&peakSinceRoundEnd](pid_t pid) {
+                peakSinceRoundEnd = std::max(peakSinceRoundEnd, ReadStatusKb(pid, "quorvane2", "VmRSS"));
             });
         if (!run.Ok() || roundKb.size() != static_cast<size_t>(RelaxRounds) ||
             *std::min_element(roundKb.begin(), roundKb.end()) <= 0) {
@@ -216,9 +232,13 @@ void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
     const auto half = roundKb.begin() + RelaxRounds / 2;
     state.counters["steady_growth_mb"] =
         Mb(*std::max_element(half, roundKb.end()) - *std::max_element(roundKb.begin(), half));
+    state.counters["peak_growth_after_round1_mb"] =
+        Mb(*std::max_element(roundPeakKb.begin() + 1, roundPeakKb.end()) - roundPeakKb.front());
     // Every round's memory, so that a slow leak shows its slope.
-    for (size_t round = 0; round < roundKb.size(); ++round)
+    for (size_t round = 0; round < roundKb.size(); ++round) {
         state.counters["round" + std::to_string(round + 1) + "_mb"] = Mb(roundKb[round]);
+        state.counters["round" + std::to_string(round + 1) + "_peak_mb"] = Mb(roundPeakKb[round]);
+    }
 }
 BENCHMARK(BM_RelaxRoundsMemoryFlat)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
