@@ -170,7 +170,9 @@ void MainMenu::RefreshPlayer()
     int32_t level = 0;
     int32_t reached = 0;
     if (player.Get() != nullptr) {
-        buttons[NameButtonId]->SetVisible(true);
+        // During the opening the name rides on the falling board's picture; its button shows
+        // with the others when the board has landed.
+        buttons[NameButtonId]->SetVisible(openingCounter == 0);
         player->RememberSelectedLevel();
         player->campaignIndex = 0;
         level = player->GetLevel();

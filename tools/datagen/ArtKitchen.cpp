@@ -182,7 +182,8 @@ const RecipeTable& Table()
             {"IMAGE_KETCHUP_MACHINE", 70, 110, Palette::Tomato, "KETCHUP"},
             {"IMAGE_MUSTARD_MACHINE", 70, 110, Palette::Cheese.Darker(0.1f), "MUSTARD"},
             {"IMAGE_RANCH_MACHINE", 70, 110, Palette::Vanilla.Darker(0.2f), "RANCH"},
-            {"IMAGE_SYRUP_MACHINE", 70, 110, Palette::Syrup, "SYRUP"},
+            // Syrup and gravy share this body, so it names neither.
+            {"IMAGE_SYRUP_MACHINE", 70, 110, Palette::Syrup, ""},
             {"IMAGE_WHIPCREAM_MACHINE", 70, 110, Palette::SteelMid, "WHIP"},
             {"IMAGE_COLA_MACHINE", 70, 110, Palette::Cola, "COLA"},
             {"IMAGE_LEMONLIME_MACHINE", 70, 110, Palette::LemonLime.Darker(0.1f), "LIME"},
@@ -216,9 +217,11 @@ const RecipeTable& Table()
             const Paint accent = colour;
             t[std::string("IMAGE_") + kind + "_NOZZLE"] = [accent] { return Single(24, 20, "kitchen", [accent](Canvas& c) { Nozzle(c, accent); }); };
         }
-        t["IMAGE_CURLYFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Carrot, "CURLY"); }); };
-        t["IMAGE_FRENCHFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::CounterRed, "FRIES"); }); };
-        t["IMAGE_ONIONRING_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Toast, "RINGS"); }); };
+        // The fryers' bodies also make the cereals and the soups at their places, so they carry no
+        // word; the baskets and the pouring pictures show what each makes.
+        t["IMAGE_CURLYFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Carrot, ""); }); };
+        t["IMAGE_FRENCHFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::CounterRed, ""); }); };
+        t["IMAGE_ONIONRING_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Toast, ""); }); };
         for (const char* kind : {"ONIONRINGS", "FRIES", "CURLYFRIES"}) {
             t[std::string("IMAGE_CAGEBACK_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, false); }); };
             t[std::string("IMAGE_CAGE_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, true); }); };

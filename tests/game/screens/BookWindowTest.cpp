@@ -154,7 +154,7 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-1", 0xe7e26ee94540cab2ull },
         { "book-index-2", 0xfc5035213892187aull },
         { "book-last-recipe", 0x8a08ffb69f373bf7ull },
-        { "help-1", 0x581f6cc5f152b44aull },
+        { "help-1", 0x8ad197602b3b06abull },
         { "help-2", 0x685dc70315495075ull },
         { "help-10", 0x3ea52459274c99afull },
         { "book-index-ticked", 0x3fb948eeb6b20b0cull },

@@ -199,6 +199,26 @@ TEST_F(MenuPictures, TheOpeningsBoardCarriesTheGreetingAndTheLocksOfThePlayer)
     EXPECT_TRUE(Near(PixelAt(*menu.cachedBoard, 330 + 70 - 237, 177 + 20 - 148), Green));
 }
 
+// After loading, the application starts the opening and then refreshes the player, as it does for
+// a returning player: the board that drops in carries the name, so the name's own button waits
+// for the opening's end instead of standing over the empty spot and then beside the falling board.
+TEST_F(MenuPictures, TheNameButtonWaitsForTheOpeningOfAReturningPlayer)
+{
+    MainMenu menu(app);
+    ASSERT_TRUE(menu.buttons[MainMenu::NameButtonId]->visible) << "shown with a player";
+    menu.StartOpening();
+    menu.RefreshPlayer();
+    EXPECT_FALSE(menu.buttons[MainMenu::NameButtonId]->visible);
+    menu.openingCounter = 60;
+    menu.Update();
+    ASSERT_EQ(menu.openingCounter, 0);
+    EXPECT_TRUE(menu.buttons[MainMenu::NameButtonId]->visible);
+    // With no opening running the refresh shows the name at once.
+    menu.buttons[MainMenu::NameButtonId]->SetVisible(false);
+    menu.RefreshPlayer();
+    EXPECT_TRUE(menu.buttons[MainMenu::NameButtonId]->visible);
+}
+
 TEST_F(MenuPictures, EveryTrophyEarnedPutsTheThirdFlagOnTheShelf)
 {
     TrophyMgr& trophies = app.GetTrophyMgr();
