@@ -384,7 +384,9 @@ void EndLevelScreen::Continue()
         // What neither the ended round nor this page drew (an earlier meal's look and results page,
         // the menus) gives its pixels back until it is drawn again: a long run of rounds in
         // changing looks then holds the pictures of about one round, not of every look it met.
-        if (board->roundFirstFrame >= 0 && app.resourceManager != nullptr)
+        // Not while the loading thread may still be filling the same records.
+        if (board->roundFirstFrame >= 0 && app.resourceManager != nullptr &&
+            (!app.loadingThreadStarted || app.loadingThreadDone.load()))
             static_cast<void>(app.resourceManager->ReleasePicturesNotDrawnSince(board->roundFirstFrame));
         if (mode == LevelMode::Challenge && !board->won) {
             if (profile != nullptr)
