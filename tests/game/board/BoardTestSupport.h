@@ -6,6 +6,8 @@
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypeSet.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
@@ -156,12 +158,19 @@ public:
     BoardMenuHost* menuHost = nullptr;
 };
 
-// Item prices and the combiner for one test.
+// Item prices and the combiner for one test. The combiner is filled once and emptied again, with
+// the dish sets' links, when the scope that filled it ends: a combiner filled again on top of its
+// prototypes would hold every one twice, and each later test would link them all again.
 class ItemWorldScope {
 public:
     ItemWorldScope()
     {
-        GetItemCombiner().Init();
+        if (GetItemCombiner().prototypes.empty()) {
+            for (int32_t type = FirstDishType; type <= LastDishType; ++type)
+                savedLinks.push_back(GetDishTypeSet(type)->absorbs);
+            GetItemCombiner().Init();
+            filledCombiner = true;
+        }
         SetItemCoordsTable(&table);
         GetItemCatalog().Build();
     }
@@ -170,6 +179,11 @@ public:
         SetItemCoordsTable(nullptr);
         GetItemCatalog().Clear();
         PruneLevel = -1;
+        if (filledCombiner) {
+            GetItemCombiner().Clear();
+            for (int32_t type = FirstDishType; type <= LastDishType; ++type)
+                GetDishTypeSet(type)->absorbs = savedLinks[static_cast<size_t>(type - FirstDishType)];
+        }
     }
     ItemWorldScope(const ItemWorldScope&) = delete;
     ItemWorldScope& operator=(const ItemWorldScope&) = delete;
@@ -177,6 +191,10 @@ public:
     void SetPrice(int32_t type, int32_t price) { table.Edit(type)->price = price; }
 
     ItemCoordsTable table;
+
+private:
+    bool filledCombiner = false;
+    std::vector<std::vector<int32_t>> savedLinks;
 };
 
 // Knows one menu item name, "Cola" (catalogue entry 5), for the level files' mode lists.
