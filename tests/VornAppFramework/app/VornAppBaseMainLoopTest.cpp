@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -580,14 +581,18 @@ TEST_F(MainLoop, FastForwardFramesPacedByUpdatesDoNotDependOnTheMachinesSpeed)
         played.ResetUpdateTimer(false);
         played.playingDemo = true;
         played.lastDemoUpdate = -1;
-        played.fastForwardTo = 300;
+        // One update more, so that the frame the loop draws once the fast-forward is over is
+        // told apart from those it draws while it lasts.
+        played.fastForwardTo = 301;
         played.fastForwardFrameUpdates = c.frameUpdates;
         played.workMs = c.workMs;
         played.stepState = 1;
-        for (int pass = 0; pass < MaxPasses && played.updateCount < 300; ++pass)
+        for (int pass = 0; pass < MaxPasses && played.updateCount < 301; ++pass)
             played.UpdateStep();
-        EXPECT_EQ(played.updateCount, 300);
-        EXPECT_EQ(played.redrawUpdateCounts, c.frames);
+        EXPECT_EQ(played.updateCount, 301);
+        std::vector<int32_t> frames = played.redrawUpdateCounts;
+        frames.erase(std::remove(frames.begin(), frames.end(), 301), frames.end());
+        EXPECT_EQ(frames, c.frames);
     }
 }
 
