@@ -302,17 +302,18 @@ TEST(DataGenCatalog, HudMoneySignsStandOnTheLightField)
     }
 }
 
-// The level pages write their title (y 44), goal and best boxes (y 37 and below) and the
-// description line (y 75) over the top of the upper background: inside the screen frame that band
-// stays plain, one colour a row, so no pattern runs through the words.
-TEST(DataGenCatalog, LevelPagesKeepTheirTextBandPlain)
+// The level pages write their title (y 44), goal and best boxes (y 37 and below), the description
+// line (y 75), the item chooser's heading and the portraits' captions (lower with more rows of
+// portraits) over the upper background: inside the screen frame it stays plain, one colour a
+// row, so no pattern runs through the words.
+TEST(DataGenCatalog, LevelPagesKeepTheirTextBackgroundPlain)
 {
     for (const char* name : {"IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A"}) {
         SCOPED_TRACE(name);
         ImageRecipe recipe;
         ASSERT_TRUE(FindImageRecipe(name, recipe));
         const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
-        for (int32_t y = 12; y <= 80; ++y) {
+        for (int32_t y = 12; y < recipe.height; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(recipe.width);
             for (int32_t x = 12; x < 788; ++x)
                 ASSERT_EQ(argb[row + static_cast<size_t>(x)], argb[row + 12]) << x << ", " << y;
