@@ -612,6 +612,10 @@ public:
     int32_t fastForwardTo = 0;
     bool fastForwardToMarker = false;
     bool showFastForwardFrame = false;
+    // Above 0: while a demo fast-forwards, a frame shows every this many updates instead of once a
+    // second of wall time, so that a slow machine draws the same frames as a fast one.
+    int32_t fastForwardFrameUpdates = 0;
+    int32_t lastFastForwardFrameUpdate = 0;
     uint32_t lastPresentTime = 0;
     uint32_t nextPresentTime = 0;
     int32_t throttleState = 0;

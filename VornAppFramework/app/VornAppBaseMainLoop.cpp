@@ -218,6 +218,7 @@ bool VornAppBase::UpdateStep()
         if (!fastForwardFrameTimed) {
             fastForwardFrameTimed = true;
             lastFastForwardFrameMs = host::TickCountMs();
+            lastFastForwardFrameUpdate = updateCount;
         }
         while (IsFastForwarding(*this)) {
             ResetUpdateTimer(false);
@@ -225,9 +226,13 @@ bool VornAppBase::UpdateStep()
             if (UpdateApp())
                 RunFrameRemainder(*this, timing.step, false);
             const uint32_t now = host::TickCountMs();
-            if (now - lastFastForwardFrameMs >= 1000 || showFastForwardFrame) {
+            const bool frameDue = fastForwardFrameUpdates > 0
+                                      ? updateCount - lastFastForwardFrameUpdate >= fastForwardFrameUpdates
+                                      : now - lastFastForwardFrameMs >= 1000;
+            if (frameDue || showFastForwardFrame) {
                 showFastForwardFrame = false;
                 lastFastForwardFrameMs = now;
+                lastFastForwardFrameUpdate = updateCount;
                 Redraw(false);
                 stepState = 3;
                 return true;

@@ -34,6 +34,7 @@
 #include "host/shell/Shell.h"
 #include "host/time/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -363,10 +364,11 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
         printResults = true;
     } else if (key == "-fastplay") {
         // The demo plays at full speed: every update runs as soon as the last is done, and a
-        // frame shows once a second.
+        // frame shows once a second of game time, the same frames on every machine.
         playingDemo = true;
         recordingDemo = false;
         fastForwardTo = std::numeric_limits<int32_t>::max();
+        fastForwardFrameUpdates = (1000 + updateInterval - 1) / std::max(updateInterval, 1);
     } else if (key == "-shotdir") {
         if (inputScript == nullptr)
             inputScript = std::make_unique<InputScript>();

@@ -402,11 +402,13 @@ const RecipeTable& Table()
         t["IMAGE_FLAG_EXPERT"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::TrimRed, "EXPERT"); }); };
         t["IMAGE_FLAG_SUPER"] = [] { return Single(90, 110, "icons", [](Canvas& c) { Flag(c, Palette::Gold.Darker(0.1f), "SUPER"); }); };
         t["IMAGE_SPARKLE"] = [] { return Strip(16, 16, 8, true, "icons", Sparkle, CheckGrey); };
-        // The dialogs pick one of six twinkles by cel number.
+        // The dialogs pick one of six twinkles by cel number. A dialog draws them under its text,
+        // where a line may run across one: a pale glint without an ink outline, so that the dark
+        // letters over it stay readable.
         t["IMAGE_DIALOG_SPARKLE"] = [] { return Strip(24, 24, 6, false, "icons", [](Canvas& c, int32_t cel) {
             const float size = 6.0f + static_cast<float>(cel) * 1.0f;
             const float turn = static_cast<float>(cel % 2) * Pi / 4.0f;
-            c.Styled(Rotate(Star(12, 12, size, size * 0.3f, 4), turn, 12, 12), Palette::Gold.Lighter(0.05f * static_cast<float>(cel % 3)), 1.0f, false);
+            c.Fill(Rotate(Star(12, 12, size, size * 0.3f, 4), turn, 12, 12), Palette::Gold.Lighter(0.25f + 0.03f * static_cast<float>(cel % 3)));
             c.Fill(Circle(12, 12, size * 0.18f), Palette::White);
         }); };
         t["IMAGE_SPEEDBOLT"] = [] { return Single(20, 28, "icons", [](Canvas& c) {

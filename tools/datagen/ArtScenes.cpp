@@ -275,8 +275,9 @@ void LevelBackground(Canvas& c, int32_t theme, bool lower)
     if (!lower) {
         for (int band = 0; band < 4; ++band)
             c.Fill(Box(0, static_cast<float>(band) * 75, 800, 76), wall.Lighter(0.04f * static_cast<float>(3 - band)));
-        for (int i = 0; i < 9; ++i)
-            c.Fill(Circle(50 + static_cast<float>(i) * 90, 40, 10), Palette::Gold.WithAlpha(0.6f));
+        // The pages write their title, goal and best boxes, description, item chooser heading
+        // and portrait captions anywhere down this picture, as far as their contents reach: it
+        // stays plain bands, with no pattern under the words.
         return;
     }
     c.Fill(Box(0, 0, 800, 300), wall);

@@ -320,14 +320,18 @@ void HorzLine(Canvas& canvas)
     canvas.Fill(RoundRect(0, 2, 30, 5, 2.5f), Palette::White);
 }
 
-// A HUD plate: a dark frame with flat light fields where the code writes its numbers.
-void HudPlate(Canvas& canvas, bool left, const Paint& accent)
+// A HUD plate: a dark frame with flat light fields where the code writes its numbers. Relax and
+// Challenge write their money sign at the screen's left edge (it ends at x 20, or is centred on
+// x 9), so their money field runs off that edge instead of ending in a rounded corner of frame.
+void HudPlate(Canvas& canvas, bool left, const Paint& accent, bool signAtEdge = false)
 {
     const float w = static_cast<float>(canvas.ViewWidth());
     // The right plate holds one line, the level or round beside its label; the left one a
     // second line for the goal, whose caption ends at x 29 on the same field as its bar.
     canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, left ? 76.0f : 52.0f, 18), accent, 2.5f, false);
-    canvas.Fill(RoundRect(left ? 8.0f : 14.0f, 4, w - 22.0f, 20, 8), Palette::Cream);
+    const float fieldLeft = !left ? 14.0f : signAtEdge ? -12.0f : 8.0f;
+    const float fieldRight = left ? w - 14.0f : w - 8.0f;
+    canvas.Fill(RoundRect(fieldLeft, 4, fieldRight - fieldLeft, 20, 8), Palette::Cream);
     if (left)
         canvas.Fill(RoundRect(2, 28, w - 16.0f, 20, 8), Palette::Cream);
 }
@@ -416,9 +420,9 @@ const RecipeTable& Table()
         {"IMAGE_HORZLINE", [] { return Single(30, 9, "ui", HorzLine, CheckNinePart | CheckGrey); }},
         {"IMAGE_INTERFACE_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
         {"IMAGE_INTERFACE_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},
-        {"IMAGE_INTERFACE_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f)); }); }},
+        {"IMAGE_INTERFACE_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f), true); }); }},
         {"IMAGE_INTERFACE_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f)); }); }},
-        {"IMAGE_INTERFACE_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal); }); }},
+        {"IMAGE_INTERFACE_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal, true); }); }},
         {"IMAGE_INTERFACE_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal); }); }},
         {"IMAGE_SS_UI_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
         {"IMAGE_SS_UI_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -555,6 +556,44 @@ TEST_F(MainLoop, FastForwardRunsDemoUpdatesWithoutWaiting)
     EXPECT_FALSE(app.showFastForwardFrame);
     // Stepping frame by frame keeps the sound.
     EXPECT_FALSE(app.fastForwardMuted);
+}
+
+// Fast-forwarding 300 updates that each take workMs: by default a frame shows once a second of
+// wall time, so a slower machine draws more of them; paced by updates, every machine draws the
+// frames of the same updates.
+TEST_F(MainLoop, FastForwardFramesPacedByUpdatesDoNotDependOnTheMachinesSpeed)
+{
+    struct Case {
+        const char* what;
+        int32_t frameUpdates;
+        uint32_t workMs;
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {
+        {"a second of wall time, fast machine", 0, 0, {}},
+        {"a second of wall time, 25 ms an update", 0, 25, {40, 80, 120, 160, 200, 240, 280}},
+        {"every 100 updates, fast machine", 100, 0, {100, 200, 300}},
+        {"every 100 updates, 25 ms an update", 100, 25, {100, 200, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopApp played;
+        played.ResetUpdateTimer(false);
+        played.playingDemo = true;
+        played.lastDemoUpdate = -1;
+        // One update more, so that the frame the loop draws once the fast-forward is over is
+        // told apart from those it draws while it lasts.
+        played.fastForwardTo = 301;
+        played.fastForwardFrameUpdates = c.frameUpdates;
+        played.workMs = c.workMs;
+        played.stepState = 1;
+        for (int pass = 0; pass < MaxPasses && played.updateCount < 301; ++pass)
+            played.UpdateStep();
+        EXPECT_EQ(played.updateCount, 301);
+        std::vector<int32_t> frames = played.redrawUpdateCounts;
+        frames.erase(std::remove(frames.begin(), frames.end(), 301), frames.end());
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 TEST_F(MainLoop, CleanSharedImagesDropsOnlyUnreferencedEntries)

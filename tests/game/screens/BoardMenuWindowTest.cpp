@@ -86,7 +86,7 @@ TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
         { "level", Rect(730, 0, 70, 30), 0xb94fcc2093e604fcull },
         // The options' buttons in a level: restart and main menu, recipe book and jukebox, help,
         // Ok.
-        { "options", Rect(220, 370, 360, 185), 0x65235086bf7a545eull },
+        { "options", Rect(220, 370, 360, 185), 0x1ca39eee0edfa13cull },
         // The pause picture over the dimmed board.
         { "paused", Rect(250, 188, 300, 75), 0x8d4af144b005ff14ull },
         // The main menu's title.

@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0xb0b2738107f0f932ull },
-        { "book-second-recipe", 0x6ad4154e7f6be8aaull },
-        { "book-index-1", 0xe7e26ee94540cab2ull },
-        { "book-index-2", 0xfc5035213892187aull },
-        { "book-last-recipe", 0x8a08ffb69f373bf7ull },
-        { "help-1", 0x8ad197602b3b06abull },
-        { "help-2", 0x685dc70315495075ull },
-        { "help-10", 0x3ea52459274c99afull },
-        { "book-index-ticked", 0x3fb948eeb6b20b0cull },
+        { "book-first-recipe", 0xeb6cbb5360f8de62ull },
+        { "book-second-recipe", 0xd064606a1015fde2ull },
+        { "book-index-1", 0xb8afe852fef57e42ull },
+        { "book-index-2", 0xb1b9802735d2830aull },
+        { "book-last-recipe", 0x5dba2a92318bdfc7ull },
+        { "help-1", 0xc124dee350bf804aull },
+        { "help-2", 0x945d7536c04d088dull },
+        { "help-10", 0x9e21fc145a09beafull },
+        { "book-index-ticked", 0x9a095b8e8696693full },
         { "help-text-1", 0xaa42a30e40f3020cull },
         { "help-text-2", 0x9da90e60ba3d2f8full },
         { "help-text-3", 0x94bb1c5d1835c955ull },
         { "help-text-6", 0xacff5d0727f2b2abull },
         { "help-text-5", 0x9f2c78ad43cec9dbull },
-        { "book-from-menu-key", 0x6c4689f7c77bff58ull },
+        { "book-from-menu-key", 0x0d74eaa827cd19faull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

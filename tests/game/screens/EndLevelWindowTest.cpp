@@ -68,7 +68,7 @@ TEST(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
         EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png")) << name;
     const std::string results = ShotFolder + "endlevel-results.png";
     const std::string skipped = ShotFolder + "endlevel-skipped.png";
-    EXPECT_EQ(PictureHash(results), 0x8bf4529eb985fd9dull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0x33a6d04d1ecf4be3ull) << std::hex << results;
     EXPECT_EQ(PictureHash(skipped), PictureHash(results)) << "a skip ends where the whole animation ends";
     // The money box while the total line fades in, and the customers panel with the badge.
     const std::string counting = ShotFolder + "endlevel-counting.png";

@@ -170,16 +170,16 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 
     static const ShotCase shots[] = {
         { "loading", 0x95175df065250a43ull },
-        { "player-dialog", 0xb5b454b5fe58e948ull },
+        { "player-dialog", 0x4e79faba4dd43630ull },
         { "main-menu", 0xcf0aa016251a601aull },
         { "story", 0x1d575793b339087cull },
-        { "locked-challenge", 0xa2419ebdc6a5ba2eull },
-        { "locked-expert", 0x8f9759c419629c17ull },
+        { "locked-challenge", 0xdb461bdd311a3956ull },
+        { "locked-expert", 0x3d39c71870a81547ull },
         { "fame", 0x6f522cd75553be4bull },
-        { "options", 0x74f2d74658b6d51full },
+        { "options", 0x86eef0a0ed5de499ull },
         { "players", 0xd5fb87adf825668ull },
         { "credits", 0x209c5fc13a08aac5ull },
-        { "quit", 0xb781aba99adfe2bdull },
+        { "quit", 0x20f878346058133eull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -366,23 +366,23 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0x0cadb68f158c3c20ull },
-        { "choose-again", 0x5975f3e6c8df4e10ull },
-        { "chooser-over-older-level", 0xc52d87dde8b97eb7ull },
+        { "begin-older-level", 0xf4af226d0d1b26fcull },
+        { "choose-again", 0x3c4ba4a0c01a2ebcull },
+        { "chooser-over-older-level", 0xc8159dc8137d3213ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x0cadb68f158c3c20ull },
-        { "recipe", 0xdebabe4a7afda82aull },
-        { "first-recipe-tip", 0x22033341cddbb888ull },
-        { "newest-level-after-choice", 0x43ff4c3c3bb4dc85ull },
-        { "random-pick-recipe", 0xc6693952fcd1a5dfull },
-        { "random-pick-chosen", 0xd8d8af3f4fc8b5c5ull },
-        { "many-customers", 0x8088abea2b81ff86ull },
+        { "older-level-after-choice", 0xf4af226d0d1b26fcull },
+        { "recipe", 0x4d70802b2c9bb4f3ull },
+        { "first-recipe-tip", 0xa5811ec45662df33ull },
+        { "newest-level-after-choice", 0x7c94da31f7d5496full },
+        { "random-pick-recipe", 0x95a791c5ea39afdcull },
+        { "random-pick-chosen", 0xf0d8f7f8e04b16a9ull },
+        { "many-customers", 0x9b63b7563bdc6fdfull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x67eda8b26db325a8ull },
-        { "recipe-declined", 0x3e01b36782e2331bull },
-        { "random-pick-running", 0xcdfb38b94800a489ull },
-        { "random-pick-settled", 0x130023b4883e44eaull },
+        { "chooser-on-entry", 0xa50fe86a2a811d0bull },
+        { "recipe-declined", 0xc47ecb01568697acull },
+        { "random-pick-running", 0x11e20067994ca3eaull },
+        { "random-pick-settled", 0xaea48616720b878dull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
@@ -439,13 +439,13 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const ShotCase shots[] = {
-        { "story-opening", 0xa0711afbd35373f4ull },
-        { "story-office", 0xa3e8bb62b485ebd5ull },
-        { "story-office-later", 0xaebbb723cff675f8ull },
-        { "jukebox", 0xdee03d659e845067ull },
-        { "jukebox-song-off", 0xca3be5bcbfb42586ull },
+        { "story-opening", 0xd3829545140f702cull },
+        { "story-office", 0xba962cd8da0a65d9ull },
+        { "story-office-later", 0x3594ffa142116ff4ull },
+        { "jukebox", 0x0fc174151d62095aull },
+        { "jukebox-song-off", 0xfd863e282b022fdfull },
         { "credits-rolling", 0x276ff68d02d48d70ull },
-        { "jukebox-next-start", 0x70c6e849fceed3b5ull },
+        { "jukebox-next-start", 0xdf9c2576703359b3ull },
         { "story-closing-scene", 0xc77acb59686d31d4ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));

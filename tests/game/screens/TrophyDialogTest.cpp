@@ -234,10 +234,10 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
     // "You won new trophies!", the bronze and silver trophies with their laurels and wings
     // standing on one line, captions apart, descriptions below, the closing line and "Great!".
     static const Row rows[] = {
-        { 50, "trophy-dialog-1.png", 781971938230149198u },
-        { 150, "trophy-dialog-2.png", 17162091971616220111u },
-        { 300, "trophy-dialog-3.png", 57481143922913660u },
-        { 600, "trophy-dialog-4.png", 1782952660562815620u },
+        { 50, "trophy-dialog-1.png", 13110632184589317050u },
+        { 150, "trophy-dialog-2.png", 1775334857423651091u },
+        { 300, "trophy-dialog-3.png", 11926075218031157472u },
+        { 600, "trophy-dialog-4.png", 4134040441661574024u },
     };
     std::filesystem::create_directories(VORN_SHOT_FOLDER);
     for (const Row& row : rows) {

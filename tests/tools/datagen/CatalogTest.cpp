@@ -265,6 +265,76 @@ TEST(DataGenCatalog, MapDialogStaysOffTheMenuButton)
     }
 }
 
+// HSL lightness (0..1) of a packed pixel.
+float Lightness(uint32_t argb)
+{
+    const uint32_t r = argb >> 16 & 0xFFu;
+    const uint32_t g = argb >> 8 & 0xFFu;
+    const uint32_t b = argb & 0xFFu;
+    return static_cast<float>(std::max({r, g, b}) + std::min({r, g, b})) / 510.0f;
+}
+
+// The HUD writes its dark money sign ("$" in FONT_MEDIUM on the top line, y 17) over the left
+// plate: centred on x 21 in the campaign, ending at x 20 in Relax, centred on x 9 in Challenge.
+// The box the sign takes there must be the plate's light field, not its frame.
+TEST(DataGenCatalog, HudMoneySignsStandOnTheLightField)
+{
+    struct Row {
+        const char* name;
+        int32_t left;
+        int32_t right;
+    };
+    static const Row rows[] = {
+        {"IMAGE_INTERFACE_NORMAL_LEFT", 15, 27},
+        {"IMAGE_INTERFACE_RELAX_LEFT", 8, 20},
+        {"IMAGE_INTERFACE_CHALLENGE_LEFT", 3, 15},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(row.name, recipe));
+        const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+        for (int32_t y = 6; y <= 20; ++y) {
+            for (int32_t x = row.left; x <= row.right; ++x)
+                ASSERT_GE(Lightness(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)]), 0.75f)
+                    << x << ", " << y;
+        }
+    }
+}
+
+// The level pages write their title (y 44), goal and best boxes (y 37 and below), the description
+// line (y 75), the item chooser's heading and the portraits' captions (lower with more rows of
+// portraits) over the upper background: inside the screen frame it stays plain, one colour a
+// row, so no pattern runs through the words.
+TEST(DataGenCatalog, LevelPagesKeepTheirTextBackgroundPlain)
+{
+    for (const char* name : {"IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A"}) {
+        SCOPED_TRACE(name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(name, recipe));
+        const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+        for (int32_t y = 12; y < recipe.height; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(recipe.width);
+            for (int32_t x = 12; x < 788; ++x)
+                ASSERT_EQ(argb[row + static_cast<size_t>(x)], argb[row + 12]) << x << ", " << y;
+        }
+    }
+}
+
+// A dialog draws its sparkles under its text, and a body line may run across one: every visible
+// part of a sparkle is light, so the dark letters (0x494744) over it stay readable.
+TEST(DataGenCatalog, DialogSparklesAreLightUnderText)
+{
+    ImageRecipe recipe;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_DIALOG_SPARKLE", recipe));
+    const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+    for (size_t at = 0; at < argb.size(); ++at) {
+        if (argb[at] >> 24 >= 0x80u)
+            ASSERT_GE(Lightness(argb[at]), 0.75f) << "pixel " << at % static_cast<size_t>(recipe.width) << ", "
+                                                  << at / static_cast<size_t>(recipe.width);
+    }
+}
+
 TEST(DataGenCatalog, ManifestNamesEveryResourceInItsGroup)
 {
     const std::string manifest = ManifestText();
