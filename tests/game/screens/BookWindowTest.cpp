@@ -154,7 +154,7 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-1", 0xb8afe852fef57e42ull },
         { "book-index-2", 0xb1b9802735d2830aull },
         { "book-last-recipe", 0x5dba2a92318bdfc7ull },
-        { "help-1", 0xc124dee350bf804aull },
+        { "help-1", 0xc23f3a596002365bull },
         { "help-2", 0x945d7536c04d088dull },
         { "help-10", 0x9e21fc145a09beafull },
         { "book-index-ticked", 0x9a095b8e8696693full },
