@@ -338,11 +338,85 @@ function(vorn_test_filter out name)
 endfunction()
 
 # Links the folder's merged tests as one program, once the folder has added all their dependencies.
+# In the sanitized build the sources of the tests without compile settings of their own compile in
+# batches, as the libraries' do: a test's own code is small beside the framework headers it reads.
 function(vorn_link_folder_tests)
   get_directory_property(program VORN_TEST_PROGRAM)
   get_directory_property(tests VORN_MERGED_TESTS)
   add_executable(${program})
   target_link_libraries(${program} PRIVATE ${tests} GTest::gtest GTest::gtest_main)
+  if(NOT VORN_UNITY OR NOT (VORN_SANITIZE OR VORN_FUZZ) OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  set(batched "")
+  set(deps "")
+  set(order "")
+  foreach(test IN LISTS tests)
+    get_target_property(definitions ${test} COMPILE_DEFINITIONS)
+    if(definitions OR test IN_LIST VORN_UNITY_TESTS)
+      continue()
+    endif()
+    get_target_property(sources ${test} SOURCES)
+    set(own "")
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+      endif()
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+      get_source_file_property(options "${source}" TARGET_DIRECTORY ${test} COMPILE_OPTIONS)
+      get_source_file_property(sourceDefinitions "${source}" TARGET_DIRECTORY ${test} COMPILE_DEFINITIONS)
+      if(NOT source MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\./" OR relative IN_LIST VORN_UNITY_ALONE
+         OR options OR sourceDefinitions)
+        continue()
+      endif()
+      list(APPEND own "${source}")
+    endforeach()
+    if(NOT own)
+      continue()
+    endif()
+    set_source_files_properties(${own} TARGET_DIRECTORY ${test} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND batched ${own})
+    get_target_property(linked ${test} LINK_LIBRARIES)
+    list(APPEND deps ${linked})
+    get_target_property(before ${test} MANUALLY_ADDED_DEPENDENCIES)
+    if(before)
+      list(APPEND order ${before})
+    endif()
+  endforeach()
+  if(NOT batched)
+    return()
+  endif()
+  set(units "")
+  set(index 0)
+  set(batch 0)
+  set(text "")
+  list(LENGTH batched count)
+  foreach(source IN LISTS batched)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(unit ${CMAKE_BINARY_DIR}/unity/${program}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      list(APPEND units ${unit})
+      set(text "")
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+  add_library(${program}_batches OBJECT ${units})
+  list(REMOVE_DUPLICATES deps)
+  list(FILTER deps EXCLUDE REGEX "^::@")
+  target_link_libraries(${program}_batches PRIVATE ${deps})
+  vorn_apply_settings(${program}_batches)
+  vorn_checked_program_options(${program}_batches)
+  vorn_use_test_pch(${program}_batches)
+  list(REMOVE_DUPLICATES order)
+  list(REMOVE_ITEM order vorn_pch_test)
+  if(order)
+    add_dependencies(${program}_batches ${order})
+  endif()
+  target_link_libraries(${program} PRIVATE ${program}_batches)
 endfunction()
 
 # A test that hangs fails after this many seconds instead of holding the run; a long test declared
@@ -472,7 +546,53 @@ set(VORN_UNITY_ALONE
   tests/VornAppFramework/display/X3DImageTest.cpp
   tests/game/board/SandwichStationTest.cpp
   tests/game/board/ToasterTest.cpp
-  tests/game/board/KitchenRobotsTest.cpp)
+  tests/game/board/KitchenRobotsTest.cpp
+  tests/KelLib/LocalizerTest.cpp
+  tests/VornAppFramework/app/VornAppBaseDevToolsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseStartupTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsWindowTest.cpp
+  tests/VornAppFramework/display/D3D7InterfaceTest.cpp
+  tests/VornAppFramework/display/D3D7TesterTest.cpp
+  tests/VornAppFramework/display/NativeImageFillTest.cpp
+  tests/VornAppFramework/graphics/CalcBoundsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsPolygonTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTextTest.cpp
+  tests/VornAppFramework/graphics/MemoryImageTest.cpp
+  tests/VornAppFramework/graphics/SceneTest.cpp
+  tests/VornAppFramework/graphics/TextFlowTest.cpp
+  tests/VornAppFramework/rasteriser/TriFillPaletteTest.cpp
+  tests/VornAppFramework/resources/DataSyncTest.cpp
+  tests/VornAppFramework/resources/MD5Test.cpp
+  tests/VornAppFramework/resources/VornFileTablePakTest.cpp
+  tests/VornAppFramework/sound/DSoundManagerTest.cpp
+  tests/VornAppFramework/userdata/ProfileMgrTest.cpp
+  tests/game/app/MyAppScreensTest.cpp
+  tests/game/app/MyAppTest.cpp
+  tests/game/app/ProfileSaveSafetyTest.cpp
+  tests/game/board/TutorialControlTest.cpp
+  tests/game/items/dishes/SaladItemTest.cpp
+  tests/game/items/dishes/SandwichItemTest.cpp
+  tests/game/items/dishes/SnackItemTest.cpp
+  tests/game/items/dishes/SundaeItemTest.cpp
+  tests/game/items/drawing/GameStateTest.cpp
+  tests/game/screens/MainMenuKeysTest.cpp
+  tests/game/screens/MainMenuPicturesTest.cpp
+  tests/game/screens/StoryScreenTest.cpp
+  tests/host/bass2x/Bass2xTest.cpp
+  tests/host/window/WindowTest.cpp
+  tests/VornAppFramework/app/VornAppBaseMainLoopTest.cpp
+  tests/VornAppFramework/app/VornAppBasePopupsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseSettingsTest.cpp
+  tests/VornAppFramework/display/NativeImageTransformedTest.cpp
+  tests/VornAppFramework/graphics/MemoryImagePaletteTest.cpp
+  tests/VornAppFramework/resources/XMLBinaryCacheTest.cpp
+  tests/game/screens/RecipeBookTest.cpp
+  tests/VornAppFramework/app/VornAppBasePropertiesTest.cpp
+  tests/VornAppFramework/display/D3D9InterfaceTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTest.cpp
+  tests/game/screens/EndLevelScreenTest.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)
