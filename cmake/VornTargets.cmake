@@ -244,8 +244,9 @@ endfunction()
 # The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
 # the compile command would keep a compiler cache from serving a checkout in another folder.
 option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
-# Tests that pick their own cases through GTEST_FILTER, or whose link order matters.
-set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest)
+# Tests that pick their own cases through GTEST_FILTER, whose link order matters, or that look for
+# their own name in their program's path.
+set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest CrashTest)
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
