@@ -29,6 +29,22 @@ elseif(VORN_SANITIZE)
 endif()
 add_link_options(${VORN_SANITIZER_LINK_OPTIONS})
 
+# libX11 as X11::X11. CMake's FindX11 checks a dozen X extensions with a compile and a link each,
+# a quarter of a configure's time, for a build that uses libX11 alone.
+function(vorn_find_x11)
+  if(TARGET X11::X11)
+    return()
+  endif()
+  find_path(VORN_X11_INCLUDE_DIR X11/Xlib.h)
+  find_library(VORN_X11_LIBRARY X11)
+  if(NOT VORN_X11_INCLUDE_DIR OR NOT VORN_X11_LIBRARY)
+    message(FATAL_ERROR "libX11 and its headers are missing (Debian: libx11-dev)")
+  endif()
+  add_library(X11::X11 UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(X11::X11 PROPERTIES IMPORTED_LOCATION "${VORN_X11_LIBRARY}"
+                        INTERFACE_INCLUDE_DIRECTORIES "${VORN_X11_INCLUDE_DIR}")
+endfunction()
+
 function(vorn_apply_settings target)
   target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -219,18 +235,47 @@ function(vorn_use_library_pch name)
   endif()
 endfunction()
 
-# vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one GoogleTest binary, one CTest entry.
+# vorn_add_test(name SOURCES a.cpp ... [DEPS lib ...]): one CTest entry that runs the test's
+# GoogleTest suites. The tests of one folder link as one program, each entry running its own suites
+# in it through a filter: some two hundred programs each linking the sanitized libraries cost more
+# than compiling their tests. A test whose suites the folder's program cannot pick out alone (one
+# that replaces the allocator, has its own main, shares a suite name, or filters itself) is a
+# program of its own, as every test is with VORN_MERGE_TESTS off.
 # The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
 # the compile command would keep a compiler cache from serving a checkout in another folder.
+option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
+# Tests that pick their own cases through GTEST_FILTER, whose link order matters, or that look for
+# their own name in their program's path.
+set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest CrashTest)
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  set(filter "")
+  if(VORN_MERGE_TESTS)
+    vorn_test_filter(filter ${name} ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  endif()
+  if(filter)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest)
+    get_directory_property(program VORN_TEST_PROGRAM)
+    if(NOT program)
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+      string(REPLACE "/" "_" program "${folder}")
+      set_directory_properties(PROPERTIES VORN_TEST_PROGRAM ${program})
+      cmake_language(DEFER CALL vorn_link_folder_tests)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY VORN_MERGED_TESTS ${name})
+    set(command ${program} --gtest_filter=${filter})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    set(command ${name})
+  endif()
   vorn_apply_settings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   vorn_checked_program_options(${name})
   vorn_use_test_pch(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${command})
+  set_property(GLOBAL PROPERTY VORN_TEST_COMMAND_${name} ${command})
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
   # player's machine refuses as no 3D card: the tests run that path on the machines they have.
@@ -243,6 +288,136 @@ function(vorn_add_test name)
     # Once the folder has set all the test's properties, so that every shard takes them.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vorn_set_up_long_test [[${name}]])")
   endif()
+endfunction()
+
+# The GoogleTest filter that picks a test's suites out of its folder's program, or "" when the test
+# must be a program of its own. A suite's cases are "Suite.Case", typed ones "Suite/0.Case" and
+# parameterised ones "Prefix/Suite.Case/0".
+function(vorn_test_filter out name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(${out} "" PARENT_SCOPE)
+  if(name IN_LIST VORN_ALONE_TESTS OR ARG_DEPS MATCHES "PkgConfig::")
+    return()
+  endif()
+  get_directory_property(taken VORN_MERGED_SUITES)
+  set(suites "")
+  foreach(source IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+    endif()
+    # A source from elsewhere (the allocation counter, a tool's checker) may be another test's too.
+    file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${source}")
+    if(relative MATCHES "^\\.\\./")
+      return()
+    endif()
+    file(STRINGS "${source}" own REGEX "(^|[^A-Za-z0-9_])(main[ \t]*\\(|operator[ \t]+(new|delete))")
+    if(own)
+      return()
+    endif()
+    file(STRINGS "${source}" lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z0-9_]+)[ \t]*,")
+        return()
+      endif()
+      list(APPEND suites ${CMAKE_MATCH_1})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  if(NOT suites)
+    return()
+  endif()
+  set(patterns "")
+  foreach(suite IN LISTS suites)
+    if(suite IN_LIST taken)
+      return()
+    endif()
+    list(APPEND patterns "${suite}.*" "${suite}/*" "*/${suite}.*")
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY VORN_MERGED_SUITES ${suites})
+  list(JOIN patterns ":" filter)
+  set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# Links the folder's merged tests as one program, once the folder has added all their dependencies.
+# In the sanitized build the sources of the tests without compile settings of their own compile in
+# batches, as the libraries' do: a test's own code is small beside the framework headers it reads.
+function(vorn_link_folder_tests)
+  get_directory_property(program VORN_TEST_PROGRAM)
+  get_directory_property(tests VORN_MERGED_TESTS)
+  add_executable(${program})
+  target_link_libraries(${program} PRIVATE ${tests} GTest::gtest GTest::gtest_main)
+  if(NOT VORN_UNITY OR NOT (VORN_SANITIZE OR VORN_FUZZ) OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  set(batched "")
+  set(deps "")
+  set(order "")
+  foreach(test IN LISTS tests)
+    get_target_property(definitions ${test} COMPILE_DEFINITIONS)
+    if(definitions OR test IN_LIST VORN_UNITY_TESTS)
+      continue()
+    endif()
+    get_target_property(sources ${test} SOURCES)
+    set(own "")
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+      endif()
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+      get_source_file_property(options "${source}" TARGET_DIRECTORY ${test} COMPILE_OPTIONS)
+      get_source_file_property(sourceDefinitions "${source}" TARGET_DIRECTORY ${test} COMPILE_DEFINITIONS)
+      if(NOT source MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\./" OR relative IN_LIST VORN_UNITY_ALONE
+         OR options OR sourceDefinitions)
+        continue()
+      endif()
+      list(APPEND own "${source}")
+    endforeach()
+    if(NOT own)
+      continue()
+    endif()
+    set_source_files_properties(${own} TARGET_DIRECTORY ${test} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND batched ${own})
+    get_target_property(linked ${test} LINK_LIBRARIES)
+    list(APPEND deps ${linked})
+    get_target_property(before ${test} MANUALLY_ADDED_DEPENDENCIES)
+    if(before)
+      list(APPEND order ${before})
+    endif()
+  endforeach()
+  if(NOT batched)
+    return()
+  endif()
+  set(units "")
+  set(index 0)
+  set(batch 0)
+  set(text "")
+  list(LENGTH batched count)
+  foreach(source IN LISTS batched)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(unit ${CMAKE_BINARY_DIR}/unity/${program}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      list(APPEND units ${unit})
+      set(text "")
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+  add_library(${program}_batches OBJECT ${units})
+  list(REMOVE_DUPLICATES deps)
+  list(FILTER deps EXCLUDE REGEX "^::@")
+  target_link_libraries(${program}_batches PRIVATE ${deps})
+  vorn_apply_settings(${program}_batches)
+  vorn_checked_program_options(${program}_batches)
+  vorn_use_test_pch(${program}_batches)
+  list(REMOVE_DUPLICATES order)
+  list(REMOVE_ITEM order vorn_pch_test)
+  if(order)
+    add_dependencies(${program}_batches ${order})
+  endif()
+  target_link_libraries(${program} PRIVATE ${program}_batches)
 endfunction()
 
 # A test that hangs fails after this many seconds instead of holding the run; a long test declared
@@ -284,7 +459,8 @@ function(vorn_set_up_long_test name)
     if(index GREATER 0)
       math(EXPR number "${index} + 1")
       set(shard ${name}/${number})
-      add_test(NAME ${shard} COMMAND ${name})
+      get_property(command GLOBAL PROPERTY VORN_TEST_COMMAND_${name})
+      add_test(NAME ${shard} COMMAND ${command})
       foreach(property IN LISTS copied)
         get_test_property(${name} ${property} value)
         if(NOT value STREQUAL "NOTFOUND")
@@ -371,7 +547,53 @@ set(VORN_UNITY_ALONE
   tests/VornAppFramework/display/X3DImageTest.cpp
   tests/game/board/SandwichStationTest.cpp
   tests/game/board/ToasterTest.cpp
-  tests/game/board/KitchenRobotsTest.cpp)
+  tests/game/board/KitchenRobotsTest.cpp
+  tests/KelLib/LocalizerTest.cpp
+  tests/VornAppFramework/app/VornAppBaseDevToolsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseStartupTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsWindowTest.cpp
+  tests/VornAppFramework/display/D3D7InterfaceTest.cpp
+  tests/VornAppFramework/display/D3D7TesterTest.cpp
+  tests/VornAppFramework/display/NativeImageFillTest.cpp
+  tests/VornAppFramework/graphics/CalcBoundsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsPolygonTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTextTest.cpp
+  tests/VornAppFramework/graphics/MemoryImageTest.cpp
+  tests/VornAppFramework/graphics/SceneTest.cpp
+  tests/VornAppFramework/graphics/TextFlowTest.cpp
+  tests/VornAppFramework/rasteriser/TriFillPaletteTest.cpp
+  tests/VornAppFramework/resources/DataSyncTest.cpp
+  tests/VornAppFramework/resources/MD5Test.cpp
+  tests/VornAppFramework/resources/VornFileTablePakTest.cpp
+  tests/VornAppFramework/sound/DSoundManagerTest.cpp
+  tests/VornAppFramework/userdata/ProfileMgrTest.cpp
+  tests/game/app/MyAppScreensTest.cpp
+  tests/game/app/MyAppTest.cpp
+  tests/game/app/ProfileSaveSafetyTest.cpp
+  tests/game/board/TutorialControlTest.cpp
+  tests/game/items/dishes/SaladItemTest.cpp
+  tests/game/items/dishes/SandwichItemTest.cpp
+  tests/game/items/dishes/SnackItemTest.cpp
+  tests/game/items/dishes/SundaeItemTest.cpp
+  tests/game/items/drawing/GameStateTest.cpp
+  tests/game/screens/MainMenuKeysTest.cpp
+  tests/game/screens/MainMenuPicturesTest.cpp
+  tests/game/screens/StoryScreenTest.cpp
+  tests/host/bass2x/Bass2xTest.cpp
+  tests/host/window/WindowTest.cpp
+  tests/VornAppFramework/app/VornAppBaseMainLoopTest.cpp
+  tests/VornAppFramework/app/VornAppBasePopupsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseSettingsTest.cpp
+  tests/VornAppFramework/display/NativeImageTransformedTest.cpp
+  tests/VornAppFramework/graphics/MemoryImagePaletteTest.cpp
+  tests/VornAppFramework/resources/XMLBinaryCacheTest.cpp
+  tests/game/screens/RecipeBookTest.cpp
+  tests/VornAppFramework/app/VornAppBasePropertiesTest.cpp
+  tests/VornAppFramework/display/D3D9InterfaceTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTest.cpp
+  tests/game/screens/EndLevelScreenTest.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)

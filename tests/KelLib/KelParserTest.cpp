@@ -20,7 +20,7 @@
 
 namespace Vorn {
 
-void PrintTo(const DualString& text, std::ostream* out)
+[[maybe_unused]] static void PrintTo(const DualString& text, std::ostream* out)
 {
     *out << '"' << text.ToNarrowString() << '"';
 }

@@ -8,7 +8,7 @@
 
 namespace Vorn {
 
-void PrintTo(const DualString& text, std::ostream* os)
+static void PrintTo(const DualString& text, std::ostream* os)
 {
     *os << (text.IsWide() ? "wide[" : "narrow[");
     for (int i = 0; i < text.Length(); ++i) {

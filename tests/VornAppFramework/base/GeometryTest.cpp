@@ -9,7 +9,7 @@
 
 namespace Vorn {
 
-void PrintTo(const Rect& rect, std::ostream* out)
+static void PrintTo(const Rect& rect, std::ostream* out)
 {
     *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }

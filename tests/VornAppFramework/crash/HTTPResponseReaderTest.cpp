@@ -7,7 +7,7 @@
 
 namespace Vorn {
 
-void PrintTo(HTTPResponseReader::State state, std::ostream* out)
+static void PrintTo(HTTPResponseReader::State state, std::ostream* out)
 {
     static const char* const names[] = { "Reading", "Finished", "Failed" };
     *out << names[static_cast<int>(state)];

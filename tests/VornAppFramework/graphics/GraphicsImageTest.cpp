@@ -14,12 +14,12 @@
 
 namespace Vorn {
 
-void PrintTo(const Rect& rect, std::ostream* out)
+static void PrintTo(const Rect& rect, std::ostream* out)
 {
     *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }
 
-void PrintTo(const Color& color, std::ostream* out)
+static void PrintTo(const Color& color, std::ostream* out)
 {
     *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
 }

@@ -13,12 +13,12 @@
 
 namespace Vorn {
 
-void PrintTo(const Rect& rect, std::ostream* out)
+static void PrintTo(const Rect& rect, std::ostream* out)
 {
     *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }
 
-void PrintTo(const Span& span, std::ostream* out)
+static void PrintTo(const Span& span, std::ostream* out)
 {
     *out << "Span(y " << span.y << ", x " << span.x << ", w " << span.width << ")";
 }

@@ -12,7 +12,7 @@
 
 namespace Vorn {
 
-void PrintTo(const Color& color, std::ostream* out)
+static void PrintTo(const Color& color, std::ostream* out)
 {
     *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
 }

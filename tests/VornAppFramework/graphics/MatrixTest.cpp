@@ -9,7 +9,7 @@
 
 namespace Vorn {
 
-void PrintTo(const Matrix3& matrix, std::ostream* out)
+static void PrintTo(const Matrix3& matrix, std::ostream* out)
 {
     *out << "[";
     for (int i = 0; i < 3; ++i)

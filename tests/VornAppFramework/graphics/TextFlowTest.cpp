@@ -40,7 +40,7 @@ public:
     std::vector<Line> drawn;
 };
 
-void PrintTo(const FixedFont::Line& line, std::ostream* out)
+static void PrintTo(const FixedFont::Line& line, std::ostream* out)
 {
     *out << "\"" << line.text << "\" at (" << line.x << ", " << line.y << ")";
 }

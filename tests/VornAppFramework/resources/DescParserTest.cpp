@@ -9,7 +9,7 @@
 
 namespace Vorn {
 
-void PrintTo(const DualString& text, std::ostream* out)
+static void PrintTo(const DualString& text, std::ostream* out)
 {
     *out << '"' << text.ToNarrowString() << '"';
 }

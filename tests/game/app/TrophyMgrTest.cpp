@@ -19,7 +19,7 @@
 
 namespace Vorn {
 
-void PrintTo(const DualString& text, std::ostream* os)
+static void PrintTo(const DualString& text, std::ostream* os)
 {
     *os << '"' << text.ToNarrowString() << '"';
 }

@@ -18,7 +18,7 @@
 
 namespace Vorn {
 
-void PrintTo(const StatsLine& line, std::ostream* os)
+static void PrintTo(const StatsLine& line, std::ostream* os)
 {
     *os << "{\"" << line.label.ToNarrowString() << "\", \"" << line.value.ToNarrowString() << "\", " << line.kind
         << "}";

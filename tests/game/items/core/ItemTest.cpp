@@ -13,7 +13,7 @@
 
 namespace Vorn {
 
-void PrintTo(const Rect& rect, std::ostream* os)
+static void PrintTo(const Rect& rect, std::ostream* os)
 {
     *os << "(" << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height << ")";
 }
