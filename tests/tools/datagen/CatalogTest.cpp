@@ -4,6 +4,7 @@
 #include "tools/datagen/Fonts.h"
 
 #include "game/resources/ResourceTable.h"
+#include "tests/tools/datagen/PixelLightness.h"
 
 #include <gtest/gtest.h>
 
@@ -265,15 +266,6 @@ TEST(DataGenCatalog, MapDialogStaysOffTheMenuButton)
     }
 }
 
-// HSL lightness (0..1) of a packed pixel.
-float Lightness(uint32_t argb)
-{
-    const uint32_t r = argb >> 16 & 0xFFu;
-    const uint32_t g = argb >> 8 & 0xFFu;
-    const uint32_t b = argb & 0xFFu;
-    return static_cast<float>(std::max({r, g, b}) + std::min({r, g, b})) / 510.0f;
-}
-
 // The HUD writes its dark money sign ("$" in FONT_MEDIUM on the top line, y 17) over the left
 // plate: centred on x 21 in the campaign, ending at x 20 in Relax, centred on x 9 in Challenge.
 // The box the sign takes there must be the plate's light field, not its frame.
@@ -296,7 +288,7 @@ TEST(DataGenCatalog, HudMoneySignsStandOnTheLightField)
         const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
         for (int32_t y = 6; y <= 20; ++y) {
             for (int32_t x = row.left; x <= row.right; ++x)
-                ASSERT_GE(Lightness(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)]), 0.75f)
+                ASSERT_GE(PixelLightness(argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)]), 0.75f)
                     << x << ", " << y;
         }
     }
@@ -330,7 +322,7 @@ TEST(DataGenCatalog, DialogSparklesAreLightUnderText)
     const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
     for (size_t at = 0; at < argb.size(); ++at) {
         if (argb[at] >> 24 >= 0x80u)
-            ASSERT_GE(Lightness(argb[at]), 0.75f) << "pixel " << at % static_cast<size_t>(recipe.width) << ", "
+            ASSERT_GE(PixelLightness(argb[at]), 0.75f) << "pixel " << at % static_cast<size_t>(recipe.width) << ", "
                                                   << at / static_cast<size_t>(recipe.width);
     }
 }

@@ -5,6 +5,7 @@
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
 #include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/PixelLightness.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,6 @@ TEST(DataGenRooms, EachRestaurantHasARoomAndTwoSkyPicturesForEachMeal)
     EXPECT_EQ(names.size(), 72u);
 }
 
-// HSL lightness of a pixel, 0 to 1.
-float Lightness(uint32_t argb)
-{
-    const float r = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    const float g = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    const float b = static_cast<float>(argb & 0xFF) / 255.0f;
-    return (std::max({ r, g, b }) + std::min({ r, g, b })) / 2.0f;
-}
-
 TEST(DataGenRooms, DinnerFallsAtDuskOverTheOpenSkyOfTheBoardwalk)
 {
     // The second restaurant's sky is open along the top; the board redraws those rows live.
@@ -90,8 +82,8 @@ TEST(DataGenRooms, DinnerFallsAtDuskOverTheOpenSkyOfTheBoardwalk)
         ASSERT_EQ(room.size(), 800u * 600u);
     // A spot of sky clear of the sun and the wheel.
     const size_t sky = 20 * 800 + 300;
-    EXPECT_LT(Lightness(rooms[2][sky]), Lightness(rooms[0][sky]) - 0.15f) << "dusk is darker than the dawn";
-    EXPECT_LT(Lightness(rooms[2][sky]), Lightness(rooms[1][sky]) - 0.15f) << "dusk is darker than noon";
+    EXPECT_LT(PixelLightness(rooms[2][sky]), PixelLightness(rooms[0][sky]) - 0.15f) << "dusk is darker than the dawn";
+    EXPECT_LT(PixelLightness(rooms[2][sky]), PixelLightness(rooms[1][sky]) - 0.15f) << "dusk is darker than noon";
     for (const auto& room : rooms)
         EXPECT_EQ(room[599 * 800 + 400] >> 24, 0xFFu) << "opaque to the bottom";
 }
