@@ -31,7 +31,7 @@ void Machine(Canvas& c, const Body& b, const Paint& accent, const std::string& l
     c.Styled(RoundRect(b.left, b.top, w, h, 8), Palette::SteelLight, 3.0f);
     c.Styled(RoundRect(b.left + 5, b.top + 9, w - 10, h * 0.42f, 6), accent, 2.0f);
     if (!label.empty())
-        BakedWord(c, label, b.left + w / 2, b.top + 9 + h * 0.21f, w - 14, std::min(16.0f, h * 0.16f), 2.0f);
+        BakedWord(c, label, b.left + w / 2, b.top + 9 + h * 0.21f, w - 10, std::min(16.0f, h * 0.16f), 2.0f);
     c.Fill(RoundRect(b.left + 7, b.top + h * 0.62f, w - 14, h * 0.26f, 5), Palette::SteelDark);
 }
 
@@ -210,7 +210,7 @@ const RecipeTable& Table()
     static const RecipeTable table = [] {
         RecipeTable t;
         // Each body's column follows from the board points of its picture and its neighbours'.
-        const Body ketchupColumn{ 22, 3, 67, 107 };
+        const Body ketchupColumn{ 14, 3, 67, 107 };
         const Body orangeColumn{ 2, 3, 39, 107 };
         const Body colaColumn{ 2, 3, 40, 107 };
         const Body limeColumn{ 20, 3, 66, 107 };
