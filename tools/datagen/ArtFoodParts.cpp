@@ -317,10 +317,11 @@ ImageRecipe Filling(const Size2& size, int32_t cels, std::function<ShapeRef(floa
 
 // A stream falling from the top edge down into the picture, reaching further cel by cel and
 // thinning at the end.
-ImageRecipe Pour(int32_t w, int32_t h, int32_t cels, Paint paint, float width)
+// A stream falling from the top edge at x (the middle when x is below 0).
+ImageRecipe Pour(int32_t w, int32_t h, int32_t cels, Paint paint, float width, float x = -1)
 {
-    return Strip(w, h, cels, true, "fills", [w, h, cels, paint, width](Canvas& canvas, int32_t cel) {
-        const float cx = static_cast<float>(w) / 2;
+    return Strip(w, h, cels, true, "fills", [w, h, cels, paint, width, x](Canvas& canvas, int32_t cel) {
+        const float cx = x < 0 ? static_cast<float>(w) / 2 : x;
         const float t = static_cast<float>(cel) / static_cast<float>(cels - 1);
         const float reach = std::min(1.0f, t * 3.0f) * static_cast<float>(h);
         const float start = t > 0.8f ? (t - 0.8f) * 5.0f * static_cast<float>(h) : 0.0f;
@@ -644,7 +645,9 @@ const RecipeTable& Table()
             }); };
         }
         t["IMAGE_OATMEAL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Mushroom); }); };
-        t["IMAGE_OATMEAL_POUR"] = [] { return Pour(CerealBowl.w, CerealBowl.h, 26, Palette::Mushroom, 3.5f); };
+        // The board draws the pours a few pixels left of the bowl they fill: the oatmeal's 12,
+        // the soups' 5.
+        t["IMAGE_OATMEAL_POUR"] = [] { return Pour(CerealBowl.w, CerealBowl.h, 26, Palette::Mushroom, 3.5f, 12); };
         t["IMAGE_CEREAL_FLAKES_SINGLE"] = [] { return Single(10, 8, "parts", [](Canvas& c) { Random r(7); CerealPiece(c, 5, 4, r, "Flakes"); }); };
         t["IMAGE_CEREAL_FRUITYOS_SINGLE"] = [] { return Single(8, 8, "parts", [](Canvas& c) { Random r(7); CerealPiece(c, 4, 4, r, "FruityOs"); }); };
         t["IMAGE_CEREAL_FLAKES_FILL"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
@@ -657,10 +660,14 @@ const RecipeTable& Table()
             const std::string k = soup;
             const Paint colour = k == "CHICKENSOUP" ? Palette::Cheese.Lighter(0.1f) : k == "POTATOSOUP" ? Palette::Vanilla.Darker(0.05f) : Palette::Tomato;
             t["IMAGE_" + k + "_TOP"] = [colour] { return Single(CerealBowl.w, CerealBowl.h, "parts", [colour](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), colour); }); };
-            t["IMAGE_" + k + "_POUR"] = [colour] { return Pour(CerealBowl.w, CerealBowl.h, 26, colour, 3.5f); };
-            t["IMAGE_" + k + "_SHAKE"] = [colour] { return Strip(CerealBowl.w, CerealBowl.h, 8, true, "fills", [colour](Canvas& c, int32_t cel) {
+            t["IMAGE_" + k + "_POUR"] = [colour] { return Pour(CerealBowl.w, CerealBowl.h, 26, colour, 3.5f, 5); };
+            // The soup sloshes in its machine's window, which the board draws over the machine's
+            // body: it keeps inside that body, clear of the machines beside it.
+            const float middle = k == "CHICKENSOUP" ? 30.5f : k == "TOMATOSOUP" ? 28.0f : 35.5f;
+            const float half = k == "CHICKENSOUP" ? 12.0f : k == "TOMATOSOUP" ? 16.0f : 20.0f;
+            t["IMAGE_" + k + "_SHAKE"] = [colour, middle, half] { return Strip(CerealBowl.w, CerealBowl.h, 8, true, "fills", [colour, middle, half](Canvas& c, int32_t cel) {
                 const float wobble = std::sin(static_cast<float>(cel) * Pi / 4.0f);
-                c.Fill(Grow(Offset(BowlOpening(CerealBowl), wobble, 0), -3.0f), colour);
+                c.Fill(Ellipse(middle + wobble, 30, half, 6), colour);
             }); };
         }
         for (const char* drink : {"COLA", "ORANGE", "LIME"}) {

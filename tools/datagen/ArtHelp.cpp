@@ -207,10 +207,16 @@ void DrawHelpPage(Canvas& page, int32_t index)
     case 5:
         Banner(page, 6, "Patience");
         BoardPart(page, 0, 400, 240, 200, 20, 52, 200, 166);
-        for (int32_t hearts = 5; hearts >= 1; hearts -= 2)
-            Put(page, "IMAGE_SERVICE_" + std::to_string(hearts), 120 + static_cast<float>(5 - hearts) * 55.0f, 240);
-        Explain(page, "The hearts show how patient a customer still is.",
-                "The longer a customer waits, the fewer hearts are left. One who runs out of hearts leaves without "
+        // The rows of stars the board draws under an order: green for five, yellow for three,
+        // red for one, each star its width + 1 apart.
+        for (int32_t stars = 5; stars >= 1; stars -= 2) {
+            const char* star = stars >= 4 ? "IMAGE_GREEN_STAR" : stars == 3 ? "IMAGE_YELLOW_STAR" : "IMAGE_RED_STAR";
+            const float middle = 120 + static_cast<float>(5 - stars) * 55.0f;
+            for (int32_t i = 0; i < stars; ++i)
+                Put(page, star, middle + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2.0f) * 21.0f, 240);
+        }
+        Explain(page, "The stars under an order show how patient a customer still is.",
+                "The longer a customer waits, the fewer stars are left. One who runs out of stars leaves without "
                 "paying.");
         break;
     case 6:

@@ -10,14 +10,42 @@ namespace Vorn::datagen {
 
 namespace {
 
+// The part of a machine's picture its body may fill. The board draws the machines of a row at
+// fixed points only a cup's width apart, so each body keeps to its own column of the picture and
+// leaves the rest clear for its neighbours, the HUD's plates and the tip meter.
+struct Body {
+    float left;
+    float top;
+    float right;
+    float bottom;
+
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+};
+
 // A steel machine body with a coloured front plate and the name of what it gives.
-void Machine(Canvas& c, float w, float h, const Paint& accent, const std::string& label)
+void Machine(Canvas& c, const Body& b, const Paint& accent, const std::string& label)
 {
-    c.Styled(RoundRect(3, 3, w - 6, h - 6, 10), Palette::SteelLight, 3.0f);
-    c.Styled(RoundRect(10, 12, w - 20, h * 0.42f, 7), accent, 2.0f);
+    const float w = b.Width();
+    const float h = b.Height();
+    c.Styled(RoundRect(b.left, b.top, w, h, 8), Palette::SteelLight, 3.0f);
+    c.Styled(RoundRect(b.left + 5, b.top + 9, w - 10, h * 0.42f, 6), accent, 2.0f);
     if (!label.empty())
-        BakedWord(c, label, w / 2, 12 + h * 0.21f, w - 28, std::min(16.0f, h * 0.16f), 2.0f);
-    c.Fill(RoundRect(12, h * 0.62f, w - 24, h * 0.26f, 5), Palette::SteelDark);
+        BakedWord(c, label, b.left + w / 2, b.top + 9 + h * 0.21f, w - 10, std::min(16.0f, h * 0.16f), 2.0f);
+    c.Fill(RoundRect(b.left + 7, b.top + h * 0.62f, w - 14, h * 0.26f, 5), Palette::SteelDark);
+}
+
+// The mustard and whipped-cream dispenser stands in the corner below the tip meter: a wide base
+// with its name plate under the meter, and a narrow tank beside the meter holding the nozzle.
+void CornerDispenser(Canvas& c, const Paint& accent, const std::string& label)
+{
+    const ShapeRef body = Union(RoundRect(44, 6, 24, 60, 8), RoundRect(3, 46, 65, 58, 8));
+    c.Styled(body, Palette::SteelLight, 3.0f);
+    c.Styled(RoundRect(48, 12, 16, 30, 5), accent, 2.0f);
+    c.Styled(RoundRect(8, 52, 55, 22, 6), accent, 2.0f);
+    if (!label.empty())
+        BakedWord(c, label, 35.5f, 63, 47, 14.0f, 2.0f);
+    c.Fill(RoundRect(10, 80, 51, 16, 5), Palette::SteelDark);
 }
 
 void Nozzle(Canvas& c, const Paint& accent)
@@ -26,39 +54,41 @@ void Nozzle(Canvas& c, const Paint& accent)
     c.Styled(Polygon({{8, 10}, {16, 10}, {14, 18}, {10, 18}}), accent, 1.5f, false);
 }
 
-void Fryer(Canvas& c, const Paint& accent, const std::string& label)
+void Fryer(Canvas& c, const Body& b, const Paint& accent)
 {
-    Machine(c, 90, 100, accent, label);
-    c.Fill(RoundRect(16, 64, 58, 20, 4), Palette::Cheese.WithAlpha(0.55f));
+    Machine(c, b, accent, "");
+    c.Fill(RoundRect(b.left + 6, 64, b.Width() - 12, 20, 4), Palette::Cheese.WithAlpha(0.55f));
 }
 
 // The basket stands in the fryer's oil, below the name plate, so that the oil's bubbles show
-// through its mesh and the pieces fall into it.
-void Cage(Canvas& c, bool front)
+// through its mesh and the pieces fall into it. It keeps within its fryer's body.
+void Cage(Canvas& c, bool front, float left, float width)
 {
-    const ShapeRef basket = RoundRect(4, 58, 52, 30, 5);
+    const ShapeRef basket = RoundRect(left, 58, width, 30, 5);
     if (!front) {
         c.Fill(basket, Palette::SteelDark.WithAlpha(0.5f));
         return;
     }
-    for (int i = 0; i < 7; ++i)
-        c.Fill(Intersect(basket, Box(6 + static_cast<float>(i) * 7.5f, 58, 1.5f, 30)), Palette::SteelMid);
+    for (float x = left + 2; x < left + width - 2; x += 7.5f)
+        c.Fill(Intersect(basket, Box(x, 58, 1.5f, 30)), Palette::SteelMid);
     c.Fill(Subtract(basket, Grow(basket, -2)), Palette::SteelDark);
-    c.Styled(Capsule(56, 62, 58, 46, 2), Palette::Ink, 1.0f, false);
+    c.Styled(Capsule(left + width - 2, 62, left + width - 4, 46, 2), Palette::Ink, 1.0f, false);
 }
 
 // A platform a cup stands on while it fills: idle, working and ready.
 void Platform(Canvas& c, int32_t state, const Paint& accent)
 {
     const Paint top = state == 0 ? Palette::SteelMid : state == 1 ? accent : Palette::GoodGreen;
-    c.Styled(Ellipse(30, 12, 27, 9), top, 2.0f);
-    c.Fill(Ellipse(30, 10, 18, 5), top.Lighter(0.1f));
+    // The cup stands about 24 px into the picture; the disc keeps under it, clear of the
+    // neighbouring machines.
+    c.Styled(Ellipse(24, 12, 21, 9), top, 2.0f);
+    c.Fill(Ellipse(24, 10, 14, 5), top.Lighter(0.1f));
 }
 
 void StageLights(Canvas& c, int32_t stage)
 {
     for (int i = 0; i < 4; ++i) {
-        const float x = 9.0f + static_cast<float>(i) * 14.0f;
+        const float x = 7.0f + static_cast<float>(i) * 10.0f;
         c.Styled(Circle(x, 5, 3.5f), i <= stage ? Palette::GoodGreen.Lighter(0.1f) : Palette::SteelDark, 1.0f, false);
     }
 }
@@ -170,6 +200,7 @@ struct MachineSpec {
     const char* name;
     int w;
     int h;
+    Body body;
     Paint accent;
     const char* label;
 };
@@ -178,30 +209,38 @@ const RecipeTable& Table()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
+        // Each body's column follows from the board points of its picture and its neighbours'.
+        const Body ketchupColumn{ 14, 3, 67, 107 };
+        const Body orangeColumn{ 2, 3, 39, 107 };
+        const Body colaColumn{ 2, 3, 40, 107 };
+        const Body limeColumn{ 20, 3, 66, 107 };
         const MachineSpec machines[] = {
-            {"IMAGE_KETCHUP_MACHINE", 70, 110, Palette::Tomato, "KETCHUP"},
-            {"IMAGE_MUSTARD_MACHINE", 70, 110, Palette::Cheese.Darker(0.1f), "MUSTARD"},
-            {"IMAGE_RANCH_MACHINE", 70, 110, Palette::Vanilla.Darker(0.2f), "RANCH"},
+            {"IMAGE_KETCHUP_MACHINE", 70, 110, ketchupColumn, Palette::Tomato, "KETCHUP"},
+            {"IMAGE_RANCH_MACHINE", 70, 110, {3, 3, 67, 107}, Palette::Vanilla.Darker(0.2f), "RANCH"},
             // Syrup and gravy share this body, so it names neither.
-            {"IMAGE_SYRUP_MACHINE", 70, 110, Palette::Syrup, ""},
-            {"IMAGE_WHIPCREAM_MACHINE", 70, 110, Palette::SteelMid, "WHIP"},
-            {"IMAGE_COLA_MACHINE", 70, 110, Palette::Cola, "COLA"},
-            {"IMAGE_LEMONLIME_MACHINE", 70, 110, Palette::LemonLime.Darker(0.1f), "LIME"},
-            {"IMAGE_ORANGE_MACHINE", 70, 110, Palette::OrangeSoda, "ORANGE"},
-            {"IMAGE_MILK_MACHINE", 70, 110, Palette::DeepSky, "MILK"},
-            {"IMAGE_OJ_MACHINE", 70, 110, Palette::Juice.Darker(0.05f), "OJ"},
-            {"IMAGE_COFFEE_MACHINE", 70, 110, Palette::Coffee, "COFFEE"},
-            {"IMAGE_CHOCOLATE_MACHINE", 70, 100, Palette::Chocolate, "CHOC"},
-            {"IMAGE_STRAWBERRY_MACHINE", 70, 100, Palette::Strawberry.Darker(0.1f), "STRAW"},
-            {"IMAGE_VANILLA_MACHINE", 70, 100, Palette::Vanilla.Darker(0.2f), "VANILLA"},
-            {"IMAGE_HOTFUDGEMACHINE", 80, 110, Palette::Fudge, "FUDGE"},
+            {"IMAGE_SYRUP_MACHINE", 70, 110, ketchupColumn, Palette::Syrup, ""},
+            {"IMAGE_COLA_MACHINE", 70, 110, colaColumn, Palette::Cola, "COLA"},
+            {"IMAGE_LEMONLIME_MACHINE", 70, 110, limeColumn, Palette::LemonLime.Darker(0.1f), "LIME"},
+            {"IMAGE_ORANGE_MACHINE", 70, 110, orangeColumn, Palette::OrangeSoda, "ORANGE"},
+            {"IMAGE_MILK_MACHINE", 70, 110, orangeColumn, Palette::DeepSky, "MILK"},
+            {"IMAGE_OJ_MACHINE", 70, 110, colaColumn, Palette::Juice.Darker(0.05f), "OJ"},
+            {"IMAGE_COFFEE_MACHINE", 70, 110, limeColumn, Palette::Coffee, "COFFEE"},
+            // The ice cream machines start below the HUD's right plate.
+            {"IMAGE_VANILLA_MACHINE", 70, 100, {2, 30, 34, 97}, Palette::Vanilla.Darker(0.2f), "VANILLA"},
+            {"IMAGE_CHOCOLATE_MACHINE", 70, 100, {2, 27, 47, 97}, Palette::Chocolate, "CHOC"},
+            {"IMAGE_STRAWBERRY_MACHINE", 70, 100, {2, 26, 67, 97}, Palette::Strawberry.Darker(0.1f), "STRAW"},
+            {"IMAGE_HOTFUDGEMACHINE", 80, 110, {3, 3, 77, 107}, Palette::Fudge, "FUDGE"},
         };
         for (const MachineSpec& m : machines) {
             const MachineSpec copy = m;
             t[m.name] = [copy] { return Single(copy.w, copy.h, "kitchen", [copy](Canvas& c) {
-                Machine(c, static_cast<float>(copy.w), static_cast<float>(copy.h), copy.accent, copy.label);
+                Machine(c, copy.body, copy.accent, copy.label);
             }); };
         }
+        t["IMAGE_MUSTARD_MACHINE"] = [] { return Single(70, 110, "kitchen", [](Canvas& c) {
+            CornerDispenser(c, Palette::Cheese.Darker(0.1f), "MUSTARD");
+        }); };
+        t["IMAGE_WHIPCREAM_MACHINE"] = [] { return Single(70, 110, "kitchen", [](Canvas& c) { CornerDispenser(c, Palette::SteelMid, "WHIP"); }); };
         t["IMAGE_ICECREAM_TANK"] = [] { return Single(120, 60, "kitchen", [](Canvas& c) {
             c.Styled(RoundRect(3, 8, 114, 49, 12), Palette::SteelLight, 3.0f);
             for (int i = 0; i < 3; ++i) {
@@ -219,12 +258,20 @@ const RecipeTable& Table()
         }
         // The fryers' bodies also make the cereals and the soups at their places, so they carry no
         // word; the baskets and the pouring pictures show what each makes.
-        t["IMAGE_CURLYFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Carrot, ""); }); };
-        t["IMAGE_FRENCHFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::CounterRed, ""); }); };
-        t["IMAGE_ONIONRING_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, Palette::Toast, ""); }); };
-        for (const char* kind : {"ONIONRINGS", "FRIES", "CURLYFRIES"}) {
-            t[std::string("IMAGE_CAGEBACK_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, false); }); };
-            t[std::string("IMAGE_CAGE_") + kind] = [] { return Single(60, 90, "kitchen", [](Canvas& c) { Cage(c, true); }); };
+        // The onion-ring body leaves the fries' column free, the fries' body the curly fries'
+        // column, and the curly fries' body the recycler's side.
+        t["IMAGE_ONIONRING_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, {2, 3, 37, 97}, Palette::Toast); }); };
+        t["IMAGE_FRENCHFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, {19, 3, 63, 97}, Palette::CounterRed); }); };
+        t["IMAGE_CURLYFRY_MACHINE"] = [] { return Single(90, 100, "kitchen", [](Canvas& c) { Fryer(c, {29, 3, 84, 97}, Palette::Carrot); }); };
+        // Each basket keeps inside its fryer's body as the board places the two.
+        const std::pair<const char*, std::pair<float, float>> cages[] = {
+            {"ONIONRINGS", {16, 33}}, {"FRIES", {6, 42}}, {"CURLYFRIES", {8, 50}},
+        };
+        for (const auto& [kind, span] : cages) {
+            const float left = span.first;
+            const float width = span.second;
+            t[std::string("IMAGE_CAGEBACK_") + kind] = [left, width] { return Single(60, 90, "kitchen", [left, width](Canvas& c) { Cage(c, false, left, width); }); };
+            t[std::string("IMAGE_CAGE_") + kind] = [left, width] { return Single(60, 90, "kitchen", [left, width](Canvas& c) { Cage(c, true, left, width); }); };
         }
         t["IMAGE_RECYCLER_LEFT"] = [] { return Single(60, 100, "kitchen", [](Canvas& c) {
             c.Styled(RoundRect(3, 3, 57, 94, 10), Palette::GoodGreen, 3.0f);

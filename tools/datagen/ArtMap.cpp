@@ -555,8 +555,10 @@ void Billboard(Canvas& c)
     c.Styled(Box(146, 146, 6, 32), Palette::Crust, 1.5f, false);
     // The frame with its bulb sockets, a calm light face for the game's text and the word header.
     c.Styled(RoundRect(10, 40, 176, 112, 10), Palette::TrimRed, 2.5f, false);
-    c.Fill(RoundRect(27, 50, 142, 89, 6), Palette::Ink);
-    c.Fill(RoundRect(28.5f, 51.5f, 139, 86, 5), Palette::PanelFill.Lighter(0.03f));
+    // The face spans the rank title's box (x 46 to 182 on the screen) between the two columns
+    // of bulbs.
+    c.Fill(RoundRect(31, 50, 143, 89, 6), Palette::Ink);
+    c.Fill(RoundRect(32.5f, 51.5f, 140, 86, 5), Palette::PanelFill.Lighter(0.03f));
     for (const auto& light : BillboardLights) {
         const Vec at = local(static_cast<float>(light[0]), static_cast<float>(light[1]));
         c.Fill(Circle(at.x + LightSize / 2, at.y + LightSize / 2, 3.2f), Palette::Ink);

@@ -643,12 +643,19 @@ void Sheet(Canvas& c, int32_t kind, int32_t cel)
     }
 }
 
-void Portrait(Canvas& c, int32_t kind, float size)
+// A face on the results page, which stands these 21 pixels apart on a 24-pixel slot with the
+// cel's top 9 pixels above the slot: the face keeps to the 21 x 21 pixels from (3, 10), so that a
+// full row ends inside its box and no face reaches into the row above. It is drawn four times as
+// large and boxed down, so that its outlines stay as fine as on the larger portraits.
+void MicroPortrait(Canvas& c, int32_t kind)
 {
-    const float s = size / 80.0f;
-    c.Fill(Circle(size / 2, size / 2, size / 2 - 1), Palette::Cream);
+    constexpr int32_t Size = 21;
+    constexpr float Large = Size * 4;
+    Canvas large(Size * 4, Size * 4);
+    large.Fill(Circle(Large / 2, Large / 2, Large / 2 - 1), Palette::Cream);
     Person p = Kind(kind);
-    Figure(c, p, Mood::Happy, size / 2, size * 0.4f, 0.62f * s, false);
+    Figure(large, p, Mood::Happy, Large / 2, Large * 0.4f, 0.62f * Large / 80.0f, false);
+    c.DrawScaled(large, 3, 10, Size, Size);
 }
 
 // A begin-level card: the page shows the cel's bottom middle 62 x 53 pixels in a box of that size,
@@ -756,7 +763,7 @@ const RecipeTable& Table()
             return recipe;
         };
         t["IMAGE_CUSTOMERS_MICRO"] = [] {
-            ImageRecipe recipe = Strip(32, 32, 21, true, "customers", [](Canvas& c, int32_t cel) { Portrait(c, cel, 32); });
+            ImageRecipe recipe = Strip(32, 32, 21, true, "customers", MicroPortrait);
             recipe.rows = 3;
             recipe.cols = 7;
             recipe.width = 224;

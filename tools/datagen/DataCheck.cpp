@@ -9,6 +9,7 @@
 #include "tools/datagen/CustomerCheck.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/FoodCheck.h"
+#include "tools/datagen/LayoutCheck.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
 #include "tools/datagen/LevelSet.h"
@@ -111,6 +112,28 @@ void CheckBox(const MemoryImage& image, int32_t x, int32_t y, int32_t w, int32_t
 {
     if (!NinePartRepeats(const_cast<MemoryImage&>(image).GetBits(), image.GetWidth(), x, y, w, h))
         Fail(what + ": the middle third does not repeat seamlessly");
+}
+
+// The first cel of a loaded picture, for the kitchen's overlap check.
+bool LoadedPictureAlpha(const std::string& name, PictureAlpha& picture)
+{
+    const ResourceId id = GetResourceIdByName(name);
+    if (!IsResourceId(id) || GetResourceKind(id) != ResourceKind::Image)
+        return false;
+    auto* image = dynamic_cast<MemoryImage*>(static_cast<Image*>(GetResourceById(id)));
+    if (image == nullptr)
+        return false;
+    const Rect cel = image->GetCelRect(0);
+    const uint32_t* bits = image->GetBits();
+    picture.width = cel.width;
+    picture.height = cel.height;
+    picture.alpha.assign(static_cast<size_t>(cel.width) * static_cast<size_t>(cel.height), 0);
+    for (int32_t y = 0; y < cel.height; ++y) {
+        for (int32_t x = 0; x < cel.width; ++x)
+            picture.alpha[static_cast<size_t>(y * cel.width + x)] =
+                static_cast<uint8_t>(bits[static_cast<size_t>((cel.y + y) * image->GetBitsWidth() + cel.x + x)] >> 24);
+    }
+    return true;
 }
 
 void CheckImage(ResourceId id, const MemoryImage& image)
@@ -383,6 +406,8 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLoadedCustomerSheets())
         Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
+    for (const std::string& fault : CheckKitchenPictures(dataFolder, LoadedPictureAlpha))
+        Fail(fault);
     for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))
         Fail(fault);

@@ -414,7 +414,152 @@ public:
     std::vector<std::string>& faults;
 };
 
+// A picture a station draws at a fixed board point while it stands at its home.
+struct StillPicture {
+    // The machine kind, or 0 with the element name for the stations that make nothing.
+    int32_t kind;
+    const char* element;
+    const char* name;
+    int32_t x;
+    int32_t y;
+    int32_t homeX;
+    int32_t homeY;
+};
+
+const StillPicture StillPictures[] = {
+    { 7, "", "IMAGE_COLA_MACHINE", 504, 0, 530, 104 },
+    { 11, "", "IMAGE_OJ_MACHINE", 504, 0, 530, 104 },
+    { 8, "", "IMAGE_ORANGE_MACHINE", 461, 0, 472, 101 },
+    { 12, "", "IMAGE_MILK_MACHINE", 461, 0, 472, 101 },
+    { 9, "", "IMAGE_LEMONLIME_MACHINE", 533, 0, 585, 99 },
+    { 10, "", "IMAGE_COFFEE_MACHINE", 533, 0, 585, 99 },
+    { 13, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
+    { 17, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
+    { 21, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
+    { 14, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
+    { 16, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
+    { 19, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
+    { 15, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
+    { 18, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
+    { 20, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
+    { 22, "", "IMAGE_VANILLA_MACHINE", 638, 32, 643, 142 },
+    { 23, "", "IMAGE_CHOCOLATE_MACHINE", 677, 35, 698, 150 },
+    { 24, "", "IMAGE_STRAWBERRY_MACHINE", 729, 36, 765, 150 },
+    { 25, "", "IMAGE_KETCHUP_MACHINE", 59, 238, 142, 347 },
+    { 28, "", "IMAGE_SYRUP_MACHINE", 59, 238, 142, 347 },
+    { 30, "", "IMAGE_SYRUP_MACHINE", 59, 238, 142, 347 },
+    { 26, "", "IMAGE_MUSTARD_MACHINE", 0, 257, 69, 367 },
+    { 29, "", "IMAGE_WHIPCREAM_MACHINE", 0, 257, 69, 367 },
+    { 27, "", "IMAGE_RANCH_MACHINE", 174, 233, 215, 342 },
+    { 0, "TrashCan", "IMAGE_RECYCLER_LEFT", 191, 133, 410, 69 },
+    { 0, "TrashCan", "IMAGE_RECYCLER_RIGHT", 377, 44, 410, 69 },
+    { 0, "TipMeter", "IMAGE_CHEFBOT_METER", 0, 209, 20, 270 },
+};
+
+constexpr uint8_t SolidAlpha = 32;
+constexpr int32_t BoardWidth = 800;
+
+struct Placed {
+    std::string owner;
+    std::string name;
+    int32_t x;
+    int32_t y;
+    PictureAlpha picture;
+};
+
+bool Solid(const Placed& p, int32_t bx, int32_t by)
+{
+    const int32_t px = bx - p.x;
+    const int32_t py = by - p.y;
+    if (px < 0 || py < 0 || px >= p.picture.width || py >= p.picture.height)
+        return false;
+    return p.picture.alpha[static_cast<size_t>(py) * static_cast<size_t>(p.picture.width) + static_cast<size_t>(px)] >
+           SolidAlpha;
+}
+
+// The first board point where both pictures are solid; false when there is none.
+bool FirstSharedPoint(const Placed& a, const Placed& b, int32_t& atX, int32_t& atY)
+{
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t top = std::max(a.y, b.y);
+    const int32_t right = std::min(a.x + a.picture.width, b.x + b.picture.width);
+    const int32_t bottom = std::min(a.y + a.picture.height, b.y + b.picture.height);
+    for (int32_t by = top; by < bottom; ++by) {
+        for (int32_t bx = left; bx < right; ++bx) {
+            if (Solid(a, bx, by) && Solid(b, bx, by)) {
+                atX = bx;
+                atY = by;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+std::vector<std::string> FindPictureOverlaps(const std::string& where, const LayoutScan& scan,
+                                             const PictureSource& pictures)
+{
+    std::vector<std::string> faults;
+    std::vector<Placed> placed;
+    auto add = [&](const std::string& owner, const std::string& name, int32_t x, int32_t y, bool fromRight) {
+        Placed p{ owner, name, x, y, {} };
+        if (!pictures(name, p.picture) ||
+            p.picture.alpha.size() != static_cast<size_t>(p.picture.width) * static_cast<size_t>(p.picture.height)) {
+            faults.push_back(where + ": there is no picture " + name);
+            return;
+        }
+        if (fromRight)
+            p.x = BoardWidth - p.picture.width;
+        placed.push_back(std::move(p));
+    };
+    // The HUD's plates stand in the top corners, the right one flush with the board's edge.
+    add("the HUD", "IMAGE_INTERFACE_NORMAL_LEFT", 0, 0, false);
+    add("the HUD", "IMAGE_INTERFACE_NORMAL_RIGHT", 0, 0, true);
+    for (const LayoutStation& station : scan.stations) {
+        if (!station.placed || !station.hasPosition)
+            continue;
+        for (const StillPicture& still : StillPictures) {
+            const bool mine = still.kind != 0 ? still.kind == station.kind : station.element == still.element;
+            if (mine)
+                add(station.id.empty() ? "the " + station.element : "\"" + station.id + "\"", still.name, still.x + station.x - still.homeX, still.y + station.y - still.homeY,
+                    false);
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            int32_t atX = 0;
+            int32_t atY = 0;
+            if (placed[i].owner != placed[j].owner && FirstSharedPoint(placed[i], placed[j], atX, atY))
+                faults.push_back(where + ": " + placed[j].name + " of " + placed[j].owner + " covers " + placed[i].name +
+                                 " of " + placed[i].owner + " at (" + std::to_string(atX) + ", " + std::to_string(atY) +
+                                 ")");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder, const PictureSource& pictures)
+{
+    std::vector<std::string> faults;
+    for (int32_t r = 1; r <= RestaurantCount; ++r) {
+        for (int32_t meal = 0; meal < MealCount; ++meal) {
+            const std::string file = LayoutFileName(r, meal);
+            for (const std::string& define : { std::string(MealDefine(meal)), std::string("All") }) {
+                LayoutScan scan;
+                std::string error;
+                if (!ScanLayout(dataFolder + "levels/" + file, { define }, "", {}, scan, error)) {
+                    faults.push_back(file + " under " + define + ": " + error);
+                    continue;
+                }
+                for (std::string& fault : FindPictureOverlaps(file + " under " + define, scan, pictures))
+                    faults.push_back(std::move(fault));
+            }
+        }
+    }
+    return faults;
+}
 
 std::set<int32_t> LayoutScan::PlacedKinds() const
 {

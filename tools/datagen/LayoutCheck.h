@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,26 @@ bool ScanLayout(const std::string& path, const std::vector<std::string>& defines
 // that meal, the first restaurant's files the lesson stations; the expert campaign's station lists
 // exist, name stations of the file, and grow from band to band. One message per fault.
 std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder);
+
+// A picture's opacity, one byte a pixel, row by row.
+struct PictureAlpha {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+// The first cel of the named picture; false when there is no such picture.
+using PictureSource = std::function<bool(const std::string& name, PictureAlpha& picture)>;
+
+// The kitchen's pictures that stand still where they are drawn: each placed machine's body, the
+// recycler's two sides and the tip meter, moved with their stations, and the HUD's two plates in
+// the top corners. Where two of different owners are both solid (alpha above 32) on one pixel, a
+// player sees one machine drawn over another or under the HUD: one message per such pair.
+std::vector<std::string> FindPictureOverlaps(const std::string& where, const LayoutScan& scan,
+                                             const PictureSource& pictures);
+
+// FindPictureOverlaps for every layout of a generated data folder, under its meal and "All".
+std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder, const PictureSource& pictures);
 
 // The catalogue indices of the active menu choices of a meal (0 breakfast, 1 lunch, 2 dinner) whose
 // stations a kitchen of these machine kinds lacks: the board would drop them from the menu.

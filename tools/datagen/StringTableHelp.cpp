@@ -46,10 +46,11 @@ const HelpPage HelpPages[] = {
       {"Customers sit at the counter and show their order in a bubble. Serve every item in it to finish the "
        "order.",
        "10", "+b8", "480", "", "", "", "", "", ""},
-      {"The hearts show how patient a customer still is: the longer the wait, the fewer hearts are left.", "200",
-       "+b10", "290", "", "", "", "", "", ""},
-      {"A customer who runs out of hearts leaves without paying.", "200", "+b6", "290", "", "", "", "", "", ""},
-      {"Fast service keeps more hearts, and more hearts mean bigger tips.", "200", "+b6", "290", "", "", "", "", "",
+      {"The stars under an order show how patient a customer still is: the longer the wait, the fewer stars are "
+       "left.",
+       "200", "+b10", "290", "", "", "", "", "", ""},
+      {"A customer who runs out of stars leaves without paying.", "200", "+b6", "290", "", "", "", "", "", ""},
+      {"Fast service keeps more stars, and more stars mean bigger tips.", "200", "+b6", "290", "", "", "", "", "",
        ""},
       {"Reach the day's money goal to win the level.", "200", "+b6", "290", "", "1", "", "", "", ""}}},
     {1778,

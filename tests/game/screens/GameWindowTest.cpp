@@ -575,14 +575,14 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const MapRun runs[] = {
-        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x88576f8fd22f5d01ull }, { "map-fresh-replay", 0xb12a3ae2cd33e650ull } } },
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0xade4b9b287e6f52full }, { "map-fresh-replay", 0x07acc5cb0a185202ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x8c98a486bd6fd684ull },
-            { "map-mid-hover", 0x47f380d4220ffcfeull },
+          { { "map-mid", 0x32431bf38aae763cull },
+            { "map-mid-hover", 0x0ba95194537ee4aeull },
             { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x99b321a9f8d705afull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x715962f8f85ad9e4ull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {

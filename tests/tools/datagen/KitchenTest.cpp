@@ -128,6 +128,90 @@ TEST_F(KitchenFiles, EachMealPlacesItsOwnStations)
     }
 }
 
+// Pictures of a size with a solid block at their left, all else transparent.
+struct FakePicture {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    int32_t solidWidth;
+};
+
+PictureSource FakePictures(std::vector<FakePicture> list)
+{
+    return [list](const std::string& name, PictureAlpha& picture) {
+        for (const FakePicture& fake : list) {
+            if (name != fake.name)
+                continue;
+            picture.width = fake.width;
+            picture.height = fake.height;
+            picture.alpha.assign(static_cast<size_t>(fake.width * fake.height), 0);
+            for (int32_t y = 0; y < fake.height; ++y) {
+                for (int32_t x = 0; x < fake.solidWidth; ++x)
+                    picture.alpha[static_cast<size_t>(y * fake.width + x)] = 255;
+            }
+            return true;
+        }
+        // Every other picture is one solid pixel at its point.
+        picture.width = 1;
+        picture.height = 1;
+        picture.alpha = { 255 };
+        return true;
+    };
+}
+
+TEST_F(KitchenFiles, SolidPixelsOfTwoPlacedPicturesMustNotMeet)
+{
+    LayoutScan lunch;
+    std::string error;
+    ASSERT_TRUE(ScanLayout(Layout(7, 1), { "Lunch" }, "", {}, lunch, error)) << error;
+    struct Case {
+        const char* what;
+        std::vector<FakePicture> pictures;
+        // A text every fault holds; empty when there is none.
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "small pictures", {}, "" },
+        { "two fryers as wide as their old art", { { "IMAGE_ONIONRING_MACHINE", 90, 100, 90 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 90 },
+            { "IMAGE_CURLYFRY_MACHINE", 1, 1, 0 } },
+          "IMAGE_FRENCHFRY_MACHINE of \"fries\" covers IMAGE_ONIONRING_MACHINE of \"onionrings\" at (247, 0)" },
+        { "wide pictures whose clear margins meet",
+          { { "IMAGE_ONIONRING_MACHINE", 90, 100, 26 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 40 } }, "" },
+        { "an ice cream machine under the HUD's right plate",
+          { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 180 }, { "IMAGE_VANILLA_MACHINE", 70, 100, 70 },
+            { "IMAGE_CHOCOLATE_MACHINE", 1, 1, 0 }, { "IMAGE_STRAWBERRY_MACHINE", 1, 1, 0 } },
+          "IMAGE_VANILLA_MACHINE of \"vanilla\" covers IMAGE_INTERFACE_NORMAL_RIGHT of the HUD at (638, 32)" },
+        { "the mustard machine behind the tip meter",
+          { { "IMAGE_CHEFBOT_METER", 40, 90, 40 }, { "IMAGE_MUSTARD_MACHINE", 70, 110, 70 } },
+          "IMAGE_MUSTARD_MACHINE of \"mustard\" covers IMAGE_CHEFBOT_METER of \"tipmeter\" at (0, 257)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = FindPictureOverlaps("r7", lunch, FakePictures(c.pictures));
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+TEST_F(KitchenFiles, AMissingPictureIsAFaultOfTheKitchenCheck)
+{
+    LayoutScan dinner;
+    std::string error;
+    ASSERT_TRUE(ScanLayout(Layout(2, 2), { "Dinner" }, "", {}, dinner, error)) << error;
+    const PictureSource none = [](const std::string& name, PictureAlpha& picture) {
+        picture = PictureAlpha();
+        return name != "IMAGE_SYRUP_MACHINE";
+    };
+    const std::vector<std::string> faults = FindPictureOverlaps("r2", dinner, none);
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_EQ(faults[0], "r2: there is no picture IMAGE_SYRUP_MACHINE");
+    EXPECT_EQ(CheckKitchenPictures(folder.path, FakePictures({})).size(), 0u);
+}
+
 TEST_F(KitchenFiles, FilesAreTheSameOnEveryRun)
 {
     test::TempFolder again { "kitchen" };
