@@ -6,14 +6,19 @@
 #include "game/board/Customer.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
+#include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +122,38 @@ void Board::Update()
     // The board draws no frame of its own yet: the pointer follows the hand once per update.
     UpdateCursor();
     if (IsPaused()) {
-        // The fly-by plane's engine falls silent with the board.
-        particles.SetPaused(true);
+        // A lesson's own dialog pauses the play but not its effects: the robot's banner plane
+        // flies on behind it. Every other pause stills them too, and the plane's engine with them.
+        if (!host.IsActive() || paused || FrontDialogId() != TutorialMgr2::DialogId) {
+            particles.SetPaused(true);
+            return;
+        }
+        particles.Update();
+        if (particles.IsActive())
+            MarkDirty();
         return;
     }
-    Tick();
+    for (int32_t tick = FastForwardTicks(); tick > 0; --tick)
+        Tick();
     MarkDirty();
+}
+
+int32_t Board::FrontDialogId()
+{
+    VornAppBase* app = App();
+    if (host.GetDialogCount() <= 0 || app == nullptr || app->dialogList.empty())
+        return -1;
+    return app->dialogList.back()->dialogId;
+}
+
+int32_t Board::FastForwardTicks() const
+{
+    // The developer's fast-forward: F held runs ten ticks an update, with Shift a hundred.
+    constexpr int32_t FastTicks = 10;
+    constexpr int32_t FasterTicks = 100;
+    if (manager == nullptr || !IsCheatMode() || !manager->keyDown[static_cast<size_t>('F')])
+        return 1;
+    return manager->keyDown[static_cast<size_t>(host::VK_SHIFT)] ? FasterTicks : FastTicks;
 }
 
 BoardProfile* Board::GetProfile()

@@ -81,6 +81,9 @@ extern std::array<int32_t, 4> BoardShadowColour;
 // step the last such start began at.
 extern int32_t PendingTutorialStep;
 extern int32_t LastDebugStep;
+// The results page's trophy test: its next trophy check also queues the sample trophies, then
+// the switch goes off. The developer key T that ends a level sets it; the page toggles it.
+extern bool TrophyTestSwitch;
 
 // The play field of one level: its seats, the customers still to come, the stations, the item in
 // the player's hand and the level's result counters. One tick is 1/100 s; the widget update runs
@@ -106,7 +109,8 @@ public:
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
-    // Widget: one tick per update unless paused.
+    // Widget: one tick per update unless paused (in cheat mode F held runs 10, with Shift 100).
+    // Paused behind the lesson's own dialog, only the particles run on.
     void Update() override;
 
     // Drawing (BoardDraw.cpp, BoardHud.cpp). The room below the sky strip is rendered once per
@@ -410,6 +414,9 @@ private:
     void ActivateStationType(LayoutReader& layout, int32_t stationType, bool noteNew);
     void ActivateName(LayoutReader& layout, const std::string& name, bool noteNew);
     bool QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endlessRefill);
+    // The id of the application's newest dialog while the host counts one open; -1 for none.
+    int32_t FrontDialogId();
+    int32_t FastForwardTicks() const;
     void UpdateCustomerHints();
     // A lesson asked for by number, else the level's own.
     void StartLevelTutorial();

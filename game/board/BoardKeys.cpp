@@ -227,10 +227,12 @@ void Board::DebugKey(char16_t character)
         break;
     }
     case u't':
-        if (upper)
+        if (upper) {
+            TrophyTestSwitch = true;
             DebugFinishLevel(true, 0);
-        else
+        } else {
             ApplyPowerup(DevCookie, nullptr, carried.Get(), 0);
+        }
         break;
     case u'u':
         DebugFinishLevel(!upper, 0);

@@ -319,7 +319,10 @@ bool Board::QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endles
             for (const OrderPiece& piece : order)
                 customer->AddOrderItem(*piece.item, piece.featured);
         }
-        customer->SetPatience(source.patience, source.waitReduction);
+        // A time entry without exactly three values gives no patience and the customer keeps its
+        // own; every total the customer files give is at least 5, as their reader refuses less.
+        if (source.patience > 0)
+            customer->SetPatience(source.patience, source.waitReduction);
         if (source.meterStyle > 0)
             customer->SetMeterStyle(source.meterStyle);
         if (source.kind >= 0)

@@ -28,6 +28,7 @@ namespace Vorn {
 
 int32_t PendingTutorialStep = 0;
 int32_t LastDebugStep = 0;
+bool TrophyTestSwitch = false;
 
 namespace {
 

@@ -68,7 +68,7 @@ void EndLevelScreen::KeyChar(char16_t character)
         SortCustomers();
         StartAnimation();
     } else if (key == u't') {
-        trophyTest = !trophyTest;
+        TrophyTestSwitch = !TrophyTestSwitch;
         StartAnimation();
         SkipAll();
     }

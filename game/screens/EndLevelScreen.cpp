@@ -252,9 +252,9 @@ bool EndLevelScreen::CheckTrophies()
         return false;
     TrophyMgr& trophies = app.GetTrophyMgr();
     trophies.CheckAwards(profile, levelMode);
-    if (trophyTest) {
+    if (TrophyTestSwitch) {
         trophies.QueueSampleTrophies();
-        trophyTest = false;
+        TrophyTestSwitch = false;
     }
     return !trophies.GetNewTrophies().empty();
 }
@@ -275,7 +275,7 @@ void EndLevelScreen::RemovedFromManager(WidgetManager* oldManager)
 {
     LevelScreen::RemovedFromManager(oldManager);
     app.ResumeMusic();
-    trophyTest = false;
+    TrophyTestSwitch = false;
 }
 
 void EndLevelScreen::MouseLeave()

@@ -189,7 +189,6 @@ private:
     WidgetSlider slides;
     // Cleared while a skip runs: the skipped steps are silent.
     bool soundsOn = true;
-    bool trophyTest = false;
     // The developer's preview of the right panel's score; -1 for the real one.
     int32_t scoreOverride = -1;
     std::vector<std::pair<int32_t, float>> soundLog;

@@ -557,7 +557,8 @@ void TipMeter::Draw(Graphics& g)
     if (raised) {
         if (shownFill >= 1.0f && fullBlink == 0 && IMAGE_CHEFBOT_20_LABEL != nullptr)
             g.DrawImageCel(IMAGE_CHEFBOT_20_LABEL, LabelX + dx, MeterY + dy, attentionOn ? 1 : 0);
-        if (rise > 0 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
+        // The button also shows while the meter is disabled, its robot out on a fly-by.
+        if ((rise > 0 || !enabled) && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
             int32_t cel = 1;
             if (clickFlash > 0) {
                 cel = 2;

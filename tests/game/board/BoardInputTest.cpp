@@ -5,8 +5,10 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/Customer.h"
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/BreakfastItem.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +50,14 @@ struct InputWorld {
     // A customer at the seat who wants one item of the type and has finished walking in.
     Customer& SeatWanting(size_t seat, int32_t type, int32_t ticksOnBoard)
     {
+        return SeatWanting(seat, *RefPtr<Item>(CreateItem(type)), ticksOnBoard);
+    }
+
+    Customer& SeatWanting(size_t seat, Item& wanted, int32_t ticksOnBoard)
+    {
         const RefPtr<Customer> customer(new Customer());
         customer->SetPatience(5000, 800);
-        const RefPtr<Item> wanted(CreateItem(type));
-        customer->AddOrderItem(*wanted, false);
+        customer->AddOrderItem(wanted, false);
         board.EditSlots()[seat].Seat(customer.Get());
         customer->walkStep = 0;
         customer->ticksOnBoard = ticksOnBoard;
@@ -274,6 +280,43 @@ TEST(BoardInput, ARightClickServesTheWantedItemToTheCustomerWaitingLongest)
     const std::vector<int> played = w.app.sounds->Played();
     EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_PICKUP_ID), 0) << "taken silently";
     EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_RIGHTCLICK_COMPLETE_ID), 1);
+}
+
+TEST(BoardInput, ARightClickedDishGoesToTheLongestWaitingCustomerWhoseDishItIsWhole)
+{
+    // A dish matches an order only with the same parts in the same numbers: a part short or
+    // over makes another dish, whoever has waited longer.
+    struct Row {
+        const char* name;
+        std::vector<int32_t> held;
+        // The seat served; -1 for none (the plate stays in the hand).
+        int32_t served;
+    };
+    const std::vector<int32_t> eggAndBacon { ItemType::PlateEntreeSmall, ItemType::EggFried, ItemType::Bacon };
+    const std::vector<int32_t> egg { ItemType::PlateEntreeSmall, ItemType::EggFried };
+    const Row rows[] = {
+        { "one egg: the egg plate's customer", egg, 2 },
+        { "egg and bacon: the first customer", eggAndBacon, 0 },
+        { "two eggs: nobody", { ItemType::PlateEntreeSmall, ItemType::EggFried, ItemType::EggFried }, -1 },
+    };
+    const auto plate = [](const std::vector<int32_t>& parts) {
+        RefPtr<Item> dish(new BreakfastItem());
+        for (const int32_t type : parts)
+            static_cast<ComplexItem&>(*dish).AddItem(*RefPtr<Item>(CreateItem(type)), false);
+        return dish;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InputWorld w;
+        Customer& first = w.SeatWanting(0, *plate(eggAndBacon), 90);
+        Customer& later = w.SeatWanting(2, *plate(egg), 30);
+        const RefPtr<Item> held = plate(row.held);
+        w.board.SetCarriedItem(held.Get());
+        w.Click(400, 300, -1);
+        EXPECT_EQ(first.firstOrder[0].served, row.served == 0 ? 1 : 0);
+        EXPECT_EQ(later.firstOrder[0].served, row.served == 2 ? 1 : 0);
+        EXPECT_EQ(w.board.GetCarriedItem(), row.served < 0 ? held.Get() : nullptr);
+    }
 }
 
 TEST(BoardInput, ARightClickNobodyWantsIsRefusedWhenTwoKindsOfMachineCouldTakeIt)

@@ -4,11 +4,13 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/BoardHost.h"
+#include "game/board/Customer.h"
 #include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +109,48 @@ TEST(BoardLoad, ABrokenLevelFailsItsLoadWithAClearText)
         EXPECT_EQ(world.host.exits, 1);
         ASSERT_EQ(world.host.loadErrors.size(), 1u);
         EXPECT_TRUE(Contains(world.host.loadErrors[0], row.error)) << world.host.loadErrors[0];
+    }
+}
+
+TEST(BoardLoad, ACustomerTimeSetsPatienceOnlyWithThreeValues)
+{
+    struct Row {
+        const char* name;
+        // The CustomerTime's text; empty for a customer without one (its wait and decwait count).
+        const char* time;
+        std::array<int32_t, 5> thresholds;
+        int32_t perItem;
+        int32_t meterStyle;
+    };
+    // The customer's own patience: thresholds 1000 to 3600, 800 per served item, meter style 5.
+    const std::array<int32_t, 5> own { 1000, 1800, 2400, 3000, 3600 };
+    const Row rows[] = {
+        { "three values", "time 2000 2 500", { 400, 800, 1200, 1600, 2000 }, 500, 2 },
+        { "two values", "time 2000 2", own, 800, 5 },
+        { "one value", "time 2000", own, 800, 5 },
+        { "four values", "time 2000 2 500 7", own, 800, 5 },
+        { "no time, the wait", "", { 500, 1000, 1500, 2000, 2500 }, 300, 5 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string timed = *row.time != '\0' ? " time=\"T\"" : "";
+        const std::string customers = std::string("<Item id=\"B\" Prune=\"false\">Bacon</Item>\n") +
+                                      "<CustomerTime id=\"T\">" + (*row.time != '\0' ? row.time : "time 900 1 9") +
+                                      "</CustomerTime>\n<Customer id=\"Root\" type=\"list\" wait=\"2500\" "
+                                      "decwait=\"300\"" + timed + ">2 B</Customer>\n";
+        BoardWorld world("<DefVals LayoutFileBreakfast=\"b.xml\" CustomerFile=\"c.xml\" CustomerId=\"Root\"/>\n"
+                         "<Level/>",
+                         customers);
+        ASSERT_TRUE(world.loaded) << world.host.parser.GetErrorText().ToNarrowString();
+        Board& board = world.Start(0);
+        ASSERT_TRUE(world.started);
+        ASSERT_EQ(board.EditQueue().size(), 2u);
+        for (const RefPtr<Customer>& customer : board.EditQueue()) {
+            EXPECT_EQ((std::array<int32_t, 5> { customer->t1, customer->t2, customer->t3, customer->t4, customer->t5 }),
+                      row.thresholds);
+            EXPECT_EQ(customer->perItemReduction, row.perItem);
+            EXPECT_EQ(customer->meterStyle, row.meterStyle);
+        }
     }
 }
 

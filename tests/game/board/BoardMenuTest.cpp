@@ -1,6 +1,8 @@
 // The board's menu button, pause, dialog answers, level selection and developer keys, on a board
 // inside a framework application with a test skin.
 #include "game/board/BoardMenuHost.h"
+#include "game/board/Particle.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/board/BoardFixtures.h"
@@ -10,6 +12,8 @@
 #include "VornAppFramework/widgets/ListDialog.h"
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,77 @@ TEST(BoardMenu, PauseStopsTheTicksUntilTheKeyOrAClickResumes)
     }
 }
 
+TEST(BoardMenu, TheDevelopersFKeyRunsTenTicksAnUpdateAndWithShiftAHundred)
+{
+    struct Row {
+        const char* name;
+        bool cheats;
+        bool f;
+        bool shift;
+        int32_t ticks;
+    };
+    static const Row rows[] = {
+        { "nothing held", true, false, false, 1 },
+        { "F held", true, true, false, 10 },
+        { "F and Shift held", true, true, true, 100 },
+        { "Shift alone", true, false, true, 1 },
+        { "F and Shift without the developer keys", false, true, true, 1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CheatScope cheats(row.cheats);
+        MenuWorld world(OpeningLevel);
+        ASSERT_TRUE(world.world.started);
+        world.app.widgetManager->keyDown[static_cast<size_t>('F')] = row.f;
+        world.app.widgetManager->keyDown[static_cast<size_t>(host::VK_SHIFT)] = row.shift;
+        const int32_t before = world.board().levelTick;
+        world.board().Update();
+        EXPECT_EQ(world.board().levelTick - before, row.ticks);
+        world.app.widgetManager->keyDown.fill(false);
+    }
+}
+
+TEST(BoardMenu, BehindTheLessonsOwnDialogOnlyTheParticlesRunOn)
+{
+    struct Row {
+        const char* name;
+        // The dialog in front; -1 for none.
+        int frontDialog;
+        bool active;
+        bool paused;
+        bool particlesRun;
+    };
+    static const Row rows[] = {
+        { "the lesson's dialog", TutorialMgr2::DialogId, true, false, true },
+        { "the lesson's dialog behind another one", 3, true, false, false },
+        { "the lesson's dialog over a paused board", TutorialMgr2::DialogId, true, true, false },
+        { "the lesson's dialog in an inactive application", TutorialMgr2::DialogId, false, false, false },
+        { "a paused board without dialogs", -1, true, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MenuWorld world(OpeningLevel);
+        ASSERT_TRUE(world.world.started);
+        Board& board = world.board();
+        if (row.frontDialog == 3)
+            world.OpenDialog(TutorialMgr2::DialogId);
+        if (row.frontDialog >= 0)
+            world.OpenDialog(row.frontDialog);
+        world.world.host.dialogCount = static_cast<int32_t>(world.app.dialogList.size());
+        world.world.host.active = row.active;
+        board.paused = row.paused;
+        board.AddParticle(0, 0xFFFFFF, 100, FPoint(400.0f, 300.0f), 0.0f, 0.0f);
+        const Particle& particle = *board.GetParticles().GetParticles().back();
+        const int32_t age = particle.age;
+        const int32_t tick = board.levelTick;
+        for (int i = 0; i < 5; ++i)
+            board.Update();
+        EXPECT_EQ(board.levelTick, tick) << "the play waits";
+        EXPECT_EQ(particle.age, age + (row.particlesRun ? 5 : 0));
+        EXPECT_EQ(board.GetParticles().IsPaused(), !row.particlesRun);
+    }
+}
+
 TEST(BoardMenu, TheSuspendPauseHoldsUntilAClickAndThenTheBoardTicksOn)
 {
     MenuWorld world(OpeningLevel);
@@ -296,6 +371,8 @@ TEST(BoardMenu, DeveloperKeysActOnlyInCheatMode)
         int32_t round;
         int32_t spacing;
         int32_t ending;
+        // The results page is asked to show its sample trophies.
+        bool trophyTest = false;
     };
     static const Row rows[] = {
         { "+ and - move the money by 500", OpeningLevel, u"++-", 500, 0, 50, 0 },
@@ -308,6 +385,8 @@ TEST(BoardMenu, DeveloperKeysActOnlyInCheatMode)
         { "u wins the level", OpeningLevel, u"u", 140, 0, 50, 1 },
         // A third of the goal, 40 percent tips and 10 percent power-ups.
         { "U loses it", OpeningLevel, u"U", 83, 0, 50, 2 },
+        { "T wins it for the results page's trophy test", OpeningLevel, u"T", 140, 0, 50, 1, true },
+        { "t is a treat, not an ending", OpeningLevel, u"t", 0, 0, 50, 0 },
     };
     for (const bool cheatsOn : { true, false }) {
         for (const Row& row : rows) {
@@ -316,8 +395,11 @@ TEST(BoardMenu, DeveloperKeysActOnlyInCheatMode)
             MenuWorld world(row.levelIndex);
             ASSERT_TRUE(world.world.started);
             Board& board = world.board();
+            TrophyTestSwitch = false;
             for (const char16_t key : row.keys)
                 board.KeyChar(key);
+            EXPECT_EQ(TrophyTestSwitch, cheatsOn && row.trophyTest);
+            TrophyTestSwitch = false;
             EXPECT_EQ(board.money, cheatsOn ? row.money : 0);
             EXPECT_EQ(board.shownMoney, cheatsOn ? row.money : 0);
             EXPECT_EQ(board.roundNumber, cheatsOn ? row.round : 0);

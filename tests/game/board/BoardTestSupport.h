@@ -120,8 +120,8 @@ public:
     }
     void ExitAfterLevelLoadFailure() override { ++exits; }
     void Popup(const DualString& text) override { popups.push_back(text.ToNarrowString()); }
-    bool IsActive() override { return true; }
-    int32_t GetDialogCount() override { return 0; }
+    bool IsActive() override { return active; }
+    int32_t GetDialogCount() override { return dialogCount; }
     void AddDemoMarker(const std::string& text) override { markers.push_back(text); }
     void ResetUpdateTimer() override {}
     void PlayMusicTrack(int32_t) override {}
@@ -140,6 +140,9 @@ public:
     BoardMenuHost* GetMenuHost() override { return menuHost; }
 
     LevelParser parser;
+    bool active = true;
+    // The dialogs the application counts open over the board.
+    int32_t dialogCount = 0;
     std::string dataFolder;
     BoardProfile* profile = nullptr;
     std::function<std::unique_ptr<LayoutReader>(Board&)> makeLayout;
