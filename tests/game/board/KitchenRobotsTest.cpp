@@ -12,9 +12,16 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/KitchenFixture.h"
+#include "tests/game/board/PictureScope.h"
+
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -349,6 +356,43 @@ TEST(TipMeter, TheRaisedMetersButtonServesOneItemOfEveryone)
         EXPECT_EQ(customer->firstOrder[0].served, 1) << "the first open item";
         EXPECT_EQ(customer->firstOrder[1].served, 0);
         EXPECT_FALSE(customer->done);
+    }
+}
+
+TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
+{
+    // A button of three 10-pixel rows, each pixel opaque green.
+    MemoryImage button;
+    button.Create(20, 30);
+    std::fill(button.GetBits(), button.GetBits() + 20 * 30, 0xFF00FF00u);
+    button.BitsChanged();
+    button.rows = 3;
+    const test::PictureScope scope(IMAGE_CHEFBOT_20_BUTTON_ID, &button);
+    struct Row {
+        const char* name;
+        bool ready;
+        bool enabled;
+        bool shown;
+    };
+    static const Row rows[] = {
+        { "the robot sunk in", false, true, false },
+        { "the robot risen", true, true, true },
+        { "the robot sunk in, the meter disabled", false, false, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        kitchen.meter->SetRaised(true);
+        if (row.ready)
+            kitchen.meter->MakeReady(true);
+        kitchen.meter->SetEnabled(row.enabled);
+        MemoryImage canvas;
+        canvas.Create(100, 300);
+        Graphics g(&canvas);
+        kitchen.meter->Draw(g);
+        // The button's first row stands at (9, 209).
+        const uint32_t pixel = canvas.GetBits()[214 * 100 + 15];
+        EXPECT_EQ(((pixel >> 8) & 0xFFu) > 0xF0u, row.shown) << std::hex << pixel;
     }
 }
 
