@@ -830,8 +830,7 @@ void FillingStation::DrawProduct(Graphics& g)
     DrawPour(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     DrawPourPicture(g, streamEnd);
-    if (streamPicture && elapsed < streamEnd)
-        streamPicture->DrawProgress(g, elapsed, streamEnd);
+    DrawStream(g, streamEnd);
     // A machine without streams (the fryers) still draws its own front over the fill.
     productDrawn = streamPicture || secondStreamPicture;
 }

@@ -237,6 +237,9 @@ protected:
     bool DrawPour(Graphics& g);
     // The pour picture where the stream lands on the item, its cel by the stream's progress.
     void DrawPourPicture(Graphics& g, int32_t streamEnd);
+    // The stream by the fill's progress until its end; the fudge and the condiments' streams end
+    // where they run into the held item.
+    void DrawStream(Graphics& g, int32_t streamEnd);
     // The fryer's oil: bubbles at their spots inside the cage and, while frying, the shimmer.
     void DrawFryerOil(Graphics& g);
 

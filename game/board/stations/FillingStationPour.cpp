@@ -250,6 +250,8 @@ float EndFraction(int32_t elapsed, int32_t total, int32_t lastTicks)
     return static_cast<float>(elapsed - (total - lastTicks)) / static_cast<float>(lastTicks);
 }
 
+// A stream runs this far into the top of what the item it falls into shows.
+constexpr int32_t StreamDepth = 8;
 // The pour picture starts after this tick of the fill.
 constexpr int32_t PourPictureFrom = 15;
 // The fryer's oil shows through the cage at this strength while it fries.
@@ -271,6 +273,29 @@ void FillingStation::DrawPourPicture(Graphics& g, int32_t streamEnd)
         landX = streamPicture->x + streamPicture->image->GetCelWidth() / 2;
     g.DrawImageCel(pourPicture, landX - pourPicture->GetCelWidth() / 2, drawn.y + pourPicture->GetCelHeight() / 4,
                    std::clamp(cel, 0, cels - 1));
+}
+
+void FillingStation::DrawStream(Graphics& g, int32_t streamEnd)
+{
+    if (!streamPicture || !heldItem || elapsed >= streamEnd)
+        return;
+    if (typeId != MachineType::Topping && typeId < MachineType::FirstCondiment) {
+        streamPicture->DrawProgress(g, elapsed, streamEnd);
+        return;
+    }
+    // The stream pours from the top of its picture down into the item and no further: not over
+    // the front of the cup or past the food it lands on.
+    Rect drawn;
+    heldItem->GetHitRect(drawn);
+    Rect stream(-1, -1, -1, -1);
+    streamPicture->GetBounds(stream);
+    const int32_t bottom = drawn.y + StreamDepth;
+    if (bottom <= stream.y)
+        return;
+    g.PushState();
+    g.ClipRect(stream.x, stream.y, stream.width, bottom - stream.y);
+    streamPicture->DrawProgress(g, elapsed, streamEnd);
+    g.PopState();
 }
 
 void FillingStation::DrawFryerOil(Graphics& g)

@@ -1,7 +1,7 @@
 // The kitchen's pours with the game's own pictures (the generated data set): a fryer frying, the
-// ketchup machine splashing onto fries, and the gravy machine pouring over a dinner plate, drawn
-// over the lunch room at their layout spots. The frames go to the build folder for people to look
-// at.
+// ketchup machine splashing onto fries, the gravy machine pouring over a dinner plate and the fudge
+// running into a sundae, drawn over the lunch room at their layout spots. The frames go to the
+// build folder for people to look at.
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/StationPresets.h"
 
@@ -43,10 +43,11 @@ struct PourScene {
         fryer = CreateSidesMachine(MachineType::FirstSides);
         ketchup = CreateCondimentMachine(25);
         gravy = CreateCondimentMachine(30);
+        fudge = CreateToppingMachine();
         // The gravy machine shares the ketchup machine's spot in the layouts: here it stands apart.
         gravy->SetPosition(300, 420);
         gravy->UpdateMoveDeltas();
-        for (FillingStation* machine : { fryer.Get(), ketchup.Get(), gravy.Get() })
+        for (FillingStation* machine : { fryer.Get(), ketchup.Get(), gravy.Get(), fudge.Get() })
             machine->SetFillTime(200);
     }
     ~PourScene() { SetItemCoordsTable(&items.table); }
@@ -67,7 +68,7 @@ struct PourScene {
         frame.Create(800, 600);
         Graphics g(&frame);
         g.DrawImage(room.get(), 0, 0);
-        for (FillingStation* machine : { fryer.Get(), ketchup.Get(), gravy.Get() }) {
+        for (FillingStation* machine : { fryer.Get(), ketchup.Get(), gravy.Get(), fudge.Get() }) {
             machine->DrawBackground(g);
             machine->Draw(g);
         }
@@ -85,6 +86,7 @@ struct PourScene {
     RefPtr<FillingStation> fryer;
     RefPtr<FillingStation> ketchup;
     RefPtr<FillingStation> gravy;
+    RefPtr<FillingStation> fudge;
     MemoryImage frame;
 };
 
@@ -101,7 +103,7 @@ int32_t Differing(MemoryImage& a, MemoryImage& b, const Rect& area)
 
 } // namespace
 
-TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesPourOntoTheirDishes)
+TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesAndFudgePourOntoTheirDishes)
 {
     PourScene scene;
     ASSERT_TRUE(scene.Ready()) << "the data set lacks pictures under " << DataFolder;
@@ -118,6 +120,7 @@ TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesPourOntoTheirDishes)
     scene.Fill(*scene.fryer, RefPtr<Item>(CreateItem(ItemType::LargeSideCont)), 100);
     scene.Fill(*scene.ketchup, RefPtr<Item>(CreateItem(ItemType::LargeFries)), 100);
     scene.Fill(*scene.gravy, RefPtr<Item>(plate.Get()), 110);
+    scene.Fill(*scene.fudge, RefPtr<Item>(CreateItem(ItemType::SmallVanillaSundae)), 100);
     MemoryImage& pouring = scene.Shot("kitchen-pour-middle");
 
     Rect cage(-1, -1, -1, -1);

@@ -64,6 +64,8 @@ struct Seen {
     std::set<int32_t> cels;
     int32_t left = CanvasWidth;
     int32_t right = -1;
+    int32_t top = CanvasHeight;
+    int32_t bottom = -1;
     // The strongest blue among them.
     int32_t strongest = 0;
 };
@@ -81,6 +83,8 @@ Seen Tagged(MemoryImage& canvas, uint32_t tag)
             seen.cels.insert((blue + 10) / 20 - 1);
             seen.left = std::min(seen.left, px);
             seen.right = std::max(seen.right, px);
+            seen.top = std::min(seen.top, py);
+            seen.bottom = std::max(seen.bottom, py);
             seen.strongest = std::max(seen.strongest, blue);
         }
     }
@@ -88,6 +92,8 @@ Seen Tagged(MemoryImage& canvas, uint32_t tag)
 }
 
 constexpr uint32_t SplashTag = 0x60;
+constexpr uint32_t StreamTag = 0x90;
+constexpr uint32_t ItemTag = 0x30;
 constexpr uint32_t BubbleTag = 0xC0;
 constexpr uint32_t CageTag = 0x00;
 
@@ -125,6 +131,45 @@ TEST(CondimentPour, TheSplashGrowsCelByCelWhileTheStreamRunsAndIsGoneWhenItStops
         // Without a stream picture it lands on the machine's point, 40 pixels wide about it.
         EXPECT_EQ(seen.left, 280);
         EXPECT_EQ(seen.right, 319);
+    }
+}
+
+TEST(CondimentPour, TheSauceAndFudgeStreamsEndWhereTheyRunIntoTheItem)
+{
+    test::ItemWorldScope items;
+    // The streams' strip: 61 cels of 10 x 100, each opaque.
+    const std::unique_ptr<MemoryImage> stream = TaggedCels(10, 100 * 61, 1, StreamTag);
+    const std::unique_ptr<MemoryImage> food = TaggedCels(40, 30, 1, ItemTag);
+    struct Row {
+        const char* name;
+        RefPtr<FillingStation> machine;
+        int32_t itemType;
+        // Where the stream's picture starts.
+        int32_t streamTop;
+    };
+    const Row rows[] = {
+        { "ketchup onto fries", CreateCondimentMachine(25), ItemType::SmallFries, 265 },
+        { "fudge onto a sundae", CreateToppingMachine(), ItemType::SmallVanillaSundae, 261 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const test::PictureScope foodScope(GetItemTypeImageId(row.itemType), food.get());
+        row.machine->streamPicture->image = stream.get();
+        stream->rows = 61;
+        row.machine->SetFillTime(200);
+        RefPtr<Item> item(CreateItem(row.itemType));
+        item->SetPosition(static_cast<float>(row.machine->x), static_cast<float>(row.machine->y));
+        ASSERT_TRUE(row.machine->AcceptDrop(*item, false, nullptr));
+        for (int32_t tick = 0; tick < 100; ++tick)
+            row.machine->Update();
+        ASSERT_TRUE(row.machine->IsFilling());
+        Rect held;
+        row.machine->GetHeldItem()->GetHitRect(held);
+        ASSERT_LT(held.y, row.streamTop + 90) << "the item stands under the stream's reach";
+        const std::unique_ptr<MemoryImage> canvas = DrawFront(*row.machine);
+        const Seen poured = Tagged(*canvas, StreamTag);
+        EXPECT_EQ(poured.top, row.streamTop) << "from the nozzle";
+        EXPECT_EQ(poured.bottom, held.y + 7) << "8 pixels into the item's top and no further";
     }
 }
 
