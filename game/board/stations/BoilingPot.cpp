@@ -25,6 +25,7 @@ constexpr int32_t FrontDy = 7;
 constexpr int32_t ApproachTicks = 10;
 constexpr int32_t SinkTicks = 10;
 constexpr float SunkDepth = 10.0f;
+constexpr int32_t IconsAbove = 40;
 
 } // namespace
 
@@ -134,12 +135,17 @@ void BoilingPot::DrawPicture(Graphics& g, Image* image, int32_t dx, int32_t dy, 
         g.DrawImageCel(image, homeOffsetX + dx, homeOffsetY + dy, cel);
 }
 
-void BoilingPot::DrawItemAt(Graphics& g, Item& item, float dx, float dy)
+void BoilingPot::DrawItemAt(Graphics& g, Item& item, float dx, float dy, bool iconsAbove)
 {
     const float keptX = item.x;
     const float keptY = item.y;
+    const bool iconsShown = item.showPowerups;
     item.SetPosition(static_cast<float>(x) + dx, static_cast<float>(y) + dy);
+    item.showPowerups = iconsShown && !iconsAbove;
     item.Draw(g);
+    item.showPowerups = iconsShown;
+    if (iconsShown && iconsAbove)
+        item.DrawPowerupIcons(g, x + static_cast<int32_t>(dx), y + static_cast<int32_t>(dy) - IconsAbove);
     item.SetPosition(keptX, keptY);
 }
 
@@ -158,19 +164,19 @@ bool BoilingPot::DrawDish(Graphics& g)
         if (!dishClone)
             return false;
         const float t = static_cast<float>(elapsed) / static_cast<float>(first);
-        DrawItemAt(g, *dishClone, dropOffsetX * (1.0f - t), dropOffsetY + (sendY - dropOffsetY) * t);
+        DrawItemAt(g, *dishClone, dropOffsetX * (1.0f - t), dropOffsetY + (sendY - dropOffsetY) * t, false);
         return false;
     }
     if (elapsed < first + second) {
         if (!dishClone)
             return false;
         const float t = static_cast<float>(elapsed - first) / static_cast<float>(second);
-        DrawItemAt(g, *dishClone, 0.0f, sendY + (SunkDepth - sendY) * t);
+        DrawItemAt(g, *dishClone, 0.0f, sendY + (SunkDepth - sendY) * t, false);
         return true;
     }
     if (elapsed > total - RiseTicks) {
         const float t = static_cast<float>(elapsed - (total - RiseTicks)) / static_cast<float>(RiseTicks);
-        DrawItemAt(g, *heldItem, 0.0f, SunkDepth + (sendY - SunkDepth) * t);
+        DrawItemAt(g, *heldItem, 0.0f, SunkDepth + (sendY - SunkDepth) * t, true);
         return true;
     }
     return false;
@@ -195,7 +201,7 @@ void BoilingPot::DrawFrontLayer(Graphics& g)
         DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERBACK, 12, empty ? 3 : 2, backCel);
         DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERSTEAM, 11, -20, PhaseCel(IMAGE_BOILINGPOTANIM_SIMMERSTEAM, 6));
         if (heldItem) {
-            heldItem->Draw(g);
+            DrawItemAt(g, *heldItem, 0.0f, 0.0f, true);
             dishInside = true;
         }
         DrawPicture(g, IMAGE_BOILINGPOTANIM_SIMMERFRONT, 12, empty ? 7 : 8, backCel);

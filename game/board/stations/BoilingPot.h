@@ -46,8 +46,9 @@ public:
 
 private:
     void DrawPicture(Graphics& g, Image* image, int32_t dx, int32_t dy, int32_t cel) const;
-    // Draws the item moved by (dx, dy) from the pot's position, and puts it back.
-    void DrawItemAt(Graphics& g, Item& item, float dx, float dy);
+    // Draws the item moved by (dx, dy) from the pot's position, and puts it back. With iconsAbove
+    // its condiment icons stand 40 pixels above that point, clear of the pot's front.
+    void DrawItemAt(Graphics& g, Item& item, float dx, float dy, bool iconsAbove);
     // The dish going in and coming out during a fill; true while it is inside the pot.
     bool DrawDish(Graphics& g);
     void DrawLights(Graphics& g);

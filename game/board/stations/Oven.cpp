@@ -25,6 +25,8 @@ constexpr int32_t SlideTicks = 6;
 constexpr int32_t FastSlideTicks = 2;
 constexpr float SlideX = 25.0f;
 constexpr float SlideY = -15.0f;
+// A baking pizza's condiment icons stand this far above the oven's point.
+constexpr int32_t IconsAbove = 15;
 
 } // namespace
 
@@ -135,17 +137,26 @@ void Oven::DrawFrontLayer(Graphics& g)
             const float keptY = heldItem->y;
             const float shiftX = SlideX * fraction;
             const float shiftY = SlideY * fraction;
+            // Its condiment icons stand still above the oven, neither sliding nor fading.
+            const bool iconsShown = heldItem->showPowerups;
             if (pizzaClone) {
+                const bool cloneIcons = pizzaClone->showPowerups;
                 pizzaClone->SetPosition(keptX + shiftX, keptY + shiftY);
+                pizzaClone->showPowerups = false;
                 pizzaClone->Draw(g);
+                pizzaClone->showPowerups = cloneIcons;
             }
             heldItem->SetPosition(keptX + shiftX, keptY + shiftY);
+            heldItem->showPowerups = false;
             const bool colorize = g.GetColorizeImages();
             g.SetColorizeImages(true);
             g.SetColor(Color(0xFFFFFF, ScaledProgress(255)));
             heldItem->Draw(g);
             g.SetColorizeImages(colorize);
+            heldItem->showPowerups = iconsShown;
             heldItem->SetPosition(keptX, keptY);
+            if (iconsShown)
+                heldItem->DrawPowerupIcons(g, x, y - IconsAbove);
         }
     }
     if (baking && !sliding && streamPicture)

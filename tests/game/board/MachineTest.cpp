@@ -11,12 +11,19 @@
 #include "game/items/dishes/PizzaItem.h"
 
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
+
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace Vorn {
 
@@ -407,6 +414,81 @@ TEST(Oven, GrillsRawMeatAndFinishesAtOnceInFastMode)
     oven->SetSpeedBoost(true);
     EXPECT_TRUE(oven->IsFinished());
     EXPECT_EQ(steak->type, ItemType::SteakGrilled);
+}
+
+TEST(CookingMachines, TheCondimentIconsOfACookingDishStandAboveThePotAndTheOven)
+{
+    test::ItemWorldScope world;
+    // Opaque pictures of one colour each: the cookie icon's four 16-pixel cels in a row, and the
+    // pot's front, wide and deep enough to cover a dish's icons where they stand under the dish.
+    const auto solid = [](int32_t w, int32_t h, uint32_t colour) {
+        auto picture = std::make_unique<MemoryImage>();
+        picture->Create(w, h);
+        std::fill(picture->GetBits(), picture->GetBits() + w * h, colour);
+        picture->BitsChanged();
+        return picture;
+    };
+    constexpr uint32_t IconColour = 0xFF10E020u;
+    const std::unique_ptr<MemoryImage> icon = solid(64, 16, IconColour);
+    icon->columns = 4;
+    const std::unique_ptr<MemoryImage> potFront = solid(100, 60, 0xFF808080u);
+    const test::PictureScope iconScope(IMAGE_POWERUP_COOKIE_ID, icon.get());
+    const test::PictureScope frontScope(IMAGE_BOILINGPOT_FRONT_ID, potFront.get());
+    struct Row {
+        const char* name;
+        bool pot;
+        // Ticks into a 200-tick cooking.
+        int32_t elapsed;
+        // The top of the icon row; -1 when it does not show.
+        int32_t iconTop;
+    };
+    // Both machines stand at (300, 200); one icon's row is 16 wide about the point's x.
+    static const Row rows[] = {
+        { "pot, cooking: the dish and its icons are hidden", true, 100, -1 },
+        { "pot, the dish rising halfway, 5 above the pot", true, 195, 155 },
+        { "pot, simmering: 40 above the pot", true, 200, 160 },
+        { "oven, baking: 15 above the oven", false, 100, 185 },
+        { "oven, done: under the dish as anywhere", false, 200, 200 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<FillingStation> machine;
+        RefPtr<Item> dish;
+        if (row.pot) {
+            machine = CreateBoilingPot().Get();
+            dish = PlateOf({ ItemType::CarrotsRaw, ItemType::PeasRaw }).Get();
+        } else {
+            machine = CreateOven(true).Get();
+            dish = CreateItem(ItemType::SteakRaw);
+        }
+        machine->SetPosition(300, 200);
+        machine->SetFillTime(200);
+        dish->AddPowerup(0, 5000);
+        dish->SetPosition(300.0f, 200.0f);
+        ASSERT_TRUE(machine->AcceptDrop(*dish, false, nullptr));
+        Tick(*machine, row.elapsed);
+        ASSERT_EQ(machine->IsFinished(), row.elapsed == 200);
+        MemoryImage canvas;
+        canvas.Create(800, 600);
+        Graphics g(&canvas);
+        machine->Draw(g);
+        int32_t top = -1;
+        int32_t left = -1;
+        for (int32_t py = 0; py < 600 && top < 0; ++py) {
+            for (int32_t px = 0; px < 800; ++px) {
+                // Blending may round a channel by a step or two.
+                const uint32_t pixel = canvas.GetBits()[py * 800 + px];
+                if (((pixel >> 8) & 0xFFu) >= 0xDEu && ((pixel >> 16) & 0xFFu) <= 0x12u) {
+                    top = py;
+                    left = px;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(top, row.iconTop) << "drawn in full, not faded with the baking dish";
+        if (row.iconTop >= 0)
+            EXPECT_EQ(left, 292);
+    }
 }
 
 } // namespace Vorn
