@@ -320,26 +320,77 @@ void HorzLine(Canvas& canvas)
     canvas.Fill(RoundRect(0, 2, 30, 5, 2.5f), Palette::White);
 }
 
-// A HUD plate: a dark frame with flat light fields where the code writes its numbers. Relax and
-// Challenge write their money sign at the screen's left edge (it ends at x 20, or is centred on
-// x 9), so their money field runs off that edge instead of ending in a rounded corner of frame.
-void HudPlate(Canvas& canvas, bool left, const Paint& accent, bool signAtEdge = false)
+// The HUD's marks for the numbers that have no word of their own, 14 x 16 from (x, y): a person
+// for the customers still to come, a clock face for the time left.
+void PersonMark(Canvas& canvas, float x, float y)
 {
-    const float w = static_cast<float>(canvas.ViewWidth());
-    // The right plate holds one line, the level or round beside its label; the left one a
-    // second line for the goal, whose caption ends at x 29 on the same field as its bar.
-    canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, left ? 76.0f : 52.0f, 18), accent, 2.5f, false);
-    const float fieldLeft = !left ? 14.0f : signAtEdge ? -12.0f : 8.0f;
-    const float fieldRight = left ? w - 14.0f : w - 8.0f;
-    canvas.Fill(RoundRect(fieldLeft, 4, fieldRight - fieldLeft, 20, 8), Palette::Cream);
-    if (left)
-        canvas.Fill(RoundRect(2, 28, w - 16.0f, 20, 8), Palette::Cream);
+    canvas.Styled(Intersect(Ellipse(x + 7, y + 16.5f, 5.5f, 7.5f), Box(x, y + 8.5f, 14, 6.5f)), Palette::Teal, 1.0f, false);
+    canvas.Styled(Circle(x + 7, y + 5, 3.2f), Palette::Teal, 1.0f, false);
 }
 
+void ClockMark(Canvas& canvas, float x, float y)
+{
+    canvas.Styled(Circle(x + 7, y + 8, 6.5f), Palette::White, 1.0f, false);
+    canvas.Fill(Polyline({{x + 7, y + 3.5f}, {x + 7, y + 8}, {x + 10, y + 10}}, 1.2f), Palette::Ink);
+}
+
+enum class HudKind { Campaign, Relax, Challenge };
+
+// The goal bar's trough under the progress picture, at the bar's place (31, 26), 150 x 16.
+constexpr float BarX = 31;
+constexpr float BarY = 26;
+constexpr float BarWidth = 150;
+constexpr float BarHeight = 16;
+constexpr float BarInset = 1.5f;
+// The trough and the bar stay light enough for the dark goal text written over them.
+const Paint TroughFill = Palette::PanelFill.Darker(0.12f);
+const Paint BarFill = Palette::GoodGreen.Lighter(0.3f);
+
+// A HUD plate: a frame with flat light fields where the code writes its numbers. The left plates'
+// fields run off the screen's left edge, so that the money sign and the goal's caption, which the
+// code writes close to that edge, stand on a flat field. Each number without a word of its own
+// gets a mark right of where the code right-aligns it: the customers still to come (campaign,
+// at x 124; Relax, the round's customers at x 48 on the second line) a person, the Challenge's
+// clock (x 70, second line) a clock face. The campaign's second line holds the goal bar's trough.
+void HudPlate(Canvas& canvas, bool left, const Paint& accent, HudKind kind)
+{
+    const float w = static_cast<float>(canvas.ViewWidth());
+    canvas.Styled(RoundRect(left ? -20.0f : 2.0f, -20, w + 18.0f, left ? 76.0f : 52.0f, 18), accent, 2.5f, false);
+    if (!left) {
+        // One line: the level or round beside its label; Relax centres its label further left.
+        const float fieldLeft = kind == HudKind::Relax ? 8.0f : 14.0f;
+        canvas.Fill(RoundRect(fieldLeft, 4, w - 8.0f - fieldLeft, 20, 8), Palette::Cream);
+        return;
+    }
+    const float fieldRight = w - 14.0f;
+    canvas.Fill(RoundRect(-12, 3, fieldRight + 12, 20, 8), Palette::Cream);
+    canvas.Fill(RoundRect(-12, 25, fieldRight + 12, 21, 8), Palette::Cream);
+    switch (kind) {
+    case HudKind::Campaign:
+        // The money ends at x 75, the customers' count at 124: a rule keeps them apart.
+        canvas.Fill(Box(84, 6, 1.2f, 14), Palette::PanelFill.Darker(0.2f));
+        PersonMark(canvas, 128, 5);
+        // Inset a little, so that the goal's caption, which ends at x 29, keeps clear of it.
+        canvas.Styled(RoundRect(BarX + BarInset, BarY + 0.5f, BarWidth - 2 * BarInset, BarHeight - 1, (BarHeight - 1) / 2),
+                      TroughFill, 1.5f, false);
+        break;
+    case HudKind::Relax:
+        PersonMark(canvas, 52, 27);
+        break;
+    case HudKind::Challenge:
+        ClockMark(canvas, 74, 27);
+        break;
+    }
+}
+
+// The goal bar's fill, drawn over the trough from its left end as far as the money has come:
+// no outline of its own, so a short bar shows only as fill.
 void ProgressBar(Canvas& canvas)
 {
-    canvas.Fill(RoundRect(0, 0, 150, 16, 8), Palette::Ink);
-    canvas.Fill(RoundRect(2, 2, 146, 12, 6), Palette::Cream);
+    // Inside the trough's outline, with a lighter band along its top.
+    const ShapeRef bar = RoundRect(BarInset + 1.5f, 2, BarWidth - 2 * BarInset - 3, BarHeight - 4, (BarHeight - 4) / 2);
+    canvas.Fill(bar, BarFill);
+    canvas.Fill(Intersect(bar, Box(0, 2, BarWidth, 3)), BarFill.Lighter(0.1f));
 }
 
 // A banner word over the board.
@@ -418,18 +469,18 @@ const RecipeTable& Table()
         {"IMAGE_SS_CHECKERBOX1", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, false); }, CheckNinePart); }},
         {"IMAGE_SS_CHECKERBOX1_OVER", [] { return Single(60, 60, "ui", [](Canvas& c) { CheckerBox(c, true); }, CheckNinePart); }},
         {"IMAGE_HORZLINE", [] { return Single(30, 9, "ui", HorzLine, CheckNinePart | CheckGrey); }},
-        {"IMAGE_INTERFACE_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
-        {"IMAGE_INTERFACE_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},
-        {"IMAGE_INTERFACE_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f), true); }); }},
-        {"IMAGE_INTERFACE_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f)); }); }},
-        {"IMAGE_INTERFACE_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal, true); }); }},
-        {"IMAGE_INTERFACE_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal); }); }},
-        {"IMAGE_SS_UI_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed); }); }},
-        {"IMAGE_SS_UI_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed); }); }},
-        {"IMAGE_SS_UI_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f)); }); }},
-        {"IMAGE_SS_UI_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f)); }); }},
-        {"IMAGE_SS_UI_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal); }); }},
-        {"IMAGE_SS_UI_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal); }); }},
+        {"IMAGE_INTERFACE_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed, HudKind::Campaign); }); }},
+        {"IMAGE_INTERFACE_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed, HudKind::Campaign); }); }},
+        {"IMAGE_INTERFACE_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f), HudKind::Challenge); }); }},
+        {"IMAGE_INTERFACE_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f), HudKind::Challenge); }); }},
+        {"IMAGE_INTERFACE_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal, HudKind::Relax); }); }},
+        {"IMAGE_INTERFACE_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal, HudKind::Relax); }); }},
+        {"IMAGE_SS_UI_NORMAL_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::CounterRed, HudKind::Campaign); }); }},
+        {"IMAGE_SS_UI_NORMAL_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::CounterRed, HudKind::Campaign); }); }},
+        {"IMAGE_SS_UI_CHALLENGE_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Gold.Darker(0.1f), HudKind::Challenge); }); }},
+        {"IMAGE_SS_UI_CHALLENGE_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Gold.Darker(0.1f), HudKind::Challenge); }); }},
+        {"IMAGE_SS_UI_RELAX_LEFT", [] { return Single(200, 58, "hud", [](Canvas& c) { HudPlate(c, true, Palette::Teal, HudKind::Relax); }); }},
+        {"IMAGE_SS_UI_RELAX_RIGHT", [] { return Single(180, 58, "hud", [](Canvas& c) { HudPlate(c, false, Palette::Teal, HudKind::Relax); }); }},
         {"IMAGE_INTERFACE_PROGRESS_BAR", [] { return Single(150, 16, "hud", ProgressBar); }},
         {"IMAGE_SS_UI_NORMAL_PROGRESS", [] { return Single(150, 16, "hud", ProgressBar); }},
         {"IMAGE_SS_UI_RELAX_PROGRESS", [] { return Single(150, 16, "hud", ProgressBar); }},

@@ -154,7 +154,7 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-1", 0xb8afe852fef57e42ull },
         { "book-index-2", 0xb1b9802735d2830aull },
         { "book-last-recipe", 0x3811f82141526210ull },
-        { "help-1", 0x6effbd91b9438509ull },
+        { "help-1", 0xa79fbe09293a375cull },
         { "help-2", 0x945d7536c04d088dull },
         { "help-10", 0x9e21fc145a09beafull },
         { "book-index-ticked", 0x9a095b8e8696693full },

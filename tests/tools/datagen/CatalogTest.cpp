@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vorn::datagen {
 namespace {
@@ -292,6 +293,97 @@ TEST(DataGenCatalog, HudMoneySignsStandOnTheLightField)
                     << x << ", " << y;
         }
     }
+}
+
+// Every number the HUD writes stands on the plate's light field, with room for its dark text,
+// and each number that has no word beside it has a dark-outlined mark just right of where it is
+// right-aligned: the campaign's customers still to come (x 124, first line), Relax's customers
+// left in the round (x 48, second line), the Challenge clock (x 70, second line). The words the
+// HUD writes near a plate's edge (the goal's caption ending at x 29, Relax's "Round" centred on
+// x 30 of its right plate) stand on the field too, not on the frame.
+TEST(DataGenCatalog, HudNumbersStandOnTheLightFieldAndTheUnnamedOnesHaveTheirMark)
+{
+    struct Box {
+        int32_t left, top, right, bottom;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Box> light;
+        // Empty for a plate without a mark.
+        std::vector<Box> marks;
+    };
+    const Row rows[] = {
+        {"IMAGE_INTERFACE_NORMAL_LEFT", {{40, 8, 75, 17}, {106, 8, 124, 17}, {0, 29, 29, 36}}, {{126, 4, 142, 22}}},
+        {"IMAGE_INTERFACE_RELAX_LEFT", {{40, 8, 68, 17}, {30, 29, 48, 38}}, {{50, 26, 66, 44}}},
+        {"IMAGE_INTERFACE_CHALLENGE_LEFT", {{40, 8, 78, 17}, {40, 29, 70, 38}}, {{72, 26, 88, 44}}},
+        {"IMAGE_INTERFACE_NORMAL_RIGHT", {{34, 8, 107, 17}}, {}},
+        {"IMAGE_INTERFACE_RELAX_RIGHT", {{10, 9, 50, 18}, {90, 8, 107, 17}}, {}},
+        {"IMAGE_INTERFACE_CHALLENGE_RIGHT", {{42, 9, 82, 18}, {95, 8, 112, 17}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(row.name, recipe));
+        const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
+        const auto at = [&](int32_t x, int32_t y) {
+            return argb[static_cast<size_t>(y) * static_cast<size_t>(recipe.width) + static_cast<size_t>(x)];
+        };
+        for (const Box& box : row.light) {
+            for (int32_t y = box.top; y <= box.bottom; ++y) {
+                for (int32_t x = box.left; x <= box.right; ++x)
+                    ASSERT_GE(PixelLightness(at(x, y)), 0.75f) << x << ", " << y;
+            }
+        }
+        for (const Box& box : row.marks) {
+            int32_t dark = 0;
+            for (int32_t y = box.top; y <= box.bottom; ++y) {
+                for (int32_t x = box.left; x <= box.right; ++x)
+                    dark += at(x, y) >> 24 == 0xFFu && PixelLightness(at(x, y)) < 0.3f ? 1 : 0;
+            }
+            EXPECT_GE(dark, 20) << "a mark outlined in ink";
+        }
+    }
+}
+
+// The goal bar: the campaign's left plate holds its trough, outlined in ink, at the bar's place
+// (31, 26, 150 x 16), light inside for the goal written over it; the bar picture, drawn over the
+// trough from its left end as far as the money has come, is light fill without an outline of its
+// own, so that a short piece of it never shows as a stray curve.
+TEST(DataGenCatalog, TheGoalBarHasItsTroughAndAPlainFill)
+{
+    ImageRecipe plate;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_INTERFACE_NORMAL_LEFT", plate));
+    const std::vector<uint32_t> plateArgb = DrawRecipe(plate).ToArgb();
+    const auto platePixel = [&](int32_t x, int32_t y) {
+        return plateArgb[static_cast<size_t>(y) * static_cast<size_t>(plate.width) + static_cast<size_t>(x)];
+    };
+    // Across the middle row: ink at both ends, a light inside different from the field around.
+    const int32_t middle = 26 + 8;
+    const auto darkIn = [&](int32_t from, int32_t to, int32_t y) {
+        for (int32_t x = from; x <= to; ++x) {
+            if (PixelLightness(platePixel(x, y)) < 0.45f)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(darkIn(31, 35, middle)) << "the trough's left end";
+    EXPECT_TRUE(darkIn(176, 180, middle)) << "its right end";
+    for (int32_t x = 40; x <= 170; ++x) {
+        for (int32_t y = 29; y <= 38; ++y)
+            ASSERT_GE(PixelLightness(platePixel(x, y)), 0.75f) << x << ", " << y;
+    }
+    EXPECT_NE(platePixel(100, middle), platePixel(20, middle)) << "the trough stands out of the field";
+
+    ImageRecipe bar;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_INTERFACE_PROGRESS_BAR", bar));
+    const std::vector<uint32_t> barArgb = DrawRecipe(bar).ToArgb();
+    for (size_t i = 0; i < barArgb.size(); ++i) {
+        if (barArgb[i] >> 24 >= 0x40u)
+            ASSERT_GE(PixelLightness(barArgb[i]), 0.75f) << "pixel " << i % 150 << ", " << i / 150;
+    }
+    const uint32_t fill = barArgb[8 * 150 + 75];
+    EXPECT_EQ(fill >> 24, 0xFFu) << "filled in its middle";
+    EXPECT_NE(fill & 0xFFFFFFu, platePixel(106, middle) & 0xFFFFFFu) << "the fill stands out of the trough";
 }
 
 // The level pages write their title (y 44), goal and best boxes (y 37 and below), the description
