@@ -461,6 +461,16 @@ TEST_F(EndLevel, WaitingTrophiesZoomTheirPanelInAndThePanelOpensTheirDialog)
     EXPECT_EQ(app.GetDialog(TrophyDialog::DialogId), nullptr) << "its button closes it";
 }
 
+TEST_F(EndLevel, TheBoardsTrophyTestKeyShowsTheSampleTrophiesOnTheNextResults)
+{
+    ASSERT_TRUE(app.GetTrophyMgr().Init()) << app.GetTrophyMgr().GetErrorText().ToNarrowString();
+    // The board's developer key T sets the switch as it ends the level.
+    TrophyTestSwitch = true;
+    EndLevelScreen page(app, EndedLevel(0, { 5, 5, 5 }, 300, 150, 0, 400));
+    EXPECT_TRUE(page.AreTrophiesWaiting());
+    EXPECT_FALSE(TrophyTestSwitch) << "used by one results page";
+}
+
 TEST_F(EndLevel, TheDeveloperKeysForceEachResultWithMatchingHearts)
 {
     app.SetCheatsEnabled(true);
