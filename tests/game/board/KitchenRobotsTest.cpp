@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vorn {
@@ -362,12 +362,9 @@ TEST(TipMeter, TheRaisedMetersButtonServesOneItemOfEveryone)
 TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
 {
     // A button of three 10-pixel rows, each pixel opaque green.
-    MemoryImage button;
-    button.Create(20, 30);
-    std::fill(button.GetBits(), button.GetBits() + 20 * 30, 0xFF00FF00u);
-    button.BitsChanged();
-    button.rows = 3;
-    const test::PictureScope scope(IMAGE_CHEFBOT_20_BUTTON_ID, &button);
+    const std::unique_ptr<MemoryImage> button = test::SolidImage(20, 30, 0xFF00FF00u);
+    button->rows = 3;
+    const test::PictureScope scope(IMAGE_CHEFBOT_20_BUTTON_ID, button.get());
     struct Row {
         const char* name;
         bool ready;

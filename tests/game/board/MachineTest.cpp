@@ -421,17 +421,9 @@ TEST(CookingMachines, TheCondimentIconsOfACookingDishStandAboveThePotAndTheOven)
     test::ItemWorldScope world;
     // Opaque pictures of one colour each: the cookie icon's four 16-pixel cels in a row, and the
     // pot's front, wide and deep enough to cover a dish's icons where they stand under the dish.
-    const auto solid = [](int32_t w, int32_t h, uint32_t colour) {
-        auto picture = std::make_unique<MemoryImage>();
-        picture->Create(w, h);
-        std::fill(picture->GetBits(), picture->GetBits() + w * h, colour);
-        picture->BitsChanged();
-        return picture;
-    };
-    constexpr uint32_t IconColour = 0xFF10E020u;
-    const std::unique_ptr<MemoryImage> icon = solid(64, 16, IconColour);
+    const std::unique_ptr<MemoryImage> icon = test::SolidImage(64, 16, 0xFF10E020u);
     icon->columns = 4;
-    const std::unique_ptr<MemoryImage> potFront = solid(100, 60, 0xFF808080u);
+    const std::unique_ptr<MemoryImage> potFront = test::SolidImage(100, 60, 0xFF808080u);
     const test::PictureScope iconScope(IMAGE_POWERUP_COOKIE_ID, icon.get());
     const test::PictureScope frontScope(IMAGE_BOILINGPOT_FRONT_ID, potFront.get());
     struct Row {

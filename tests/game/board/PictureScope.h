@@ -3,6 +3,12 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
 namespace Vorn::test {
 
 // Shows a picture under a resource id for one scope.
@@ -16,5 +22,15 @@ public:
 private:
     ResourceId id;
 };
+
+// A w x h picture of one colour (0xAARRGGBB).
+inline std::unique_ptr<MemoryImage> SolidImage(int32_t w, int32_t h, uint32_t colour)
+{
+    auto picture = std::make_unique<MemoryImage>();
+    picture->Create(w, h);
+    std::fill(picture->GetBits(), picture->GetBits() + static_cast<size_t>(w) * static_cast<size_t>(h), colour);
+    picture->BitsChanged();
+    return picture;
+}
 
 } // namespace Vorn::test
