@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x2e8277ddb6abe947ull }, { "r1-lunch", 4, 0x28713fe588acb792ull },
-              { "r1-dinner", 5, 0xa1fad8fcfbe863b7ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
-              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
-              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
-              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
-              { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
-              { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
-    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
-              { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
-              { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
+    { "r1", { { "r1-breakfast", 6, 0x9aa5661b8420751bull }, { "r1-lunch", 4, 0x11f30d36194f4a5cull },
+              { "r1-dinner", 5, 0x88a2dbe634cc1c29ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x23b2a9a8aea07c4bull }, { "r2-lunch", 19, 0xc78b275fcc0b7f02ull },
+              { "r2-dinner", 20, 0x60336078a16187b7ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x9d22cc8e7e52116full }, { "r3-lunch", 34, 0xe56b32c18f5909c5ull },
+              { "r3-dinner", 35, 0x1595eaa44cdb0b88ull } } },
+    { "r4", { { "r4-breakfast", 51, 0x04de7ed780d52e9aull }, { "r4-lunch", 49, 0x9d44ab65d8b58f1aull },
+              { "r4-dinner", 50, 0x8748e7eb108c3ae0ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x7475f62098ea6cffull }, { "r5-lunch", 64, 0xba3178e31654f195ull },
+              { "r5-dinner", 68, 0xe2333b87225ef4dfull } } },
+    { "r6", { { "r6-breakfast", 84, 0x3e1ef44072becee6ull }, { "r6-lunch", 79, 0x398a21e5fdd15960ull },
+              { "r6-dinner", 83, 0xa11fec101a1fb136ull } } },
+    { "r7", { { "r7-breakfast", 99, 0x272f6d8263f24caaull }, { "r7-lunch", 94, 0x19ef19094575fbc8ull },
+              { "r7-dinner", 98, 0x029ff87c2f6db4c6ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x95effcbc56feb62dull }, { "r8-lunch", 109, 0x58d0ccc7e493b31bull },
+              { "r8-dinner", 110, 0xc3b636e5e790138eull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
