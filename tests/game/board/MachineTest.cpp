@@ -478,8 +478,9 @@ TEST(CookingMachines, TheCondimentIconsOfACookingDishStandAboveThePotAndTheOven)
             }
         }
         EXPECT_EQ(top, row.iconTop) << "drawn in full, not faded with the baking dish";
-        if (row.iconTop >= 0)
+        if (row.iconTop >= 0) {
             EXPECT_EQ(left, 292);
+        }
     }
 }
 

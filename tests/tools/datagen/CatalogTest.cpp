@@ -378,8 +378,9 @@ TEST(DataGenCatalog, TheGoalBarHasItsTroughAndAPlainFill)
     ASSERT_TRUE(FindImageRecipe("IMAGE_INTERFACE_PROGRESS_BAR", bar));
     const std::vector<uint32_t> barArgb = DrawRecipe(bar).ToArgb();
     for (size_t i = 0; i < barArgb.size(); ++i) {
-        if (barArgb[i] >> 24 >= 0x40u)
+        if (barArgb[i] >> 24 >= 0x40u) {
             ASSERT_GE(PixelLightness(barArgb[i]), 0.75f) << "pixel " << i % 150 << ", " << i / 150;
+        }
     }
     const uint32_t fill = barArgb[8 * 150 + 75];
     EXPECT_EQ(fill >> 24, 0xFFu) << "filled in its middle";
