@@ -132,8 +132,9 @@ public:
         }
         PlaySample(coinSound);
 
+        // The board covers the window; the button, added after it, lies on top of it.
         board = std::make_unique<Board>(font.get(), coin.get());
-        board->Resize(0, 0, width, height - 60);
+        board->Resize(0, 0, width, height);
         // A narrow string is read as Windows-1252: UTF-8 text goes through Utf8ToText.
         board->greeting = Utf8ToText(u8"Grüße aus Köln — 5 €");
         widgetManager->AddWidget(board.get());

@@ -628,6 +628,9 @@ bool Window::SetFullScreenDesktop(bool fullScreen)
     }
     if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
+    SDL_Rect screen {};
+    if (fullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &screen) == 0)
+        static_cast<void>(x11::CoverScreenWithoutWindowManager(s.window, screen.x, screen.y, screen.w, screen.h));
     // Not every driver puts the window back where it was (the offscreen one keeps the full size).
     if (!fullScreen) {
         SDL_SetWindowSize(s.window, s.windowedClient.Width(), s.windowedClient.Height());
