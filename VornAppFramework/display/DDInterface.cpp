@@ -94,8 +94,9 @@ Rect FitCentred(int32_t width, int32_t height, int32_t displayWidth, int32_t dis
         shownWidth = int64_t { width } * displayHeight / height;
     else
         shownHeight = int64_t { height } * displayWidth / width;
-    return Rect(static_cast<int32_t>((displayWidth - shownWidth) / 2), static_cast<int32_t>((displayHeight - shownHeight) / 2),
-                static_cast<int32_t>(shownWidth), static_cast<int32_t>(shownHeight));
+    return Rect(static_cast<int32_t>((displayWidth - shownWidth) / 2),
+                static_cast<int32_t>((displayHeight - shownHeight) / 2), static_cast<int32_t>(shownWidth),
+                static_cast<int32_t>(shownHeight));
 }
 
 // The hardware path's screen image: the renderer's render target at the logical size.

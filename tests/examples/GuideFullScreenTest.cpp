@@ -269,6 +269,8 @@ TEST_P(GuideFullScreen, ThePictureIsCentredScaledBetweenBlackBarsAndClicksReachT
 INSTANTIATE_TEST_SUITE_P(Paths, GuideFullScreen,
                          ::testing::Values(PathCase { "TwoD", "", "guide-full-screen-2d.png", false },
                                            PathCase { "ThreeD", "Is3D=number:1\n", "guide-full-screen-3d.png", true }),
-                         [](const ::testing::TestParamInfo<PathCase>& pathCase) { return std::string(pathCase.param.name); });
+                         [](const ::testing::TestParamInfo<PathCase>& pathCase) {
+                             return std::string(pathCase.param.name);
+                         });
 
 } // namespace
