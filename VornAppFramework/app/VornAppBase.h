@@ -32,7 +32,7 @@ class Dialog;
 class Graphics;
 class Image;
 class ImageCache;
-class ImageLoadRequest;
+class ImageLoadRequest; // VornAppFramework/resources/ImageLib.h
 class MusicInterface;
 class Platform;
 class DDImage;
@@ -194,6 +194,9 @@ public:
     virtual void BeforeDisplayInit();
     virtual void AfterDisplayInit();
     virtual bool SkipChangeDir(const std::string& folder);
+    // Plays a new copy of the sound of soundManager's id (FindOrLoadSound) once, panned from
+    // -10000 (left) to 10000 (right); the sound manager keeps and frees the copy. Nothing for an
+    // id that holds no sound.
     virtual void PlaySample(int soundId, int pan);
     virtual void PlaySample(int soundId);
     virtual double GetMusicVolume();
@@ -204,6 +207,11 @@ public:
     virtual void Mute(bool automatic);
     virtual void Unmute(bool automatic);
     virtual double GetLoadingThreadProgress();
+    // Loads the picture of the request (ImageLoadRequest, VornAppFramework/resources/ImageLib.h:
+    // a path under the data folder, with or without its extension; .jpg, .png and .gif are tried)
+    // into a new image for the display. The caller owns the image and deletes it, after every
+    // widget that draws it is gone. Null on failure, with request.errorText saying which file
+    // and why. commit readies the pixels for drawing now; useCache changes nothing.
     virtual MemoryImage* GetImage(ImageLoadRequest& request, bool commit, bool useCache);
     // The platform's image for the display, owned by the caller; null without a display.
     DDImage* CreateDisplayImage();
@@ -221,6 +229,8 @@ public:
     virtual void SwitchScreenMode(bool toWindowed, bool to3D, bool force);
     virtual void SetWindowed(bool toWindowed);
     virtual void ReapplyScreenMode();
+    // Makes a standard dialog under the id (a dialog already there is killed) and adds it; the
+    // application owns it (KillDialog ends it).
     virtual Dialog* DoDialog(int id, bool modal, const DualString& header, const DualString& lines,
                              const DualString& footer, int buttonMode);
     // Null when no dialog has the id.
@@ -620,6 +630,8 @@ public:
     uint32_t nextPresentTime = 0;
     int32_t throttleState = 0;
     int32_t cursorKind = 0;
+    // The sound effects: FindOrLoadSound gives a sound's id for PlaySample. Without a sound device
+    // a silent manager that accepts every name as id 0 and plays nothing.
     std::unique_ptr<SoundManager> soundManager;
     // (depth, object); each object is owned until deleted by ProcessDelayedDeletes.
     std::list<std::pair<int32_t, Widget*>> deferredDeletes;

@@ -84,6 +84,21 @@ bool IsNarrowerThan(const Ratio& a, const Ratio& b)
     return n1 * d2 / d1 < n2 || n1 < n2 * d1 / d2;
 }
 
+// A picture of width x height scaled to the largest size that fits the display keeping its shape,
+// centred: pillar-boxed on a wider display, letter-boxed on a taller one.
+Rect FitCentred(int32_t width, int32_t height, int32_t displayWidth, int32_t displayHeight)
+{
+    int64_t shownWidth = displayWidth;
+    int64_t shownHeight = displayHeight;
+    if (int64_t { displayWidth } * height > int64_t { displayHeight } * width)
+        shownWidth = int64_t { width } * displayHeight / height;
+    else
+        shownHeight = int64_t { height } * displayWidth / width;
+    return Rect(static_cast<int32_t>((displayWidth - shownWidth) / 2),
+                static_cast<int32_t>((displayHeight - shownHeight) / 2), static_cast<int32_t>(shownWidth),
+                static_cast<int32_t>(shownHeight));
+}
+
 // The hardware path's screen image: the renderer's render target at the logical size.
 std::unique_ptr<Image> MakeScreenImage3D(X3DInterface* renderer, const VornAppBase* application)
 {
@@ -245,7 +260,9 @@ int32_t DDInterface::Init(host::Window* mainWindow, bool windowedMode, int32_t t
         is3D = true;
 
     AdjustForAspect();
-    if (scaled && !CanDraw3D())
+    // A window of another size than the game's is stretched by the 3D path only. Full screen on
+    // the desktop's own mode is stretched by the presenting blit on the 2D path as well.
+    if (scaled && windowed && !CanDraw3D())
         return DisplayResultDisplayScaleFail;
     if (is3D && renderer != nullptr && renderer->name == "D3D9")
         return InitD3D9();
@@ -619,10 +636,16 @@ void DDInterface::AdjustForAspect()
         } else if (application->wsStretch) {
             presentationRect = Rect(0, 0, displayWidth, displayHeight);
         } else {
-            // Pillar-boxed: the picture keeps its aspect at the full screen height.
-            const auto presentationWidth = static_cast<int32_t>(int64_t { drawWidth } * displayHeight / drawHeight);
-            presentationRect = Rect((displayWidth - presentationWidth) / 2, 0, presentationWidth, displayHeight);
+            presentationRect = FitCentred(drawWidth, drawHeight, displayWidth, displayHeight);
         }
+    } else if (desktopWidth >= 1 && desktopHeight >= 1 && drawWidth >= 1 && drawHeight >= 1) {
+        // Full screen never changes the video mode here: the screen keeps the desktop's size, and
+        // the picture is shown on it as large as it fits, centred, with black bars beside or
+        // above and below it, on the 2D path as on the 3D one.
+        displayWidth = desktopWidth;
+        displayHeight = desktopHeight;
+        displayRatio = desktopRatio;
+        presentationRect = FitCentred(drawWidth, drawHeight, displayWidth, displayHeight);
     }
     scaled = displayWidth != application->GetWindowWidth() || displayHeight != application->GetWindowHeight();
 }

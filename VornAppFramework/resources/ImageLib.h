@@ -11,6 +11,7 @@ class PFILE;
 // How one picture is to be loaded: the file (with or without extension), a separate alpha image
 // or the "_" alpha lookup, a grid of cels the alpha image is one of, and a header-only mode that
 // reads just the size. Loading reports alpha problems in errorText.
+// A program hands it to VornAppBase::GetImage, which returns a picture the program owns.
 class ImageLoadRequest {
 public:
     ImageLoadRequest(const std::string& requestPath, bool lookForUnderscoreAlpha);

@@ -1,5 +1,6 @@
 // The smallest program on the framework: one widget that draws a picture and a line of text from
-// the program's data folder, and quits by itself when given -quitafter=<updates>.
+// the program's data folder, and quits by itself when given -quitafter=<updates>, an option of
+// this program's own (HandleCommandOption below).
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Graphics.h"

@@ -315,6 +315,8 @@ HResult Texture::UnlockRect(uint32_t level)
 
 Device::~Device()
 {
+    if (madeFullScreen && parameters.deviceWindow != nullptr)
+        parameters.deviceWindow->SetFullScreenDesktop(false);
     if (texture != nullptr)
         texture->Release();
     if (renderTarget != nullptr)
@@ -323,6 +325,17 @@ Device::~Device()
         backBuffer->Release();
     if (owner != nullptr)
         owner->Release();
+}
+
+void Device::ApplyScreenMode()
+{
+    Window* window = parameters.deviceWindow;
+    if (window == nullptr)
+        return;
+    if (!parameters.windowed)
+        madeFullScreen = window->SetFullScreenDesktop(true) || madeFullScreen;
+    else if (madeFullScreen)
+        madeFullScreen = !window->SetFullScreenDesktop(false);
 }
 
 HResult Device::MakeBackBuffer()
@@ -372,6 +385,7 @@ HResult Device::Reset(PresentParameters* newParameters)
     parameters = *newParameters;
     if (parameters.deviceWindow == nullptr)
         parameters.deviceWindow = window;
+    ApplyScreenMode();
     const HResult made = MakeBackBuffer();
     if (Failed(made))
         return made;
@@ -397,7 +411,9 @@ HResult Device::Present()
     image.width = target.Width();
     image.height = target.Height();
     image.layout = PixelLayout::X8R8G8B8;
-    return window->Present(image, false) ? D3D_OK : E_FAIL;
+    // A full-screen back buffer has the screen's size; until the window has grown to it (the
+    // window manager answers in its own time) it is shown as large as the window allows.
+    return window->Present(image, !parameters.windowed) ? D3D_OK : E_FAIL;
 }
 
 HResult Device::GetBackBuffer(Surface** surface)
@@ -744,6 +760,7 @@ HResult Direct3D9::CreateDevice(uint32_t adapter, uint32_t deviceType, Window* f
     device->context->SetTexture(nullptr);
     device->context->SetAlphaModulate(false);
     device->ApplyBlend();
+    device->ApplyScreenMode();
     const HResult made = device->MakeBackBuffer();
     if (Failed(made)) {
         device->Release();

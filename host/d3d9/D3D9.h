@@ -297,6 +297,9 @@ private:
     friend class Texture;
     Device() = default;
     HResult MakeBackBuffer();
+    // A full-screen device puts its window full screen on the desktop's mode, and a windowed one
+    // takes it back from there if this device put it there.
+    void ApplyScreenMode();
     void ApplyBlend();
     void ApplySampler();
 
@@ -321,6 +324,8 @@ private:
     Matrix projection;
     HResult lostState = D3D_OK;
     std::vector<gl::Vertex> vertices;
+    // The device window went full screen for this device.
+    bool madeFullScreen = false;
 };
 
 class Direct3D9 : public RefCounted {

@@ -259,13 +259,30 @@ HResult DirectDrawSurface::BltChecked(const DDRect* destRect, DirectDrawSurface*
             SourceCoordinate(x, destination.left, destinationWidth, from.left, sourceWidth);
     const bool sameWidth = sourceWidth == destinationWidth;
 
+    const size_t rowBytes = static_cast<size_t>(visible.right - visible.left) * static_cast<size_t>(bytes);
+    int32_t previousSourceY = -1;
     for (int32_t y = visible.top; y < visible.bottom; ++y) {
         int32_t sourceY = SourceCoordinate(y, destination.top, destinationHeight, from.top, sourceHeight);
         const uint8_t* sourceRow = reading->Row(sourceY);
         uint8_t* row = memory->Row(y) + static_cast<size_t>(visible.left) * static_cast<size_t>(bytes);
         if (!keyed && sameWidth) {
             std::memcpy(row, sourceRow + static_cast<size_t>(sourceColumns.front()) * static_cast<size_t>(bytes),
-                        static_cast<size_t>(visible.right - visible.left) * static_cast<size_t>(bytes));
+                        rowBytes);
+            continue;
+        }
+        // An enlarging blit (a full-screen frame on a larger screen) repeats source rows: the row
+        // just written is copied instead of sampled again.
+        if (!keyed && sourceY == previousSourceY && y > visible.top) {
+            std::memcpy(row, memory->Row(y - 1) + static_cast<size_t>(visible.left) * static_cast<size_t>(bytes),
+                        rowBytes);
+            continue;
+        }
+        previousSourceY = sourceY;
+        if (!keyed && bytes == 4) {
+            for (const int32_t sourceX : sourceColumns) {
+                std::memcpy(row, sourceRow + static_cast<size_t>(sourceX) * 4, 4);
+                row += 4;
+            }
             continue;
         }
         for (int32_t sourceX : sourceColumns) {

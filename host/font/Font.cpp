@@ -13,6 +13,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 
@@ -91,11 +92,40 @@ bool IsReadableRegularFile(const std::string& path)
     return GetReadableFileStatus(path, status) && !status.isFolder;
 }
 
-FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& fontFolder)
+// The shipped file names, for a message: "DejaVuSans.ttf, DejaVuSans-Bold.ttf, ...".
+std::string ShippedFontList()
+{
+    std::string list;
+    for (const char* name : ShippedFontFiles)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// A folder path as messages show it, with its trailing "/".
+std::string FolderPath(const std::string& folder)
+{
+    std::string path = AbsoluteDiskPath(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// The configuration of configFile with the shipped fonts of fontFolder; null, with what is
+// missing or wrong (paths made absolute) in problem, when it cannot be made.
+FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& fontFolder, std::string& problem)
 {
     const std::string configPath = AbsoluteDiskPath(configFile);
-    if (!IsReadableRegularFile(configPath))
+    const std::string folderPath = FolderPath(fontFolder);
+    FileStatus folderStatus;
+    if (!folderPath.empty() && (!GetFileStatus(folderPath, folderStatus) || !folderStatus.isFolder)) {
+        problem = "the folder " + folderPath + " is missing";
         return nullptr;
+    }
+    if (!IsReadableRegularFile(configPath)) {
+        problem = configPath + " is missing or cannot be read";
+        return nullptr;
+    }
+    problem = configPath + " is not a font configuration that can be read";
     FcConfigPtr config(FcConfigCreate());
     if (!config)
         return nullptr;
@@ -108,25 +138,35 @@ FcConfigPtr LoadConfiguration(const std::string& configFile, const std::string& 
     // The shipped files only, one by one: a folder with more styles installed must still give
     // the same choices (italic always slanted), and adding a whole folder makes fontconfig try
     // to write a cache, while the program writes nothing beside its data.
-    std::string folderPath = AbsoluteDiskPath(fontFolder);
-    if (!folderPath.empty() && folderPath.back() != '/')
-        folderPath += '/';
     for (const char* name : ShippedFontFiles) {
         if (IsReadableRegularFile(folderPath + name))
             FcConfigAppFontAddFile(config.get(), FcText(folderPath + name));
     }
     FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetApplication);
-    if (fonts == nullptr || fonts->nfont == 0)
+    if (fonts == nullptr || fonts->nfont == 0) {
+        problem = folderPath + " holds none of the font files";
         return nullptr;
+    }
+    problem.clear();
     return config;
 }
 
-// The configuration in use; loads the data folder's default on first need. Lock held.
+// The configuration in use; loads the data folder's default on first need. A default that
+// cannot be loaded leaves every font of the program unusable, so it is said once, on standard
+// error, with the paths it was looked for in. Lock held.
 FcConfig* CurrentConfig(FontConfigState& state)
 {
     if (!state.config && !state.defaultTried) {
         state.defaultTried = true;
-        state.config = LoadConfiguration("fonts/fonts.conf", "fonts/");
+        std::string problem;
+        state.config = LoadConfiguration("fonts/fonts.conf", "fonts/", problem);
+        if (!state.config) {
+            std::fprintf(stderr,
+                         "No fonts: %s. The fonts are read from the folder fonts/ of the data folder %s: "
+                         "fonts.conf and %s.\n",
+                         problem.c_str(), GetCurrentFolder().c_str(), ShippedFontList().c_str());
+            std::fflush(stderr);
+        }
     }
     return state.config.get();
 }
@@ -325,7 +365,8 @@ GlyphCache::Iterator GlyphCache::Keep(uint64_t key, const FT_BitmapGlyphRec* ren
 
 bool SetFontConfiguration(const std::string& configFile, const std::string& fontFolder)
 {
-    FcConfigPtr config = LoadConfiguration(configFile, fontFolder);
+    std::string problem;
+    FcConfigPtr config = LoadConfiguration(configFile, fontFolder, problem);
     if (!config)
         return false;
     FontConfigState& state = ConfigState();

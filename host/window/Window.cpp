@@ -628,6 +628,12 @@ bool Window::SetFullScreenDesktop(bool fullScreen)
     }
     if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
+    SDL_Rect screen {};
+    // SDL learns the new size from the server's answer, which is waiting by now: so the size is
+    // right from this call on, not from the next message pump.
+    if (fullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &screen) == 0 &&
+        x11::CoverScreenWithoutWindowManager(s.window, screen.x, screen.y, screen.w, screen.h))
+        SDL_PumpEvents();
     // Not every driver puts the window back where it was (the offscreen one keeps the full size).
     if (!fullScreen) {
         SDL_SetWindowSize(s.window, s.windowedClient.Width(), s.windowedClient.Height());

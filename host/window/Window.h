@@ -213,7 +213,8 @@ public:
     void SetFrameRect(const WindowRect& frame);
 
     // Full screen on the desktop's own mode (the video mode never changes); false when SDL
-    // refuses. Leaving restores the window's earlier size and place.
+    // refuses. Without a window manager to do it, the window is put over the screen itself.
+    // Leaving restores the window's earlier size and place.
     bool SetFullScreenDesktop(bool fullScreen);
     bool IsFullScreenDesktop() const;
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -211,6 +212,34 @@ void ForgetWindow(void* sdlWindow)
     state.windows.erase(std::remove_if(state.windows.begin(), state.windows.end(),
                                        [sdlId](const TrackedWindow& window) { return window.sdlId == sdlId; }),
                         state.windows.end());
+}
+
+bool CoverScreenWithoutWindowManager(void* sdlWindow, int x, int y, int width, int height)
+{
+    SDL_SysWMinfo info;
+    if (width < 1 || height < 1 || !X11InfoOf(static_cast<SDL_Window*>(sdlWindow), info))
+        return false;
+    Display* display = info.info.x11.display;
+    // A window manager of today names its own window in this property of the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        const int read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &left, &data);
+        const bool managed = read == Success && type == XA_WINDOW && count == 1;
+        if (data != nullptr)
+            XFree(data);
+        if (managed)
+            return false;
+    }
+    XMoveResizeWindow(display, info.info.x11.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XRaiseWindow(display, info.info.x11.window);
+    XSync(display, False);
+    return true;
 }
 
 bool ServerOffersDirectRendering()

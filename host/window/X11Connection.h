@@ -13,6 +13,10 @@ void UnwatchConnection();
 // sdlWindow is an SDL_Window*.
 void TrackWindow(void* sdlWindow);
 void ForgetWindow(void* sdlWindow);
+// Without a window manager nothing answers a window's request to go full screen: the window is
+// then moved and sized over the screen area (x, y, width, height) here, above the others. True
+// when it was; false on other drivers and when a window manager runs (it does the work).
+bool CoverScreenWithoutWindowManager(void* sdlWindow, int x, int y, int width, int height);
 // Whether the X server offers direct rendering to a GPU (DRI2, DRI3 or NVIDIA's GLX), asked on a
 // connection of its own; true when the server cannot be asked.
 bool ServerOffersDirectRendering();

@@ -93,6 +93,13 @@ TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
         Vorn::test::RunChild(program, { "/bin/sh", "-e", "-c", commands }, buildVariables);
     ASSERT_EQ(build.exitCode, 0) << Tail(build.output);
 
+    // A sound added to the program's data after its first build is beside the program after the
+    // next one, though no source changed.
+    std::filesystem::copy_file(program + "data/sounds/coin.wav", program + "data/sounds/added.wav");
+    const Vorn::test::ChildRun rebuild = Vorn::test::RunChild(program, { "cmake", "--build", "build" }, buildVariables);
+    ASSERT_EQ(rebuild.exitCode, 0) << Tail(rebuild.output);
+    EXPECT_TRUE(std::filesystem::is_regular_file(program + "build/sounds/added.wav"));
+
     // Twice, from another working folder: the second run reads the count the first one saved.
     const Vorn::test::TempFolder work("vorn-guide");
     const std::vector<std::pair<std::string, std::string>> runVariables = {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -20,9 +21,10 @@ std::string Example()
 // Runs the example in folder for quitAfter updates (100 a second), with what it writes (settings,
 // player data) going to a folder of the test's own and a real window under the X server when
 // there is one (SDL's offscreen driver otherwise).
-Vorn::test::ChildRun RunExample(const std::string& folder, const std::string& home, int quitAfter)
+Vorn::test::ChildRun RunExample(const std::string& folder, const std::string& home, int quitAfter,
+                                const std::string& program = Example())
 {
-    return Vorn::test::RunChild(folder, { Example(), "-quitafter=" + std::to_string(quitAfter) },
+    return Vorn::test::RunChild(folder, { program, "-quitafter=" + std::to_string(quitAfter) },
                           { { "XDG_CONFIG_HOME", home + "config" },
                             { "XDG_DATA_HOME", home + "data" },
                             { "SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen" } });
@@ -36,6 +38,27 @@ TEST(MinimalExample, RunsFromAnotherFolderAndLoadsItsPictureAndFont)
     const Vorn::test::ChildRun run = RunExample("/", home.path, 100);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("quit after 100 updates"), std::string::npos) << run.output;
+}
+
+// A copy of the program whose data folder has its picture but no fonts folder: the program cannot
+// draw text, and the framework says which folder is missing and where the fonts are looked for,
+// before the program gives up.
+TEST(MinimalExample, WithoutItsFontsFolderSaysWhichFolderIsMissing)
+{
+    namespace fs = std::filesystem;
+    const Vorn::test::TempFolder home("vorn-example");
+    const Vorn::test::TempFolder copy("vorn-example-nofonts");
+    const fs::path original = fs::path(Example()).parent_path();
+    fs::copy_file(Example(), copy.path + "minimal", fs::copy_options::overwrite_existing);
+    fs::copy(original / "images", copy.path + "images", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::exists(original / "fonts"));
+
+    const Vorn::test::ChildRun run = RunExample("/", home.path, 100, copy.path + "minimal");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("No fonts: the folder " + copy.path + "fonts/ is missing. The fonts are read from the "
+                              "folder fonts/ of the data folder " + copy.path + ":"),
+              std::string::npos)
+        << run.output;
 }
 
 } // namespace

@@ -110,6 +110,29 @@ TEST_F(D3D9Fixture, CaptureWidensTheBackBufferFormat)
     }
 }
 
+// A full-screen device shows on the whole screen: it puts its window full screen, on the
+// desktop's own mode, and gives the window back when it goes.
+TEST_F(D3D9Fixture, AFullScreenDeviceHoldsItsWindowFullScreen)
+{
+    host::d3d9::Direct3D9* direct3D = host::d3d9::CreateDirect3D9(host::d3d9::D3D_SDK_VERSION);
+    ASSERT_NE(direct3D, nullptr);
+    host::d3d9::PresentParameters parameters;
+    parameters.windowed = false;
+    parameters.backBufferWidth = 320;
+    parameters.backBufferHeight = 240;
+    parameters.backBufferFormat = host::d3d9::D3DFMT_X8R8G8B8;
+    parameters.deviceWindow = window.get();
+    window->Show();
+    host::d3d9::Device* device = nullptr;
+    ASSERT_EQ(direct3D->CreateDevice(0, host::d3d9::D3DDEVTYPE_HAL, window.get(), 0, &parameters, &device),
+              host::d3d9::D3D_OK);
+    EXPECT_TRUE(window->IsFullScreenDesktop());
+    device->Release();
+    EXPECT_FALSE(window->IsFullScreenDesktop());
+    EXPECT_EQ(window->GetClientRect().Width(), FrameWidth);
+    direct3D->Release();
+}
+
 TEST(D3D9Errors, NamesAndHexadecimal)
 {
     EXPECT_EQ(GetD3D9ErrorName(static_cast<int32_t>(0x88760868u)), "D3DERR_DEVICELOST");

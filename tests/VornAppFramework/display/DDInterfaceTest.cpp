@@ -182,27 +182,31 @@ TEST(DDInterface, InitReadsTheScreenFormat)
     }
 }
 
-TEST(DDInterface, PresentationRectOnWideDesktops)
+// Full screen keeps the desktop's mode: the 800 x 600 picture is shown as large as it fits,
+// centred, on the 2D path as on the 3D one; only Direct3D 9's wide-screen stretch fills a wider
+// desktop.
+TEST(DDInterface, FullScreenPresentationRectFitsThePictureToTheDesktop)
 {
     struct Row {
         const char* name;
         int32_t desktopWidth, desktopHeight;
         const char* renderer; // null: 2D
         bool wsStretch;
-        int32_t result;
         Rect presentation;
     };
     static const Row rows[] = {
-        { "2D on 16:10", 1680, 1050, nullptr, false, 0, Rect(0, 0, 800, 600) },
-        { "2D on 16:9", 1920, 1080, nullptr, false, 0, Rect(0, 0, 800, 600) },
-        { "2D on 5:4", 1280, 1024, nullptr, false, 0, Rect(0, 0, 800, 600) },
-        { "3D on 16:10, pillar-boxed", 1680, 1050, "D3D7", false, 0, Rect(140, 0, 1400, 1050) },
-        { "3D on 16:9, pillar-boxed", 1920, 1080, "D3D7", false, 0, Rect(240, 0, 1440, 1080) },
-        // 5:4 is not wider than 4:3: nothing to adapt.
-        { "3D on 5:4", 1280, 1024, "D3D7", false, 0, Rect(0, 0, 800, 600) },
+        { "2D on the game's size", 800, 600, nullptr, false, Rect(0, 0, 800, 600) },
+        { "2D on 4:3, larger", 1024, 768, nullptr, false, Rect(0, 0, 1024, 768) },
+        { "2D on 16:10, pillar-boxed", 1680, 1050, nullptr, false, Rect(140, 0, 1400, 1050) },
+        { "2D on 16:9, pillar-boxed", 1920, 1080, nullptr, false, Rect(240, 0, 1440, 1080) },
+        { "2D on 5:4, letter-boxed", 1280, 1024, nullptr, false, Rect(0, 32, 1280, 960) },
+        { "2D on a smaller desktop", 640, 480, nullptr, false, Rect(0, 0, 640, 480) },
+        { "3D on 16:10, pillar-boxed", 1680, 1050, "D3D7", false, Rect(140, 0, 1400, 1050) },
+        { "3D on 16:9, pillar-boxed", 1920, 1080, "D3D9", false, Rect(240, 0, 1440, 1080) },
+        { "3D on 5:4, letter-boxed", 1280, 1024, "D3D7", false, Rect(0, 32, 1280, 960) },
         // Direct3D 7 never stretches to the wide screen.
-        { "Direct3D 7 with WSStretch", 1680, 1050, "D3D7", true, 0, Rect(0, 0, 800, 600) },
-        { "Direct3D 9 with WSStretch", 1680, 1050, "D3D9", true, 0, Rect(0, 0, 1680, 1050) },
+        { "Direct3D 7 with WSStretch", 1680, 1050, "D3D7", true, Rect(140, 0, 1400, 1050) },
+        { "Direct3D 9 with WSStretch", 1680, 1050, "D3D9", true, Rect(0, 0, 1680, 1050) },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -210,11 +214,15 @@ TEST(DDInterface, PresentationRectOnWideDesktops)
         fixture.app.wsStretch = row.wsStretch;
         if (row.renderer != nullptr)
             fixture.Use3DRenderer(row.renderer);
-        EXPECT_EQ(fixture.Init(false), row.result);
+        EXPECT_EQ(fixture.Init(false), DisplayResultOk) << fixture.display->errorText;
         EXPECT_EQ(fixture.display->GetPresentationRect(), row.presentation);
-        const bool adapted = row.presentation != Rect(0, 0, 800, 600);
-        EXPECT_EQ(fixture.display->scaled, adapted);
-        EXPECT_EQ(fixture.display->MatchesDesktopSize(), adapted);
+        EXPECT_EQ(fixture.display->displayWidth, row.desktopWidth);
+        EXPECT_EQ(fixture.display->displayHeight, row.desktopHeight);
+        EXPECT_EQ(fixture.display->scaled, row.desktopWidth != 800 || row.desktopHeight != 600);
+        EXPECT_TRUE(fixture.display->MatchesDesktopSize());
+        // The game still draws at its own size.
+        EXPECT_EQ(fixture.display->drawWidth, 800);
+        EXPECT_EQ(fixture.display->drawHeight, 600);
     }
 }
 
@@ -412,6 +420,32 @@ TEST_P(DDInterfacePresent, FullScreenFrameIsPresented)
         std::unique_ptr<Image> captured(display.CaptureScreenImage());
         ASSERT_NE(captured, nullptr);
         EXPECT_TRUE(HoldsPattern(dynamic_cast<DDImage&>(*captured).GetBits(), 800, 600));
+
+        // On the 1680 x 1050 screen the frame stands 1400 x 1050 in the middle, stretched from
+        // the game's 800 x 600, between black bars. (A blit straight to the screen is clipped to
+        // the window, which the video driver sizes to its own screen, not to the pretended one.)
+        if (!flipping)
+            continue;
+        host::DDSurfaceDesc2 screen;
+        ASSERT_EQ(display.primary->Lock(nullptr, &screen, host::DDLOCK_WAIT | host::DDLOCK_READONLY), host::DD_OK);
+        ASSERT_EQ(screen.width, 1680u);
+        ASSERT_EQ(screen.height, 1050u);
+        const auto at = [&screen](int32_t x, int32_t y) {
+            uint32_t word = 0;
+            std::memcpy(&word, static_cast<const uint8_t*>(screen.surface) + y * screen.pitch + x * 4, sizeof word);
+            return word | 0xFF000000u;
+        };
+        struct Point {
+            int32_t screenX, screenY, gameX, gameY;
+        };
+        for (const Point& point : { Point { 140, 0, 0, 0 }, Point { 1539, 1049, 799, 599 }, Point { 840, 525, 400, 300 },
+                                    Point { 490, 175, 200, 100 } })
+            EXPECT_EQ(at(point.screenX, point.screenY), PatternPixel(point.gameX, point.gameY))
+                << "screen (" << point.screenX << ", " << point.screenY << ")";
+        for (const Point& bar : { Point { 0, 0, 0, 0 }, Point { 139, 1049, 0, 0 }, Point { 1540, 0, 0, 0 },
+                                  Point { 1679, 1049, 0, 0 } })
+            EXPECT_EQ(at(bar.screenX, bar.screenY), 0xFF000000u) << "bar at (" << bar.screenX << ", " << bar.screenY << ")";
+        ASSERT_EQ(display.primary->Unlock(nullptr), host::DD_OK);
     }
 }
 

@@ -144,6 +144,33 @@ TEST(Window, FullScreenDesktopAndBack)
     EXPECT_EQ(window->GetClientRect().Width(), 200);
 }
 
+// The test command's Xvfb has no window manager to answer a request for full screen: the window
+// still covers the screen, and comes back to its size and place after.
+TEST(Window, FullScreenCoversTheScreenOnX11WithoutAWindowManager)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server";
+    VideoScope video("x11");
+    if (!video.Started())
+        GTEST_SKIP() << video.Error();
+    std::unique_ptr<Window> window = MakeWindow(200, 100);
+    ASSERT_NE(window, nullptr);
+    window->MoveClientTo(30, 40);
+    window->Show();
+    const DesktopMode desktop = GetDesktopMode();
+    ASSERT_GT(desktop.width, 200);
+
+    ASSERT_TRUE(window->SetFullScreenDesktop(true));
+    EXPECT_EQ(window->GetClientRect().Width(), desktop.width);
+    EXPECT_EQ(window->GetClientRect().Height(), desktop.height);
+    EXPECT_EQ(window->GetClientOrigin().x, 0);
+    EXPECT_EQ(window->GetClientOrigin().y, 0);
+
+    ASSERT_TRUE(window->SetFullScreenDesktop(false));
+    EXPECT_EQ(window->GetClientRect().Width(), 200);
+    EXPECT_EQ(window->GetClientRect().Height(), 100);
+}
+
 TEST(Window, DesktopModeOverrideNestsAndRestores)
 {
     DesktopMode real = GetDesktopMode();
