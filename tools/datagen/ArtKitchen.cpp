@@ -63,7 +63,7 @@ void DrawSign(Canvas& c, Sign sign, float cx, float cy, float size)
         c.Fill(Circle(cx, cy, r * 0.7f), Palette::LemonLime);
         for (int i = 0; i < 6; ++i) {
             const float a = static_cast<float>(i) * Pi / 3.0f;
-            c.Fill(Capsule(cx, cy, cx + std::cos(a) * r * 0.6f, cy + std::sin(a) * r * 0.6f, 0.8f), Palette::Cream.Lighter(0.05f));
+            c.Fill(Capsule(cx, cy, cx + std::cos(a) * r * 0.6f, cy + std::sin(a) * r * 0.6f, 0.8f), Palette::Milk);
         }
         return;
     case Sign::Coffee:

@@ -249,7 +249,8 @@ void Fill(ConveyorBelt& belt, const std::vector<int32_t>& types)
     }
 }
 
-// The types the robot brings, as many at a time as the belt holds.
+// The types the robot brings, as many at a time as the belt holds: each type once, the last load
+// (or the only one) filled up with the first types again.
 std::vector<std::vector<int32_t>> BeltLoads(const ConveyorBelt& belt)
 {
     std::vector<int32_t> riding;
@@ -257,11 +258,15 @@ std::vector<std::vector<int32_t>> BeltLoads(const ConveyorBelt& belt)
         if (GetItemCoords(type).conveyor)
             riding.push_back(type);
     }
-    const auto room = static_cast<size_t>(std::max(belt.GetLength() / std::max(GetBeltSpacing(), 1) - 1, 1));
     std::vector<std::vector<int32_t>> loads;
+    if (riding.empty())
+        return loads;
+    const auto room = static_cast<size_t>(std::max(belt.GetLength() / std::max(GetBeltSpacing(), 1) - 1, 1));
     for (size_t at = 0; at < riding.size(); at += room) {
-        const size_t end = std::min(riding.size(), at + room);
-        loads.emplace_back(riding.begin() + static_cast<std::ptrdiff_t>(at), riding.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<int32_t> load;
+        for (size_t i = 0; i < room; ++i)
+            load.push_back(riding[(at + i) % riding.size()]);
+        loads.push_back(std::move(load));
     }
     return loads;
 }

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -413,18 +414,35 @@ public:
     std::vector<std::string>& faults;
 };
 
-// A baked word's fill: Cream #FFF4DC, give or take the blend of its edge.
+// A baked word's fill: Cream #FFF4DC inside an Ink #2B2522 outline. At the edges of its strokes,
+// and all through the strokes of a word set small, the fill blends with the outline: a pixel on
+// the way from Ink to Cream, at least WordFillShare of the way, counts. Other colours (a vanilla
+// plate, white, steel) leave that way.
+constexpr float WordFillShare = 0.7f;
+constexpr float WordFillSpread = 0.025f;
+
 bool IsWordFill(uint32_t argb)
 {
-    const auto near = [](uint32_t value, uint32_t wanted) { return (value > wanted ? value - wanted : wanted - value) <= 3; };
-    return (argb >> 24) > 0xF0 && near((argb >> 16) & 0xFF, 0xFF) && near((argb >> 8) & 0xFF, 0xF4) && near(argb & 0xFF, 0xDC);
+    if ((argb >> 24) < 0x80)
+        return false;
+    const auto share = [argb](int shift, float ink, float cream) {
+        return (static_cast<float>((argb >> shift) & 0xFF) - ink) / (cream - ink);
+    };
+    const float red = share(16, 0x2B, 0xFF);
+    const float green = share(8, 0x25, 0xF4);
+    const float blue = share(0, 0x22, 0xDC);
+    const float least = std::min({ red, green, blue });
+    const float most = std::max({ red, green, blue });
+    return least >= WordFillShare && most <= 1.0f + WordFillSpread && most - least <= WordFillSpread;
 }
 
 // The art design's least cap height of a baked word; a letter's fill may end a pixel short of it.
 constexpr int32_t WordCapHeight = 18;
 constexpr int32_t WordFillSlack = 1;
 // Fewer touching pixels than this are a fleck, not a letter.
-constexpr size_t LetterPixels = 6;
+constexpr size_t LetterPixels = 3;
+// A letter's outline: darker than this in every channel, where it does not blend into the fill.
+constexpr uint32_t OutlineBrightness = 150;
 
 } // namespace
 
@@ -458,6 +476,37 @@ std::vector<std::string> FindPictureOverlaps(const std::string& where, const Dra
     return faults;
 }
 
+// Whether most pixels right around a letter's pixels (those not part of the picture's word
+// fill) are dark: the Ink outline every baked letter has.
+bool Outlined(const PictureColours& picture, const std::vector<bool>& fill, const std::vector<size_t>& letter)
+{
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    std::set<size_t> ring;
+    for (const size_t at : letter) {
+        const auto x = static_cast<int32_t>(at % static_cast<size_t>(w));
+        const auto y = static_cast<int32_t>(at / static_cast<size_t>(w));
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const int32_t nx = x + dx;
+                const int32_t ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                    continue;
+                const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                if (!fill[next] && !IsWordFill(picture.argb[next]))
+                    ring.insert(next);
+            }
+        }
+    }
+    size_t dark = 0;
+    for (const size_t at : ring) {
+        const uint32_t argb = picture.argb[at];
+        const uint32_t brightest = std::max({ (argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu });
+        dark += (argb >> 24) >= 0x80 && brightest < OutlineBrightness ? 1 : 0;
+    }
+    return 2 * dark >= ring.size();
+}
+
 std::vector<std::string> FindSmallWords(const std::string& name, const PictureColours& picture)
 {
     const int32_t w = picture.width;
@@ -468,6 +517,7 @@ std::vector<std::string> FindSmallWords(const std::string& name, const PictureCo
     int32_t tallest = 0;
     bool letters = false;
     std::vector<size_t> stack;
+    std::vector<size_t> letter;
     for (size_t start = 0; start < picture.argb.size(); ++start) {
         if (seen[start] || !IsWordFill(picture.argb[start]))
             continue;
@@ -479,9 +529,11 @@ std::vector<std::string> FindSmallWords(const std::string& name, const PictureCo
         int32_t right = -1;
         stack.assign(1, start);
         seen[start] = true;
+        letter.clear();
         while (!stack.empty()) {
             const size_t at = stack.back();
             stack.pop_back();
+            letter.push_back(at);
             ++count;
             const auto x = static_cast<int32_t>(at % static_cast<size_t>(w));
             const auto y = static_cast<int32_t>(at / static_cast<size_t>(w));
@@ -503,8 +555,9 @@ std::vector<std::string> FindSmallWords(const std::string& name, const PictureCo
                 }
             }
         }
-        // A run much wider than tall is a Cream shape, not a letter.
-        if (count < LetterPixels || right - left + 1 > 2 * (bottom - top + 1))
+        // A run much wider than tall is a Cream shape, not a letter, and so is a light patch that
+        // no Ink outline rings (a highlight on a vanilla-coloured part).
+        if (count < LetterPixels || right - left + 1 > 2 * (bottom - top + 1) || !Outlined(picture, seen, letter))
             continue;
         letters = true;
         tallest = std::max(tallest, bottom - top + 1);
