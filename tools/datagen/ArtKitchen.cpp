@@ -366,6 +366,19 @@ void Grill(Canvas& c, int32_t cel, bool anim)
     }
 }
 
+// The belt's running surface, on which its items ride, from the robot's hand to the belt's end:
+// the robot's picture draws its start, and the picture at (227, 149) the rest.
+constexpr float BeltTop = 150;
+constexpr float BeltBottom = 164;
+
+void BeltSurface(Canvas& c, float atX, float atY, float left, float right)
+{
+    c.Fill(Box(left - atX, BeltTop - atY, right - left, BeltBottom - BeltTop), Palette::SteelDark);
+    c.Fill(Box(left - atX, BeltTop - atY, right - left, 2), Palette::SteelMid);
+    for (float x = left + 6; x < right - 4; x += 16)
+        c.Fill(Box(x - atX, BeltTop + 4 - atY, 2, BeltBottom - BeltTop - 6), Palette::FloorDark.WithAlpha(0.6f));
+}
+
 // The big serving robot: a round body with a screen face below the HUD's left plate, and its
 // arm reaching to the head of the belt, where it puts each item down at (196, 146). The eyes at
 // rest are part of the face; the board blinks them at (65, 32), under the plate.
@@ -379,10 +392,13 @@ void ChefTronBody(Canvas& c)
     c.Fill(RoundRect(60, 140, 110, 14, 6), Palette::CounterRed);
     c.Styled(Capsule(176, 126, 198, 132, 7), Palette::SteelMid, 3.0f);
     c.Styled(RoundRect(186, 122, 22, 16, 6), Palette::SteelLight, 3.0f);
+    BeltSurface(c, 0, 0, 200, 230);
 }
 
-// Drawn at (227, 149), over which the belt's lip is drawn: nothing of its own shows.
-void BeltHead(Canvas&) {}
+void BeltHead(Canvas& c)
+{
+    BeltSurface(c, 227, 149, 227, 614);
+}
 
 // The board blinks the robot's eyes at (65, 32), under the HUD's left plate, where nothing of
 // them would show: the eyes are on the face, and the blinks draw nothing.
@@ -393,12 +409,16 @@ void ChefTronEyes(Canvas&, int32_t) {}
 constexpr float BeltLipLeft = 196;
 constexpr float BeltLipRight = 614;
 
+// Items ride with their middles on the belt's line at y 146 to 150: the lip, from y 164, hides
+// only the feet of the tall ones.
+constexpr float BeltLipTop = 164 - 59;
+
 void BeltLip(Canvas& c)
 {
-    c.Fill(RoundRect(BeltLipLeft, 96, BeltLipRight - BeltLipLeft, 24, 6), Palette::FloorDark);
-    c.Fill(Box(BeltLipLeft + 4, 96, BeltLipRight - BeltLipLeft - 8, 4), Palette::SteelMid);
+    c.Fill(RoundRect(BeltLipLeft, BeltLipTop, BeltLipRight - BeltLipLeft, 120 - BeltLipTop, 5), Palette::FloorDark);
+    c.Fill(Box(BeltLipLeft + 4, BeltLipTop, BeltLipRight - BeltLipLeft - 8, 3), Palette::SteelMid);
     for (float x = BeltLipLeft + 8; x < BeltLipRight - 16; x += 20)
-        c.Fill(Box(x, 104, 10, 3), Palette::SteelDark);
+        c.Fill(Box(x, BeltLipTop + 7, 10, 3), Palette::SteelDark);
 }
 
 // The work table, drawn at (517, 352), its top around the point (567, 370) where it holds the
@@ -657,7 +677,7 @@ const RecipeTable& Table()
                    Palette::White.WithAlpha(0.8f));
         }); };
         t["IMAGE_CHEFTRON_LEFT"] = [] { return Single(230, 190, "kitchen", ChefTronBody); };
-        t["IMAGE_CHEFTRON_RIGHT"] = [] { return Single(24, 40, "kitchen", BeltHead); };
+        t["IMAGE_CHEFTRON_RIGHT"] = [] { return Single(390, 20, "kitchen", BeltHead); };
         t["IMAGE_CHEFTRON_MASK"] = [] { return Single(800, 120, "kitchen", BeltLip); };
         t["IMAGE_CHEFTRONEYES"] = [] { return Strip(40, 16, 5, true, "kitchen", ChefTronEyes); };
         // The trash bin: whole at (377, 44), its front again at (385, 47). Nothing stands at
