@@ -33,7 +33,7 @@ Spot Local(float boardX, float boardY, float atX, float atY)
 // What a machine makes, shown as a picture on its name plate: a player reads the drink by its
 // colour and shape at a glance, where a word would have to be too small for the narrow bodies.
 enum class Sign { None, SodaCup, Orange, Lime, Coffee, Milk, Juice, Vanilla, Chocolate, Strawberry, Tomato, Mustard, Ranch,
-                  Syrup, Whip, Fudge, Shake };
+                  Whip };
 
 void DrawSign(Canvas& c, Sign sign, float cx, float cy, float size)
 {
@@ -105,31 +105,11 @@ void DrawSign(Canvas& c, Sign sign, float cx, float cy, float size)
             c.Fill(Circle(cx, cy + r * 0.2f, r * 0.22f), Palette::Lettuce);
         return;
     }
-    case Sign::Syrup:
-        c.Styled(Ellipse(cx, cy + r * 0.45f, r * 0.9f, r * 0.35f), Palette::Toast, 1.5f);
-        c.Styled(Ellipse(cx, cy + r * 0.05f, r * 0.85f, r * 0.32f), Palette::Toast.Lighter(0.08f), 1.5f);
-        c.Fill(Union(Ellipse(cx, cy - r * 0.05f, r * 0.5f, r * 0.16f), Capsule(cx + r * 0.3f, cy, cx + r * 0.3f, cy + r * 0.45f, 2.0f)),
-               Palette::Syrup);
-        return;
     case Sign::Whip:
         for (int i = 0; i < 3; ++i) {
             const float w = r * (0.95f - static_cast<float>(i) * 0.28f);
             c.Styled(Ellipse(cx, cy + r * 0.55f - static_cast<float>(i) * r * 0.48f, w, r * 0.3f), Palette::White, 1.5f, false);
         }
-        return;
-    case Sign::Shake:
-        c.Styled(Polygon({ { cx - r * 0.55f, cy - r * 0.6f }, { cx + r * 0.55f, cy - r * 0.6f }, { cx + r * 0.35f, cy + r },
-                           { cx - r * 0.35f, cy + r } }),
-                 Palette::Strawberry, 1.5f);
-        c.Styled(Ellipse(cx, cy - r * 0.65f, r * 0.62f, r * 0.25f), Palette::White, 1.5f, false);
-        c.Styled(Capsule(cx + r * 0.1f, cy - r * 0.7f, cx + r * 0.4f, cy - r * 1.1f, 1.6f), Palette::CupStripe, 1.0f, false);
-        return;
-    case Sign::Fudge:
-        c.Styled(Polygon({ { cx - r * 0.8f, cy }, { cx + r * 0.8f, cy }, { cx + r * 0.55f, cy + r }, { cx - r * 0.55f, cy + r } }),
-                 Palette::CupPaper, 1.5f);
-        c.Styled(Circle(cx, cy - r * 0.2f, r * 0.6f), Palette::Vanilla, 1.5f);
-        c.Fill(Union(Ellipse(cx, cy - r * 0.55f, r * 0.5f, r * 0.2f), Capsule(cx - r * 0.35f, cy - r * 0.5f, cx - r * 0.4f, cy, 1.6f)),
-               Palette::Fudge);
         return;
     }
 }
@@ -491,13 +471,13 @@ void TrayStand(Canvas& c)
     c.Fill(Ellipse(cx, 58, 40, 6), Palette::Chrome);
 }
 
-// The dessert stand's canopy over the fudge tap and the shake mixer, drawn at (626, 208).
+// The dessert stand's canopy over the fudge tap and the shake mixer, drawn at (626, 208). A
+// kitchen may stand it with one of the two machines, or none (the menu places it with either), so
+// it names neither: a plain shelf.
 void DessertCanopy(Canvas& c)
 {
     c.Styled(RoundRect(4, 4, 172, 46, 12), Palette::SteelLight, 3.0f);
     c.Fill(RoundRect(12, 34, 156, 8, 3), Palette::CounterRed);
-    DrawSign(c, Sign::Fudge, 30, 20, 22);
-    DrawSign(c, Sign::Shake, 150, 20, 22);
 }
 
 // The fudge tap below the canopy, drawn at (666, 220) before the canopy is: it shows below y
