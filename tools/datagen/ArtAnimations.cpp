@@ -12,49 +12,52 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-// A stream that starts, runs and stops over its cels: it reaches down first, then its top end
-// lifts away in the last fifth.
-void Stream(Canvas& c, int32_t cel, int32_t cels, float w, float h, const Paint& colour, float thickness)
+// A stream that starts, runs and stops over its cels: it reaches down from its spout at (x, top)
+// first, then its top end lifts away in the last fifth.
+void Stream(Canvas& c, int32_t cel, int32_t cels, float x, float top, float length, const Paint& colour, float thickness)
 {
     const float t = static_cast<float>(cel) / static_cast<float>(std::max(cels - 1, 1));
-    const float reach = std::min(1.0f, t * 4.0f) * h;
-    const float start = t > 0.8f ? (t - 0.8f) * 5.0f * h : 0.0f;
+    const float reach = top + std::min(1.0f, t * 4.0f) * length;
+    const float start = top + (t > 0.8f ? (t - 0.8f) * 5.0f * length : 0.0f);
     if (reach - start < 2.0f)
         return;
     const float wobble = 0.8f * std::sin(static_cast<float>(cel) * 1.3f);
-    c.Fill(Polygon({{w / 2 - thickness, start}, {w / 2 + thickness, start}, {w / 2 + thickness * 0.8f + wobble, reach},
-                    {w / 2 - thickness * 0.8f + wobble, reach}}),
+    c.Fill(Polygon({{x - thickness, start}, {x + thickness, start}, {x + thickness * 0.8f + wobble, reach},
+                    {x - thickness * 0.8f + wobble, reach}}),
            colour);
-    c.Fill(Box(w / 2 - thickness * 0.4f, start, thickness * 0.4f, reach - start), colour.Lighter(0.15f));
+    c.Fill(Box(x - thickness * 0.4f, start, thickness * 0.4f, reach - start), colour.Lighter(0.15f));
 }
 
-void Knob(Canvas& c, int32_t cel, int32_t cels, const Paint& colour)
+// An ice-cream tap's knob at (cx, cy) of its cel, turning through its cels.
+void Knob(Canvas& c, int32_t cel, int32_t cels, const Paint& colour, float cx, float cy)
 {
     const float angle = -Pi / 2 + static_cast<float>(cel) / static_cast<float>(cels - 1) * Pi;
-    c.Styled(Circle(12, 12, 9.5f), colour, 1.5f);
-    c.Fill(Capsule(12, 12, 12 + std::cos(angle) * 7, 12 + std::sin(angle) * 7, 1.6f), Palette::Ink);
+    c.Styled(Circle(cx, cy, 7.5f), colour, 1.5f);
+    c.Fill(Capsule(cx, cy, cx + std::cos(angle) * 5.5f, cy + std::sin(angle) * 5.5f, 1.4f), Palette::Ink);
 }
 
+// The shake mixer, drawn at (722, 234) over the dessert stand's canopy: its motor below the
+// canopy, the spindle down into the cup at (739, 339) and the blades turning in it.
 void Mixer(Canvas& c, int32_t cel)
 {
-    c.Styled(RoundRect(14, 2, 22, 30, 6), Palette::SteelLight, 2.0f);
+    constexpr float Middle = 739 - 722;
+    c.Styled(RoundRect(Middle - 12, 22, 24, 32, 6), Palette::SteelLight, 2.0f);
+    c.Fill(RoundRect(Middle - 8, 30, 16, 8, 3), Palette::Strawberry);
     const float spin = static_cast<float>(cel) * 0.9f;
-    c.Fill(Box(23.5f, 30, 3, 36), Palette::SteelMid);
+    c.Fill(Box(Middle - 1.5f, 54, 3, 36), Palette::SteelMid);
     for (int blade = 0; blade < 2; ++blade) {
         const float a = spin + static_cast<float>(blade) * Pi;
-        c.Fill(Ellipse(25 + std::cos(a) * 6, 68, std::abs(std::cos(a)) * 6 + 1, 2), Palette::SteelDark);
+        c.Fill(Ellipse(Middle + std::cos(a) * 6, 90, std::abs(std::cos(a)) * 6 + 1, 2), Palette::SteelDark);
     }
 }
 
+// What was thrown away, recycled: a green glint that leaves the bin's foot toward the robot and
+// fades, each cel where the board puts it along the way.
 void Recycler(Canvas& c, int32_t cel)
 {
-    c.Fill(Ellipse(60, 30, 50, 22), Palette::Ink.WithAlpha(0.85f));
-    const float a = static_cast<float>(cel) * Pi / 8.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float b = a + static_cast<float>(i) * 2.0f * Pi / 3.0f;
-        c.Fill(Capsule(60 + std::cos(b) * 12, 30 + std::sin(b) * 5, 60 + std::cos(b) * 38, 30 + std::sin(b) * 16, 2.5f),
-               Palette::GoodGreen.Lighter(0.1f));
-    }
+    const float fade = 1.0f - static_cast<float>(cel) / 16.0f;
+    c.Fill(Circle(8, 10, 5), Palette::GoodGreen.WithAlpha(0.85f * fade));
+    c.Fill(Circle(7, 9, 2), Palette::White.WithAlpha(0.8f * fade));
 }
 
 void Splat(Canvas& c, int32_t cel, const Paint& colour)
@@ -65,38 +68,41 @@ void Splat(Canvas& c, int32_t cel, const Paint& colour)
     c.Styled(blob, colour, 1.0f, false);
 }
 
-void Bubbles(Canvas& c, int32_t cel, const Paint& colour, float w, float h, bool strong)
+// The water in the pot's mouth at (cx, cy) of the cel, with its bubbles.
+void Bubbles(Canvas& c, int32_t cel, const Paint& colour, float cx, float cy, bool strong)
 {
     Random random(static_cast<uint64_t>(cel) * 7 + (strong ? 3 : 1));
-    c.Fill(Ellipse(w / 2, h * 0.3f, w / 2 - 10, h * 0.12f), colour);
+    c.Fill(Ellipse(cx, cy, 28, 5.5f), colour);
     const int count = strong ? 9 : 4;
     for (int i = 0; i < count; ++i) {
         // One draw per statement: the order a call's arguments are worked out in is the compiler's.
         const float r = random.Range(1.5f, strong ? 4.0f : 2.5f);
-        const float y = h * 0.3f + random.Range(-4, 4);
-        const float x = random.Range(20, w - 20);
+        const float y = cy + random.Range(-3, 3);
+        const float x = cx + random.Range(-22, 22);
         c.Fill(Ring(x, y, r, 0.8f), Palette::White.WithAlpha(0.8f));
     }
 }
 
-void Flame(Canvas& c, int32_t cel, float height)
+// Flames under the pot's floor: their foot on y base of the cel, around cx.
+void Flame(Canvas& c, int32_t cel, float height, float cx, float base)
 {
     for (int i = 0; i < 5; ++i) {
-        const float x = 12.0f + static_cast<float>(i) * 14.0f;
+        const float x = cx - 24.0f + static_cast<float>(i) * 12.0f;
         const float flicker = height * (0.75f + 0.25f * std::sin(static_cast<float>(cel) * 1.7f + static_cast<float>(i)));
-        c.Fill(Polygon({{x - 5, 19}, {x + 5, 19}, {x, 19 - flicker}}), Palette::DeepSky);
-        c.Fill(Polygon({{x - 2.5f, 19}, {x + 2.5f, 19}, {x, 19 - flicker * 0.55f}}), Palette::White.WithAlpha(0.8f));
+        c.Fill(Polygon({{x - 4.5f, base}, {x + 4.5f, base}, {x, base - flicker}}), Palette::DeepSky);
+        c.Fill(Polygon({{x - 2.2f, base}, {x + 2.2f, base}, {x, base - flicker * 0.55f}}), Palette::White.WithAlpha(0.8f));
     }
 }
 
-void PotSteam(Canvas& c, int32_t cel, bool strong)
+// Steam rising from the pot's mouth at (cx, cy) of the cel.
+void PotSteam(Canvas& c, int32_t cel, bool strong, float cx, float cy)
 {
     for (int wisp = 0; wisp < (strong ? 4 : 2); ++wisp) {
         std::vector<Vec> line;
-        const float x = 30.0f + static_cast<float>(wisp) * 16.0f;
+        const float x = cx - (strong ? 21.0f : 8.0f) + static_cast<float>(wisp) * 14.0f;
         for (int k = 0; k <= 6; ++k)
             line.push_back({x + 4.0f * std::sin(static_cast<float>(cel) * 0.8f + static_cast<float>(k) + static_cast<float>(wisp)),
-                            70.0f - static_cast<float>(k) * 10.0f});
+                            cy - static_cast<float>(k) * 8.0f});
         c.Fill(Polyline(line, strong ? 2.5f : 1.8f), Palette::White.WithAlpha(0.6f));
     }
 }
@@ -135,73 +141,128 @@ void ChefBotRise(Canvas& c, int32_t cel, bool blast)
     c.Fill(Circle(28, 42 - lift, 2.5f), Palette::Mint.WithAlpha(static_cast<float>(cel + 1) / 6.0f));
 }
 
+// The tip meter, drawn at (0, 209): the tube that fills with tips, and on its top the dock in
+// which the dormant robot, drawn at (6, 167), rests.
 void Meter(Canvas& c, int32_t step)
 {
     c.Styled(RoundRect(8, 3, 24, 84, 8), Palette::SteelLight, 2.0f);
-    c.Fill(RoundRect(13, 8, 14, 74, 5), Palette::FloorDark);
-    const float h = 74.0f * static_cast<float>(step) / 10.0f;
+    c.Fill(RoundRect(13, 14, 14, 68, 5), Palette::FloorDark);
+    const float h = 68.0f * static_cast<float>(step) / 10.0f;
     if (h > 0)
         c.Fill(RoundRect(13, 82 - h, 14, h, 5), Palette::GoodGreen);
+    c.Styled(Ellipse(36, 5, 27, 5), Palette::SteelMid, 2.0f);
 }
 
 const RecipeTable& Table()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
+        // A drink pours from its tap's spout 34 pixels above the cup, a pixel or two right of the
+        // point where each stream picture stands, down into the cup.
         const std::pair<const char*, Paint> drinks[] = {
             {"IMAGE_COLA_ANIM", Palette::Cola}, {"IMAGE_ORANGE_ANIM", Palette::OrangeSoda},
             {"IMAGE_LIME_ANIM", Palette::LemonLime}, {"IMAGE_MILK_ANIM", Palette::Milk},
         };
         for (const auto& [name, colour] : drinks) {
             const Paint paint = colour;
-            t[name] = [paint] { return Strip(12, 50, 7, true, "kitchen", [paint](Canvas& c, int32_t cel) { Stream(c, cel, 7, 12, 50, paint, 3); }); };
+            t[name] = [paint] { return Strip(8, 60, 7, true, "kitchen", [paint](Canvas& c, int32_t cel) { Stream(c, cel, 7, 3, 27, 30, paint, 3); }); };
         }
-        const std::pair<const char*, Paint> creams[] = {
-            {"VANILLA", Palette::Vanilla}, {"CHOCOLATE", Palette::Chocolate}, {"STRAWBERRY", Palette::Strawberry},
+        // The ice cream pours from its spout, 28 pixels above the cup, 48 below each stream
+        // picture's point: (628, 66), (685, 73) and (750, 74) for cups at (643, 142), (698, 150)
+        // and (765, 150). The knobs turn on the taps' heads.
+        struct Cream {
+            const char* kind;
+            Paint colour;
+            float knobX;
+            float knobY;
         };
-        for (const auto& [kind, colour] : creams) {
-            const Paint paint = colour;
-            t[std::string("IMAGE_STREAM_") + kind] = [paint] { return Strip(16, 60, 41, true, "kitchen", [paint](Canvas& c, int32_t cel) { Stream(c, cel, 41, 16, 60, paint, 5); }); };
-            t[std::string("IMAGE_KNOB_") + kind] = [paint] { return Strip(24, 24, 51, true, "kitchen", [paint](Canvas& c, int32_t cel) { Knob(c, cel, 51, paint); }); };
+        const Cream creams[] = {
+            {"VANILLA", Palette::Vanilla, 650 - 625, 73 - 37},
+            {"CHOCOLATE", Palette::Chocolate, 690 - 680, 92 - 44},
+            {"STRAWBERRY", Palette::Strawberry, 752 - 743, 92 - 45},
+        };
+        for (const Cream& cream : creams) {
+            const Paint paint = cream.colour;
+            const float knobX = cream.knobX;
+            const float knobY = cream.knobY;
+            t[std::string("IMAGE_STREAM_") + cream.kind] = [paint] { return Strip(28, 80, 41, true, "kitchen", [paint](Canvas& c, int32_t cel) {
+                Stream(c, cel, 41, 14, 48, 25, paint, 5);
+            }); };
+            t[std::string("IMAGE_KNOB_") + cream.kind] = [paint, knobX, knobY] { return Strip(32, 64, 51, true, "kitchen", [paint, knobX, knobY](Canvas& c, int32_t cel) {
+                Knob(c, cel, 51, paint, knobX, knobY);
+            }); };
         }
-        t["IMAGE_HOTFUDGESTREAM"] = [] { return Strip(14, 60, 61, true, "kitchen", [](Canvas& c, int32_t cel) { Stream(c, cel, 61, 14, 60, Palette::Fudge, 4); }); };
-        t["IMAGE_SHAKEMIXERANIM"] = [] { return Strip(50, 80, 45, true, "kitchen", Mixer); };
-        const std::pair<const char*, Paint> condiments[] = {
-            {"KETCHUP", Palette::Tomato}, {"MUSTARD", Palette::Cheese}, {"RANCH", Palette::Vanilla},
-            {"SYRUP", Palette::Syrup}, {"WHIP", Palette::White},
+        // The fudge pours from its tap's spout at (685, 314) onto the dish at (685, 325).
+        t["IMAGE_HOTFUDGESTREAM"] = [] { return Strip(14, 64, 61, true, "kitchen", [](Canvas& c, int32_t cel) { Stream(c, cel, 61, 7, 53, 10, Palette::Fudge, 4); }); };
+        t["IMAGE_SHAKEMIXERANIM"] = [] { return Strip(50, 100, 45, true, "kitchen", Mixer); };
+        // Each condiment squeezes from its spout 20 pixels above the dish: the streams stand at
+        // (130, 265) for ketchup and syrup, (47, 284) for mustard and whipped cream and (212, 260)
+        // for ranch, above dishes at (142, 347), (69, 367) and (215, 342).
+        struct Condiment {
+            const char* kind;
+            Paint colour;
+            float x;
+            float top;
         };
-        for (const auto& [kind, colour] : condiments) {
-            const Paint paint = colour;
-            t[std::string("IMAGE_STREAM_") + kind] = [paint] { return Strip(12, 50, 26, true, "kitchen", [paint](Canvas& c, int32_t cel) { Stream(c, cel, 26, 12, 50, paint, 2.5f); }); };
-            t[std::string("IMAGE_SPLOOGE_") + kind] = [paint] { return Strip(40, 28, 8, true, "fills", [paint](Canvas& c, int32_t cel) { Splat(c, cel, paint); }); };
+        const Condiment condiments[] = {
+            {"KETCHUP", Palette::Tomato, 142 - 130, 327 - 265}, {"MUSTARD", Palette::Cheese, 69 - 47, 347 - 284},
+            {"RANCH", Palette::Vanilla, 215 - 212, 322 - 260},  {"SYRUP", Palette::Syrup, 142 - 130, 327 - 265},
+            {"WHIP", Palette::White, 69 - 47, 347 - 284},
+        };
+        for (const Condiment& condiment : condiments) {
+            const Paint paint = condiment.colour;
+            const float x = condiment.x;
+            const float top = condiment.top;
+            t[std::string("IMAGE_STREAM_") + condiment.kind] = [paint, x, top] { return Strip(30, 84, 26, true, "kitchen", [paint, x, top](Canvas& c, int32_t cel) {
+                Stream(c, cel, 26, x, top, 18, paint, 2.5f);
+            }); };
+            t[std::string("IMAGE_SPLOOGE_") + condiment.kind] = [paint] { return Strip(40, 28, 8, true, "fills", [paint](Canvas& c, int32_t cel) { Splat(c, cel, paint); }); };
         }
         t["IMAGE_RECYCLER_ANIM"] = [] { return Strip(120, 60, 16, true, "kitchen", Recycler); };
+        // The pot's animations keep to its middle, x 38 of its pictures, and its mouth at y 19:
+        // each picture stands at its own point of the pot, given here.
+        constexpr float PotMiddle = 38;
+        constexpr float PotWater = 19;
+        constexpr float PotFloor = 72;
         for (const bool boil : {true, false}) {
             const std::string mode = boil ? "BOIL" : "SIMMER";
-            t["IMAGE_BOILINGPOTANIM_" + mode + "FRONT"] = [boil] { return Strip(110, 90, 8, true, "kitchen", [boil](Canvas& c, int32_t cel) {
-                Bubbles(c, cel, Palette::Sea.Lighter(0.25f).WithAlpha(0.0f), 110, 90, boil);
+            const float backX = boil ? 10.0f : 12.0f;
+            const float backY = boil ? 1.0f : 2.0f;
+            const float frontX = boil ? 10.0f : 12.0f;
+            const float frontY = boil ? 5.0f : 8.0f;
+            const float steamX = 11.0f;
+            const float steamY = boil ? -40.0f : -20.0f;
+            const float flameX = boil ? 2.0f : 10.0f;
+            const float flameY = boil ? 37.0f : 54.0f;
+            t["IMAGE_BOILINGPOTANIM_" + mode + "FRONT"] = [boil, frontX, frontY] { return Strip(60, 40, 8, true, "kitchen", [boil, frontX, frontY](Canvas& c, int32_t cel) {
+                Bubbles(c, cel, Palette::Sea.Lighter(0.25f).WithAlpha(0.0f), PotMiddle - frontX, PotWater - frontY, boil);
             }); };
-            t["IMAGE_BOILINGPOTANIM_" + mode + "BACK"] = [boil] { return Strip(110, 90, 8, true, "kitchen", [boil](Canvas& c, int32_t cel) {
-                Bubbles(c, cel, Palette::Sea.Lighter(0.25f), 110, 90, boil);
+            t["IMAGE_BOILINGPOTANIM_" + mode + "BACK"] = [boil, backX, backY] { return Strip(60, 40, 8, true, "kitchen", [boil, backX, backY](Canvas& c, int32_t cel) {
+                Bubbles(c, cel, Palette::Sea.Lighter(0.25f), PotMiddle - backX, PotWater - backY, boil);
             }); };
-            t["IMAGE_BOILINGPOTANIM_" + mode + "STEAM"] = [boil] { return Strip(110, 90, 8, true, "kitchen", [boil](Canvas& c, int32_t cel) { PotSteam(c, cel, boil); }); };
-            t["IMAGE_BOILINGPOTANIM_" + mode + "FLAME"] = [boil] { return Strip(80, 20, 8, true, "kitchen", [boil](Canvas& c, int32_t cel) { Flame(c, cel, boil ? 16.0f : 8.0f); }); };
+            t["IMAGE_BOILINGPOTANIM_" + mode + "STEAM"] = [boil, steamX, steamY] { return Strip(60, 70, 8, true, "kitchen", [boil, steamX, steamY](Canvas& c, int32_t cel) {
+                PotSteam(c, cel, boil, PotMiddle - steamX, PotWater - 6 - steamY);
+            }); };
+            t["IMAGE_BOILINGPOTANIM_" + mode + "FLAME"] = [boil, flameX, flameY] { return Strip(70, 46, 8, true, "kitchen", [boil, flameX, flameY](Canvas& c, int32_t cel) {
+                Flame(c, cel, boil ? 12.0f : 6.0f, PotMiddle - flameX, PotFloor + 6 - flameY);
+            }); };
         }
         t["IMAGE_CHEFBOT_ROTATE"] = [] { return Strip(56, 64, 16, true, "robot", [](Canvas& c, int32_t cel) { ChefBot(c, cel, false); }); };
         t["IMAGE_CHEFBOTBLAST_ROTATE"] = [] { return Strip(56, 64, 16, true, "robot", [](Canvas& c, int32_t cel) { ChefBot(c, cel, true); }); };
         t["IMAGE_CHEFBOT_RISE"] = [] { return Strip(56, 64, 6, true, "robot", [](Canvas& c, int32_t cel) { ChefBotRise(c, cel, false); }); };
         t["IMAGE_CHEFBOTBLAST_RISE"] = [] { return Strip(56, 64, 5, true, "robot", [](Canvas& c, int32_t cel) { ChefBotRise(c, cel, true); }); };
+        // Drawn at (6, 167), resting in the dock on the meter's top at y 209.
         t["IMAGE_CHEFBOT_DORMANT"] = [] { return Single(60, 48, "robot", [](Canvas& c) {
-            c.Styled(Ellipse(30, 30, 24, 15), Palette::SteelMid, 2.0f);
-            c.Fill(Ellipse(30, 27, 11, 5), Palette::FloorDark);
+            c.Styled(Ellipse(30, 32, 24, 14), Palette::SteelMid, 2.0f);
+            c.Fill(Ellipse(30, 29, 11, 5), Palette::FloorDark);
         }); };
         t["IMAGE_CHEFBOT_DARKEYES"] = [] { return Single(24, 10, "robot", [](Canvas& c) {
             c.Fill(RoundRect(2, 2, 20, 6, 3), Palette::FloorDark);
         }); };
-        t["IMAGE_CHEFBOT_METER"] = [] { return Strip(40, 90, 11, true, "robot", Meter); };
+        t["IMAGE_CHEFBOT_METER"] = [] { return Strip(66, 90, 11, true, "robot", Meter); };
         t["IMAGE_CHEFBOT_20_BUTTON"] = [] { return Strip(60, 30, 3, true, "robot", [](Canvas& c, int32_t cel) {
             ButtonFace(c, cel == 0 ? 1 : cel == 1 ? 0 : 2, Palette::GoodGreen, 10.0f);
-            BakedWord(c, "GO", 30, 15, 40, 14, 1.5f);
+            BakedWord(c, "GO", 30, 15, 48, 25, 1.5f);
         }); };
         t["IMAGE_CHEFBOT_20_LABEL"] = [] { return Strip(60, 20, 2, true, "robot", [](Canvas& c, int32_t cel) {
             c.Styled(RoundRect(2, 2, 56, 16, 6), cel == 0 ? Palette::Cream : Palette::Gold, 1.5f, false);

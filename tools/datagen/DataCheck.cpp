@@ -9,6 +9,7 @@
 #include "tools/datagen/CustomerCheck.h"
 #include "tools/datagen/DataSet.h"
 #include "tools/datagen/FoodCheck.h"
+#include "tools/datagen/KitchenClicks.h"
 #include "tools/datagen/LayoutCheck.h"
 #include "tools/datagen/Fonts.h"
 #include "tools/datagen/LevelCheck.h"
@@ -114,26 +115,21 @@ void CheckBox(const MemoryImage& image, int32_t x, int32_t y, int32_t w, int32_t
         Fail(what + ": the middle third does not repeat seamlessly");
 }
 
-// The first cel of a loaded picture, for the kitchen's overlap check.
-bool LoadedPictureAlpha(const std::string& name, PictureAlpha& picture)
+// Words baked into the kitchen's pictures are at least as tall as the art design asks.
+void CheckKitchenWords(ResourceId id, const MemoryImage& image)
 {
-    const ResourceId id = GetResourceIdByName(name);
-    if (!IsResourceId(id) || GetResourceKind(id) != ResourceKind::Image)
-        return false;
-    auto* image = dynamic_cast<MemoryImage*>(static_cast<Image*>(GetResourceById(id)));
-    if (image == nullptr)
-        return false;
-    const Rect cel = image->GetCelRect(0);
-    const uint32_t* bits = image->GetBits();
-    picture.width = cel.width;
-    picture.height = cel.height;
-    picture.alpha.assign(static_cast<size_t>(cel.width) * static_cast<size_t>(cel.height), 0);
-    for (int32_t y = 0; y < cel.height; ++y) {
-        for (int32_t x = 0; x < cel.width; ++x)
-            picture.alpha[static_cast<size_t>(y * cel.width + x)] =
-                static_cast<uint8_t>(bits[static_cast<size_t>((cel.y + y) * image->GetBitsWidth() + cel.x + x)] >> 24);
-    }
-    return true;
+    ImageRecipe recipe;
+    if (!FindImageRecipe(Name(id), recipe) || (recipe.folder != "kitchen" && recipe.folder != "robot"))
+        return;
+    PictureColours picture;
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    const uint32_t* bits = const_cast<MemoryImage&>(image).GetBits();
+    for (int32_t y = 0; y < picture.height; ++y)
+        picture.argb.insert(picture.argb.end(), bits + static_cast<ptrdiff_t>(y * image.GetBitsWidth()),
+                            bits + static_cast<ptrdiff_t>(y * image.GetBitsWidth() + picture.width));
+    for (const std::string& fault : FindSmallWords(Name(id), picture))
+        Fail(fault);
 }
 
 void CheckImage(ResourceId id, const MemoryImage& image)
@@ -388,8 +384,10 @@ int Run(int argc, char** argv)
             auto* image = dynamic_cast<MemoryImage*>(static_cast<Image*>(GetResourceById(id)));
             if (image == nullptr)
                 Fail(Name(id) + ": not loaded");
-            else
+            else {
                 CheckImage(id, *image);
+                CheckKitchenWords(id, *image);
+            }
             break;
         }
         case ResourceKind::Font:
@@ -406,7 +404,9 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLoadedCustomerSheets())
         Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
-    for (const std::string& fault : CheckKitchenPictures(dataFolder, LoadedPictureAlpha))
+    for (const std::string& fault : CheckKitchenPictures(dataFolder))
+        Fail(fault);
+    for (const std::string& fault : CheckKitchenClicks(dataFolder))
         Fail(fault);
     for (const std::string& fault : CheckMusicFolder(dataFolder)) Fail(fault);
     for (const std::string& fault : CheckStringTable(dataFolder + "properties/strings.xml", dataFolder + "levels/"))

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@ namespace Vorn::datagen {
 namespace {
 
 // The kitchen's floor ends at the serving counter's front edge.
-constexpr int32_t KitchenWidth = 800;
 constexpr int32_t KitchenBottom = 470;
 // Two stations nearer than this stand on one spot.
 constexpr int32_t SpotDistance = 40;
@@ -414,149 +414,173 @@ public:
     std::vector<std::string>& faults;
 };
 
-// A picture a station draws at a fixed board point while it stands at its home.
-struct StillPicture {
-    // The machine kind, or 0 with the element name for the stations that make nothing.
-    int32_t kind;
-    const char* element;
-    const char* name;
-    int32_t x;
-    int32_t y;
-    int32_t homeX;
-    int32_t homeY;
-};
+// A baked word's fill: Cream #FFF4DC inside an Ink #2B2522 outline. At the edges of its strokes,
+// and all through the strokes of a word set small, the fill blends with the outline: a pixel on
+// the way from Ink to Cream, at least WordFillShare of the way, counts. Other colours (a vanilla
+// plate, white, steel) leave that way.
+constexpr float WordFillShare = 0.7f;
+constexpr float WordFillSpread = 0.025f;
 
-const StillPicture StillPictures[] = {
-    { 7, "", "IMAGE_COLA_MACHINE", 504, 0, 530, 104 },
-    { 11, "", "IMAGE_OJ_MACHINE", 504, 0, 530, 104 },
-    { 8, "", "IMAGE_ORANGE_MACHINE", 461, 0, 472, 101 },
-    { 12, "", "IMAGE_MILK_MACHINE", 461, 0, 472, 101 },
-    { 9, "", "IMAGE_LEMONLIME_MACHINE", 533, 0, 585, 99 },
-    { 10, "", "IMAGE_COFFEE_MACHINE", 533, 0, 585, 99 },
-    { 13, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
-    { 17, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
-    { 21, "", "IMAGE_FRENCHFRY_MACHINE", 247, 0, 287, 101 },
-    { 14, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
-    { 16, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
-    { 19, "", "IMAGE_ONIONRING_MACHINE", 221, 0, 234, 101 },
-    { 15, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
-    { 18, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
-    { 20, "", "IMAGE_CURLYFRY_MACHINE", 289, 0, 342, 96 },
-    { 22, "", "IMAGE_VANILLA_MACHINE", 638, 32, 643, 142 },
-    { 23, "", "IMAGE_CHOCOLATE_MACHINE", 677, 35, 698, 150 },
-    { 24, "", "IMAGE_STRAWBERRY_MACHINE", 729, 36, 765, 150 },
-    { 25, "", "IMAGE_KETCHUP_MACHINE", 59, 238, 142, 347 },
-    { 28, "", "IMAGE_SYRUP_MACHINE", 59, 238, 142, 347 },
-    { 30, "", "IMAGE_SYRUP_MACHINE", 59, 238, 142, 347 },
-    { 26, "", "IMAGE_MUSTARD_MACHINE", 0, 257, 69, 367 },
-    { 29, "", "IMAGE_WHIPCREAM_MACHINE", 0, 257, 69, 367 },
-    { 27, "", "IMAGE_RANCH_MACHINE", 174, 233, 215, 342 },
-    { 0, "TrashCan", "IMAGE_RECYCLER_LEFT", 191, 133, 410, 69 },
-    { 0, "TrashCan", "IMAGE_RECYCLER_RIGHT", 377, 44, 410, 69 },
-    { 0, "TipMeter", "IMAGE_CHEFBOT_METER", 0, 209, 20, 270 },
-};
-
-constexpr uint8_t SolidAlpha = 32;
-constexpr int32_t BoardWidth = 800;
-
-struct Placed {
-    std::string owner;
-    std::string name;
-    int32_t x;
-    int32_t y;
-    PictureAlpha picture;
-};
-
-bool Solid(const Placed& p, int32_t bx, int32_t by)
+bool IsWordFill(uint32_t argb)
 {
-    const int32_t px = bx - p.x;
-    const int32_t py = by - p.y;
-    if (px < 0 || py < 0 || px >= p.picture.width || py >= p.picture.height)
+    if ((argb >> 24) < 0x80)
         return false;
-    return p.picture.alpha[static_cast<size_t>(py) * static_cast<size_t>(p.picture.width) + static_cast<size_t>(px)] >
-           SolidAlpha;
+    const auto share = [argb](int shift, float ink, float cream) {
+        return (static_cast<float>((argb >> shift) & 0xFF) - ink) / (cream - ink);
+    };
+    const float red = share(16, 0x2B, 0xFF);
+    const float green = share(8, 0x25, 0xF4);
+    const float blue = share(0, 0x22, 0xDC);
+    const float least = std::min({ red, green, blue });
+    const float most = std::max({ red, green, blue });
+    return least >= WordFillShare && most <= 1.0f + WordFillSpread && most - least <= WordFillSpread;
 }
 
-// The first board point where both pictures are solid; false when there is none.
-bool FirstSharedPoint(const Placed& a, const Placed& b, int32_t& atX, int32_t& atY)
-{
-    const int32_t left = std::max(a.x, b.x);
-    const int32_t top = std::max(a.y, b.y);
-    const int32_t right = std::min(a.x + a.picture.width, b.x + b.picture.width);
-    const int32_t bottom = std::min(a.y + a.picture.height, b.y + b.picture.height);
-    for (int32_t by = top; by < bottom; ++by) {
-        for (int32_t bx = left; bx < right; ++bx) {
-            if (Solid(a, bx, by) && Solid(b, bx, by)) {
-                atX = bx;
-                atY = by;
-                return true;
-            }
-        }
-    }
-    return false;
-}
+// The art design's least cap height of a baked word; a letter's fill may end a pixel short of it.
+constexpr int32_t WordCapHeight = 18;
+constexpr int32_t WordFillSlack = 1;
+// Fewer touching pixels than this are a fleck, not a letter.
+constexpr size_t LetterPixels = 3;
+// A letter's outline: darker than this in every channel, where it does not blend into the fill.
+constexpr uint32_t OutlineBrightness = 150;
 
 } // namespace
 
-std::vector<std::string> FindPictureOverlaps(const std::string& where, const LayoutScan& scan,
-                                             const PictureSource& pictures)
+std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen)
 {
-    std::vector<std::string> faults;
-    std::vector<Placed> placed;
-    auto add = [&](const std::string& owner, const std::string& name, int32_t x, int32_t y, bool fromRight) {
-        Placed p{ owner, name, x, y, {} };
-        if (!pictures(name, p.picture) ||
-            p.picture.alpha.size() != static_cast<size_t>(p.picture.width) * static_cast<size_t>(p.picture.height)) {
-            faults.push_back(where + ": there is no picture " + name);
-            return;
-        }
-        if (fromRight)
-            p.x = BoardWidth - p.picture.width;
-        placed.push_back(std::move(p));
+    // The dessert stand's canopy is drawn over the top of the fudge tap and under the shake
+    // mixer that hang from it.
+    static const std::set<std::pair<std::string, std::string>> meant = {
+        { "\"fudgebg\"", "\"hotfudge\"" },
+        { "\"fudgebg\"", "\"milkshake\"" },
     };
-    // The HUD's plates stand in the top corners, the right one flush with the board's edge.
-    add("the HUD", "IMAGE_INTERFACE_NORMAL_LEFT", 0, 0, false);
-    add("the HUD", "IMAGE_INTERFACE_NORMAL_RIGHT", 0, 0, true);
-    for (const LayoutStation& station : scan.stations) {
-        if (!station.placed || !station.hasPosition)
-            continue;
-        for (const StillPicture& still : StillPictures) {
-            const bool mine = still.kind != 0 ? still.kind == station.kind : station.element == still.element;
-            if (mine)
-                add(station.id.empty() ? "the " + station.element : "\"" + station.id + "\"", still.name, still.x + station.x - still.homeX, still.y + station.y - still.homeY,
-                    false);
+    std::map<std::pair<int32_t, int32_t>, Point> first;
+    for (int32_t y = 0; y < KitchenHeight; ++y) {
+        for (int32_t x = 0; x < KitchenWidth; ++x) {
+            const std::vector<int32_t> owners = kitchen.OwnersAt(x, y);
+            for (size_t i = 0; i < owners.size(); ++i) {
+                for (size_t j = i + 1; j < owners.size(); ++j)
+                    first.emplace(std::make_pair(owners[i], owners[j]), Point(x, y));
+            }
         }
     }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            int32_t atX = 0;
-            int32_t atY = 0;
-            if (placed[i].owner != placed[j].owner && FirstSharedPoint(placed[i], placed[j], atX, atY))
-                faults.push_back(where + ": " + placed[j].name + " of " + placed[j].owner + " covers " + placed[i].name +
-                                 " of " + placed[i].owner + " at (" + std::to_string(atX) + ", " + std::to_string(atY) +
-                                 ")");
-        }
+    std::vector<std::string> faults;
+    for (const auto& [pair, at] : first) {
+        const std::string a = kitchen.Name(pair.first);
+        const std::string b = kitchen.Name(pair.second);
+        if (meant.count({ a, b }) != 0 || meant.count({ b, a }) != 0)
+            continue;
+        faults.push_back(where + ": the pictures of " + b + " and " + a + " meet at (" + std::to_string(at.x) + ", " +
+                         std::to_string(at.y) + ")");
     }
     return faults;
 }
 
-std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder, const PictureSource& pictures)
+// Whether most pixels right around a letter's pixels (those not part of the picture's word
+// fill) are dark: the Ink outline every baked letter has.
+bool Outlined(const PictureColours& picture, const std::vector<bool>& fill, const std::vector<size_t>& letter)
 {
-    std::vector<std::string> faults;
-    for (int32_t r = 1; r <= RestaurantCount; ++r) {
-        for (int32_t meal = 0; meal < MealCount; ++meal) {
-            const std::string file = LayoutFileName(r, meal);
-            for (const std::string& define : { std::string(MealDefine(meal)), std::string("All") }) {
-                LayoutScan scan;
-                std::string error;
-                if (!ScanLayout(dataFolder + "levels/" + file, { define }, "", {}, scan, error)) {
-                    faults.push_back(file + " under " + define + ": " + error);
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    std::set<size_t> ring;
+    for (const size_t at : letter) {
+        const auto x = static_cast<int32_t>(at % static_cast<size_t>(w));
+        const auto y = static_cast<int32_t>(at / static_cast<size_t>(w));
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const int32_t nx = x + dx;
+                const int32_t ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
                     continue;
-                }
-                for (std::string& fault : FindPictureOverlaps(file + " under " + define, scan, pictures))
-                    faults.push_back(std::move(fault));
+                const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                if (!fill[next] && !IsWordFill(picture.argb[next]))
+                    ring.insert(next);
             }
         }
+    }
+    size_t dark = 0;
+    for (const size_t at : ring) {
+        const uint32_t argb = picture.argb[at];
+        const uint32_t brightest = std::max({ (argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu });
+        dark += (argb >> 24) >= 0x80 && brightest < OutlineBrightness ? 1 : 0;
+    }
+    return 2 * dark >= ring.size();
+}
+
+std::vector<std::string> FindSmallWords(const std::string& name, const PictureColours& picture)
+{
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    if (w <= 0 || h <= 0 || picture.argb.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return {};
+    std::vector<bool> seen(picture.argb.size(), false);
+    int32_t tallest = 0;
+    bool letters = false;
+    std::vector<size_t> stack;
+    std::vector<size_t> letter;
+    for (size_t start = 0; start < picture.argb.size(); ++start) {
+        if (seen[start] || !IsWordFill(picture.argb[start]))
+            continue;
+        // One letter: every Cream pixel that touches it, corners included.
+        size_t count = 0;
+        int32_t top = h;
+        int32_t bottom = -1;
+        int32_t left = w;
+        int32_t right = -1;
+        stack.assign(1, start);
+        seen[start] = true;
+        letter.clear();
+        while (!stack.empty()) {
+            const size_t at = stack.back();
+            stack.pop_back();
+            letter.push_back(at);
+            ++count;
+            const auto x = static_cast<int32_t>(at % static_cast<size_t>(w));
+            const auto y = static_cast<int32_t>(at / static_cast<size_t>(w));
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t nx = x + dx;
+                    const int32_t ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                    if (!seen[next] && IsWordFill(picture.argb[next])) {
+                        seen[next] = true;
+                        stack.push_back(next);
+                    }
+                }
+            }
+        }
+        // A run much wider than tall is a Cream shape, not a letter, and so is a light patch that
+        // no Ink outline rings (a highlight on a vanilla-coloured part).
+        if (count < LetterPixels || right - left + 1 > 2 * (bottom - top + 1) || !Outlined(picture, seen, letter))
+            continue;
+        letters = true;
+        tallest = std::max(tallest, bottom - top + 1);
+    }
+    if (!letters || tallest >= WordCapHeight - WordFillSlack)
+        return {};
+    return { name + ": a baked word " + std::to_string(tallest) + " pixels high, below the " +
+             std::to_string(WordCapHeight) + " of the art design" };
+}
+
+std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
+{
+    std::vector<std::string> faults;
+    PixelLayer layer;
+    for (const KitchenFile& file : DistinctKitchens(dataFolder)) {
+        KitchenBoard kitchen(dataFolder, file.file, file.define);
+        if (!kitchen.loaded) {
+            faults.push_back(kitchen.error);
+            continue;
+        }
+        const DrawnKitchen drawn(kitchen.board, layer);
+        for (std::string& fault : FindPictureOverlaps(file.file + " under " + file.define, drawn))
+            faults.push_back(std::move(fault));
     }
     return faults;
 }

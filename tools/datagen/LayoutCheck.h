@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@ struct MenuChoices;
 } // namespace Vorn
 
 namespace Vorn::datagen {
+
+class DrawnKitchen;
 
 // One station element of a layout file as read under a set of defines.
 struct LayoutStation {
@@ -62,25 +63,28 @@ bool ScanLayout(const std::string& path, const std::vector<std::string>& defines
 // exist, name stations of the file, and grow from band to band. One message per fault.
 std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder);
 
-// A picture's opacity, one byte a pixel, row by row.
-struct PictureAlpha {
+// The kitchen's pictures as the board draws them: every station's back layer and body (its
+// machines' trays, taps, knobs and lights, the belt's lip), the ice-cream tank and the HUD's plates
+// over them, the shadows left out. Where the pictures of two owners both show (alpha at least 128)
+// on one pixel, a player sees one drawn over another or under the HUD, unless the stand's canopy
+// and a machine hanging from it meet: one message per such pair.
+std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen);
+
+// FindPictureOverlaps for every kitchen of a generated data folder, under its meal and "All", with
+// the pictures loaded.
+std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
+
+// A picture's colours, one ARGB value a pixel, row by row.
+struct PictureColours {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> alpha;
+    std::vector<uint32_t> argb;
 };
 
-// The first cel of the named picture; false when there is no such picture.
-using PictureSource = std::function<bool(const std::string& name, PictureAlpha& picture)>;
-
-// The kitchen's pictures that stand still where they are drawn: each placed machine's body, the
-// recycler's two sides and the tip meter, moved with their stations, and the HUD's two plates in
-// the top corners. Where two of different owners are both solid (alpha above 32) on one pixel, a
-// player sees one machine drawn over another or under the HUD: one message per such pair.
-std::vector<std::string> FindPictureOverlaps(const std::string& where, const LayoutScan& scan,
-                                             const PictureSource& pictures);
-
-// FindPictureOverlaps for every layout of a generated data folder, under its meal and "All".
-std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder, const PictureSource& pictures);
+// The words baked into a picture, found by their Cream fill: each run of touching Cream pixels is
+// a letter. A word whose tallest letter stands lower than the 18 pixels the art design asks of a
+// baked word is a fault: one message naming the picture and the height.
+std::vector<std::string> FindSmallWords(const std::string& name, const PictureColours& picture);
 
 // The catalogue indices of the active menu choices of a meal (0 breakfast, 1 lunch, 2 dinner) whose
 // stations a kitchen of these machine kinds lacks: the board would drop them from the menu.

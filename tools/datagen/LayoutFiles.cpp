@@ -79,8 +79,8 @@ const Spot Spots[] = {
     { "tipmeter", "TipMeter", "", 20, 270, B | L | D, B | L | D, "" },
     { "pot1", "BoilingPot", "", 310, 240, D, B | L | D, "" },
     { "pot2", "BoilingPot", "", 420, 240, D, B | L | D, "" },
-    // At dinner the spot below the ovens is free for the toaster.
-    { "toaster", "Toaster", "", 700, 278, 0, D, "" },
+    // At dinner the spot below the ovens is free for the toaster, right of the treat tray.
+    { "toaster", "Toaster", "", 725, 290, 0, D, "" },
     { "ranch", "CondimentMachine", "ranch", 215, 342, L, B | L | D, "" },
     { "syrup", "CondimentMachine", "syrup", 142, 347, B, B, "" },
     { "ketchup", "CondimentMachine", "ketchup", 142, 347, L, L, "" },

@@ -74,13 +74,13 @@ TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
     static const Shot shots[] = {
         // The risen robot under the pointer, highlighted over its full meter. The robot's jet
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
-        { "flyby-ready", Rect(0, 100, 100, 64), 0xc89b213dc1f50214ull },
+        { "flyby-ready", Rect(0, 100, 100, 64), 0xbbadc4a0dc94e749ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
-        { "flyby-meterglow", Rect(0, 200, 14, 130), 0x32f47a77f0052f1dull },
+        { "flyby-meterglow", Rect(0, 200, 14, 130), 0xf5bf977f7a859d78ull },
         // The robot on its way out, the meter empty of it.
-        { "flyby-leaving", Rect(0, 100, 100, 240), 0x650588092f46b5ffull },
+        { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x933f9d187f78fdc1ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x157c0d4dd769c3cfull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

@@ -371,10 +371,10 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "chooser-over-older-level", 0xc8159dc8137d3213ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xf4af226d0d1b26fcull },
-        { "recipe", 0x4d70802b2c9bb4f3ull },
+        { "recipe", 0x43c08eed784a51c0ull },
         { "first-recipe-tip", 0xa5811ec45662df33ull },
         { "newest-level-after-choice", 0x7c94da31f7d5496full },
-        { "random-pick-recipe", 0x95a791c5ea39afdcull },
+        { "random-pick-recipe", 0x792c1dc56be00f7full },
         { "random-pick-chosen", 0xf0d8f7f8e04b16a9ull },
         { "many-customers", 0x9b63b7563bdc6fdfull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw

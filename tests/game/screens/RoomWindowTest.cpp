@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x9aa5661b8420751bull }, { "r1-lunch", 4, 0x11f30d36194f4a5cull },
-              { "r1-dinner", 5, 0x88a2dbe634cc1c29ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x23b2a9a8aea07c4bull }, { "r2-lunch", 19, 0xc78b275fcc0b7f02ull },
-              { "r2-dinner", 20, 0x60336078a16187b7ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x9d22cc8e7e52116full }, { "r3-lunch", 34, 0xe56b32c18f5909c5ull },
-              { "r3-dinner", 35, 0x1595eaa44cdb0b88ull } } },
-    { "r4", { { "r4-breakfast", 51, 0x04de7ed780d52e9aull }, { "r4-lunch", 49, 0x9d44ab65d8b58f1aull },
-              { "r4-dinner", 50, 0x8748e7eb108c3ae0ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x7475f62098ea6cffull }, { "r5-lunch", 64, 0xba3178e31654f195ull },
-              { "r5-dinner", 68, 0xe2333b87225ef4dfull } } },
-    { "r6", { { "r6-breakfast", 84, 0x3e1ef44072becee6ull }, { "r6-lunch", 79, 0x398a21e5fdd15960ull },
-              { "r6-dinner", 83, 0xa11fec101a1fb136ull } } },
-    { "r7", { { "r7-breakfast", 99, 0x272f6d8263f24caaull }, { "r7-lunch", 94, 0x19ef19094575fbc8ull },
-              { "r7-dinner", 98, 0x029ff87c2f6db4c6ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x95effcbc56feb62dull }, { "r8-lunch", 109, 0x58d0ccc7e493b31bull },
-              { "r8-dinner", 110, 0xc3b636e5e790138eull } } },
+    { "r1", { { "r1-breakfast", 6, 0xaae389f64e9a8768ull }, { "r1-lunch", 4, 0xc06587ee8bc1111dull },
+              { "r1-dinner", 5, 0x2aa1736e1a3524d4ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x5a14c63460079d2aull }, { "r2-lunch", 19, 0x9d1c40795977bd03ull },
+              { "r2-dinner", 20, 0x016f437d39c126bdull } } },
+    { "r3", { { "r3-breakfast", 36, 0x28a4b5d55d99ffedull }, { "r3-lunch", 34, 0xd96ff329fabfa9a4ull },
+              { "r3-dinner", 35, 0x787a7a61aa60a528ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xfeb2c8bbeeabe514ull }, { "r4-lunch", 49, 0x5dddcd6ee2edd42eull },
+              { "r4-dinner", 50, 0x5a01f7b3479a7b6bull } } },
+    { "r5", { { "r5-breakfast", 69, 0xfe8acc9b28429299ull }, { "r5-lunch", 64, 0x49081b9f83881858ull },
+              { "r5-dinner", 68, 0x778d2f5913db2ea5ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x9e00182c6b239e71ull }, { "r6-lunch", 79, 0x6238b3f99edeaae3ull },
+              { "r6-dinner", 83, 0xcaa70fb035c0bd8eull } } },
+    { "r7", { { "r7-breakfast", 99, 0xfa3a8e8004111e06ull }, { "r7-lunch", 94, 0x3d847cfdc5185391ull },
+              { "r7-dinner", 98, 0x1fe6a2129a2fa14bull } } },
+    { "r8", { { "r8-breakfast", 114, 0xe9d8c616142a6cb5ull }, { "r8-lunch", 109, 0xa36db33b3744a585ull },
+              { "r8-dinner", 110, 0xa6bf967d25a5bd50ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

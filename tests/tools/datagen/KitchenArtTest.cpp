@@ -15,43 +15,56 @@
 namespace Vorn::datagen {
 namespace {
 
-// Pixels of a baked word's fill, Cream #FFF4DC, within two steps a channel.
-int32_t CreamPixels(const std::vector<uint32_t>& picture)
+// Pixels of a colour, within two steps a channel, fully opaque.
+int32_t PixelsOf(const std::vector<uint32_t>& picture, uint32_t rgb)
 {
     int32_t count = 0;
     for (const uint32_t argb : picture) {
-        const int r = static_cast<int>((argb >> 16) & 0xFF);
-        const int g = static_cast<int>((argb >> 8) & 0xFF);
-        const int b = static_cast<int>(argb & 0xFF);
-        if ((argb >> 24) > 0xF0 && std::abs(r - 0xFF) <= 2 && std::abs(g - 0xF4) <= 2 && std::abs(b - 0xDC) <= 2)
+        const auto near = [argb, rgb](int shift) {
+            return std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= 2;
+        };
+        if ((argb >> 24) > 0xF0 && near(16) && near(8) && near(0))
             ++count;
     }
     return count;
 }
 
-TEST(KitchenArt, MachineBodiesThatOtherMachinesShareNameNoFood)
+TEST(KitchenArt, MachineBodiesThatOtherMachinesShareShowNoFood)
 {
     ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
     // The board draws the syrup body for the gravy machine too, and the three fryers' bodies for
-    // the cereals and the soups at their places: a word on them would name the wrong food there.
+    // the cereals and the soups at their places: a word or a picture of a food on them would name
+    // the wrong food there. A machine of its own shows its food by a picture on its plate, told
+    // here by a colour of that picture (the orange's and the tomato's leaf, the paper cup, the
+    // milk), which the shared bodies must not hold, nor a baked word's Cream.
+    const uint32_t Cream = 0xFFF4DC;
+    const uint32_t Leaf = 0x6CC04A;
+    const uint32_t CupPaper = 0xF7F7F2;
+    const uint32_t Milk = 0xFAFAF5;
     struct Case {
         const char* name;
-        bool shared;
+        // The colour of its sign, and at least how many pixels of it; 0 for a shared body.
+        uint32_t sign;
+        int32_t least;
     };
     const Case cases[] = {
-        { "IMAGE_SYRUP_MACHINE", true },     { "IMAGE_FRENCHFRY_MACHINE", true },
-        { "IMAGE_ONIONRING_MACHINE", true }, { "IMAGE_CURLYFRY_MACHINE", true },
-        { "IMAGE_KETCHUP_MACHINE", false },  { "IMAGE_WHIPCREAM_MACHINE", false },
+        { "IMAGE_SYRUP_MACHINE", 0, 0 },          { "IMAGE_FRENCHFRY_MACHINE", 0, 0 },
+        { "IMAGE_ONIONRING_MACHINE", 0, 0 },      { "IMAGE_CURLYFRY_MACHINE", 0, 0 },
+        { "IMAGE_KETCHUP_MACHINE", Leaf, 3 },     { "IMAGE_ORANGE_MACHINE", Leaf, 10 },
+        { "IMAGE_COLA_MACHINE", CupPaper, 20 },   { "IMAGE_MILK_MACHINE", Milk, 20 },
     };
     for (const Case& machine : cases) {
         SCOPED_TRACE(machine.name);
         ImageRecipe recipe;
         ASSERT_TRUE(FindImageRecipe(machine.name, recipe));
-        const int32_t cream = CreamPixels(DrawRecipe(recipe).ToArgb());
-        if (machine.shared)
-            EXPECT_EQ(cream, 0);
-        else
-            EXPECT_GT(cream, 20) << "a machine of its own shows its word";
+        const std::vector<uint32_t> picture = DrawRecipe(recipe).ToArgb();
+        EXPECT_EQ(PixelsOf(picture, Cream), 0) << "no word";
+        if (machine.least > 0) {
+            EXPECT_GE(PixelsOf(picture, machine.sign), machine.least) << "its sign";
+            continue;
+        }
+        for (const uint32_t sign : { Leaf, CupPaper, Milk })
+            EXPECT_EQ(PixelsOf(picture, sign), 0) << "no sign";
     }
 }
 

@@ -1,8 +1,15 @@
+#include "tools/datagen/ArtKit.h"
+#include "tools/datagen/Canvas.h"
+#include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutCheck.h"
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/FakePictures.h"
+
+#include "host/font/Font.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
@@ -23,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,88 +136,111 @@ TEST_F(KitchenFiles, EachMealPlacesItsOwnStations)
     }
 }
 
-// Pictures of a size with a solid block at their left, all else transparent.
-struct FakePicture {
-    const char* name;
-    int32_t width;
-    int32_t height;
-    int32_t solidWidth;
-};
-
-PictureSource FakePictures(std::vector<FakePicture> list)
+// The kitchen of the seventh restaurant's lunch drawn by the board with the pictures: what meets.
+std::vector<std::string> Overlaps(const std::string& dataFolder, const std::vector<FakePicture>& pictures)
 {
-    return [list](const std::string& name, PictureAlpha& picture) {
-        for (const FakePicture& fake : list) {
-            if (name != fake.name)
-                continue;
-            picture.width = fake.width;
-            picture.height = fake.height;
-            picture.alpha.assign(static_cast<size_t>(fake.width * fake.height), 0);
-            for (int32_t y = 0; y < fake.height; ++y) {
-                for (int32_t x = 0; x < fake.solidWidth; ++x)
-                    picture.alpha[static_cast<size_t>(y * fake.width + x)] = 255;
-            }
-            return true;
-        }
-        // Every other picture is one solid pixel at its point.
-        picture.width = 1;
-        picture.height = 1;
-        picture.alpha = { 255 };
-        return true;
-    };
+    const FakePictures installed(pictures);
+    KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
+    EXPECT_TRUE(kitchen.loaded) << kitchen.error;
+    PixelLayer layer;
+    const DrawnKitchen drawn(kitchen.board, layer);
+    return FindPictureOverlaps("r7", drawn);
 }
 
-TEST_F(KitchenFiles, SolidPixelsOfTwoPlacedPicturesMustNotMeet)
+TEST_F(KitchenFiles, PicturesOfTwoPlacedStationsMustNotMeet)
 {
-    LayoutScan lunch;
-    std::string error;
-    ASSERT_TRUE(ScanLayout(Layout(7, 1), { "Lunch" }, "", {}, lunch, error)) << error;
     struct Case {
         const char* what;
         std::vector<FakePicture> pictures;
-        // A text every fault holds; empty when there is none.
+        // The one fault; empty when there is none.
         const char* fault;
     };
     const Case cases[] = {
-        { "small pictures", {}, "" },
-        { "two fryers as wide as their old art", { { "IMAGE_ONIONRING_MACHINE", 90, 100, 90 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 90 },
-            { "IMAGE_CURLYFRY_MACHINE", 1, 1, 0 } },
-          "IMAGE_FRENCHFRY_MACHINE of \"fries\" covers IMAGE_ONIONRING_MACHINE of \"onionrings\" at (247, 0)" },
+        { "nothing drawn", {}, "" },
+        { "two fryers as wide as their old art",
+          { { "IMAGE_ONIONRING_MACHINE", 90, 100, 0, 0, 90, 100 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 0, 0, 90, 100 } },
+          "r7: the pictures of \"fries\" and \"onionrings\" meet at (247, 0)" },
         { "wide pictures whose clear margins meet",
-          { { "IMAGE_ONIONRING_MACHINE", 90, 100, 26 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 40 } }, "" },
+          { { "IMAGE_ONIONRING_MACHINE", 90, 100, 0, 0, 26, 100 }, { "IMAGE_FRENCHFRY_MACHINE", 90, 100, 0, 0, 40, 100 } }, "" },
         { "an ice cream machine under the HUD's right plate",
-          { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 180 }, { "IMAGE_VANILLA_MACHINE", 70, 100, 70 },
-            { "IMAGE_CHOCOLATE_MACHINE", 1, 1, 0 }, { "IMAGE_STRAWBERRY_MACHINE", 1, 1, 0 } },
-          "IMAGE_VANILLA_MACHINE of \"vanilla\" covers IMAGE_INTERFACE_NORMAL_RIGHT of the HUD at (638, 32)" },
+          { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 0, 0, 180, 58 }, { "IMAGE_VANILLA_MACHINE", 70, 100, 0, 0, 70, 100 } },
+          "r7: the pictures of the HUD and \"vanilla\" meet at (638, 32)" },
+        { "the ice-cream tank under the HUD's right plate",
+          { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 0, 0, 180, 58 }, { "IMAGE_ICECREAM_TANK", 120, 60, 0, 0, 120, 60 } },
+          "r7: the pictures of the HUD and the ice-cream tank meet at (674, 0)" },
+        // A strip of 51 cels drawn at (625, 37), over the chocolate machine's picture at (677, 35).
+        { "a knob reaching over the next machine",
+          { { "IMAGE_KNOB_VANILLA", 64, 24, 0, 0, 64, 24, 51 }, { "IMAGE_CHOCOLATE_MACHINE", 70, 100, 0, 0, 70, 100 } },
+          "r7: the pictures of \"chocolate\" and \"vanilla\" meet at (677, 37)" },
         { "the mustard machine behind the tip meter",
-          { { "IMAGE_CHEFBOT_METER", 40, 90, 40 }, { "IMAGE_MUSTARD_MACHINE", 70, 110, 70 } },
-          "IMAGE_MUSTARD_MACHINE of \"mustard\" covers IMAGE_CHEFBOT_METER of \"tipmeter\" at (0, 257)" },
+          { { "IMAGE_CHEFBOT_METER", 40, 90, 0, 0, 40, 90 }, { "IMAGE_MUSTARD_MACHINE", 70, 110, 0, 0, 70, 110 } },
+          "r7: the pictures of \"mustard\" and \"tipmeter\" meet at (0, 257)" },
+        // The fudge tap hangs from the dessert stand's canopy, drawn over its top.
+        { "the canopy over the tap hanging from it",
+          { { "IMAGE_SHAKEANDHOTFUDGEBASE", 180, 60, 0, 0, 180, 60 }, { "IMAGE_HOTFUDGEMACHINE", 80, 110, 0, 0, 80, 110 } }, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> faults = FindPictureOverlaps("r7", lunch, FakePictures(c.pictures));
+        const std::vector<std::string> faults = Overlaps(folder.path, c.pictures);
         if (std::string(c.fault).empty()) {
             EXPECT_TRUE(faults.empty()) << Joined(faults);
         } else {
             ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            EXPECT_EQ(faults[0], c.fault);
         }
     }
 }
 
-TEST_F(KitchenFiles, AMissingPictureIsAFaultOfTheKitchenCheck)
+TEST_F(KitchenFiles, EveryKitchenIsDrawnOnce)
 {
-    LayoutScan dinner;
-    std::string error;
-    ASSERT_TRUE(ScanLayout(Layout(2, 2), { "Dinner" }, "", {}, dinner, error)) << error;
-    const PictureSource none = [](const std::string& name, PictureAlpha& picture) {
-        picture = PictureAlpha();
-        return name != "IMAGE_SYRUP_MACHINE";
+    // Every restaurant's kitchens are the same but for the expert lists' names and the belt
+    // path's name: three meals under their own define and "All".
+    const std::vector<KitchenFile> kitchens = DistinctKitchens(folder.path);
+    ASSERT_EQ(kitchens.size(), 6u);
+    EXPECT_EQ(kitchens[0].file, LayoutFileName(1, 0));
+    EXPECT_EQ(kitchens[1].define, "All");
+    EXPECT_TRUE(CheckKitchenPictures(folder.path).empty());
+}
+
+// A picture with a word baked in as the generator bakes it, or a shape in the words' Cream.
+PictureColours Baked(const std::function<void(Canvas&)>& draw)
+{
+    Canvas canvas(200, 60);
+    draw(canvas);
+    PictureColours picture;
+    picture.width = canvas.Width();
+    picture.height = canvas.Height();
+    picture.argb = canvas.ToArgb();
+    return picture;
+}
+
+TEST(KitchenWords, ABakedWordIsAtLeast18PixelsHigh)
+{
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+        bool small;
     };
-    const std::vector<std::string> faults = FindPictureOverlaps("r2", dinner, none);
-    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-    EXPECT_EQ(faults[0], "r2: there is no picture IMAGE_SYRUP_MACHINE");
-    EXPECT_EQ(CheckKitchenPictures(folder.path, FakePictures({})).size(), 0u);
+    const Case cases[] = {
+        // The name plates of the machines that showed their food by a word of a 16-pixel em.
+        { "a word set at 16 pixels", [](Canvas& c) { BakedWord(c, "KETCHUP", 100, 30, 180, 16, 2); }, true },
+        { "a word squeezed into a narrow plate", [](Canvas& c) { BakedWord(c, "VANILLA", 100, 30, 40, 30, 2); }, true },
+        { "a word set at 26 pixels", [](Canvas& c) { BakedWord(c, "COLA", 100, 30, 180, 26, 2); }, false },
+        { "a Cream label without a word", [](Canvas& c) { c.Fill(RoundRect(20, 20, 56, 16, 6), Palette::Cream); }, false },
+        { "no Cream at all", [](Canvas& c) { c.Styled(RoundRect(20, 10, 100, 40, 6), Palette::SteelLight, 3); }, false },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> faults = FindSmallWords("IMAGE_TEST", Baked(row.draw));
+        if (!row.small) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_EQ(faults[0].rfind("IMAGE_TEST: a baked word ", 0), 0u) << faults[0];
+        EXPECT_NE(faults[0].find("below the 18 of the art design"), std::string::npos) << faults[0];
+    }
 }
 
 TEST_F(KitchenFiles, FilesAreTheSameOnEveryRun)

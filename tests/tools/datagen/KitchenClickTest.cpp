@@ -1,0 +1,194 @@
+// The data check that plays a kitchen by clicking in the middle of what it shows, on small
+// kitchens with pictures of plain blocks.
+#include "tools/datagen/KitchenClicks.h"
+#include "tools/datagen/LayoutFiles.h"
+
+#include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/FakePictures.h"
+
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/resources/ResourceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+namespace {
+
+std::string Joined(const std::vector<std::string>& faults)
+{
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
+std::string FoodPicture(int32_t type)
+{
+    return ResourceNames[GetItemTypeImageId(type)];
+}
+
+// A data folder with a belt path and a kitchen file, an item placement table in which only the
+// plate rides the belt, and the plate's picture: 90 x 40, its anchor in the middle, as in the data
+// set. Items without a picture of their own are points.
+class ClickKitchen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.path + "levels/paths");
+        const std::vector<uint8_t> belt = BeltPathBytes();
+        folder.Write("levels/paths/belt.path", std::string(belt.begin(), belt.end()));
+        for (int32_t type = 0; type < ItemTypeCount; ++type)
+            coords.Edit(type)->conveyor = type == ItemType::PlateEntreeSmall;
+        Anchor(ItemType::PlateEntreeSmall, 45, 20);
+        previous = GetItemCoordsTable();
+        SetItemCoordsTable(&coords);
+    }
+
+    void TearDown() override { SetItemCoordsTable(previous); }
+
+    void Anchor(int32_t type, int32_t ox, int32_t oy)
+    {
+        coords.Edit(type)->ox = ox;
+        coords.Edit(type)->oy = oy;
+    }
+
+    // The layout reader wants a belt in every kitchen; the stations are given.
+    std::vector<std::string> Faults(const std::string& stations)
+    {
+        folder.Write("levels/kitchen.xml", Belt + stations);
+        return FindClickFaults(folder.path, "kitchen.xml", "Lunch");
+    }
+
+    test::TempFolder folder { "clicks" };
+    ItemCoordsTable coords;
+    const ItemCoordsTable* previous = nullptr;
+    const FakePicture plate { FoodPicture(ItemType::PlateEntreeSmall), 90, 40, 0, 0, 90, 40 };
+    const std::string Belt = "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/belt.path</ConveyorBelt>\n";
+};
+
+// The board holds the work table's dish at (567, 370) and draws its picture with its top-left
+// corner 50 and 18 pixels up and left of that point.
+TEST_F(ClickKitchen, TheWorkTableTakesADishClickedInTheMiddleOfItsPicture)
+{
+    struct Case {
+        const char* name;
+        FakePicture table;
+        // A text of the one fault; empty for none.
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "a table drawn around the point", { "IMAGE_CONVEYOR_WORKTABLE", 106, 64, 0, 0, 106, 64 }, "" },
+        // The table as the data set of the first lesson drew it: the point at its corner.
+        { "a table with the point at its corner", { "IMAGE_CONVEYOR_WORKTABLE", 196, 130, 3, 20, 190, 107 },
+          "holding PlateEntreeSmall, BottomBun, BeefPatty, EggFried and 30 more by the middle of the picture, a click in "
+          "the middle of \"workstation\"'s picture (614, 425) drops it on nothing" },
+        // Under the point, but too small for the plate.
+        { "a table smaller than the plate", { "IMAGE_CONVEYOR_WORKTABLE", 70, 40, 40, 12, 20, 12 },
+          "holding PlateEntreeSmall by the middle of the picture, a click in the middle of \"workstation\"'s picture "
+          "(566, 369) puts it off the edge of the station's picture" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const FakePictures pictures({ row.table, plate });
+        const std::vector<std::string> faults = Faults("<WorkStation id=\"workstation\" x=\"567\" y=\"370\"/>\n");
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0], std::string("kitchen.xml under Lunch: ") + row.fault);
+        }
+    }
+}
+
+// Two condiment machines side by side, their pictures at (59, 238) and (174, 233), their dishes
+// at (142, 347) and (215, 342): each takes a bun clicked in the middle of what shows of its own
+// picture, unless that middle stands nearer the other one's dish or too far from its own. What
+// the HUD's plate covers does not show.
+TEST_F(ClickKitchen, AClickGoesToTheStationWhosePictureWasClicked)
+{
+    const std::string kitchen = "<CondimentMachine id=\"ketchup\" type=\"ketchup\" x=\"142\" y=\"347\"/>\n"
+                                "<CondimentMachine id=\"ranch\" type=\"ranch\" x=\"215\" y=\"342\"/>\n";
+    const FakePicture ketchup { "IMAGE_KETCHUP_MACHINE", 180, 120, 58, 50, 50, 60 };
+    const FakePicture ranch { "IMAGE_RANCH_MACHINE", 130, 120, 16, 45, 50, 60 };
+    const FakePicture tallRanch { "IMAGE_RANCH_MACHINE", 130, 120, 16, 0, 50, 104 };
+    // Over the board's top left down to y 300.
+    const FakePicture hudPlate { "IMAGE_INTERFACE_NORMAL_LEFT", 260, 300, 0, 0, 260, 300 };
+    struct Case {
+        const char* name;
+        std::vector<FakePicture> pictures;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "each above its dish", { ketchup, ranch, plate }, "" },
+        // Its block (209..228, 332..351) shows below the ranch machine's picture, drawn after it:
+        // rows 338 to 351.
+        { "the ketchup machine drawn over the ranch's dish", { { "IMAGE_KETCHUP_MACHINE", 180, 120, 150, 94, 20, 20 }, ranch, plate },
+          "a click in the middle of \"ketchup\"'s picture (218, 344) drops it on \"ranch\"" },
+        { "a ranch machine reaching high above its dish", { ketchup, tallRanch, plate },
+          "a click in the middle of \"ranch\"'s picture (214, 284) drops it on nothing" },
+        { "the same with its top under the HUD", { ketchup, tallRanch, hudPlate, plate }, "" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const FakePictures pictures(row.pictures);
+        const std::vector<std::string> faults = Faults(kitchen);
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
+    }
+}
+
+// A belt of plates, each a spacing behind the next: a click on any pixel that shows of a plate
+// takes it, and a fried egg held by the middle of its picture and clicked in the middle of a plate
+// goes onto that plate, not its neighbour.
+TEST_F(ClickKitchen, ABeltItemIsTakenAndCombinedWhereItShows)
+{
+    const std::string kitchen;
+    const FakePicture egg { FoodPicture(ItemType::EggFried), 46, 30, 0, 0, 46, 30 };
+    struct Case {
+        const char* name;
+        // The egg's anchor; its picture's middle is (23, 15).
+        int32_t eggX;
+        int32_t eggY;
+        std::vector<FakePicture> more;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "the egg's anchor in its middle", 23, 15, {}, "" },
+        // Held by its middle, the egg's point is 30 pixels right of the pointer, nearer the plate
+        // ahead than the one clicked: every plate but the farthest hands the egg to its neighbour.
+        { "the egg's anchor 30 pixels right of its middle", 53, 15, {},
+          "holding EggFried by the middle of its picture, a click in the middle of what shows of it" },
+        // The belt's lip drawn high over the belt hides its items.
+        { "a lip over the items", 23, 15, { { "IMAGE_CHEFTRON_MASK", 800, 120, 0, 60, 800, 60 } }, "does not show" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Anchor(ItemType::EggFried, row.eggX, row.eggY);
+        std::vector<FakePicture> all = { plate, egg };
+        all.insert(all.end(), row.more.begin(), row.more.end());
+        const FakePictures pictures(all);
+        const std::vector<std::string> faults = Faults(kitchen);
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_FALSE(faults.empty());
+        for (const std::string& fault : faults) {
+            EXPECT_NE(fault.find("PlateEntreeSmall on the belt at"), std::string::npos) << fault;
+            EXPECT_NE(fault.find(row.fault), std::string::npos) << fault;
+        }
+    }
+}
+
+} // namespace
+} // namespace Vorn::datagen
