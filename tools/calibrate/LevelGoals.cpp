@@ -68,25 +68,30 @@ int32_t Median(const std::vector<int32_t>& sorted)
     return sorted.empty() ? 0 : sorted[(sorted.size() - 1) / 2];
 }
 
-// The share of orders the perfect player served, in percent (the least of its plays); 0 when a
-// play failed (or a Relax round was not finished), and the level is not measured.
+// The share of orders the perfect player served, in percent (the least of its plays; on a Relax
+// level the share of its rounds finished); 0 when a play failed, and the level is not measured.
 int32_t MadeShare(const LevelRef& level, const std::vector<const Play*>& plays)
 {
     int32_t made = 100;
     bool any = false;
+    int32_t rounds = 0;
+    int32_t finished = 0;
     for (const Play* play : PlaysOfSkill(plays, Skill::Perfect)) {
         any = true;
         const PlayResult& r = play->result;
         if (!r.error.empty())
             return 0;
         int32_t share = 100;
-        if (level.kind == LevelKind::Relax)
-            share = r.won ? 100 : 0;
-        else if (level.kind == LevelKind::Challenge)
+        if (level.kind == LevelKind::Relax) {
+            ++rounds;
+            finished += r.won ? 1 : 0;
+            share = finished * 100 / rounds;
+        } else if (level.kind == LevelKind::Challenge) {
             share = r.lost == 0 ? 100 : r.served * 100 / std::max(r.served + r.lost, 1);
-        else
+        } else {
             share = r.expected > 0 ? r.served * 100 / r.expected : 0;
-        made = std::min(made, share);
+        }
+        made = level.kind == LevelKind::Relax ? share : std::min(made, share);
     }
     return any ? made : 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/calibrate/ShownDishes.h"
 
+#include "tools/datagen/FoodPictures.h"
 #include "tools/datagen/LevelSet.h"
 
 #include "game/board/Board.h"
@@ -184,22 +185,43 @@ std::set<std::string> PlayLesson(Board& board, std::string& error)
     return shown;
 }
 
-// What the recipe page of the catalogue entry shows how to make: its dish (each dish of a group),
-// or its item.
-std::set<std::string> RecipePageSteps(Board& board, const MenuItemInfo& entry)
+// The dishes a catalogue entry shows: its dish (each dish of a group), or its item.
+std::vector<RefPtr<Item>> EntryDishes(const MenuItemInfo& entry)
 {
-    std::set<std::string> steps;
     RefPtr<Item> shown = entry.prototype;
     if (!shown && IsItemType(entry.mainType))
         shown = RefPtr<Item>(CreateItem(entry.mainType));
     if (!shown)
-        return steps;
-    std::vector<RefPtr<Item>> dishes { shown };
+        return {};
     if (shown->type == GroupType)
-        dishes = static_cast<ComplexItem&>(*shown).children;
-    for (const RefPtr<Item>& dish : dishes) {
+        return static_cast<ComplexItem&>(*shown).children;
+    return { shown };
+}
+
+// What the recipe page of the catalogue entry shows how to make: every step of its dishes.
+std::set<std::string> RecipePageSteps(Board& board, const MenuItemInfo& entry)
+{
+    std::set<std::string> steps;
+    for (const RefPtr<Item>& dish : EntryDishes(entry)) {
         const std::set<std::string> made = StepsToMake(board, *dish);
         steps.insert(made.begin(), made.end());
+    }
+    return steps;
+}
+
+// What the item chooser's card of the entry shows: the picture of its finished dish, each part
+// in view. It shows how the dish is put together from the belt's parts, not what a machine does
+// to a part.
+std::set<std::string> ChooserCardSteps(Board& board, const MenuItemInfo& entry)
+{
+    std::set<std::string> steps;
+    for (const RefPtr<Item>& dish : EntryDishes(entry)) {
+        if (!dish->IsComplex())
+            continue;
+        for (const std::string& step : StepsToMake(board, *dish)) {
+            if (step == "belt" || step == TypeName(dish->type))
+                steps.insert(step);
+        }
     }
     return steps;
 }
@@ -225,6 +247,8 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
 {
     std::vector<std::string> faults;
     std::set<std::string> shown;
+    // The lessons' pupil clicks the tip meter's robot and the sample tray where they have pixels.
+    const datagen::FoodPictures lessonPictures({ "IMAGE_CHEFBOT", "IMAGE_SNACKTRAY" });
     playground.SetLessons(true, 0);
     for (int32_t index = 0; index < levels; ++index) {
         const LevelRef level { LevelKind::Story, index };
@@ -235,8 +259,13 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
             faults.push_back(where + ": " + error);
             continue;
         }
-        // The item chooser shows the chosen item's recipe page before the level.
+        // The item chooser shows the chosen item's card before the level, and from the fifth level
+        // on its recipe page.
         const MenuItemInfo* chosen = GetItemCatalog().GetItemInfo(playground.GetMenuChoice(index));
+        if (chosen != nullptr) {
+            const std::set<std::string> card = ChooserCardSteps(*board, *chosen);
+            shown.insert(card.begin(), card.end());
+        }
         if (index >= FirstRecipeLevel && chosen != nullptr && chosen->hasRecipe) {
             const std::set<std::string> page = RecipePageSteps(*board, *chosen);
             shown.insert(page.begin(), page.end());

@@ -23,12 +23,14 @@ namespace Vorn::calibrate {
 std::set<std::string> StepsToMake(Board& board, Item& item);
 
 // Plays the story from its first level as a new player with the playground's menu choices, who
-// sees everything the game shows before and in a level: the lesson the level starts, played to
-// its end by a pupil who does what the bubbles ask, and, from the level where the item chooser
-// shows one, the recipe page of the item chosen for the level. A step is shown by a lesson when
-// the pupil served by hand a dish made with it, and by a recipe page when the page's dish is made
-// with it. For each story level (index below levels) every order of its queue must be made with
-// steps shown on this level or before. One line per dish kind a level orders with a step not yet
+// sees everything the game shows before and in a level: the item chooser's card of the item
+// chosen for the level, with the picture of its finished dish; from the fifth level on that
+// item's recipe page, where it has one; and the lesson the level starts, played to its end by a
+// pupil who does what the bubbles ask. A step is shown by a lesson when the pupil served by hand a
+// dish made with it, by a recipe page when the page's dish is made with it, and by a card when it
+// puts the card's dish together from parts the belt brings (a picture shows no machine at work).
+// For each story level (index below levels) every order of its queue must be made with steps
+// shown on this level or before. One line per dish kind a level orders with a step not yet
 // shown, naming the level, the kind and the steps. Lessons are switched off again at the end.
 std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playground, int32_t levels);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -130,30 +132,76 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
     }
 }
 
-TEST(LevelGoals, AChallengeMedalThatMovesWithTheSeedsIsABreak)
+TEST(LevelGoals, ModeLevelsKeepTheirPlannedMedalsAndTheirOwnRules)
 {
-    // Gold is the least the perfect player made: the first three seeds made 3000, a later one
-    // 2000. Bronze is what the practised player made in 8 of 9 plays.
-    LevelMeasure measure;
-    measure.level = { LevelKind::Challenge, 1 };
-    measure.name = "Challenge Diner";
-    for (uint32_t seed = 1; seed <= 9; ++seed) {
-        for (const Skill skill : { Skill::Perfect, Skill::Practised }) {
-            Play play;
-            play.skill = skill;
-            play.seed = seed;
-            play.result.started = true;
-            play.result.money = skill == Skill::Perfect ? (seed == 7 ? 2000 : 3000) : 500;
-            play.result.served = 40;
-            measure.plays.push_back(play);
+    // Challenge: the practised player's runs earn the bronze medal in 8 of 9 plays, the perfect
+    // player's the gold in all; Relax: the rounds are finished. Money per run or round of each
+    // seed (1..9); the medals never follow it.
+    struct Row {
+        const char* name;
+        LevelKind kind;
+        std::vector<int32_t> perfect;
+        std::vector<int32_t> practised;
+        std::vector<std::string> broken;
+    };
+    std::array<int32_t, 3> challenge {};
+    datagen::PlannedMedals(1, false, challenge);
+    std::array<int32_t, 3> relax {};
+    datagen::PlannedMedals(1, true, relax);
+    const int32_t gold = challenge[2];
+    const int32_t bronze = challenge[0];
+    std::vector<int32_t> twoShort(9, bronze);
+    twoShort[1] = twoShort[5] = bronze - 1;
+    std::vector<int32_t> oneShort(9, bronze);
+    oneShort[3] = bronze - 1;
+    std::vector<int32_t> goldOnceMissed(9, gold);
+    goldOnceMissed[8] = gold - 1;
+    const Row rows[] = {
+        { "a Challenge level played as planned", LevelKind::Challenge, std::vector<int32_t>(9, gold), oneShort, {} },
+        { "the practised player short of bronze twice", LevelKind::Challenge, std::vector<int32_t>(9, gold), twoShort,
+          { "the practised player wins 7 of 9 plays" } },
+        { "the perfect player short of gold once", LevelKind::Challenge, goldOnceMissed, oneShort,
+          { "the perfect player misses the expert goal in 1 play(s) and serves 100 % of the orders" } },
+        // A Relax round that is not finished plays no money; one finished pays.
+        { "every Relax round finished", LevelKind::Relax, std::vector<int32_t>(9, 1), std::vector<int32_t>(9, 1), {} },
+        { "a perfect Relax round unfinished", LevelKind::Relax, { 1, 1, 1, 1, 0, 1, 1, 1, 1 }, std::vector<int32_t>(9, 1),
+          { "the perfect player misses the expert goal in 1 play(s) and serves 88 % of the orders" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LevelMeasure measure;
+        measure.level = { row.kind, 1 };
+        measure.name = "mode level";
+        for (uint32_t seed = 1; seed <= 9; ++seed) {
+            for (const Skill skill : { Skill::Perfect, Skill::Practised }) {
+                Play play;
+                play.skill = skill;
+                play.seed = seed;
+                play.result.started = true;
+                const int32_t value = (skill == Skill::Perfect ? row.perfect : row.practised)[seed - 1];
+                if (row.kind == LevelKind::Relax) {
+                    play.result.won = value > 0;
+                    play.result.money = 700 * value;
+                } else {
+                    play.result.money = value;
+                }
+                play.result.served = 40;
+                measure.plays.push_back(play);
+            }
+        }
+        const Outcome outcome = Measure({ measure });
+        ASSERT_EQ(outcome.rows.size(), 1u);
+        const std::array<int32_t, 3>& medals = row.kind == LevelKind::Relax ? relax : challenge;
+        EXPECT_EQ(outcome.rows[0].goal, medals[0]);
+        EXPECT_EQ(outcome.rows[0].expert, medals[2]);
+        const std::string key = LevelKey(measure.level);
+        if (row.broken.empty()) {
+            EXPECT_EQ(outcome.breaks.count(key), 0u) << testing::PrintToString(outcome.breaks);
+        } else {
+            ASSERT_EQ(outcome.breaks.count(key), 1u);
+            EXPECT_EQ(outcome.breaks.at(key), row.broken);
         }
     }
-    const Outcome outcome = Measure({ measure });
-    ASSERT_EQ(outcome.rows.size(), 1u);
-    EXPECT_EQ(outcome.rows[0].goal, 500);
-    EXPECT_EQ(outcome.rows[0].expert, 2000);
-    ASSERT_EQ(outcome.breaks.count("C1"), 1u);
-    EXPECT_EQ(outcome.breaks.at("C1"), std::vector<std::string> { "the goals of 3 seeds (500, 3000) move by more than 3" });
 }
 
 TEST(LevelGoals, ThePrintedTableShowsEachRowsBreaksUnderIt)
