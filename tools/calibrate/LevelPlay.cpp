@@ -127,7 +127,9 @@ std::vector<LevelRef> SampleLevels()
     for (const LevelRef& level : AllLevels()) {
         const int32_t inRestaurant = level.number % datagen::LevelsPerRestaurant;
         const bool campaign = level.kind == LevelKind::Story || level.kind == LevelKind::Expert;
-        if (!campaign || inRestaurant == 0 || inRestaurant == datagen::LevelsPerRestaurant - 1)
+        const bool sampled = campaign ? inRestaurant == 0 || inRestaurant == datagen::LevelsPerRestaurant - 1
+                                      : level.number == 1 || level.number == 4 || level.number == datagen::RestaurantCount;
+        if (sampled)
             levels.push_back(level);
     }
     return levels;

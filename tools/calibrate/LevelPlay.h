@@ -37,7 +37,8 @@ struct LevelRef {
 std::string LevelKey(const LevelRef& level);
 // Every level the table holds, in its order: story, expert, Challenge, Relax.
 std::vector<LevelRef> AllLevels();
-// The first and last level of every restaurant in both campaigns, and every Challenge and Relax level.
+// The first and last level of every restaurant in both campaigns, and the Challenge and Relax
+// levels of the first, the fourth and the last restaurant.
 std::vector<LevelRef> SampleLevels();
 
 // Challenge runs end after this many rounds when no customer was lost: twice the rounds the

@@ -136,7 +136,7 @@ void ScriptedPlayer::Act()
     if (board.GetCarriedItem() != nullptr) {
         if (hands == PlayerHands::ThroughStations) {
             CarryOn();
-            readyAt = now + skill.reactionTicks;
+            readyAt = now + skill.reactionTicks + LearningTicks();
             lastMove = now;
         }
         return;
@@ -551,8 +551,8 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
         if (customer != nullptr && customer != &first && !customer->done && customer->IsOrderShown())
             customers.push_back(customer);
     }
-    // The kind of dish the move works towards; none for a serve or a clearing move.
-    int32_t workedKind = ItemTypeNone;
+    // The kind of dish the moves work towards; none for a serve or a clearing move.
+    jobKind = ItemTypeNone;
     for (Customer* customer : customers) {
         for (OrderEntry& entry : customer->firstOrder) {
             if (acted)
@@ -562,7 +562,7 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
             Item& wanted = *entry.item;
             acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted)) : MakeType(offers, wanted.type);
             if (acted)
-                workedKind = wanted.type;
+                jobKind = wanted.type;
         }
     }
     // Nothing to do while orders wait: a belt full of what nobody needs keeps the robot from
@@ -570,12 +570,18 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
     if (!acted && now - lastMove >= IdleBeforeClearing)
         acted = ClearBelt(offers);
     if (acted) {
-        readyAt = now + skill.reactionTicks;
-        // Still learning the dish: the player works out its next part before each move.
-        if (workedKind != ItemTypeNone && servedKinds[workedKind] < skill.learnedAfter)
-            readyAt += skill.learningTicks;
+        readyAt = now + skill.reactionTicks + LearningTicks();
         lastMove = now;
     }
+}
+
+int32_t ScriptedPlayer::LearningTicks() const
+{
+    // Still learning the dish: the player works out its next step before each move.
+    if (jobKind == ItemTypeNone)
+        return 0;
+    const auto served = servedKinds.find(jobKind);
+    return served == servedKinds.end() || served->second < skill.learnedAfter ? skill.learningTicks : 0;
 }
 
 bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Station.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -88,6 +89,8 @@ private:
     Customer* ChooseCustomer();
     // One draw: true in skill.accuracy of the draws.
     bool RollsRight();
+    // The extra ticks of thought before a move towards a dish kind still being learned.
+    int32_t LearningTicks() const;
     // Through the stations, a missed move: the carried item goes into the trash can. False when
     // the move is not missed (or there is no trash can to miss into).
     bool SlipIntoTrash(Item& item);
@@ -166,6 +169,8 @@ private:
     std::map<const Customer*, int32_t> seenAt;
     // Items served, by dish kind.
     std::map<int32_t, int32_t> servedKinds;
+    // The dish kind the current moves work towards; none while serving or clearing.
+    int32_t jobKind = ItemTypeNone;
 };
 
 } // namespace Vorn

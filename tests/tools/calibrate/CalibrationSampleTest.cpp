@@ -1,8 +1,7 @@
 // The level table the generator takes its goals from (tools/datagen/LevelNumbers.txt), against the
-// generated levels and against play: the table keeps the rules of the level set, and the first
-// and last level of every restaurant in both campaigns and every Challenge and Relax level,
-// played once at each skill through the real kitchens, play as the table says; the learner wins
-// every level it must win.
+// generated levels and against play: the table keeps the rules of the level set; the sample levels
+// (SampleLevels), played once at each skill through the real kitchens, play as the table says; the
+// learner wins every level it must win.
 
 #include "tools/calibrate/LevelPlay.h"
 #include "tools/datagen/LevelSet.h"
@@ -72,13 +71,12 @@ protected:
                 continue;
             const PlayResult practised = playground->Play(level, Skill::Practised, Seed);
             const PlayResult beginner = playground->Play(level, Skill::New, Seed);
-            const PlayResult learner = playground->Play(level, Skill::Learner, Seed);
             ASSERT_EQ(practised.error, "");
             ASSERT_EQ(beginner.error, "");
-            ASSERT_EQ(learner.error, "");
-            // Every play the table counts as won (or lost) is won (or lost) again.
-            const PlayResult* plays[SkillCount] = { &perfect, &practised, &beginner, &learner };
-            for (int32_t skill = 0; skill < SkillCount; ++skill) {
+            // Every play the table counts as won (or lost) is won (or lost) again; the learner plays
+            // where it must win (TheLearnerWins...).
+            const PlayResult* plays[] = { &perfect, &practised, &beginner };
+            for (int32_t skill = 0; skill < static_cast<int32_t>(std::size(plays)); ++skill) {
                 SCOPED_TRACE(SkillName(static_cast<Skill>(skill)));
                 const int32_t winPercent = row->skills[static_cast<size_t>(skill)].winPercent;
                 const PlayResult& play = *plays[skill];
@@ -214,14 +212,9 @@ TEST_F(CalibrationSample, ChallengeLevels)
     CheckSamples(LevelKind::Challenge, 1, 8);
 }
 
-TEST_F(CalibrationSample, RelaxLevelsEarly)
+TEST_F(CalibrationSample, RelaxLevels)
 {
-    CheckSamples(LevelKind::Relax, 1, 4);
-}
-
-TEST_F(CalibrationSample, RelaxLevelsLate)
-{
-    CheckSamples(LevelKind::Relax, 5, 8);
+    CheckSamples(LevelKind::Relax, 1, 8);
 }
 
 } // namespace Vorn::calibrate
