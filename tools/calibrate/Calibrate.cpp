@@ -1,6 +1,6 @@
-// Plays every level of the generated set through the real kitchens at the three player skills,
+// Plays every level of the generated set through the real kitchens at the four player skills,
 // several seeds each, on every core, and sets the level table (tools/datagen/LevelNumbers.txt)
-// from what it measured; prints what changed.
+// from what it measured; prints the table with the rules each level breaks, and what changed.
 //
 //   calibrate --table=FILE [--seeds=N] [--jobs=N] [--levels=KEY,KEY...]
 //
@@ -34,7 +34,9 @@ namespace {
 
 struct Options {
     std::string table;
-    int32_t seeds = 3;
+    // Nine seeds: the practised player is to win 8 of every 9 plays, and the goals of the first
+    // three seeds are compared with those of all.
+    int32_t seeds = 9;
     int32_t jobs = 0;
     std::vector<std::string> levels;
     // A worker: its number, the count of workers, the file it writes.
@@ -223,10 +225,13 @@ int RunParent(const std::string& self, const Options& options)
         text << in.rdbuf();
         oldText = text.str();
     }
+    // A table of an older layout is rewritten whole; its rows are not compared.
     std::vector<datagen::LevelNumbers> oldRows;
     if (!datagen::ParseLevelTable(oldText, oldRows, error)) {
-        std::fprintf(stderr, "%s: %s\n", options.table.c_str(), error.c_str());
-        return 1;
+        std::fprintf(stderr, "%s: %s; every level is measured afresh\n", options.table.c_str(), error.c_str());
+        if (!options.levels.empty())
+            return 1;
+        oldRows.clear();
     }
     const int32_t workers = std::max<int32_t>(1, std::min<int32_t>(options.jobs > 0 ? options.jobs
                                                                                        : static_cast<int32_t>(std::thread::hardware_concurrency()),
@@ -307,7 +312,9 @@ int RunParent(const std::string& self, const Options& options)
         measures.push_back(measure);
     }
     std::vector<std::string> report;
-    const std::vector<datagen::LevelNumbers> rows = SetLevelNumbers(measures, report);
+    std::map<std::string, std::vector<std::string>> breaks;
+    const std::vector<datagen::LevelNumbers> rows = SetLevelNumbers(measures, breaks, report);
+    std::printf("%s\n", FormatTableWithBreaks(rows, breaks).c_str());
     for (const std::string& line : report)
         std::printf("%s\n", line.c_str());
     for (const datagen::LevelNumbers& row : rows) {

@@ -4,6 +4,7 @@
 #include "tools/datagen/LevelTable.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,21 +26,29 @@ struct LevelMeasure {
     std::optional<datagen::LevelNumbers> kept;
 };
 
-// The level table from the measures, in their order. Goals follow these rules, starting from the
-// generator's planned goals and only ever lowered from them:
-// - the perfect player reaches the expert goal (gold on a Challenge level) in most plays: the
-//   goal is at most the median of its plays (the scripted player now and then gets stuck, and
-//   one such play should not set a level's goal);
-// - the practised player reaches the earning goal (bronze) in most plays;
-// - on the first restaurant's story levels and Challenge level the new player does too;
-// - within a restaurant the lowest goal of each band of levels (1-3, 4-7, 8-11, 12-15) is at
-//   least the one of the band before;
-// - the earning goal stays below the expert goal.
-// Relax medals are 10, 25 and 50 rounds of the practised player's median round. A level whose
-// plays failed (or whose Relax round the perfect player did not finish) keeps its planned goals
-// (capped by the rise); customers the perfect player lost only lower the measured goals.
-// report gets one line per level that breaks a rule or could not be played, and a summary.
+// The level table from the measures, in their order, and the rules the level set is held to.
+//
+// Goals come from rules, never from what a level measured, so that they rise steadily and do not
+// move with the seeds played: a story or expert level's from its campaign's rule
+// (datagen::PlannedGoals), which rises through each restaurant and across the campaign; a
+// Challenge or Relax level's medals from its restaurant's plan (datagen::PlannedMedals). Where a
+// level is too hard for the rules below, its customers are eased, not its goals.
+//
+// Rules, each break reported against its level (breaks):
+// - the learner wins every play of the first restaurant's story levels and of the first story
+//   level of every later restaurant;
+// - the practised player wins at least 8 of every 9 plays of every level;
+// - the perfect player reaches the expert goal (a Challenge level's gold; on a Relax level it
+//   finishes every round, which fills the bank to each medal in time) in every play, and serves
+//   every order of a campaign level;
+// - every play finished.
+// report gets one line per break and a summary.
 std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasure>& measures,
+                                                   std::map<std::string, std::vector<std::string>>& breaks,
                                                    std::vector<std::string>& report);
+
+// The table as the tool prints it: each row, and under a row that breaks a rule its breaks.
+std::string FormatTableWithBreaks(const std::vector<datagen::LevelNumbers>& rows,
+                                  const std::map<std::string, std::vector<std::string>>& breaks);
 
 } // namespace Vorn::calibrate

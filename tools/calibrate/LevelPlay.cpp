@@ -40,12 +40,17 @@ constexpr int32_t MaxRelaxTicks = 30000;
 constexpr int32_t ChallengeStage = 12;
 constexpr int32_t RelaxStage = 13;
 
-// A new player's progress that remembers what was served.
+// A new player's progress that remembers what was served, and runs the lessons when asked to.
 class PlayProfile : public QuietBoardProfile {
 public:
     void AddServedItem(Item& item) override { servedKinds.insert(item.type); }
+    bool AreLessonsOff() const override { return !lessons; }
+    bool HasTutorialBits(int32_t bits) const override { return (tutorialBits & bits) == bits; }
+    void SetTutorialBits(int32_t bits) override { tutorialBits |= bits; }
 
     std::set<int32_t> servedKinds;
+    bool lessons = false;
+    int32_t tutorialBits = 0;
 };
 
 // A new folder under the system's temp folder; empty when none could be made.
@@ -71,6 +76,12 @@ PlayerSkill GetPlayerSkill(Skill skill)
         return PlayerSkill { 60, 0.95f, false };
     case Skill::New:
         return PlayerSkill { 120, 0.85f, false };
+    case Skill::Learner:
+        // A person in the first hour of the game: two seconds for a move (finding the item among
+        // those passing on the belt, pointing at it, finding where it goes), as many slips as the
+        // new player, and while a kind of dish is new (its first three) three seconds more before
+        // each move towards one, to read the bubble and look for the next part.
+        return PlayerSkill { 200, 0.85f, false, 300, 3 };
     case Skill::Perfect:
         break;
     }
@@ -79,7 +90,7 @@ PlayerSkill GetPlayerSkill(Skill skill)
 
 const char* SkillName(Skill skill)
 {
-    static const char* const names[SkillCount] = { "perfect", "practised", "new" };
+    static const char* const names[SkillCount] = { "perfect", "practised", "new", "learner" };
     return names[static_cast<int32_t>(skill)];
 }
 
@@ -116,7 +127,9 @@ std::vector<LevelRef> SampleLevels()
     for (const LevelRef& level : AllLevels()) {
         const int32_t inRestaurant = level.number % datagen::LevelsPerRestaurant;
         const bool campaign = level.kind == LevelKind::Story || level.kind == LevelKind::Expert;
-        if (!campaign || inRestaurant == 0 || inRestaurant == datagen::LevelsPerRestaurant - 1)
+        const bool sampled = campaign ? inRestaurant == 0 || inRestaurant == datagen::LevelsPerRestaurant - 1
+                                      : level.number == 1 || level.number == 4 || level.number == datagen::RestaurantCount;
+        if (sampled)
             levels.push_back(level);
     }
     return levels;
@@ -175,6 +188,10 @@ struct LevelPlayground::State {
 
     QuietBoardHost& HostOf(const LevelRef& level) { return level.kind == LevelKind::Expert ? expert : story; }
 
+    // The dish kinds each story level orders, by index; filled as asked for.
+    std::vector<std::set<int32_t>> storyKinds;
+    std::vector<bool> storyKindsKnown;
+
     // The level's index in its level file.
     int32_t IndexOf(const LevelRef& level)
     {
@@ -225,6 +242,57 @@ const LevelDef* LevelPlayground::FindLevelDef(const LevelRef& level)
     return state->HostOf(level).parser.GetLevelDef(state->IndexOf(level));
 }
 
+void LevelPlayground::SetLessons(bool on, int32_t seenBits)
+{
+    state->profile.lessons = on;
+    state->profile.tutorialBits = seenBits;
+}
+
+int32_t LevelPlayground::GetSeenLessons() const
+{
+    return state->profile.tutorialBits;
+}
+
+void LevelPlayground::ChooseMenus(uint32_t seed)
+{
+    SRand(seed);
+    GetItemCatalog().AssignLevelItems(state->profile.choices, StoryLevels - 1);
+    state->storyKinds.clear();
+    state->storyKindsKnown.clear();
+}
+
+int32_t LevelPlayground::GetMenuChoice(int32_t index) const
+{
+    return state->profile.GetLevelItemChoice(index);
+}
+
+std::set<int32_t> LevelPlayground::KindsOrderedBefore(const LevelRef& level)
+{
+    const int32_t restaurantEnd = (level.kind == LevelKind::Story || level.kind == LevelKind::Expert)
+                                      ? (level.number / datagen::LevelsPerRestaurant + 1) * datagen::LevelsPerRestaurant
+                                      : level.number * datagen::LevelsPerRestaurant;
+    const int32_t end = level.kind == LevelKind::Story ? level.number : level.kind == LevelKind::Expert ? StoryLevels : restaurantEnd;
+    state->storyKinds.resize(StoryLevels);
+    state->storyKindsKnown.resize(StoryLevels, false);
+    std::set<int32_t> kinds;
+    for (int32_t index = 0; index < std::min(end, StoryLevels); ++index) {
+        if (!state->storyKindsKnown[static_cast<size_t>(index)]) {
+            std::string error;
+            if (const std::unique_ptr<Board> board = Start({ LevelKind::Story, index }, error)) {
+                for (const RefPtr<Customer>& customer : board->GetQueue()) {
+                    for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+                        for (const OrderEntry& entry : *order)
+                            state->storyKinds[static_cast<size_t>(index)].insert(entry.item->type);
+                    }
+                }
+            }
+            state->storyKindsKnown[static_cast<size_t>(index)] = true;
+        }
+        kinds.insert(state->storyKinds[static_cast<size_t>(index)].begin(), state->storyKinds[static_cast<size_t>(index)].end());
+    }
+    return kinds;
+}
+
 std::unique_ptr<Board> LevelPlayground::Start(const LevelRef& level, std::string& error)
 {
     QuietBoardHost& host = state->HostOf(level);
@@ -253,6 +321,8 @@ std::unique_ptr<Board> LevelPlayground::Start(const LevelRef& level, std::string
 PlayResult LevelPlayground::Play(const LevelRef& level, Skill skill, uint32_t seed)
 {
     PlayResult result;
+    // The learner has learned what it was ordered before it came to the level.
+    const std::set<int32_t> known = skill == Skill::Learner ? KindsOrderedBefore(level) : std::set<int32_t>();
     const std::unique_ptr<Board> started = Start(level, result.error);
     if (started == nullptr)
         return result;
@@ -274,6 +344,7 @@ PlayResult LevelPlayground::Play(const LevelRef& level, Skill skill, uint32_t se
     // The game's own chances (the robot's picks, the power-ups) differ from seed to seed.
     SRand(seed * 7919u + static_cast<uint32_t>(index));
     auto player = std::make_unique<ScriptedPlayer>(board, GetPlayerSkill(skill), seed, PlayerHands::ThroughStations);
+    player->KnowKinds(known);
     const bool challenge = level.kind == LevelKind::Challenge;
     const int32_t maxTicks = level.kind == LevelKind::Relax ? MaxRelaxTicks : MaxTicks;
     for (int32_t tick = 0; tick < maxTicks; ++tick) {
@@ -284,6 +355,7 @@ PlayResult LevelPlayground::Play(const LevelRef& level, Skill skill, uint32_t se
             board.ContinueAfterLevel(true);
             player = std::make_unique<ScriptedPlayer>(board, GetPlayerSkill(skill), seed + static_cast<uint32_t>(result.rounds),
                                                       PlayerHands::ThroughStations);
+            player->KnowKinds(known);
         }
         player->Act();
         board.Tick();

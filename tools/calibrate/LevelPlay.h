@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,11 @@ struct LevelDef;
 namespace Vorn::calibrate {
 
 // The players the level set is measured with, in the level table's column order.
-enum class Skill : int32_t { Perfect, Practised, New };
-constexpr int32_t SkillCount = 3;
+enum class Skill : int32_t { Perfect, Practised, New, Learner };
+constexpr int32_t SkillCount = 4;
 
 // Perfect: no delay, never wrong; practised: 0.6 s to react, 95 % of the moves right; new: 1.2 s
-// and 85 %.
+// and 85 %; learner: a person in their first hour, see GetPlayerSkill.
 PlayerSkill GetPlayerSkill(Skill skill);
 const char* SkillName(Skill skill);
 
@@ -36,12 +37,13 @@ struct LevelRef {
 std::string LevelKey(const LevelRef& level);
 // Every level the table holds, in its order: story, expert, Challenge, Relax.
 std::vector<LevelRef> AllLevels();
-// The first and last level of every restaurant in both campaigns, and every Challenge and Relax level.
+// The first and last level of every restaurant in both campaigns, and the Challenge and Relax
+// levels of the first, the fourth and the last restaurant.
 std::vector<LevelRef> SampleLevels();
 
-// Challenge runs end after this many rounds when no customer was lost: the rounds the levels'
-// balance settings step through.
-constexpr int32_t MaxChallengeRounds = 6;
+// Challenge runs end after this many rounds when no customer was lost: twice the rounds the
+// levels' balance settings step through, enough for the gold medal.
+constexpr int32_t MaxChallengeRounds = 12;
 
 struct PlayResult {
     bool started = false;
@@ -81,6 +83,22 @@ public:
     std::string GetLevelName(const LevelRef& level);
     // The level's record as its level file gives it; null when the set has no such level.
     const LevelDef* FindLevelDef(const LevelRef& level);
+    // The dish kinds (an order entry's item type: a dish's class, or the item) that a player who
+    // reaches the level has been ordered before: on a story level those of the story levels
+    // before it; on another level those of the story up to the end of its restaurant (the modes
+    // and the expert campaign open after it).
+    std::set<int32_t> KindsOrderedBefore(const LevelRef& level);
+
+    // Lessons run as for a player who has finished those of the seen bits; off (the levels play
+    // as they stand) until asked for.
+    void SetLessons(bool on, int32_t seenBits);
+    // The bits of the lessons seen, those the boards finished included.
+    int32_t GetSeenLessons() const;
+    // The new player's menu choices, drawn again with the seed as the game draws them (the
+    // playground starts with seed 1).
+    void ChooseMenus(uint32_t seed);
+    // The catalogue index the new player chose for the story level; -1 for none.
+    int32_t GetMenuChoice(int32_t index) const;
 
     // The level started on a new board, as the newest level of a player who has just reached it;
     // null with the reason when it does not start. The board lives no longer than the playground.

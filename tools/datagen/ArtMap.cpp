@@ -501,22 +501,23 @@ void Pip(Canvas& c, int32_t cel, const Paint& colour, float size)
     const float centre = size / 2;
     const float r = size * 0.33f;
     if (cel == 2) {
-        c.Styled(Circle(centre, centre, r), colour, 1.5f);
+        // A reached level: a coloured button in a white rim, plain to see on the sandy path.
+        c.Fill(Circle(centre, centre, size / 2 - 0.5f), Palette::Ink);
+        c.Fill(Circle(centre, centre, size / 2 - 1.5f), Palette::White);
+        c.Styled(Circle(centre, centre, r), colour, 1.0f);
         return;
     }
-    // Selected: a white ring around a larger pip; the blink turns the ring gold.
+    // Selected: a gold ring around a larger pip; the blink lights the pip up.
     c.Fill(Circle(centre, centre, size / 2 - 0.5f), Palette::Ink);
-    c.Fill(Circle(centre, centre, size / 2 - 1.5f), cel == 0 ? Palette::Gold : Palette::White);
-    c.Styled(Circle(centre, centre, r + 0.5f), colour.Lighter(0.06f), 1.0f);
+    c.Fill(Circle(centre, centre, size / 2 - 1.5f), Palette::Gold);
+    c.Styled(Circle(centre, centre, r + 0.5f), cel == 0 ? colour.Lighter(0.25f) : colour.Lighter(0.06f), 1.0f);
 }
 
 void BigPip(Canvas& c, int32_t cel, const Paint& colour)
 {
-    if (cel != 2) {
-        c.Fill(Circle(16, 16, 15.5f), Palette::Ink);
-        c.Fill(Circle(16, 16, 14.5f), cel == 0 ? Palette::Gold : Palette::White);
-    }
-    c.Styled(Circle(16, 16, 11), colour, 1.5f);
+    c.Fill(Circle(16, 16, 15.5f), Palette::Ink);
+    c.Fill(Circle(16, 16, 14.5f), cel == 2 ? Palette::White : Palette::Gold);
+    c.Styled(Circle(16, 16, 11), cel == 0 ? colour.Lighter(0.25f) : colour, 1.5f);
     c.Styled(Star(16, 16.5f, 7.5f, 3.4f, 5), Palette::Cream, 1.0f, false);
 }
 

@@ -40,24 +40,20 @@ struct Restaurant {
     int32_t seatsEarly;
     int32_t seatsLate;
     int32_t slotWaitMin;
-    int32_t earnA;
-    int32_t earnD;
-    int32_t expertA;
-    int32_t expertD;
     int32_t tipMeterDec;
     int32_t specialDraw;
     const char* shadow;
 };
 
 const Restaurant Restaurants[RestaurantCount] = {
-    { "Corner Diner", "Diner", 8, 14, 4200, 3600, 1, 2, 3, 3, 400, 50, 65, 105, 110, 60, 2, "0x80301810" },
-    { "Sunrise Cafe", "Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 68, 108, 115, 55, 1, "0x70402000" },
-    { "Hilltop Trattoria", "Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 58, 70, 110, 118, 50, 0, "0x80203010" },
-    { "Boardwalk Shack", "Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 60, 73, 112, 120, 45, 1, "0x60403020" },
-    { "Alpine Lodge", "Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 63, 75, 114, 122, 40, 2, "0x80102040" },
-    { "Stadium Grill", "Stadium", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 65, 78, 116, 124, 40, 1, "0x80101010" },
-    { "Riverside Steakhouse", "Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 68, 80, 118, 126, 35, 0, "0x90201008" },
-    { "Orbit Diner", "Orbit", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 70, 85, 120, 128, 30, 2, "0x80000030" },
+    { "Corner Diner", "Diner", 8, 14, 6500, 5000, 1, 2, 3, 3, 500, 60, 2, "0x80301810" },
+    { "Sunrise Cafe", "Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 1, "0x70402000" },
+    { "Hilltop Trattoria", "Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 50, 0, "0x80203010" },
+    { "Boardwalk Shack", "Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 45, 1, "0x60403020" },
+    { "Alpine Lodge", "Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 40, 2, "0x80102040" },
+    { "Stadium Grill", "Stadium", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 40, 1, "0x80101010" },
+    { "Riverside Steakhouse", "Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 35, 0, "0x90201008" },
+    { "Orbit Diner", "Orbit", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 30, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
@@ -94,9 +90,10 @@ const Family Families[] = {
     { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
     { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
     { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
-    { "L_Burger", 0, "Generic", false,
-      "Sandwich BottomBun BeefPatty TopBun, Sandwich BottomBun BeefPatty Cheese TopBun, "
-      "Sandwich BottomBun BeefPatty Lettuce TopBun" },
+    // The first lunch orders the lesson's burger only; a slice of cheese or lettuce comes the day after.
+    { "L_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
+    { "L_Topped", 1, "Generic", false,
+      "Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun BeefPatty Lettuce TopBun" },
     { "L_Chicken", 4, "Generic", true,
       "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
     { "L_Deluxe", 12, "Generic", true,
@@ -131,7 +128,7 @@ struct MealGroups {
 };
 const MealGroups Meals[] = {
     { "Breakfast", "3 B_Plate, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
-    { "Lunch", "4 L_Burger, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
+    { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
     { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
 };
 const char* const MealNames[] = { "Breakfast", "Lunch", "Dinner" };
@@ -185,17 +182,58 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
     return (restaurant - 1) * LevelsPerRestaurant + level;
 }
 
+// The level set is calibrated for people (tools/calibrate): a learner, a person in the first hour,
+// wins every level of the first restaurant and the first level of every later one, and a
+// practised player wins every level. These are the easings that calibration asked for, on top of
+// the restaurants' plans.
+//
+// Lunch and dinner are the hard steps of a day: lunch's burgers have the most parts, and late
+// dinners keep the ovens and pots full. Their customers wait longer, in per cent of the
+// restaurant's patience (breakfast, lunch, dinner).
+constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
+// A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
+// restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
+// fewer of them come (per cent; the first restaurant's opening plan is small already), seated
+// further apart (ticks), at no more seats, each ordering no more entries. The expert campaign, played
+// after the story, opens its restaurants as planned.
+constexpr int32_t OpeningPatience = 160;
+constexpr int32_t OpeningCustomers = 60;
+constexpr int32_t OpeningSlotWait = 500;
+constexpr int32_t OpeningSeats = 3;
+constexpr int32_t OpeningEntries = 2;
+// The first lunch is where the player builds the first burgers, just after the lesson that shows
+// one: few customers, seated far apart.
+constexpr int32_t FirstLunchLevel = 2;
+constexpr int32_t FirstLunchCustomers = 6;
+constexpr int32_t FirstLunchSlotWait = 1200;
+// The expert campaign's customers wait less and more of them come, in per cent of the story's.
+constexpr int32_t ExpertPatience = 90;
+constexpr int32_t ExpertCustomers = 130;
+
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    const int32_t time = Step(r.timeA, r.timeD, level);
-    return expert ? time * 85 / 100 : time;
+    int32_t time = Step(r.timeA, r.timeD, level) * MealPatience[(level - 1) % MealCount] / 100;
+    if (level == 1 && !expert)
+        time = time * OpeningPatience / 100;
+    return expert ? time * ExpertPatience / 100 : time;
+}
+
+// Ticks between two seatings.
+int32_t PlannedSlotWait(int32_t restaurant, int32_t level, bool expert)
+{
+    const Restaurant& r = Restaurants[restaurant - 1];
+    if (expert)
+        return r.slotWaitMin;
+    if (restaurant == 1 && level == FirstLunchLevel)
+        return FirstLunchSlotWait;
+    return level == 1 ? std::max(r.slotWaitMin, OpeningSlotWait) : r.slotWaitMin;
 }
 
 int32_t PlannedSeats(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    const int32_t seats = Band(level) < 2 ? r.seatsEarly : r.seatsLate;
+    const int32_t seats = level == 1 && !expert ? std::min(r.seatsEarly, OpeningSeats) : Band(level) < 2 ? r.seatsEarly : r.seatsLate;
     return std::min(4, expert ? seats + 1 : seats);
 }
 
@@ -220,6 +258,17 @@ int32_t FirstLevelOf(const char* kind)
             return intro.level;
     }
     return 0;
+}
+
+// A Challenge or Relax round's customers order at most this many entries; from one restaurant to
+// the next a Challenge round's customers come this many ticks sooner (their patience stays, so
+// that the practised player's runs reach the bronze medal in the later restaurants too).
+constexpr int32_t MostEndlessEntries = 3;
+constexpr int32_t ChallengeWaitStep = 10;
+
+int32_t EndlessEntries(int32_t restaurant)
+{
+    return std::min(Restaurants[restaurant - 1].entriesD, MostEndlessEntries);
 }
 
 // The entries a dog walker's own meal has: one fewer than the level's largest order, so that the
@@ -322,13 +371,13 @@ std::string CustomerFileText(int32_t restaurant)
                            expert != 0 ? "X" : "L", level, root.c_str());
         }
     }
-    const int32_t endlessTime = PlannedTime(restaurant, 8, false);
+    const int32_t endlessTime = Step(Restaurants[restaurant - 1].timeA, Restaurants[restaurant - 1].timeD, 8);
     text += Format("<CustomerTime id=\"TE\">time %d 1 %d</CustomerTime>\n", endlessTime, restaurant <= 4 ? 800 : 700);
     text += Format("<CustomerImage id=\"PE\">%s</CustomerImage>\n", KindPool(GlobalLevel(restaurant, 15)).c_str());
-    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", Restaurants[restaurant - 1].entriesD);
+    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", EndlessEntries(restaurant));
     if (GlobalLevel(restaurant, LevelsPerRestaurant) > FirstLevelOf(DogKind)) {
         text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\">DogMeal%d</Customer>\n", DogKind,
-                       DogMealEntries(Restaurants[restaurant - 1].entriesD));
+                       DogMealEntries(EndlessEntries(restaurant)));
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">8 CE, 2 CD</Customer>\n";
     } else {
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
@@ -490,6 +539,8 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                            LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
             text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
+            if (PlannedSlotWait(r, level, expert) != info.slotWaitMin)
+                text += Format(" SlotWaitMin=\"%d\"", PlannedSlotWait(r, level, expert));
             if (expert)
                 text += Format(" ActiveLayout=\"%s\"", ExpertListId(r, Band(level)).c_str());
             if (!expert)
@@ -514,8 +565,8 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
             static const int32_t waits[] = { 450, 400, 350, 300, 300, 250 };
             static const int32_t patience[] = { 120, 110, 100, 95, 90, 85 };
             for (size_t k = 0; k < 6; ++k) {
-                const int32_t p = patience[k] - 3 * (r - 1);
-                balance += Format("%ss%d:w%d:p%d.%02d", k == 0 ? "" : " ", seats[k], waits[k] - 25 * (r - 1), p / 100,
+                const int32_t p = patience[k];
+                balance += Format("%ss%d:w%d:p%d.%02d", k == 0 ? "" : " ", seats[k], waits[k] - ChallengeWaitStep * (r - 1), p / 100,
                                   p % 100);
             }
             text += Format("<Level id=\"%s %s\" Mode=\"%s\" Stage=\"%d\" CustomerFile=\"customers/r%d.xml\" "
@@ -570,8 +621,12 @@ std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert)
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    const int32_t count = Step(r.customersA, r.customersD, level);
-    return expert ? (count * 13 + 9) / 10 : count;
+    int32_t count = Step(r.customersA, r.customersD, level);
+    if (!expert && level == 1 && restaurant > 1)
+        count = count * OpeningCustomers / 100;
+    if (!expert && restaurant == 1 && level == FirstLunchLevel)
+        count = FirstLunchCustomers;
+    return expert ? (count * ExpertCustomers + 99) / 100 : count;
 }
 
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
@@ -580,22 +635,31 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
     int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
     if (restaurant == 1 && level == 15)
         entries = 3;
+    if (level == 1 && !expert)
+        entries = std::min(entries, OpeningEntries);
     return std::min(4, expert ? entries + 1 : entries);
 }
 
 void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)
 {
-    const Restaurant& info = Restaurants[restaurant - 1];
+    // One rule for each campaign: the goals rise with the level's place in it, a little from one
+    // level to the next, so that no restaurant asks less than one before it and no hard level
+    // holds down the goals around it. How hard a level plays is the customers' and their
+    // patience's business.
     const int32_t index = GlobalLevel(restaurant, level) - 1;
-    earn = expert ? 70 + 20 * index / 119 : Step(info.earnA, info.earnD, level);
-    expertGoal = expert ? 115 + 20 * index / 119 : Step(info.expertA, info.expertD, level);
+    const int32_t last = RestaurantCount * LevelsPerRestaurant - 1;
+    earn = expert ? 70 + 15 * index / last : 50 + 25 * index / last;
+    expertGoal = expert ? 115 + 20 * index / last : 105 + 20 * index / last;
 }
 
 void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medals)
 {
-    // One round's money at this restaurant, from the generator's prices.
-    const int32_t round = 320 + 60 * (restaurant - 1);
-    medals = relax ? std::array<int32_t, 3> { 10 * round * 2, 25 * round * 2, 50 * round * 2 }
+    // One round's money at this restaurant, as the calibration's practised player makes it: a
+    // Challenge round of a minute (its pace hardly changes from restaurant to restaurant), a Relax
+    // round of twenty serves.
+    const int32_t round = 300 + 20 * (restaurant - 1);
+    const int32_t relaxRound = 650 + 50 * (restaurant - 1);
+    medals = relax ? std::array<int32_t, 3> { 10 * relaxRound, 25 * relaxRound, 50 * relaxRound }
                    : std::array<int32_t, 3> { 3 * round, 6 * round, 10 * round };
 }
 

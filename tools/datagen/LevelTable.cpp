@@ -44,7 +44,7 @@ bool ParseLevelTable(const std::string& text, std::vector<LevelNumbers>& rows, s
         for (LevelNumbers::Measure& measure : row.skills)
             read = read && ReadNumber(in, measure.money) && ReadNumber(in, measure.winPercent);
         if (!read) {
-            error = "level table line " + std::to_string(number) + ": a key and ten whole numbers are wanted";
+            error = "level table line " + std::to_string(number) + ": a key and eleven whole numbers are wanted";
             return false;
         }
         for (const LevelNumbers& earlier : rows) {
@@ -69,15 +69,20 @@ std::string FormatLevelTable(const std::vector<LevelNumbers>& rows)
         "# Story (S) and expert (X) levels: goals and money in percent of the queued orders' prices.\n"
         "# Challenge (C): bronze and gold medal and a run's money; Relax (R): bronze and gold medal of\n"
         "# the bank and one round's money. made: the share of orders the perfect player served.\n"
-        "# key   goal expert made | perfect win | practised win | new  win | name\n";
-    for (const LevelNumbers& row : rows) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%-6s %5d %6d %4d   %7d %3d   %9d %3d   %4d %3d   ", row.key.c_str(), row.goal,
-                      row.expert, row.made, row.skills[0].money, row.skills[0].winPercent, row.skills[1].money,
-                      row.skills[1].winPercent, row.skills[2].money, row.skills[2].winPercent);
-        text += line + row.name + "\n";
-    }
+        "# key   goal expert made | perfect win | practised win | new  win | learner win | name\n";
+    for (const LevelNumbers& row : rows)
+        text += FormatLevelRow(row) + "\n";
     return text;
+}
+
+std::string FormatLevelRow(const LevelNumbers& row)
+{
+    char line[192];
+    std::snprintf(line, sizeof line, "%-6s %5d %6d %4d   %7d %3d   %9d %3d   %4d %3d   %7d %3d   ", row.key.c_str(),
+                  row.goal, row.expert, row.made, row.skills[0].money, row.skills[0].winPercent, row.skills[1].money,
+                  row.skills[1].winPercent, row.skills[2].money, row.skills[2].winPercent, row.skills[3].money,
+                  row.skills[3].winPercent);
+    return line + row.name;
 }
 
 bool BuiltInLevelTable(std::vector<LevelNumbers>& rows, std::string& error)

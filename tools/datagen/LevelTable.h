@@ -8,7 +8,8 @@
 namespace Vorn::datagen {
 
 // The level numbers measured by play (tools/calibrate): per level its goals and, for each of the
-// three player skills (perfect, practised, new), the median money and the share of plays won. The
+// four player skills (perfect, practised, new, learner), the median money and the share of plays
+// won. The
 // table is source data of the generator, kept as text in tools/datagen/LevelNumbers.txt and built
 // into it; the generator takes the goals from it.
 //
@@ -30,18 +31,20 @@ struct LevelNumbers {
     // Of the orders queued, the percentage the perfect player served (the least of its plays);
     // 0 when the level could not be measured, and the goals are the planned ones.
     int32_t made = 100;
-    std::array<Measure, 3> skills {};
+    std::array<Measure, 4> skills {};
     // The level's name, for the reader.
     std::string name;
 };
 
-constexpr int32_t CalibrationSkillCount = 3;
+constexpr int32_t CalibrationSkillCount = 4;
 
 // Reads the table: "#" starts a comment line; every other line is "key goal expert made" then the
 // money and win percentage of each skill, then the name. False with the line's number and fault.
 bool ParseLevelTable(const std::string& text, std::vector<LevelNumbers>& rows, std::string& error);
 // The table's text, with its column header; ParseLevelTable reads it back to the same rows.
 std::string FormatLevelTable(const std::vector<LevelNumbers>& rows);
+// One row of it, without the line's end.
+std::string FormatLevelRow(const LevelNumbers& row);
 
 // The table built into the generator; false with the fault when it does not read.
 bool BuiltInLevelTable(std::vector<LevelNumbers>& rows, std::string& error);

@@ -329,7 +329,7 @@ void CheckLessonPlace(int32_t id, std::vector<std::string>& faults)
 void CheckLessons(std::vector<std::string>& faults)
 {
     const int32_t dialogs[] = {1648, 1655, 1662, 1663, 1684, 1685, 1702, 1703, 1728,
-                               1729, 1733, 1734, 1737, 1738, 1741, 1742, 1749};
+                               1729, 1733, 1734, 1737, 1738, 1741, 1742, 1749, 1750};
     for (const int32_t id : dialogs)
         CheckText(id, Plain, false, faults);
     std::vector<int32_t> bubbles;
@@ -344,6 +344,8 @@ void CheckLessons(std::vector<std::string>& faults)
     for (int32_t id = 1704; id <= 1726; id += 2)
         bubbles.push_back(id);
     for (const int32_t id : {1730, 1731, 1732, 1735, 1736, 1739, 1740, 1743, 1744, 1745, 1746, 1747, 1748})
+        bubbles.push_back(id);
+    for (int32_t id = 1751; id <= 1755; ++id)
         bubbles.push_back(id);
     for (const int32_t step : bubbles) {
         std::vector<int32_t> shown = {step};

@@ -73,7 +73,11 @@ const FixedString Dialogs[] = {
      "Well done! Pick up, put together, serve, and throw away what nobody wants: that is the whole job."},
     {1663, "LESSON_MACHINE",
      "This restaurant has a new machine. Put an empty container in it and the machine fills it for you."},
-    {1684, "LESSON_MACHINE_DONE", "Great! Machines work on their own while you do something else. Keep them busy!"},
+    {1684, "LESSON_MACHINE_DONE",
+     "Great! Machines work on their own while you build the burgers. Keep them busy!"},
+    {1750, "LESSON_BURGER",
+     "Lunch means burgers. A burger is built from the bottom up: the bottom bun first, then the patty and "
+     "whatever else the order shows, and the top bun last."},
     {1685, "LESSON_GRILL", "This kitchen has an oven. Raw meat goes in, and out comes a hot dinner."},
     {1702, "LESSON_GRILL_DONE",
      "Well done! Grilled food goes on a plate before you serve it, and extra food goes in the trash."},
@@ -140,6 +144,13 @@ const Step Steps[] = {
     {1681, "LESSON_FRIES_S25", Place::Kitchen, "The fryer keeps finished fries for you. Put them back in.", nullptr},
     {1682, "LESSON_COLA_S26", Place::Counter, "Right-click the cola in the machine to serve the last customer.", nullptr},
     {1683, "LESSON_FRIES_S26", Place::Counter, "Right-click the fries in the fryer to serve the last customer.", nullptr},
+    // The drink lesson's burger, put together on the work station.
+    {1751, "LESSON_BURGER_S84", Place::Belt, "This customer wants a burger. Start with the bottom bun: pick it up.", nullptr},
+    {1752, "LESSON_BURGER_S85", Place::Kitchen, "Put the bun on the work station.", nullptr},
+    {1753, "LESSON_BURGER_S86", Place::Kitchen,
+     "Now pick up the patty and put it on the bun. The work station hands you the two together.", nullptr},
+    {1754, "LESSON_BURGER_S87", Place::Belt, "Click the top bun on the belt to finish the burger.", nullptr},
+    {1755, "LESSON_BURGER_S88", Place::Counter, "The burger is ready. Serve it!", nullptr},
     // The oven: a steak, or chicken in the second variant.
     {1686, "LESSON_GRILL_S29", Place::Belt, "Pick up the raw steak from the belt.",
      "Pick up the raw chicken from the belt."},

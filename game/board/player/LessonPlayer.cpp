@@ -8,6 +8,7 @@
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include <vector>
 
@@ -188,6 +189,25 @@ void LessonPlayer::ActOnStep(int32_t step)
         break;
     case 59:
         TakeFrom("tipmeter", Any);
+        break;
+    case 84:
+        TakeFrom("belt", OfType(ItemType::BottomBun));
+        break;
+    case 85:
+        DropOn("workstation");
+        break;
+    case 86:
+        // The patty onto the bun on the work station, which hands the two back.
+        if (holding)
+            DropOn("workstation");
+        else
+            TakeFrom("belt", OfType(ItemType::BeefPatty));
+        break;
+    case 87:
+        DropOnBeltItem(ItemType::TopBun);
+        break;
+    case 88:
+        DropOnCustomer();
         break;
     case 64:
         ClickStation("tipmeter");

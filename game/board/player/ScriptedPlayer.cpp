@@ -8,7 +8,9 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemHelpers.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -52,6 +54,11 @@ int32_t RecipeProduct(Station& machine, int32_t input)
 
 // Whether a dish of the wanted one's class holds no part the wanted one lacks, so that the wanted
 // one can be finished from it.
+size_t PartsOf(Item& item)
+{
+    return item.IsComplex() ? static_cast<ComplexItem&>(item).children.size() : 1;
+}
+
 bool CanBecome(const ComplexItem& begun, const ComplexItem& wanted)
 {
     if (begun.type != wanted.type)
@@ -115,6 +122,12 @@ bool ScriptedPlayer::DropOn(Customer& customer, Item& item)
     return accepted;
 }
 
+void ScriptedPlayer::KnowKinds(const std::set<int32_t>& kinds)
+{
+    for (const int32_t kind : kinds)
+        servedKinds[kind] = std::max(servedKinds[kind], skill.learnedAfter);
+}
+
 void ScriptedPlayer::Act()
 {
     ++now;
@@ -123,7 +136,7 @@ void ScriptedPlayer::Act()
     if (board.GetCarriedItem() != nullptr) {
         if (hands == PlayerHands::ThroughStations) {
             CarryOn();
-            readyAt = now + skill.reactionTicks;
+            readyAt = now + skill.reactionTicks + LearningTicks();
             lastMove = now;
         }
         return;
@@ -440,6 +453,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
                 continue;
             if (!Take(*part))
                 return false;
+            building = RefPtr<Item>(&wanted);
             dropTarget = begun.station;
             return true;
         }
@@ -453,11 +467,74 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     const Offer* part = FindOffer(offers, base);
     if (part == nullptr)
         return MakeType(offers, base);
+    // Its next part on the belt goes onto it there, in the hand, as a person builds; else it is
+    // put down on a free work place.
     Station* workplace = FindTaker(*part->item, part->station, ItemTypeNone);
-    if (workplace == nullptr || !Take(*part))
+    building = RefPtr<Item>(&wanted);
+    const bool onward = AimAtNextPart(*part->item);
+    if ((workplace == nullptr && !onward) || !Take(*part)) {
+        dropOnItem = nullptr;
         return false;
-    dropTarget = workplace;
+    }
+    if (!onward)
+        dropTarget = workplace;
     return true;
+}
+
+bool ScriptedPlayer::AimAtNextPart(Item& hand)
+{
+    if (!building || !building->IsComplex())
+        return false;
+    const auto& wanted = static_cast<ComplexItem&>(*building);
+    std::map<int32_t, int32_t> has;
+    if (hand.IsComplex() && CanBecome(static_cast<ComplexItem&>(hand), wanted))
+        has = CountParts(static_cast<ComplexItem&>(hand));
+    else if (!hand.IsComplex() && !wanted.children.empty() && hand.type == wanted.children.front()->type)
+        has[hand.type] = 1;
+    else
+        return false;
+    const std::map<int32_t, int32_t> needs = CountParts(wanted);
+    // The first part the hand's dish lacks, in the dish's order.
+    int32_t next = ItemTypeNone;
+    for (const RefPtr<Item>& child : wanted.children) {
+        if (has[child->type] < needs.at(child->type)) {
+            next = child->type;
+            break;
+        }
+    }
+    if (next == ItemTypeNone)
+        return false;
+    std::vector<Offer> offers;
+    CollectOffers(offers);
+    for (const Offer& offer : offers) {
+        RefPtr<Item> combined;
+        if (offer.station->id == BeltId && offer.item.Get() != &hand && offer.item->type == next && !offer.item->IsComplex() &&
+            CombineItems(hand, *offer.item, true, combined) && DropReaches(hand, *offer.station, *offer.item)) {
+            dropOnItem = offer.item;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::DropReaches(Item& hand, Station& station, const Item& at) const
+{
+    // The board offers a drop to the station nearest to the dropped item.
+    const FPoint was { hand.x, hand.y };
+    hand.x = at.x;
+    hand.y = at.y;
+    float best = 0.0f;
+    const Station* nearest = nullptr;
+    for (const RefPtr<Station>& candidate : board.GetStations()) {
+        float distanceSq = 0.0f;
+        if (candidate->GetDropDistance(hand, distanceSq) && (nearest == nullptr || distanceSq < best)) {
+            best = distanceSq;
+            nearest = candidate.Get();
+        }
+    }
+    hand.x = was.x;
+    hand.y = was.y;
+    return nearest == &station;
 }
 
 void ScriptedPlayer::ActThroughStations(Customer& first)
@@ -474,6 +551,8 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
         if (customer != nullptr && customer != &first && !customer->done && customer->IsOrderShown())
             customers.push_back(customer);
     }
+    // The kind of dish the moves work towards; none for a serve or a clearing move.
+    jobKind = ItemTypeNone;
     for (Customer* customer : customers) {
         for (OrderEntry& entry : customer->firstOrder) {
             if (acted)
@@ -482,6 +561,8 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
                 continue;
             Item& wanted = *entry.item;
             acted = wanted.IsComplex() ? BuildDish(offers, static_cast<ComplexItem&>(wanted)) : MakeType(offers, wanted.type);
+            if (acted)
+                jobKind = wanted.type;
         }
     }
     // Nothing to do while orders wait: a belt full of what nobody needs keeps the robot from
@@ -489,9 +570,18 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
     if (!acted && now - lastMove >= IdleBeforeClearing)
         acted = ClearBelt(offers);
     if (acted) {
-        readyAt = now + skill.reactionTicks;
+        readyAt = now + skill.reactionTicks + LearningTicks();
         lastMove = now;
     }
+}
+
+int32_t ScriptedPlayer::LearningTicks() const
+{
+    // Still learning the dish: the player works out its next step before each move.
+    if (jobKind == ItemTypeNone)
+        return 0;
+    const auto served = servedKinds.find(jobKind);
+    return served == servedKinds.end() || served->second < skill.learnedAfter ? skill.learningTicks : 0;
 }
 
 bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
@@ -596,35 +686,63 @@ void ScriptedPlayer::CarryOn()
     const RefPtr<Item> item(board.GetCarriedItem());
     FPoint point { item->x, item->y };
     const RefPtr<Station> target = dropTarget;
-    if (target && SlipIntoTrash(*item)) {
+    RefPtr<Item> onItem = dropOnItem;
+    dropOnItem = nullptr;
+    // A belt item that went on along the belt, or off its end, is no longer there to build on.
+    if (onItem) {
+        std::vector<Offer> offers;
+        CollectOffers(offers);
+        const bool there = std::any_of(offers.begin(), offers.end(), [&onItem](const Offer& offer) {
+            return offer.station->id == BeltId && offer.item == onItem;
+        });
+        if (!there) {
+            onItem = nullptr;
+            if (!target)
+                dropTarget = FindTaker(*item, nullptr, ItemTypeNone);
+            return;
+        }
+    }
+    if ((target || onItem) && SlipIntoTrash(*item)) {
         dropTarget = nullptr;
         return;
     }
     const bool toCustomer = target && target->typeId == Customer::TypeId;
-    if (toCustomer) {
+    if (onItem) {
+        point = FPoint { onItem->x, onItem->y };
+    } else if (toCustomer) {
         const auto& customer = static_cast<const Customer&>(*target);
         point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
     } else if (target) {
         point = AimAt(*target, *item);
     }
     dropTarget = nullptr;
+    const size_t partsBefore = PartsOf(*item);
     DropAt(point.x, point.y);
     Item* inHand = board.GetCarriedItem();
     if (inHand == nullptr) {
-        if (toCustomer)
+        if (toCustomer) {
             ++serves;
+            ++servedKinds[item->type];
+        }
         return;
     }
-    if (inHand != item.Get() && target) {
+    // A part put onto the dish in the hand may leave the same dish there, grown.
+    const bool changed = inHand != item.Get() || (onItem && PartsOf(*inHand) > partsBefore);
+    if (changed && (target || onItem)) {
         // The work station hands back what it put together, or the item it held when the two
-        // do not go together: a finished dish goes to its customer, a dish begun back onto the
-        // emptied table, and an item swapped out to another place that takes it.
-        takenFrom = target;
+        // do not go together, and a part on the belt goes onto the dish in the hand: a finished
+        // dish goes to its customer, a dish begun on to its next part on the belt or back onto
+        // the emptied table, and an item swapped out to another place that takes it.
         std::vector<RefPtr<Item>> left;
-        target->CollectItems(left);
+        if (target) {
+            takenFrom = target;
+            target->CollectItems(left);
+        }
         if (Customer* customer = FindCustomerWanting(*inHand))
             dropTarget = customer;
-        else if (left.empty())
+        else if (AimAtNextPart(*inHand))
+            return;
+        else if (target && left.empty())
             dropTarget = target;
         else
             dropTarget = FindTaker(*inHand, target.Get(), ItemTypeNone);
@@ -632,6 +750,12 @@ void ScriptedPlayer::CarryOn()
             return;
     }
     ++refusedDrops;
+    // A dish being built that did not go onto its part waits on a free work place.
+    if (!changed && onItem) {
+        dropTarget = FindTaker(*inHand, nullptr, ItemTypeNone);
+        if (dropTarget)
+            return;
+    }
     // Put it back where it came from; an item nobody takes back is let go.
     if (takenFrom && inHand == item.Get()) {
         const FPoint home = AimAt(*takenFrom, *item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Station.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -34,6 +35,11 @@ struct PlayerSkill {
     float accuracy = 1.0f;
     // An idle player looks but never serves.
     bool idle = false;
+    // A player still learning a dish kind (an order entry's item type: a dish's class, or the
+    // item itself) thinks this many ticks longer before each move towards one, until it has
+    // served learnedAfter of that kind.
+    int32_t learningTicks = 0;
+    int32_t learnedAfter = 0;
 };
 
 // How the scripted player gets the items it serves.
@@ -62,6 +68,8 @@ public:
 
     // Looks at the board and perhaps serves one item; call once before each board tick.
     void Act();
+    // Dish kinds the player has made often enough before this level to have learned them.
+    void KnowKinds(const std::set<int32_t>& kinds);
 
     int32_t serves = 0;
     // Where the clicks go (position and click count) instead of straight to the board: a game
@@ -81,6 +89,8 @@ private:
     Customer* ChooseCustomer();
     // One draw: true in skill.accuracy of the draws.
     bool RollsRight();
+    // The extra ticks of thought before a move towards a dish kind still being learned.
+    int32_t LearningTicks() const;
     // Through the stations, a missed move: the carried item goes into the trash can. False when
     // the move is not missed (or there is no trash can to miss into).
     bool SlipIntoTrash(Item& item);
@@ -117,6 +127,12 @@ private:
     Station* FindTaker(Item& item, const Station* except, int32_t product);
     // The item in the hand to where it goes; a refused item is put back where it came from.
     void CarryOn();
+    // The dish being built is carried on to its next part when that part is on the belt: the
+    // part becomes the drop's target. False when the hand's dish is no beginning of it, is
+    // complete, or its next part is not on the belt.
+    bool AimAtNextPart(Item& hand);
+    // Whether the hand's item, dropped where the item at lies, goes to the station.
+    bool DropReaches(Item& hand, Station& station, const Item& at) const;
     // What the machines fed so far turned out to make.
     void LearnProducts(const std::vector<Offer>& offers);
     // Where to carry the item so that a drop there reaches the station.
@@ -132,8 +148,12 @@ private:
     Board& board;
     PlayerSkill skill;
     PlayerHands hands = PlayerHands::DirectDrops;
-    // Where the carried item goes next (through the stations): a customer or a station.
+    // Where the carried item goes next (through the stations): a customer or a station, or an
+    // item on the belt that it goes onto.
     RefPtr<Station> dropTarget;
+    RefPtr<Item> dropOnItem;
+    // The ordered dish the carried parts are being built into.
+    RefPtr<Item> building;
     // Where it came from, to put back a refused item.
     RefPtr<Station> takenFrom;
     // (machine, type put in) -> the type it made; -1 while the machine is still at work.
@@ -147,6 +167,10 @@ private:
     int32_t lastMove = 0;
     // When the player first saw each customer's order.
     std::map<const Customer*, int32_t> seenAt;
+    // Items served, by dish kind.
+    std::map<int32_t, int32_t> servedKinds;
+    // The dish kind the current moves work towards; none while serving or clearing.
+    int32_t jobKind = ItemTypeNone;
 };
 
 } // namespace Vorn

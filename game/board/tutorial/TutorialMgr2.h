@@ -24,12 +24,12 @@ extern int32_t& PendingTutorialLesson;
 // step.
 extern int32_t& LastDebugTutorialLesson;
 
-// The in-game tutorial: a machine of numbered steps (2 to 82) run inside an Adventure level. A
-// step shows a speech bubble, may open a lesson dialog, has the robot queue items for the belt,
-// seats scripted customers and limits what the player may do; the board, its stations and
-// customers report what the player did, and each step waits for one such report. A finished
-// lesson sets its bit in the player's profile and never runs again for that player. Owned by the
-// board; main thread only. Ticks are board ticks.
+// The in-game tutorial: a machine of numbered steps (2 to 82, and 84 to 88, the drink lesson's
+// burger) run inside an Adventure level. A step shows a speech bubble, may open a lesson dialog,
+// has the robot queue items for the belt, seats scripted customers and limits what the player may
+// do; the board, its stations and customers report what the player did, and each step waits for
+// one such report. A finished lesson sets its bit in the player's profile and never runs again for
+// that player. Owned by the board; main thread only. Ticks are board ticks.
 class TutorialMgr2 {
 public:
     // Step 83 finishes a lesson.

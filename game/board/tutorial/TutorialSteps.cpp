@@ -36,6 +36,8 @@ enum StepFlag : uint32_t {
     IngredientOnly = 1u << 10,
     // The drop target "customer" lets the player drop, not serve by right click.
     NoServing = 1u << 11,
+    // Only the burger lesson's next part may be taken from the belt or combined on it.
+    BurgerPartOnly = 1u << 12,
 };
 
 // "drink" stands for the drink lesson's machine. A drop target "customer" switches serving on
@@ -60,6 +62,14 @@ constexpr int32_t Egg = 43;
 constexpr int32_t Bacon = 6;
 constexpr int32_t Sausage = 45;
 constexpr int32_t BubbleDelay = 120;
+// The burger of the drink lesson.
+constexpr const char* LessonBurger = "b";
+
+// The burger part a step of the drink lesson lets the player take from the belt or combine there.
+int32_t BurgerPartOfStep(int32_t step)
+{
+    return step == 84 ? ItemType::BottomBun : step == 86 ? ItemType::BeefPatty : ItemType::TopBun;
+}
 
 const StepRow Steps[] = {
     { 2, 1649, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
@@ -84,6 +94,12 @@ const StepRow Steps[] = {
     { 24, 1678, true, { "drink" }, {}, 0, nullptr, 0 },
     { 25, 1680, true, {}, { "drink" }, 0, "drink", 0 },
     { 26, 1682, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
+    // The drink lesson goes on with a burger, put together on the work station.
+    { 84, 1751, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
+    { 85, 1752, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { 86, 1753, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
+    { 87, 1754, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
+    { 88, 1755, false, {}, { "customer" }, 0, nullptr, 0 },
     { 29, 1686, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
     { 30, 1688, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
     { 31, 1690, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
@@ -132,7 +148,7 @@ const StepRow* FindStep(int32_t step)
 }
 
 // What the hand must hold for a report to count.
-enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, FewTreats };
+enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewTreats };
 
 // A step change caused by a report: to the next step (after the delay, the bubble dismissed
 // first when asked), or only the bubble dismissed when next is 0; next -1 completes the step as
@@ -170,6 +186,8 @@ const ReportRow Reports[] = {
     { 75, HandChanged, Hand::Any, 76, 0, false },
     { 77, HandChanged, Hand::Any, 78, 0, false },
     { 45, HandChanged, Hand::TwoParts, -1, 0, false },
+    { 86, HandChanged, Hand::TwoParts, -1, 0, false },
+    { 87, HandChanged, Hand::ThreeParts, -1, 0, false },
     { 60, HandChanged, Hand::Any, 0, 0, true },
     { 76, HandChanged, Hand::FewTreats, 77, 0, false },
     { 18, MachineInput, Hand::Any, 0, 0, true },
@@ -181,7 +199,8 @@ const ReportRow Reports[] = {
     { 7, Served, Hand::Any, 9, 80, true },
     { 8, Served, Hand::Any, 9, 80, true },
     { 19, Served, Hand::Any, 20, 80, true },
-    { 26, Served, Hand::Any, 27, 80, true },
+    { 26, Served, Hand::Any, 84, 80, true },
+    { 88, Served, Hand::Any, 27, 80, true },
     { 54, Served, Hand::Any, 55, 80, true },
     { 78, Served, Hand::Any, 79, 80, true },
     { 60, Left, Hand::Any, 61, 0, false },
@@ -207,6 +226,8 @@ bool HandMatches(Hand wanted, Item* hand)
         return PartCount(hand) == 4;
     case Hand::TwoParts:
         return PartCount(hand) == 2;
+    case Hand::ThreeParts:
+        return PartCount(hand) == 3;
     case Hand::FewTreats:
         return hand != nullptr && hand->type == ItemType::Sampler && static_cast<SamplerItem*>(hand)->samples < 2;
     }
@@ -261,6 +282,8 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
         advanceOnClick = (flags & OnClick) != 0;
         if ((flags & IngredientOnly) != 0)
             allowedBeltType = ingredientType;
+        if ((flags & BurgerPartOnly) != 0)
+            allowedBeltType = BurgerPartOfStep(step);
         if ((flags & OnClick) != 0)
             clickStation = "tipmeter";
         advanceDelay = row->advanceDelay;
@@ -379,6 +402,16 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         AddCustomer(*NewItem(drinkProduct), 0, nullptr);
         delayBubble(30);
         break;
+    case 84: {
+        // Lunch orders burgers: one is built with the player, from the bottom bun up.
+        OpenDialog(1750, 1643, 0);
+        const RefPtr<Item> burger = Sandwich(LessonBurger);
+        QueueChildren(*burger);
+        delayBubble(BubbleDelay);
+        AddCustomer(*burger, 100, nullptr);
+        startRobot();
+        break;
+    }
     case 29:
     case 39:
         OpenDialog(step == 29 ? 1685 : 1703, 1642, 0);

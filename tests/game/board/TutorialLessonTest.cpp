@@ -6,6 +6,10 @@
 #include "game/board/Board.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/LessonPlayer.h"
+#include "game/board/Station.h"
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/GeneratedData.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +151,46 @@ TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
         EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
     }
     EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
+}
+
+TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
+{
+    // The first lunch's lesson, with the soda machine of that level's kitchen.
+    std::unique_ptr<Board> board = Start(16, 2);
+    ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+    const CurrentBoard running(*board);
+    LessonPlayer pupil(*board);
+    TutorialMgr2& tutorial = *board->GetTutorial();
+    Station* table = board->FindStationById("workstation");
+    ASSERT_NE(table, nullptr);
+    std::vector<int32_t> steps;
+    bool bunOnTable = false;
+    std::vector<int32_t> served;
+    for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
+        if (steps.empty() || steps.back() != tutorial.GetStep())
+            steps.push_back(tutorial.GetStep());
+        std::vector<RefPtr<Item>> held;
+        table->CollectItems(held);
+        bunOnTable = bunOnTable || (tutorial.GetStep() == 86 && !held.empty() && held.front()->type == ItemType::BottomBun);
+        if (tutorial.GetStep() == 88 && served.empty() && board->GetCarriedItem() != nullptr &&
+            board->GetCarriedItem()->IsComplex()) {
+            for (const RefPtr<Item>& part : static_cast<ComplexItem*>(board->GetCarriedItem())->children)
+                served.push_back(part->type);
+        }
+        pupil.Act();
+        board->Tick();
+    }
+    EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+    // The burger comes after the last drink and before the closing words.
+    const auto at = [&steps](int32_t step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+    EXPECT_LT(at(26), at(84));
+    EXPECT_LT(at(84), at(85));
+    EXPECT_LT(at(85), at(86));
+    EXPECT_LT(at(86), at(87));
+    EXPECT_LT(at(87), at(88));
+    EXPECT_LT(at(88), at(27));
+    EXPECT_TRUE(bunOnTable) << "the bun waits on the work station for the patty";
+    EXPECT_EQ(served, (std::vector<int32_t> { ItemType::BottomBun, ItemType::BeefPatty, ItemType::TopBun }));
 }
 
 TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)

@@ -1,7 +1,7 @@
 // The level table the generator takes its goals from (tools/datagen/LevelNumbers.txt), against the
-// generated levels and against play: the first and last level of every restaurant in both
-// campaigns and every Challenge and Relax level, played once at each skill through the real
-// kitchens, keep the rules the table was set by.
+// generated levels and against play: the table keeps the rules of the level set; the sample levels
+// (SampleLevels), played once at each skill through the real kitchens, play as the table says; the
+// learner wins every level it must win.
 
 #include "tools/calibrate/LevelPlay.h"
 #include "tools/datagen/LevelSet.h"
@@ -73,9 +73,10 @@ protected:
             const PlayResult beginner = playground->Play(level, Skill::New, Seed);
             ASSERT_EQ(practised.error, "");
             ASSERT_EQ(beginner.error, "");
-            // Every play the table counts as won (or lost) is won (or lost) again.
-            const PlayResult* plays[SkillCount] = { &perfect, &practised, &beginner };
-            for (int32_t skill = 0; skill < SkillCount; ++skill) {
+            // Every play the table counts as won (or lost) is won (or lost) again; the learner plays
+            // where it must win (TheLearnerWins...).
+            const PlayResult* plays[] = { &perfect, &practised, &beginner };
+            for (int32_t skill = 0; skill < static_cast<int32_t>(std::size(plays)); ++skill) {
                 SCOPED_TRACE(SkillName(static_cast<Skill>(skill)));
                 const int32_t winPercent = row->skills[static_cast<size_t>(skill)].winPercent;
                 const PlayResult& play = *plays[skill];
@@ -128,49 +129,62 @@ TEST_F(CalibrationSample, TheTableHoldsEveryLevelAndTheGeneratedLevelsTakeTheirG
     }
 }
 
-TEST_F(CalibrationSample, TheTableKeepsTheRulesOfDifficulty)
+TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
 {
-    // A restaurant's bands of levels (0-based starts, then the end).
-    static const int32_t bandStarts[] = { 0, 3, 7, 11, 15 };
-    int32_t practisedExpert = 0;
-    int32_t beginnerLosses = 0;
+    // The practised player wins at least 8 of 9 plays: 88 % as the table rounds it down.
+    constexpr int32_t MostPlaysWon = 88;
     const std::vector<LevelRef> levels = AllLevels();
-    for (size_t first = 0; first < levels.size() && IsCampaign(levels[first].kind); first += datagen::LevelsPerRestaurant) {
-        SCOPED_TRACE(LevelKey(levels[first]));
-        int32_t lowestBefore = 0;
-        int32_t lowestExpertBefore = 0;
-        for (size_t band = 0; band + 1 < std::size(bandStarts); ++band) {
-            int32_t lowest = std::numeric_limits<int32_t>::max();
-            int32_t lowestExpert = std::numeric_limits<int32_t>::max();
-            for (int32_t n = bandStarts[band]; n < bandStarts[band + 1]; ++n) {
-                const LevelRef& level = levels[first + static_cast<size_t>(n)];
-                const datagen::LevelNumbers* row = datagen::FindLevelNumbers(Table(), LevelKey(level));
-                ASSERT_NE(row, nullptr) << LevelKey(level);
-                SCOPED_TRACE(row->key + " " + row->name);
-                lowest = std::min(lowest, row->goal);
-                lowestExpert = std::min(lowestExpert, row->expert);
-                EXPECT_GE(row->goal, 1);
-                EXPECT_LT(row->goal, row->expert);
-                if (row->made == 0)
-                    continue;
-                // Medians and most plays: see tools/calibrate/LevelGoals.h.
-                EXPECT_GE(row->skills[0].money, row->expert) << "the perfect player reaches the expert goal";
-                EXPECT_GE(row->skills[0].winPercent, 50);
-                EXPECT_GE(row->skills[1].winPercent, 50) << "the practised player wins";
-                if (level.kind == LevelKind::Story && level.number < datagen::LevelsPerRestaurant)
-                    EXPECT_GE(row->skills[2].winPercent, 50) << "the new player wins the first restaurant";
-                practisedExpert += row->skills[1].money >= row->expert ? 1 : 0;
-                beginnerLosses += level.number >= datagen::LevelsPerRestaurant && row->skills[2].winPercent < 100 ? 1 : 0;
-            }
-            // Each band asks at least as much as the one before.
-            EXPECT_GE(lowest, lowestBefore) << "band " << band;
-            EXPECT_GE(lowestExpert, lowestExpertBefore) << "band " << band;
-            lowestBefore = lowest;
-            lowestExpertBefore = lowestExpert;
+    int32_t previousGoal = 0;
+    int32_t previousExpert = 0;
+    for (const LevelRef& level : levels) {
+        const datagen::LevelNumbers* row = datagen::FindLevelNumbers(Table(), LevelKey(level));
+        ASSERT_NE(row, nullptr) << LevelKey(level);
+        SCOPED_TRACE(row->key + " " + row->name);
+        EXPECT_GT(row->made, 0) << "every level was measured";
+        EXPECT_GE(row->skills[1].winPercent, MostPlaysWon) << "the practised player wins 8 of 9 plays";
+        if (!IsCampaign(level.kind)) {
+            EXPECT_LT(row->goal, row->expert);
+            continue;
         }
+        // Each campaign's goals rise from level to level: through each restaurant, and no
+        // restaurant asks less than one before it.
+        if (level.number == 0)
+            previousGoal = previousExpert = 0;
+        EXPECT_GE(row->goal, previousGoal);
+        EXPECT_GE(row->expert, previousExpert);
+        previousGoal = row->goal;
+        previousExpert = row->expert;
+        EXPECT_GE(row->goal, 1);
+        EXPECT_LT(row->goal, row->expert);
+        EXPECT_EQ(row->made, 100) << "the perfect player serves every order";
+        EXPECT_GE(row->skills[0].money, row->expert) << "the perfect player reaches the expert goal";
+        EXPECT_EQ(row->skills[0].winPercent, 100);
+        const bool firstLevels = level.kind == LevelKind::Story &&
+                                 (level.number < datagen::LevelsPerRestaurant || level.number % datagen::LevelsPerRestaurant == 0);
+        if (firstLevels)
+            EXPECT_EQ(row->skills[3].winPercent, 100) << "the learner wins";
     }
-    EXPECT_GT(practisedExpert, 0) << "the practised player reaches the expert goal somewhere";
-    EXPECT_GT(beginnerLosses, 0) << "the new player loses somewhere after the first restaurant";
+    // The goals of a restaurant's hardest level do not hold down the others: the last story level's
+    // goal lies above the first's.
+    const datagen::LevelNumbers* first = datagen::FindLevelNumbers(Table(), "S001");
+    const datagen::LevelNumbers* last = datagen::FindLevelNumbers(Table(), "S120");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->goal, first->goal);
+}
+
+TEST_F(CalibrationSample, TheLearnerWinsTheFirstRestaurantAndTheFirstLevelOfEveryOther)
+{
+    for (int32_t index = 0; index < datagen::RestaurantCount * datagen::LevelsPerRestaurant; ++index) {
+        if (index >= datagen::LevelsPerRestaurant && index % datagen::LevelsPerRestaurant != 0)
+            continue;
+        const LevelRef level { LevelKind::Story, index };
+        SCOPED_TRACE(LevelKey(level) + " " + playground->GetLevelName(level));
+        const PlayResult learner = playground->Play(level, Skill::Learner, Seed);
+        ASSERT_EQ(learner.error, "");
+        EXPECT_TRUE(learner.won) << "money " << learner.money << " of " << learner.orderTotal << ", goal " << learner.goal
+                                 << "; served " << learner.served << " of " << learner.expected;
+    }
 }
 
 TEST_F(CalibrationSample, StoryLevelsEarly)
@@ -198,14 +212,9 @@ TEST_F(CalibrationSample, ChallengeLevels)
     CheckSamples(LevelKind::Challenge, 1, 8);
 }
 
-TEST_F(CalibrationSample, RelaxLevelsEarly)
+TEST_F(CalibrationSample, RelaxLevels)
 {
-    CheckSamples(LevelKind::Relax, 1, 4);
-}
-
-TEST_F(CalibrationSample, RelaxLevelsLate)
-{
-    CheckSamples(LevelKind::Relax, 5, 8);
+    CheckSamples(LevelKind::Relax, 1, 8);
 }
 
 } // namespace Vorn::calibrate

@@ -1,5 +1,7 @@
 // The scripted player, acting only through the stations and the pointer, builds and serves every
-// dish kind each restaurant's customers order, in the restaurant's own generated kitchens.
+// dish kind each restaurant's customers order, in the restaurant's own generated kitchens; it puts
+// a dish together in the hand from the parts the belt brings, and, still learning a kind, takes
+// longer over it.
 
 #include "tools/calibrate/LevelPlay.h"
 #include "tools/datagen/LevelSet.h"
@@ -8,6 +10,11 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemHelpers.h"
+#include "game/items/dishes/SandwichItem.h"
+#include "game/board/CustomerSlot.h"
+#include "game/board/Station.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
@@ -17,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::calibrate {
@@ -32,7 +40,76 @@ constexpr int32_t Patience = 30000;
 // One ordered item of each kind (an item type, a dish's class) of a meal.
 using KindsOrdered = std::map<int32_t, RefPtr<Item>>;
 
+// The first lunch's board with one customer, who orders a burger with cheese.
+std::unique_ptr<Board> OneBurgerOrdered(LevelPlayground& playground)
+{
+    std::string error;
+    std::unique_ptr<Board> board = playground.Start({ LevelKind::Story, 1 }, error);
+    EXPECT_NE(board, nullptr) << error;
+    if (board == nullptr)
+        return nullptr;
+    board->EditQueue().clear();
+    RefPtr<SandwichItem> burger;
+    BuildSandwichFromCode(burger, "c");
+    RefPtr<Customer> customer(new Customer());
+    customer->SetPatience(Patience, 800);
+    customer->AddOrderItem(*burger, false);
+    board->EditQueue().push_back(customer);
+    customer->OnAddedToBoard(*board);
+    board->expected = 1;
+    return board;
+}
+
+// Plays the board to its end; the tick the customer was served at, and whether the work station
+// ever held an item.
+std::pair<int32_t, bool> PlayToServe(Board& board, ScriptedPlayer& player)
+{
+    Station* table = board.FindStationById("workstation");
+    bool tableUsed = false;
+    int32_t servedAt = -1;
+    for (int32_t tick = 0; board.running && tick < MaxTicks; ++tick) {
+        player.Act();
+        board.Tick();
+        std::vector<RefPtr<Item>> held;
+        if (table != nullptr)
+            table->CollectItems(held);
+        tableUsed = tableUsed || !held.empty();
+        if (servedAt < 0 && board.served > 0)
+            servedAt = tick;
+    }
+    return { servedAt, tableUsed };
+}
+
 } // namespace
+
+TEST(EveryDishKind, ABurgerIsPutTogetherInTheHandFromTheBeltsPartsAndLearnedSlowly)
+{
+    LevelPlayground playground;
+    ASSERT_EQ(playground.GetError(), "");
+    const std::unique_ptr<Board> first = OneBurgerOrdered(playground);
+    ASSERT_NE(first, nullptr);
+    ScriptedPlayer sure(*first, PlayerSkill {}, 1, PlayerHands::ThroughStations);
+    const auto [servedAt, tableUsed] = PlayToServe(*first, sure);
+    EXPECT_EQ(first->served, 1);
+    EXPECT_GE(servedAt, 0);
+    EXPECT_FALSE(tableUsed) << "the bun in the hand goes onto the patty, the cheese and the top bun on the belt";
+
+    // A slow player who has built burgers before, and one who has not: the second thinks three
+    // seconds longer before each of its moves, the first to take the bun and each that puts the
+    // next part on (a wait for a part still to come on the belt may take some of that time).
+    const PlayerSkill learner { 200, 1.0f, false, 300, 3 };
+    int32_t served[2] = {};
+    for (const bool known : { true, false }) {
+        const std::unique_ptr<Board> board = OneBurgerOrdered(playground);
+        ASSERT_NE(board, nullptr);
+        ScriptedPlayer player(*board, learner, 1, PlayerHands::ThroughStations);
+        if (known)
+            player.KnowKinds({ ItemType::Sandwich });
+        served[known ? 0 : 1] = PlayToServe(*board, player).first;
+        EXPECT_EQ(board->served, 1);
+    }
+    EXPECT_GE(served[1] - served[0], 2 * learner.learningTicks);
+}
 
 TEST(EveryDishKind, ThroughTheStationsThePlayerBuildsAndServesEveryDishKindOfEveryRestaurant)
 {
