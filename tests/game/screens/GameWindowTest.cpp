@@ -665,6 +665,49 @@ TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     }
 }
 
+// A user folder the game cannot write to (here its users folder is a file): the first save, of the
+// new player, fails, and the window says so over the main menu, once; the game goes on.
+TEST(GameWindow, AFailedSaveIsToldInTheWindow)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-unsaved");
+    std::filesystem::create_directories(folder.path + "data/Zumel Games/Quorvane2");
+    folder.Write("data/Zumel Games/Quorvane2/users", "not a folder");
+    folder.Write("tour.txt", "seed 7\n"
+                             "wait mainmenu\n"
+                             "speed 1000\n"
+                             "wait dialog 1\n"
+                             "updates 30\n"
+                             "chars Tester\n"
+                             "key 13\n"
+                             "wait dialog 1001\n"
+                             "move 0 0\n"
+                             "updates 30\n"
+                             "shot save-failed\n"
+                             "press 1001 1000\n"
+                             "wait nodialog\n"
+                             "click 405 390\n"
+                             "updates 60\n"
+                             "quit\n");
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("users/users.dat not saved"), std::string::npos) << run.output;
+    const std::string path = ShotFolder + "save-failed.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // The message names the test's own folder, which differs from run to run: the dialog's header
+    // and its button are pinned.
+    const ShotCase parts[] = { { "header", 0ull }, { "button", 0ull } };
+    const Rect areas[] = { Rect(146, 100, 508, 100), Rect(146, 310, 508, 90) };
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(parts[i].name);
+        EXPECT_EQ(PictureHash(path, areas[i]), parts[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
+    }
+}
+
 TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
 {
     const test::TempFolder folder("vorn-game-nodisplay");

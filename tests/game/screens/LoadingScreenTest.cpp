@@ -6,6 +6,7 @@
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -17,11 +18,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
+
+// A platform that writes down the system cursor's showing and hiding.
+class CursorPlatform : public Platform {
+public:
+    explicit CursorPlatform(VornAppBase* application)
+        : Platform(application)
+    {
+    }
+    void ShowCursor(bool show) override { shows.push_back(show); }
+    std::vector<bool> shows;
+};
 
 struct AppSetup {
     test::TempFolder folder { "vorn-loading-screen" };
@@ -123,6 +136,31 @@ TEST(LoadingScreen, TheFullScreenPauseIsLeftOutWhenNoModeChanges)
         LoadingScreen screen(setup.app);
         EXPECT_EQ(screen.fullScreenDelay, row.delay);
     }
+}
+
+// A full-screen start hides the system cursor before the window shows; the loading screen shows it
+// once its pause for the display is over, and only once in the run, the next screens included.
+TEST(LoadingScreen, TheSystemCursorShowsOnceAfterTheFullScreenPause)
+{
+    AppSetup setup;
+    auto platform = std::make_unique<CursorPlatform>(&setup.app);
+    CursorPlatform& cursor = *platform;
+    setup.app.platform = std::move(platform);
+    setup.app.SetInteger("FSDelay", 3);
+    setup.app.windowed = false;
+    {
+        LoadingScreen screen(setup.app);
+        for (int update = 0; update < 3; ++update)
+            screen.Update();
+        EXPECT_TRUE(cursor.shows.empty()) << "not during the pause";
+        screen.Update();
+        screen.Update();
+        EXPECT_EQ(cursor.shows, std::vector<bool> { true });
+    }
+    LoadingScreen again(setup.app);
+    for (int update = 0; update < 5; ++update)
+        again.Update();
+    EXPECT_EQ(cursor.shows, std::vector<bool> { true });
 }
 
 TEST(LoadingScreen, TheMainLoopMaySleepOnlyWhileAPartnerPictureStandsStill)
