@@ -29,6 +29,11 @@ void MyProfileUserDialog::Resize(int newX, int newY, int newWidth, int newHeight
     deleteButton->Resize(rightX, right->y - y - RowGap - right->height, right->width, right->height);
     const int rowTop = std::min(renameButton->y, deleteButton->y);
     createButton->Resize(leftX, rowTop - RowGap - left->height, rightX + right->width - leftX, left->height);
+    // Buttons taller than the room kept below the list would cover its frame: the list ends above
+    // them instead.
+    const int listEnd = createButton->y - RowGap;
+    if (listbox->y + listbox->height > listEnd)
+        listbox->Resize(listbox->x, listbox->y, listbox->width, std::max(listEnd - listbox->y, 0));
 }
 
 } // namespace Vorn

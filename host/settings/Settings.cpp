@@ -391,31 +391,31 @@ bool SettingsTree::HoldsValue(const std::string& keyPath, const std::string& val
     if (data == nullptr && size > 0)
         return false;
     const ValueAddress address = Address(keyPath, valueName);
-    const auto key = keys.find(Fold(address.keyPath));
+    const Value* held = Find(address.keyPath, address.name);
+    return held != nullptr && held->name == address.name && held->type == type && held->bytes.size() == size
+           && (size == 0 || std::memcmp(held->bytes.data(), data, size) == 0);
+}
+
+const SettingsTree::Value* SettingsTree::Find(const std::string& normalisedKeyPath, const std::string& name) const
+{
+    const auto key = keys.find(Fold(normalisedKeyPath));
     if (key == keys.end())
-        return false;
-    const auto value = key->second.values.find(Fold(address.name));
-    if (value == key->second.values.end())
-        return false;
-    const Value& held = value->second;
-    return held.name == address.name && held.type == type && held.bytes.size() == size
-           && (size == 0 || std::memcmp(held.bytes.data(), data, size) == 0);
+        return nullptr;
+    const auto value = key->second.values.find(Fold(name));
+    return value == key->second.values.end() ? nullptr : &value->second;
 }
 
 bool SettingsTree::ReadValue(const std::string& keyPath, const std::string& valueName, uint32_t& type,
                              void* buffer, uint32_t& size) const
 {
     const ValueAddress address = Address(keyPath, valueName);
-    const auto key = keys.find(Fold(address.keyPath));
-    if (key == keys.end())
+    const Value* value = Find(address.keyPath, address.name);
+    if (value == nullptr)
         return false;
-    const auto value = key->second.values.find(Fold(address.name));
-    if (value == key->second.values.end())
-        return false;
-    const std::string& bytes = value->second.bytes;
+    const std::string& bytes = value->bytes;
     // Values come from a uint32_t size or from a file capped far below 4 GiB.
     const auto length = static_cast<uint32_t>(bytes.size());
-    type = value->second.type;
+    type = value->type;
     if (buffer == nullptr) {
         size = length;
         return true;

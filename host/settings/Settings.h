@@ -72,6 +72,9 @@ private:
         std::vector<std::string> skippedLines;
     };
 
+    // The value of that name under the key of that (normalised) path; null when missing.
+    const Value* Find(const std::string& normalisedKeyPath, const std::string& name) const;
+
     std::map<std::string, Key> keys; // by case-folded path
     std::vector<std::string> unplacedLines;
 };

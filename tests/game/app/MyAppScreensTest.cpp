@@ -8,11 +8,11 @@
 #include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 #include "host/settings/Settings.h"
+#include "tests/VornAppFramework/app/CursorPlatform.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
@@ -63,17 +63,6 @@ public:
     }
 
     std::vector<std::string> log;
-};
-
-// A platform that writes down the system cursor's showing and hiding.
-class CursorPlatform : public Platform {
-public:
-    explicit CursorPlatform(VornAppBase* application)
-        : Platform(application)
-    {
-    }
-    void ShowCursor(bool show) override { shows.push_back(show); }
-    std::vector<bool> shows;
 };
 
 struct AppSetup {
@@ -350,8 +339,8 @@ TEST(MyAppLoading, AFullScreenStartHidesTheSystemCursorUntilTheLoadingScreen)
     for (const bool windowed : { false, true }) {
         SCOPED_TRACE(windowed);
         AppSetup setup;
-        auto platform = std::make_unique<CursorPlatform>(&setup.app);
-        CursorPlatform& cursor = *platform;
+        auto platform = std::make_unique<test::CursorPlatform>(&setup.app);
+        test::CursorPlatform& cursor = *platform;
         setup.app.platform = std::move(platform);
         setup.app.windowed = windowed;
         setup.app.PreDisplayHook();

@@ -6,12 +6,12 @@
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "host/settings/Settings.h"
+#include "tests/VornAppFramework/app/CursorPlatform.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -24,17 +24,6 @@
 
 namespace Vorn {
 namespace {
-
-// A platform that writes down the system cursor's showing and hiding.
-class CursorPlatform : public Platform {
-public:
-    explicit CursorPlatform(VornAppBase* application)
-        : Platform(application)
-    {
-    }
-    void ShowCursor(bool show) override { shows.push_back(show); }
-    std::vector<bool> shows;
-};
 
 struct AppSetup {
     test::TempFolder folder { "vorn-loading-screen" };
@@ -143,8 +132,8 @@ TEST(LoadingScreen, TheFullScreenPauseIsLeftOutWhenNoModeChanges)
 TEST(LoadingScreen, TheSystemCursorShowsOnceAfterTheFullScreenPause)
 {
     AppSetup setup;
-    auto platform = std::make_unique<CursorPlatform>(&setup.app);
-    CursorPlatform& cursor = *platform;
+    auto platform = std::make_unique<test::CursorPlatform>(&setup.app);
+    test::CursorPlatform& cursor = *platform;
     setup.app.platform = std::move(platform);
     setup.app.SetInteger("FSDelay", 3);
     setup.app.windowed = false;
