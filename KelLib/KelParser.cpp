@@ -3,7 +3,6 @@
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/resources/XMLParser.h"
-#include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
 
@@ -307,14 +306,10 @@ void KelParser::HandleInclude()
         FailText("Include outside a file");
     std::string fullPath;
     std::string error;
+    // Refused by its text (absolute, or climbing above the data folder); the installation's own
+    // links inside the data folder are followed.
     if (!ResolveDataPath(path, GetFileDir(current->GetFileName(), true), fullPath, error))
         FailText(error);
-    // The text stays inside the data folder, but a link inside it may lead out; the binary cache
-    // beside the file is read in its place when the file cannot be opened.
-    for (const std::string& candidate : { fullPath, fullPath + ".bin" }) {
-        if (host::LocateRealPath(candidate, DataFolder) == host::PathPlace::Outside)
-            FailText("Path leads outside the data folder: " + path);
-    }
     ExpectEnd(true);
     const bool seenBefore = !included.insert(fullPath).second;
     if (!(once && seenBefore))

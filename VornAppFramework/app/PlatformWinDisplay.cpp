@@ -14,6 +14,7 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/ddraw/DDraw.h"
 #include "host/msgbox/MsgBox.h"
+#include "host/settings/Settings.h"
 
 #include <array>
 #include <cstdio>
@@ -65,7 +66,12 @@ int32_t PlatformWin::InitDisplay(bool createWindow)
 
     app->BeforeDisplayInit();
     app->DeleteImageSoftwareBuffers();
-    const int32_t result = display->Init(mainWindow.get(), app->isPhysWindowed, x3dType);
+    int32_t result = 0;
+    {
+        // The 3D test keeps its result among the settings: one write for all of it.
+        const host::SettingsBatchScope batch;
+        result = display->Init(mainWindow.get(), app->isPhysWindowed, x3dType);
+    }
     app->WriteDemoHeader();
     if (result != 0)
         return result;

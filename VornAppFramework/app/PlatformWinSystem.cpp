@@ -9,6 +9,7 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/bass24/Bass24.h"
 #include "host/bass2x/Bass2x.h"
+#include "host/crash/Crash.h"
 #include "host/d3d7/D3D7.h"
 #include "host/d3d9/D3D9.h"
 #include "host/ddraw/DDraw.h"
@@ -71,6 +72,9 @@ void PlatformWin::Init()
     if (d3d9Module == nullptr)
         d3d9Module = ProbeD3D9();
     // Without the display nothing more can be shown, but the settings and saves still can be kept.
+    // A lost X connection must reach that handler as a failed write, not end the process first.
+    if (!host::IgnoreBrokenPipes())
+        std::cerr << "broken pipes: SIGPIPE could not be ignored; a lost display may end the game unsaved\n";
     host::SetDisplayLostHandler([application = app] { application->SaveBeforeExit(); });
     app->instanceMessage = static_cast<int32_t>(host::RegisterWindowMessage("Notify" + app->productName));
 

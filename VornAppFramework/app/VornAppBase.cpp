@@ -100,6 +100,10 @@ void VornAppBase::DialogButtonPress(int dialogId, int buttonId)
 
 void VornAppBase::DialogButtonDepress(int dialogId, int buttonId)
 {
+    if (dialogId == SaveFailedDialogId) {
+        KillDialog(dialogId);
+        return;
+    }
     if (const int id = ListenerIdFor(dialogId, buttonId); id != 0)
         ButtonDepress(id);
 }

@@ -180,6 +180,13 @@ public:
     // The settings (WriteToRegistry, once they were read) and the players' data, as shut-down
     // writes them. Also the last act when the display is lost and the process must end at once.
     void SaveBeforeExit();
+    // A user file (a player, the player list, the high scores) could not be written to path: the
+    // first time in a run the player is told in the game, at the next update, in the message
+    // dialog SaveFailedDialogId ("SAVE_FAILED_HEADER", then "UNABLE_SAVE_FILE" followed by the path
+    // and "SAVE_FAILED_ADVICE"; the defaults are English). Later failures only have their line on
+    // standard error, so the player is not interrupted again. Main thread.
+    virtual void UserDataWriteFailed(const std::string& path);
+    static constexpr int SaveFailedDialogId = 1001;
     // Every argument the platform gives after the program itself is one option, "key=value" or
     // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
     // is reported and ends the program with code 1.
@@ -558,6 +565,10 @@ public:
     bool crashed = false;
     // Set by "-crash": the first update raises the fault the crash handler reports.
     bool crashRequested = false;
+    // The path of a failed save waiting for the next update to be told; empty when none waits.
+    std::string saveFailurePending;
+    // The player has been told of a failed save in this run.
+    bool saveFailureTold = false;
     bool running = false;
     std::atomic<bool> shutdown = false;
     bool exitLoop = false;

@@ -8,6 +8,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/sound/SoundManager.h"
+#include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
@@ -324,6 +325,17 @@ bool VornAppBase::UpdateStep()
 void VornAppBase::UpdateFrames()
 {
     ++updateCount;
+    if (!saveFailurePending.empty()) {
+        const DualString lines = GetString("UNABLE_SAVE_FILE", "Unable to save file ") + DualString(saveFailurePending)
+                                 + DualString("\n\n")
+                                 + GetString("SAVE_FAILED_ADVICE",
+                                             "The game goes on and saves again at the next chance. Until a save "
+                                             "works, what you play now is kept only while the game runs: make "
+                                             "that folder writable, or free some space on its disk.");
+        saveFailurePending.clear();
+        static_cast<void>(DoDialog(SaveFailedDialogId, true, GetString("SAVE_FAILED_HEADER", "Progress Not Saved"),
+                                   lines, GetDialogDefaults().okLabel, 3));
+    }
     if (!minimized)
         widgetManager->UpdateFrame();
     if (musicInterface != nullptr)

@@ -6,6 +6,7 @@
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/Paths.h"
+#include "host/settings/Settings.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -301,6 +302,8 @@ void VornAppBase::ReadFromRegistry()
 
 void VornAppBase::WriteToRegistry()
 {
+    // Whatever changed reaches the settings file in one write.
+    const host::SettingsBatchScope batch;
     RegistryWriteInteger("MusicVolume", VolumeToStored(musicVolume));
     RegistryWriteInteger("SfxVolume", VolumeToStored(sfxVolume));
     if (storeMuted)

@@ -249,6 +249,15 @@ void VornAppBase::Shutdown()
     ImageLib::FreeExtraLibrary();
 }
 
+void VornAppBase::UserDataWriteFailed(const std::string& path)
+{
+    // Shut-down saves come after the last update: nothing can be shown any more.
+    if (saveFailureTold || shutdown)
+        return;
+    saveFailureTold = true;
+    saveFailurePending = path;
+}
+
 void VornAppBase::SaveBeforeExit()
 {
     if (registryRead)

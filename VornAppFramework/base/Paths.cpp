@@ -4,8 +4,6 @@
 #include "host/shell/Shell.h"
 #include "host/text/Text.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -290,39 +288,6 @@ bool ResolveDataPath(const std::string& path, const std::string& fromFolder, std
     }
     resolved = std::move(result);
     return true;
-}
-
-bool DataFolderConfinement::LeadsOutside(const std::string& resolved)
-{
-    std::string folder = GetFileDir(resolved, true);
-    if (folder.empty())
-        folder = "./";
-    auto [place, added] = folders.try_emplace(folder);
-    if (added) {
-        place->second.outside = host::LocateRealPath(folder, DataFolder) == host::PathPlace::Outside;
-        std::vector<host::FolderEntry> entries;
-        if (!place->second.outside && host::ListFolder(folder, entries)) {
-            for (const host::FolderEntry& entry : entries) {
-                if (entry.isLink)
-                    place->second.links.push_back(entry.name);
-            }
-        }
-    }
-    if (place->second.outside)
-        return true;
-    // Everything else in a folder inside stays inside.
-    const std::string name = GetFileName(resolved);
-    const std::string stem = GetFileName(resolved, true);
-    const std::string forms[] = { name, stem, stem + "_", "_" + stem };
-    for (const std::string& link : place->second.links) {
-        const bool standsForPath = std::any_of(std::begin(forms), std::end(forms), [&link](const std::string& form) {
-            return link == form || (link.size() > form.size() && link.compare(0, form.size(), form) == 0
-                                    && link[form.size()] == '.');
-        });
-        if (standsForPath && host::LocateRealPath(folder + link, DataFolder) == host::PathPlace::Outside)
-            return true;
-    }
-    return false;
 }
 
 bool MakeFolderTree(const std::string& path)

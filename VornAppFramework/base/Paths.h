@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 // Path texts, the program-wide folders and whole-file disk operations. Paths are narrow texts;
 // "/" and "\" are both separators everywhere. Only the disk functions touch the disk, and they
@@ -73,28 +71,6 @@ std::string ResolvePathFrom(const std::string& relativePath, const std::string& 
 // text only: it runs before the pak or the disk is asked.
 [[nodiscard]] bool ResolveDataPath(const std::string& path, const std::string& fromFolder, std::string& resolved,
                                    std::string& error);
-
-// The disk's half of keeping data paths inside the data folder: a path ResolveDataPath kept
-// inside by its text may still lead out through a symbolic link in the folder. Loaders add an
-// extension of their own and look for alpha pictures beside an image, so a path stands for every
-// file named like it: its name, its name without the extension (the stem), the stem and "_", or
-// "_" and the stem, each alone or followed by "." and anything.
-// Each folder is looked at once; keep an object for one reading of a data file (links made later
-// are not seen).
-class DataFolderConfinement {
-public:
-    // True when the folder the path names, or a link in it that stands for the path, leads
-    // outside DataFolder (or cannot be followed to its end). A path missing from the disk (read
-    // from a pak) leads nowhere.
-    [[nodiscard]] bool LeadsOutside(const std::string& resolved);
-
-private:
-    struct FolderPlace {
-        bool outside = false;
-        std::vector<std::string> links; // names of the symbolic links in it
-    };
-    std::map<std::string, FolderPlace> folders;
-};
 
 // Creates every folder along the path; true only when the last one was created by this call (an
 // existing folder gives false). The folders it makes hold user data (players, demos, caches,

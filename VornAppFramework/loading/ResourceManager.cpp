@@ -178,7 +178,6 @@ void ResourceManager::SetParamSub(const std::string& name, const std::string& va
 void ResourceManager::ParseDocument()
 {
     paramSubCharacters = 0;
-    confinement = DataFolderConfinement();
     defaultPath.clear();
     defaultIdPrefix.clear();
     defaultTexGroup = 0;
@@ -266,8 +265,6 @@ std::string ResourceManager::ResolveManifestPath(const std::string& path, bool w
     std::string error;
     if (!ResolveDataPath(path, from, resolved, error))
         FailText(error);
-    if (confinement.LeadsOutside(resolved))
-        FailText("Path leads outside the data folder: " + path);
     return resolved;
 }
 

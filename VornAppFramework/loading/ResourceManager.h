@@ -44,9 +44,10 @@ private:
 // the application.
 //
 // Paths in the manifest name files inside the data folder (DataFolder): they are resolved against
-// it (and the path prefix in force), and an absolute path, one whose ".." climbs above the data
-// folder, or one that a symbolic link on the disk leads out of it (see DataFolderConfinement)
-// fails the parse with the manifest's file and line.
+// it (and the path prefix in force), and an absolute path or one whose ".." climbs above the data
+// folder fails the parse with the manifest's file and line. The check is the text's: a symbolic
+// link in the data folder is the installation's own (a font folder linked to a system package)
+// and is followed.
 //
 // Loading turns records into objects, a group at a time or one record per call (so that a loading
 // thread can count progress and stop between resources), and single images on demand. Every
@@ -299,8 +300,6 @@ protected:
     ResList noRecords;
     // Parameter text put into "SetDefaults" values during this parse.
     size_t paramSubCharacters = 0;
-    // Where the folders named during this parse lead on the disk.
-    DataFolderConfinement confinement;
     std::atomic<DeletionHook> deletionHook {nullptr};
 };
 

@@ -113,9 +113,11 @@ void Profile::Load()
     const std::string fileName = GetFileName();
     Buffer bytes;
     if (gVornApp == nullptr || !gVornApp->ReadUserData(fileName, bytes)) {
+        lastLoad = LoadResult::Missing;
         Reset();
         return;
     }
+    lastLoad = LoadResult::Read;
     DataSync sync;
     sync.InitRead(bytes);
     const ReadingScope reading(bytesBeingRead, bytes);
@@ -127,6 +129,7 @@ void Profile::Load()
                         "and the file is kept aside when the player is saved",
                         fileName.c_str(), version, GetDataVersion());
             KeepUnreadable(bytes);
+            lastLoad = LoadResult::Unreadable;
             Reset();
             return;
         }
@@ -141,6 +144,7 @@ void Profile::Load()
                     "saved",
                     fileName.c_str(), error.what());
         KeepUnreadable(bytes);
+        lastLoad = LoadResult::Unreadable;
         Reset();
     }
 }

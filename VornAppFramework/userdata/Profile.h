@@ -34,6 +34,10 @@ public:
     // a name of their own ("<file>.bad", see UserDataMgr::SetAside). A digest that does not match
     // turns signing off and keeps what was read.
     virtual void Load();
+    // What the last Load found: no file, a file it read, or one it could not use (damaged or
+    // newer, the player reset).
+    enum class LoadResult { None, Missing, Read, Unreadable };
+    LoadResult GetLastLoad() const { return lastLoad; }
     virtual void Reset();
     // Clears dirty and, unless noSave is set, replaces the file as a whole. False, with a line on
     // standard error, when it could not be written: the player is dirty again and the previous
@@ -66,6 +70,7 @@ private:
 
     // The file Load is reading, for SyncDigest to check; null otherwise.
     const Buffer* bytesBeingRead = nullptr;
+    LoadResult lastLoad = LoadResult::None;
     bool unreadablePending = false;
     std::string unreadableBytes;
 };

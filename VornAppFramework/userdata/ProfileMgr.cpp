@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace Vorn {
@@ -182,6 +184,7 @@ bool ProfileMgr::ReadUsers()
         const uint8_t* data = bytes.GetDataPtr();
         unreadableListBytes.assign(reinterpret_cast<const char*>(data),
                                    data == nullptr ? 0 : static_cast<size_t>(bytes.GetDataLen()));
+        RecoverPlayers(bytes);
         return false;
     }
     dirty = false;
@@ -192,6 +195,83 @@ bool ProfileMgr::ReadUsers()
             store.CopyFromGlobalIfMissing(profile->GetFileName());
     }
     return true;
+}
+
+std::map<int32_t, DualString> ProfileMgr::SalvageNames(const Buffer& bytes)
+{
+    std::map<int32_t, DualString> names;
+    DataSync sync;
+    sync.InitRead(bytes);
+    try {
+        int32_t format = 0;
+        sync.SyncLong(format);
+        if (versionFirst)
+            static_cast<void>(sync.SyncVersion(GetDataVersion(), -1, -1));
+        int32_t ignoredNextId = 0;
+        sync.SyncLong(ignoredNextId);
+        int32_t count = 0;
+        sync.SyncLong(count);
+        for (int32_t i = 0; i < count; ++i) {
+            RefPtr<Profile> entry(MakeProfile());
+            entry->SyncHeader(sync);
+            if (entry->id >= 1 && !entry->name.Empty())
+                names.emplace(entry->id, entry->name);
+        }
+    } catch (const KelException&) {
+        // The entries before the damage are all that can be had.
+    }
+    return names;
+}
+
+void ProfileMgr::RecoverPlayers(const Buffer& listBytes)
+{
+    // A demo replays its reads in order; a look at the folder is not among them.
+    if (application->playingDemo || application->recordingDemo)
+        return;
+    std::map<int32_t, DualString> names = SalvageNames(listBytes);
+    // The player last chosen is named in the settings as well.
+    DualString lastName;
+    int32_t lastId = 0;
+    if (application->RegistryReadDualString(GetPrefix() + "UserProfile", lastName) && !lastName.Empty()
+        && application->RegistryReadInteger(GetPrefix() + "UserProfileInt", lastId) && lastId >= 1)
+        names.emplace(lastId, lastName);
+
+    RefPtr<Profile> probe(MakeProfile());
+    const std::string filePrefix = LowerCaseNarrow(UsersFolder + probe->GetFilePrefix());
+    std::set<int32_t> ids;
+    for (const std::string& file : application->userData->ListFiles(UsersFolder)) {
+        // Only the names the players' files are given: the prefix, the id in plain digits, ".dat".
+        if (file.size() <= filePrefix.size() + 4 || file.compare(0, filePrefix.size(), filePrefix) != 0
+            || file.compare(file.size() - 4, 4, ".dat") != 0)
+            continue;
+        const std::string digits = file.substr(filePrefix.size(), file.size() - filePrefix.size() - 4);
+        int32_t id = 0;
+        if (!StringToIntNarrow(digits, id) || id < 1 || std::to_string(id) != digits)
+            continue;
+        ids.insert(id);
+    }
+    for (const int32_t id : ids) {
+        RefPtr<Profile> player(MakeProfile());
+        player->id = id;
+        player->Load();
+        if (player->GetLastLoad() != Profile::LoadResult::Read)
+            continue;
+        const auto named = names.find(id);
+        DualString name = named != names.end() ? named->second
+                                               : application->GetString("RECOVERED_PLAYER", "Player ")
+                                                     + DualString(std::to_string(id));
+        // Two players may not share a name: the later one keeps its id in it.
+        if (FindProfile(name, false) != nullptr)
+            name = name + DualString(" (" + std::to_string(id) + ")");
+        player->name = name;
+        profiles.push_back(player);
+        nextId = std::max(nextId, id);
+    }
+    if (profiles.empty())
+        return;
+    dirty = true;
+    OutputDebug("%zu players were brought back from their own files; the new list is saved with them",
+                profiles.size());
 }
 
 std::vector<RefPtr<Profile>>::iterator ProfileMgr::FindListed(const Profile* profile)
@@ -210,7 +290,7 @@ void ProfileMgr::LoadUnlessDirty(Profile& profile)
 bool ProfileMgr::Load(const DualString& defaultName)
 {
     const bool ok = ReadUsers();
-    if (!ok && defaultName.Empty())
+    if (!ok && defaultName.Empty() && profiles.empty())
         return false;
     const std::string prefix = GetPrefix();
     DualString lastName;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 
+class Buffer;
 class DataSync;
 class VornAppBase;
 
@@ -25,7 +27,9 @@ using ProfileFactory = std::function<Profile*()>;
 // GetPrefix() + "UserProfileInt" (its id). Files go through the application's user-data store.
 //
 // A list that cannot be read (damaged, or of a newer format) is never replaced unseen: its bytes
-// are kept as "users.dat.bad" (or ".bad2", ...) before a new list is saved. Player pointers handed
+// are kept as "users.dat.bad" (or ".bad2", ...) before a new list is saved. The players whose own
+// files are intact come back into the new list, under the names the readable part of the old list
+// or the settings give them ("RECOVERED_PLAYER" and the id otherwise). Player pointers handed
 // out stay valid while the list or a RefPtr holds the player.
 class ProfileMgr : public RefCount {
 public:
@@ -43,7 +47,8 @@ public:
     virtual void SyncExtra(DataSync& sync);
     // Reads the list and chooses the current player: the one named in the settings, else the one
     // whose id is there, else the first, else (with a default name) a new player of that name.
-    // False when the list could not be read and there is no default name.
+    // False when the list could not be read, no player came back from its file and there is no
+    // default name.
     virtual bool Load(const DualString& defaultName);
     // With create, adds the players "DebugProfile00" to "DebugProfile19" (existing names are
     // skipped); without, deletes every player whose narrow name begins with "DebugProfile".
@@ -60,8 +65,8 @@ public:
     static void SetUsersFolder(const std::string& folder);
     static const std::string& GetUsersFolder();
 
-    // Replaces the list with the one on disk; false, with an empty list, when there is none or it
-    // cannot be read. Entries with an id below 1 or one taken by an earlier entry are dropped with
+    // Replaces the list with the one on disk; false when there is none or it cannot be read, with an
+    // empty list, or with the players recovered from their files (RecoverPlayers) for a damaged one. Entries with an id below 1 or one taken by an earlier entry are dropped with
     // a warning, and the next id handed out lies above every id in the list.
     bool ReadUsers();
     // The list record. Reading starts with Clear and throws KelException for a damaged record or
@@ -107,6 +112,12 @@ public:
 
 private:
     bool SaveList();
+    // The ids and names of the entries of a damaged list up to its damage.
+    std::map<int32_t, DualString> SalvageNames(const Buffer& bytes);
+    // After a damaged list: every player file of the users folder that reads whole becomes a
+    // player again, named from the damaged list or the settings where they know it. Not while a
+    // demo plays or records.
+    void RecoverPlayers(const Buffer& listBytes);
     // Gives the profile the first free id (see AddProfile) and raises nextId when it lies above;
     // false, with the id 0, when none is left.
     bool TakeFreeId(Profile& profile);

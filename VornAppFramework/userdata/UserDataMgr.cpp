@@ -227,8 +227,10 @@ bool UserDataMgr::WriteFile(const std::string& name, const uint8_t* bytes, int32
             static_cast<void>(application->WriteBytesToFile(global + key, bytes, length, !sync));
         return true;
     }
-    if (global.empty() || !application->WriteBytesToFile(global + key, bytes, length, !sync))
+    if (global.empty() || !application->WriteBytesToFile(global + key, bytes, length, !sync)) {
+        application->UserDataWriteFailed(global.empty() ? key : global + key);
         return false;
+    }
     Record(key);
     return true;
 }
@@ -270,6 +272,25 @@ bool UserDataMgr::FileExists(const std::string& name, bool sync)
         return true;
     const std::string global = GetGlobalFolder();
     return !global.empty() && application->FileExistsSynced(global + key, sync);
+}
+
+std::vector<std::string> UserDataMgr::ListFiles(const std::string& folder)
+{
+    const std::string inside = AddTrailingSlash(folder);
+    if (!inside.empty() && !StaysInsideFolder(inside))
+        return {};
+    std::string key;
+    std::set<std::string> names;
+    for (const std::string& base : { configuredFolder, GetGlobalFolder() }) {
+        std::vector<host::FolderEntry> entries;
+        if (base.empty() || !host::ListFolder(base + inside, entries))
+            continue;
+        for (const host::FolderEntry& entry : entries) {
+            if (!entry.isFolder && ToKey(inside + entry.name, key))
+                names.insert(key);
+        }
+    }
+    return { names.begin(), names.end() };
 }
 
 bool UserDataMgr::SetAside(const std::string& name, const uint8_t* bytes, int32_t length, std::string& keptAs)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -49,7 +50,8 @@ public:
     // configured folder at once.
     [[nodiscard]] bool ReadFile(const std::string& name, Buffer& out, bool* cameFromGlobal, bool sync);
     // Into the configured folder when set, else (or when that fails) into the application-data
-    // folder, and then the name is recorded.
+    // folder, and then the name is recorded. When neither write works the application hears of it
+    // (VornAppBase::UserDataWriteFailed), so that the player is told.
     [[nodiscard]] bool WriteFile(const std::string& name, const uint8_t* bytes, int32_t length, bool sync);
     // Copies the application-data copy into the configured folder when only the former exists.
     void CopyFromGlobalIfMissing(const std::string& name);
@@ -57,6 +59,10 @@ public:
     bool DeleteFile(const std::string& name);
     // Whether the file exists in the configured or the application-data folder.
     bool FileExists(const std::string& name, bool sync);
+    // The names (folder + file name, in lower case, sorted, each once) of the files in a folder of
+    // the configured and the application-data folder; empty for a folder that cannot be read. Not
+    // kept in step with a demo.
+    std::vector<std::string> ListFiles(const std::string& folder);
     // Keeps the bytes of a file that could not be read under a name of their own before the file
     // is replaced: name + ".bad", or ".bad2", ".bad3", ... when that exists. keptAs receives the
     // name used. False when no free name was found or the write failed.

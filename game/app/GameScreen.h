@@ -68,6 +68,9 @@ public:
     }
     // The catalogue entry chosen in an item chooser, -1 for none.
     virtual int32_t GetChosenItem(Dialog& /*chooser*/) { return -1; }
+    // The screen's data read again (the credits' text, the story panel), for the developer's
+    // Alt+R; nothing for the other screens.
+    virtual void ReloadScreen(GameScreen& /*screen*/) {}
     // The results page of the ended board, which it takes over; null (the board staying the
     // caller's) where the game has none.
     virtual std::unique_ptr<GameScreen> MakeEndLevelScreen(Board* endedBoard)

@@ -44,6 +44,7 @@ namespace Vorn {
 bool LocalizeFlag = false;
 bool MacTextsFlag = false;
 bool TextsChangedFlag = false;
+std::string LanguageCode;
 std::string MakerWebLink = "https://quorvane2.example/";
 
 namespace {
@@ -60,6 +61,8 @@ constexpr const char* DemoNameValue = "FileDialog_DemoName";
 // Developer keys (key codes): the texts again, and the resource globals again.
 constexpr int ReloadTextsKey = 112;
 constexpr int ReassignKey = 113;
+// With Alt: the current screen's data again.
+constexpr int ReloadScreenKey = 'R';
 // Seeking this far before its end lets a song end soon.
 constexpr int SongEndSeekBytes = 1000000;
 // A test's input script is a few hundred lines at most.
@@ -253,8 +256,11 @@ void MyApp::LoadingThreadProc()
 
 void MyApp::SetupFontsAndSkin()
 {
-    // Only the game's Latin-script texts exist, so the small text takes the smallest font.
-    loadedSmallFont.store(FONT_NANO, std::memory_order_release);
+    // The nano font is too small for the strokes of Chinese, Korean and Japanese.
+    const bool eastAsian = LanguageCode == "zh" || LanguageCode == "ko" || LanguageCode == "ja";
+    loadedSmallFont.store(eastAsian ? FONT_SMALL : FONT_NANO, std::memory_order_release);
+    // Grey copies made before the loading thread replaced their pictures would show the old ones.
+    FreeGreyImageCache();
     if (screenFactory != nullptr)
         loadedSkin.store(screenFactory->MakeDialogSkin(), std::memory_order_release);
 }
@@ -479,7 +485,34 @@ bool MyApp::DebugKey(int key)
     }
     if (cheats && ctrl && key >= '0' && key <= '9')
         return true;
-    return VornAppBase::DebugKey(key);
+    const bool result = VornAppBase::DebugKey(key);
+    if (cheats && key == ReloadScreenKey && held(host::VK_MENU))
+        ReloadScreenData();
+    return result;
+}
+
+void MyApp::ReloadScreenData()
+{
+    if (board != nullptr) {
+        // The board's own developer key lays every station and the carried item out again.
+        board->DebugKey(u'c');
+        return;
+    }
+    if (screenFactory == nullptr)
+        return;
+    for (const ScreenKind kind : { ScreenKind::Credits, ScreenKind::Story }) {
+        if (GameScreen* screen = GetScreen(kind)) {
+            screenFactory->ReloadScreen(*screen);
+            return;
+        }
+    }
+}
+
+void MyApp::PreDisplayHook()
+{
+    // Until the loading screen shows it, no system cursor sits over the full-screen picture.
+    if (!windowed)
+        platform->ShowCursor(false);
 }
 
 void MyApp::SetCheatsEnabled(bool on)

@@ -39,6 +39,9 @@ class ImagePrefetch;
 extern bool LocalizeFlag;
 extern bool MacTextsFlag;
 extern bool TextsChangedFlag;
+// The language of the texts ("zh", "ko", "ja", ...); empty unless set. The small text font follows
+// it when the loading ends.
+extern std::string LanguageCode;
 // A link to the maker's web site, for a screen that offers one. A setting, not a constant, so
 // that a build for another maker can change it in one place.
 extern std::string MakerWebLink;
@@ -97,6 +100,10 @@ public:
     // then the small font and the dialog skin. A failing group becomes the pending error and a
     // shut-down request.
     void LoadingThreadProc() override;
+    // The loading thread's last step: the small text font for the language (LanguageCode), the
+    // grey copies of pictures emptied, and a new dialog skin; the main thread takes font and skin
+    // over when it sees the loading complete.
+    void SetupFontsAndSkin();
     // The base update, the playlist, then TextsChangedFlag back off.
     void UpdateFrames() override;
     Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines, const DualString& footer,
@@ -107,7 +114,14 @@ public:
     void LostFocus() override;
     void SendSuspendEvent() override;
     int AppEvent(int code, AppRequest& request) override;
+    // Alt+R with cheats (after the base's keys): the current screen's data again, see
+    // ReloadScreenData.
     bool DebugKey(int key) override;
+    // The board's stations laid out again, else the credits' text read again, else the story
+    // panel shown again.
+    void ReloadScreenData();
+    // In full screen the system cursor hides until the loading screen shows it.
+    void PreDisplayHook() override;
 
     // The items' questions to the application.
     BoardQueries* GetCurrentBoard() override;
@@ -281,6 +295,8 @@ public:
     std::vector<int32_t> songOrder;
     // "LoadingMusic": the loading screen plays the loading music.
     bool loadingMusic = false;
+    // The loading screen has shown the system cursor; it does so once per run.
+    bool systemCursorShown = false;
     // "-timeload": the profiler runs from the command line until loading is done.
     bool loadTiming = false;
     // "-quitafterload": the program ends once the game data and the loading are done (tests).
@@ -301,7 +317,6 @@ private:
     void ShowScreen(ScreenKind kind, bool focus);
     void ShufflePlaylist();
     void StartSong(int32_t song);
-    void SetupFontsAndSkin();
     // "-playdlg": the demo chosen in the desktop's open-file dialog plays; Cancel ends the program
     // with code 0. The dialog starts where the last chosen demo was.
     void ChooseDemoToPlay();

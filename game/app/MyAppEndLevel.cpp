@@ -2,6 +2,7 @@
 // ended board over.
 #include "game/app/MyApp.h"
 
+#include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/items/drawing/GameState.h"
 #include "game/levels/LevelDef.h"
@@ -48,8 +49,11 @@ void MyApp::PlayLevelEndJingle(bool won, int32_t medal)
         else if (kind == PerfectJingle)
             PlaySample(SOUND_PERFECT);
     }
-    // The jingle is the transition's sound.
+    // The jingle is the transition's sound; its picture holds the transition over the darkened
+    // board before the buns close.
     TransitionTo(&MyApp::ShowEndLevelScreen, false);
+    if (kind > 0 && transition != nullptr)
+        transition->SetJingleKind(kind);
 }
 
 void MyApp::ShowEndLevelScreen()

@@ -255,7 +255,7 @@ void MyApp::LoadTrophies()
             retry = true;
             return trophies->Init();
         },
-        [this] { return trophies->GetErrorText(); }, "Trophy definitions error");
+        [this] { return trophies->GetErrorText(); }, "TrophyMgr error");
 }
 
 void MyApp::CancelLoading(const std::string& boxTitle, const DualString& error)

@@ -29,6 +29,7 @@ constexpr int32_t LevelsPerStage = 15;
 constexpr int32_t LastStoryLevel = 119;
 constexpr int32_t ChallengeStage = 12;
 constexpr int32_t RelaxStage = 13;
+constexpr int32_t LastMapStage = 8;
 // Text changes of the application's event broadcast.
 constexpr int AppEventTextsChanged = 12;
 
@@ -145,8 +146,14 @@ void MyApp::ShowModeScreen()
 void MyApp::ShowMapScreen()
 {
     ShowScreen(ScreenKind::Map, true);
-    if (GameScreen* map = GetScreen(ScreenKind::Map))
-        map->FocusStage(mapStage >= 1 && mapStage <= 8 ? mapStage : -1);
+    GameScreen* map = GetScreen(ScreenKind::Map);
+    if (map == nullptr)
+        return;
+    // Stage 0 asks for the map without its dialog; any other stage leaves the map as built.
+    if (mapStage >= 1 && mapStage <= LastMapStage)
+        map->FocusStage(mapStage);
+    else if (mapStage == 0)
+        map->FocusStage(-1);
 }
 
 void MyApp::ShowStoryScreen()
@@ -429,6 +436,10 @@ void MyApp::DialogButtonDepress(int dialogId, int buttonId)
 
 void MyApp::CloseRequested(bool force)
 {
+    // The level stops at once: nothing more happens on the board while the game closes or the
+    // menu comes.
+    if (board != nullptr)
+        board->running = false;
     if (force) {
         Shutdown();
         return;

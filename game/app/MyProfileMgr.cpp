@@ -1,5 +1,6 @@
 #include "game/app/MyProfileMgr.h"
 
+#include "game/app/MyProfileUserDialog.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
 
@@ -57,11 +58,7 @@ ProfileNameDialog* MyProfileMgr::CreateNameDialog(bool rename)
 
 ProfileUserDialog* MyProfileMgr::CreateUserDialog()
 {
-    auto* dialog = new ProfileUserDialog(dialogs.get());
-    // Room for a list of players above the create, rename and delete buttons.
-    dialog->listBottomSpace = UserDialogListSpace;
-    dialog->Resize(dialog->x, dialog->y, std::max(dialog->width, UserDialogWidth), UserDialogHeight);
-    return dialog;
+    return new MyProfileUserDialog(dialogs.get());
 }
 
 } // namespace Vorn

@@ -17,9 +17,6 @@ public:
     static constexpr int NewNameDialogWidth = 450;
     static constexpr int RenameDialogWidth = 530;
     static constexpr int NameDialogHeight = 260;
-    static constexpr int UserDialogWidth = 500;
-    static constexpr int UserDialogHeight = 500;
-    static constexpr int UserDialogListSpace = 170;
     // Widest name, in FONT_LABEL pixels.
     static constexpr int MaxNamePixels = 250;
     // The name offered while there is no player yet.
@@ -32,7 +29,7 @@ public:
     // whose name starts as string 113 while the list is empty. Names are held to 250 pixels in
     // FONT_LABEL once that font is loaded, and may hold characters the font cannot draw.
     ProfileNameDialog* CreateNameDialog(bool rename);
-    // The framework's player-selection dialog, owned by the caller.
+    // The game's player-selection dialog (MyProfileUserDialog), owned by the caller.
     ProfileUserDialog* CreateUserDialog();
     // The dialogs that choose, create, rename and delete players through this manager.
     ProfileDialogs& GetDialogs();

@@ -98,6 +98,14 @@ std::unique_ptr<GameScreen> GameScreenFactory::MakeEndLevelScreen(Board* endedBo
     return std::make_unique<EndLevelScreen>(app, endedBoard);
 }
 
+void GameScreenFactory::ReloadScreen(GameScreen& screen)
+{
+    if (auto* credits = dynamic_cast<CreditsScreen*>(&screen))
+        credits->Reload();
+    else if (auto* story = dynamic_cast<StoryScreen*>(&screen))
+        story->RefreshPanel();
+}
+
 DialogSkin* GameScreenFactory::MakeDialogSkin()
 {
     return new MyDialogSkin();

@@ -21,6 +21,7 @@ public:
     std::unique_ptr<Dialog> MakeItemChooser(bool history, bool levelItems, int32_t levelKey) override;
     int32_t GetChosenItem(Dialog& chooser) override;
     std::unique_ptr<GameScreen> MakeEndLevelScreen(Board* endedBoard) override;
+    void ReloadScreen(GameScreen& screen) override;
 
 private:
     MyApp& app;

@@ -5,6 +5,7 @@
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -125,6 +126,11 @@ void LoadingScreen::Update()
     if (fullScreenDelay > 0) {
         --fullScreenDelay;
         return;
+    }
+    // Hidden in full screen until the display has settled; shown once, for the whole run.
+    if (!app.systemCursorShown) {
+        app.systemCursorShown = true;
+        app.platform->ShowCursor(true);
     }
     if (!UpdatePartner())
         UpdateLoading();

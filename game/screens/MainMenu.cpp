@@ -11,7 +11,12 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/board/Board.h"
+#include "game/levels/LevelDef.h"
+#include "game/resources/ResourceGroups.h"
 #include "game/screens/CreditsScreen.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
 #include "game/screens/TutorialDialog.h"
 #include "game/screens/TrophyDialog.h"
 
@@ -21,6 +26,7 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/graphics/PrecacheImage.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
@@ -55,6 +61,14 @@ constexpr int32_t UnlockDialogId = 17;
 constexpr int32_t ModeDialogChallenge = 23;
 constexpr int32_t ModeDialogRelax = 24;
 constexpr int32_t ConeLandDelay = 10;
+// The opening's sounds are heard once however often they are asked for within this many updates.
+constexpr int32_t OpeningSoundGap = 5;
+constexpr int32_t XPromoDialogId = 20;
+constexpr int32_t CustomerIntroTop = 80;
+constexpr int32_t ItemChooserTop = 30;
+// The pictures developer key Q loads and prepares: every image id of the game's screens and items.
+constexpr int32_t FirstPreparedImage = 110;
+constexpr int32_t LastPreparedImage = 927;
 constexpr int32_t LevelDigitTimeout = 100;
 constexpr int32_t CampaignLevels = 120;
 
@@ -238,6 +252,11 @@ void MainMenu::ButtonDepress(int id)
 {
     switch (id) {
     case 0:
+        if (IsCheatMode() && app.widgetManager->keyDown[static_cast<size_t>(host::VK_CONTROL)]) {
+            // The player's level on its board at once.
+            app.TransitionToBoard(nullptr);
+            break;
+        }
         if (player.Get() != nullptr) {
             const int32_t level = player->GetLevel();
             if (level >= 0 && level < 120)
@@ -304,9 +323,9 @@ void MainMenu::DialogButtonDepress(int dialogId, int buttonId)
         app.Shutdown();
 }
 
-void MainMenu::PlayBurstSound(int32_t soundId, int32_t /*minGap*/, float /*pan*/, float /*volume*/)
+void MainMenu::PlayBurstSound(int32_t soundId, int32_t minGap, float pan, float volume)
 {
-    app.PlaySample(soundId);
+    SubmitBurstSound(sounds, soundId, minGap, pan, volume);
 }
 
 void MainMenu::KeyChar(char16_t character)
@@ -319,11 +338,12 @@ void MainMenu::KeyChar(char16_t character)
             return;
         }
         if (character == 24) {
-            // Ctrl+X: the cross-promotion switch, reported with its new state.
+            // Ctrl+X: the cross-promotion switch; the box names the state the switch had.
+            const bool wasOn = CrossPromotionSwitch;
             CrossPromotionSwitch = !CrossPromotionSwitch;
-            app.DoDialog(20, true, DualString("XPromo"),
-                         DualString(CrossPromotionSwitch ? "XPromo will be enabled on the next app launch."
-                                                         : "XPromo will be disabled on the next app launch."),
+            app.DoDialog(XPromoDialogId, true, DualString("XPromo"),
+                         DualString(wasOn ? "XPromo will be enabled on the next app launch."
+                                          : "XPromo will be disabled on the next app launch."),
                          DualString("Ok"), 3);
         } else {
             DeveloperKey(character);
@@ -395,6 +415,8 @@ void MainMenu::DeveloperKey(char16_t character)
         else
             profile->RestartProgress(false);
         profile->dirty = true;
+        // What the reset player still has counts as earned, so that no trophy is announced again.
+        app.GetTrophyMgr().CheckAwards(profile, -1);
         RefreshPlayer();
         break;
     case 20:
@@ -418,6 +440,19 @@ void MainMenu::DeveloperKey(char16_t character)
     case 'L':
         levelDisplay = !levelDisplay;
         MarkDirty();
+        break;
+    case 'Q':
+        PrepareAllPictures();
+        break;
+    case 'l':
+        StartTestLevel();
+        break;
+    case 'i':
+        ShowCustomerIntro();
+        break;
+    case 'o':
+    case 'O':
+        ShowItemChooser(character == 'O');
         break;
     case 's':
         app.TransitionToStory(0, false);
@@ -454,9 +489,66 @@ void MainMenu::DeveloperKey(char16_t character)
         ShowRecipeDialog(character == 'U');
         break;
     default:
-        // Ctrl+Q and the keys whose dialogs or screens are not part of the game yet.
+        // Ctrl+Q and every other key do nothing.
         break;
     }
+}
+
+void MainMenu::PrepareAllPictures()
+{
+    PrecacheImage precache;
+    Graphics g(&precache);
+    for (int32_t id = FirstPreparedImage; id <= LastPreparedImage; ++id) {
+        if (!IsResourceId(id) || GetResourceKind(static_cast<ResourceId>(id)) != ResourceKind::Image)
+            continue;
+        Image* picture = static_cast<Image*>(GetResourceById(id));
+        if (picture == nullptr)
+            picture = LoadImageById(*app.resourceManager, id);
+        // Pictures whose pixels wait for their first use are decoded, and drawn once for the 3D
+        // device.
+        if (auto* memory = dynamic_cast<MemoryImage*>(picture); memory != nullptr && !memory->HasImageData())
+            static_cast<void>(memory->ReloadBits(true));
+        if (picture != nullptr)
+            g.DrawImage(picture, 0, 0);
+    }
+}
+
+void MainMenu::StartTestLevel()
+{
+    QuorvaneProfile* profile = player.Get();
+    if (profile == nullptr)
+        return;
+    LevelParser& levels = app.GetLevelParser();
+    for (int32_t index = 0; index < levels.GetLevelCount(); ++index) {
+        if (levels.GetLevelDef(index)->mode != LevelMode::Test)
+            continue;
+        profile->currentLevel = index;
+        app.ShowBoard();
+        if (app.board != nullptr)
+            app.board->ShowSelectLevelDialog();
+        return;
+    }
+}
+
+void MainMenu::ShowCustomerIntro()
+{
+    auto* dialog = new CustomerIntroDialog(0);
+    dialog->Resize((app.width - dialog->width) / 2, CustomerIntroTop, dialog->width, dialog->height);
+    app.AddDialog(CustomerIntroDialog::DialogId, dialog);
+    app.widgetManager->SetFocus(dialog);
+}
+
+void MainMenu::ShowItemChooser(bool levelItems)
+{
+    auto* dialog = new ItemChooseDialog(app);
+    if (levelItems)
+        dialog->ShowLevelItems(-1);
+    else
+        dialog->ShowHistory();
+    dialog->dialogListener = this;
+    dialog->Resize((app.width - dialog->width) / 2, ItemChooserTop, dialog->width, dialog->height);
+    app.AddDialog(ItemChooseDialog::DialogId, dialog);
+    app.widgetManager->SetFocus(dialog);
 }
 
 void MainMenu::StartOpening()
@@ -476,8 +568,8 @@ void MainMenu::StepOpening()
 {
     if (openingCounter == 1) {
         app.PlaySample(SOUND_ZAPPY5);
-        app.PlaySample(SOUND_CONE_DROP);
-        landingSoundIn = ConeLandDelay;
+        sounds.PlaySound(SOUND_CONE_DROP, OpeningSoundGap);
+        sounds.PlaySoundDelayed(SOUND_CONE_LAND, ConeLandDelay, OpeningSoundGap);
         if (app.loadingMusic)
             app.StopMusic();
     }
@@ -513,8 +605,6 @@ void MainMenu::Update()
     }
     if (openingCounter > 0 && !DialogOpen())
         StepOpening();
-    if (landingSoundIn > 0 && --landingSoundIn == 0)
-        app.PlaySample(SOUND_CONE_LAND);
     if (digitTimeout > 0 && --digitTimeout == 0)
         levelDigits = 0;
     if (shelfCounter > 0) {
@@ -523,6 +613,7 @@ void MainMenu::Update()
             shelfCounter = -1;
         MarkDirty();
     }
+    sounds.Update();
     if (!DialogOpen() && openingCounter == 0) {
         bool changed = false;
         for (BlinkTimer& word : titleWords)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/GameScreen.h"
+#include "game/board/SoundMgr.h"
 #include "game/screens/ScreenHelpers.h"
 
 #include "VornAppFramework/base/DualString.h"
@@ -82,12 +83,20 @@ private:
     // The recipe dialog stepping through the catalogue, or with book the player's recipe book.
     void ShowRecipeDialog(bool book);
     void TypeLevelDigit(int32_t digit);
+    // Q: every picture of the screens and items loaded, decoded and made ready for the 3D device.
+    void PrepareAllPictures();
+    // l: the first level of the Test mode on its board, with the board's level choice.
+    void StartTestLevel();
+    // i: the first customer's introduction.
+    void ShowCustomerIntro();
+    // o: the item choices made so far; O: the level's items.
+    void ShowItemChooser(bool levelItems);
 
     MyApp& app;
     RefPtr<QuorvaneProfile> player;
     KeySequence creditsKeys;
-    // The cone's landing sound, this many updates on.
-    int32_t landingSoundIn = 0;
+    // The opening's drop and landing and the title words' buzz.
+    SoundMgr sounds;
     // The stage and the first digit of the level being typed.
     int32_t digitStage = 0;
     int32_t firstDigit = 0;

@@ -27,6 +27,9 @@ namespace {
 const Color LabelColour(0x49, 0x47, 0x44);
 const Color DarkOutline(0x38, 0x38, 0x38);
 constexpr int32_t MapDialogId = 7;
+// The player-name dialog, which blinks nothing.
+constexpr int32_t NameDialogId = 1;
+constexpr double ButtonFadeSpeed = 0.2;
 constexpr int32_t ScreenWidth = 800;
 constexpr int32_t HeaderMargin = 80;
 constexpr int32_t RoboGap = 15;
@@ -60,6 +63,11 @@ DialogButton* MyDialogSkin::MakeButton(int id, ButtonListener* listener, const D
     button->SetColor(0, Color(255, 255, 255));
     button->SetColor(1, Color(255, 255, 255));
     button->SetColor(6, Color(0xA0, 0xA0, 0xA0));
+    // The hover picture fades in and out over five updates; pressed, the face sinks two pixels.
+    button->overAlphaFadeOutSpeed = ButtonFadeSpeed;
+    button->overAlphaFadeInSpeed = ButtonFadeSpeed;
+    button->downOffsetX = 0;
+    button->downOffsetY = 2;
     button->textOffsetY = -3;
     return button;
 }
@@ -169,7 +177,19 @@ MyDialogSkinInst::MyDialogSkinInst(SimpleDialog& owner)
 {
 }
 
-void MyDialogSkinInst::Update() {}
+void MyDialogSkinInst::Update()
+{
+    if (dialog.dialogId == NameDialogId || dialog.dialogId == MapDialogId || gVornApp == nullptr)
+        return;
+    // Only the first of the open dialogs (the one opened first) blinks.
+    if (gVornApp->dialogList.empty() || gVornApp->dialogList.front() != &dialog)
+        return;
+    bool changed = false;
+    for (BlinkTimer& timer : blinkTimers)
+        changed = timer.Update() || changed;
+    if (changed)
+        dialog.MarkDirty();
+}
 
 void MyDialogSkinInst::DrawBefore(Graphics& g)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "game/screens/ScreenHelpers.h"
+
 #include "VornAppFramework/widgets/DialogSkin.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +43,8 @@ class MyDialogSkinInst : public DialogSkinInst {
 public:
     explicit MyDialogSkinInst(SimpleDialog& owner);
 
+    // The silent blink timers of the first of the application's open dialogs run, and mark it for
+    // drawing when either switches (not for the name dialog, 1, and the map's, 7).
     void Update() override;
     void DrawBefore(Graphics& g) override;
     void DrawAfter(Graphics& g) override;
@@ -56,6 +61,7 @@ public:
     int32_t lastWidth = 0;
     int32_t lastHeight = 0;
     int32_t sparkleCountdown = 5;
+    std::array<BlinkTimer, 2> blinkTimers;
 
 private:
     SimpleDialog& dialog;

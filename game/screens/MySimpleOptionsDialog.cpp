@@ -5,6 +5,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/screens/TutorialDialog.h"
 
+#include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
@@ -29,6 +30,7 @@ constexpr int32_t EndRunString = 635;
 constexpr int32_t StretchString = 636;
 constexpr int32_t InGameHeight = 580;
 constexpr int32_t MenuHeight = 540;
+constexpr int32_t Prefers3DHeightCut = 30;
 constexpr int32_t ChallengeMode = 1;
 constexpr int32_t RelaxMode = 2;
 constexpr int32_t SideInset = 48;
@@ -53,6 +55,11 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
 {
     const int32_t minWidth = GetLocStringAttrInt(TitleString, "dlgwidth", 365);
     height = mode >= 0 ? InGameHeight : MenuHeight;
+    // A display that prefers its 3D device always uses it: there is nothing to choose.
+    if (gVornApp != nullptr && gVornApp->display != nullptr && gVornApp->display->PrefersHardware3D()) {
+        height -= Prefers3DHeightCut;
+        threeDCheckbox->SetVisible(false);
+    }
     testSoundId = SOUND_POWERUP;
     creditsButton->visible = mode < 0;
     helpButton->visible = true;

@@ -312,6 +312,14 @@ bool FindFileSymbol(const std::string& path, uint64_t relative, std::string& nam
 
 } // namespace
 
+bool IgnoreBrokenPipes()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    return sigaction(SIGPIPE, &ignore, nullptr) == 0;
+}
+
 bool InstallCrashHandler(CrashReporter reporter)
 {
     Reporter = reporter;

@@ -50,6 +50,11 @@ bool InstallCrashHandler(CrashReporter reporter);
 // Puts back the handlers installed before and ends the helper thread.
 void UninstallCrashHandler();
 
+// A write to a connection the other end has closed (the X server's, a socket, a pipe) fails with
+// an error instead of ending the process with SIGPIPE, so that the caller's error path (saving
+// before the exit) runs. For the whole process; false when the system refused.
+bool IgnoreBrokenPipes();
+
 // Where an address lies: the module's file path and, numbered from 1, the loadable segment that
 // holds it, with the offset from that segment's start. False when no module holds it.
 [[nodiscard]] bool GetLogicalAddress(uint64_t address, std::string& modulePath, uint32_t& section, uint32_t& offset);

@@ -435,31 +435,6 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
     return file;
 }
 
-PathPlace LocateRealPath(const std::string& path, const std::string& folder)
-{
-    const std::string diskPath = ToDiskPath(path);
-    char* real = realpath(diskPath.c_str(), nullptr);
-    if (real == nullptr) {
-        // Nothing there at all is no escape; a link whose end cannot be reached may lead anywhere.
-        struct stat info {};
-        const bool missing = (errno == ENOENT || errno == ENOTDIR) && lstat(diskPath.c_str(), &info) != 0
-            && (errno == ENOENT || errno == ENOTDIR);
-        return missing ? PathPlace::Missing : PathPlace::Outside;
-    }
-    const std::string realPath = real;
-    std::free(real);
-    char* realFolderText = realpath(ToDiskPath(folder.empty() ? std::string(".") : folder).c_str(), nullptr);
-    if (realFolderText == nullptr)
-        return PathPlace::Outside;
-    std::string realFolder = realFolderText;
-    std::free(realFolderText);
-    if (realPath == realFolder)
-        return PathPlace::Inside;
-    if (realFolder.back() != '/')
-        realFolder += '/';
-    return realPath.compare(0, realFolder.size(), realFolder) == 0 ? PathPlace::Inside : PathPlace::Outside;
-}
-
 ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize)
 {
     // Non-blocking so that a FIFO cannot hang the open; only regular files are read.

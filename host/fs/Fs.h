@@ -66,16 +66,6 @@ std::string GetCurrentFolder();
 // end). Null on failure; the caller closes the handle with fclose.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
-enum class PathPlace {
-    Inside,  // the path leads to the folder or to something below it
-    Outside, // it leads elsewhere, or it exists but cannot be followed to its end
-    Missing, // nothing exists at the path
-};
-// Where the path leads once every symbolic link, "." and ".." along it is followed, compared with
-// where the folder itself leads. For confining names read from data to the data folder: a link
-// inside the folder may point out of it, which the text of the path does not show.
-[[nodiscard]] PathPlace LocateRealPath(const std::string& path, const std::string& folder);
-
 enum class ReadStatus { Read, Missing, Failed };
 // Reads a whole file; Failed (contents untouched) when it is not a readable file or is larger
 // than maxSize bytes.

@@ -2,6 +2,7 @@
 
 #include "host/fs/Fs.h"
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -232,35 +233,98 @@ public:
                     const void* data, uint32_t size) override
     {
         std::lock_guard<std::mutex> guard(mutex);
-        SettingsTree tree;
-        if (!Load(hive, tree) || !tree.WriteValue(keyPath, valueName, type, data, size))
+        SettingsTree local;
+        SettingsTree* tree = Acquire(hive, local);
+        if (tree == nullptr)
             return false;
-        return Save(hive, tree);
+        // The program writes its settings again and again as they stand; the file is replaced only
+        // when one of them changes.
+        if (tree->HoldsValue(keyPath, valueName, type, data, size))
+            return true;
+        if (!tree->WriteValue(keyPath, valueName, type, data, size))
+            return false;
+        return Commit(hive, *tree);
     }
 
     bool ReadValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
                    void* buffer, uint32_t& size) override
     {
         std::lock_guard<std::mutex> guard(mutex);
-        SettingsTree tree;
-        return Load(hive, tree) && tree.ReadValue(keyPath, valueName, type, buffer, size);
+        SettingsTree local;
+        const SettingsTree* tree = Acquire(hive, local);
+        return tree != nullptr && tree->ReadValue(keyPath, valueName, type, buffer, size);
     }
 
     bool EraseValue(SettingsHive hive, const std::string& keyPath, const std::string& valueName) override
     {
         std::lock_guard<std::mutex> guard(mutex);
-        SettingsTree tree;
-        if (!Load(hive, tree))
+        SettingsTree local;
+        SettingsTree* tree = Acquire(hive, local);
+        if (tree == nullptr)
             return false;
         uint32_t type = 0;
         uint32_t size = 0;
-        const bool present = tree.ReadValue(keyPath, valueName, type, nullptr, size);
-        if (!tree.EraseValue(keyPath, valueName))
+        const bool present = tree->ReadValue(keyPath, valueName, type, nullptr, size);
+        if (!tree->EraseValue(keyPath, valueName))
             return false;
-        return !present || Save(hive, tree);
+        return !present || Commit(hive, *tree);
+    }
+
+    void BeginBatch() override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        ++batchDepth;
+    }
+
+    bool EndBatch() override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (batchDepth == 0 || --batchDepth > 0)
+            return true;
+        bool kept = true;
+        for (const SettingsHive hive : { SettingsHive::CurrentUser, SettingsHive::LocalMachine }) {
+            Batched& batched = batch[Index(hive)];
+            if (batched.changed)
+                kept = Save(hive, batched.tree) && kept;
+            batched = Batched();
+        }
+        return kept;
     }
 
 private:
+    // A hive's tree during a batch: read once, written once at its end.
+    struct Batched {
+        bool loaded = false;
+        bool changed = false;
+        SettingsTree tree;
+    };
+
+    static size_t Index(SettingsHive hive) { return hive == SettingsHive::LocalMachine ? 1 : 0; }
+
+    // The hive's tree: read into local outside a batch, the batch's own inside one. Null when the
+    // file cannot be read.
+    SettingsTree* Acquire(SettingsHive hive, SettingsTree& local)
+    {
+        if (batchDepth == 0)
+            return Load(hive, local) ? &local : nullptr;
+        Batched& batched = batch[Index(hive)];
+        if (!batched.loaded) {
+            if (!Load(hive, batched.tree))
+                return nullptr;
+            batched.loaded = true;
+        }
+        return &batched.tree;
+    }
+
+    // A changed tree goes to its file now, or at the end of the batch.
+    bool Commit(SettingsHive hive, const SettingsTree& tree)
+    {
+        if (batchDepth == 0)
+            return Save(hive, tree);
+        batch[Index(hive)].changed = true;
+        return !ConfigFolder().empty();
+    }
+
     // A missing file is an empty hive; a file that cannot be read fails.
     static bool Load(SettingsHive hive, SettingsTree& tree)
     {
@@ -289,6 +353,8 @@ private:
     }
 
     std::mutex mutex;
+    int batchDepth = 0;
+    std::array<Batched, 2> batch;
 };
 
 SettingsStore& CurrentStore()
@@ -319,20 +385,37 @@ bool SettingsTree::WriteValue(const std::string& keyPath, const std::string& val
     return true;
 }
 
+bool SettingsTree::HoldsValue(const std::string& keyPath, const std::string& valueName, uint32_t type,
+                              const void* data, uint32_t size) const
+{
+    if (data == nullptr && size > 0)
+        return false;
+    const ValueAddress address = Address(keyPath, valueName);
+    const Value* held = Find(address.keyPath, address.name);
+    return held != nullptr && held->name == address.name && held->type == type && held->bytes.size() == size
+           && (size == 0 || std::memcmp(held->bytes.data(), data, size) == 0);
+}
+
+const SettingsTree::Value* SettingsTree::Find(const std::string& normalisedKeyPath, const std::string& name) const
+{
+    const auto key = keys.find(Fold(normalisedKeyPath));
+    if (key == keys.end())
+        return nullptr;
+    const auto value = key->second.values.find(Fold(name));
+    return value == key->second.values.end() ? nullptr : &value->second;
+}
+
 bool SettingsTree::ReadValue(const std::string& keyPath, const std::string& valueName, uint32_t& type,
                              void* buffer, uint32_t& size) const
 {
     const ValueAddress address = Address(keyPath, valueName);
-    const auto key = keys.find(Fold(address.keyPath));
-    if (key == keys.end())
+    const Value* value = Find(address.keyPath, address.name);
+    if (value == nullptr)
         return false;
-    const auto value = key->second.values.find(Fold(address.name));
-    if (value == key->second.values.end())
-        return false;
-    const std::string& bytes = value->second.bytes;
+    const std::string& bytes = value->bytes;
     // Values come from a uint32_t size or from a file capped far below 4 GiB.
     const auto length = static_cast<uint32_t>(bytes.size());
-    type = value->second.type;
+    type = value->type;
     if (buffer == nullptr) {
         size = length;
         return true;
@@ -488,6 +571,26 @@ SettingsStoreScope::~SettingsStoreScope()
 SettingsStoreScope InstallSettingsStore(SettingsStore& store)
 {
     return SettingsStoreScope(store);
+}
+
+SettingsBatchScope::SettingsBatchScope()
+    : store(&CurrentStore())
+{
+    store->BeginBatch();
+}
+
+SettingsBatchScope::~SettingsBatchScope()
+{
+    static_cast<void>(End());
+}
+
+bool SettingsBatchScope::End()
+{
+    if (store == nullptr)
+        return true;
+    SettingsStore* ending = store;
+    store = nullptr;
+    return ending->EndBatch();
 }
 
 bool WriteSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,

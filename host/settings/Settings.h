@@ -44,6 +44,9 @@ public:
     // A missing key is created (with the keys above it); false only for data null with size > 0.
     [[nodiscard]] bool WriteValue(const std::string& keyPath, const std::string& valueName, uint32_t type,
                                   const void* data, uint32_t size);
+    // True when the value is there exactly so: its name as written, the type and the bytes.
+    [[nodiscard]] bool HoldsValue(const std::string& keyPath, const std::string& valueName, uint32_t type,
+                                  const void* data, uint32_t size) const;
     // False when the key or the value is missing. size: in, the buffer's room; out, the value's
     // length. A buffer that is too small gives false with type and size set (a null buffer asks
     // for type and size only, and gives true).
@@ -69,6 +72,9 @@ private:
         std::vector<std::string> skippedLines;
     };
 
+    // The value of that name under the key of that (normalised) path; null when missing.
+    const Value* Find(const std::string& normalisedKeyPath, const std::string& name) const;
+
     std::map<std::string, Key> keys; // by case-folded path
     std::vector<std::string> unplacedLines;
 };
@@ -83,6 +89,10 @@ public:
                                          uint32_t& type, void* buffer, uint32_t& size) = 0;
     [[nodiscard]] virtual bool EraseValue(SettingsHive hive, const std::string& keyPath,
                                           const std::string& valueName) = 0;
+    // A batch of changes (see SettingsBatchScope); batches nest. A store that writes at once needs
+    // neither. EndBatch answers false when what the batch changed could not be kept.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
 
 // The test double: both hives in memory. Thread-safe.
@@ -119,9 +129,27 @@ private:
     SettingsStore* previous = nullptr;
 };
 
+// Changes made while a batch scope lives reach the settings files once, when the outermost scope
+// ends: a run of writes (every setting saved at exit) replaces each file at most once, and reads
+// meanwhile see the changes. A write in a batch answers whether the value was taken; End tells
+// whether the files took the batch. Process-wide, for the store that is current when it begins.
+class SettingsBatchScope {
+public:
+    SettingsBatchScope();
+    ~SettingsBatchScope();
+    SettingsBatchScope(const SettingsBatchScope&) = delete;
+    SettingsBatchScope& operator=(const SettingsBatchScope&) = delete;
+
+    // Ends the batch now (once); false when its changes could not be written.
+    bool End();
+
+private:
+    SettingsStore* store = nullptr;
+};
+
 // The registry calls. Without an installed store they use the settings files: one per hive in the
 // config folder (see host/fs), mode 0600, read afresh by every call and replaced atomically by
-// every change. A read never creates a file or folder. A file that exists but cannot be read makes
+// every change (outside a batch); writing a value as it already stands leaves the file alone. A read never creates a file or folder. A file that exists but cannot be read makes
 // every call on its hive fail, so that a write never replaces what could not be read.
 [[nodiscard]] bool WriteSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
                                 uint32_t type, const void* data, uint32_t size);

@@ -481,60 +481,29 @@ TEST_F(Manifest, ErrorsNameTheFileAndLine)
     }
 }
 
-// Every entry names a path inside the data folder; the links on the disk decide where it leads.
-// A loader takes a path with an extension of its own, and an image's alpha picture beside it, so
-// a link that any of those names reach counts.
-TEST_F(Manifest, APathNeverFollowsALinkOutOfTheDataFolder)
+// The data folder as a distribution installs it: a folder, a file and an alpha picture linked to
+// system packages outside it. Only the text of a path is judged (the rows above); what the
+// installation put in place is read where its links lead.
+TEST_F(Manifest, TheInstallationsLinksAreFollowed)
 {
-    const test::TempFolder outside("vorn-manifest-outside");
-    const std::string secret = outside.Write("secret.png", "secret");
+    const test::TempFolder system("vorn-manifest-system");
+    const std::string fontPackage = system.path + "fonts-package";
+    std::filesystem::create_directories(fontPackage);
+    system.Write("fonts-package/TITLE.txt", "font");
+    const std::string picture = system.Write("picture.png", "picture");
     std::filesystem::create_directories(Data("images"));
-    std::filesystem::create_directories(Data("fonts"));
-    folder.Write("images/real.png", "picture");
-    struct Link {
-        const char* name;
-        std::string target;
-    };
-    const Link links[] = {
-        { "images/escape.png", secret },          { "outside-folder", outside.path },
-        { "images/pic_.png", secret },            { "images/_pic2.gif", secret },
-        { "images/tone.ogg", secret },            { "fonts/face.bin", secret },
-        { "images/alias.png", Data("images/real.png") }, { "images/realistic.png", secret },
-    };
-    for (const Link& link : links)
-        std::filesystem::create_symlink(link.target, Data(link.name));
-    struct Row {
-        const char* name;
-        const char* entry;
-        const char* leadsOut; // the path named in the error; null: the entry is read
-    };
-    const Row rows[] = {
-        { "a link to a file outside", "<Image id=\"a\" path=\"images/escape\"/>", "images/escape" },
-        { "the same with its extension", "<Image id=\"a\" path=\"images/escape.png\"/>", "images/escape.png" },
-        { "a link to a folder outside", "<Image id=\"a\" path=\"outside-folder/secret\"/>", "outside-folder/secret" },
-        { "an alpha picture after the name", "<Image id=\"a\" path=\"images/pic\"/>", "images/pic" },
-        { "an alpha picture before the name", "<Image id=\"a\" path=\"images/pic2.png\"/>", "images/pic2.png" },
-        { "a named alpha image", "<Image id=\"a\" path=\"images/real\" alphaimage=\"images/escape\"/>",
-          "images/escape" },
-        { "a named alpha grid", "<Image id=\"a\" path=\"images/real\" alphagrid=\"outside-folder/g\"/>",
-          "outside-folder/g" },
-        { "a sound", "<Sound id=\"a\" path=\"images/tone\"/>", "images/tone" },
-        { "a font's description", "<Font id=\"a\" path=\"fonts/face\"/>", "fonts/face" },
-        { "a font's picture", "<Font id=\"a\" path=\"fonts/other\" image=\"images/escape\"/>", "images/escape" },
-        { "a link that stays inside", "<Image id=\"a\" path=\"images/alias\"/>", nullptr },
-        { "a link of a longer name is another file", "<Image id=\"a\" path=\"images/real\"/>", nullptr },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ManifestReader fresh;
-        path = folder.Write("properties/resources.xml",
-                            "<ResourceManifest>\n<Resources id=\"G\">\n" + std::string(row.entry) + "\n</Resources>\n"
-                            "</ResourceManifest>");
-        const bool loaded = fresh.LoadResourcesFile(path);
-        const std::string error = fresh.GetErrorText().ToNarrowString();
-        EXPECT_EQ(error, row.leadsOut == nullptr ? "" : "Path leads outside the data folder: " + std::string(row.leadsOut) + At(3));
-        EXPECT_EQ(loaded, row.leadsOut == nullptr);
-    }
+    std::filesystem::create_directory_symlink(fontPackage, Data("fonts"));
+    std::filesystem::create_symlink(picture, Data("images/logo.png"));
+    std::filesystem::create_symlink(picture, Data("images/logo_.png"));
+    path = folder.Write("properties/resources.xml",
+                        "<ResourceManifest>\n<Resources id=\"G\">\n"
+                        "<Font id=\"title\" path=\"fonts/TITLE.txt\"/>\n"
+                        "<Image id=\"logo\" path=\"images/logo\" alphaimage=\"images/logo_\"/>\n"
+                        "</Resources>\n</ResourceManifest>");
+    ASSERT_TRUE(manager.LoadResourcesFile(path)) << manager.GetErrorText().ToNarrowString();
+    EXPECT_EQ(manager.Font("title").path, Data("fonts/TITLE.txt"));
+    EXPECT_EQ(manager.Image("logo").path, Data("images/logo"));
+    EXPECT_EQ(test::ReadFile(manager.Font("title").path), "font") << "read through the folder's link";
 }
 
 // The budget covers the parameter text put in during one reading of the manifest: exactly 1 MiB

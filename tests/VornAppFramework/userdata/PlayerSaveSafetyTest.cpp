@@ -3,6 +3,7 @@
 #include "VornAppFramework/userdata/ProfileMgr.h"
 
 #include "VornAppFramework/userdata/UserDataMgr.h"
+#include "VornAppFramework/widgets/Dialog.h"
 #include "host/fs/Fs.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/FullDisk.h"
@@ -228,6 +229,32 @@ TEST(PlayerSaveSafety, TheListIsWrittenOnlyOnceThePlayersFilesAre)
     EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")),
               Le32(2) + Le32(1) + Le32(1) + Le32(1) + Text16("Annabel") + Le32(1));
     EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), Le32(111) + Le32(7) + Text16("new"));
+}
+
+// A read-only or full user folder: the player hears of the first failed save in the game, at the
+// next update, with the file that could not be written; later failures do not interrupt again.
+TEST(PlayerSaveSafety, AFailedSaveIsToldInTheGameOnce)
+{
+    test::PlayerDataSetup setup;
+    host::WriteFailures failures;
+    failures.failingNames = { "users.dat", "user1.dat" };
+    const host::WriteFailuresScope failing = host::InstallWriteFailures(failures);
+    const RefPtr<ProfileMgr> manager(new ProfileMgr(&setup.app, test::MakeGameProfile));
+    ASSERT_TRUE(manager->Load("Ann"));
+    setup.app.UpdateFrames();
+    const Dialog* told = setup.app.GetDialog(VornAppBase::SaveFailedDialogId);
+    ASSERT_NE(told, nullptr) << "the new player's list could not be saved";
+    EXPECT_EQ(told->headerText.ToNarrowString(), "Progress Not Saved");
+    EXPECT_EQ(told->bodyText.ToNarrowString().rfind("Unable to save file " + setup.Path("users/users.dat") + "\n\n", 0),
+              0u)
+        << told->bodyText.ToNarrowString();
+    setup.app.DialogButtonDepress(VornAppBase::SaveFailedDialogId, 1000);
+    EXPECT_EQ(setup.app.GetDialog(VornAppBase::SaveFailedDialogId), nullptr) << "Ok closes it";
+
+    manager->GetCurrent()->dirty = true;
+    EXPECT_FALSE(manager->Save());
+    setup.app.UpdateFrames();
+    EXPECT_EQ(setup.app.GetDialog(VornAppBase::SaveFailedDialogId), nullptr) << "once in a run";
 }
 
 } // namespace

@@ -217,6 +217,45 @@ TEST(ProfileMgr, AnUnreadableListIsKeptAsideBeforeANewOneIsSaved)
     }
 }
 
+// A damaged list loses the names after its damage, not the players: every player whose own file
+// reads whole comes back, named by what the list still tells, by the settings, or by its id.
+TEST(ProfileMgr, ADamagedListBringsBackEveryPlayerWhoseFileIsIntact)
+{
+    test::PlayerDataSetup setup;
+    // Ann's entry reads; the second entry's name runs past the end of the file.
+    const std::string damaged = Le32(2) + Le32(5) + Le32(4) + Le32(1) + Text16("Ann") + Le32(2)
+                                + std::string("\x40\x00" "Bo", 4);
+    WriteUsersFile(setup, "users.dat", damaged);
+    WriteUsersFile(setup, "user1.dat", PlayerFile(10));
+    WriteUsersFile(setup, "user2.dat", PlayerFile(20));
+    WriteUsersFile(setup, "user3.dat", "damaged");
+    WriteUsersFile(setup, "user5.dat", PlayerFile(50));
+    // Not a player's file: no id, a leading zero, another prefix.
+    WriteUsersFile(setup, "user.dat", PlayerFile(1));
+    WriteUsersFile(setup, "user04.dat", PlayerFile(4));
+    WriteUsersFile(setup, "other6.dat", PlayerFile(6));
+    ASSERT_TRUE(setup.app.RegistryWriteDualString("UserProfile", "Cat"));
+    ASSERT_TRUE(setup.app.RegistryWriteInteger("UserProfileInt", 5));
+
+    const RefPtr<ProfileMgr> manager = MakeManager(setup);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(manager->Load(""));
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::pair<int32_t, std::string>> expected = { { 1, "Ann" }, { 2, "Player 2" }, { 5, "Cat" } };
+    EXPECT_EQ(Listed(*manager), expected);
+    ASSERT_NE(manager->GetCurrent(), nullptr);
+    EXPECT_EQ(manager->GetCurrent()->name, "Cat");
+    EXPECT_EQ(AsGame(manager->GetCurrent()).score, 50);
+    EXPECT_EQ(AsGame(manager->FindProfileById(2, true)).score, 20);
+    EXPECT_GT(manager->GetNextId(), 4) << "no new player takes a file of the list";
+
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat.bad")), damaged);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat")),
+              UsersList(5, { { 1, "Ann" }, { 2, "Player 2" }, { 5, "Cat" } }));
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user3.dat")), "damaged") << "a damaged player file stays as it is";
+}
+
 TEST(ProfileMgr, ASecondUnreadableListTakesTheNextNumber)
 {
     test::PlayerDataSetup setup;

@@ -6,6 +6,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/board/player/ScriptedPlayer.h"
 #include "game/items/core/ItemCoords.h"
@@ -126,6 +127,52 @@ TEST_F(HostedBoard, APerfectPlayerWinsTheFirstLevelAndThePlayersProgressRecordsI
     EXPECT_EQ(saved->SumCustomerMoodCounts(QuorvaneProfile::AllKinds, QuorvaneProfile::BestMoodRow, true, false),
               board.expected);
     EXPECT_TRUE(saved->hintFlag);
+}
+
+// A level's end darkens the board and grows the jingle's picture before the buns close: the
+// transition waits 100 updates (150 after a perfect level), then runs as any other.
+TEST_F(HostedBoard, TheLevelEndTransitionHoldsTheJinglesPictureFirst)
+{
+    struct Row {
+        const char* name;
+        int32_t stage;
+        bool won;
+        int32_t medal;
+        int32_t kind; // 0: no picture
+        int32_t hold;
+    };
+    static const Row rows[] = {
+        { "a level lost", 1, false, 0, 0, 0 },
+        { "a level won without a medal", 1, true, 0, 0, 0 },
+        { "a level completed", 1, true, 1, 1, 100 },
+        { "an expert level", 1, true, 2, 2, 100 },
+        { "a perfect level", 1, true, 3, 3, 150 },
+        { "a Challenge round won", 12, true, 0, 4, 100 },
+        { "a Challenge run lost", 12, false, 0, 0, 0 },
+        { "a Relax round", 13, true, 0, 4, 100 },
+        { "a perfect Relax round", 13, true, 3, 3, 150 },
+    };
+    // The player has had the first level's lesson.
+    player->tutorialBits = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->currentLevel = app.GetMainLevelParser().GetStageFirstLevel(row.stage);
+        Board board(app.GetBoardHost());
+        app.board = &board;
+        ASSERT_TRUE(board.StartLevel());
+        app.PlayLevelEndJingle(row.won, row.medal);
+        TransitionScreen* transition = app.GetTransition();
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(transition->jingleKind, row.kind);
+        for (int32_t update = 1; update < row.hold; ++update)
+            transition->Update();
+        EXPECT_EQ(transition->Elapsed(), 0) << "the buns wait for the picture";
+        transition->Update();
+        EXPECT_EQ(transition->Elapsed(), 1);
+        app.RemoveTransition();
+        app.board = nullptr;
+        app.ResumeMusic();
+    }
 }
 
 TEST_F(HostedBoard, TheBoardSeesTheCurrentPlayerAndNoneWithoutOne)

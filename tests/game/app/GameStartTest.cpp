@@ -91,7 +91,7 @@ TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
         { "properties/strings.xml", "<String id=\"A\">x</Strin>",
           "FATAL ERROR: End 'Strin' Doesn't Match Start 'String' (properties/strings.xml:1)", false },
         { "properties/strings.xml", brokenTrophies.c_str(),
-          "Trophy definitions error: TrophyMgr: FIRST_TROPHY - Unknown flair: Bogus", true },
+          "TrophyMgr error: TrophyMgr: FIRST_TROPHY - Unknown flair: Bogus", true },
     };
     for (const BrokenFileCase& row : cases) {
         SCOPED_TRACE(std::string(row.file) + (row.contents == nullptr ? " missing" : " broken"));
@@ -113,6 +113,22 @@ TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
         EXPECT_EQ(hasCancelLine, row.cancelLine) << run.output;
         EXPECT_EQ(run.output.find("loaded"), std::string::npos);
     }
+}
+
+// A distribution installs the data with some folders linked to system packages (the fonts to a
+// font package): every folder of this data folder is such a link, and the game starts from it.
+TEST(GameStart, DataFoldersLinkedElsewhereAreTheInstallationsOwn)
+{
+    const test::TempFolder folder("vorn-game-linked");
+    const std::string data = folder.path + "gamedata/";
+    std::filesystem::create_directories(data);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(VORN_GAME_DATA)) {
+        if (entry.is_directory())
+            std::filesystem::create_directory_symlink(entry.path(), data + entry.path().filename().string());
+    }
+    const test::ChildRun run = RunGame(folder, { "-quitafterload", "-changedir=" + data });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvane2: loaded, quitting"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -4,18 +4,66 @@
 #include "game/app/InputScript.h"
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
+#include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/GameDrawing.h"
+#include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 #include "host/settings/Settings.h"
+#include "tests/VornAppFramework/app/CursorPlatform.h"
+#include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
+
+const char* KindName(ScreenKind kind)
+{
+    static const char* const names[] = { "loading", "mainmenu", "map",   "mode",    "story",
+                                         "credits", "fame",     "begin", "endlevel" };
+    return names[static_cast<size_t>(kind)];
+}
+
+// A screen that writes down what the application tells it.
+class RecordingScreen : public GameScreen {
+public:
+    RecordingScreen(ScreenKind screenKind, std::vector<std::string>& calls)
+        : kind(screenKind)
+        , log(calls)
+    {
+    }
+    void FocusStage(int32_t stage) override { log.push_back("focus " + std::to_string(stage)); }
+
+    ScreenKind kind;
+    std::vector<std::string>& log;
+};
+
+// The screens of the application are recording screens; the dialogs are none.
+class RecordingFactory : public ScreenFactory {
+public:
+    std::unique_ptr<GameScreen> MakeScreen(ScreenKind kind) override
+    {
+        return std::make_unique<RecordingScreen>(kind, log);
+    }
+    std::unique_ptr<Dialog> MakeOptionsDialog(int32_t, int32_t) override { return nullptr; }
+    DialogSkin* MakeDialogSkin() override { return nullptr; }
+    std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef&, int32_t) override { return nullptr; }
+    void ReloadScreen(GameScreen& screen) override
+    {
+        log.push_back(std::string("reload ") + KindName(static_cast<RecordingScreen&>(screen).kind));
+    }
+
+    std::vector<std::string> log;
+};
 
 struct AppSetup {
     test::TempFolder folder { "vorn-myapp-screens" };
@@ -23,6 +71,17 @@ struct AppSetup {
     host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
     test::UserDataFolderScope folders { folder.path };
     MyApp app;
+};
+
+// The application with recording screens.
+struct RecordingSetup : AppSetup {
+    RecordingSetup()
+    {
+        auto made = std::make_unique<RecordingFactory>();
+        factory = made.get();
+        app.SetScreenFactory(std::move(made));
+    }
+    RecordingFactory* factory = nullptr;
 };
 
 // A shuffle whose every draw is 0: entry i changes places with entry 0.
@@ -169,6 +228,124 @@ TEST(MyAppScreens, TheDeveloperLevelStartWithoutAPlayerShowsNoBoard)
     setup.app.StartLevelNow(false, 0);
     EXPECT_EQ(setup.app.board, nullptr);
     EXPECT_FALSE(setup.app.noTransition);
+}
+
+TEST(MyAppScreens, TheMapFocusesOnlyAStageItWasGiven)
+{
+    struct Row {
+        int32_t stage;
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        // The default map shows as built, its dialog with it.
+        { -1, {} },
+        // Stage 0: the map without its dialog.
+        { 0, { "focus -1" } },
+        { 1, { "focus 1" } },
+        { 8, { "focus 8" } },
+        { 9, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stage);
+        RecordingSetup setup;
+        setup.app.mapStage = row.stage;
+        setup.app.ShowMapScreen();
+        ASSERT_NE(setup.app.GetScreen(ScreenKind::Map), nullptr);
+        EXPECT_EQ(setup.factory->log, row.told);
+        setup.app.RemoveScreens();
+        setup.app.ProcessDelayedDeletes();
+    }
+}
+
+TEST(MyAppScreens, AltRReloadsTheCreditsOrTheStoryWithCheatsOn)
+{
+    struct Row {
+        const char* name;
+        void (MyApp::*show)();
+        bool cheats;
+        bool alt;
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        { "credits", &MyApp::ShowCreditsScreen, true, true, { "reload credits" } },
+        { "story", &MyApp::ShowStoryScreen, true, true, { "reload story" } },
+        { "another screen", &MyApp::ShowFameScreen, true, true, {} },
+        { "without Alt", &MyApp::ShowCreditsScreen, true, false, {} },
+        { "without cheats", &MyApp::ShowCreditsScreen, false, true, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingSetup setup;
+        setup.app.SetCheatsEnabled(row.cheats);
+        // The developer keys themselves are on in every row.
+        setup.app.debugKeysEnabled = true;
+        (setup.app.*row.show)();
+        setup.app.widgetManager->keyDown[host::VK_MENU] = row.alt;
+        static_cast<void>(setup.app.DebugKey('R'));
+        EXPECT_EQ(setup.factory->log, row.told);
+        setup.app.RemoveScreens();
+        setup.app.ProcessDelayedDeletes();
+    }
+}
+
+TEST(MyAppScreens, ACloseRequestStopsTheRunningLevel)
+{
+    for (const bool forced : { false, true }) {
+        SCOPED_TRACE(forced);
+        AppSetup setup;
+        auto* running = new Board(setup.app.GetBoardHost());
+        setup.app.noTransition = true;
+        setup.app.TransitionToBoard(running);
+        running->running = true;
+        setup.app.CloseRequested(forced);
+        EXPECT_FALSE(running->running);
+        EXPECT_EQ(setup.app.IsTransitionActive(), !forced) << "on to the main menu, or the game ends";
+        setup.app.RemoveTransition();
+        setup.app.RemoveScreens();
+        setup.app.ProcessDelayedDeletes();
+    }
+}
+
+TEST(MyAppLoading, TheSmallTextFontFollowsTheLanguageAndTheGreyCopiesGo)
+{
+    test::BlockFont small;
+    test::BlockFont nano;
+    FONT_SMALL = &small;
+    FONT_NANO = &nano;
+    struct Row {
+        const char* language;
+        const Font* font;
+    };
+    const Row rows[] = { { "", &nano }, { "fr", &nano }, { "zh", &small }, { "ko", &small }, { "ja", &small } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        AppSetup setup;
+        LanguageCode = row.language;
+        // A grey copy made before the loading thread replaced its picture.
+        GreyImageCache[IMAGE_MM_LOCK_ID] = std::make_unique<MemoryImage>();
+        setup.app.SetupFontsAndSkin();
+        setup.app.LoadingThreadCompleted();
+        EXPECT_EQ(SmallButtonFont, row.font);
+        EXPECT_EQ(GreyImageCache[IMAGE_MM_LOCK_ID], nullptr);
+    }
+    LanguageCode.clear();
+    SmallButtonFont = nullptr;
+    FONT_SMALL = nullptr;
+    FONT_NANO = nullptr;
+}
+
+TEST(MyAppLoading, AFullScreenStartHidesTheSystemCursorUntilTheLoadingScreen)
+{
+    for (const bool windowed : { false, true }) {
+        SCOPED_TRACE(windowed);
+        AppSetup setup;
+        auto platform = std::make_unique<test::CursorPlatform>(&setup.app);
+        test::CursorPlatform& cursor = *platform;
+        setup.app.platform = std::move(platform);
+        setup.app.windowed = windowed;
+        setup.app.PreDisplayHook();
+        EXPECT_EQ(cursor.shows, windowed ? std::vector<bool> {} : std::vector<bool> { false });
+    }
 }
 
 TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)

@@ -7,6 +7,9 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/widgets/DialogButton.h"
+#include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Vorn {
@@ -114,6 +118,45 @@ TEST(MyProfileMgr, LaterDialogsStartEmptyAndRenamingIsWider)
     EXPECT_EQ(renamed->width, 530);
     EXPECT_EQ(renamed->height, 260);
     EXPECT_TRUE(renamed->nameField->text.Empty());
+}
+
+// The player list: 500 x 500, Rename and Delete straight above Ok and Cancel, each as wide as the
+// button below it, and Create New Player across both, each row 5 pixels above the next; the list
+// ends above them also when the buttons are taller than the room kept for them.
+TEST(MyProfileMgr, ThePlayerListStacksItsButtonsAboveOkAndCancel)
+{
+    for (const int buttonHeight : { 20, 40 }) {
+        SCOPED_TRACE(buttonHeight);
+        PlayerDialogSetup setup;
+        const std::unique_ptr<MemoryImage> cells =
+            test::MakeBands(60, 3 * buttonHeight, { 0xFF3070B0u, 0xFF50A0E0u, 0xFF205080u }, 1);
+        DialogSkin::Fill<Image>(GetCurrentDialogSkin()->dialogButtonImage, cells.get(), false);
+        ASSERT_NE(setup.app.GetProfileMgr().AddProfile(DualString("Ann"), true), nullptr);
+        ProfileUserDialog* dialog = setup.app.GetProfileMgr().GetDialogs().ShowUserDialog(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->width, 500);
+        EXPECT_EQ(dialog->height, 500);
+        const DialogButton* ok = dialog->GetLeftButton();
+        const DialogButton* cancel = dialog->GetRightButton();
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_EQ(ok->height, buttonHeight);
+        // The three are the dialog's children, Ok and Cancel the manager's.
+        const DialogButton& rename = *dialog->renameButton;
+        const DialogButton& remove = *dialog->deleteButton;
+        const DialogButton& create = *dialog->createButton;
+        EXPECT_EQ(dialog->x + rename.x, ok->x);
+        EXPECT_EQ(rename.width, ok->width);
+        EXPECT_EQ(dialog->y + rename.y + rename.height + 5, ok->y);
+        EXPECT_EQ(dialog->x + remove.x, cancel->x);
+        EXPECT_EQ(remove.width, cancel->width);
+        EXPECT_EQ(dialog->y + remove.y + remove.height + 5, cancel->y);
+        EXPECT_EQ(dialog->x + create.x, ok->x);
+        EXPECT_EQ(dialog->x + create.x + create.width, cancel->x + cancel->width);
+        EXPECT_EQ(create.y + create.height + 5, rename.y);
+        EXPECT_LE(dialog->listbox->y + dialog->listbox->height + 5, create.y) << "the list ends above them";
+        setup.app.KillDialog(ProfileDialogs::SelectId);
+    }
 }
 
 TEST(MyProfileMgr, ANameWiderThan250PixelsCannotBeTyped)

@@ -347,8 +347,9 @@ private:
     std::string previous;
 };
 
-// Every include names a path inside the data folder; the links on the disk decide where it leads.
-TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
+// An include is judged by its text alone (absolute and climbing paths are refused elsewhere); a
+// link in the data folder is the installation's own and is followed, out of the folder too.
+TEST(LevelFile, AnIncludeFollowsTheInstallationsLinks)
 {
     const test::TempFolder root("vorn-level-links");
     std::filesystem::create_directories(root.path + "data/levels");
@@ -362,7 +363,6 @@ TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
     static const Link links[] = {
         { "data/escape.xml", "../outside/levels.xml" },
         { "data/outside-folder", "../outside" },
-        { "data/cached.xml.bin", "../outside/levels.xml" },
         { "data/alias.xml", "levels/real.xml" },
     };
     for (const Link& link : links)
@@ -370,15 +370,12 @@ TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
     struct Row {
         const char* name;
         const char* include;
-        const char* error; // empty: the level inside is read
+        const char* level; // the level read
     };
     static const Row rows[] = {
-        { "a link to a file outside", "escape.xml", "Path leads outside the data folder: escape.xml" },
-        { "a link to a folder outside", "outside-folder/levels.xml",
-          "Path leads outside the data folder: outside-folder/levels.xml" },
-        // Read in the place of a file that is missing.
-        { "a binary cache linked from outside", "cached.xml", "Path leads outside the data folder: cached.xml" },
-        { "a link that stays inside", "alias.xml", "" },
+        { "a link to a file outside", "escape.xml", "Outside" },
+        { "a link to a folder outside", "outside-folder/levels.xml", "Outside" },
+        { "a link that stays inside", "alias.xml", "Inside" },
     };
     const DataFolderScope dataFolder(root.path + "data/");
     for (const Row& row : rows) {
@@ -386,14 +383,11 @@ TEST(LevelFile, AnIncludeNeverFollowsALinkOutOfTheDataFolder)
         TwoItemMenu menu;
         LevelParser parser;
         parser.SetMenu(&menu);
-        const bool loaded
-            = parser.LoadGameFile(root.Write("data/Game.xml", "<IncludeFile path=\"" + std::string(row.include) + "\"/>\n"));
-        EXPECT_EQ(test::ParserMessage(parser), row.error);
-        EXPECT_EQ(loaded, row.error[0] == '\0');
-        if (loaded) {
-            ASSERT_EQ(parser.GetLevelCount(), 1);
-            EXPECT_EQ(parser.GetLevelDef(0)->name, "Inside");
-        }
+        ASSERT_TRUE(
+            parser.LoadGameFile(root.Write("data/Game.xml", "<IncludeFile path=\"" + std::string(row.include) + "\"/>\n")))
+            << test::ParserMessage(parser);
+        ASSERT_EQ(parser.GetLevelCount(), 1);
+        EXPECT_EQ(parser.GetLevelDef(0)->name, row.level);
     }
 }
 

@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0xeb6cbb5360f8de62ull },
-        { "book-second-recipe", 0x38859983fafb666eull },
-        { "book-index-1", 0xb8afe852fef57e42ull },
-        { "book-index-2", 0xb1b9802735d2830aull },
-        { "book-last-recipe", 0xcfb1caf0568e93ceull },
-        { "help-1", 0xbd85b2d3fda764c7ull },
-        { "help-2", 0x2d3b38f0f5983c5aull },
-        { "help-10", 0x9e21fc145a09beafull },
-        { "book-index-ticked", 0x9a095b8e8696693full },
-        { "help-text-1", 0x93733af4b8befd5full },
-        { "help-text-2", 0xbf253d98141d05fdull },
-        { "help-text-3", 0xc8cb0c9715ce1137ull },
-        { "help-text-6", 0xacff5d0727f2b2abull },
-        { "help-text-5", 0x9f2c78ad43cec9dbull },
-        { "book-from-menu-key", 0x0d74eaa827cd19faull },
+        { "book-first-recipe", 0x090791cea35bcb52ull },
+        { "book-second-recipe", 0xd1072ef0da6da024ull },
+        { "book-index-1", 0x904ba0837704c003ull },
+        { "book-index-2", 0x1e4dd6f6be8383c4ull },
+        { "book-last-recipe", 0x5754bd3eda2644b5ull },
+        { "help-1", 0x3f0653bc38cce4a1ull },
+        { "help-2", 0x125dd0c35792da0full },
+        { "help-10", 0x223589a7f7a56c5aull },
+        { "book-index-ticked", 0xb2439839928b61b0ull },
+        { "help-text-1", 0x4a86bad8b78f89daull },
+        { "help-text-2", 0x1d2553fac90409b9ull },
+        { "help-text-3", 0x4f7ce177f06608c0ull },
+        { "help-text-6", 0xafde868bf4a6f5d5ull },
+        { "help-text-5", 0x8dc8ead24028a3adull },
+        { "book-from-menu-key", 0xf90ca4ad20a2003bull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

@@ -172,14 +172,14 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x95175df065250a43ull },
         { "player-dialog", 0x4e79faba4dd43630ull },
         { "main-menu", 0xcf0aa016251a601aull },
-        { "story", 0x1d575793b339087cull },
+        { "story", 0x77ff3dcf0abb8af9ull },
         { "locked-challenge", 0xdb461bdd311a3956ull },
-        { "locked-expert", 0x3d39c71870a81547ull },
+        { "locked-expert", 0x195e839752e6d063ull },
         { "fame", 0x6f522cd75553be4bull },
-        { "options", 0x86eef0a0ed5de499ull },
-        { "players", 0xd5fb87adf825668ull },
+        { "options", 0xb79af4762ec06ccbull },
+        { "players", 0xa798c73743ee6b68ull },
         { "credits", 0x209c5fc13a08aac5ull },
-        { "quit", 0x20f878346058133eull },
+        { "quit", 0xcf13de4e91a1900eull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -371,10 +371,10 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "chooser-over-older-level", 0xc8159dc8137d3213ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xf4af226d0d1b26fcull },
-        { "recipe", 0x43c08eed784a51c0ull },
-        { "first-recipe-tip", 0xa5811ec45662df33ull },
-        { "newest-level-after-choice", 0x7c94da31f7d5496full },
-        { "random-pick-recipe", 0x792c1dc56be00f7full },
+        { "recipe", 0xd75ae2a268dfca4full },
+        { "first-recipe-tip", 0xb7ea6b3a44735699ull },
+        { "newest-level-after-choice", 0xb63df17da6fddc09ull },
+        { "random-pick-recipe", 0x95a791c5ea39afdcull },
         { "random-pick-chosen", 0xf0d8f7f8e04b16a9ull },
         { "many-customers", 0x9b63b7563bdc6fdfull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
@@ -412,7 +412,7 @@ TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string path = ShotFolder + "players-many.png";
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(PictureHash(path), 0xd07b610cf93e3e5aull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    EXPECT_EQ(PictureHash(path), 0x3294ba4f10a63d76ull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
 }
 
 TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -439,13 +439,13 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const ShotCase shots[] = {
-        { "story-opening", 0xd3829545140f702cull },
-        { "story-office", 0xba962cd8da0a65d9ull },
-        { "story-office-later", 0x3594ffa142116ff4ull },
-        { "jukebox", 0x0fc174151d62095aull },
-        { "jukebox-song-off", 0xfd863e282b022fdfull },
+        { "story-opening", 0x1d575793b339087cull },
+        { "story-office", 0x5a504ede6e568985ull },
+        { "story-office-later", 0x215c61f5fa9340a8ull },
+        { "jukebox", 0x7ce1553020dadebcull },
+        { "jukebox-song-off", 0x89fb6502a758b321ull },
         { "credits-rolling", 0x276ff68d02d48d70ull },
-        { "jukebox-next-start", 0xdf9c2576703359b3ull },
+        { "jukebox-next-start", 0xca6791461caa7c0full },
         { "story-closing-scene", 0xc77acb59686d31d4ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
@@ -662,6 +662,49 @@ TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     for (size_t i = 0; i < std::size(panels); ++i) {
         SCOPED_TRACE(panels[i].name);
         EXPECT_EQ(PictureHash(path, areas[i]), panels[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
+    }
+}
+
+// A user folder the game cannot write to (here its users folder is a file): the first save, of the
+// new player, fails, and the window says so over the main menu, once; the game goes on.
+TEST(GameWindow, AFailedSaveIsToldInTheWindow)
+{
+    const OwnXServer server;
+    if (server.display.empty())
+        GTEST_SKIP() << "no Xvfb to start an X server with";
+    const test::TempFolder folder("vorn-game-unsaved");
+    std::filesystem::create_directories(folder.path + "data/Zumel Games/Quorvane2");
+    folder.Write("data/Zumel Games/Quorvane2/users", "not a folder");
+    folder.Write("tour.txt", "seed 7\n"
+                             "wait mainmenu\n"
+                             "speed 1000\n"
+                             "wait dialog 1\n"
+                             "updates 30\n"
+                             "chars Tester\n"
+                             "key 13\n"
+                             "wait dialog 1001\n"
+                             "move 0 0\n"
+                             "updates 30\n"
+                             "shot save-failed\n"
+                             "press 1001 1000\n"
+                             "wait nodialog\n"
+                             "click 405 390\n"
+                             "updates 60\n"
+                             "quit\n");
+    std::filesystem::create_directories(ShotFolder);
+    const test::ChildRun run =
+        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("users/users.dat not saved"), std::string::npos) << run.output;
+    const std::string path = ShotFolder + "save-failed.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // The message names the test's own folder, which differs from run to run: the dialog's header
+    // and its button are pinned.
+    const ShotCase parts[] = { { "header", 0x7fe3cc1bb4ec82caull }, { "button", 0x8db42c491447d863ull } };
+    const Rect areas[] = { Rect(146, 100, 508, 100), Rect(146, 310, 508, 90) };
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(parts[i].name);
+        EXPECT_EQ(PictureHash(path, areas[i]), parts[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
     }
 }
 

@@ -11,12 +11,14 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "host/settings/Settings.h"
+#include "tests/VornAppFramework/app/CursorPlatform.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,31 @@ TEST(LoadingScreen, TheFullScreenPauseIsLeftOutWhenNoModeChanges)
         LoadingScreen screen(setup.app);
         EXPECT_EQ(screen.fullScreenDelay, row.delay);
     }
+}
+
+// A full-screen start hides the system cursor before the window shows; the loading screen shows it
+// once its pause for the display is over, and only once in the run, the next screens included.
+TEST(LoadingScreen, TheSystemCursorShowsOnceAfterTheFullScreenPause)
+{
+    AppSetup setup;
+    auto platform = std::make_unique<test::CursorPlatform>(&setup.app);
+    test::CursorPlatform& cursor = *platform;
+    setup.app.platform = std::move(platform);
+    setup.app.SetInteger("FSDelay", 3);
+    setup.app.windowed = false;
+    {
+        LoadingScreen screen(setup.app);
+        for (int update = 0; update < 3; ++update)
+            screen.Update();
+        EXPECT_TRUE(cursor.shows.empty()) << "not during the pause";
+        screen.Update();
+        screen.Update();
+        EXPECT_EQ(cursor.shows, std::vector<bool> { true });
+    }
+    LoadingScreen again(setup.app);
+    for (int update = 0; update < 5; ++update)
+        again.Update();
+    EXPECT_EQ(cursor.shows, std::vector<bool> { true });
 }
 
 TEST(LoadingScreen, TheMainLoopMaySleepOnlyWhileAPartnerPictureStandsStill)

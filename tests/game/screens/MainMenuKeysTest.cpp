@@ -5,13 +5,26 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/app/TrophyMgr.h"
+#include "game/board/Board.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
+
+#include "VornAppFramework/widgets/Dialog.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 #include "host/settings/Settings.h"
+#include "tests/VornAppFramework/widgets/DialogTestSupport.h"
+#include "tests/game/board/BoardInputSupport.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/app/HostedCampaign.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace Vorn {
@@ -123,6 +136,106 @@ TEST_F(MenuKeys, CtrlUCompletesBothCampaignsAndTellsTheNotices)
     Type(menu, u"\x12");
     EXPECT_FALSE(player->campaigns[0].completed);
     EXPECT_TRUE(menu.modesLocked);
+}
+
+// Trophies are not saved: after a reset they are checked again, so that what the player no longer
+// has is no longer counted (Ctrl+R resets everything; r, the campaign's progress, takes the same
+// way).
+TEST_F(MenuKeys, ResettingThePlayerChecksTheTrophiesAgain)
+{
+    ASSERT_TRUE(app.GetTrophyMgr().Init()) << app.GetTrophyMgr().GetErrorText().ToNarrowString();
+    QuorvaneProfile* player = app.GetCurrentProfile();
+    MainMenu menu(app);
+    Type(menu, u"\x15");
+    app.GetTrophyMgr().CheckAwards(player, -1);
+    ASSERT_GT(app.GetTrophyMgr().CountEarned(), 0) << "both campaigns played through";
+    Type(menu, u"\x12");
+    EXPECT_EQ(app.GetTrophyMgr().CountEarned(), 0) << "the reset player has earned nothing";
+}
+
+// The box names the state the switch had when the key was pressed.
+TEST_F(MenuKeys, CtrlXTogglesTheCrossPromotionAndSaysSo)
+{
+    const test::SkinScope skin(new test::TestSkin);
+    MainMenu menu(app);
+    for (const char* said : { "XPromo will be disabled on the next app launch.",
+                              "XPromo will be enabled on the next app launch." }) {
+        Type(menu, u"\x18");
+        const Dialog* box = app.GetDialog(20);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->headerText.ToNarrowString(), "XPromo");
+        EXPECT_EQ(box->bodyText.ToNarrowString(), said);
+        EXPECT_EQ(box->footerText.ToNarrowString(), "Ok");
+        app.KillDialog(20);
+    }
+}
+
+TEST_F(MenuKeys, TheStoryButtonWithCtrlPlaysThePlayersLevelAtOnce)
+{
+    for (const bool ctrl : { false, true }) {
+        SCOPED_TRACE(ctrl);
+        MainMenu menu(app);
+        app.widgetManager->keyDown[host::VK_CONTROL] = ctrl;
+        app.noTransition = true;
+        menu.ButtonDepress(0);
+        EXPECT_EQ(app.board != nullptr, ctrl) << "the map or the story otherwise";
+        app.RemoveScreens();
+        app.widgetManager->keyDown[host::VK_CONTROL] = false;
+    }
+}
+
+TEST_F(MenuKeys, TheDeveloperDialogsOpenWithTheFocus)
+{
+    struct Row {
+        std::u16string key;
+        int32_t dialog;
+        int32_t top;
+    };
+    const Row rows[] = {
+        { u"i", CustomerIntroDialog::DialogId, 80 },
+        { u"o", ItemChooseDialog::DialogId, 30 },
+        { u"O", ItemChooseDialog::DialogId, 30 },
+    };
+    const test::SkinScope skin(new test::TestSkin);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.key.begin(), row.key.end()));
+        MainMenu menu(app);
+        Type(menu, row.key);
+        Dialog* dialog = app.GetDialog(row.dialog);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->y, row.top);
+        EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
+        EXPECT_EQ(app.widgetManager->focusWidget, dialog);
+        app.KillDialog(row.dialog);
+    }
+}
+
+// The opening's sounds go through the menu's own sounds, which hear a sound only once within five
+// updates: an opening started again at once drops and lands its board once.
+TEST_F(MenuKeys, TheOpeningsDropAndLandingAreHeardOnceWithinTheirGap)
+{
+    auto own = std::make_unique<test::RecordingSounds>();
+    test::RecordingSounds& sounds = *own;
+    app.soundManager = std::move(own);
+    for (const ResourceId id : { SOUND_CONE_DROP_ID, SOUND_CONE_LAND_ID })
+        SetResourceGlobal(id, static_cast<int32_t>(id));
+    {
+        MainMenu menu(app);
+        menu.StartOpening();
+        ++app.updateCount;
+        menu.Update();
+        Type(menu, u"d");
+        for (int update = 0; update < 20; ++update) {
+            ++app.updateCount;
+            menu.Update();
+        }
+    }
+    const std::vector<int> played = sounds.Played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_CONE_DROP_ID), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_CONE_LAND_ID), 1);
+    for (const ResourceId id : { SOUND_CONE_DROP_ID, SOUND_CONE_LAND_ID })
+        ClearResourceGlobal(id);
+    app.soundManager.reset();
 }
 
 } // namespace

@@ -1,9 +1,17 @@
-// The game skin's edit field and scrollbar, built from the game's pictures.
+// The game skin's buttons, edit field and scrollbar, built from the game's pictures, its blinking
+// companions, and the game's options dialog.
 #include "game/screens/MyDialogSkin.h"
 
+#include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/MySimpleOptionsDialog.h"
 
+#include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/widgets/ButtonListener.h"
+#include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/EditWidget.h"
+#include "VornAppFramework/widgets/SimpleCheckbox.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/ScrollbuttonWidget.h"
 #include "VornAppFramework/widgets/SimpleScrollbar.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
@@ -11,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace Vorn {
 namespace {
@@ -87,6 +96,166 @@ TEST(MyDialogSkin, TheScrollbarRunsItsThumbBetweenTwoArrowButtons)
         SCOPED_TRACE(row.value);
         bar->value = row.value;
         EXPECT_EQ(bar->GetThumbPosition(), row.thumbStart);
+    }
+}
+
+// Where the first pixel of the colour lies, row by row; (-1, -1) when there is none.
+std::pair<int, int> FindColour(MemoryImage& image, uint32_t argb)
+{
+    const uint32_t* bits = image.GetBits();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (bits[y * image.GetWidth() + x] == argb)
+                return { x, y };
+        }
+    }
+    return { -1, -1 };
+}
+
+// Hears the buttons' presses and does nothing with them.
+class QuietListener final : public ButtonListener {};
+
+uint32_t DrawnAt(DialogButton& button, int x, int y)
+{
+    MemoryImage canvas;
+    canvas.Create(button.width, button.height);
+    Graphics g(&canvas);
+    button.Draw(g);
+    return canvas.GetBits()[y * canvas.GetWidth() + x];
+}
+
+TEST(MyDialogSkin, AButtonsHoverLookFadesInAndOutOverFiveUpdates)
+{
+    // Three stacked states: red, green under the pointer, blue pressed.
+    const std::unique_ptr<MemoryImage> cells = test::MakeBands(40, 60, { 0xFFC00000u, 0xFF00C000u, 0xFF0000C0u }, 1);
+    IMAGE_DIALOG_BUTTON = cells.get();
+    MyDialogSkin skin;
+    QuietListener listener;
+    const std::unique_ptr<DialogButton> button(skin.MakeButton(1, &listener, DualString(""), nullptr));
+    ASSERT_EQ(button->height, 20);
+    const auto red = [](uint32_t argb) { return static_cast<int>((argb >> 16) & 0xFF); };
+    const auto green = [](uint32_t argb) { return static_cast<int>((argb >> 8) & 0xFF); };
+    const uint32_t normal = DrawnAt(*button, 20, 10);
+    ASSERT_EQ(green(normal), 0);
+
+    // The manager marks the button as under the pointer, then tells it.
+    button->isOver = true;
+    button->MouseEnter();
+    std::vector<int> greens;
+    for (int update = 1; update <= 5; ++update) {
+        button->Update();
+        greens.push_back(green(DrawnAt(*button, 20, 10)));
+    }
+    for (size_t i = 1; i < greens.size(); ++i)
+        EXPECT_GT(greens[i], greens[i - 1]) << "update " << i + 1;
+    EXPECT_LT(greens.front(), 0x80) << "not at once";
+    const uint32_t over = DrawnAt(*button, 20, 10);
+    EXPECT_EQ(red(over), 0) << "all over after five updates";
+    EXPECT_GT(green(over), 0x80);
+
+    button->isOver = false;
+    button->MouseLeave();
+    button->Update();
+    const uint32_t leaving = DrawnAt(*button, 20, 10);
+    EXPECT_GT(red(leaving), 0);
+    EXPECT_GT(green(leaving), 0) << "the hover look fades out as well";
+    for (int update = 2; update <= 5; ++update)
+        button->Update();
+    EXPECT_EQ(DrawnAt(*button, 20, 10), normal);
+    IMAGE_DIALOG_BUTTON = nullptr;
+}
+
+TEST(MyDialogSkin, APressedButtonsLabelSinksTwoPixelsStraightDown)
+{
+    const std::unique_ptr<MemoryImage> cells = test::MakeBands(40, 60, { 0xFFC00000u, 0xFF00C000u, 0xFF0000C0u }, 1);
+    IMAGE_DIALOG_BUTTON = cells.get();
+    test::BlockFont font;
+    MyDialogSkin skin;
+    DialogSkin::Fill<Font>(skin.widgetFont, &font, false);
+    QuietListener listener;
+    const std::unique_ptr<DialogButton> button(skin.MakeButton(1, &listener, DualString("A"), nullptr));
+    const auto labelAt = [&button](uint32_t colour) {
+        MemoryImage canvas;
+        canvas.Create(button->width, button->height);
+        Graphics g(&canvas);
+        button->Draw(g);
+        return FindColour(canvas, colour);
+    };
+    const std::pair<int, int> up = labelAt(0xFFFFFFFFu);
+    ASSERT_NE(up.first, -1) << "the label is white";
+    button->isOver = true;
+    button->isDown = true;
+    const std::pair<int, int> down = labelAt(0xFFA0A0A0u);
+    EXPECT_EQ(down.first, up.first);
+    EXPECT_EQ(down.second, up.second + 2);
+    IMAGE_DIALOG_BUTTON = nullptr;
+}
+
+// Only the first of the open dialogs blinks: its silent timers mark it for drawing now and then.
+// The dialog opened after it, the name dialog (1) and the map's (7) stay still.
+TEST(MyDialogSkin, TheFirstOpenDialogBlinks)
+{
+    struct Row {
+        const char* name;
+        int firstId;
+        bool blinks;
+    };
+    const Row rows[] = { { "an ordinary dialog", 3, true }, { "the name dialog", 1, false }, { "the map's", 7, false } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MyApp app;
+        // An inactive game keeps every blinking light dark.
+        app.active = true;
+        test::SkinScope skin(new MyDialogSkin());
+        auto* first = new SimpleDialog(row.firstId, false, DualString("First"), DualString(""), DualString(""), 0);
+        auto* second = new SimpleDialog(9, false, DualString("Second"), DualString(""), DualString(""), 0);
+        // Apart, so that drawing one never touches the other.
+        first->Resize(0, 0, 200, 200);
+        second->Resize(400, 300, 200, 200);
+        app.AddDialog(row.firstId, first);
+        app.AddDialog(9, second);
+        int firstMarked = 0;
+        int secondMarked = 0;
+        // Longer than the longest pause between two bursts.
+        for (int update = 0; update < 1200; ++update) {
+            first->dirty = false;
+            second->dirty = false;
+            first->skinInst->Update();
+            second->skinInst->Update();
+            firstMarked += first->dirty ? 1 : 0;
+            secondMarked += second->dirty ? 1 : 0;
+        }
+        EXPECT_EQ(firstMarked > 0, row.blinks);
+        EXPECT_EQ(secondMarked, 0);
+        app.KillDialog(9);
+        app.KillDialog(row.firstId);
+    }
+}
+
+TEST(MySimpleOptionsDialog, ADisplayThatPrefers3DHidesThe3DBoxAndShortensTheDialog)
+{
+    struct Row {
+        const char* name;
+        bool prefers3D;
+        int32_t mode;
+        int height;
+    };
+    const Row rows[] = {
+        { "menu", false, -1, 540 },
+        { "menu, 3D preferred", true, -1, 510 },
+        { "in a level", false, 0, 580 },
+        { "in a level, 3D preferred", true, 0, 550 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MyApp app;
+        test::SkinScope skin(new MyDialogSkin());
+        auto* display = new DDInterface(&app, 0);
+        display->windows7OrLater = row.prefers3D;
+        app.display = display;
+        MySimpleOptionsDialog dialog(5, row.mode);
+        EXPECT_EQ(dialog.height, row.height);
+        EXPECT_EQ(dialog.threeDCheckbox->visible, !row.prefers3D);
     }
 }
 

@@ -65,7 +65,7 @@ TEST(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const Shot shots[] = {
         { "trophy-titles", 0xe4fe8120e5602cf5ull },
-        { "trophy-samples", 0x9ec023c22a0aa282ull },
+        { "trophy-samples", 0x568db3b3e789cf03ull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

@@ -300,58 +300,6 @@ TEST(Fs, OpenFileModesActAsFopens)
     EXPECT_EQ(OpenFile(temp.path + "missing", "r+"), nullptr) << "reading never creates";
 }
 
-TEST(Fs, RealPathsAreLocatedAfterTheirLinks)
-{
-    const test::TempFolder temp("vorn-fs");
-    const std::string data = temp.path + "data/";
-    ASSERT_TRUE(CreateFolder(data));
-    ASSERT_TRUE(CreateFolder(data + "sub"));
-    // A sibling whose name begins with the folder's name is not inside it.
-    ASSERT_TRUE(CreateFolder(temp.path + "data-other"));
-    temp.Write("data/sub/in.xml", "");
-    temp.Write("data-other/out.xml", "");
-    struct Link {
-        const char* name;
-        const char* target;
-    };
-    static const Link links[] = {
-        { "data/alias.xml", "sub/in.xml" },
-        { "data/escape.xml", "../data-other/out.xml" },
-        { "data/escape-folder", "../data-other" },
-        { "data/nowhere.xml", "../data-other/none.xml" },
-        { "data/loop.xml", "loop.xml" },
-    };
-    for (const Link& link : links)
-        ASSERT_EQ(symlink(link.target, (temp.path + link.name).c_str()), 0) << link.name;
-    struct Row {
-        const char* path; // inside data/
-        PathPlace place;
-    };
-    static const Row rows[] = {
-        { "sub/in.xml", PathPlace::Inside },           { "sub\\in.xml", PathPlace::Inside },
-        { "alias.xml", PathPlace::Inside },            { "sub/../sub/in.xml", PathPlace::Inside },
-        { "", PathPlace::Inside },                     { "escape.xml", PathPlace::Outside },
-        { "escape-folder/out.xml", PathPlace::Outside }, { "sub/../../data-other/out.xml", PathPlace::Outside },
-        { "nowhere.xml", PathPlace::Outside },         { "loop.xml", PathPlace::Outside },
-        { "none.xml", PathPlace::Missing },            { "none/in.xml", PathPlace::Missing },
-        { "sub/in.xml/below", PathPlace::Missing },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        EXPECT_EQ(LocateRealPath(data + row.path, data), row.place);
-        EXPECT_EQ(LocateRealPath(data + row.path, temp.path + "data"), row.place) << "without the final /";
-    }
-    EXPECT_EQ(LocateRealPath(temp.path + "data-other/out.xml", data), PathPlace::Outside);
-    EXPECT_EQ(LocateRealPath(data + "sub/in.xml", temp.path + "missing/"), PathPlace::Outside)
-        << "a folder that cannot be followed contains nothing";
-
-    const std::string previous = GetCurrentFolder();
-    ASSERT_TRUE(ChangeCurrentFolder(data));
-    EXPECT_EQ(LocateRealPath("alias.xml", ""), PathPlace::Inside) << "the empty folder is the current one";
-    EXPECT_EQ(LocateRealPath("escape.xml", ""), PathPlace::Outside);
-    ASSERT_TRUE(ChangeCurrentFolder(previous));
-}
-
 TEST(Fs, InstalledWriteFailuresActAsAFullDiskForTheirNames)
 {
     const test::TempFolder temp("vorn-fs");

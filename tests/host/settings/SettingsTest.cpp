@@ -394,6 +394,55 @@ TEST_F(SettingsFiles, WriteFailsWhenTheConfigFolderCannotBeMade)
     EXPECT_FALSE(WriteSetting(SettingsHive::CurrentUser, "K", "a", SettingTypeString, "1", 1));
 }
 
+// The file of a hive is replaced (a new file renamed over it, so a new inode) only when a value
+// changes, and once for a whole batch of changes.
+TEST_F(SettingsFiles, TheFileIsReplacedOnlyWhenAValueChangesAndOnceForABatch)
+{
+    const auto inode = [this] {
+        struct stat info {};
+        return stat(UserFile().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto write = [](const char* name, const std::string& bytes) {
+        return WriteSetting(SettingsHive::CurrentUser, "K", name, SettingTypeString, bytes.data(),
+                            static_cast<uint32_t>(bytes.size()));
+    };
+    ASSERT_TRUE(write("a", "1"));
+    const ino_t first = inode();
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(write("a", "1"));
+    EXPECT_EQ(inode(), first) << "the same value again";
+    ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "K", "A", SettingTypeString, "1", 1));
+    EXPECT_NE(inode(), first) << "the name as written changed";
+    const ino_t second = inode();
+    ASSERT_TRUE(write("a", "2"));
+    EXPECT_NE(inode(), second);
+
+    const std::string before = test::ReadFile(UserFile());
+    const ino_t beforeBatch = inode();
+    {
+        const SettingsBatchScope batch;
+        ASSERT_TRUE(write("a", "3"));
+        ASSERT_TRUE(write("b", "4"));
+        ASSERT_TRUE(EraseSetting(SettingsHive::CurrentUser, "K", "b"));
+        ASSERT_TRUE(write("c", "5"));
+        uint32_t type = 0;
+        EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "a", type), "3") << "the batch reads its own changes";
+        EXPECT_EQ(inode(), beforeBatch);
+        EXPECT_EQ(test::ReadFile(UserFile()), before);
+    }
+    EXPECT_NE(inode(), beforeBatch);
+    uint32_t type = 0;
+    EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "a", type), "3");
+    EXPECT_FALSE(StoredBytes(SettingsHive::CurrentUser, "K", "b", type));
+    EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "c", type), "5");
+    const ino_t afterBatch = inode();
+    {
+        const SettingsBatchScope unchanged;
+        ASSERT_TRUE(write("a", "3"));
+    }
+    EXPECT_EQ(inode(), afterBatch) << "a batch that changed nothing writes nothing";
+}
+
 TEST_F(SettingsFiles, ConcurrentWritersLoseNoValue)
 {
     constexpr int Threads = 4;
