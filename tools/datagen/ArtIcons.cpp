@@ -359,9 +359,8 @@ const RecipeTable& Table()
             t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 10.5f, 6, Metal(rank)); }); };
         }
         t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
-        const char* const titleWords[] = {"IMAGE_MM_QUORVANE_ON", "IMAGE_MM_TAVO_ON", "IMAGE_MM_TWO_ON"};
         for (int32_t word = 0; word < 3; ++word) {
-            t[titleWords[word]] = [word] {
+            t[MenuTitleSign().words[word].resource] = [word] {
                 const ScreenRect rect = TitleWordRect(word);
                 return Single(rect.w, rect.h, "menu", [word, rect](Canvas& c) {
                     TitleWord(c, word, true, static_cast<float>(rect.x), static_cast<float>(rect.y));

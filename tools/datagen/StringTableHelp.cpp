@@ -98,7 +98,7 @@ const HelpPage HelpPages[] = {
        "", "", "", "", ""},
       {"Trophies reward busy days, happy customers, whole restaurants done well and challenge medals.", "10", "+b8",
        "480", "", "", "", "", "", ""},
-      {"Finish a level with every customer at five hearts for a perfect rating.", "10", "+b8", "480", "", "", "", "",
+      {"Serve every customer of a level before they lose a star for a perfect rating.", "10", "+b8", "480", "", "", "", "",
        "", ""},
       {"Beat a level's expert goal to prove your skill: each restaurant has a trophy for that too.", "10", "+b8",
        "480", "", "1", "", "", "", ""}}},
