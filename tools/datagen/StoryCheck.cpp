@@ -30,8 +30,8 @@ std::vector<std::string> CheckStoryScenesDiffer(const std::vector<StoryScene>& s
             size_t both = 0;
             size_t either = 0;
             for (size_t i = 0; i < count; ++i) {
-                both += Covered(first[i]) && Covered(second[i]) ? 1 : 0;
-                either += Covered(first[i]) || Covered(second[i]) ? 1 : 0;
+                both += Covered(first[i]) && Covered(second[i]) ? 1u : 0u;
+                either += Covered(first[i]) || Covered(second[i]) ? 1u : 0u;
             }
             const double shared = either == 0 ? 1.0 : static_cast<double>(both) / static_cast<double>(either);
             if (shared > MostShared) {
