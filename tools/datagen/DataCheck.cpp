@@ -19,6 +19,7 @@
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
 #include "tools/datagen/RatingWordsCheck.h"
+#include "tools/datagen/ScreenPicturesCheck.h"
 #include "tools/datagen/StoryCheck.h"
 #include "tools/datagen/StringCheck.h"
 #include "tools/datagen/TitleCheck.h"
@@ -423,6 +424,8 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckRatingWords(GameStringEntries()))
         Fail(fault);
     for (const std::string& fault : CheckStoryScenesDiffer())
+        Fail(fault);
+    for (const std::string& fault : CheckScreenPictures(dataFolder))
         Fail(fault);
     CheckNamedFiles(dataFolder);
     CheckParams(app, dataFolder);

@@ -676,7 +676,7 @@ void CreditsWall(Canvas& c)
         c.Fill(Circle(10.0f + static_cast<float>(bulb) * 20.0f, 24, 3.2f), Palette::Gold.Lighter(0.05f));
     for (int32_t stripe = 0; stripe < 20; ++stripe) {
         const float x = static_cast<float>(stripe) * 40.0f;
-        c.Styled(Union(Box(x, 46, 40, 6), Ellipse(x + 20, 52, 20, 8)), stripe % 2 == 0 ? Palette::Teal : Palette::White, 2.0f, false);
+        c.Styled(Union(Box(x, 44, 40, 6), Ellipse(x + 20, 49, 20, 8)), stripe % 2 == 0 ? Palette::Teal : Palette::White, 2.0f, false);
     }
     // The counter: a chrome edge, its teal front and the checked floor.
     c.Fill(Box(0, 540, 800, 60), Palette::Teal);
