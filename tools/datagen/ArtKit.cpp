@@ -312,6 +312,17 @@ void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float orig
     SignLetters(canvas, MenuSign, word, style, originX, originY);
 }
 
+void PlaceFood(Canvas& canvas, const std::string& name, float cx, float bottom, float scale)
+{
+    ImageRecipe recipe;
+    if (!FindImageRecipe("IMAGE_FOOD_" + name, recipe))
+        return;
+    const Canvas picture = DrawRecipe(recipe);
+    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(recipe.width) * scale));
+    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(recipe.height) * scale));
+    canvas.DrawScaled(picture, static_cast<int32_t>(std::lround(cx)) - w / 2, static_cast<int32_t>(std::lround(bottom)) - h, w, h);
+}
+
 Paint Metal(int32_t rank)
 {
     switch (rank) {

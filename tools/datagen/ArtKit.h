@@ -126,6 +126,8 @@ struct FaceBox {
 // its face.
 FaceBox StoryCook(Canvas& canvas, float cx, float headY, float scale, StoryPose pose);
 FaceBox StoryCustomer(Canvas& canvas, int32_t kind, float cx, float headY, float scale, StoryPose pose);
+// The game's picture of a food ("IMAGE_FOOD_" + name), scaled, its bottom centre at (cx, bottom).
+void PlaceFood(Canvas& canvas, const std::string& name, float cx, float bottom, float scale);
 // Common colours of metals: gold, silver and bronze.
 Paint Metal(int32_t rank);
 

@@ -327,13 +327,10 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
         c.Fill(Intersect(Ellipse(x, 170, 24, 18), Box(x - 25, 151, 50, 20)), Palette::White.WithAlpha(0.3f));
     }
     BackCounter(c, Palette::SteelLight);
-    // The kitchen's black-and-white floor, with a teal border along both counters and a drain.
+    // The kitchen's checked floor, with a teal border along both counters.
     Checks(c, BackCounterBottom + 3, CounterTop, 36, Palette::FloorLight, Palette::FloorLight.Darker(0.16f));
     c.Fill(Box(0, BackCounterBottom + 3, Width, 8), Palette::Teal.Lighter(0.2f));
     c.Fill(Box(0, CounterTop - 10, Width, 8), Palette::Teal.Lighter(0.2f));
-    c.Styled(Circle(420, 332, 12), Palette::SteelMid, 2.0f, false);
-    for (float y = 324; y <= 340; y += 5)
-        c.Fill(Box(412, y, 16, 1.6f), Palette::SteelDark);
     ServingCounter(c, Palette::Cream.Darker(0.04f), Palette::Chrome, Palette::CounterRed);
     for (float x = 20; x < Width; x += 100)
         c.Styled(RoundRect(x, CounterEdge + 24, 60, 18, 6), Palette::TrimRed, 2.0f, false);

@@ -27,18 +27,6 @@ void Backdrop(Canvas& c, const Paint& wall, const Paint& accent, float w, float 
     c.Fill(Box(0, h * 0.7f - 6, w, 10), accent);
 }
 
-// A food picture of the game with its bottom centre at (cx, bottom).
-void PlaceFood(Canvas& c, const std::string& name, float cx, float bottom, float scale)
-{
-    ImageRecipe recipe;
-    if (!FindImageRecipe("IMAGE_FOOD_" + name, recipe))
-        return;
-    const Canvas picture = DrawRecipe(recipe);
-    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(recipe.width) * scale));
-    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(recipe.height) * scale));
-    c.DrawScaled(picture, static_cast<int32_t>(std::lround(cx)) - w / 2, static_cast<int32_t>(std::lround(bottom)) - h, w, h);
-}
-
 // The help's customer at the counter, the order in a bubble over her and the stars of her
 // patience under it, as the board shows them; the help draws it in the page's lower left corner,
 // beside the words about orders and stars.

@@ -59,20 +59,6 @@ FaceBox ChefBot(Canvas& c, float cx, float top, float s, bool waveRight)
     return {cx - 13 * s, top + 8 * s, 26 * s, 22 * s};
 }
 
-// A food picture of the game, its bottom centre at (cx, bottom).
-void Food(Canvas& c, const std::string& name, float cx, float bottom, float scale)
-{
-    ImageRecipe recipe;
-    if (!FindImageRecipe("IMAGE_FOOD_" + name, recipe))
-        return;
-    const Canvas picture = DrawRecipe(recipe);
-    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(recipe.CelWidth()) * scale));
-    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(recipe.CelHeight()) * scale));
-    Canvas cel(recipe.CelWidth(), recipe.CelHeight());
-    cel.Draw(picture, 0, 0);
-    c.DrawScaled(cel, static_cast<int32_t>(std::lround(cx)) - w / 2, static_cast<int32_t>(std::lround(bottom)) - h, w, h);
-}
-
 // A burger of the house: bun, patty, cheese, lettuce and a sesame top, standing on bottom.
 void Burger(Canvas& c, float cx, float bottom, float s)
 {
@@ -381,7 +367,7 @@ void PierBreakfast(Layers& l)
     CounterFront(l.counter, 248, Palette::Teal, Palette::White);
     Canvas& f = l.front;
     PancakeStack(f, 420, 252, 0.9f);
-    Food(f, "Coffee", 200, 252, 1.0f);
+    PlaceFood(f, "Coffee", 200, 252, 1.0f);
     l.faces.push_back(StoryCustomer(f, 14, 92, 196, 0.75f, StoryPose::Rest));
 }
 
@@ -394,8 +380,8 @@ void SaloonShine(Layers& l)
     l.faces.push_back(ChefBot(c, 74, 140, 2.8f, true));
     l.faces.push_back(StoryCook(c, 206, 150, 0.75f, StoryPose::Hold));
     Tray(c, 206, 226, 96);
-    Food(c, "SteakGrilled", 184, 228, 0.8f);
-    Food(c, "SteakGrilled", 230, 226, 0.8f);
+    PlaceFood(c, "SteakGrilled", 184, 228, 0.8f);
+    PlaceFood(c, "SteakGrilled", 230, 226, 0.8f);
     CounterFront(l.counter, 250, Palette::Toast.Darker(0.2f), Palette::Gold.Darker(0.2f));
     Canvas& f = l.front;
     Polishing(f, 96, 252);
@@ -411,8 +397,8 @@ void LunchRush(Layers& l)
     Canvas& c = l.back;
     l.faces.push_back(StoryCook(c, 364, 142, 0.75f, StoryPose::Hold));
     Tray(c, 364, 214, 110);
-    Food(c, "LargeFries", 340, 214, 0.9f);
-    Food(c, "LargeChocolateShake", 392, 214, 0.8f);
+    PlaceFood(c, "LargeFries", 340, 214, 0.9f);
+    PlaceFood(c, "LargeChocolateShake", 392, 214, 0.8f);
     l.faces.push_back(ChefBot(c, 448, 168, 1.8f, false));
     CounterFront(l.counter, 240, Palette::SteelLight, Palette::Chrome);
     Canvas& f = l.front;
@@ -437,7 +423,7 @@ void WinterSoup(Layers& l)
     l.faces.push_back(StoryCook(c, 196, 150, 0.78f, StoryPose::Hold));
     CounterFront(l.counter, 248, Palette::CounterRed, Palette::Gold);
     Canvas& f = l.front;
-    Food(f, "TomatoSoup", 196, 232, 1.1f);
+    PlaceFood(f, "TomatoSoup", 196, 232, 1.1f);
     Steam(f, 196, 204, 1.0f);
     // The balls he juggled, still in the air beside him.
     const Vec balls[] = {{440, 178}, {462, 202}, {436, 226}};
@@ -459,7 +445,7 @@ void GameNight(Layers& l)
     Burger(c, 256, 194, 0.7f);
     Burger(c, 234, 170, 0.7f);
     l.faces.push_back(ChefBot(c, 380, 124, 2.0f, true));
-    Food(c, "LargeFries", 404, 196, 0.8f);
+    PlaceFood(c, "LargeFries", 404, 196, 0.8f);
     CounterFront(l.counter, 214, Palette::Teal, Palette::Gold);
     Canvas& f = l.front;
     l.faces.push_back(StoryCustomer(f, 12, 78, 222, 0.7f, StoryPose::Cheer));
@@ -480,8 +466,8 @@ void BeachGrill(Layers& l)
     Torch(c, 456, 250, 150);
     l.faces.push_back(StoryCook(c, 170, 140, 0.78f, StoryPose::Rest));
     Grill(c, 84, 214, 180);
-    Food(c, "SteakGrilled", 136, 216, 0.9f);
-    Food(c, "RibSteakGrilled", 206, 214, 0.85f);
+    PlaceFood(c, "SteakGrilled", 136, 216, 0.9f);
+    PlaceFood(c, "RibSteakGrilled", 206, 214, 0.85f);
     c.Styled(Capsule(236, 176, 262, 204, 2.5f), Palette::SteelMid, 1.5f, false);
     l.faces.push_back(StoryCustomer(c, 13, 362, 194, 0.78f, StoryPose::Rest));
 }
@@ -501,7 +487,7 @@ void StarGazing(Layers& l)
     Canvas& f = l.front;
     l.faces.push_back(StoryCustomer(f, 19, 214, 230, 0.62f, StoryPose::Rest));
     l.faces.push_back(StoryCustomer(f, 0, 82, 214, 0.72f, StoryPose::Hold));
-    Food(f, "LargeFries", 84, 300, 0.9f);
+    PlaceFood(f, "LargeFries", 84, 300, 0.9f);
 }
 
 // The grand finale: confetti over the whole land's guests, Mia holds up the golden cup and
