@@ -75,7 +75,7 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0x1b90a51c98470f4dull, 0x0f7c2db628fb55dcull },
+    { "diner", 13, 0x1aa543f0aca2710eull, 0x4fe580c2cf9c76aaull },
     { "boardwalk", 28, 0xf6b2b42b73791a95ull, 0x401211b133df0897ull },
     { "saloon", 43, 0x57260b465f0d286eull, 0x16d2008efcbbd1a7ull },
     { "city", 58, 0xede1c1daf14fadb2ull, 0x2482966435f91f19ull },
@@ -148,7 +148,7 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    EXPECT_EQ(PictureHash(results), 0xdf87fb5944bb0b3full) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0x067c80bdce8b68b6ull) << std::hex << results;
     EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
 }
 

@@ -35,8 +35,8 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x2e8277ddb6abe947ull }, { "r1-lunch", 4, 0x28713fe588acb792ull },
-              { "r1-dinner", 5, 0xa1fad8fcfbe863b7ull } } },
+    { "r1", { { "r1-breakfast", 6, 0xaefd4628d3d83104ull }, { "r1-lunch", 4, 0x73b322d41a3437f1ull },
+              { "r1-dinner", 5, 0x7e0bf876f5b041f8ull } } },
     { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
               { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
     { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
