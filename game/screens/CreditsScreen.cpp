@@ -37,8 +37,9 @@ constexpr int32_t FirstCreditLine = 1077;
 constexpr int32_t CustomersTitle = 1139;
 constexpr int32_t FirstGuest = 1203;
 constexpr int32_t LastGuest = 1213;
-constexpr int32_t DarkRed = 0xC00000;
-constexpr int32_t Black = 0x000000;
+// The diner's trim red and ink, which read on the light wall behind the roll.
+constexpr int32_t DarkRed = 0x8E1F24;
+constexpr int32_t Black = 0x2B2522;
 constexpr int32_t DefaultColour = -1;
 // The roll starts with its first line at the top of the lower bar.
 constexpr float StartScroll = -540.0f;
@@ -83,6 +84,7 @@ CreditsScreen::CreditsScreen(MyApp& application, bool title)
     backButton->Resize(730 - labelWidth, 550, labelWidth + 50, backButton->height);
     AddWidget(backButton.get());
 
+    background = LoadSharedPicture(app, BackgroundPath);
     static_cast<void>(LoadImageById(*app.resourceManager, IMAGE_STORYEND_CREDIT_ALIENS_ID));
     static_cast<void>(LoadImageById(*app.resourceManager, IMAGE_STORYEND_CREDIT_ALIENS_2_ID));
     titleMode = title;
@@ -305,8 +307,13 @@ void CreditsScreen::Update()
 
 void CreditsScreen::Draw(Graphics& g)
 {
-    g.SetColor(Color(0xEEEEEE));
-    g.FillRect(0, 0, width, height);
+    Image* wall = background.GetImage();
+    if (wall != nullptr) {
+        g.DrawImage(wall, 0, 0);
+    } else {
+        g.SetColor(Color(0xEEEEEE));
+        g.FillRect(0, 0, width, height);
+    }
     const auto top = static_cast<int32_t>(scroll);
     const auto bottom = static_cast<int32_t>(scroll + 600.0f);
     g.Translate(0, -top);
@@ -338,6 +345,13 @@ void CreditsScreen::Draw(Graphics& g)
             line.overlay->DrawStill(g, line.pictureX, line.pictureY);
     }
     g.Translate(0, top);
+    // The bars: the wall's own top and bottom rows, laid over the roll.
+    if (wall != nullptr) {
+        g.DrawImage(wall, 0, 0, Rect(0, 0, wall->GetWidth(), BandTop));
+        const int32_t lower = wall->GetHeight() - (height - BandBottom);
+        g.DrawImage(wall, 0, BandBottom, Rect(0, lower, wall->GetWidth(), height - BandBottom));
+        return;
+    }
     g.SetColor(Color(0x000000));
     g.FillRect(0, 0, width, BandTop);
     g.FillRect(0, height - BandTop, width, BandTop);

@@ -47,12 +47,15 @@ struct CreditsLine {
 };
 
 // The credits roll: the cast and the customers with their pictures, then the credits proper from
-// the string table, rolling slowly upwards between two black bars. The player can drag the roll
-// (mouse or touch) and leaves with the back button.
+// the string table, rolling slowly upwards over the diner's wall between the sign along the top
+// and the counter along the bottom (two black bars when the wall's picture is missing). The player
+// can drag the roll (mouse or touch) and leaves with the back button.
 class CreditsScreen : public GameScreen, public ButtonListener, public TouchScrollListener {
 public:
     // The band between the bars.
     static constexpr int32_t BandTop = 60;
+    // The wall behind the roll, whose top and bottom rows are the bars.
+    static constexpr const char* BackgroundPath = "images/story/credits_background.png";
     static constexpr int32_t BandBottom = 540;
     static constexpr float RollPerUpdate = 0.2f;
 
@@ -95,6 +98,7 @@ private:
     std::vector<CreditsLine> lines;
     // Keeps the pictures of the extra guests loaded while the screen lives.
     std::map<std::string, SharedImageRef> pictures;
+    SharedImageRef background;
     bool secondCampaign = false;
     bool titleMode = false;
     bool paused = false;

@@ -68,6 +68,9 @@ private:
     void DrawFrame(Graphics& g, const Rect& around);
     void DrawAnimatedIcon(Graphics& g, Image* image, int32_t x, int32_t y);
     void DrawTreatTray(Graphics& g, int32_t x, int32_t y);
+    // The robot awake on its jet, and the item chooser's two offers, their top-left at (x, y).
+    void DrawAwakeRobot(Graphics& g, int32_t x, int32_t y);
+    void DrawMenuChoice(Graphics& g, int32_t x, int32_t y);
     void DrawMainMenuPicture(Graphics& g);
     void DrawMachinePicture(Graphics& g);
     void DrawOrderBubble(Graphics& g);

@@ -58,6 +58,25 @@ int64_t ReadDecimal(const std::string& text, size_t pos)
     return negative ? -value : value;
 }
 
+// An item type's picture with its anchor at (x, y), scaled about the anchor.
+void DrawItemAt(Graphics& g, int32_t type, float atX, float atY, float scale)
+{
+    Image* picture = GetItemTypeImage(type);
+    if (picture == nullptr)
+        return;
+    const ItemCoordsTable* coords = GetItemCoordsTable();
+    const float ax = coords != nullptr ? static_cast<float>(coords->Get(type).ox) : 0.0f;
+    const float ay = coords != nullptr ? static_cast<float>(coords->Get(type).oy) : 0.0f;
+    g.PushScale(scale, scale, atX, atY);
+    g.DrawImageF(picture, atX - ax, atY - ay);
+    g.PopTransform();
+}
+
+// The kitchen in small: the robot and its conveyor belt as the board draws them, at this scale,
+// and the column the page's words start at, which the belt stops short of.
+constexpr float KitchenScale = 0.7f;
+constexpr int32_t KitchenWidth = 312;
+
 bool StartsSection(int32_t entry)
 {
     const std::string key = GetLocStringName(entry);
@@ -199,13 +218,46 @@ void HelpDialog::DrawPicture(Graphics& g, const std::string& name, int32_t atX, 
         if (IMAGE_CONVEYOR_WORKTABLE != nullptr)
             g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, atX, atY);
     } else if (StrEqualNoCase(name.c_str(), "chefbot")) {
-        if (IMAGE_CHEFBOT_DORMANT != nullptr)
-            g.DrawImage(IMAGE_CHEFBOT_DORMANT, atX, atY);
+        DrawAwakeRobot(g, atX, atY);
+    } else if (StrEqualNoCase(name.c_str(), "menuchoice")) {
+        DrawMenuChoice(g, atX, atY);
+    } else if (StrEqualNoCase(name.c_str(), "trophy")) {
+        if (IMAGE_LS_TROPHY != nullptr)
+            g.DrawImage(IMAGE_LS_TROPHY, atX, atY);
     } else if (StrEqualNoCase(name.c_str(), "treattray")) {
         DrawTreatTray(g, atX, atY);
     } else if (StrEqualNoCase(name.c_str(), "mainmenu")) {
         DrawMainMenuPicture(g);
     }
+}
+
+void HelpDialog::DrawAwakeRobot(Graphics& g, int32_t atX, int32_t atY)
+{
+    // The cel that flies down the screen toward the customers, its jet under it where the board
+    // puts the jet: 3 right and 50 below the body's cel.
+    constexpr int32_t FacingCel = 7;
+    if (IMAGE_CHEFBOTBLAST_ROTATE != nullptr)
+        g.DrawImageCel(IMAGE_CHEFBOTBLAST_ROTATE, atX + 3, atY + 50, FacingCel);
+    if (IMAGE_CHEFBOT_ROTATE != nullptr)
+        g.DrawImageCel(IMAGE_CHEFBOT_ROTATE, atX, atY, FacingCel);
+}
+
+void HelpDialog::DrawMenuChoice(Graphics& g, int32_t atX, int32_t atY)
+{
+    // Two offers of the item chooser side by side, the second one chosen.
+    Image* card = IMAGE_ITEM_BUTTON;
+    if (card == nullptr)
+        return;
+    const int32_t cardWidth = card->GetCelRect(0).width;
+    const int32_t cardHeight = card->GetCelRect(0).height;
+    const int32_t offers[] = { ItemType::SmallCola, ItemType::DonutSprinkles };
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t cardX = atX + i * (cardWidth + 12);
+        g.DrawImageCel(card, cardX, atY, i);
+        DrawItemAt(g, offers[i], static_cast<float>(cardX + cardWidth / 2), static_cast<float>(atY + cardHeight * 3 / 4), 1.0f);
+    }
+    if (IMAGE_CHECKMARK != nullptr)
+        g.DrawImage(IMAGE_CHECKMARK, atX + 2 * cardWidth + 12 - IMAGE_CHECKMARK->GetWidth() / 2, atY - 6);
 }
 
 void HelpDialog::DrawTreatTray(Graphics& g, int32_t atX, int32_t atY)
@@ -259,38 +311,40 @@ void HelpDialog::DrawMainMenuPicture(Graphics& g)
 
 void HelpDialog::DrawMachinePicture(Graphics& g)
 {
-    g.PushScale(0.55f, 0.55f, 0.0f, 0.0f);
+    // The robot, the food riding its belt in front of it and the belt's lip and arm over them,
+    // in the board's order.
+    g.PushState();
+    g.ClipRect(0, 0, KitchenWidth, pageArea.height);
+    g.PushScale(KitchenScale, KitchenScale, 0.0f, 0.0f);
     if (IMAGE_CHEFTRON_LEFT != nullptr)
         g.DrawImage(IMAGE_CHEFTRON_LEFT, -1, 0);
+    g.PopTransform();
+    // Left to right along the belt, where the board's items stand on it.
+    static constexpr int32_t Riding[] = { ItemType::Lettuce, ItemType::BeefPatty, ItemType::TopBun,
+                                          ItemType::LargeDrinkCont, ItemType::Donut };
+    constexpr float BeltY = 130.0f * KitchenScale;
+    float atX = 186.0f;
+    for (const int32_t type : Riding) {
+        DrawItemAt(g, type, atX, BeltY, KitchenScale);
+        atX += 30.0f;
+    }
+    g.PushScale(KitchenScale, KitchenScale, 0.0f, 0.0f);
+    if (IMAGE_CHEFTRON_MASK != nullptr)
+        g.DrawImage(IMAGE_CHEFTRON_MASK, 0, 59);
     if (IMAGE_CHEFTRON_RIGHT != nullptr)
         g.DrawImage(IMAGE_CHEFTRON_RIGHT, 226, 149);
     g.PopTransform();
-    struct Placed {
-        int32_t type;
-        int32_t px;
-        int32_t py;
-    };
-    // Left column, middle column, right column, each from the top.
-    static constexpr Placed Items[] = {
-        { ItemType::Lettuce, 67, 142 },   { ItemType::LargeSideCont, 117, 158 }, { ItemType::BeefPatty, 171, 150 },
-        { ItemType::LargeDrinkCont, 222, 146 }, { ItemType::PlateEntree, 271, 123 }, { ItemType::SteakRaw, 339, 117 },
-        { ItemType::EggFried, 388, 134 }, { ItemType::TopBun, 349, 154 },   { ItemType::Cheese, 294, 167 },
-        { ItemType::Bread, 248, 203 },    { ItemType::RibSteakRaw, 289, 218 }, { ItemType::Donut, 339, 230 },
-    };
-    const ItemCoordsTable* coords = GetItemCoordsTable();
-    for (const Placed& placed : Items) {
-        Image* picture = GetItemTypeImage(placed.type);
-        const int32_t ax = coords != nullptr ? coords->Get(placed.type).ox : 0;
-        const int32_t ay = coords != nullptr ? coords->Get(placed.type).oy : 0;
-        const float centreX = static_cast<float>(placed.px) * 0.7857f - static_cast<float>(ax) +
-                              static_cast<float>(picture->GetWidth() / 2);
-        const float centreY = static_cast<float>(placed.py) * 0.7857f - static_cast<float>(ay) +
-                              static_cast<float>(picture->GetHeight() / 2);
-        g.PushScale(0.75f, 0.75f, centreX, centreY);
-        g.DrawImageF(picture, centreX - static_cast<float>(picture->GetWidth() / 2),
-                     centreY - static_cast<float>(picture->GetHeight() / 2));
+    g.PopState();
+    // The work table below, a plate on it taking a fried egg.
+    constexpr float TableX = 176.0f;
+    constexpr float TableY = 132.0f;
+    if (IMAGE_CONVEYOR_WORKTABLE != nullptr) {
+        g.PushScale(KitchenScale, KitchenScale, TableX, TableY);
+        g.DrawImageF(IMAGE_CONVEYOR_WORKTABLE, TableX, TableY);
         g.PopTransform();
     }
+    DrawItemAt(g, ItemType::PlateEntree, TableX + 68.0f, TableY + 58.0f, KitchenScale);
+    DrawItemAt(g, ItemType::EggFried, TableX + 68.0f, TableY + 52.0f, KitchenScale);
 }
 
 void HelpDialog::DrawOrderBubble(Graphics& g)

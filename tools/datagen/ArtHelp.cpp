@@ -136,6 +136,24 @@ void Hud(Canvas& page, int32_t x, int32_t y)
                      static_cast<float>(y + 26) + static_cast<float>(bar.Height()) / 2, label);
 }
 
+// The robot awake, flying toward the player on its jet, centred on (cx, cy).
+void AwakeRobot(Canvas& page, float cx, float cy, float scale)
+{
+    // The cel that flies down the screen, toward the customers; its jet stands 3 right and 50
+    // below the body's cel, as the board draws them.
+    constexpr int32_t FacingCel = 7;
+    const Canvas body = Picture("IMAGE_CHEFBOT_ROTATE", FacingCel);
+    const Canvas jet = Picture("IMAGE_CHEFBOTBLAST_ROTATE", FacingCel);
+    const float w = static_cast<float>(body.Width()) * scale;
+    const float h = static_cast<float>(body.Height()) * scale;
+    const auto x = static_cast<int32_t>(std::lround(cx - w / 2));
+    const auto y = static_cast<int32_t>(std::lround(cy - h / 2));
+    page.DrawScaled(jet, x + static_cast<int32_t>(std::lround(3 * scale)), y + static_cast<int32_t>(std::lround(50 * scale)),
+                    static_cast<int32_t>(std::lround(static_cast<float>(jet.Width()) * scale)),
+                    static_cast<int32_t>(std::lround(static_cast<float>(jet.Height()) * scale)));
+    page.DrawScaled(body, x, y, static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h)));
+}
+
 void Banner(Canvas& page, int32_t number, const std::string& title)
 {
     page.Fill(Box(0, 0, PageWidth, PageHeight), Palette::Cream);
@@ -184,6 +202,12 @@ void DrawHelpPage(Canvas& page, int32_t index)
         BoardPart(page, shown.from[0], shown.from[1], shown.from[2], shown.from[3], shown.to[0], shown.to[1],
                   shown.to[2], shown.to[3]);
         Explain(page, shown.lead, shown.body);
+        if (index == 1) {
+            // What a served customer shows: hearts for every star still left.
+            Put(page, "IMAGE_SERVICE_5", 330, 194, 1.3f);
+            Paragraph(page, "Served with all five stars left, a customer shows a row of hearts and tips the most.", TextColumn, 210,
+                      static_cast<float>(PageWidth) - TextColumn - 14.0f, BodyStyle());
+        }
         return;
     }
     switch (index) {
@@ -223,7 +247,7 @@ void DrawHelpPage(Canvas& page, int32_t index)
         Banner(page, 7, "Tips and the Robot");
         Put(page, "IMAGE_CHEFBOT_METER", 60, 150, 1.5f, 10);
         Plus(page, 122, 150, "=");
-        Put(page, "IMAGE_CHEFBOT_DORMANT", 190, 150, 1.6f);
+        AwakeRobot(page, 190, 140, 1.6f);
         Explain(page, "Fast service earns bigger tips.",
                 "Happy customers fill the tip meter. When it is full the robot wakes up: drop it on a customer and "
                 "it serves the whole order.");

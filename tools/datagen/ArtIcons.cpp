@@ -186,6 +186,19 @@ void SmallFace(Canvas& canvas, float size, const Paint& skin)
                 Palette::Ink);
 }
 
+// A customer who walked out: a pale face with a frown and a drop on its cheek.
+void WalkedOutFace(Canvas& canvas, float size)
+{
+    const float c = size / 2;
+    canvas.Styled(Circle(c, c, size * 0.43f), Palette::SteelLight, std::max(1.0f, size / 32));
+    canvas.Fill(Circle(c - size * 0.15f, c - size * 0.06f, size * 0.05f), Palette::Ink);
+    canvas.Fill(Circle(c + size * 0.15f, c - size * 0.06f, size * 0.05f), Palette::Ink);
+    canvas.Fill(Polyline({{c - size * 0.18f, c + size * 0.26f}, {c, c + size * 0.15f}, {c + size * 0.18f, c + size * 0.26f}},
+                         size * 0.035f),
+                Palette::Ink);
+    canvas.Fill(Ellipse(c + size * 0.24f, c + size * 0.08f, size * 0.05f, size * 0.09f), Palette::DeepSky);
+}
+
 // The little robot's head: a teal dome with a screen face.
 void RobotHead(Canvas& canvas, float cx, float cy, float size)
 {
@@ -359,9 +372,8 @@ const RecipeTable& Table()
             t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 10.5f, 6, Metal(rank)); }); };
         }
         t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
-        const char* const titleWords[] = {"IMAGE_MM_QUORVANE_ON", "IMAGE_MM_TAVO_ON", "IMAGE_MM_TWO_ON"};
         for (int32_t word = 0; word < 3; ++word) {
-            t[titleWords[word]] = [word] {
+            t[MenuTitleSign().words[word].resource] = [word] {
                 const ScreenRect rect = TitleWordRect(word);
                 return Single(rect.w, rect.h, "menu", [word, rect](Canvas& c) {
                     TitleWord(c, word, true, static_cast<float>(rect.x), static_cast<float>(rect.y));
@@ -392,7 +404,8 @@ const RecipeTable& Table()
         t["IMAGE_LS_NEW_SMALL"] = [] { return Single(36, 16, "icons", [](Canvas& c) { NewTag(c, 36, 16); }); };
         t["IMAGE_LS_BADGE_EXPERT"] = [] { return Single(64, 64, "icons", [](Canvas& c) { Badge(c, 64, Palette::TrimRed, "EXPERT"); }); };
         t["IMAGE_LS_BADGE_PERFECT"] = [] { return Single(64, 64, "icons", [](Canvas& c) { Badge(c, 64, Palette::Gold.Darker(0.1f), "PERFECT"); }); };
-        t["IMAGE_LS_CUSTOMERS_ICON"] = [] { return Single(20, 20, "icons", [](Canvas& c) { SmallFace(c, 20, Palette::Cream); }); };
+        // It marks the results page's row of customers who walked out.
+        t["IMAGE_LS_CUSTOMERS_ICON"] = [] { return Single(20, 20, "icons", [](Canvas& c) { WalkedOutFace(c, 20); }); };
         t["IMAGE_BIGSMILEY"] = [] { return Single(64, 64, "icons", [](Canvas& c) { SmallFace(c, 64, Palette::Gold); }); };
         t["IMAGE_LS_CHEFBOT_TIP"] = [] { return Single(64, 64, "icons", [](Canvas& c) { RobotHead(c, 32, 36, 44); }); };
         t["IMAGE_LS_TROPHY"] = [] { return Single(80, 96, "icons", [](Canvas& c) { Trophy(c, 80, 96); }); };

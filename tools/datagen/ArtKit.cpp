@@ -151,35 +151,133 @@ void Tick(Canvas& canvas, float x, float y, float size, const Paint& fill, float
 
 namespace {
 
-constexpr ScreenRect TitleWordRects[3] = {{56, 31, 360, 90}, {432, 12, 220, 90}, {661, 15, 120, 90}};
-constexpr const char* TitleWordTexts[3] = {"QUORVANE", "TAVO", "2"};
-// The two words share a baseline and a size across the sign; the 2 sits on a round badge.
-constexpr float TitleMiddleY = 70.0f;
-constexpr float BadgeX = 721.0f;
+// The game's name on its three signs. The first two pictures of a sign meet at a seam and their
+// words read as one; the third is the number. The positions are where the screens draw the
+// pictures; the sizes are ours.
+constexpr TitleSign MenuSign = {{{"IMAGE_MM_QUORVANE_ON", "QUORV", 56, 31, 360, 90},
+                                 {"IMAGE_MM_TAVO_ON", "ANE", 432, 12, 220, 100},
+                                 {"IMAGE_MM_TWO_ON", "2", 661, 15, 120, 90}},
+                                72.0f, 84.0f, 3.0f, 9.0f, true};
+constexpr TitleSign DinerSign = {{{"IMAGE_MAP_DINER_QUORVANE", "QUORV", 441, 80, 32, 12},
+                                  {"IMAGE_MAP_DINER_TAVO", "ANE", 473, 77, 20, 18},
+                                  {"IMAGE_MAP_DINER_2", "2", 494, 76, 11, 20}},
+                                 86.0f, 12.0f, 0.8f, 2.3f, false};
+constexpr TitleSign BillboardSign = {{{"IMAGE_MAP_BILLBOARD_QUORVANE", "QUORV", 25, 37, 98, 26},
+                                      {"IMAGE_MAP_BILLBOARD_TAVO", "ANE", 125, 35, 56, 30},
+                                      {"IMAGE_MAP_BILLBOARD_2", "2", 184, 38, 24, 24}},
+                                     50.0f, 26.0f, 2.0f, 3.5f, false};
+// On the menu the 2 sits on a round badge.
+constexpr float BadgeX = 712.0f;
 constexpr float BadgeY = 62.0f;
 constexpr float BadgeRadius = 40.0f;
 
-TextStyle TitleStyle()
+// How far a word's outline and glow reach past its advance.
+float SignReach(const TitleSign& sign)
 {
-    TextStyle style;
-    style.pixelSize = 64.0f;
-    style.outline = 3.0f;
-    return Canvas::FitText(TitleWordTexts[0], static_cast<float>(TitleWordRects[0].w) - 30.0f, style);
+    return std::max(sign.outline, sign.glow) + 1.0f;
+}
+
+// The seam: the second word starts its advance there and the first ends it there, so the two
+// read as one word with the font's own spacing.
+float SignSeam(const TitleSign& sign)
+{
+    return sign.words[1].x + SignReach(sign);
 }
 
 } // namespace
 
+const TitleSign& MenuTitleSign()
+{
+    return MenuSign;
+}
+
+const TitleSign& DinerTitleSign()
+{
+    return DinerSign;
+}
+
+const TitleSign& BillboardTitleSign()
+{
+    return BillboardSign;
+}
+
+std::string SignReading(const TitleSign& sign)
+{
+    return std::string(sign.words[0].text) + sign.words[1].text + " " + sign.words[2].text;
+}
+
+TextStyle SignStyle(const TitleSign& sign)
+{
+    TextStyle style;
+    style.pixelSize = sign.size;
+    style.outline = sign.outline;
+    const float reach = SignReach(sign);
+    const float seam = SignSeam(sign);
+    const int32_t words = sign.numberOnBadge ? 2 : 3;
+    for (int32_t word = 0; word < words; ++word) {
+        const SignWord& place = sign.words[word];
+        // The capitals stand about 0.73 em tall around the sign's middle line.
+        const float room = 2.0f * std::min(sign.middleY - place.y, place.y + place.h - sign.middleY) - 2.0f * reach;
+        style.pixelSize = std::min(style.pixelSize, std::floor(room / 0.73f));
+    }
+    while (style.pixelSize > 6.0f &&
+           (Canvas::TextWidth(sign.words[0].text, style) > seam - sign.words[0].x - reach ||
+            Canvas::TextWidth(sign.words[1].text, style) > sign.words[1].x + sign.words[1].w - reach - seam ||
+            (!sign.numberOnBadge && Canvas::TextWidth(sign.words[2].text, style) > sign.words[2].w - 2.0f * reach)))
+        style.pixelSize -= 1.0f;
+    return style;
+}
+
+ScreenRect SignPictureRect(const TitleSign& sign, int32_t word)
+{
+    const SignWord& place = sign.words[word];
+    ScreenRect rect = {static_cast<int32_t>(place.x), static_cast<int32_t>(place.y), static_cast<int32_t>(place.w),
+                       static_cast<int32_t>(place.h)};
+    // The first word's picture reaches over the seam far enough to hold its last letter's glow.
+    if (word == 0)
+        rect.w = static_cast<int32_t>(std::ceil(SignSeam(sign) + SignReach(sign))) - rect.x;
+    return rect;
+}
+
+void SignLetters(Canvas& canvas, const TitleSign& sign, int32_t word, const TextStyle& style, float originX, float originY)
+{
+    const std::string text = sign.words[word].text;
+    const float width = Canvas::TextWidth(text, style);
+    const float seam = SignSeam(sign);
+    float cx = sign.words[word].x + sign.words[word].w / 2.0f;
+    if (word == 0)
+        cx = seam - width / 2.0f;
+    else if (word == 1)
+        cx = seam + width / 2.0f;
+    canvas.TextCentred(text, cx - originX, sign.middleY - originY, style);
+}
+
+void SignWordLit(Canvas& canvas, const TitleSign& sign, int32_t word, float originX, float originY)
+{
+    const TextStyle style = SignStyle(sign);
+    TextStyle glow = style;
+    glow.fill = Palette::Gold.WithAlpha(0.35f);
+    glow.outline = sign.glow;
+    glow.outlineColor = Palette::Gold.WithAlpha(0.35f);
+    SignLetters(canvas, sign, word, glow, originX, originY);
+    SignLetters(canvas, sign, word, style, originX, originY);
+}
+
+void SignWordUnlit(Canvas& canvas, const TitleSign& sign, int32_t word, float originX, float originY)
+{
+    TextStyle style = SignStyle(sign);
+    style.fill = Palette::SteelMid.Darker(0.12f);
+    SignLetters(canvas, sign, word, style, originX, originY);
+}
+
 ScreenRect TitleWordRect(int32_t word)
 {
-    return TitleWordRects[word];
+    return SignPictureRect(MenuSign, word);
 }
 
 void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float originY)
 {
-    const ScreenRect rect = TitleWordRects[word];
-    TextStyle style = TitleStyle();
-    float cx = static_cast<float>(rect.x) + static_cast<float>(rect.w) / 2.0f - originX;
-    float cy = TitleMiddleY - originY;
+    TextStyle style = SignStyle(MenuSign);
     if (word == 2) {
         const float bx = BadgeX - originX;
         const float by = BadgeY - originY;
@@ -190,21 +288,39 @@ void TitleWord(Canvas& canvas, int32_t word, bool lit, float originX, float orig
         canvas.FillBand(Circle(bx, by, BadgeRadius), 0, -6, badge.Darker(0.1f));
         canvas.Fill(Ring(bx, by, BadgeRadius - 5.0f, BadgeRadius - 7.0f), lit ? Palette::Cream : Palette::SteelDark);
         style.pixelSize = 66.0f;
-        cx = bx;
-        cy = by;
+        if (lit) {
+            TextStyle glow = style;
+            glow.fill = Palette::Gold.WithAlpha(0.3f);
+            glow.outline = MenuSign.glow;
+            glow.outlineColor = Palette::Gold.WithAlpha(0.3f);
+            canvas.TextCentred(MenuSign.words[2].text, bx, by, glow);
+        } else {
+            style.fill = Palette::FloorDark.Lighter(0.12f);
+        }
+        canvas.TextCentred(MenuSign.words[2].text, bx, by, style);
+        return;
     }
-    const std::string text = TitleWordTexts[word];
     if (lit) {
         TextStyle glow = style;
         glow.fill = Palette::Gold.WithAlpha(0.3f);
-        glow.outline = 9.0f;
+        glow.outline = MenuSign.glow;
         glow.outlineColor = Palette::Gold.WithAlpha(0.3f);
-        canvas.TextCentred(text, cx, cy, glow);
+        SignLetters(canvas, MenuSign, word, glow, originX, originY);
     } else {
         style.fill = Palette::FloorDark.Lighter(0.12f);
-        style.outlineColor = Palette::Ink;
     }
-    canvas.TextCentred(text, cx, cy, style);
+    SignLetters(canvas, MenuSign, word, style, originX, originY);
+}
+
+void PlaceFood(Canvas& canvas, const std::string& name, float cx, float bottom, float scale)
+{
+    ImageRecipe recipe;
+    if (!FindImageRecipe("IMAGE_FOOD_" + name, recipe))
+        return;
+    const Canvas picture = DrawRecipe(recipe);
+    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(recipe.width) * scale));
+    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(recipe.height) * scale));
+    canvas.DrawScaled(picture, static_cast<int32_t>(std::lround(cx)) - w / 2, static_cast<int32_t>(std::lround(bottom)) - h, w, h);
 }
 
 Paint Metal(int32_t rank)

@@ -78,23 +78,12 @@ constexpr Site Sites[8] = {
     {"PAGODA", 240, 451, 124, 122, 240, 451, 124, 122},
 };
 
-// The diner sign's lit words and the billboard's, with their places on the screen.
-struct SignWord {
-    const char* text;
-    float x;
-    float y;
-    float w;
-    float h;
-};
-constexpr SignWord DinerWords[3] = {{"QUORVANE", 441, 80, 32, 12}, {"TAVO", 473, 77, 20, 15}, {"2", 494, 76, 11, 16}};
-constexpr SignWord BillboardWords[3] = {{"QUORVANE", 25, 37, 98, 26}, {"TAVO", 125, 35, 56, 30}, {"2", 184, 38, 20, 26}};
-
-// A sign's words with their tubes dark, in a picture whose top-left lies at (originX, originY) of
-// the screen; the lit pictures are laid over them.
-void UnlitWords(Canvas& c, const SignWord (&words)[3], float originX, float originY, float outline)
+// A title sign's words with their tubes dark, in a picture whose top-left lies at (originX, originY)
+// of the screen; the lit pictures are laid over them.
+void UnlitWords(Canvas& c, const TitleSign& sign, float originX, float originY)
 {
-    for (const SignWord& word : words)
-        UnlitWord(c, word.text, word.x - originX, word.y - originY, word.w, word.h, outline);
+    for (int32_t word = 0; word < 3; ++word)
+        SignWordUnlit(c, sign, word, originX, originY);
 }
 
 ShapeRef Water()
@@ -196,7 +185,7 @@ void Diner(Canvas& c, bool shiny)
     c.Fill(Box(76, 20, 3, 6), Palette::Ink);
     c.Fill(Box(124, 20, 3, 6), Palette::Ink);
     c.Styled(RoundRect(64, 6, 80, 17, 4), Palette::FloorDark, 1.5f, false);
-    UnlitWords(c, DinerWords, 373, 68, 0.8f);
+    UnlitWords(c, DinerTitleSign(), 373, 68);
     if (!shiny)
         Shabby(c, 34, 24, 132, 26, "diner");
     ClearPips(c, 373, 68);
@@ -566,7 +555,7 @@ void Billboard(Canvas& c)
         c.Fill(Circle(at.x + LightSize / 2, at.y + LightSize / 2, 2.2f), Palette::Gold.Mix(Palette::SteelDark, 0.6f));
     }
     c.Styled(RoundRect(4, 4, 192, 38, 9), Palette::FloorDark, 2.5f, false);
-    UnlitWords(c, BillboardWords, BillboardX, BillboardY, 2.0f);
+    UnlitWords(c, BillboardTitleSign(), BillboardX, BillboardY);
     ClearPips(c, BillboardX, BillboardY);
 }
 
@@ -754,15 +743,13 @@ const RecipeTable& Table()
             c.Fill(Circle(4.5f, 4.5f, 3.0f), Palette::Cheese.Lighter(0.1f));
             c.Fill(Circle(3.8f, 3.8f, 1.2f), Palette::White);
         }); };
-        const SignWord* words[] = {BillboardWords, DinerWords};
-        const char* owners[] = {"IMAGE_MAP_BILLBOARD_", "IMAGE_MAP_DINER_"};
-        const char* names[] = {"QUORVANE", "TAVO", "2"};
-        for (int owner = 0; owner < 2; ++owner) {
-            for (int i = 0; i < 3; ++i) {
-                const SignWord word = words[owner][i];
-                const float outline = owner == 0 ? 2.0f : 0.8f;
-                t[std::string(owners[owner]) + names[i]] = [word, outline] {
-                    return Single(static_cast<int32_t>(word.w), static_cast<int32_t>(word.h), "map", [word, outline](Canvas& c) { LitWord(c, word.text, outline); });
+        for (const TitleSign* sign : {&BillboardTitleSign(), &DinerTitleSign()}) {
+            for (int32_t word = 0; word < 3; ++word) {
+                t[sign->words[word].resource] = [sign, word] {
+                    const ScreenRect rect = SignPictureRect(*sign, word);
+                    return Single(rect.w, rect.h, "map", [sign, word, rect](Canvas& c) {
+                        SignWordLit(c, *sign, word, static_cast<float>(rect.x), static_cast<float>(rect.y));
+                    });
                 };
             }
         }

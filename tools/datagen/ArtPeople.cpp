@@ -779,23 +779,60 @@ const RecipeTable& Table()
 
 } // namespace
 
-void StoryCook(Canvas& c, float cx, float headY, float scale, bool cheering)
+namespace {
+
+Mood PoseMood(StoryPose pose)
+{
+    switch (pose) {
+    case StoryPose::Cheer:
+        return Mood::Happy;
+    case StoryPose::Hold:
+        return Mood::Reading;
+    case StoryPose::Wait:
+        return Mood::Impatient;
+    case StoryPose::Sad:
+        return Mood::Sad;
+    case StoryPose::Rest:
+        break;
+    }
+    return Mood::Idle;
+}
+
+// The head as Figure draws it, without hair or hat.
+FaceBox FaceOf(const Person& p, Mood mood, float cx, float headY, float s)
+{
+    const float hs = s * 1.25f;
+    const float cy = headY + (mood == Mood::Sad ? 4.0f * s : 0.0f);
+    const float rx = 22 * hs * std::min(p.width, 1.2f);
+    const float ry = 24 * hs;
+    return {cx - rx, cy - ry, 2 * rx, 2 * ry};
+}
+
+} // namespace
+
+FaceBox StoryCook(Canvas& c, float cx, float headY, float scale, StoryPose pose)
 {
     Person cook;
     cook.hair = Palette::Crust;
     cook.hairStyle = Hair::Ponytail;
     cook.shirt = Palette::White;
     cook.hat = Hat::Chef;
-    Figure(c, cook, cheering ? Mood::Happy : Mood::Idle, cx, headY, scale);
-    // The apron's bib and its pocket, in the diner's red.
+    const Mood mood = PoseMood(pose);
+    Figure(c, cook, mood, cx, headY, scale, false);
+    // The apron's bib and its pocket, in the diner's red, under the arms.
     const float shoulderY = headY + 30 * scale;
     c.Styled(RoundRect(cx - 20 * scale, shoulderY + 18 * scale, 40 * scale, 60 * scale, 6 * scale), Palette::CounterRed, 2.0f, false);
     c.Fill(RoundRect(cx - 10 * scale, shoulderY + 40 * scale, 20 * scale, 12 * scale, 3 * scale), Palette::TrimRed);
+    Arms(c, cook, mood, cx, shoulderY, BodyHalfWidth(cook, scale), scale);
+    return FaceOf(cook, mood, cx, headY, scale);
 }
 
-void StoryCustomer(Canvas& c, int32_t kind, float cx, float headY, float scale, bool cheering)
+FaceBox StoryCustomer(Canvas& c, int32_t kind, float cx, float headY, float scale, StoryPose pose)
 {
-    Figure(c, Kind(kind), cheering ? Mood::Happy : Mood::Idle, cx, headY, scale);
+    const Person person = Kind(kind);
+    const Mood mood = PoseMood(pose);
+    Figure(c, person, mood, cx, headY, scale);
+    return FaceOf(person, mood, cx, headY, scale);
 }
 
 bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe)

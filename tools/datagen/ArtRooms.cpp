@@ -256,19 +256,81 @@ void WindowFrame(Canvas& c, const Paint& frame, const Paint& sill, WindowView vi
 
 // ---- 1: Corner Diner, a city diner with red booths.
 
+// A framed picture on the wall with a dish of the house in it.
+void DinerFrame(Canvas& c, float x, float y, float w, float h, int32_t dish)
+{
+    c.Styled(RoundRect(x, y, w, h, 3), Palette::Chrome, 2.5f, false);
+    c.Fill(Box(x + 5, y + 5, w - 10, h - 10), dish == 0 ? Palette::Mint : Palette::Strawberry.Lighter(0.1f));
+    const float cx = x + w / 2;
+    const float by = y + h - 10;
+    if (dish == 0) {
+        // A burger.
+        c.Styled(RoundRect(cx - 13, by - 6, 26, 6, 3), Palette::Bun, 1.5f, false);
+        c.Fill(RoundRect(cx - 14, by - 11, 28, 5, 2.5f), Palette::Patty);
+        c.Fill(RoundRect(cx - 15, by - 13, 30, 3, 1.5f), Palette::Lettuce);
+        c.Styled(Intersect(Ellipse(cx, by - 13, 14, 11), Box(cx - 15, by - 26, 30, 13)), Palette::Bun, 1.5f, false);
+    } else {
+        // A milkshake with a cherry and a straw.
+        c.Fill(Capsule(cx + 3, by - 32, cx + 8, by - 42, 1.2f), Palette::CounterRed);
+        c.Styled(Polygon({{cx - 10, by - 26}, {cx + 10, by - 26}, {cx + 6, by}, {cx - 6, by}}), Palette::Milk, 1.5f, false);
+        c.Styled(Union(Circle(cx - 5, by - 28, 6), Circle(cx + 5, by - 28, 6)), Palette::Vanilla, 1.5f, false);
+        c.Styled(Circle(cx, by - 35, 3.5f), Palette::Cherry, 1.2f, false);
+    }
+}
+
+// A lamp hanging from the ceiling on its cord, its light spilling down the wall.
+void PendantLamp(Canvas& c, float x, float y, const Light& light)
+{
+    Glow(c, x, y + 16, 44, light);
+    c.Fill(Box(x - 1, 0, 2, y), Palette::Ink);
+    c.Styled(Intersect(Circle(x, y + 14, 16), Box(x - 17, y - 3, 34, 17)), Palette::CounterRed, 2.0f);
+    c.Fill(Ellipse(x, y + 14, 9, 3.5f), Palette::Cheese.Lighter(light.dusk ? 0.25f : 0.1f));
+}
+
 void DinerRoom(Canvas& c, Random& random, const Light& light)
 {
-    // Cream tiles above a red band.
+    // Cream tiles over a mint wainscot with a chrome rail, then the red band behind the machines.
     c.Fill(Box(0, 0, Width, BackCounterTop), Palette::Cream);
     for (float x = 0; x < Width; x += 32)
-        c.Fill(Box(x, 0, 2, 140), Palette::FloorLight.Darker(0.06f));
-    for (float y = 30; y < 140; y += 32)
+        c.Fill(Box(x, 0, 2, 112), Palette::FloorLight.Darker(0.06f));
+    for (float y = 30; y < 112; y += 32)
         c.Fill(Box(0, y, Width, 2), Palette::FloorLight.Darker(0.06f));
+    c.Fill(Box(0, 112, Width, 28), Palette::Mint);
+    for (float x = 8; x < Width; x += 24)
+        c.Fill(Box(x, 116, 10, 20), Palette::Mint.Darker(0.08f));
+    c.Fill(Box(0, 110, Width, 4), Palette::Chrome);
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
     WindowSky(c, light);
+    // What hangs on the wall between the robot and the window: framed dishes, a clock and the
+    // chalkboard of the day's specials, under the lamps.
+    DinerFrame(c, 236, 58, 44, 46, 0);
+    DinerFrame(c, 524, 58, 44, 46, 1);
+    c.Styled(Circle(302, 34, 16), Palette::Cream, 2.5f, false);
+    c.Fill(Ring(302, 34, 16, 13.5f), Palette::CounterRed);
+    c.Fill(Capsule(302, 34, 302, 24, 1.3f), Palette::Ink);
+    c.Fill(Capsule(302, 34, 309, 37, 1.3f), Palette::Ink);
+    c.Styled(RoundRect(330, 50, 150, 58, 4), Palette::Crust, 2.5f, false);
+    c.Fill(Box(336, 56, 138, 46), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
+    for (float y = 64; y < 100; y += 10) {
+        const float length = random.Range(50, 110);
+        c.Fill(Capsule(346, y, 346 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
+        c.Fill(Circle(462, y, 2), Palette::Gold);
+    }
+    for (const float x : {210.0f, 404.0f, 600.0f})
+        PendantLamp(c, x, 8, light);
+    // Pies under glass on the shelf along the red band.
+    c.Styled(Box(-10, 176, Width + 20, 6), Palette::Chrome, 2.0f, false);
+    for (const float x : {226.0f, 470.0f}) {
+        c.Styled(Ellipse(x, 174, 22, 5), Palette::Crust, 1.5f, false);
+        c.Styled(Intersect(Ellipse(x, 172, 18, 12), Box(x - 19, 159, 38, 13)), Palette::Bun, 1.5f, false);
+        c.Fill(Intersect(Ellipse(x, 170, 24, 18), Box(x - 25, 151, 50, 20)), Palette::White.WithAlpha(0.3f));
+    }
     BackCounter(c, Palette::SteelLight);
-    Checks(c, BackCounterBottom + 3, CounterTop, 36, Palette::FloorLight, Palette::FloorLight.Darker(0.1f));
+    // The kitchen's checked floor, with a teal border along both counters.
+    Checks(c, BackCounterBottom + 3, CounterTop, 36, Palette::FloorLight, Palette::FloorLight.Darker(0.16f));
+    c.Fill(Box(0, BackCounterBottom + 3, Width, 8), Palette::Teal.Lighter(0.2f));
+    c.Fill(Box(0, CounterTop - 10, Width, 8), Palette::Teal.Lighter(0.2f));
     ServingCounter(c, Palette::Cream.Darker(0.04f), Palette::Chrome, Palette::CounterRed);
     for (float x = 20; x < Width; x += 100)
         c.Styled(RoundRect(x, CounterEdge + 24, 60, 18, 6), Palette::TrimRed, 2.0f, false);

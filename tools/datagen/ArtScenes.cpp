@@ -27,11 +27,26 @@ void Backdrop(Canvas& c, const Paint& wall, const Paint& accent, float w, float 
     c.Fill(Box(0, h * 0.7f - 6, w, 10), accent);
 }
 
+// The help's customer at the counter, the order in a bubble over her and the stars of her
+// patience under it, as the board shows them; the help draws it in the page's lower left corner,
+// beside the words about orders and stars.
+constexpr int32_t OrderPictureWidth = 180;
+constexpr int32_t OrderPictureHeight = 196;
+
 void OrderBubble(Canvas& c)
 {
-    c.Styled(Union(RoundRect(4, 4, 172, 70, 24), Polygon({{24, 66}, {44, 66}, {14, 86}})), Palette::White, 3.0f, false);
-    c.Styled(RoundRect(40, 24, 40, 26, 10), Palette::Bun, 2.0f);
-    c.Styled(Circle(120, 38, 14), Palette::CounterRed, 2.0f);
+    StoryCustomer(c, 1, 52, 148, 0.62f, StoryPose::Rest);
+    c.Styled(Box(-4, 184, 190, 16), Palette::CounterRed, 2.5f, false);
+    c.Fill(Box(0, 184, 180, 4), Palette::Chrome);
+    c.Styled(Union(RoundRect(40, 4, 136, 74, 22), Polygon({{58, 70}, {80, 70}, {60, 96}})), Palette::White, 3.0f, false);
+    PlaceFood(c, "LargeFries", 86, 68, 0.8f);
+    PlaceFood(c, "SmallCola", 138, 68, 0.8f);
+    ImageRecipe star;
+    if (FindImageRecipe("IMAGE_PATIENCE_STAR", star)) {
+        const Canvas picture = DrawRecipe(star);
+        for (int32_t i = 0; i < 5; ++i)
+            c.Draw(picture, 84 + i * 18, 84);
+    }
 }
 
 // The mode screen's title signs: a board whose two words light up by themselves. The code lays
@@ -179,16 +194,26 @@ void Flair(Canvas& c, const std::string& kind, float w, float h)
     }
 }
 
+// A relax badge: a rosette with its number and two ribbon tails. The results page writes the
+// badge's amount across the tails (its line lies 64 to 83 rows below the picture's top), the mode
+// screen under them, so the tails reach down to hold the amount.
+constexpr int32_t BadgeWidth = 96;
+constexpr int32_t BadgeHeight = 84;
+
 void TrophyBadge(Canvas& c, int32_t number)
 {
     static const Paint Colours[] = {Palette::CounterRed, Palette::Teal, Palette::Gold, Palette::DeepSky, Palette::GoodGreen};
     const Paint colour = Colours[number % 5];
-    c.Styled(Circle(36, 36, 32), colour, 3.0f);
-    c.Styled(Circle(36, 36, 22), Palette::Cream, 2.0f, false);
+    const float cx = BadgeWidth / 2.0f;
+    const Paint ribbon = colour.Darker(0.2f);
+    c.Styled(Polygon({{cx - 8, 44}, {cx - 34, 82}, {cx - 24, 76}, {cx - 16, 83}, {cx + 2, 50}}), ribbon, 2.5f, false);
+    c.Styled(Polygon({{cx + 8, 44}, {cx + 34, 82}, {cx + 24, 76}, {cx + 16, 83}, {cx - 2, 50}}), ribbon, 2.5f, false);
+    c.Styled(Star(cx, 34, 31, 27, 14), colour, 2.5f, false);
+    c.Styled(Circle(cx, 34, 21), Palette::Cream, 2.0f, false);
     TextStyle style;
-    style.pixelSize = 24;
+    style.pixelSize = 22;
     style.fill = Palette::Ink;
-    c.TextCentred(std::to_string(number + 1), 36, 36, style);
+    c.TextCentred(std::to_string(number + 1), cx, 34, style);
 }
 
 void Space(Canvas& c)
@@ -277,7 +302,16 @@ void LevelBackground(Canvas& c, int32_t theme, bool lower)
             c.Fill(Box(0, static_cast<float>(band) * 75, 800, 76), wall.Lighter(0.04f * static_cast<float>(3 - band)));
         // The pages write their title, goal and best boxes, description, item chooser heading
         // and portrait captions anywhere down this picture, as far as their contents reach: it
-        // stays plain bands, with no pattern under the words.
+        // stays plain bands, with no pattern under the words. Along the top runs a dark marquee
+        // for the light title and values, with a cream strip left and right of the title (whose
+        // short "Level" or "Round" line keeps within x 290 to 510) for the goal and best boxes'
+        // red labels (baseline 37); their values and the rating's stars sit on the dark band
+        // below them, down to y 60 with their commas; the subtitle under the band starts below it.
+        c.Fill(Box(0, 8, 800, 55), Palette::FloorDark);
+        c.Fill(Box(0, 8, 800, 3), Palette::Chrome);
+        c.Fill(Box(0, 60, 800, 3), Palette::Chrome);
+        for (const float x : {24.0f, 524.0f})
+            c.Styled(RoundRect(x, 18, 252, 23, 6), Palette::Cream, 1.5f, false);
         return;
     }
     c.Fill(Box(0, 0, 800, 300), wall);
@@ -308,7 +342,7 @@ const RecipeTable& Table()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
-        t["IMAGE_HELP_ORDERBUBBLE"] = [] { return Single(180, 90, "help", OrderBubble); };
+        t["IMAGE_HELP_ORDERBUBBLE"] = [] { return Single(OrderPictureWidth, OrderPictureHeight, "help", OrderBubble); };
         t["IMAGE_MODE_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::Teal, Palette::CounterRed, 800, 600);
             c.Fill(RoundRect(60, 60, 680, 120, 20), Palette::Cream);
@@ -360,7 +394,7 @@ const RecipeTable& Table()
         }); };
         t["IMAGE_FAME_TROPHY_STARBURST"] = [] { return Single(160, 160, "fame", Burst); };
         for (int32_t i = 0; i < 10; ++i)
-            t["IMAGE_TROPHY_BADGE" + std::to_string(i + 1)] = [i] { return Single(72, 72, "trophy", [i](Canvas& c) { TrophyBadge(c, i); }); };
+            t["IMAGE_TROPHY_BADGE" + std::to_string(i + 1)] = [i] { return Single(BadgeWidth, BadgeHeight, "trophy", [i](Canvas& c) { TrophyBadge(c, i); }); };
         const std::pair<const char*, std::pair<int, int>> flairs[] = {
             // Widths that centre each decoration on the shapes' axes at the game's offsets.
             {"BIGRIBBON", {166, 40}}, {"BIGSTAR", {90, 60}}, {"BIRDWINGS", {134, 60}}, {"BIRDWINGSWIDE", {146, 56}},

@@ -287,7 +287,6 @@ void FrameRow(Canvas& canvas, bool top)
 void FrameCorner(Canvas& canvas)
 {
     canvas.Styled(Polygon({{40, 0}, {40, 40}, {0, 40}, {0, 28}, {28, 28}, {28, 0}}), Palette::TrimRed, 0.0f, false);
-    canvas.Styled(Circle(32, 32, 5), Palette::Gold, 1.5f);
 }
 
 void MenuCorner(Canvas& canvas)

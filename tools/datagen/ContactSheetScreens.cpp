@@ -2,6 +2,7 @@
 // from the generated pictures at the places the game draws them, with stand-in text where the
 // game writes its own, so that a person can judge whether the pieces make a screen.
 #include "tools/datagen/ContactSheet.h"
+#include "tools/datagen/Story.h"
 
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Output.h"
@@ -405,6 +406,66 @@ Canvas TransitionMockUp()
     return screen;
 }
 
+// The story's pictures, which the manifest does not list, on one sheet with their names.
+Canvas StoryPanelsSheet()
+{
+    constexpr int32_t Columns = 3;
+    constexpr int32_t CellWidth = 300;
+    constexpr int32_t CellHeight = 222;
+    constexpr int32_t ShownWidth = 288;
+    constexpr int32_t ShownHeight = 191;
+    std::vector<DinerPicture> pictures;
+    for (DinerPicture& picture : StoryPictures()) {
+        if (picture.recipe.width == 480)
+            pictures.push_back(std::move(picture));
+    }
+    const auto rows = static_cast<int32_t>((pictures.size() + Columns - 1) / Columns);
+    Canvas sheet(Columns * CellWidth + 12, rows * CellHeight + 40);
+    sheet.Fill(Box(0, 0, static_cast<float>(sheet.Width()), static_cast<float>(sheet.Height())), Palette::PanelFill);
+    Write(sheet, "story: " + std::to_string(pictures.size()) + " panel pictures", 12, 8, Style(18, 0x2B2522));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int32_t x = 12 + static_cast<int32_t>(i % Columns) * CellWidth;
+        const int32_t y = 36 + static_cast<int32_t>(i / Columns) * CellHeight;
+        Write(sheet, pictures[i].name, static_cast<float>(x), static_cast<float>(y), Style(12, 0x2B2522));
+        sheet.DrawScaled(DrawRecipe(pictures[i].recipe), x, y + 18, ShownWidth, ShownHeight);
+    }
+    return sheet;
+}
+
+// The credits roll over the diner's wall, with stand-in lines in the screen's fonts and colours.
+Canvas CreditsMockUp()
+{
+    Canvas screen(800, 600);
+    for (const DinerPicture& picture : StoryPictures()) {
+        if (picture.name == "credits_background.png")
+            screen.Draw(DrawRecipe(picture.recipe), 0, 0);
+    }
+    WriteCentred(screen, "Our Customers", 400, 80, Style(30, 0xFFFFFF, true, 3.0f));
+    screen.Fill(Box(290, 118, 220, 4), Paint::Hex(0x8E1F24));
+    Canvas customer(200, 160);
+    customer.Draw(Cel("IMAGE_CUSTOMER_RED"), 0, 0);
+    screen.Fill(Box(20, 150, 200, 160), Palette::White);
+    screen.Draw(customer, 20, 151);
+    Write(screen, "Ray the Regular", 240, 150, Style(30, 0xFFFFFF, true, 3.0f));
+    Write(screen, "Has eaten here every day since the grand opening.", 240, 196, Style(17, 0x8E1F24));
+    WriteCentred(screen, "Kitchen Design", 400, 360, Style(17, 0x8E1F24));
+    WriteCentred(screen, "Every dish, machine and recipe planned and tasted in our own kitchen", 400, 384, Style(16, 0x2B2522));
+    WriteCentred(screen, "Programming", 400, 420, Style(17, 0x8E1F24));
+    WriteCentred(screen, "Written from scratch on our own 2D framework", 400, 444, Style(16, 0x2B2522));
+    // The wall's top and bottom rows are the screen's bars, over the roll.
+    for (const DinerPicture& picture : StoryPictures()) {
+        if (picture.name != "credits_background.png")
+            continue;
+        const Canvas wall = DrawRecipe(picture.recipe);
+        screen.SetView(0, 0, 800, 60);
+        screen.Draw(wall, 0, 0);
+        screen.SetView(0, 540, 800, 60);
+        screen.Draw(wall, 0, -540);
+        screen.ResetView();
+    }
+    return screen;
+}
+
 bool WriteScreenMockUps(const std::string& folder, std::string& error)
 {
     const struct {
@@ -413,7 +474,8 @@ bool WriteScreenMockUps(const std::string& folder, std::string& error)
     } screens[] = {
         {"screen-logo.png", LogoMockUp},       {"screen-loading.png", LoadingMockUp},
         {"screen-menu.png", MainMenuMockUp},   {"screen-dialog.png", DialogMockUp},
-        {"screen-transition.png", TransitionMockUp},
+        {"screen-transition.png", TransitionMockUp}, {"screen-credits.png", CreditsMockUp},
+        {"story-panels.png", StoryPanelsSheet},
     };
     for (const auto& entry : screens) {
         const Canvas screen = entry.draw();

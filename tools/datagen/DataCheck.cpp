@@ -19,7 +19,11 @@
 #include "tools/datagen/NamedFiles.h"
 #include "tools/datagen/ParamsFile.h"
 #include "tools/datagen/Sounds.h"
+#include "tools/datagen/RatingWordsCheck.h"
+#include "tools/datagen/ScreenPicturesCheck.h"
+#include "tools/datagen/StoryCheck.h"
 #include "tools/datagen/StringCheck.h"
+#include "tools/datagen/TitleCheck.h"
 #include "tools/datagen/TrophyCheck.h"
 
 #include "game/resources/ResourceGroups.h"
@@ -414,6 +418,14 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     for (const std::string& fault : CheckTrophies(manager))
+        Fail(fault);
+    for (const std::string& fault : CheckTitleSigns())
+        Fail(fault);
+    for (const std::string& fault : CheckRatingWords(GameStringEntries()))
+        Fail(fault);
+    for (const std::string& fault : CheckStoryScenesDiffer())
+        Fail(fault);
+    for (const std::string& fault : CheckScreenPictures(dataFolder))
         Fail(fault);
     CheckNamedFiles(dataFolder);
     CheckParams(app, dataFolder);

@@ -287,8 +287,8 @@ void CheckCredits(std::vector<std::string>& faults)
 void CheckHelpPages(std::vector<std::string>& faults)
 {
     const std::set<int32_t> pages = {1769, 1772, 1778, 1785, 1795, 1802, 1809};
-    const std::set<std::string> pictures = {"workstation", "chefbot",  "treattray",  "pow_speed",
-                                            "pow_happy",   "pow_money", "pow_cookie", "mainmenu"};
+    const std::set<std::string> pictures = {"workstation", "chefbot",   "treattray",  "pow_speed", "pow_happy",
+                                            "pow_money",   "pow_cookie", "mainmenu",  "menuchoice", "trophy"};
     for (int32_t id = 1769; id <= 1815; ++id) {
         const bool page = StartsWithNoCase(GetLocStringName(id), "Page");
         if (page != (pages.count(id) != 0))

@@ -40,7 +40,7 @@ const HelpPage HelpPages[] = {
       {"The conveyor belt brings everything you need. Click an item to pick it up.", "320", "+b8", "170", "", "", "",
        "", "", ""},
       {"Click another item to put the two together, or drop your dish on a station. Mistakes go in the trash can.",
-       "10", "215", "480", "", "", "", "", "", ""}}},
+       "10", "240", "480", "", "", "", "", "", ""}}},
     {1772,
      {{"Customers", "10", "10", "480", "2", "1", "0", "", "", ""},
       {"Customers sit at the counter and show their order in a bubble. Serve every item in it to finish the "
@@ -84,7 +84,7 @@ const HelpPage HelpPages[] = {
       {"The recipe book in the options shows how every dish on your menu is made.", "10", "+b8", "480", "", "", "",
        "", "", ""},
       {"Replay a level from the map to change its choice or to raise its best score.", "10", "+b8", "480", "", "1",
-       "", "", "", ""}}},
+       "", "menuchoice", "172", "+44"}}},
     {1802,
      {{"The Main Menu", "200", "10", "290", "2", "1", "0", "mainmenu", "", ""},
       {"Story: run eight restaurants of fifteen levels each.", "200", "+b10", "290", "", "", "", "", "", ""},
@@ -93,15 +93,15 @@ const HelpPage HelpPages[] = {
       {"Expert Campaign: opens once the story is done.", "200", "+b6", "290", "", "", "", "", "", ""},
       {"Hall of Fame: your trophies, best scores and statistics.", "200", "+b6", "290", "", "", "", "", "", ""}}},
     {1809,
-     {{"Trophies and Titles", "10", "10", "480", "2", "1", "0", "", "", ""},
-      {"Every level adds to your campaign total, and a bigger total earns a better title.", "10", "+b10", "480", "",
+     {{"Trophies and Titles", "10", "10", "480", "2", "1", "0", "trophy", "398", "44"},
+      {"Every level adds to your campaign total, and a bigger total earns a better title.", "10", "+b10", "370", "",
        "", "", "", "", ""},
       {"Trophies reward busy days, happy customers, whole restaurants done well and challenge medals.", "10", "+b8",
-       "480", "", "", "", "", "", ""},
-      {"Finish a level with every customer at five hearts for a perfect rating.", "10", "+b8", "480", "", "", "", "",
+       "370", "", "", "", "", "", ""},
+      {"Serve every customer of a level before they lose a star for a perfect rating.", "10", "+b8", "370", "", "", "", "",
        "", ""},
       {"Beat a level's expert goal to prove your skill: each restaurant has a trophy for that too.", "10", "+b8",
-       "480", "", "1", "", "", "", ""}}},
+       "370", "", "1", "", "", "", ""}}},
 };
 
 constexpr int32_t LastHelpEntry = 1815;

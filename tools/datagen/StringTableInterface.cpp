@@ -288,7 +288,7 @@ const FixedString FixedTexts[] = {
     // final full stop.
     {721, "TROPHY_STATUS_RESTAURANTS", "%s1 restaurants still below that medal"},
     {722, "TROPHY_STATUS_STAGE", "%s1 of the 15 levels done so far"},
-    {723, "TROPHY_STATUS_CUSTOMER_TYPE", "%s1 %s2 left with five hearts so far"},
+    {723, "TROPHY_STATUS_CUSTOMER_TYPE", "%s1 %s2 served before losing a star so far"},
     {724, "TROPHY_PROGRESS_CUSTOMER_TYPE", " (%s1 so far)"},
     {725, "TROPHY_STATUS_ITEMS", "%s1 %s2 served so far"},
     {726, "TROPHY_PROGRESS_ITEMS", " (%s1 so far)"},
@@ -349,13 +349,13 @@ struct TipText {
 };
 
 const TipText TipTexts[] = {
-    {"", "Customers who wait less leave more hearts, and more hearts mean bigger tips."},
+    {"", "Serve customers before their stars run down: every star still shining means a bigger tip."},
     {"@adv", "Reach the day's goal to open the next level."},
     {"@story", "Finish all fifteen levels of a restaurant to open the next one on the map."},
     {"@3", "Keep every machine busy: start the next order while another one cooks."},
     {"", "Made a mistake? Drop the dish in the trash can and start again."},
     {"MENU_380", "Waffles come out of the toaster too, so plan the toaster's turns."},
-    {"", "Watch the hearts above each customer and serve the one who has waited longest."},
+    {"", "Watch the stars under each order and serve the customer with the fewest left first."},
     {"@8", "Power-ups ride the conveyor belt. Serve one with an order to use it."},
     {"MENU_432", "When the tip meter is full, drag the robot onto a customer to finish that order."},
     {"MENU_434", "A treat from the sample tray wins back a waiting customer's patience."},

@@ -109,15 +109,15 @@ const StatLine StatLines[] = {
 const FixedString MoodTexts[] = {
     {1455, "STATS_TITLE", "Your Lifetime Statistics"},
     {1623, "STATS_CUSTOMERS", "How Your Customers Left"},
-    {1624, "STATS_CUSTOMERS_NOTE", "The hearts each kind of customer left with:"},
+    {1624, "STATS_CUSTOMERS_NOTE", "The stars each kind of customer still had when served:"},
     {1625, "STATS_ALL_CUSTOMERS", "All customers"},
     {1626, "STATS_MOOD_VALUE", "%s1 (%s2%%)"},
-    {1627, "STATS_MOOD_0", "No hearts"},
-    {1628, "STATS_MOOD_1", "One heart"},
-    {1629, "STATS_MOOD_2", "Two hearts"},
-    {1630, "STATS_MOOD_3", "Three hearts"},
-    {1631, "STATS_MOOD_4", "Four hearts"},
-    {1632, "STATS_MOOD_5", "Five hearts"},
+    {1627, "STATS_MOOD_0", "Walked out"},
+    {1628, "STATS_MOOD_1", "One star"},
+    {1629, "STATS_MOOD_2", "Two stars"},
+    {1630, "STATS_MOOD_3", "Three stars"},
+    {1631, "STATS_MOOD_4", "Four stars"},
+    {1632, "STATS_MOOD_5", "Five stars"},
     {1633, "STATS_TOTAL", "Total"},
 };
 

@@ -59,7 +59,7 @@ const Trophy ServedTrophies[] = {
 // A campaign's perfect levels, its best totals and its end, for the story and the expert
 // campaign.
 const Trophy StoryTrophies[] = {
-    {"Picture Perfect", "Finish %s1 story levels with every customer at five hearts.", 10},
+    {"Picture Perfect", "Finish %s1 story levels without a customer losing a star.", 10},
     {"First Savings", "Earn $%s1 in total in the story.", 5000},
     {"Nest Egg", "Earn $%s1 in total in the story.", 15000},
     {"In the Bank", "Earn $%s1 in total in the story.", 30000},
@@ -70,7 +70,7 @@ const Trophy StoryTrophies[] = {
 };
 
 const Trophy ExpertTrophies[] = {
-    {"Expert Perfect", "Finish %s1 expert levels with every customer at five hearts.", 10},
+    {"Expert Perfect", "Finish %s1 expert levels without a customer losing a star.", 10},
     {"Expert Savings", "Earn $%s1 in total in the expert campaign.", 10000},
     {"Expert Nest Egg", "Earn $%s1 in total in the expert campaign.", 25000},
     {"Expert Earner", "Earn $%s1 in total in the expert campaign.", 50000},
@@ -80,7 +80,8 @@ const Trophy ExpertTrophies[] = {
     {"Expert Champion", "Finish all 120 expert levels.", 0},
 };
 
-// Customers of one type served with five hearts; "All" counts every type.
+// Customers of one type served before they lost a star (and so with five hearts); "All" counts
+// every type.
 struct TypeTrophy {
     const char* type;
     const char* title;
@@ -89,30 +90,30 @@ struct TypeTrophy {
 };
 
 const TypeTrophy TypeTrophies[] = {
-    {"Standard", "Local Darling", "Serve %s1 regulars with five hearts.", 100},
-    {"BizChick", "Power Lunch", "Serve %s1 business women with five hearts.", 25},
-    {"OldChap", "Good Old Days", "Serve %s1 old chaps with five hearts.", 25},
-    {"Mimic", "Silent Applause", "Serve %s1 mimes with five hearts.", 20},
-    {"DogBag", "Good Dog", "Serve %s1 dog walkers with five hearts.", 20},
-    {"Skater", "Fast Food", "Serve %s1 skaters with five hearts.", 20},
-    {"Cowboy", "Howdy, Partner", "Serve %s1 cowboys with five hearts.", 15},
-    {"Cowgirl", "Rodeo Queen", "Serve %s1 cowgirls with five hearts.", 15},
-    {"BizDude", "Closing the Deal", "Serve %s1 business men with five hearts.", 15},
-    {"Punk", "Rock and Roll", "Serve %s1 punks with five hearts.", 15},
-    {"Clown", "Big Top Treat", "Serve %s1 clowns with five hearts.", 12},
-    {"SchoolGirls", "Class Favourite", "Serve %s1 groups of school girls with five hearts.", 12},
-    {"MomAndKid", "Family Table", "Serve %s1 moms with their kids with five hearts.", 10},
-    {"SportsFan", "Home Team", "Serve %s1 sports fans with five hearts.", 10},
-    {"SoftballPlayer", "Home Run", "Serve %s1 softball players with five hearts.", 10},
-    {"Annoying", "Peace and Quiet", "Serve %s1 chatterboxes with five hearts.", 8},
-    {"Hippy", "Good Vibes", "Serve %s1 hippies with five hearts.", 8},
-    {"Surfer", "Catch the Wave", "Serve %s1 surfers with five hearts.", 8},
-    {"Sumo", "Heavyweight", "Serve %s1 sumo wrestlers with five hearts.", 6},
-    {"Ninja", "Unseen Service", "Serve %s1 ninjas with five hearts.", 5},
-    {"Alien", "Far Out", "Serve %s1 aliens with five hearts.", 5},
-    {"All", "Crowd Pleaser", "Serve %s1 customers with five hearts.", 250},
-    {"All", "Heart Collector", "Serve %s1 customers with five hearts.", 1000},
-    {"All", "Heart Legend", "Serve %s1 customers with five hearts.", 2500},
+    {"Standard", "Local Darling", "Serve %s1 regulars before they lose a star.", 100},
+    {"BizChick", "Power Lunch", "Serve %s1 business women before they lose a star.", 25},
+    {"OldChap", "Good Old Days", "Serve %s1 old chaps before they lose a star.", 25},
+    {"Mimic", "Silent Applause", "Serve %s1 mimes before they lose a star.", 20},
+    {"DogBag", "Good Dog", "Serve %s1 dog walkers before they lose a star.", 20},
+    {"Skater", "Fast Food", "Serve %s1 skaters before they lose a star.", 20},
+    {"Cowboy", "Howdy, Partner", "Serve %s1 cowboys before they lose a star.", 15},
+    {"Cowgirl", "Rodeo Queen", "Serve %s1 cowgirls before they lose a star.", 15},
+    {"BizDude", "Closing the Deal", "Serve %s1 business men before they lose a star.", 15},
+    {"Punk", "Rock and Roll", "Serve %s1 punks before they lose a star.", 15},
+    {"Clown", "Big Top Treat", "Serve %s1 clowns before they lose a star.", 12},
+    {"SchoolGirls", "Class Favourite", "Serve %s1 groups of school girls before they lose a star.", 12},
+    {"MomAndKid", "Family Table", "Serve %s1 moms with their kids before they lose a star.", 10},
+    {"SportsFan", "Home Team", "Serve %s1 sports fans before they lose a star.", 10},
+    {"SoftballPlayer", "Home Run", "Serve %s1 softball players before they lose a star.", 10},
+    {"Annoying", "Peace and Quiet", "Serve %s1 chatterboxes before they lose a star.", 8},
+    {"Hippy", "Good Vibes", "Serve %s1 hippies before they lose a star.", 8},
+    {"Surfer", "Catch the Wave", "Serve %s1 surfers before they lose a star.", 8},
+    {"Sumo", "Heavyweight", "Serve %s1 sumo wrestlers before they lose a star.", 6},
+    {"Ninja", "Unseen Service", "Serve %s1 ninjas before they lose a star.", 5},
+    {"Alien", "Far Out", "Serve %s1 aliens before they lose a star.", 5},
+    {"All", "Crowd Pleaser", "Serve %s1 customers before they lose a star.", 250},
+    {"All", "Heart Collector", "Serve %s1 customers before they lose a star.", 1000},
+    {"All", "Heart Legend", "Serve %s1 customers before they lose a star.", 2500},
 };
 
 // Items served: a range of item types (and optionally a second one) counted in every dish.
@@ -235,11 +236,11 @@ void AddTrophyTexts(std::vector<StringEntry>& entries)
     };
     const StageGroup stageGroups[] = {
         {954, "%s Expert", "Beat the expert goal on all 15 levels of the %s."},
-        {970, "%s Perfect", "Finish all 15 levels of the %s with every customer at five hearts."},
+        {970, "%s Perfect", "Finish all 15 levels of the %s without a customer losing a star."},
         {986, "%s Silver", "Win a silver medal in the %s challenge."},
         {1002, "%s Gold", "Win a gold medal in the %s challenge."},
         {1034, "%s Master", "Beat the expert goal on all 15 expert levels of the %s."},
-        {1050, "%s Star", "Finish all 15 expert levels of the %s with every customer at five hearts."},
+        {1050, "%s Hero", "Finish all 15 expert levels of the %s without a customer losing a star."},
     };
     for (const StageGroup& group : stageGroups) {
         id = group.first;

@@ -88,9 +88,9 @@ TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
         // Ok.
         { "options", Rect(220, 370, 360, 185), 0x1ca39eee0edfa13cull },
         // The pause picture over the dimmed board.
-        { "paused", Rect(250, 188, 300, 75), 0xac03dd68ca7a6237ull },
+        { "paused", Rect(250, 188, 300, 75), 0x80b93dcec1567244ull },
         // The main menu's title.
-        { "mainmenu", Rect(0, 0, 800, 130), 0x1905b43c02726e04ull },
+        { "mainmenu", Rect(0, 0, 800, 130), 0x7f9895adfe2bfd3dull },
     };
     for (const Pin& pin : pins) {
         const std::string path = ShotFolder + "boardmenu-" + pin.shot + ".png";

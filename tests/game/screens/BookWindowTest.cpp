@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0x090791cea35bcb52ull },
-        { "book-second-recipe", 0xd1072ef0da6da024ull },
-        { "book-index-1", 0x904ba0837704c003ull },
-        { "book-index-2", 0x1e4dd6f6be8383c4ull },
-        { "book-last-recipe", 0x5754bd3eda2644b5ull },
-        { "help-1", 0x3f0653bc38cce4a1ull },
-        { "help-2", 0x125dd0c35792da0full },
-        { "help-10", 0x223589a7f7a56c5aull },
-        { "book-index-ticked", 0xb2439839928b61b0ull },
-        { "help-text-1", 0x4a86bad8b78f89daull },
-        { "help-text-2", 0x1d2553fac90409b9ull },
-        { "help-text-3", 0x4f7ce177f06608c0ull },
-        { "help-text-6", 0xafde868bf4a6f5d5ull },
-        { "help-text-5", 0x8dc8ead24028a3adull },
-        { "book-from-menu-key", 0xf90ca4ad20a2003bull },
+        { "book-first-recipe", 0x6f9801290a23b3dbull },
+        { "book-second-recipe", 0x21f953df2719fe8full },
+        { "book-index-1", 0xa4a6850c0ac7958bull },
+        { "book-index-2", 0x4744f15a33bd7f2bull },
+        { "book-last-recipe", 0x93655dd4db6e8ae9ull },
+        { "help-1", 0xd5724eaeda25ef16ull },
+        { "help-2", 0xbd9a0c68d2f1f8f2ull },
+        { "help-10", 0x243c16796feea7c2ull },
+        { "book-index-ticked", 0x98169882f7d4e3f6ull },
+        { "help-text-1", 0x5cb2db2a45aecfacull },
+        { "help-text-2", 0xcab5cd3a2811c5f7ull },
+        { "help-text-3", 0x4e4b0f328e9b6666ull },
+        { "help-text-6", 0xfbdb9116655b1a9eull },
+        { "help-text-5", 0xaee97acecc5de0eeull },
+        { "book-from-menu-key", 0x84fa8ec9f0547b4cull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

@@ -68,13 +68,13 @@ TEST(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
         EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png")) << name;
     const std::string results = ShotFolder + "endlevel-results.png";
     const std::string skipped = ShotFolder + "endlevel-skipped.png";
-    EXPECT_EQ(PictureHash(results), 0xab71ecf111e61d16ull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0x58d7966a9abe388bull) << std::hex << results;
     EXPECT_EQ(PictureHash(skipped), PictureHash(results)) << "a skip ends where the whole animation ends";
     // The money box while the total line fades in, and the customers panel with the badge.
     const std::string counting = ShotFolder + "endlevel-counting.png";
     const std::string badge = ShotFolder + "endlevel-badge.png";
     EXPECT_EQ(PictureHash(counting, Rect(250, 95, 300, 190)), 0xf8882e8d86427addull) << std::hex << counting;
-    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0xc549acc5f8cb5372ull) << std::hex << badge;
+    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0xfe86c6db7942d2bfull) << std::hex << badge;
 }
 
 } // namespace

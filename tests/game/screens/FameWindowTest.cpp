@@ -162,12 +162,12 @@ TEST(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
         { "a new player", false, std::string("seed 7\nwait mainmenu\n") + NewPlayer + FameTour("fame-fresh"),
           { { "fame-fresh-trophies", 0x6f522cd75553be4bull },
             { "fame-fresh-trophy-hover", 0x2c0da39813019a25ull },
-            { "fame-fresh-trophies-page2", 0xa58203339b771fdaull },
+            { "fame-fresh-trophies-page2", 0xf43e36734f17cee4ull },
             { "fame-fresh-story", 0xeda26c90f2a7cbbeull },
             { "fame-fresh-challenge", 0x32f3c6c9e7c857a9ull },
             { "fame-fresh-challenge-cafe", 0x77a691bcd4e0dacaull },
             { "fame-fresh-statistics", 0xa2a012fc8b4d50b6ull },
-            { "fame-fresh-statistics-moods", 0x032a0a4a3daf211dull } } },
+            { "fame-fresh-statistics-moods", 0x0b9ab4864a6ab4e9ull } } },
         { "halfway through the story", true, std::string("seed 7\nwait mainmenu\n") + FameTour("fame-mid"),
           { { "fame-mid-trophies", 0xa3dee82731b6abccull },
             { "fame-mid-trophy-hover", 0x07e6ce1011587661ull },
@@ -176,7 +176,7 @@ TEST(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
             { "fame-mid-challenge", 0x07933309c2d92330ull },
             { "fame-mid-challenge-cafe", 0xa6feafce50a96ae6ull },
             { "fame-mid-statistics", 0x05943f00fbb45aedull },
-            { "fame-mid-statistics-moods", 0x12858c7217d314b1ull } } },
+            { "fame-mid-statistics-moods", 0xc79e772e13027621ull } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const FameRun& fameRun : runs) {

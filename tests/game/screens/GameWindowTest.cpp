@@ -169,17 +169,17 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase shots[] = {
-        { "loading", 0x95175df065250a43ull },
-        { "player-dialog", 0x4e79faba4dd43630ull },
-        { "main-menu", 0xcf0aa016251a601aull },
-        { "story", 0x77ff3dcf0abb8af9ull },
-        { "locked-challenge", 0xdb461bdd311a3956ull },
-        { "locked-expert", 0x195e839752e6d063ull },
+        { "loading", 0x1dd29b4ec4e8896dull },
+        { "player-dialog", 0xb08b41e72bf585ccull },
+        { "main-menu", 0xb5dad98192c1d62full },
+        { "story", 0x594f7d5d242570e5ull },
+        { "locked-challenge", 0x3852be6599380d1dull },
+        { "locked-expert", 0xee99715692d977c4ull },
         { "fame", 0x6f522cd75553be4bull },
-        { "options", 0xb79af4762ec06ccbull },
-        { "players", 0xa798c73743ee6b68ull },
-        { "credits", 0x209c5fc13a08aac5ull },
-        { "quit", 0xcf13de4e91a1900eull },
+        { "options", 0xedc528e88845903full },
+        { "players", 0x1aedeaa73d7da0faull },
+        { "credits", 0xe940c1138147123bull },
+        { "quit", 0xc695495e780c686dull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -366,23 +366,23 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0xf4af226d0d1b26fcull },
-        { "choose-again", 0x3c4ba4a0c01a2ebcull },
-        { "chooser-over-older-level", 0xc8159dc8137d3213ull },
+        { "begin-older-level", 0x8256b855c373e80bull },
+        { "choose-again", 0x130c9eeec33543fbull },
+        { "chooser-over-older-level", 0xe67943cdde89b7fdull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xf4af226d0d1b26fcull },
-        { "recipe", 0xd75ae2a268dfca4full },
-        { "first-recipe-tip", 0xb7ea6b3a44735699ull },
-        { "newest-level-after-choice", 0xb63df17da6fddc09ull },
-        { "random-pick-recipe", 0x95a791c5ea39afdcull },
-        { "random-pick-chosen", 0xf0d8f7f8e04b16a9ull },
-        { "many-customers", 0x9b63b7563bdc6fdfull },
+        { "older-level-after-choice", 0x8256b855c373e80bull },
+        { "recipe", 0x8ebd5b6983c5c758ull },
+        { "first-recipe-tip", 0x9b5862c93ce93338ull },
+        { "newest-level-after-choice", 0x32830c682333d2c0ull },
+        { "random-pick-recipe", 0x5f1dedf65b2fb777ull },
+        { "random-pick-chosen", 0xc3e334bda77bb92aull },
+        { "many-customers", 0x165b3a7cf4920cccull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xa50fe86a2a811d0bull },
-        { "recipe-declined", 0xc47ecb01568697acull },
-        { "random-pick-running", 0x11e20067994ca3eaull },
-        { "random-pick-settled", 0xaea48616720b878dull },
+        { "chooser-on-entry", 0x673a06d0989a0a57ull },
+        { "recipe-declined", 0x256c6ce138887207ull },
+        { "random-pick-running", 0xa943faf9aae30addull },
+        { "random-pick-settled", 0xa16301ec30abd4daull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
@@ -412,7 +412,7 @@ TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string path = ShotFolder + "players-many.png";
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(PictureHash(path), 0x3294ba4f10a63d76ull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    EXPECT_EQ(PictureHash(path), 0xc4c3bae24cd11d68ull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
 }
 
 TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -439,13 +439,13 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const ShotCase shots[] = {
-        { "story-opening", 0x1d575793b339087cull },
-        { "story-office", 0x5a504ede6e568985ull },
-        { "story-office-later", 0x215c61f5fa9340a8ull },
-        { "jukebox", 0x7ce1553020dadebcull },
-        { "jukebox-song-off", 0x89fb6502a758b321ull },
-        { "credits-rolling", 0x276ff68d02d48d70ull },
-        { "jukebox-next-start", 0xca6791461caa7c0full },
+        { "story-opening", 0x47ce6d63ebb99eadull },
+        { "story-office", 0xd44beeabc001646bull },
+        { "story-office-later", 0xff4c35fcf55906aeull },
+        { "jukebox", 0xfce86694568a7e6cull },
+        { "jukebox-song-off", 0x09262f02fa5256ddull },
+        { "credits-rolling", 0x7889ff8c7300ba4dull },
+        { "jukebox-next-start", 0xd073157e80d76ad9ull },
         { "story-closing-scene", 0xc77acb59686d31d4ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
@@ -575,14 +575,14 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const MapRun runs[] = {
-        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0xade4b9b287e6f52full }, { "map-fresh-replay", 0x07acc5cb0a185202ull } } },
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0xc43308cb2773040bull }, { "map-fresh-replay", 0x6c57118de56fb276ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x32431bf38aae763cull },
-            { "map-mid-hover", 0x0ba95194537ee4aeull },
+          { { "map-mid", 0x469405e3b2b88d44ull },
+            { "map-mid-hover", 0xf7266de7c48ea7eeull },
             { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x715962f8f85ad9e4ull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x37add5f6dab0e5d8ull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {

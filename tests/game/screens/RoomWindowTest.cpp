@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xaae389f64e9a8768ull }, { "r1-lunch", 4, 0xc06587ee8bc1111dull },
-              { "r1-dinner", 5, 0x2aa1736e1a3524d4ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x5a14c63460079d2aull }, { "r2-lunch", 19, 0x9d1c40795977bd03ull },
-              { "r2-dinner", 20, 0x016f437d39c126bdull } } },
-    { "r3", { { "r3-breakfast", 36, 0x28a4b5d55d99ffedull }, { "r3-lunch", 34, 0xd96ff329fabfa9a4ull },
-              { "r3-dinner", 35, 0x787a7a61aa60a528ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xfeb2c8bbeeabe514ull }, { "r4-lunch", 49, 0x5dddcd6ee2edd42eull },
-              { "r4-dinner", 50, 0x5a01f7b3479a7b6bull } } },
-    { "r5", { { "r5-breakfast", 69, 0xfe8acc9b28429299ull }, { "r5-lunch", 64, 0x49081b9f83881858ull },
-              { "r5-dinner", 68, 0x778d2f5913db2ea5ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x9e00182c6b239e71ull }, { "r6-lunch", 79, 0x6238b3f99edeaae3ull },
-              { "r6-dinner", 83, 0xcaa70fb035c0bd8eull } } },
-    { "r7", { { "r7-breakfast", 99, 0xfa3a8e8004111e06ull }, { "r7-lunch", 94, 0x3d847cfdc5185391ull },
-              { "r7-dinner", 98, 0x1fe6a2129a2fa14bull } } },
-    { "r8", { { "r8-breakfast", 114, 0xe9d8c616142a6cb5ull }, { "r8-lunch", 109, 0xa36db33b3744a585ull },
-              { "r8-dinner", 110, 0xa6bf967d25a5bd50ull } } },
+    { "r1", { { "r1-breakfast", 6, 0xaefd4628d3d83104ull }, { "r1-lunch", 4, 0x73b322d41a3437f1ull },
+              { "r1-dinner", 5, 0x7e0bf876f5b041f8ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
+              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
+              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
+              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
+              { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
+              { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
+    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
+              { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
+              { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

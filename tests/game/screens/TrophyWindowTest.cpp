@@ -64,8 +64,8 @@ TEST(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // over the main menu; then, wider, the four sample trophies alone in a row (Waffle Wizard,
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const Shot shots[] = {
-        { "trophy-titles", 0xe4fe8120e5602cf5ull },
-        { "trophy-samples", 0x568db3b3e789cf03ull },
+        { "trophy-titles", 0x9041bfb7bbc1a014ull },
+        { "trophy-samples", 0x31f759dbb31ef5b6ull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

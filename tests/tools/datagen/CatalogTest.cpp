@@ -390,18 +390,28 @@ TEST(DataGenCatalog, TheGoalBarHasItsTroughAndAPlainFill)
 // The level pages write their title (y 44), goal and best boxes (y 37 and below), the description
 // line (y 75), the item chooser's heading and the portraits' captions (lower with more rows of
 // portraits) over the upper background: inside the screen frame it stays plain, one colour a
-// row, so no pattern runs through the words.
+// row, so no pattern runs through the words. The top band is plain that way in each of its three
+// parts: the goal box's strip, the title between, the best box's strip.
 TEST(DataGenCatalog, LevelPagesKeepTheirTextBackgroundPlain)
 {
+    struct Span {
+        int32_t top;
+        int32_t bottom;
+        int32_t left;
+        int32_t right;
+    };
+    const Span spans[] = {{12, 64, 30, 270}, {12, 64, 282, 518}, {12, 64, 530, 770}, {64, 300, 12, 788}};
     for (const char* name : {"IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A"}) {
         SCOPED_TRACE(name);
         ImageRecipe recipe;
         ASSERT_TRUE(FindImageRecipe(name, recipe));
         const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
-        for (int32_t y = 12; y < recipe.height; ++y) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(recipe.width);
-            for (int32_t x = 12; x < 788; ++x)
-                ASSERT_EQ(argb[row + static_cast<size_t>(x)], argb[row + 12]) << x << ", " << y;
+        for (const Span& span : spans) {
+            for (int32_t y = span.top; y < std::min(span.bottom, recipe.height); ++y) {
+                const size_t row = static_cast<size_t>(y) * static_cast<size_t>(recipe.width);
+                for (int32_t x = span.left; x < span.right; ++x)
+                    ASSERT_EQ(argb[row + static_cast<size_t>(x)], argb[row + static_cast<size_t>(span.left)]) << x << ", " << y;
+            }
         }
     }
 }

@@ -61,7 +61,7 @@ TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
         {"its description", GetLocString(227), "A toasted English muffin with a hot sausage patty."},
         {"the tip meter upgrade", GetLocString(432), "Tip Meter"},
         {"a mood row", FormatLocString(1626, "12", "40"), "12 (40%)"},
-        {"a trophy status", FormatLocString(723, "1", GetLocString(776)), "1 alien left with five hearts so far"},
+        {"a trophy status", FormatLocString(723, "1", GetLocString(776)), "1 alien served before losing a star so far"},
         {"a level name", GetLocString(1215), "Corner Diner: Opening Day, Breakfast"},
         {"the last expert level name", GetLocString(1454), "Star Pagoda: Galactic Summit, Dinner"},
         {"a level at the city", GetLocString(1215 + 52), "Downtown Deli: Office Party, Lunch"},

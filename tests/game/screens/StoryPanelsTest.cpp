@@ -1,0 +1,147 @@
+// The story's own panels as the story dialog lays them out over the generated data set, against
+// what the data generator knows of its pictures: no speech bubble covers a face, no bubble's tail
+// reaches a face or a caption box, and no bubble lies on a caption.
+#include "game/app/MyApp.h"
+#include "game/app/StoryParser.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/StoryScreen.h"
+#include "tests/game/screens/GameDataSetup.h"
+#include "tools/datagen/Story.h"
+
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+#include "host/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+struct Box {
+    int32_t x;
+    int32_t y;
+    int32_t w;
+    int32_t h;
+};
+
+// Overlap of two boxes in pixels (0 when apart).
+int32_t Overlap(const Box& a, const Box& b)
+{
+    const int32_t w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int32_t h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::string Describe(const Box& box)
+{
+    return "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ", " + std::to_string(box.w) + " x " + std::to_string(box.h) +
+           ")";
+}
+
+// A panel laid out as the dialog draws it, in the picture's coordinates.
+struct PanelLayout {
+    std::string picture;
+    std::vector<Box> bubbles;
+    // The tails' pictures where they are drawn.
+    std::vector<Box> tails;
+    std::vector<Box> captions;
+};
+
+class StoryPanels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder = std::filesystem::current_path();
+        std::string error;
+        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Story" }, error)) << error;
+        ASSERT_TRUE(app->GetStoryParser().LoadFile("properties/story.xml", false))
+            << app->GetStoryParser().GetErrorText().ToNarrowString();
+    }
+    void TearDown() override
+    {
+        SetCurrentDialogSkin(nullptr);
+        app.reset();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    PanelLayout LayOut(StoryDialog& dialog, int32_t chapter, int32_t panel)
+    {
+        PanelLayout layout;
+        dialog.SetPanel(chapter, panel);
+        const StoryPanel* entries = app->GetStoryParser().GetPanel(chapter, panel);
+        if (entries == nullptr || entries->empty())
+            return layout;
+        layout.picture = (*entries)[0]->imageName;
+        // The picture's top-left in the dialog, and the bubbles' origin 10 pixels below it.
+        const int32_t left = (StoryDialog::DialogWidth - datagen::StoryPictureWidth) / 2;
+        const int32_t top = StoryDialog::PanelTop;
+        for (const StoryBubble& bubble : dialog.GetBubbles()) {
+            layout.bubbles.push_back({ bubble.x, bubble.y + 10, bubble.width, bubble.height });
+            Image* tail = bubble.py < 0 ? IMAGE_STORY_SPEECHBUBBLE_POINTER_UP : IMAGE_STORY_SPEECHBUBBLE_POINTER_DOWN;
+            if (bubble.px1 > 0 && tail != nullptr) {
+                const int32_t tailY = bubble.py < 0 ? bubble.y - 13 : bubble.y + bubble.height - 8;
+                for (const int32_t at : { bubble.px1, bubble.px2, bubble.px3 }) {
+                    if (at != 0)
+                        layout.tails.push_back({ at - tail->GetWidth() / 2, tailY + 10, tail->GetWidth(), tail->GetHeight() });
+                }
+            }
+        }
+        for (const StoryText& text : dialog.GetTexts()) {
+            const Rect place = dialog.LayOutText(text);
+            // A tinted caption sits on a box 10 wider each side, 2 above and 8 below its text.
+            const int32_t grow = text.tint ? 10 : 0;
+            layout.captions.push_back(
+                { place.x - left - grow, place.y - top - (text.tint ? 2 : 0), place.width + 2 * grow, place.height + (text.tint ? 10 : 0) });
+        }
+        return layout;
+    }
+
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(StoryPanels, BubblesKeepOffFacesAndCaptions)
+{
+    StoryDialog dialog(*app, false);
+    dialog.Resize(100, 20, StoryDialog::DialogWidth, StoryDialog::DialogHeight);
+    int32_t checked = 0;
+    for (int32_t chapter = 0; chapter < app->GetStoryParser().GetChapterCount(); ++chapter) {
+        for (int32_t panel = 0; panel < app->GetStoryParser().GetPanelCount(chapter); ++panel) {
+            SCOPED_TRACE("chapter " + std::to_string(chapter) + ", panel " + std::to_string(panel));
+            const PanelLayout layout = LayOut(dialog, chapter, panel);
+            // The closing scene in space has no picture of the generator's faces to hold it to.
+            if (dialog.IsClosingSceneShown() || !dialog.HasPicture())
+                continue;
+            const std::vector<datagen::FaceBox> faces = datagen::DrawStoryLayers(layout.picture).faces;
+            ASSERT_FALSE(faces.empty()) << layout.picture << " has no faces the generator knows of";
+            ++checked;
+            for (const datagen::FaceBox& face : faces) {
+                const Box box { static_cast<int32_t>(face.x), static_cast<int32_t>(face.y), static_cast<int32_t>(face.w),
+                                static_cast<int32_t>(face.h) };
+                for (const Box& bubble : layout.bubbles)
+                    EXPECT_EQ(Overlap(bubble, box), 0) << "the bubble " << Describe(bubble) << " covers the face " << Describe(box);
+                // A tail may touch the top of a hat or a head, not reach into the face.
+                for (const Box& tail : layout.tails)
+                    EXPECT_LE(Overlap(tail, box), tail.w * 4) << "the tail " << Describe(tail) << " reaches into the face " << Describe(box);
+            }
+            for (const Box& caption : layout.captions) {
+                for (const Box& bubble : layout.bubbles)
+                    EXPECT_EQ(Overlap(bubble, caption), 0) << "the bubble " << Describe(bubble) << " lies on the caption " << Describe(caption);
+                for (const Box& tail : layout.tails)
+                    EXPECT_EQ(Overlap(tail, caption), 0) << "the tail " << Describe(tail) << " points into the caption " << Describe(caption);
+            }
+        }
+    }
+    EXPECT_GE(checked, 17) << "every panel with a picture of a room or the office";
+}
+
+} // namespace
+} // namespace Vorn

@@ -1,0 +1,80 @@
+// What the level and results pages, the credits and the help's text pages write on their pictures,
+// held to where they write it.
+#include "tools/datagen/ArtKit.h"
+#include "tools/datagen/Catalog.h"
+#include "tools/datagen/ScreenPicturesCheck.h"
+#include "tools/datagen/StringTable.h"
+
+#include "host/font/Font.h"
+#include "tests/support/SourceRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+namespace {
+
+ArgbPicture Flat(int32_t w, int32_t h, uint32_t argb)
+{
+    return { w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), argb) };
+}
+
+ArgbPicture Drawn(const std::string& name)
+{
+    ImageRecipe recipe;
+    EXPECT_TRUE(FindImageRecipe(name, recipe)) << name;
+    return { recipe.width, recipe.height, DrawRecipe(recipe).ToArgb() };
+}
+
+TEST(ScreenPictures, TheLevelBoxesReadOnEveryTheme)
+{
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 0.01);
+    // The red theme's plain band: neither the red label nor the light value reads on it.
+    EXPECT_EQ(CheckLevelBoxes("red band", Flat(800, 300, 0xFFD44A4Cu)).size(), 4u);
+    for (const char* name : { "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A" }) {
+        const std::vector<std::string> faults = CheckLevelBoxes(name, Drawn(name));
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
+TEST(ScreenPictures, ABadgesAmountLiesOnItOrBelowItNeverAcrossItsEdge)
+{
+    // The results page's small font (ascent 12, height 15) and the amount's (height 19).
+    struct Row {
+        int32_t height;
+        bool fault;
+    };
+    const Row rows[] = { { 72, true }, { 84, false }, { 54, false }, { 64, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.height);
+        EXPECT_EQ(CheckBadgeAmount("badge", row.height, 12, 15, 19).empty(), !row.fault);
+    }
+}
+
+TEST(ScreenPictures, TheCreditsWallIsAWholeLightScreen)
+{
+    EXPECT_FALSE(CheckCreditsWall({}).empty()) << "a missing wall leaves the roll on a grey box";
+    ArgbPicture dark = Flat(800, 600, 0xFFFFF4DCu);
+    dark.argb[300 * 800 + 400] = 0xFF2B2522u;
+    EXPECT_EQ(CheckCreditsWall(dark).size(), 1u);
+    EXPECT_TRUE(CheckCreditsWall(Flat(800, 600, 0xFFFFF4DCu)).empty());
+}
+
+TEST(ScreenPictures, EveryHelpTextPageShowsAPicture)
+{
+    std::vector<StringEntry> entries = GameStringEntries();
+    EXPECT_TRUE(CheckHelpTextPictures(entries).empty());
+    // The menu's page without its picture.
+    for (int32_t id = 1795; id < 1802; ++id)
+        entries[static_cast<size_t>(id)].attributes.clear();
+    const std::vector<std::string> faults = CheckHelpTextPictures(entries);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("page 5"), std::string::npos) << faults[0];
+}
+
+} // namespace
+} // namespace Vorn::datagen
