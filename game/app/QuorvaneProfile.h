@@ -3,6 +3,7 @@
 #include "game/app/CampaignRecord.h"
 #include "game/board/BoardProfile.h"
 #include "game/items/core/ItemTypeIds.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/menu/MenuCatalog.h"
 
 #include "VornAppFramework/userdata/Profile.h"
@@ -31,7 +32,7 @@ class QuorvaneProfile : public Profile {
 public:
     static constexpr int32_t DataVersion = 111;
     static constexpr int32_t OldestDataVersion = 102;
-    static constexpr int32_t CustomerKindCount = 21;
+    static constexpr int32_t CustomerKindCount = Vorn::CustomerKindCount;
     // Customer pictures are resource ids kind + 313.
     static constexpr int32_t FirstCustomerPicture = 313;
     static constexpr int32_t MoodRowCount = 6;

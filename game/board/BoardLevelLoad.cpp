@@ -326,10 +326,10 @@ bool Board::QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endles
         if (source.meterStyle > 0)
             customer->SetMeterStyle(source.meterStyle);
         if (source.kind >= 0)
-            customer->kind = source.kind;
+            customer->kind = CustomerKindFromNumber(source.kind);
         // A Mimic orders what the customer in front of it ordered, but a copy of a dog-bag order
         // that holds only the dog's item would leave it nothing to order; it keeps the drawn one.
-        if (customer->kind == CustomerKind::Mimic && !made.empty()) {
+        if (customer->GetKindInfo().rules.copiesOrderInFront && !made.empty()) {
             std::vector<OrderEntry> drawnOrder = customer->firstOrder;
             std::vector<OrderEntry> drawnSecond = customer->secondOrder;
             customer->CopyOrderFrom(*made.back());

@@ -7,6 +7,7 @@
 #include "game/board/BoardProfile.h"
 
 #include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelParser.h"
@@ -44,7 +45,6 @@ constexpr int SelectLevelHeight = 400;
 constexpr int SelectLevelTop = 100;
 constexpr int CustomerIntroTop = 80;
 constexpr int ItemChooserTop = 20;
-constexpr int32_t LastCustomerKind = 20;
 constexpr int32_t StillBackgroundOnString = 33;
 constexpr int32_t StillBackgroundOffString = 32;
 constexpr int32_t NoticeFont = 1;
@@ -236,7 +236,7 @@ void Board::ShowCustomerIntro(int32_t kind)
 {
     VornAppBase* app = App();
     BoardMenuHost* menu = GetMenuHost();
-    if (kind > LastCustomerKind || app == nullptr || menu == nullptr)
+    if (kind >= CustomerKindCount || app == nullptr || menu == nullptr)
         return;
     Dialog* dialog = menu->MakeCustomerIntroDialog(kind);
     if (dialog == nullptr)

@@ -39,7 +39,7 @@ constexpr int32_t ShakeTicks = 100;
 constexpr int32_t ReactionTicks = 100;
 constexpr int32_t HeartGrace = 30;
 constexpr int32_t HideAfterServe = 50;
-constexpr int32_t OldChapWarning = 20;
+constexpr int32_t MenuWarning = 20;
 constexpr int32_t DropExtra = 100;
 constexpr int32_t RightClickDelay = 10;
 constexpr int32_t ChallengeFloorLimit = 200;
@@ -123,7 +123,7 @@ Customer::Customer()
     id = "customer";
     typeId = TypeId;
     Rand();
-    kind = static_cast<int32_t>(static_cast<uint32_t>(Rand()) % 3u);
+    kind = CustomerKindFromNumber(static_cast<int32_t>(static_cast<uint32_t>(Rand()) % 3u));
 }
 
 Customer::~Customer() = default;
@@ -221,7 +221,7 @@ void Customer::CopyOrderFrom(const Customer& other)
     firstOrder = other.firstOrder;
     secondOrder = other.secondOrder;
     secondOrderPause = other.secondOrderPause;
-    if (other.kind == CustomerKind::DogBag && !firstOrder.empty())
+    if (other.GetKindInfo().rules.hasDog && !firstOrder.empty())
         firstOrder.pop_back();
     sawSoda = other.sawSoda;
     sawFloatOrShake = other.sawFloatOrShake;
@@ -287,7 +287,7 @@ void Customer::OnRemovedFromBoard()
 
 void Customer::OnAddedToBoard(Board&)
 {
-    if (kind == CustomerKind::Annoying)
+    if (GetKindInfo().rules.annoys)
         needsShirt = true;
 }
 
@@ -323,7 +323,7 @@ void Customer::Update()
     UpdateAnnoyance();
     if (secondOrderDelay > 0) {
         --secondOrderDelay;
-        if (secondOrderDelay == OldChapWarning && kind == CustomerKind::OldChap)
+        if (secondOrderDelay == MenuWarning && GetKindInfo().rules.readsMenu)
             QueueSound(SOUND_OLDCHAP_MENU2, 0);
         if (secondOrderDelay == 0) {
             firstOrder = std::move(secondOrder);
@@ -378,7 +378,7 @@ void Customer::Update()
 
     if (leaveTicks > 0) {
         if (walkStep > 0) {
-            if (kind == CustomerKind::Ninja && walkStep == 1)
+            if (GetKindInfo().rules.fades && walkStep == 1)
                 QueueSound(SOUND_NINJALEAVE, 0);
             ++walkStep;
             if (walkStep >= WalkOutSteps) {
@@ -394,13 +394,13 @@ void Customer::Update()
         }
     } else if (walkStep > 0) {
         --walkStep;
-        if (ticksOnBoard == 1 && kind == CustomerKind::Ninja)
+        if (ticksOnBoard == 1 && GetKindInfo().rules.fades)
             QueueSound(SOUND_NINJAENTER, 0);
-        if (ticksOnBoard == 1 && kind == CustomerKind::DogBag)
+        if (ticksOnBoard == 1 && GetKindInfo().rules.hasDog)
             QueueSound(SOUND_DOG_MAD, 50);
         if (walkStep == 0 && !arrivalDone) {
             arrivalDone = true;
-            if (kind != CustomerKind::Ninja)
+            if (!GetKindInfo().rules.fades)
                 QueueSound(SOUND_NEW_CUSTOMER, 0);
             if (board != nullptr)
                 board->CountAnnoyingCustomers();
@@ -443,7 +443,7 @@ void Customer::UpdateFlyingItems()
 
 int32_t Customer::GetDrawY() const
 {
-    return walkStep != 0 && kind != CustomerKind::Ninja ? y + 4 * walkStep : y;
+    return walkStep != 0 && !GetKindInfo().rules.fades ? y + 4 * walkStep : y;
 }
 
 bool Customer::GetDropDistance(Item& item, float& distanceSq)
@@ -462,7 +462,7 @@ bool Customer::GetDropDistance(Item& item, float& distanceSq)
     Rect hit;
     item.GetHitRect(hit);
     const int32_t drawY = GetDrawY();
-    if (kind == CustomerKind::DogBag && !firstOrder.empty() && firstOrder.back().item->Matches(item)) {
+    if (GetKindInfo().rules.hasDog && !firstOrder.empty() && firstOrder.back().item->Matches(item)) {
         if (Overlap(Rect(x - 107, drawY + 75, 62, 50), hit)) {
             distanceSq = DistanceSq(item.x, item.y, static_cast<float>(x - 121), static_cast<float>(drawY + 75));
             return true;
@@ -576,7 +576,7 @@ void Customer::ServeEntry(OrderEntry& entry, Item* item, bool byRightClick)
     }
     entry.item->highlighted = false;
     entry.item->marked = false;
-    const bool isDogEntry = kind == CustomerKind::DogBag && !firstOrder.empty() && &entry == &firstOrder.back();
+    const bool isDogEntry = GetKindInfo().rules.hasDog && !firstOrder.empty() && &entry == &firstOrder.back();
     // The entry may go with the order lists once it is finished; nothing reads it after that.
     const bool finished = TryFinishOrder(delay);
     if (isDogEntry) {
@@ -605,7 +605,7 @@ void Customer::ServeEntry(OrderEntry& entry, Item* item, bool byRightClick)
         if (wait >= impatienceThreshold)
             wait = impatienceThreshold - 1;
     }
-    const bool menuPending = kind == CustomerKind::OldChap && !secondOrder.empty() && secondOrderDelay > 0;
+    const bool menuPending = GetKindInfo().rules.readsMenu && !secondOrder.empty() && secondOrderDelay > 0;
     QueueSound(menuPending ? SOUND_OLDCHAP_MENU : SOUND_ITEM_DELIVERED, delay);
 }
 
@@ -627,7 +627,7 @@ void Customer::ReduceWait(int32_t amount)
 void Customer::CancelLeaving()
 {
     leaveTicks = 0;
-    if (kind == CustomerKind::Ninja)
+    if (GetKindInfo().rules.fades)
         walkStep = 0;
 }
 
@@ -750,7 +750,8 @@ int32_t Customer::CountMissingItems(bool includeSecond) const
 
 int32_t Customer::GetStatsType() const
 {
-    return kind == CustomerKind::AnnoyingWithShirt ? CustomerKind::Annoying : kind;
+    const CustomerKind countsAs = GetKindInfo().rules.countsAs;
+    return CustomerKindNumber(countsAs != CustomerKind::None ? countsAs : kind);
 }
 
 bool Customer::DumpImageUse()
@@ -782,9 +783,7 @@ bool Customer::DumpImageUse()
 
 int32_t Customer::GetImageId() const
 {
-    if (kind == CustomerKind::AnnoyingWithShirt)
-        return IMAGE_CUSTOMER_ANNOYING2_ID;
-    return GetCustomerKindImageId(kind);
+    return GetKindInfo().picture;
 }
 
 void Customer::Refresh()
@@ -828,8 +827,7 @@ bool Customer::IsProfileCounting() const
 
 void Customer::UpdateAnnoyance()
 {
-    const bool immune = kind == CustomerKind::Sumo || kind == CustomerKind::Annoying ||
-                        kind == CustomerKind::AnnoyingWithShirt;
+    const bool immune = GetKindInfo().rules.immuneToAnnoyance;
     if (board != nullptr && board->annoyingCount > 0 && !immune && !IsWalkingIn() && !done) {
         if (PatienceFrozen())
             return;
@@ -888,7 +886,8 @@ bool Customer::AcceptShirt(Item& item, bool testOnly, bool byRightClick)
 
 void Customer::PutOnShirt()
 {
-    kind = CustomerKind::AnnoyingWithShirt;
+    if (GetKindInfo().rules.shirtedKind != CustomerKind::None)
+        kind = GetKindInfo().rules.shirtedKind;
     BuildAnimations();
     Refresh();
     if (board != nullptr)

@@ -3,6 +3,8 @@
 #include "game/board/CustomerAnim.h"
 #include "game/board/Station.h"
 
+#include "game/items/drawing/CustomerKinds.h"
+
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -16,18 +18,6 @@ class AvailableItems;
 class Board;
 class Customer;
 class EvalCustomer;
-
-// Customer kinds: the kinds of the customer files (0 to 20), the annoying customer with a shirt
-// on (21, counted as 18) and the dog-bag customer's dog (22, a figure only).
-namespace CustomerKind {
-constexpr int32_t Mimic = 16;
-constexpr int32_t OldChap = 15;
-constexpr int32_t Sumo = 13;
-constexpr int32_t Annoying = 18;
-constexpr int32_t Ninja = 19;
-constexpr int32_t DogBag = 20;
-constexpr int32_t AnnoyingWithShirt = 21;
-} // namespace CustomerKind
 
 // A served item on its way from the hand into the order bubble.
 struct FlyingServedItem {
@@ -106,8 +96,10 @@ public:
     // Computed once while positive.
     int32_t OrderPrice();
     int32_t CountMissingItems(bool includeSecond) const;
-    // The kind for statistics: a shirted annoying customer counts as annoying.
+    // The kind number for statistics: a kind that counts as another (the shirted annoying
+    // customer) gives that one's.
     int32_t GetStatsType() const;
+    const CustomerKindInfo& GetKindInfo() const { return GetCustomerKindInfo(kind); }
     int32_t GetImageId() const;
     // A developer's report: for each kind's picture, how many rows of a cel show above the screen
     // edge and how many could be cropped away. Writes "_customers.txt" in the user's output
@@ -151,7 +143,7 @@ public:
     // customer and from an empty tray.
     bool EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand);
 
-    // The drawn y: 4 pixels lower per walk step, except for a Ninja, who fades.
+    // The drawn y: 4 pixels lower per walk step, except for a kind that fades.
     int32_t GetDrawY() const;
     // Walking in, walking out or leaving angry.
     bool IsWalkingIn() const { return walkStep > 0 && leaveTicks == 0 && ticksOnBoard < 100; }
@@ -169,7 +161,7 @@ public:
     int32_t ChooseCel() const;
     // The green and blue of the reddening tint, 80 to 255; -1 when the picture is not tinted.
     int32_t GetTintLevel() const;
-    // 255 unless a Ninja fades in or out.
+    // 255 unless a kind that fades fades in or out.
     int32_t GetFadeAlpha() const;
     // The top of the head on the board; withWalk follows the walk and the kind's anchor height.
     FPoint GetHeadAnchor(bool withWalk) const;
@@ -213,7 +205,7 @@ public:
     bool sawSmallSide = false;
     bool sawSnackWithSide = false;
     bool sawSundae = false;
-    int32_t kind = 0;
+    CustomerKind kind = CustomerKind::Alien;
     bool patienceRuns = true;
     int32_t initialWait = -300;
     std::vector<OrderEntry> firstOrder;
@@ -254,7 +246,7 @@ public:
     bool snackFlairRestriction = true;
     bool sundaeShakeRestriction = true;
     CustomerAnimSet animations;
-    // The dog of a dog owner; null for every other kind.
+    // The figure beside the customer (a dog owner's dog); null for the kinds without one.
     std::unique_ptr<CustomerAnim> overlay;
 
 private:

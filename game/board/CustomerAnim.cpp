@@ -3,6 +3,7 @@
 #include "game/board/Customer.h"
 #include "game/board/CustomerFrames.h"
 
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int32_t FrameDelay = 8;
 constexpr int32_t StartFrameDelay = 4;
-// Kinds up to this one rest on cel 0 at the end of each impatient loop.
-constexpr int32_t LastKindWithRest = 15;
 constexpr int32_t RestTicks = 100;
 constexpr int32_t AngerCycle = 250;
 constexpr int32_t AngerStartTicks = 100;
@@ -45,7 +44,7 @@ CustomerAnimSet BuildCustomerAnimSet(int32_t kind, int32_t cels)
     sets.idle = Parsed(GetIdleFrames(kind), AnimType::Loop, FrameDelay, cels);
     sets.impatientStart = Parsed(GetAngryStartFrames(kind), AnimType::Once, StartFrameDelay, cels);
     sets.impatientLoop = *ParseFrameList(GetImpatientFrames(kind), -1, 0);
-    if (kind >= 0 && kind <= LastKindWithRest) {
+    if (GetCustomerKindInfo(kind).frames.restsWhenImpatient) {
         sets.impatientLoop.frameMap.push_back(0);
         sets.impatientLoop.perFrameDelay.push_back(RestTicks);
     }

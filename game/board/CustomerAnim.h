@@ -20,10 +20,10 @@ struct CustomerAnimSet {
     AnimInfo menu;
 };
 
-// The animations of a customer kind's picture with cels cels: idle (loop, 8 ticks a frame),
-// impatient start (once, 4), impatient loop (loop, 8; kinds 0 to 15 end it on cel 0 held for 100
-// ticks), happy (once, 8, frames after the first shifted past the impatient poses) and the menu
-// pause (loop, 8).
+// The animations of a customer kind's picture (by kind number) with cels cels: idle (loop, 8 ticks
+// a frame), impatient start (once, 4), impatient loop (loop, 8; the kinds that rest when impatient
+// end it on cel 0 held for 100 ticks), happy (once, 8, frames after the first shifted past the
+// impatient poses) and the menu pause (loop, 8).
 CustomerAnimSet BuildCustomerAnimSet(int32_t kind, int32_t cels);
 
 // The cel of the set for the customer's state, first rule that applies: the pause before a second

@@ -1,7 +1,5 @@
 #include "game/board/Customer.h"
 
-#include "game/board/CustomerFrames.h"
-
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
@@ -45,9 +43,9 @@ void Customer::BuildAnimations()
 {
     DeleteAnimations();
     Image* picture = PictureById(GetImageId());
-    animations = BuildCustomerAnimSet(kind, picture != nullptr ? picture->GetAnimCelCount() : 1);
-    if (kind == CustomerKind::DogBag)
-        overlay = std::make_unique<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
+    animations = BuildCustomerAnimSet(CustomerKindNumber(kind), picture != nullptr ? picture->GetAnimCelCount() : 1);
+    if (GetKindInfo().companion != RESOURCE_ID_COUNT)
+        overlay = std::make_unique<CustomerAnim>(GetKindInfo().companion);
 }
 
 void Customer::DeleteAnimations()
@@ -58,7 +56,7 @@ void Customer::DeleteAnimations()
 
 int32_t Customer::ChooseCel() const
 {
-    return CelForState(animations, *this, done && wait >= t3, GetSadFrame(kind) - 1);
+    return CelForState(animations, *this, done && wait >= t3, GetKindInfo().frames.sadFrame - 1);
 }
 
 int32_t Customer::GetTintLevel() const
@@ -76,7 +74,7 @@ int32_t Customer::GetTintLevel() const
 
 int32_t Customer::GetFadeAlpha() const
 {
-    if (kind != CustomerKind::Ninja || walkStep <= 0)
+    if (!GetKindInfo().rules.fades || walkStep <= 0)
         return 255;
     const int32_t steps = leaveTicks > 0 ? FadeOutSteps : FadeInSteps;
     return walkStep < steps ? 255 - walkStep * 255 / steps : 255;
@@ -84,12 +82,12 @@ int32_t Customer::GetFadeAlpha() const
 
 FPoint Customer::GetHeadAnchor(bool withWalk) const
 {
-    const Point offset = GetCustomerDrawOffset(kind);
-    const Point anchor = GetCustomerHeadAnchor(kind);
+    const Point offset = GetKindInfo().drawOffset;
+    const Point anchor = GetKindInfo().headAnchor;
     FPoint head(static_cast<float>(x + offset.x + anchor.x - PictureLeft), static_cast<float>(y + offset.y + PictureDrop));
     if (withWalk) {
         head.y += static_cast<float>(anchor.y);
-        if (kind != CustomerKind::Ninja)
+        if (!GetKindInfo().rules.fades)
             head.y += static_cast<float>(WalkPixels * walkStep);
     }
     return head;
@@ -112,7 +110,7 @@ void Customer::Draw(Graphics& g)
     if (shaking)
         g.Translate(shakeX, shakeY);
 
-    const Point offset = GetCustomerDrawOffset(kind);
+    const Point offset = GetKindInfo().drawOffset;
     const int32_t drawX = x + offset.x - PictureLeft;
     const int32_t drawY = GetDrawY() + offset.y + PictureDrop;
     DrawCustomerCel(g, PictureById(GetImageId()), ChooseCel(), drawX, drawY, GetGlowAlpha(GlowLevel),

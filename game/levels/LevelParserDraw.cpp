@@ -6,6 +6,7 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/CustomerKinds.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/base/KelException.h"
@@ -16,8 +17,6 @@
 namespace Vorn {
 
 namespace {
-
-constexpr int32_t BizDudeKind = 2;
 
 void ClearEntries(EvalChance& node)
 {
@@ -342,7 +341,7 @@ void LevelParser::EnsureFeaturedOrders(CustomerList& list)
     RandomShuffle(candidates, 0, ReseedRand);
     for (size_t index : candidates) {
         const RefPtr<EvalCustomer> definition = list[index].definition;
-        if (!definition || IsMimic(list[index]) || list[index].kind == BizDudeKind || !CanProduceFeatured(*definition))
+        if (!definition || IsMimic(list[index]) || GetCustomerKindInfo(list[index].kind).rules.keepsItsOrder || !CanProduceFeatured(*definition))
             continue;
         CustomerList fresh = Redraw(*definition);
         const int32_t count = fresh.empty() ? 0 : CountFeaturedInOrder(fresh[0]);

@@ -4,6 +4,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/levels/TextScanner.h"
 
 #include "KelLib/KelParser.h"
@@ -24,8 +25,6 @@ TwisterRandom ReseedRand;
 int32_t PruneLevel = -1;
 
 namespace {
-
-constexpr int32_t MimicKind = 16;
 
 // Restores the current bag and the depth when a node's evaluation ends, thrown out or not.
 class NodeScope {
@@ -702,7 +701,7 @@ void EvalCustomer::BreakKindRuns(CustomerList& list, size_t begin)
 
 bool IsMimic(const DrawnCustomer& customer)
 {
-    return customer.kind == MimicKind;
+    return GetCustomerKindInfo(customer.kind).rules.copiesOrderInFront;
 }
 
 } // namespace Vorn

@@ -257,7 +257,7 @@ void BeginLevelScreen::BuildPortraits()
     std::vector<int32_t> queueKinds;
     if (board != nullptr) {
         for (const RefPtr<Customer>& customer : board->GetQueue())
-            queueKinds.push_back(customer->kind);
+            queueKinds.push_back(CustomerKindNumber(customer->kind));
     }
     const std::vector<int32_t> kinds = IntroOrderKinds(queueKinds);
     const std::vector<Point> points = LayoutPortraits(static_cast<int32_t>(kinds.size()), width);

@@ -2,11 +2,11 @@
 
 #include "game/app/MyApp.h"
 #include "game/board/CustomerAnim.h"
-#include "game/board/CustomerFrames.h"
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
 #include "game/screens/BeginLevelScreen.h"
 
 #include "VornAppFramework/graphics/Font.h"
@@ -25,9 +25,7 @@ constexpr int32_t FooterString = 40;
 constexpr int32_t FirstNameString = 48;
 constexpr int32_t WantsLabelString = 41;
 constexpr int32_t SaysLabelString = 42;
-constexpr int32_t DogBagKind = 20;
-constexpr int32_t AnnoyingKind = 18;
-constexpr int32_t MaxKind = 20;
+constexpr int32_t MaxKind = CustomerKindCount - 1;
 constexpr int32_t TextColumnX = 235;
 // The middle of the portrait's clip, and where the top of the figure's head goes.
 constexpr int32_t PortraitMiddleX = 126;
@@ -38,38 +36,6 @@ constexpr std::array<int32_t, 4> CandidateWidths { 480, 580, 700, 800 };
 
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
-
-struct KindLook {
-    int32_t cel;
-    int32_t closingString;
-};
-
-KindLook LookOfKind(int32_t kind)
-{
-    switch (kind) {
-    case 0:
-        return { 3, 44 };
-    case 1:
-    case 7:
-    case 10:
-    case 15:
-    case 17:
-        return { 0, 45 };
-    case 2:
-        return { 0, 46 };
-    case 8:
-        return { 0, 47 };
-    case 9:
-    case 14:
-        return { 0, 43 };
-    case 19:
-        return { 10, 44 };
-    case DogBagKind:
-        return { 0, 111 };
-    default:
-        return { 0, 44 };
-    }
-}
 
 } // namespace
 
@@ -85,21 +51,20 @@ CustomerIntroDialog::~CustomerIntroDialog() = default;
 void CustomerIntroDialog::SetCustomer(int32_t newKind)
 {
     companion.reset();
-    portraitOffsetX = 0;
     kind = std::clamp(newKind, 0, MaxKind);
     shownKind = kind;
     name = GetLocString(FirstNameString + 3 * kind);
     firstText = GetLocString(FirstNameString + 1 + 3 * kind);
     secondText = GetLocString(FirstNameString + 2 + 3 * kind);
     portrait = GetCustomerKindImage(kind);
-    const KindLook look = LookOfKind(kind);
+    const CustomerKindInfo& info = GetCustomerKindInfo(kind);
+    const CustomerIntroLook& look = info.intro;
     closingLine = GetLocString(look.closingString);
-    if (kind == AnnoyingKind && IMAGE_CUSTOMER_ANNOYING_INTRO != nullptr)
-        portrait = IMAGE_CUSTOMER_ANNOYING_INTRO;
-    if (kind == DogBagKind) {
-        portraitOffsetX = 23;
-        companion = std::make_unique<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
-    }
+    if (Image* own = static_cast<Image*>(GetResourceById(look.portrait)); own != nullptr)
+        portrait = own;
+    portraitOffsetX = look.portraitOffsetX;
+    if (info.companion != RESOURCE_ID_COUNT)
+        companion = std::make_unique<CustomerAnim>(info.companion);
     portraitCel = portrait != nullptr ? portrait->GetCelRect(look.cel) : Rect();
 
     for (int32_t candidate : CandidateWidths) {
@@ -140,7 +105,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
     g.ClipRect(41, 30, 170, 157);
     if (portrait != nullptr) {
         // The figure stands in the frame with the top of its head centred below the frame's top.
-        const Point head = GetCustomerHeadAnchor(kind);
+        const Point head = GetCustomerKindInfo(kind).headAnchor;
         const int32_t celX = PortraitMiddleX + (SourceIsNew() ? portraitOffsetX : 0) - head.x;
         const int32_t celY = PortraitHeadTop - head.y;
         g.DrawImage(portrait, celX, celY, portraitCel);

@@ -29,7 +29,6 @@ int32_t& LastDebugTutorialLesson = LastDebugStep;
 
 namespace {
 
-constexpr int32_t ScriptedKind = 9;
 constexpr int32_t ScriptedPatience = 4800;
 constexpr int32_t ScriptedPatiencePerItem = 800;
 constexpr int32_t ScriptedMeterStyle = 6;
@@ -47,8 +46,6 @@ constexpr int32_t HintCustomerDogBag = 0;
 constexpr int32_t AnnoyingHintText = 1640;
 constexpr int32_t DogBagHintText = 1641;
 constexpr int32_t HelpHintText = 1639;
-constexpr int32_t AnnoyingKind = 18;
-constexpr int32_t DogBagKind = 20;
 
 std::string Lower(std::string text)
 {
@@ -244,9 +241,9 @@ void TutorialMgr2::CheckHints()
     if (profile == nullptr)
         return;
     int32_t hint = -1;
-    if (profile->GetCustomerHint(HintCustomerAnnoying) && HasUpcomingCustomer(AnnoyingKind))
+    if (profile->GetCustomerHint(HintCustomerAnnoying) && HasUpcomingCustomer(CustomerKind::Annoying))
         hint = AnnoyingHintText;
-    else if (profile->GetCustomerHint(HintCustomerDogBag) && HasUpcomingCustomer(DogBagKind))
+    else if (profile->GetCustomerHint(HintCustomerDogBag) && HasUpcomingCustomer(CustomerKind::DogBag))
         hint = DogBagHintText;
     else if (profile->GetHintCounter() > 1)
         hint = HelpHintText;
@@ -257,7 +254,7 @@ void TutorialMgr2::CheckHints()
     SetStep(81, false);
 }
 
-bool TutorialMgr2::HasUpcomingCustomer(int32_t kind) const
+bool TutorialMgr2::HasUpcomingCustomer(CustomerKind kind) const
 {
     const std::list<RefPtr<Customer>>& queue = board.GetQueue();
     return std::any_of(queue.begin(), queue.end(), [kind](const RefPtr<Customer>& c) { return c->kind == kind; });
@@ -525,7 +522,7 @@ void TutorialMgr2::QueueChildren(Item& item)
 Customer& TutorialMgr2::AddCustomer(Item& order, int32_t delay, Item* second)
 {
     const RefPtr<Customer> customer(new Customer());
-    customer->kind = ScriptedKind;
+    customer->kind = CustomerKind::Standard;
     customer->SetPatience(ScriptedPatience, ScriptedPatiencePerItem);
     customer->SetMeterStyle(ScriptedMeterStyle);
     customer->AddOrderItem(order, false);

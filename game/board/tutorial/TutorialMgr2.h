@@ -12,6 +12,7 @@ namespace Vorn {
 class Board;
 class BubbleText;
 class Customer;
+enum class CustomerKind : int32_t;
 class Graphics;
 class Item;
 class Station;
@@ -122,7 +123,7 @@ private:
     Customer& AddCustomer(Item& order, int32_t delay, Item* second);
     void SeatCustomer(Customer& customer);
     void CheckHints();
-    bool HasUpcomingCustomer(int32_t kind) const;
+    bool HasUpcomingCustomer(CustomerKind kind) const;
     void BlinkStation(const std::string& id);
     // The step table (TutorialSteps.cpp): a step's bubble, permissions and one-time actions, and
     // the step changes the reports cause.

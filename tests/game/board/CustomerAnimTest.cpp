@@ -114,7 +114,7 @@ struct CustomerState {
     int32_t wait = 0;
 };
 
-RefPtr<Customer> CustomerIn(int32_t kind, const CustomerState& state)
+RefPtr<Customer> CustomerIn(CustomerKind kind, const CustomerState& state)
 {
     RefPtr<Customer> customer(new Customer());
     customer->kind = kind;
@@ -136,39 +136,39 @@ TEST(CustomerAnim, TheStateChoosesTheCel)
 {
     struct Row {
         const char* name;
-        int32_t kind;
+        CustomerKind kind;
         CustomerState state;
         int32_t cel;
     };
     static const Row rows[] = {
-        {"idle starts on its first frame", 0, {}, 0},
-        {"idle after the first hold", 0, {200}, 1},
-        {"idle third frame", 0, {208}, 2},
-        {"idle of a kind starting on frame 3", 7, {}, 2},
-        {"idle loops", 0, {964}, 0},
-        {"impatient start of kind 7", 7, {0, 1}, 2},
-        {"impatient start steps every 4 ticks", 15, {0, 5}, 9},
-        {"impatient start holds its last frame", 15, {0, 99}, 11},
-        {"the next cycle begins on the held frame", 15, {0, 250}, 11},
-        {"impatient loop after 100 ticks", 15, {0, 100}, 11},
-        {"impatient loop second frame", 15, {0, 108}, 10},
-        {"impatient and done", 15, {0, 108, 0, 0, 0, true}, 0},
-        {"reaction delay shows idle", 0, {200, 0, 1, 5}, 1},
-        {"happy first frame is not shifted", 1, {0, 0, 1}, 0},
-        {"happy second frame shifted by 3", 1, {0, 0, 8}, 4},
-        {"happy holds its last frame", 1, {0, 0, 500}, 6},
-        {"happy of kind 8 shifted by 5", 8, {0, 0, 1}, 8},
-        {"happy beats impatience", 1, {0, 40, 8}, 4},
-        {"served done but early is happy", 3, {0, 0, 8, 0, 0, true, 2399}, 8},
-        {"served late shows the sad cel", 3, {0, 0, 8, 0, 0, true, 2400}, 6},
-        {"sad cel of kind 20", 20, {0, 0, 8, 0, 0, true, 3000}, 10},
-        {"late but not done is happy", 3, {0, 0, 8, 0, 0, false, 3000}, 8},
-        {"menu pause of the OldChap", 15, {0, 0, 0, 0, 500}, 16},
-        {"menu second frame", 15, {0, 0, 0, 0, 496}, 17},
-        {"menu hold", 15, {0, 0, 0, 0, 480}, 20},
-        {"menu beats a reaction", 15, {0, 0, 8, 0, 480}, 20},
-        {"other kinds hold cel 0 in the pause", 9, {300, 30, 0, 0, 400}, 0},
-        {"a second order still far off is not the pause", 15, {200, 0, 0, 0, 501}, 1},
+        {"idle starts on its first frame", CustomerKind::Alien, {}, 0},
+        {"idle after the first hold", CustomerKind::Alien, {200}, 1},
+        {"idle third frame", CustomerKind::Alien, {208}, 2},
+        {"idle of a kind starting on frame 3", CustomerKind::MomAndKid, {}, 2},
+        {"idle loops", CustomerKind::Alien, {964}, 0},
+        {"impatient start of the mother and kid", CustomerKind::MomAndKid, {0, 1}, 2},
+        {"impatient start steps every 4 ticks", CustomerKind::OldChap, {0, 5}, 9},
+        {"impatient start holds its last frame", CustomerKind::OldChap, {0, 99}, 11},
+        {"the next cycle begins on the held frame", CustomerKind::OldChap, {0, 250}, 11},
+        {"impatient loop after 100 ticks", CustomerKind::OldChap, {0, 100}, 11},
+        {"impatient loop second frame", CustomerKind::OldChap, {0, 108}, 10},
+        {"impatient and done", CustomerKind::OldChap, {0, 108, 0, 0, 0, true}, 0},
+        {"reaction delay shows idle", CustomerKind::Alien, {200, 0, 1, 5}, 1},
+        {"happy first frame is not shifted", CustomerKind::BizChick, {0, 0, 1}, 0},
+        {"happy second frame shifted by 3", CustomerKind::BizChick, {0, 0, 8}, 4},
+        {"happy holds its last frame", CustomerKind::BizChick, {0, 0, 500}, 6},
+        {"happy of the punk shifted by 5", CustomerKind::Punk, {0, 0, 1}, 8},
+        {"happy beats impatience", CustomerKind::BizChick, {0, 40, 8}, 4},
+        {"served done but early is happy", CustomerKind::Clown, {0, 0, 8, 0, 0, true, 2399}, 8},
+        {"served late shows the sad cel", CustomerKind::Clown, {0, 0, 8, 0, 0, true, 2400}, 6},
+        {"sad cel of the dog owner", CustomerKind::DogBag, {0, 0, 8, 0, 0, true, 3000}, 10},
+        {"late but not done is happy", CustomerKind::Clown, {0, 0, 8, 0, 0, false, 3000}, 8},
+        {"menu pause of the OldChap", CustomerKind::OldChap, {0, 0, 0, 0, 500}, 16},
+        {"menu second frame", CustomerKind::OldChap, {0, 0, 0, 0, 496}, 17},
+        {"menu hold", CustomerKind::OldChap, {0, 0, 0, 0, 480}, 20},
+        {"menu beats a reaction", CustomerKind::OldChap, {0, 0, 8, 0, 480}, 20},
+        {"other kinds hold cel 0 in the pause", CustomerKind::Standard, {300, 30, 0, 0, 400}, 0},
+        {"a second order still far off is not the pause", CustomerKind::OldChap, {200, 0, 0, 0, 501}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -203,7 +203,7 @@ TEST(CustomerAnim, TheDogFollowsItsOwner)
         ASSERT_NE(owner->overlay, nullptr);
         EXPECT_EQ(owner->overlay->ChooseCel(*owner), row.cel);
     }
-    EXPECT_EQ(CustomerIn(9, {})->overlay, nullptr);
+    EXPECT_EQ(CustomerIn(CustomerKind::Standard, {})->overlay, nullptr);
 }
 
 TEST(CustomerAnim, ImpatienceAndAnnoyanceRedden)
@@ -243,21 +243,21 @@ TEST(CustomerAnim, TheNinjaFadesWhereOthersWalk)
 {
     struct Row {
         const char* name;
-        int32_t kind;
+        CustomerKind kind;
         int32_t walkStep;
         int32_t leaveTicks;
         int32_t alpha;
         int32_t drawY;
         float headY;
     };
-    // Seat at y 460. Kind 9: offset (15, 0), anchor (35, 0); kind 19: offset (0, -10), anchor (53, 0).
+    // Seat at y 460. Standard: offset (15, 0), anchor (35, 0); Ninja: offset (0, -10), anchor (53, 0).
     static const Row rows[] = {
-        {"seated", 19, 0, 0, 255, 460, 461.0f},
-        {"walking in", 19, 15, 0, 128, 460, 461.0f},
-        {"just appearing", 19, 29, 0, 9, 460, 461.0f},
-        {"before appearing", 19, 30, 0, 255, 460, 461.0f},
-        {"leaving", 19, 25, 1, 128, 460, 461.0f},
-        {"others walk 60 low", 9, 15, 0, 255, 520, 531.0f},
+        {"seated", CustomerKind::Ninja, 0, 0, 255, 460, 461.0f},
+        {"walking in", CustomerKind::Ninja, 15, 0, 128, 460, 461.0f},
+        {"just appearing", CustomerKind::Ninja, 29, 0, 9, 460, 461.0f},
+        {"before appearing", CustomerKind::Ninja, 30, 0, 255, 460, 461.0f},
+        {"leaving", CustomerKind::Ninja, 25, 1, 128, 460, 461.0f},
+        {"others walk 60 low", CustomerKind::Standard, 15, 0, 255, 520, 531.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,11 +269,11 @@ TEST(CustomerAnim, TheNinjaFadesWhereOthersWalk)
         EXPECT_EQ(customer->GetFadeAlpha(), row.alpha);
         EXPECT_EQ(customer->GetDrawY(), row.drawY);
         EXPECT_FLOAT_EQ(customer->GetHeadAnchor(true).y, row.headY);
-        EXPECT_FLOAT_EQ(customer->GetHeadAnchor(false).y, row.kind == 9 ? 471.0f : 461.0f);
-        EXPECT_FLOAT_EQ(customer->GetHeadAnchor(false).x, row.kind == 9 ? 210.0f : 213.0f);
+        EXPECT_FLOAT_EQ(customer->GetHeadAnchor(false).y, row.kind == CustomerKind::Standard ? 471.0f : 461.0f);
+        EXPECT_FLOAT_EQ(customer->GetHeadAnchor(false).x, row.kind == CustomerKind::Standard ? 210.0f : 213.0f);
     }
     RefPtr<Customer> punk(new Customer());
-    punk->kind = 8;
+    punk->kind = CustomerKind::Punk;
     punk->SetPosition(320, 460);
     punk->walkStep = 10;
     // Offset (-20, -20), anchor (82, 25).
@@ -310,7 +310,7 @@ TEST(CustomerAnim, TheCelIsDrawnLeftOfTheSeatAtTheKindsOffset)
 {
     struct Row {
         const char* name;
-        int32_t kind;
+        CustomerKind kind;
         CustomerState state;
         int32_t walkStep;
         int32_t cel;
@@ -320,16 +320,16 @@ TEST(CustomerAnim, TheCelIsDrawnLeftOfTheSeatAtTheKindsOffset)
     };
     // The seat is (320, 460); the picture's corner is (320 + dx - 160, 460 + dy + 11).
     static const Row rows[] = {
-        {"standard idle", 9, {}, 0, 0, 175, 471},
-        {"punk idle", 8, {}, 0, 2, 140, 451},
-        {"walking in, 4 pixels a step", 9, {}, 5, 0, 175, 491},
-        {"happy", 1, {0, 0, 8}, 0, 4, 175, 471},
-        {"sad after a late serve", 3, {0, 0, 8, 0, 0, true, 3000}, 0, 6, 180, 472},
+        {"standard idle", CustomerKind::Standard, {}, 0, 0, 175, 471},
+        {"punk idle", CustomerKind::Punk, {}, 0, 2, 140, 451},
+        {"walking in, 4 pixels a step", CustomerKind::Standard, {}, 5, 0, 175, 491},
+        {"happy", CustomerKind::BizChick, {0, 0, 8}, 0, 4, 175, 471},
+        {"sad after a late serve", CustomerKind::Clown, {0, 0, 8, 0, 0, true, 3000}, 0, 6, 180, 472},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto sheet = Sheet(0xFF00FF80u, false);
-        const PictureScope shown(static_cast<ResourceId>(IMAGE_CUSTOMER_ALIEN_ID + row.kind), sheet.get());
+        const PictureScope shown(GetCustomerKindInfo(row.kind).picture, sheet.get());
         RefPtr<Customer> customer = CustomerIn(row.kind, row.state);
         customer->SetPosition(320, 460);
         customer->walkStep = row.walkStep;
@@ -349,8 +349,8 @@ TEST(CustomerAnim, TheCelIsDrawnLeftOfTheSeatAtTheKindsOffset)
 TEST(CustomerAnim, AnImpatientCustomerIsReddenedAndShaken)
 {
     auto sheet = Sheet(0, true);
-    const PictureScope shown(static_cast<ResourceId>(IMAGE_CUSTOMER_ALIEN_ID + 9), sheet.get());
-    RefPtr<Customer> customer = CustomerIn(9, {0, 120, 0, 0, 0, false, 3000});
+    const PictureScope shown(IMAGE_CUSTOMER_RED_ID, sheet.get());
+    RefPtr<Customer> customer = CustomerIn(CustomerKind::Standard, {0, 120, 0, 0, 0, false, 3000});
     customer->impatienceThreshold = 1000;
     customer->shakeY = 6;
     customer->SetPosition(320, 460);
@@ -419,7 +419,7 @@ TEST(CustomerAnim, AnAnnoyedCustomerSteamsAboveTheHead)
     const PictureScope steamShown(IMAGE_BOILINGPOTANIM_BOILSTEAM_ID, steam.get());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<Customer> customer = CustomerIn(9, {});
+        RefPtr<Customer> customer = CustomerIn(CustomerKind::Standard, {});
         customer->SetPosition(320, 460);
         customer->annoyedTicks = row.annoyedTicks;
         customer->walkStep = row.walkStep;

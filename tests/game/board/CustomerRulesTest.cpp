@@ -35,7 +35,7 @@ RefPtr<Item> MakeItem(int32_t type)
 
 // A customer of the kind with thresholds 1000 .. 5000, wanting the types, seated in the seat and
 // done walking in.
-RefPtr<Customer> Seated(Board& board, int32_t seat, int32_t kind, const std::vector<int32_t>& order)
+RefPtr<Customer> Seated(Board& board, int32_t seat, CustomerKind kind, const std::vector<int32_t>& order)
 {
     RefPtr<Customer> customer(new Customer());
     customer->kind = kind;
@@ -101,17 +101,17 @@ TEST(CustomerRules, AnAnnoyingCustomerDoublesTheOthersPatienceLossUntilItWearsAS
 {
     struct Row {
         const char* name;
-        int32_t kind;
+        CustomerKind kind;
         bool done;
         bool walkingIn;
         bool annoyed;
     };
     static const Row rows[] = {
-        { "a plain customer", 9, false, false, true },
+        { "a plain customer", CustomerKind::Standard, false, false, true },
         { "a Sumo", CustomerKind::Sumo, false, false, false },
         { "another annoying customer", CustomerKind::Annoying, false, false, false },
-        { "a finished customer", 9, true, false, false },
-        { "a customer walking in", 9, false, true, false },
+        { "a finished customer", CustomerKind::Standard, true, false, false },
+        { "a customer walking in", CustomerKind::Standard, false, true, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,7 +145,7 @@ TEST(CustomerRules, AnAnnoyingCustomerDoublesTheOthersPatienceLossUntilItWearsAS
         ASSERT_TRUE(annoying->AcceptDrop(*shirt, false, nullptr));
         EXPECT_EQ(annoying->kind, CustomerKind::AnnoyingWithShirt) << "a dropped shirt is worn at once";
         EXPECT_FALSE(annoying->needsShirt);
-        EXPECT_EQ(annoying->GetStatsType(), CustomerKind::Annoying);
+        EXPECT_EQ(annoying->GetStatsType(), CustomerKindNumber(CustomerKind::Annoying));
         EXPECT_FALSE(annoying->AcceptDrop(*shirt, true, nullptr)) << "one shirt is enough";
         if (row.kind == CustomerKind::Annoying)
             continue;
@@ -161,7 +161,7 @@ TEST(CustomerRules, InARunningLevelTheOthersGrowAnnoyedOnceTheAnnoyingCustomerHa
     RuleWorld rules;
     Board& board = *rules.board;
     std::vector<RefPtr<Customer>> guests;
-    for (int32_t kind : { CustomerKind::Annoying, 9 }) {
+    for (CustomerKind kind : { CustomerKind::Annoying, CustomerKind::Standard }) {
         RefPtr<Customer> guest(new Customer());
         guest->kind = kind;
         guest->AddOrderItem(*MakeItem(ItemType::Bacon), false);
@@ -222,8 +222,8 @@ TEST(CustomerRules, AnAllHappyFreezeHoldsWaitAndAnnoyanceAndBringsLeaversBack)
     RuleWorld rules;
     Board& board = *rules.board;
     RefPtr<Customer> annoying = Seated(board, 0, CustomerKind::Annoying, { ItemType::Bacon });
-    RefPtr<Customer> annoyed = Seated(board, 1, 9, { ItemType::Bacon });
-    RefPtr<Customer> leaving = Seated(board, 2, 9, { ItemType::Bacon });
+    RefPtr<Customer> annoyed = Seated(board, 1, CustomerKind::Standard, { ItemType::Bacon });
+    RefPtr<Customer> leaving = Seated(board, 2, CustomerKind::Standard, { ItemType::Bacon });
     annoyed->annoyedTicks = 150;
     annoyed->wait = 1000;
     leaving->wait = 5001;
@@ -256,7 +256,7 @@ TEST(CustomerRules, AFreezeLetsANinjaFadingInFinishItsEntrance)
 TEST(CustomerRules, HappyGasSendsTheWaitToItsFloorAndBringsALeaverBack)
 {
     RuleWorld rules;
-    RefPtr<Customer> customer = Seated(*rules.board, 0, 9, { ItemType::Bacon });
+    RefPtr<Customer> customer = Seated(*rules.board, 0, CustomerKind::Standard, { ItemType::Bacon });
     customer->wait = 5001;
     rules.Tick({ customer.Get() }, 1);
     ASSERT_GT(customer->leaveTicks, 0);
@@ -339,7 +339,7 @@ TEST(CustomerRules, ASampleBuysPatienceForTreatsOnlyAndNeedsAnOpenOrderAndASampl
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RuleWorld rules;
-        RefPtr<Customer> customer = Seated(*rules.board, 0, 9, { ItemType::Bacon });
+        RefPtr<Customer> customer = Seated(*rules.board, 0, CustomerKind::Standard, { ItemType::Bacon });
         if (row.finished)
             customer->firstOrder[0].served = 1;
         customer->wait = 1000;
@@ -382,7 +382,7 @@ TEST(CustomerRules, TheRobotGoesOnlyToACustomerWithoutASecondOrderAndAMeterThatS
         meter.agrees = row.meterAgrees;
         if (row.meter)
             board.SetTipMeter(&meter);
-        RefPtr<Customer> customer = Seated(board, 0, 9, { ItemType::Bacon });
+        RefPtr<Customer> customer = Seated(board, 0, CustomerKind::Standard, { ItemType::Bacon });
         if (row.secondOrder) {
             RefPtr<Item> later = MakeItem(ItemType::Lettuce);
             later->secondary = true;
@@ -412,7 +412,7 @@ TEST(CustomerRules, TheRobotGoesOnlyToACustomerWithoutASecondOrderAndAMeterThatS
 TEST(CustomerRules, TheServeEveryoneClaimReservesTheFirstMissingEntry)
 {
     RuleWorld rules;
-    RefPtr<Customer> customer = Seated(*rules.board, 0, 9, { ItemType::Bacon, ItemType::Lettuce });
+    RefPtr<Customer> customer = Seated(*rules.board, 0, CustomerKind::Standard, { ItemType::Bacon, ItemType::Lettuce });
     customer->firstOrder[0].served = 1;
     customer->wait = 4000;
     EXPECT_TRUE(customer->ClaimForRobot(true));
@@ -425,7 +425,7 @@ TEST(CustomerRules, TheServeEveryoneClaimReservesTheFirstMissingEntry)
     EXPECT_TRUE(customer->firstOrder[1].IsSatisfied()) << "the robot brings that one";
     EXPECT_FALSE(customer->ClaimForRobot(true)) << "already claimed";
 
-    RefPtr<Customer> served = Seated(*rules.board, 1, 9, { ItemType::Bacon });
+    RefPtr<Customer> served = Seated(*rules.board, 1, CustomerKind::Standard, { ItemType::Bacon });
     served->firstOrder[0].served = 1;
     EXPECT_FALSE(served->ClaimForRobot(true)) << "nothing missing";
 
@@ -520,7 +520,7 @@ TEST(CustomerRules, TheRobotServingAllCompletesTheOrderAndCountsEachCopy)
     FakeMeter meter;
     rules.board->SetTipMeter(&meter);
     RefPtr<Customer> customer =
-        Seated(*rules.board, 0, 9, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce });
+        Seated(*rules.board, 0, CustomerKind::Standard, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce });
     RefPtr<Item> robot(new RobotItem());
     customer->wait = 1500;
     ASSERT_TRUE(customer->AcceptDrop(*robot, false, nullptr));

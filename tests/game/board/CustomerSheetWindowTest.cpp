@@ -74,7 +74,7 @@ private:
 RefPtr<Customer> Posed(int32_t kind, Pose pose, int32_t x, int32_t y)
 {
     RefPtr<Customer> customer(new Customer());
-    customer->kind = kind;
+    customer->kind = CustomerKindFromNumber(kind);
     customer->t3 = 2400;
     customer->impatienceThreshold = 1000;
     customer->secondOrderPause = 500;

@@ -127,7 +127,7 @@ public:
         // level start and the tests before leave behind: the scene fixes both.
         int32_t kind = 0;
         for (CustomerSlot& slot : busy.GetBoard().EditSlots()) {
-            slot.customer->kind = kind++ % 3;
+            slot.customer->kind = CustomerKindFromNumber(kind++ % 3);
             slot.customer->BuildAnimations();
         }
         SRand(7);

@@ -80,7 +80,7 @@ DrawnAt DrawStation(Station& station, PlacedItem& item)
 }
 
 // A customer of the kind with thresholds 1000 .. 5000, wanting the items, seated and done walking in.
-RefPtr<Customer> Seated(Board& board, int32_t seat, int32_t kind, const std::vector<RefPtr<Item>>& order)
+RefPtr<Customer> Seated(Board& board, int32_t seat, CustomerKind kind, const std::vector<RefPtr<Item>>& order)
 {
     RefPtr<Customer> customer(new Customer());
     customer->kind = kind;
@@ -463,7 +463,7 @@ TEST(CustomerParticles, AHappyCustomerSendsUpFourHeartsFromItsHead)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
-        RefPtr<Customer> customer = Seated(*quiet.board, 1, 0, { MakeItem(ItemType::Bacon) });
+        RefPtr<Customer> customer = Seated(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
         const FPoint head = customer->GetHeadAnchor(false);
         RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
         if (row.byRightClick)
@@ -487,7 +487,7 @@ TEST(CustomerParticles, AHappyCustomerSendsUpFourHeartsFromItsHead)
 TEST(CustomerParticles, ACustomerServedLessHappilySendsNoHearts)
 {
     QuietBoard quiet;
-    RefPtr<Customer> customer = Seated(*quiet.board, 1, 0, { MakeItem(ItemType::Bacon) });
+    RefPtr<Customer> customer = Seated(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
     customer->wait = 2500;
     RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
     ASSERT_TRUE(customer->AcceptDrop(*bacon, false, nullptr));
@@ -509,7 +509,7 @@ TEST(CustomerParticles, HappyGasShowsABigSmileyOverTheCustomer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
-        RefPtr<Customer> customer = Seated(*quiet.board, 2, 0, { MakeItem(ItemType::Bacon) });
+        RefPtr<Customer> customer = Seated(*quiet.board, 2, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
         quiet.board->ApplyPowerup(5, customer.Get(), nullptr, row.delay);
         const std::vector<Particle*> smileys = quiet.OfKind(Particle::BigSmiley);
         ASSERT_EQ(smileys.size(), 1u);
@@ -634,7 +634,7 @@ TEST(CustomerParticles, ANearMissPointsOutTheDifferingPartAndAnythingElseBlinks)
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
         RefPtr<Item> ordered(PlateOf(row.wanted).Get());
-        RefPtr<Customer> customer = Seated(*quiet.board, 0, 0, { ordered });
+        RefPtr<Customer> customer = Seated(*quiet.board, 0, CustomerKind::Alien, { ordered });
         ComplexItem& wanted = static_cast<ComplexItem&>(*customer->firstOrder.front().item);
         RefPtr<DinnerItem> nearMiss = PlateOf(row.dropped);
         EXPECT_FALSE(customer->AcceptDrop(*nearMiss, false, nullptr));
@@ -650,7 +650,7 @@ TEST(CustomerParticles, AnItemNothingLikeTheOrderBlinks)
 {
     QuietBoard quiet;
     RefPtr<Item> ordered(PlateOf({ ItemType::PeasBoiled, ItemType::CarrotsBoiled }).Get());
-    RefPtr<Customer> customer = Seated(*quiet.board, 0, 0, { ordered });
+    RefPtr<Customer> customer = Seated(*quiet.board, 0, CustomerKind::Alien, { ordered });
     RefPtr<Item> cola = MakeItem(ItemType::SmallCola);
     EXPECT_FALSE(customer->AcceptDrop(*cola, false, nullptr));
     EXPECT_TRUE(quiet.board->wrongDrop);

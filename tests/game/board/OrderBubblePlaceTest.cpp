@@ -67,7 +67,7 @@ struct DrawnOrder {
     RefPtr<Customer> customer;
 };
 
-void DrawSeat(DrawnOrder& drawn, Board& board, int32_t seatX, int32_t kind, const std::vector<int32_t>& order)
+void DrawSeat(DrawnOrder& drawn, Board& board, int32_t seatX, CustomerKind kind, const std::vector<int32_t>& order)
 {
     drawn.customer = new Customer();
     drawn.customer->kind = kind;
@@ -129,7 +129,7 @@ TEST(OrderBubblePlace, ADogOwnerWhoseOnlyEntryIsTheDogsShowsNoEmptyBubble)
     const PictureScope speechShown(IMAGE_SPEECHBUBBLE_PERFECT_ID, &speech.picture);
     struct Row {
         const char* name;
-        int32_t kind;
+        CustomerKind kind;
         std::vector<int32_t> order;
         bool bubble;
     };

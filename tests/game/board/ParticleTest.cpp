@@ -423,7 +423,7 @@ TEST(ItemParticle, TheShirtArrivesAndTheCustomerWearsIt)
     struct Row {
         const char* name;
         bool onBoard;
-        int32_t kindAfter;
+        CustomerKind kindAfter;
     };
     static const Row rows[] = {
         {"seated", true, CustomerKind::AnnoyingWithShirt},

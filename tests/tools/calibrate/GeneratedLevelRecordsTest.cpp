@@ -58,7 +58,7 @@ TEST_F(GeneratedLevelRecords, DogWalkersOrderTheDogsBiscuitLastAndNobodyElseDoes
                     EXPECT_NE(order[i].item->type, ItemType::DogBiscuit);
             } else {
                 for (const OrderEntry& entry : order)
-                    EXPECT_NE(entry.item->type, ItemType::DogBiscuit) << "kind " << customer->kind;
+                    EXPECT_NE(entry.item->type, ItemType::DogBiscuit) << "kind " << CustomerKindNumber(customer->kind);
             }
         }
         EXPECT_GE(dogWalkers, 2);
