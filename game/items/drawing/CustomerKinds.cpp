@@ -5,68 +5,22 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 
 namespace Vorn {
 
 namespace {
 
-constexpr CustomerRules KeepsItsOrder()
+// The rules with the flags set.
+constexpr CustomerRules Rules(std::initializer_list<bool CustomerRules::*> flags,
+                              CustomerKind shirtedKind = CustomerKind::None, CustomerKind countsAs = CustomerKind::None)
 {
     CustomerRules rules;
-    rules.keepsItsOrder = true;
-    return rules;
-}
-
-constexpr CustomerRules Immune()
-{
-    CustomerRules rules;
-    rules.immuneToAnnoyance = true;
-    return rules;
-}
-
-constexpr CustomerRules ReadsMenu()
-{
-    CustomerRules rules;
-    rules.readsMenu = true;
-    return rules;
-}
-
-constexpr CustomerRules CopiesOrderInFront()
-{
-    CustomerRules rules;
-    rules.copiesOrderInFront = true;
-    return rules;
-}
-
-constexpr CustomerRules Annoys()
-{
-    CustomerRules rules;
-    rules.annoys = true;
-    rules.shirtedKind = CustomerKind::AnnoyingWithShirt;
-    rules.immuneToAnnoyance = true;
-    return rules;
-}
-
-constexpr CustomerRules Shirted()
-{
-    CustomerRules rules;
-    rules.immuneToAnnoyance = true;
-    rules.countsAs = CustomerKind::Annoying;
-    return rules;
-}
-
-constexpr CustomerRules Fades()
-{
-    CustomerRules rules;
-    rules.fades = true;
-    return rules;
-}
-
-constexpr CustomerRules HasDog()
-{
-    CustomerRules rules;
-    rules.hasDog = true;
+    for (bool CustomerRules::*flag : flags)
+        rules.*flag = true;
+    rules.shirtedKind = shirtedKind;
+    rules.countsAs = countsAs;
     return rules;
 }
 
@@ -89,7 +43,7 @@ constexpr CustomerKindInfo Kinds[] = {
       { "2,3,2,4,2,3,2:200", "1",
         "1,2,3,2,4,2,3,2:500",
         "1,2,3,4,5,6,7,6,5,4,5,6,7,6,5,4,3", "1", CustomerFrames::FollowImpatient, 1, true },
-      { 0, 46 }, KeepsItsOrder() },
+      { 0, 46 }, Rules({ &CustomerRules::keepsItsOrder }) },
     { CustomerKind::Clown, "Clown", IMAGE_CUSTOMER_CLOWN_ID, 10, { 20, 1 }, { 42, 0 }, RESOURCE_ID_COUNT,
       { "1:200,2,3:100,2,1:300,2,3:150,2", "1",
         "1,4,5,6,7:200",
@@ -144,7 +98,7 @@ constexpr CustomerKindInfo Kinds[] = {
       { "1:100,8,9:200,8,1:200", "1",
         "1,2,3,2,1,4,5,4,1,2,3,2,1:500",
         "1,6,1,7,1,6,1,7,1", "1", 0, 1, true },
-      { 0, 44 }, Immune() },
+      { 0, 44 }, Rules({ &CustomerRules::immuneToAnnoyance }) },
     { CustomerKind::Surfer, "Surfer", IMAGE_CUSTOMER_SURFER_ID, 17, { 0, -10 }, { 64, 5 }, RESOURCE_ID_COUNT,
       { "2,3:40,4,5:200,2,3:70,4,5:250", "5",
         "2,3:150,4,5:500",
@@ -154,12 +108,12 @@ constexpr CustomerKindInfo Kinds[] = {
       { "1:200,2,3,4:50,3,2,1:100", "9,10,11,12",
         "12,11,10,11,12,11,10,11,12,11,10,11,12:500",
         "14:6,15:6,16:50,15", "17:4,18:4,19:4,20:4,21:200,20:4,19:4,18:4,17:85", 0, 1, true },
-      { 0, 45 }, ReadsMenu() },
+      { 0, 45 }, Rules({ &CustomerRules::readsMenu }) },
     { CustomerKind::Mimic, "Mimic", IMAGE_CUSTOMER_MIMIC_ID, 3, { -12, -10 }, { 45, 5 }, RESOURCE_ID_COUNT,
       { "1:200,2,3,4:20,2,1:100", "9,10,11",
         "11,13,11,12,11,13,11,12,11,13,11:500",
         "8:4,9:4,14:4,15:4,16:4,15:4,14:4,13", "1", 0, 1, false },
-      { 0, 44 }, CopiesOrderInFront() },
+      { 0, 44 }, Rules({ &CustomerRules::copiesOrderInFront }) },
     { CustomerKind::Skater, "Skater", IMAGE_CUSTOMER_SKATER_ID, 5, { 20, -5 }, { 50, 0 }, RESOURCE_ID_COUNT,
       { "1:200,2,3:100,2,1:100", "1",
         "8,9,10,11,12,11,10,11,12,11,10,11,12,11,10,9,8,1:500",
@@ -169,22 +123,23 @@ constexpr CustomerKindInfo Kinds[] = {
       { "1:200,2,3,4:100,3,2", "9,10,11,12",
         "12,11,10,11,12,11,10,11,12,11,10,11,12:500",
         "8:4,9:4,14:4,15:4,16", "1", 0, 1, false },
-      { 0, 44, IMAGE_CUSTOMER_ANNOYING_INTRO_ID }, Annoys() },
+      { 0, 44, IMAGE_CUSTOMER_ANNOYING_INTRO_ID },
+      Rules({ &CustomerRules::annoys, &CustomerRules::immuneToAnnoyance }, CustomerKind::AnnoyingWithShirt) },
     { CustomerKind::Ninja, "Ninja", IMAGE_CUSTOMER_NINJA_ID, 19, { 0, -10 }, { 53, 0 }, RESOURCE_ID_COUNT,
       { "1:200,2,3,4,5,6,7", "9,10,11,12",
         "12,11,10,11,12,11,10,11,12:500",
         "8:4,9:4,13,14,15,16,15,14,13", "1", 0, 1, false },
-      { 10, 44 }, Fades() },
+      { 10, 44 }, Rules({ &CustomerRules::fades }) },
     { CustomerKind::DogBag, "DogBag", IMAGE_CUSTOMER_DOGBAG_ID, 4, { 0, 5 }, { 30, 5 }, IMAGE_CUSTOMER_DOGBAG_DOG_ID,
       { "2:200,2,3,4:300,3", "8,9,10",
         "10,11,10,12,10,11,10,12,10,11:500",
         "8:4,9:4,13:4,14:4,15:4,14:4,13:4,14:4,15:4", "1", 0, 11, false },
-      { 0, 111, RESOURCE_ID_COUNT, 23 }, HasDog() },
+      { 0, 111, RESOURCE_ID_COUNT, 23 }, Rules({ &CustomerRules::hasDog }) },
     { CustomerKind::AnnoyingWithShirt, nullptr, IMAGE_CUSTOMER_ANNOYING2_ID, -1, { -30, -30 }, { 60, 20 }, RESOURCE_ID_COUNT,
       { "1:200,2,3,4:100,3,2", "9,10,11,12",
         "12,11,10,11,12,11,10,11,12,11,10,11,12:500",
         "8:4,9:4,14:4,15:4,16", "1", 0, 1, false },
-      { 0, 44 }, Shirted() },
+      { 0, 44 }, Rules({ &CustomerRules::immuneToAnnoyance }, CustomerKind::None, CustomerKind::Annoying) },
 };
 
 constexpr CustomerKindInfo NoKind {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace Vorn {
@@ -73,6 +74,41 @@ TEST(CustomerKinds, KindsOutsideTheTableHaveNoPicture)
     EXPECT_EQ(GetCustomerKindImage(20), &dogBag);
     EXPECT_EQ(GetCustomerKindImage(21), nullptr) << "not the next picture, the second annoying customer";
     ClearResourceGlobal(IMAGE_CUSTOMER_DOGBAG_ID);
+}
+
+// The screens that show the kinds side by side give each its own place; a kind without a name,
+// a picture or a place could not be met in a level or shown there.
+TEST(CustomerKinds, EveryFileKindHasANameAPictureAndAPlaceOfItsOwn)
+{
+    std::set<int32_t> places;
+    for (int32_t kind = 0; kind < CustomerKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        const CustomerKindInfo& info = GetCustomerKindInfo(kind);
+        EXPECT_EQ(CustomerKindNumber(info.kind), kind);
+        ASSERT_NE(info.name, nullptr);
+        EXPECT_EQ(GetCustomerTypeByName(info.name), kind);
+        EXPECT_NE(info.picture, RESOURCE_ID_COUNT);
+        EXPECT_TRUE(places.insert(info.displayPosition).second) << info.displayPosition;
+    }
+    EXPECT_EQ(places.size(), static_cast<size_t>(CustomerKindCount));
+    EXPECT_EQ(*places.begin(), 0);
+    EXPECT_EQ(*places.rbegin(), CustomerKindCount - 1);
+}
+
+TEST(CustomerKinds, TheShirtedLookIsNoFileKindAndCountsAsTheAnnoyingCustomer)
+{
+    const CustomerKindInfo& annoying = GetCustomerKindInfo(CustomerKind::Annoying);
+    ASSERT_EQ(annoying.rules.shirtedKind, CustomerKind::AnnoyingWithShirt);
+    const CustomerKindInfo& shirted = GetCustomerKindInfo(annoying.rules.shirtedKind);
+    EXPECT_EQ(shirted.name, nullptr);
+    EXPECT_EQ(shirted.rules.countsAs, CustomerKind::Annoying);
+    EXPECT_FALSE(shirted.rules.annoys);
+    EXPECT_STREQ(GetResourceNameById(shirted.picture), "IMAGE_CUSTOMER_ANNOYING2");
+    for (const int32_t outside : { -1, CustomerKindNumber(CustomerKind::AnnoyingWithShirt) + 1, INT32_MIN }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(GetCustomerKindInfo(outside).kind, CustomerKind::None);
+        EXPECT_EQ(CustomerKindFromNumber(outside), CustomerKind::None);
+    }
 }
 
 } // namespace
