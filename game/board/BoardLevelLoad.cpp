@@ -5,6 +5,7 @@
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/OrderNodes.h"
@@ -24,48 +25,6 @@ constexpr int32_t DonutPool = 5;
 constexpr int32_t MaxSlotWait = 3000;
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner" };
-
-// The layout ids a machine kind places; kinds 2 to 30.
-const std::vector<std::string>& StationNames(int32_t stationType)
-{
-    static const std::vector<std::string> names[] = {
-        {},
-        {},
-        { "milkshake", "fudgebg" },
-        { "hotfudge", "fudgebg" },
-        { "toaster" },
-        { "oven1", "oven2" },
-        { "pot1", "pot2" },
-        { "cola" },
-        { "orange" },
-        { "lemonlime" },
-        { "coffee" },
-        { "oj" },
-        { "milk" },
-        { "fries" },
-        { "onionrings" },
-        { "curlyfries" },
-        { "flakes" },
-        { "fruityos" },
-        { "oatmeal" },
-        { "chickensoup" },
-        { "potatosoup" },
-        { "tomatosoup" },
-        { "vanilla" },
-        { "chocolate" },
-        { "strawberry" },
-        { "ketchup" },
-        { "mustard" },
-        { "ranch" },
-        { "syrup" },
-        { "whipcream" },
-        { "gravy" },
-    };
-    static const std::vector<std::string> none;
-    if (stationType < 0 || stationType >= static_cast<int32_t>(std::size(names)))
-        return none;
-    return names[static_cast<size_t>(stationType)];
-}
 
 const std::string& MealLayout(const LevelDef& record, int32_t meal)
 {
@@ -281,8 +240,10 @@ void Board::ActivateMenuItem(LayoutReader& layout, int32_t entryIndex, bool note
 
 void Board::ActivateStationType(LayoutReader& layout, int32_t stationType, bool noteNew)
 {
-    for (const std::string& name : StationNames(stationType))
-        ActivateName(layout, name, noteNew);
+    for (const char* name : GetMachineKindInfo(stationType).layoutIds) {
+        if (name != nullptr)
+            ActivateName(layout, name, noteNew);
+    }
 }
 
 void Board::ActivateName(LayoutReader& layout, const std::string& name, bool noteNew)

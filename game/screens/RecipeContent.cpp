@@ -34,34 +34,40 @@ constexpr int32_t Plates = 58;
 constexpr int32_t EnglishMuffinTopRaw = 225;
 constexpr int32_t EnglishMuffinTop = 227;
 
-// The machine that makes each single-machine product; 0 for the products that have a page of
-// their own.
+// The machine that makes each single-machine product; the products with a page of their own have
+// none.
 struct MachineProduct {
     int32_t type;
-    int32_t station;
+    MachineKind station;
 };
 
 constexpr MachineProduct MachineProducts[] = {
-    { 93, 7 },   { 95, 8 },   { 97, 9 },   { 101, 13 }, { 103, 14 }, { 105, 15 }, { 119, 22 },
-    { 121, 23 }, { 123, 24 }, { 131, 10 }, { 135, 12 }, { 136, 11 }, { 137, 4 },  { 138, 4 },
-    { 139, 4 },  { 140, 6 },  { 141, 6 },  { 143, 6 },  { 144, 6 },  { 142, 5 },  { 145, 5 },
-    { 146, 5 },  { 147, 5 },  { 148, 5 },  { 149, 5 },  { 150, 19 }, { 151, 20 }, { 152, 21 },
+    { 93, MachineKind::Cola }, { 95, MachineKind::Orange }, { 97, MachineKind::LemonLime },
+    { 101, MachineKind::Fries }, { 103, MachineKind::OnionRings }, { 105, MachineKind::CurlyFries },
+    { 119, MachineKind::Vanilla }, { 121, MachineKind::Chocolate }, { 123, MachineKind::Strawberry },
+    { 131, MachineKind::Coffee }, { 135, MachineKind::Milk }, { 136, MachineKind::Juice },
+    { 137, MachineKind::Toaster }, { 138, MachineKind::Toaster }, { 139, MachineKind::Toaster },
+    { 140, MachineKind::BoilingPot }, { 141, MachineKind::BoilingPot }, { 143, MachineKind::BoilingPot },
+    { 144, MachineKind::BoilingPot }, { 142, MachineKind::Oven }, { 145, MachineKind::Oven },
+    { 146, MachineKind::Oven }, { 147, MachineKind::Oven }, { 148, MachineKind::Oven },
+    { 149, MachineKind::Oven }, { 150, MachineKind::ChickenSoup }, { 151, MachineKind::PotatoSoup },
+    { 152, MachineKind::TomatoSoup },
 };
 
 // Toppings a machine pours are shown as that machine.
-int32_t PouringStation(int32_t type)
+MachineKind PouringStation(int32_t type)
 {
     switch (type) {
     case 31:
-        return 3;
+        return MachineKind::Topping;
     case 35:
-        return 30;
+        return MachineKind::Gravy;
     case 48:
-        return 28;
+        return MachineKind::Syrup;
     case 49:
-        return 29;
+        return MachineKind::WhipCream;
     default:
-        return 0;
+        return MachineKind::None;
     }
 }
 
@@ -100,13 +106,15 @@ bool TutorialDialog::AddRecipeContent(const MenuItemInfo& entry)
 
 bool TutorialDialog::AddCerealRecipe(const MenuItemInfo& entry)
 {
-    const int32_t machine = entry.mainType == 128 ? 16 : entry.mainType == 129 ? 17 : 18;
+    const MachineKind machine = entry.mainType == 128   ? MachineKind::Flakes
+                                : entry.mainType == 129 ? MachineKind::FruityOs
+                                                        : MachineKind::Oatmeal;
     AddParagraph(144);
     AddItem(Bowl);
     AddPlus();
     AddStation(machine);
     AddPlus();
-    AddStation(12);
+    AddStation(MachineKind::Milk);
     AddEquals();
     AddItem(entry.mainType);
     AddParagraph(145);
@@ -116,7 +124,9 @@ bool TutorialDialog::AddCerealRecipe(const MenuItemInfo& entry)
 
 bool TutorialDialog::AddCondimentRecipe(const MenuItemInfo& entry)
 {
-    const int32_t machine = entry.mainType == 32 ? 25 : entry.mainType == 33 ? 26 : 27;
+    const MachineKind machine = entry.mainType == 32   ? MachineKind::Ketchup
+                                : entry.mainType == 33 ? MachineKind::Mustard
+                                                       : MachineKind::Ranch;
     AddParagraph(160);
     AddItem(0, 1, 7);
     AddPlus();
@@ -133,9 +143,9 @@ bool TutorialDialog::AddHotChocolateRecipe(const MenuItemInfo& /*entry*/)
     AddParagraph(146);
     AddItem(37);
     AddPlus();
-    AddStation(12);
+    AddStation(MachineKind::Milk);
     AddPlus();
-    AddStation(3);
+    AddStation(MachineKind::Topping);
     AddEquals();
     AddItem(132);
     AddParagraph(147);
@@ -148,9 +158,9 @@ bool TutorialDialog::AddShakeRecipe(const MenuItemInfo& /*entry*/)
     AddParagraph(156);
     AddItem(20);
     AddPlus();
-    AddStation(22);
+    AddStation(MachineKind::Vanilla);
     AddPlus();
-    AddStation(2);
+    AddStation(MachineKind::Shake);
     AddEquals();
     AddItem(113);
     AddParagraph(157);
@@ -163,9 +173,9 @@ bool TutorialDialog::AddFloatRecipe(const MenuItemInfo& /*entry*/)
     AddParagraph(158);
     AddItem(20);
     AddPlus();
-    AddStation(22);
+    AddStation(MachineKind::Vanilla);
     AddPlus();
-    AddStation(7);
+    AddStation(MachineKind::Cola);
     AddEquals();
     AddItem(99);
     AddParagraph(159);
@@ -180,7 +190,7 @@ bool TutorialDialog::AddVegetableRecipe(const MenuItemInfo& /*entry*/)
     AddPlus();
     AddItem(65);
     AddPlus();
-    AddStation(6);
+    AddStation(MachineKind::BoilingPot);
     AddEquals();
     AddItem(141, 140);
     AddParagraph(173);
@@ -200,7 +210,7 @@ bool TutorialDialog::AddPastaRecipe(const MenuItemInfo& entry)
     AddParagraph(text);
     AddItem(68);
     AddPlus();
-    AddStation(6);
+    AddStation(MachineKind::BoilingPot);
     AddEquals();
     AddItem(144);
     AddParagraph(text + 1);
@@ -224,7 +234,7 @@ bool TutorialDialog::AddPizzaRecipe(const MenuItemInfo& entry)
     AddPlus();
     AddItem(entry.mainType);
     AddPlus();
-    AddStation(5);
+    AddStation(MachineKind::Oven);
     AddEquals();
     RefPtr<Item> pizza;
     MakePizza(pizza, entry.mainType, true);
@@ -250,7 +260,7 @@ bool TutorialDialog::AddPizzaBaseRecipe(const MenuItemInfo& entry)
     AddParagraph(165);
     AddItem(PizzaDough, TomatoSauce, DinnerCheese);
     AddPlus();
-    AddStation(5);
+    AddStation(MachineKind::Oven);
     AddEquals();
     RefPtr<ComplexItem> baked(new PizzaItem(true));
     baked->AddNewItem(PizzaDough, false);
@@ -292,12 +302,12 @@ bool TutorialDialog::AddMachineRecipe(const MenuItemInfo& entry)
     default:
         break;
     }
-    int32_t station = 0;
+    MachineKind station = MachineKind::None;
     for (const MachineProduct& product : MachineProducts) {
         if (product.type == type)
             station = product.station;
     }
-    if (station == 0)
+    if (station == MachineKind::None)
         return false;
     AddParagraph(entry.recipeTextBefore);
     AddItem(GetParentItemType(type, type));
@@ -363,7 +373,7 @@ bool TutorialDialog::AddDishRow(Item* dish)
             AddPlus();
         first = false;
         built->AddNewItem(type, true);
-        if (const int32_t station = PouringStation(type)) {
+        if (const MachineKind station = PouringStation(type); station != MachineKind::None) {
             AddStation(station);
             continue;
         }
@@ -386,9 +396,9 @@ void TutorialDialog::AddItem(int32_t type1, int32_t type2, int32_t type3, int32_
     AddElement(*item);
 }
 
-void TutorialDialog::AddStation(int32_t stationType)
+void TutorialDialog::AddStation(MachineKind kind)
 {
-    RefPtr<Station> station = CreateStationForType(stationType);
+    RefPtr<Station> station = CreateStationForType(MachineKindNumber(kind));
     if (station.Get() != nullptr)
         AddElement(*station);
 }

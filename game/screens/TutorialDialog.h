@@ -2,6 +2,7 @@
 
 #include "game/items/core/Element.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/screens/RecipeBookIndex.h"
 
 #include "VornAppFramework/base/DualString.h"
@@ -83,7 +84,7 @@ public:
     // Up to five types combined in order; the list ends at 153.
     void AddItem(int32_t type1, int32_t type2 = ItemTypeNone, int32_t type3 = ItemTypeNone,
                  int32_t type4 = ItemTypeNone, int32_t type5 = ItemTypeNone);
-    void AddStation(int32_t stationType);
+    void AddStation(MachineKind kind);
     void LayoutRow(Row& row);
     void LayoutPage();
 

@@ -14,6 +14,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
 
@@ -28,8 +29,8 @@ namespace {
 constexpr int32_t FirstRecipeLevel = 4;
 // A lesson that has not ended after this many ticks is stuck.
 constexpr int32_t LessonTickLimit = 30000;
-// Machines are the stations of type 2 and up.
-constexpr int32_t FirstMachineType = 2;
+// Machines are the stations from the first machine kind's type on.
+constexpr int32_t FirstMachineType = MachineKindNumber(FirstMachineKind);
 // Chains of making are short; this bounds a recipe loop.
 constexpr int32_t MostSteps = 8;
 // The item type of a group of dishes shown together (a recipe page of several dishes).
@@ -44,24 +45,10 @@ std::string TypeName(int32_t type)
     return "type " + std::to_string(type);
 }
 
-// The step a machine kind does (station types 2 to 30).
+// The step a machine kind does.
 const char* MachineStep(int32_t typeId)
 {
-    switch (typeId) {
-    case 2:
-        return "mix";
-    case 3:
-        return "pour";
-    case 4:
-        return "toast";
-    case 5:
-        return "oven";
-    case 6:
-        return "pot";
-    default:
-        break;
-    }
-    return typeId >= 25 ? "pour" : "fill";
+    return MachineStepName(GetMachineKindInfo(typeId).step);
 }
 
 bool IsMachine(const Station& station)

@@ -12,6 +12,7 @@
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
 
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/menu/MenuCatalog.h"
 
@@ -99,28 +100,14 @@ const Spot Spots[] = {
 const float BeltXs[] = { 196, 250, 330, 420, 510, 600 };
 const float BeltYs[] = { 146, 150, 150, 150, 150, 150 };
 
-// The layout ids a machine kind of the catalogue activates; kinds 2 to 30.
-const char* const KindIds[][2] = {
-    { nullptr, nullptr },        { nullptr, nullptr },      { "milkshake", "fudgebg" }, { "hotfudge", "fudgebg" },
-    { "toaster", nullptr },      { "oven1", "oven2" },      { "pot1", "pot2" },         { "cola", nullptr },
-    { "orange", nullptr },       { "lemonlime", nullptr },  { "coffee", nullptr },      { "oj", nullptr },
-    { "milk", nullptr },         { "fries", nullptr },      { "onionrings", nullptr },  { "curlyfries", nullptr },
-    { "flakes", nullptr },       { "fruityos", nullptr },   { "oatmeal", nullptr },     { "chickensoup", nullptr },
-    { "potatosoup", nullptr },   { "tomatosoup", nullptr }, { "vanilla", nullptr },     { "chocolate", nullptr },
-    { "strawberry", nullptr },   { "ketchup", nullptr },    { "mustard", nullptr },     { "ranch", nullptr },
-    { "syrup", nullptr },        { "whipcream", nullptr },  { "gravy", nullptr },
-};
-
+// The layout ids a machine kind of the catalogue activates.
 void AddKindIds(std::set<std::string>& ids, int32_t kind)
 {
-    if (kind < 2 || kind >= static_cast<int32_t>(std::size(KindIds)))
-        return;
-    for (const char* id : KindIds[kind]) {
+    for (const char* id : GetMachineKindInfo(kind).layoutIds) {
         if (id != nullptr)
             ids.insert(id);
     }
 }
-
 
 uint8_t MealBit(int32_t meal)
 {

@@ -14,6 +14,7 @@
 #include "game/board/stations/TipMeter.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 #include "game/levels/TextScanner.h"
@@ -64,28 +65,15 @@ const ElementName StationElements[] = {
     { "BoilingPot", LayoutElement::BoilingPot },
 };
 
-struct TypeName {
-    const char* name;
-    int32_t typeId;
-};
-
-const TypeName IceCreamTypes[] = { { "vanilla", 22 }, { "chocolate", 23 }, { "strawberry", 24 } };
-const TypeName SodaTypes[] = { { "cola", 7 },    { "orange", 8 }, { "lemonlime", 9 },
-                               { "coffee", 10 }, { "oj", 11 },    { "milk", 12 } };
-const TypeName SidesTypes[] = { { "fries", 13 },   { "onionrings", 14 },  { "curlyfries", 15 },
-                                { "flakes", 16 },  { "fruityos", 17 },    { "oatmeal", 18 },
-                                { "chickensoup", 19 }, { "potatosoup", 20 }, { "tomatosoup", 21 } };
-const TypeName CondimentTypes[] = { { "ketchup", 25 }, { "mustard", 26 },   { "ranch", 27 },
-                                    { "syrup", 28 },   { "whipcream", 29 }, { "gravy", 30 } };
-
-// The machine type id of the element's required "type"; fails with the message otherwise.
-template <size_t N>
-int32_t RequiredTypeId(const XMLElement& element, const TypeName (&names)[N], const char* message)
+// The machine kind of the family whose name is the element's required "type" (a kind's name in
+// the layout files is its first layout id); fails with the message otherwise.
+MachineKind RequiredKind(const XMLElement& element, MachineFamily family, const char* message)
 {
     const std::string name = element.GetStringRequired("type");
-    for (const TypeName& entry : names) {
-        if (SameNameNoCase(name, entry.name))
-            return entry.typeId;
+    for (int32_t type = MachineKindNumber(FirstMachineKind); type <= MachineKindNumber(LastMachineKind); ++type) {
+        const MachineKindInfo& machine = GetMachineKindInfo(type);
+        if (machine.family == family && SameNameNoCase(name, machine.layoutIds[0]))
+            return machine.kind;
     }
     KelParser::FailText(DualString(std::string(message) + name));
 }
@@ -364,11 +352,11 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
         trashCan = RefPtr<Station>(new TrashCan());
         return trashCan;
     case LayoutElement::IceCreamMachine:
-        return CreateIceCreamMachine(RequiredTypeId(element, IceCreamTypes, "Invalid ice cream type: "));
+        return CreateIceCreamMachine(RequiredKind(element, MachineFamily::IceCream, "Invalid ice cream type: "));
     case LayoutElement::SodaMachine:
-        return CreateSodaMachine(RequiredTypeId(element, SodaTypes, "Invalid soda type: "));
+        return CreateSodaMachine(RequiredKind(element, MachineFamily::Drink, "Invalid soda type: "));
     case LayoutElement::SidesMachine:
-        return CreateSidesMachine(RequiredTypeId(element, SidesTypes, "Invalid sides type: "));
+        return CreateSidesMachine(RequiredKind(element, MachineFamily::Sides, "Invalid sides type: "));
     case LayoutElement::ToppingMachine: {
         const std::string name = element.GetStringRequired("type");
         if (!SameNameNoCase(name, "hotfudge"))
@@ -378,7 +366,7 @@ RefPtr<Station> LayoutParser::CreateStation(int32_t type, bool placed)
     case LayoutElement::MilkShakeMachine:
         return CreateShakeMachinePreset();
     case LayoutElement::CondimentMachine:
-        return CreateCondimentMachine(RequiredTypeId(element, CondimentTypes, "Invalid condiment type: "));
+        return CreateCondimentMachine(RequiredKind(element, MachineFamily::Condiment, "Invalid condiment type: "));
     case LayoutElement::TipMeter: {
         if (tipMeter)
             Fail("Only one tip meter allowed.");

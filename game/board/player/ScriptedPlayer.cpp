@@ -8,6 +8,7 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemHelpers.h"
 
 #include <algorithm>
@@ -20,8 +21,8 @@ namespace Vorn {
 
 namespace {
 
-// Type ids 2 and up are the machines the presets build.
-constexpr int32_t MachineTypeId = 2;
+// Type ids from the first machine kind's on are the machines the presets build.
+constexpr int32_t MachineTypeId = MachineKindNumber(FirstMachineKind);
 // The trash can's station id.
 constexpr const char* TrashId = "trash";
 // The longest way an item type is made has four steps.

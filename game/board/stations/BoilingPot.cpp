@@ -1,6 +1,7 @@
 #include "game/board/stations/BoilingPot.h"
 
 #include "game/items/core/ComplexItem.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/DinnerItem.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
@@ -33,7 +34,7 @@ BoilingPot::BoilingPot()
 {
     dinnerRecipe.kind = 1;
     animationPhase = Rand() % PhaseRange;
-    typeId = MachineType::BoilingPot;
+    typeId = MachineKindNumber(MachineKind::BoilingPot);
     autoSendTarget = true;
     backGlowAlpha = PotGlowAlpha;
 }

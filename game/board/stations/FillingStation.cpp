@@ -43,21 +43,31 @@ constexpr float CerealPieceEnd = 90.0f;
 
 bool IsFryer(int32_t typeId)
 {
-    return typeId >= MachineType::FirstSides && typeId <= MachineType::FirstSides + 2;
+    return GetMachineKindInfo(typeId).fryer;
 }
 
 bool IsCerealPourer(int32_t typeId)
 {
-    return typeId == MachineType::FirstSides + 3 || typeId == MachineType::FirstSides + 4;
+    return GetMachineKindInfo(typeId).pourer;
 }
 
-// The single piece each fryer and cereal machine pours, from type 13 on.
+// The single piece each fryer and cereal machine pours.
 Image* PiecePicture(int32_t typeId)
 {
-    Image* const pictures[] = { IMAGE_INDIVIDUAL_FRIES, IMAGE_INDIVIDUAL_ONIONRINGS, IMAGE_INDIVIDUAL_CURLYFRIES,
-                                IMAGE_CEREAL_FLAKES_SINGLE, IMAGE_CEREAL_FRUITYOS_SINGLE };
-    const int32_t index = typeId - MachineType::FirstSides;
-    return index >= 0 && index < 5 ? pictures[index] : nullptr;
+    switch (GetMachineKindInfo(typeId).kind) {
+    case MachineKind::Fries:
+        return IMAGE_INDIVIDUAL_FRIES;
+    case MachineKind::OnionRings:
+        return IMAGE_INDIVIDUAL_ONIONRINGS;
+    case MachineKind::CurlyFries:
+        return IMAGE_INDIVIDUAL_CURLYFRIES;
+    case MachineKind::Flakes:
+        return IMAGE_CEREAL_FLAKES_SINGLE;
+    case MachineKind::FruityOs:
+        return IMAGE_CEREAL_FRUITYOS_SINGLE;
+    default:
+        return nullptr;
+    }
 }
 
 // A value from -2 to 2 from the game's generator.
@@ -417,7 +427,7 @@ void FillingStation::ProduceItem()
 {
     if (currentRecipe != nullptr && heldItem) {
         if (currentRecipe->output != ItemTypeNone) {
-            if (heldItem->type == ItemType::Cereal && typeId == MachineType::Milk) {
+            if (heldItem->type == ItemType::Cereal && typeId == MachineKindNumber(MachineKind::Milk)) {
                 static_cast<ComplexItem&>(*heldItem).AddMilkToOatmeal(false);
             } else {
                 heldItem->SetType(currentRecipe->output);
@@ -571,7 +581,7 @@ void FillingStation::SetState(int32_t newTypeId)
     // The oil's bubbles stand in rows of four across each fryer's basket, from its left side on.
     static const int32_t counts[] = { 12, 6, 7 };
     static const int32_t lefts[] = { 260, 206, 313 };
-    const auto index = static_cast<size_t>(newTypeId - MachineType::FirstSides);
+    const auto index = static_cast<size_t>(IndexInFamily(GetMachineKindInfo(newTypeId).kind));
     for (int32_t i = 0; i < counts[index]; ++i) {
         BubbleSpot spot;
         spot.x = static_cast<float>(lefts[index] + 8 + (i % 4) * 12);
@@ -617,8 +627,8 @@ void FillingStation::AdvancePour()
         static const int32_t basketX[] = { 270, 220, 325 };
         FallingPiece piece;
         if (fryer) {
-            piece.x = static_cast<float>(basketX[typeId - MachineType::FirstSides] + homeOffsetX + Rand() % 10);
-            piece.y = static_cast<float>((typeId == MachineType::FirstSides + 1 ? 31 : 30) + homeOffsetY);
+            piece.x = static_cast<float>(basketX[IndexInFamily(GetMachineKindInfo(typeId).kind)] + homeOffsetX + Rand() % 10);
+            piece.y = static_cast<float>((typeId == MachineKindNumber(MachineKind::OnionRings) ? 31 : 30) + homeOffsetY);
             piece.speed = PieceSpeed;
         } else {
             const int32_t frontX = frontPictures.empty() ? x : frontPictures.front()->x;

@@ -4,6 +4,7 @@
 #include "game/board/Station.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/drawing/ImageInfo.h"
 
 #include "VornAppFramework/resources/RefCount.h"
@@ -17,28 +18,6 @@ namespace Vorn {
 
 class BubbleSystem;
 class SoundInstance;
-
-// Machine type ids: 2 shake, 3 topping, 4 toaster, 5 oven, 6 boiling pot, 7-12 drinks (cola,
-// orange, lemon-lime, coffee, juice, milk), 13-21 sides (fries, onion rings, curly fries, flakes,
-// fruity-os, oatmeal, chicken, potato and tomato soup), 22-24 ice cream (vanilla, chocolate,
-// strawberry), 25-30 condiments (ketchup, mustard, ranch, syrup, whip cream, gravy).
-namespace MachineType {
-constexpr int32_t Shake = 2;
-constexpr int32_t Topping = 3;
-constexpr int32_t Toaster = 4;
-constexpr int32_t Oven = 5;
-constexpr int32_t BoilingPot = 6;
-constexpr int32_t FirstDrink = 7;
-constexpr int32_t LastSoda = 9;
-constexpr int32_t Milk = 12;
-constexpr int32_t LastDrink = 12;
-constexpr int32_t FirstSides = 13;
-constexpr int32_t LastSides = 21;
-constexpr int32_t FirstIceCream = 22;
-constexpr int32_t LastIceCream = 24;
-constexpr int32_t FirstCondiment = 25;
-constexpr int32_t LastCondiment = 30;
-} // namespace MachineType
 
 // What a machine does with one input type.
 struct FillRecipe {

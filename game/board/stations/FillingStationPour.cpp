@@ -159,12 +159,12 @@ const ProductPour* FindPour(const ProductPour (&table)[N], int32_t output)
 
 Image* FizzFor(int32_t typeId)
 {
-    switch (typeId) {
-    case MachineType::FirstDrink:
+    switch (GetMachineKindInfo(typeId).kind) {
+    case MachineKind::Cola:
         return IMAGE_FIZZY_COLA;
-    case MachineType::FirstDrink + 1:
+    case MachineKind::Orange:
         return IMAGE_FIZZY_ORANGE;
-    case MachineType::LastSoda:
+    case MachineKind::LemonLime:
         return IMAGE_FIZZY_LIME;
     default:
         return nullptr;
@@ -230,18 +230,21 @@ const ProductPour* FindProductPour(int32_t typeId, const FillRecipe* recipe, int
 {
     if (recipe == nullptr)
         return nullptr;
-    if (typeId == MachineType::Topping)
-        return FindPour(ToppingPours, input);
-    if (typeId == MachineType::Shake)
-        return FindPour(ShakePours, recipe->output);
     const int32_t output = recipe->output;
-    if (typeId >= MachineType::FirstDrink && typeId <= MachineType::LastDrink)
+    switch (GetMachineKindInfo(typeId).family) {
+    case MachineFamily::Topping:
+        return FindPour(ToppingPours, input);
+    case MachineFamily::Shake:
+        return FindPour(ShakePours, output);
+    case MachineFamily::Drink:
         return FindPour(DrinkPours, output);
-    if (typeId >= MachineType::FirstSides && typeId <= MachineType::LastSides)
+    case MachineFamily::Sides:
         return FindPour(SidePours, output);
-    if (typeId >= MachineType::FirstIceCream && typeId <= MachineType::LastIceCream)
+    case MachineFamily::IceCream:
         return FindPour(IceCreamPours, output);
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 // How far into the last ticks of the fill it is; negative before them.
@@ -279,7 +282,8 @@ void FillingStation::DrawStream(Graphics& g, int32_t streamEnd)
 {
     if (!streamPicture || !heldItem || elapsed >= streamEnd)
         return;
-    if (typeId != MachineType::Topping && typeId < MachineType::FirstCondiment) {
+    const MachineFamily family = GetMachineKindInfo(typeId).family;
+    if (family != MachineFamily::Topping && family != MachineFamily::Condiment) {
         streamPicture->DrawProgress(g, elapsed, streamEnd);
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/board/stations/Oven.h"
 
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/PizzaItem.h"
 #include "game/items/drawing/GameState.h"
 
@@ -33,7 +34,7 @@ constexpr int32_t IconsAbove = 15;
 Oven::Oven(bool isBottom) : bottom(isBottom)
 {
     pizzaRecipe.kind = 1;
-    typeId = MachineType::Oven;
+    typeId = MachineKindNumber(MachineKind::Oven);
     autoSendTarget = true;
     backGlowAlpha = OvenGlowAlpha;
 }

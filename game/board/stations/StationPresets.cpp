@@ -31,11 +31,11 @@ void SetHome(Station& station, int32_t hx, int32_t hy)
     station.SetPosition(hx, hy);
 }
 
-RefPtr<FillingStation> NewMachine(int32_t typeId, int32_t loopSound, int32_t readySound,
+RefPtr<FillingStation> NewMachine(MachineKind kind, int32_t loopSound, int32_t readySound,
                                   int32_t readyLead = FillingStation::DefaultReadyLead)
 {
     RefPtr<FillingStation> machine(new FillingStation());
-    machine->SetState(typeId);
+    machine->SetState(MachineKindNumber(kind));
     machine->loopSound = loopSound;
     machine->readySound = readySound;
     machine->readyLead = readyLead;
@@ -109,7 +109,7 @@ void ApplyPlace(FillingStation& machine, const Place& place, bool withShadow)
 
 RefPtr<FillingStation> CreateShakeMachinePreset()
 {
-    RefPtr<FillingStation> machine = NewMachine(MachineType::Shake, SOUND_MILKSHAKE, SOUND_MILKSHAKE_DONE, 30);
+    RefPtr<FillingStation> machine = NewMachine(MachineKind::Shake, SOUND_MILKSHAKE, SOUND_MILKSHAKE_DONE, 30);
     machine->streamGlows = true;
     AddRecipes(*machine, { { ItemType::SmallVanillaShakePre, ItemType::SmallVanillaShake },
                            { ItemType::LargeVanillaShakePre, ItemType::LargeVanillaShake },
@@ -128,7 +128,7 @@ RefPtr<FillingStation> CreateShakeMachinePreset()
 
 RefPtr<FillingStation> CreateToppingMachine()
 {
-    RefPtr<FillingStation> machine = NewMachine(MachineType::Topping, SOUND_FUDGE_FILL, SOUND_FUDGE_FILL_DONE);
+    RefPtr<FillingStation> machine = NewMachine(MachineKind::Topping, SOUND_FUDGE_FILL, SOUND_FUDGE_FILL_DONE);
     AddOnFor(*machine, ItemType::HotFudge,
              { ItemType::SmallVanillaSundae, ItemType::LargeVanillaSundae, ItemType::SmallChocolateSundae,
                ItemType::LargeChocolateSundae, ItemType::SmallStrawberrySundae, ItemType::LargeStrawberrySundae,
@@ -188,30 +188,31 @@ RefPtr<BoilingPot> CreateBoilingPot()
     return pot;
 }
 
-RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
+RefPtr<FillingStation> CreateSodaMachine(MachineKind kind)
 {
-    if (typeId < MachineType::FirstDrink || typeId > MachineType::LastDrink)
+    const MachineKindInfo& info = GetMachineKindInfo(kind);
+    if (info.family != MachineFamily::Drink)
         return RefPtr<FillingStation>();
-    const bool soda = typeId <= MachineType::LastSoda;
-    RefPtr<FillingStation> machine = NewMachine(typeId, soda ? SOUND_SODA_FILL : SOUND_DRINK_FILL,
+    const bool soda = info.fizzy;
+    RefPtr<FillingStation> machine = NewMachine(kind, soda ? SOUND_SODA_FILL : SOUND_DRINK_FILL,
                                                 soda ? SOUND_SODA_FILL_DONE : SOUND_DRINK_FILL_DONE, 40);
     using namespace ItemType;
-    switch (typeId) {
-    case 7:
+    switch (kind) {
+    case MachineKind::Cola:
         AddRecipes(*machine, { { SmallDrinkCont, SmallCola }, { LargeDrinkCont, LargeCola },
                                { SmallVanillaShakePre, SmallVanillaColaFloat },
                                { LargeVanillaShakePre, LargeVanillaColaFloat } });
         break;
-    case 8:
+    case MachineKind::Orange:
         AddRecipes(*machine, { { SmallDrinkCont, SmallOrangeSoda }, { LargeDrinkCont, LargeOrangeSoda } });
         break;
-    case 9:
+    case MachineKind::LemonLime:
         AddRecipes(*machine, { { SmallDrinkCont, SmallLemonLimeSoda }, { LargeDrinkCont, LargeLemonLimeSoda } });
         break;
-    case 10:
+    case MachineKind::Coffee:
         AddRecipes(*machine, { { CoffeeMug, Coffee } });
         break;
-    case 11:
+    case MachineKind::Juice:
         AddRecipes(*machine, { { Glass, OJ } });
         break;
     default:
@@ -249,7 +250,7 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
     };
     // Cola and juice share a place, orange and milk, lemon-lime and coffee.
     static const int32_t placeOf[] = { 0, 1, 2, 2, 0, 1 };
-    const auto index = static_cast<size_t>(typeId - MachineType::FirstDrink);
+    const auto index = static_cast<size_t>(IndexInFamily(kind));
     const Place& place = places[placeOf[index]];
     const TapLooks& look = looks[index];
     ApplyPlace(*machine, place, StationExtrasFlag);
@@ -257,45 +258,49 @@ RefPtr<FillingStation> CreateSodaMachine(int32_t typeId)
     machine->AddFrontPicture(*look.front, look.frontX, 0);
     machine->streamPicture = Picture(*look.stream, look.streamX, look.streamY, 7, 0, 6);
     machine->streamPicture->speedPercent = DrinkStreamSpeed;
-    if (typeId == 7)
+    if (kind == MachineKind::Cola)
         machine->effect = RefPtr<BubbleSystem>(new BubbleSystem(509, 0, 40, 73, 40, 20, 0.2f, 0.1f, 50, 50));
-    else if (typeId == 8)
+    else if (kind == MachineKind::Orange)
         machine->effect = RefPtr<BubbleSystem>(new BubbleSystem(468, 0, 36, 68, 40, 20, 0.2f, 0.1f, 30, 50));
-    else if (typeId == 9)
+    else if (kind == MachineKind::LemonLime)
         machine->effect = RefPtr<BubbleSystem>(new BubbleSystem(553, 0, 33, 69, 50, 10, 0.2f, 0.1f, 30, 30));
     SetHome(*machine, place.homeX, place.homeY);
     return machine;
 }
 
-RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
+RefPtr<FillingStation> CreateSidesMachine(MachineKind kind)
 {
-    if (typeId < MachineType::FirstSides || typeId > MachineType::LastSides)
+    const MachineKindInfo& info = GetMachineKindInfo(kind);
+    if (info.family != MachineFamily::Sides)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_SIDE_FILL, SOUND_SIDE_FILL_DONE);
+    const auto index = static_cast<size_t>(IndexInFamily(kind));
+    RefPtr<FillingStation> machine = NewMachine(kind, SOUND_SIDE_FILL, SOUND_SIDE_FILL_DONE);
     using namespace ItemType;
-    if (typeId <= 15) {
+    if (info.fryer) {
         static const int32_t smallFry[] = { SmallFries, SmallOnionRings, SmallCurlyFries };
-        const int32_t small = smallFry[typeId - 13];
+        const int32_t small = smallFry[index];
         AddRecipes(*machine, { { SmallSideCont, small }, { LargeSideCont, small + 1 } });
         machine->SetRecipeContents(Fry, small, small + 1);
-    } else if (typeId <= 17) {
-        const int32_t bowl = typeId == 16 ? FlakesBowl : FruityOsBowl;
-        const int32_t withMilk = typeId == 16 ? FlakesMilkBowl : FruityOsMilkBowl;
+    } else if (info.pourer) {
+        const bool flakes = kind == MachineKind::Flakes;
+        const int32_t bowl = flakes ? FlakesBowl : FruityOsBowl;
+        const int32_t withMilk = flakes ? FlakesMilkBowl : FruityOsMilkBowl;
         AddRecipes(*machine, { { Bowl, bowl }, { MilkBowl, withMilk } });
         machine->GetRecipe(MilkBowl)->readySound = SOUND_CEREAL_MILK_DONE;
         machine->SetRecipeContents(Cereal, withMilk);
         machine->loopSound = SOUND_CEREAL_LOOP;
         machine->loopSoundLooping = true;
         machine->readySound = SOUND_CEREAL_DONE;
-    } else if (typeId == 18) {
+    } else if (kind == MachineKind::Oatmeal) {
         AddRecipes(*machine, { { Bowl, OatmealBowl }, { MilkBowl, OatmealMilkBowl } });
         machine->SetRecipeContents(Cereal, OatmealMilkBowl, OatmealBowl);
         machine->loopSound = SOUND_OATMEAL_LOOP;
         machine->loopSoundLooping = true;
         machine->readySound = SOUND_OATMEAL_DONE;
     } else {
-        static const int32_t soups[] = { ChickenSoup, PotatoSoup, TomatoSoup };
-        const int32_t soup = soups[typeId - 19];
+        const int32_t soup = kind == MachineKind::ChickenSoup ? ChickenSoup
+                             : kind == MachineKind::PotatoSoup ? PotatoSoup
+                                                               : TomatoSoup;
         AddRecipes(*machine, { { Bowl, soup } });
         machine->SetRecipeContents(Soup, soup);
         machine->loopSound = SOUND_SOUP;
@@ -320,7 +325,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
         { &IMAGE_ONIONRING_MACHINE, 221 },
         { &IMAGE_CURLYFRY_MACHINE, 289 },
     };
-    // Per type from 13: the cage behind, the front picture, the pour stream (null for none).
+    // Per kind of the family: the cage behind, the front picture, the pour stream (null for none).
     struct SideLooks {
         int32_t place;
         Image* const* cageBack;
@@ -341,7 +346,7 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
         { 2, nullptr, &IMAGE_POTATOSOUP_SHAKE, 310, -2, &IMAGE_POTATOSOUP_POUR, 337 },
         { 0, nullptr, &IMAGE_TOMATOSOUP_SHAKE, 260, -2, &IMAGE_TOMATOSOUP_POUR, 282 },
     };
-    const SideLooks& look = looks[typeId - MachineType::FirstSides];
+    const SideLooks& look = looks[index];
     const Place& place = places[look.place];
     ApplyPlace(*machine, place, StationExtrasFlag);
     machine->AddBackPicture(*bodies[look.place].back, bodies[look.place].backX, 0);
@@ -357,19 +362,20 @@ RefPtr<FillingStation> CreateSidesMachine(int32_t typeId)
     return machine;
 }
 
-RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId)
+RefPtr<FillingStation> CreateIceCreamMachine(MachineKind kind)
 {
-    if (typeId < MachineType::FirstIceCream || typeId > MachineType::LastIceCream)
+    if (GetMachineKindInfo(kind).family != MachineFamily::IceCream)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_ICECREAM_FILL, SOUND_ICECREAM_FILL_DONE, 30);
+    const auto index = static_cast<size_t>(IndexInFamily(kind));
+    RefPtr<FillingStation> machine = NewMachine(kind, SOUND_ICECREAM_FILL, SOUND_ICECREAM_FILL_DONE, 30);
     using namespace ItemType;
-    // Shakes from 106 and sundaes from 118 come in small and large pairs per flavour.
-    const int32_t shake = 2 * typeId + 62;
-    const int32_t sundae = 2 * typeId + 74;
+    // The shakes and the sundaes come in small and large pairs per flavour, in the machines' order.
+    const int32_t shake = SmallVanillaShakePre + 2 * static_cast<int32_t>(index);
+    const int32_t sundae = SmallVanillaSundae + 2 * static_cast<int32_t>(index);
     AddRecipes(*machine, { { SmallDrinkCont, shake }, { LargeDrinkCont, shake + 1 }, { SmallSundaeCont, sundae },
                            { LargeSundaeCont, sundae + 1 } });
     machine->SetRecipeContents(Sundae, sundae, sundae + 1);
-    if (typeId == MachineType::FirstIceCream)
+    if (kind == MachineKind::Vanilla)
         AddRecipes(*machine, { { SmallCola, SmallVanillaColaFloat }, { LargeCola, LargeVanillaColaFloat } });
 
     static const Looks looks[] = {
@@ -388,7 +394,6 @@ RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId)
         { &IMAGE_KNOB_CHOCOLATE, 680, 44 },
         { &IMAGE_KNOB_STRAWBERRY, 743, 45 },
     };
-    const auto index = static_cast<size_t>(typeId - MachineType::FirstIceCream);
     const Looks& look = looks[index];
     ApplyLooks(*machine, look, StationExtrasFlag);
     machine->streamPicture = Picture(*look.stream.image, look.stream.x, look.stream.y, 41, 20, 41, true);
@@ -396,18 +401,20 @@ RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId)
     return machine;
 }
 
-RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
+RefPtr<FillingStation> CreateCondimentMachine(MachineKind kind)
 {
-    if (typeId < MachineType::FirstCondiment || typeId > MachineType::LastCondiment)
+    if (GetMachineKindInfo(kind).family != MachineFamily::Condiment)
         return RefPtr<FillingStation>();
-    RefPtr<FillingStation> machine = NewMachine(typeId, SOUND_CONDIMENT_FILL, SOUND_CONDIMENT_FILL_DONE, 30);
+    const auto index = static_cast<size_t>(IndexInFamily(kind));
+    RefPtr<FillingStation> machine = NewMachine(kind, SOUND_CONDIMENT_FILL, SOUND_CONDIMENT_FILL_DONE, 30);
     machine->addsAtDrop = true;
     using namespace ItemType;
-    switch (typeId) {
-    case 25:
-    case 26:
-    case 27:
-        AddOnFor(*machine, Ketchup + (typeId - 25),
+    switch (kind) {
+    case MachineKind::Ketchup:
+    case MachineKind::Mustard:
+    case MachineKind::Ranch:
+        // Ketchup, mustard and ranch follow each other as items as they do as machines.
+        AddOnFor(*machine, Ketchup + static_cast<int32_t>(index),
                  { Fry, Pizza, Sandwich, Snack, Salad, Sundae, BottomBun, BeefPatty, ChickenPatty, Cheese, Lettuce, Tomato,
                    Bacon, TopBun, SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries,
                    LargeCurlyFries, LargeVanillaSundae, LargeChocolateSundae, LargeStrawberrySundae, LargeSideCont,
@@ -415,11 +422,11 @@ RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
                    Bowl });
         machine->pourStart = -20;
         break;
-    case 28:
+    case MachineKind::Syrup:
         AddOnFor(*machine, Syrup, { Breakfast, Pancake, Waffle });
         machine->plainStream = true;
         break;
-    case 29:
+    case MachineKind::WhipCream:
         machine->loopSound = SOUND_WHIPCREAM_FILL;
         machine->readySound = SOUND_WHIPCREAM_END;
         machine->readyLead = 40;
@@ -456,36 +463,41 @@ RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId)
         { 142, 347, ketchupBase, { &IMAGE_SYRUP_MACHINE, 59, 238 }, ketchupMain, { &IMAGE_STREAM_SYRUP, 130, 265 },
           ketchupStage },
     };
-    const Looks& look = looks[typeId - MachineType::FirstCondiment];
+    const Looks& look = looks[index];
     ApplyLooks(*machine, look, true);
     machine->streamPicture = Picture(*look.stream.image, look.stream.x, look.stream.y, 61, 20, 41);
     // The sauces splash onto the dish; syrup, whip cream and gravy show only their stream.
     static Image* const* const splashes[] = { &IMAGE_SPLOOGE_KETCHUP, &IMAGE_SPLOOGE_MUSTARD, &IMAGE_SPLOOGE_RANCH };
     if (!machine->plainStream)
-        machine->pourPicture = *splashes[typeId - MachineType::FirstCondiment];
+        machine->pourPicture = *splashes[index];
     return machine;
 }
 
 RefPtr<Station> CreateStationForType(int32_t typeId)
 {
-    if (typeId == MachineType::Shake)
+    const MachineKindInfo& info = GetMachineKindInfo(typeId);
+    switch (info.family) {
+    case MachineFamily::Shake:
         return RefPtr<Station>(CreateShakeMachinePreset().Get());
-    if (typeId == MachineType::Topping)
+    case MachineFamily::Topping:
         return RefPtr<Station>(CreateToppingMachine().Get());
-    if (typeId == MachineType::Toaster)
+    case MachineFamily::Toaster:
         return CreateToasterPreset();
-    if (typeId == MachineType::Oven)
+    case MachineFamily::Oven:
         return RefPtr<Station>(CreateOven(true).Get());
-    if (typeId == MachineType::BoilingPot)
+    case MachineFamily::BoilingPot:
         return RefPtr<Station>(CreateBoilingPot().Get());
-    if (typeId >= MachineType::FirstDrink && typeId <= MachineType::LastDrink)
-        return RefPtr<Station>(CreateSodaMachine(typeId).Get());
-    if (typeId >= MachineType::FirstSides && typeId <= MachineType::LastSides)
-        return RefPtr<Station>(CreateSidesMachine(typeId).Get());
-    if (typeId >= MachineType::FirstIceCream && typeId <= MachineType::LastIceCream)
-        return RefPtr<Station>(CreateIceCreamMachine(typeId).Get());
-    if (typeId >= MachineType::FirstCondiment && typeId <= MachineType::LastCondiment)
-        return RefPtr<Station>(CreateCondimentMachine(typeId).Get());
+    case MachineFamily::Drink:
+        return RefPtr<Station>(CreateSodaMachine(info.kind).Get());
+    case MachineFamily::Sides:
+        return RefPtr<Station>(CreateSidesMachine(info.kind).Get());
+    case MachineFamily::IceCream:
+        return RefPtr<Station>(CreateIceCreamMachine(info.kind).Get());
+    case MachineFamily::Condiment:
+        return RefPtr<Station>(CreateCondimentMachine(info.kind).Get());
+    case MachineFamily::None:
+        break;
+    }
     return RefPtr<Station>();
 }
 

@@ -3,6 +3,8 @@
 #include "game/board/Station.h"
 #include "game/board/stations/FillingStation.h"
 
+#include "game/items/core/MachineKinds.h"
+
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -16,20 +18,18 @@ class Oven;
 // position; the machine's pictures stand at the preset's own layout until it is moved. Drink, ice
 // cream and sides machines get their shadows only while StationExtrasFlag is set.
 
-// Null for a type outside 2 to 30; 5 builds the bottom oven.
+// The preset of the machine kind of a station type (MachineKinds.h); null for a type that is no
+// machine. The oven's builds the bottom oven.
 RefPtr<Station> CreateStationForType(int32_t typeId);
 RefPtr<FillingStation> CreateShakeMachinePreset();
 RefPtr<FillingStation> CreateToppingMachine();
 RefPtr<Station> CreateToasterPreset();
 RefPtr<Oven> CreateOven(bool bottom);
 RefPtr<BoilingPot> CreateBoilingPot();
-// Types 7 to 12.
-RefPtr<FillingStation> CreateSodaMachine(int32_t typeId);
-// Types 13 to 21.
-RefPtr<FillingStation> CreateSidesMachine(int32_t typeId);
-// Types 22 to 24.
-RefPtr<FillingStation> CreateIceCreamMachine(int32_t typeId);
-// Types 25 to 30.
-RefPtr<FillingStation> CreateCondimentMachine(int32_t typeId);
+// The kinds of one family each; null for a kind of another family.
+RefPtr<FillingStation> CreateSodaMachine(MachineKind kind);
+RefPtr<FillingStation> CreateSidesMachine(MachineKind kind);
+RefPtr<FillingStation> CreateIceCreamMachine(MachineKind kind);
+RefPtr<FillingStation> CreateCondimentMachine(MachineKind kind);
 
 } // namespace Vorn

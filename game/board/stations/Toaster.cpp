@@ -9,6 +9,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
@@ -76,7 +77,7 @@ void DrawBrightened(Graphics& g, Image* image, int32_t atX, int32_t atY, int32_t
 
 Toaster::Toaster()
 {
-    typeId = MachineType::Toaster;
+    typeId = MachineKindNumber(MachineKind::Toaster);
     autoSendTarget = true;
 }
 

@@ -197,7 +197,7 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << DataFolder;
     Board& board = window.GetBoard();
     RefPtr<SandwichStation> table(new SandwichStation());
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Oven> oven = CreateOven(true);
     oven->SetPosition(360, 330);
     oven->UpdateMoveDeltas();
@@ -237,7 +237,7 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
         GTEST_SKIP() << "no X server to open a window on";
     ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << DataFolder;
     Board& board = window.GetBoard();
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Oven> oven = CreateOven(true);
     oven->SetPosition(75, 300);
     oven->UpdateMoveDeltas();

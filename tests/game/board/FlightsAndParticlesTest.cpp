@@ -187,7 +187,7 @@ TEST(MachinePours, ASodaRisesInTheCupOverAllButTheLast40Ticks)
 {
     const std::unique_ptr<MemoryImage> soda = CelStrip(10, 40, 1);
     const test::PictureScope scope(IMAGE_SODAMID_COLA_SM_ID, soda.get());
-    RefPtr<FillingStation> cola = FillingMachine(CreateSodaMachine(MachineType::FirstDrink), ItemType::SmallDrinkCont);
+    RefPtr<FillingStation> cola = FillingMachine(CreateSodaMachine(MachineKind::Cola), ItemType::SmallDrinkCont);
     struct Row {
         int32_t elapsed;
         int32_t rows;
@@ -210,7 +210,7 @@ TEST(MachinePours, FriesDropIntoTheBoxOverTheLast20TicksAndSoupGrowsInOverTheLas
     const std::unique_ptr<MemoryImage> soup = CelStrip(64, 26, 1);
     const test::PictureScope friesScope(IMAGE_FILL_FRIES_SM_ID, fries.get());
     const test::PictureScope soupScope(IMAGE_CHICKENSOUP_TOP_ID, soup.get());
-    RefPtr<FillingStation> fryer = FillingMachine(CreateSidesMachine(MachineType::FirstSides), ItemType::SmallSideCont);
+    RefPtr<FillingStation> fryer = FillingMachine(CreateSidesMachine(MachineKind::Fries), ItemType::SmallSideCont);
     struct FryRow {
         int32_t elapsed;
         // The cel drawn at the box's corner; -1 for none.
@@ -224,7 +224,7 @@ TEST(MachinePours, FriesDropIntoTheBoxOverTheLast20TicksAndSoupGrowsInOverTheLas
         EXPECT_EQ(CelAt(*canvas, 300, 200), row.cel);
     }
 
-    RefPtr<FillingStation> pot = FillingMachine(CreateSidesMachine(19), ItemType::Bowl);
+    RefPtr<FillingStation> pot = FillingMachine(CreateSidesMachine(MachineKind::ChickenSoup), ItemType::Bowl);
     pot->elapsed = 160;
     EXPECT_EQ(CountPainted(*DrawMachine(*pot)), 0) << "the ladle has not poured yet";
     pot->elapsed = 180;
@@ -294,7 +294,7 @@ TEST(StationFlights, ALaunchedItemFliesInFromTheCornerAndIsDrawnOnlyInTheForegro
           } },
         { "filling machine",
           [](PlacedItem& item) {
-              RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+              RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
               cola->SetPosition(300, 200);
               cola->heldItem = &item;
               item.SetPosition(300.0f, 200.0f);
@@ -365,7 +365,7 @@ TEST(StationFlights, AnItemTakenOrClearedInFlightStopsFlying)
 
 TEST(StationFlights, AMachineEndsAFlightInWhenANewItemGoesInOrTheProductIsTaken)
 {
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Item> cup(CreateItem(ItemType::SmallDrinkCont));
     cup->SetPosition(static_cast<float>(cola->x), static_cast<float>(cola->y));
     ASSERT_TRUE(cola->AcceptDrop(*cup, false, nullptr));
@@ -705,7 +705,7 @@ TEST(SpeedBolts, ABoltFliesFromTheServedItemToEveryMachine)
 {
     QuietBoard quiet;
     Board& board = *quiet.board;
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     cola->SetPosition(300, 200);
     RefPtr<Oven> oven = CreateOven(true);
     RefPtr<SandwichStation> table(new SandwichStation());
@@ -737,7 +737,7 @@ TEST(SpeedBolts, NoBoltsWithoutAServedItemOrWhenTheBoostEnds)
 {
     QuietBoard quiet;
     Board& board = *quiet.board;
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     board.AddStation(*cola);
     board.SetSpeedBoost(true, nullptr);
     EXPECT_TRUE(cola->fastMode);

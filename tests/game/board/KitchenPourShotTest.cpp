@@ -40,9 +40,9 @@ struct PourScene {
         if (coordsRead)
             SetItemCoordsTable(&coords.GetTable());
         room = test::LoadDataPicture(DataFolder + "images/diners/r1_lunch_room.png");
-        fryer = CreateSidesMachine(MachineType::FirstSides);
-        ketchup = CreateCondimentMachine(25);
-        gravy = CreateCondimentMachine(30);
+        fryer = CreateSidesMachine(MachineKind::Fries);
+        ketchup = CreateCondimentMachine(MachineKind::Ketchup);
+        gravy = CreateCondimentMachine(MachineKind::Gravy);
         fudge = CreateToppingMachine();
         // The gravy machine shares the ketchup machine's spot in the layouts: here it stands apart.
         gravy->SetPosition(300, 420);
@@ -129,8 +129,8 @@ TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesAndFudgePourOntoTheirDishes)
     const auto& dish = static_cast<ComplexItem&>(*scene.gravy->GetHeldItem());
     EXPECT_EQ(dish.tintAlpha, 127) << "the gravy is half poured";
 
-    for (const int32_t type : { 13, 14, 15 }) {
-        SCOPED_TRACE(type);
+    for (const MachineKind type : { MachineKind::Fries, MachineKind::OnionRings, MachineKind::CurlyFries }) {
+        SCOPED_TRACE(MachineKindNumber(type));
         RefPtr<FillingStation> fryer = CreateSidesMachine(type);
         Rect basket(-1, -1, -1, -1);
         fryer->frontPictures.front()->GetBounds(basket);

@@ -104,7 +104,7 @@ TEST(CondimentPour, TheSplashGrowsCelByCelWhileTheStreamRunsAndIsGoneWhenItStops
     test::ItemWorldScope items;
     const std::unique_ptr<MemoryImage> splash = TaggedCels(40, 28, 8, SplashTag);
     const test::PictureScope scope(IMAGE_SPLOOGE_KETCHUP_ID, splash.get());
-    RefPtr<FillingStation> ketchup = CreateCondimentMachine(25);
+    RefPtr<FillingStation> ketchup = CreateCondimentMachine(MachineKind::Ketchup);
     ketchup->SetPosition(300, 200);
     ketchup->SetFillTime(200);
     RefPtr<Item> fries(CreateItem(ItemType::SmallFries));
@@ -148,7 +148,7 @@ TEST(CondimentPour, TheSauceAndFudgeStreamsEndWhereTheyRunIntoTheItem)
         int32_t streamTop;
     };
     const Row rows[] = {
-        { "ketchup onto fries", CreateCondimentMachine(25), ItemType::SmallFries, 265 },
+        { "ketchup onto fries", CreateCondimentMachine(MachineKind::Ketchup), ItemType::SmallFries, 265 },
         { "fudge onto a sundae", CreateToppingMachine(), ItemType::SmallVanillaSundae, 261 },
     };
     for (const Row& row : rows) {
@@ -178,17 +178,20 @@ TEST(CondimentPour, OnlyKetchupMustardAndRanchSplash)
     test::ItemWorldScope items;
     const std::unique_ptr<MemoryImage> splash = TaggedCels(40, 28, 8, SplashTag);
     struct Row {
-        int32_t type;
+        MachineKind type;
         ResourceId picture;
         bool splashes;
     };
     static const Row rows[] = {
-        { 25, IMAGE_SPLOOGE_KETCHUP_ID, true },  { 26, IMAGE_SPLOOGE_MUSTARD_ID, true },
-        { 27, IMAGE_SPLOOGE_RANCH_ID, true },    { 28, IMAGE_SPLOOGE_SYRUP_ID, false },
-        { 29, IMAGE_SPLOOGE_WHIP_ID, false },    { 30, IMAGE_SPLOOGE_SYRUP_ID, false },
+        { MachineKind::Ketchup, IMAGE_SPLOOGE_KETCHUP_ID, true },
+        { MachineKind::Mustard, IMAGE_SPLOOGE_MUSTARD_ID, true },
+        { MachineKind::Ranch, IMAGE_SPLOOGE_RANCH_ID, true },
+        { MachineKind::Syrup, IMAGE_SPLOOGE_SYRUP_ID, false },
+        { MachineKind::WhipCream, IMAGE_SPLOOGE_WHIP_ID, false },
+        { MachineKind::Gravy, IMAGE_SPLOOGE_SYRUP_ID, false },
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.type);
+        SCOPED_TRACE(MachineKindNumber(row.type));
         const test::PictureScope scope(row.picture, splash.get());
         RefPtr<FillingStation> machine = CreateCondimentMachine(row.type);
         EXPECT_EQ(machine->pourPicture != nullptr, row.splashes);
@@ -202,23 +205,26 @@ TEST(CondimentPour, TheNewCondimentShowsAsFarAsItHasBeenPoured)
     test::ItemWorldScope items;
     struct Row {
         const char* name;
-        int32_t machine;
+        MachineKind machine;
         int32_t elapsed;
         // The strength the dish's new condiment is drawn at.
         int32_t shown;
     };
     // Gravy pours from tick 20 to the end of a 200-tick fill; ketchup over the last 20 ticks.
     static const Row rows[] = {
-        { "gravy before its start", 30, 20, 0 },    { "gravy just started", 30, 21, 1 },
-        { "gravy half poured", 30, 110, 127 },      { "gravy almost done", 30, 199, 253 },
-        { "ketchup before the last 20", 25, 180, 0 }, { "ketchup half way", 25, 190, 127 },
+        { "gravy before its start", MachineKind::Gravy, 20, 0 },
+        { "gravy just started", MachineKind::Gravy, 21, 1 },
+        { "gravy half poured", MachineKind::Gravy, 110, 127 },
+        { "gravy almost done", MachineKind::Gravy, 199, 253 },
+        { "ketchup before the last 20", MachineKind::Ketchup, 180, 0 },
+        { "ketchup half way", MachineKind::Ketchup, 190, 127 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RefPtr<FillingStation> machine = CreateCondimentMachine(row.machine);
         machine->SetFillTime(200);
         RefPtr<Item> dish;
-        if (row.machine == 30) {
+        if (row.machine == MachineKind::Gravy) {
             RefPtr<ComplexItem> plate(new DinnerItem());
             plate->AddItem(*RefPtr<Item>(CreateItem(ItemType::SteakGrilled)), false);
             dish = plate.Get();
@@ -269,7 +275,7 @@ TEST(FryerOil, BubblesShowInsideTheCageAndTheOilShimmersOnlyWhileFrying)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<FillingStation> fryer = CreateSidesMachine(MachineType::FirstSides);
+        RefPtr<FillingStation> fryer = CreateSidesMachine(MachineKind::Fries);
         ASSERT_FALSE(fryer->frontPictures.empty());
         fryer->frontPictures.front()->x = row.cageX;
         fryer->frontPictures.front()->y = row.cageY;

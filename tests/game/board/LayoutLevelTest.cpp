@@ -52,7 +52,7 @@ TEST(LayoutLevel, ALevelPlacesTheStationsItsMenuNeedsAndTheNewOneBlinks)
         << "lunch's machines, of them only the chosen cola's";
     Station* cola = board.FindStationById("cola");
     ASSERT_NE(cola, nullptr);
-    EXPECT_EQ(cola->typeId, MachineType::FirstDrink);
+    EXPECT_EQ(cola->typeId, MachineKindNumber(MachineKind::Cola));
     EXPECT_TRUE(cola->introBlink);
     EXPECT_FALSE(board.FindStationById("workstation")->introBlink);
 }

@@ -75,7 +75,7 @@ TEST(FillingStation, ACupBecomesAColaWhenItsFillTimeHasPassed)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+        RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
         if (row.defaultTime > 0)
             cola->SetFillTime(row.defaultTime);
         if (row.cupTime > 0)
@@ -97,7 +97,7 @@ TEST(FillingStation, ACupBecomesAColaWhenItsFillTimeHasPassed)
 
 TEST(FillingStation, AnItemHeldOnlyByTheHandSurvivesItsDrop)
 {
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Item> hand = ItemAt(*cola, ItemType::SmallDrinkCont);
     Item& cup = *hand;
     ASSERT_TRUE(cola->AcceptDrop(cup, false, &hand));
@@ -109,7 +109,7 @@ TEST(FillingStation, AnItemHeldOnlyByTheHandSurvivesItsDrop)
 TEST(FillingStation, ARunningFillRefusesEveryDrop)
 {
     test::ItemWorldScope world;
-    RefPtr<FillingStation> vanilla = CreateIceCreamMachine(MachineType::FirstIceCream);
+    RefPtr<FillingStation> vanilla = CreateIceCreamMachine(MachineKind::Vanilla);
     RefPtr<Item> cup = ItemAt(*vanilla, ItemType::SmallSundaeCont);
     ASSERT_TRUE(vanilla->AcceptDrop(*cup, false, nullptr));
     Tick(*vanilla, 10);
@@ -125,7 +125,7 @@ TEST(FillingStation, ARunningFillRefusesEveryDrop)
 
 TEST(FillingStation, AFinishedProductIsSwappedForANewInput)
 {
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     cola->SetFillTime(20);
     RefPtr<Item> small = ItemAt(*cola, ItemType::SmallDrinkCont);
     ASSERT_TRUE(cola->AcceptDrop(*small, false, nullptr));
@@ -151,7 +151,7 @@ TEST(FillingStation, AFinishedProductIsSwappedForANewInput)
 
 TEST(FillingStation, TheSpeedPowerUpFinishesARunningFillAndShortensNewOnes)
 {
-    RefPtr<FillingStation> fries = CreateSidesMachine(MachineType::FirstSides);
+    RefPtr<FillingStation> fries = CreateSidesMachine(MachineKind::Fries);
     RefPtr<Item> box = ItemAt(*fries, ItemType::SmallSideCont);
     ASSERT_TRUE(fries->AcceptDrop(*box, false, nullptr));
     Tick(*fries, 5);
@@ -174,7 +174,7 @@ TEST(FillingStation, TheSpeedPowerUpFinishesARunningFillAndShortensNewOnes)
 
 TEST(FillingStation, AnAutoSentItemNeverGoesIntoABusyMachineNorAsAFinishedProduct)
 {
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Item> cola1 = ItemAt(*cola, ItemType::SmallCola);
     RefPtr<Item> cup = ItemAt(*cola, ItemType::SmallDrinkCont);
     {
@@ -191,7 +191,7 @@ TEST(FillingStation, AnAutoSentItemNeverGoesIntoABusyMachineNorAsAFinishedProduc
 
 TEST(FillingStation, ProductsComeBackAsTheyAreAndOtherItemsAreRefused)
 {
-    RefPtr<FillingStation> orange = CreateSodaMachine(8);
+    RefPtr<FillingStation> orange = CreateSodaMachine(MachineKind::Orange);
     RefPtr<Item> soda = ItemAt(*orange, ItemType::LargeOrangeSoda);
     ASSERT_TRUE(orange->AcceptDrop(*soda, false, nullptr));
     EXPECT_TRUE(orange->IsFinished());
@@ -204,7 +204,7 @@ TEST(FillingStation, ProductsComeBackAsTheyAreAndOtherItemsAreRefused)
 
 TEST(FillingStation, FriesFallIntoTheBasketOverTheLastTicksOfTheFill)
 {
-    RefPtr<FillingStation> fries = CreateSidesMachine(MachineType::FirstSides);
+    RefPtr<FillingStation> fries = CreateSidesMachine(MachineKind::Fries);
     ASSERT_EQ(fries->bubbleSpots.size(), 12u);
     fries->MoveTo(static_cast<float>(fries->x + 40), static_cast<float>(fries->y));
     RefPtr<Item> box = ItemAt(*fries, ItemType::SmallSideCont);
@@ -245,7 +245,7 @@ TEST(FillingStation, FriesFallIntoTheBasketOverTheLastTicksOfTheFill)
 
 TEST(FillingStation, ATimeForABaseTypeReachesEveryInputMadeFromIt)
 {
-    RefPtr<FillingStation> milk = CreateSodaMachine(MachineType::Milk);
+    RefPtr<FillingStation> milk = CreateSodaMachine(MachineKind::Milk);
     ASSERT_TRUE(milk->SetTimeFor(77, ItemType::Bowl));
     EXPECT_EQ(milk->GetRecipe(ItemType::Bowl)->time, 77);
     EXPECT_EQ(milk->GetRecipe(ItemType::FlakesBowl)->time, 77);
@@ -257,7 +257,7 @@ TEST(FillingStation, ATimeForABaseTypeReachesEveryInputMadeFromIt)
 TEST(FillingStation, ACondimentGoesOntoTheDishAtTheDrop)
 {
     test::ItemWorldScope world;
-    RefPtr<FillingStation> ketchup = CreateCondimentMachine(MachineType::FirstCondiment);
+    RefPtr<FillingStation> ketchup = CreateCondimentMachine(MachineKind::Ketchup);
     RefPtr<Item> fries = ItemAt(*ketchup, ItemType::SmallFries);
     RefPtr<Item> hand;
     ASSERT_TRUE(ketchup->AcceptDrop(*fries, false, &hand));
@@ -282,7 +282,7 @@ TEST(FillingStation, TheMilkMachineFillsAnOatmealDishByItsFirstChild)
     RefPtr<CerealItem> dish(new CerealItem());
     ASSERT_TRUE(dish->AddNewItem(ItemType::OatmealBowl, false));
     ASSERT_TRUE(dish->AddNewItem(ItemType::Blueberries, false));
-    RefPtr<FillingStation> milk = CreateSodaMachine(MachineType::Milk);
+    RefPtr<FillingStation> milk = CreateSodaMachine(MachineKind::Milk);
     dish->SetPosition(static_cast<float>(milk->x), static_cast<float>(milk->y));
     ASSERT_TRUE(milk->AcceptDrop(*dish, false, nullptr));
     EXPECT_TRUE(milk->IsFilling());
@@ -296,7 +296,7 @@ TEST(FillingStation, TheMilkMachineFillsAnOatmealDishByItsFirstChild)
 
 TEST(FillingStation, ADropFartherThanFiftyPixelsIsNoCandidate)
 {
-    RefPtr<FillingStation> cola = CreateSodaMachine(MachineType::FirstDrink);
+    RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     struct Row {
         int32_t dx;
         int32_t dy;

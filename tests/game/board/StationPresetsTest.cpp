@@ -31,7 +31,7 @@ TEST(StationPresets, EveryMachineTypeBuildsAStationOfThatType)
         RefPtr<Station> station = CreateStationForType(type);
         ASSERT_TRUE(station);
         EXPECT_EQ(station->typeId, type);
-        if (type != MachineType::Toaster)
+        if (type != MachineKindNumber(MachineKind::Toaster))
             EXPECT_NE(dynamic_cast<FillingStation*>(station.Get()), nullptr);
     }
     for (int32_t type : { -1, 0, 1, 31, 153 }) {
@@ -66,7 +66,7 @@ TEST(StationPresets, MachinesStandAtTheirHomes)
 TEST(StationPresets, MovingAMachineShiftsEveryPictureByTheSameAmount)
 {
     ExtrasScope extras(true);
-    RefPtr<FillingStation> orange = CreateSodaMachine(8);
+    RefPtr<FillingStation> orange = CreateSodaMachine(MachineKind::Orange);
     ASSERT_TRUE(orange->mainPicture && orange->basePicture && orange->stagePicture && orange->streamPicture);
     ASSERT_EQ(orange->backPictures.size(), 1u);
     ASSERT_EQ(orange->frontPictures.size(), 1u);
@@ -92,14 +92,14 @@ TEST(StationPresets, ShadowsOfDrinkSidesAndIceCreamMachinesFollowTheExtrasFlag)
             RefPtr<Station> station = CreateStationForType(type);
             EXPECT_EQ(static_cast<bool>(static_cast<FillingStation&>(*station).basePicture), on);
         }
-        RefPtr<FillingStation> ketchup = CreateCondimentMachine(25);
+        RefPtr<FillingStation> ketchup = CreateCondimentMachine(MachineKind::Ketchup);
         EXPECT_TRUE(ketchup->basePicture) << "condiment machines keep their base";
     }
 }
 
 TEST(StationPresets, TheOvenOfItsTypeIsTheBottomOne)
 {
-    RefPtr<Station> station = CreateStationForType(MachineType::Oven);
+    RefPtr<Station> station = CreateStationForType(MachineKindNumber(MachineKind::Oven));
     auto* oven = dynamic_cast<Oven*>(station.Get());
     ASSERT_NE(oven, nullptr);
     EXPECT_TRUE(oven->bottom);
@@ -112,7 +112,7 @@ TEST(StationPresets, TheOvenOfItsTypeIsTheBottomOne)
     EXPECT_FALSE(top->basePicture);
     RefPtr<BoilingPot> pot = CreateBoilingPot();
     EXPECT_TRUE(pot->autoSendTarget);
-    EXPECT_EQ(pot->typeId, MachineType::BoilingPot);
+    EXPECT_EQ(pot->typeId, MachineKindNumber(MachineKind::BoilingPot));
 }
 
 TEST(StationPresets, RecipesByMachine)
@@ -150,7 +150,7 @@ TEST(StationPresets, RecipesByMachine)
         EXPECT_EQ(recipe->output, row.output);
         EXPECT_EQ(recipe->addOn, row.addOn);
     }
-    RefPtr<Station> chocolate = CreateStationForType(23);
+    RefPtr<Station> chocolate = CreateStationForType(MachineKindNumber(MachineKind::Chocolate));
     EXPECT_EQ(static_cast<FillingStation&>(*chocolate).GetRecipe(ItemType::SmallCola), nullptr)
         << "only vanilla makes floats";
 }

@@ -99,7 +99,7 @@ TEST(Toaster, ThePresetIsAToasterThatTakesPartInAutoSend)
 {
     RefPtr<Station> preset = CreateToasterPreset();
     ASSERT_NE(dynamic_cast<Toaster*>(preset.Get()), nullptr);
-    EXPECT_EQ(preset->typeId, MachineType::Toaster);
+    EXPECT_EQ(preset->typeId, MachineKindNumber(MachineKind::Toaster));
     EXPECT_TRUE(preset->autoSendTarget);
 }
 

@@ -26,7 +26,7 @@ TEST(RecipePage, AMachinesRowMakesRoomForTheTrayTheMachineStandsOn)
     {
         TutorialDialog page(false);
         TutorialDialog::Row row;
-        RefPtr<Station> oven = CreateStationForType(MachineType::Oven);
+        RefPtr<Station> oven = CreateStationForType(MachineKindNumber(MachineKind::Oven));
         ASSERT_NE(oven.Get(), nullptr);
         row.elements.emplace_back(oven.Get());
         page.LayoutRow(row);
