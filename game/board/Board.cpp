@@ -4,6 +4,7 @@
 #include "game/board/BoardMenuHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/LessonIds.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
@@ -29,8 +30,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t ChallengeLostBit = 0x2000;
-constexpr int32_t RelaxPlayedBit = 0x4000;
 constexpr int32_t ManyRightClicks = 5;
 constexpr int32_t HintNearMiss = 4;
 constexpr int32_t HintGiveUp = 1000;
@@ -501,7 +500,7 @@ void Board::EndLevel(bool skipProfileHints)
     case LevelMode::Challenge:
         won = lost == 0;
         if (!won && profile != nullptr) {
-            profile->SetTutorialBits(ChallengeLostBit);
+            profile->SetTutorialBits(LessonBit::ChallengeLost);
             host.SubmitScore(*profile, restaurant, money, roundNumber, served);
             if (profile->SetChallengeBest(restaurant, money))
                 profile->Save();
@@ -511,7 +510,7 @@ void Board::EndLevel(bool skipProfileHints)
     case LevelMode::Relax: {
         won = true;
         if (profile != nullptr)
-            profile->SetTutorialBits(RelaxPlayedBit);
+            profile->SetTutorialBits(LessonBit::RelaxPlayed);
         const bool allHearts = heartsSum == 5 * static_cast<int32_t>(finished.size());
         host.PlayLevelEndJingle(true, allHearts ? 3 : 0);
         break;

@@ -2,6 +2,7 @@
 
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
+#include "game/board/LessonIds.h"
 #include "game/items/core/Item.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/drawing/ButtonMakers.h"
@@ -35,7 +36,6 @@ constexpr int32_t TipTextString = 142;
 constexpr int32_t TipButtonString = 0;
 constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
-constexpr int32_t RecipeTipBit = 0x1000;
 constexpr int32_t FirstRecipeLevel = 4;
 constexpr int32_t DialogWidth = 605;
 constexpr int32_t ButtonStep = 140;
@@ -511,11 +511,11 @@ void ItemChooseDialog::DialogButtonDepress(int answeredId, int buttonId)
     const bool ours = answeredId == TutorialDialog::DialogId || answeredId == TipDialogId;
     if (ours && !recipeViaShortcut) {
         if (answeredId == TipDialogId && profile != nullptr)
-            profile->SetTutorialBits(RecipeTipBit);
+            profile->SetTutorialBits(LessonBit::RecipeTip);
         Dialog* dialog = app.GetDialog(answeredId);
         if (buttonId == 1000) {
             if (answeredId == TutorialDialog::DialogId)
-                tip = profile != nullptr && !profile->HasTutorialBits(RecipeTipBit);
+                tip = profile != nullptr && !profile->HasTutorialBits(LessonBit::RecipeTip);
             auto* simple = dynamic_cast<SimpleDialog*>(dialog);
             if (slideOutAfterConfirming && simple != nullptr && !tip) {
                 simple->SlideOut(-1);

@@ -4,6 +4,7 @@
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
+#include "game/board/LessonIds.h"
 #include "game/board/player/ScriptedPlayer.h"
 #include "game/board/tutorial/TutorialMgr2.h"
 
@@ -59,104 +60,104 @@ void LessonPlayer::ActOnStep(int32_t step)
     const auto raw = OfType(tutorial.GetIngredientType());
     const auto cooked = OfType(tutorial.GetProductType());
     switch (step) {
-    case 2:
+    case LessonStep::BasicsTakePlate:
         TakeFrom("belt", OfType(Plate));
         break;
-    case 3:
+    case LessonStep::BasicsAddEgg:
         DropOnBeltItem(43);
         break;
-    case 4:
+    case LessonStep::BasicsAddTheRest:
         if (!DropOnBeltItem(6))
             DropOnBeltItem(43);
         break;
-    case 5:
-    case 33:
-    case 60:
-    case 74:
+    case LessonStep::BasicsServe:
+    case LessonStep::GrillServe:
+    case LessonStep::TipMeterDropRobot:
+    case LessonStep::SamplesGiveTreat:
         DropOnCustomer();
         break;
-    case 7:
-    case 9:
-    case 13:
-    case 17:
-    case 21:
-    case 53:
+    case LessonStep::BasicsTakeReadyOrder:
+    case LessonStep::BasicsTakeEggPlate:
+    case LessonStep::BasicsOffBelt:
+    case LessonStep::MachineTakeContainer:
+    case LessonStep::MachineTakeLastContainer:
+    case LessonStep::ReadyMadeTake:
         TakeFrom("belt", Any);
         break;
-    case 8:
-    case 77:
+    case LessonStep::BasicsRightClickServe:
+    case LessonStep::SamplesRightClickTrayBack:
         RightClick(nullptr, Any);
         break;
-    case 10:
+    case LessonStep::BasicsOntoWorkStation:
         DropOn("workstation");
         break;
-    case 11:
+    case LessonStep::BasicsOffWorkStation:
         TakeFrom("workstation", Any);
         break;
-    case 12:
+    case LessonStep::BasicsBackOnBelt:
         if (beltSpotKnown) {
             ClickAt(static_cast<int32_t>(beltSpot.x) - board.grabOffsetX,
                     static_cast<int32_t>(beltSpot.y) - board.grabOffsetY, 1);
         }
         break;
-    case 14:
-    case 36:
+    case LessonStep::BasicsTrash:
+    case LessonStep::GrillTrash:
         DropOn("trash");
         break;
-    case 18:
-    case 22:
-    case 25:
+    case LessonStep::MachineFill:
+    case LessonStep::MachineFillLast:
+    case LessonStep::MachinePutBack:
         DropOn(drink);
         break;
-    case 19:
+    case LessonStep::MachineServe:
         if (holding)
             DropOnCustomer();
         else
             TakeFrom(drink, product);
         break;
-    case 20:
+    case LessonStep::MachineFillAnother:
         if (holding)
             DropOn(drink);
         else
             TakeFrom("belt", Any);
         break;
-    case 23:
-    case 26:
+    case LessonStep::MachineRightClickServe:
+    case LessonStep::MachineServeFromMachine:
         RightClick(drink, product);
         break;
-    case 24:
+    case LessonStep::MachineTakeNext:
         TakeFrom(drink, product);
         break;
-    case 29:
-    case 39:
-    case 42:
+    case LessonStep::GrillTakeRaw:
+    case LessonStep::ToasterTakeRaw:
+    case LessonStep::ToasterTakeRawForTwo:
         TakeFrom("belt", raw);
         break;
-    case 30:
+    case LessonStep::GrillIntoOven:
         DropOn("oven2");
         break;
-    case 31:
+    case LessonStep::GrillTakeCooked:
         TakeFrom("oven2", cooked);
         break;
-    case 32:
+    case LessonStep::GrillOntoPlate:
         DropOnBeltItem(Plate);
         break;
-    case 34:
-    case 49:
+    case LessonStep::GrillRightClickIntoOven:
+    case LessonStep::ToasterRightClickIn:
         RightClick("belt", raw);
         break;
-    case 35:
+    case LessonStep::GrillTakeCookedAhead:
         if (!TakeFrom("oven2", cooked))
             TakeFrom("oven1", cooked);
         break;
-    case 40:
-    case 44:
+    case LessonStep::ToasterPutIn:
+    case LessonStep::ToasterPutInBoth:
         DropOn("toaster");
         break;
-    case 41:
-    case 47:
-    case 48:
-    case 50:
+    case LessonStep::ToasterServe:
+    case LessonStep::ToasterPlateAndServe:
+    case LessonStep::ToasterServeNext:
+    case LessonStep::ToasterServeLast:
         // Toast onto a plate from the belt, more toast onto the plate from the toaster, then serve.
         if (!holding)
             TakeFrom("toaster", cooked);
@@ -165,69 +166,69 @@ void LessonPlayer::ActOnStep(int32_t step)
         else if (!DropOnBeltItem(Plate))
             DropOn("toaster");
         break;
-    case 43:
+    case LessonStep::ToasterTakeSecondRaw:
         DropOnBeltItem(tutorial.GetIngredientType());
         break;
-    case 45:
+    case LessonStep::ToasterTakeTwoMore:
         if (holding)
             DropOnBeltItem(tutorial.GetIngredientType());
         else
             TakeFrom("belt", raw);
         break;
-    case 46:
+    case LessonStep::ToasterTakeOut:
         if (holding)
             DropOn("toaster");
         else
             TakeFrom("toaster", cooked);
         break;
-    case 54:
-    case 55:
+    case LessonStep::ReadyMadeRightClickServe:
+    case LessonStep::ReadyMadeServeTwo:
         if (holding)
             RightClick(nullptr, Any);
         else
             TakeFrom("belt", Any);
         break;
-    case 59:
+    case LessonStep::TipMeterTakeRobot:
         TakeFrom("tipmeter", Any);
         break;
-    case 84:
+    case LessonStep::BurgerTakeBottomBun:
         TakeFrom("belt", OfType(ItemType::BottomBun));
         break;
-    case 85:
+    case LessonStep::BurgerOntoWorkStation:
         DropOn("workstation");
         break;
-    case 86:
+    case LessonStep::BurgerAddPatty:
         // The patty onto the bun on the work station, which hands the two back.
         if (holding)
             DropOn("workstation");
         else
             TakeFrom("belt", OfType(ItemType::BeefPatty));
         break;
-    case 87:
+    case LessonStep::BurgerAddTopBun:
         DropOnBeltItem(ItemType::TopBun);
         break;
-    case 88:
+    case LessonStep::BurgerServe:
         DropOnCustomer();
         break;
-    case 64:
+    case LessonStep::UpgradeClickMeter:
         ClickStation("tipmeter");
         break;
-    case 68:
-    case 69:
-    case 70:
-    case 78:
+    case LessonStep::UpgradeFinishFirst:
+    case LessonStep::UpgradeFinishSecond:
+    case LessonStep::UpgradeFinishThird:
+    case LessonStep::SamplesServe:
         if (holding)
             DropOnCustomer();
         else
             TakeFrom("belt", Any);
         break;
-    case 73:
+    case LessonStep::SamplesTakeTray:
         TakeFrom("samples", Any);
         break;
-    case 75:
+    case LessonStep::SamplesPutTrayBack:
         DropOn("samples");
         break;
-    case 76:
+    case LessonStep::SamplesGiveAnother:
         if (holding)
             DropOnCustomer();
         else

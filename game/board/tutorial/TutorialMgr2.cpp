@@ -148,30 +148,30 @@ void TutorialMgr2::StartForLevel()
         return;
     const int32_t level = board.levelIndex;
     if (level == 0) {
-        StartTutorial(1);
+        StartTutorial(LessonBit::Basics);
     } else if (const MenuItemInfo* entry = GetItemCatalog().GetItemInfo(profile->GetLevelItemChoice(level))) {
         const int32_t type = entry->mainType;
         if (type == 93 || type == 101) {
-            StartTutorial(2);
+            StartTutorial(LessonBit::Machine);
         } else if (entry->extraCode == 2) {
-            StartTutorial(128);
+            StartTutorial(LessonBit::Samples);
         } else if (entry->extraCode == 1) {
-            StartTutorial(64);
+            StartTutorial(LessonBit::TipMeter);
         } else if (entry->extraCode == 3) {
-            StartTutorial(2048);
+            StartTutorial(LessonBit::TipMeterUpgrade);
         } else if (type == 137 || type == 138 || type == 139) {
-            if (!profile->HasTutorialBits(1024))
+            if (!profile->HasTutorialBits(LessonBit::Toaster))
                 variant = type == 137 ? 1 : 0;
-            StartTutorial(1024);
+            StartTutorial(LessonBit::Toaster);
         } else if (type == 145 || type == 149) {
-            if (!profile->HasTutorialBits(512))
+            if (!profile->HasTutorialBits(LessonBit::Grill))
                 variant = type == 145 ? 1 : 0;
-            StartTutorial(512);
+            StartTutorial(LessonBit::Grill);
         }
     }
     if (!IsActive() && profile->GetLevelsReached() < LevelsForHints && level >= FirstHintLevel &&
         level <= LastHintLevel && profile->GetHintFlag())
-        StartTutorial(256);
+        StartTutorial(LessonBit::ReadyMade);
     if (!IsActive())
         CheckHints();
 }
@@ -181,31 +181,31 @@ void TutorialMgr2::StartTutorial(int32_t bit)
     BoardProfile* profile = board.GetProfile();
     if (profile != nullptr && profile->HasTutorialBits(bit))
         return;
-    int32_t step = 0;
+    int32_t step = LessonStep::None;
     switch (bit) {
-    case 1:
-        step = 2;
+    case LessonBit::Basics:
+        step = LessonStep::BasicsTakePlate;
         break;
-    case 2:
-        step = 16;
+    case LessonBit::Machine:
+        step = LessonStep::MachineStart;
         break;
-    case 64:
-        step = 57;
+    case LessonBit::TipMeter:
+        step = LessonStep::TipMeterStart;
         break;
-    case 128:
-        step = 72;
+    case LessonBit::Samples:
+        step = LessonStep::SamplesStart;
         break;
-    case 256:
-        step = 52;
+    case LessonBit::ReadyMade:
+        step = LessonStep::ReadyMadeStart;
         break;
-    case 512:
-        step = 28;
+    case LessonBit::Grill:
+        step = LessonStep::GrillStart;
         break;
-    case 1024:
-        step = 38;
+    case LessonBit::Toaster:
+        step = LessonStep::ToasterStart;
         break;
-    case 2048:
-        step = 62;
+    case LessonBit::TipMeterUpgrade:
+        step = LessonStep::UpgradeStart;
         break;
     default:
         return;
@@ -221,7 +221,12 @@ void TutorialMgr2::StartByNumber(int32_t n)
     Reset();
     newStations = board.introBlink;
     // Lessons 1 to 12: the first step of each, with the drink and variant a lesson pins.
-    static constexpr int32_t FirstSteps[] = { 2, 16, 16, 28, 28, 38, 38, 57, 62, 72, 52, 81 };
+    static constexpr int32_t FirstSteps[] = {
+        LessonStep::BasicsTakePlate, LessonStep::MachineStart, LessonStep::MachineStart,
+        LessonStep::GrillStart, LessonStep::GrillStart, LessonStep::ToasterStart,
+        LessonStep::ToasterStart, LessonStep::TipMeterStart, LessonStep::UpgradeStart,
+        LessonStep::SamplesStart, LessonStep::ReadyMadeStart, LessonStep::HintStart,
+    };
     if (n < 1 || n > static_cast<int32_t>(std::size(FirstSteps)))
         return;
     if (n == 2 || n == 3)
@@ -235,7 +240,7 @@ void TutorialMgr2::StartByNumber(int32_t n)
 
 void TutorialMgr2::CheckHints()
 {
-    if (currentStep == 82)
+    if (currentStep == LessonStep::HintFlyBy)
         return;
     BoardProfile* profile = board.GetProfile();
     if (profile == nullptr)
@@ -251,7 +256,7 @@ void TutorialMgr2::CheckHints()
         return;
     Reset();
     hintTextId = hint;
-    SetStep(81, false);
+    SetStep(LessonStep::HintStart, false);
 }
 
 bool TutorialMgr2::HasUpcomingCustomer(CustomerKind kind) const
@@ -320,7 +325,7 @@ void TutorialMgr2::Refresh()
 
 void TutorialMgr2::RestartStep()
 {
-    if (!IsActive() || currentStep == 1)
+    if (!IsActive() || currentStep == LessonStep::WaitingForLevel)
         return;
     // The step's customers and items come again with its one-time actions.
     queuedCustomers.clear();
@@ -358,7 +363,7 @@ void TutorialMgr2::SetStep(int32_t step, bool resume)
     }
     if (!board.running) {
         // The level has not begun: the step starts with the board's first tick.
-        currentStep = 1;
+        currentStep = LessonStep::WaitingForLevel;
         pendingStep = step;
         pendingCountdown = 1;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/board/LessonIds.h"
+
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <array>
@@ -33,8 +35,8 @@ extern int32_t& LastDebugTutorialLesson;
 // that player. Owned by the board; main thread only. Ticks are board ticks.
 class TutorialMgr2 {
 public:
-    // Step 83 finishes a lesson.
-    static constexpr int32_t FinishStep = 83;
+    // Finishes a lesson.
+    static constexpr int32_t FinishStep = LessonStep::Finish;
     // Item type 153: "any type" as the allowed belt type, "a free drop" for AllowsItemType.
     static constexpr int32_t AnyType = 153;
     static constexpr int32_t DialogId = 15;

@@ -6,6 +6,7 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
+#include "game/board/LessonIds.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
@@ -68,77 +69,79 @@ constexpr const char* LessonBurger = "b";
 // The burger part a step of the drink lesson lets the player take from the belt or combine there.
 int32_t BurgerPartOfStep(int32_t step)
 {
-    return step == 84 ? ItemType::BottomBun : step == 86 ? ItemType::BeefPatty : ItemType::TopBun;
+    return step == LessonStep::BurgerTakeBottomBun ? ItemType::BottomBun
+           : step == LessonStep::BurgerAddPatty    ? ItemType::BeefPatty
+                                                   : ItemType::TopBun;
 }
 
 const StepRow Steps[] = {
-    { 2, 1649, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 3, 1650, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 4, 1651, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 5, 1652, false, {}, { "customer" }, 0, nullptr, 0 },
-    { 7, 1653, false, { "belt" }, {}, Serving, nullptr, 0 },
-    { 8, 1654, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 9, 1656, false, { "belt" }, {}, 0, nullptr, 0 },
-    { 10, 1657, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { 11, 1658, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
-    { 12, 1659, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
-    { 13, 1660, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
-    { 14, 1661, false, {}, { "trash" }, 0, "trash", 0 },
-    { 17, 1664, true, { "belt" }, {}, 0, nullptr, 0 },
-    { 18, 1666, true, {}, { "drink" }, 0, "drink", 0 },
-    { 19, 1668, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
-    { 20, 1670, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
-    { 21, 1672, true, { "belt" }, {}, 0, nullptr, 0 },
-    { 22, 1674, true, {}, { "drink" }, 0, nullptr, 0 },
-    { 23, 1676, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 24, 1678, true, { "drink" }, {}, 0, nullptr, 0 },
-    { 25, 1680, true, {}, { "drink" }, 0, "drink", 0 },
-    { 26, 1682, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
+    { LessonStep::BasicsTakePlate, 1649, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsAddEgg, 1650, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsAddTheRest, 1651, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsServe, 1652, false, {}, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::BasicsTakeReadyOrder, 1653, false, { "belt" }, {}, Serving, nullptr, 0 },
+    { LessonStep::BasicsRightClickServe, 1654, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::BasicsTakeEggPlate, 1656, false, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::BasicsOntoWorkStation, 1657, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { LessonStep::BasicsOffWorkStation, 1658, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::BasicsBackOnBelt, 1659, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
+    { LessonStep::BasicsOffBelt, 1660, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::BasicsTrash, 1661, false, {}, { "trash" }, 0, "trash", 0 },
+    { LessonStep::MachineTakeContainer, 1664, true, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachineFill, 1666, true, {}, { "drink" }, 0, "drink", 0 },
+    { LessonStep::MachineServe, 1668, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::MachineFillAnother, 1670, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
+    { LessonStep::MachineTakeLastContainer, 1672, true, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachineFillLast, 1674, true, {}, { "drink" }, 0, nullptr, 0 },
+    { LessonStep::MachineRightClickServe, 1676, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::MachineTakeNext, 1678, true, { "drink" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachinePutBack, 1680, true, {}, { "drink" }, 0, "drink", 0 },
+    { LessonStep::MachineServeFromMachine, 1682, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
     // The drink lesson goes on with a burger, put together on the work station.
-    { 84, 1751, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
-    { 85, 1752, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { 86, 1753, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
-    { 87, 1754, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
-    { 88, 1755, false, {}, { "customer" }, 0, nullptr, 0 },
-    { 29, 1686, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { 30, 1688, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
-    { 31, 1690, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
-    { 32, 1692, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
-    { 33, 1694, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
-    { 34, 1696, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
-    { 35, 1698, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
-    { 36, 1700, false, {}, { "trash" }, OnTrash, "trash", 100 },
-    { 39, 1704, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { 40, 1706, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
-    { 41, 1708, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr, 0 },
-    { 42, 1710, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
-    { 43, 1712, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
-    { 44, 1714, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
-    { 45, 1716, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
-    { 46, 1718, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
-    { 47, 1720, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
-    { 48, 1722, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { 49, 1724, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
+    { LessonStep::BurgerTakeBottomBun, 1751, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerOntoWorkStation, 1752, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { LessonStep::BurgerAddPatty, 1753, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerAddTopBun, 1754, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerServe, 1755, false, {}, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::GrillTakeRaw, 1686, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { LessonStep::GrillIntoOven, 1688, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
+    { LessonStep::GrillTakeCooked, 1690, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillOntoPlate, 1692, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillServe, 1694, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
+    { LessonStep::GrillRightClickIntoOven, 1696, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
+    { LessonStep::GrillTakeCookedAhead, 1698, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillTrash, 1700, false, {}, { "trash" }, OnTrash, "trash", 100 },
+    { LessonStep::ToasterTakeRaw, 1704, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterPutIn, 1706, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
+    { LessonStep::ToasterServe, 1708, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr, 0 },
+    { LessonStep::ToasterTakeRawForTwo, 1710, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterTakeSecondRaw, 1712, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterPutInBoth, 1714, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
+    { LessonStep::ToasterTakeTwoMore, 1716, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterTakeOut, 1718, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
+    { LessonStep::ToasterPlateAndServe, 1720, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterServeNext, 1722, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterRightClickIn, 1724, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
       nullptr, 100 },
-    { 50, 1726, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { 53, 1730, false, { "belt" }, {}, 0, nullptr, 0 },
-    { 54, 1731, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { 55, 1732, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { 59, 1735, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
-    { 60, 1736, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { 64, 1739, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
-    { 65, 0, false, {}, {}, OnServe, nullptr, 0 },
-    { 66, 0, false, {}, {}, OnServe, nullptr, 0 },
-    { 67, 0, false, {}, {}, OnServe, nullptr, 40 },
-    { 68, 1740, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
-    { 69, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
-    { 70, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 80 },
-    { 73, 1743, false, { "samples" }, {}, 0, nullptr, 0 },
-    { 74, 1744, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { 75, 1745, false, {}, { "samples" }, Serving, "samples", 0 },
-    { 76, 1746, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
-    { 77, 1747, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 78, 1748, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::ToasterServeLast, 1726, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ReadyMadeTake, 1730, false, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::ReadyMadeRightClickServe, 1731, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::ReadyMadeServeTwo, 1732, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::TipMeterTakeRobot, 1735, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
+    { LessonStep::TipMeterDropRobot, 1736, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { LessonStep::UpgradeClickMeter, 1739, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
+    { LessonStep::UpgradeRobotServesFirst, 0, false, {}, {}, OnServe, nullptr, 0 },
+    { LessonStep::UpgradeRobotServesSecond, 0, false, {}, {}, OnServe, nullptr, 0 },
+    { LessonStep::UpgradeRobotServesThird, 0, false, {}, {}, OnServe, nullptr, 40 },
+    { LessonStep::UpgradeFinishFirst, 1740, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
+    { LessonStep::UpgradeFinishSecond, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
+    { LessonStep::UpgradeFinishThird, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 80 },
+    { LessonStep::SamplesTakeTray, 1743, false, { "samples" }, {}, 0, nullptr, 0 },
+    { LessonStep::SamplesGiveTreat, 1744, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { LessonStep::SamplesPutTrayBack, 1745, false, {}, { "samples" }, Serving, "samples", 0 },
+    { LessonStep::SamplesGiveAnother, 1746, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
+    { LessonStep::SamplesRightClickTrayBack, 1747, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::SamplesServe, 1748, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
 };
 
 const StepRow* FindStep(int32_t step)
@@ -170,41 +173,41 @@ constexpr int32_t Left = 4;
 constexpr int32_t Trashed = 5;
 
 const ReportRow Reports[] = {
-    { 2, HandChanged, Hand::Any, 3, 0, false },
-    { 3, HandChanged, Hand::MoreThanOnePart, 4, 0, false },
-    { 4, HandChanged, Hand::FourParts, 5, 0, false },
-    { 7, HandChanged, Hand::Holding, 8, 0, false },
-    { 9, HandChanged, Hand::Holding, 10, 0, false },
-    { 17, HandChanged, Hand::Holding, 18, 0, false },
-    { 21, HandChanged, Hand::Holding, 22, 0, false },
-    { 24, HandChanged, Hand::Holding, 25, 0, false },
-    { 25, HandChanged, Hand::Any, 26, 0, false },
-    { 53, HandChanged, Hand::Any, 54, 0, false },
-    { 59, HandChanged, Hand::Any, 60, 0, false },
-    { 73, HandChanged, Hand::Any, 74, 0, false },
-    { 74, HandChanged, Hand::Any, 75, 0, false },
-    { 75, HandChanged, Hand::Any, 76, 0, false },
-    { 77, HandChanged, Hand::Any, 78, 0, false },
-    { 45, HandChanged, Hand::TwoParts, -1, 0, false },
-    { 86, HandChanged, Hand::TwoParts, -1, 0, false },
-    { 87, HandChanged, Hand::ThreeParts, -1, 0, false },
-    { 60, HandChanged, Hand::Any, 0, 0, true },
-    { 76, HandChanged, Hand::FewTreats, 77, 0, false },
-    { 18, MachineInput, Hand::Any, 0, 0, true },
-    { 20, MachineInput, Hand::Any, 21, 0, false },
-    { 22, MachineInput, Hand::Any, 23, 0, false },
-    { 18, CookingDone, Hand::Any, 19, 0, false },
-    { 5, Served, Hand::Any, 6, 0, true },
-    { 23, Served, Hand::Any, 24, 0, false },
-    { 7, Served, Hand::Any, 9, 80, true },
-    { 8, Served, Hand::Any, 9, 80, true },
-    { 19, Served, Hand::Any, 20, 80, true },
-    { 26, Served, Hand::Any, 84, 80, true },
-    { 88, Served, Hand::Any, 27, 80, true },
-    { 54, Served, Hand::Any, 55, 80, true },
-    { 78, Served, Hand::Any, 79, 80, true },
-    { 60, Left, Hand::Any, 61, 0, false },
-    { 14, Trashed, Hand::Any, 15, 100, true },
+    { LessonStep::BasicsTakePlate, HandChanged, Hand::Any, LessonStep::BasicsAddEgg, 0, false },
+    { LessonStep::BasicsAddEgg, HandChanged, Hand::MoreThanOnePart, LessonStep::BasicsAddTheRest, 0, false },
+    { LessonStep::BasicsAddTheRest, HandChanged, Hand::FourParts, LessonStep::BasicsServe, 0, false },
+    { LessonStep::BasicsTakeReadyOrder, HandChanged, Hand::Holding, LessonStep::BasicsRightClickServe, 0, false },
+    { LessonStep::BasicsTakeEggPlate, HandChanged, Hand::Holding, LessonStep::BasicsOntoWorkStation, 0, false },
+    { LessonStep::MachineTakeContainer, HandChanged, Hand::Holding, LessonStep::MachineFill, 0, false },
+    { LessonStep::MachineTakeLastContainer, HandChanged, Hand::Holding, LessonStep::MachineFillLast, 0, false },
+    { LessonStep::MachineTakeNext, HandChanged, Hand::Holding, LessonStep::MachinePutBack, 0, false },
+    { LessonStep::MachinePutBack, HandChanged, Hand::Any, LessonStep::MachineServeFromMachine, 0, false },
+    { LessonStep::ReadyMadeTake, HandChanged, Hand::Any, LessonStep::ReadyMadeRightClickServe, 0, false },
+    { LessonStep::TipMeterTakeRobot, HandChanged, Hand::Any, LessonStep::TipMeterDropRobot, 0, false },
+    { LessonStep::SamplesTakeTray, HandChanged, Hand::Any, LessonStep::SamplesGiveTreat, 0, false },
+    { LessonStep::SamplesGiveTreat, HandChanged, Hand::Any, LessonStep::SamplesPutTrayBack, 0, false },
+    { LessonStep::SamplesPutTrayBack, HandChanged, Hand::Any, LessonStep::SamplesGiveAnother, 0, false },
+    { LessonStep::SamplesRightClickTrayBack, HandChanged, Hand::Any, LessonStep::SamplesServe, 0, false },
+    { LessonStep::ToasterTakeTwoMore, HandChanged, Hand::TwoParts, -1, 0, false },
+    { LessonStep::BurgerAddPatty, HandChanged, Hand::TwoParts, -1, 0, false },
+    { LessonStep::BurgerAddTopBun, HandChanged, Hand::ThreeParts, -1, 0, false },
+    { LessonStep::TipMeterDropRobot, HandChanged, Hand::Any, 0, 0, true },
+    { LessonStep::SamplesGiveAnother, HandChanged, Hand::FewTreats, LessonStep::SamplesRightClickTrayBack, 0, false },
+    { LessonStep::MachineFill, MachineInput, Hand::Any, 0, 0, true },
+    { LessonStep::MachineFillAnother, MachineInput, Hand::Any, LessonStep::MachineTakeLastContainer, 0, false },
+    { LessonStep::MachineFillLast, MachineInput, Hand::Any, LessonStep::MachineRightClickServe, 0, false },
+    { LessonStep::MachineFill, CookingDone, Hand::Any, LessonStep::MachineServe, 0, false },
+    { LessonStep::BasicsServe, Served, Hand::Any, LessonStep::BasicsServed, 0, true },
+    { LessonStep::MachineRightClickServe, Served, Hand::Any, LessonStep::MachineTakeNext, 0, false },
+    { LessonStep::BasicsTakeReadyOrder, Served, Hand::Any, LessonStep::BasicsTakeEggPlate, 80, true },
+    { LessonStep::BasicsRightClickServe, Served, Hand::Any, LessonStep::BasicsTakeEggPlate, 80, true },
+    { LessonStep::MachineServe, Served, Hand::Any, LessonStep::MachineFillAnother, 80, true },
+    { LessonStep::MachineServeFromMachine, Served, Hand::Any, LessonStep::BurgerTakeBottomBun, 80, true },
+    { LessonStep::BurgerServe, Served, Hand::Any, LessonStep::MachineDone, 80, true },
+    { LessonStep::ReadyMadeRightClickServe, Served, Hand::Any, LessonStep::ReadyMadeServeTwo, 80, true },
+    { LessonStep::SamplesServe, Served, Hand::Any, LessonStep::SamplesDone, 80, true },
+    { LessonStep::TipMeterDropRobot, Left, Hand::Any, LessonStep::TipMeterDone, 0, false },
+    { LessonStep::BasicsTrash, Trashed, Hand::Any, LessonStep::BasicsDone, 100, true },
 };
 
 int32_t PartCount(Item* hand)
@@ -295,21 +298,21 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
         }
     }
     switch (step) {
-    case 16:
+    case LessonStep::MachineStart:
         drinkIsCola = forcedDrink != 0 ? forcedDrink == 1 : board.FindStationById("cola") != nullptr;
         drinkContainer = drinkIsCola ? 20 : 22;
         drinkProduct = drinkIsCola ? Cola : Fries;
         drinkStation = drinkIsCola ? "cola" : "fries";
         break;
-    case 28:
+    case LessonStep::GrillStart:
         ingredientType = variant == 1 ? 69 : 73;
         productType = variant == 1 ? 145 : 149;
         break;
-    case 38:
+    case LessonStep::ToasterStart:
         ingredientType = variant == 1 ? 38 : 41;
         productType = variant == 1 ? 137 : 138;
         break;
-    case 73:
+    case LessonStep::SamplesTakeTray:
         // The tray blinks once the lesson's dialog has had its moment.
         blinkLaterStation = "samples";
         blinkLaterCountdown = 70;
@@ -319,13 +322,13 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
     }
     // Steps that only lead on; their waits are no one-time actions, so a resumed step waits again.
     switch (step) {
-    case 16:
-    case 28:
-    case 38:
-    case 52:
-    case 57:
-    case 72:
-    case 81:
+    case LessonStep::MachineStart:
+    case LessonStep::GrillStart:
+    case LessonStep::ToasterStart:
+    case LessonStep::ReadyMadeStart:
+    case LessonStep::TipMeterStart:
+    case LessonStep::SamplesStart:
+    case LessonStep::HintStart:
         ScheduleStep(step + 1, StepDelay());
         return;
     default:
@@ -347,7 +350,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
             bubble->SetDelay(ticks);
     };
     switch (step) {
-    case 2: {
+    case LessonStep::BasicsTakePlate: {
         OpenDialog(1648, 1642, 0);
         const RefPtr<Item> breakfast = Combined(Plate, Egg, Bacon, Egg);
         QueueChildren(*breakfast);
@@ -355,10 +358,10 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         AddCustomer(*breakfast, 100, nullptr);
         break;
     }
-    case 6:
-        ScheduleStep(7, 80);
+    case LessonStep::BasicsServed:
+        ScheduleStep(LessonStep::BasicsTakeReadyOrder, 80);
         break;
-    case 7: {
+    case LessonStep::BasicsTakeReadyOrder: {
         const RefPtr<Item> breakfast = Combined(Plate, Egg, Sausage, Sausage);
         QueueItem(*breakfast);
         const RefPtr<Item> copy(breakfast->Clone());
@@ -366,30 +369,34 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(BubbleDelay);
         break;
     }
-    case 9:
+    case LessonStep::BasicsTakeEggPlate:
         OpenDialog(1655, 1643, 0);
         delayBubble(BubbleDelay);
         QueueItem(*Combined(Plate, Egg));
         break;
-    case 15:
-    case 27:
-    case 37:
-    case 61:
-        OpenDialog(step == 15 ? 1662 : step == 27 ? 1684 : step == 37 ? 1702 : 1737, 1644, 0);
+    case LessonStep::BasicsDone:
+    case LessonStep::MachineDone:
+    case LessonStep::GrillDone:
+    case LessonStep::TipMeterDone:
+        OpenDialog(step == LessonStep::BasicsDone    ? 1662
+                   : step == LessonStep::MachineDone ? 1684
+                   : step == LessonStep::GrillDone   ? 1702
+                                                     : 1737,
+                   1644, 0);
         ScheduleStep(FinishStep, 10);
         break;
-    case 51:
-    case 71:
-        OpenDialog(step == 51 ? 1728 : 1741, 1644, -1);
+    case LessonStep::ToasterDone:
+    case LessonStep::UpgradeDone:
+        OpenDialog(step == LessonStep::ToasterDone ? 1728 : 1741, 1644, -1);
         ScheduleStep(FinishStep, 10);
         break;
-    case 56:
+    case LessonStep::ReadyMadeDone:
         OpenDialog(1733, 1644, 0);
         ScheduleStep(FinishStep, 10);
         if (BoardProfile* profile = board.GetProfile())
             profile->SetHintFlag(false);
         break;
-    case 17:
+    case LessonStep::MachineTakeContainer:
         OpenDialog(1663, 1642, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueNewItem(drinkContainer);
@@ -397,12 +404,12 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         startRobot();
         AddCustomer(*NewItem(drinkProduct), 100, nullptr);
         break;
-    case 20:
+    case LessonStep::MachineFillAnother:
         AddCustomer(*NewItem(drinkProduct), 0, nullptr);
         AddCustomer(*NewItem(drinkProduct), 0, nullptr);
         delayBubble(30);
         break;
-    case 84: {
+    case LessonStep::BurgerTakeBottomBun: {
         // Lunch orders burgers: one is built with the player, from the bottom bun up.
         OpenDialog(1750, 1643, 0);
         const RefPtr<Item> burger = Sandwich(LessonBurger);
@@ -412,34 +419,35 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         startRobot();
         break;
     }
-    case 29:
-    case 39:
-        OpenDialog(step == 29 ? 1685 : 1703, 1642, 0);
+    case LessonStep::GrillTakeRaw:
+    case LessonStep::ToasterTakeRaw:
+        OpenDialog(step == LessonStep::GrillTakeRaw ? 1685 : 1703, 1642, 0);
         QueueNewItem(Plate);
         QueueNewItem(ingredientType);
         delayBubble(BubbleDelay);
         AddCustomer(*Combined(Plate, productType), 100, nullptr);
         startRobot();
         break;
-    case 34:
+    case LessonStep::GrillRightClickIntoOven:
         delayBubble(BubbleDelay);
         QueueNewItem(ingredientType);
         break;
-    case 42:
-    case 45:
+    case LessonStep::ToasterTakeRawForTwo:
+    case LessonStep::ToasterTakeTwoMore:
         QueueNewItem(Plate);
         QueueNewItem(ingredientType);
         QueueNewItem(ingredientType);
-        AddCustomer(*Combined(Plate, productType, productType), step == 42 ? 100 : 50, nullptr);
+        AddCustomer(*Combined(Plate, productType, productType), step == LessonStep::ToasterTakeRawForTwo ? 100 : 50,
+                    nullptr);
         delayBubble(BubbleDelay);
         break;
-    case 49:
+    case LessonStep::ToasterRightClickIn:
         QueueNewItem(Plate);
         QueueNewItem(ingredientType);
         AddCustomer(*Combined(Plate, productType), 50, nullptr);
         delayBubble(BubbleDelay);
         break;
-    case 53:
+    case LessonStep::ReadyMadeTake:
         OpenDialog(1729, 1642, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueItem(*Sandwich("bc"));
@@ -447,13 +455,13 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         AddCustomer(*Sandwich("bc"), 100, nullptr);
         startRobot();
         break;
-    case 55:
+    case LessonStep::ReadyMadeServeTwo:
         AddCustomer(*Sandwich("bc"), 0, nullptr);
         AddCustomer(*Sandwich("bc"), 0, nullptr);
         delayBubble(0);
         break;
-    case 58: {
-        ScheduleStep(59, 150);
+    case LessonStep::TipMeterOrders: {
+        ScheduleStep(LessonStep::TipMeterTakeRobot, 150);
         OpenDialog(1734, 1642, 0);
         Customer& customer = AddCustomer(*NewItem(Cola), 100, NewItem(Fries).Get());
         customer.AddOrderItem(*Sandwich("b"), false);
@@ -463,17 +471,17 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         startRobot();
         break;
     }
-    case 59:
-    case 64:
+    case LessonStep::TipMeterTakeRobot:
+    case LessonStep::UpgradeClickMeter:
         if (TipMeterControl* meter = board.GetTipMeter())
             meter->SetBeepDelay(20);
         break;
-    case 62:
+    case LessonStep::UpgradeStart:
         keepTipMeter = board.GetTipMeter() != nullptr && board.GetTipMeter()->EmptyMeter();
-        SetStep(63, false);
+        SetStep(LessonStep::UpgradeOrders, false);
         break;
-    case 63: {
-        ScheduleStep(64, 150);
+    case LessonStep::UpgradeOrders: {
+        ScheduleStep(LessonStep::UpgradeClickMeter, 150);
         OpenDialog(1738, 1642, 0);
         const struct {
             const char* code;
@@ -489,7 +497,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         startRobot();
         break;
     }
-    case 73: {
+    case LessonStep::SamplesTakeTray: {
         OpenDialog(1742, 1642, 0);
         Customer& customer = AddCustomer(*Sandwich("b"), 10, nullptr);
         customer.SetPatience(3000, 800);
@@ -497,20 +505,20 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(70);
         break;
     }
-    case 78:
+    case LessonStep::SamplesServe:
         QueueItem(*Sandwich("b"));
         delayBubble(100);
         break;
-    case 79:
+    case LessonStep::SamplesDone:
         OpenDialog(1749, 1644, 0);
-        ScheduleStep(80, 10);
+        ScheduleStep(LessonStep::SamplesRefill, 10);
         break;
-    case 80:
+    case LessonStep::SamplesRefill:
         if (TreatSupply* tray = board.FindTreatSupply())
             tray->AddTreats(nullptr, 3);
         Finish();
         break;
-    case 82:
+    case LessonStep::HintFlyBy:
         // The robot carries the hint off behind its plane; its return completes the step.
         board.StartFlyBy(hintTextId, 10);
         break;
@@ -533,10 +541,10 @@ void TutorialMgr2::Hear(Report report, Item* hand)
         Advance();
         return;
     }
-    if (report == Report::Served && currentStep == 55) {
+    if (report == Report::Served && currentStep == LessonStep::ReadyMadeServeTwo) {
         if (++serveCount == 2) {
             DismissBubble();
-            ScheduleStep(56, 80);
+            ScheduleStep(LessonStep::ReadyMadeDone, 80);
         }
         return;
     }

@@ -149,8 +149,8 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         if (!withMeter)
             board.SetTipMeter(nullptr);
         TutorialMgr2& tutorial = *board.GetTutorial();
-        tutorial.SetStep(82, true);
-        ASSERT_EQ(tutorial.GetStep(), 82);
+        tutorial.SetStep(LessonStep::HintFlyBy, true);
+        ASSERT_EQ(tutorial.GetStep(), LessonStep::HintFlyBy);
         board.StartFlyBy(1641, 0);
         int32_t ticks = 0;
         bool planeSeen = false;

@@ -121,7 +121,7 @@ TEST(TutorialControl, TheTickAfterTheTextsAreLoadedAgainShowsTheStepInTheNewWord
 {
     ControlWorld w;
     LoadStrings(w.world.folder, { { WorkStationText, "Put it on the work station." } });
-    w.tutorial().SetStep(10, false);
+    w.tutorial().SetStep(LessonStep::BasicsOntoWorkStation, false);
     ASSERT_NE(w.tutorial().GetBubble(), nullptr);
     EXPECT_EQ(w.BubbleText(), "Put it on the work station.");
 
@@ -131,7 +131,7 @@ TEST(TutorialControl, TheTickAfterTheTextsAreLoadedAgainShowsTheStepInTheNewWord
     w.menu.textsChanged = true;
     w.Ticks(1);
     w.menu.textsChanged = false;
-    EXPECT_EQ(w.tutorial().GetStep(), 10);
+    EXPECT_EQ(w.tutorial().GetStep(), LessonStep::BasicsOntoWorkStation);
     ASSERT_NE(w.tutorial().GetBubble(), nullptr);
     EXPECT_EQ(w.BubbleText(), "Set it down on the table.");
 }
@@ -141,16 +141,16 @@ TEST(TutorialControl, TextsLoadedWhileTheNextStepWaitsDoNotHoldTheLessonBack)
     ControlWorld w;
     LoadStrings(w.world.folder, {});
     // The throw into the trash starts step 15 100 ticks later.
-    w.tutorial().SetStep(14, false);
+    w.tutorial().SetStep(LessonStep::BasicsTrash, false);
     w.tutorial().OnItemTrashed();
-    ASSERT_EQ(w.tutorial().GetPendingStep(), 15);
+    ASSERT_EQ(w.tutorial().GetPendingStep(), LessonStep::BasicsDone);
     w.Ticks(10);
     w.menu.textsChanged = true;
     w.Ticks(1);
     w.menu.textsChanged = false;
-    EXPECT_EQ(w.tutorial().GetPendingStep(), 15);
+    EXPECT_EQ(w.tutorial().GetPendingStep(), LessonStep::BasicsDone);
     w.Ticks(89);
-    EXPECT_EQ(w.tutorial().GetStep(), 15);
+    EXPECT_EQ(w.tutorial().GetStep(), LessonStep::BasicsDone);
 }
 
 TEST(TutorialControl, ALessonStartedByNumberClosesTheDialogsOverTheBoard)
@@ -182,11 +182,11 @@ TEST(TutorialControl, CtrlSStartsTheRunningStepAgainWithItsCustomers)
         const CheatScope cheats;
         ControlWorld w;
         LoadStrings(w.world.folder, {});
-        w.tutorial().SetStep(17, false);
+        w.tutorial().SetStep(LessonStep::MachineTakeContainer, false);
         w.Ticks(row.before);
         w.board().KeyChar(CtrlS);
         EXPECT_EQ(w.board().present, 0);
-        EXPECT_EQ(w.tutorial().GetStep(), 17);
+        EXPECT_EQ(w.tutorial().GetStep(), LessonStep::MachineTakeContainer);
         EXPECT_NE(w.tutorial().GetBubble(), nullptr);
         w.Ticks(99);
         EXPECT_EQ(w.board().present, 0) << "the step's customer comes its full delay after the key";
@@ -208,14 +208,14 @@ TEST(TutorialControl, CtrlQStartsTheLevelAgainWithTheLessonLastStartedByNumber)
     PendingTutorialLesson = 2;
     ASSERT_TRUE(w.board().StartLevel());
     w.Ticks(5);
-    ASSERT_EQ(w.tutorial().GetStep(), 17);
+    ASSERT_EQ(w.tutorial().GetStep(), LessonStep::MachineTakeContainer);
     w.Ticks(200);
 
     w.board().KeyChar(CtrlQ);
     EXPECT_EQ(w.board().levelTick, 0);
     EXPECT_TRUE(w.tutorial().IsActive());
     w.Ticks(5);
-    EXPECT_EQ(w.tutorial().GetStep(), 17);
+    EXPECT_EQ(w.tutorial().GetStep(), LessonStep::MachineTakeContainer);
     PendingTutorialLesson = 0;
     LastDebugTutorialLesson = 0;
 }
@@ -241,7 +241,7 @@ TEST(TutorialControl, ADigitDuringALessonStartsTheLevelAgainWithThatLesson)
     EXPECT_EQ(w.board().levelTick, 0);
     EXPECT_TRUE(w.tutorial().IsActive());
     w.Ticks(5);
-    EXPECT_EQ(w.tutorial().GetStep(), 17);
+    EXPECT_EQ(w.tutorial().GetStep(), LessonStep::MachineTakeContainer);
 
     // Shifted 0 is 20, which names no lesson: the level starts again without one.
     w.board().KeyChar(u')');

@@ -145,9 +145,9 @@ TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
         SCOPED_TRACE(row.lesson);
         std::unique_ptr<Board> board = Start(2, row.lesson);
         ASSERT_NE(board, nullptr);
-        for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != 29; ++i)
+        for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != LessonStep::GrillTakeRaw; ++i)
             board->Tick();
-        ASSERT_EQ(board->GetTutorial()->GetStep(), 29);
+        ASSERT_EQ(board->GetTutorial()->GetStep(), LessonStep::GrillTakeRaw);
         EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
     }
     EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
@@ -171,8 +171,8 @@ TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
             steps.push_back(tutorial.GetStep());
         std::vector<RefPtr<Item>> held;
         table->CollectItems(held);
-        bunOnTable = bunOnTable || (tutorial.GetStep() == 86 && !held.empty() && held.front()->type == ItemType::BottomBun);
-        if (tutorial.GetStep() == 88 && served.empty() && board->GetCarriedItem() != nullptr &&
+        bunOnTable = bunOnTable || (tutorial.GetStep() == LessonStep::BurgerAddPatty && !held.empty() && held.front()->type == ItemType::BottomBun);
+        if (tutorial.GetStep() == LessonStep::BurgerServe && served.empty() && board->GetCarriedItem() != nullptr &&
             board->GetCarriedItem()->IsComplex()) {
             for (const RefPtr<Item>& part : static_cast<ComplexItem*>(board->GetCarriedItem())->children)
                 served.push_back(part->type);

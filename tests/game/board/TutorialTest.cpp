@@ -230,28 +230,28 @@ TEST(Tutorial, TheSecondServeOfStep55LeadsTo56)
 {
     LessonBoard w;
     TutorialMgr2& tutorial = w.Tutorial();
-    tutorial.SetStep(55, false);
+    tutorial.SetStep(LessonStep::ReadyMadeServeTwo, false);
     tutorial.OnCustomerServed();
-    EXPECT_EQ(tutorial.GetPendingStep(), 0);
+    EXPECT_EQ(tutorial.GetPendingStep(), LessonStep::None);
     tutorial.OnCustomerServed();
-    EXPECT_EQ(tutorial.GetPendingStep(), 56);
+    EXPECT_EQ(tutorial.GetPendingStep(), LessonStep::ReadyMadeDone);
 }
 
 TEST(Tutorial, WhileAStepChangeWaitsNoReportCounts)
 {
     LessonBoard w;
     TutorialMgr2& tutorial = w.Tutorial();
-    tutorial.SetStep(14, false);
+    tutorial.SetStep(LessonStep::BasicsTrash, false);
     tutorial.OnItemTrashed();
-    ASSERT_EQ(tutorial.GetPendingStep(), 15);
+    ASSERT_EQ(tutorial.GetPendingStep(), LessonStep::BasicsDone);
     // A second throw while 15 waits does not start it sooner or again.
     w.board.Tick();
     tutorial.OnItemTrashed();
     for (int32_t i = 0; i < 98; ++i)
         w.board.Tick();
-    EXPECT_EQ(tutorial.GetStep(), 14);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::BasicsTrash);
     w.board.Tick();
-    EXPECT_EQ(tutorial.GetStep(), 15);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::BasicsDone);
 }
 
 TEST(Tutorial, TheClickStationAloneAnswersAndAdvancesStep64)
@@ -259,12 +259,12 @@ TEST(Tutorial, TheClickStationAloneAnswersAndAdvancesStep64)
     LessonBoard w;
     TutorialMgr2& tutorial = w.Tutorial();
     TrayStation& meter = w.Add("TipMeter", 20, 270);
-    tutorial.SetStep(64, false);
+    tutorial.SetStep(LessonStep::UpgradeClickMeter, false);
     EXPECT_FALSE(tutorial.OnStationClicked(*w.workstation));
-    EXPECT_EQ(tutorial.GetStep(), 64);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::UpgradeClickMeter);
     EXPECT_FALSE(tutorial.AllowsItemGlow());
     EXPECT_TRUE(tutorial.OnStationClicked(meter)) << "ids compare without regard to case";
-    EXPECT_EQ(tutorial.GetStep(), 65);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::UpgradeRobotServesFirst);
     EXPECT_TRUE(tutorial.AllowsItemGlow());
 }
 
@@ -379,10 +379,10 @@ TEST(Tutorial, AStepShownAgainRepeatsNoneOfItsOneTimeActions)
     LessonBoard w;
     TutorialMgr2& tutorial = w.Tutorial();
     // Step 17 seats a customer 100 ticks after it starts.
-    tutorial.SetStep(17, false);
+    tutorial.SetStep(LessonStep::MachineTakeContainer, false);
     w.board.Tick();
     tutorial.Refresh();
-    EXPECT_EQ(tutorial.GetStep(), 17);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::MachineTakeContainer);
     EXPECT_NE(tutorial.GetBubble(), nullptr);
     for (int32_t i = 0; i < 200; ++i)
         w.board.Tick();
@@ -398,13 +398,13 @@ TEST(Tutorial, TheFirstStepsWaitLongerInAKitchenWithNewMachines)
         w.board.introBlink = newMachines;
         // The drink lesson's first step leads on after the step delay.
         tutorial.StartByNumber(2);
-        EXPECT_EQ(tutorial.GetPendingStep(), 17);
+        EXPECT_EQ(tutorial.GetPendingStep(), LessonStep::MachineTakeContainer);
         const int32_t delay = newMachines ? 150 : 2;
         for (int32_t i = 0; i < delay - 1; ++i)
             w.board.Tick();
-        EXPECT_EQ(tutorial.GetStep(), 16);
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::MachineStart);
         w.board.Tick();
-        EXPECT_EQ(tutorial.GetStep(), 17);
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::MachineTakeContainer);
     }
 }
 
@@ -430,9 +430,9 @@ TEST(Tutorial, TheFirstStoryLevelStartsLessonOneOnceAndItsBitKeepsItAway)
     ASSERT_TRUE(world.started);
     const TutorialMgr2& tutorial = *board.GetTutorial();
     EXPECT_TRUE(tutorial.IsActive());
-    EXPECT_EQ(tutorial.GetPendingStep(), 2) << "the step waits for the level's first tick";
+    EXPECT_EQ(tutorial.GetPendingStep(), LessonStep::BasicsTakePlate) << "the step waits for the level's first tick";
     board.Tick();
-    EXPECT_EQ(tutorial.GetStep(), 2);
+    EXPECT_EQ(tutorial.GetStep(), LessonStep::BasicsTakePlate);
     EXPECT_EQ(tutorial.GetTutorialBit(), 1);
 
     world.profile.tutorialBits = 1;
@@ -465,7 +465,7 @@ TEST(Tutorial, FinishingALessonSetsItsBitAndTheLevelGoesOn)
     Board& board = world.Start(0);
     board.Tick();
     TutorialMgr2& tutorial = *board.GetTutorial();
-    ASSERT_EQ(tutorial.GetStep(), 2);
+    ASSERT_EQ(tutorial.GetStep(), LessonStep::BasicsTakePlate);
     const size_t waiting = board.GetQueue().size();
     ASSERT_GT(waiting, 0u);
     tutorial.SetStep(TutorialMgr2::FinishStep, false);
