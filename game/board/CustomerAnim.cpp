@@ -81,8 +81,8 @@ void DrawCustomerCel(Graphics& g, Image* picture, int32_t cel, int32_t x, int32_
     DrawCelBrightened(g, picture, x, y, picture->GetCelRect(cel), level, brighten);
 }
 
-CustomerAnim::CustomerAnim(int32_t pictureId)
-    : figureKind(pictureId - IMAGE_CUSTOMER_ALIEN_ID)
+CustomerAnim::CustomerAnim(int32_t figurePicture)
+    : pictureId(figurePicture)
 {
     Build();
 }
@@ -93,7 +93,7 @@ void CustomerAnim::Build()
 {
     Image* picture = GetPicture();
     const int32_t cels = picture != nullptr ? picture->GetAnimCelCount() : 1;
-    if (figureKind != DogKind) {
+    if (pictureId != IMAGE_CUSTOMER_DOGBAG_DOG_ID) {
         sets = BuildCustomerAnimSet(-1, cels);
         intro.reset();
         offsetX = offsetY = 0;
@@ -111,7 +111,7 @@ void CustomerAnim::Build()
 
 Image* CustomerAnim::GetPicture() const
 {
-    return static_cast<Image*>(GetResourceById(IMAGE_CUSTOMER_ALIEN_ID + figureKind));
+    return static_cast<Image*>(GetResourceById(pictureId));
 }
 
 int32_t CustomerAnim::ChooseCel(const Customer& owner) const

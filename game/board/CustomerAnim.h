@@ -36,12 +36,10 @@ int32_t CelForState(const CustomerAnimSet& sets, const Customer& customer, bool 
 void DrawCustomerCel(Graphics& g, Image* picture, int32_t cel, int32_t x, int32_t y, int32_t level, bool brighten);
 
 // A figure drawn over a customer and animated by that customer's state: the dog that comes with a
-// dog owner. Its picture is the resource kind + 313; figure kinds other than the dog show cel 0.
+// dog owner. Figures other than the dog show cel 0.
 class CustomerAnim {
 public:
-    static constexpr int32_t DogKind = 22;
-
-    explicit CustomerAnim(int32_t pictureId);
+    explicit CustomerAnim(int32_t figurePicture);
     virtual ~CustomerAnim();
     CustomerAnim(const CustomerAnim&) = delete;
     CustomerAnim& operator=(const CustomerAnim&) = delete;
@@ -56,7 +54,7 @@ public:
     Image* GetPicture() const;
 
     CustomerAnimSet sets;
-    int32_t figureKind = 0;
+    int32_t pictureId = 0;
     // Played once from the owner's arrival; none for most figures.
     std::unique_ptr<AnimInfo> intro;
     int32_t offsetX = 0;

@@ -19,7 +19,8 @@ namespace {
 // offset; the dog's sheet 62 rows below its owner's.
 constexpr int32_t RowsBelowSeat = 600 - 460 - 11;
 constexpr int32_t DogDrop = 62;
-constexpr int32_t DogKind = 22;
+// The dog that comes with its owner is checked as the kind after the last one.
+constexpr int32_t DogKind = CustomerKindNumber(CustomerKind::AnnoyingWithShirt) + 1;
 // A pose shows at least this many pixels a click would hit (alpha above 32).
 constexpr int32_t LeastFigurePixels = 150;
 // The head's anchor is its top centre: something of the head lies this close below it.
@@ -60,9 +61,10 @@ std::vector<std::string> CheckCustomerSheet(int32_t kind, MemoryImage& sheet, co
     std::set<int32_t> shown;
     int32_t visibleRows = 0;
     if (kind == DogKind) {
-        const CustomerAnim dog(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
+        const CustomerKindInfo& owner = GetCustomerKindInfo(CustomerKind::DogBag);
+        const CustomerAnim dog(owner.companion);
         shown = ShownCels(dog.sets, dog.intro.get());
-        visibleRows = RowsBelowSeat - GetCustomerDrawOffset(20).y - DogDrop;
+        visibleRows = RowsBelowSeat - owner.drawOffset.y - DogDrop;
     } else {
         shown = ShownCels(BuildCustomerAnimSet(kind, cels), nullptr);
         shown.insert(GetSadFrame(kind) - 1);
@@ -97,7 +99,8 @@ std::vector<std::string> CheckLoadedCustomerSheets()
 {
     std::vector<std::string> faults;
     for (int32_t kind = 0; kind <= DogKind; ++kind) {
-        const auto id = static_cast<ResourceId>(IMAGE_CUSTOMER_ALIEN_ID + kind);
+        const ResourceId id =
+            kind == DogKind ? GetCustomerKindInfo(CustomerKind::DogBag).companion : GetCustomerKindInfo(kind).picture;
         auto* sheet = dynamic_cast<MemoryImage*>(static_cast<Image*>(GetResourceById(id)));
         if (sheet == nullptr) {
             faults.push_back(std::string(ResourceNames[id]) + ": not loaded");
