@@ -40,6 +40,7 @@ constexpr SharedLook SharedLooks[] = {
     {"IMAGE_FOOD_PlateSide", "IMAGE_FOOD_PlateEntreeConveyor", "one plate"},
     {"IMAGE_FOOD_PlateEntreeSmall", "IMAGE_FOOD_PlateEntreeConveyor", "the belt carries the same plate"},
     {"IMAGE_FOOD_Jam_Toast", "IMAGE_FOOD_Jam_EnglishMuffin", "the same jam spread on either bread"},
+    {"IMAGE_FOOD_PizzaOlivesC", "IMAGE_FOOD_PizzaOlivesUC", "black olives look the same baked; the pizza under them shows the baking"},
 };
 
 bool SharesLook(const std::string& a, const std::string& b)
@@ -80,6 +81,8 @@ struct Look {
 constexpr double Ground[Look::Channels] = {0.5, 0.0, 0.0, 0.0};
 // About what the eye resolves of a food at a glance: details under this size merge.
 constexpr int32_t GlanceCell = 4;
+// A difference of lightness or colour (0..1 units) that the eye catches at a glance.
+constexpr double ClearDifference = 0.1;
 
 Look LookOf(const FoodPicture& picture)
 {
@@ -147,6 +150,46 @@ double Distance(const Look& a, const Look& b)
         }
     }
     return seen == 0 ? 0.0 : std::sqrt(total / static_cast<double>(seen));
+}
+
+// The share of the glance cells with food in either picture (both centred on one ground) whose
+// look differs clearly: enough lightness or colour for the eye to catch at a glance.
+double DifferingShare(const Look& a, const Look& b)
+{
+    const int32_t cell = GlanceCell;
+    const int32_t w = std::max(a.width, b.width);
+    const int32_t h = std::max(a.height, b.height);
+    const int32_t ax = (w - a.width) / 2;
+    const int32_t ay = (h - a.height) / 2;
+    const int32_t bx = (w - b.width) / 2;
+    const int32_t by = (h - b.height) / 2;
+    int32_t food = 0;
+    int32_t differing = 0;
+    for (int32_t y0 = 0; y0 < h; y0 += cell) {
+        for (int32_t x0 = 0; x0 < w; x0 += cell) {
+            const int32_t x1 = std::min(x0 + cell, w);
+            const int32_t y1 = std::min(y0 + cell, h);
+            const double n = static_cast<double>((x1 - x0) * (y1 - y0));
+            const auto mean = [&](const Look& look, int32_t dx, int32_t dy, int c) {
+                const int32_t cx0 = std::clamp(x0 - dx, 0, look.width);
+                const int32_t cx1 = std::clamp(x1 - dx, 0, look.width);
+                const int32_t cy0 = std::clamp(y0 - dy, 0, look.height);
+                const int32_t cy1 = std::clamp(y1 - dy, 0, look.height);
+                const double inside = static_cast<double>(std::max(0, cx1 - cx0) * std::max(0, cy1 - cy0));
+                return (look.Sum(c, x0 - dx, y0 - dy, x1 - dx, y1 - dy) + Ground[c] * (n - inside)) / n;
+            };
+            if (std::max(mean(a, ax, ay, 3), mean(b, bx, by, 3)) < 0.25)
+                continue;
+            ++food;
+            double total = 0.0;
+            for (int c = 0; c < 3; ++c) {
+                const double d = mean(a, ax, ay, c) - mean(b, bx, by, c);
+                total += d * d;
+            }
+            differing += std::sqrt(total) > ClearDifference ? 1 : 0;
+        }
+    }
+    return food == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(food);
 }
 
 std::string Percent(float share)
@@ -251,7 +294,16 @@ std::vector<std::string> CheckFoodPictures(const std::vector<FoodPicture>& pictu
                 char text[32];
                 std::snprintf(text, sizeof text, "%.3f", static_cast<double>(distance));
                 faults.push_back(pictures[i].name + " and " + pictures[j].name + " look near-identical (distance " + text + ")");
+                continue;
             }
+            // Pictures of one size are of one family (one cup, mug, bowl or box with different
+            // contents): what differs must be large enough to see.
+            if (pictures[i].width != pictures[j].width || pictures[i].height != pictures[j].height)
+                continue;
+            const double differing = DifferingShare(looks[i], looks[j]);
+            if (differing < static_cast<double>(LeastFamilyDifference))
+                faults.push_back(pictures[i].name + " and " + pictures[j].name + " differ in only " + Percent(static_cast<float>(differing)) +
+                                 " of what shows; foods of one family need " + Percent(LeastFamilyDifference));
         }
     }
     return faults;
