@@ -669,7 +669,7 @@ const RecipeTable& Table()
         }); };
         t["IMAGE_MILKBOWL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Milk); }); };
         t["IMAGE_MILKBOWL_TOP_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
-            c.Fill(Intersect(Grow(BowlOpening(CerealBowl), -3.0f), Box(0, 13, 64, 8)), Palette::Milk.Darker(0.05f));
+            c.Fill(Intersect(Grow(BowlOpening(CerealBowl), -3.0f), Box(0, 13.2f, 64, 12)), Palette::Milk.Darker(0.05f));
         }); };
         t["IMAGE_BOWL_BACK"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(BowlOpening(CerealBowl), Palette::BowlFill.Darker(0.12f)); }); };
         t["IMAGE_BOWL_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {

@@ -42,17 +42,13 @@ constexpr double SeenDifference = 0.1;
 constexpr uint32_t HandGround = 0x808080u;
 constexpr int32_t HandMargin = 8;
 // The customer whose bubble is drawn sits at a middle seat, so that the bubble stays where the
-// layout puts it; the frame covers the bubble and what rises above it.
+// layout puts it; the frame covers the 160 x 100 bubble, hanging 81 left of the seat and 45 above
+// it, with 20 pixels at its sides and 40 above it for what rises over its edge.
 constexpr int32_t BubbleSeatX = 320;
-constexpr int32_t BubbleFrameLeft = BubbleSeatX - 150;
-constexpr int32_t BubbleFrameTop = Board::SeatY - 170;
-constexpr int32_t BubbleFrameWidth = 300;
-constexpr int32_t BubbleFrameHeight = 260;
-// The part of the frame the sheet shows: the bubble and 40 pixels above it.
-constexpr int32_t BubbleSheetLeft = BubbleSeatX - 81 - 20 - BubbleFrameLeft;
-constexpr int32_t BubbleSheetTop = Board::SeatY - 45 - 40 - BubbleFrameTop;
-constexpr int32_t BubbleSheetWidth = 200;
-constexpr int32_t BubbleSheetHeight = 150;
+constexpr int32_t BubbleFrameLeft = BubbleSeatX - 81 - 20;
+constexpr int32_t BubbleFrameTop = Board::SeatY - 45 - 40;
+constexpr int32_t BubbleFrameWidth = 200;
+constexpr int32_t BubbleFrameHeight = 150;
 // Recipes of more parts are built in their own order only: the orders of eight parts run to
 // tens of thousands.
 constexpr size_t MostPermutedParts = 7;
@@ -215,19 +211,6 @@ struct Shot {
     int32_t height = 0;
     std::vector<uint32_t> pixels;
 };
-
-// The shot's rectangle (x, y, width, height), clipped to it.
-Shot Crop(const Shot& shot, int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    Shot part;
-    part.width = std::max(0, std::min(width, shot.width - x));
-    part.height = std::max(0, std::min(height, shot.height - y));
-    for (int32_t row = 0; row < part.height; ++row) {
-        for (int32_t column = 0; column < part.width; ++column)
-            part.pixels.push_back(shot.pixels[static_cast<size_t>(row + y) * static_cast<size_t>(shot.width) + static_cast<size_t>(column + x)]);
-    }
-    return part;
-}
 
 // The shot twice as large, each pixel a 2 x 2 block: small food shows its detail on the sheet.
 Shot Enlarged(const Shot& shot)
@@ -456,8 +439,7 @@ void CheckBubble(const DishRecipe& recipe, Board& board, Findings& findings, She
         customer->DrawOrder(g);
         g.Translate(BubbleFrameLeft, BubbleFrameTop);
     }, &shot.pixels);
-    // The bubble and what rises above it.
-    row.shots.push_back(Crop(shot, BubbleSheetLeft, BubbleSheetTop, BubbleSheetWidth, BubbleSheetHeight));
+    row.shots.push_back(shot);
     findings.Add(RecipeText(recipe), "in the order bubble", "", sights);
 }
 

@@ -115,7 +115,11 @@ Look LookOf(const FoodPicture& picture)
     return look;
 }
 
-double Distance(const Look& a, const Look& b)
+// The squared difference of lightness and colour of each glance cell with food in either of the
+// two pictures, both centred on one ground; cells of ground alone are passed over, so that sparse
+// toppings are not made alike by the ground around them.
+template <typename Visit>
+void ForEachFoodCell(const Look& a, const Look& b, Visit visit)
 {
     const int32_t w = std::max(a.width, b.width);
     const int32_t h = std::max(a.height, b.height);
@@ -123,8 +127,6 @@ double Distance(const Look& a, const Look& b)
     const int32_t ay = (h - a.height) / 2;
     const int32_t bx = (w - b.width) / 2;
     const int32_t by = (h - b.height) / 2;
-    double total = 0.0;
-    int32_t seen = 0;
     for (int32_t y0 = 0; y0 < h; y0 += GlanceCell) {
         for (int32_t x0 = 0; x0 < w; x0 += GlanceCell) {
             const int32_t x1 = std::min(x0 + GlanceCell, w);
@@ -138,57 +140,39 @@ double Distance(const Look& a, const Look& b)
                 const double inside = static_cast<double>(std::max(0, cx1 - cx0) * std::max(0, cy1 - cy0));
                 return (look.Sum(c, x0 - dx, y0 - dy, x1 - dx, y1 - dy) + Ground[c] * (n - inside)) / n;
             };
-            // Only where there is food to see: sparse toppings are not made alike by the ground
-            // around them.
             if (std::max(mean(a, ax, ay, 3), mean(b, bx, by, 3)) < 0.25)
                 continue;
+            double squared = 0.0;
             for (int c = 0; c < 3; ++c) {
                 const double d = mean(a, ax, ay, c) - mean(b, bx, by, c);
-                total += d * d;
+                squared += d * d;
             }
-            ++seen;
+            visit(squared);
         }
     }
+}
+
+double Distance(const Look& a, const Look& b)
+{
+    double total = 0.0;
+    int32_t seen = 0;
+    ForEachFoodCell(a, b, [&](double squared) {
+        total += squared;
+        ++seen;
+    });
     return seen == 0 ? 0.0 : std::sqrt(total / static_cast<double>(seen));
 }
 
-// The share of the glance cells with food in either picture (both centred on one ground) whose
-// look differs clearly: enough lightness or colour for the eye to catch at a glance.
+// The share of the glance cells with food in either picture whose look differs clearly: enough
+// lightness or colour for the eye to catch at a glance.
 double DifferingShare(const Look& a, const Look& b)
 {
-    const int32_t cell = GlanceCell;
-    const int32_t w = std::max(a.width, b.width);
-    const int32_t h = std::max(a.height, b.height);
-    const int32_t ax = (w - a.width) / 2;
-    const int32_t ay = (h - a.height) / 2;
-    const int32_t bx = (w - b.width) / 2;
-    const int32_t by = (h - b.height) / 2;
     int32_t food = 0;
     int32_t differing = 0;
-    for (int32_t y0 = 0; y0 < h; y0 += cell) {
-        for (int32_t x0 = 0; x0 < w; x0 += cell) {
-            const int32_t x1 = std::min(x0 + cell, w);
-            const int32_t y1 = std::min(y0 + cell, h);
-            const double n = static_cast<double>((x1 - x0) * (y1 - y0));
-            const auto mean = [&](const Look& look, int32_t dx, int32_t dy, int c) {
-                const int32_t cx0 = std::clamp(x0 - dx, 0, look.width);
-                const int32_t cx1 = std::clamp(x1 - dx, 0, look.width);
-                const int32_t cy0 = std::clamp(y0 - dy, 0, look.height);
-                const int32_t cy1 = std::clamp(y1 - dy, 0, look.height);
-                const double inside = static_cast<double>(std::max(0, cx1 - cx0) * std::max(0, cy1 - cy0));
-                return (look.Sum(c, x0 - dx, y0 - dy, x1 - dx, y1 - dy) + Ground[c] * (n - inside)) / n;
-            };
-            if (std::max(mean(a, ax, ay, 3), mean(b, bx, by, 3)) < 0.25)
-                continue;
-            ++food;
-            double total = 0.0;
-            for (int c = 0; c < 3; ++c) {
-                const double d = mean(a, ax, ay, c) - mean(b, bx, by, c);
-                total += d * d;
-            }
-            differing += std::sqrt(total) > ClearDifference ? 1 : 0;
-        }
-    }
+    ForEachFoodCell(a, b, [&](double squared) {
+        ++food;
+        differing += std::sqrt(squared) > ClearDifference ? 1 : 0;
+    });
     return food == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(food);
 }
 

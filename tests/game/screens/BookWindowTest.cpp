@@ -149,18 +149,18 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0xeb6cbb5360f8de62ull },
+        { "book-first-recipe", 0x9d460d83e9897c8full },
         { "book-second-recipe", 0xd064606a1015fde2ull },
         { "book-index-1", 0xb8afe852fef57e42ull },
         { "book-index-2", 0xb1b9802735d2830aull },
-        { "book-last-recipe", 0x3811f82141526210ull },
-        { "help-1", 0x6effbd91b9438509ull },
+        { "book-last-recipe", 0x52bfa77cc94b6be8ull },
+        { "help-1", 0xbeb4a08e48e6fde7ull },
         { "help-2", 0x945d7536c04d088dull },
         { "help-10", 0x9e21fc145a09beafull },
         { "book-index-ticked", 0x9a095b8e8696693full },
-        { "help-text-1", 0xaa42a30e40f3020cull },
+        { "help-text-1", 0x50879fa7fc6fec14ull },
         { "help-text-2", 0xbf253d98141d05fdull },
-        { "help-text-3", 0x94bb1c5d1835c955ull },
+        { "help-text-3", 0x118342910b2611f6ull },
         { "help-text-6", 0xacff5d0727f2b2abull },
         { "help-text-5", 0x9f2c78ad43cec9dbull },
         { "book-from-menu-key", 0x0d74eaa827cd19faull },

@@ -80,7 +80,7 @@ TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out, the meter empty of it.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x650588092f46b5ffull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x933f9d187f78fdc1ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0xa0014c544e89c700ull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

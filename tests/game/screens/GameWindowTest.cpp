@@ -368,7 +368,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const ShotCase pinned[] = {
         { "begin-older-level", 0xf4af226d0d1b26fcull },
         { "choose-again", 0x3c4ba4a0c01a2ebcull },
-        { "chooser-over-older-level", 0xc8159dc8137d3213ull },
+        { "chooser-over-older-level", 0x15cbb36151495690ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xf4af226d0d1b26fcull },
         { "recipe", 0x4d70802b2c9bb4f3ull },
@@ -379,10 +379,10 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0x9b63b7563bdc6fdfull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xa50fe86a2a811d0bull },
-        { "recipe-declined", 0xc47ecb01568697acull },
-        { "random-pick-running", 0x11e20067994ca3eaull },
-        { "random-pick-settled", 0xaea48616720b878dull },
+        { "chooser-on-entry", 0x3c15d33abd03b4f4ull },
+        { "recipe-declined", 0x37aca73b736c5588ull },
+        { "random-pick-running", 0x3c7de5bcc7931a1eull },
+        { "random-pick-settled", 0x2c152caee69a0b8dull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }

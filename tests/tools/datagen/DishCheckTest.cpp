@@ -3,10 +3,10 @@
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
+#include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 #include "game/items/core/ItemCoords.h"
-#include "game/items/core/ItemTypeSet.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/GroupItem.h"
 #include "game/items/dishes/ItemCombiner.h"
@@ -37,27 +37,12 @@ constexpr uint32_t Red = 0xFFC8383Au;
 // Item coordinates, solid pictures and the combiner for one test, all taken back at its end.
 class FoodWorld {
 public:
-    FoodWorld()
-    {
-        if (GetItemCombiner().prototypes.empty()) {
-            for (int32_t type = FirstDishType; type <= LastDishType; ++type)
-                savedLinks.push_back(GetDishTypeSet(type)->absorbs);
-            GetItemCombiner().Init();
-            filledCombiner = true;
-        }
-        SetItemCoordsTable(&table);
-    }
+    FoodWorld() = default;
     ~FoodWorld()
     {
-        SetItemCoordsTable(nullptr);
         for (const auto& [type, picture] : pictures)
             ClearResourceGlobal(GetItemTypeImageId(type));
         FreeGreyImageCache();
-        if (filledCombiner) {
-            GetItemCombiner().Clear();
-            for (int32_t type = FirstDishType; type <= LastDishType; ++type)
-                GetDishTypeSet(type)->absorbs = savedLinks[static_cast<size_t>(type - FirstDishType)];
-        }
     }
     FoodWorld(const FoodWorld&) = delete;
     FoodWorld& operator=(const FoodWorld&) = delete;
@@ -70,7 +55,7 @@ public:
         std::fill(picture->GetBits(), picture->GetBits() + w * h, colour);
         SetResourceGlobal(GetItemTypeImageId(type), picture.get());
         pictures[type] = std::move(picture);
-        ItemCoords& coords = *table.Edit(type);
+        ItemCoords& coords = *items.table.Edit(type);
         coords.ox = w / 2;
         coords.oy = h / 2;
     }
@@ -83,15 +68,13 @@ public:
         place.layer = layer;
         place.adjustX = stepX;
         place.adjustY = stepY;
-        table.SetSubItem(type, name, place);
+        items.table.SetSubItem(type, name, place);
     }
 
-    ItemCoordsTable table;
+    test::ItemWorldScope items;
 
 private:
     std::map<int32_t, std::unique_ptr<MemoryImage>> pictures;
-    bool filledCombiner = false;
-    std::vector<std::vector<int32_t>> savedLinks;
 };
 
 // The group drawn at (20, 10) on a grey ground, in a 40 x 20 frame.
