@@ -78,7 +78,9 @@ int32_t PlateCategory(int32_t type)
     }
 }
 
-// The picture rectangle of one copy, relative to the item's position.
+// The rectangle of one copy and the item's position inside it. A dish's rectangle covers all its
+// parts (a burger rises far above the bottom bun at its position), so that its stack is centred
+// as a whole, not by the position alone.
 struct ItemBox {
     int32_t anchorX = 0;
     int32_t anchorY = 0;
@@ -88,15 +90,15 @@ struct ItemBox {
 
 ItemBox BoxOf(Item& item)
 {
-    const ItemCoords& coords = GetItemCoords(item.displayType);
-    const Image* picture = GetItemTypeImage(item.displayType);
+    Rect rect;
+    item.GetRect(rect);
+    FPoint anchor;
+    item.GetAnchorOffset(anchor);
     ItemBox box;
-    box.anchorX = coords.ox;
-    box.anchorY = coords.oy;
-    if (picture != nullptr) {
-        box.width = picture->GetWidth();
-        box.height = picture->GetHeight();
-    }
+    box.anchorX = static_cast<int32_t>(anchor.x);
+    box.anchorY = static_cast<int32_t>(anchor.y);
+    box.width = rect.width;
+    box.height = rect.height;
     return box;
 }
 

@@ -8,6 +8,7 @@
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/CustomerCheck.h"
 #include "tools/datagen/DataSet.h"
+#include "tools/datagen/DishCheck.h"
 #include "tools/datagen/FoodCheck.h"
 #include "tools/datagen/KitchenClicks.h"
 #include "tools/datagen/LayoutCheck.h"
@@ -349,8 +350,8 @@ void CheckParams(VornAppBase& app, const std::string& dataFolder)
 
 int Run(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("Usage: datacheck <data folder> <font folder>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("Usage: datacheck <data folder> <font folder> [<contact sheet folder>]\n", stderr);
         return 2;
     }
     const std::string dataFolder = std::string(argv[1]) + "/";
@@ -408,6 +409,9 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLoadedCustomerSheets())
         Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
+    // The dishes as the check draws them go beside the contact sheets, when there are any.
+    for (const std::string& fault : CheckOrderedDishes(dataFolder, argc == 4 ? std::string(argv[3]) + "/dishes.png" : ""))
+        Fail(fault);
     for (const std::string& fault : CheckKitchenPictures(dataFolder))
         Fail(fault);
     for (const std::string& fault : CheckKitchenClicks(dataFolder))

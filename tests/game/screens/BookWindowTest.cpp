@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0x6f9801290a23b3dbull },
-        { "book-second-recipe", 0x21f953df2719fe8full },
-        { "book-index-1", 0xa4a6850c0ac7958bull },
-        { "book-index-2", 0x4744f15a33bd7f2bull },
-        { "book-last-recipe", 0x93655dd4db6e8ae9ull },
-        { "help-1", 0xd5724eaeda25ef16ull },
-        { "help-2", 0xbd9a0c68d2f1f8f2ull },
-        { "help-10", 0x243c16796feea7c2ull },
-        { "book-index-ticked", 0x98169882f7d4e3f6ull },
-        { "help-text-1", 0x5cb2db2a45aecfacull },
-        { "help-text-2", 0xcab5cd3a2811c5f7ull },
-        { "help-text-3", 0x4e4b0f328e9b6666ull },
-        { "help-text-6", 0xfbdb9116655b1a9eull },
-        { "help-text-5", 0xaee97acecc5de0eeull },
-        { "book-from-menu-key", 0x84fa8ec9f0547b4cull },
+        { "book-first-recipe", 0x9d460d83e9897c8full },
+        { "book-second-recipe", 0xd064606a1015fde2ull },
+        { "book-index-1", 0xb8afe852fef57e42ull },
+        { "book-index-2", 0xb1b9802735d2830aull },
+        { "book-last-recipe", 0x52bfa77cc94b6be8ull },
+        { "help-1", 0xbeb4a08e48e6fde7ull },
+        { "help-2", 0x945d7536c04d088dull },
+        { "help-10", 0x9e21fc145a09beafull },
+        { "book-index-ticked", 0x9a095b8e8696693full },
+        { "help-text-1", 0x50879fa7fc6fec14ull },
+        { "help-text-2", 0xbf253d98141d05fdull },
+        { "help-text-3", 0x118342910b2611f6ull },
+        { "help-text-6", 0xacff5d0727f2b2abull },
+        { "help-text-5", 0x9f2c78ad43cec9dbull },
+        { "book-from-menu-key", 0x0d74eaa827cd19faull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

@@ -366,9 +366,9 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0x8256b855c373e80bull },
-        { "choose-again", 0x130c9eeec33543fbull },
-        { "chooser-over-older-level", 0xe67943cdde89b7fdull },
+        { "begin-older-level", 0xf4af226d0d1b26fcull },
+        { "choose-again", 0x3c4ba4a0c01a2ebcull },
+        { "chooser-over-older-level", 0x15cbb36151495690ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0x8256b855c373e80bull },
         { "recipe", 0x8ebd5b6983c5c758ull },
@@ -379,10 +379,10 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0x165b3a7cf4920cccull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x673a06d0989a0a57ull },
-        { "recipe-declined", 0x256c6ce138887207ull },
-        { "random-pick-running", 0xa943faf9aae30addull },
-        { "random-pick-settled", 0xa16301ec30abd4daull },
+        { "chooser-on-entry", 0x3c15d33abd03b4f4ull },
+        { "recipe-declined", 0x37aca73b736c5588ull },
+        { "random-pick-running", 0x3c7de5bcc7931a1eull },
+        { "random-pick-settled", 0x2c152caee69a0b8dull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }

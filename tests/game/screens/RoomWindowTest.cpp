@@ -35,21 +35,21 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xaefd4628d3d83104ull }, { "r1-lunch", 4, 0x73b322d41a3437f1ull },
-              { "r1-dinner", 5, 0x7e0bf876f5b041f8ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
-              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
-              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
-              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
+    { "r1", { { "r1-breakfast", 6, 0xd3d1b71ca3e694a7ull }, { "r1-lunch", 4, 0x544b2c3a03ffbedcull },
+              { "r1-dinner", 5, 0xa1fad8fcfbe863b7ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x72beed35e2eda0e7ull }, { "r2-lunch", 19, 0xd47a0d0aedeaf0fdull },
+              { "r2-dinner", 20, 0x58c6473a394974eaull } } },
+    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x7f2d9f33cdfd4c4dull },
+              { "r3-dinner", 35, 0x93765dc84300b670ull } } },
+    { "r4", { { "r4-breakfast", 51, 0x58ae38cf43abe79eull }, { "r4-lunch", 49, 0x66a858fc7d2596ceull },
+              { "r4-dinner", 50, 0xbc6c4296421348a7ull } } },
+    { "r5", { { "r5-breakfast", 69, 0xdd630d9550a68c14ull }, { "r5-lunch", 64, 0xa9e110d0c4c0f94ull },
               { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
+    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x9fa0756b1a013b80ull },
               { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
-    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
+    { "r7", { { "r7-breakfast", 99, 0x3eabe6f5d4f6a063ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
               { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
+    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0xf08de1ebf38b67cbull },
               { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
 };
 

@@ -132,7 +132,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_FOOD_LargeDrinkCont", 46, 70, 1, 1},
         {"IMAGE_CONT_DRINKFRONT_LG", 46, 70, 1, 1},
         {"IMAGE_FOOD_PlateEntreeSmall", 90, 40, 1, 1},
-        {"IMAGE_FOOD_SnackTray", 100, 60, 1, 1},
+        {"IMAGE_FOOD_SnackTray", 70, 44, 1, 1},
         {"IMAGE_SNACKTRAY_PLATE", 100, 60, 1, 1},
         {"IMAGE_HELP_PAGE10", 500, 283, 1, 1},
         {"IMAGE_MODE_CHECKER_SEPARATOR", 714, 12, 1, 1},
