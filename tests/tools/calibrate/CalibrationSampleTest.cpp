@@ -80,10 +80,11 @@ protected:
                 const int32_t winPercent = row->skills[static_cast<size_t>(skill)].winPercent;
                 const PlayResult& play = *plays[skill];
                 const bool won = kind == LevelKind::Challenge ? play.money >= play.goal : play.won;
-                if (winPercent == 100)
+                if (winPercent == 100) {
                     EXPECT_TRUE(won);
-                else if (winPercent == 0)
+                } else if (winPercent == 0) {
                     EXPECT_FALSE(won);
+                }
             }
             // The plays of the table were made with this seed among others: where all of them
             // reached a goal, this one does.
@@ -91,8 +92,9 @@ protected:
                 const bool campaign = IsCampaign(kind);
                 EXPECT_GE(perfect.money, campaign || kind == LevelKind::Challenge ? perfect.expertGoal : 1)
                     << "the perfect player reaches the expert goal";
-                if (campaign && row->made == 100)
+                if (campaign && row->made == 100) {
                     EXPECT_EQ(perfect.served, perfect.expected) << "the table says every order was served";
+                }
             }
         }
     }
@@ -157,8 +159,9 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfDifficulty)
                 EXPECT_GE(row->skills[0].money, row->expert) << "the perfect player reaches the expert goal";
                 EXPECT_GE(row->skills[0].winPercent, 50);
                 EXPECT_GE(row->skills[1].winPercent, 50) << "the practised player wins";
-                if (level.kind == LevelKind::Story && level.number < datagen::LevelsPerRestaurant)
+                if (level.kind == LevelKind::Story && level.number < datagen::LevelsPerRestaurant) {
                     EXPECT_GE(row->skills[2].winPercent, 50) << "the new player wins the first restaurant";
+                }
                 practisedExpert += row->skills[1].money >= row->expert ? 1 : 0;
                 beginnerLosses += level.number >= datagen::LevelsPerRestaurant && row->skills[2].winPercent < 100 ? 1 : 0;
             }
