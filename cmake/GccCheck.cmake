@@ -41,7 +41,9 @@ function(vorn_add_gcc_check)
 
   # GCC takes a precompiled header made with the same options in place of the header named by
   # -include; where a source's own definitions make it unusable, GCC reads the headers instead.
-  set(pchHeader ${checkFolder}/pch/test.h)
+  # The header is written as the build is configured, beside the clang build's precompiled
+  # headers, so that emptying the check's folder checks everything again.
+  set(pchHeader ${CMAKE_BINARY_DIR}/pch/gcc-test.h)
   set(pchText "")
   foreach(header IN LISTS VORN_TEST_PCH_HEADERS)
     string(APPEND pchText "#include <${header}>\n")
