@@ -236,7 +236,7 @@ void CheckFont(ResourceId id, Font* font)
 }
 
 // The file as written: a canonical header, 16-bit samples, the loudness of its kind (a cue or a
-// bed) with peaks at or below -1 dBFS, and for a loop a step across the seam below 2 % of full
+// bed) with peaks at or below -1 dBFS, heard within 20 ms of its start, and for a loop a step across the seam below 2 % of full
 // scale or, for noisy loops, no larger than the largest step inside the loop.
 void CheckSoundFile(ResourceId id, const std::string& path)
 {
@@ -260,6 +260,8 @@ void CheckSoundFile(ResourceId id, const std::string& path)
     for (const int s : samples)
         levels.push_back(static_cast<float>(s) / 32767.0f);
     for (const std::string& fault : CheckSoundLevel(levels, recipe.TargetLoudness()))
+        Fail(path + ": " + fault);
+    for (const std::string& fault : CheckSoundOnset(levels))
         Fail(path + ": " + fault);
     if (recipe.loop) {
         int largestStep = 0;

@@ -163,8 +163,9 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         EXPECT_EQ(tutorial.GetPendingStep(), TutorialMgr2::FinishStep);
         // Without a meter nobody flies: the plane waits 20 ticks from the first one on, then
         // flies 530; the robot's return ends at once.
-        if (!withMeter)
+        if (!withMeter) {
             EXPECT_EQ(ticks, 19 + PlaneTicks);
+        }
     }
 }
 

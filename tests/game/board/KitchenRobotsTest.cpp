@@ -91,8 +91,9 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         kitchen.robot->Update();
         Item* carried = kitchen.robot->GetCarried();
         EXPECT_EQ(carried != nullptr ? carried->type : ItemType::None, row.carried);
-        if (carried == nullptr)
+        if (carried == nullptr) {
             EXPECT_EQ(kitchen.robot->delay, Spacing) << "with nothing to bring the robot waits a spacing";
+        }
     }
 }
 

@@ -360,10 +360,12 @@ TEST(Tutorial, AForbiddenActionPlaysTheErrorSoundAndChangesNothing)
             continue;
         // Nothing moved: the hand holds what it held, every station what it held.
         EXPECT_EQ(w.board.GetCarriedItem(), carried.Get());
-        if (row.action != Action::DropBelt)
+        if (row.action != Action::DropBelt) {
             EXPECT_EQ(w.belt->held.Get(), onBelt);
-        if (row.action != Action::DropWorkstation)
+        }
+        if (row.action != Action::DropWorkstation) {
             EXPECT_EQ(w.workstation->held.Get(), onTable);
+        }
         EXPECT_EQ(w.cola->held.Get(), inMachine);
         EXPECT_TRUE(w.trash->log.empty() || std::none_of(w.trash->log.begin(), w.trash->log.end(), [](const std::string& e) {
                         return e.rfind("drop", 0) == 0;

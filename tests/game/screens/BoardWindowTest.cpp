@@ -117,7 +117,7 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
-                         [](const testing::TestParamInfo<RestaurantCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RestaurantCase>& restaurant) { return std::string(restaurant.param.name); });
 
 // With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
 // ends it at once as won: three updates later its results page shows, at the end of its

@@ -501,8 +501,9 @@ TEST_F(EndLevel, TheDeveloperKeysForceEachResultWithMatchingHearts)
         EXPECT_EQ(page.GetOutcome().bonus, row.bonus);
         EXPECT_EQ(page.GetBoard()->won, row.goalMet);
         EXPECT_EQ(page.GetTally().average, row.average >= 0 ? row.average : averageBefore);
-        if (row.perfect || row.expert)
+        if (row.perfect || row.expert) {
             EXPECT_EQ(page.GetTally().counts, row.counts);
+        }
         EXPECT_EQ(page.GetState(), row.state);
     }
     app.SetCheatsEnabled(false);

@@ -599,8 +599,9 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             ASSERT_TRUE(std::filesystem::exists(path));
             const uint64_t hash = PictureHash(path);
             ASSERT_NE(hash, 0u) << "unreadable";
-            if (shot.hash != 0)
+            if (shot.hash != 0) {
                 EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+            }
         }
     }
 }

@@ -261,8 +261,9 @@ TEST(DataGenCatalog, MapDialogStaysOffTheMenuButton)
         for (int32_t x = 708; x < 708 + 84; ++x) {
             const int32_t lx = x - 430;
             const int32_t ly = y - 415;
-            if (lx < recipe.width && ly < recipe.height)
+            if (lx < recipe.width && ly < recipe.height) {
                 ASSERT_LE(argb[static_cast<size_t>(ly) * static_cast<size_t>(recipe.width) + static_cast<size_t>(lx)] >> 24, 192u) << x << ", " << y;
+            }
         }
     }
 }
@@ -424,9 +425,10 @@ TEST(DataGenCatalog, DialogSparklesAreLightUnderText)
     ASSERT_TRUE(FindImageRecipe("IMAGE_DIALOG_SPARKLE", recipe));
     const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
     for (size_t at = 0; at < argb.size(); ++at) {
-        if (argb[at] >> 24 >= 0x80u)
+        if (argb[at] >> 24 >= 0x80u) {
             ASSERT_GE(PixelLightness(argb[at]), 0.75f) << "pixel " << at % static_cast<size_t>(recipe.width) << ", "
                                                   << at / static_cast<size_t>(recipe.width);
+        }
     }
 }
 
