@@ -53,8 +53,19 @@ public:
 // The whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // In one block: a character at a time is slow in the sanitized build, and the save-safety
+    // tests read megabytes.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return std::string();
+    const std::streamoff size = file.tellg();
+    if (size <= 0)
+        return std::string();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        return std::string();
+    return bytes;
 }
 
 // Sets (or, with a null value, removes) an environment variable for the life of the object,
