@@ -97,7 +97,14 @@ MySimpleOptionsDialog::~MySimpleOptionsDialog()
 void MySimpleOptionsDialog::UpdateStretchBox()
 {
     stretchCheckbox->checked = AppDisplayFlagsTest();
-    stretchCheckbox->SetVisible(fullScreenCheckbox->checked && threeDCheckbox->checked);
+    const bool shown = fullScreenCheckbox->checked && threeDCheckbox->checked;
+    if (shown == stretchCheckbox->visible)
+        return;
+    stretchCheckbox->SetVisible(shown);
+    // A box that comes or goes moves the rows below it: the dialog is laid out again (before its
+    // first layout there is nothing to move).
+    if (width > 0 && height > 0)
+        Resize(x, y, width, height);
 }
 
 void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
