@@ -112,7 +112,11 @@ void ItemChooseButton::PlaceItem()
     if (entry->clipPicture || itemBox.width <= 0 || itemBox.height <= 0)
         return;
     CalcBoundsImageEx bounds;
+    // Measuring is no play: what the item's effects draw at random leaves the game's random
+    // sequence as it was.
+    const TwisterRandom randomBefore = GlobalRand;
     item->DrawAll(bounds.GetGraphics());
+    GlobalRand = randomBefore;
     const Rect drawn = bounds.GetBoundsRect();
     if (drawn.width <= itemBox.width && drawn.height <= itemBox.height)
         return;

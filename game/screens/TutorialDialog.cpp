@@ -11,6 +11,7 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -58,7 +59,10 @@ Rect DrawnRect(Element& element)
     // room for all that a picture draws.
     if (dynamic_cast<const Element_Text*>(&element) == nullptr) {
         CalcBoundsImageEx bounds;
+        // Measuring is no play: the game's random sequence stays as it was.
+        const TwisterRandom randomBefore = GlobalRand;
         element.DrawScaled(bounds.GetGraphics());
+        GlobalRand = randomBefore;
         if (bounds.HasBounds()) {
             const Rect drawn = bounds.GetBoundsRect();
             const int32_t left = std::min(rect.x, drawn.x);
