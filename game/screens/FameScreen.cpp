@@ -91,6 +91,7 @@ void DrawImageIfLoaded(Graphics& g, Image* image, int32_t x, int32_t y)
 
 constexpr int32_t SlotsTop = 208;
 constexpr int32_t ArrowY = 175;
+constexpr int32_t RestaurantRowStep = 494 - 457;
 
 // The remainder of a by b in 0 to b - 1, also for a negative a; 0 when b is not positive.
 int32_t PositiveMod(int32_t a, int32_t b)
@@ -396,7 +397,8 @@ void FameScreen::MakeRestaurantButtons()
         const int32_t spacing = GetLocStringAttrInt(labelString, "spacing", 0);
         if (spacing != 0 && button->font != nullptr)
             button->font->SetSpacing(spacing);
-        button->Resize(40 + 183 * (r % 4), r < 4 ? 457 : 494, 165, button->height);
+        // The rows stand 37 pixels apart: a taller button is made lower, so that the rows stay apart.
+        button->Resize(40 + 183 * (r % 4), r < 4 ? 457 : 494, 165, std::min(button->height, RestaurantRowStep - 3));
         AddWidget(button.get());
         restaurantButtons.push_back(std::move(button));
     }

@@ -45,6 +45,11 @@ constexpr int32_t TileWidth = 180;
 constexpr int32_t TileHeight = 185;
 constexpr int32_t TileXs[4] = { 46, 222, 398, 574 };
 const Color RelaxTextColour(0x38, 0x38, 0x38);
+// The tiles stand 176 pixels apart across and 180 down, closer than they are wide and high: each
+// card is drawn this far inside its tile, so that neighbouring cards keep a gap between them.
+constexpr int32_t CardInset = 3;
+// A name keeps this far from its tile's sides: clear of the card's frame line.
+constexpr int32_t TileNameMargin = 14;
 
 Rect TileRect(int32_t index)
 {
@@ -65,7 +70,7 @@ void DrawTileName(Graphics& g, const DualString& name, const Rect& tile)
 {
     Font* const outlined[] = { FONT_MAINMENU_BUTTON_SMALL, FONT_MEDIUM_OUTLINE };
     for (Font* font : outlined) {
-        if (font == nullptr || font->StringWidth(name) > tile.width - 8)
+        if (font == nullptr || font->StringWidth(name) > tile.width - 2 * TileNameMargin)
             continue;
         font->SetLayerColor(DualString("Outline"), Color(0, 0, 0));
         font->SetLayerColor(DualString("Shadow"), Color(255, 255, 255, 80));
@@ -341,7 +346,9 @@ void ModeScreen::DrawChallengePage(Graphics& g)
     for (int32_t i = 0; i < RestaurantCount; ++i) {
         const Rect tile = TileRect(i);
         if (IMAGE_LS_BOX != nullptr)
-            g.DrawImageBox(tile, IMAGE_LS_BOX);
+            g.DrawImageBox(Rect(tile.x + CardInset, tile.y + CardInset, tile.width - 2 * CardInset,
+                                tile.height - 2 * CardInset),
+                           IMAGE_LS_BOX);
         DrawTileName(g, GetModeRankName(i), tile);
         if (i > lastRestaurant) {
             if (IMAGE_MODE_LOCK != nullptr)

@@ -69,7 +69,7 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
     AddWidget(jukeboxButton.get());
     stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StretchString), StretchBoxId, this));
     AddWidget(stretchCheckbox.get());
-    UpdateStretchBox();
+    UpdateStretchBox(false);
     if (mode >= 0) {
         const bool run = mode == ChallengeMode || mode == RelaxMode;
         levelButton.reset(skin->MakeButton(run ? EndRunId : LeaveLevelId, this,
@@ -94,10 +94,17 @@ MySimpleOptionsDialog::~MySimpleOptionsDialog()
     RemoveAllWidgets(false, false);
 }
 
-void MySimpleOptionsDialog::UpdateStretchBox()
+void MySimpleOptionsDialog::UpdateStretchBox(bool layOut)
 {
     stretchCheckbox->checked = AppDisplayFlagsTest();
-    stretchCheckbox->SetVisible(fullScreenCheckbox->checked && threeDCheckbox->checked);
+    const bool shown = fullScreenCheckbox->checked && threeDCheckbox->checked;
+    if (shown == stretchCheckbox->visible)
+        return;
+    stretchCheckbox->SetVisible(shown);
+    // A box that comes or goes moves the rows below it: the dialog is laid out again (while it is
+    // made, its opener lays it out).
+    if (layOut)
+        Resize(x, y, width, height);
 }
 
 void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
@@ -201,7 +208,7 @@ void MySimpleOptionsDialog::CheckboxChecked(int id, bool checked)
             gVornApp->wsStretch = checked;
         return;
     }
-    UpdateStretchBox();
+    UpdateStretchBox(true);
 }
 
 } // namespace Vorn

@@ -11,6 +11,8 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/widgets/DialogButton.h"
@@ -46,13 +48,30 @@ Color UnpackColour(int32_t packed)
 
 // Where an element draws on the page: a machine also draws the base it stands on (the oven's
 // tray), which its own rectangle leaves out.
-Rect DrawnRect(const Element& element)
+Rect DrawnRect(Element& element)
 {
     Rect rect;
     element.GetScaledRect(rect);
     const auto* machine = dynamic_cast<const FillingStation*>(&element);
     if (machine != nullptr && machine->basePicture && machine->basePicture->image != nullptr && element.scale == 1.0f)
         machine->basePicture->GetBounds(rect);
+    // A pot's or a soup's steam rises above it, over whatever stands above the row: the row makes
+    // room for all that a picture draws.
+    if (dynamic_cast<const Element_Text*>(&element) == nullptr) {
+        CalcBoundsImageEx bounds;
+        // Measuring is no play: the game's random sequence stays as it was.
+        const TwisterRandom randomBefore = GlobalRand;
+        element.DrawScaled(bounds.GetGraphics());
+        GlobalRand = randomBefore;
+        if (bounds.HasBounds()) {
+            const Rect drawn = bounds.GetBoundsRect();
+            const int32_t left = std::min(rect.x, drawn.x);
+            const int32_t top = std::min(rect.y, drawn.y);
+            const int32_t right = std::max(rect.x + rect.width, drawn.x + drawn.width);
+            const int32_t bottom = std::max(rect.y + rect.height, drawn.y + drawn.height);
+            rect = Rect(left, top, right - left, bottom - top);
+        }
+    }
     return rect;
 }
 
@@ -306,19 +325,26 @@ void TutorialDialog::Draw(Graphics& g)
     SimpleDialog::Draw(g);
     if (cachedImage != nullptr && (zoomState != 0 || slideDirection != 0))
         return;
-    int32_t rowY = bookMode ? BookPageTop : PageTop;
-    for (Row& row : rows) {
-        const int32_t rowX = (width - row.width) / 2;
-        g.Translate(rowX, rowY);
-        for (RefPtr<Element>& element : row.elements) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Point origin = GetRowOrigin(index);
+        g.Translate(origin.x, origin.y);
+        for (RefPtr<Element>& element : rows[index].elements) {
             const bool highlight = HighlightEnabled;
             HighlightEnabled = false;
             element->DrawScaled(g);
             HighlightEnabled = highlight;
         }
-        g.Translate(-rowX, -rowY);
-        rowY += row.spacing + row.height;
+        g.Translate(-origin.x, -origin.y);
     }
+}
+
+Point TutorialDialog::GetRowOrigin(size_t index) const
+{
+    int32_t rowY = bookMode ? BookPageTop : PageTop;
+    for (size_t i = 0; i < index && i < rows.size(); ++i)
+        rowY += rows[i].spacing + rows[i].height;
+    const int32_t rowWidth = index < rows.size() ? rows[index].width : 0;
+    return Point((width - rowWidth) / 2, rowY);
 }
 
 void TutorialDialog::Resize(int newX, int newY, int newWidth, int newHeight)

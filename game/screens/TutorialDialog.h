@@ -124,6 +124,9 @@ public:
     void ButtonDepress(int id) override;
 
     const std::vector<Row>& GetRows() const { return rows; }
+    // Where the row's elements are drawn from, in the dialog's coordinates: rows stand centred,
+    // one below the other with their spacing.
+    Point GetRowOrigin(size_t index) const;
     int32_t GetPageHeight() const { return pageHeight; }
 
     const std::vector<RecipeEntry>& GetRecipeList() const { return recipeList; }

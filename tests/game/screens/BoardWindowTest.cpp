@@ -148,7 +148,7 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    EXPECT_EQ(PictureHash(results), 0x067c80bdce8b68b6ull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0xed449721fb97cba7ull) << std::hex << results;
     EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
 }
 

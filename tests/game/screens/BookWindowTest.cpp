@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0x9d460d83e9897c8full },
-        { "book-second-recipe", 0xd064606a1015fde2ull },
-        { "book-index-1", 0xb8afe852fef57e42ull },
-        { "book-index-2", 0xb1b9802735d2830aull },
-        { "book-last-recipe", 0x52bfa77cc94b6be8ull },
-        { "help-1", 0xbeb4a08e48e6fde7ull },
-        { "help-2", 0x945d7536c04d088dull },
-        { "help-10", 0x9e21fc145a09beafull },
-        { "book-index-ticked", 0x9a095b8e8696693full },
-        { "help-text-1", 0x50879fa7fc6fec14ull },
-        { "help-text-2", 0xbf253d98141d05fdull },
-        { "help-text-3", 0x118342910b2611f6ull },
-        { "help-text-6", 0xacff5d0727f2b2abull },
-        { "help-text-5", 0x9f2c78ad43cec9dbull },
-        { "book-from-menu-key", 0x0d74eaa827cd19faull },
+        { "book-first-recipe", 0x5479ecdfe69ffec6ull },
+        { "book-second-recipe", 0x3dbdc8bcdeee9605ull },
+        { "book-index-1", 0x5238cc8d7d10309bull },
+        { "book-index-2", 0xeb3d09137286b7e9ull },
+        { "book-last-recipe", 0xf95e677cdb6bb55dull },
+        { "help-1", 0x6c446627ac9e6d14ull },
+        { "help-2", 0x73f40ef87119eecbull },
+        { "help-10", 0xf6d7a248b0fb1e8cull },
+        { "book-index-ticked", 0x7dbd97816b47684bull },
+        { "help-text-1", 0xd19f445abc04478aull },
+        { "help-text-2", 0xfcbabc2a98796751ull },
+        { "help-text-3", 0x87b11b946dee9527ull },
+        { "help-text-6", 0xd8333188bf07bb37ull },
+        { "help-text-5", 0x3eb864ac2fa7896full },
+        { "book-from-menu-key", 0x32017b663aa4396cull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

@@ -175,7 +175,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0x594f7d5d242570e5ull },
         { "locked-challenge", 0x3852be6599380d1dull },
         { "locked-expert", 0xee99715692d977c4ull },
-        { "fame", 0x6f522cd75553be4bull },
+        { "fame", 0x86e30116de441b02ull },
         { "options", 0xedc528e88845903full },
         { "players", 0x1aedeaa73d7da0faull },
         { "credits", 0xe940c1138147123bull },
@@ -446,7 +446,7 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "jukebox-song-off", 0x09262f02fa5256ddull },
         { "credits-rolling", 0x7889ff8c7300ba4dull },
         { "jukebox-next-start", 0xd073157e80d76ad9ull },
-        { "story-closing-scene", 0xc77acb59686d31d4ull },
+        { "story-closing-scene", 0xc287580cb23409e6ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
     // The song switched off stays off: the next start shows the track boxes as the first run left
