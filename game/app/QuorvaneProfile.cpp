@@ -372,10 +372,7 @@ bool QuorvaneProfile::SetLevelItemChoice(int32_t choice, int32_t index)
 
 void QuorvaneProfile::BeginReplay(int32_t n)
 {
-    const std::vector<uint8_t>& saved = itemChoices.saved;
-    const size_t count = n < 0 ? 0 : std::min(static_cast<size_t>(n), saved.size());
-    itemChoices.scratch.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
-    itemChoices.useScratch = true;
+    itemChoices.BeginReplay(n);
 }
 
 } // namespace Vorn

@@ -6,7 +6,6 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 #include "game/board/KeyNumbers.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"

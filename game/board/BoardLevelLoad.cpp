@@ -196,7 +196,7 @@ void Board::PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t ind
     case LevelMode::Relax:
     case LevelMode::Challenge:
         if (record.mode == LevelMode::Relax && profile.GetLevel() >= n) {
-            profile.BeginReplay(n);
+            choices.BeginReplay(n);
         } else {
             const std::vector<uint8_t>* modeList = parser.FindModeItems(record.modeItems);
             choices.scratch = modeList != nullptr ? *modeList : choices.saved;
@@ -208,7 +208,7 @@ void Board::PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t ind
         if (profile.GetCampaignIndex() == 1) {
             catalog.SelectAllItems(choices);
         } else {
-            profile.BeginReplay(index + 1);
+            choices.BeginReplay(index + 1);
             PruneLevel = index + 1;
         }
         break;

@@ -1,6 +1,7 @@
 // The customer's order bubble with its stacked items, the dog's thought bubble, the served mood
 // and the patience meter under the seat.
 #include "game/board/Board.h"
+#include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemCoords.h"
@@ -10,7 +11,6 @@
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
@@ -394,7 +394,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
 {
     const int32_t alpha = GetFadeAlpha();
     // The localised build shows the mood as a word and stars instead of the baked-in pictures.
-    const bool localized = gVornApp != nullptr && gVornApp->GetBoolean("Localize", false);
+    const bool localized = board != nullptr && board->GetHost().IsLocalized();
     if (localized) {
         Image* star = IMAGE_GREEN_STAR;
         int32_t text = 0xFFFFFF;

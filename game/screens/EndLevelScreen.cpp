@@ -68,6 +68,7 @@ bool IsStoryTipLevel(int32_t level)
 
 EndLevelScreen::EndLevelScreen(MyApp& application, Board* endedBoard)
     : LevelScreen(application)
+    , sounds(application)
     , panelButton(std::make_unique<ButtonWidget>(PanelButtonId, this))
 {
     board = endedBoard;

@@ -129,6 +129,7 @@ FameScreen::FameScreen(MyApp& application)
     , highScores(application.GetHighScoreMgr())
     , trophyMgr(application.GetTrophyMgr())
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();

@@ -111,6 +111,7 @@ bool CrossPromotionSwitch = false;
 
 MainMenu::MainMenu(MyApp& application)
     : app(application)
+    , sounds(application)
 {
     creditsKeys.SetKeysFromText("credits");
     MainMenuShelfOverride = 0;

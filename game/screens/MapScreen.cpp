@@ -92,6 +92,7 @@ MapScreen::MapScreen(MyApp& application)
     : app(application)
     , levels(&application.GetLevelParser())
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();

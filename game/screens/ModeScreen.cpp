@@ -89,6 +89,7 @@ ModeScreen::ModeScreen(MyApp& application, bool challengeMode)
     : challenge(challengeMode)
     , app(application)
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();

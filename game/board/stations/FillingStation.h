@@ -128,6 +128,7 @@ public:
     void SetSpeedBoost(bool on) override;
     // Pauses the loop sound; it starts again on the next tick.
     void StopSound() override;
+    void OnAddedToBoard(Board& owner) override;
 
     // Ends a fill: the held item becomes the product or gets the add-on.
     virtual void ProduceItem();
@@ -254,6 +255,10 @@ private:
     // The fryers' bubbles and pieces and the cereal pieces, one tick of a running fill.
     void AdvancePour();
     void DrawPieces(Graphics& g);
+
+    // The loop sound plays through the board's sounds; null until the level start places the
+    // machine.
+    Board* board = nullptr;
 };
 
 } // namespace Vorn

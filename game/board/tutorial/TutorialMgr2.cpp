@@ -558,4 +558,9 @@ void TutorialMgr2::BlinkStation(const std::string& id)
         station->SetBlinkCount(10000);
 }
 
+TutorialMgr2* TutorialOf(Board& board)
+{
+    return dynamic_cast<TutorialMgr2*>(board.GetTutorial());
+}
+
 } // namespace Vorn

@@ -148,7 +148,7 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         Board& board = *kitchen.board;
         if (!withMeter)
             board.SetTipMeter(nullptr);
-        TutorialMgr2& tutorial = *board.GetTutorial();
+        TutorialMgr2& tutorial = *TutorialOf(board);
         tutorial.SetStep(82, true);
         ASSERT_EQ(tutorial.GetStep(), 82);
         board.StartFlyBy(1641, 0);
@@ -225,7 +225,7 @@ namespace Vorn {
 TEST(BoardKeys, RefreshingTheStationsShowsTheLessonsStepAgain)
 {
     Kitchen kitchen;
-    TutorialMgr2& tutorial = *kitchen.board->GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(*kitchen.board);
     tutorial.StartByNumber(1);
     kitchen.board->Tick();
     const int32_t step = tutorial.GetStep();

@@ -101,7 +101,7 @@ struct ControlWorld {
     ControlWorld& operator=(const ControlWorld&) = delete;
 
     Board& board() { return *world.board; }
-    TutorialMgr2& tutorial() { return *board().GetTutorial(); }
+    TutorialMgr2& tutorial() { return *TutorialOf(board()); }
     void Ticks(int32_t count)
     {
         for (int32_t i = 0; i < count; ++i)

@@ -148,7 +148,7 @@ TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
         for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != 29; ++i)
             board->Tick();
         ASSERT_EQ(board->GetTutorial()->GetStep(), 29);
-        EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
+        EXPECT_EQ(TutorialOf(*board)->GetShownTextId(), row.shown);
     }
     EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
 }
@@ -160,7 +160,7 @@ TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
     ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
     const CurrentBoard running(*board);
     LessonPlayer pupil(*board);
-    TutorialMgr2& tutorial = *board->GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(*board);
     Station* table = board->FindStationById("workstation");
     ASSERT_NE(table, nullptr);
     std::vector<int32_t> steps;

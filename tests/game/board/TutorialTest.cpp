@@ -74,7 +74,7 @@ struct LessonBoard {
         board.MouseDownClicks(px, py, clicks);
     }
 
-    TutorialMgr2& Tutorial() { return *board.GetTutorial(); }
+    TutorialMgr2& Tutorial() { return *TutorialOf(board); }
 
     SoundApp app;
     test::BoardWorld world { test::ModeLevels, test::BaconCustomers };
@@ -430,7 +430,7 @@ TEST(Tutorial, TheFirstStoryLevelStartsLessonOneOnceAndItsBitKeepsItAway)
     world.profile.lessonsOff = false;
     Board& board = world.Start(0);
     ASSERT_TRUE(world.started);
-    const TutorialMgr2& tutorial = *board.GetTutorial();
+    const TutorialMgr2& tutorial = *TutorialOf(board);
     EXPECT_TRUE(tutorial.IsActive());
     EXPECT_EQ(tutorial.GetPendingStep(), 2) << "the step waits for the level's first tick";
     board.Tick();
@@ -466,7 +466,7 @@ TEST(Tutorial, FinishingALessonSetsItsBitAndTheLevelGoesOn)
     world.profile.lessonsOff = false;
     Board& board = world.Start(0);
     board.Tick();
-    TutorialMgr2& tutorial = *board.GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(board);
     ASSERT_EQ(tutorial.GetStep(), 2);
     const size_t waiting = board.GetQueue().size();
     ASSERT_GT(waiting, 0u);

@@ -286,7 +286,7 @@ TEST(ItemDrawing, RelaxPlayShowsMoneyIconsInPlaceOfFour)
         bool IsPaused() override { return false; }
         bool IsWaitingFlagSet() override { return false; }
         int32_t GetLevelMode() override { return 2; }
-        TutorialMgr2* GetTutorial() override { return nullptr; }
+        BoardLesson* GetTutorial() override { return nullptr; }
         bool IsTutorialActive() override { return false; }
     };
     class RelaxApp : public GameAppQueries {
