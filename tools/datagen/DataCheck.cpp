@@ -420,7 +420,7 @@ int Run(int argc, char** argv)
         Fail(fault);
     for (const std::string& fault : CheckTrophies(manager))
         Fail(fault);
-    for (const std::string& fault : CheckScreenTexts())
+    for (const std::string& fault : CheckScreenTexts(manager))
         Fail(fault);
     for (const std::string& fault : CheckTitleSigns())
         Fail(fault);

@@ -6,6 +6,16 @@
 #include "tools/datagen/StringTable.h"
 #include "tools/datagen/TextFitCheck.h"
 
+#include "game/app/TrophyMgr.h"
+#include "game/items/drawing/GameStrings.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Font.h"
+
+#include <algorithm>
+#include <map>
+
 namespace Vorn::datagen {
 
 namespace {
@@ -55,12 +65,34 @@ std::vector<TextBox> MakeBoxes()
     // level label centred at x 674, left of the level number that ends at 727, inside the right
     // plate's field that starts at 634.
     add("board: the goal bar's caption", Ids({24}), FONT_SMALL_ID, 150 - 2 * 6);
+    // The goal's label ends at the table's offset, from the screen's edge; past x 30 it would
+    // run into the bar's trough, and then no label fits.
+    const int32_t goalLabelEnd = GetLocStringAttrInt(27, "rx", 0);
+    add("board: the goal's label", Ids({27}), FONT_SMALL_ID, goalLabelEnd <= 30 ? goalLabelEnd : 0);
     add("board: the level label beside its number", Ids({28}), FONT_SMALL_ID, 2 * (674 - 638) - 24);
+    // The round's label of the relax and challenge plates, centred at x 650 and 682 moved by the
+    // table's own offsets, inside the plate's field (from 628 and 634) and left of the round's
+    // number, which ends at 727 and 732.
+    const auto roundLabel = [](int32_t centre, int32_t fieldLeft, int32_t numberRight) {
+        return 2 * std::min(centre - fieldLeft - 2, numberRight - 24 - 4 - centre);
+    };
+    add("board: the relax round's label", Ids({26}), FONT_SMALL_ID,
+        roundLabel(650 + GetLocStringAttrInt(26, "relaxdx", 0), 628, 727));
+    add("board: the challenge round's label", Ids({26}), FONT_SMALL_ID,
+        roundLabel(682 + GetLocStringAttrInt(26, "challengedx", 0), 634, 732));
     // The buttons of fixed pictures (ButtonMakers.cpp): the tiny options button (60 px) in the
     // top right corner and the small menu button (84 px) in the lower right, less their rounded
     // ends.
     add("board: the options button", Ids({25}), FONT_SMALL_ID, 60 - 16);
     add("menu screens: the lower right menu button", Ids({13}), FONT_SMALL_ID, 84 - 16);
+
+    // The loading screen (LoadingScreen.cpp): its word centred on the 306 px bar, inside its
+    // rounded ends.
+    add("loading screen: the loading word", Ids({23}), FONT_TITLE_ID, 306 - 2 * 10);
+    // The main menu (MainMenu.cpp): the buttons and the player's line centred on the menu
+    // board's cream face, 308 px wide.
+    add("main menu: a button", StringRange(539, 7), FONT_MAINMENU_BUTTON_ID, 308 - 2 * 8);
+    add("main menu: the player's line", Ids({538}), FONT_SMALL_PLUS_ID, 308 - 2 * 8);
 
     // The level pages (LevelScreen.cpp): the level's name on one line between the screen
     // frame's 12 px columns.
@@ -94,7 +126,15 @@ std::vector<TextBox> MakeBoxes()
     add("mode screen: a restaurant tile's name", StringRange(FirstRestaurantName, RestaurantNames), FONT_MEDIUM_OUTLINE_ID,
         180 - 8);
     add("mode screen: a tile's best score label", Ids({602}), FONT_SMALL_ID, 180 - 8);
+    add("mode screen: a tile's play label", Ids({600}), FONT_MAINMENU_BUTTON_ID, 180 - 8);
     add("mode screen: a tile's bronze goal", Ids({597}), FONT_MEDIUM_ID, 180 - 20, 5, 17, {WideMoney});
+    // The relax page: the totals above the checkered rule, the money from x 100 up to the served
+    // icon (447), the served count from 500 to the screen frame; the badge panel's lines
+    // centred on its 180 px panel, clear of its 3 px frame.
+    add("mode screen: the relax money total", Ids({598}), FONT_LABEL_ID, 447 - 100 - 8, 0, -1, {WideTotal});
+    add("mode screen: the relax served total", Ids({599}), FONT_LABEL_ID, 800 - 12 - 500 - 8, 0, -1, {"99,999"});
+    add("mode screen: the badge panel's heading", Ids({603}), FONT_SMALL_ID, 180 - 2 * 8);
+    add("mode screen: the badge panel's next line", Ids({605, 606, 607}), FONT_MEDIUM_ID, 180 - 2 * 8);
 
     // The map (MapScreenDraw.cpp, MapDialog.cpp). The billboard's texts are centred on its
     // light face, 140 px wide; the score title wraps in 136 px and 12 px lines above the next
@@ -109,6 +149,14 @@ std::vector<TextBox> MakeBoxes()
     add("map: the level card's name", Ids({571}), FONT_TINY_ID, 290 - 2 * 36, 4, 12, {},
         StringRange(FirstLevelName, LevelNames));
     add("map: the level card's best score", Ids({572}), FONT_SMALL_ID, 290 - 2 * 24, 0, -1, {WideMoney});
+    add("map: the level card's play button", Ids({574, 575}), FONT_MAINMENU_BUTTON_SMALL_ID, 290 - 2 * 36);
+
+    // The title rows of the trophy dialog (TrophyDialog.cpp), 600 px wide without trophies:
+    // the titles from x 60 up to the value column at 370, the values from there to the right
+    // margin of 60.
+    add("trophy dialog: a title row", Ids({713, 714}), FONT_SMALL_ID, 370 - 60 - 10, 0, -1, {},
+        StringRange(FirstScoreTitle, ScoreTitles));
+    add("trophy dialog: a value row", Ids({715, 716, 717}), FONT_SMALL_ID, 600 - 370 - 60, 0, -1, {WideTotal});
 
     // The hall of fame (FameScreen.cpp): the tab labels on their 160 px tabs.
     add("hall of fame: a tab", StringRange(125, 4), FONT_MAINMENU_BUTTON_SMALL_ID, 160 - 24);
@@ -126,10 +174,42 @@ std::vector<TextBox> MakeBoxes()
 
 } // namespace
 
-const std::vector<TextBox>& ScreenTextBoxes()
+std::vector<TextBox> ScreenTextBoxes()
 {
-    static const std::vector<TextBox> boxes = MakeBoxes();
-    return boxes;
+    return MakeBoxes();
+}
+
+std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
+{
+    std::vector<TextBox> boxes = ScreenTextBoxes();
+    // A trophy's texts are its strings with its count filled in, which only the trophy manager
+    // knows. The hall of fame writes an unearned trophy's description in its 168 px card, 16 px
+    // in from each side in 14 px lines, climbing over the silhouette as far as the frame's top.
+    std::map<int32_t, DualString> trophyTexts;
+    LevelParser noLevels;
+    TrophyMgr trophies(noLevels, &resources);
+    if (trophies.Init()) {
+        TextBox card;
+        card.where = "hall of fame: an unearned trophy's description";
+        card.font = FONT_TINY_ID;
+        card.width = 168 - 32;
+        card.lines = 10;
+        card.lineSpacing = 14;
+        for (const RefPtr<TrophyInfo>& trophy : trophies.GetTrophies()) {
+            card.ids.push_back(trophy->titleStringId + 1);
+            trophyTexts[trophy->titleStringId + 1] = trophy->description;
+        }
+        boxes.push_back(card);
+    }
+    const BoxTextSource texts = [&trophyTexts](int32_t id, const std::vector<DualString>& fills) {
+        const auto trophy = trophyTexts.find(id);
+        if (trophy != trophyTexts.end())
+            return trophy->second;
+        const auto fill = [&fills](size_t i) { return i < fills.size() ? fills[i] : DualString(); };
+        return FormatLocString(id, fill(0), fill(1), fill(2), fill(3));
+    };
+    const BoxFontSource fonts = [](ResourceId font) { return static_cast<Font*>(GetResourceById(font)); };
+    return CheckTextFit(boxes, texts, fonts);
 }
 
 } // namespace Vorn::datagen

@@ -131,9 +131,9 @@ const FixedString FixedTexts[] = {
     {478, "TODAYS_CUSTOMERS_HINT", "Click a face to meet that customer."},
     {479, "CHOOSE_AGAIN_TITLE", "Choose Again?"},
     {480, "CHOOSE_AGAIN_TEXT", "You already picked a menu item for this level. A new pick replaces the old one."},
-    {485, "NEXT_MEDAL_BRONZE", "Bronze medal at %s1"},
-    {486, "NEXT_MEDAL_SILVER", "Silver medal at %s1"},
-    {487, "NEXT_MEDAL_GOLD", "Gold medal at %s1"},
+    {485, "NEXT_MEDAL_BRONZE", "Bronze at %s1"},
+    {486, "NEXT_MEDAL_SILVER", "Silver at %s1"},
+    {487, "NEXT_MEDAL_GOLD", "Gold at %s1"},
     {488, "RESULT_GOAL_MET", "Goal Reached!"},
     {489, "RESULT_GOAL_MISSED", "Goal Missed"},
     {490, "RESULT_ROUND_WON", "Well Done!"},
@@ -178,7 +178,7 @@ const FixedString FixedTexts[] = {
      "You finished the story! The expert campaign is now open from the main menu: the same restaurants, "
      "busier days and hungrier customers."},
     // The map.
-    {561, "MAP_TOTAL", "Total: %s1"},
+    {561, "MAP_TOTAL", "Total %s1"},
     {562, "MAP_TITLE", "Your title: %s1"},
     {563, "MAP_NEXT_TITLE", "Next title at %s1"},
     {567, "CHOOSE_AGAIN_YES", "Choose"},
@@ -213,7 +213,7 @@ const FixedString FixedTexts[] = {
     {603, "BADGE_PANEL", "Your Badge"},
     {604, "BADGE_LABEL", "Relax Badge"},
     {605, "BADGE_NEXT", "Next badge at"},
-    {606, "BADGE_ALL", "You have every badge!"},
+    {606, "BADGE_ALL", "All badges won!"},
     {607, "BADGE_FORTUNE", "a fortune"},
     {610, "MEDAL_NONE", "no"},
     {611, "MEDAL_BRONZE", "Bronze"},
@@ -366,7 +366,7 @@ const TipText TipTexts[] = {
     {"MENU_292", "Gravy comes from its own machine: add it to the plate with the steak."},
     {"@85", "A chatterbox annoys everyone nearby. Hand over a shirt from the belt to quiet things down."},
     {"@expert", "Expert levels open the whole kitchen at once: plan before you cook."},
-    {"", "Every new menu item brings new orders. Choose dishes your kitchen can make quickly."},
+    {"", "New menu items bring new orders: pick dishes your kitchen makes fast."},
     {"MENU_420", "Shakes start at the ice-cream machine and finish in the shake mixer."},
     {"", "Free seats fill faster when orders go out quickly, so a fast kitchen earns more."},
     {"MENU_374", "Toast comes from the toaster: keep bread in it before the breakfast rush."},
@@ -421,8 +421,11 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
 
     // Language-dependent positions: the top bar's labels, the options dialog's width, the mode
     // screen's play button and sign pictures.
-    SetStringEntry(entries, 26, "HUD_ROUND", "Round", {{"challengedx", "0"}, {"relaxdx", "0"}});
-    SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "29"}});
+    // The relax plate's field starts further left than the challenge plate's: the label moves
+    // right to stay inside it.
+    SetStringEntry(entries, 26, "HUD_ROUND", "Round", {{"challengedx", "0"}, {"relaxdx", "2"}});
+    // The goal's label ends just short of the bar's trough, and starts at the screen's edge.
+    SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "30"}});
     SetStringEntry(entries, 506, "RESULT_SERVICE", "Service", {{"MinBoxWidth", "0"}});
     SetStringEntry(entries, 601, "RELAX_PLAY", "Play", {{"width", "160"}});
     SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "120"}, {"y", "6"}});

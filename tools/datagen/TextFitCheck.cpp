@@ -1,6 +1,5 @@
 #include "tools/datagen/TextFitCheck.h"
 
-#include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/graphics/Font.h"
@@ -104,16 +103,6 @@ std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const B
         }
     }
     return faults;
-}
-
-std::vector<std::string> CheckScreenTexts()
-{
-    const BoxTextSource texts = [](int32_t id, const std::vector<DualString>& fills) {
-        const auto fill = [&fills](size_t i) { return i < fills.size() ? fills[i] : DualString(); };
-        return FormatLocString(id, fill(0), fill(1), fill(2), fill(3));
-    };
-    const BoxFontSource fonts = [](ResourceId font) { return static_cast<Font*>(GetResourceById(font)); };
-    return CheckTextFit(ScreenTextBoxes(), texts, fonts);
 }
 
 } // namespace Vorn::datagen

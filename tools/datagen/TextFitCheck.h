@@ -11,6 +11,7 @@
 
 namespace Vorn {
 class Font;
+class ResourceManager;
 }
 
 namespace Vorn::datagen {
@@ -51,11 +52,13 @@ using BoxFontSource = std::function<Font*(ResourceId font)>;
 std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const BoxTextSource& texts,
                                       const BoxFontSource& fonts);
 
-// The fixed boxes of the game's screens, dialogs and board, with the strings each draws.
-const std::vector<TextBox>& ScreenTextBoxes();
+// The fixed boxes of the game's screens, dialogs and board, with the strings each draws. The
+// board's offsets of its labels come from the loaded string table.
+std::vector<TextBox> ScreenTextBoxes();
 
-// CheckTextFit over the screens' boxes, with the string table the game has loaded and the fonts
-// of the resource globals.
-std::vector<std::string> CheckScreenTexts();
+// CheckTextFit over the screens' boxes, with the string table the game has loaded, the fonts of
+// the resource globals and the trophies as the game's trophy manager builds them from the
+// manager's loaded groups.
+std::vector<std::string> CheckScreenTexts(ResourceManager& resources);
 
 } // namespace Vorn::datagen
