@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x47197a788f1daf76ull }, { "r1-lunch", 4, 0xc35751b9c61edaafull },
-              { "r1-dinner", 5, 0x9afe27ecb11fd208ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x5d3f143081d70b8cull }, { "r2-lunch", 19, 0x2af631224e479581ull },
-              { "r2-dinner", 20, 0xb2971eb47f7a9d8cull } } },
-    { "r3", { { "r3-breakfast", 36, 0x8f1b482dc746e31eull }, { "r3-lunch", 34, 0xb591ae9c98fa3b17ull },
-              { "r3-dinner", 35, 0x45f3886acfbaae98ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xa2ac22ac1297d75dull }, { "r4-lunch", 49, 0x3584b65548c4ed20ull },
-              { "r4-dinner", 50, 0xbcaefa6e82a09f2dull } } },
-    { "r5", { { "r5-breakfast", 69, 0x0219af061e67c317ull }, { "r5-lunch", 64, 0x7adfdf47cca14552ull },
-              { "r5-dinner", 68, 0xf40d3b20f6e2901full } } },
-    { "r6", { { "r6-breakfast", 84, 0xfd2885feb040421cull }, { "r6-lunch", 79, 0x1a104fe2fd89c22bull },
-              { "r6-dinner", 83, 0x5d8c030c939d795full } } },
-    { "r7", { { "r7-breakfast", 99, 0xe8d56d1f56d89db8ull }, { "r7-lunch", 94, 0x7cb2147581cbb619ull },
-              { "r7-dinner", 98, 0xbbdd947f3e4ade25ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x4208dffd3c73d724ull }, { "r8-lunch", 109, 0xa7716942af1dfcb8ull },
-              { "r8-dinner", 110, 0x09c7a787f4d8767bull } } },
+    { "r1", { { "r1-breakfast", 6, 0xaefd4628d3d83104ull }, { "r1-lunch", 4, 0x73b322d41a3437f1ull },
+              { "r1-dinner", 5, 0x7e0bf876f5b041f8ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
+              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
+              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
+              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
+              { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
+              { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
+    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
+              { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
+              { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
