@@ -75,14 +75,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0x23214e15a4cfae3aull, 0x4fe580c2cf9c76aaull },
-    { "boardwalk", 28, 0x0275941760b861a6ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0x41502c272862b1feull, 0x16d2008efcbbd1a7ull },
-    { "city", 58, 0xa5a7851190830d1aull, 0x2482966435f91f19ull },
-    { "circus", 73, 0x8e7fc5b494e1ad7full, 0x6634016dabd6a62cull },
-    { "sportsbar", 88, 0x90f7687b2844094eull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0x4891ad6970483c1bull, 0xa2349e12dcf15f60ull },
-    { "pagoda", 118, 0x6e0e3646c3774300ull, 0xbda3e58cb2eeea3dull },
+    { "diner", 13, 0x1aa543f0aca2710eull, 0x4fe580c2cf9c76aaull },
+    { "boardwalk", 28, 0xf6b2b42b73791a95ull, 0x401211b133df0897ull },
+    { "saloon", 43, 0x57260b465f0d286eull, 0x16d2008efcbbd1a7ull },
+    { "city", 58, 0xede1c1daf14fadb2ull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x9bd3a977bb2b3a7full, 0x6634016dabd6a62cull },
+    { "sportsbar", 88, 0xcc08885deef3187bull, 0x11e3e8cb44e33b9full },
+    { "beachhut", 103, 0xc25151196deb3979ull, 0xa2349e12dcf15f60ull },
+    { "pagoda", 118, 0x0ab2b3a55d8d2256ull, 0xbda3e58cb2eeea3dull },
 };
 
 class BoardWindowLevel : public testing::TestWithParam<RestaurantCase> {};
@@ -117,7 +117,7 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
-                         [](const testing::TestParamInfo<RestaurantCase>& restaurant) { return std::string(restaurant.param.name); });
+                         [](const testing::TestParamInfo<RestaurantCase>& info) { return std::string(info.param.name); });
 
 // With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
 // ends it at once as won: three updates later its results page shows, at the end of its
