@@ -65,25 +65,26 @@ std::vector<TextBox> MakeBoxes()
     // level label centred at x 674, left of the level number that ends at 727, inside the right
     // plate's field that starts at 634.
     add("board: the goal bar's caption", Ids({24}), FONT_SMALL_ID, 150 - 2 * 6);
-    // The goal's label ends at the table's offset, from the screen's edge; past x 30 it would
-    // run into the bar's trough, and then no label fits.
+    // The goal's label, in the small font the game picks for Latin languages, ends at the
+    // table's offset, from the screen's edge; past x 30 it would run into the bar's trough, and
+    // then no label fits.
     const int32_t goalLabelEnd = GetLocStringAttrInt(27, "rx", 0);
-    add("board: the goal's label", Ids({27}), FONT_SMALL_ID, goalLabelEnd <= 30 ? goalLabelEnd : 0);
+    add("board: the goal's label", Ids({27}), FONT_NANO_ID, goalLabelEnd <= 30 ? goalLabelEnd : 0);
     add("board: the level label beside its number", Ids({28}), FONT_SMALL_ID, 2 * (674 - 638) - 24);
-    // The round's label of the relax and challenge plates, centred at x 650 and 682 moved by the
-    // table's own offsets, inside the plate's field (from 628 and 634) and left of the round's
-    // number, which ends at 727 and 732.
+    // The round's label of the relax and challenge plates (the same small font), centred at x 650
+    // and 682 moved by the table's own offsets, inside the plate's field (from 628 and 634) and
+    // left of the round's number, which ends at 727 and 732.
     const auto roundLabel = [](int32_t centre, int32_t fieldLeft, int32_t numberRight) {
         return 2 * std::min(centre - fieldLeft - 2, numberRight - 24 - 4 - centre);
     };
-    add("board: the relax round's label", Ids({26}), FONT_SMALL_ID,
+    add("board: the relax round's label", Ids({26}), FONT_NANO_ID,
         roundLabel(650 + GetLocStringAttrInt(26, "relaxdx", 0), 628, 727));
-    add("board: the challenge round's label", Ids({26}), FONT_SMALL_ID,
+    add("board: the challenge round's label", Ids({26}), FONT_NANO_ID,
         roundLabel(682 + GetLocStringAttrInt(26, "challengedx", 0), 634, 732));
-    // The buttons of fixed pictures (ButtonMakers.cpp): the tiny options button (60 px) in the
-    // top right corner and the small menu button (84 px) in the lower right, less their rounded
-    // ends.
-    add("board: the options button", Ids({25}), FONT_SMALL_ID, 60 - 16);
+    // The buttons of fixed pictures (ButtonMakers.cpp): the tiny options button (60 px, in the
+    // Latin languages' small font) in the top right corner and the small menu button (84 px) in
+    // the lower right, less their rounded ends.
+    add("board: the options button", Ids({25}), FONT_NANO_ID, 60 - 16);
     add("menu screens: the lower right menu button", Ids({13}), FONT_SMALL_ID, 84 - 16);
 
     // The loading screen (LoadingScreen.cpp): its word centred on the 306 px bar, inside its

@@ -421,11 +421,8 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
 
     // Language-dependent positions: the top bar's labels, the options dialog's width, the mode
     // screen's play button and sign pictures.
-    // The relax plate's field starts further left than the challenge plate's: the label moves
-    // right to stay inside it.
-    SetStringEntry(entries, 26, "HUD_ROUND", "Round", {{"challengedx", "0"}, {"relaxdx", "2"}});
-    // The goal's label ends just short of the bar's trough, and starts at the screen's edge.
-    SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "30"}});
+    SetStringEntry(entries, 26, "HUD_ROUND", "Round", {{"challengedx", "0"}, {"relaxdx", "0"}});
+    SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "29"}});
     SetStringEntry(entries, 506, "RESULT_SERVICE", "Service", {{"MinBoxWidth", "0"}});
     SetStringEntry(entries, 601, "RELAX_PLAY", "Play", {{"width", "160"}});
     SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "120"}, {"y", "6"}});

@@ -98,7 +98,7 @@ TEST(StringTable, TheCheckNamesWhatATableLacks)
         {"a falling score", "score=\"750\"", "score=\"1\"", "string 662: score titles must rise strictly"},
         {"a key used twice", "id=\"BUTTON_CANCEL\"", "id=\"BUTTON_OK\"", "string 1: the key BUTTON_OK is used twice"},
         {"a restaurant without a name", ">Star Pagoda<", "><", "string 537: no text"},
-        {"a layout offset missing", " rx=\"30\"", "", "string 27: needs the attribute rx"},
+        {"a layout offset missing", " rx=\"29\"", "", "string 27: needs the attribute rx"},
         {"a play button without width", " width=\"160\"", "", "string 601: needs the attribute width"},
         {"a lesson bubble without width", "id=\"LESSON_BASICS_S2\" x=\"180\" y=\"235\" width=\"320\"",
          "id=\"LESSON_BASICS_S2\" x=\"180\" y=\"235\"", "string 1649: a lesson bubble needs its \"width\""},
