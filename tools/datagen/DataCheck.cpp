@@ -24,6 +24,7 @@
 #include "tools/datagen/ScreenPicturesCheck.h"
 #include "tools/datagen/StoryCheck.h"
 #include "tools/datagen/StringCheck.h"
+#include "tools/datagen/TextFitCheck.h"
 #include "tools/datagen/TitleCheck.h"
 #include "tools/datagen/TrophyCheck.h"
 
@@ -424,6 +425,8 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     for (const std::string& fault : CheckTrophies(manager))
+        Fail(fault);
+    for (const std::string& fault : CheckScreenTexts(manager))
         Fail(fault);
     for (const std::string& fault : CheckTitleSigns())
         Fail(fault);

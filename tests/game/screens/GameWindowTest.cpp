@@ -575,14 +575,14 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const MapRun runs[] = {
-        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0xc43308cb2773040bull }, { "map-fresh-replay", 0x6c57118de56fb276ull } } },
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x0ca873af4d8bafd3ull }, { "map-fresh-replay", 0x2aaa8829f7d89444ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x469405e3b2b88d44ull },
-            { "map-mid-hover", 0xf7266de7c48ea7eeull },
+          { { "map-mid", 0x5d5d3847f49b7479ull },
+            { "map-mid-hover", 0x5f768047b773dd74ull },
             { "mode-challenge", 0xf3d87860c8f7c088ull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x37add5f6dab0e5d8ull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x50c99d721f62e82dull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {
