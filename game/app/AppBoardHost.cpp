@@ -176,7 +176,8 @@ void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& 
 {
     // The lesson's own plain message: the footer of string 0 and a single OK button.
     constexpr int LessonButtonMode = 3;
-    Dialog* dialog = app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(0), LessonButtonMode);
+    Dialog* dialog =
+        app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(StringId::ButtonOk), LessonButtonMode);
     if (dialog == nullptr)
         return;
     const int top = std::min(100, (600 - dialog->height) / 2);

@@ -1,6 +1,7 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "game/app/ProfileSync.h"
+#include "game/app/TrophyMgr.h"
 
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/KelException.h"
@@ -159,7 +160,7 @@ void QuorvaneProfile::SyncDetails(DataSync& sync)
             sync.SyncLong(endLevelHint);
     }
     if (version >= TrophiesVersion) {
-        SyncBitList(sync, trophiesAnnounced, TrophyCount, "trophies announced");
+        SyncBitList(sync, trophiesAnnounced, TrophyMgr::TrophyCount, "trophies announced");
         sync.FlushBits();
     }
 }

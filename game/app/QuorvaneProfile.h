@@ -39,7 +39,6 @@ public:
     // One count per item type.
     static constexpr int32_t ServedItemCount = ItemTypeCount;
     static constexpr int32_t RestaurantCount = 8;
-    static constexpr int32_t TrophyCount = 120;
     // The playlist's song ids.
     static constexpr int32_t FirstSongId = 10;
     static constexpr int32_t SongCount = 11;

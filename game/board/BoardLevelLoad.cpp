@@ -5,6 +5,7 @@
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/OrderNodes.h"
@@ -19,7 +20,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t LevelsPerRestaurant = 15;
 constexpr int32_t DonutPool = 5;
 constexpr int32_t MaxSlotWait = 3000;
 
@@ -191,7 +191,7 @@ void Board::PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t ind
     BoardProfile& profile = *GetProfile();
     MenuChoices& choices = profile.GetItemChoices();
     ItemCatalog& catalog = GetItemCatalog();
-    const int32_t n = LevelsPerRestaurant * record.numberInStage;
+    const int32_t n = LevelsPerStage * record.numberInStage;
     switch (record.mode) {
     case LevelMode::Relax:
     case LevelMode::Challenge:

@@ -37,8 +37,6 @@ constexpr int32_t ServedMoodDelay = 20;
 constexpr int32_t MeterStyles = 6;
 constexpr int32_t FreezeBlinkTicks = 200;
 constexpr int32_t FreezePopLength = 50;
-constexpr int32_t TipString = 8;
-constexpr int32_t FirstMoodString = 33;
 // The dog's thought bubble, from the customer's point.
 constexpr int32_t ThoughtDx = -126;
 constexpr int32_t ThoughtDy = 75;
@@ -422,7 +420,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
         default:
             break;
         }
-        const int32_t wordId = hearts + FirstMoodString;
+        const int32_t wordId = StringId::Mood1 + hearts - 1;
         const int32_t dy = GetLocStringAttrInt(wordId, "dy", 0);
         if (Font* font = FONT_MEDIUM_OUTLINE2) {
             font->SetLayerColor(DualString("Outline"), Color(outline, alpha));
@@ -451,7 +449,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
         Font* before = g.GetFont();
         g.SetFont(FONT_SMALL);
         g.SetColor(Color(0, alpha));
-        DrawStringCentered(g, FormatLocString(TipString, FormatNumber(tip, true)), atX, drawY + 30);
+        DrawStringCentered(g, FormatLocString(StringId::Tip, FormatNumber(tip, true)), atX, drawY + 30);
         g.SetFont(before);
     }
 }

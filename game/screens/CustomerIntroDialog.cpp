@@ -20,11 +20,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 39;
-constexpr int32_t FooterString = 40;
-constexpr int32_t FirstNameString = 48;
-constexpr int32_t WantsLabelString = 41;
-constexpr int32_t SaysLabelString = 42;
 constexpr int32_t DogBagKind = 20;
 constexpr int32_t AnnoyingKind = 18;
 constexpr int32_t MaxKind = 20;
@@ -74,7 +69,8 @@ KindLook LookOfKind(int32_t kind)
 } // namespace
 
 CustomerIntroDialog::CustomerIntroDialog(int32_t kindToShow)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::NewCustomer), DualString(),
+                   GetLocString(StringId::NewCustomerOk), 3)
 {
     if (kindToShow >= 0)
         SetCustomer(kindToShow);
@@ -88,9 +84,9 @@ void CustomerIntroDialog::SetCustomer(int32_t newKind)
     portraitOffsetX = 0;
     kind = std::clamp(newKind, 0, MaxKind);
     shownKind = kind;
-    name = GetLocString(FirstNameString + 3 * kind);
-    firstText = GetLocString(FirstNameString + 1 + 3 * kind);
-    secondText = GetLocString(FirstNameString + 2 + 3 * kind);
+    name = GetLocString(StringId::Customer0Name + 3 * kind);
+    firstText = GetLocString(StringId::Customer0Who + 3 * kind);
+    secondText = GetLocString(StringId::Customer0Habits + 3 * kind);
     portrait = GetCustomerKindImage(kind);
     const KindLook look = LookOfKind(kind);
     closingLine = GetLocString(look.closingString);
@@ -167,7 +163,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         const int32_t wantsY = 50 + firstHeight + 26;
         g.SetFont(medium);
         g.SetColor(NameRed);
-        const DualString wants = GetLocString(WantsLabelString);
+        const DualString wants = GetLocString(StringId::NewCustomerHabits);
         g.DrawString(wants, TextColumnX, wantsY);
         const int32_t wantsWidth = medium->StringWidth(wants);
 
@@ -181,7 +177,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         const int32_t saysY = secondTop + secondHeight + 10 + medium->GetAscent();
         g.SetFont(medium);
         g.SetColor(NameRed);
-        const DualString says = GetLocString(SaysLabelString);
+        const DualString says = GetLocString(StringId::NewCustomerHint);
         g.DrawString(says, TextColumnX, saysY);
         g.SetFont(small);
         g.SetColor(BodyGrey);

@@ -26,14 +26,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 450;
-constexpr int32_t FooterString = 1;
-constexpr int32_t NextPageString = 4;
-constexpr int32_t PreviousPageString = 5;
-constexpr int32_t EmbeddedTextString = 451;
-constexpr int32_t TipHeaderString = 141;
-constexpr int32_t TipTextString = 142;
-constexpr int32_t TipButtonString = 0;
 constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t RecipeTipBit = 0x1000;
@@ -293,10 +285,11 @@ void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
 }
 
 ItemChooseDialog::ItemChooseDialog(MyApp& application)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::ChooseTitle), DualString(),
+                   GetLocString(StringId::ButtonCancel), 3)
     , app(application)
-    , nextPageButton(MakeSkinButton(NextPageId, this, GetLocString(NextPageString)))
-    , previousPageButton(MakeSkinButton(PreviousPageId, this, GetLocString(PreviousPageString)))
+    , nextPageButton(MakeSkinButton(NextPageId, this, GetLocString(StringId::ButtonMore)))
+    , previousPageButton(MakeSkinButton(PreviousPageId, this, GetLocString(StringId::ButtonBackPage)))
     , profile(application.GetCurrentProfile())
 {
     Resize(x, y, DialogWidth, height);
@@ -409,7 +402,7 @@ void ItemChooseDialog::Draw(Graphics& g)
     g.SetFont(font);
     if (!framed) {
         g.SetColor(Color(0xDC, 0xDC, 0xDB));
-        const DualString text = GetLocString(EmbeddedTextString);
+        const DualString text = GetLocString(StringId::ChooseText);
         g.DrawString(text, (width - font->StringWidth(text)) / 2, font->GetAscent() + 4);
         return;
     }
@@ -567,8 +560,8 @@ void ItemChooseDialog::DialogButtonDepress(int answeredId, int buttonId)
     }
     if (answeredId == TutorialDialog::DialogId && tip) {
         Dialog* recipe = app.GetDialog(TutorialDialog::DialogId);
-        Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(TipHeaderString), GetLocString(TipTextString),
-                                         GetLocString(TipButtonString), 3);
+        Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(StringId::RecipeTipTitle),
+                                         GetLocString(StringId::RecipeTipText), GetLocString(StringId::ButtonOk), 3);
         if (recipe != nullptr)
             tipDialog->Resize(recipe->x + (recipe->width - tipDialog->width) / 2,
                               recipe->y + (recipe->height - tipDialog->height) / 2, tipDialog->width,

@@ -23,15 +23,8 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 133;
-constexpr int32_t OkString = 135;
-constexpr int32_t BackString = 136;
-constexpr int32_t HeadingString = 143;
-constexpr int32_t CloseString = 137;
-constexpr int32_t IndexString = 140;
 constexpr int32_t BookButtonMargin = 50;
 constexpr int32_t BookButtonMinWidth = 120;
-constexpr int32_t HeadingNameString = 356;
 constexpr int32_t PageBrown = 0xAB4D0F;
 constexpr int32_t HeadingColour = 0x401500;
 constexpr float ItemScale = 1.25f;
@@ -142,20 +135,20 @@ void Element_Text::MoveTo(float newX, float newY)
 }
 
 TutorialDialog::TutorialDialog(bool twoButtons)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), DualString(), twoButtons ? 2 : 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::RecipeTitle), DualString(), DualString(), twoButtons ? 2 : 3)
 {
     Resize(x, y, 300, 300);
     if (yesButton != nullptr)
-        yesButton->label = GetLocString(OkString);
+        yesButton->label = GetLocString(StringId::RecipeOk);
     if (twoButtons && noButton != nullptr)
-        noButton->label = GetLocString(BackString);
+        noButton->label = GetLocString(StringId::RecipeBack);
     leftArrow.reset(MakeArrowButton(LeftArrowId, this, true));
     rightArrow.reset(MakeArrowButton(RightArrowId, this, false));
     const int32_t arrowWidth = std::max(leftArrow->width, rightArrow->width);
     leftArrow->Resize(leftArrow->x, leftArrow->y, arrowWidth, leftArrow->height);
     rightArrow->Resize(rightArrow->x, rightArrow->y, arrowWidth, rightArrow->height);
-    indexButton.reset(MakeSkinButton(IndexButtonId, this, GetLocString(IndexString)));
-    closeButton.reset(MakeSkinButton(CloseButtonId, this, GetLocString(CloseString)));
+    indexButton.reset(MakeSkinButton(IndexButtonId, this, GetLocString(StringId::RecipeToIndex)));
+    closeButton.reset(MakeSkinButton(CloseButtonId, this, GetLocString(StringId::RecipeClose)));
     const int32_t closeWidth =
         std::max(std::max(indexButton->GetLabelWidth(), closeButton->GetLabelWidth()) + BookButtonMargin, BookButtonMinWidth);
     closeButton->Resize(closeButton->x, closeButton->y, closeWidth, closeButton->height);
@@ -185,7 +178,8 @@ void TutorialDialog::ShowRecipe(const MenuItemInfo& entry)
 {
     ClearRows();
     if (bookMode) {
-        AddSymbol(entry.stringId == HeadingNameString ? GetLocString(HeadingString) : entry.title, HeadingColour);
+        AddSymbol(entry.stringId == StringId::Menu356 ? GetLocString(StringId::RecipeCerealHeading) : entry.title,
+                  HeadingColour);
         NewRow();
     }
     currentIndex = entry.index;

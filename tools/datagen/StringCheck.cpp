@@ -474,12 +474,12 @@ std::vector<std::string> CheckStringTable(const std::string& path, const std::st
         faults.push_back(Id(601) + ": the play button needs a positive \"width\"");
     if (Text(10).size() != 1)
         faults.push_back(Id(10) + ": the thousands separator must be one character");
-    CheckScoreTable(StringId::FirstScoreTitle, faults);
-    CheckScoreTable(StringId::FirstExpertScoreTitle, faults);
+    CheckScoreTable(StringId::ScoreTitle0, faults);
+    CheckScoreTable(StringId::ExpertTitle0, faults);
     // The expert table starts 38 entries after the normal one, so the normal table and its end
     // must fit in between.
-    for (int32_t id = StringId::FirstScoreTitle; HasAttribute(id, "score"); ++id) {
-        if (id + 1 >= StringId::FirstExpertScoreTitle)
+    for (int32_t id = StringId::ScoreTitle0; HasAttribute(id, "score"); ++id) {
+        if (id + 1 >= StringId::ExpertTitle0)
             faults.push_back(Id(id) + ": the normal score titles run into the expert ones");
     }
     for (const int32_t id : CatalogTitleIds()) {

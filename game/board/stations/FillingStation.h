@@ -42,9 +42,9 @@ constexpr int32_t LastCondiment = 30;
 
 // What a machine does with one input type.
 struct FillRecipe {
-    // The type the held item becomes when the fill ends; 153 keeps the type.
+    // The type the held item becomes when the fill ends; ItemTypeNone keeps the type.
     int32_t output = ItemTypeNone;
-    // An ingredient combined into the held dish; 153 for none.
+    // An ingredient combined into the held dish; ItemTypeNone for none.
     int32_t addOn = ItemTypeNone;
     // An item of the add-on type, for testing whether the add-on fits a dish.
     RefPtr<Item> addOnPrototype;
@@ -140,7 +140,7 @@ public:
     // Configuration, by the presets and the layout.
     void AddRecipe(int32_t input, int32_t output);
     void SetAddOnFor(int32_t input, int32_t addOn);
-    // Up to three content types; 153 adds none.
+    // Up to three content types; ItemTypeNone adds none.
     void SetRecipeContents(int32_t input, int32_t content1, int32_t content2 = ItemTypeNone,
                            int32_t content3 = ItemTypeNone);
     void SetRedirectByContents(int32_t input);

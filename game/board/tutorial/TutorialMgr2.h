@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/BoardLesson.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/resources/RefCount.h"
 
@@ -37,8 +38,8 @@ class TutorialMgr2 : public BoardLesson {
 public:
     // Step 83 finishes a lesson.
     static constexpr int32_t FinishStep = 83;
-    // Item type 153: "any type" as the allowed belt type, "a free drop" for AllowsItemType.
-    static constexpr int32_t AnyType = 153;
+    // ItemTypeNone stands for "any type" as the allowed belt type, "a free drop" for AllowsItemType.
+    static constexpr int32_t AnyType = ItemTypeNone;
     // The robot's wait before it starts on what the lesson queued.
     static constexpr int32_t RobotStartDelay = 2;
 
@@ -104,7 +105,7 @@ public:
     int32_t GetShownTextId() const { return shownTextId; }
     const std::string& GetDrinkStation() const { return drinkStation; }
     int32_t GetDrinkProduct() const { return drinkProduct; }
-    // The raw and the cooked type of the oven and toaster lessons; 153 in the others.
+    // The raw and the cooked type of the oven and toaster lessons; ItemTypeNone in the others.
     int32_t GetIngredientType() const { return ingredientType; }
     int32_t GetProductType() const { return productType; }
 

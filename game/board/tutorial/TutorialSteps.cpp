@@ -13,6 +13,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/dishes/SandwichItem.h"
+#include "game/items/drawing/StringIds.h"
 
 #include <algorithm>
 #include <string>
@@ -72,73 +73,77 @@ int32_t BurgerPartOfStep(int32_t step)
 }
 
 const StepRow Steps[] = {
-    { 2, 1649, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 3, 1650, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 4, 1651, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { 5, 1652, false, {}, { "customer" }, 0, nullptr, 0 },
-    { 7, 1653, false, { "belt" }, {}, Serving, nullptr, 0 },
-    { 8, 1654, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 9, 1656, false, { "belt" }, {}, 0, nullptr, 0 },
-    { 10, 1657, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { 11, 1658, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
-    { 12, 1659, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
-    { 13, 1660, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
-    { 14, 1661, false, {}, { "trash" }, 0, "trash", 0 },
-    { 17, 1664, true, { "belt" }, {}, 0, nullptr, 0 },
-    { 18, 1666, true, {}, { "drink" }, 0, "drink", 0 },
-    { 19, 1668, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
-    { 20, 1670, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
-    { 21, 1672, true, { "belt" }, {}, 0, nullptr, 0 },
-    { 22, 1674, true, {}, { "drink" }, 0, nullptr, 0 },
-    { 23, 1676, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 24, 1678, true, { "drink" }, {}, 0, nullptr, 0 },
-    { 25, 1680, true, {}, { "drink" }, 0, "drink", 0 },
-    { 26, 1682, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
+    { 2, StringId::LessonBasicsS2, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { 3, StringId::LessonBasicsS3, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { 4, StringId::LessonBasicsS4, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { 5, StringId::LessonBasicsS5, false, {}, { "customer" }, 0, nullptr, 0 },
+    { 7, StringId::LessonBasicsS7, false, { "belt" }, {}, Serving, nullptr, 0 },
+    { 8, StringId::LessonBasicsS8, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { 9, StringId::LessonBasicsS9, false, { "belt" }, {}, 0, nullptr, 0 },
+    { 10, StringId::LessonBasicsS10, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { 11, StringId::LessonBasicsS11, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
+    { 12, StringId::LessonBasicsS12, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
+    { 13, StringId::LessonBasicsS13, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
+    { 14, StringId::LessonBasicsS14, false, {}, { "trash" }, 0, "trash", 0 },
+    { 17, StringId::LessonColaS17, true, { "belt" }, {}, 0, nullptr, 0 },
+    { 18, StringId::LessonColaS18, true, {}, { "drink" }, 0, "drink", 0 },
+    { 19, StringId::LessonColaS19, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
+    { 20, StringId::LessonColaS20, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
+    { 21, StringId::LessonColaS21, true, { "belt" }, {}, 0, nullptr, 0 },
+    { 22, StringId::LessonColaS22, true, {}, { "drink" }, 0, nullptr, 0 },
+    { 23, StringId::LessonColaS23, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { 24, StringId::LessonColaS24, true, { "drink" }, {}, 0, nullptr, 0 },
+    { 25, StringId::LessonColaS25, true, {}, { "drink" }, 0, "drink", 0 },
+    { 26, StringId::LessonColaS26, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
     // The drink lesson goes on with a burger, put together on the work station.
-    { 84, 1751, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
-    { 85, 1752, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { 86, 1753, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
-    { 87, 1754, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
-    { 88, 1755, false, {}, { "customer" }, 0, nullptr, 0 },
-    { 29, 1686, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { 30, 1688, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
-    { 31, 1690, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
-    { 32, 1692, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
-    { 33, 1694, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
-    { 34, 1696, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
-    { 35, 1698, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
-    { 36, 1700, false, {}, { "trash" }, OnTrash, "trash", 100 },
-    { 39, 1704, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { 40, 1706, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
-    { 41, 1708, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr, 0 },
-    { 42, 1710, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
-    { 43, 1712, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
-    { 44, 1714, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
-    { 45, 1716, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
-    { 46, 1718, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
-    { 47, 1720, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
-    { 48, 1722, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { 49, 1724, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
-      nullptr, 100 },
-    { 50, 1726, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { 53, 1730, false, { "belt" }, {}, 0, nullptr, 0 },
-    { 54, 1731, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { 55, 1732, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { 59, 1735, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
-    { 60, 1736, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { 64, 1739, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
+    { 84, StringId::LessonBurgerS84, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
+    { 85, StringId::LessonBurgerS85, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { 86, StringId::LessonBurgerS86, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
+    { 87, StringId::LessonBurgerS87, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
+    { 88, StringId::LessonBurgerS88, false, {}, { "customer" }, 0, nullptr, 0 },
+    { 29, StringId::LessonGrillS29, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { 30, StringId::LessonGrillS30, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
+    { 31, StringId::LessonGrillS31, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
+    { 32, StringId::LessonGrillS32, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
+    { 33, StringId::LessonGrillS33, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
+    { 34, StringId::LessonGrillS34, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr,
+      100 },
+    { 35, StringId::LessonGrillS35, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
+    { 36, StringId::LessonGrillS36, false, {}, { "trash" }, OnTrash, "trash", 100 },
+    { 39, StringId::LessonToasterS39, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { 40, StringId::LessonToasterS40, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
+    { 41, StringId::LessonToasterS41, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr,
+      0 },
+    { 42, StringId::LessonToasterS42, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
+    { 43, StringId::LessonToasterS43, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
+    { 44, StringId::LessonToasterS44, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
+    { 45, StringId::LessonToasterS45, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
+    { 46, StringId::LessonToasterS46, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
+    { 47, StringId::LessonToasterS47, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
+    { 48, StringId::LessonToasterS48, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr,
+      100 },
+    { 49, StringId::LessonToasterS49, false, { "belt" }, { "belt" },
+      LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
+    { 50, StringId::LessonToasterS50, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr,
+      100 },
+    { 53, StringId::LessonReadyMadeS53, false, { "belt" }, {}, 0, nullptr, 0 },
+    { 54, StringId::LessonReadyMadeS54, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { 55, StringId::LessonReadyMadeS55, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { 59, StringId::LessonTipMeterS59, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
+    { 60, StringId::LessonTipMeterS60, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { 64, StringId::LessonTipMeterUpgradeS64, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
     { 65, 0, false, {}, {}, OnServe, nullptr, 0 },
     { 66, 0, false, {}, {}, OnServe, nullptr, 0 },
     { 67, 0, false, {}, {}, OnServe, nullptr, 40 },
-    { 68, 1740, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
+    { 68, StringId::LessonTipMeterUpgradeS68, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
     { 69, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
     { 70, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 80 },
-    { 73, 1743, false, { "samples" }, {}, 0, nullptr, 0 },
-    { 74, 1744, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { 75, 1745, false, {}, { "samples" }, Serving, "samples", 0 },
-    { 76, 1746, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
-    { 77, 1747, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { 78, 1748, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
+    { 73, StringId::LessonSamplesS73, false, { "samples" }, {}, 0, nullptr, 0 },
+    { 74, StringId::LessonSamplesS74, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { 75, StringId::LessonSamplesS75, false, {}, { "samples" }, Serving, "samples", 0 },
+    { 76, StringId::LessonSamplesS76, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
+    { 77, StringId::LessonSamplesS77, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { 78, StringId::LessonSamplesS78, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
 };
 
 const StepRow* FindStep(int32_t step)
@@ -348,7 +353,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     };
     switch (step) {
     case 2: {
-        OpenDialog(1648, 1642, 0);
+        OpenDialog(StringId::LessonBasics, StringId::LessonTitle, 0);
         const RefPtr<Item> breakfast = Combined(Plate, Egg, Bacon, Egg);
         QueueChildren(*breakfast);
         delayBubble(BubbleDelay);
@@ -367,7 +372,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     }
     case 9:
-        OpenDialog(1655, 1643, 0);
+        OpenDialog(StringId::LessonBasicsMore, StringId::LessonTitleMore, 0);
         delayBubble(BubbleDelay);
         QueueItem(*Combined(Plate, Egg));
         break;
@@ -375,22 +380,27 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case 27:
     case 37:
     case 61:
-        OpenDialog(step == 15 ? 1662 : step == 27 ? 1684 : step == 37 ? 1702 : 1737, 1644, 0);
+        OpenDialog(step == 15   ? StringId::LessonBasicsDone
+                   : step == 27 ? StringId::LessonMachineDone
+                   : step == 37 ? StringId::LessonGrillDone
+                                : StringId::LessonTipMeterDone,
+                   StringId::LessonDone, 0);
         ScheduleStep(FinishStep, 10);
         break;
     case 51:
     case 71:
-        OpenDialog(step == 51 ? 1728 : 1741, 1644, -1);
+        OpenDialog(step == 51 ? StringId::LessonToasterDone : StringId::LessonTipMeterUpgradeDone, StringId::LessonDone,
+                   -1);
         ScheduleStep(FinishStep, 10);
         break;
     case 56:
-        OpenDialog(1733, 1644, 0);
+        OpenDialog(StringId::LessonReadyMadeDone, StringId::LessonDone, 0);
         ScheduleStep(FinishStep, 10);
         if (BoardProfile* profile = board.GetProfile())
             profile->SetHintFlag(false);
         break;
     case 17:
-        OpenDialog(1663, 1642, 0);
+        OpenDialog(StringId::LessonMachine, StringId::LessonTitle, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueNewItem(drinkContainer);
         delayBubble(BubbleDelay);
@@ -404,7 +414,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case 84: {
         // Lunch orders burgers: one is built with the player, from the bottom bun up.
-        OpenDialog(1750, 1643, 0);
+        OpenDialog(StringId::LessonBurger, StringId::LessonTitleMore, 0);
         const RefPtr<Item> burger = Sandwich(LessonBurger);
         QueueChildren(*burger);
         delayBubble(BubbleDelay);
@@ -414,7 +424,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     }
     case 29:
     case 39:
-        OpenDialog(step == 29 ? 1685 : 1703, 1642, 0);
+        OpenDialog(step == 29 ? StringId::LessonGrill : StringId::LessonToaster, StringId::LessonTitle, 0);
         QueueNewItem(Plate);
         QueueNewItem(ingredientType);
         delayBubble(BubbleDelay);
@@ -440,7 +450,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(BubbleDelay);
         break;
     case 53:
-        OpenDialog(1729, 1642, 0);
+        OpenDialog(StringId::LessonReadyMade, StringId::LessonTitle, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueItem(*Sandwich("bc"));
         delayBubble(BubbleDelay);
@@ -454,7 +464,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case 58: {
         ScheduleStep(59, 150);
-        OpenDialog(1734, 1642, 0);
+        OpenDialog(StringId::LessonTipMeter, StringId::LessonTitle, 0);
         Customer& customer = AddCustomer(*NewItem(Cola), 100, NewItem(Fries).Get());
         customer.AddOrderItem(*Sandwich("b"), false);
         customer.AddOrderItem(*Sandwich("bc"), false);
@@ -474,7 +484,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case 63: {
         ScheduleStep(64, 150);
-        OpenDialog(1738, 1642, 0);
+        OpenDialog(StringId::LessonTipMeterUpgrade, StringId::LessonTitle, 0);
         const struct {
             const char* code;
             int32_t side;
@@ -490,7 +500,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     }
     case 73: {
-        OpenDialog(1742, 1642, 0);
+        OpenDialog(StringId::LessonSamples, StringId::LessonTitle, 0);
         Customer& customer = AddCustomer(*Sandwich("b"), 10, nullptr);
         customer.SetPatience(3000, 800);
         customer.initialWait = 2500;
@@ -502,7 +512,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(100);
         break;
     case 79:
-        OpenDialog(1749, 1644, 0);
+        OpenDialog(StringId::LessonSamplesDone, StringId::LessonDone, 0);
         ScheduleStep(80, 10);
         break;
     case 80:

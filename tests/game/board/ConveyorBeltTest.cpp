@@ -188,7 +188,7 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
         bool accepted;
         // The belt's indices afterwards.
         std::vector<int32_t> indices;
-        // What the hand holds afterwards: 153 for nothing.
+        // What the hand holds afterwards: ItemTypeNone for nothing.
         int32_t hand;
     };
     // Items without pictures measure 40 x 40 pixels, so they overlap within 40 points.

@@ -62,7 +62,7 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         std::vector<int32_t> onBelt;
         int32_t inHand;
         int32_t queued;
-        // 153: nothing.
+        // ItemTypeNone: nothing.
         int32_t carried;
     };
     static const Row rows[] = {

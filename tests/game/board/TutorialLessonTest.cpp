@@ -150,7 +150,7 @@ TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
         ASSERT_EQ(board->GetTutorial()->GetStep(), 29);
         EXPECT_EQ(TutorialOf(*board)->GetShownTextId(), row.shown);
     }
-    EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
+    EXPECT_EQ(GetLocStringName(StringId::LessonGrillS29Alt1), GetLocStringName(StringId::LessonGrillS29) + "_alt1");
 }
 
 TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)

@@ -30,10 +30,6 @@ namespace {
 using test::SoundApp;
 using test::TrayStation;
 
-constexpr int32_t PlateType = 58;
-constexpr int32_t EggType = 43;
-constexpr int32_t BaconType = 6;
-
 // A running story level with nobody left to come, lessons switched off at its start so that each
 // test chooses its step, and stations named as the lessons name them.
 struct LessonBoard {
@@ -91,7 +87,7 @@ RefPtr<Item> Dish(std::initializer_list<int32_t> parts)
     std::vector<int32_t> types(parts);
     types.resize(4, ItemTypeNone);
     RefPtr<Item> dish;
-    CombineItemTypes(dish, PlateType, types[0], types[1], types[2], types[3]);
+    CombineItemTypes(dish, ItemType::PlateEntree, types[0], types[1], types[2], types[3]);
     return dish;
 }
 
@@ -123,13 +119,13 @@ RefPtr<Item> MakeHand(Hand hand)
     case Hand::Empty:
         return RefPtr<Item>();
     case Hand::Plate:
-        return RefPtr<Item>(CreateItem(PlateType));
+        return RefPtr<Item>(CreateItem(ItemType::PlateEntree));
     case Hand::PlateEgg:
-        return Dish({ EggType });
+        return Dish({ ItemType::EggFried });
     case Hand::PlateEggBacon:
-        return Dish({ EggType, BaconType });
+        return Dish({ ItemType::EggFried, ItemType::Bacon });
     case Hand::Breakfast:
-        return Dish({ EggType, BaconType, EggType });
+        return Dish({ ItemType::EggFried, ItemType::Bacon, ItemType::EggFried });
     case Hand::TrayOneTreat:
     case Hand::TrayThreeTreats: {
         RefPtr<Item> tray(new SamplerItem(nullptr));

@@ -11,6 +11,7 @@
 #include "game/board/Customer.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/EndLevelResults.h"
@@ -551,7 +552,7 @@ TEST_F(EndLevel, TheFifteenthWonLevelDueAStoryChapterShowsOnlyTheStoryButton)
     EXPECT_FALSE(page.GetLeftButton().visible);
     EXPECT_FALSE(page.GetRightButton().visible);
     EXPECT_TRUE(page.GetMiddleButton().visible);
-    EXPECT_EQ(page.GetMiddleButton().label, GetLocString(463));
+    EXPECT_EQ(page.GetMiddleButton().label, GetLocString(StringId::EndContinueStory));
 
     // Played again, the level raises nothing and no chapter is due.
     EndLevelScreen again(app, EndedLevel(14, { 5, 5 }, 400, 100, 0, 300));
