@@ -95,18 +95,6 @@ std::vector<std::string> MisreadStringTexts(const std::vector<StringEntry>& entr
     return faults;
 }
 
-bool WriteStringTable(const std::string& path, const std::vector<StringEntry>& entries, std::string& error)
-{
-    const std::vector<std::string> faults = MisreadStringTexts(entries);
-    if (!faults.empty()) {
-        error = path + ": the game would read texts otherwise than written:";
-        for (const std::string& fault : faults)
-            error += "\n  " + fault;
-        return false;
-    }
-    return WriteText(path, StringTableText(entries), error);
-}
-
 void SetStringEntry(std::vector<StringEntry>& entries, int32_t id, std::string key, std::string text,
                     StringAttributes attributes)
 {
