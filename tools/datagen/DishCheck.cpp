@@ -1,5 +1,6 @@
 #include "tools/datagen/DishCheck.h"
 
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
 
 #include "game/board/Board.h"
@@ -53,26 +54,17 @@ constexpr int32_t BubbleFrameHeight = 150;
 // tens of thousands.
 constexpr size_t MostPermutedParts = 7;
 
-std::string TypeName(int32_t type)
-{
-    for (const ItemTypeName& entry : ItemTypeNames) {
-        if (entry.type == type)
-            return entry.name;
-    }
-    return "type " + std::to_string(type);
-}
-
 std::string PartList(const std::vector<int32_t>& parts, const char* separator)
 {
     std::string text;
     for (const int32_t part : parts)
-        text += (text.empty() ? "" : separator) + TypeName(part);
+        text += (text.empty() ? "" : separator) + ItemTypeText(part);
     return text;
 }
 
 std::string RecipeText(const DishRecipe& recipe)
 {
-    return TypeName(recipe.dishType) + " of " + PartList(recipe.parts, " ");
+    return ItemTypeText(recipe.dishType) + " of " + PartList(recipe.parts, " ");
 }
 
 // The frame's pixels after the scene is drawn into it.
@@ -346,7 +338,7 @@ public:
             std::snprintf(share, sizeof share, " keeps %.0f %% of its pixels in sight, less than %.0f %%",
                           static_cast<double>(worst.share) * 100.0, static_cast<double>(LeastSeenShare) * 100.0);
             faults.push_back(std::get<0>(key) + ", " + std::get<1>(key) + worst.detail + ": its " +
-                             TypeName(std::get<2>(key)) + share);
+                             ItemTypeText(std::get<2>(key)) + share);
         }
         return faults;
     }
@@ -410,7 +402,7 @@ void CheckOneMore(const DishRecipe& recipe, Findings& findings, SheetRow& row)
         Shot shot;
         SeeInHand(*dish, sights, &shot);
         row.shots.push_back(Enlarged(shot));
-        findings.Add(RecipeText(recipe), "with one more " + TypeName(kind), "", sights);
+        findings.Add(RecipeText(recipe), "with one more " + ItemTypeText(kind), "", sights);
     }
 }
 

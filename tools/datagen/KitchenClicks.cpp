@@ -3,6 +3,7 @@
 // own; what this finds is a picture drawn away from them.
 #include "tools/datagen/KitchenClicks.h"
 
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/KitchenLoad.h"
 
 #include "game/board/Board.h"
@@ -61,20 +62,6 @@ const int32_t HeldTypes[] = {
     ItemType::PastaRaw,         ItemType::SmallCola,      ItemType::SmallVanillaShakePre,
     ItemType::ChickenGrilled,   ItemType::SmallFries,     ItemType::MilkMug,
 };
-
-std::string ItemTypeText(int32_t type)
-{
-    // Two types no data file names.
-    if (type == ItemType::Robot)
-        return "the robot";
-    if (type == ItemType::Sampler)
-        return "the sample tray";
-    for (const ItemTypeName& entry : ItemTypeNames) {
-        if (entry.type == type)
-            return entry.name;
-    }
-    return "type " + std::to_string(type);
-}
 
 std::string At(int32_t x, int32_t y)
 {
