@@ -53,18 +53,15 @@ public:
 // The whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path)
 {
-    // In one block: a character at a time is slow in the sanitized build, and the save-safety
-    // tests read megabytes.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    // Block by block to the end: a character at a time is slow in the sanitized build, and the
+    // save-safety tests read megabytes; a FIFO has no size to ask for beforehand.
+    std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::string();
-    const std::streamoff size = file.tellg();
-    if (size <= 0)
-        return std::string();
-    std::string bytes(static_cast<size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        return std::string();
+    std::string bytes;
+    char block[65536];
+    while (file.read(block, sizeof block) || file.gcount() > 0)
+        bytes.append(block, static_cast<size_t>(file.gcount()));
     return bytes;
 }
 

@@ -111,7 +111,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_DIALOG_BUTTON", 150, 120, 3, 1},
         {"IMAGE_DIALOG_BUTTON_SMALL", 84, 99, 3, 1},
         {"IMAGE_DIALOG_BUTTON_TINY", 60, 78, 3, 1},
-        {"IMAGE_DIALOG_BUTTON_LEFT", 120, 120, 3, 1},
+        {"IMAGE_DIALOG_BUTTON_LEFT", 120, 96, 3, 1},
         {"IMAGE_PAGEPIP", 24, 12, 1, 2},
         {"IMAGE_SLIDER", 24, 30, 1, 1},
         {"IMAGE_CHECKBOX", 28, 56, 1, 1},
