@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ShippedFonts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +129,19 @@ inline void RunInterleaved(benchmark::State& state, const std::string& ratioName
                            double goal = 0.0)
 {
     RunInterleaved(state, ours, {{ratioName, reference}}, restore, goal);
+}
+
+// The shipped DejaVu faces through the program's own font configuration, in the source tree that
+// VORN_SOURCE_ROOT names (tools/run-bench.sh sets it). False, never an exception, when it is not
+// set or the files are missing: the rows that draw text then skip with an error, and the rows
+// after them still run.
+inline bool UseShippedFonts()
+{
+    try {
+        return test::UseShippedFonts();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace Vorn::bench

@@ -4,7 +4,7 @@
 #include "VornAppFramework/widgets/EditListener.h"
 #include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/ListWidget.h"
-#include "host/font/Font.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +27,19 @@ using Vorn::SysFont;
 
 constexpr int ListLines = 10000;
 
-bool UseShippedFonts()
-{
-    std::string root = __FILE__;
-    root.erase(root.rfind("/bench/"));
-    return Vorn::host::SetFontConfiguration(root + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu");
-}
-
 SysFont& BenchFont()
 {
-    static const bool configured = UseShippedFonts();
     static SysFont font("DejaVu Sans", 10);
-    (void)configured;
     return font;
+}
+
+// False, with the row skipped, when the shipped fonts cannot be set up.
+bool ShippedFontsReady(benchmark::State& state)
+{
+    static const bool configured = Vorn::bench::UseShippedFonts();
+    if (!configured)
+        state.SkipWithError("the shipped fonts or the font configuration are missing (VORN_SOURCE_ROOT)");
+    return configured;
 }
 
 // Lines "Order 12345 table 7" in a scattered order, the same every run.
@@ -57,6 +57,8 @@ std::vector<DualString> ScatteredLines(int count)
 
 void BM_ListSortedInsert10k(benchmark::State& state)
 {
+    if (!ShippedFontsReady(state))
+        return;
     const std::vector<DualString> lines = ScatteredLines(ListLines);
     for (auto _ : state) {
         ListWidget list(1, &BenchFont(), nullptr);
@@ -70,6 +72,8 @@ BENCHMARK(BM_ListSortedInsert10k)->Unit(benchmark::kMillisecond);
 
 void BM_ListSort10k(benchmark::State& state)
 {
+    if (!ShippedFontsReady(state))
+        return;
     const std::vector<DualString> lines = ScatteredLines(ListLines);
     ListWidget list(1, &BenchFont(), nullptr);
     for (auto _ : state) {
@@ -88,6 +92,8 @@ BENCHMARK(BM_ListSort10k)->Unit(benchmark::kMillisecond);
 
 void BM_ListDrawOnePageOf10k(benchmark::State& state)
 {
+    if (!ShippedFontsReady(state))
+        return;
     ListWidget list(1, &BenchFont(), nullptr);
     for (const DualString& line : ScatteredLines(ListLines))
         list.AddLine(line, false);
@@ -116,6 +122,8 @@ constexpr int FieldPixelLimit = 1000000;
 // One character typed and taken back at the end of a text of N characters.
 void BM_EditKeyAtLength(benchmark::State& state)
 {
+    if (!ShippedFontsReady(state))
+        return;
     const auto length = static_cast<int>(state.range(0));
     PlainListener listener;
     EditWidget field(1, &listener);
@@ -137,6 +145,8 @@ BENCHMARK(BM_EditKeyAtLength)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Complexi
 // 1,000 characters typed into an empty field.
 void BM_EditType1000(benchmark::State& state)
 {
+    if (!ShippedFontsReady(state))
+        return;
     PlainListener listener;
     for (auto _ : state) {
         EditWidget field(1, &listener);

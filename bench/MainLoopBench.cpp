@@ -16,7 +16,6 @@
 
 #include "bench/BenchSupport.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/ShippedFonts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,10 +95,10 @@ constexpr int DialogId = 7;
 constexpr int CheckboxCount = 3;
 
 // The shipped DejaVu faces, set up once for the whole program.
-Vorn::DualString ShippedFace()
+bool ShippedFacesReady()
 {
-    static const bool configured = Vorn::test::UseShippedFonts();
-    return configured ? "DejaVu Sans" : "";
+    static const bool configured = Vorn::bench::UseShippedFonts();
+    return configured;
 }
 
 // A 16 x 16 box, opaque edge and half-transparent inside, with a mark when checked.
@@ -123,7 +122,7 @@ std::unique_ptr<Vorn::MemoryImage> CheckboxImage(bool checked)
 // outlive the application, which owns the dialog.
 struct DialogControls {
     DialogControls()
-        : font(ShippedFace(), 10),
+        : font("DejaVu Sans", 10),
           unchecked(CheckboxImage(false)), checked(CheckboxImage(true)),
           list(std::make_unique<Vorn::ListWidget>(1, &font, &listener)),
           edit(std::make_unique<Vorn::EditWidget>(2, &listener))
@@ -213,6 +212,10 @@ void PostPassInput(Vorn::VornAppBase& app, int pass)
 // the passes.
 void BM_MainLoopPassDialogWithInput(benchmark::State& state)
 {
+    if (!ShippedFacesReady()) {
+        state.SkipWithError("the shipped fonts or the font configuration are missing (VORN_SOURCE_ROOT)");
+        return;
+    }
     Vorn::host::TestClock clock(StartMs);
     auto clockScope = Vorn::host::InstallTestClock(clock);
     DialogControls controls;

@@ -1,6 +1,6 @@
 #include "VornAppFramework/graphics/SysFont.h"
 
-#include "host/font/Font.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,13 +15,6 @@ namespace {
 
 using Vorn::DualString;
 using Vorn::SysFont;
-
-bool UseShippedFonts()
-{
-    std::string root = __FILE__;
-    root.erase(root.rfind("/bench/"));
-    return Vorn::host::SetFontConfiguration(root + "/tools/data/fonts.conf", "/usr/share/fonts/truetype/dejavu");
-}
 
 std::vector<DualString> MenuStrings(bool wide)
 {
@@ -42,7 +35,7 @@ std::vector<DualString> MenuStrings(bool wide)
 
 void MeasureStrings(benchmark::State& state, bool wide)
 {
-    if (!UseShippedFonts()) {
+    if (!Vorn::bench::UseShippedFonts()) {
         state.SkipWithError("the shipped fonts or the font configuration are missing");
         return;
     }

@@ -1,4 +1,5 @@
-# cmake -DROOT=<source folder> -DMAP=<map file> [-DAREAS=<folder>;...] -P CheckLayers.cmake
+# cmake -DROOT=<source folder> -DMAP=<map file> [-DAREAS=<folder>;...] [-DFOLDERS=<folder>;...]
+#       -P CheckLayers.cmake
 #
 # Fails when the #include lines of the mapped folders make a cycle between libraries. Each line of
 # the map is "<folder relative to ROOT> <library>"; the folders of one library count as one, and
@@ -8,12 +9,28 @@
 # With AREAS, every mapped folder below one of those folders counts as its first folder down
 # (game/items/core and game/items/menu as game/items), whatever its library: each such folder must
 # then be one layer, not libraries of different layers interleaved with another folder's.
+#
+# With FOLDERS, every mapped folder at or below one of those folders counts as itself, whatever its
+# library: the folders inside one library (game/board and game/board/tutorial) must not include
+# each other either, which the library graph cannot see.
 
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ROOT OR NOT DEFINED MAP)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -DMAP=<map file> -P CheckLayers.cmake")
 endif()
+
+# below_folder(folder top result): the part of folder below top ("x" or "x/y"), empty when the
+# folder is top itself or lies elsewhere.
+function(below_folder folder top result)
+  set(below "")
+  string(LENGTH "${top}/" prefixLength)
+  string(SUBSTRING "${folder}/" 0 ${prefixLength} prefix)
+  if(prefix STREQUAL "${top}/" AND NOT folder STREQUAL top)
+    string(SUBSTRING "${folder}" ${prefixLength} -1 below)
+  endif()
+  set(${result} "${below}" PARENT_SCOPE)
+endfunction()
 
 file(STRINGS "${MAP}" mapLines)
 set(libraries "")
@@ -25,12 +42,16 @@ foreach(line IN LISTS mapLines)
   set(folder "${CMAKE_MATCH_1}")
   set(library "${CMAKE_MATCH_2}")
   foreach(area IN LISTS AREAS)
-    string(LENGTH "${area}/" prefixLength)
-    string(SUBSTRING "${folder}/" 0 ${prefixLength} prefix)
-    if(prefix STREQUAL "${area}/")
-      string(SUBSTRING "${folder}" ${prefixLength} -1 below)
+    below_folder("${folder}" "${area}" below)
+    if(below)
       string(REGEX REPLACE "/.*$" "" first "${below}")
       set(library "${area}/${first}")
+    endif()
+  endforeach()
+  foreach(top IN LISTS FOLDERS)
+    below_folder("${folder}" "${top}" below)
+    if(below OR folder STREQUAL top)
+      set(library "${folder}")
     endif()
   endforeach()
   if(DEFINED "libraryOf_${folder}" AND NOT libraryOf_${folder} STREQUAL library)
@@ -88,7 +109,7 @@ while(peeled)
 endwhile()
 
 set(units "libraries")
-if(DEFINED AREAS)
+if(DEFINED AREAS OR DEFINED FOLDERS)
   set(units "folders and libraries")
 endif()
 if(left STREQUAL "")

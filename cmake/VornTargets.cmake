@@ -249,7 +249,9 @@ option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
 set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest CrashTest)
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
   set(filter "")
   if(VORN_MERGE_TESTS)
     vorn_test_filter(filter ${name} ${ARG_SOURCES} DEPS ${ARG_DEPS})
@@ -499,14 +501,18 @@ function(vorn_add_bench name)
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in
-# tests/fuzz/corpus/<name>/.
+# tests/fuzz/corpus/<name>/. Each one joins fuzz_all as it is made, so a target declared after
+# any other is never left out of it.
 function(vorn_add_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   vorn_apply_settings(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY VORN_FUZZ_TARGETS ${name})
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_dependencies(fuzz_all ${name})
 endfunction()
 
 # Sources of one library compiled as a few larger units in the sanitized build: the framework's

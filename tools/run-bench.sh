@@ -9,7 +9,8 @@ bash tools/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
 cmake --build build/bench -j "$(nproc)" --target vorn_bench
 results=build/bench/bench-results.json
-build/bench/bench/vorn_bench --benchmark_out="$results" --benchmark_out_format=json "$@"
+# The rows that draw text find the shipped fonts' configuration in the source tree.
+VORN_SOURCE_ROOT="$PWD" build/bench/bench/vorn_bench --benchmark_out="$results" --benchmark_out_format=json "$@"
 
 python3 - "$results" <<'PY'
 import json

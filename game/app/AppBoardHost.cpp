@@ -11,6 +11,8 @@
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/msgbox/MsgBox.h"
@@ -49,6 +51,11 @@ std::unique_ptr<LayoutReader> AppBoardHost::CreateLayoutReader(Board& board)
     return std::make_unique<LayoutParser>(board);
 }
 
+std::unique_ptr<BoardLesson> AppBoardHost::CreateLesson(Board& board)
+{
+    return std::make_unique<TutorialMgr2>(board);
+}
+
 bool AppBoardHost::AskRetryLevelLoad(const DualString& error)
 {
     lastLoadError = error;
@@ -64,6 +71,37 @@ void AppBoardHost::ExitAfterLevelLoadFailure()
 void AppBoardHost::Popup(const DualString& text)
 {
     app.Popup(text, false);
+}
+
+SoundManager* AppBoardHost::GetSoundManager()
+{
+    return app.GetSoundManager();
+}
+
+int32_t AppBoardHost::GetUpdateCount()
+{
+    return app.GetUpdateCount();
+}
+
+void AppBoardHost::SetCursor(int32_t kind)
+{
+    app.SetCursor(kind);
+}
+
+bool AppBoardHost::ReadDataFile(const std::string& path, Buffer& out)
+{
+    return app.ReadBufferFromFile(path, out, false);
+}
+
+std::unique_ptr<Image> AppBoardHost::LoadImage(const std::string& path)
+{
+    ImageLoadRequest request(path, true);
+    return std::unique_ptr<Image>(app.GetImage(request, true, true));
+}
+
+bool AppBoardHost::IsLocalized()
+{
+    return app.GetBoolean("Localize", false);
 }
 
 bool AppBoardHost::IsActive()
@@ -138,7 +176,8 @@ void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& 
 {
     // The lesson's own plain message: the footer of string 0 and a single OK button.
     constexpr int LessonButtonMode = 3;
-    Dialog* dialog = app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(0), LessonButtonMode);
+    Dialog* dialog =
+        app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(StringId::ButtonOk), LessonButtonMode);
     if (dialog == nullptr)
         return;
     const int top = std::min(100, (600 - dialog->height) / 2);

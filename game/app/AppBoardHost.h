@@ -25,6 +25,16 @@ public:
     LevelParser& GetLevelParser() override;
     std::string GetDataFolder() override { return dataFolder; }
     std::unique_ptr<LayoutReader> CreateLayoutReader(Board& board) override;
+    // The in-game tutorial.
+    std::unique_ptr<BoardLesson> CreateLesson(Board& board) override;
+
+    // The application's sounds, pointer, demo-synced files, images and "Localize" setting.
+    SoundManager* GetSoundManager() override;
+    int32_t GetUpdateCount() override;
+    void SetCursor(int32_t kind) override;
+    bool ReadDataFile(const std::string& path, Buffer& out) override;
+    std::unique_ptr<Image> LoadImage(const std::string& path) override;
+    bool IsLocalized() override;
 
     // The "Game.xml error" box with Retry and Cancel.
     bool AskRetryLevelLoad(const DualString& error) override;

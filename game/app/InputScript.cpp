@@ -292,7 +292,7 @@ bool InputScript::LessonPlayDone(MyApp& app, int32_t untilStep)
 {
     if (app.board == nullptr)
         return false;
-    const TutorialMgr2* tutorial = app.board->GetTutorial();
+    const TutorialMgr2* tutorial = TutorialOf(*app.board);
     if (tutorial == nullptr || !tutorial->IsActive())
         return true;
     // The bubble grows in over its first 20 ticks.
@@ -317,7 +317,7 @@ bool InputScript::PlayLesson(MyApp& app, int32_t untilStep)
             };
         taughtBoard = app.board;
     }
-    auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(TutorialMgr2::DialogId));
+    auto* dialog = dynamic_cast<SimpleDialog*>(app.GetDialog(BoardLesson::DialogId));
     if (dialog != nullptr) {
         if (dialog->slideDirection == 0 && !app.IsTransitionActive() && dialog->yesButton != nullptr) {
             const Rect rect = dialog->yesButton->GetAbsRect();

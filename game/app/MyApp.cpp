@@ -53,8 +53,6 @@ constexpr const char* DemoPrefix = "demos/Quorvane2-";
 // The default window grows to this share of the desktop's smaller side.
 constexpr float PreferredDesktopShare = 0.55f;
 constexpr int32_t MaxPlayerNameLength = 30;
-// The start-up player's default name; empty in our data, so that the first start asks.
-constexpr int32_t DefaultPlayerString = 646;
 // Where "-playdlg" remembers the last demo it played.
 constexpr const char* DemoFolderValue = "FileDialog_DemoDir";
 constexpr const char* DemoNameValue = "FileDialog_DemoName";
@@ -214,7 +212,8 @@ void MyApp::LoadPlayers()
 {
     ProfileMgr::SetUsersFolder("users/");
     profileMgr->GetDialogs().nameLimit = MaxPlayerNameLength;
-    static_cast<void>(profileMgr->Load(GetLocString(DefaultPlayerString)));
+    // The start-up player's default name; empty in our data, so that the first start asks.
+    static_cast<void>(profileMgr->Load(GetLocString(StringId::DefaultPlayer)));
     playersLoaded = true;
 }
 

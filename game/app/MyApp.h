@@ -2,6 +2,7 @@
 
 #include "game/app/GameScreen.h"
 #include "game/app/StoryParser.h"
+#include "game/board/SoundMgr.h"
 #include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
@@ -50,7 +51,7 @@ extern std::string MakerWebLink;
 // managers and parsers, the game data loaded before the window exists, the game's command-line
 // options, and saving at shut-down. There is one, made by the program entry; it installs itself
 // as the items' application queries for its lifetime.
-class MyApp : public VornAppBase, public GameAppQueries {
+class MyApp : public VornAppBase, public GameAppQueries, public SoundOutput {
 public:
     // The main campaign's, the second campaign's and the complex items' files.
     static constexpr const char* GameFile = "levels/Game.xml";
@@ -127,6 +128,9 @@ public:
     BoardQueries* GetCurrentBoard() override;
     bool CheatsEnabled() override;
     bool IsTransitionRunning() override;
+    // The sounds of the board and the screens play through the application's sound manager.
+    SoundManager* GetSoundManager() override { return soundManager.get(); }
+    int32_t GetUpdateCount() override { return updateCount; }
 
     // The profile factory of the player manager: a new QuorvaneProfile with a count of 0.
     static Profile* CreateProfile();

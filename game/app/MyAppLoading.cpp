@@ -36,24 +36,17 @@ namespace {
 
 // The playlist's song id of a number in "SongOrder".
 constexpr int32_t SongIdOffset = 9;
-// The string ids of the player dialogs' thirteen texts.
-constexpr int32_t FirstProfileText = 647;
-constexpr int32_t LastProfileText = 659;
-// The options dialog's fourteen texts.
-constexpr int32_t FirstOptionsText = 618;
-constexpr int32_t LastOptionsText = 631;
-
 struct MessageText {
     const char* id;
     int32_t stringId;
 };
 
 constexpr MessageText MessageTexts[] = {
-    { "HARDWARE_ACCEL_NOT_WORKING", 18 },
-    { "HARDWARE_ACCEL_CONFIRMATION", 19 },
-    { "HARDWARE_ACCEL_SWITCHED_ON", 20 },
-    { "FATAL_ERROR", 21 },
-    { "PLEASE_SET_COLOR_DEPTH", 22 },
+    { "HARDWARE_ACCEL_NOT_WORKING", StringId::HardwareAccelNotWorking },
+    { "HARDWARE_ACCEL_CONFIRMATION", StringId::HardwareAccelConfirmation },
+    { "HARDWARE_ACCEL_SWITCHED_ON", StringId::HardwareAccelSwitchedOn },
+    { "FATAL_ERROR", StringId::FatalError },
+    { "PLEASE_SET_COLOR_DEPTH", StringId::PleaseSetColorDepth },
 };
 
 // The partner becomes a folder level of the user data folder: one plain name, nothing that
@@ -197,15 +190,16 @@ void MyApp::LoadTexts()
         BuildItemCatalog(complexItems.get());
     LoadTrophies();
     LoadWithRetry([this] { return story->LoadFile(StoryParser::File, false); }, *story, "Story.xml error");
-    SetProfileDialogTexts(LocStrings, FirstProfileText, LastProfileText);
-    SetOptionsDialogTexts(LocStrings, FirstOptionsText, LastOptionsText);
+    // The player dialogs' thirteen texts and the options dialog's fourteen.
+    SetProfileDialogTexts(LocStrings, StringId::ProfileDeleteTitle, StringId::ProfileAdd);
+    SetOptionsDialogTexts(LocStrings, StringId::OptionsTitle, StringId::Options3dWarningText);
     for (const MessageText& message : MessageTexts)
         SetString(message.id, GetLocString(message.stringId));
     DialogDefaults& buttons = GetDialogDefaults();
-    buttons.yesLabel = GetLocString(2);
-    buttons.noLabel = GetLocString(3);
-    buttons.okLabel = GetLocString(0);
-    buttons.cancelLabel = GetLocString(1);
+    buttons.yesLabel = GetLocString(StringId::ButtonYes);
+    buttons.noLabel = GetLocString(StringId::ButtonNo);
+    buttons.okLabel = GetLocString(StringId::ButtonOk);
+    buttons.cancelLabel = GetLocString(StringId::ButtonCancel);
     const DualString separator = GetLocString(StringId::ThousandsSeparator);
     if (!separator.Empty())
         ThousandsSeparator = static_cast<uint16_t>(separator.CharAt(0));

@@ -7,6 +7,7 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/levels/LevelParser.h"
 
 #include "VornAppFramework/sound/MusicInterface.h"
@@ -25,7 +26,6 @@ constexpr int32_t InGameMenuDialogId = 21;
 constexpr int32_t HelpButtonId = 5;
 constexpr int32_t ModeIntroDialogId = 13;
 constexpr int32_t StoryChapterCount = 9;
-constexpr int32_t LevelsPerStage = 15;
 constexpr int32_t LastStoryLevel = 119;
 constexpr int32_t ChallengeStage = 12;
 constexpr int32_t RelaxStage = 13;

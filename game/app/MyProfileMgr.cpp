@@ -52,7 +52,7 @@ ProfileNameDialog* MyProfileMgr::CreateNameDialog(bool rename)
     field.acceptUndrawable = true;
     // The first player is offered a name, selected so that typing replaces it.
     if (!rename && GetProfiles().empty())
-        field.SetText(GetLocString(DefaultNameString), false, true);
+        field.SetText(GetLocString(StringId::FameHeadName), false, true);
     return dialog;
 }
 

@@ -19,8 +19,6 @@ public:
     static constexpr int NameDialogHeight = 260;
     // Widest name, in FONT_LABEL pixels.
     static constexpr int MaxNamePixels = 250;
-    // The name offered while there is no player yet.
-    static constexpr int DefaultNameString = 113;
 
     MyProfileMgr(VornAppBase* owningApp, ProfileFactory makeProfile);
     ~MyProfileMgr() override;

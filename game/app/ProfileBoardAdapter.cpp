@@ -32,11 +32,6 @@ MenuChoices& ProfileBoardAdapter::GetItemChoices()
     return profile->itemChoices;
 }
 
-void ProfileBoardAdapter::BeginReplay(int32_t n)
-{
-    profile->BeginReplay(n);
-}
-
 int32_t ProfileBoardAdapter::GetLevelItemChoice(int32_t index) const
 {
     return profile->GetLevelItemChoice(index);

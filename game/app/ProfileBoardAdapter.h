@@ -23,7 +23,6 @@ public:
     int32_t GetLevel() const override;
     int32_t GetCampaignIndex() const override;
     MenuChoices& GetItemChoices() override;
-    void BeginReplay(int32_t n) override;
     int32_t GetLevelItemChoice(int32_t index) const override;
     // The current run's choice, which the mode screen made.
     int32_t GetMealOption() const override;

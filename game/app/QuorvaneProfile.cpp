@@ -1,6 +1,7 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "game/app/ProfileSync.h"
+#include "game/app/TrophyMgr.h"
 
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/KelException.h"
@@ -159,7 +160,7 @@ void QuorvaneProfile::SyncDetails(DataSync& sync)
             sync.SyncLong(endLevelHint);
     }
     if (version >= TrophiesVersion) {
-        SyncBitList(sync, trophiesAnnounced, TrophyCount, "trophies announced");
+        SyncBitList(sync, trophiesAnnounced, TrophyMgr::TrophyCount, "trophies announced");
         sync.FlushBits();
     }
 }
@@ -372,10 +373,7 @@ bool QuorvaneProfile::SetLevelItemChoice(int32_t choice, int32_t index)
 
 void QuorvaneProfile::BeginReplay(int32_t n)
 {
-    const std::vector<uint8_t>& saved = itemChoices.saved;
-    const size_t count = n < 0 ? 0 : std::min(static_cast<size_t>(n), saved.size());
-    itemChoices.scratch.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
-    itemChoices.useScratch = true;
+    itemChoices.BeginReplay(n);
 }
 
 } // namespace Vorn

@@ -40,7 +40,6 @@ public:
     // One count per item type.
     static constexpr int32_t ServedItemCount = ItemTypeCount;
     static constexpr int32_t RestaurantCount = 8;
-    static constexpr int32_t TrophyCount = 120;
     // The playlist's song ids.
     static constexpr int32_t FirstSongId = 10;
     static constexpr int32_t SongCount = 11;
@@ -96,7 +95,7 @@ public:
     // Into the scratch choices while they are active (dirty unchanged), else into the saved ones
     // (dirty); true when the saved list was written. Level indexes 0 to 120 only.
     bool SetLevelItemChoice(int32_t choice, int32_t index);
-    // The scratch choices become the first n saved choices and are made active.
+    // The menu choices' replay of the first n levels (MenuChoices::BeginReplay).
     void BeginReplay(int32_t n);
 
     void AddCustomerServed(int32_t kind);

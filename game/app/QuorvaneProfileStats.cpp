@@ -3,6 +3,7 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "game/app/ProfileSync.h"
+#include "game/app/TrophyMgr.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 
@@ -44,7 +45,7 @@ int32_t Sum(const std::vector<int32_t>& values)
 
 bool IsTrophyIndex(int32_t index)
 {
-    return index >= 0 && index < QuorvaneProfile::TrophyCount;
+    return index >= 0 && index < TrophyMgr::TrophyCount;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/app/TrophyMgr.h"
 
 #include "game/app/QuorvaneProfile.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelDef.h"
 #include "game/levels/LevelParser.h"
@@ -17,30 +18,8 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t LevelsPerStage = 15;
 constexpr int32_t CampaignLevelCount = 120;
 constexpr float PerfectRating = 5.0f;
-
-namespace Text {
-constexpr int32_t NoMedal = StringId::NoMedal;
-constexpr int32_t ChallengeStatus = 616;
-constexpr int32_t RelaxStatus = 617;
-constexpr int32_t RestaurantsBelow = 721;
-constexpr int32_t StageLevels = 722;
-constexpr int32_t CustomerStatus = 723;
-constexpr int32_t CustomerProgress = 724;
-constexpr int32_t ItemsStatus = 725;
-constexpr int32_t ItemsProgress = 726;
-constexpr int32_t PerfectLevelsStatus = 727;
-constexpr int32_t ServedStatus = 728;
-constexpr int32_t ServedProgress = 729;
-constexpr int32_t StoryTotal = 730;
-constexpr int32_t ExpertTotal = 731;
-constexpr int32_t CustomerSingular = 732;
-constexpr int32_t CustomerPlural = 733;
-constexpr int32_t LevelSingular = 734;
-constexpr int32_t LevelPlural = 735;
-} // namespace Text
 
 DualString Plain(int32_t value)
 {
@@ -49,7 +28,7 @@ DualString Plain(int32_t value)
 
 DualString MedalText(int32_t medal)
 {
-    return medal < 0 ? GetLocString(Text::NoMedal) : GetMedalName(medal);
+    return medal < 0 ? GetLocString(StringId::MedalNone) : GetMedalName(medal);
 }
 
 } // namespace
@@ -117,7 +96,7 @@ bool TrophyMgr::CheckChallengeMedal(TrophyInfo& trophy, QuorvaneProfile& profile
     const int32_t medal = level != nullptr ? level->GetMedal(profile.GetChallengeBest(trophy.subject + 1)) : -1;
     if (medal >= trophy.count)
         return true;
-    trophy.statusText = FormatLocString(Text::ChallengeStatus, MedalText(medal));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusChallenge, MedalText(medal));
     return false;
 }
 
@@ -127,7 +106,7 @@ bool TrophyMgr::CheckRelaxMedal(TrophyInfo& trophy, QuorvaneProfile& profile)
     const int32_t medal = level != nullptr ? level->GetMedal(profile.GetRelaxMoney(trophy.subject)) : -1;
     if (medal == 2)
         return true;
-    trophy.statusText = FormatLocString(Text::RelaxStatus, MedalText(medal));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusRelax, MedalText(medal));
     return false;
 }
 
@@ -142,7 +121,7 @@ bool TrophyMgr::CheckStageLevels(TrophyInfo& trophy, QuorvaneProfile& profile)
     }
     if (qualifying == LevelsPerStage)
         return true;
-    trophy.statusText = FormatLocString(Text::StageLevels, Plain(qualifying));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusStage, Plain(qualifying));
     return false;
 }
 
@@ -164,16 +143,16 @@ bool TrophyMgr::CheckAllMedals(TrophyInfo& trophy, QuorvaneProfile& profile)
     }
     if (below == 0)
         return true;
-    trophy.statusText = FormatLocString(Text::RestaurantsBelow, Plain(below));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusRestaurants, Plain(below));
     return false;
 }
 
 bool TrophyMgr::CheckCustomerType(TrophyInfo& trophy, QuorvaneProfile& profile)
 {
     const int32_t n = profile.SumCustomerMoodCounts(trophy.subject, QuorvaneProfile::BestMoodRow, false, true);
-    trophy.statusText =
-        FormatLocString(Text::CustomerStatus, FormatThousands(n), n == 1 ? trophy.singularName : trophy.pluralName);
-    trophy.progressText = FormatLocString(Text::CustomerProgress, FormatThousands(n));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusCustomerType, FormatThousands(n),
+                                        n == 1 ? trophy.singularName : trophy.pluralName);
+    trophy.progressText = FormatLocString(StringId::TrophyProgressCustomerType, FormatThousands(n));
     return n >= trophy.count;
 }
 
@@ -182,9 +161,9 @@ bool TrophyMgr::CheckItemsServed(TrophyInfo& trophy, QuorvaneProfile& profile)
     const int64_t sum = int64_t { SumServedRange(trophy.firstType, trophy.lastType, profile) } +
                         SumServedRange(trophy.firstType2, trophy.lastType2, profile);
     const auto n = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-    trophy.statusText = FormatLocString(Text::ItemsStatus, FormatThousands(n),
+    trophy.statusText = FormatLocString(StringId::TrophyStatusItems, FormatThousands(n),
                                         GetLocString(trophy.titleStringId + (n == 1 ? 2 : 3)));
-    trophy.progressText = FormatLocString(Text::ItemsProgress, FormatThousands(n));
+    trophy.progressText = FormatLocString(StringId::TrophyProgressItems, FormatThousands(n));
     return n >= trophy.count;
 }
 
@@ -195,17 +174,17 @@ bool TrophyMgr::CheckPerfectLevels(TrophyInfo& trophy, QuorvaneProfile& profile)
         if (profile.GetLevelRating(level) >= PerfectRating)
             ++n;
     }
-    trophy.statusText =
-        FormatLocString(Text::PerfectLevelsStatus, Plain(n), GetLocString(n == 1 ? Text::LevelSingular : Text::LevelPlural));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusPerfect, Plain(n),
+                                        GetLocString(n == 1 ? StringId::LevelSingular : StringId::LevelPlural));
     return n >= trophy.count;
 }
 
 bool TrophyMgr::CheckCustomersServed(TrophyInfo& trophy, QuorvaneProfile& profile)
 {
     const int32_t n = profile.customersServed;
-    trophy.statusText = FormatLocString(Text::ServedStatus, FormatThousands(n),
-                                        GetLocString(n == 1 ? Text::CustomerSingular : Text::CustomerPlural));
-    trophy.progressText = FormatLocString(Text::ServedProgress, FormatThousands(n));
+    trophy.statusText = FormatLocString(StringId::TrophyStatusServed, FormatThousands(n),
+                                        GetLocString(n == 1 ? StringId::CustomerSingular : StringId::CustomerPlural));
+    trophy.progressText = FormatLocString(StringId::TrophyProgressServed, FormatThousands(n));
     return n >= trophy.count;
 }
 
@@ -213,7 +192,8 @@ bool TrophyMgr::CheckCampaignTotal(TrophyInfo& trophy, QuorvaneProfile& profile)
 {
     const int32_t n = profile.GetCampaignBestTotal();
     trophy.statusText =
-        FormatLocString(trophy.campaign == 1 ? Text::ExpertTotal : Text::StoryTotal, FormatNumber(n, true));
+        FormatLocString(trophy.campaign == 1 ? StringId::TrophyStatusTotalExpert : StringId::TrophyStatusTotalStory,
+                        FormatNumber(n, true));
     return n >= trophy.count;
 }
 

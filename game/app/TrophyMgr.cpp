@@ -25,8 +25,6 @@ constexpr int32_t ChallengeStage = 12;
 constexpr int32_t RelaxStage = 13;
 constexpr int32_t SampleTrophies[] = { 42, 43, 44, 45 };
 constexpr size_t StableSortLimit = 32;
-constexpr int32_t AllCustomersSingular = 732;
-constexpr int32_t AllCustomersPlural = 733;
 
 constexpr int32_t RelaxThresholds[TrophyMgr::BadgeCount] = {
     0,      500,    1000,   2500,   5000,   7500,   10000,  15000,  30000,   50000,
@@ -54,10 +52,27 @@ struct CustomerTypeLook {
 };
 
 constexpr CustomerTypeLook CustomerTypeLooks[CustomerKindCount] = {
-    { 776, 777, 0 }, { 738, 739, 1 }, { 752, 753, 0 }, { 756, 757, 1 }, { 748, 749, 1 }, { 750, 751, 1 },
-    { 768, 769, 1 }, { 760, 761, 1 }, { 754, 755, 0 }, { 736, 737, 2 }, { 758, 759, 1 }, { 764, 765, 1 },
-    { 762, 763, 1 }, { 772, 773, 0 }, { 770, 771, 1 }, { 740, 741, 2 }, { 742, 743, 1 }, { 744, 745, 1 },
-    { 766, 767, 1 }, { 774, 775, 0 }, { 746, 747, 1 },
+    { StringId::CustomerName20, StringId::CustomerNames20, 0 },
+    { StringId::CustomerName1, StringId::CustomerNames1, 1 },
+    { StringId::CustomerName8, StringId::CustomerNames8, 0 },
+    { StringId::CustomerName10, StringId::CustomerNames10, 1 },
+    { StringId::CustomerName6, StringId::CustomerNames6, 1 },
+    { StringId::CustomerName7, StringId::CustomerNames7, 1 },
+    { StringId::CustomerName16, StringId::CustomerNames16, 1 },
+    { StringId::CustomerName12, StringId::CustomerNames12, 1 },
+    { StringId::CustomerName9, StringId::CustomerNames9, 0 },
+    { StringId::CustomerName0, StringId::CustomerNames0, 2 },
+    { StringId::CustomerName11, StringId::CustomerNames11, 1 },
+    { StringId::CustomerName14, StringId::CustomerNames14, 1 },
+    { StringId::CustomerName13, StringId::CustomerNames13, 1 },
+    { StringId::CustomerName18, StringId::CustomerNames18, 0 },
+    { StringId::CustomerName17, StringId::CustomerNames17, 1 },
+    { StringId::CustomerName2, StringId::CustomerNames2, 2 },
+    { StringId::CustomerName3, StringId::CustomerNames3, 1 },
+    { StringId::CustomerName4, StringId::CustomerNames4, 1 },
+    { StringId::CustomerName15, StringId::CustomerNames15, 1 },
+    { StringId::CustomerName19, StringId::CustomerNames19, 0 },
+    { StringId::CustomerName5, StringId::CustomerNames5, 1 },
 };
 
 struct Look {
@@ -86,51 +101,51 @@ const std::vector<TrophyRun>& TrophyTable()
     constexpr int32_t R = TrophyMgr::FlairRibbon;
     constexpr int32_t BS = TrophyMgr::FlairBigStar;
     static const std::vector<TrophyRun> table = {
-        { 778, Kind::CustomersServed, -1, 0, 0, 0,
+        { StringId::Trophy778, Kind::CustomersServed, -1, 0, 0, 0,
           { { 3, 2, 0 }, { 3, 2, L }, { 3, 2, BW }, { 3, 1, L }, { 3, 1, L | R }, { 3, 1, L | BS },
             { 3, 0, L | R | BS }, { 3, 0, L | BW | R | BS } } },
-        { 794, Kind::PerfectLevels, 0, 0, 0, 0, { { 5, 2, 0 } } },
+        { StringId::Trophy794, Kind::PerfectLevels, 0, 0, 0, 0, { { 5, 2, 0 } } },
         { 0, Kind::CampaignTotal, 0, 0, 0, 0,
           { { 2, 2, 0 }, { 4, 1, 0 }, { 3, 1, L }, { 2, 0, L | BS }, { 3, 0, L | BS }, { 1, 0, L | BW | BS } } },
         { 0, Kind::CampaignComplete, 0, 0, 0, 100, { { 1, 0, L | BS } } },
-        { 810, Kind::CustomerType, -1, 0, 0, 0,
+        { StringId::Trophy810, Kind::CustomerType, -1, 0, 0, 0,
           { { 4, 1, BS }, { 1, 0, BS }, { 5, 1, BS }, { 2, 0, BS }, { 3, 0, BS }, { 3, 1, BS }, { 4, 0, BS },
             { 2, 1, BS } } },
-        { 826, Kind::CustomerType, -1, 0, 0, 0,
+        { StringId::Trophy826, Kind::CustomerType, -1, 0, 0, 0,
           { { 1, 2, BS }, { 2, 1, BS }, { 3, 1, BS }, { 4, 0, BS }, { 5, 0, BS }, { 4, 1, BS }, { 3, 1, BS },
             { 2, 0, BS } } },
-        { 842, Kind::CustomerType, -1, 0, 0, 0,
+        { StringId::Trophy842, Kind::CustomerType, -1, 0, 0, 0,
           { { 1, 1, BS }, { 3, 1, BS }, { 2, 0, BS }, { 5, 0, BS }, { 4, 0, BS }, { 1, 0, BS }, { 2, 0, BS },
             { 3, 0, BS } } },
-        { 858, Kind::ItemsServed, -1, 0, 0, 0,
+        { StringId::Trophy858, Kind::ItemsServed, -1, 0, 0, 0,
           { { 2, 2, L }, { 3, 2, L }, { 4, 2, L }, { 5, 1, L }, { 4, 1, BW }, { 1, 1, BW }, { 2, 0, BW },
             { 3, 0, BW } } },
-        { 890, Kind::ItemsServed, -1, 0, 0, 0,
+        { StringId::Trophy890, Kind::ItemsServed, -1, 0, 0, 0,
           { { 5, 2, BS }, { 4, 2, BS }, { 3, 2, BS }, { 2, 1, BS }, { 3, 1, BR }, { 2, 1, BR }, { 1, 0, BR },
             { 4, 0, BR } } },
-        { 922, Kind::ItemsServed, -1, 0, 0, 0,
+        { StringId::Trophy922, Kind::ItemsServed, -1, 0, 0, 0,
           { { 1, 2, L }, { 2, 2, L }, { 3, 2, L }, { 4, 1, L }, { 2, 1, BW }, { 3, 1, BW }, { 4, 0, BW },
             { 5, 0, BW } } },
-        { 954, Kind::ExpertStage, 0, 0, 0, 10,
+        { StringId::Trophy954, Kind::ExpertStage, 0, 0, 0, 10,
           { { 5, 2, L | BS }, { 4, 2, L | BS }, { 1, 2, L | BS }, { 5, 1, L | BS }, { 4, 1, L | BS },
             { 1, 1, L | BS }, { 4, 0, L | BS }, { 1, 0, L | BS } } },
-        { 970, Kind::PerfectStage, 0, 0, 0, 20,
+        { StringId::Trophy970, Kind::PerfectStage, 0, 0, 0, 20,
           { { 3, 2, BW | BS }, { 4, 2, BW | R | BS }, { 3, 1, BW | BS }, { 4, 1, BW | R }, { 4, 1, BW | R | BS },
             { 4, 0, BW | R }, { 3, 0, BW | R | BS }, { 4, 0, BW | R | BS } } },
-        { 986, Kind::ChallengeMedal, 1, 0, 1, 30,
+        { StringId::Trophy986, Kind::ChallengeMedal, 1, 0, 1, 30,
           { { 3, 1, L }, { 5, 1, L }, { 3, 1, L | BS }, { 5, 1, L | BS }, { 3, 1, R | BS }, { 5, 1, R | BS },
             { 3, 1, L | R | BS }, { 5, 1, L | R | BS } } },
-        { 1002, Kind::ChallengeMedal, 1, 0, 2, 30,
+        { StringId::Trophy1002, Kind::ChallengeMedal, 1, 0, 2, 30,
           { { 3, 0, L }, { 5, 0, L }, { 3, 0, L | BS }, { 5, 0, L | BS }, { 3, 0, R | BS }, { 5, 0, R | BS },
             { 3, 0, L | R | BS }, { 5, 0, L | R | BS } } },
-        { 1018, Kind::PerfectLevels, 0, 1, 0, 0, { { 5, 0, 0 } } },
+        { StringId::Trophy1018, Kind::PerfectLevels, 0, 1, 0, 0, { { 5, 0, 0 } } },
         { 0, Kind::CampaignTotal, 0, 1, 0, 0,
           { { 2, 0, 0 }, { 4, 0, 0 }, { 3, 0, L }, { 2, 0, L | BS }, { 3, 0, L | BS }, { 1, 0, L | BW | R | BS } } },
         { 0, Kind::CampaignComplete, 0, 1, 0, 100, { { 1, 0, L | BS } } },
-        { 1034, Kind::ExpertStage, 0, 1, 0, 10,
+        { StringId::Trophy1034, Kind::ExpertStage, 0, 1, 0, 10,
           { { 5, 1, L | BS }, { 4, 1, L | BS }, { 1, 1, L | BS }, { 5, 1, L | BS }, { 4, 0, L | BS },
             { 1, 0, L | BS }, { 4, 0, L | BS }, { 1, 0, L | BS } } },
-        { 1050, Kind::PerfectStage, 0, 1, 0, 20,
+        { StringId::Trophy1050, Kind::PerfectStage, 0, 1, 0, 20,
           { { 3, 0, BW | BS }, { 4, 0, BW | R | BS }, { 3, 0, BW | BS }, { 4, 0, BW | R }, { 4, 0, BW | R | BS },
             { 4, 0, BW | R }, { 3, 0, BW | R | BS }, { 4, 0, BW | R | BS } } },
     };
@@ -271,8 +286,8 @@ void TrophyMgr::ParseCustomerType(TrophyInfo& trophy)
         Fail(trophy, "Missing Type");
     if (StrEqualNoCase(type.c_str(), "All")) {
         trophy.subject = QuorvaneProfile::AllKinds;
-        trophy.singularName = GetLocString(AllCustomersSingular);
-        trophy.pluralName = GetLocString(AllCustomersPlural);
+        trophy.singularName = GetLocString(StringId::CustomerSingular);
+        trophy.pluralName = GetLocString(StringId::CustomerPlural);
         return;
     }
     const int32_t kind = GetCustomerTypeByName(type);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypes.h"
+
 #include "VornAppFramework/base/DualString.h"
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -27,7 +29,7 @@ class ResourceManager;
 class TrophyInfo : public RefCount {
 public:
     // "None" of the item-type ranges (items-served trophies).
-    static constexpr int32_t NoItemType = 153;
+    static constexpr int32_t NoItemType = ItemTypeNone;
     // The unset colour while a definition is built.
     static constexpr int32_t UnsetColour = 3;
 

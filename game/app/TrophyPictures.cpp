@@ -24,8 +24,6 @@ constexpr int32_t LastPicture = IMAGE_TROPHY_THREESTARS_ID;
 constexpr int32_t FirstBadgePicture = IMAGE_TROPHY_BADGE1_ID;
 constexpr int32_t BadgePictureCount = 10;
 constexpr int32_t BlankSize = 10;
-constexpr int32_t FirstBadgeLabel = 604;
-constexpr int32_t PlaceholderTitle = 465;
 static_assert(LastPicture - FirstPicture + 1 == 28, "the trophy group's pictures are one block");
 
 // Decoration pictures by bit position (Laurel first).
@@ -253,8 +251,8 @@ void TrophyMgr::ResetPlaceholder()
 {
     if (placeholder.Get() == nullptr)
         placeholder = new TrophyInfo();
-    placeholder->title = GetLocString(PlaceholderTitle);
-    placeholder->titleStringId = PlaceholderTitle;
+    placeholder->title = GetLocString(StringId::EndTrophyWaiting);
+    placeholder->titleStringId = StringId::EndTrophyWaiting;
     placeholder->shape = 1;
     placeholder->colour = 0;
     placeholder->decorations = 0;
@@ -299,7 +297,7 @@ RelaxBadgeInfo::~RelaxBadgeInfo() = default;
 void RelaxBadgeInfo::MakeTextPicture()
 {
     Font* font = FONT_MEDIUM_OUTLINE2;
-    const DualString text = GetLocString(FirstBadgeLabel);
+    const DualString text = GetLocString(StringId::BadgeLabel);
     Graphics measure;
     measure.SetFont(font);
     int32_t widest = 0;

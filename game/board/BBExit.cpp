@@ -3,7 +3,6 @@
 #include "game/board/BBPlane.h"
 #include "game/board/Board.h"
 #include "game/board/ParticleMgr.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/dishes/RobotItem.h"
 #include "game/items/drawing/GameState.h"
@@ -89,7 +88,7 @@ void BBExit::Finish(ParticleMgr& manager)
         if (board->hintReference != board->expected && meter->IsFull())
             meter->DockRobot();
     }
-    if (TutorialMgr2* tutorial = board->GetTutorial())
+    if (BoardLesson* tutorial = board->GetTutorial())
         tutorial->OnRobotExit();
 }
 

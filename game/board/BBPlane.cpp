@@ -13,7 +13,6 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/sound/SoundInstance.h"
-#include "VornAppFramework/sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -95,8 +94,7 @@ bool BBPlane::Update(ParticleMgr& manager)
         return true;
     if (!engineStarted) {
         engineStarted = true;
-        if (gVornApp != nullptr && gVornApp->soundManager != nullptr)
-            engine = gVornApp->soundManager->GetSoundInstance(SOUND_AIRPLANE);
+        engine = board->GetSounds().NewInstance(SOUND_AIRPLANE);
         if (engine != nullptr)
             engine->Play(true, false);
     }

@@ -5,7 +5,6 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 #include "game/board/LessonIds.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
@@ -72,8 +71,10 @@ bool StationExtrasFlag = true;
 bool LayoutHasIceCream = false;
 Point LayoutIceCreamOffset;
 
-Board::Board(BoardHost& owner) : host(owner), tutorial(std::make_unique<TutorialMgr2>(*this))
+Board::Board(BoardHost& owner) : host(owner), sounds(owner), tutorial(owner.CreateLesson(*this))
 {
+    if (!tutorial)
+        tutorial = std::make_unique<BoardLesson>();
     Resize(0, 0, 800, 600);
     lastOfferTick.fill(NoOffer);
     // The board draws its menu button itself, between the HUD and the hand.
@@ -123,7 +124,7 @@ void Board::Update()
     if (IsPaused()) {
         // A lesson's own dialog pauses the play but not its effects: the robot's banner plane
         // flies on behind it. Every other pause stills them too, and the plane's engine with them.
-        if (!host.IsActive() || paused || FrontDialogId() != TutorialMgr2::DialogId) {
+        if (!host.IsActive() || paused || FrontDialogId() != BoardLesson::DialogId) {
             particles.SetPaused(true);
             return;
         }
@@ -325,10 +326,10 @@ bool Board::AllowsItemGlow()
 
 void Board::StartLevelTutorial()
 {
-    if (PendingTutorialLesson > 0) {
-        tutorial->StartByNumber(PendingTutorialLesson);
-        LastDebugTutorialLesson = PendingTutorialLesson;
-        PendingTutorialLesson = 0;
+    if (PendingTutorialStep > 0) {
+        tutorial->StartByNumber(PendingTutorialStep);
+        LastDebugStep = PendingTutorialStep;
+        PendingTutorialStep = 0;
     } else {
         tutorial->StartForLevel();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/BoardLesson.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/FloatingTextMgr.h"
 #include "game/board/ParticleMgr.h"
@@ -36,7 +37,6 @@ class Item;
 class LayoutReader;
 class LevelParser;
 class MemoryImage;
-class TutorialMgr2;
 
 // The values a Challenge level's settings text sets for one round, and where reading stopped.
 struct ChallengeSettings {
@@ -140,7 +140,7 @@ public:
     bool IsPaused() override;
     bool IsWaitingFlagSet() override { return false; }
     int32_t GetLevelMode() override { return static_cast<int32_t>(level.mode); }
-    TutorialMgr2* GetTutorial() override { return tutorial.get(); }
+    BoardLesson* GetTutorial() override { return tutorial.get(); }
     bool IsTutorialActive() override;
     bool AllowsItemGlow() override;
     int32_t GetLevelProgress() override { return levelProgress; }
@@ -220,7 +220,7 @@ public:
     void SetBelt(BeltControl* newBelt, ChefTronControl* newRobot);
     void SetTipMeter(TipMeterControl* newMeter) { tipMeter = newMeter; }
     // The tip meter's robot leaves for a banner fly-by showing the string after delay ticks; the
-    // tutorial hears when the robot is back (TutorialMgr2::OnRobotExit).
+    // lesson hears when the robot is back (BoardLesson::OnRobotExit).
     void StartFlyBy(int32_t textId, int32_t delay);
     BeltControl* GetBelt() const { return belt; }
     ChefTronControl* GetChefTron() const { return chefTron; }
@@ -443,8 +443,9 @@ private:
     TipMeterControl* tipMeter = nullptr;
     std::unique_ptr<MemoryImage> boardImage;
     std::unique_ptr<DialogButton> menuButton;
-    // Created with the board; a level start chooses its lesson.
-    std::unique_ptr<TutorialMgr2> tutorial;
+    // The host's lesson, created with the board (no lesson when the host has none); a level
+    // start chooses what it teaches.
+    std::unique_ptr<BoardLesson> tutorial;
 };
 
 } // namespace Vorn

@@ -4,7 +4,6 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"

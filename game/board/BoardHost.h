@@ -1,5 +1,9 @@
 #pragma once
 
+#include "game/board/SoundMgr.h"
+
+#include "game/levels/DataFiles.h"
+
 #include "VornAppFramework/base/DualString.h"
 
 #include <cstdint>
@@ -9,8 +13,10 @@
 namespace Vorn {
 
 class Board;
+class BoardLesson;
 class BoardMenuHost;
 class BoardProfile;
+class Image;
 class LevelParser;
 class Station;
 
@@ -33,9 +39,11 @@ public:
     virtual Station* FindStation(const std::string& id) = 0;
 };
 
-// What the board needs of the game's application and of the screens around a level. The game's
-// application implements it for the board's lifetime; tests stand in for it.
-class BoardHost {
+// What the board needs of the game's application and of the screens around a level: with the
+// sounds' output (SoundOutput) and the data files' reader (DataFiles), whose defaults play nothing
+// and read the plain files. The game's application implements it for the board's lifetime; tests
+// stand in for it.
+class BoardHost : public SoundOutput, public DataFiles {
 public:
     virtual ~BoardHost() = default;
 
@@ -47,6 +55,8 @@ public:
     virtual std::string GetDataFolder() = 0;
     // The layout reader of a level load; null while the game has none.
     virtual std::unique_ptr<LayoutReader> CreateLayoutReader(Board& board) = 0;
+    // The board's lessons, asked for once as the board is made; null: the board teaches none.
+    virtual std::unique_ptr<BoardLesson> CreateLesson(Board& board);
 
     // A level did not load: shows the text in the "Game.xml error" box; true for Retry.
     virtual bool AskRetryLevelLoad(const DualString& error) = 0;
@@ -58,6 +68,14 @@ public:
 
     // The pointer the game shows where nothing special is under it; the framework's arrow here.
     virtual void SetDefaultCursor();
+    // The pointer as a framework cursor kind (CursorKind); a host without a window shows none.
+    virtual void SetCursor(int32_t kind) { static_cast<void>(kind); }
+    // A picture of the data set ("images/..."), the caller's own; null when there is none, or the
+    // host shows none.
+    virtual std::unique_ptr<Image> LoadImage(const std::string& path);
+    // The localised build: the served customers' moods show as words and stars instead of the
+    // pictures with their words baked in.
+    virtual bool IsLocalized() { return false; }
 
     virtual bool IsActive() = 0;
     virtual int32_t GetDialogCount() = 0;
@@ -81,8 +99,8 @@ public:
     // The menu, dialogs and developer keys' part of the host; null: the board has none.
     virtual BoardMenuHost* GetMenuHost() { return nullptr; }
 
-    // The tutorial's lesson dialog (id 15) over the board, with the footer text and OK button of
-    // a plain message. A host without dialogs shows nothing.
+    // The tutorial's lesson dialog (BoardLesson::DialogId) over the board, with the footer text
+    // and OK button of a plain message. A host without dialogs shows nothing.
     virtual void ShowLessonDialog(const DualString& header, const DualString& lines);
 };
 

@@ -25,11 +25,6 @@ constexpr int32_t BoardWidth = 800;
 constexpr int32_t BoardHeight = 600;
 constexpr int32_t TopLineY = 17;
 constexpr int32_t HudTextColour = 0x454442;
-constexpr int32_t GoalReachedString = 24;
-constexpr int32_t RelaxRoundString = 26;
-constexpr int32_t LevelLabelString = 28;
-constexpr int32_t RelaxMoneyString = 30;
-constexpr int32_t MoneySignString = 31;
 constexpr int32_t GoalBarX = 31;
 constexpr int32_t GoalBarY = 26;
 constexpr int32_t GoalLabelY = 38;
@@ -102,16 +97,16 @@ void Board::DrawHud(Graphics& g)
         DrawRight(g, moneyText, 68, TopLineY);
         DrawRight(g, FormatNumber(RelaxRoundServes - roundServed, false), 48, 38);
         DrawRight(g, FormatNumber(roundNumber + 1, false), 727, TopLineY);
-        DrawWithFont(g, FONT_MEDIUM, GetLocString(RelaxMoneyString), 20, 16, false);
-        DrawWithFont(g, SmallButtonFont, GetLocString(RelaxRoundString), 650 + LocRelaxDx, 18, true);
+        DrawWithFont(g, FONT_MEDIUM, GetLocString(StringId::HudMoneyRelax), 20, 16, false);
+        DrawWithFont(g, SmallButtonFont, GetLocString(StringId::HudRound), 650 + LocRelaxDx, 18, true);
         return;
     case LevelMode::Challenge: {
         DrawSides(g, IMAGE_INTERFACE_CHALLENGE_LEFT, IMAGE_INTERFACE_CHALLENGE_RIGHT);
         DrawRight(g, moneyText, 78, TopLineY);
         DrawRight(g, ChallengeClockText(challengeClock), 70, 38);
         DrawRight(g, Number(roundNumber + 1), 732, TopLineY);
-        DrawWithFont(g, SmallButtonFont, GetLocString(RelaxRoundString), 682 + LocChallengeDx, 18, true);
-        DrawWithFont(g, FONT_MEDIUM, GetLocString(MoneySignString), 9, TopLineY, true);
+        DrawWithFont(g, SmallButtonFont, GetLocString(StringId::HudRound), 682 + LocChallengeDx, 18, true);
+        DrawWithFont(g, FONT_MEDIUM, GetLocString(StringId::HudMoney), 9, TopLineY, true);
         return;
     }
     case LevelMode::Adventure:
@@ -140,13 +135,13 @@ void Board::DrawHud(Graphics& g)
         } else {
             g.DrawImage(bar, GoalBarX, GoalBarY);
             if (goalPicture <= 0 || (goalPicture / GoalBlinkPhase) % 2 == 0)
-                label = GetLocString(GoalReachedString);
+                label = GetLocString(StringId::HudGoalReached);
         }
         DrawStringCentered(g, label, GoalBarX + bar->GetWidth() / 2, GoalLabelY);
     }
-    DrawWithFont(g, SmallButtonFont, GetLocString(StringId::TopBarRightLabel), LocRx, 36, false);
-    DrawStringCentered(g, GetLocString(LevelLabelString), 674, TopLineY);
-    DrawWithFont(g, FONT_MEDIUM, GetLocString(MoneySignString), 21, TopLineY, true);
+    DrawWithFont(g, SmallButtonFont, GetLocString(StringId::HudGoal), LocRx, 36, false);
+    DrawStringCentered(g, GetLocString(StringId::HudLevel), 674, TopLineY);
+    DrawWithFont(g, FONT_MEDIUM, GetLocString(StringId::HudMoney), 21, TopLineY, true);
 }
 
 void Board::DrawGoalOrPause(Graphics& g)

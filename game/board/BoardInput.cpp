@@ -2,7 +2,6 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
@@ -12,6 +11,7 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
 
@@ -48,11 +48,20 @@ public:
 
 void BoardHost::SetDefaultCursor()
 {
-    if (gVornApp != nullptr)
-        gVornApp->SetCursor(CursorKind::Arrow);
+    SetCursor(CursorKind::Arrow);
+}
+
+std::unique_ptr<Image> BoardHost::LoadImage(const std::string&)
+{
+    return nullptr;
 }
 
 void BoardHost::ShowLessonDialog(const DualString&, const DualString&) {}
+
+std::unique_ptr<BoardLesson> BoardHost::CreateLesson(Board&)
+{
+    return nullptr;
+}
 
 void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
 {
@@ -462,14 +471,14 @@ bool Board::RemoveItemEverywhere(Item& item, bool evenIfUnfinished)
 
 void Board::UpdateCursor()
 {
-    if (!isOver || gVornApp == nullptr)
+    if (!isOver)
         return;
     if (!host.IsActive() || paused || host.GetDialogCount() > 0 || !running)
         host.SetDefaultCursor();
     else if (carried)
-        gVornApp->SetCursor(CursorKind::None);
+        host.SetCursor(CursorKind::None);
     else if (handFlag)
-        gVornApp->SetCursor(HandCursorKind);
+        host.SetCursor(HandCursorKind);
     else
         host.SetDefaultCursor();
 }

@@ -6,9 +6,9 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
 #include "game/board/KeyNumbers.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/drawing/GameState.h"
+#include "game/items/drawing/StringIds.h"
 #include "game/items/menu/MenuCatalog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -46,9 +46,6 @@ constexpr int32_t DeveloperServes = 100;
 constexpr int32_t ExpertHearts = 2;
 constexpr int32_t PerfectHearts = 3;
 constexpr int32_t MaxHearts = 5;
-constexpr int32_t HelpHintText = 1639;
-constexpr int32_t ChatterboxHintText = 1640;
-constexpr int32_t DogHintText = 1641;
 
 } // namespace
 
@@ -148,13 +145,13 @@ void Board::DebugKey(char16_t character)
         jumpMoney(-SmallMoney);
         break;
     case u'.':
-        StartFlyBy(HelpHintText, 0);
+        StartFlyBy(StringId::HintHelp, 0);
         break;
     case u'>':
-        StartFlyBy(ChatterboxHintText, 0);
+        StartFlyBy(StringId::HintChatterbox, 0);
         break;
     case u'<':
-        StartFlyBy(DogHintText, 0);
+        StartFlyBy(StringId::HintDog, 0);
         break;
     case u'/':
         if (level.mode == LevelMode::Challenge)

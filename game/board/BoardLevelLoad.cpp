@@ -6,6 +6,7 @@
 
 #include "game/items/core/ItemTypes.h"
 #include "game/items/core/MachineKinds.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/OrderNodes.h"
@@ -20,7 +21,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t LevelsPerRestaurant = 15;
 constexpr int32_t DonutPool = 5;
 constexpr int32_t MaxSlotWait = 3000;
 
@@ -150,12 +150,12 @@ void Board::PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t ind
     BoardProfile& profile = *GetProfile();
     MenuChoices& choices = profile.GetItemChoices();
     ItemCatalog& catalog = GetItemCatalog();
-    const int32_t n = LevelsPerRestaurant * record.numberInStage;
+    const int32_t n = LevelsPerStage * record.numberInStage;
     switch (record.mode) {
     case LevelMode::Relax:
     case LevelMode::Challenge:
         if (record.mode == LevelMode::Relax && profile.GetLevel() >= n) {
-            profile.BeginReplay(n);
+            choices.BeginReplay(n);
         } else {
             const std::vector<uint8_t>* modeList = parser.FindModeItems(record.modeItems);
             choices.scratch = modeList != nullptr ? *modeList : choices.saved;
@@ -167,7 +167,7 @@ void Board::PrepareMenu(LevelParser& parser, const LevelDef& record, int32_t ind
         if (profile.GetCampaignIndex() == 1) {
             catalog.SelectAllItems(choices);
         } else {
-            profile.BeginReplay(index + 1);
+            choices.BeginReplay(index + 1);
             PruneLevel = index + 1;
         }
         break;

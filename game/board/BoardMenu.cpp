@@ -45,8 +45,6 @@ constexpr int SelectLevelHeight = 400;
 constexpr int SelectLevelTop = 100;
 constexpr int CustomerIntroTop = 80;
 constexpr int ItemChooserTop = 20;
-constexpr int32_t StillBackgroundOnString = 33;
-constexpr int32_t StillBackgroundOffString = 32;
 constexpr int32_t NoticeFont = 1;
 constexpr int32_t NoticeTicks = 200;
 constexpr float NoticeAbove = 100.0f;
@@ -277,7 +275,7 @@ void Board::ToggleStillBackground()
     if (menu != nullptr)
         menu->SetStillBackground(stillBackground);
     FloatingText& notice =
-        AddFloatingText(GetLocString(stillBackground ? StillBackgroundOnString : StillBackgroundOffString),
+        AddFloatingText(GetLocString(stillBackground ? StringId::StillBackgroundOn : StringId::StillBackgroundOff),
                         static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f - NoticeAbove, NoticeFont);
     notice.colour = NoticeColour;
     notice.shadowColour = 0;

@@ -45,8 +45,6 @@ public:
 
     // The menu choices the catalogue applies (saved and scratch lists).
     virtual MenuChoices& GetItemChoices() = 0;
-    // The scratch choices become the first n saved choices and are made active.
-    virtual void BeginReplay(int32_t n) = 0;
     // The saved choice made at the level index, -1 when there is none.
     virtual int32_t GetLevelItemChoice(int32_t index) const = 0;
     // The meal the player chose for Challenge and Relax play: 0 breakfast, 1 lunch, 2 dinner,

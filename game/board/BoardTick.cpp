@@ -3,7 +3,6 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameStrings.h"
@@ -11,9 +10,7 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/TwisterRandom.h"
-#include "VornAppFramework/sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -204,8 +201,8 @@ void Board::CountAnnoyingCustomers()
             ++annoyingCount;
     }
     // The last annoying customer is gone or wears a shirt: nobody has cause to grumble on.
-    if (before > 0 && annoyingCount == 0 && gVornApp != nullptr && gVornApp->soundManager != nullptr)
-        gVornApp->soundManager->StopSound(SOUND_ANNOYING_MAD);
+    if (before > 0 && annoyingCount == 0)
+        sounds.StopAll(SOUND_ANNOYING_MAD);
 }
 
 void Board::CountRemainingCustomers()

@@ -4,7 +4,6 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/ItemParticle.h"
 #include "game/board/Particle.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"

@@ -1,6 +1,7 @@
 // The customer's order bubble with its stacked items, the dog's thought bubble, the served mood
 // and the patience meter under the seat.
 #include "game/board/Board.h"
+#include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 
 #include "game/items/core/ItemCoords.h"
@@ -10,7 +11,6 @@
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
@@ -37,8 +37,6 @@ constexpr int32_t ServedMoodDelay = 20;
 constexpr int32_t MeterStyles = 6;
 constexpr int32_t FreezeBlinkTicks = 200;
 constexpr int32_t FreezePopLength = 50;
-constexpr int32_t TipString = 8;
-constexpr int32_t FirstMoodString = 33;
 // The dog's thought bubble, from the customer's point.
 constexpr int32_t ThoughtDx = -126;
 constexpr int32_t ThoughtDy = 75;
@@ -78,7 +76,9 @@ int32_t PlateCategory(int32_t type)
     }
 }
 
-// The picture rectangle of one copy, relative to the item's position.
+// The rectangle of one copy and the item's position inside it. A dish's rectangle covers all its
+// parts (a burger rises far above the bottom bun at its position), so that its stack is centred
+// as a whole, not by the position alone.
 struct ItemBox {
     int32_t anchorX = 0;
     int32_t anchorY = 0;
@@ -88,15 +88,15 @@ struct ItemBox {
 
 ItemBox BoxOf(Item& item)
 {
-    const ItemCoords& coords = GetItemCoords(item.displayType);
-    const Image* picture = GetItemTypeImage(item.displayType);
+    Rect rect;
+    item.GetRect(rect);
+    FPoint anchor;
+    item.GetAnchorOffset(anchor);
     ItemBox box;
-    box.anchorX = coords.ox;
-    box.anchorY = coords.oy;
-    if (picture != nullptr) {
-        box.width = picture->GetWidth();
-        box.height = picture->GetHeight();
-    }
+    box.anchorX = static_cast<int32_t>(anchor.x);
+    box.anchorY = static_cast<int32_t>(anchor.y);
+    box.width = rect.width;
+    box.height = rect.height;
     return box;
 }
 
@@ -392,7 +392,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
 {
     const int32_t alpha = GetFadeAlpha();
     // The localised build shows the mood as a word and stars instead of the baked-in pictures.
-    const bool localized = gVornApp != nullptr && gVornApp->GetBoolean("Localize", false);
+    const bool localized = board != nullptr && board->GetHost().IsLocalized();
     if (localized) {
         Image* star = IMAGE_GREEN_STAR;
         int32_t text = 0xFFFFFF;
@@ -420,7 +420,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
         default:
             break;
         }
-        const int32_t wordId = hearts + FirstMoodString;
+        const int32_t wordId = StringId::Mood1 + hearts - 1;
         const int32_t dy = GetLocStringAttrInt(wordId, "dy", 0);
         if (Font* font = FONT_MEDIUM_OUTLINE2) {
             font->SetLayerColor(DualString("Outline"), Color(outline, alpha));
@@ -449,7 +449,7 @@ void Customer::DrawServedMood(Graphics& g, int32_t atX, int32_t drawY, int32_t b
         Font* before = g.GetFont();
         g.SetFont(FONT_SMALL);
         g.SetColor(Color(0, alpha));
-        DrawStringCentered(g, FormatLocString(TipString, FormatNumber(tip, true)), atX, drawY + 30);
+        DrawStringCentered(g, FormatLocString(StringId::Tip, FormatNumber(tip, true)), atX, drawY + 30);
         g.SetFont(before);
     }
 }

@@ -1,6 +1,5 @@
 #include "game/board/SoundMgr.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/sound/SoundInstance.h"
 #include "VornAppFramework/sound/SoundManager.h"
 
@@ -55,11 +54,24 @@ void SoundMgr::Clear()
     delayed.clear();
 }
 
+SoundInstance* SoundMgr::NewInstance(int32_t soundId)
+{
+    SoundManager* manager = output.GetSoundManager();
+    return manager != nullptr ? manager->GetSoundInstance(soundId) : nullptr;
+}
+
+void SoundMgr::StopAll(int32_t soundId)
+{
+    if (SoundManager* manager = output.GetSoundManager())
+        manager->StopSound(soundId);
+}
+
 void SoundMgr::Play(const SoundRequest& request)
 {
-    if (gVornApp == nullptr || gVornApp->soundManager == nullptr)
+    SoundManager* manager = output.GetSoundManager();
+    if (manager == nullptr)
         return;
-    SoundInstance* sound = gVornApp->soundManager->GetSoundInstance(request.soundId);
+    SoundInstance* sound = manager->GetSoundInstance(request.soundId);
     if (sound == nullptr)
         return;
     if (request.volume != 1.0f)
@@ -68,7 +80,7 @@ void SoundMgr::Play(const SoundRequest& request)
         sound->AdjustPitch(static_cast<double>(request.pitch));
     if (request.pan != 0.0f)
         sound->SetPan(static_cast<int>(request.pan * PanScale));
-    const int32_t now = gVornApp->updateCount;
+    const int32_t now = output.GetUpdateCount();
     const auto key = std::make_pair(request.soundId, request.pitch);
     if (request.minGap >= 1) {
         const auto [entry, added] = lastStart.emplace(key, now);

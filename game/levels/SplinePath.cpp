@@ -1,11 +1,9 @@
 #include "game/levels/SplinePath.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/KelException.h"
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataSync.h"
-#include "VornAppFramework/resources/FileLayer.h"
 
 #include <cmath>
 
@@ -116,13 +114,11 @@ void SplineCurve::Clear()
     segmentLengths.clear();
 }
 
-bool SplineCurve::Load(const std::string& path)
+bool SplineCurve::Load(const std::string& path, DataFiles& files)
 {
     Clear();
     Buffer buffer;
-    const bool read = gVornApp != nullptr ? gVornApp->ReadBufferFromFile(path, buffer, false)
-                                          : ReadFileToBuffer(path, buffer);
-    if (!read)
+    if (!files.ReadDataFile(path, buffer))
         return false;
     return LoadFromBytes(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()));
 }
@@ -239,10 +235,10 @@ int32_t SplinePath::GetSegmentStart(int32_t segment) const
     return GetPointCount();
 }
 
-bool LoadBeltPath(const std::string& path, SplinePath& out, std::string& error)
+bool LoadBeltPath(const std::string& path, SplinePath& out, std::string& error, DataFiles& files)
 {
     SplineCurve curve;
-    if (!curve.Load(path)) {
+    if (!curve.Load(path, files)) {
         error = "Damaged path file: " + path;
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/levels/DataFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +41,7 @@ public:
     void Clear();
     // Reads a path file ("levels/" + name for the belt): x values, then y values. False with the
     // curve empty when the file is missing or damaged (short, untagged long list, unequal counts).
-    bool Load(const std::string& path);
+    bool Load(const std::string& path, DataFiles& files);
     bool LoadFromBytes(const uint8_t* bytes, size_t size);
     void Build();
     // Arc length of each segment by adaptive Simpson integration; nothing with fewer than two
@@ -78,7 +80,7 @@ public:
 constexpr size_t MinBeltPoints = 3;
 
 // Loads, checks and resamples a belt's path file. False with a message naming the problem (a
-// missing or damaged file, too few points); out is then untouched.
-bool LoadBeltPath(const std::string& path, SplinePath& out, std::string& error);
+// missing or damaged file, too few points); out is then untouched. The file is read through files.
+bool LoadBeltPath(const std::string& path, SplinePath& out, std::string& error, DataFiles& files = PlainDataFiles());
 
 } // namespace Vorn

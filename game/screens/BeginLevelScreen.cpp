@@ -29,17 +29,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t PlayString = 452;
-constexpr int32_t BackString = 453;
-constexpr int32_t MenuString = 454;
-constexpr int32_t DoneString = 455;
-constexpr int32_t RandomString = 456;
-constexpr int32_t CustomersString = 477;
-constexpr int32_t CustomersHintString = 478;
-constexpr int32_t ChooseAgainHeader = 479;
-constexpr int32_t ChooseAgainText = 480;
-constexpr int32_t ChooseAgainYes = 567;
-constexpr int32_t ChooseAgainNo = 1;
 constexpr int32_t ButtonPadding = 45;
 constexpr int32_t HiddenRowDrop = 100;
 constexpr int32_t PortraitsPerRow = 10;
@@ -144,9 +133,9 @@ void BeginLevelCharWidget::MouseDownClicks(int /*mouseX*/, int /*mouseY*/, int /
 
 BeginLevelScreen::BeginLevelScreen(MyApp& application)
     : LevelScreen(application)
-    , doneButton(MakeSkinButton(DoneId, this, GetLocString(DoneString)))
+    , doneButton(MakeSkinButton(DoneId, this, GetLocString(StringId::ChooseDone)))
     , introPanel(std::make_unique<CustomerIntroDialog>(0))
-    , randomButton(MakeSkinButton(RandomId, this, GetLocString(RandomString)))
+    , randomButton(MakeSkinButton(RandomId, this, GetLocString(StringId::ChooseRandom)))
 {
     showDescription = true;
     LoadDescription();
@@ -291,13 +280,13 @@ void BeginLevelScreen::LayoutButtons()
 {
     if (!layoutReady)
         return;
-    leftButton->label = GetLocString(BackString);
-    rightButton->label = GetLocString(PlayString);
-    middleButton->label = GetLocString(MenuString);
+    leftButton->label = GetLocString(StringId::BeginMap);
+    rightButton->label = GetLocString(StringId::BeginPlay);
+    middleButton->label = GetLocString(StringId::BeginChangeMenu);
     middleButton->id = MenuId;
     LevelScreen::LayoutButtons();
-    randomButton->label = GetLocString(RandomString);
-    doneButton->label = GetLocString(DoneString);
+    randomButton->label = GetLocString(StringId::ChooseRandom);
+    doneButton->label = GetLocString(StringId::ChooseDone);
     const int32_t randomWidth = randomButton->GetLabelWidth() + ButtonPadding;
     const int32_t doneWidth = doneButton->GetLabelWidth() + ButtonPadding;
     const int32_t shownY = chooserShown ? buttonRowY : hiddenRowY;
@@ -345,12 +334,12 @@ void BeginLevelScreen::AskMenuChoice()
         OpenItemChooser(true);
         return;
     }
-    Dialog* dialog = app.DoDialog(ChooseAgainDialogId, true, GetLocString(ChooseAgainHeader),
-                                  GetLocString(ChooseAgainText), DualString(), 2);
+    Dialog* dialog = app.DoDialog(ChooseAgainDialogId, true, GetLocString(StringId::ChooseAgainTitle),
+                                  GetLocString(StringId::ChooseAgainText), DualString(), 2);
     if (dialog->yesButton != nullptr)
-        dialog->yesButton->label = GetLocString(ChooseAgainYes);
+        dialog->yesButton->label = GetLocString(StringId::ChooseAgainYes);
     if (dialog->noButton != nullptr)
-        dialog->noButton->label = GetLocString(ChooseAgainNo);
+        dialog->noButton->label = GetLocString(StringId::ButtonCancel);
     const int32_t dialogHeight = dialog->GetPreferredHeight(dialog->width);
     dialog->Resize(dialog->x, middleButton->y - dialogHeight - 20, dialog->width, dialogHeight);
     if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
@@ -597,7 +586,7 @@ void BeginLevelScreen::DrawContent(Graphics& g)
         g.SetFont(heading);
         g.SetColor(HeadingGrey);
         const int32_t headingY = portraits.empty() ? 140 : portraits.front()->y - 24;
-        DrawCentred(g, GetLocString(CustomersString), width / 2, headingY);
+        DrawCentred(g, GetLocString(StringId::TodaysCustomers), width / 2, headingY);
     }
     if (!portraits.empty()) {
         const int32_t lastBottom = portraits.back()->y + portraits.back()->height;
@@ -609,7 +598,7 @@ void BeginLevelScreen::DrawContent(Graphics& g)
         if (FONT_SMALL != nullptr) {
             g.SetFont(FONT_SMALL);
             g.SetColor(HeadingGrey);
-            DrawCentred(g, GetLocString(CustomersHintString), width / 2, lastBottom + 20);
+            DrawCentred(g, GetLocString(StringId::TodaysCustomersHint), width / 2, lastBottom + 20);
         }
     }
     g.Translate(-portraitOffset, 0);

@@ -25,18 +25,6 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t BackButtonId = 0;
-constexpr int32_t BackString = 1066;
-constexpr int32_t CastTitle = 1067;
-constexpr int32_t CastHeading = 1068;
-constexpr int32_t FirstCastLine = 1069;
-constexpr int32_t LastCastLine = 1073;
-constexpr int32_t CastSecondCampaign = 1074;
-constexpr int32_t CastThanks = 1075;
-constexpr int32_t EndLine = 1076;
-constexpr int32_t FirstCreditLine = 1077;
-constexpr int32_t CustomersTitle = 1139;
-constexpr int32_t FirstGuest = 1203;
-constexpr int32_t LastGuest = 1213;
 // The diner's trim red and ink, which read on the light wall behind the roll.
 constexpr int32_t DarkRed = 0x8E1F24;
 constexpr int32_t Black = 0x2B2522;
@@ -53,13 +41,27 @@ struct CastMember {
 
 // The customers in the order they appear: each with its name, caption and second caption.
 const CastMember Customers[] = {
-    { &IMAGE_CUSTOMER_RED, 1140 },        { &IMAGE_CUSTOMER_BIZCHICK, 1143 },   { &IMAGE_CUSTOMER_OLDCHAP, 1185 },
-    { &IMAGE_CUSTOMER_MIMIC, 1188 },      { &IMAGE_CUSTOMER_DOGBAG, 1191 },     { &IMAGE_CUSTOMER_SKATER, 1194 },
-    { &IMAGE_CUSTOMER_COWBOY, 1146 },     { &IMAGE_CUSTOMER_COWGIRL, 1149 },    { &IMAGE_CUSTOMER_BIZDUDE, 1152 },
-    { &IMAGE_CUSTOMER_PUNK, 1155 },       { &IMAGE_CUSTOMER_CLOWN, 1158 },      { &IMAGE_CUSTOMER_SCHOOLGIRLS, 1161 },
-    { &IMAGE_CUSTOMER_MOMANDKID, 1164 },  { &IMAGE_CUSTOMER_SPORTSFAN, 1167 },  { &IMAGE_CUSTOMER_SPORTSCHICK, 1170 },
-    { &IMAGE_CUSTOMER_ANNOYING, 1197 },   { &IMAGE_CUSTOMER_HIPPY, 1173 },      { &IMAGE_CUSTOMER_SURFER, 1176 },
-    { &IMAGE_CUSTOMER_SUMO, 1179 },       { &IMAGE_CUSTOMER_NINJA, 1200 },      { &IMAGE_STORYEND_CREDIT_ALIENS, 1182 },
+    { &IMAGE_CUSTOMER_RED, StringId::CreditsCustomer1 },
+    { &IMAGE_CUSTOMER_BIZCHICK, StringId::CreditsCustomer2 },
+    { &IMAGE_CUSTOMER_OLDCHAP, StringId::CreditsCustomer16 },
+    { &IMAGE_CUSTOMER_MIMIC, StringId::CreditsCustomer17 },
+    { &IMAGE_CUSTOMER_DOGBAG, StringId::CreditsCustomer18 },
+    { &IMAGE_CUSTOMER_SKATER, StringId::CreditsCustomer19 },
+    { &IMAGE_CUSTOMER_COWBOY, StringId::CreditsCustomer3 },
+    { &IMAGE_CUSTOMER_COWGIRL, StringId::CreditsCustomer4 },
+    { &IMAGE_CUSTOMER_BIZDUDE, StringId::CreditsCustomer5 },
+    { &IMAGE_CUSTOMER_PUNK, StringId::CreditsCustomer6 },
+    { &IMAGE_CUSTOMER_CLOWN, StringId::CreditsCustomer7 },
+    { &IMAGE_CUSTOMER_SCHOOLGIRLS, StringId::CreditsCustomer8 },
+    { &IMAGE_CUSTOMER_MOMANDKID, StringId::CreditsCustomer9 },
+    { &IMAGE_CUSTOMER_SPORTSFAN, StringId::CreditsCustomer10 },
+    { &IMAGE_CUSTOMER_SPORTSCHICK, StringId::CreditsCustomer11 },
+    { &IMAGE_CUSTOMER_ANNOYING, StringId::CreditsCustomer20 },
+    { &IMAGE_CUSTOMER_HIPPY, StringId::CreditsCustomer12 },
+    { &IMAGE_CUSTOMER_SURFER, StringId::CreditsCustomer13 },
+    { &IMAGE_CUSTOMER_SUMO, StringId::CreditsCustomer14 },
+    { &IMAGE_CUSTOMER_NINJA, StringId::CreditsCustomer21 },
+    { &IMAGE_STORYEND_CREDIT_ALIENS, StringId::CreditsCustomer15 },
 };
 
 bool InView(int32_t top, int32_t height, int32_t viewTop, int32_t viewBottom)
@@ -78,7 +80,7 @@ CreditsScreen::CreditsScreen(MyApp& application, bool title)
     AddWidget(scroller.get());
 
     DialogSkin& skin = RequireCurrentDialogSkin("the credits' back button");
-    const DualString label = GetLocString(BackString);
+    const DualString label = GetLocString(StringId::CreditsBack);
     backButton.reset(skin.MakeButton(BackButtonId, this, label, nullptr));
     const int32_t labelWidth = backButton->font != nullptr ? backButton->font->StringWidth(label) : 0;
     backButton->Resize(730 - labelWidth, 550, labelWidth + 50, backButton->height);
@@ -204,26 +206,26 @@ void CreditsScreen::AddCustomer(Image* picture, int32_t stringId)
 
 void CreditsScreen::AddCharacterSection()
 {
-    AddTitleLine(GetLocString(CastTitle), false);
+    AddTitleLine(GetLocString(StringId::CreditsTitle), false);
     if (!secondCampaign) {
-        AddTextLine(GetLocString(CastHeading), -1, 20, DarkRed, nullptr);
-        for (int32_t id = FirstCastLine; id <= LastCastLine; ++id)
+        AddTextLine(GetLocString(StringId::CreditsCast), -1, 20, DarkRed, nullptr);
+        for (int32_t id = StringId::CreditsCast1; id <= StringId::CreditsCast5; ++id)
             AddTextLine(GetLocString(id), -1, 20, Black, nullptr);
     } else {
-        AddTextLine(GetLocString(CastSecondCampaign), -1, 20, DarkRed, nullptr);
+        AddTextLine(GetLocString(StringId::CreditsCastExpert), -1, 20, DarkRed, nullptr);
     }
     layoutHeight += 50;
-    AddTitleLine(GetLocString(CustomersTitle), true);
+    AddTitleLine(GetLocString(StringId::CreditsCustomers), true);
     layoutHeight += 30;
     for (const CastMember& member : Customers)
         AddCustomer(*member.picture, member.stringId);
     if (!secondCampaign) {
-        for (int32_t id = FirstGuest; id <= LastGuest; id += 2)
+        for (int32_t id = StringId::CreditsGuest1; id <= StringId::CreditsGuest6; id += 2)
             AddCustomer(nullptr, id);
     }
     skipPoint = layoutHeight + 10;
     layoutHeight += 30;
-    AddTextLine(GetLocString(CastThanks), -1, 10, DarkRed, nullptr);
+    AddTextLine(GetLocString(StringId::CreditsCastThanks), -1, 10, DarkRed, nullptr);
     layoutHeight += 20;
 }
 
@@ -241,7 +243,7 @@ void CreditsScreen::Rebuild(bool resetScroll, bool readCampaign)
         AddTitleLine(DualString("Quorvane 2"), false);
     else
         AddCharacterSection();
-    for (int32_t id = FirstCreditLine;; ++id) {
+    for (int32_t id = StringId::CreditsLine1;; ++id) {
         const DualString text = GetLocString(id);
         if (text.Empty())
             break;
@@ -265,7 +267,7 @@ void CreditsScreen::Rebuild(bool resetScroll, bool readCampaign)
         }
     }
     layoutHeight += 200;
-    AddTitleLine(GetLocString(EndLine), false);
+    AddTitleLine(GetLocString(StringId::CreditsEnd), false);
     maxScroll = layoutHeight - 320;
     if (resetScroll)
         minScroll = static_cast<int32_t>(scroll);

@@ -20,11 +20,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 39;
-constexpr int32_t FooterString = 40;
-constexpr int32_t FirstNameString = 48;
-constexpr int32_t WantsLabelString = 41;
-constexpr int32_t SaysLabelString = 42;
 constexpr int32_t MaxKind = CustomerKindCount - 1;
 constexpr int32_t TextColumnX = 235;
 // The middle of the portrait's clip, and where the top of the figure's head goes.
@@ -40,7 +35,8 @@ const Color BodyGrey(0x49, 0x47, 0x44);
 } // namespace
 
 CustomerIntroDialog::CustomerIntroDialog(int32_t kindToShow)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::NewCustomer), DualString(),
+                   GetLocString(StringId::NewCustomerOk), 3)
 {
     if (kindToShow >= 0)
         SetCustomer(kindToShow);
@@ -53,9 +49,9 @@ void CustomerIntroDialog::SetCustomer(int32_t newKind)
     companion.reset();
     kind = std::clamp(newKind, 0, MaxKind);
     shownKind = kind;
-    name = GetLocString(FirstNameString + 3 * kind);
-    firstText = GetLocString(FirstNameString + 1 + 3 * kind);
-    secondText = GetLocString(FirstNameString + 2 + 3 * kind);
+    name = GetLocString(StringId::Customer0Name + 3 * kind);
+    firstText = GetLocString(StringId::Customer0Who + 3 * kind);
+    secondText = GetLocString(StringId::Customer0Habits + 3 * kind);
     portrait = GetCustomerKindImage(kind);
     const CustomerKindInfo& info = GetCustomerKindInfo(kind);
     const CustomerIntroLook& look = info.intro;
@@ -132,7 +128,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         const int32_t wantsY = 50 + firstHeight + 26;
         g.SetFont(medium);
         g.SetColor(NameRed);
-        const DualString wants = GetLocString(WantsLabelString);
+        const DualString wants = GetLocString(StringId::NewCustomerHabits);
         g.DrawString(wants, TextColumnX, wantsY);
         const int32_t wantsWidth = medium->StringWidth(wants);
 
@@ -146,7 +142,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         const int32_t saysY = secondTop + secondHeight + 10 + medium->GetAscent();
         g.SetFont(medium);
         g.SetColor(NameRed);
-        const DualString says = GetLocString(SaysLabelString);
+        const DualString says = GetLocString(StringId::NewCustomerHint);
         g.DrawString(says, TextColumnX, saysY);
         g.SetFont(small);
         g.SetColor(BodyGrey);

@@ -23,31 +23,10 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t ModeTitleString = 469;
-constexpr int32_t ChallengeRestaurantString = 472;
-constexpr int32_t RelaxRestaurantString = 473;
-constexpr int32_t FirstRestaurantNameString = 529;
-constexpr int32_t GoalMetTitle = 488;
-constexpr int32_t GoalMissedTitle = 489;
-constexpr int32_t ModeWonTitle = 490;
-constexpr int32_t ChallengeLostTitle = 491;
-constexpr int32_t FirstMoneyLabel = 500;
 constexpr int32_t MoneyLineCount = 5;
 constexpr int32_t PowerupLine = 2;
 constexpr int32_t BonusLine = 3;
 constexpr int32_t TotalLine = 4;
-constexpr int32_t CustomersLabel = 505;
-constexpr int32_t AverageLabel = 506;
-constexpr int32_t TipHeaderString = 507;
-constexpr int32_t FirstTipString = 508;
-constexpr int32_t TrophyPanelString = 465;
-constexpr int32_t YourScoreString = 492;
-constexpr int32_t NextMedalFirstString = 485;
-constexpr int32_t RankString = 498;
-constexpr int32_t RankReachedString = 497;
-constexpr int32_t RankKeptString = 496;
-constexpr int32_t RelaxBadgeLabel = 499;
-constexpr int32_t MillionsString = 607;
 constexpr int32_t MillionsShown = 1000000;
 constexpr int32_t SidePanelWidth = 180;
 constexpr int32_t SidePanelHeight = 140;
@@ -157,11 +136,11 @@ void EndLevelScreen::Draw(Graphics& g)
 
 void EndLevelScreen::DrawModeTitle(Graphics& g)
 {
-    DrawTitleBanner(g, FormatLocString(ModeTitleString + variant, FormatNumber(round + 1, false)));
+    DrawTitleBanner(g, FormatLocString(StringId::RoundTitle1 + variant, FormatNumber(round + 1, false)));
     const bool challenge = board != nullptr && board->GetLevelDef().mode == LevelMode::Challenge;
     const int32_t restaurant = board != nullptr ? board->restaurant : 0;
-    const DualString line = FormatLocString(challenge ? ChallengeRestaurantString : RelaxRestaurantString,
-                                            GetLocString(FirstRestaurantNameString + restaurant));
+    const DualString line = FormatLocString(challenge ? StringId::RoundChallengeAt : StringId::RoundRelaxAt,
+                                            GetLocString(StringId::Restaurant1 + restaurant - 1));
     if (line.Empty() || FONT_SMALL == nullptr)
         return;
     g.SetFont(FONT_SMALL);
@@ -194,8 +173,8 @@ void EndLevelScreen::DrawMoneyBox(Graphics& g)
 
     const bool story = IsAdventureLike();
     const bool challenge = levelMode == static_cast<int32_t>(LevelMode::Challenge);
-    const int32_t title = story ? (outcome.goalMet ? GoalMetTitle : GoalMissedTitle)
-                                : (challenge && !IsWon() ? ChallengeLostTitle : ModeWonTitle);
+    const int32_t title = story ? (outcome.goalMet ? StringId::ResultGoalMet : StringId::ResultGoalMissed)
+                                : (challenge && !IsWon() ? StringId::ResultRunOver : StringId::ResultRoundWon);
     if (titleFont != nullptr && !firstLineFading) {
         titleFont->SetLayerColor(DualString("Shadow"), Color(255, 255, 255, 128));
         titleFont->SetLayerColor(DualString("Outline"), Color(255, 255, 255));
@@ -213,7 +192,7 @@ void EndLevelScreen::DrawMoneyBox(Graphics& g)
     int32_t widest = 0;
     for (int32_t line = 0; line < MoneyLineCount; ++line) {
         Font* font = line == TotalLine ? totalFont : lineFont;
-        int32_t labelWidth = font->StringWidth(GetLocString(FirstMoneyLabel + line));
+        int32_t labelWidth = font->StringWidth(GetLocString(StringId::ResultSales + line));
         if (line == PowerupLine)
             labelWidth += coinWidth + 4;
         widest = std::max(widest, labelWidth);
@@ -252,7 +231,7 @@ void EndLevelScreen::DrawMoneyBox(Graphics& g)
                 textX += coinWidth + 4;
             }
             g.SetColor(WithAlpha(TextGrey, alpha));
-            g.DrawString(GetLocString(FirstMoneyLabel + line), textX, lineY);
+            g.DrawString(GetLocString(StringId::ResultSales + line), textX, lineY);
             g.SetColor(WithAlpha(ValueRed, alpha));
             g.DrawString(FormatNumber(values[line], true), valueX, lineY);
         }
@@ -270,7 +249,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
     Image* slot = IMAGE_LS_SERVICE_SLOT;
     Image* faces = IMAGE_CUSTOMERS_MICRO;
     Font* small = FONT_SMALL;
-    const DualString customersLabel = GetLocString(CustomersLabel);
+    const DualString customersLabel = GetLocString(StringId::ResultLost);
     const int32_t labelWidth = small != nullptr ? small->StringWidth(customersLabel) : 0;
     const int32_t w0 = std::max(5 * Width(starMedium) - 2, Width(icon) + labelWidth + 6);
     int32_t column = w0 + 32;
@@ -283,7 +262,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         if (rowLimit < 1)
             rowLimit = NoRowLimit;
     }
-    const int32_t minimum = GetLocStringAttrInt(AverageLabel, "MinBoxWidth", 0);
+    const int32_t minimum = GetLocStringAttrInt(StringId::ResultService, "MinBoxWidth", 0);
     if (minimum > panelWidth) {
         column = std::min(column + minimum - panelWidth, WidestLeftColumn);
         panelWidth = minimum;
@@ -341,7 +320,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
     Font* font = outlineFont.get();
     if (font == nullptr || bigStar == nullptr)
         return;
-    const DualString averageText = GetLocString(AverageLabel);
+    const DualString averageText = GetLocString(StringId::ResultService);
     const int32_t textWidth = font->StringWidth(averageText);
     const int32_t starStep = bigStar->GetWidth() - 2;
     const int32_t lineWidth = textWidth + 8 + tally.average * bigStar->GetWidth() + 20;
@@ -421,14 +400,14 @@ void EndLevelScreen::DrawChallengePanel(Graphics& g, const Rect& panel)
     const int32_t labelY = panel.y + 15 + small->GetAscent() + (medal < 0 ? 20 : 0);
     g.SetFont(small);
     g.SetColor(TextGrey);
-    DrawCentred(g, GetLocString(YourScoreString), centreX, labelY);
+    DrawCentred(g, GetLocString(StringId::ResultTotalEarned), centreX, labelY);
     g.SetColor(ValueRed);
     DrawCentred(g, FormatNumber(score, true), centreX, labelY + small->GetHeight());
     if (medal == 2)
         return;
     const int32_t thresholds[] = { level.medalBronze, level.medalSilver, level.medalGold };
     g.SetColor(HintGrey);
-    DrawCentred(g, FormatLocString(NextMedalFirstString + medal + 1, FormatNumber(thresholds[medal + 1], true)),
+    DrawCentred(g, FormatLocString(StringId::NextMedalBronze + medal + 1, FormatNumber(thresholds[medal + 1], true)),
                 centreX, panel.y + (medal < 0 ? 100 : 120));
 }
 
@@ -443,9 +422,9 @@ void EndLevelScreen::DrawRelaxPanel(Graphics& g, const Rect& panel)
     if (badge->threshold != 0 && small != nullptr) {
         g.SetFont(small);
         g.SetColor(TextGrey);
-        DrawCentred(g, GetLocString(RelaxBadgeLabel), centreX, top + small->GetAscent());
-        const DualString value =
-            badge->threshold > MillionsShown ? GetLocString(MillionsString) : FormatNumber(badge->threshold, true);
+        DrawCentred(g, GetLocString(StringId::ResultBadgeAt), centreX, top + small->GetAscent());
+        const DualString value = badge->threshold > MillionsShown ? GetLocString(StringId::BadgeFortune)
+                                                                  : FormatNumber(badge->threshold, true);
         g.SetColor(ValueRed);
         DrawCentred(g, value, centreX, top + small->GetAscent() + small->GetHeight());
         top += small->GetAscent() + small->GetHeight();
@@ -469,13 +448,14 @@ void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)
     const int32_t centreX = panel.x + panel.width / 2;
     g.SetFont(small);
     g.SetColor(TextGrey);
-    DrawCentred(g, GetLocString(YourScoreString), centreX, panel.y + 15 + small->GetAscent());
+    DrawCentred(g, GetLocString(StringId::ResultTotalEarned), centreX, panel.y + 15 + small->GetAscent());
     g.SetColor(ValueRed);
     DrawCentred(g, FormatNumber(campaignTotal, true), centreX, panel.y + 15 + small->GetAscent() + small->GetHeight());
     // The closing line wraps inside the panel and keeps its last line where a single one stood;
     // the title above gives way to it.
     const int64_t before = static_cast<int64_t>(campaignTotal) - total - bonus;
-    const DualString closing = GetLocString(before < reached ? RankReachedString : RankKeptString);
+    const DualString closing =
+        GetLocString(before < reached ? StringId::ResultTitleNew : StringId::ResultTitleKeepGoing);
     const Rect closingArea(panel.x + ClosingInset, panel.y, panel.width - 2 * ClosingInset, panel.height);
     const int32_t closingHeight = g.GetWordWrappedHeight(closingArea.width, closing);
     const int32_t addedLines = closingHeight - g.GetWordWrappedHeight(closingArea.width, DualString("x"));
@@ -484,7 +464,7 @@ void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)
     g.SetColor(TextGrey);
     g.WriteWordWrapped(Rect(closingArea.x, closingTop, closingArea.width, closingHeight), closing, -1, 0);
     g.SetColor(ValueRed);
-    DrawWrappedTiny(g, FormatLocString(RankString, rank),
+    DrawWrappedTiny(g, FormatLocString(StringId::ResultTitle, rank),
                     Rect(inner.x, panel.y + 20 + 2 * small->GetHeight(), inner.width, 0),
                     std::min(panel.y + panel.height - 35, closingTop - 3), 0);
 }
@@ -503,10 +483,10 @@ void EndLevelScreen::DrawTipPanel(Graphics& g)
         g.SetColor(ValueRed);
         const int32_t headerX = panel.x + Width(robot) + 11;
         g.WriteWordWrapped(Rect(headerX, panel.y + 25, panel.x + panel.width - headerX - 10, 0),
-                           GetLocString(TipHeaderString));
+                           GetLocString(StringId::ResultTipHeader));
     }
     g.SetColor(TipGrey);
-    DrawWrappedTiny(g, GetLocString(FirstTipString + tipIndex), Rect(panel.x + 20, panel.y + 70, panel.width - 40, 0),
+    DrawWrappedTiny(g, GetLocString(StringId::Tip0 + tipIndex), Rect(panel.x + 20, panel.y + 70, panel.width - 40, 0),
                     panel.y + panel.height - 15, -1);
 }
 
@@ -526,7 +506,7 @@ void EndLevelScreen::DrawTrophyPanel(Graphics& g)
     Image* trophy = IMAGE_LS_TROPHY;
     const double glow = panelButton->overAlpha;
     // The text keeps its place at the bottom; a trophy too tall for the room above it shrinks.
-    const DualString text = GetLocString(TrophyPanelString);
+    const DualString text = GetLocString(StringId::EndTrophyWaiting);
     int32_t textTop = panel.y + panel.height - 15;
     if (Font* tiny = FONT_TINY) {
         g.SetFont(tiny);

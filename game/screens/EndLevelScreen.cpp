@@ -33,7 +33,6 @@ namespace {
 constexpr int32_t PageWidth = 800;
 constexpr int32_t PageHeight = 600;
 constexpr int32_t ButtonMargin = 20;
-constexpr int32_t FirstTipString = 508;
 constexpr int32_t StoryTip = 20;
 constexpr int32_t LevelsPerChapter = 15;
 constexpr int32_t LastChapter = 8;
@@ -49,13 +48,6 @@ constexpr int32_t FastSteps = 5;
 constexpr float LineSoundPitch = -16.0f;
 constexpr std::array<float, 5> StarPitches { -16.0f, -12.0f, -9.0f, -4.0f, 0.0f };
 constexpr int32_t BadgeSoundGap = 5;
-constexpr int32_t MainMenuString = 462;
-constexpr int32_t MapString = 457;
-constexpr int32_t ModeScreenString = 458;
-constexpr int32_t NextLevelString = 459;
-constexpr int32_t NextRoundString = 460;
-constexpr int32_t TryAgainString = 461;
-constexpr int32_t StoryString = 463;
 // The level indexes whose tip is always the story tip.
 constexpr int32_t StoryTipLevels[] = { 15, 90 };
 
@@ -68,6 +60,7 @@ bool IsStoryTipLevel(int32_t level)
 
 EndLevelScreen::EndLevelScreen(MyApp& application, Board* endedBoard)
     : LevelScreen(application)
+    , sounds(application)
     , panelButton(std::make_unique<ButtonWidget>(PanelButtonId, this))
 {
     board = endedBoard;
@@ -199,7 +192,7 @@ void EndLevelScreen::ChooseTip()
     };
     const int32_t cursor = profile != nullptr ? profile->endLevelHint : 0;
     tipIndex = ChooseTipIndex(cursor, conditions,
-                              [](int32_t index) { return GetLocStringAttr(FirstTipString + index, "req"); });
+                              [](int32_t index) { return GetLocStringAttr(StringId::Tip0 + index, "req"); });
     if (profile != nullptr) {
         profile->endLevelHint = tipIndex + 1;
         profile->dirty = true;
@@ -292,15 +285,15 @@ void EndLevelScreen::MouseDownClicks(int /*mouseX*/, int /*mouseY*/, int /*click
 void EndLevelScreen::LayoutButtons()
 {
     const bool story = IsAdventureLike();
-    leftButton->label = GetLocString(MainMenuString);
-    middleButton->label = GetLocString(story ? MapString : ModeScreenString);
+    leftButton->label = GetLocString(StringId::EndMainMenu);
+    middleButton->label = GetLocString(story ? StringId::EndMap : StringId::EndRestaurants);
     if (story)
-        rightButton->label = GetLocString(outcome.goalMet ? NextLevelString : TryAgainString);
+        rightButton->label = GetLocString(outcome.goalMet ? StringId::EndNextLevel : StringId::EndTryAgain);
     else
-        rightButton->label = GetLocString(IsWon() ? NextRoundString : TryAgainString);
+        rightButton->label = GetLocString(IsWon() ? StringId::EndNextRound : StringId::EndTryAgain);
     const bool chapterDue = storyChapterDue != NoChapter;
     if (chapterDue)
-        middleButton->label = GetLocString(StoryString);
+        middleButton->label = GetLocString(StringId::EndContinueStory);
     leftButton->SetVisible(!chapterDue);
     rightButton->SetVisible(!chapterDue);
     LevelScreen::LayoutButtons();

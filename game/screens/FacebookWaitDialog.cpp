@@ -11,9 +11,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t TitleString = 1823;
-constexpr int32_t TextString = 1824;
-constexpr int32_t CancelString = 1;
 constexpr int32_t OneFooterButton = 3;
 constexpr int32_t DialogY = 100;
 constexpr int32_t ScreenWidth = 800;
@@ -32,8 +29,8 @@ void ReportLogin(VornAppBase& app)
 } // namespace
 
 FacebookWaitDialog::FacebookWaitDialog()
-    : SimpleDialog(DialogId, true, GetLocString(TitleString), GetLocString(TextString), GetLocString(CancelString),
-                   OneFooterButton)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::SocialWaitTitle), GetLocString(StringId::SocialWaitText),
+                   GetLocString(StringId::ButtonCancel), OneFooterButton)
 {
     const int32_t dialogWidth = width;
     Resize((ScreenWidth - dialogWidth) / 2, DialogY, dialogWidth, GetPreferredHeight(dialogWidth));

@@ -33,20 +33,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SignString = 112;
-constexpr int32_t FirstHeadString = 113;
-constexpr int32_t ScoreHeadString = 114;
-constexpr int32_t LevelHeadString = 115;
-constexpr int32_t RatingHeadString = 116;
-constexpr int32_t ServedHeadString = 117;
-constexpr int32_t RoundsHeadString = 119;
-constexpr int32_t AllLevelsString = 120;
-constexpr int32_t RatingString = 121;
-constexpr int32_t TrophiesEarnedString = 122;
-constexpr int32_t SecondCampaignMarkString = 123;
-constexpr int32_t TrophyPageString = 124;
-constexpr int32_t FirstTabString = 125;
-constexpr int32_t ChallengeTitleString = 585;
 // A campaign entry of this level or more finished the campaign.
 constexpr int32_t CampaignDoneLevel = 120;
 constexpr int32_t ChallengeStage = 12;
@@ -91,6 +77,7 @@ void DrawImageIfLoaded(Graphics& g, Image* image, int32_t x, int32_t y)
 
 constexpr int32_t SlotsTop = 208;
 constexpr int32_t ArrowY = 175;
+constexpr int32_t RestaurantRowStep = 494 - 457;
 
 // The remainder of a by b in 0 to b - 1, also for a negative a; 0 when b is not positive.
 int32_t PositiveMod(int32_t a, int32_t b)
@@ -128,6 +115,7 @@ FameScreen::FameScreen(MyApp& application)
     , highScores(application.GetHighScoreMgr())
     , trophyMgr(application.GetTrophyMgr())
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();
@@ -154,12 +142,12 @@ FameScreen::~FameScreen()
 
 void FameScreen::MakeTabButtons()
 {
-    signsShown = !LocalizeFlag || GetLocStringAttrInt(SignString, "x1", 0) != 0;
+    signsShown = !LocalizeFlag || GetLocStringAttrInt(StringId::FameSign, "x1", 0) != 0;
     const int32_t tabWidth = IMAGE_FAME_TAB_FRONT1 != nullptr ? IMAGE_FAME_TAB_FRONT1->GetWidth() : 176;
     for (size_t i = 0; i < tabButtons.size(); ++i) {
         const int32_t id = TabIds[i];
-        std::unique_ptr<SimpleLabelButton> tab(CreateShadowLabelButton(FONT_MAINMENU_BUTTON_SMALL, id, this,
-                                                                       GetLocString(FirstTabString + id), 0, 128));
+        std::unique_ptr<SimpleLabelButton> tab(CreateShadowLabelButton(
+            FONT_MAINMENU_BUTTON_SMALL, id, this, GetLocString(StringId::FameTabTrophies + id), 0, 128));
         tab->Resize(TabXs[i], TabButtonY, tabWidth, tab->height);
         tabButtons[i] = std::move(tab);
     }
@@ -227,7 +215,7 @@ void FameScreen::ResetTable()
     table.columns[0].leftX = 80;
     table.columns[0].centreX = 163;
     table.columns[0].align = FameTable::Left;
-    table.heads[0] = GetLocString(FirstHeadString);
+    table.heads[0] = GetLocString(StringId::FameHeadName);
     table.medals.fill(-1);
 }
 
@@ -278,7 +266,7 @@ void FameScreen::BuildTrophyPage()
     previousArrow.reset(MakeArrowButton(PreviousTrophyPageId, this, true));
     nextArrow.reset(MakeArrowButton(NextTrophyPageId, this, false));
     const int32_t arrowWidth = std::max(previousArrow->width, nextArrow->width);
-    const int32_t space = GetLocStringAttrInt(TrophyPageString, "space", 90);
+    const int32_t space = GetLocStringAttrInt(StringId::FameTrophyPage, "space", 90);
     previousArrow->Resize(400 - space / 2 - arrowWidth, ArrowY, arrowWidth, previousArrow->height);
     nextArrow->Resize(400 + space / 2, ArrowY, arrowWidth, nextArrow->height);
     AddWidget(previousArrow.get());
@@ -292,7 +280,7 @@ void FameScreen::RefreshTrophyPage()
         pageTrophies[static_cast<size_t>(slot)] =
             trophyMgr.GetTrophy(savedState.trophyPage * TrophyMgr::TrophiesPerPage + slot, false);
     }
-    defaultInfoText = FormatLocString(TrophiesEarnedString, DualString(std::to_string(trophyMgr.CountEarned())),
+    defaultInfoText = FormatLocString(StringId::FameTrophiesEarned, DualString(std::to_string(trophyMgr.CountEarned())),
                                       DualString(std::to_string(trophyMgr.GetTrophies().size())));
     infoText = defaultInfoText;
 }
@@ -334,8 +322,8 @@ DualString FameScreen::GetSlotText(int32_t slot) const
 
 void FameScreen::BuildCampaignTable()
 {
-    table.heads = { GetLocString(FirstHeadString), GetLocString(ScoreHeadString), GetLocString(LevelHeadString),
-                    GetLocString(RatingHeadString) };
+    table.heads = { GetLocString(StringId::FameHeadName), GetLocString(StringId::FameHeadScore),
+                    GetLocString(StringId::FameHeadLevel), GetLocString(StringId::FameHeadRating) };
     table.columns[1] = { 380, 0, 415, FameTable::Right };
     table.columns[2] = { 520, 0, 545, FameTable::Right };
     table.columns[3] = { 665, 0, 0, FameTable::Centred };
@@ -346,21 +334,22 @@ void FameScreen::BuildCampaignTable()
         auto& cells = table.cells[row];
         cells[0] = entry.name;
         cells[1] = FormatNumber(entry.score, true);
-        cells[2] = entry.level >= CampaignDoneLevel ? GetLocString(AllLevelsString)
+        cells[2] = entry.level >= CampaignDoneLevel ? GetLocString(StringId::FameAllLevels)
                                                     : DualString(std::to_string(entry.level + 1));
-        cells[3] = FormatLocString(RatingString, DualString(FormatStringNarrow("%1.2f", static_cast<double>(entry.rating))));
+        cells[3] = FormatLocString(StringId::FameRating,
+                                   DualString(FormatStringNarrow("%1.2f", static_cast<double>(entry.rating))));
         table.marked[row] = entry.secondCampaign;
     }
-    ShiftColumns(FirstTabString + CampaignPage);
+    ShiftColumns(StringId::FameTabTrophies + CampaignPage);
 }
 
 void FameScreen::BuildChallengeTable(bool withWidgets)
 {
     const int32_t restaurant = std::clamp(savedState.restaurant, 0, RestaurantCount - 1);
     table.rowStep = 19;
-    table.title = FormatLocString(ChallengeTitleString, GetModeRankName(restaurant));
-    table.heads = { GetLocString(FirstHeadString), GetLocString(ScoreHeadString), GetLocString(RoundsHeadString),
-                    GetLocString(ServedHeadString) };
+    table.title = FormatLocString(StringId::ChallengeTitle, GetModeRankName(restaurant));
+    table.heads = { GetLocString(StringId::FameHeadName), GetLocString(StringId::FameHeadScore),
+                    GetLocString(StringId::FameHeadRounds), GetLocString(StringId::FameHeadServed) };
     table.columns[1] = { 380, 0, 415, FameTable::Right };
     table.columns[2] = { 520, 0, 545, FameTable::Right };
     table.columns[3] = { 665, 0, 685, FameTable::Right };
@@ -382,21 +371,22 @@ void FameScreen::BuildChallengeTable(bool withWidgets)
     if (withWidgets)
         MakeRestaurantButtons();
     // The Challenge table takes its column shifts from the first tab's label.
-    ShiftColumns(FirstTabString);
+    ShiftColumns(StringId::FameTabTrophies);
 }
 
 void FameScreen::MakeRestaurantButtons()
 {
     DialogSkin& skin = RequireCurrentDialogSkin("the fame screen's restaurant buttons");
     for (int32_t r = 0; r < RestaurantCount; ++r) {
-        const int32_t labelString = StringId::FirstRestaurant + r;
+        const int32_t labelString = StringId::Restaurant1 + r;
         std::unique_ptr<DialogButton> button(skin.MakeButtonWithImage(FirstRestaurantButtonId + r, this,
                                                                       IMAGE_DIALOG_BUTTON,
                                                                       GetLocString(labelString), nullptr));
         const int32_t spacing = GetLocStringAttrInt(labelString, "spacing", 0);
         if (spacing != 0 && button->font != nullptr)
             button->font->SetSpacing(spacing);
-        button->Resize(40 + 183 * (r % 4), r < 4 ? 457 : 494, 165, button->height);
+        // The rows stand 37 pixels apart: a taller button is made lower, so that the rows stay apart.
+        button->Resize(40 + 183 * (r % 4), r < 4 ? 457 : 494, 165, std::min(button->height, RestaurantRowStep - 3));
         AddWidget(button.get());
         restaurantButtons.push_back(std::move(button));
     }
@@ -552,8 +542,8 @@ void FameScreen::DrawSigns(Graphics& g)
         int32_t signY = SignWords[i].y;
         if (LocalizeFlag) {
             const std::string number = std::to_string(i + 1);
-            signX = GetLocStringAttrInt(SignString, "x" + number, signX);
-            signY = GetLocStringAttrInt(SignString, "y" + number, signY);
+            signX = GetLocStringAttrInt(StringId::FameSign, "x" + number, signX);
+            signY = GetLocStringAttrInt(StringId::FameSign, "y" + number, signY);
         }
         DrawImageIfLoaded(g, *SignWords[i].picture, signX, signY);
     }
@@ -575,10 +565,11 @@ void FameScreen::DrawTrophyPage(Graphics& g)
         const int32_t pageCount = trophyMgr.GetPageCount();
         const DualString count(std::to_string(pageCount));
         const DualString caption =
-            FormatLocString(TrophyPageString, DualString(std::to_string(savedState.trophyPage + 1)), count);
+            FormatLocString(StringId::FameTrophyPage, DualString(std::to_string(savedState.trophyPage + 1)), count);
         // Measured with a stand-in page number of the same digit count, so that the caption
         // stays put while the pages turn.
-        const DualString standIn = FormatLocString(TrophyPageString, savedState.trophyPage + 1 < 10 ? "2" : "12", count);
+        const DualString standIn =
+            FormatLocString(StringId::FameTrophyPage, savedState.trophyPage + 1 < 10 ? "2" : "12", count);
         g.SetFont(FONT_LABEL);
         g.SetColor(PageCaptionColour);
         const int32_t captionX =
@@ -673,7 +664,7 @@ void FameScreen::DrawTable(Graphics& g)
             g.DrawImage(medals[medal], centreX - medals[medal]->GetWidth() / 2, rowY - 16);
         }
         if (table.marked[at])
-            g.DrawString(GetLocString(SecondCampaignMarkString), table.columns[2].rightX + 10, rowY);
+            g.DrawString(GetLocString(StringId::FameExpertMark), table.columns[2].rightX + 10, rowY);
     }
 }
 

@@ -21,18 +21,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t TitleString = 1455;
-constexpr int32_t FirstEntryString = 1456;
-constexpr int32_t LastEntryString = 1621;
-constexpr int32_t CustomersTitleString = 1623;
-constexpr int32_t CustomersNoteString = 1624;
-constexpr int32_t AllCustomersString = 1625;
-constexpr int32_t MoodValueString = 1626;
-constexpr int32_t FirstMoodString = 1627;
-constexpr int32_t TotalString = 1633;
-// A customer kind's name is entry 48 + 3 × kind.
-constexpr int32_t FirstCustomerNameString = 48;
-
 // The order of the customer blocks.
 constexpr const char* CustomerBlockOrder[] = {
     "Standard", "BizChick", "OldChap", "Mimic", "DogBag", "Skater", "Cowboy",
@@ -105,12 +93,12 @@ void AddEmptyLine(std::vector<StatsLine>& lines)
     AddLine(lines, DualString(), DualString(), StatsLine::Plain);
 }
 
-// The entries from 1456 on under their headings, headings in title order, entries from most to
-// least; a heading without entries is left out.
+// The statistics entries (up to the customers' block) under their headings, headings in title order, entries from most
+// to least; a heading without entries is left out.
 void AddServedGroups(std::vector<StatsLine>& lines, const QuorvaneProfile& profile)
 {
     std::vector<RefPtr<StatsGroup>> groups;
-    for (int32_t id = FirstEntryString; id <= LastEntryString; ++id) {
+    for (int32_t id = StringId::Stat1; id < StringId::StatsCustomers; ++id) {
         const int32_t value = FameStatsPage::GetStatValue(profile, id);
         if (value == -1) {
             RefPtr<StatsGroup> group(new StatsGroup());
@@ -152,11 +140,11 @@ void AddMoodBlock(std::vector<StatsLine>& lines, const QuorvaneProfile& profile,
     for (int32_t row = QuorvaneProfile::MoodRowCount - 1; row >= 0; --row) {
         // Rounded half up: c × 100 / total + 0.5, in whole numbers.
         const int64_t percent = total > 0 ? (counts[row] * 200 + total) / (2 * total) : 0;
-        const DualString value = FormatLocString(MoodValueString, FormatThousands(ClampToInt(counts[row])),
+        const DualString value = FormatLocString(StringId::StatsMoodValue, FormatThousands(ClampToInt(counts[row])),
                                                  DualString(std::to_string(percent)));
-        AddLine(lines, GetLocString(FirstMoodString + row), value, StatsLine::Plain);
+        AddLine(lines, GetLocString(StringId::StatsMood0 + row), value, StatsLine::Plain);
     }
-    AddLine(lines, GetLocString(TotalString), FormatThousands(ClampToInt(total)), StatsLine::Plain);
+    AddLine(lines, GetLocString(StringId::StatsTotal), FormatThousands(ClampToInt(total)), StatsLine::Plain);
     AddEmptyLine(lines);
 }
 
@@ -197,18 +185,18 @@ int32_t FameStatsPage::GetItemSetSum(const QuorvaneProfile& profile, const std::
 std::vector<StatsLine> FameStatsPage::BuildLines(const QuorvaneProfile& profile)
 {
     std::vector<StatsLine> built;
-    AddLine(built, GetLocString(TitleString), DualString(), StatsLine::Plain);
+    AddLine(built, GetLocString(StringId::StatsTitle), DualString(), StatsLine::Plain);
     AddEmptyLine(built);
     AddServedGroups(built, profile);
     AddEmptyLine(built);
-    AddLine(built, GetLocString(CustomersTitleString), DualString(), StatsLine::Plain);
-    AddLine(built, GetLocString(CustomersNoteString), DualString(), StatsLine::Plain);
+    AddLine(built, GetLocString(StringId::StatsCustomers), DualString(), StatsLine::Plain);
+    AddLine(built, GetLocString(StringId::StatsCustomersNote), DualString(), StatsLine::Plain);
     AddEmptyLine(built);
     for (const char* name : CustomerBlockOrder) {
         const int32_t kind = GetCustomerTypeByName(name);
-        AddMoodBlock(built, profile, kind, GetLocString(FirstCustomerNameString + 3 * kind));
+        AddMoodBlock(built, profile, kind, GetLocString(StringId::Customer0Name + 3 * kind));
     }
-    AddMoodBlock(built, profile, QuorvaneProfile::AllKinds, GetLocString(AllCustomersString));
+    AddMoodBlock(built, profile, QuorvaneProfile::AllKinds, GetLocString(StringId::StatsAllCustomers));
     return built;
 }
 

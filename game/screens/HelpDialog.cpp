@@ -20,9 +20,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 130;
-constexpr int32_t DoneString = 131;
-constexpr int32_t CounterString = 132;
 constexpr int32_t DialogWidth = 600;
 constexpr int32_t DialogHeight = 520;
 constexpr int32_t DoneButtonWidth = 165;
@@ -36,7 +33,7 @@ constexpr int32_t AnimatedPage = 3;
 } // namespace
 
 HelpDialog::HelpDialog()
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(DoneString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::HelpTitle), DualString(), GetLocString(StringId::HelpDone), 3)
 {
     Resize(x, y, DialogWidth, DialogHeight);
     pageArea = Rect((DialogWidth - 500) / 2, 110, 500, 283);
@@ -116,7 +113,7 @@ void HelpDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     if (yesButton == nullptr || leftArrow == nullptr)
         return;
     yesButton->Resize(x + (width - DoneButtonWidth) / 2, yesButton->y, DoneButtonWidth, yesButton->height);
-    const int32_t squeeze = GetLocStringAttrIntC(CounterString, "squeeze", 0);
+    const int32_t squeeze = GetLocStringAttrIntC(StringId::HelpPageCounter, "squeeze", 0);
     const int32_t doneLeft = yesButton->x - x;
     const int32_t doneRight = doneLeft + yesButton->width;
     const int32_t top = yesButton->y - y - leftArrow->height;
@@ -130,8 +127,9 @@ void HelpDialog::Draw(Graphics& g)
     if (cachedImage != nullptr && (zoomState != 0 || slideDirection != 0))
         return;
     if (FONT_LABEL != nullptr && pager->pageCount > 0) {
-        const DualString counter = FormatLocString(CounterString, DualString(std::to_string(pager->page + 1)),
-                                                   DualString(std::to_string(pager->pageCount)));
+        const DualString counter =
+            FormatLocString(StringId::HelpPageCounter, DualString(std::to_string(pager->page + 1)),
+                            DualString(std::to_string(pager->pageCount)));
         const int32_t gapLeft = leftArrow->x + leftArrow->width;
         const int32_t gapRight = rightArrow->x;
         g.SetFont(FONT_LABEL);

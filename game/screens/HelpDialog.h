@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/drawing/StringIds.h"
+
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/TouchScrollHelper.h"
@@ -24,8 +26,8 @@ public:
     static constexpr int32_t LeftArrowId = 0;
     static constexpr int32_t RightArrowId = 1;
     static constexpr int32_t PicturePageCount = 10;
-    static constexpr int32_t FirstMarkupEntry = 1769;
-    static constexpr int32_t LastMarkupEntry = 1815;
+    static constexpr int32_t FirstMarkupEntry = StringId::Page1;
+    static constexpr int32_t LastMarkupEntry = StringId::HelpBlank1815;
 
     HelpDialog();
     ~HelpDialog() override;

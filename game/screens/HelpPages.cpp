@@ -29,11 +29,11 @@ namespace {
 constexpr int32_t PageWidth = 500;
 constexpr int32_t DefaultX = 10;
 constexpr uint32_t TextColours[] = { 0xA75B31, 0x6F2E0A };
-constexpr int32_t MenuLabelString = 539;
 constexpr int32_t MenuLabelCount = 5;
 
 // The entries each section starts at, and the picture drawn in front of it (none past 1).
-constexpr int32_t SectionEntries[] = { 1769, 1772, 1778, 1785, 1795, 1802, 1809 };
+constexpr int32_t SectionEntries[] = { StringId::Page1, StringId::Page2, StringId::Page3, StringId::Page4,
+                                       StringId::Page5, StringId::Page6, StringId::Page7 };
 
 int32_t Held(int64_t value)
 {
@@ -298,7 +298,7 @@ void HelpDialog::DrawMainMenuPicture(Graphics& g)
         g.SetFont(font);
         g.SetColor(Color(0xFFFFFF));
         for (int32_t i = 0; i < MenuLabelCount; ++i) {
-            const DualString label = GetLocString(MenuLabelString + i);
+            const DualString label = GetLocString(StringId::MainmenuStory + i);
             g.DrawString(label, 405 - font->StringWidth(label) / 2, 265 + 58 * i + font->GetAscent());
         }
     }

@@ -14,6 +14,7 @@
 
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
@@ -26,14 +27,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 450;
-constexpr int32_t FooterString = 1;
-constexpr int32_t NextPageString = 4;
-constexpr int32_t PreviousPageString = 5;
-constexpr int32_t EmbeddedTextString = 451;
-constexpr int32_t TipHeaderString = 141;
-constexpr int32_t TipTextString = 142;
-constexpr int32_t TipButtonString = 0;
 constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t FirstRecipeLevel = 4;
@@ -105,6 +98,46 @@ void ItemChooseButton::PlaceItem()
     item->GetRect(rect);
     item->SetRectPosition(itemBox.x + (itemBox.width - rect.width) / 2 + entry->pictureOffsetX,
                           itemBox.y + (itemBox.height - rect.height) / 2 + entry->pictureOffsetY + 1);
+    // A large plate covers more than the box: it is centred on the box by what it draws and shown
+    // smaller, rather than reaching over the card's frame. A clipped picture needs neither.
+    itemScale = 1.0f;
+    if (entry->clipPicture || itemBox.width <= 0 || itemBox.height <= 0)
+        return;
+    CalcBoundsImageEx bounds;
+    // Measuring is no play: what the item's effects draw at random leaves the game's random
+    // sequence as it was.
+    const TwisterRandom randomBefore = GlobalRand;
+    item->DrawAll(bounds.GetGraphics());
+    GlobalRand = randomBefore;
+    const Rect drawn = bounds.GetBoundsRect();
+    if (drawn.width <= itemBox.width && drawn.height <= itemBox.height)
+        return;
+    itemScale = std::min(static_cast<float>(itemBox.width) / static_cast<float>(drawn.width),
+                         static_cast<float>(itemBox.height) / static_cast<float>(drawn.height));
+    item->GetRect(rect);
+    item->SetRectPosition(rect.x + itemBox.x + itemBox.width / 2 - (drawn.x + drawn.width / 2),
+                          rect.y + itemBox.y + itemBox.height / 2 - (drawn.y + drawn.height / 2));
+}
+
+void ItemChooseButton::DrawItem(Graphics& g)
+{
+    if (item.Get() == nullptr)
+        return;
+    g.PushState();
+    // The picture keeps to its box: what an item's steam or sparkle would reach beyond it is cut.
+    if (entry != nullptr && entry->clipPicture)
+        g.ClipRect(itemBox.x + 6, itemBox.y + 6, itemBox.width - 12, itemBox.height - 12);
+    else
+        g.ClipRect(itemBox.x, itemBox.y, itemBox.width, itemBox.height);
+    const bool scaled = itemScale < 1.0f;
+    if (scaled) {
+        g.PushScale(itemScale, itemScale, static_cast<float>(itemBox.x) + static_cast<float>(itemBox.width) / 2.0f,
+                    static_cast<float>(itemBox.y) + static_cast<float>(itemBox.height) / 2.0f);
+    }
+    item->DrawAll(g);
+    if (scaled)
+        g.PopTransform();
+    g.PopState();
 }
 
 void ItemChooseButton::Resize(int newX, int newY, int newWidth, int newHeight)
@@ -175,13 +208,7 @@ void ItemChooseButton::Draw(Graphics& g)
 
     const int32_t shift = isDown && isOver ? 2 : 0;
     g.Translate(shift, shift);
-    if (item.Get() != nullptr) {
-        g.PushState();
-        if (entry != nullptr && entry->clipPicture)
-            g.ClipRect(itemBox.x + 6, itemBox.y + 6, itemBox.width - 12, itemBox.height - 12);
-        item->DrawAll(g);
-        g.PopState();
-    }
+    DrawItem(g);
     if (entry != nullptr && entry->extraCode != 0)
         DrawUpgradeIcon(g, entry->extraCode);
     DrawTexts(g, alpha);
@@ -258,10 +285,11 @@ void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
 }
 
 ItemChooseDialog::ItemChooseDialog(MyApp& application)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::ChooseTitle), DualString(),
+                   GetLocString(StringId::ButtonCancel), 3)
     , app(application)
-    , nextPageButton(MakeSkinButton(NextPageId, this, GetLocString(NextPageString)))
-    , previousPageButton(MakeSkinButton(PreviousPageId, this, GetLocString(PreviousPageString)))
+    , nextPageButton(MakeSkinButton(NextPageId, this, GetLocString(StringId::ButtonMore)))
+    , previousPageButton(MakeSkinButton(PreviousPageId, this, GetLocString(StringId::ButtonBackPage)))
     , profile(application.GetCurrentProfile())
 {
     Resize(x, y, DialogWidth, height);
@@ -374,7 +402,7 @@ void ItemChooseDialog::Draw(Graphics& g)
     g.SetFont(font);
     if (!framed) {
         g.SetColor(Color(0xDC, 0xDC, 0xDB));
-        const DualString text = GetLocString(EmbeddedTextString);
+        const DualString text = GetLocString(StringId::ChooseText);
         g.DrawString(text, (width - font->StringWidth(text)) / 2, font->GetAscent() + 4);
         return;
     }
@@ -532,8 +560,8 @@ void ItemChooseDialog::DialogButtonDepress(int answeredId, int buttonId)
     }
     if (answeredId == TutorialDialog::DialogId && tip) {
         Dialog* recipe = app.GetDialog(TutorialDialog::DialogId);
-        Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(TipHeaderString), GetLocString(TipTextString),
-                                         GetLocString(TipButtonString), 3);
+        Dialog* tipDialog = app.DoDialog(TipDialogId, true, GetLocString(StringId::RecipeTipTitle),
+                                         GetLocString(StringId::RecipeTipText), GetLocString(StringId::ButtonOk), 3);
         if (recipe != nullptr)
             tipDialog->Resize(recipe->x + (recipe->width - tipDialog->width) / 2,
                               recipe->y + (recipe->height - tipDialog->height) / 2, tipDialog->width,

@@ -31,8 +31,13 @@ public:
     void Draw(Graphics& g) override;
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
     void StartFade(bool fadeIn);
+    // The item as the button shows it, in the button's coordinates, inside its box: a picture
+    // larger than the box is drawn smaller.
+    void DrawItem(Graphics& g);
 
     Rect itemBox;
+    // 1, or less for an item that would not fit its box.
+    float itemScale = 1.0f;
     int32_t fadeCounter = 0;
     bool fadingIn = false;
     int32_t fadeLength = 20;

@@ -15,14 +15,10 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 637;
-constexpr int32_t TextString = 638;
-constexpr int32_t ShuffleString = 645;
-constexpr int32_t FooterString = 0;
 // A song's label is the string of its id plus this; the labels of songs 10 to 15 end just
 // below the shuffle label, so a seventh song would show another text as its name.
-constexpr int32_t SongLabelOffset = 629;
-constexpr int32_t LastListedSong = ShuffleString - SongLabelOffset - 1;
+constexpr int32_t SongLabelOffset = StringId::Song1 - MyApp::FirstSongId;
+constexpr int32_t LastListedSong = StringId::JukeboxShuffle - SongLabelOffset - 1;
 // Dark on the game's light dialog ground, like the other texts the code draws on panels.
 constexpr int32_t LabelGrey = 0x494744;
 constexpr int32_t FirstRowY = 150;
@@ -33,7 +29,8 @@ constexpr char16_t LineFeed = 10;
 } // namespace
 
 JukeboxDialog::JukeboxDialog(MyApp& application)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), GetLocString(TextString), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::JukeboxTitle), GetLocString(StringId::JukeboxText),
+                   GetLocString(StringId::ButtonOk), 3)
     , app(application)
 {
     DialogSkin& currentSkin = RequireCurrentDialogSkin("the jukebox");
@@ -57,7 +54,7 @@ JukeboxDialog::JukeboxDialog(MyApp& application)
         owned.push_back(std::move(track));
         owned.push_back(std::move(play));
     }
-    shuffleBox.reset(currentSkin.MakeCheckbox(GetLocString(ShuffleString), ShuffleId, this));
+    shuffleBox.reset(currentSkin.MakeCheckbox(GetLocString(StringId::JukeboxShuffle), ShuffleId, this));
     AddWidget(shuffleBox.get());
     if (!app.songOrder.empty()) {
         shuffleBox->SetChecked(app.shuffle, false);

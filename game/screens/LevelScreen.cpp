@@ -28,16 +28,7 @@ constexpr int32_t TitleY = 44;
 constexpr int32_t BallGap = 10;
 constexpr int32_t DescriptionY = 75;
 constexpr int32_t BoxLabelY = 37;
-constexpr int32_t DescriptionString = 464;
-constexpr int32_t FirstTitleString = 466;
-constexpr int32_t FirstLevelTextString = 1215;
-constexpr int32_t FirstSecondCampaignTextString = 1335;
 constexpr int32_t DescribedLevels = 120;
-constexpr int32_t GoalLabelString = 476;
-constexpr int32_t RelaxGoalLabelString = 494;
-constexpr int32_t BestLabelString = 474;
-constexpr int32_t RelaxBestLabelString = 493;
-constexpr int32_t ChallengeBestLabelString = 495;
 constexpr int32_t Variants = 3;
 
 const Color PaleText(0xE8, 0xE8, 0xE7);
@@ -167,7 +158,7 @@ void LevelScreen::DrawTitleBanner(Graphics& g, const DualString& text)
 
 void LevelScreen::DrawTitle(Graphics& g)
 {
-    DrawTitleBanner(g, FormatLocString(FirstTitleString + variant, FormatThousands(levelIndex + 1)));
+    DrawTitleBanner(g, FormatLocString(StringId::LevelTitle1 + variant, FormatThousands(levelIndex + 1)));
     if (description.Empty() || FONT_SMALL == nullptr)
         return;
     g.SetFont(FONT_SMALL);
@@ -182,9 +173,9 @@ void LevelScreen::LoadDescription()
         return;
     const bool second = profile != nullptr && profile->campaignIndex != 0;
     const DualString text =
-        GetLocString((second ? FirstSecondCampaignTextString : FirstLevelTextString) + levelIndex);
+        GetLocString((second ? StringId::ExpertDinerBreakfast1 : StringId::DinerBreakfast1) + levelIndex);
     if (!text.Empty())
-        description = FormatLocString(DescriptionString, text);
+        description = FormatLocString(StringId::LevelDescription, text);
 }
 
 void LevelScreen::DrawGoalBox(Graphics& g, int32_t alpha)
@@ -196,7 +187,7 @@ void LevelScreen::DrawGoalBox(Graphics& g, int32_t alpha)
     const bool relax = levelMode == 2;
     const int32_t centreX = (titleLeft - 15) / 2 + 15;
     g.SetColor(Color(LabelRed.red, LabelRed.green, LabelRed.blue, alpha));
-    DrawCentredAt(g, GetLocString(relax ? RelaxGoalLabelString : GoalLabelString), centreX, BoxLabelY);
+    DrawCentredAt(g, GetLocString(relax ? StringId::GoalRelax : StringId::GoalLevel), centreX, BoxLabelY);
     const DualString value = relax ? FormatThousands(profile != nullptr ? profile->GetRelaxServed(0) : 0)
                                    : FormatNumber(board->earningGoal, true);
     g.SetColor(Color(ValueGrey.red, ValueGrey.green, ValueGrey.blue, alpha));
@@ -212,9 +203,9 @@ void LevelScreen::DrawBestBox(Graphics& g)
     if (bestScore < 1 || font == nullptr)
         return;
     g.SetFont(font);
-    const int32_t label = levelMode == 1 ? ChallengeBestLabelString
-                          : levelMode == 2 ? RelaxBestLabelString
-                                           : BestLabelString;
+    const int32_t label = levelMode == 1 ? StringId::BestChallenge
+                          : levelMode == 2 ? StringId::BestRelax
+                                           : StringId::BestLevel;
     const int32_t centreX = titleRight + (width - titleRight - 15) / 2;
     g.SetColor(LabelRed);
     DrawCentredAt(g, GetLocString(label), centreX, BoxLabelY);

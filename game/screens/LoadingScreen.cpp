@@ -38,7 +38,6 @@ constexpr int32_t TextY = 439;
 constexpr int32_t FillInsetX = 16;
 constexpr int32_t FillY = 461;
 constexpr int32_t FillWidth = 275;
-constexpr int32_t LoadingTextString = 23;
 constexpr const char* MakerLogoName = "_zumel";
 constexpr int32_t ScreenWidth = 800;
 constexpr int32_t ScreenHeight = 600;
@@ -245,7 +244,7 @@ void LoadingScreen::DrawLoading(Graphics& g)
     Font* font = FONT_TITLE;
     if (bar == nullptr || font == nullptr)
         return;
-    const DualString text = GetLocString(LoadingTextString);
+    const DualString text = GetLocString(StringId::Loading);
     const int32_t textWidth = font->StringWidth(text);
     const int32_t textRestX = BarX + (bar->GetWidth() - textWidth) / 2;
     int32_t barX = BarX;

@@ -50,8 +50,6 @@ constexpr int32_t BoardY = 148;
 constexpr int32_t NameY = 246;
 constexpr int32_t FirstButtonY = 270;
 constexpr int32_t ButtonStep = 40;
-constexpr int32_t NameString = 538;
-constexpr int32_t FirstButtonString = 539;
 constexpr int32_t ExtraButtonWidth = 20;
 constexpr int32_t OpeningLength = 60;
 constexpr int32_t ModesUnlockLevel = 15;
@@ -111,6 +109,7 @@ bool CrossPromotionSwitch = false;
 
 MainMenu::MainMenu(MyApp& application)
     : app(application)
+    , sounds(application)
 {
     creditsKeys.SetKeysFromText("credits");
     MainMenuShelfOverride = 0;
@@ -132,7 +131,8 @@ MainMenu::~MainMenu()
 
 void MainMenu::MakeButtons()
 {
-    auto name = std::make_unique<SimpleLabelButton>(FONT_SMALL_PLUS, GetLocString(NameString), NameButtonId, this, false);
+    auto name = std::make_unique<SimpleLabelButton>(FONT_SMALL_PLUS, GetLocString(StringId::MainmenuChangePlayer),
+                                                    NameButtonId, this, false);
     name->textColors = { Color(0x38, 0x38, 0x38), Color(0xA0, 0x00, 0x00), Color(0x88, 0x44, 0x00), Color(0, 0, 0, 0) };
     if (const DialogSkin* skin = GetCurrentDialogSkin())
         name->clickSoundId = skin->buttonClickSoundId;
@@ -140,8 +140,8 @@ void MainMenu::MakeButtons()
     name->Move(MenuCentreX - name->width / 2, NameY);
     buttons[NameButtonId] = std::move(name);
     for (int id = 0; id < NameButtonId; ++id) {
-        std::unique_ptr<SimpleLabelButton> button(
-            CreateLabelButton(FONT_MAINMENU_BUTTON, id, this, GetLocString(FirstButtonString + id), ExtraButtonWidth));
+        std::unique_ptr<SimpleLabelButton> button(CreateLabelButton(
+            FONT_MAINMENU_BUTTON, id, this, GetLocString(StringId::MainmenuStory + id), ExtraButtonWidth));
         button->Move(MenuCentreX - button->width / 2, FirstButtonY + id * ButtonStep);
         buttons[static_cast<size_t>(id)] = std::move(button);
     }
@@ -228,24 +228,25 @@ void MainMenu::ShowUnlockNotices()
     if (player.Get() == nullptr)
         return;
     if (!modesLocked && !player->notice558Shown) {
-        DualString text = GetLocString(558);
+        DualString text = GetLocString(StringId::UnlockedModes);
         if (!secondCampaignLocked && !player->notice559Shown) {
             player->notice559Shown = true;
-            text = text + DualString("\n\n") + GetLocString(559);
+            text = text + DualString("\n\n") + GetLocString(StringId::UnlockedExpertToo);
         }
         player->notice558Shown = true;
         player->dirty = true;
-        SlideDialog(UnlockDialogId, true, 550, text, 551, 3);
+        SlideDialog(UnlockDialogId, true, StringId::NoticeModesTitle, text, StringId::NoticeContinue, 3);
     } else if (!secondCampaignLocked && !player->notice559Shown) {
         player->notice559Shown = true;
         player->dirty = true;
-        SlideDialog(UnlockDialogId, true, 549, GetLocString(560), 551, 3);
+        SlideDialog(UnlockDialogId, true, StringId::NoticeExpertTitle, GetLocString(StringId::UnlockedExpert),
+                    StringId::NoticeContinue, 3);
     }
 }
 
 void MainMenu::ShowLockedNotice(int32_t textString)
 {
-    SlideDialog(LockedDialogId, true, 552, GetLocString(textString), 0, 3);
+    SlideDialog(LockedDialogId, true, StringId::NoticeLocked, GetLocString(textString), StringId::ButtonOk, 3);
 }
 
 void MainMenu::ButtonDepress(int id)
@@ -267,7 +268,7 @@ void MainMenu::ButtonDepress(int id)
     case 1:
     case 2:
         if (modesLocked)
-            ShowLockedNotice(556);
+            ShowLockedNotice(StringId::LockedModes);
         else
             app.TransitionToModeScreen(id == 1);
         break;
@@ -275,7 +276,7 @@ void MainMenu::ButtonDepress(int id)
         if (player.Get() == nullptr)
             break;
         if (secondCampaignLocked) {
-            ShowLockedNotice(557);
+            ShowLockedNotice(StringId::LockedExpert);
             break;
         }
         player->campaignIndex = 1;
@@ -289,12 +290,13 @@ void MainMenu::ButtonDepress(int id)
         app.ShowOptionsDialog(true);
         break;
     case 6: {
-        Dialog* dialog = app.DoDialog(QuitDialogId, true, GetLocString(554), GetLocString(555), DualString(), 1);
+        Dialog* dialog = app.DoDialog(QuitDialogId, true, GetLocString(StringId::QuitTitle),
+                                      GetLocString(StringId::QuitText), DualString(), 1);
         dialog->dialogListener = this;
         if (dialog->yesButton != nullptr)
-            dialog->yesButton->label = GetLocString(553);
+            dialog->yesButton->label = GetLocString(StringId::QuitButton);
         if (dialog->noButton != nullptr)
-            dialog->noButton->label = GetLocString(1);
+            dialog->noButton->label = GetLocString(StringId::ButtonCancel);
         if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
             simple->SlideInFromTop();
         break;

@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
@@ -23,13 +24,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t PlayString = 574;
-constexpr int32_t ReplayString = 575;
-constexpr int32_t TitleString = 570;
-constexpr int32_t NameString = 571;
-constexpr int32_t BestString = 572;
-constexpr int32_t FirstLevelNameString = 1199;
-constexpr int32_t SecondLevelNameString = 1319;
 constexpr int32_t ButtonBottomGap = 16;
 constexpr int32_t PreviewScore = 234;
 constexpr float PreviewRating = 4.0f;
@@ -100,9 +94,9 @@ MapDialog::~MapDialog()
 void MapDialog::CreateButtons()
 {
     playButton.reset(CreateShadowLabelButton(FONT_MAINMENU_BUTTON_SMALL, MapScreen::PlayButtonId, &screen,
-                                             GetLocString(PlayString), 10, 128));
+                                             GetLocString(StringId::MapPlay), 10, 128));
     replayButton.reset(CreateShadowLabelButton(FONT_MAINMENU_BUTTON_SMALL, MapScreen::PlayButtonId, &screen,
-                                               GetLocString(ReplayString), 10, 128));
+                                               GetLocString(StringId::MapReplay), 10, 128));
     SetRedButtonColours(*playButton);
     SetRedButtonColours(*replayButton);
     AddWidget(playButton.get());
@@ -134,7 +128,7 @@ void MapDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     const struct {
         SimpleLabelButton* button;
         int32_t string;
-    } placements[] = { { playButton.get(), PlayString }, { replayButton.get(), ReplayString } };
+    } placements[] = { { playButton.get(), StringId::MapPlay }, { replayButton.get(), StringId::MapReplay } };
     for (const auto& placement : placements) {
         if (placement.button == nullptr)
             continue;
@@ -270,12 +264,13 @@ void MapDialog::DrawLevelTexts(Graphics& g)
     g.SetFont(FONT_MEDIUM);
     g.SetColor(TextColour);
     WriteCenteredLine(g, score == 0 ? 46 : 36,
-                      FormatLocString(TitleString, FormatNumber(level.levelIndex + 1, false)));
+                      FormatLocString(StringId::MapLevel, FormatNumber(level.levelIndex + 1, false)));
 
     if (level.stage >= 1 && level.stage <= MapScreen::StageCount && FONT_TINY != nullptr) {
-        const int32_t base = profile.campaignIndex > 0 ? SecondLevelNameString : FirstLevelNameString;
-        const DualString name =
-            FormatLocString(NameString, GetLocString(level.stage * MapScreen::LevelsPerStage + level.numberInStage + base));
+        const int32_t firstName =
+            profile.campaignIndex > 0 ? StringId::ExpertDinerBreakfast1 : StringId::DinerBreakfast1;
+        const int32_t nameId = firstName + (level.stage - 1) * LevelsPerStage + level.numberInStage - 1;
+        const DualString name = FormatLocString(StringId::MapLevelName, GetLocString(nameId));
         static const int32_t InsetsWithScore[] = { 36, 28, 22, 22 };
         static const int32_t InsetsWithout[] = { 24, 24, 24, 24 };
         const int32_t* lineInsets = score > 0 ? InsetsWithScore : InsetsWithout;
@@ -306,7 +301,7 @@ void MapDialog::DrawLevelTexts(Graphics& g)
 
     if (score > 0) {
         g.SetFont(FONT_SMALL);
-        WriteCenteredLine(g, 96, FormatLocString(BestString, FormatNumber(score, true)));
+        WriteCenteredLine(g, 96, FormatLocString(StringId::MapBest, FormatNumber(score, true)));
         const float rating = screen.previewMode ? PreviewRating : profile.GetLevelRating(level.levelIndex);
         const int32_t stars = std::min(static_cast<int32_t>(rating), 5);
         if (stars >= 1 && IMAGE_MAP_STAR != nullptr) {

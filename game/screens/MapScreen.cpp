@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -72,7 +73,6 @@ constexpr int32_t SecondCampaignStage = 9;
 constexpr int32_t CompletedLevel = 120;
 constexpr int32_t LargeClickRadius = 30;
 constexpr int32_t SmallClickRadius = 20;
-constexpr int32_t HoverString = 576;
 // The hover bubble is this much wider than its one line needs.
 constexpr int32_t HoverBubbleWiden = -20;
 
@@ -92,6 +92,7 @@ MapScreen::MapScreen(MyApp& application)
     : app(application)
     , levels(&application.GetLevelParser())
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();
@@ -168,7 +169,7 @@ void MapScreen::CreateBuildingButtons()
         hoverBubble = new BubbleText;
         // The map shows it at once and in full; it never ages.
         hoverBubble->animate = false;
-        hoverBubble->SetText(GetLocString(HoverString), 0, 0, HoverBubbleWiden, 0);
+        hoverBubble->SetText(GetLocString(StringId::MapHover), 0, 0, HoverBubbleWiden, 0);
     }
 }
 

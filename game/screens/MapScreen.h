@@ -43,7 +43,6 @@ struct MapPip {
 class MapScreen : public GameScreen, public ButtonListener, public DialogListener, public BurstSoundSink {
 public:
     static constexpr int32_t PipCount = 120;
-    static constexpr int32_t LevelsPerStage = 15;
     static constexpr int32_t StageCount = 8;
     static constexpr int32_t BuildingCount = 9;
     static constexpr int32_t FirstBuildingId = 100;

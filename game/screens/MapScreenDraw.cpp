@@ -4,6 +4,7 @@
 
 #include "game/app/QuorvaneProfile.h"
 #include "game/items/drawing/GameDrawing.h"
+#include "game/items/drawing/Campaign.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
@@ -32,9 +33,6 @@ constexpr int32_t HoverBubbleMargin = 10;
 constexpr int32_t MountainsX = 622;
 constexpr int32_t MountainsY = 68;
 constexpr int32_t MountainsSplitY = 110;
-constexpr int32_t TotalString = 561;
-constexpr int32_t TitleString = 562;
-constexpr int32_t NextTitleString = 563;
 const Color BillboardTextColour(0x45, 0x44, 0x42);
 
 struct Place {
@@ -595,12 +593,12 @@ void MapScreen::DrawBillboardTexts(Graphics& g)
     const int32_t total = earningsOverride >= 0 ? earningsOverride : profile->GetCampaignTotal();
     g.SetColor(BillboardTextColour);
     g.SetFont(medium);
-    const DualString totalText = FormatLocString(TotalString, FormatNumber(total, true));
+    const DualString totalText = FormatLocString(StringId::MapTotal, FormatNumber(total, true));
     g.DrawString(totalText, 114 - medium->StringWidth(totalText) / 2, 80 + medium->GetAscent());
 
     int32_t next = -1;
     const DualString rank = GetScoreRank(profile->campaignIndex > 0, total, &next);
-    const DualString title = FormatLocString(TitleString, rank);
+    const DualString title = FormatLocString(StringId::MapTitle, rank);
     g.SetFont(tiny);
     int32_t titleY = 80 + medium->GetHeight() - 2;
     const int32_t titleHeight = GetWordWrappedHeight(g, 136, title, 12);
@@ -608,7 +606,7 @@ void MapScreen::DrawBillboardTexts(Graphics& g)
         titleY += 6;
     WriteWordWrapped(g, Rect(46, titleY, 136, 60), title, 12, 0);
     if (next >= 0) {
-        const DualString nextText = FormatLocString(NextTitleString, FormatNumber(next, true));
+        const DualString nextText = FormatLocString(StringId::MapNextTitle, FormatNumber(next, true));
         g.DrawString(nextText, 114 - tiny->StringWidth(nextText) / 2, 153);
     }
 }

@@ -25,26 +25,15 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t ExtraString = 581;
-constexpr int32_t RestaurantHeadString = 583;
-constexpr int32_t OptionHeadString = 584;
-constexpr int32_t FirstMedalGoalString = 597;
-constexpr int32_t RelaxMoneyString = 598;
-constexpr int32_t RelaxServedString = 599;
-constexpr int32_t TilePlayString = 600;
-constexpr int32_t RelaxPlayString = 601;
-constexpr int32_t BestString = 602;
-constexpr int32_t BadgePanelString = 603;
-constexpr int32_t NextBadgeString = 605;
-constexpr int32_t EveryBadgeString = 606;
-constexpr int32_t FortuneString = 607;
-constexpr int32_t ChallengeSignString = 608;
-constexpr int32_t RelaxSignString = 609;
-constexpr int32_t FirstOptionString = 14;
 constexpr int32_t TileWidth = 180;
 constexpr int32_t TileHeight = 185;
 constexpr int32_t TileXs[4] = { 46, 222, 398, 574 };
 const Color RelaxTextColour(0x38, 0x38, 0x38);
+// The tiles stand 176 pixels apart across and 180 down, closer than they are wide and high: each
+// card is drawn this far inside its tile, so that neighbouring cards keep a gap between them.
+constexpr int32_t CardInset = 3;
+// A name keeps this far from its tile's sides: clear of the card's frame line.
+constexpr int32_t TileNameMargin = 14;
 
 Rect TileRect(int32_t index)
 {
@@ -65,7 +54,7 @@ void DrawTileName(Graphics& g, const DualString& name, const Rect& tile)
 {
     Font* const outlined[] = { FONT_MAINMENU_BUTTON_SMALL, FONT_MEDIUM_OUTLINE };
     for (Font* font : outlined) {
-        if (font == nullptr || font->StringWidth(name) > tile.width - 8)
+        if (font == nullptr || font->StringWidth(name) > tile.width - 2 * TileNameMargin)
             continue;
         font->SetLayerColor(DualString("Outline"), Color(0, 0, 0));
         font->SetLayerColor(DualString("Shadow"), Color(255, 255, 255, 80));
@@ -84,6 +73,7 @@ ModeScreen::ModeScreen(MyApp& application, bool challengeMode)
     : challenge(challengeMode)
     , app(application)
     , profile(application.GetCurrentProfile())
+    , sounds(application)
 {
     if (profile.Get() == nullptr)
         profile = new QuorvaneProfile();
@@ -136,20 +126,20 @@ void ModeScreen::BuildWidgets()
         RefreshBadge();
     titleLightsShown = true;
     if (LocalizeFlag)
-        titleLightsShown = GetLocStringAttrInt(challenge ? ChallengeSignString : RelaxSignString, "x1", 0) != 0;
+        titleLightsShown = GetLocStringAttrInt(challenge ? StringId::ChallengeSign : StringId::RelaxSign, "x1", 0) != 0;
     menuButton.reset(MakeLowerRightButton(MenuButtonId, this));
     AddWidget(menuButton.get());
 
     const DialogSkin* skin = GetCurrentDialogSkin();
-    playButton.reset(MakeSkinButton(PlayButtonId, this, GetLocString(RelaxPlayString)));
-    const int32_t playWidth = GetLocStringAttrInt(RelaxPlayString, "width", playButton->width);
+    playButton.reset(MakeSkinButton(PlayButtonId, this, GetLocString(StringId::RelaxPlay)));
+    const int32_t playWidth = GetLocStringAttrInt(StringId::RelaxPlay, "width", playButton->width);
     playButton->Resize((800 - playWidth) / 2, 490, playWidth, playButton->height);
     AddWidget(playButton.get());
 
-    extraBox = MakeCheckbox(GetLocString(ExtraString), 0);
+    extraBox = MakeCheckbox(GetLocString(StringId::RelaxAllMeals), 0);
     extraBox->checked = profile->savedAllMeals;
-    const int32_t extraX = GetLocStringAttrInt(ExtraString, "x", 0);
-    extraBox->Move(extraX, GetLocStringAttrInt(ExtraString, "y", 0));
+    const int32_t extraX = GetLocStringAttrInt(StringId::RelaxAllMeals, "x", 0);
+    extraBox->Move(extraX, GetLocStringAttrInt(StringId::RelaxAllMeals, "y", 0));
     AddWidget(extraBox.get());
 
     tileButtons.clear();
@@ -161,14 +151,14 @@ void ModeScreen::BuildWidgets()
         playButton->SetVisible(false);
         for (int32_t i = 0; i <= lastRestaurant; ++i) {
             std::unique_ptr<SimpleLabelButton> tile(
-                CreateLabelButton(FONT_MAINMENU_BUTTON, i, this, GetLocString(TilePlayString), 0));
+                CreateLabelButton(FONT_MAINMENU_BUTTON, i, this, GetLocString(StringId::ChallengePlay), 0));
             SetRedButtonColours(*tile);
             const Rect rect = TileRect(i);
             tile->Resize(rect.x, rect.y, rect.width, rect.height);
             // The label sits 12 pixels above the tile's bottom.
             tile->textTopAligned = 1;
             tile->textOffsetY = rect.height - 12 - (tile->font != nullptr ? tile->font->GetHeight() : 26);
-            tile->textOffsetX = GetLocStringAttrInt(TilePlayString, "xoff", 0);
+            tile->textOffsetX = GetLocStringAttrInt(StringId::ChallengePlay, "xoff", 0);
             AddWidget(tile.get());
             tileButtons.push_back(std::move(tile));
         }
@@ -191,7 +181,7 @@ void ModeScreen::BuildWidgets()
         restaurantBoxes.push_back(std::move(box));
     }
     for (int32_t j = 0; j < OptionCount; ++j) {
-        auto box = MakeCheckbox(GetLocString(FirstOptionString + j), FirstOptionBoxId + j);
+        auto box = MakeCheckbox(GetLocString(StringId::RelaxMealBreakfast + j), FirstOptionBoxId + j);
         box->Move(327, 280 + 27 * j);
         AddWidget(box.get());
         optionBoxes.push_back(std::move(box));
@@ -336,12 +326,14 @@ void ModeScreen::DrawTitle(Graphics& g, int32_t signString, Image* sign, Image* 
 
 void ModeScreen::DrawChallengePage(Graphics& g)
 {
-    DrawTitle(g, ChallengeSignString, IMAGE_MODE_CHALLENGE, IMAGE_MODE_CHALLENGE_ON, 140, 13,
+    DrawTitle(g, StringId::ChallengeSign, IMAGE_MODE_CHALLENGE, IMAGE_MODE_CHALLENGE_ON, 140, 13,
               IMAGE_MODE_CHALLENGEMODE_ON, 451, 18);
     for (int32_t i = 0; i < RestaurantCount; ++i) {
         const Rect tile = TileRect(i);
         if (IMAGE_LS_BOX != nullptr)
-            g.DrawImageBox(tile, IMAGE_LS_BOX);
+            g.DrawImageBox(Rect(tile.x + CardInset, tile.y + CardInset, tile.width - 2 * CardInset,
+                                tile.height - 2 * CardInset),
+                           IMAGE_LS_BOX);
         DrawTileName(g, GetModeRankName(i), tile);
         if (i > lastRestaurant) {
             if (IMAGE_MODE_LOCK != nullptr)
@@ -360,28 +352,30 @@ void ModeScreen::DrawChallengePage(Graphics& g)
                 g.DrawImage(stars[medal], tile.x + offsets[medal][0], tile.y + offsets[medal][1]);
             if (Font* small = FONT_SMALL) {
                 g.SetColor(Color(0xA0, 0x00, 0x00));
-                DrawCentred(g, small, GetLocString(BestString), tile.x + tile.width / 2, tile.y + 45 + small->GetAscent());
+                DrawCentred(g, small, GetLocString(StringId::ChallengeBest), tile.x + tile.width / 2,
+                            tile.y + 45 + small->GetAscent());
                 DrawCentred(g, small, FormatNumber(best, true), tile.x + tile.width / 2, tile.y + 74 + small->GetAscent());
             }
         } else if (level != nullptr && FONT_MEDIUM != nullptr) {
             g.SetFont(FONT_MEDIUM);
             g.SetColor(Color(0xA0, 0x00, 0x00));
             WriteWordWrapped(g, Rect(tile.x + 10, tile.y + 85, tile.width - 20, tile.height - 85),
-                             FormatLocString(FirstMedalGoalString, FormatNumber(level->medalBronze, true)), 17, 0);
+                             FormatLocString(StringId::ChallengeFirstMedal, FormatNumber(level->medalBronze, true)), 17, 0);
         }
     }
 }
 
 void ModeScreen::DrawRelaxPage(Graphics& g)
 {
-    DrawTitle(g, RelaxSignString, IMAGE_MODE_RELAX, IMAGE_MODE_RELAX_ON, 194, 16, IMAGE_MODE_RELAXMODE_ON, 394, 16);
+    DrawTitle(g, StringId::RelaxSign, IMAGE_MODE_RELAX, IMAGE_MODE_RELAX_ON, 194, 16, IMAGE_MODE_RELAXMODE_ON, 394, 16);
     if (IMAGE_MODE_CHECKER_SEPARATOR != nullptr)
         g.DrawImage(IMAGE_MODE_CHECKER_SEPARATOR, 43, 208);
     if (Font* font = FONT_LABEL) {
         g.SetFont(font);
         g.SetColor(RelaxTextColour);
-        g.DrawString(FormatLocString(RelaxMoneyString, FormatNumber(ShownRelaxMoney(), true)), 100, 195);
-        g.DrawString(FormatLocString(RelaxServedString, FormatNumber(profile->GetRelaxServedTotal(), false)), 500, 195);
+        g.DrawString(FormatLocString(StringId::RelaxMoneyTotal, FormatNumber(ShownRelaxMoney(), true)), 100, 195);
+        g.DrawString(FormatLocString(StringId::RelaxServedTotal, FormatNumber(profile->GetRelaxServedTotal(), false)),
+                     500, 195);
     }
     if (IMAGE_MODE_SERVED_ICON_BIG != nullptr)
         g.DrawImage(IMAGE_MODE_SERVED_ICON_BIG, 495 - IMAGE_MODE_SERVED_ICON_BIG->GetWidth(), 175);
@@ -392,8 +386,8 @@ void ModeScreen::DrawRelaxPage(Graphics& g)
             g.SetFont(font);
             g.SetColor(Color(255, 255, 255));
             const int32_t headY = restaurantBoxes.front()->y - 15;
-            g.DrawString(GetLocString(RestaurantHeadString), restaurantBoxes.front()->x, headY);
-            g.DrawString(GetLocString(OptionHeadString), optionBoxes.front()->x, headY);
+            g.DrawString(GetLocString(StringId::RelaxHeadRestaurant), restaurantBoxes.front()->x, headY);
+            g.DrawString(GetLocString(StringId::RelaxHeadMeal), optionBoxes.front()->x, headY);
         }
     }
     if (IMAGE_MODE_RELAX_PANEL != nullptr)
@@ -423,7 +417,7 @@ void ModeScreen::DrawBadgePanel(Graphics& g)
     const bool tall = badge.Get() != nullptr && badge->GetImageHeight() > 100;
     g.SetColor(RelaxTextColour);
     const int32_t headingY = PanelTop + 22 + small->GetAscent() - (tall ? 5 : 0);
-    DrawCentred(g, small, GetLocString(BadgePanelString), PanelX, headingY);
+    DrawCentred(g, small, GetLocString(StringId::BadgePanel), PanelX, headingY);
     if (badge.Get() == nullptr)
         return;
     // The badge and its label centred between the heading and the next-badge lines.
@@ -439,12 +433,12 @@ void ModeScreen::DrawBadgePanel(Graphics& g)
     badge->Draw(g, PanelX, top, top + image);
     g.SetColor(RelaxTextColour);
     if (badge->nextThreshold != 0) {
-        DrawCentred(g, medium, GetLocString(NextBadgeString), PanelX, NextLineY);
-        const DualString amount = badge->nextThreshold > 1000000 ? GetLocString(FortuneString)
+        DrawCentred(g, medium, GetLocString(StringId::BadgeNext), PanelX, NextLineY);
+        const DualString amount = badge->nextThreshold > 1000000 ? GetLocString(StringId::BadgeFortune)
                                                                  : FormatNumber(badge->nextThreshold, true);
         DrawCentred(g, medium, amount, PanelX, NextLineY + medium->GetHeight());
     } else {
-        DrawCentred(g, medium, GetLocString(EveryBadgeString), PanelX, NextLineY);
+        DrawCentred(g, medium, GetLocString(StringId::BadgeAll), PanelX, NextLineY);
     }
 }
 
@@ -536,7 +530,7 @@ ModeIntroDialog::ModeIntroDialog(const LevelDef& levelDef, int32_t restaurant)
 {
     if (restaurant >= 0) {
         if (yesButton != nullptr)
-            yesButton->label = GetLocString(TilePlayString);
+            yesButton->label = GetLocString(StringId::ChallengePlay);
         footerText = DualString();
     }
     Layout();
@@ -546,13 +540,13 @@ void ModeIntroDialog::Layout()
 {
     const DualString name = GetModeRankName(level.numberInStage - 1);
     if (relax) {
-        headerText = FormatLocString(588, name);
-        bodyText = FormatLocString(589, name);
-        bodyText.Append(GetLocString(590));
+        headerText = FormatLocString(StringId::RelaxTitle, name);
+        bodyText = FormatLocString(StringId::RelaxText, name);
+        bodyText.Append(GetLocString(StringId::RelaxMore));
     } else {
-        headerText = FormatLocString(585, name);
-        bodyText = FormatLocString(586, name);
-        bodyText.Append(GetLocString(587));
+        headerText = FormatLocString(StringId::ChallengeTitle, name);
+        bodyText = FormatLocString(StringId::ChallengeText, name);
+        bodyText.Append(GetLocString(StringId::ChallengeMore));
     }
     int32_t dialogWidth = 575;
     if (headerFont != nullptr)
@@ -585,8 +579,7 @@ void ModeIntroDialog::Draw(Graphics& g)
         return;
     if (!relax) {
         Image* medals[] = { IMAGE_LS_CHALLENGE_GOLD, IMAGE_LS_CHALLENGE_SILVER, IMAGE_LS_CHALLENGE_BRONZE };
-        // The data set names its medal rows gold, silver, bronze from 593 on.
-        const int32_t names[] = { 593, 594, 595 };
+        const int32_t names[] = { StringId::MedalRowGold, StringId::MedalRowSilver, StringId::MedalRowBronze };
         const int32_t thresholds[] = { level.medalGold, level.medalSilver, level.medalBronze };
         Font* font = linesFont != nullptr ? linesFont.get() : FONT_SMALL;
         // The rows start below the texts; each is as tall as its medal.
@@ -597,7 +590,7 @@ void ModeIntroDialog::Draw(Graphics& g)
                 g.DrawImage(medals[i], width / 2 - 65 - medals[i]->GetWidth() / 2, rowTop);
             DualString text = GetLocString(names[i]);
             text.Append("\n");
-            text.Append(FormatLocString(596, FormatNumber(thresholds[i], true)));
+            text.Append(FormatLocString(StringId::MedalRowAt, FormatNumber(thresholds[i], true)));
             int32_t rowHeight = 40;
             if (font != nullptr) {
                 g.SetFont(font);
@@ -620,11 +613,11 @@ void ModeIntroDialog::Draw(Graphics& g)
     if (Font* font = FONT_SMALL) {
         g.SetFont(font);
         g.SetColor(Color(0x49, 0x47, 0x44));
-        g.DrawString(FormatLocString(591, FormatNumber(moneyLevel, true)), width / 2 + 2,
+        g.DrawString(FormatLocString(StringId::RelaxMoneyPowerup, FormatNumber(moneyLevel, true)), width / 2 + 2,
                      (money != nullptr ? money->GetCelHeight() : 16) + top - 2);
         if (IMAGE_PERFECT_TINY != nullptr) {
             g.DrawImage(IMAGE_PERFECT_TINY, width / 2 - IMAGE_PERFECT_TINY->GetWidth() - 2, top + 30);
-            g.DrawString(GetLocString(592), width / 2 + 2, IMAGE_PERFECT_TINY->GetHeight() + top + 20);
+            g.DrawString(GetLocString(StringId::RelaxRound), width / 2 + 2, IMAGE_PERFECT_TINY->GetHeight() + top + 20);
         }
     }
 }

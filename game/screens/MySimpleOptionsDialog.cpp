@@ -22,12 +22,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t TitleString = 618;
-constexpr int32_t RecipeBookString = 632;
-constexpr int32_t JukeboxString = 633;
-constexpr int32_t LeaveLevelString = 634;
-constexpr int32_t EndRunString = 635;
-constexpr int32_t StretchString = 636;
 constexpr int32_t InGameHeight = 580;
 constexpr int32_t MenuHeight = 540;
 constexpr int32_t Prefers3DHeightCut = 30;
@@ -53,7 +47,7 @@ MyApp* Game()
 MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
     : SimpleOptionsDialog(id, mode >= 0)
 {
-    const int32_t minWidth = GetLocStringAttrInt(TitleString, "dlgwidth", 365);
+    const int32_t minWidth = GetLocStringAttrInt(StringId::OptionsTitle, "dlgwidth", 365);
     height = mode >= 0 ? InGameHeight : MenuHeight;
     // A display that prefers its 3D device always uses it: there is nothing to choose.
     if (gVornApp != nullptr && gVornApp->display != nullptr && gVornApp->display->PrefersHardware3D()) {
@@ -63,17 +57,18 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int32_t mode)
     testSoundId = SOUND_POWERUP;
     creditsButton->visible = mode < 0;
     helpButton->visible = true;
-    recipeBookButton.reset(skin->MakeButton(RecipeBookId, this, GetLocString(RecipeBookString), nullptr));
+    recipeBookButton.reset(skin->MakeButton(RecipeBookId, this, GetLocString(StringId::OptionsRecipeBook), nullptr));
     AddWidget(recipeBookButton.get());
-    jukeboxButton.reset(skin->MakeButton(JukeboxId, this, GetLocString(JukeboxString), nullptr));
+    jukeboxButton.reset(skin->MakeButton(JukeboxId, this, GetLocString(StringId::OptionsJukebox), nullptr));
     AddWidget(jukeboxButton.get());
-    stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StretchString), StretchBoxId, this));
+    stretchCheckbox.reset(skin->MakeCheckbox(GetLocString(StringId::OptionsStretch), StretchBoxId, this));
     AddWidget(stretchCheckbox.get());
-    UpdateStretchBox();
+    UpdateStretchBox(false);
     if (mode >= 0) {
         const bool run = mode == ChallengeMode || mode == RelaxMode;
         levelButton.reset(skin->MakeButton(run ? EndRunId : LeaveLevelId, this,
-                                           GetLocString(run ? EndRunString : LeaveLevelString), nullptr));
+                                           GetLocString(run ? StringId::OptionsEndRun : StringId::OptionsRestartLevel),
+                                           nullptr));
         AddWidget(levelButton.get());
     }
     // The recipe book and the jukebox share a row, as do help and credits.
@@ -94,10 +89,17 @@ MySimpleOptionsDialog::~MySimpleOptionsDialog()
     RemoveAllWidgets(false, false);
 }
 
-void MySimpleOptionsDialog::UpdateStretchBox()
+void MySimpleOptionsDialog::UpdateStretchBox(bool layOut)
 {
     stretchCheckbox->checked = AppDisplayFlagsTest();
-    stretchCheckbox->SetVisible(fullScreenCheckbox->checked && threeDCheckbox->checked);
+    const bool shown = fullScreenCheckbox->checked && threeDCheckbox->checked;
+    if (shown == stretchCheckbox->visible)
+        return;
+    stretchCheckbox->SetVisible(shown);
+    // A box that comes or goes moves the rows below it: the dialog is laid out again (while it is
+    // made, its opener lays it out).
+    if (layOut)
+        Resize(x, y, width, height);
 }
 
 void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
@@ -201,7 +203,7 @@ void MySimpleOptionsDialog::CheckboxChecked(int id, bool checked)
             gVornApp->wsStretch = checked;
         return;
     }
-    UpdateStretchBox();
+    UpdateStretchBox(true);
 }
 
 } // namespace Vorn

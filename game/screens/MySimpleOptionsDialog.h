@@ -26,8 +26,9 @@ public:
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
     void ButtonDepress(int id) override;
     void CheckboxChecked(int id, bool checked) override;
-    // The stretch box shows only while full screen and 3D are both ticked.
-    void UpdateStretchBox();
+    // Shows the wide-screen box only with full screen and 3D ticked; with layOut the rows move to
+    // make room for it or close up.
+    void UpdateStretchBox(bool layOut);
     // The current player's recipe book over the options; nothing without a player.
     void ShowRecipeBook();
 

@@ -15,16 +15,13 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t BookTitleString = 134;
-constexpr int32_t HeadingString = 143;
-constexpr int32_t HeadingNameString = 356;
 constexpr int32_t IndexPageTop = 105;
 // The index pages end this far above the arrows.
 constexpr int32_t IndexPageGap = 5;
 
 DualString EntryName(const MenuItemInfo& entry)
 {
-    return entry.stringId == HeadingNameString ? GetLocString(HeadingString) : entry.title;
+    return entry.stringId == StringId::Menu356 ? GetLocString(StringId::RecipeCerealHeading) : entry.title;
 }
 
 const MenuItemInfo* RecipeEntryAt(int32_t catalogueIndex)
@@ -37,7 +34,7 @@ const MenuItemInfo* RecipeEntryAt(int32_t catalogueIndex)
 
 bool TutorialDialog::ShowRecipeBook(QuorvaneProfile* profile)
 {
-    headerText = GetLocString(BookTitleString);
+    headerText = GetLocString(StringId::RecipeBookTitle);
     bookMode = true;
     bookPosition = 0;
     if (!BuildRecipeList(profile))

@@ -17,7 +17,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t TitleString = 139;
 constexpr int32_t IndexPageCount = 2;
 constexpr uint32_t LinkColour = 0xAB4D0F;
 constexpr uint32_t LinkHoverColour = 0x000080;
@@ -115,7 +114,7 @@ void RecipeIndex::Draw(Graphics& g)
     if (FONT_LABEL != nullptr) {
         g.SetFont(FONT_LABEL);
         g.SetColor(Color(TitleColour));
-        const DualString title = FormatLocString(TitleString, DualString(std::to_string(pageNumber)),
+        const DualString title = FormatLocString(StringId::RecipeIndexTitle, DualString(std::to_string(pageNumber)),
                                                  DualString(std::to_string(IndexPageCount)));
         g.DrawString(title, (width - FONT_LABEL->StringWidth(title)) / 2, TitleBaseline);
     }

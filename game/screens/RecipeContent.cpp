@@ -17,8 +17,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t SamplerName = 250;
-constexpr int32_t JamName = 378;
 // The shakes' entry is the one that brings the shake rule (its extra code), whatever its menu group.
 constexpr int32_t ShakeCode = 18;
 constexpr int32_t VegetableCategory = 24;
@@ -75,11 +73,11 @@ MachineKind PouringStation(int32_t type)
 
 bool TutorialDialog::AddRecipeContent(const MenuItemInfo& entry)
 {
-    if (entry.stringId == SamplerName) {
+    if (entry.stringId == StringId::Menu250) {
         AddSamplerRecipe(entry);
         return true;
     }
-    if (entry.stringId == JamName) {
+    if (entry.stringId == StringId::Menu378) {
         AddJamRecipe(entry);
         return true;
     }

@@ -33,10 +33,6 @@ constexpr int32_t SkipLinkId = 0;
 constexpr int32_t BackButtonId = 0;
 constexpr int32_t NextButtonId = 1;
 constexpr int32_t FooterButtonId = 1000;
-constexpr int32_t HeaderString = 1636;
-constexpr int32_t FooterString = 1634;
-constexpr int32_t FooterStringMany = 1635;
-constexpr int32_t SkipString = 1637;
 constexpr int32_t ArrowMinWidth = 150;
 constexpr int32_t FooterButtonWidth = 165;
 constexpr int32_t LastChapter = 8;
@@ -153,7 +149,8 @@ StoryBubble::StoryBubble(const StoryElement& entry)
 }
 
 StoryDialog::StoryDialog(MyApp& application, bool replay)
-    : SimpleDialog(DialogId, false, GetLocString(HeaderString), DualString(""), GetLocString(FooterString), 3)
+    : SimpleDialog(DialogId, false, GetLocString(StringId::StoryTitle), DualString(""),
+                   GetLocString(StringId::StoryContinue), 3)
     , app(application)
     , isReplay(replay)
     , nextButton(MakeArrowButton(NextButtonId, this, false))
@@ -225,7 +222,7 @@ void StoryDialog::SetPanel(int32_t newChapter, int32_t newPanel)
                 bubbles.emplace_back(*entry);
         }
         if (yesButton != nullptr)
-            yesButton->label = GetLocString(panelCount > 1 ? FooterStringMany : FooterString);
+            yesButton->label = GetLocString(panelCount > 1 ? StringId::StoryNext : StringId::StoryContinue);
     }
     // A picture may have taken long to load; that is no time for the game to catch up on.
     app.ResetUpdateTimer(false);
@@ -481,7 +478,7 @@ StoryScreen::StoryScreen(MyApp& application, int32_t storyChapter, bool replay)
     if (QuorvaneProfile* profile = app.GetCurrentProfile())
         profile->SetStoryFlag(false);
     skipLink = std::make_unique<HyperlinkWidget>(SkipLinkId, this);
-    skipLink->label = GetLocString(SkipString);
+    skipLink->label = GetLocString(StringId::StorySkip);
     skipLink->SetFont(FONT_MEDIUM);
     skipLink->color = Color(0xFFFFFF);
     skipLink->overColor = Color(0x88FF88);

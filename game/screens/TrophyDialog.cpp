@@ -24,22 +24,6 @@ std::string TrophyPictureServer;
 
 namespace {
 
-namespace Text {
-constexpr int32_t Header = 710;
-constexpr int32_t Footer = 711;
-constexpr int32_t TitleSection = 712;
-constexpr int32_t TitleBefore = 713;
-constexpr int32_t TitleNow = 714;
-constexpr int32_t TopTitle = 715;
-constexpr int32_t Score = 716;
-constexpr int32_t NextTitle = 717;
-constexpr int32_t OneTrophy = 718;
-constexpr int32_t ManyTrophies = 719;
-constexpr int32_t KeepPlaying = 720;
-constexpr int32_t SingleHeader = 1820;
-constexpr int32_t SingleTrophy = 1821;
-} // namespace Text
-
 constexpr int OneFooterButton = 3;
 constexpr int SharedButton = 1001;
 constexpr int32_t ScreenWidth = 800;
@@ -64,8 +48,9 @@ int32_t SpacingFor(int32_t shown)
 
 TrophyDialog::TrophyDialog(bool expertTitles, int32_t shownScore, TrophyMgr& trophyMgr, int32_t displayMode,
                            int32_t trophyIndex)
-    : SimpleDialog(DialogId, true, GetLocString(trophyIndex >= 0 ? Text::SingleHeader : Text::Header), DualString(),
-                   GetLocString(Text::Footer), OneFooterButton)
+    : SimpleDialog(DialogId, true,
+                   GetLocString(trophyIndex >= 0 ? StringId::TrophySingleTitle : StringId::TrophyDialogTitle),
+                   DualString(), GetLocString(StringId::TrophyDialogOk), OneFooterButton)
     , expertTable(expertTitles)
     , cheatDisplayMode(displayMode)
     , score(shownScore)
@@ -150,7 +135,7 @@ void TrophyDialog::DrawTitleSection(Graphics& g)
         return;
     g.SetFont(label);
     yCursor += label->GetHeight();
-    WriteCenteredLine(g, yCursor, GetLocString(Text::TitleSection));
+    WriteCenteredLine(g, yCursor, GetLocString(StringId::TrophyDialogTitles));
     const int32_t row1 = yCursor + 30;
     const int32_t row2 = yCursor + 55;
     yCursor = row2;
@@ -159,11 +144,11 @@ void TrophyDialog::DrawTitleSection(Graphics& g)
     int32_t nextThreshold = -1;
     DualString lowerTitle;
     const DualString title = GetScoreRank(expertTable, score, &nextThreshold, &lowerTitle);
-    g.DrawString(FormatLocString(Text::TitleBefore, lowerTitle), 60, row1);
-    g.DrawString(FormatLocString(Text::TitleNow, title), 60, row2);
-    g.DrawString(FormatLocString(Text::Score, FormatNumber(score, true)), valueColumn, row1);
-    g.DrawString(nextThreshold < 1 ? GetLocString(Text::TopTitle)
-                                   : FormatLocString(Text::NextTitle, FormatNumber(nextThreshold, true)),
+    g.DrawString(FormatLocString(StringId::TrophyDialogBefore, lowerTitle), 60, row1);
+    g.DrawString(FormatLocString(StringId::TrophyDialogNow, title), 60, row2);
+    g.DrawString(FormatLocString(StringId::TrophyDialogScore, FormatNumber(score, true)), valueColumn, row1);
+    g.DrawString(nextThreshold < 1 ? GetLocString(StringId::TrophyDialogTop)
+                                   : FormatLocString(StringId::TrophyDialogNext, FormatNumber(nextThreshold, true)),
                  valueColumn, row2);
     yCursor += 10;
     DrawDivider(g);
@@ -180,7 +165,9 @@ void TrophyDialog::DrawTrophySection(Graphics& g)
     g.SetFont(label);
     g.SetColor(HeadingColour);
     yCursor += label->GetHeight();
-    const int32_t heading = singleTrophy >= 0 ? Text::SingleTrophy : shown == 1 ? Text::OneTrophy : Text::ManyTrophies;
+    const int32_t heading = singleTrophy >= 0 ? StringId::TrophySingle
+                            : shown == 1      ? StringId::TrophyDialogOne
+                                              : StringId::TrophyDialogMany;
     WriteCenteredLine(g, yCursor, GetLocString(heading));
     yCursor += 10;
     for (int32_t i = 0; i < shown; ++i) {
@@ -199,7 +186,7 @@ void TrophyDialog::DrawTrophySection(Graphics& g)
     yCursor += 230;
     g.SetFont(label);
     g.SetColor(HeadingColour);
-    WriteCenteredLine(g, yCursor, GetLocString(Text::KeepPlaying));
+    WriteCenteredLine(g, yCursor, GetLocString(StringId::TrophyDialogMore));
     yCursor += 10;
     DrawDivider(g);
 }

@@ -11,6 +11,8 @@
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/widgets/DialogButton.h"
@@ -21,15 +23,8 @@ namespace Vorn {
 
 namespace {
 
-constexpr int32_t HeaderString = 133;
-constexpr int32_t OkString = 135;
-constexpr int32_t BackString = 136;
-constexpr int32_t HeadingString = 143;
-constexpr int32_t CloseString = 137;
-constexpr int32_t IndexString = 140;
 constexpr int32_t BookButtonMargin = 50;
 constexpr int32_t BookButtonMinWidth = 120;
-constexpr int32_t HeadingNameString = 356;
 constexpr int32_t PageBrown = 0xAB4D0F;
 constexpr int32_t HeadingColour = 0x401500;
 constexpr float ItemScale = 1.25f;
@@ -46,13 +41,30 @@ Color UnpackColour(int32_t packed)
 
 // Where an element draws on the page: a machine also draws the base it stands on (the oven's
 // tray), which its own rectangle leaves out.
-Rect DrawnRect(const Element& element)
+Rect DrawnRect(Element& element)
 {
     Rect rect;
     element.GetScaledRect(rect);
     const auto* machine = dynamic_cast<const FillingStation*>(&element);
     if (machine != nullptr && machine->basePicture && machine->basePicture->image != nullptr && element.scale == 1.0f)
         machine->basePicture->GetBounds(rect);
+    // A pot's or a soup's steam rises above it, over whatever stands above the row: the row makes
+    // room for all that a picture draws.
+    if (dynamic_cast<const Element_Text*>(&element) == nullptr) {
+        CalcBoundsImageEx bounds;
+        // Measuring is no play: the game's random sequence stays as it was.
+        const TwisterRandom randomBefore = GlobalRand;
+        element.DrawScaled(bounds.GetGraphics());
+        GlobalRand = randomBefore;
+        if (bounds.HasBounds()) {
+            const Rect drawn = bounds.GetBoundsRect();
+            const int32_t left = std::min(rect.x, drawn.x);
+            const int32_t top = std::min(rect.y, drawn.y);
+            const int32_t right = std::max(rect.x + rect.width, drawn.x + drawn.width);
+            const int32_t bottom = std::max(rect.y + rect.height, drawn.y + drawn.height);
+            rect = Rect(left, top, right - left, bottom - top);
+        }
+    }
     return rect;
 }
 
@@ -123,20 +135,20 @@ void Element_Text::MoveTo(float newX, float newY)
 }
 
 TutorialDialog::TutorialDialog(bool twoButtons)
-    : SimpleDialog(DialogId, true, GetLocString(HeaderString), DualString(), DualString(), twoButtons ? 2 : 3)
+    : SimpleDialog(DialogId, true, GetLocString(StringId::RecipeTitle), DualString(), DualString(), twoButtons ? 2 : 3)
 {
     Resize(x, y, 300, 300);
     if (yesButton != nullptr)
-        yesButton->label = GetLocString(OkString);
+        yesButton->label = GetLocString(StringId::RecipeOk);
     if (twoButtons && noButton != nullptr)
-        noButton->label = GetLocString(BackString);
+        noButton->label = GetLocString(StringId::RecipeBack);
     leftArrow.reset(MakeArrowButton(LeftArrowId, this, true));
     rightArrow.reset(MakeArrowButton(RightArrowId, this, false));
     const int32_t arrowWidth = std::max(leftArrow->width, rightArrow->width);
     leftArrow->Resize(leftArrow->x, leftArrow->y, arrowWidth, leftArrow->height);
     rightArrow->Resize(rightArrow->x, rightArrow->y, arrowWidth, rightArrow->height);
-    indexButton.reset(MakeSkinButton(IndexButtonId, this, GetLocString(IndexString)));
-    closeButton.reset(MakeSkinButton(CloseButtonId, this, GetLocString(CloseString)));
+    indexButton.reset(MakeSkinButton(IndexButtonId, this, GetLocString(StringId::RecipeToIndex)));
+    closeButton.reset(MakeSkinButton(CloseButtonId, this, GetLocString(StringId::RecipeClose)));
     const int32_t closeWidth =
         std::max(std::max(indexButton->GetLabelWidth(), closeButton->GetLabelWidth()) + BookButtonMargin, BookButtonMinWidth);
     closeButton->Resize(closeButton->x, closeButton->y, closeWidth, closeButton->height);
@@ -166,7 +178,8 @@ void TutorialDialog::ShowRecipe(const MenuItemInfo& entry)
 {
     ClearRows();
     if (bookMode) {
-        AddSymbol(entry.stringId == HeadingNameString ? GetLocString(HeadingString) : entry.title, HeadingColour);
+        AddSymbol(entry.stringId == StringId::Menu356 ? GetLocString(StringId::RecipeCerealHeading) : entry.title,
+                  HeadingColour);
         NewRow();
     }
     currentIndex = entry.index;
@@ -306,19 +319,26 @@ void TutorialDialog::Draw(Graphics& g)
     SimpleDialog::Draw(g);
     if (cachedImage != nullptr && (zoomState != 0 || slideDirection != 0))
         return;
-    int32_t rowY = bookMode ? BookPageTop : PageTop;
-    for (Row& row : rows) {
-        const int32_t rowX = (width - row.width) / 2;
-        g.Translate(rowX, rowY);
-        for (RefPtr<Element>& element : row.elements) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Point origin = GetRowOrigin(index);
+        g.Translate(origin.x, origin.y);
+        for (RefPtr<Element>& element : rows[index].elements) {
             const bool highlight = HighlightEnabled;
             HighlightEnabled = false;
             element->DrawScaled(g);
             HighlightEnabled = highlight;
         }
-        g.Translate(-rowX, -rowY);
-        rowY += row.spacing + row.height;
+        g.Translate(-origin.x, -origin.y);
     }
+}
+
+Point TutorialDialog::GetRowOrigin(size_t index) const
+{
+    int32_t rowY = bookMode ? BookPageTop : PageTop;
+    for (size_t i = 0; i < index && i < rows.size(); ++i)
+        rowY += rows[i].spacing + rows[i].height;
+    const int32_t rowWidth = index < rows.size() ? rows[index].width : 0;
+    return Point((width - rowWidth) / 2, rowY);
 }
 
 void TutorialDialog::Resize(int newX, int newY, int newWidth, int newHeight)

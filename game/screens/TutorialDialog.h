@@ -81,7 +81,7 @@ public:
     // colour -1: the page's brown; font null: FONT_SMALL.
     void AddText(const DualString& text, bool isParagraph, int32_t colour = -1, Font* font = nullptr);
     void AddSymbol(const DualString& text, int32_t colour);
-    // Up to five types combined in order; the list ends at 153.
+    // Up to five types combined in order; the list ends at ItemTypeNone.
     void AddItem(int32_t type1, int32_t type2 = ItemTypeNone, int32_t type3 = ItemTypeNone,
                  int32_t type4 = ItemTypeNone, int32_t type5 = ItemTypeNone);
     void AddStation(MachineKind kind);
@@ -125,6 +125,9 @@ public:
     void ButtonDepress(int id) override;
 
     const std::vector<Row>& GetRows() const { return rows; }
+    // Where the row's elements are drawn from, in the dialog's coordinates: rows stand centred,
+    // one below the other with their spacing.
+    Point GetRowOrigin(size_t index) const;
     int32_t GetPageHeight() const { return pageHeight; }
 
     const std::vector<RecipeEntry>& GetRecipeList() const { return recipeList; }

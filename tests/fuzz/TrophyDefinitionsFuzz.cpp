@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t FirstTrophyString = 778;
 
 std::map<int32_t, std::string> Entries(const uint8_t* data, size_t size)
 {
@@ -34,7 +33,7 @@ std::map<int32_t, std::string> Entries(const uint8_t* data, size_t size)
             ++end;
         if (end - start >= 2) {
             const int32_t pick = data[start] | (data[start + 1] << 8);
-            const int32_t id = FirstTrophyString + pick % (Vorn::test::TrophyTableEnd - FirstTrophyString);
+            const int32_t id = Vorn::StringId::Trophy778 + pick % (Vorn::test::TrophyTableEnd - Vorn::StringId::Trophy778);
             entries[id] = "<String id=\"s" + std::to_string(id) + "\"" +
                           std::string(reinterpret_cast<const char*>(data + start + 2), end - start - 2) + "</String>\n";
         }

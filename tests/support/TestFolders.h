@@ -53,8 +53,16 @@ public:
 // The whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path)
 {
+    // Block by block to the end: a character at a time is slow in the sanitized build, and the
+    // save-safety tests read megabytes; a FIFO has no size to ask for beforehand.
     std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file)
+        return std::string();
+    std::string bytes;
+    char block[65536];
+    while (file.read(block, sizeof block) || file.gcount() > 0)
+        bytes.append(block, static_cast<size_t>(file.gcount()));
+    return bytes;
 }
 
 // Sets (or, with a null value, removes) an environment variable for the life of the object,

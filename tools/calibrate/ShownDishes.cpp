@@ -151,7 +151,7 @@ int32_t ServedEntries(const Board& board)
 std::set<std::string> PlayLesson(Board& board, std::string& error)
 {
     std::set<std::string> shown;
-    TutorialMgr2* tutorial = board.GetTutorial();
+    TutorialMgr2* tutorial = TutorialOf(board);
     if (tutorial == nullptr || !tutorial->IsActive())
         return shown;
     const RunningBoard running(board);

@@ -69,36 +69,6 @@ void BreadedFillet(Canvas& c, float w, float h)
     });
 }
 
-void Wavy(Canvas& c, float w, float h, const Paint& fill)
-{
-    std::vector<Vec> outline;
-    for (int i = 0; i <= 12; ++i)
-        outline.push_back({3.0f + (w - 6.0f) * static_cast<float>(i) / 12.0f, 3.0f + (i % 2 == 0 ? 0.0f : 3.0f)});
-    for (int i = 12; i >= 0; --i)
-        outline.push_back({3.0f + (w - 6.0f) * static_cast<float>(i) / 12.0f, h - 3.0f - (i % 2 == 0 ? 0.0f : 2.5f)});
-    c.Styled(Polygon(outline), fill, 2.0f);
-}
-
-void Cheese(Canvas& c, float w, float h, bool melted)
-{
-    std::vector<Vec> outline = {{3, 3}, {w - 3, 3}, {w - 3, h * 0.5f}};
-    if (melted) {
-        outline.insert(outline.end(), {{w * 0.8f, h * 0.55f}, {w * 0.75f, h - 3}, {w * 0.68f, h * 0.55f}, {w * 0.35f, h * 0.55f},
-                                       {w * 0.3f, h - 3}, {w * 0.24f, h * 0.55f}});
-    } else {
-        outline.insert(outline.end(), {{w * 0.9f, h - 3}, {w * 0.8f, h * 0.5f}, {w * 0.2f, h * 0.5f}, {w * 0.1f, h - 3}});
-    }
-    outline.push_back({3, h * 0.5f});
-    c.Styled(Polygon(outline), Palette::Cheese, 2.0f);
-}
-
-void TomatoSlice(Canvas& c, float w, float h)
-{
-    c.Styled(Ellipse(w / 2, h / 2, w / 2 - 2.5f, h / 2 - 2.5f), Palette::Tomato, 2.0f, false);
-    for (const float x : {0.3f, 0.5f, 0.7f})
-        c.Fill(Ellipse(w * x, h / 2, 3, 1.6f), Palette::Tomato.Lighter(0.25f));
-}
-
 void Bacon(Canvas& c, float w, float h)
 {
     std::vector<Vec> top;
@@ -113,6 +83,62 @@ void Bacon(Canvas& c, float w, float h)
         outline.push_back({outline[static_cast<size_t>(i)].x, outline[static_cast<size_t>(i)].y + h * 0.6f});
     c.Styled(Polygon(outline), Palette::Bacon, 2.0f, false);
     c.Fill(Polyline(top, h * 0.07f + 0.6f), Palette::BaconFat);
+}
+
+// The fillings of a burger are wider than its buns and each shows a band of its own under the
+// next, so that a stack tells every layer at a glance: the patty a dark round, the cheese a yellow
+// slice with its corners hanging down, the lettuce a ruffled green frill, the tomato two red rounds.
+void Patty(Canvas& c, float w, float h, const Paint& fill)
+{
+    const ShapeRef body = RoundRect(2.5f, 2.5f, w - 5, h - 5, (h - 5) / 2);
+    c.Styled(body, fill, 2.0f);
+    // Char marks along the top face.
+    for (int i = 0; i < 5; ++i) {
+        const float x = w * (0.2f + 0.15f * static_cast<float>(i));
+        c.Fill(Intersect(Grow(body, -2.0f), Capsule(x - 3, h * 0.45f, x + 3, h * 0.45f, 0.9f)), fill.Darker(0.25f));
+    }
+}
+
+void CheeseSlice(Canvas& c, float w, float h, bool melted)
+{
+    std::vector<Vec> outline = {{3, 3}, {w - 3, 3}};
+    if (melted) {
+        // Runs of melted cheese down the sides of what it lies on.
+        for (const float x : {0.9f, 0.72f, 0.5f, 0.28f, 0.1f}) {
+            outline.push_back({w * x + 3, h * 0.45f});
+            outline.push_back({w * x + 1.5f, h - 3});
+            outline.push_back({w * x - 1.5f, h - 3});
+            outline.push_back({w * x - 3, h * 0.45f});
+        }
+    } else {
+        // A square slice seen from the side: its corners hang over the edge.
+        outline.insert(outline.end(), {{w - 2.5f, h - 2.5f}, {w - 15, h * 0.62f}, {15, h * 0.62f}, {2.5f, h - 2.5f}});
+    }
+    c.Styled(Polygon(outline), Palette::Cheese, 2.0f);
+}
+
+void LettuceLeaf(Canvas& c, float w, float h)
+{
+    // A ruffled frill: a band along the top, scalloped below.
+    std::vector<ShapeRef> parts = {RoundRect(3, 3, w - 6, h * 0.45f, 2)};
+    const int count = static_cast<int>((w - 6) / 8.0f);
+    for (int i = 0; i <= count; ++i) {
+        const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / static_cast<float>(count);
+        parts.push_back(Circle(x, h * 0.55f, std::min(4.5f, h * 0.5f - 2.5f)));
+    }
+    const ShapeRef frill = Union(parts);
+    c.Styled(frill, Palette::Lettuce, 2.0f);
+    c.Fill(Intersect(Grow(frill, -2.0f), Capsule(6, h * 0.38f, w - 6, h * 0.38f, 0.7f)), Palette::Lettuce.Lighter(0.22f));
+}
+
+void TomatoSlices(Canvas& c, float w, float h)
+{
+    for (const float x : {0.27f, 0.73f}) {
+        const ShapeRef slice = Ellipse(w * x, h / 2, w * 0.25f - 1, h / 2 - 2.5f);
+        c.Styled(slice, Palette::Tomato, 2.0f, false);
+        for (const float dx : {-0.09f, 0.0f, 0.09f})
+            c.Fill(Ellipse(w * (x + dx), h / 2, 2.2f, 1.4f), Palette::Tomato.Lighter(0.28f));
+    }
 }
 
 // Onion rings seen from the side, their holes dark so that the layer stays solid to a click.
@@ -337,9 +363,11 @@ void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
         });
     c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
     if (jam) {
-        // Jam bursting out of the side where the donut was filled.
-        const ShapeRef blob = Union(Ellipse(w * 0.72f, h * 0.42f, 6.5f, 4.5f), Circle(w * 0.77f, h * 0.58f, 2.4f));
+        // Jam bursting out of the top where the donut was filled, running down its side.
+        const ShapeRef blob = Union({Ellipse(w * 0.66f, h * 0.38f, 10.0f, 6.0f), Circle(w * 0.78f, h * 0.6f, 3.2f),
+                                     Capsule(w * 0.56f, h * 0.45f, w * 0.54f, h * 0.68f, 2.4f)});
         c.Styled(blob, Palette::Cherry.Lighter(0.04f), 1.5f);
+        c.Fill(Ellipse(w * 0.62f, h * 0.32f, 3.5f, 1.5f), Palette::Cherry.Lighter(0.35f));
     }
 }
 
@@ -425,16 +453,17 @@ void Jar(Canvas& c, float w, float h, const Paint& contents, const Paint& lid, b
     }
 }
 
-void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed)
+// A lumpy round shape filling the picture but for the margin.
+void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed, float margin = 3.0f)
 {
     Random random(seed);
     std::vector<Vec> outline;
     for (int i = 0; i < 14; ++i) {
         const float a = static_cast<float>(i) * 2.0f * Pi / 14.0f;
         const float r = random.Range(0.85f, 1.0f);
-        outline.push_back({w / 2 + std::cos(a) * (w / 2 - 3) * r, h / 2 + std::sin(a) * (h / 2 - 3) * r});
+        outline.push_back({w / 2 + std::cos(a) * (w / 2 - margin) * r, h / 2 + std::sin(a) * (h / 2 - margin) * r});
     }
-    c.Styled(Polygon(outline), fill, 2.0f);
+    c.Styled(Polygon(outline), fill, margin > 2.0f ? 2.0f : 1.5f);
 }
 
 // A cooked shrimp curled into a C around (cx, cy), open to the right: a body thinning from the
@@ -565,19 +594,19 @@ const RecipeTable& Table()
     static const RecipeTable table = [] {
         RecipeTable t;
         t["IMAGE_FOOD_BottomBun"] = [] { return Food(60, 16, [](Canvas& c) { Bun(c, 60, 16, false, Palette::Bun); }); };
-        t["IMAGE_FOOD_TopBun"] = [] { return Food(60, 28, [](Canvas& c) { Bun(c, 60, 28, true, Palette::Bun); }); };
-        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(60, 14, [](Canvas& c) { Slab(c, 60, 14, Palette::Patty, 6); }); };
-        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(60, 14, [](Canvas& c) { BreadedFillet(c, 60, 14); }); };
-        t["IMAGE_FOOD_Cheese"] = [] { return Food(62, 14, [](Canvas& c) { Cheese(c, 62, 14, false); }); };
-        t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(62, 16, [](Canvas& c) { Cheese(c, 62, 16, true); }); };
-        t["IMAGE_FOOD_Lettuce"] = [] { return Food(64, 14, [](Canvas& c) { Wavy(c, 64, 14, Palette::Lettuce); }); };
-        t["IMAGE_FOOD_Tomato"] = [] { return Food(58, 12, [](Canvas& c) { TomatoSlice(c, 58, 12); }); };
+        t["IMAGE_FOOD_TopBun"] = [] { return Food(60, 24, [](Canvas& c) { Bun(c, 60, 24, true, Palette::Bun); }); };
+        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(66, 12, [](Canvas& c) { Patty(c, 66, 12, Palette::Patty); }); };
+        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(66, 12, [](Canvas& c) { BreadedFillet(c, 66, 12); }); };
+        t["IMAGE_FOOD_Cheese"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, false); }); };
+        t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, true); }); };
+        t["IMAGE_FOOD_Lettuce"] = [] { return Food(72, 12, [](Canvas& c) { LettuceLeaf(c, 72, 12); }); };
+        t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 12, [](Canvas& c) { TomatoSlices(c, 64, 12); }); };
         t["IMAGE_FOOD_TomatoConveyor"] = [] { return Food(40, 34, [](Canvas& c) {
             c.Styled(Ellipse(20, 19, 17, 13), Palette::Tomato, 2.0f);
             c.Styled(Star(20, 7, 7, 2.5f, 5), Palette::Lettuce, 1.0f, false);
         }); };
-        t["IMAGE_FOOD_Bacon"] = [] { return Food(60, 12, [](Canvas& c) { Bacon(c, 60, 12); }); };
-        t["IMAGE_FOOD_Bacon_Plate"] = [] { return Food(56, 20, [](Canvas& c) { Bacon(c, 56, 20); }); };
+        t["IMAGE_FOOD_Bacon"] = [] { return Food(70, 12, [](Canvas& c) { Bacon(c, 70, 12); }); };
+        t["IMAGE_FOOD_Bacon_Plate"] = [] { return Food(50, 20, [](Canvas& c) { Bacon(c, 50, 20); }); };
         t["IMAGE_FOOD_Onions"] = [] { return Food(56, 12, [](Canvas& c) { Rings(c, 56, 12, Palette::Onion, 3); }); };
         // The toppings in their own scoop, as the shelves offer them: a heap of pieces.
         struct Heaped {
@@ -620,15 +649,16 @@ const RecipeTable& Table()
             Piece piece;
         };
         const Layered layers[] = {
-            {"SaladCroutons", 50, 20, 6.5f, Chunks(Palette::Toast.Lighter(0.06f), 6.0f)},
-            {"SaladGreenPeppers", 50, 20, 7.6f, PepperRing(Palette::Pepper, 4.4f)},
+            // A salad's toppings lie in small groups on its lettuce, each on a place of its own.
+            {"SaladCroutons", 30, 16, 6.5f, Chunks(Palette::Toast.Lighter(0.06f), 6.0f)},
+            {"SaladGreenPeppers", 30, 16, 7.0f, PepperRing(Palette::Pepper, 4.2f)},
             {"SaladLettuce", 60, 24, 8.0f, Leaf(Palette::Lettuce, 6.5f)},
-            {"SaladMushrooms", 50, 20, 7.5f, MushroomSlice(Palette::Mushroom, 4.4f)},
-            {"SaladOlives", 50, 20, 6.5f, RingPiece(olive, 3.6f, Palette::Ink)},
-            {"SaladOnions", 50, 20, 7.0f, RingPiece(Palette::Onion, 4.2f, Palette::Onion.Darker(0.2f))},
-            {"SaladTomato", 50, 20, 7.0f, Round(Palette::Tomato, 4.0f)},
-            {"SaladBaconBits", 50, 20, 4.6f, Chunks(Palette::Bacon, 4.0f)},
-            {"SaladGreenOnions", 50, 20, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
+            {"SaladMushrooms", 30, 16, 7.0f, MushroomSlice(Palette::Mushroom, 4.2f)},
+            {"SaladOlives", 30, 16, 6.5f, RingPiece(olive, 3.6f, Palette::Ink)},
+            {"SaladOnions", 30, 16, 7.0f, RingPiece(Palette::Onion, 4.0f, Palette::Onion.Darker(0.2f))},
+            {"SaladTomato", 30, 16, 7.0f, Round(Palette::Tomato, 4.0f)},
+            {"SaladBaconBits", 30, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
+            {"SaladGreenOnions", 30, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
             {"BaconBits_Soup", 44, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
             {"GreenOnions_Soup", 44, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
             {"BaconBits_Potato", 36, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
@@ -648,7 +678,7 @@ const RecipeTable& Table()
         }
         for (const char* name : {"SaladCheese", "ShreddedCheese_Soup", "ShreddedCheese_Potato"}) {
             const std::string n = name;
-            const Size2 size = n == "SaladCheese" ? Size2 {50, 20} : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
+            const Size2 size = n == "SaladCheese" ? Size2 {30, 16} : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
             t["IMAGE_FOOD_" + n] = [n, size] { return Food(size.w, size.h, [n, size](Canvas& c) {
                 GratedCheese(c, CheesePatch(static_cast<float>(size.w), static_cast<float>(size.h)), n, 1.5f);
             }); };
@@ -765,14 +795,15 @@ const RecipeTable& Table()
             }); };
         }
         t["IMAGE_FOOD_EggFried"] = [] { return Food(46, 30, [](Canvas& c) { Egg(c, 46, 30); }); };
-        t["IMAGE_FOOD_EggFried_Plate"] = [] { return Food(46, 30, [](Canvas& c) { Egg(c, 46, 30); }); };
+        // On a plate the pieces are smaller, so that two eggs and a rasher lie side by side.
+        t["IMAGE_FOOD_EggFried_Plate"] = [] { return Food(38, 24, [](Canvas& c) { Egg(c, 38, 24); }); };
         t["IMAGE_FOOD_EggFried_Sandwich"] = [] { return Food(58, 12, [](Canvas& c) {
             Slab(c, 58, 12, Palette::White, 5);
             c.Fill(Ellipse(29, 6, 9, 2.5f), Palette::Cheese);
         }); };
         t["IMAGE_FOOD_SausageLink"] = [] { return Food(44, 18, [](Canvas& c) { Sausage(c, 44, 18, Palette::Patty.Lighter(0.1f)); }); };
         t["IMAGE_FOOD_SausagePatty"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
-        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
+        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(34, 22, [](Canvas& c) { Disc(c, 34, 22, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
         t["IMAGE_FOOD_SausagePatty_Sandwich"] = [] { return Food(56, 12, [](Canvas& c) { Slab(c, 56, 12, Palette::Patty.Lighter(0.1f), 5); }); };
         t["IMAGE_FOOD_HomeFries"] = [] { return Food(46, 30, [](Canvas& c) {
             const Piece potato = Chunks(Palette::Cheese.Mix(Palette::Toast, 0.55f), 6.5f);
@@ -808,8 +839,18 @@ const RecipeTable& Table()
             c.Styled(Union(Circle(14, 17, 10), Circle(26, 17, 10)), Palette::Bun, 2.0f);
         }); };
         t["IMAGE_FOOD_Cornbread"] = [] { return Food(44, 30, [](Canvas& c) {
-            c.Styled(Box(5, 9, 34, 16), Palette::Cheese.Darker(0.05f), 2.0f, false);
-            c.Styled(Polygon({{5, 9}, {12, 4}, {44 - 3, 4}, {39, 9}}), Palette::Cheese.Lighter(0.05f), 2.0f, false);
+            // A square of cornbread: a domed, cracked golden-brown crust over a coarse yellow
+            // crumb, and a pat of butter melting on top.
+            const ShapeRef side = RoundRect(4, 11, 33, 16, 3);
+            c.Styled(side, Palette::Cheese.Mix(Palette::Vanilla, 0.25f), 2.0f, false);
+            Scatter(c, "cornbread-crumb", 20.5f, 19.5f, 13, 5, 16, [](Canvas& cc, float x, float y, Random&) {
+                cc.Fill(Circle(x, y, 0.9f), Palette::Cheese.Darker(0.25f));
+            });
+            const ShapeRef crust = Union(Polygon({{4, 13}, {11, 5}, {40.5f, 5}, {37, 13}}), Ellipse(22, 9.5f, 16, 4.5f));
+            c.Styled(crust, Palette::Toast.Lighter(0.05f), 2.0f, false);
+            c.Fill(Polyline({{12, 10}, {17, 8}, {20, 10}}, 0.7f), Palette::Crust);
+            c.Fill(Polyline({{26, 7}, {30, 9}, {34, 7.5f}}, 0.7f), Palette::Crust);
+            c.Styled(Polygon({{19, 5.5f}, {27, 5.5f}, {25.5f, 9.5f}, {17.5f, 9.5f}}), Palette::Cheese.Lighter(0.3f), 1.0f, false);
         }); };
         t["IMAGE_FOOD_TomatoSauce"] = [] { return Food(40, 34, [](Canvas& c) {
             // A tin: steel rims, a white label with a tomato on it.
@@ -911,7 +952,7 @@ const RecipeTable& Table()
         };
         const Meat meats[] = {
             {"ChickenRaw", Palette::BaconFat, false, 0}, {"ChickenGrilled", Palette::Chicken, true, 0},
-            {"HamRaw", Palette::Strawberry, false, 1},   {"HamGrilled", Palette::Bacon.Lighter(0.1f), true, 1},
+            {"HamRaw", Palette::Strawberry, false, 1},   {"HamGrilled", Palette::Strawberry.Darker(0.12f), true, 1},
             {"RibSteakRaw", Palette::Bacon, false, 2},   {"RibSteakGrilled", Palette::Patty.Lighter(0.1f), true, 2},
             {"SalmonRaw", Palette::Carrot.Lighter(0.15f), false, 3}, {"SalmonGrilled", Palette::Carrot.Darker(0.05f), true, 3},
             {"SteakRaw", Palette::Bacon.Darker(0.05f), false, 4}, {"SteakGrilled", Palette::Patty, true, 4},
@@ -1023,52 +1064,63 @@ const RecipeTable& Table()
         t["IMAGE_FOOD_StrawberryCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Vanilla, Palette::Strawberry, Palette::Strawberry); }); };
 
         // Snacks and the tray.
+        // The snack tray is small and its food in small pieces: the tray lays them out a few
+        // pixels apart, so that each nugget, wing or stick shows beside the next one and above
+        // the tray's front.
         t["IMAGE_FOOD_SnackTray"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 16, 94, 40, 10), Palette::CounterRed, 2.0f);
-            c.Fill(RoundRect(10, 20, 80, 16, 6), Palette::CounterRed.Darker(0.2f));
+            c.Styled(RoundRect(3, 11, 64, 30, 8), Palette::CounterRed, 2.0f);
+            c.Fill(RoundRect(8, 14, 54, 12, 5), Palette::CounterRed.Darker(0.25f));
         }); };
-        t["IMAGE_SNACKTRAY_PLATE"] = [] { return Single(SnackTraySize.w, SnackTraySize.h, "food", [](Canvas& c) { Plate(c, 100, 60); }); };
+        t["IMAGE_SNACKTRAY_PLATE"] = [] { return Single(SamplerTraySize.w, SamplerTraySize.h, "food", [](Canvas& c) { Plate(c, 100, 60); }); };
         t["IMAGE_FOOD_SnackTrayFront"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 34, 94, 22, 8), Palette::CounterRed, 2.0f);
+            c.Styled(RoundRect(3, 28, 64, 13, 6), Palette::CounterRed, 2.0f);
+            c.Styled(Star(35, 34.5f, 5.0f, 2.2f, 5), Palette::Gold, 1.0f, false);
         }); };
-        t["IMAGE_FOOD_SnackToy"] = [] { return Food(30, 30, [](Canvas& c) {
-            c.Styled(Circle(15, 17, 10), Palette::DeepSky, 2.0f);
-            c.Styled(Star(15, 17, 6, 2.5f, 5), Palette::Gold, 1.0f, false);
+        t["IMAGE_FOOD_SnackToy"] = [] { return Food(22, 22, [](Canvas& c) {
+            c.Styled(Circle(11, 11.5f, 8.5f), Palette::DeepSky, 2.0f);
+            c.Styled(Star(11, 11.5f, 5.5f, 2.3f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_ChickenNugget"] = [] { return Food(34, 26, [](Canvas& c) { Blob(c, 34, 26, Palette::Chicken, "nugget"); }); };
-        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(28, 22, [](Canvas& c) { Blob(c, 28, 22, Palette::Chicken, "snacknugget"); }); };
+        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 12, [](Canvas& c) {
+            Blob(c, 14, 12, Palette::Chicken.Mix(Palette::Crust, 0.2f), "snacknugget", 1.5f);
+        }); };
         t["IMAGE_FOOD_ChickenWing"] = [] { return Food(40, 28, [](Canvas& c) {
             c.Styled(Union(Ellipse(22, 14, 14, 9), Capsule(8, 18, 4, 24, 3)), Palette::Toast, 2.0f);
         }); };
-        t["IMAGE_FOOD_SnackWing"] = [] { return Food(34, 24, [](Canvas& c) {
-            c.Styled(Union(Ellipse(19, 12, 12, 8), Capsule(7, 15, 3, 20, 2.5f)), Palette::Toast, 2.0f);
+        t["IMAGE_FOOD_SnackWing"] = [] { return Food(16, 18, [](Canvas& c) {
+            // A drumette standing on its bone.
+            c.Styled(Union(Ellipse(8, 7, 5.5f, 5), Capsule(8, 9, 8, 15, 2.2f)), Palette::Toast, 1.5f);
         }); };
         t["IMAGE_FOOD_Celery"] = [] { return Food(44, 20, [](Canvas& c) { c.Styled(Capsule(6, 10, 38, 10, 5), Palette::Pea.Lighter(0.08f), 2.0f); }); };
-        t["IMAGE_FOOD_SnackCelery"] = [] { return Food(36, 16, [](Canvas& c) { c.Styled(Capsule(5, 8, 31, 8, 4), Palette::Pea.Lighter(0.08f), 2.0f); }); };
+        // Sticks stand upright in the tray.
+        t["IMAGE_FOOD_SnackCelery"] = [] { return Food(10, 26, [](Canvas& c) {
+            c.Styled(Capsule(5, 8, 5, 22, 3), Palette::Pea.Lighter(0.08f), 1.5f);
+            c.Styled(Union({Circle(3, 5, 2.3f), Circle(7, 4, 2.3f), Circle(5, 3, 2.3f)}), Palette::Lettuce.Darker(0.05f), 1.0f, false);
+        }); };
         t["IMAGE_FOOD_Carrot"] = [] { return Food(44, 20, [](Canvas& c) {
             c.Styled(Polygon({{5, 6}, {40, 10}, {5, 14}}), Palette::Carrot, 2.0f, false);
             c.Styled(Ellipse(5, 10, 3, 5), Palette::Lettuce, 1.0f, false);
         }); };
-        t["IMAGE_FOOD_SnackCarrot"] = [] { return Food(36, 16, [](Canvas& c) { c.Styled(Capsule(5, 8, 31, 8, 3.5f), Palette::Carrot, 2.0f); }); };
-        t["IMAGE_FOOD_SnackFries"] = [] { return Food(36, 26, [](Canvas& c) {
-            Heap(c, 36, 26, "snackfries", 4.6f, Palette::Cheese.Darker(0.3f), [](Canvas& cc, float x, float y, Random& r) {
-                const float a = (r.Unit() < 0.5f ? -1.0f : 1.0f) * r.Range(0.25f, 0.9f);
-                const float dx = std::cos(a) * 5.5f;
-                const float dy = std::sin(a) * 5.5f;
-                cc.Styled(Capsule(x - dx, y - dy, x + dx, y + dy, 1.9f), Palette::Cheese.Darker(0.02f), 1.0f, false);
-            });
+        t["IMAGE_FOOD_SnackCarrot"] = [] { return Food(10, 26, [](Canvas& c) {
+            c.Styled(Polygon({{2.5f, 3}, {7.5f, 3}, {6, 23}, {4, 23}}), Palette::Carrot, 1.5f, false);
         }); };
-        t["IMAGE_FOOD_SnackOnionRings"] = [] { return Food(36, 26, [](Canvas& c) {
-            Heap(c, 36, 26, "snackrings", 10.0f, Palette::Toast.Darker(0.25f), RingPiece(Palette::Toast.Lighter(0.06f), 6.0f, Palette::Crust.Darker(0.15f)));
+        t["IMAGE_FOOD_SnackFries"] = [] { return Food(20, 22, [](Canvas& c) {
+            for (int i = 0; i < 4; ++i) {
+                const float x = 4.5f + static_cast<float>(i) * 3.7f;
+                const float top = 3.0f + static_cast<float>((i * 5) % 4);
+                c.Styled(Capsule(x, top, x + (static_cast<float>(i) - 1.5f) * 0.8f, 19, 1.9f), Palette::Cheese.Darker(0.02f), 1.0f, false);
+            }
         }); };
-        t["IMAGE_FOOD_SnackCurlyFries"] = [] { return Food(36, 26, [](Canvas& c) {
-            // A few long springs lying across each other on a darker heap: wavy, where fries are
-            // straight.
-            c.Styled(MoundShape(36, 26), CurlyFryColour.Darker(0.35f), 2.0f, false);
-            const float springs[][4] = {{13, 10, 16, -0.4f}, {23, 10, 15, 0.4f}, {10, 16, 14, 0.2f}, {26, 17, 14, -0.2f},
-                                        {18, 19, 18, 0.05f}, {18, 12, 14, 1.35f}};
-            for (const auto& spring : springs)
-                c.Styled(CurlyFry(spring[0], spring[1], spring[2], spring[3], 2.0f), CurlyFryColour.Lighter(0.1f), 1.0f, false);
+        t["IMAGE_FOOD_SnackOnionRings"] = [] { return Food(22, 20, [](Canvas& c) {
+            Random random(1);
+            const Piece ring = RingPiece(Palette::Toast.Lighter(0.06f), 6.5f, Palette::Crust.Darker(0.15f));
+            ring(c, 8, 12, random);
+            ring(c, 14, 8, random);
+        }); };
+        t["IMAGE_FOOD_SnackCurlyFries"] = [] { return Food(22, 22, [](Canvas& c) {
+            // Two coils of curly fry standing up: loops, where fries are straight sticks.
+            c.Styled(CurlyFry(7, 11, 17, Pi / 2 + 0.15f, 1.6f), CurlyFryColour, 1.0f, false);
+            c.Styled(CurlyFry(15, 11, 17, Pi / 2 - 0.15f, 1.6f), CurlyFryColour.Lighter(0.08f), 1.0f, false);
         }); };
         t["IMAGE_FOOD_SnackDipKetchup"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Tomato); }); };
         t["IMAGE_FOOD_SnackDipMustard"] = [] { return Food(30, 24, [](Canvas& c) { Dip(c, 30, 24, Palette::Cheese); }); };

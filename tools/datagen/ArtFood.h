@@ -20,12 +20,16 @@ constexpr Size2 CerealBowl {64, 44};
 constexpr Size2 Mug {48, 44};
 constexpr Size2 MilkGlassSize {34, 52};
 constexpr Size2 PlateSize {90, 40};
-constexpr Size2 SnackTraySize {100, 60};
+constexpr Size2 SnackTraySize {70, 44};
+// The tray of free samples.
+constexpr Size2 SamplerTraySize {100, 60};
 
 // The outline of a cup that widens upward, filling the view of the given size.
 ShapeRef CupShape(const Size2& size);
 // The part of the cup's inside below the liquid level fraction (0 empty, 1 full).
 ShapeRef CupLiquid(const Size2& size, float level);
+// Where a side box's open top lies, as a share of its height: the fries stand above it.
+constexpr float SideBoxTop = 0.36f;
 ShapeRef SideBoxShape(const Size2& size);
 ShapeRef SundaeCupShape(const Size2& size);
 ShapeRef BowlShape(const Size2& size);
@@ -47,12 +51,27 @@ void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour)
 void Plate(Canvas& canvas, float w, float h);
 // The bowl body with the given contents colour showing in its opening (a < 0: empty inside).
 void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back = true);
-// Curly fries are seasoned: redder and darker than straight ones.
-inline const Paint CurlyFryColour = Palette::Carrot.Mix(Palette::Crust, 0.55f);
+// Curly fries are seasoned: orange, where straight fries are yellow and onion rings brown.
+inline const Paint CurlyFryColour = Palette::Carrot.Mix(Palette::Cheese, 0.3f);
 // A curly fry: a spring of the given length centred on (x, y), turned by angle.
 ShapeRef CurlyFry(float x, float y, float length, float angle, float radius);
 // Little pieces scattered inside an ellipse; shapes are drawn by the callback at each point.
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
              const std::function<void(Canvas&, float, float, Random&)>& piece);
+
+// Where a food sits in the dishes it is part of, for the item coordinates: the height it adds to a
+// stack, its layer, the step to its next piece ("adjust"), its place in a dish ("absx"/"absy",
+// -1000 for none) and its named places as SubItem elements.
+struct FoodPlace {
+    int32_t height = 0;
+    int32_t layer = 0;
+    int32_t adjustX = 0;
+    int32_t adjustY = 0;
+    std::string subItems;
+    int32_t absX = -1000;
+    int32_t absY = -1000;
+};
+// False for a type that no dish places by the coordinates.
+bool FindFoodPlace(int32_t type, FoodPlace& place);
 
 } // namespace Vorn::datagen

@@ -12,6 +12,9 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
+// The mug's red band.
+constexpr float MugBand = 27.0f;
+
 float Top(const Size2& size)
 {
     return static_cast<float>(size.h) * 0.14f;
@@ -44,7 +47,7 @@ ShapeRef CupLiquid(const Size2& size, float level)
 
 ShapeRef SideBoxShape(const Size2& size)
 {
-    const float top = H(size) * 0.3f;
+    const float top = H(size) * SideBoxTop;
     return Polygon({{2.5f, top}, {W(size) - 2.5f, top}, {W(size) * 0.82f, H(size) - 2.5f}, {W(size) * 0.18f, H(size) - 2.5f}});
 }
 
@@ -62,22 +65,30 @@ ShapeRef BowlShape(const Size2& size)
                  BowlOpening(size));
 }
 
+// The opening is seen a little from above, so that what is in the bowl shows.
 ShapeRef BowlOpening(const Size2& size)
 {
-    return Ellipse(W(size) / 2, H(size) * 0.3f, W(size) / 2 - 2.5f, H(size) * 0.16f);
+    return Ellipse(W(size) / 2, H(size) * 0.3f, W(size) / 2 - 2.5f, H(size) * 0.25f);
+}
+
+// A mug seen a little from above, so that what is in it shows: the rim is a wide ellipse over the
+// body.
+float MugRimY(const Size2& size)
+{
+    return H(size) * 0.24f;
 }
 
 ShapeRef MugShape(const Size2& size)
 {
     const float body = W(size) * 0.74f;
-    return Union(RoundRect(2.5f, H(size) * 0.16f, body, H(size) * 0.84f - 2.5f, 6.0f),
-                 Ring(body, H(size) * 0.52f, H(size) * 0.22f, H(size) * 0.12f));
+    return Union({RoundRect(2.5f, MugRimY(size), body, H(size) - 2.5f - MugRimY(size), 6.0f),
+                  Ellipse(2.5f + body / 2, MugRimY(size), body / 2, 8.0f), Ring(body, H(size) * 0.56f, H(size) * 0.2f, H(size) * 0.1f)});
 }
 
 ShapeRef MugOpening(const Size2& size)
 {
     const float body = W(size) * 0.74f;
-    return Ellipse(2.5f + body / 2, H(size) * 0.18f, body / 2 - 1.0f, 4.0f);
+    return Ellipse(2.5f + body / 2, MugRimY(size), body / 2 - 2.5f, 6.0f);
 }
 
 ShapeRef GlassShape(const Size2& size)
@@ -132,12 +143,15 @@ void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour)
     canvas.Styled(scoop, flavour, 2.0f);
 }
 
+// A diner plate: a broad grey rim with a teal line round it, so that the plate shows round the food
+// on it even in a white order bubble.
 void Plate(Canvas& canvas, float w, float h)
 {
     canvas.Styled(Ellipse(w / 2, h / 2, w / 2 - 2.5f, h / 2 - 2.5f), Palette::Plate, 2.0f, false);
-    canvas.Fill(Ring(w / 2, h / 2, 1.0f, 0.0f), Palette::Plate);
-    canvas.Fill(Subtract(Ellipse(w / 2, h / 2, w / 2 - 4.5f, h / 2 - 4.5f), Ellipse(w / 2, h / 2 + 1, w / 2 - 12, h / 2 - 8)),
+    canvas.Fill(Subtract(Ellipse(w / 2, h / 2, w / 2 - 3.5f, h / 2 - 3.5f), Ellipse(w / 2, h / 2 + 1, w / 2 - 15, h / 2 - 10)),
                 Palette::PlateRim);
+    canvas.Fill(Subtract(Ellipse(w / 2, h / 2 + 0.5f, w / 2 - 7.5f, h / 2 - 5.5f), Ellipse(w / 2, h / 2 + 0.5f, w / 2 - 9.5f, h / 2 - 7.0f)),
+                Palette::Teal);
 }
 
 void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back)
@@ -151,16 +165,23 @@ void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool b
 
 ShapeRef CurlyFry(float x, float y, float length, float angle, float radius)
 {
-    std::vector<Vec> spring;
+    // A coil seen from the side: the strand loops over itself as it runs along, as a pulled-out
+    // spring does, so that it shows round loops where a fry is a straight stick.
+    const float loop = radius * 2.8f;
+    const float run = std::max(0.0f, length - 2.0f * loop);
+    const float turns = std::max(1.0f, run / (radius * 4.2f));
+    const int steps = static_cast<int>(turns * 14.0f);
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    for (int k = 0; k <= 12; ++k) {
-        const float t = static_cast<float>(k) / 12.0f;
-        const float along = (t - 0.5f) * length;
-        const float across = std::sin(t * 4.0f * Pi) * radius * 1.7f;
-        spring.push_back({x + along * c - across * s, y + along * s + across * c});
+    std::vector<Vec> coil;
+    for (int k = 0; k <= steps; ++k) {
+        const float u = static_cast<float>(k) / static_cast<float>(steps);
+        const float t = u * turns * 2.0f * Pi;
+        const float along = (u - 0.5f) * run - loop * std::sin(t);
+        const float across = loop * std::cos(t);
+        coil.push_back({x + along * c - across * s, y + along * s + across * c});
     }
-    return Polyline(spring, radius);
+    return Polyline(coil, radius);
 }
 
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
@@ -227,7 +248,7 @@ Size2 CupFor(const std::string& sizeWord)
 void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float level)
 {
     const float w = W(box);
-    const float top = H(box) * 0.3f;
+    const float top = H(box) * SideBoxTop;
     const float rise = (1.0f - level) * top;
     Random random(kind + std::to_string(box.w));
     if (kind == "OnionRings") {
@@ -244,8 +265,12 @@ void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float leve
         const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / 6.0f;
         const float tip = 3.0f + random.Range(0, 6) + rise;
         if (kind == "CurlyFries") {
+            // Fewer, fatter coils, leaning out of the box.
+            if (i % 2 == 1)
+                continue;
             const float length = top + 6 - tip;
-            canvas.Styled(CurlyFry(x, tip + length / 2, length, Pi / 2 + random.Range(-0.2f, 0.2f), 1.5f), CurlyFryColour, 1.0f, false);
+            const float lean = (static_cast<float>(i) - 3.0f) * 0.08f;
+            canvas.Styled(CurlyFry(x, tip - 2 + length / 2, length, Pi / 2 + lean, 1.35f), CurlyFryColour, 1.0f, false);
         } else {
             canvas.Styled(Capsule(x, top + 4, x + random.Range(-2, 2), tip, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false);
         }
@@ -271,7 +296,7 @@ void SundaeCup(Canvas& canvas, const Size2& cup)
 // The scoop in a sundae cup: its radius and the height of its base, kept inside the picture.
 float ScoopRadius(const Size2& cup)
 {
-    return W(cup) * 0.26f;
+    return W(cup) * 0.3f;
 }
 
 float ScoopBase(const Size2& cup)
@@ -284,9 +309,15 @@ float ScoopCentre(const Size2& cup)
     return ScoopBase(cup) - ScoopRadius(cup) * 0.7f;
 }
 
-void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour)
+void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour, bool berries)
 {
     Scoop(canvas, W(cup) / 2, ScoopBase(cup), ScoopRadius(cup), flavour);
+    if (berries) {
+        // Strawberry ice cream shows its red pieces of fruit.
+        const float r = ScoopRadius(cup);
+        for (const Vec& bit : {Vec {-0.45f, -0.95f}, Vec {0.3f, -1.25f}, Vec {0.5f, -0.6f}, Vec {-0.1f, -0.45f}})
+            canvas.Fill(Ellipse(W(cup) / 2 + bit.x * r, ScoopBase(cup) + bit.y * r, r * 0.2f, r * 0.15f), Palette::Cherry.Lighter(0.05f));
+    }
     SundaeCup(canvas, cup);
 }
 
@@ -352,32 +383,43 @@ enum class MugFill { Empty, Coffee, Milk, Chocolate, Fudge };
 void MugWith(Canvas& canvas, MugFill fill)
 {
     canvas.Styled(MugShape(Mug), Palette::White, 2.0f);
-    canvas.Fill(Intersect(MugShape(Mug), Box(2.5f, 24, 36, 4)), Palette::CounterRed);
-    const ShapeRef opening = Grow(MugOpening(Mug), -0.5f);
+    canvas.Fill(Intersect(MugShape(Mug), Box(2.5f, MugBand, 36, 4)), Palette::CounterRed);
+    const ShapeRef opening = MugOpening(Mug);
+    const float cx = 2.5f + W(Mug) * 0.37f;
+    const float cy = MugRimY(Mug);
     switch (fill) {
     case MugFill::Empty:
+        // The empty inside in shade, darker toward the bottom.
         canvas.Fill(opening, Palette::SteelMid);
-        canvas.Fill(Intersect(opening, Offset(opening, 0, 3.0f)), Palette::SteelDark);
+        canvas.Fill(Intersect(opening, Offset(opening, 0, 5.0f)), Palette::SteelDark);
         break;
     case MugFill::Coffee:
-        canvas.Fill(opening, Palette::Coffee.Lighter(0.22f));
-        canvas.Fill(Grow(opening, -1.6f), Palette::Coffee);
+        // Black coffee with a ring of crema.
+        canvas.Fill(opening, Palette::Coffee.Lighter(0.35f));
+        canvas.Fill(Grow(opening, -2.2f), Palette::Coffee.Darker(0.08f));
         break;
     case MugFill::Milk:
+        // White milk with a little froth.
         canvas.Fill(opening, Palette::CloudShade);
-        canvas.Fill(Offset(Grow(opening, -1.0f), 0, 0.6f), Palette::Milk);
+        canvas.Fill(Offset(Grow(opening, -1.2f), 0, 0.8f), Palette::Milk);
+        for (const Vec& bubble : {Vec {cx - 7, cy + 1}, Vec {cx + 4, cy - 1}, Vec {cx + 9, cy + 2}})
+            canvas.Fill(Ring(bubble.x, bubble.y, 1.8f, 1.0f), Palette::CloudShade);
         break;
-    case MugFill::Chocolate:
+    case MugFill::Chocolate: {
+        // Cocoa under a heap of whipped cream, big pink and white marshmallows and a drizzle.
         canvas.Fill(opening, Palette::Chocolate);
-        for (const Vec& m : {Vec {14, 7}, Vec {20, 6}, Vec {25, 7.5f}})
-            canvas.Styled(RoundRect(m.x - 2.5f, m.y - 2, 5, 4, 1.5f), Palette::White, 1.0f, false);
+        const ShapeRef cream = Union({Ellipse(cx, cy - 1, 11, 5), Ellipse(cx, cy - 5, 7, 4), Circle(cx, cy - 8, 2.5f)});
+        canvas.Styled(cream, Palette::Vanilla.Lighter(0.04f), 1.5f, false);
+        canvas.Fill(Polyline({{cx - 7, cy - 2}, {cx - 2, cy - 5}, {cx + 3, cy - 2}, {cx + 7, cy - 4}}, 0.9f), Palette::Chocolate);
+        canvas.Styled(RoundRect(cx - 15, cy - 1, 6.5f, 5.5f, 1.5f), Palette::Strawberry, 1.0f, false);
+        canvas.Styled(RoundRect(cx + 8.5f, cy - 0.5f, 6.5f, 5.5f, 1.5f), Palette::White, 1.0f, false);
         break;
+    }
     case MugFill::Fudge: {
-        const float cx = 2.5f + W(Mug) * 0.37f;
-        const ShapeRef fudge = Union({Ellipse(cx, 6.5f, 16.5f, 5.0f), Capsule(cx - 9, 8, cx - 9, 17, 2.6f),
-                                      Capsule(cx + 4, 8, cx + 4, 21, 2.8f), Capsule(cx + 11, 8, cx + 11, 14, 2.2f)});
+        const ShapeRef fudge = Union({Ellipse(cx, cy - 1, 16.5f, 6.0f), Capsule(cx - 9, cy, cx - 9, cy + 10, 2.6f),
+                                      Capsule(cx + 4, cy, cx + 4, cy + 13, 2.8f), Capsule(cx + 11, cy, cx + 11, cy + 7, 2.2f)});
         canvas.Styled(fudge, Palette::Fudge.Lighter(0.06f), 1.5f);
-        canvas.Fill(Ellipse(cx - 5, 4.5f, 4.5f, 1.4f), Palette::Chocolate.Lighter(0.2f));
+        canvas.Fill(Ellipse(cx - 5, cy - 3, 4.5f, 1.4f), Palette::Chocolate.Lighter(0.2f));
         break;
     }
     }
@@ -387,10 +429,10 @@ void CerealPiece(Canvas& canvas, float x, float y, Random& random, const std::st
 {
     if (kind == "FruityOs") {
         static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Lettuce, Palette::Carrot};
-        canvas.Fill(Ring(x, y, 3.2f, 1.3f), Colours[random.Int(0, 3)]);
+        canvas.Fill(Ring(x, y, 3.6f, 1.3f), Colours[random.Int(0, 3)]);
     } else if (kind == "Flakes") {
-        canvas.Fill(Ellipse(x, y, 4.2f, 3.0f), Palette::Crust.Darker(0.1f));
-        canvas.Fill(Ellipse(x - 0.3f, y - 0.3f, 3.5f, 2.3f), Palette::Cheese.Mix(Palette::Toast, 0.5f));
+        canvas.Fill(Ellipse(x, y, 4.8f, 3.4f), Palette::Crust.Darker(0.1f));
+        canvas.Fill(Ellipse(x - 0.3f, y - 0.3f, 4.0f, 2.6f), Palette::Cheese.Mix(Palette::Toast, 0.6f));
     } else {
         canvas.Fill(Circle(x, y, 2.2f), Palette::Mushroom.Darker(0.05f));
     }
@@ -403,11 +445,12 @@ void CerealBowlWith(Canvas& canvas, const std::string& cereal, bool milk)
 {
     const ShapeRef opening = Grow(BowlOpening(CerealBowl), -3.0f);
     if (cereal.empty()) {
-        FilledBowl(canvas, CerealBowl, milk ? Palette::CloudShade : Palette::BowlFill.Darker(0.3f));
+        // Empty, the bowl's inside lies in deep shade, darker than any food in it.
+        FilledBowl(canvas, CerealBowl, milk ? Palette::CloudShade : Palette::BowlFill.Darker(0.4f));
         if (milk)
             canvas.Fill(Offset(Grow(opening, -1.0f), 0, 0.8f), Palette::Milk);
         else
-            canvas.Fill(Intersect(opening, Offset(opening, 0, 3.5f)), Palette::BowlFill.Darker(0.45f));
+            canvas.Fill(Intersect(opening, Offset(opening, 0, 4.5f)), Palette::BowlFill.Darker(0.55f));
         return;
     }
     const ShapeRef mound = Union(Intersect(Ellipse(32, 13, 26, 11), Box(0, 0, 64, 13)), opening);
@@ -422,7 +465,7 @@ void CerealBowlWith(Canvas& canvas, const std::string& cereal, bool milk)
     }
     if (milk) {
         FilledBowl(canvas, CerealBowl, Palette::Milk);
-        Scatter(canvas, cereal + "-milk", 32, 13, 22, 4.5f, 11,
+        Scatter(canvas, cereal + "-milk", 32, 13, 24, 7.0f, 14,
                 [cereal](Canvas& c, float x, float y, Random& r) { CerealPiece(c, x, y, r, cereal); });
         return;
     }
@@ -437,7 +480,7 @@ void CerealBowlWith(Canvas& canvas, const std::string& cereal, bool milk)
 void SoupBowl(Canvas& canvas, const Paint& soup, const std::string& label, const std::function<void(Canvas&, float, float, Random&)>& bits)
 {
     FilledBowl(canvas, CerealBowl, soup);
-    Scatter(canvas, label, 32, 13, 22, 4.0f, 9, bits);
+    Scatter(canvas, label, 32, 13, 23, 6.5f, 14, bits);
 }
 
 const RecipeTable& Table()
@@ -468,14 +511,15 @@ const RecipeTable& Table()
                 const Paint colour = FlavourColour(flavour);
                 t["IMAGE_FOOD_" + s + flavour + "ShakePre"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
                     ClearCup(c, cup, Paint().WithAlpha(0.0f));
-                    Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.32f, colour);
+                    Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.38f, colour);
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Shake"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
                     ClearCup(c, cup, ShakeColour(colour));
                     ShakeTop(c, cup, ShakeColour(colour));
                 }); };
-                t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour] { return Single(sundae.w, sundae.h, "food", [sundae, colour](Canvas& c) {
-                    Sundae(c, sundae, colour);
+                const bool berries = std::string(flavour) == "Strawberry";
+                t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour, berries] { return Single(sundae.w, sundae.h, "food", [sundae, colour, berries](Canvas& c) {
+                    Sundae(c, sundae, colour, berries);
                 }); };
             }
             t["IMAGE_FOOD_" + s + "SideCont"] = [box] { return Single(box.w, box.h, "food", [box](Canvas& c) { SideBox(c, box, ""); }); };
@@ -493,21 +537,27 @@ const RecipeTable& Table()
             t["IMAGE_FOOD_" + k + "MilkBowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, true); }); };
         }
         t["IMAGE_FOOD_ChickenSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
-            // Noodles and carrot coins in a golden broth.
-            SoupBowl(c, Palette::Cheese.Lighter(0.1f), "CHICKEN", [](Canvas& cc, float x, float y, Random& r) {
-                if (r.Unit() < 0.4f)
-                    cc.Styled(Circle(x, y, 1.8f), Palette::Carrot, 0.8f, false);
+            // Noodles, carrot coins and parsley in an amber broth.
+            SoupBowl(c, Palette::Cheese.Mix(Palette::Carrot, 0.4f), "CHICKEN", [](Canvas& cc, float x, float y, Random& r) {
+                const float pick = r.Unit();
+                if (pick < 0.35f)
+                    cc.Styled(Circle(x, y, 2.2f), Palette::Carrot.Darker(0.05f), 0.8f, false);
+                else if (pick < 0.5f)
+                    cc.Fill(Circle(x, y, 1.2f), Palette::Pepper);
                 else
-                    cc.Fill(Capsule(x - 3, y, x + 3, y + r.Range(-1, 1), 0.9f), Palette::Vanilla.Lighter(0.03f));
+                    cc.Fill(Capsule(x - 4, y, x + 4, y + r.Range(-1, 1), 1.1f), Palette::Vanilla.Lighter(0.05f));
             });
         }); };
         t["IMAGE_FOOD_PotatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
-            // Potato cubes and chives in a thick cream.
-            SoupBowl(c, Palette::Vanilla.Darker(0.05f), "POTATO", [](Canvas& cc, float x, float y, Random& r) {
-                if (r.Unit() < 0.5f)
-                    cc.Styled(RoundRect(x - 2, y - 1.6f, 4, 3.2f, 0.8f), Palette::Mushroom, 0.8f, false);
+            // A thick pale cream with potato cubes, bacon bits and chives.
+            SoupBowl(c, Palette::Vanilla.Lighter(0.02f), "POTATO", [](Canvas& cc, float x, float y, Random& r) {
+                const float pick = r.Unit();
+                if (pick < 0.35f)
+                    cc.Styled(RoundRect(x - 2.2f, y - 1.8f, 4.4f, 3.6f, 0.8f), Palette::Mushroom, 0.8f, false);
+                else if (pick < 0.65f)
+                    cc.Fill(Rotate(RoundRect(x - 1.8f, y - 1.3f, 3.6f, 2.6f, 0.6f), r.Range(0, 1.5f), x, y), Palette::Bacon.Darker(0.1f));
                 else
-                    cc.Fill(Circle(x, y, 1.0f), Palette::Pepper);
+                    cc.Fill(Capsule(x - 1.8f, y, x + 1.8f, y - 0.8f, 0.8f), Palette::Pepper);
             });
         }); };
         t["IMAGE_FOOD_TomatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
@@ -607,19 +657,19 @@ const RecipeTable& Table()
         t["IMAGE_COFFEE_TUBE_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Coffee.Lighter(0.08f)); }); };
         t["IMAGE_HOTCHOCOLATE_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Chocolate); }); };
         t["IMAGE_HOTCHOCOLATE_TOP_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
-            c.Fill(Intersect(MugOpening(Mug), Box(0, 7, 48, 6)), Palette::Chocolate.Darker(0.08f));
+            c.Fill(Intersect(MugOpening(Mug), Box(0, MugRimY(Mug), 48, 7)), Palette::Chocolate.Darker(0.08f));
         }); };
         t["IMAGE_MILKMUG_TOP"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) { c.Fill(MugOpening(Mug), Palette::Milk); }); };
         t["IMAGE_MILKMUG_TOP_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
-            c.Fill(Intersect(MugOpening(Mug), Box(0, 7, 48, 6)), Palette::Milk.Darker(0.06f));
+            c.Fill(Intersect(MugOpening(Mug), Box(0, MugRimY(Mug), 48, 7)), Palette::Milk.Darker(0.06f));
         }); };
         t["IMAGE_COFFEEMUG_FRONT"] = [] { return Single(Mug.w, Mug.h, "parts", [](Canvas& c) {
             c.Styled(Subtract(MugShape(Mug), MugOpening(Mug)), Palette::White, 2.0f);
-            c.Fill(Intersect(MugShape(Mug), Box(2.5f, 24, 36, 4)), Palette::CounterRed);
+            c.Fill(Intersect(MugShape(Mug), Box(2.5f, MugBand, 36, 4)), Palette::CounterRed);
         }); };
         t["IMAGE_MILKBOWL_TOP"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(Grow(BowlOpening(CerealBowl), -3.0f), Palette::Milk); }); };
         t["IMAGE_MILKBOWL_TOP_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
-            c.Fill(Intersect(Grow(BowlOpening(CerealBowl), -3.0f), Box(0, 13, 64, 8)), Palette::Milk.Darker(0.05f));
+            c.Fill(Intersect(Grow(BowlOpening(CerealBowl), -3.0f), Box(0, 13.2f, 64, 12)), Palette::Milk.Darker(0.05f));
         }); };
         t["IMAGE_BOWL_BACK"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) { c.Fill(BowlOpening(CerealBowl), Palette::BowlFill.Darker(0.12f)); }); };
         t["IMAGE_BOWL_FRONT"] = [] { return Single(CerealBowl.w, CerealBowl.h, "parts", [](Canvas& c) {
@@ -687,7 +737,9 @@ const RecipeTable& Table()
         t["IMAGE_FILL_FUDGE_DONUT"] = [] { return Filling({52, 36}, 8, [](float l) {
             return Intersect(Ellipse(26, 16, 22, 12), Box(0, 0, 52, 4 + 14 * l));
         }, Palette::Fudge); };
-        t["IMAGE_FILL_FUDGE_MUG"] = [] { return Filling(Mug, 8, [](float l) { return Scale(MugOpening(Mug), std::max(l, 0.1f), std::max(l, 0.1f), 19.5f, 8); }, Palette::Fudge); };
+        t["IMAGE_FILL_FUDGE_MUG"] = [] { return Filling(Mug, 8, [](float l) {
+            return Scale(MugOpening(Mug), std::max(l, 0.1f), std::max(l, 0.1f), 2.5f + W(Mug) * 0.37f, MugRimY(Mug));
+        }, Palette::Fudge); };
         t["IMAGE_INDIVIDUAL_FRIES"] = [] { return Single(8, 30, "parts", [](Canvas& c) { c.Styled(Capsule(4, 4, 4, 26, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false); }); };
         // Single pieces as they drop into a box: the same rings and curls the boxes show.
         t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) {

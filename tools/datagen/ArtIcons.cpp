@@ -368,8 +368,9 @@ const RecipeTable& Table()
             // over the bottom 16, so the medal keeps to the rows between.
             t[Medals[rank]] = [rank] { return Single(96, 96, "icons", [rank](Canvas& c) { Medal(c, 48, 54, 20, Metal(rank)); }); };
             static const char* const Fame[] = {"IMAGE_FAME_GOLD", "IMAGE_FAME_SILVER", "IMAGE_FAME_BRONZE"};
-            // One row of the fame screen's Challenge tables high (rows are 19 pixels apart).
-            t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 10.5f, 6, Metal(rank)); }); };
+            // The fame screen's Challenge tables stand one in each row, rows 19 pixels apart: the
+            // medal keeps to the top 17 rows, so that a column of them does not join into a chain.
+            t[Fame[rank]] = [rank] { return Single(20, 20, "fame", [rank](Canvas& c) { Medal(c, 10, 9.2f, 5, Metal(rank)); }); };
         }
         t["IMAGE_MM_MENU"] = [] { return Single(340, 400, "menu", MenuBoard); };
         for (int32_t word = 0; word < 3; ++word) {

@@ -295,7 +295,10 @@ void CreditAliens(Canvas& c, int32_t variant)
 // The backgrounds behind the level screens, two halves each, in three colour themes.
 void LevelBackground(Canvas& c, int32_t theme, bool lower)
 {
-    static const Paint Walls[] = {Palette::CounterRed, Palette::Teal, Palette::DeepSky.Darker(0.35f)};
+    // The pages write in pale grey (0xDCDCDB and lighter: the item chooser's heading, the
+    // description, the captions): each wall is dark enough that they read at a contrast of 4.5 or
+    // more on its lightest band.
+    static const Paint Walls[] = {Palette::CounterRed.Darker(0.2f), Palette::Teal.Darker(0.28f), Palette::DeepSky.Darker(0.35f)};
     const Paint wall = Walls[theme];
     if (!lower) {
         for (int band = 0; band < 4; ++band)
@@ -345,7 +348,10 @@ const RecipeTable& Table()
         t["IMAGE_HELP_ORDERBUBBLE"] = [] { return Single(OrderPictureWidth, OrderPictureHeight, "help", OrderBubble); };
         t["IMAGE_MODE_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::Teal, Palette::CounterRed, 800, 600);
-            c.Fill(RoundRect(60, 60, 680, 120, 20), Palette::Cream);
+            // The Relax page writes its money and customers served in dark ink from y 166 to 226,
+            // its served icon among them, and nothing between them and its sign: a light band
+            // holds that line alone. The Challenge page's cards cover it.
+            c.Fill(RoundRect(64, 166, 672, 62, 16), Palette::Cream);
             // The Relax page's radio lists and their dark labels stand on this light panel.
             c.Fill(RoundRect(50, 225, 480, 300, 20), Palette::Cream);
         }, CheckOpaque); };
@@ -389,8 +395,12 @@ const RecipeTable& Table()
         t["IMAGE_FAME_TROPHY_BORDER_SELECT"] = [] { return Single(168, 170, "fame", [](Canvas& c) {
             c.Fill(Subtract(RoundRect(0, 0, 168, 170, 16), RoundRect(6, 6, 156, 158, 12)), Palette::Gold);
         }); };
+        // Every slot of the trophy page stands in this frame, earned or not (the starburst and the
+        // trophy in its colours mark an earned one), so it is a plain frame that claims nothing.
+        // The page stacks its two rows 4 pixels closer than the picture is high: the frame keeps 3
+        // clear rows above and below, so that the rows stand apart.
         t["IMAGE_FAME_TROPHY_BORDER_COMPLETE"] = [] { return Single(168, 170, "fame", [](Canvas& c) {
-            c.Fill(Subtract(RoundRect(0, 0, 168, 170, 16), RoundRect(6, 6, 156, 158, 12)), Palette::GoodGreen);
+            c.Fill(Subtract(RoundRect(0, 3, 168, 164, 16), RoundRect(6, 9, 156, 152, 12)), Palette::Chocolate.Lighter(0.35f));
         }); };
         t["IMAGE_FAME_TROPHY_STARBURST"] = [] { return Single(160, 160, "fame", Burst); };
         for (int32_t i = 0; i < 10; ++i)

@@ -182,13 +182,14 @@ void JukeButton(Canvas& canvas)
 }
 
 // A row of a sideways button: an arrow button in the left or right third, the rest a bar.
+// The fame screen stands these 33 pixels above its trophy frames: they are 32 high.
 ImageRecipe SideButton(bool left)
 {
-    return Strip(120, 40, 3, true, "ui", [left](Canvas& canvas, int32_t state) {
-        ButtonFace(canvas, state, Palette::Teal, 12.0f);
+    return Strip(120, 32, 3, true, "ui", [left](Canvas& canvas, int32_t state) {
+        ButtonFace(canvas, state, Palette::Teal, 11.0f);
         const float x = left ? 20.0f : 100.0f;
         const float dir = left ? -1.0f : 1.0f;
-        canvas.Styled(Polygon({{x + dir * 10, 20}, {x - dir * 6, 10}, {x - dir * 6, 30}}), Palette::Cream, 2.0f, false);
+        canvas.Styled(Polygon({{x + dir * 9, 16}, {x - dir * 5, 8}, {x - dir * 5, 24}}), Palette::Cream, 2.0f, false);
     }, CheckButtonRows);
 }
 
@@ -298,12 +299,14 @@ void MenuCorner(Canvas& canvas)
     canvas.Erase(Box(12, 11, 84, 33));
 }
 
+// The item chooser draws this box 10 pixels outside each card, and its cards stand 10 pixels
+// apart: the box keeps 6 clear pixels round its edge, so that the frames of two cards stand apart.
 void CheckerBox(Canvas& canvas, bool over)
 {
     const Paint light = over ? Palette::White : Palette::FloorLight;
     const Paint dark = over ? Palette::Mint.Lighter(0.1f) : Palette::PanelFill.Darker(0.08f);
-    canvas.Fill(RoundRect(0, 0, 60, 60, 10), Palette::Ink);
-    const ShapeRef inner = RoundRect(2, 2, 56, 56, 8);
+    canvas.Fill(RoundRect(6, 6, 48, 48, 9), Palette::Ink);
+    const ShapeRef inner = RoundRect(8, 8, 44, 44, 7);
     canvas.Fill(inner, light);
     // 10 px checks in step with the thirds: the middle third (20 px) holds one whole period.
     for (int row = 0; row < 6; ++row) {

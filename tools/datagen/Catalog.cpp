@@ -1,5 +1,7 @@
 #include "tools/datagen/Catalog.h"
 
+#include "game/items/core/ItemTypes.h"
+
 #include <utility>
 
 namespace Vorn::datagen {
@@ -43,6 +45,19 @@ bool FindImageRecipe(const std::string& name, ImageRecipe& recipe)
             return true;
     }
     return false;
+}
+
+std::string ItemTypeText(int32_t type)
+{
+    if (type == ItemType::Robot)
+        return "the robot";
+    if (type == ItemType::Sampler)
+        return "the sample tray";
+    for (const ItemTypeName& entry : ItemTypeNames) {
+        if (entry.type == type)
+            return entry.name;
+    }
+    return "type " + std::to_string(type);
 }
 
 } // namespace Vorn::datagen

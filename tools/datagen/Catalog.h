@@ -77,4 +77,8 @@ struct DinerPicture {
 // Each restaurant's room and its two cloud pictures.
 std::vector<DinerPicture> DinerPictures();
 
+// An item type as the data files name it, for the checks' findings; the robot and the sample
+// tray, which no data file names, by what they are.
+std::string ItemTypeText(int32_t type);
+
 } // namespace Vorn::datagen

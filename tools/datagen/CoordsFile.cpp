@@ -1,8 +1,10 @@
 // "levels/Coords.xml": a record for every item type that has a picture (anchor at the picture's
-// centre, stacking heights for sandwich parts), prices for everything a customer can order,
+// centre; stacking heights, layers and places of the foods in dishes from FindFoodPlace), prices
+// for everything a customer can order,
 // conveyor flags (station products never ride the belt: the robot brings their inputs), and the
 // named places of the sundae toppings.
 
+#include "tools/datagen/ArtFood.h"
 #include "tools/datagen/Catalog.h"
 
 #include "game/items/core/ItemTypes.h"
@@ -89,12 +91,23 @@ std::string CoordsFileText()
             width = recipe.CelWidth();
             height = recipe.CelHeight();
         }
-        const int32_t lift = type <= 7 ? std::max(3, height / 4) : 0;
+        FoodPlace food;
+        const bool placed = FindFoodPlace(type, food);
         std::snprintf(line, sizeof line, "<Item type=\"%s\" ox=\"%d\" oy=\"%d\" height=\"%d\" price=\"%d\"%s",
-                      resource.substr(prefix.size()).c_str(), width / 2, height / 2, lift, PriceOf(type),
+                      resource.substr(prefix.size()).c_str(), width / 2, height / 2, food.height, PriceOf(type),
                       IsStationProduct(type) ? " conveyor=\"false\"" : "");
         text += line;
-        if (type == 29 || type == 30 || type == 31) {
+        if (placed) {
+            std::snprintf(line, sizeof line, " layer=\"%d\" adjustx=\"%d\" adjusty=\"%d\"", food.layer, food.adjustX, food.adjustY);
+            text += line;
+            if (food.absX != -1000) {
+                std::snprintf(line, sizeof line, " absx=\"%d\" absy=\"%d\"", food.absX, food.absY);
+                text += line;
+            }
+        }
+        if (!food.subItems.empty()) {
+            text += ">\n" + food.subItems + "</Item>\n";
+        } else if (type == 29 || type == 30 || type == 31) {
             // Where the topping sits on a small or large sundae, with and without fudge below it.
             text += ">\n";
             static const char* const places[][3] = {

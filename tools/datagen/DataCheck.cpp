@@ -8,6 +8,7 @@
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/CustomerCheck.h"
 #include "tools/datagen/DataSet.h"
+#include "tools/datagen/DishCheck.h"
 #include "tools/datagen/FoodCheck.h"
 #include "tools/datagen/KitchenClicks.h"
 #include "tools/datagen/LayoutCheck.h"
@@ -23,6 +24,7 @@
 #include "tools/datagen/ScreenPicturesCheck.h"
 #include "tools/datagen/StoryCheck.h"
 #include "tools/datagen/StringCheck.h"
+#include "tools/datagen/TextFitCheck.h"
 #include "tools/datagen/TitleCheck.h"
 #include "tools/datagen/TrophyCheck.h"
 
@@ -235,7 +237,7 @@ void CheckFont(ResourceId id, Font* font)
 }
 
 // The file as written: a canonical header, 16-bit samples, the loudness of its kind (a cue or a
-// bed) with peaks at or below -1 dBFS, and for a loop a step across the seam below 2 % of full
+// bed) with peaks at or below -1 dBFS, heard within 20 ms of its start, and for a loop a step across the seam below 2 % of full
 // scale or, for noisy loops, no larger than the largest step inside the loop.
 void CheckSoundFile(ResourceId id, const std::string& path)
 {
@@ -259,6 +261,8 @@ void CheckSoundFile(ResourceId id, const std::string& path)
     for (const int s : samples)
         levels.push_back(static_cast<float>(s) / 32767.0f);
     for (const std::string& fault : CheckSoundLevel(levels, recipe.TargetLoudness()))
+        Fail(path + ": " + fault);
+    for (const std::string& fault : CheckSoundOnset(levels))
         Fail(path + ": " + fault);
     if (recipe.loop) {
         int largestStep = 0;
@@ -349,8 +353,8 @@ void CheckParams(VornAppBase& app, const std::string& dataFolder)
 
 int Run(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("Usage: datacheck <data folder> <font folder>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("Usage: datacheck <data folder> <font folder> [<contact sheet folder>]\n", stderr);
         return 2;
     }
     const std::string dataFolder = std::string(argv[1]) + "/";
@@ -408,6 +412,9 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLoadedCustomerSheets())
         Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
+    // The dishes as the check draws them go beside the contact sheets, when there are any.
+    for (const std::string& fault : CheckOrderedDishes(dataFolder, argc == 4 ? std::string(argv[3]) + "/dishes.png" : ""))
+        Fail(fault);
     for (const std::string& fault : CheckKitchenPictures(dataFolder))
         Fail(fault);
     for (const std::string& fault : CheckKitchenClicks(dataFolder))
@@ -418,6 +425,8 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLevelSet(dataFolder, std::string(argv[1]) + "-levels.txt"))
         Fail(fault);
     for (const std::string& fault : CheckTrophies(manager))
+        Fail(fault);
+    for (const std::string& fault : CheckScreenTexts(manager))
         Fail(fault);
     for (const std::string& fault : CheckTitleSigns())
         Fail(fault);

@@ -237,7 +237,7 @@ int Run(int argc, char** argv)
 
     if (!WriteText(work.dataFolder + "properties/resources.xml", ManifestText(), error) ||
         !WriteLevelSet(work.dataFolder, error) ||
-        !WriteText(work.dataFolder + "properties/strings.xml", StringTableText(), error) ||
+        !WriteStringTable(work.dataFolder + "properties/strings.xml", GameStringEntries(), error) ||
         !WriteText(work.dataFolder + "properties/params.xml", ParamsFileText(), error) ||
         !WriteText(work.dataFolder + "properties/story.xml", StoryFileText(), error) ||
         !WritePictureSheets(contactFolder, std::move(work.sheetPictures), error) || !WriteBoardMockUp(contactFolder, error) ||

@@ -40,6 +40,7 @@ constexpr SharedLook SharedLooks[] = {
     {"IMAGE_FOOD_PlateSide", "IMAGE_FOOD_PlateEntreeConveyor", "one plate"},
     {"IMAGE_FOOD_PlateEntreeSmall", "IMAGE_FOOD_PlateEntreeConveyor", "the belt carries the same plate"},
     {"IMAGE_FOOD_Jam_Toast", "IMAGE_FOOD_Jam_EnglishMuffin", "the same jam spread on either bread"},
+    {"IMAGE_FOOD_PizzaOlivesC", "IMAGE_FOOD_PizzaOlivesUC", "black olives look the same baked; the pizza under them shows the baking"},
 };
 
 bool SharesLook(const std::string& a, const std::string& b)
@@ -80,6 +81,8 @@ struct Look {
 constexpr double Ground[Look::Channels] = {0.5, 0.0, 0.0, 0.0};
 // About what the eye resolves of a food at a glance: details under this size merge.
 constexpr int32_t GlanceCell = 4;
+// A difference of lightness or colour (0..1 units) that the eye catches at a glance.
+constexpr double ClearDifference = 0.1;
 
 Look LookOf(const FoodPicture& picture)
 {
@@ -112,7 +115,11 @@ Look LookOf(const FoodPicture& picture)
     return look;
 }
 
-double Distance(const Look& a, const Look& b)
+// The squared difference of lightness and colour of each glance cell with food in either of the
+// two pictures, both centred on one ground; cells of ground alone are passed over, so that sparse
+// toppings are not made alike by the ground around them.
+template <typename Visit>
+void ForEachFoodCell(const Look& a, const Look& b, Visit visit)
 {
     const int32_t w = std::max(a.width, b.width);
     const int32_t h = std::max(a.height, b.height);
@@ -120,8 +127,6 @@ double Distance(const Look& a, const Look& b)
     const int32_t ay = (h - a.height) / 2;
     const int32_t bx = (w - b.width) / 2;
     const int32_t by = (h - b.height) / 2;
-    double total = 0.0;
-    int32_t seen = 0;
     for (int32_t y0 = 0; y0 < h; y0 += GlanceCell) {
         for (int32_t x0 = 0; x0 < w; x0 += GlanceCell) {
             const int32_t x1 = std::min(x0 + GlanceCell, w);
@@ -135,18 +140,40 @@ double Distance(const Look& a, const Look& b)
                 const double inside = static_cast<double>(std::max(0, cx1 - cx0) * std::max(0, cy1 - cy0));
                 return (look.Sum(c, x0 - dx, y0 - dy, x1 - dx, y1 - dy) + Ground[c] * (n - inside)) / n;
             };
-            // Only where there is food to see: sparse toppings are not made alike by the ground
-            // around them.
             if (std::max(mean(a, ax, ay, 3), mean(b, bx, by, 3)) < 0.25)
                 continue;
+            double squared = 0.0;
             for (int c = 0; c < 3; ++c) {
                 const double d = mean(a, ax, ay, c) - mean(b, bx, by, c);
-                total += d * d;
+                squared += d * d;
             }
-            ++seen;
+            visit(squared);
         }
     }
+}
+
+double Distance(const Look& a, const Look& b)
+{
+    double total = 0.0;
+    int32_t seen = 0;
+    ForEachFoodCell(a, b, [&](double squared) {
+        total += squared;
+        ++seen;
+    });
     return seen == 0 ? 0.0 : std::sqrt(total / static_cast<double>(seen));
+}
+
+// The share of the glance cells with food in either picture whose look differs clearly: enough
+// lightness or colour for the eye to catch at a glance.
+double DifferingShare(const Look& a, const Look& b)
+{
+    int32_t food = 0;
+    int32_t differing = 0;
+    ForEachFoodCell(a, b, [&](double squared) {
+        ++food;
+        differing += std::sqrt(squared) > ClearDifference ? 1 : 0;
+    });
+    return food == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(food);
 }
 
 std::string Percent(float share)
@@ -251,7 +278,16 @@ std::vector<std::string> CheckFoodPictures(const std::vector<FoodPicture>& pictu
                 char text[32];
                 std::snprintf(text, sizeof text, "%.3f", static_cast<double>(distance));
                 faults.push_back(pictures[i].name + " and " + pictures[j].name + " look near-identical (distance " + text + ")");
+                continue;
             }
+            // Pictures of one size are of one family (one cup, mug, bowl or box with different
+            // contents): what differs must be large enough to see.
+            if (pictures[i].width != pictures[j].width || pictures[i].height != pictures[j].height)
+                continue;
+            const double differing = DifferingShare(looks[i], looks[j]);
+            if (differing < static_cast<double>(LeastFamilyDifference))
+                faults.push_back(pictures[i].name + " and " + pictures[j].name + " differ in only " + Percent(static_cast<float>(differing)) +
+                                 " of what shows; foods of one family need " + Percent(LeastFamilyDifference));
         }
     }
     return faults;

@@ -36,10 +36,15 @@ float LookDistance(const FoodPicture& a, const FoodPicture& b);
 constexpr float LeastClickableShare = 0.6f;
 constexpr int32_t LargestHole = 2;
 constexpr float LeastLookDistance = 0.045f;
+// Two foods of one family (pictures of one size: one cup, mug, bowl or box, different contents)
+// differ clearly, in lightness or colour, over at least this share of the glance-sized cells
+// with food in either. A drink told only by a thin ring of colour in a mug's opening differs in
+// about a seventh; a soup from the next, a sundae from the next flavour, in a fifth or more.
+constexpr float LeastFamilyDifference = 0.16f;
 
-// The faults of a set of food pictures: a thin picture, a picture with a hole, and two pictures
-// of different items that look near-identical (pictures that by design show the same thing are
-// listed in the check and pass).
+// The faults of a set of food pictures: a thin picture, a picture with a hole, two pictures of
+// different items that look near-identical, and two of one family that differ too little
+// (pictures that by design show the same thing are listed in the check and pass).
 std::vector<std::string> CheckFoodPictures(const std::vector<FoodPicture>& pictures);
 
 // The same check over the loaded resources: every one-cel IMAGE_FOOD_ picture.

@@ -3,6 +3,7 @@
 // own; what this finds is a picture drawn away from them.
 #include "tools/datagen/KitchenClicks.h"
 
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/KitchenLoad.h"
 
 #include "game/board/Board.h"
@@ -61,20 +62,6 @@ const int32_t HeldTypes[] = {
     ItemType::PastaRaw,         ItemType::SmallCola,      ItemType::SmallVanillaShakePre,
     ItemType::ChickenGrilled,   ItemType::SmallFries,     ItemType::MilkMug,
 };
-
-std::string TypeName(int32_t type)
-{
-    // Two types no data file names.
-    if (type == ItemType::Robot)
-        return "the robot";
-    if (type == ItemType::Sampler)
-        return "the sample tray";
-    for (const ItemTypeName& entry : ItemTypeNames) {
-        if (entry.type == type)
-            return entry.name;
-    }
-    return "type " + std::to_string(type);
-}
 
 std::string At(int32_t x, int32_t y)
 {
@@ -334,7 +321,7 @@ private:
         // What happens, and to which items.
         std::map<std::string, std::vector<std::string>> outcomes;
         for (const RefPtr<Item>& item : held) {
-            const std::string type = TypeName(item->type);
+            const std::string type = ItemTypeText(item->type);
             hand.Away();
             const StationPicture before(layer, station);
             hand.Hold(*item, TakenByMiddle(), middle);
@@ -444,7 +431,7 @@ private:
                 if (all.GetBits()[at] != without.GetBits()[at] && hits[at] == 1)
                     shows.push_back(p);
             }
-            const std::string what = where + ": " + TypeName(item.type) + " on the belt at " +
+            const std::string what = where + ": " + ItemTypeText(item.type) + " on the belt at " +
                                      At(static_cast<int32_t>(x), static_cast<int32_t>(y));
             if (shows.empty()) {
                 faults.push_back(what + " does not show");
@@ -472,7 +459,7 @@ private:
             if (hovered == &item)
                 continue;
             if (missed++ == 0)
-                first = At(p.x, p.y) + " takes " + (hovered != nullptr ? TypeName(hovered->type) : "nothing");
+                first = At(p.x, p.y) + " takes " + (hovered != nullptr ? ItemTypeText(hovered->type) : "nothing");
         }
         if (missed > 0)
             faults.push_back(what + ": a click on its picture at " + first + " (" + std::to_string(missed) + " of its " +
@@ -495,7 +482,7 @@ private:
         const bool gone = std::none_of(belt.GetItems().begin(), belt.GetItems().end(),
                                        [&target](const RefPtr<Item>& riding) { return riding.Get() == target.Get(); });
         if (kitchen.board.GetCarriedItem() == held.Get() || !gone)
-            faults.push_back(what + ": holding " + TypeName(type) +
+            faults.push_back(what + ": holding " + ItemTypeText(type) +
                              " by the middle of its picture, a click in the middle of what shows of it " + At(middle.x, middle.y) +
                              " does not combine the two");
     }

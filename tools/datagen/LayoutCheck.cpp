@@ -476,6 +476,17 @@ std::vector<std::string> FindPictureOverlaps(const std::string& where, const Dra
     return faults;
 }
 
+// Calls visit with the index of each pixel of the w x h picture that touches (x, y), itself
+// included.
+template <typename Visit>
+void ForEachNeighbour(int32_t x, int32_t y, int32_t w, int32_t h, Visit visit)
+{
+    for (int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny) {
+        for (int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx)
+            visit(static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx));
+    }
+}
+
 // Whether most pixels right around a letter's pixels (those not part of the picture's word
 // fill) are dark: the Ink outline every baked letter has.
 bool Outlined(const PictureColours& picture, const std::vector<bool>& fill, const std::vector<size_t>& letter)
@@ -486,17 +497,10 @@ bool Outlined(const PictureColours& picture, const std::vector<bool>& fill, cons
     for (const size_t at : letter) {
         const auto x = static_cast<int32_t>(at % static_cast<size_t>(w));
         const auto y = static_cast<int32_t>(at / static_cast<size_t>(w));
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                const int32_t nx = x + dx;
-                const int32_t ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                    continue;
-                const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
-                if (!fill[next] && !IsWordFill(picture.argb[next]))
-                    ring.insert(next);
-            }
-        }
+        ForEachNeighbour(x, y, w, h, [&](size_t next) {
+            if (!fill[next] && !IsWordFill(picture.argb[next]))
+                ring.insert(next);
+        });
     }
     size_t dark = 0;
     for (const size_t at : ring) {
@@ -541,19 +545,12 @@ std::vector<std::string> FindSmallWords(const std::string& name, const PictureCo
             bottom = std::max(bottom, y);
             left = std::min(left, x);
             right = std::max(right, x);
-            for (int32_t dy = -1; dy <= 1; ++dy) {
-                for (int32_t dx = -1; dx <= 1; ++dx) {
-                    const int32_t nx = x + dx;
-                    const int32_t ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
-                    if (!seen[next] && IsWordFill(picture.argb[next])) {
-                        seen[next] = true;
-                        stack.push_back(next);
-                    }
+            ForEachNeighbour(x, y, w, h, [&](size_t next) {
+                if (!seen[next] && IsWordFill(picture.argb[next])) {
+                    seen[next] = true;
+                    stack.push_back(next);
                 }
-            }
+            });
         }
         // A run much wider than tall is a Cream shape, not a letter, and so is a light patch that
         // no Ink outline rings (a highlight on a vanilla-coloured part).

@@ -30,7 +30,6 @@ namespace {
 
 struct Restaurant {
     const char* name;
-    const char* shortName;
     int32_t customersA;
     int32_t customersD;
     int32_t timeA;
@@ -46,14 +45,14 @@ struct Restaurant {
 };
 
 const Restaurant Restaurants[RestaurantCount] = {
-    { "Corner Diner", "Diner", 8, 14, 6500, 5000, 1, 2, 3, 3, 500, 60, 2, "0x80301810" },
-    { "Sunrise Cafe", "Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 1, "0x70402000" },
-    { "Hilltop Trattoria", "Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 50, 0, "0x80203010" },
-    { "Boardwalk Shack", "Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 45, 1, "0x60403020" },
-    { "Alpine Lodge", "Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 40, 2, "0x80102040" },
-    { "Stadium Grill", "Stadium", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 40, 1, "0x80101010" },
-    { "Riverside Steakhouse", "Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 35, 0, "0x90201008" },
-    { "Orbit Diner", "Orbit", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 30, 2, "0x80000030" },
+    { "Corner Diner", 8, 14, 6500, 5000, 1, 2, 3, 3, 500, 60, 2, "0x80301810" },
+    { "Sunrise Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 1, "0x70402000" },
+    { "Hilltop Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 50, 0, "0x80203010" },
+    { "Boardwalk Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 45, 1, "0x60403020" },
+    { "Alpine Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 40, 2, "0x80102040" },
+    { "Stadium Grill", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 40, 1, "0x80101010" },
+    { "Riverside Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 35, 0, "0x90201008" },
+    { "Orbit Diner", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 30, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
@@ -131,7 +130,6 @@ const MealGroups Meals[] = {
     { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
     { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
 };
-const char* const MealNames[] = { "Breakfast", "Lunch", "Dinner" };
 
 const char* const NamedDishes[][2] = {
     { "San_Beef", "Sandwich BottomBun BeefPatty TopBun" },
@@ -462,13 +460,6 @@ int32_t PerfectBonusHundreds(int32_t restaurant, bool expert)
     return 1 + (restaurant - 1) / 2 + (expert ? 1 : 0);
 }
 
-std::string LevelName(int32_t restaurant, int32_t level, bool expert)
-{
-    const int32_t day = (level - 1) / 3 + 1;
-    return Format("%s%s %s %d", expert ? "Expert " : "", Restaurants[restaurant - 1].shortName,
-                  MealNames[(level - 1) % 3], day);
-}
-
 const char* Description(int32_t level)
 {
     static const char* const texts[] = {
@@ -536,7 +527,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
             const int32_t entries = PlannedMaxEntries(r, level, expert);
             text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
-                           LevelName(r, level, expert).c_str(), r, expert ? "X" : "L", level,
+                           StoryLevelId(r, level, expert).c_str(), r, expert ? "X" : "L", level,
                            (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
             text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
             if (PlannedSlotWait(r, level, expert) != info.slotWaitMin)
@@ -572,7 +563,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
             text += Format("<Level id=\"%s %s\" Mode=\"%s\" Stage=\"%d\" CustomerFile=\"customers/r%d.xml\" "
                            "CustomerId=\"Endless\" ModeItems=\"M%d\" CustomerSlots=\"3\" SlotWaitMin=\"%d\" "
                            "TipMeterDec=\"%d\" TipMeterFull=\"%d\"",
-                           relax ? "Relax" : "Challenge", info.shortName, relax ? "Relax" : "Challenge",
+                           relax ? "Relax" : "Challenge", RestaurantShortName(r).c_str(), relax ? "Relax" : "Challenge",
                            relax ? 13 : 12, r, r, info.slotWaitMin, info.tipMeterDec, 70 * info.entriesD);
             std::array<int32_t, 3> medals {};
             ModeMedals(numbers, r, relax, medals);
@@ -611,11 +602,6 @@ std::string DinerPictureName(int32_t restaurant, int32_t meal, int32_t which)
 int32_t RestaurantSkyKind(int32_t restaurant)
 {
     return Restaurants[restaurant - 1].specialDraw;
-}
-
-std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert)
-{
-    return LevelName(restaurant, level, expert);
 }
 
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tools/datagen/LevelIds.h"
+
+#include "game/items/drawing/Campaign.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,7 +12,7 @@
 namespace Vorn::datagen {
 
 constexpr int32_t RestaurantCount = 8;
-constexpr int32_t LevelsPerRestaurant = 15;
+constexpr int32_t LevelsPerRestaurant = LevelsPerStage;
 
 // The level files name a layout file per restaurant and meal ("levels/layouts/"); while the
 // generator did not write them, the check let those names pass with a notice.
@@ -30,9 +34,6 @@ int32_t RestaurantSkyKind(int32_t restaurant);
 
 // The named dish nodes of "ComplexItems.xml", for the check.
 const std::vector<std::string>& ComplexItemNames();
-
-// The id of level n (1..15) of restaurant r (1..8) in the story or the expert campaign.
-std::string StoryLevelId(int32_t restaurant, int32_t level, bool expert);
 
 // How many customers a story (or expert) level of restaurant r (1..8), level n (1..15) queues.
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);

@@ -1,4 +1,5 @@
 #include "tools/datagen/Output.h"
+#include "tools/datagen/StringTable.h"
 
 #include "VornAppFramework/resources/ImageLib.h"
 #include "host/fs/Fs.h"
@@ -67,6 +68,20 @@ void AppendUtf8(std::string& text, char32_t code)
         text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+// Beside the other writers, so that the string table's own sources (which the game's string ids
+// are generated from) need no file layer.
+bool WriteStringTable(const std::string& path, const std::vector<StringEntry>& entries, std::string& error)
+{
+    const std::vector<std::string> faults = MisreadStringTexts(entries);
+    if (!faults.empty()) {
+        error = path + ": the game would read texts otherwise than written:";
+        for (const std::string& fault : faults)
+            error += "\n  " + fault;
+        return false;
+    }
+    return WriteText(path, StringTableText(entries), error);
 }
 
 } // namespace Vorn::datagen

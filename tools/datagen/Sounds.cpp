@@ -242,11 +242,12 @@ const std::map<std::string, Recipe>& Recipes()
             Mix(out, Blips(LoopSeconds + SeamSeconds, random, 70, 2500, 5000, 0.008f), 0, 0.7f);
             return Loop(out);
         };
+        // Three puffs from the can, the first as the machine starts.
         for (const char* name : {"SOUND_CONDIMENT_FILL", "SOUND_WHIPCREAM_FILL"}) {
             r[name] = [](Random& random) {
                 Buffer out(Samples(2.0f), 0.0f);
                 for (int puff = 0; puff < 3; ++puff)
-                    Mix(out, Noise(0.25f, random, 2500, 800, 150, 0.1f), 0.2f + 0.55f * static_cast<float>(puff), 1.0f);
+                    Mix(out, Noise(0.25f, random, 2500, 800, 150, 0.1f), 0.55f * static_cast<float>(puff), 1.0f);
                 return Fill(out);
             };
         }
@@ -453,30 +454,71 @@ void FinishSound(Sound& sound)
         v *= gain;
 }
 
-float Loudness(const std::vector<float>& samples)
+namespace {
+
+constexpr size_t LoudnessBlock = SampleRate / 100;
+
+// The samples' 10 ms blocks as (sum of squares, length), and the mean square of the loudest.
+std::vector<std::pair<double, size_t>> SquareBlocks(const std::vector<float>& samples, double& loudest)
 {
-    constexpr size_t Block = SampleRate / 100;
     std::vector<std::pair<double, size_t>> blocks;
-    double loudest = 0.0;
-    for (size_t start = 0; start < samples.size(); start += Block) {
-        const size_t end = std::min(samples.size(), start + Block);
+    loudest = 0.0;
+    for (size_t start = 0; start < samples.size(); start += LoudnessBlock) {
+        const size_t end = std::min(samples.size(), start + LoudnessBlock);
         double sum = 0.0;
         for (size_t i = start; i < end; ++i)
             sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
         blocks.emplace_back(sum, end - start);
         loudest = std::max(loudest, sum / static_cast<double>(end - start));
     }
+    return blocks;
+}
+
+// Within 20 dB of the loudest block: a hundredth of its mean square.
+bool Sounding(const std::pair<double, size_t>& block, double loudest)
+{
+    return loudest > 0.0 && block.first / static_cast<double>(block.second) >= loudest / 100.0;
+}
+
+} // namespace
+
+float Loudness(const std::vector<float>& samples)
+{
+    double loudest = 0.0;
+    const std::vector<std::pair<double, size_t>> blocks = SquareBlocks(samples, loudest);
     double sum = 0.0;
     size_t count = 0;
-    for (const auto& [blockSum, length] : blocks) {
-        if (blockSum / static_cast<double>(length) >= loudest / 100.0 && loudest > 0.0) {
-            sum += blockSum;
-            count += length;
+    for (const auto& block : blocks) {
+        if (Sounding(block, loudest)) {
+            sum += block.first;
+            count += block.second;
         }
     }
     if (count == 0 || sum <= 0.0)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(10.0 * std::log10(sum / static_cast<double>(count)));
+}
+
+float OnsetSeconds(const std::vector<float>& samples)
+{
+    double loudest = 0.0;
+    const std::vector<std::pair<double, size_t>> blocks = SquareBlocks(samples, loudest);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (Sounding(blocks[i], loudest))
+            return static_cast<float>(i * LoudnessBlock) / Rate;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+std::vector<std::string> CheckSoundOnset(const std::vector<float>& samples)
+{
+    const float onset = OnsetSeconds(samples);
+    if (onset <= OnsetLimit)
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, "starts after %.0f ms of silence, not within %.0f ms",
+                  static_cast<double>(onset) * 1000.0, static_cast<double>(OnsetLimit) * 1000.0);
+    return {text};
 }
 
 std::vector<std::string> CheckSoundLevel(const std::vector<float>& samples, float targetLoudness)

@@ -44,6 +44,17 @@ float Loudness(const std::vector<float>& samples);
 // than PeakLimit. One message per fault; empty when the samples pass.
 std::vector<std::string> CheckSoundLevel(const std::vector<float>& samples, float targetLoudness);
 
+// When an effect is first heard, in seconds: the start of the first 10 ms block whose RMS lies
+// within 20 dB of the loudest block's (the blocks Loudness counts); infinity for silence.
+float OnsetSeconds(const std::vector<float>& samples);
+
+// The latest an effect may start: a cue answers the click or the event that plays it, and a fill
+// starts with its machine.
+constexpr float OnsetLimit = 0.02f;
+
+// Holds an effect to start within OnsetLimit. One message per fault; empty when the samples pass.
+std::vector<std::string> CheckSoundOnset(const std::vector<float>& samples);
+
 // A canonical 44-byte-header WAVE file of 16-bit mono PCM at SampleRate.
 std::vector<uint8_t> EncodeWave(const std::vector<float>& samples);
 

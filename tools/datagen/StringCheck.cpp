@@ -27,6 +27,15 @@ std::string Text(int32_t id)
     return GetLocString(id).ToNarrowString();
 }
 
+// A text in a message: a line break shows as "\n".
+std::string Shown(const std::string& text)
+{
+    std::string shown;
+    for (const char ch : text)
+        shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    return shown;
+}
+
 bool HasAttribute(int32_t id, const char* name)
 {
     return !GetLocStringAttrCopy(id, name).empty();
@@ -439,12 +448,19 @@ std::vector<std::string> CheckStringTable(const std::string& path, const std::st
         return faults;
     }
     std::set<std::string> keys;
+    const std::vector<StringEntry> written = GameStringEntries();
     for (int32_t id = 0; id < StringEntryCount; ++id) {
         const std::string key = GetLocStringName(id);
-        if (key.empty())
+        if (key.empty()) {
             faults.push_back(Id(id) + ": missing");
-        else if (!keys.insert(Lower(key)).second)
+            continue;
+        }
+        if (!keys.insert(Lower(key)).second)
             faults.push_back(Id(id) + ": the key " + key + " is used twice");
+        // The reader keeps blanks at either end and line breaks only as the writer spells them.
+        const std::string& text = written[static_cast<size_t>(id)].text;
+        if (Text(id) != text)
+            faults.push_back(Id(id) + ": reads back as \"" + Shown(Text(id)) + "\", not as written: \"" + Shown(text) + "\"");
     }
     for (const ReadTexts& read : ReadIds) {
         for (int32_t id = read.first; id <= read.last; ++id)
@@ -458,12 +474,12 @@ std::vector<std::string> CheckStringTable(const std::string& path, const std::st
         faults.push_back(Id(601) + ": the play button needs a positive \"width\"");
     if (Text(10).size() != 1)
         faults.push_back(Id(10) + ": the thousands separator must be one character");
-    CheckScoreTable(StringId::FirstScoreTitle, faults);
-    CheckScoreTable(StringId::FirstExpertScoreTitle, faults);
+    CheckScoreTable(StringId::ScoreTitle0, faults);
+    CheckScoreTable(StringId::ExpertTitle0, faults);
     // The expert table starts 38 entries after the normal one, so the normal table and its end
     // must fit in between.
-    for (int32_t id = StringId::FirstScoreTitle; HasAttribute(id, "score"); ++id) {
-        if (id + 1 >= StringId::FirstExpertScoreTitle)
+    for (int32_t id = StringId::ScoreTitle0; HasAttribute(id, "score"); ++id) {
+        if (id + 1 >= StringId::ExpertTitle0)
             faults.push_back(Id(id) + ": the normal score titles run into the expert ones");
     }
     for (const int32_t id : CatalogTitleIds()) {

@@ -22,8 +22,17 @@ constexpr int32_t StringEntryCount = 1826;
 
 // Every entry in id order.
 std::vector<StringEntry> GameStringEntries();
-// "properties/strings.xml": the entries as the string table reader expects them.
+// "properties/strings.xml": the entries (the game's, GameStringEntries, by default) as the string
+// table reader expects them.
 std::string StringTableText();
+std::string StringTableText(const std::vector<StringEntry>& entries);
+// The entries the game would read otherwise than the generator means them (a byte beyond ASCII,
+// which the game reads in its 8-bit code page, or a control character other than a line break),
+// one message each naming the id; empty when every key, text and attribute reads back as written.
+std::vector<std::string> MisreadStringTexts(const std::vector<StringEntry>& entries);
+// Writes the entries' table to path; refuses, writing nothing, with the faults in error when
+// MisreadStringTexts finds any.
+bool WriteStringTable(const std::string& path, const std::vector<StringEntry>& entries, std::string& error);
 
 // The string ids of the menu catalogue's titles (each description is the next id); their keys
 // must be unique.

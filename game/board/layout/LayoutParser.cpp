@@ -19,7 +19,6 @@
 #include "game/levels/SplinePath.h"
 #include "game/levels/TextScanner.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/resources/ImageLib.h"
@@ -250,7 +249,7 @@ void LayoutParser::ReadConveyorBelt()
     board.AddStation(*robot);
 
     std::string error;
-    if (!LoadBeltPath(board.GetHost().GetDataFolder() + "levels/" + pathName, belt->path, error))
+    if (!LoadBeltPath(board.GetHost().GetDataFolder() + "levels/" + pathName, belt->path, error, board.GetHost()))
         FailText(DualString(error));
     // The curve's first segment is the robot's arm; the belt starts after it.
     robot->AttachBelt(*belt);
@@ -265,10 +264,8 @@ void LayoutParser::ReadConveyorBelt()
     SetBeltSpacing(spacing);
     board.AddStation(*belt);
     board.SetBelt(belt.Get(), robot.Get());
-    if (!image.empty() && gVornApp != nullptr) {
-        ImageLoadRequest request("images/" + image, true);
-        robot->SetImage(std::unique_ptr<Image>(gVornApp->GetImage(request, true, true)));
-    }
+    if (!image.empty())
+        robot->SetImage(board.GetHost().LoadImage("images/" + image));
     ExpectEnd(true);
 }
 

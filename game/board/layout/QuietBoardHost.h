@@ -3,10 +3,10 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/layout/LayoutParser.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,7 @@ public:
     {
         return std::make_unique<LayoutParser>(board);
     }
+    std::unique_ptr<BoardLesson> CreateLesson(Board& board) override { return std::make_unique<TutorialMgr2>(board); }
     bool AskRetryLevelLoad(const DualString& error) override
     {
         loadError = error.ToNarrowString();
@@ -63,12 +64,6 @@ public:
     int32_t GetLevel() const override { return nextLevel; }
     int32_t GetCampaignIndex() const override { return campaign; }
     MenuChoices& GetItemChoices() override { return choices; }
-    void BeginReplay(int32_t n) override
-    {
-        const size_t count = std::min<size_t>(choices.saved.size(), static_cast<size_t>(std::max(n, 0)));
-        choices.scratch.assign(choices.saved.begin(), choices.saved.begin() + static_cast<std::ptrdiff_t>(count));
-        choices.useScratch = true;
-    }
     int32_t GetLevelItemChoice(int32_t index) const override
     {
         return index >= 0 && static_cast<size_t>(index) < choices.saved.size() ? choices.saved[static_cast<size_t>(index)] : -1;

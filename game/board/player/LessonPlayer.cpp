@@ -36,7 +36,7 @@ LessonPlayer::LessonPlayer(Board& owner) : board(owner) {}
 void LessonPlayer::Act()
 {
     ++now;
-    const TutorialMgr2* tutorial = board.GetTutorial();
+    const TutorialMgr2* tutorial = TutorialOf(board);
     if (!board.running || board.paused || tutorial == nullptr || !tutorial->IsActive() || tutorial->IsStepPending() ||
         now < readyAt || board.IsAutoSendRunning())
         return;
@@ -52,7 +52,7 @@ void LessonPlayer::Act()
 
 void LessonPlayer::ActOnStep(int32_t step)
 {
-    const TutorialMgr2& tutorial = *board.GetTutorial();
+    const TutorialMgr2& tutorial = *TutorialOf(board);
     const bool holding = board.GetCarriedItem() != nullptr;
     const std::string drinkId = tutorial.GetDrinkStation();
     const char* drink = drinkId.c_str();

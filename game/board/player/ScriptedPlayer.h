@@ -123,7 +123,7 @@ private:
     void ClickAt(int32_t px, int32_t py);
     // A station (not `except`, not a customer) that takes the item in a test: for a machine, one
     // seen making `product` from the item's type, else one not yet seen making anything else from
-    // it; for a dish (product 153), an empty station that is no machine. Null when none.
+    // it; for a dish (product ItemTypeNone), an empty station that is no machine. Null when none.
     Station* FindTaker(Item& item, const Station* except, int32_t product);
     // The item in the hand to where it goes; a refused item is put back where it came from.
     void CarryOn();

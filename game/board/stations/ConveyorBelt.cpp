@@ -2,10 +2,10 @@
 
 #include "game/board/Board.h"
 #include "game/board/stations/ChefTron.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/AvailableItems.h"
@@ -270,7 +270,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         }
     }
 
-    TutorialMgr2* tutorial = GetBoardTutorial();
+    BoardLesson* tutorial = GetBoardTutorial();
     if (candidate != items.end()) {
         const RefPtr<Item> there = *candidate;
         if (tutorial != nullptr && !tutorial->AllowsItemType(there->type))
@@ -297,7 +297,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         *outHand = nullptr;
     if (testOnly)
         return true;
-    if (tutorial != nullptr && !tutorial->AllowsItemType(TutorialMgr2::AnyType))
+    if (tutorial != nullptr && !tutorial->AllowsItemType(ItemTypeNone))
         return false;
     blinkCount = 0;
     PlaceAtIndex(offered, i);
@@ -321,7 +321,7 @@ void ConveyorBelt::CollectItems(std::vector<RefPtr<Item>>& out)
 RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
 {
     auto at = std::find_if(items.begin(), items.end(), [&key](const RefPtr<Item>& item) { return item.Get() == &key; });
-    TutorialMgr2* tutorial = GetBoardTutorial();
+    BoardLesson* tutorial = GetBoardTutorial();
     if (at == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType(key.type)))
         return RefPtr<Item>();
     RefPtr<Item> taken = *at;

@@ -1,7 +1,7 @@
 #include "game/board/stations/FillingStation.h"
 
+#include "game/board/Board.h"
 #include "game/board/stations/ImageStation.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/dishes/ItemHelpers.h"
@@ -10,11 +10,9 @@
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/AvailableItems.h"
 
-#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/SoundInstance.h"
-#include "VornAppFramework/sound/SoundManager.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
@@ -352,16 +350,21 @@ void FillingStation::StartFill(FillRecipe& recipe)
         if (loopStartTick == 0)
             StartLoopSound();
     }
-    if (TutorialMgr2* tutorial = GetBoardTutorial())
+    if (BoardLesson* tutorial = GetBoardTutorial())
         tutorial->OnMachineInput();
+}
+
+void FillingStation::OnAddedToBoard(Board& owner)
+{
+    board = &owner;
 }
 
 void FillingStation::StartLoopSound()
 {
     StopLoopSound();
-    if (loopSound == 0 || gVornApp == nullptr || gVornApp->soundManager == nullptr)
+    if (loopSound == 0 || board == nullptr)
         return;
-    loopInstance = gVornApp->soundManager->GetSoundInstance(loopSound);
+    loopInstance = board->GetSounds().NewInstance(loopSound);
     if (loopInstance == nullptr)
         return;
     loopTicks = std::clamp(total, MinLoopTicks, MaxLoopTicks);
@@ -446,7 +449,7 @@ void FillingStation::ProduceItem()
             }
         }
     }
-    if (TutorialMgr2* tutorial = GetBoardTutorial())
+    if (BoardLesson* tutorial = GetBoardTutorial())
         tutorial->OnCookingDone();
     pieces.clear();
     for (BubbleSpot& spot : bubbleSpots)

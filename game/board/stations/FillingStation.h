@@ -21,9 +21,9 @@ class SoundInstance;
 
 // What a machine does with one input type.
 struct FillRecipe {
-    // The type the held item becomes when the fill ends; 153 keeps the type.
+    // The type the held item becomes when the fill ends; ItemTypeNone keeps the type.
     int32_t output = ItemTypeNone;
-    // An ingredient combined into the held dish; 153 for none.
+    // An ingredient combined into the held dish; ItemTypeNone for none.
     int32_t addOn = ItemTypeNone;
     // An item of the add-on type, for testing whether the add-on fits a dish.
     RefPtr<Item> addOnPrototype;
@@ -107,6 +107,7 @@ public:
     void SetSpeedBoost(bool on) override;
     // Pauses the loop sound; it starts again on the next tick.
     void StopSound() override;
+    void OnAddedToBoard(Board& owner) override;
 
     // Ends a fill: the held item becomes the product or gets the add-on.
     virtual void ProduceItem();
@@ -118,7 +119,7 @@ public:
     // Configuration, by the presets and the layout.
     void AddRecipe(int32_t input, int32_t output);
     void SetAddOnFor(int32_t input, int32_t addOn);
-    // Up to three content types; 153 adds none.
+    // Up to three content types; ItemTypeNone adds none.
     void SetRecipeContents(int32_t input, int32_t content1, int32_t content2 = ItemTypeNone,
                            int32_t content3 = ItemTypeNone);
     void SetRedirectByContents(int32_t input);
@@ -233,6 +234,10 @@ private:
     // The fryers' bubbles and pieces and the cereal pieces, one tick of a running fill.
     void AdvancePour();
     void DrawPieces(Graphics& g);
+
+    // The loop sound plays through the board's sounds; null until the level start places the
+    // machine.
+    Board* board = nullptr;
 };
 
 } // namespace Vorn

@@ -2,7 +2,6 @@
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemTypeIds.h"
 #include "game/items/dishes/RobotItem.h"
@@ -526,7 +525,7 @@ bool TipMeter::OnClick(int32_t px, int32_t py)
 {
     if (!InButton(px, py))
         return false;
-    TutorialMgr2* tutorial = board != nullptr ? board->GetTutorial() : nullptr;
+    BoardLesson* tutorial = board != nullptr ? board->GetTutorial() : nullptr;
     if (tutorial != nullptr && tutorial->IsActive() && !tutorial->OnStationClicked(*this))
         return false;
     blinkCount = 0;

@@ -3,7 +3,6 @@
 #include "game/board/Board.h"
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/ImageStation.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemCoords.h"
@@ -22,7 +21,6 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/sound/SoundInstance.h"
-#include "VornAppFramework/sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +174,7 @@ bool Toaster::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     if (!Insert(item, testOnly, outHand))
         return false;
     if (!testOnly) {
-        if (TutorialMgr2* tutorial = GetBoardTutorial())
+        if (BoardLesson* tutorial = GetBoardTutorial())
             tutorial->OnMachineInput();
         blinkCount = 0;
     }
@@ -411,7 +409,7 @@ void Toaster::Update()
             item.SetType(ToastedTypeFor(item.type));
             item.SetCoordSet(ToasterSet, "");
             Recount();
-            if (TutorialMgr2* tutorial = GetBoardTutorial())
+            if (BoardLesson* tutorial = GetBoardTutorial())
                 tutorial->OnCookingDone();
         }
         PositionSlotItem(slot);
@@ -545,9 +543,9 @@ void Toaster::StartSound()
     if (tickSound != nullptr && tickSound->IsPlaying())
         return;
     if (tickSound == nullptr) {
-        if (gVornApp == nullptr || gVornApp->soundManager == nullptr)
+        if (board == nullptr)
             return;
-        tickSound = gVornApp->soundManager->GetSoundInstance(SOUND_TOASTER_TICK);
+        tickSound = board->GetSounds().NewInstance(SOUND_TOASTER_TICK);
         if (tickSound == nullptr)
             return;
     }

@@ -1,7 +1,6 @@
 #include "game/board/stations/TrashCan.h"
 
 #include "game/board/Board.h"
-#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
@@ -117,7 +116,7 @@ bool TrashCan::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>*)
     if (board != nullptr && board->GetChefTron() != nullptr)
         board->GetChefTron()->Glance(GlanceTicks);
     inCan.emplace_back(&item);
-    if (TutorialMgr2* tutorial = GetBoardTutorial())
+    if (BoardLesson* tutorial = GetBoardTutorial())
         tutorial->OnItemTrashed();
     return true;
 }

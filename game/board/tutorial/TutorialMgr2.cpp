@@ -43,9 +43,6 @@ constexpr int32_t FirstHintLevel = 4;
 constexpr int32_t LastHintLevel = 19;
 constexpr int32_t HintCustomerAnnoying = 1;
 constexpr int32_t HintCustomerDogBag = 0;
-constexpr int32_t AnnoyingHintText = 1640;
-constexpr int32_t DogBagHintText = 1641;
-constexpr int32_t HelpHintText = 1639;
 
 std::string Lower(std::string text)
 {
@@ -129,11 +126,11 @@ void TutorialMgr2::OnRobotExit()
         return;
     BoardProfile* profile = board.GetProfile();
     if (profile != nullptr) {
-        if (hintTextId == AnnoyingHintText)
+        if (hintTextId == StringId::HintChatterbox)
             profile->SetCustomerHint(HintCustomerAnnoying, false);
-        else if (hintTextId == DogBagHintText)
+        else if (hintTextId == StringId::HintDog)
             profile->SetCustomerHint(HintCustomerDogBag, false);
-        else if (hintTextId == HelpHintText)
+        else if (hintTextId == StringId::HintHelp)
             profile->SetHintCounter(0);
     }
     ScheduleStep(FinishStep, HintRobotGoneDelay);
@@ -234,7 +231,7 @@ void TutorialMgr2::StartByNumber(int32_t n)
     if (n >= 4 && n <= 7)
         variant = (n - 4) % 2;
     if (n == 12)
-        hintTextId = HelpHintText;
+        hintTextId = StringId::HintHelp;
     SetStep(FirstSteps[n - 1], false);
 }
 
@@ -247,11 +244,11 @@ void TutorialMgr2::CheckHints()
         return;
     int32_t hint = -1;
     if (profile->GetCustomerHint(HintCustomerAnnoying) && HasUpcomingCustomer(CustomerKind::Annoying))
-        hint = AnnoyingHintText;
+        hint = StringId::HintChatterbox;
     else if (profile->GetCustomerHint(HintCustomerDogBag) && HasUpcomingCustomer(CustomerKind::DogBag))
-        hint = DogBagHintText;
+        hint = StringId::HintDog;
     else if (profile->GetHintCounter() > 1)
-        hint = HelpHintText;
+        hint = StringId::HintHelp;
     if (hint < 0)
         return;
     Reset();
@@ -558,6 +555,11 @@ void TutorialMgr2::BlinkStation(const std::string& id)
 {
     if (Station* station = board.FindStationById(id))
         station->SetBlinkCount(10000);
+}
+
+TutorialMgr2* TutorialOf(Board& board)
+{
+    return dynamic_cast<TutorialMgr2*>(board.GetTutorial());
 }
 
 } // namespace Vorn

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/board/BoardLesson.h"
 #include "game/board/LessonIds.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/resources/RefCount.h"
 
@@ -32,68 +34,68 @@ extern int32_t& LastDebugTutorialLesson;
 // has the robot queue items for the belt, seats scripted customers and limits what the player may
 // do; the board, its stations and customers report what the player did, and each step waits for
 // one such report. A finished lesson sets its bit in the player's profile and never runs again for
-// that player. Owned by the board; main thread only. Ticks are board ticks.
-class TutorialMgr2 {
+// that player. The board's lesson (BoardLesson): the board's host creates it for the board, which
+// owns it; main thread only. Ticks are board ticks.
+class TutorialMgr2 : public BoardLesson {
 public:
     // Finishes a lesson.
     static constexpr int32_t FinishStep = LessonStep::Finish;
-    // Item type 153: "any type" as the allowed belt type, "a free drop" for AllowsItemType.
-    static constexpr int32_t AnyType = 153;
-    static constexpr int32_t DialogId = 15;
+    // ItemTypeNone stands for "any type" as the allowed belt type, "a free drop" for AllowsItemType.
+    static constexpr int32_t AnyType = ItemTypeNone;
     // The robot's wait before it starts on what the lesson queued.
     static constexpr int32_t RobotStartDelay = 2;
 
     explicit TutorialMgr2(Board& owner);
-    virtual ~TutorialMgr2();
+    ~TutorialMgr2() override;
     TutorialMgr2(const TutorialMgr2&) = delete;
     TutorialMgr2& operator=(const TutorialMgr2&) = delete;
 
     // Permissions; all true while no step runs.
-    bool IsActive() const { return currentStep != 0; }
-    bool AllowsPickUp() const;
-    bool AllowsServe() const;
-    bool AllowsDropOn(const Station& station) const;
-    bool AllowsTakeFrom(const Station& station) const;
-    bool AllowsItemType(int32_t type) const;
-    bool AllowsItemGlow() const;
+    bool IsActive() const override { return currentStep != 0; }
+    bool AllowsPickUp() const override;
+    bool AllowsServe() const override;
+    bool AllowsDropOn(const Station& station) const override;
+    bool AllowsTakeFrom(const Station& station) const override;
+    bool AllowsItemType(int32_t type) const override;
+    bool AllowsItemGlow() const override;
 
     // Reports of what the player did; each does nothing unless a step runs and no step change is
     // pending. The hand's item is null when it is empty.
-    void OnHandChanged(Item* hand);
-    void OnMachineInput();
-    void OnCookingDone();
-    void OnCustomerServed();
-    void OnCustomerLeft();
-    void OnItemTrashed();
+    void OnHandChanged(Item* hand) override;
+    void OnMachineInput() override;
+    void OnCookingDone() override;
+    void OnCustomerServed() override;
+    void OnCustomerLeft() override;
+    void OnItemTrashed() override;
     // True when the station is the step's click station.
-    bool OnStationClicked(const Station& station);
+    bool OnStationClicked(const Station& station) override;
     // The hint's fly-by robot has gone.
-    void OnRobotExit();
+    void OnRobotExit() override;
 
     // Chooses the level's lesson, if any, at the level start.
-    void StartForLevel();
+    void StartForLevel() override;
     // Nothing when the profile already has the bit.
     void StartTutorial(int32_t bit);
     // Lessons 1 to 12, whatever the profile has seen; every open dialog is closed first.
-    void StartByNumber(int32_t n);
+    void StartByNumber(int32_t n) override;
     // One board tick; the tick after the texts were loaded again shows the step anew.
-    void Update();
-    void Draw(Graphics& g);
+    void Update() override;
+    void Draw(Graphics& g) override;
     // The current step shown again without its one-time actions (not while a step change is on
     // its way), and the last dialog reopened while a dialog is open.
     void Refresh();
     // The current step again from its start, one-time actions and all (the step's customers not
     // yet seated are dropped first); the caller clears the seats, the belt and the robot. Nothing
     // while no step runs or while the first step waits for the level to run.
-    void RestartStep();
+    void RestartStep() override;
     // No step, nothing pending, no bubbles, no queued customers.
     void Reset();
 
     // Starts the step at once (83 finishes the lesson); resume shows it again without its one-time
     // actions. Before the level runs the step waits for the board's first tick.
-    void SetStep(int32_t step, bool resume);
+    void SetStep(int32_t step, bool resume) override;
 
-    int32_t GetStep() const { return currentStep; }
+    int32_t GetStep() const override { return currentStep; }
     int32_t GetPendingStep() const { return pendingStep; }
     bool IsStepPending() const { return pendingStep != 0; }
     int32_t GetTutorialBit() const { return tutorialBit; }
@@ -105,7 +107,7 @@ public:
     int32_t GetShownTextId() const { return shownTextId; }
     const std::string& GetDrinkStation() const { return drinkStation; }
     int32_t GetDrinkProduct() const { return drinkProduct; }
-    // The raw and the cooked type of the oven and toaster lessons; 153 in the others.
+    // The raw and the cooked type of the oven and toaster lessons; ItemTypeNone in the others.
     int32_t GetIngredientType() const { return ingredientType; }
     int32_t GetProductType() const { return productType; }
 
@@ -181,5 +183,8 @@ private:
     // The level blinks its new stations in first: the first steps wait for that.
     bool newStations = false;
 };
+
+// The board's lesson as the tutorial; null when the board's host gave it another.
+TutorialMgr2* TutorialOf(Board& board);
 
 } // namespace Vorn

@@ -14,6 +14,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/dishes/SandwichItem.h"
+#include "game/items/drawing/StringIds.h"
 
 #include <algorithm>
 #include <string>
@@ -75,73 +76,73 @@ int32_t BurgerPartOfStep(int32_t step)
 }
 
 const StepRow Steps[] = {
-    { LessonStep::BasicsTakePlate, 1649, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { LessonStep::BasicsAddEgg, 1650, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { LessonStep::BasicsAddTheRest, 1651, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
-    { LessonStep::BasicsServe, 1652, false, {}, { "customer" }, 0, nullptr, 0 },
-    { LessonStep::BasicsTakeReadyOrder, 1653, false, { "belt" }, {}, Serving, nullptr, 0 },
-    { LessonStep::BasicsRightClickServe, 1654, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { LessonStep::BasicsTakeEggPlate, 1656, false, { "belt" }, {}, 0, nullptr, 0 },
-    { LessonStep::BasicsOntoWorkStation, 1657, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { LessonStep::BasicsOffWorkStation, 1658, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
-    { LessonStep::BasicsBackOnBelt, 1659, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
-    { LessonStep::BasicsOffBelt, 1660, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
-    { LessonStep::BasicsTrash, 1661, false, {}, { "trash" }, 0, "trash", 0 },
-    { LessonStep::MachineTakeContainer, 1664, true, { "belt" }, {}, 0, nullptr, 0 },
-    { LessonStep::MachineFill, 1666, true, {}, { "drink" }, 0, "drink", 0 },
-    { LessonStep::MachineServe, 1668, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
-    { LessonStep::MachineFillAnother, 1670, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
-    { LessonStep::MachineTakeLastContainer, 1672, true, { "belt" }, {}, 0, nullptr, 0 },
-    { LessonStep::MachineFillLast, 1674, true, {}, { "drink" }, 0, nullptr, 0 },
-    { LessonStep::MachineRightClickServe, 1676, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { LessonStep::MachineTakeNext, 1678, true, { "drink" }, {}, 0, nullptr, 0 },
-    { LessonStep::MachinePutBack, 1680, true, {}, { "drink" }, 0, "drink", 0 },
-    { LessonStep::MachineServeFromMachine, 1682, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
+    { LessonStep::BasicsTakePlate, StringId::LessonBasicsS2, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsAddEgg, StringId::LessonBasicsS3, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsAddTheRest, StringId::LessonBasicsS4, false, { "belt" }, { "belt" }, 0, nullptr, 0 },
+    { LessonStep::BasicsServe, StringId::LessonBasicsS5, false, {}, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::BasicsTakeReadyOrder, StringId::LessonBasicsS7, false, { "belt" }, {}, Serving, nullptr, 0 },
+    { LessonStep::BasicsRightClickServe, StringId::LessonBasicsS8, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::BasicsTakeEggPlate, StringId::LessonBasicsS9, false, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::BasicsOntoWorkStation, StringId::LessonBasicsS10, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { LessonStep::BasicsOffWorkStation, StringId::LessonBasicsS11, false, { "workstation" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::BasicsBackOnBelt, StringId::LessonBasicsS12, false, {}, { "belt" }, DropOnBelt | WhenEmpty, "belt", 0 },
+    { LessonStep::BasicsOffBelt, StringId::LessonBasicsS13, false, { "belt" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::BasicsTrash, StringId::LessonBasicsS14, false, {}, { "trash" }, 0, "trash", 0 },
+    { LessonStep::MachineTakeContainer, StringId::LessonColaS17, true, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachineFill, StringId::LessonColaS18, true, {}, { "drink" }, 0, "drink", 0 },
+    { LessonStep::MachineServe, StringId::LessonColaS19, true, { "drink" }, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::MachineFillAnother, StringId::LessonColaS20, true, { "belt" }, { "drink" }, 0, nullptr, 0 },
+    { LessonStep::MachineTakeLastContainer, StringId::LessonColaS21, true, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachineFillLast, StringId::LessonColaS22, true, {}, { "drink" }, 0, nullptr, 0 },
+    { LessonStep::MachineRightClickServe, StringId::LessonColaS23, true, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::MachineTakeNext, StringId::LessonColaS24, true, { "drink" }, {}, 0, nullptr, 0 },
+    { LessonStep::MachinePutBack, StringId::LessonColaS25, true, {}, { "drink" }, 0, "drink", 0 },
+    { LessonStep::MachineServeFromMachine, StringId::LessonColaS26, true, { "drink" }, {}, LeftAligned | Serving | NoPickUp, nullptr, 0 },
     // The drink lesson goes on with a burger, put together on the work station.
-    { LessonStep::BurgerTakeBottomBun, 1751, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
-    { LessonStep::BurgerOntoWorkStation, 1752, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
-    { LessonStep::BurgerAddPatty, 1753, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
-    { LessonStep::BurgerAddTopBun, 1754, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
-    { LessonStep::BurgerServe, 1755, false, {}, { "customer" }, 0, nullptr, 0 },
-    { LessonStep::GrillTakeRaw, 1686, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { LessonStep::GrillIntoOven, 1688, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
-    { LessonStep::GrillTakeCooked, 1690, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
-    { LessonStep::GrillOntoPlate, 1692, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
-    { LessonStep::GrillServe, 1694, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
-    { LessonStep::GrillRightClickIntoOven, 1696, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
-    { LessonStep::GrillTakeCookedAhead, 1698, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
-    { LessonStep::GrillTrash, 1700, false, {}, { "trash" }, OnTrash, "trash", 100 },
-    { LessonStep::ToasterTakeRaw, 1704, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
-    { LessonStep::ToasterPutIn, 1706, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
-    { LessonStep::ToasterServe, 1708, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr, 0 },
-    { LessonStep::ToasterTakeRawForTwo, 1710, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
-    { LessonStep::ToasterTakeSecondRaw, 1712, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
-    { LessonStep::ToasterPutInBoth, 1714, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
-    { LessonStep::ToasterTakeTwoMore, 1716, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
-    { LessonStep::ToasterTakeOut, 1718, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
-    { LessonStep::ToasterPlateAndServe, 1720, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
-    { LessonStep::ToasterServeNext, 1722, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { LessonStep::ToasterRightClickIn, 1724, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
+    { LessonStep::BurgerTakeBottomBun, StringId::LessonBurgerS84, false, { "belt" }, {}, WhenHolding | BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerOntoWorkStation, StringId::LessonBurgerS85, false, {}, { "workstation" }, WhenEmpty, "workstation", 0 },
+    { LessonStep::BurgerAddPatty, StringId::LessonBurgerS86, false, { "belt" }, { "workstation" }, BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerAddTopBun, StringId::LessonBurgerS87, false, {}, { "belt" }, BurgerPartOnly, nullptr, 0 },
+    { LessonStep::BurgerServe, StringId::LessonBurgerS88, false, {}, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::GrillTakeRaw, StringId::LessonGrillS29, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { LessonStep::GrillIntoOven, StringId::LessonGrillS30, false, {}, { "oven2" }, WhenEmpty | Serving, "oven2", 100 },
+    { LessonStep::GrillTakeCooked, StringId::LessonGrillS31, false, { "oven2" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillOntoPlate, StringId::LessonGrillS32, false, {}, { "belt" }, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillServe, StringId::LessonGrillS33, false, {}, { "customer" }, WhenEmpty, nullptr, 0 },
+    { LessonStep::GrillRightClickIntoOven, StringId::LessonGrillS34, false, { "belt" }, { "oven2" }, LeftAligned | Serving | NoPickUp | WhenEmpty, nullptr, 100 },
+    { LessonStep::GrillTakeCookedAhead, StringId::LessonGrillS35, false, { "oven2", "oven1" }, {}, WhenHolding, nullptr, 0 },
+    { LessonStep::GrillTrash, StringId::LessonGrillS36, false, {}, { "trash" }, OnTrash, "trash", 100 },
+    { LessonStep::ToasterTakeRaw, StringId::LessonToasterS39, false, { "belt" }, {}, WhenHolding | Serving | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterPutIn, StringId::LessonToasterS40, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 100 },
+    { LessonStep::ToasterServe, StringId::LessonToasterS41, false, { "toaster", "belt" }, { "customer", "belt", "toaster" }, OnServe, nullptr, 0 },
+    { LessonStep::ToasterTakeRawForTwo, StringId::LessonToasterS42, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterTakeSecondRaw, StringId::LessonToasterS43, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterPutInBoth, StringId::LessonToasterS44, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
+    { LessonStep::ToasterTakeTwoMore, StringId::LessonToasterS45, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
+    { LessonStep::ToasterTakeOut, StringId::LessonToasterS46, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
+    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterServeNext, StringId::LessonToasterS48, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterRightClickIn, StringId::LessonToasterS49, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
       nullptr, 100 },
-    { LessonStep::ToasterServeLast, 1726, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
-    { LessonStep::ReadyMadeTake, 1730, false, { "belt" }, {}, 0, nullptr, 0 },
-    { LessonStep::ReadyMadeRightClickServe, 1731, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { LessonStep::ReadyMadeServeTwo, 1732, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
-    { LessonStep::TipMeterTakeRobot, 1735, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
-    { LessonStep::TipMeterDropRobot, 1736, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { LessonStep::UpgradeClickMeter, 1739, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
+    { LessonStep::ToasterServeLast, StringId::LessonToasterS50, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ReadyMadeTake, StringId::LessonReadyMadeS53, false, { "belt" }, {}, 0, nullptr, 0 },
+    { LessonStep::ReadyMadeRightClickServe, StringId::LessonReadyMadeS54, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::ReadyMadeServeTwo, StringId::LessonReadyMadeS55, false, { "belt" }, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::TipMeterTakeRobot, StringId::LessonTipMeterS59, false, { "tipmeter" }, {}, 0, "tipmeter", 0 },
+    { LessonStep::TipMeterDropRobot, StringId::LessonTipMeterS60, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { LessonStep::UpgradeClickMeter, StringId::LessonTipMeterUpgradeS64, false, {}, {}, OnClick | NoGlow, "tipmeter", 0 },
     { LessonStep::UpgradeRobotServesFirst, 0, false, {}, {}, OnServe, nullptr, 0 },
     { LessonStep::UpgradeRobotServesSecond, 0, false, {}, {}, OnServe, nullptr, 0 },
     { LessonStep::UpgradeRobotServesThird, 0, false, {}, {}, OnServe, nullptr, 40 },
-    { LessonStep::UpgradeFinishFirst, 1740, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
+    { LessonStep::UpgradeFinishFirst, StringId::LessonTipMeterUpgradeS68, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
     { LessonStep::UpgradeFinishSecond, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 0 },
     { LessonStep::UpgradeFinishThird, 0, false, { "belt" }, { "customer" }, OnServe, nullptr, 80 },
-    { LessonStep::SamplesTakeTray, 1743, false, { "samples" }, {}, 0, nullptr, 0 },
-    { LessonStep::SamplesGiveTreat, 1744, false, {}, { "customer" }, NoServing, nullptr, 0 },
-    { LessonStep::SamplesPutTrayBack, 1745, false, {}, { "samples" }, Serving, "samples", 0 },
-    { LessonStep::SamplesGiveAnother, 1746, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
-    { LessonStep::SamplesRightClickTrayBack, 1747, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
-    { LessonStep::SamplesServe, 1748, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
+    { LessonStep::SamplesTakeTray, StringId::LessonSamplesS73, false, { "samples" }, {}, 0, nullptr, 0 },
+    { LessonStep::SamplesGiveTreat, StringId::LessonSamplesS74, false, {}, { "customer" }, NoServing, nullptr, 0 },
+    { LessonStep::SamplesPutTrayBack, StringId::LessonSamplesS75, false, {}, { "samples" }, Serving, "samples", 0 },
+    { LessonStep::SamplesGiveAnother, StringId::LessonSamplesS76, false, { "samples" }, { "customer" }, NoServing, "samples", 0 },
+    { LessonStep::SamplesRightClickTrayBack, StringId::LessonSamplesS77, false, {}, {}, LeftAligned | Serving, nullptr, 0 },
+    { LessonStep::SamplesServe, StringId::LessonSamplesS78, false, { "belt" }, { "customer" }, 0, nullptr, 0 },
 };
 
 const StepRow* FindStep(int32_t step)
@@ -351,7 +352,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     };
     switch (step) {
     case LessonStep::BasicsTakePlate: {
-        OpenDialog(1648, 1642, 0);
+        OpenDialog(StringId::LessonBasics, StringId::LessonTitle, 0);
         const RefPtr<Item> breakfast = Combined(Plate, Egg, Bacon, Egg);
         QueueChildren(*breakfast);
         delayBubble(BubbleDelay);
@@ -370,7 +371,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     }
     case LessonStep::BasicsTakeEggPlate:
-        OpenDialog(1655, 1643, 0);
+        OpenDialog(StringId::LessonBasicsMore, StringId::LessonTitleMore, 0);
         delayBubble(BubbleDelay);
         QueueItem(*Combined(Plate, Egg));
         break;
@@ -378,26 +379,26 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::MachineDone:
     case LessonStep::GrillDone:
     case LessonStep::TipMeterDone:
-        OpenDialog(step == LessonStep::BasicsDone    ? 1662
-                   : step == LessonStep::MachineDone ? 1684
-                   : step == LessonStep::GrillDone   ? 1702
-                                                     : 1737,
-                   1644, 0);
+        OpenDialog(step == LessonStep::BasicsDone    ? StringId::LessonBasicsDone
+                   : step == LessonStep::MachineDone ? StringId::LessonMachineDone
+                   : step == LessonStep::GrillDone   ? StringId::LessonGrillDone
+                                                     : StringId::LessonTipMeterDone,
+                   StringId::LessonDone, 0);
         ScheduleStep(FinishStep, 10);
         break;
     case LessonStep::ToasterDone:
     case LessonStep::UpgradeDone:
-        OpenDialog(step == LessonStep::ToasterDone ? 1728 : 1741, 1644, -1);
+        OpenDialog(step == LessonStep::ToasterDone ? StringId::LessonToasterDone : StringId::LessonTipMeterUpgradeDone, StringId::LessonDone, -1);
         ScheduleStep(FinishStep, 10);
         break;
     case LessonStep::ReadyMadeDone:
-        OpenDialog(1733, 1644, 0);
+        OpenDialog(StringId::LessonReadyMadeDone, StringId::LessonDone, 0);
         ScheduleStep(FinishStep, 10);
         if (BoardProfile* profile = board.GetProfile())
             profile->SetHintFlag(false);
         break;
     case LessonStep::MachineTakeContainer:
-        OpenDialog(1663, 1642, 0);
+        OpenDialog(StringId::LessonMachine, StringId::LessonTitle, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueNewItem(drinkContainer);
         delayBubble(BubbleDelay);
@@ -411,7 +412,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case LessonStep::BurgerTakeBottomBun: {
         // Lunch orders burgers: one is built with the player, from the bottom bun up.
-        OpenDialog(1750, 1643, 0);
+        OpenDialog(StringId::LessonBurger, StringId::LessonTitleMore, 0);
         const RefPtr<Item> burger = Sandwich(LessonBurger);
         QueueChildren(*burger);
         delayBubble(BubbleDelay);
@@ -421,7 +422,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     }
     case LessonStep::GrillTakeRaw:
     case LessonStep::ToasterTakeRaw:
-        OpenDialog(step == LessonStep::GrillTakeRaw ? 1685 : 1703, 1642, 0);
+        OpenDialog(step == LessonStep::GrillTakeRaw ? StringId::LessonGrill : StringId::LessonToaster, StringId::LessonTitle, 0);
         QueueNewItem(Plate);
         QueueNewItem(ingredientType);
         delayBubble(BubbleDelay);
@@ -448,7 +449,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(BubbleDelay);
         break;
     case LessonStep::ReadyMadeTake:
-        OpenDialog(1729, 1642, 0);
+        OpenDialog(StringId::LessonReadyMade, StringId::LessonTitle, 0);
         for (int32_t i = 0; i < 3; ++i)
             QueueItem(*Sandwich("bc"));
         delayBubble(BubbleDelay);
@@ -462,7 +463,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case LessonStep::TipMeterOrders: {
         ScheduleStep(LessonStep::TipMeterTakeRobot, 150);
-        OpenDialog(1734, 1642, 0);
+        OpenDialog(StringId::LessonTipMeter, StringId::LessonTitle, 0);
         Customer& customer = AddCustomer(*NewItem(Cola), 100, NewItem(Fries).Get());
         customer.AddOrderItem(*Sandwich("b"), false);
         customer.AddOrderItem(*Sandwich("bc"), false);
@@ -482,7 +483,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     case LessonStep::UpgradeOrders: {
         ScheduleStep(LessonStep::UpgradeClickMeter, 150);
-        OpenDialog(1738, 1642, 0);
+        OpenDialog(StringId::LessonTipMeterUpgrade, StringId::LessonTitle, 0);
         const struct {
             const char* code;
             int32_t side;
@@ -498,7 +499,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         break;
     }
     case LessonStep::SamplesTakeTray: {
-        OpenDialog(1742, 1642, 0);
+        OpenDialog(StringId::LessonSamples, StringId::LessonTitle, 0);
         Customer& customer = AddCustomer(*Sandwich("b"), 10, nullptr);
         customer.SetPatience(3000, 800);
         customer.initialWait = 2500;
@@ -510,7 +511,7 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         delayBubble(100);
         break;
     case LessonStep::SamplesDone:
-        OpenDialog(1749, 1644, 0);
+        OpenDialog(StringId::LessonSamplesDone, StringId::LessonDone, 0);
         ScheduleStep(LessonStep::SamplesRefill, 10);
         break;
     case LessonStep::SamplesRefill:

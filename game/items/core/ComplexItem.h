@@ -2,6 +2,7 @@
 
 #include "game/items/core/IngredientCounts.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/resources/RefCount.h"
@@ -40,7 +41,7 @@ public:
     void Refresh() override;
     // Same class, same tally, copies of the children; no refresh runs. Unreferenced.
     Item* Clone() override;
-    // The first child's type; 153 without children.
+    // The first child's type; ItemTypeNone without children.
     int32_t GetBaseType() override;
     // Union of the drawn children's bounds and the dish's own position, moved by the position.
     void GetBounds(Rect& bounds) const override;
@@ -124,7 +125,7 @@ public:
     int32_t updateHolds = 0;
     bool drawsPowerups = true;
     IngredientCounts tally;
-    int32_t highlightType = 153;
+    int32_t highlightType = ItemTypeNone;
     int32_t highlightTicks = 0;
     bool changed = false;
     std::vector<RefPtr<Item>> children;

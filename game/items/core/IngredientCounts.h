@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/core/ItemTypes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +47,7 @@ public:
     // tallies and missingType are not compared.
     bool Equals(const IngredientCounts& other) const;
 
-    // work := counts, and missingType := 153.
+    // work := counts, and missingType := ItemTypeNone.
     void LoadWork();
     // work := counts, keeping missingType.
     void SaveCounts();
@@ -59,7 +61,7 @@ public:
     // changes; missingType names the first type lacking in member order (of the other set when the
     // sets differ), except when the failure is a larger work total without force.
     bool TakeWork(const IngredientCounts& other, bool force);
-    // The first member in order whose work entry is positive; 153 when there is none.
+    // The first member in order whose work entry is positive; ItemTypeNone when there is none.
     int32_t FirstWorkType() const;
     // For each pair of distinct members whose source entry is positive, moves that entry onto the
     // target entry (replacing it); workTotal is kept. True when any pair applied.
@@ -69,7 +71,7 @@ public:
     int32_t total = 0;
     std::vector<int32_t> work;
     int32_t workTotal = 0;
-    int32_t missingType = 153;
+    int32_t missingType = ItemTypeNone;
 
 private:
     // A work tally that was never filled reads as all zero, so no operation indexes past it.

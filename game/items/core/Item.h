@@ -31,12 +31,12 @@ constexpr int32_t PowerupSlotCount = 6;
 // Dishes derive from it and override its virtual operations.
 class Item : public Element {
 public:
-    // A type outside 0 to 263 makes an item of no type (153).
+    // A type outside 0 to 263 makes an item of no type (ItemTypeNone).
     explicit Item(int32_t itemType);
     ~Item() override;
 
     // The picture at the anchor: glowing (red while flashing, green when hovered) and brightened
-    // while lit, then bubbles or steam and the power-up icons. A display type of 153 draws
+    // while lit, then bubbles or steam and the power-up icons. A display type of ItemTypeNone draws
     // nothing.
     void Draw(Graphics& g) override;
     void GetPos(FPoint& pos) const override;

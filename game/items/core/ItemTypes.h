@@ -10,8 +10,9 @@ namespace Vorn {
 
 class Image;
 
-// Item type ids (ItemTypeIds.h): 0 to 263 name the kinds of food, container, extra and dish; 153
-// means no item, and 264, ItemTypeCount, is a second no-item value that order data skips like 153.
+// Item type ids (ItemTypeIds.h): 0 to 263 name the kinds of food, container, extra and dish;
+// ItemTypeNone means no item, and 264, ItemTypeCount, is a second no-item value that order data
+// skips like ItemTypeNone.
 constexpr int32_t ItemTypeNone = ItemType::None;
 // The dish classes' types.
 constexpr int32_t FirstDishType = ItemType::Breakfast;
@@ -21,11 +22,11 @@ constexpr int32_t LastDishType = ItemType::Toaster;
 // table out of bounds with them.
 bool IsItemType(int32_t type);
 
-// The type named so, compared without regard to ASCII case; 153 for an empty or unknown name.
+// The type named so, compared without regard to ASCII case; ItemTypeNone for an empty or unknown name.
 // Several names may share a type (the plate's three names all give 58).
 int32_t GetItemTypeByName(const std::string& name);
 // "Cherry", "HotFudge", "Ketchup", "Mustard", "Ranch" and "Sprinkles" (any case) give their
-// topping types; any other name gives 153.
+// topping types; any other name gives ItemTypeNone.
 int32_t GetToppingTypeByName(const std::string& name);
 
 // The picture resource of a type (0 to 264): "IMAGE_FOOD_" and the type's first name; the gravy
@@ -45,9 +46,9 @@ bool IsSundaeType(int32_t type);
 // One step back along the way a type is made (a cola from its cup, a toast from its bread); the
 // type itself when it is made from nothing. startType is the type the whole reduction began with
 // and decides the steps that branch (a float's vanilla shake came from a cola). A type outside 0
-// to 263 gives 153.
+// to 263 gives ItemTypeNone.
 int32_t GetParentItemType(int32_t type, int32_t startType);
-// The end of the reduction chain of a type; 153 for a type outside 0 to 263.
+// The end of the reduction chain of a type; ItemTypeNone for a type outside 0 to 263.
 int32_t GetBaseItemType(int32_t type);
 
 // The container picture drawn behind a drink, shake, sundae, cereal bowl or glass; null for

@@ -19,7 +19,7 @@ public:
     void Arrange() override;
     ComplexItem* CreateEmpty() override;
 
-    // The picture a part shows with what the tally holds (153: hidden in the donut's picture).
+    // The picture a part shows with what the tally holds (ItemTypeNone: hidden in the donut's picture).
     int32_t BreakfastSideDisplayTypeFor(int32_t itemType) const;
     int32_t BreakfastSideLayerFor(const Item& child) const;
 };

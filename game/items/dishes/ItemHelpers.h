@@ -18,8 +18,8 @@ struct ItemCoords;
 // Forwards to the program-wide combiner's Combine: a is the item offered, b the item already
 // there, and the result takes b's place.
 bool CombineItems(Item& a, Item& b, bool checkOnly, RefPtr<Item>& out);
-// A plain item of the first type (153 included), then each later type up to the first 153
-// combined onto it; a type that combines with nothing is left out.
+// A plain item of the first type (ItemTypeNone included), then each later type up to the first
+// ItemTypeNone combined onto it; a type that combines with nothing is left out.
 RefPtr<Item>& CombineItemTypes(RefPtr<Item>& out, int32_t type1, int32_t type2 = ItemTypeNone,
                                int32_t type3 = ItemTypeNone, int32_t type4 = ItemTypeNone,
                                int32_t type5 = ItemTypeNone);

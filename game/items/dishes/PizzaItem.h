@@ -33,7 +33,7 @@ public:
     bool baked = false;
 };
 
-// A pizza of dough, sauce, cheese and the topping (none for 153), added through its rules.
+// A pizza of dough, sauce, cheese and the topping (none for ItemTypeNone), added through its rules.
 RefPtr<Item>& MakePizza(RefPtr<Item>& out, int32_t topping, bool baked);
 
 } // namespace Vorn

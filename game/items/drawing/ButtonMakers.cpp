@@ -17,11 +17,6 @@ Font* SmallButtonFont = nullptr;
 
 namespace {
 
-constexpr int32_t MenuLabel = 13;
-constexpr int32_t OptionsLabel = 25;
-constexpr int32_t BackLabel = 11;
-constexpr int32_t NextLabel = 12;
-constexpr int32_t ShareLabel = 1819;
 // An arrow button keeps this much room beside its label.
 constexpr int32_t ArrowLabelRoom = 50;
 
@@ -45,7 +40,8 @@ DialogButton* MakeSkinButton(int32_t id, ButtonListener* listener, const DualStr
 
 DialogButton* MakeLowerRightButton(int32_t id, ButtonListener* listener)
 {
-    DialogButton* button = MakeImageButton(id, listener, IMAGE_DIALOG_BUTTON_SMALL, GetLocString(MenuLabel), FONT_SMALL);
+    DialogButton* button =
+        MakeImageButton(id, listener, IMAGE_DIALOG_BUTTON_SMALL, GetLocString(StringId::ButtonMenu), FONT_SMALL);
     button->textOffsetY = 0;
     button->downOffsetY = 1;
     MoveButton(*button, 708, 559);
@@ -55,7 +51,8 @@ DialogButton* MakeLowerRightButton(int32_t id, ButtonListener* listener)
 DialogButton* MakeTopRightButton(int32_t id, ButtonListener* listener)
 {
     Font* font = SmallButtonFont != nullptr ? SmallButtonFont : FONT_SMALL;
-    DialogButton* button = MakeImageButton(id, listener, IMAGE_DIALOG_BUTTON_TINY, GetLocString(OptionsLabel), font);
+    DialogButton* button =
+        MakeImageButton(id, listener, IMAGE_DIALOG_BUTTON_TINY, GetLocString(StringId::HudMenu), font);
     button->textOffsetY = -1;
     button->downOffsetY = 1;
     MoveButton(*button, 737, 1);
@@ -68,7 +65,7 @@ DialogButton* MakeArrowButton(int32_t id, ButtonListener* listener, bool left)
     DialogButton* button = MakeImageButton(id, listener, picture, DualString(), FONT_LABEL);
     button->textOffsetX = left ? 5 : -5;
     button->textOffsetY = -2;
-    button->label = GetLocString(left ? BackLabel : NextLabel);
+    button->label = GetLocString(left ? StringId::ButtonArrowBack : StringId::ButtonArrowNext);
     button->downOffsetY = 1;
     const int32_t labelWidth = button->font != nullptr ? button->font->StringWidth(button->label) : 0;
     if (labelWidth + ArrowLabelRoom > button->width)
@@ -121,7 +118,7 @@ void StyleSocialButton(DialogButton& button)
     button.iconImage = IMAGE_FACEBOOK_F;
     button.iconOffsetX = -8;
     button.iconOffsetY = 3;
-    button.label = GetLocString(ShareLabel);
+    button.label = GetLocString(StringId::ButtonShare);
 }
 
 void SlideInDialog(SimpleDialog& dialog)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/items/drawing/StringIds.h"
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/base/Rect.h"
@@ -73,7 +74,7 @@ struct CustomerFrames {
 struct CustomerIntroLook {
     int32_t cel = 0;
     // The string of the dialog's closing line.
-    int32_t closingString = 44;
+    int32_t closingString = StringId::NewCustomerClosingFast;
     // The portrait when the kind's own picture is not the one shown; RESOURCE_ID_COUNT for its own.
     ResourceId portrait = RESOURCE_ID_COUNT;
     int32_t portraitOffsetX = 0;

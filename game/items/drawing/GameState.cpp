@@ -55,7 +55,7 @@ int32_t GetLevelMode()
     return board != nullptr ? board->GetLevelMode() : 0;
 }
 
-TutorialMgr2* GetBoardTutorial()
+BoardLesson* GetBoardTutorial()
 {
     BoardQueries* board = CurrentBoard();
     return board != nullptr ? board->GetTutorial() : nullptr;

@@ -10,7 +10,7 @@
 namespace Vorn {
 
 class MemoryImage;
-class TutorialMgr2;
+class BoardLesson;
 
 // What game code that does not hold the board asks of the running board. The board implements
 // it; the game's application hands out the current one.
@@ -23,7 +23,7 @@ public:
     // The running level's mode: 0 Adventure, 1 Challenge, 2 Relax, 3 Test.
     virtual int32_t GetLevelMode() = 0;
     // Null when the level has no tutorial.
-    virtual TutorialMgr2* GetTutorial() = 0;
+    virtual BoardLesson* GetTutorial() = 0;
     // A tutorial step is running.
     virtual bool IsTutorialActive() = 0;
     // The progress number of the level being played, -1 while none is loaded: the level's index
@@ -78,7 +78,7 @@ extern bool ForceDinerReload;
 bool IsBoardPaused();
 bool IsBoardWaiting();
 int32_t GetLevelMode();
-TutorialMgr2* GetBoardTutorial();
+BoardLesson* GetBoardTutorial();
 bool IsTutorialRunning();
 // True without a board.
 bool IsItemGlowAllowed();

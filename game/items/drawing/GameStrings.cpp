@@ -106,16 +106,16 @@ bool LoadLocStrings(const std::string& fileName)
 
 void ReadLayoutOffsets()
 {
-    LocChallengeDx = GetLocStringAttrIntC(StringId::TopBarLeftLabel, "challengedx", 0);
-    LocRelaxDx = GetLocStringAttrIntC(StringId::TopBarLeftLabel, "relaxdx", 0);
-    LocRx = GetLocStringAttrIntC(StringId::TopBarRightLabel, "rx", 0);
+    LocChallengeDx = GetLocStringAttrIntC(StringId::HudRound, "challengedx", 0);
+    LocRelaxDx = GetLocStringAttrIntC(StringId::HudRound, "relaxdx", 0);
+    LocRx = GetLocStringAttrIntC(StringId::HudGoal, "rx", 0);
 }
 
 DualString FormatNumber(int32_t value, bool money)
 {
     const DualString digits = MagnitudeDigits(value);
     if (money)
-        return FormatLocString(value >= 0 ? StringId::MoneyFormat : StringId::NegativeMoneyFormat, digits);
+        return FormatLocString(value >= 0 ? StringId::Money : StringId::MoneyNegative, digits);
     return value < 0 ? PrependChar('-', digits) : digits;
 }
 
@@ -144,7 +144,7 @@ DualString FormatTimeHundredths(int32_t hundredths)
 DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold, DualString* previousTitle,
                         int32_t* previousThreshold, int32_t* reachedThreshold)
 {
-    const int32_t base = expert ? StringId::FirstExpertScoreTitle : StringId::FirstScoreTitle;
+    const int32_t base = expert ? StringId::ExpertTitle0 : StringId::ScoreTitle0;
     int32_t current = base;
     int32_t reached = ScoreOf(base);
     int32_t next = -1;
@@ -174,16 +174,16 @@ DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold, Dual
 
 DualString GetModeRankName(int32_t index)
 {
-    if (index < 0 || index >= StringId::RestaurantCount)
+    if (index < 0 || index > StringId::Restaurant8 - StringId::Restaurant1)
         return GetLocString(-1);
-    return GetLocString(StringId::FirstRestaurant + index);
+    return GetLocString(StringId::Restaurant1 + index);
 }
 
 DualString GetMedalName(int32_t medal)
 {
     if (medal < 0 || medal > 2)
         return GetLocString(-1);
-    return GetLocString(StringId::FirstMedal + medal);
+    return GetLocString(StringId::MedalBronze + medal);
 }
 
 void GetTrophyTexts(int32_t trophy, DualString& name, DualString& description)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/items/drawing/StringIds.h"
+
 #include "KelLib/Localizer.h"
 #include "VornAppFramework/base/DualString.h"
 
@@ -15,25 +17,10 @@ extern Localizer LocStrings;
 // n, "%s1" the player's first name). Nothing loads it, so those texts are empty.
 extern Localizer TrophyStrings;
 // Layout offsets the language's table gives two labels of the board's top bar ("challengedx" and
-// "relaxdx" of entry 26, "rx" of entry 27); 0 when absent.
+// "relaxdx" of StringId::HudRound, "rx" of StringId::HudGoal); 0 when absent.
 extern int32_t LocChallengeDx;
 extern int32_t LocRelaxDx;
 extern int32_t LocRx;
-
-// String ids with a fixed meaning.
-namespace StringId {
-constexpr int32_t MoneyFormat = 6;
-constexpr int32_t NegativeMoneyFormat = 7;
-constexpr int32_t ThousandsSeparator = 10;
-constexpr int32_t TopBarLeftLabel = 26;
-constexpr int32_t TopBarRightLabel = 27;
-constexpr int32_t FirstRestaurant = 530;
-constexpr int32_t RestaurantCount = 8;
-constexpr int32_t NoMedal = 610;
-constexpr int32_t FirstMedal = 611;
-constexpr int32_t FirstScoreTitle = 660;
-constexpr int32_t FirstExpertScoreTitle = 698;
-} // namespace StringId
 
 // Every lookup gives an empty text, or the default, for an id outside the table or a missing
 // attribute. Attribute names compare without regard to case.
@@ -59,14 +46,14 @@ bool ReadLocStrings(const std::string& fileName);
 bool LoadLocStrings(const std::string& fileName);
 void ReadLayoutOffsets();
 
-// Digits with the program-wide thousands separator; money through entries 6 and 7, plain
-// negatives with a leading "-".
+// Digits with the program-wide thousands separator; money through StringId::Money and
+// MoneyNegative, plain negatives with a leading "-".
 DualString FormatNumber(int32_t value, bool money);
 DualString PrependChar(int ch, const DualString& text);
 // "0:SS" under a minute, "M:SS" under an hour, else "H:MM:SS"; a negative time reads as 0.
 DualString FormatTimeHundredths(int32_t hundredths);
-// The title of the highest threshold the score reaches in the normal (from 660) or expert (from
-// 698) table of score titles, each entry with a "score" attribute. The table ends at an entry
+// The title of the highest threshold the score reaches in the normal (from StringId::ScoreTitle0)
+// or expert (from ExpertTitle0) table of score titles, each entry with a "score" attribute. The table ends at an entry
 // whose score is below its predecessor's (one without the attribute reads 0) or at the end of the
 // string table. Each output is written only when given: the next threshold (-1 past the last),
 // the previous title and threshold (empty and 0 at the first entry), the reached threshold.

@@ -18,7 +18,7 @@ class BoardQueries;
 class IngredientCounts;
 
 // The form a type takes in the toaster (bread, raw hash brown, raw waffle, raw English muffin);
-// 153 for every type that has none.
+// ItemTypeNone for every type that has none.
 int32_t ToastedTypeFor(int32_t itemType);
 
 // One registered plain item and what is handed over when it is taken: the source (a toaster
@@ -46,17 +46,17 @@ public:
     AvailableItems(const AvailableItems&) = delete;
     AvailableItems& operator=(const AvailableItems&) = delete;
 
-    // Registers an item the board can hand out, as asType (153: its own type), taken through the
-    // source when one is given. The item must already be held by a reference (every board item
+    // Registers an item the board can hand out, as asType (ItemTypeNone: its own type), taken
+    // through the source when one is given. The item must already be held by a reference (every board item
     // is). Dishes go to the dish lists; a toaster tray registers its contents instead.
     void Add(Item& item, int32_t asType = ItemTypeNone, Item* source = nullptr);
     // Covers the order item from the inventory, taking what it uses; false when some part could
     // not be covered (and that part is then recorded as needed).
     bool IsObtainable(Item& orderItem);
     // The type to supply next: the most urgent, else a random one of the highest non-empty need
-    // rank (drawn from the program's generator); 153 when nothing is needed.
+    // rank (drawn from the program's generator); ItemTypeNone when nothing is needed.
     int32_t ChooseNextType();
-    // The urgent type of the highest priority, the lowest type among equals; 153 without any.
+    // The urgent type of the highest priority, the lowest type among equals; ItemTypeNone without any.
     int32_t GetUrgentType() const;
     bool HasPendingItems() const { return !needUrgent.empty(); }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 namespace Vorn {
 
@@ -97,6 +98,13 @@ bool NameFilter::Accepts(const std::string& name) const
 void NameFilter::Insert(const std::string& name)
 {
     names.insert(Lowered(name));
+}
+
+void MenuChoices::BeginReplay(int32_t n)
+{
+    const size_t count = n < 0 ? 0 : std::min(static_cast<size_t>(n), saved.size());
+    scratch.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
+    useScratch = true;
 }
 
 bool LevelMenuContains(int32_t index, const MenuChoices& choices, int32_t count)

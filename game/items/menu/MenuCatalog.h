@@ -77,6 +77,9 @@ private:
 // useScratch is set.
 struct MenuChoices {
     const std::vector<uint8_t>& Active() const { return useScratch ? scratch : saved; }
+    // The scratch list becomes the first n saved choices (none below 0, all of them past the
+    // end) and is made active: a level played again offers what was chosen up to it.
+    void BeginReplay(int32_t n);
 
     std::vector<uint8_t> saved;
     std::vector<uint8_t> scratch;

@@ -1,6 +1,7 @@
 #include "game/items/menu/MenuCatalog.h"
 
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/Campaign.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
@@ -85,7 +86,7 @@ bool ItemCatalog::OfferUpgrades(std::vector<MenuItemInfo>& offer, int32_t level)
     if (!fixedLevel) {
         if ((level - 1) % 3 != 0 || level <= 45)
             return false;
-        lateRule = (level - 1) % 15 != 0;
+        lateRule = (level - 1) % LevelsPerStage != 0;
     }
     int32_t added = 0;
     for (int32_t category : {0, 1}) {

@@ -87,8 +87,9 @@ TEST(ImagePrefetch, TheLoaderGetsEveryPictureAsTheLibraryGivesIt)
             EXPECT_EQ(request.errorText, direct.errorText);
             EXPECT_EQ(request.foundPath, direct.foundPath);
         }
-        if (!row.helper)
+        if (!row.helper) {
             EXPECT_EQ(prefetch.DecodedByHelper(), 0u);
+        }
     }
 }
 

@@ -354,8 +354,9 @@ TEST(HighScoreMgr, ChallengeResultsEnterTheirRestaurantsListAndAreSaved)
         const std::string before = test::ReadFile(setup.Path());
         EXPECT_EQ(scores.SubmitScore(*ann, row.restaurant, row.score, 4, 61), row.placed);
         EXPECT_FALSE(scores.dirty);
-        if (!row.placed)
+        if (!row.placed) {
             EXPECT_EQ(test::ReadFile(setup.Path()), before);
+        }
     }
     EXPECT_EQ(Scores(scores.modeLists[0]).front(), 5000);
     EXPECT_EQ(scores.modeLists[0].entries[1]->score, 5000);

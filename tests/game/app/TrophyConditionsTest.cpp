@@ -3,7 +3,9 @@
 #include "game/app/TrophyMgr.h"
 
 #include "game/app/QuorvaneProfile.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/base/Formatting.h"
 #include "tests/game/app/TrophyTestData.h"
@@ -29,15 +31,13 @@ struct ConditionRow {
     bool earned;
     const char* status;
     const char* progress;
-    // Items served: the two ranges (153 none); the title id names the item strings.
+    // Items served: the two ranges (ItemTypeNone for none); the title id names the item strings.
     int32_t firstType = TrophyInfo::NoItemType;
     int32_t lastType = TrophyInfo::NoItemType;
     int32_t firstType2 = TrophyInfo::NoItemType;
     int32_t lastType2 = TrophyInfo::NoItemType;
 };
 
-constexpr int32_t Coffee = 131;
-constexpr int32_t StandardPicture = 322;
 constexpr int32_t StandardKind = 9;
 
 void ChallengeEverywhere(QuorvaneProfile& profile, int32_t money)
@@ -105,7 +105,7 @@ TEST(TrophyConditions, EachKindAgainstThePlayersStatistics)
           [](auto& p) { ChallengeEverywhere(p, 300); p.AddRelaxMoney(0, 300); }, true, "", "" },
         { "all medals: Relax at silver", 7, 0, 2, 0,
           [](auto& p) { ChallengeEverywhere(p, 300); p.AddRelaxMoney(0, 200); }, false, "below 8", "" },
-        { "customers of a type: one of ten", 8, 10, StandardPicture, 0,
+        { "customers of a type: one of ten", 8, 10, IMAGE_CUSTOMER_RED_ID, 0,
           [](auto& p) { p.AddCustomerMood(StandardKind, 5); p.AddCustomerMood(StandardKind, 4); }, false,
           "type 1 regular", "(type 1)" },
         { "customers of every type, Challenge's apart", 8, 3, QuorvaneProfile::AllKinds, 0,
@@ -115,17 +115,17 @@ TEST(TrophyConditions, EachKindAgainstThePlayersStatistics)
               p.AddChallengePerfect(4);
           },
           true, "type 3 regulars", "(type 3)" },
-        { "items: one", 9, 2, 1, 0, [](auto& p) { Serve(p, Coffee, 1); }, false, "items 1 one864", "(items 1)",
-          Coffee },
+        { "items: one", 9, 2, 1, 0, [](auto& p) { Serve(p, ItemType::Coffee, 1); }, false, "items 1 one864", "(items 1)",
+          ItemType::Coffee },
         { "items: two ranges", 9, 4, 1, 0,
           [](auto& p) {
-              Serve(p, Coffee, 2);
-              Serve(p, Coffee + 2, 1);
-              Serve(p, Coffee + 3, 5);
+              Serve(p, ItemType::Coffee, 2);
+              Serve(p, ItemType::Coffee + 2, 1);
+              Serve(p, ItemType::Coffee + 3, 5);
               Serve(p, 140, 1);
           },
-          true, "items 4 many865", "(items 4)", Coffee, Coffee + 2, 140 },
-        { "items: a first range of none counts nothing", 9, 1, 1, 0, [](auto& p) { Serve(p, Coffee, 3); }, false,
+          true, "items 4 many865", "(items 4)", ItemType::Coffee, ItemType::Coffee + 2, 140 },
+        { "items: a first range of none counts nothing", 9, 1, 1, 0, [](auto& p) { Serve(p, ItemType::Coffee, 3); }, false,
           "items 0 many865", "(items 0)", TrophyInfo::NoItemType, TrophyInfo::NoItemType, TrophyInfo::NoItemType },
         { "perfect levels: one of two", 18, 2, 0, 0, [](auto& p) { PerfectLevels(p, 40, 1); }, false,
           "perfect 1 level", "" },
@@ -174,21 +174,21 @@ TEST(TrophyConditions, EachKindAgainstThePlayersStatistics)
 TEST(TrophyConditions, ServedRangesAreInclusive)
 {
     QuorvaneProfile profile;
-    Serve(profile, Coffee, 1);
-    Serve(profile, Coffee + 1, 2);
-    Serve(profile, Coffee + 2, 4);
+    Serve(profile, ItemType::Coffee, 1);
+    Serve(profile, ItemType::Coffee + 1, 2);
+    Serve(profile, ItemType::Coffee + 2, 4);
     struct Row {
         int32_t first;
         int32_t last;
         int32_t sum;
     };
     static const Row rows[] = {
-        { Coffee, TrophyInfo::NoItemType, 1 },
-        { Coffee, Coffee + 2, 7 },
-        { Coffee + 1, Coffee + 1, 2 },
-        { TrophyInfo::NoItemType, Coffee + 2, 0 },
+        { ItemType::Coffee, TrophyInfo::NoItemType, 1 },
+        { ItemType::Coffee, ItemType::Coffee + 2, 7 },
+        { ItemType::Coffee + 1, ItemType::Coffee + 1, 2 },
+        { TrophyInfo::NoItemType, ItemType::Coffee + 2, 0 },
         // A backwards range holds nothing.
-        { Coffee + 2, Coffee, 0 },
+        { ItemType::Coffee + 2, ItemType::Coffee, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.first) + ".." + std::to_string(row.last));

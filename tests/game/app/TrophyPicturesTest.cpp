@@ -144,24 +144,39 @@ TEST(TrophyPictures, DecorationsByLayer)
 // The generated "Trophy" pictures, loaded as the game loads them.
 class TrophyPicturesTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The pictures load once for the suite, the most of a test's time; each test tints them with a
+    // trophy manager of its own, which keeps its own copies.
+    struct LoadedPictures {
+        host::MemorySettingsStore settings;
+        host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+        MyApp app;
+        std::filesystem::path previousFolder = std::filesystem::current_path();
+        // Why the pictures did not load, when they did not.
+        std::string error;
+    };
+
+    static void SetUpTestSuite()
     {
-        previousFolder = std::filesystem::current_path();
+        loaded = std::make_unique<LoadedPictures>();
         std::filesystem::current_path(VORN_GAME_DATA);
         // The "Trophy" block loads with the loading thread's group; its sounds go nowhere.
-        app.noSound = true;
-        app.InitSound();
-        ResourceManager& resources = *app.resourceManager;
-        ASSERT_TRUE(resources.LoadResourcesFile("properties/resources.xml"));
-        ASSERT_TRUE(resources.LoadResources("LoadingThread")) << resources.GetErrorText().ToNarrowString();
-        ASSERT_TRUE(ExtractTrophyResources(resources)) << resources.GetErrorText().ToNarrowString();
+        loaded->app.noSound = true;
+        loaded->app.InitSound();
+        ResourceManager& resources = *loaded->app.resourceManager;
+        if (!resources.LoadResourcesFile("properties/resources.xml"))
+            loaded->error = "the manifest does not load";
+        else if (!resources.LoadResources("LoadingThread") || !ExtractTrophyResources(resources))
+            loaded->error = resources.GetErrorText().ToNarrowString();
     }
-    void TearDown() override
+    static void TearDownTestSuite()
     {
-        trophies.ReleaseBadgeImages();
-        DeleteResourceGroup(*app.resourceManager, "");
-        std::filesystem::current_path(previousFolder);
+        DeleteResourceGroup(*loaded->app.resourceManager, "");
+        std::filesystem::current_path(loaded->previousFolder);
+        loaded.reset();
     }
+
+    void SetUp() override { ASSERT_EQ(loaded->error, ""); }
+    void TearDown() override { trophies.ReleaseBadgeImages(); }
 
     static std::vector<uint32_t> Pixels(Image* image)
     {
@@ -172,12 +187,10 @@ protected:
         return std::vector<uint32_t>(bits, bits + memory->GetWidth() * memory->GetHeight());
     }
 
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    MyApp app;
+    static inline std::unique_ptr<LoadedPictures> loaded;
+    MyApp& app = loaded->app;
     LevelParser levels;
     TrophyMgr trophies { levels, app.resourceManager.get() };
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(TrophyPicturesTest, SilverAndBronzeAreShiftedCopiesKeptOnce)

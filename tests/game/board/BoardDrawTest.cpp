@@ -144,10 +144,12 @@ TEST(BoardHud, TheGoalBarShowsTheShareOfTheGoalEarnedAndIsWholeFromTheGoalOn)
         Canvas canvas;
         Graphics g(&canvas.image);
         board.DrawHud(g);
-        if (row.filled > 0)
+        if (row.filled > 0) {
             EXPECT_TRUE(LooksRed(canvas.At(31 + row.filled - 1, 30)));
-        if (row.filled < 200)
+        }
+        if (row.filled < 200) {
             EXPECT_FALSE(LooksRed(canvas.At(31 + row.filled, 30)));
+        }
     }
 }
 

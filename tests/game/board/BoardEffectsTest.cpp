@@ -121,7 +121,7 @@ TEST(SoundMgr, TheSameSoundAndPitchStartsOncePerGap)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SoundApp app;
-        SoundMgr sounds;
+        SoundMgr sounds { app };
         for (const Call& call : row.calls) {
             app.updateCount = call.update;
             SoundRequest request;
@@ -137,7 +137,7 @@ TEST(SoundMgr, TheSameSoundAndPitchStartsOncePerGap)
 TEST(SoundMgr, ADelayedSoundWaitsItsTicksAndClearingForgetsOnlyTheWaiting)
 {
     SoundApp app;
-    SoundMgr sounds;
+    SoundMgr sounds { app };
     sounds.PlaySoundDelayed(7, 3, 1);
     sounds.PlaySoundDelayed(8, 0, 1);
     EXPECT_EQ(app.sounds->Played(), std::vector<int>({ 8 }));
@@ -159,7 +159,7 @@ TEST(SoundMgr, ADelayedSoundWaitsItsTicksAndClearingForgetsOnlyTheWaiting)
 TEST(SoundMgr, ATunedRequestSetsItsPitchBeforeItPlays)
 {
     SoundApp app;
-    SoundMgr sounds;
+    SoundMgr sounds { app };
     SoundRequest request;
     request.soundId = 4;
     request.pitch = 3.0f;

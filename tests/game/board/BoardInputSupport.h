@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/SoundMgr.h"
 #include "game/board/Station.h"
 
 #include "game/items/core/Item.h"
@@ -84,8 +85,9 @@ public:
 };
 
 // The application tier's global for one test, with a recording sound manager and the board's
-// sound ids set to their resource ids (so that each sound heard can be told apart).
-class SoundApp : public VornAppBase {
+// sound ids set to their resource ids (so that each sound heard can be told apart); a SoundMgr's
+// output, as the game's application is.
+class SoundApp : public VornAppBase, public SoundOutput {
 public:
     SoundApp()
     {
@@ -101,6 +103,9 @@ public:
         for (const ResourceId id : SoundIds)
             ClearResourceGlobal(id);
     }
+
+    SoundManager* GetSoundManager() override { return soundManager.get(); }
+    int32_t GetUpdateCount() override { return updateCount; }
 
     static constexpr ResourceId SoundIds[] = { SOUND_ERROR_ID, SOUND_PICKUP_ID, SOUND_RIGHTCLICK_COMPLETE_ID,
                                                SOUND_ITEM_DELIVERED_ID };

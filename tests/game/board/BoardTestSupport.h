@@ -4,6 +4,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypeSet.h"
@@ -14,6 +15,10 @@
 #include "game/levels/OrderNodes.h"
 
 #include "tests/support/TestFolders.h"
+
+#include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/resources/ImageLib.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,12 +38,6 @@ public:
     int32_t GetLevel() const override { return nextLevel; }
     int32_t GetCampaignIndex() const override { return campaign; }
     MenuChoices& GetItemChoices() override { return choices; }
-    void BeginReplay(int32_t n) override
-    {
-        const size_t count = std::min<size_t>(choices.saved.size(), static_cast<size_t>(std::max(n, 0)));
-        choices.scratch.assign(choices.saved.begin(), choices.saved.begin() + static_cast<std::ptrdiff_t>(count));
-        choices.useScratch = true;
-    }
     int32_t GetLevelItemChoice(int32_t index) const override
     {
         return index >= 0 && static_cast<size_t>(index) < choices.saved.size() ? choices.saved[static_cast<size_t>(index)] : -1;
@@ -104,8 +103,29 @@ public:
 };
 
 // The application and level screens around a board, answering from fields and recording calls.
+// The sounds, the pointer, the files and the images go to the test's application when it has one.
 class FakeHost : public BoardHost {
 public:
+    SoundManager* GetSoundManager() override { return gVornApp != nullptr ? gVornApp->soundManager.get() : nullptr; }
+    int32_t GetUpdateCount() override { return gVornApp != nullptr ? gVornApp->updateCount : 0; }
+    void SetCursor(int32_t kind) override
+    {
+        if (gVornApp != nullptr)
+            gVornApp->SetCursor(kind);
+    }
+    bool ReadDataFile(const std::string& path, Buffer& out) override
+    {
+        return gVornApp != nullptr ? gVornApp->ReadBufferFromFile(path, out, false) : BoardHost::ReadDataFile(path, out);
+    }
+    std::unique_ptr<Image> LoadImage(const std::string& path) override
+    {
+        if (gVornApp == nullptr)
+            return nullptr;
+        ImageLoadRequest request(path, true);
+        return std::unique_ptr<Image>(gVornApp->GetImage(request, true, true));
+    }
+    bool IsLocalized() override { return gVornApp != nullptr && gVornApp->GetBoolean("Localize", false); }
+
     BoardProfile* GetCurrentProfile() override { return profile; }
     LevelParser& GetLevelParser() override { return parser; }
     std::string GetDataFolder() override { return dataFolder; }
@@ -113,6 +133,7 @@ public:
     {
         return makeLayout ? makeLayout(board) : nullptr;
     }
+    std::unique_ptr<BoardLesson> CreateLesson(Board& board) override { return std::make_unique<TutorialMgr2>(board); }
     bool AskRetryLevelLoad(const DualString& error) override
     {
         loadErrors.push_back(error.ToNarrowString());

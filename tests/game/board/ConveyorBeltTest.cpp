@@ -188,7 +188,7 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
         bool accepted;
         // The belt's indices afterwards.
         std::vector<int32_t> indices;
-        // What the hand holds afterwards: 153 for nothing.
+        // What the hand holds afterwards: ItemTypeNone for nothing.
         int32_t hand;
     };
     // Items without pictures measure 40 x 40 pixels, so they overlap within 40 points.
@@ -221,8 +221,9 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
         EXPECT_EQ(belt->AcceptDrop(*offered, false, &hand), row.accepted);
         EXPECT_EQ(Indices(*belt), row.indices);
         EXPECT_EQ(hand ? hand->type : ItemType::None, row.hand);
-        if (row.accepted && row.hand == ItemType::None)
+        if (row.accepted && row.hand == ItemType::None) {
             EXPECT_EQ(offered->coordSet, "belt");
+        }
     }
 }
 
@@ -257,8 +258,9 @@ TEST(ConveyorBelt, DropDistanceIsToTheNearestDropPointOrTheLastItemNearTheEnd)
         offered->SetPosition(LineX + static_cast<float>(row.at), LineY + row.offLine);
         float distanceSq = -1.0f;
         EXPECT_EQ(belt->GetDropDistance(*offered, distanceSq), row.takes);
-        if (row.takes)
+        if (row.takes) {
             EXPECT_EQ(distanceSq, row.distanceSq);
+        }
     }
 }
 

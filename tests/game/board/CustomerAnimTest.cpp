@@ -69,8 +69,9 @@ TEST(CustomerFrames, HappyOffsetSadFrameAndAnchorByKind)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        if (row.kind >= 0 && row.kind <= 21)
+        if (row.kind >= 0 && row.kind <= 21) {
             EXPECT_EQ(GetHappyFrameOffset(row.kind), row.happyOffset);
+        }
         EXPECT_EQ(GetSadFrame(row.kind), row.sadFrame);
         EXPECT_EQ(GetCustomerHeadAnchor(row.kind).x, row.anchor.x);
         EXPECT_EQ(GetCustomerHeadAnchor(row.kind).y, row.anchor.y);

@@ -134,8 +134,9 @@ TEST(CustomerRules, AnAnnoyingCustomerDoublesTheOthersPatienceLossUntilItWearsAS
         const int32_t before = other->wait;
         rules.Tick({ other.Get() }, 1);
         EXPECT_EQ(other->annoyedTicks, row.annoyed ? 100 : 0);
-        if (!row.done && !row.walkingIn)
+        if (!row.done && !row.walkingIn) {
             EXPECT_EQ(other->wait - before, row.annoyed ? 2 : 1);
+        }
 
         RefPtr<Item> shirt = MakeItem(ItemType::Shirt);
         EXPECT_FALSE(other->AcceptDrop(*shirt, true, nullptr) && row.kind != CustomerKind::Annoying)
@@ -354,8 +355,9 @@ TEST(CustomerRules, ASampleBuysPatienceForTreatsOnlyAndNeedsAnOpenOrderAndASampl
         EXPECT_EQ(customer->wait, row.waitAfter);
         EXPECT_EQ(tray->samples, row.samplesAfter);
         EXPECT_EQ(rules.world.profile.itemsServed, row.accepted ? 1 : 0);
-        if (row.accepted)
+        if (row.accepted) {
             EXPECT_EQ(hand.Get(), tray.Get()) << "the tray stays in the hand";
+        }
     }
 }
 
@@ -397,8 +399,9 @@ TEST(CustomerRules, TheRobotGoesOnlyToACustomerWithoutASecondOrderAndAMeterThatS
         EXPECT_EQ(customer->robotClaimed, row.accepted);
         EXPECT_EQ(customer->robotServesAll, row.accepted);
         EXPECT_EQ(meter.sentTo == customer.Get(), row.meter && !row.secondOrder);
-        if (meter.sentTo != nullptr)
+        if (meter.sentTo != nullptr) {
             EXPECT_FALSE(meter.chained);
+        }
         if (!row.accepted)
             continue;
         EXPECT_EQ(customer->leaveTicks, 0) << "it comes back for the robot";

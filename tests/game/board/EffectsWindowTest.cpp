@@ -221,13 +221,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x7a170c5b1ad846f2ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x22aca753e8be0852ull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x56ae3e41d92183daull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xd96fa9741726b027ull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -261,9 +261,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0xe4930aba4f856fdcull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x8d543a70baf44743ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x963b816c1340a109ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x347ea747d2ea0996ull) << std::hex;
 }
 
 } // namespace Vorn

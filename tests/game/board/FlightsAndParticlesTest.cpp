@@ -199,8 +199,9 @@ TEST(MachinePours, ASodaRisesInTheCupOverAllButTheLast40Ticks)
         cola->elapsed = row.elapsed;
         const std::unique_ptr<MemoryImage> canvas = DrawMachine(*cola);
         EXPECT_EQ(CountPainted(*canvas), 10 * row.rows);
-        if (row.rows > 0)
+        if (row.rows > 0) {
             EXPECT_EQ(CelAt(*canvas, 300, 200 + 39), 0) << "it rises from the bottom";
+        }
     }
 }
 
@@ -609,8 +610,9 @@ TEST(CustomerParticles, AShirtIsTakenAnywhereInAColumnUnderTheHead)
         other->SetPosition(atX, atY);
         float otherDistance = -1.0f;
         EXPECT_EQ(target, annoying->GetDropDistance(*other, otherDistance));
-        if (target)
+        if (target) {
             EXPECT_EQ(distance, otherDistance);
+        }
     }
 }
 

@@ -148,7 +148,7 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         Board& board = *kitchen.board;
         if (!withMeter)
             board.SetTipMeter(nullptr);
-        TutorialMgr2& tutorial = *board.GetTutorial();
+        TutorialMgr2& tutorial = *TutorialOf(board);
         tutorial.SetStep(LessonStep::HintFlyBy, true);
         ASSERT_EQ(tutorial.GetStep(), LessonStep::HintFlyBy);
         board.StartFlyBy(1641, 0);
@@ -163,8 +163,9 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         EXPECT_EQ(tutorial.GetPendingStep(), TutorialMgr2::FinishStep);
         // Without a meter nobody flies: the plane waits 20 ticks from the first one on, then
         // flies 530; the robot's return ends at once.
-        if (!withMeter)
+        if (!withMeter) {
             EXPECT_EQ(ticks, 19 + PlaneTicks);
+        }
     }
 }
 
@@ -224,7 +225,7 @@ namespace Vorn {
 TEST(BoardKeys, RefreshingTheStationsShowsTheLessonsStepAgain)
 {
     Kitchen kitchen;
-    TutorialMgr2& tutorial = *kitchen.board->GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(*kitchen.board);
     tutorial.StartByNumber(1);
     kitchen.board->Tick();
     const int32_t step = tutorial.GetStep();

@@ -130,8 +130,9 @@ TEST(LayoutParser, APlacedTreatTrayDrawsTheItemsOfTheBeltReadBeforeIt)
         EXPECT_EQ(belt->drawsItems, !row.placed);
         auto* tray = dynamic_cast<TreatStation*>(world.parser->GetTreatTray());
         EXPECT_EQ(tray != nullptr, row.placed);
-        if (tray != nullptr)
+        if (tray != nullptr) {
             EXPECT_EQ(tray->belt.Get(), belt);
+        }
     }
 }
 

@@ -195,8 +195,9 @@ TEST(CondimentPour, OnlyKetchupMustardAndRanchSplash)
         const test::PictureScope scope(row.picture, splash.get());
         RefPtr<FillingStation> machine = CreateCondimentMachine(row.type);
         EXPECT_EQ(machine->pourPicture != nullptr, row.splashes);
-        if (row.splashes)
+        if (row.splashes) {
             EXPECT_EQ(machine->pourPicture, splash.get());
+        }
     }
 }
 
@@ -288,12 +289,14 @@ TEST(FryerOil, BubblesShowInsideTheCageAndTheOilShimmersOnlyWhileFrying)
         const std::unique_ptr<MemoryImage> canvas = DrawFront(*fryer);
         const Seen bubbleSeen = Tagged(*canvas, BubbleTag);
         EXPECT_EQ(!bubbleSeen.cels.empty(), row.bubblesShow);
-        if (row.bubblesShow)
+        if (row.bubblesShow) {
             EXPECT_EQ(bubbleSeen.cels, (std::set<int32_t> { 0, 1 })) << "small and large bubbles";
+        }
         const Seen oilSeen = Tagged(*canvas, CageTag);
         EXPECT_EQ(oilSeen.strongest > 0, row.oilShows);
-        if (row.oilShows)
+        if (row.oilShows) {
             EXPECT_NEAR(oilSeen.strongest, 118, 3);
+        }
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         std::vector<int32_t> onBelt;
         int32_t inHand;
         int32_t queued;
-        // 153: nothing.
+        // ItemTypeNone: nothing.
         int32_t carried;
     };
     static const Row rows[] = {
@@ -91,8 +91,9 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         kitchen.robot->Update();
         Item* carried = kitchen.robot->GetCarried();
         EXPECT_EQ(carried != nullptr ? carried->type : ItemType::None, row.carried);
-        if (carried == nullptr)
+        if (carried == nullptr) {
             EXPECT_EQ(kitchen.robot->delay, Spacing) << "with nothing to bring the robot waits a spacing";
+        }
     }
 }
 

@@ -332,8 +332,9 @@ TEST(LayoutParser, TheActiveSetDecidesWhichStationsArePlaced)
         ASSERT_TRUE(world.Read(layout)) << test::ParserMessage(*world.parser);
         EXPECT_EQ(test::StationIds(*world.board), row.placed);
         for (const std::string& id : row.placed) {
-            if (id != "cheftron" && id != "belt")
+            if (id != "cheftron" && id != "belt") {
                 EXPECT_NE(world.parser->FindStation(id), nullptr) << id;
+            }
         }
     }
     LayoutWorld world;

@@ -78,8 +78,9 @@ TEST(FillingStation, ACupBecomesAColaWhenItsFillTimeHasPassed)
         RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
         if (row.defaultTime > 0)
             cola->SetFillTime(row.defaultTime);
-        if (row.cupTime > 0)
+        if (row.cupTime > 0) {
             ASSERT_TRUE(cola->SetTimeFor(row.cupTime, ItemType::SmallDrinkCont));
+        }
         RefPtr<Item> cup = ItemAt(*cola, ItemType::SmallDrinkCont);
         RefPtr<Item> hand(CreateItem(ItemType::Bacon));
         ASSERT_TRUE(cola->AcceptDrop(*cup, false, &hand));
@@ -309,8 +310,9 @@ TEST(FillingStation, ADropFartherThanFiftyPixelsIsNoCandidate)
         cup->SetPosition(static_cast<float>(cola->x + row.dx), static_cast<float>(cola->y + row.dy));
         float distance = -1.0f;
         EXPECT_EQ(cola->GetDropDistance(*cup, distance), row.candidate);
-        if (row.candidate)
+        if (row.candidate) {
             EXPECT_EQ(distance, static_cast<float>(row.dx * row.dx + row.dy * row.dy));
+        }
     }
 }
 

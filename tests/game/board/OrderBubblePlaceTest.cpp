@@ -1,5 +1,6 @@
-// Where the order bubbles of a seat land on the board: inside the board at the outer seats, and
-// none for a dog owner who orders nothing but the dog's item.
+// Where the order bubbles of a seat land on the board: inside the board at the outer seats, none
+// for a dog owner who orders nothing but the dog's item, and a dish centred in its bubble as a
+// whole.
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 
@@ -7,8 +8,11 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
 
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameDrawing.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -27,6 +31,7 @@ using test::PictureScope;
 
 constexpr uint32_t Speech = 0xFF00FF00u;
 constexpr uint32_t Thought = 0xFF0000FFu;
+constexpr uint32_t Bread = 0xFFE0A044u;
 
 // A picture of one colour of the board's bubble sizes.
 struct Solid {
@@ -146,6 +151,52 @@ TEST(OrderBubblePlace, ADogOwnerWhoseOnlyEntryIsTheDogsShowsNoEmptyBubble)
         DrawSeat(drawn, board, 400, row.kind, row.order);
         EXPECT_EQ(!ColumnsOf(drawn.frame, 460 - 45, Speech).empty(), row.bubble);
     }
+}
+
+TEST(OrderBubblePlace, ADishAloneIsCentredByTheRectangleOfAllItsParts)
+{
+    // A 40 x 10 bottom bun lifting a 40 x 10 top bun by 30: the dish's rectangle is 40 x 40, its
+    // position (the bottom bun's centre) 20 from its left and 35 from its top.
+    Solid bun(40, 10, Bread);
+    const PictureScope bottomShown(GetItemTypeImageId(ItemType::BottomBun), &bun.picture);
+    const PictureScope topShown(GetItemTypeImageId(ItemType::TopBun), &bun.picture);
+    BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    for (const int32_t type : { ItemType::BottomBun, ItemType::TopBun }) {
+        ItemCoords& coords = *world.items.table.Edit(type);
+        coords.ox = 20;
+        coords.oy = 5;
+        coords.height = 30;
+    }
+    Board& board = world.Start(0);
+    RefPtr<Item> burger;
+    GetItemCombiner().CreateItem(burger, ItemType::Sandwich);
+    ASSERT_TRUE(burger && burger->IsComplex());
+    for (const int32_t type : { ItemType::BottomBun, ItemType::TopBun })
+        ASSERT_TRUE(static_cast<ComplexItem&>(*burger).AddItem(*RefPtr<Item>(CreateItem(type)), true));
+    RefPtr<Customer> customer(new Customer());
+    customer->AddOrderItem(*burger, false);
+    customer->SetPatience(5000, 800);
+    customer->SetPosition(400, 460);
+    customer->walkStep = 0;
+    customer->AttachToBoard(board);
+    // The rectangle centred on the bubble's (84, 42): its corner at (64, 22), the position at
+    // (84, 57), 81 and 45 less from the customer.
+    ASSERT_EQ(customer->firstOrder.size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(customer->firstOrder[0].item->x), 3);
+    EXPECT_EQ(static_cast<int32_t>(customer->firstOrder[0].item->y), 12);
+    MemoryImage frame;
+    ResizeMemoryImage(frame, 800, 600);
+    Graphics g(&frame);
+    customer->DrawOrder(g);
+    // Both buns show inside the bubble, from 22 to 61 below its top (415).
+    std::vector<int32_t> rows;
+    for (int32_t row = 400; row < 500; ++row) {
+        if (Near(frame.GetBits()[row * 800 + 403], Bread))
+            rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 437);
+    EXPECT_EQ(rows.back(), 476);
 }
 
 } // namespace

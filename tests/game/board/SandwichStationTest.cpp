@@ -117,8 +117,9 @@ TEST(SandwichStation, TheDropRadiusIsFiftyPixels)
         RefPtr<Item> bun = ItemAt(*table, ItemType::BottomBun, row.dx, row.dy);
         float distance = -1.0f;
         EXPECT_EQ(table->GetDropDistance(*bun, distance), row.candidate);
-        if (row.candidate)
+        if (row.candidate) {
             EXPECT_EQ(distance, row.distance);
+        }
     }
 }
 

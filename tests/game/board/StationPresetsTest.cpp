@@ -31,8 +31,9 @@ TEST(StationPresets, EveryMachineTypeBuildsAStationOfThatType)
         RefPtr<Station> station = CreateStationForType(type);
         ASSERT_TRUE(station);
         EXPECT_EQ(station->typeId, type);
-        if (type != MachineKindNumber(MachineKind::Toaster))
+        if (type != MachineKindNumber(MachineKind::Toaster)) {
             EXPECT_NE(dynamic_cast<FillingStation*>(station.Get()), nullptr);
+        }
     }
     for (int32_t type : { -1, 0, 1, 31, 153 }) {
         SCOPED_TRACE(type);

@@ -82,8 +82,9 @@ TEST(TrashCan, TakesPlaceableItemsOverItsMouth)
         item->SetPosition(static_cast<float>(can.x) + row.dx, static_cast<float>(can.y) + row.dy);
         float distanceSq = -1.0f;
         EXPECT_EQ(can.GetDropDistance(*item, distanceSq), row.taken);
-        if (row.taken)
+        if (row.taken) {
             EXPECT_NEAR(distanceSq, row.dx * row.dx + row.dy * row.dy, 0.01f);
+        }
     }
     RefPtr<Item> robot(new RobotItem());
     robot->SetPosition(static_cast<float>(can.x), static_cast<float>(can.y));

@@ -24,7 +24,6 @@
 namespace Vorn {
 namespace {
 
-constexpr int32_t WorkStationText = 1657;
 constexpr char16_t CtrlQ = 17;
 constexpr char16_t CtrlS = 19;
 
@@ -101,7 +100,7 @@ struct ControlWorld {
     ControlWorld& operator=(const ControlWorld&) = delete;
 
     Board& board() { return *world.board; }
-    TutorialMgr2& tutorial() { return *board().GetTutorial(); }
+    TutorialMgr2& tutorial() { return *TutorialOf(board()); }
     void Ticks(int32_t count)
     {
         for (int32_t i = 0; i < count; ++i)
@@ -120,12 +119,12 @@ struct ControlWorld {
 TEST(TutorialControl, TheTickAfterTheTextsAreLoadedAgainShowsTheStepInTheNewWords)
 {
     ControlWorld w;
-    LoadStrings(w.world.folder, { { WorkStationText, "Put it on the work station." } });
+    LoadStrings(w.world.folder, { { StringId::LessonBasicsS10, "Put it on the work station." } });
     w.tutorial().SetStep(LessonStep::BasicsOntoWorkStation, false);
     ASSERT_NE(w.tutorial().GetBubble(), nullptr);
     EXPECT_EQ(w.BubbleText(), "Put it on the work station.");
 
-    LoadStrings(w.world.folder, { { WorkStationText, "Set it down on the table." } });
+    LoadStrings(w.world.folder, { { StringId::LessonBasicsS10, "Set it down on the table." } });
     w.Ticks(1);
     EXPECT_EQ(w.BubbleText(), "Put it on the work station.") << "only the tick after a load lays the step out again";
     w.menu.textsChanged = true;

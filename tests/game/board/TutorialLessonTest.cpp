@@ -148,9 +148,9 @@ TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
         for (int32_t i = 0; i < 500 && board->GetTutorial()->GetStep() != LessonStep::GrillTakeRaw; ++i)
             board->Tick();
         ASSERT_EQ(board->GetTutorial()->GetStep(), LessonStep::GrillTakeRaw);
-        EXPECT_EQ(board->GetTutorial()->GetShownTextId(), row.shown);
+        EXPECT_EQ(TutorialOf(*board)->GetShownTextId(), row.shown);
     }
-    EXPECT_EQ(GetLocStringName(1687), GetLocStringName(1686) + "_alt1");
+    EXPECT_EQ(GetLocStringName(StringId::LessonGrillS29Alt1), GetLocStringName(StringId::LessonGrillS29) + "_alt1");
 }
 
 TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
@@ -160,7 +160,7 @@ TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
     ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
     const CurrentBoard running(*board);
     LessonPlayer pupil(*board);
-    TutorialMgr2& tutorial = *board->GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(*board);
     Station* table = board->FindStationById("workstation");
     ASSERT_NE(table, nullptr);
     std::vector<int32_t> steps;

@@ -30,10 +30,6 @@ namespace {
 using test::SoundApp;
 using test::TrayStation;
 
-constexpr int32_t PlateType = 58;
-constexpr int32_t EggType = 43;
-constexpr int32_t BaconType = 6;
-
 // A running story level with nobody left to come, lessons switched off at its start so that each
 // test chooses its step, and stations named as the lessons name them.
 struct LessonBoard {
@@ -74,7 +70,7 @@ struct LessonBoard {
         board.MouseDownClicks(px, py, clicks);
     }
 
-    TutorialMgr2& Tutorial() { return *board.GetTutorial(); }
+    TutorialMgr2& Tutorial() { return *TutorialOf(board); }
 
     SoundApp app;
     test::BoardWorld world { test::ModeLevels, test::BaconCustomers };
@@ -91,7 +87,7 @@ RefPtr<Item> Dish(std::initializer_list<int32_t> parts)
     std::vector<int32_t> types(parts);
     types.resize(4, ItemTypeNone);
     RefPtr<Item> dish;
-    CombineItemTypes(dish, PlateType, types[0], types[1], types[2], types[3]);
+    CombineItemTypes(dish, ItemType::PlateEntree, types[0], types[1], types[2], types[3]);
     return dish;
 }
 
@@ -123,13 +119,13 @@ RefPtr<Item> MakeHand(Hand hand)
     case Hand::Empty:
         return RefPtr<Item>();
     case Hand::Plate:
-        return RefPtr<Item>(CreateItem(PlateType));
+        return RefPtr<Item>(CreateItem(ItemType::PlateEntree));
     case Hand::PlateEgg:
-        return Dish({ EggType });
+        return Dish({ ItemType::EggFried });
     case Hand::PlateEggBacon:
-        return Dish({ EggType, BaconType });
+        return Dish({ ItemType::EggFried, ItemType::Bacon });
     case Hand::Breakfast:
-        return Dish({ EggType, BaconType, EggType });
+        return Dish({ ItemType::EggFried, ItemType::Bacon, ItemType::EggFried });
     case Hand::TrayOneTreat:
     case Hand::TrayThreeTreats: {
         RefPtr<Item> tray(new SamplerItem(nullptr));
@@ -360,10 +356,12 @@ TEST(Tutorial, AForbiddenActionPlaysTheErrorSoundAndChangesNothing)
             continue;
         // Nothing moved: the hand holds what it held, every station what it held.
         EXPECT_EQ(w.board.GetCarriedItem(), carried.Get());
-        if (row.action != Action::DropBelt)
+        if (row.action != Action::DropBelt) {
             EXPECT_EQ(w.belt->held.Get(), onBelt);
-        if (row.action != Action::DropWorkstation)
+        }
+        if (row.action != Action::DropWorkstation) {
             EXPECT_EQ(w.workstation->held.Get(), onTable);
+        }
         EXPECT_EQ(w.cola->held.Get(), inMachine);
         EXPECT_TRUE(w.trash->log.empty() || std::none_of(w.trash->log.begin(), w.trash->log.end(), [](const std::string& e) {
                         return e.rfind("drop", 0) == 0;
@@ -428,7 +426,7 @@ TEST(Tutorial, TheFirstStoryLevelStartsLessonOneOnceAndItsBitKeepsItAway)
     world.profile.lessonsOff = false;
     Board& board = world.Start(0);
     ASSERT_TRUE(world.started);
-    const TutorialMgr2& tutorial = *board.GetTutorial();
+    const TutorialMgr2& tutorial = *TutorialOf(board);
     EXPECT_TRUE(tutorial.IsActive());
     EXPECT_EQ(tutorial.GetPendingStep(), LessonStep::BasicsTakePlate) << "the step waits for the level's first tick";
     board.Tick();
@@ -464,7 +462,7 @@ TEST(Tutorial, FinishingALessonSetsItsBitAndTheLevelGoesOn)
     world.profile.lessonsOff = false;
     Board& board = world.Start(0);
     board.Tick();
-    TutorialMgr2& tutorial = *board.GetTutorial();
+    TutorialMgr2& tutorial = *TutorialOf(board);
     ASSERT_EQ(tutorial.GetStep(), LessonStep::BasicsTakePlate);
     const size_t waiting = board.GetQueue().size();
     ASSERT_GT(waiting, 0u);

@@ -75,14 +75,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0x1aa543f0aca2710eull, 0x4fe580c2cf9c76aaull },
-    { "boardwalk", 28, 0xf6b2b42b73791a95ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0x57260b465f0d286eull, 0x16d2008efcbbd1a7ull },
-    { "city", 58, 0xede1c1daf14fadb2ull, 0x2482966435f91f19ull },
-    { "circus", 73, 0x9bd3a977bb2b3a7full, 0x6634016dabd6a62cull },
-    { "sportsbar", 88, 0xcc08885deef3187bull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0xc25151196deb3979ull, 0xa2349e12dcf15f60ull },
-    { "pagoda", 118, 0x0ab2b3a55d8d2256ull, 0xbda3e58cb2eeea3dull },
+    { "diner", 13, 0xa8906fac1ed76e4eull, 0x4fe580c2cf9c76aaull },
+    { "boardwalk", 28, 0xe2525adc4f1be542ull, 0x401211b133df0897ull },
+    { "saloon", 43, 0xc4e41ddbdeeb494aull, 0x16d2008efcbbd1a7ull },
+    { "city", 58, 0x0767149599279336ull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x0f986db32b563ebbull, 0x6634016dabd6a62cull },
+    { "sportsbar", 88, 0xd216e2fc96058b32ull, 0x11e3e8cb44e33b9full },
+    { "beachhut", 103, 0xd9886833cdd56eb7ull, 0xa2349e12dcf15f60ull },
+    { "pagoda", 118, 0x8b2db3cf369dbbe4ull, 0xbda3e58cb2eeea3dull },
 };
 
 class BoardWindowLevel : public testing::TestWithParam<RestaurantCase> {};
@@ -117,7 +117,7 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
-                         [](const testing::TestParamInfo<RestaurantCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RestaurantCase>& restaurant) { return std::string(restaurant.param.name); });
 
 // With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
 // ends it at once as won: three updates later its results page shows, at the end of its
@@ -148,7 +148,7 @@ TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    EXPECT_EQ(PictureHash(results), 0x067c80bdce8b68b6ull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0xed449721fb97cba7ull) << std::hex << results;
     EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
 }
 

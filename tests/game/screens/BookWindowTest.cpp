@@ -149,21 +149,21 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "book-first-recipe", 0x6f9801290a23b3dbull },
-        { "book-second-recipe", 0x21f953df2719fe8full },
-        { "book-index-1", 0xa4a6850c0ac7958bull },
-        { "book-index-2", 0x4744f15a33bd7f2bull },
-        { "book-last-recipe", 0x93655dd4db6e8ae9ull },
-        { "help-1", 0xd5724eaeda25ef16ull },
-        { "help-2", 0xbd9a0c68d2f1f8f2ull },
-        { "help-10", 0x243c16796feea7c2ull },
-        { "book-index-ticked", 0x98169882f7d4e3f6ull },
-        { "help-text-1", 0x5cb2db2a45aecfacull },
-        { "help-text-2", 0xcab5cd3a2811c5f7ull },
-        { "help-text-3", 0x4e4b0f328e9b6666ull },
-        { "help-text-6", 0xfbdb9116655b1a9eull },
-        { "help-text-5", 0xaee97acecc5de0eeull },
-        { "book-from-menu-key", 0x84fa8ec9f0547b4cull },
+        { "book-first-recipe", 0xf362c5bf7371eac3ull },
+        { "book-second-recipe", 0x3dbdc8bcdeee9605ull },
+        { "book-index-1", 0x5238cc8d7d10309bull },
+        { "book-index-2", 0xeb3d09137286b7e9ull },
+        { "book-last-recipe", 0xe0007e6277684579ull },
+        { "help-1", 0xd1f80fff8336cd0dull },
+        { "help-2", 0x73f40ef87119eecbull },
+        { "help-10", 0xf6d7a248b0fb1e8cull },
+        { "book-index-ticked", 0x7dbd97816b47684bull },
+        { "help-text-1", 0x11c6916e284756a5ull },
+        { "help-text-2", 0x05ded578c5203596ull },
+        { "help-text-3", 0xc4916ab27648ee18ull },
+        { "help-text-6", 0xd8333188bf07bb37ull },
+        { "help-text-5", 0x3eb864ac2fa7896full },
+        { "book-from-menu-key", 0x32017b663aa4396cull },
     };
     for (const ShotCase& shot : pinned) {
         SCOPED_TRACE(shot.name);

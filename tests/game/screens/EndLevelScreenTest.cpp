@@ -11,6 +11,7 @@
 #include "game/board/Customer.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/drawing/GameState.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/EndLevelResults.h"
@@ -501,8 +502,9 @@ TEST_F(EndLevel, TheDeveloperKeysForceEachResultWithMatchingHearts)
         EXPECT_EQ(page.GetOutcome().bonus, row.bonus);
         EXPECT_EQ(page.GetBoard()->won, row.goalMet);
         EXPECT_EQ(page.GetTally().average, row.average >= 0 ? row.average : averageBefore);
-        if (row.perfect || row.expert)
+        if (row.perfect || row.expert) {
             EXPECT_EQ(page.GetTally().counts, row.counts);
+        }
         EXPECT_EQ(page.GetState(), row.state);
     }
     app.SetCheatsEnabled(false);
@@ -550,7 +552,7 @@ TEST_F(EndLevel, TheFifteenthWonLevelDueAStoryChapterShowsOnlyTheStoryButton)
     EXPECT_FALSE(page.GetLeftButton().visible);
     EXPECT_FALSE(page.GetRightButton().visible);
     EXPECT_TRUE(page.GetMiddleButton().visible);
-    EXPECT_EQ(page.GetMiddleButton().label, GetLocString(463));
+    EXPECT_EQ(page.GetMiddleButton().label, GetLocString(StringId::EndContinueStory));
 
     // Played again, the level raises nothing and no chapter is due.
     EndLevelScreen again(app, EndedLevel(14, { 5, 5 }, 400, 100, 0, 300));

@@ -68,13 +68,13 @@ TEST(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
         EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png")) << name;
     const std::string results = ShotFolder + "endlevel-results.png";
     const std::string skipped = ShotFolder + "endlevel-skipped.png";
-    EXPECT_EQ(PictureHash(results), 0x58d7966a9abe388bull) << std::hex << results;
+    EXPECT_EQ(PictureHash(results), 0x285beaa2e96813f0ull) << std::hex << results;
     EXPECT_EQ(PictureHash(skipped), PictureHash(results)) << "a skip ends where the whole animation ends";
     // The money box while the total line fades in, and the customers panel with the badge.
     const std::string counting = ShotFolder + "endlevel-counting.png";
     const std::string badge = ShotFolder + "endlevel-badge.png";
-    EXPECT_EQ(PictureHash(counting, Rect(250, 95, 300, 190)), 0xf8882e8d86427addull) << std::hex << counting;
-    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0xfe86c6db7942d2bfull) << std::hex << badge;
+    EXPECT_EQ(PictureHash(counting, Rect(250, 95, 300, 190)), 0x832636d067eb6792ull) << std::hex << counting;
+    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0x33787d539c4a5bbbull) << std::hex << badge;
 }
 
 } // namespace

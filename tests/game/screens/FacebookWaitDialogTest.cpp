@@ -61,7 +61,7 @@ TEST(FacebookWaitDialog, ALoginIsValidWithATokenThatHasNotExpired)
 // Dialogs 300 wide, as a skin that fits them to their header makes them.
 class WideSkin final : public test::TestSkin {
 public:
-    void InitDialog(SimpleDialog* dialog) override { dialog->Resize(0, 0, 300, dialog->height); }
+    void InitDialog(SimpleDialog* shown) override { shown->Resize(0, 0, 300, shown->height); }
 };
 
 TEST(FacebookWaitDialog, ShowReportsAValidLoginAtOnceAndOtherwiseWaitsForIt)

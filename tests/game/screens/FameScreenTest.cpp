@@ -36,25 +36,30 @@ namespace {
 
 class FameScreenTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        // The screen's group holds system fonts, which the desktop platform makes.
+        const auto useDesktopFonts = [](MyApp& game, std::string& error) {
+            if (!test::UseShippedFonts()) {
+                error = "the shipped fonts are missing";
+                return false;
+            }
+            game.platform = std::make_unique<PlatformWin>(&game);
+            return true;
+        };
+        data = std::make_unique<test::SharedGameData>(
+            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread" }, useDesktopFonts);
+    }
+    static void TearDownTestSuite() { data.reset(); }
+
     void SetUp() override
     {
-        previousFolder = std::filesystem::current_path();
+        ASSERT_TRUE(data->loaded) << data->error;
         FameScreen::savedState = FameScreenState();
-        // The screen's group holds system fonts, which the desktop platform makes.
-        ASSERT_TRUE(test::UseShippedFonts());
-        app->platform = std::make_unique<PlatformWin>(app.get());
-        std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread" }, error)) << error;
         ThousandsSeparator = ',';
         app->GetHighScoreMgr().ClearLists();
     }
-    void TearDown() override
-    {
-        FameScreen::savedState = FameScreenState();
-        SetCurrentDialogSkin(nullptr);
-        app.reset();
-        std::filesystem::current_path(previousFolder);
-    }
+    void TearDown() override { FameScreen::savedState = FameScreenState(); }
 
     // A screen on the page, built as when it is shown.
     std::unique_ptr<FameScreen> ScreenOn(int32_t page)
@@ -86,10 +91,10 @@ protected:
         return ids;
     }
 
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
-    std::filesystem::path previousFolder;
+    // The data set loads once for the suite; each test resets the screen's saved state and the
+    // score lists, and the trophy tests define the trophies afresh.
+    static inline std::unique_ptr<test::SharedGameData> data;
+    MyApp* const app = data->app.get();
 };
 
 TEST_F(FameScreenTest, TheCampaignTableShowsMoneyLevelsRatingsAndTheSecondCampaignMark)

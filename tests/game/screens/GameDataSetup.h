@@ -17,9 +17,12 @@
 
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
+#include "host/settings/Settings.h"
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace Vorn::test {
@@ -73,5 +76,34 @@ inline bool LoadGameData(MyApp& app, const std::string& dataFolder, std::initial
     SetCurrentDialogSkin(new MyDialogSkin());
     return true;
 }
+
+// The data set loaded once into an application that a suite's tests share, in memory settings,
+// for the suite's SetUpTestSuite: the groups take most of a screen test's time. Each test resets
+// what it changes of the application. `prepare` runs on the application before the data loads.
+// Ended with the object: the dialog skin, the application and the working folder before.
+class SharedGameData {
+public:
+    SharedGameData(const std::string& dataFolder, std::initializer_list<const char*> groups,
+                   const std::function<bool(MyApp&, std::string&)>& prepare = {})
+    {
+        loaded = (!prepare || prepare(*app, error)) && LoadGameData(*app, dataFolder, groups, error);
+    }
+    ~SharedGameData()
+    {
+        SetCurrentDialogSkin(nullptr);
+        app.reset();
+        std::filesystem::current_path(previousFolder);
+    }
+    SharedGameData(const SharedGameData&) = delete;
+    SharedGameData& operator=(const SharedGameData&) = delete;
+
+    host::MemorySettingsStore settings;
+    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
+    // Why the data did not load, when it did not.
+    std::string error;
+    bool loaded = false;
+};
 
 } // namespace Vorn::test

@@ -172,14 +172,14 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0xb08b41e72bf585ccull },
         { "main-menu", 0xb5dad98192c1d62full },
-        { "story", 0x594f7d5d242570e5ull },
+        { "story", 0xbcb312d10bb944bdull },
         { "locked-challenge", 0x3852be6599380d1dull },
-        { "locked-expert", 0xee99715692d977c4ull },
-        { "fame", 0x6f522cd75553be4bull },
-        { "options", 0xedc528e88845903full },
-        { "players", 0x1aedeaa73d7da0faull },
+        { "locked-expert", 0x3847636f8d834000ull },
+        { "fame", 0x86e30116de441b02ull },
+        { "options", 0x103de8e60e2fa3a5ull },
+        { "players", 0x474e0540de50c2f2ull },
         { "credits", 0xe940c1138147123bull },
-        { "quit", 0xc695495e780c686dull },
+        { "quit", 0x38e0b69a31cf048dull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
 }
@@ -366,23 +366,23 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const ShotCase pinned[] = {
-        { "begin-older-level", 0x8256b855c373e80bull },
-        { "choose-again", 0x130c9eeec33543fbull },
-        { "chooser-over-older-level", 0xe67943cdde89b7fdull },
+        { "begin-older-level", 0xdc0c3906aae55e8eull },
+        { "choose-again", 0x3315663e298cab6eull },
+        { "chooser-over-older-level", 0x0bb9bd9d35c05019ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x8256b855c373e80bull },
-        { "recipe", 0x8ebd5b6983c5c758ull },
-        { "first-recipe-tip", 0x9b5862c93ce93338ull },
-        { "newest-level-after-choice", 0x32830c682333d2c0ull },
-        { "random-pick-recipe", 0x5f1dedf65b2fb777ull },
-        { "random-pick-chosen", 0xc3e334bda77bb92aull },
-        { "many-customers", 0x165b3a7cf4920cccull },
+        { "older-level-after-choice", 0xdc0c3906aae55e8eull },
+        { "recipe", 0x58ea500462bb2730ull },
+        { "first-recipe-tip", 0xf2eb37a936bacb0dull },
+        { "newest-level-after-choice", 0xbe585738e2f30b9eull },
+        { "random-pick-recipe", 0xa65e7a5d4c5f3907ull },
+        { "random-pick-chosen", 0x2148260c65d7f6e8ull },
+        { "many-customers", 0x2814502b90e591c2ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x673a06d0989a0a57ull },
-        { "recipe-declined", 0x256c6ce138887207ull },
-        { "random-pick-running", 0xa943faf9aae30addull },
-        { "random-pick-settled", 0xa16301ec30abd4daull },
+        { "chooser-on-entry", 0x73a93d407e47ffb0ull },
+        { "recipe-declined", 0xa25052d8be005849ull },
+        { "random-pick-running", 0x231420aee95fa192ull },
+        { "random-pick-settled", 0x65b60f5821d770f7ull },
     };
     ExpectPinnedShots(shots, pinned, std::size(pinned));
 }
@@ -412,7 +412,7 @@ TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string path = ShotFolder + "players-many.png";
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(PictureHash(path), 0xc4c3bae24cd11d68ull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    EXPECT_EQ(PictureHash(path), 0xd1721a4d523456fcull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
 }
 
 TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -439,14 +439,14 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const ShotCase shots[] = {
-        { "story-opening", 0x47ce6d63ebb99eadull },
-        { "story-office", 0xd44beeabc001646bull },
-        { "story-office-later", 0xff4c35fcf55906aeull },
-        { "jukebox", 0xfce86694568a7e6cull },
-        { "jukebox-song-off", 0x09262f02fa5256ddull },
+        { "story-opening", 0xe63b74093349b6b4ull },
+        { "story-office", 0x070967f6e42c7126ull },
+        { "story-office-later", 0x1824d2b1675abb97ull },
+        { "jukebox", 0xd82fb80290d14acaull },
+        { "jukebox-song-off", 0x3da7b34cc6757f8bull },
         { "credits-rolling", 0x7889ff8c7300ba4dull },
-        { "jukebox-next-start", 0xd073157e80d76ad9ull },
-        { "story-closing-scene", 0xc77acb59686d31d4ull },
+        { "jukebox-next-start", 0x98c20d31b72efb11ull },
+        { "story-closing-scene", 0xc287580cb23409e6ull },
     };
     ExpectPinnedShots(ShotFolder, shots, std::size(shots));
     // The song switched off stays off: the next start shows the track boxes as the first run left
@@ -575,14 +575,14 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
     if (server.display.empty())
         GTEST_SKIP() << "no Xvfb to start an X server with";
     const MapRun runs[] = {
-        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0xc43308cb2773040bull }, { "map-fresh-replay", 0x6c57118de56fb276ull } } },
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x0ca873af4d8bafd3ull }, { "map-fresh-replay", 0x2aaa8829f7d89444ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x469405e3b2b88d44ull },
-            { "map-mid-hover", 0xf7266de7c48ea7eeull },
-            { "mode-challenge", 0xf3d87860c8f7c088ull },
+          { { "map-mid", 0x5d5d3847f49b7479ull },
+            { "map-mid-hover", 0x5f768047b773dd74ull },
+            { "mode-challenge", 0x8071442efdd4faeaull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x37add5f6dab0e5d8ull }, { "mode-relax", 0x5375ed26dbeb175cull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x50c99d721f62e82dull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
     };
     std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {
@@ -599,8 +599,9 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
             ASSERT_TRUE(std::filesystem::exists(path));
             const uint64_t hash = PictureHash(path);
             ASSERT_NE(hash, 0u) << "unreadable";
-            if (shot.hash != 0)
+            if (shot.hash != 0) {
                 EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
+            }
         }
     }
 }
@@ -626,17 +627,26 @@ shot results-title-kept
 quit
 )";
 
-// Whether a pixel of the area is as dark as text: the wall around the panel is light.
+// Whether the area shows text: the wall around the panel is plain along each row (its bands run
+// across the page), so a pixel that stands out from its row's first one is a letter's.
 bool HasTextPixels(const std::string& path, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     const std::vector<uint32_t> part = PicturePart(path, x, y, w, h);
     EXPECT_FALSE(part.empty()) << path;
-    for (const uint32_t pixel : part) {
-        const uint32_t red = (pixel >> 16) & 0xFFu;
-        const uint32_t green = (pixel >> 8) & 0xFFu;
-        const uint32_t blue = pixel & 0xFFu;
-        if (red + green + blue < 3 * 0x60)
-            return true;
+    if (part.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return false;
+    constexpr int32_t Tolerance = 24;
+    for (size_t row = 0; row < static_cast<size_t>(h); ++row) {
+        const uint32_t wall = part[row * static_cast<size_t>(w)];
+        for (size_t column = 1; column < static_cast<size_t>(w); ++column) {
+            const uint32_t pixel = part[row * static_cast<size_t>(w) + column];
+            for (const uint32_t shift : { 0u, 8u, 16u }) {
+                const int32_t difference = static_cast<int32_t>((pixel >> shift) & 0xFFu) -
+                                           static_cast<int32_t>((wall >> shift) & 0xFFu);
+                if (difference > Tolerance || difference < -Tolerance)
+                    return true;
+            }
+        }
     }
     return false;
 }
@@ -657,7 +667,7 @@ TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    const ShotCase panels[] = { { "right", 0x4ee04153afedaffeull }, { "left", 0xb1d749f395cb9442ull } };
+    const ShotCase panels[] = { { "right", 0xf1ee9f3fc0023d10ull }, { "left", 0x886ec2a3e8efe7beull } };
     const Rect areas[] = { Rect(580, 120, 180, 140), Rect(40, 120, 180, 140) };
     for (size_t i = 0; i < std::size(panels); ++i) {
         SCOPED_TRACE(panels[i].name);
@@ -700,7 +710,7 @@ TEST(GameWindow, AFailedSaveIsToldInTheWindow)
     ASSERT_TRUE(std::filesystem::exists(path));
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
-    const ShotCase parts[] = { { "header", 0x7fe3cc1bb4ec82caull }, { "button", 0x8db42c491447d863ull } };
+    const ShotCase parts[] = { { "header", 0xcfcf88b0f7bb89f0ull }, { "button", 0x8db42c491447d863ull } };
     const Rect areas[] = { Rect(146, 100, 508, 100), Rect(146, 310, 508, 90) };
     for (size_t i = 0; i < std::size(parts); ++i) {
         SCOPED_TRACE(parts[i].name);

@@ -31,19 +31,14 @@ namespace {
 
 class MapScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        previousFolder = std::filesystem::current_path();
-        std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map", "Mode" }, error))
-            << error;
+        data = std::make_unique<test::SharedGameData>(
+            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
     }
-    void TearDown() override
-    {
-        SetCurrentDialogSkin(nullptr);
-        app.reset();
-        std::filesystem::current_path(previousFolder);
-    }
+    static void TearDownTestSuite() { data.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(data->loaded) << data->error; }
 
     // A map for a player whose next level is the given one.
     std::unique_ptr<MapScreen> MapAt(int32_t nextLevel)
@@ -73,10 +68,10 @@ protected:
         return ids;
     }
 
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
-    std::filesystem::path previousFolder;
+    // The data set loads once for each suite: a map screen is made new in each test, for a player
+    // of its own, and a mode test's players go with the test.
+    static inline std::unique_ptr<test::SharedGameData> data;
+    MyApp* const app = data->app.get();
 };
 
 TEST_F(MapScreenTest, ThePlayersNextLevelDecidesPipsRestaurantsAndTheSelection)
@@ -247,6 +242,15 @@ protected:
         profile = app->GetCurrentProfile();
         profile->SetLevelReached(reached);
         return std::make_unique<ModeScreen>(*app, challenge);
+    }
+
+    // The next test starts with no players, as a new application does.
+    void TearDown() override
+    {
+        app->noTransition = false;
+        app->RemoveScreens();
+        app->ProcessDelayedDeletes();
+        app->GetProfileMgr().Clear();
     }
 
     test::TempFolder folder { "vorn-mode-screen" };

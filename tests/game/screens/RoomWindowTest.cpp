@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xaefd4628d3d83104ull }, { "r1-lunch", 4, 0x73b322d41a3437f1ull },
-              { "r1-dinner", 5, 0x7e0bf876f5b041f8ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x7c0d9ac61850849dull }, { "r2-lunch", 19, 0xbab6898bc7fb4613ull },
-              { "r2-dinner", 20, 0x52362cce014b50a6ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x5a74b9f2793ee56dull }, { "r3-lunch", 34, 0x8ab5c5274253a0e4ull },
-              { "r3-dinner", 35, 0x94c77500b488a5c4ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xf89a28e5d61710ffull }, { "r4-lunch", 49, 0x69d2f80e294c7353ull },
-              { "r4-dinner", 50, 0xf48700d64cc83a63ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x916745999c1a0458ull }, { "r5-lunch", 64, 0x6dfd80fe86abe29dull },
-              { "r5-dinner", 68, 0x29a15e389ffa1a95ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x410c10aa0fb54b2eull }, { "r6-lunch", 79, 0x99ecb40210ecf888ull },
-              { "r6-dinner", 83, 0xe6cf7cdf663d5a7cull } } },
-    { "r7", { { "r7-breakfast", 99, 0xe6430e43983f1737ull }, { "r7-lunch", 94, 0xad75c421d73485e3ull },
-              { "r7-dinner", 98, 0xc190ac7492ed6654ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x1a3e2598dc67f435ull }, { "r8-lunch", 109, 0x2a712aee6ca0b82dull },
-              { "r8-dinner", 110, 0xf540c29e7bfa567aull } } },
+    { "r1", { { "r1-breakfast", 6, 0x7f534b1125809f21ull }, { "r1-lunch", 4, 0x93674a86c5fdbedbull },
+              { "r1-dinner", 5, 0x84c21e16761bb9ecull } } },
+    { "r2", { { "r2-breakfast", 21, 0xdcd69394a07c1458ull }, { "r2-lunch", 19, 0x59845ac7554228c7ull },
+              { "r2-dinner", 20, 0xfb519ca55a9371c4ull } } },
+    { "r3", { { "r3-breakfast", 36, 0xd36dfbd0e9db3022ull }, { "r3-lunch", 34, 0xe8cf68ea4dbcbf08ull },
+              { "r3-dinner", 35, 0x3a4468719f6e48c8ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xbfca01da6682fe64ull }, { "r4-lunch", 49, 0x37ddf61f7d14204full },
+              { "r4-dinner", 50, 0x6c280498d6c42b9dull } } },
+    { "r5", { { "r5-breakfast", 69, 0x85e4d027c9fe9167ull }, { "r5-lunch", 64, 0x361ff208c9b5a461ull },
+              { "r5-dinner", 68, 0x11d55c5351de73bbull } } },
+    { "r6", { { "r6-breakfast", 84, 0x47134d9dc3c0d900ull }, { "r6-lunch", 79, 0x7b3c1780fae49964ull },
+              { "r6-dinner", 83, 0x60ae9f1b7a2b73f3ull } } },
+    { "r7", { { "r7-breakfast", 99, 0x7c45eb82830a4a18ull }, { "r7-lunch", 94, 0x8898e3beab927b93ull },
+              { "r7-dinner", 98, 0xee70fdaef08becb9ull } } },
+    { "r8", { { "r8-breakfast", 114, 0xffbeb57eb23a19a0ull }, { "r8-lunch", 109, 0x8838ccd0910d0f75ull },
+              { "r8-dinner", 110, 0xbdde04c36b20f37full } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

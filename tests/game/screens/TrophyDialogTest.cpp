@@ -32,13 +32,18 @@ namespace {
 
 class TrophyDialogTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        // The "Trophy" pictures load with the loading thread's group.
+        data = std::make_unique<test::SharedGameData>(
+            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
+    }
+    static void TearDownTestSuite() { data.reset(); }
+
     void SetUp() override
     {
-        previousFolder = std::filesystem::current_path();
-        std::string error;
-        // The "Trophy" pictures load with the loading thread's group.
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map", "Mode" }, error))
-            << error;
+        ASSERT_TRUE(data->loaded) << data->error;
+        // The trophies, their queue and the relax badges made afresh for each test.
         ASSERT_TRUE(app->GetTrophyMgr().Init()) << app->GetTrophyMgr().GetErrorText().ToNarrowString();
     }
     void TearDown() override
@@ -46,9 +51,9 @@ protected:
         CheatSwitch = false;
         app->SetCheatsEnabled(false);
         app->GetTrophyMgr().ReleaseBadgeImages();
-        SetCurrentDialogSkin(nullptr);
-        app.reset();
-        std::filesystem::current_path(previousFolder);
+        app->KillDialog(TrophyDialog::DialogId);
+        app->ProcessDelayedDeletes();
+        app->GetProfileMgr().Clear();
     }
 
     // A player who has just served that many customers in all; the data set's served trophies
@@ -62,10 +67,9 @@ protected:
         trophies.CheckAwards(&profile, 0);
     }
 
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
-    std::filesystem::path previousFolder;
+    // The data set loads once for the suite; a test's dialogs and players go with it.
+    static inline std::unique_ptr<test::SharedGameData> data;
+    MyApp* const app = data->app.get();
 };
 
 TEST_F(TrophyDialogTest, OneToFourNewTrophiesStandInOneRow)

@@ -65,7 +65,7 @@ TEST(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const Shot shots[] = {
         { "trophy-titles", 0x9041bfb7bbc1a014ull },
-        { "trophy-samples", 0x31f759dbb31ef5b6ull },
+        { "trophy-samples", 0x2dc42c5f72b182cfull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

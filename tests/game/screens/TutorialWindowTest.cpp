@@ -115,8 +115,9 @@ TEST(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
         const std::string shot = ShotFolder + ShotName(lesson) + ".png";
         SCOPED_TRACE(shot);
         EXPECT_TRUE(std::filesystem::exists(shot));
-        if (lesson.bubble.width > 0)
+        if (lesson.bubble.width > 0) {
             EXPECT_EQ(test::PictureHash(shot, lesson.bubble), lesson.bubbleHash) << std::hex << "the bubble's inside";
+        }
     }
 }
 

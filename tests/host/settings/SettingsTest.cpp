@@ -241,7 +241,7 @@ TEST(SettingsTree, MalformedLinesAreSkippedAndTheRestIsKept)
 // once, and reads back to the same values: no kept line ever turns into a value.
 TEST(SettingsTree, SkippedLinesAreWrittenBackAsTheyWereAndStillReadAsNothing)
 {
-    struct Probe {
+    struct Lookup {
         const char* key;
         const char* name;
         bool present;
@@ -250,7 +250,7 @@ TEST(SettingsTree, SkippedLinesAreWrittenBackAsTheyWereAndStillReadAsNothing)
         const char* name;
         std::string text;
         std::vector<std::string> kept;
-        std::vector<Probe> probes;
+        std::vector<Lookup> probes;
     };
     const std::vector<Row> rows = {
         { "value before any key", "a=number:1\n[K]\nb=number:2\n", { "a=number:1" },
@@ -284,7 +284,7 @@ TEST(SettingsTree, SkippedLinesAreWrittenBackAsTheyWereAndStillReadAsNothing)
         SettingsTree reread;
         EXPECT_EQ(reread.ParseText(written), row.kept.size());
         EXPECT_EQ(reread.ToText(), written);
-        for (const Probe& probe : row.probes) {
+        for (const Lookup& probe : row.probes) {
             SCOPED_TRACE(std::string(probe.key) + "/" + probe.name);
             uint32_t type = 0;
             EXPECT_EQ(TreeBytes(tree, probe.key, probe.name, type).has_value(), probe.present);

@@ -81,10 +81,11 @@ protected:
                 const int32_t winPercent = row->skills[static_cast<size_t>(skill)].winPercent;
                 const PlayResult& play = *plays[skill];
                 const bool won = kind == LevelKind::Challenge ? play.money >= play.goal : play.won;
-                if (winPercent == 100)
+                if (winPercent == 100) {
                     EXPECT_TRUE(won);
-                else if (winPercent == 0)
+                } else if (winPercent == 0) {
                     EXPECT_FALSE(won);
+                }
             }
             // The plays of the table were made with this seed among others: where all of them
             // reached a goal, this one does.
@@ -92,8 +93,9 @@ protected:
                 const bool campaign = IsCampaign(kind);
                 EXPECT_GE(perfect.money, campaign || kind == LevelKind::Challenge ? perfect.expertGoal : 1)
                     << "the perfect player reaches the expert goal";
-                if (campaign && row->made == 100)
+                if (campaign && row->made == 100) {
                     EXPECT_EQ(perfect.served, perfect.expected) << "the table says every order was served";
+                }
             }
         }
     }
@@ -161,8 +163,9 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
         EXPECT_EQ(row->skills[0].winPercent, 100);
         const bool firstLevels = level.kind == LevelKind::Story &&
                                  (level.number < datagen::LevelsPerRestaurant || level.number % datagen::LevelsPerRestaurant == 0);
-        if (firstLevels)
+        if (firstLevels) {
             EXPECT_EQ(row->skills[3].winPercent, 100) << "the learner wins";
+        }
     }
     // The goals of a restaurant's hardest level do not hold down the others: the last story level's
     // goal lies above the first's.

@@ -111,7 +111,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_DIALOG_BUTTON", 150, 120, 3, 1},
         {"IMAGE_DIALOG_BUTTON_SMALL", 84, 99, 3, 1},
         {"IMAGE_DIALOG_BUTTON_TINY", 60, 78, 3, 1},
-        {"IMAGE_DIALOG_BUTTON_LEFT", 120, 120, 3, 1},
+        {"IMAGE_DIALOG_BUTTON_LEFT", 120, 96, 3, 1},
         {"IMAGE_PAGEPIP", 24, 12, 1, 2},
         {"IMAGE_SLIDER", 24, 30, 1, 1},
         {"IMAGE_CHECKBOX", 28, 56, 1, 1},
@@ -132,7 +132,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_FOOD_LargeDrinkCont", 46, 70, 1, 1},
         {"IMAGE_CONT_DRINKFRONT_LG", 46, 70, 1, 1},
         {"IMAGE_FOOD_PlateEntreeSmall", 90, 40, 1, 1},
-        {"IMAGE_FOOD_SnackTray", 100, 60, 1, 1},
+        {"IMAGE_FOOD_SnackTray", 70, 44, 1, 1},
         {"IMAGE_SNACKTRAY_PLATE", 100, 60, 1, 1},
         {"IMAGE_HELP_PAGE10", 500, 283, 1, 1},
         {"IMAGE_MODE_CHECKER_SEPARATOR", 714, 12, 1, 1},
@@ -261,8 +261,9 @@ TEST(DataGenCatalog, MapDialogStaysOffTheMenuButton)
         for (int32_t x = 708; x < 708 + 84; ++x) {
             const int32_t lx = x - 430;
             const int32_t ly = y - 415;
-            if (lx < recipe.width && ly < recipe.height)
+            if (lx < recipe.width && ly < recipe.height) {
                 ASSERT_LE(argb[static_cast<size_t>(ly) * static_cast<size_t>(recipe.width) + static_cast<size_t>(lx)] >> 24, 192u) << x << ", " << y;
+            }
         }
     }
 }
@@ -424,9 +425,10 @@ TEST(DataGenCatalog, DialogSparklesAreLightUnderText)
     ASSERT_TRUE(FindImageRecipe("IMAGE_DIALOG_SPARKLE", recipe));
     const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
     for (size_t at = 0; at < argb.size(); ++at) {
-        if (argb[at] >> 24 >= 0x80u)
+        if (argb[at] >> 24 >= 0x80u) {
             ASSERT_GE(PixelLightness(argb[at]), 0.75f) << "pixel " << at % static_cast<size_t>(recipe.width) << ", "
                                                   << at / static_cast<size_t>(recipe.width);
+        }
     }
 }
 

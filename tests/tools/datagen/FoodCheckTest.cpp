@@ -166,6 +166,32 @@ TEST(FoodCheck, FailsNearIdenticalPicturesOfDifferentItems)
     }
 }
 
+TEST(FoodCheck, FailsTwoFoodsOfOneFamilyThatDifferInTooLittleOfWhatShows)
+{
+    // A 40 x 40 body with its top rows in blue: a cup or a mug with something in it.
+    const auto filled = [](const std::string& name, int32_t h, int32_t rows) {
+        return Picture(name, 40, h, [rows](int32_t, int32_t y) { return y < rows ? Blue : Orange; });
+    };
+    struct Row {
+        const char* name;
+        std::vector<FoodPicture> pictures;
+        const char* fault;
+    };
+    const Row rows[] = {
+        // 4 of 40 rows: 10 of the 100 glance cells differ.
+        {"told apart by a thin band", {filled("IMAGE_FOOD_Empty", 40, 0), filled("IMAGE_FOOD_Ringed", 40, 4)},
+         "IMAGE_FOOD_Empty and IMAGE_FOOD_Ringed differ in only 10 % of what shows; foods of one family need 16 %"},
+        {"told apart by a quarter of what shows", {filled("IMAGE_FOOD_Empty", 40, 0), filled("IMAGE_FOOD_Full", 40, 12)}, ""},
+        {"of two sizes, so of two families", {filled("IMAGE_FOOD_Empty", 40, 0), filled("IMAGE_FOOD_Taller", 44, 4)}, ""},
+        {"the same topping baked and fresh",
+         {filled("IMAGE_FOOD_PizzaOlivesC", 40, 0), filled("IMAGE_FOOD_PizzaOlivesUC", 40, 4)}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectFault(CheckFoodPictures(row.pictures), row.fault);
+    }
+}
+
 TEST(FoodCheck, ChecksTheLoadedOneCelFoodPictures)
 {
     const FoodPicture cross = ThinCross("");

@@ -157,6 +157,63 @@ TEST(DataGenSounds, LevelCheckFindsLoudQuietAndClippingEffects)
     }
 }
 
+// An effect is first heard with its first 10 ms block within 20 dB of its loudest; the check
+// allows 20 ms.
+TEST(DataGenSounds, OnsetIsTheFirstBlockWithinTwentyDecibelsOfTheLoudest)
+{
+    const auto tone = [](size_t silence, float quietLevel, size_t quiet) {
+        std::vector<float> out(silence, 0.0f);
+        out.insert(out.end(), quiet, quietLevel);
+        for (int i = 0; i < 4410; ++i)
+            out.push_back((i / 30) % 2 == 0 ? 0.5f : -0.5f);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+        float onset;
+        bool late;
+    };
+    const Case cases[] = {
+        {"at once", tone(0, 0.0f, 0), 0.0f, false},
+        {"after one silent block", tone(441, 0.0f, 0), 0.01f, false},
+        {"after two silent blocks", tone(882, 0.0f, 0), 0.02f, false},
+        {"after three silent blocks", tone(1323, 0.0f, 0), 0.03f, true},
+        {"after 200 ms of silence", tone(8820, 0.0f, 0), 0.2f, true},
+        // 0.5 / 0.04 is 22 dB down: below the gate, so still silence to a listener.
+        {"after 200 ms far below it", tone(0, 0.04f, 8820), 0.2f, true},
+        // 0.5 / 0.06 is 18.4 dB down: heard from the start.
+        {"after 200 ms within 20 dB", tone(0, 0.06f, 8820), 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(OnsetSeconds(c.samples), c.onset, 1e-4f);
+        const std::vector<std::string> faults = CheckSoundOnset(c.samples);
+        if (c.late) {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_EQ(faults.front().rfind("starts after", 0), 0u) << faults.front();
+        } else {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        }
+    }
+    EXPECT_TRUE(std::isinf(OnsetSeconds(std::vector<float>(4410, 0.0f))));
+}
+
+// Every effect answers the event that plays it: none starts with a silence.
+TEST(DataGenSounds, EverySoundStartsPromptly)
+{
+    for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
+        const std::string name = GetResourceNameById(id);
+        if (name.rfind("SOUND_", 0) != 0)
+            continue;
+        Sound sound;
+        ASSERT_TRUE(MakeSound(name, sound)) << name;
+        FinishSound(sound);
+        for (const std::string& fault : CheckSoundOnset(sound.samples))
+            ADD_FAILURE() << name << ": " << fault;
+    }
+}
+
 // A loop is made a seam longer than it plays; the end folds into the start, so the last sample
 // leads into the first as any two neighbours do.
 TEST(DataGenSounds, LoopsCloseTheirSeam)

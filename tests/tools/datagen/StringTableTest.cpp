@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,64 @@ TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
     ThousandsSeparator = savedSeparator;
 }
 
+// Texts with what the reader would otherwise change: blanks at either end go as "&sp;", a line
+// break as "&cr;" (a bare one would become a blank), runs of blanks stay.
+TEST(StringTable, TheGameReadsEveryTextAsWritten)
+{
+    std::vector<StringEntry> entries(5);
+    const char* const texts[] = {" (120 so far)", "First line.\nSecond line.", "two  blanks", "ends with a blank ",
+                                 "<b> & \"q\" </b>"};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].key = "TEXT_" + std::to_string(i);
+        entries[i].text = texts[i];
+    }
+    test::TempFolder folder("strings");
+    std::string error;
+    ASSERT_TRUE(WriteStringTable(folder.path + "strings.xml", entries, error)) << error;
+    ASSERT_TRUE(ReadLocStrings(folder.path + "strings.xml"));
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(GetLocString(static_cast<int32_t>(i)).ToNarrowString(), texts[i]);
+}
+
+// A text file without a byte-order mark is read in the game's 8-bit code page, one byte a letter:
+// anything beyond ASCII (UTF-8 spells it in two bytes or more) would read as other letters.
+TEST(StringTable, TheWriterRefusesTextsTheGameWouldReadOtherwise)
+{
+    struct Row {
+        const char* what;
+        StringEntry entry;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"plain ASCII with a line break", {"PLAIN", "Keep it?\nYes.", {}}, nullptr},
+        {"an e with an accent in UTF-8", {"CAFE", "Caf\xC3\xA9", {}}, "string 1 (CAFE), its text: byte 0xC3 is not ASCII"},
+        {"the code page's own e with an accent", {"CAFE", "Caf\xE9", {}}, "string 1 (CAFE), its text: byte 0xE9 is not ASCII"},
+        {"a tab", {"TAB", "a\tb", {}}, "string 1 (TAB), its text: the control character 0x09"},
+        {"a carriage return", {"CR", "a\r\nb", {}}, "string 1 (CR), its text: the control character 0x0D"},
+        {"an attribute beyond ASCII", {"ATTR", "Fine", {{"name", "Jos\xC3\xA9"}}}, "string 1 (ATTR), an attribute: byte 0xC3"},
+        {"a key beyond ASCII", {"CL\xC3\x89", "Fine", {}}, "its key: byte 0xC3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<StringEntry> entries = {{"FIRST", "First", {}}, row.entry};
+        const std::vector<std::string> faults = MisreadStringTexts(entries);
+        test::TempFolder folder("strings");
+        std::string error;
+        const bool written = WriteStringTable(folder.path + "strings.xml", entries, error);
+        if (row.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << Join(faults);
+            EXPECT_TRUE(written) << error;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Join(faults);
+        EXPECT_NE(faults.front().find(row.fault), std::string::npos) << faults.front();
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find(row.fault), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(folder.path + "strings.xml")) << "nothing is written";
+    }
+    EXPECT_EQ(Join(MisreadStringTexts(GameStringEntries())), "") << "the game's own table";
+}
+
 TEST(StringTable, TheCheckNamesWhatATableLacks)
 {
     struct Row {
@@ -124,6 +183,10 @@ TEST(StringTable, TheCheckNamesWhatATableLacks)
         {"a tip for a missing menu item", "req=\"MENU_380\"", "req=\"MENU_999\"",
          "a tip for a menu item that does not exist: MENU_999"},
         {"a level number without its at sign", "req=\"@3\"", "req=\"3\"", "a tip for a menu item that does not exist: 3"},
+        {"a progress text without its leading blank", "id=\"TROPHY_PROGRESS_ITEMS\">&sp;", "id=\"TROPHY_PROGRESS_ITEMS\">",
+         "string 726: reads back as \"(%s1 so far)\", not as written: \" (%s1 so far)\""},
+        {"a line break written bare", "during this session.&cr;", "during this session.\n",
+         "string 18: reads back as \"3D acceleration may not have worked properly during this session. If"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

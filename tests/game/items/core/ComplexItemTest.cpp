@@ -297,7 +297,7 @@ TEST(ComplexItem, PointsOutTheWrongIngredient)
         std::vector<int32_t> served;
         std::vector<int32_t> ordered;
         bool expected;
-        int32_t servedHighlight; // 153: none
+        int32_t servedHighlight; // ItemTypeNone: none
         int32_t orderedHighlight;
     };
     static const Row rows[] = {

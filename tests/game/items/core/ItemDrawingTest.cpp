@@ -286,7 +286,7 @@ TEST(ItemDrawing, RelaxPlayShowsMoneyIconsInPlaceOfFour)
         bool IsPaused() override { return false; }
         bool IsWaitingFlagSet() override { return false; }
         int32_t GetLevelMode() override { return 2; }
-        TutorialMgr2* GetTutorial() override { return nullptr; }
+        BoardLesson* GetTutorial() override { return nullptr; }
         bool IsTutorialActive() override { return false; }
     };
     class RelaxApp : public GameAppQueries {
@@ -658,7 +658,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
         }
     }
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
-    EXPECT_EQ(test::HashPixels(tray), 610573789220746756u);
+    EXPECT_EQ(test::HashPixels(tray), 10607952587526417352u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
     VORN_WRITE_WINDOW_SHOT(tray, "Tray", std::string(VORN_PICTURE_DIR) + "/item-tray.png");
 }

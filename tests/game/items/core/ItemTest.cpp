@@ -20,8 +20,6 @@ static void PrintTo(const Rect& rect, std::ostream* os)
 
 namespace {
 
-constexpr int32_t Cola = 92;
-
 // Shows a picture as an item type's picture, with the type's anchor at (ox, oy), for one scope.
 class TypePictureScope {
 public:
@@ -338,7 +336,7 @@ TEST(Item, CoordinateSetsChooseTheDisplayType)
 
 TEST(Item, CloneKeepsPlaceAndPowerupsButNotOrderDetails)
 {
-    RefPtr<Item> item = MakeItem(Cola, 12.5f, -3.25f);
+    RefPtr<Item> item = MakeItem(ItemType::SmallCola, 12.5f, -3.25f);
     item->SetDisplayType(93);
     item->velocityX = 1.5f;
     item->slotIndex = 4;
@@ -355,7 +353,7 @@ TEST(Item, CloneKeepsPlaceAndPowerupsButNotOrderDetails)
 
     RefPtr<Item> copy(item->Clone());
     EXPECT_EQ(copy->GetRefCount(), 1);
-    EXPECT_EQ(copy->type, Cola);
+    EXPECT_EQ(copy->type, ItemType::SmallCola);
     EXPECT_EQ(copy->displayType, 93);
     EXPECT_EQ(copy->x, 12.5f);
     EXPECT_EQ(copy->y, -3.25f);

@@ -28,7 +28,7 @@ public:
     bool IsPaused() override { return false; }
     bool IsWaitingFlagSet() override { return false; }
     int32_t GetLevelMode() override { return 0; }
-    TutorialMgr2* GetTutorial() override { return nullptr; }
+    BoardLesson* GetTutorial() override { return nullptr; }
     bool IsTutorialActive() override { return false; }
     int32_t GetLevelProgress() override { return progress; }
     BoardQueries* GetCurrentBoard() override { return this; }

@@ -80,7 +80,7 @@ TEST(ItemCombiner, TwoPlainItemsStartTheEarliestDishThatTakesBoth)
         const char* name;
         int32_t offered;
         int32_t there;
-        int32_t dishType; // 153: no dish
+        int32_t dishType; // ItemTypeNone: no dish
     };
     static const Row rows[] = {
         {"bun on a patty", ItemType::BottomBun, ItemType::BeefPatty, ItemType::Sandwich},

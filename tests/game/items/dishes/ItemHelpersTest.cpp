@@ -28,7 +28,7 @@ TEST(ItemHelpers, CombineItemTypesLeavesOutWhatCombinesWithNothing)
     const CombinerScope combiner;
     struct Row {
         const char* name;
-        std::vector<int32_t> types; // five, trailing ones 153
+        std::vector<int32_t> types; // five, trailing ones ItemTypeNone
         int32_t resultType;
         std::vector<int32_t> parts; // sorted
     };

@@ -31,7 +31,7 @@ public:
     bool IsPaused() override { return true; }
     bool IsWaitingFlagSet() override { return false; }
     int32_t GetLevelMode() override { return 0; }
-    TutorialMgr2* GetTutorial() override { return nullptr; }
+    BoardLesson* GetTutorial() override { return nullptr; }
     bool IsTutorialActive() override { return true; }
     bool AllowsItemGlow() override { return glowAllowed; }
     BoardQueries* GetCurrentBoard() override { return this; }

@@ -27,13 +27,13 @@ public:
     bool IsPaused() override { return paused; }
     bool IsWaitingFlagSet() override { return waiting; }
     int32_t GetLevelMode() override { return mode; }
-    TutorialMgr2* GetTutorial() override { return tutorial; }
+    BoardLesson* GetTutorial() override { return tutorial; }
     bool IsTutorialActive() override { return tutorialActive; }
 
     bool paused = false;
     bool waiting = false;
     int32_t mode = 0;
-    TutorialMgr2* tutorial = nullptr;
+    BoardLesson* tutorial = nullptr;
     bool tutorialActive = false;
 };
 
@@ -82,7 +82,7 @@ TEST(GameState, BoardQueriesFollowTheRunningBoard)
     EXPECT_EQ(GetLevelMode(), 2);
     board.tutorialActive = true;
     EXPECT_FALSE(IsTutorialRunning()); // no tutorial object
-    auto* tutorial = reinterpret_cast<TutorialMgr2*>(&board);
+    auto* tutorial = reinterpret_cast<BoardLesson*>(&board);
     board.tutorial = tutorial;
     EXPECT_EQ(GetBoardTutorial(), tutorial);
     EXPECT_TRUE(IsTutorialRunning());

@@ -1,0 +1,235 @@
+#include "tools/datagen/DishCheck.h"
+
+#include "tools/datagen/LevelSet.h"
+#include "tools/datagen/StringTable.h"
+
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/TestFolders.h"
+
+#include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/GroupItem.h"
+#include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/GameDrawing.h"
+#include "game/items/drawing/GameState.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorn::datagen {
+namespace {
+
+constexpr uint32_t Blue = 0xFF3A9AD9u;
+constexpr uint32_t Yellow = 0xFFFFD23Fu;
+constexpr uint32_t Red = 0xFFC8383Au;
+
+// Item coordinates, solid pictures and the combiner for one test, all taken back at its end.
+class FoodWorld {
+public:
+    FoodWorld() = default;
+    ~FoodWorld()
+    {
+        for (const auto& [type, picture] : pictures)
+            ClearResourceGlobal(GetItemTypeImageId(type));
+        FreeGreyImageCache();
+    }
+    FoodWorld(const FoodWorld&) = delete;
+    FoodWorld& operator=(const FoodWorld&) = delete;
+
+    // A w x h picture of one colour for the type, anchored at its centre.
+    void Food(int32_t type, int32_t w, int32_t h, uint32_t colour)
+    {
+        auto picture = std::make_unique<MemoryImage>();
+        ResizeMemoryImage(*picture, w, h);
+        std::fill(picture->GetBits(), picture->GetBits() + w * h, colour);
+        SetResourceGlobal(GetItemTypeImageId(type), picture.get());
+        pictures[type] = std::move(picture);
+        ItemCoords& coords = *items.table.Edit(type);
+        coords.ox = w / 2;
+        coords.oy = h / 2;
+    }
+
+    // The type's named place in the dishes that look it up by name.
+    void Place(int32_t type, const std::string& name, int32_t layer, int32_t stepX, int32_t stepY)
+    {
+        ItemCoords place;
+        place.id = name;
+        place.layer = layer;
+        place.adjustX = stepX;
+        place.adjustY = stepY;
+        items.table.SetSubItem(type, name, place);
+    }
+
+    test::ItemWorldScope items;
+
+private:
+    std::map<int32_t, std::unique_ptr<MemoryImage>> pictures;
+};
+
+// The group drawn at (20, 10) on a grey ground, in a 40 x 20 frame.
+std::vector<PartSight> SeeGroup(GroupItem& group)
+{
+    return SeeParts(group, 40, 20, [&group](Graphics& g) {
+        g.SetColor(Color(0x808080));
+        g.FillRect(0, 0, 40, 20);
+        g.Translate(20, 10);
+        group.Draw(g);
+        g.Translate(-20, -10);
+    });
+}
+
+std::string Joined(const std::vector<std::string>& faults)
+{
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
+TEST(DishCheck, APartIsSeenWhereTheSceneChangesClearlyWhenItIsLeftOut)
+{
+    struct Row {
+        const char* name;
+        uint32_t eggColour;
+        // The egg's position and whether it is drawn before the plate.
+        float eggX;
+        bool eggFirst;
+        int32_t eggSeen;
+        int32_t plateSeen;
+    };
+    // A 20 x 10 plate and a 6 x 4 egg (24 pixels), both anchored at their centres at the origin.
+    const Row rows[] = {
+        { "an egg the plate covers keeps nothing", Yellow, 0, true, 0, 200 },
+        { "an egg on the plate keeps all of itself and hides the plate under it", Yellow, 0, false, 24, 176 },
+        { "an egg half over the plate's edge, under it, keeps the half outside", Yellow, 10, true, 12, 200 },
+        { "a piece of the plate's own colour on it is not seen", Blue, 0, false, 0, 176 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        world.Food(ItemType::PlateEntreeBig, 20, 10, Blue);
+        world.Food(ItemType::EggFried_Plate, 6, 4, row.eggColour);
+        RefPtr<Item> plate(CreateItem(ItemType::PlateEntreeBig));
+        RefPtr<Item> egg(CreateItem(ItemType::EggFried_Plate));
+        egg->SetPosition(row.eggX, 0);
+        RefPtr<GroupItem> group(new GroupItem());
+        group->AddChild(row.eggFirst ? *egg : *plate);
+        group->AddChild(row.eggFirst ? *plate : *egg);
+        const std::vector<PartSight> sights = SeeGroup(*group);
+        ASSERT_EQ(sights.size(), 2u);
+        const PartSight& eggSight = row.eggFirst ? sights[0] : sights[1];
+        const PartSight& plateSight = row.eggFirst ? sights[1] : sights[0];
+        EXPECT_EQ(eggSight.type, ItemType::EggFried_Plate);
+        EXPECT_EQ(eggSight.own, 24);
+        EXPECT_EQ(eggSight.seen, row.eggSeen);
+        EXPECT_EQ(plateSight.own, 200);
+        EXPECT_EQ(plateSight.seen, row.plateSeen);
+    }
+}
+
+TEST(DishCheck, ATraysFrontIsSeenTogetherWithTheTrayAndAnUndrawnPartNotAtAll)
+{
+    FoodWorld world;
+    world.Food(ItemType::SnackTray, 20, 10, Red);
+    world.Food(ItemType::SnackTrayFront, 20, 4, Blue);
+    world.Food(ItemType::SnackNugget, 6, 4, Yellow);
+    RefPtr<Item> tray(CreateItem(ItemType::SnackTray));
+    RefPtr<Item> nugget(CreateItem(ItemType::SnackNugget));
+    RefPtr<Item> front(CreateItem(ItemType::SnackTrayFront));
+    RefPtr<Item> hidden(CreateItem(ItemType::SnackNugget));
+    hidden->displayType = ItemTypeNone;
+    // The front covers the tray's lower four rows and the nugget's lowest row.
+    front->SetPosition(0, 3);
+    nugget->SetPosition(0, 0);
+    RefPtr<GroupItem> group(new GroupItem());
+    for (Item* child : { tray.Get(), nugget.Get(), hidden.Get(), front.Get() })
+        group->AddChild(*child);
+    const std::vector<PartSight> sights = SeeGroup(*group);
+    ASSERT_EQ(sights.size(), 2u);
+    EXPECT_EQ(sights[0].type, ItemType::SnackTray);
+    EXPECT_EQ(sights[0].own, 200);
+    // All of the tray and its front but where the nugget lies over the tray.
+    EXPECT_EQ(sights[0].seen, 200 - 18);
+    EXPECT_EQ(sights[1].type, ItemType::SnackNugget);
+    EXPECT_EQ(sights[1].seen, 18);
+}
+
+TEST(DishCheck, FailsAPlateThatCoversItsFoodAndTwoPiecesInOnePlace)
+{
+    struct Row {
+        const char* name;
+        int32_t eggLayer;
+        int32_t eggStep;
+        // A piece of the one fault, or empty for none.
+        const char* fault;
+    };
+    const Row rows[] = {
+        { "the plate under the egg, a second egg beside the first", 5, 12, "" },
+        { "no layers: a plate dropped on an egg lies over it", 0, 12,
+          "Breakfast of PlateEntreeSmall EggFried, in the hand built EggFried, PlateEntreeSmall: its EggFried keeps 0 % of its pixels in sight, less than 40 %" },
+        { "a second egg in the first one's place", 5, 0,
+          "Breakfast of PlateEntreeSmall EggFried, with one more EggFried: its EggFried keeps 0 %" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        // Without layers the plate follows the egg by the egg's step, still covering it.
+        world.Food(ItemType::PlateEntreeBig, 40, 12, Blue);
+        world.Food(ItemType::EggFried_Plate, 10, 6, Yellow);
+        world.Place(ItemType::PlateEntreeBig, "Breakfast", 0, 0, 0);
+        world.Place(ItemType::EggFried_Plate, "Breakfast", row.eggLayer, row.eggStep, 0);
+        const std::vector<std::string> faults =
+            CheckDishes({ { ItemType::Breakfast, { ItemType::PlateEntree, ItemType::EggFried } } });
+        if (row.fault[0] == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
+    }
+}
+
+TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
+{
+    test::TempFolder folder { "dishcheck" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    std::filesystem::create_directories(folder.path + "properties");
+    folder.Write("properties/strings.xml", StringTableText());
+    FoodWorld world;
+    std::vector<DishRecipe> dishes;
+    ASSERT_TRUE(ReadOrderedDishes(folder.path, dishes, error)) << error;
+    FreeItemGlobals();
+    const auto ordered = [&dishes](int32_t dishType, const std::vector<int32_t>& parts) {
+        return std::any_of(dishes.begin(), dishes.end(),
+                           [&](const DishRecipe& dish) { return dish.dishType == dishType && dish.parts == parts; });
+    };
+    using namespace ItemType;
+    // A family of a customer file, and a dish only the catalogue names.
+    EXPECT_TRUE(ordered(Breakfast, { PlateEntree, EggFried, Bacon }));
+    EXPECT_TRUE(ordered(Sandwich, { BottomBun, BeefPatty, Cheese, Bacon, Lettuce, Tomato, TopBun }));
+    EXPECT_TRUE(ordered(Snack, { SnackTray, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget,
+                                 ChickenNugget }));
+    EXPECT_TRUE(std::all_of(dishes.begin(), dishes.end(), [](const DishRecipe& dish) {
+        return dish.dishType >= FirstDishType && dish.dishType <= LastDishType && !dish.parts.empty();
+    }));
+
+    std::filesystem::remove(folder.path + "levels/ComplexItems.xml");
+    dishes.clear();
+    EXPECT_FALSE(ReadOrderedDishes(folder.path, dishes, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace Vorn::datagen

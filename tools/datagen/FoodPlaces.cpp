@@ -1,0 +1,193 @@
+// Where each food sits in the dishes it is part of, as the item coordinates tell the dish classes:
+// the height a layer adds to a stack, the layer that orders the parts whatever order the player
+// adds them in (a plate under its food, a bun at each end of a burger), the step from one piece to
+// the next, and the named places of toppings and portions. The values follow the pictures' sizes
+// in ArtFood.cpp: a filling shows a band of its own under the next one, and pieces laid on a plate
+// lie beside each other.
+#include "tools/datagen/ArtFood.h"
+
+#include "game/items/core/ItemTypes.h"
+
+#include <cstdio>
+#include <map>
+
+namespace Vorn::datagen {
+
+namespace {
+
+// A named place: "absx"/"absy" when given (the NoPlace value leaves them out), else "adjustx",
+// "adjusty", "height" and "layer".
+constexpr int32_t NoPlace = -1000;
+struct Named {
+    const char* id;
+    int32_t absX;
+    int32_t absY;
+    int32_t adjustX;
+    int32_t adjustY;
+    int32_t height;
+    int32_t layer;
+};
+
+std::string SubItem(const Named& place)
+{
+    char line[200];
+    if (place.absX != NoPlace)
+        std::snprintf(line, sizeof line, "<SubItem id=\"%s\" absx=\"%d\" absy=\"%d\"/>\n", place.id, place.absX, place.absY);
+    else
+        std::snprintf(line, sizeof line, "<SubItem id=\"%s\" adjustx=\"%d\" adjusty=\"%d\" height=\"%d\" layer=\"%d\"/>\n",
+                      place.id, place.adjustX, place.adjustY, place.height, place.layer);
+    return line;
+}
+
+// A piece laid on a breakfast plate: its layer among the plate's portions (1 to 19, one per food,
+// so that each food is a portion of its own) and the step to its next piece.
+Named OnPlate(int32_t layer, int32_t stepX, int32_t stepY, int32_t height = 0)
+{
+    return { "Breakfast", NoPlace, NoPlace, stepX, stepY, height, layer };
+}
+
+// A topping on a breakfast plate: above every portion.
+Named ToppingOnPlate(int32_t layer)
+{
+    return { "Breakfast", NoPlace, NoPlace, 0, 0, 0, layer };
+}
+
+// Where a topping's picture lies on a waffle or a pancake, from the portion's picture corner.
+Named OnPortion(const char* portion, int32_t x, int32_t y)
+{
+    return { portion, x, y, 0, 0, 0, 0 };
+}
+
+const std::map<int32_t, FoodPlace>& Places()
+{
+    static const std::map<int32_t, FoodPlace> places = [] {
+        std::map<int32_t, FoodPlace> p;
+        // A burger, bottom to top: bun, patty, cheese, bacon, lettuce, tomato, bun. Copies of a
+        // filling stack 20 layers apart, so the top bun lies above any number of them. Each
+        // filling lifts the next one by the band of it that stays in sight.
+        p[ItemType::BottomBun] = { 7, 0, 0, 0, "" };
+        p[ItemType::BeefPatty] = { 6, 2, 0, 0, "" };
+        p[ItemType::ChickenPatty] = { 6, 2, 0, 0, "" };
+        // In a breakfast sandwich, bacon and cheese lie on the egg.
+        const std::string inMuffinBacon = SubItem({ "BreakfastSandwich", NoPlace, NoPlace, 0, 0, 6, 4 });
+        const std::string inMuffinCheese = SubItem({ "BreakfastSandwich", NoPlace, NoPlace, 0, 0, 6, 5 });
+        p[ItemType::Cheese] = { 7, 4, 0, 0, inMuffinCheese };
+        p[ItemType::CheeseMelt] = { 7, 4, 0, 0, inMuffinCheese };
+        // Stacked bacon sits 5 pixels into the rasher below it, so a rasher lifts the next by 11:
+        // each of three keeps its band.
+        p[ItemType::Bacon] = { 11, 6, 0, 0, inMuffinBacon };
+        p[ItemType::Lettuce] = { 6, 8, 0, 0, "" };
+        p[ItemType::Tomato] = { 6, 10, 0, 0, "" };
+        // The top bun is twice as tall as a filling: raised by the difference, it covers as much of
+        // the filling under it as a filling would.
+        p[ItemType::TopBun] = { 0, 200, 0, -6, "" };
+
+        // A breakfast sandwich: a muffin's halves round the fillings, each filling with its band.
+        const auto inMuffin = [](int32_t layer, int32_t height, int32_t raise = 0) {
+            return SubItem({ "BreakfastSandwich", NoPlace, NoPlace, 0, raise, height, layer });
+        };
+        p[ItemType::EnglishMuffinBottomRaw] = { 0, 0, 0, 0, inMuffin(0, 7) };
+        p[ItemType::EnglishMuffinBottom] = { 0, 0, 0, 0, inMuffin(0, 7) };
+        p[ItemType::SausagePatty] = { 0, 0, 0, 0, inMuffin(2, 8) };
+        p[ItemType::EggFried_Sandwich] = { 0, 0, 0, 0, inMuffin(3, 6) };
+        p[ItemType::EnglishMuffinTopRaw] = { 0, 0, 0, 0, inMuffin(100, 0, -3) };
+        p[ItemType::EnglishMuffinTop] = { 0, 0, 0, 0, inMuffin(100, 0, -3) };
+
+        // A breakfast plate: the plate under everything, each food its own portion, the portions
+        // side by side, the toppings on top.
+        std::string plate = SubItem({ "Breakfast", NoPlace, NoPlace, 0, 0, 0, 0 });
+        for (const Named& portion : { Named { "Breakfast1", NoPlace, NoPlace, -22, -2, 0, 0 },
+                                      Named { "Breakfast2", NoPlace, NoPlace, 24, 3, 0, 0 },
+                                      Named { "Breakfast1b", NoPlace, NoPlace, -30, -3, 0, 0 },
+                                      Named { "Breakfast2b", NoPlace, NoPlace, 2, 6, 0, 0 },
+                                      Named { "Breakfast3b", NoPlace, NoPlace, 32, -2, 0, 0 } })
+            plate += SubItem(portion);
+        p[ItemType::PlateEntreeBig] = { 0, 0, 0, 0, plate };
+        p[ItemType::Hashbrown] = { 0, 0, 0, 0, SubItem(OnPlate(3, 14, 5)) };
+        p[ItemType::HomeFries] = { 0, 0, 0, 0, SubItem(OnPlate(4, 0, 0)) };
+        p[ItemType::EggFried_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(5, 20, 6)) };
+        p[ItemType::SausageLink] = { 0, 0, 0, 0, SubItem(OnPlate(6, 4, 9)) };
+        p[ItemType::SausagePatty_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(7, 15, 6)) };
+        p[ItemType::Bacon_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(8, 0, 0)) };
+        p[ItemType::Waffle] = { 0, 0, 0, 0, SubItem(OnPlate(9, 6, 0, 6)) };
+        p[ItemType::Pancake] = { 0, 0, 0, 0, SubItem(OnPlate(10, 0, 0, 6)) };
+        p[ItemType::Syrup_Pancake] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) };
+        p[ItemType::Syrup] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) + SubItem(OnPortion("Pancake", 3, -2)) };
+        p[ItemType::Butter] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(24)) + SubItem(OnPortion("Pancake", 13, -8)) };
+        p[ItemType::Butter_Sugar] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(24)) };
+        p[ItemType::Sugar_Waffle] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(25)) };
+        p[ItemType::Sugar] = { 0, 0, 0, 0, SubItem(OnPortion("Waffle", 1, 4)) };
+        p[ItemType::WhipCream] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(26)) + SubItem(OnPortion("Waffle", 9, -14)) };
+        for (const int32_t fruit : { ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries })
+            p[fruit] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(23)) + SubItem(OnPortion("Waffle", 4, 2)) };
+
+        // A dessert sits on its plate.
+        for (const int32_t dessert : { ItemType::ApplePie, ItemType::CarrotCake, ItemType::CheeseCake,
+                                       ItemType::CherryPie, ItemType::ChocolateCake, ItemType::StrawberryCake })
+            p[dessert] = { 0, 5, 0, -7, "" };
+
+        // A dinner plate's side lies at the back on the left and its main in front on the right;
+        // the steps keep both on the plate.
+        for (const int32_t side : { ItemType::SteakFries, ItemType::CornCob, ItemType::PotatoMashed, ItemType::PotatoBaked })
+            p[side] = { 0, 0, -2, 5, "" };
+        for (const int32_t main : { ItemType::Meatloaf, ItemType::Lasagna })
+            p[main] = { 0, 0, 8, -2, "" };
+
+        // A snack tray: the small things at the back on the left (sticks, then a side, then the
+        // toy), the meat in front of them on the right, the tray's front over all. The tray sets
+        // its pieces a few pixels apart from a point of its own; the steps move each kind to its
+        // side.
+        p[ItemType::SnackNugget] = { 0, 10, 2, -3, "" };
+        p[ItemType::SnackWing] = { 0, 10, 2, -3, "" };
+        p[ItemType::SnackCelery] = { 0, 3, -14, -4, "" };
+        p[ItemType::SnackCarrot] = { 0, 4, -14, -4, "" };
+        for (const int32_t side : { ItemType::SnackFries, ItemType::SnackOnionRings, ItemType::SnackCurlyFries })
+            p[side] = { 0, 6, -14, -3, "" };
+        p[ItemType::SnackToy] = { 0, 7, -12, -2, "" };
+        p[ItemType::SnackTrayFront] = { 0, 50, 0, 0, "" };
+
+        // A salad: lettuce heaped in the bowl, each other topping on a place of its own (left,
+        // right or in front), chosen so that no two a salad can hold share one.
+        p[ItemType::SaladLettuce] = { 0, 2, 0, 0, "" };
+        for (const int32_t left : { ItemType::SaladTomato, ItemType::SaladOnions, ItemType::SaladCheese })
+            p[left] = { 0, 4, 0, 0, "" };
+        for (const int32_t right : { ItemType::SaladCroutons, ItemType::SaladGreenPeppers, ItemType::SaladMushrooms })
+            p[right] = { 0, 5, 0, 0, "" };
+        for (const int32_t front : { ItemType::SaladOlives, ItemType::SaladBaconBits, ItemType::SaladGreenOnions })
+            p[front] = { 0, 6, 0, 0, "" };
+        return p;
+    }();
+    return places;
+}
+
+// Where a salad topping's picture lies from the bowl's picture corner.
+struct SaladSpot {
+    int32_t type;
+    int32_t x;
+    int32_t y;
+};
+constexpr SaladSpot SaladSpots[] = {
+    { ItemType::SaladLettuce, 2, -6 },      { ItemType::SaladTomato, 3, -3 },      { ItemType::SaladOnions, 3, -3 },
+    { ItemType::SaladCheese, 3, -3 },       { ItemType::SaladCroutons, 31, -4 },   { ItemType::SaladGreenPeppers, 31, -4 },
+    { ItemType::SaladMushrooms, 31, -4 },   { ItemType::SaladOlives, 17, 2 },      { ItemType::SaladBaconBits, 17, 2 },
+    { ItemType::SaladGreenOnions, 17, 2 },
+};
+
+} // namespace
+
+bool FindFoodPlace(int32_t type, FoodPlace& place)
+{
+    const auto found = Places().find(type);
+    if (found == Places().end())
+        return false;
+    place = found->second;
+    for (const SaladSpot& spot : SaladSpots) {
+        if (spot.type == type) {
+            place.absX = spot.x;
+            place.absY = spot.y;
+        }
+    }
+    return true;
+}
+
+} // namespace Vorn::datagen

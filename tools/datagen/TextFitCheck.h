@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/resources/ResourceIds.h"
+
+#include "VornAppFramework/base/DualString.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vorn {
+class Font;
+class ResourceManager;
+}
+
+namespace Vorn::datagen {
+
+// A text a screen draws into a box of fixed size: the strings it may show there, the font it
+// draws them in and the room the box leaves them.
+struct TextBox {
+    // The screen and the element, for the messages.
+    std::string where;
+    std::vector<int32_t> ids;
+    ResourceId font = FONT_SMALL_ID;
+    // The room for the widest line.
+    int32_t width = 0;
+    // Word-wrapped texts: the lines the box holds at its line spacing. 0: one line that is never
+    // wrapped.
+    int32_t lines = 0;
+    // The spacing the screen passes to the word wrapping; -1 is the font's own.
+    int32_t lineSpacing = -1;
+    // The widest values the screen fills into "%s1" to "%s4".
+    std::vector<std::string> fills;
+    // Strings the screen fills into "%s1" in place of fills[0], each in turn (level names, ranks).
+    std::vector<int32_t> fillIds;
+};
+
+// The ids first to first + count - 1.
+std::vector<int32_t> StringRange(int32_t first, int32_t count);
+
+// The text of a string id with the fills put in, as the screen shows it.
+using BoxTextSource = std::function<DualString(int32_t id, const std::vector<DualString>& fills)>;
+// The loaded font of a font id; null when it is not loaded.
+using BoxFontSource = std::function<Font*(ResourceId font)>;
+
+// Measures every string of every box with the game's own text measuring: a one-line text must be
+// no wider than its box; a wrapped text must take no more lines than its box holds (measured as
+// the game's word wrapping measures its height), and none of its words may be wider than a line,
+// which the wrapping would cut. An empty text fits. One message per text that does not fit,
+// naming the box, the string id and how far it runs over.
+std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const BoxTextSource& texts,
+                                      const BoxFontSource& fonts);
+
+// The fixed boxes of the game's screens, dialogs and board, with the strings each draws. The
+// board's offsets of its labels come from the loaded string table.
+std::vector<TextBox> ScreenTextBoxes();
+
+// CheckTextFit over the screens' boxes, with the string table the game has loaded, the fonts of
+// the resource globals and the trophies as the game's trophy manager builds them from the
+// manager's loaded groups.
+std::vector<std::string> CheckScreenTexts(ResourceManager& resources);
+
+} // namespace Vorn::datagen
