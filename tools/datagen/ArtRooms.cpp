@@ -38,6 +38,13 @@ constexpr int32_t WindowWidth = 216;
 constexpr int32_t WindowHeight = 150;
 constexpr int32_t StripHeight = 80;
 
+// The pieces each room is known by, on the back wall behind the kitchen.
+constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 330, 50, 150, 58};
+constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 400, 56, 40, 44};
+constexpr WallPiece DeliChalkboard = {"the chalkboard", 610, 134, 120, 44};
+constexpr WallPiece CircusPoster = {"the juggler's poster", 420, 78, 70, 90};
+constexpr WallPiece StadiumScoreboard = {"the scoreboard", 300, 92, 200, 74};
+
 // The light of a meal: the sky's bands, the clouds' colours, the sun (or the moon after dark),
 // whether the lamps burn, and a wash laid thinly over the finished room.
 struct Light {
@@ -310,12 +317,13 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
     c.Fill(Ring(302, 34, 16, 13.5f), Palette::CounterRed);
     c.Fill(Capsule(302, 34, 302, 24, 1.3f), Palette::Ink);
     c.Fill(Capsule(302, 34, 309, 37, 1.3f), Palette::Ink);
-    c.Styled(RoundRect(330, 50, 150, 58, 4), Palette::Crust, 2.5f, false);
-    c.Fill(Box(336, 56, 138, 46), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
-    for (float y = 64; y < 100; y += 10) {
+    const WallPiece& board = DinerChalkboard;
+    c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.5f, false);
+    c.Fill(Box(board.x + 6, board.y + 6, board.w - 12, board.h - 12), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
+    for (float y = board.y + 14; y < board.y + 50; y += 10) {
         const float length = random.Range(50, 110);
-        c.Fill(Capsule(346, y, 346 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
-        c.Fill(Circle(462, y, 2), Palette::Gold);
+        c.Fill(Capsule(board.x + 16, y, board.x + 16 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
+        c.Fill(Circle(board.x + 132, y, 2), Palette::Gold);
     }
     for (const float x : {210.0f, 404.0f, 600.0f})
         PendantLamp(c, x, 8, light);
@@ -453,8 +461,11 @@ void SaloonRoom(Canvas& c, Random& random, const Light& light)
     DesertWindow(c, 470, 30, 120, 86, light, random);
     OilLamp(c, 640, 66, light);
     // A horseshoe hung for luck, open end up, and the sheriff's star.
-    c.Styled(Subtract(Union({Intersect(Circle(420, 80, 18), Box(400, 80, 40, 20)), Box(402, 60, 10, 21), Box(428, 60, 10, 21)}),
-                      Union(Intersect(Circle(420, 80, 8), Box(410, 80, 20, 10)), Box(412, 56, 16, 25))),
+    const float shoeX = SaloonHorseshoe.x + 20;
+    const float shoeY = SaloonHorseshoe.y + 24;
+    c.Styled(Subtract(Union({Intersect(Circle(shoeX, shoeY, 18), Box(shoeX - 20, shoeY, 40, 20)), Box(shoeX - 18, shoeY - 20, 10, 21),
+                             Box(shoeX + 8, shoeY - 20, 10, 21)}),
+                      Union(Intersect(Circle(shoeX, shoeY, 8), Box(shoeX - 10, shoeY, 20, 10)), Box(shoeX - 8, shoeY - 24, 16, 25))),
              Palette::SteelMid, 2.0f, false);
     StyledStar(c, 735, 104, 18, Palette::Gold, 2.0f);
     // A shelf of bottles under the windows.
@@ -507,11 +518,12 @@ void DeliRoom(Canvas& c, Random& random, const Light& light)
         else
             c.Styled(Capsule(x, 144, x, 166, kind == 0 ? 5.0f : 4.0f), kind == 0 ? Palette::Bacon.Darker(0.1f) : Palette::Patty.Lighter(0.1f), 1.5f);
     }
-    c.Styled(RoundRect(610, 134, 120, 44, 4), Palette::Crust, 2.0f, false);
-    c.Fill(Box(616, 140, 108, 32), Palette::FloorDark.Mix(Palette::Pepper, 0.15f));
-    for (float y = 146; y < 170; y += 8) {
+    const WallPiece& board = DeliChalkboard;
+    c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.0f, false);
+    c.Fill(Box(board.x + 6, board.y + 6, board.w - 12, board.h - 12), Palette::FloorDark.Mix(Palette::Pepper, 0.15f));
+    for (float y = board.y + 12; y < board.y + 36; y += 8) {
         const float length = random.Range(40, 90);
-        c.Fill(Capsule(626, y, 626 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
+        c.Fill(Capsule(board.x + 16, y, board.x + 16 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
     }
     BackCounter(c, Palette::SteelLight);
     Checks(c, BackCounterBottom + 3, CounterTop, 24, Palette::FloorLight, Palette::FloorLight.Darker(0.12f));
@@ -577,10 +589,13 @@ void CircusRoom(Canvas& c, Random& random, const Light& light)
         c.Styled(Circle(x, y, 4), light.dusk ? Palette::Cream : Palette::Vanilla.Darker(0.05f), 1.2f, false);
     }
     // A poster of the juggler's ball.
-    c.Styled(RoundRect(420, 78, 70, 90, 6), Palette::Vanilla, 2.0f, false);
-    c.Styled(Circle(455, 130, 22), Palette::Teal, 2.0f);
-    c.Fill(Intersect(Circle(455, 130, 22), Box(433, 124, 44, 10)), Palette::Gold);
-    StyledStar(c, 455, 96, 11, Palette::Gold, 1.5f);
+    const WallPiece& poster = CircusPoster;
+    const float ballX = poster.x + poster.w / 2;
+    const float ballY = poster.y + 52;
+    c.Styled(RoundRect(poster.x, poster.y, poster.w, poster.h, 6), Palette::Vanilla, 2.0f, false);
+    c.Styled(Circle(ballX, ballY, 22), Palette::Teal, 2.0f);
+    c.Fill(Intersect(Circle(ballX, ballY, 22), Box(ballX - 22, ballY - 6, 44, 10)), Palette::Gold);
+    StyledStar(c, ballX, poster.y + 18, 11, Palette::Gold, 1.5f);
     WindowSky(c, light);
     BackCounter(c, Palette::Teal);
     c.Fill(Box(0, BackCounterBottom + 3, Width, CounterTop - BackCounterBottom - 3), Palette::Sand);
@@ -628,12 +643,14 @@ void StadiumRoom(Canvas& c, Random& random, const Light& light)
         }
     }
     // The scoreboard.
-    c.Styled(RoundRect(300, 92, 200, 74, 8), Palette::FloorDark, 3.0f, false);
+    const WallPiece& board = StadiumScoreboard;
+    c.Styled(RoundRect(board.x, board.y, board.w, board.h, 8), Palette::FloorDark, 3.0f, false);
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t i = 0; i < 15; ++i) {
             if (i % 3 == 1 && i > 2 && i < 12)
                 continue;
-            c.Fill(Circle(334 + static_cast<float>(side) * 110 + static_cast<float>(i % 3) * 8, 110 + static_cast<float>(i / 3) * 9, 3),
+            c.Fill(Circle(board.x + 34 + static_cast<float>(side) * 110 + static_cast<float>(i % 3) * 8,
+                          board.y + 18 + static_cast<float>(i / 3) * 9, 3),
                    Palette::Gold);
         }
     }
@@ -878,6 +895,24 @@ ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
 }
 
 } // namespace
+
+std::vector<WallPiece> RoomWallPieces(int32_t restaurant)
+{
+    switch (restaurant) {
+    case 1:
+        return {DinerChalkboard};
+    case 3:
+        return {SaloonHorseshoe};
+    case 4:
+        return {DeliChalkboard};
+    case 5:
+        return {CircusPoster};
+    case 6:
+        return {StadiumScoreboard};
+    default:
+        return {};
+    }
+}
 
 std::vector<DinerPicture> DinerPictures()
 {

@@ -77,6 +77,18 @@ struct DinerPicture {
 // Each restaurant's room and its two cloud pictures.
 std::vector<DinerPicture> DinerPictures();
 
+// A piece on a room's back wall that the room is known by (a chalkboard, a poster, a
+// scoreboard): the kitchen's stations must leave it in sight. Its box on the board.
+struct WallPiece {
+    const char* name;
+    float x;
+    float y;
+    float w;
+    float h;
+};
+// The pieces of a restaurant's room (1 to the restaurant count), the same at every meal.
+std::vector<WallPiece> RoomWallPieces(int32_t restaurant);
+
 // An item type as the data files name it, for the checks' findings; the robot and the sample
 // tray, which no data file names, by what they are.
 std::string ItemTypeText(int32_t type);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -82,14 +83,16 @@ std::string KitchenKey(const std::string& dataFolder, const std::string& layoutF
 std::vector<KitchenFile> DistinctKitchens(const std::string& dataFolder)
 {
     std::vector<KitchenFile> kitchens;
-    std::set<std::pair<std::string, std::string>> seen;
+    std::map<std::pair<std::string, std::string>, size_t> seen;
     for (int32_t r = 1; r <= RestaurantCount; ++r) {
         for (int32_t meal = 0; meal < MealCount; ++meal) {
             const std::string file = LayoutFileName(r, meal);
             const std::string key = KitchenKey(dataFolder, file);
             for (const std::string& define : { std::string(MealDefine(meal)), std::string("All") }) {
-                if (seen.insert({ key, define }).second)
-                    kitchens.push_back({ file, define });
+                const auto [at, added] = seen.emplace(std::make_pair(key, define), kitchens.size());
+                if (added)
+                    kitchens.push_back({ file, define, {} });
+                kitchens[at->second].restaurants.push_back(r);
             }
         }
     }

@@ -38,11 +38,13 @@ bool LoadKitchen(const std::string& dataFolder, const std::string& layoutFile, c
 struct KitchenFile {
     std::string file;
     std::string define;
+    // The restaurants (1 to the restaurant count) whose files read as this kitchen.
+    std::vector<int32_t> restaurants;
 };
 
 // The kitchens of a generated data folder, every restaurant's meal layouts under their meal and
 // "All", each once: files that differ only in the expert campaign's station lists and in the name
-// of a belt path of the same points are the same kitchen.
+// of a belt path of the same points are the same kitchen, named by its first restaurant's file.
 std::vector<KitchenFile> DistinctKitchens(const std::string& dataFolder);
 
 constexpr int32_t KitchenWidth = 800;

@@ -1,5 +1,6 @@
 #include "tools/datagen/LayoutCheck.h"
 
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -578,6 +580,44 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
         const DrawnKitchen drawn(kitchen.board, layer);
         for (std::string& fault : FindPictureOverlaps(file.file + " under " + file.define, drawn))
             faults.push_back(std::move(fault));
+        for (const int32_t restaurant : file.restaurants) {
+            const std::string where = "restaurant " + std::to_string(restaurant) + "'s room under " + file.define;
+            for (std::string& fault : FindCoveredWallPieces(where, drawn, RoomWallPieces(restaurant), BackWallStationIds()))
+                faults.push_back(std::move(fault));
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> FindCoveredWallPieces(const std::string& where, const DrawnKitchen& kitchen,
+                                               const std::vector<WallPiece>& pieces,
+                                               const std::set<std::string>& beforeWall)
+{
+    std::vector<bool> meant(static_cast<size_t>(kitchen.OwnerCount()), false);
+    for (const std::string& id : beforeWall) {
+        for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner)
+            meant[static_cast<size_t>(owner)] = meant[static_cast<size_t>(owner)] || kitchen.Name(owner) == "\"" + id + "\"";
+    }
+    std::vector<std::string> faults;
+    for (const WallPiece& piece : pieces) {
+        const int32_t left = std::max(static_cast<int32_t>(std::floor(piece.x)), 0);
+        const int32_t top = std::max(static_cast<int32_t>(std::floor(piece.y)), 0);
+        const int32_t right = std::min(static_cast<int32_t>(std::ceil(piece.x + piece.w)), KitchenWidth);
+        const int32_t bottom = std::min(static_cast<int32_t>(std::ceil(piece.y + piece.h)), KitchenHeight);
+        for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner) {
+            if (meant[static_cast<size_t>(owner)])
+                continue;
+            bool covered = false;
+            for (int32_t y = top; y < bottom && !covered; ++y) {
+                for (int32_t x = left; x < right && !covered; ++x) {
+                    if (!kitchen.DrewAt(owner, x, y))
+                        continue;
+                    covered = true;
+                    faults.push_back(where + ": the picture of " + kitchen.Name(owner) + " covers " + piece.name + " at (" +
+                                     std::to_string(x) + ", " + std::to_string(y) + ")");
+                }
+            }
+        }
     }
     return faults;
 }

@@ -15,6 +15,7 @@ struct MenuChoices;
 namespace Vorn::datagen {
 
 class DrawnKitchen;
+struct WallPiece;
 
 // One station element of a layout file as read under a set of defines.
 struct LayoutStation {
@@ -70,8 +71,16 @@ std::vector<std::string> CheckLayoutFiles(const std::string& dataFolder);
 // and a machine hanging from it meet: one message per such pair.
 std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen);
 
+// The pieces of a room's back wall that the kitchen's pictures cover: where a station, the
+// ice-cream tank or the HUD shows (alpha at least 128) on a piece's box, a player sees it drawn
+// over what the room is known by. The stations of beforeWall (ids) stand before the wall by the
+// design and may hide it. One message per piece and picture, naming the first pixel.
+std::vector<std::string> FindCoveredWallPieces(const std::string& where, const DrawnKitchen& kitchen,
+                                               const std::vector<WallPiece>& pieces,
+                                               const std::set<std::string>& beforeWall);
+
 // FindPictureOverlaps for every kitchen of a generated data folder, under its meal and "All", with
-// the pictures loaded.
+// the pictures loaded, and FindCoveredWallPieces for every restaurant's room over its kitchens.
 std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
 
 // A picture's colours, one ARGB value a pixel, row by row.

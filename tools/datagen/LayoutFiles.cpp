@@ -71,8 +71,6 @@ const Spot Spots[] = {
     // The upper oven stands behind the lower one.
     { "oven2", "Oven", "", 695, 127, D, D, "" },
     { "oven1", "Oven", "", 695, 222, D, D, " bottom=\"true\"" },
-    // The trash can's mouth is on the back counter; the belt's items pass in front of it all.
-    { "", "TrashCan", "", 410, 69, B | L | D, B | L | D, "" },
     { "", "ConveyorBelt", "", 0, 0, B | L | D, B | L | D, "" },
     { "samples", "TreatTray", "", 553, 272, B | L | D, B | L | D, "" },
     // After the tray, which draws the belt's lip with the belt's items: the meter's robot rises
@@ -80,6 +78,10 @@ const Spot Spots[] = {
     { "tipmeter", "TipMeter", "", 20, 270, B | L | D, B | L | D, "" },
     { "pot1", "BoilingPot", "", 310, 240, D, B | L | D, "" },
     { "pot2", "BoilingPot", "", 420, 240, D, B | L | D, "" },
+    // The trash can stands on the kitchen's floor between the pots and the treat tray, free at
+    // every meal, its mouth at (505, 259): on the back wall it would stand before the room's
+    // chalkboard or poster and hang over the belt.
+    { "", "TrashCan", "", 505, 259, B | L | D, B | L | D, "" },
     // At dinner the spot below the ovens is free for the toaster, right of the treat tray.
     { "toaster", "Toaster", "", 725, 290, 0, D, "" },
     { "ranch", "CondimentMachine", "ranch", 215, 342, L, B | L | D, "" },
@@ -94,6 +96,9 @@ const Spot Spots[] = {
     { "fudgebg", "FudgeBG", "", 626, 208, B | L, B | L, "" },
     { "workstation", "WorkStation", "", 567, 370, B | L | D, B | L | D, "" },
 };
+
+// A toaster placed above this stands at the belt's end, before the back wall.
+constexpr int32_t BackWallToasterBottom = 186;
 
 // The belt's control points: the robot's hand, then the back counter from left to right. The
 // first stretch is the robot's arm; items ride from the second point on.
@@ -248,6 +253,24 @@ const std::vector<std::string>& MealStationIds(int32_t meal)
         return all;
     }();
     return lists[static_cast<size_t>(meal)];
+}
+
+const std::set<std::string>& BackWallStationIds()
+{
+    // The board's own ids for the robot and its belt.
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> wall = { "cheftron", "belt" };
+        for (const Spot& spot : Spots) {
+            const std::string element = spot.element;
+            const bool machine = element == "SidesMachine" || element == "SodaMachine" || element == "IceCreamMachine" ||
+                                 element == "Oven";
+            // The toaster stands at the belt's end at breakfast, on the floor at dinner.
+            if (machine || (element == "Toaster" && spot.y < BackWallToasterBottom))
+                wall.insert(spot.id);
+        }
+        return wall;
+    }();
+    return ids;
 }
 
 const std::vector<std::string>& LessonStationIds()

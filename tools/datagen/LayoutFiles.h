@@ -35,6 +35,9 @@ std::string ExpertListId(int32_t restaurant, int32_t band);
 
 // The station ids a meal's layout places when everything is active.
 const std::vector<std::string>& MealStationIds(int32_t meal);
+// The ids of the stations that stand before the room's back wall (the machines along the belt and
+// at its right end, the robot and its belt), over every meal: they may hide the wall's pieces.
+const std::set<std::string>& BackWallStationIds();
 // The ids the tutorial lessons of the first restaurant point at, over its three meals.
 const std::vector<std::string>& LessonStationIds();
 

@@ -1,5 +1,6 @@
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Canvas.h"
+#include "tools/datagen/Catalog.h"
 #include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutCheck.h"
 #include "tools/datagen/LayoutFiles.h"
@@ -191,6 +192,50 @@ TEST_F(KitchenFiles, PicturesOfTwoPlacedStationsMustNotMeet)
     }
 }
 
+// A room's poster on the wall of the seventh restaurant's lunch kitchen under the pictures: what
+// covers it.
+std::vector<std::string> CoveredPieces(const std::string& dataFolder, const std::vector<FakePicture>& pictures,
+                                       const WallPiece& piece)
+{
+    const FakePictures installed(pictures);
+    KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
+    EXPECT_TRUE(kitchen.loaded) << kitchen.error;
+    PixelLayer layer;
+    const DrawnKitchen drawn(kitchen.board, layer);
+    return FindCoveredWallPieces("r7", drawn, { piece }, BackWallStationIds());
+}
+
+TEST_F(KitchenFiles, OnlyTheMachinesBeforeTheWallMayHideItsPieces)
+{
+    struct Case {
+        const char* what;
+        std::vector<FakePicture> pictures;
+        WallPiece piece;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "nothing drawn", {}, { "the poster", 0, 0, 800, 600 }, "" },
+        // The bin stands with its mouth at (505, 259), its picture 33 px left and 25 px up of it.
+        { "the trash can before a poster", { { "IMAGE_RECYCLER_RIGHT", 66, 96, 0, 0, 66, 96 } }, { "the poster", 460, 220, 100, 100 },
+          "r7: the picture of \"trash\" covers the poster at (472, 234)" },
+        { "the trash can beside a poster", { { "IMAGE_RECYCLER_RIGHT", 66, 96, 0, 0, 66, 96 } }, { "the poster", 400, 220, 72, 100 }, "" },
+        { "a drink tap before the wall", { { "IMAGE_COLA_MACHINE", 74, 136, 0, 0, 74, 136 } }, { "the poster", 0, 0, 800, 200 }, "" },
+        { "the HUD's plate over a poster",
+          { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 0, 0, 180, 58 } }, { "the poster", 700, 10, 20, 20 },
+          "r7: the picture of the HUD covers the poster at (700, 10)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = CoveredPieces(folder.path, c.pictures, c.piece);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0], c.fault);
+        }
+    }
+}
+
 TEST_F(KitchenFiles, EveryKitchenIsDrawnOnce)
 {
     // Every restaurant's kitchens are the same but for the expert lists' names and the belt
@@ -199,6 +244,9 @@ TEST_F(KitchenFiles, EveryKitchenIsDrawnOnce)
     ASSERT_EQ(kitchens.size(), 6u);
     EXPECT_EQ(kitchens[0].file, LayoutFileName(1, 0));
     EXPECT_EQ(kitchens[1].define, "All");
+    // Each stands for every restaurant's file of its meal.
+    for (const KitchenFile& kitchen : kitchens)
+        EXPECT_EQ(kitchen.restaurants, (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8 })) << kitchen.file << " " << kitchen.define;
     EXPECT_TRUE(CheckKitchenPictures(folder.path).empty());
 }
 
