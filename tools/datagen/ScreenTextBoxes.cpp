@@ -1,17 +1,28 @@
-// The fixed boxes the screens draw the string table's texts in, read from the screens' drawing
-// code: the font each text is drawn in, the room its box leaves it and the widest values the
-// screen fills in. A box that grows with its text (the skin's buttons, dialogs that size
-// themselves to their body, the story's bubbles) is not listed.
+// The boxes the screens draw the string table's texts in, read from the screens' drawing code:
+// the font each text is drawn in, the room its box leaves it and the widest values the screen
+// fills in. Boxes that grow with their text (the skin's buttons, dialogs that size themselves to
+// their header and body, the story's and the lessons' bubbles) are held to the room their screen
+// leaves them.
 
+#include "tools/datagen/Story.h"
+#include "tools/datagen/StringCheck.h"
 #include "tools/datagen/StringTable.h"
 #include "tools/datagen/TextFitCheck.h"
 
+#include "game/app/StoryParser.h"
 #include "game/app/TrophyMgr.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceTable.h"
+#include "game/screens/MyDialogSkin.h"
+#include "game/screens/StoryScreen.h"
 
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
 
 #include <algorithm>
 #include <map>
@@ -37,6 +48,8 @@ constexpr int32_t FirstRestaurantName = 530;
 constexpr int32_t RestaurantNames = 8;
 constexpr int32_t FirstTip = 508;
 constexpr int32_t Tips = 22;
+// The least width of a dialog the game sizes to its text (MyApp::NewDialog).
+constexpr int32_t DialogMinWidth = 500;
 
 std::vector<int32_t> Ids(std::initializer_list<int32_t> ids)
 {
@@ -170,7 +183,147 @@ std::vector<TextBox> MakeBoxes()
         descriptions.push_back(title + 1);
     add("item choice: a card's name", CatalogTitleIds(), FONT_MEDIUM_ID, 485 - 160, 1);
     add("item choice: a card's description", descriptions, FONT_SMALL_ID, 485 - 160, 5);
+
+    // The hall of fame's tables (FameScreen.cpp): the heads centred over their columns (centres
+    // 163, 380, 520 and 665), each clear of its neighbours' halfway marks and, the last, of the
+    // screen frame; the level column's "all levels" right-aligned at 545, clear of the score
+    // column ending at 415.
+    const auto centredHead = [](int32_t leftRoom, int32_t rightRoom) { return 2 * std::min(leftRoom, rightRoom) - 8; };
+    add("hall of fame: the name column's head", Ids({StringId::FameHeadName}), FONT_MEDIUM_PLUS_ID,
+        centredHead(163 - 40, (380 - 163) / 2));
+    add("hall of fame: the score column's head", Ids({StringId::FameHeadScore}), FONT_MEDIUM_PLUS_ID,
+        centredHead((380 - 163) / 2, (520 - 380) / 2));
+    add("hall of fame: the level and rounds column's head", Ids({StringId::FameHeadLevel, StringId::FameHeadRounds}),
+        FONT_MEDIUM_PLUS_ID, centredHead((520 - 380) / 2, (665 - 520) / 2));
+    add("hall of fame: the rating and served column's head", Ids({StringId::FameHeadRating, StringId::FameHeadServed}),
+        FONT_MEDIUM_PLUS_ID, centredHead((665 - 520) / 2, 800 - 12 - 665));
+    add("hall of fame: the level column's cell", Ids({StringId::FameAllLevels}), FONT_MEDIUM_ID, 545 - 415 - 10);
+    // The challenge page's restaurant buttons: 165 px skin buttons less their rounded ends, in the
+    // skin's widget font.
+    add("hall of fame: a restaurant button", StringRange(FirstRestaurantName, RestaurantNames), FONT_LABEL_ID, 165 - 2 * 8);
+
+    // The skin's buttons grow with their labels. The recipe book's index and close buttons both
+    // take the wider label and 50 px (at least 120), beside the two arrows in the middle of its
+    // 650 px dialog (48 px margins); the arrows are 120 px pictures that grow to their label and
+    // 50 px, so each kind has the half less the other's least width.
+    const auto grow = [&boxes](const char* where, std::vector<int32_t> ids, ResourceId font, int32_t frame, int32_t room) {
+        TextBox box;
+        box.where = where;
+        box.ids = std::move(ids);
+        box.font = font;
+        box.growth = BoxGrowth::Wide;
+        box.frame = frame;
+        box.room = room;
+        boxes.push_back(std::move(box));
+    };
+    grow("recipe book: the index and close buttons", Ids({StringId::RecipeToIndex, StringId::RecipeClose}), FONT_LABEL_ID, 50,
+         650 / 2 - 48 - 120 - 8);
+    grow("a dialog's arrow buttons", Ids({StringId::ButtonArrowBack, StringId::ButtonArrowNext}), FONT_LABEL_ID, 50,
+         650 / 2 - 48 - 120 - 8);
+    // A dialog widens to its header with 48 px margins and 80 px for its robots; a header wider
+    // than the screen takes the menu buttons' font, and in that one it must fit the screen.
+    grow("a dialog's header", Ids({StringId::HelpTitle, StringId::RecipeTitle, StringId::RecipeBookTitle, StringId::RecipeTipTitle,
+                                   StringId::ChooseTitle, StringId::ChooseAgainTitle, StringId::NoticeExpertTitle,
+                                   StringId::NoticeModesTitle, StringId::QuitTitle, StringId::OptionsTitle,
+                                   StringId::OptionsNoWindowTitle, StringId::OptionsNo3dTitle, StringId::Options3dWarningTitle,
+                                   StringId::JukeboxTitle, StringId::ProfileDeleteTitle, StringId::ProfileEnterNameTitle,
+                                   StringId::ProfileNameTakenTitle, StringId::ProfileRenameTitle, StringId::ProfileNewTitle,
+                                   StringId::ProfileChooseTitle, StringId::TrophyDialogTitle, StringId::StoryTitle,
+                                   StringId::LessonTitle, StringId::LessonTitleMore, StringId::TrophySingleTitle,
+                                   StringId::SocialWaitTitle}),
+         FONT_MAINMENU_BUTTON_ID, 2 * 48 + 80, 800);
     return boxes;
+}
+
+// The lessons' bubbles (TutorialMgr2::ShowText): placed by their top-left corner and width, they
+// grow as tall as the text panel the board draws them as, and must end above the customers'
+// orders.
+void AddLessonBubbles(std::vector<TextBox>& boxes)
+{
+    for (const int32_t id : LessonBubbleIds()) {
+        TextBox box;
+        box.where = "lesson bubble";
+        box.ids = {id};
+        box.font = FONT_SMALL_ID;
+        box.width = GetLocStringAttrInt(id, "width", 0);
+        box.growth = BoxGrowth::Tall;
+        box.room = LessonBubbleArea::Bottom - GetLocStringAttrInt(id, "y", 0);
+        // The panel with its margins, as the board renders the bubble.
+        box.height = [](const DualString& text, int32_t width) {
+            Graphics measure;
+            return DrawTextPanel(measure, text, 0, 0, width, 0, 0, 0);
+        };
+        boxes.push_back(std::move(box));
+    }
+}
+
+// The story's bubbles (StoryBubble): each grows as tall as its text and must stay on its panel's
+// picture, drawn 10 px below the picture's top. A bubble placed by its bottom ("valign" 1) stands
+// on a line 300 px down, one placed by its middle ("pymid") grows both ways.
+void AddStoryBubbles(std::vector<TextBox>& boxes, std::vector<std::string>& faults)
+{
+    StoryParser story;
+    if (!story.LoadFile(AddTrailingSlash(DataFolder) + StoryParser::File, false)) {
+        faults.push_back("the story does not load: " + story.GetErrorText().ToNarrowString());
+        return;
+    }
+    constexpr int32_t Drop = 10;
+    for (int32_t chapter = 0; chapter < story.GetChapterCount(); ++chapter) {
+        for (int32_t panel = 0; panel < story.GetPanelCount(chapter); ++panel) {
+            const StoryPanel* entries = story.GetPanel(chapter, panel);
+            if (entries == nullptr || entries->empty() || entries->front()->imageName == "!aliens")
+                continue;
+            for (const RefPtr<StoryElement>& entry : *entries) {
+                if (entry->kind != StoryElement::KindBubble)
+                    continue;
+                const StoryBubble bubble(*entry);
+                const int32_t placed = entry->element.GetInt("y", 0);
+                const int32_t middle = entry->element.GetInt("pymid", 0);
+                TextBox box;
+                box.where = "story chapter " + std::to_string(chapter + 1) + " panel " + std::to_string(panel + 1) + ": a bubble";
+                box.texts = {bubble.text};
+                box.font = FONT_MEDIUM_ID;
+                box.width = bubble.width - 20;
+                box.growth = BoxGrowth::Tall;
+                box.height = [bubble](const DualString&, int32_t) { return bubble.height; };
+                if (middle > 0)
+                    box.room = 2 * std::min(middle + Drop, StoryPictureHeight - Drop - middle);
+                else if (bubble.valign == 1)
+                    box.room = 300 - placed + Drop;
+                else
+                    box.room = StoryPictureHeight - Drop - placed;
+                // Sideways the bubble keeps its width: one that leaves the picture has no room.
+                if (bubble.x < 0 || bubble.x + bubble.width > StoryPictureWidth)
+                    box.room = 0;
+                boxes.push_back(std::move(box));
+            }
+        }
+    }
+}
+
+// Dialogs the game opens with a header and a body (MyApp::NewDialog) take at least 500 px and as
+// much height as their text needs, and must stay on the 600 px screen: the lessons' own
+// dialogs and the game's notices.
+void AddDialogBodies(std::vector<TextBox>& boxes)
+{
+    constexpr int32_t ScreenHeight = 600;
+    TextBox box;
+    box.where = "a dialog's body";
+    box.ids = LessonDialogIds();
+    for (const int32_t id : {StringId::RecipeTipText, StringId::ChooseAgainText, StringId::QuitText, StringId::UnlockedModes,
+                             StringId::UnlockedExpertToo, StringId::OptionsNoWindowText, StringId::OptionsNo3dText,
+                             StringId::Options3dWarningText})
+        box.ids.push_back(id);
+    box.font = FONT_SMALL_ID;
+    box.growth = BoxGrowth::Tall;
+    box.room = ScreenHeight;
+    box.height = [](const DualString& text, int32_t) {
+        SimpleDialog dialog(0, true, GetLocString(StringId::LessonTitle), text, GetLocString(StringId::ButtonOk), 3);
+        return dialog.GetPreferredHeight(std::max(dialog.width, DialogMinWidth));
+    };
+    // The body wraps inside the skin's margins.
+    box.width = DialogMinWidth - 2 * 48 - 4;
+    boxes.push_back(std::move(box));
 }
 
 } // namespace
@@ -202,6 +355,14 @@ std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
         }
         boxes.push_back(card);
     }
+    std::vector<std::string> faults;
+    AddLessonBubbles(boxes);
+    AddStoryBubbles(boxes, faults);
+    // The skin the game's dialogs take, for the dialogs that size themselves to their text.
+    const RefPtr<DialogSkin> previousSkin(GetCurrentDialogSkin());
+    const RefPtr<DialogSkin> skin(new MyDialogSkin());
+    SetCurrentDialogSkin(skin.Get());
+    AddDialogBodies(boxes);
     const BoxTextSource texts = [&trophyTexts](int32_t id, const std::vector<DualString>& fills) {
         const auto trophy = trophyTexts.find(id);
         if (trophy != trophyTexts.end())
@@ -210,7 +371,10 @@ std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
         return FormatLocString(id, fill(0), fill(1), fill(2), fill(3));
     };
     const BoxFontSource fonts = [](ResourceId font) { return static_cast<Font*>(GetResourceById(font)); };
-    return CheckTextFit(boxes, texts, fonts);
+    for (std::string& fault : CheckTextFit(boxes, texts, fonts))
+        faults.push_back(std::move(fault));
+    SetCurrentDialogSkin(previousSkin.Get());
+    return faults;
 }
 
 } // namespace Vorn::datagen

@@ -310,17 +310,16 @@ void CheckHelpPages(std::vector<std::string>& faults)
     }
 }
 
-// A lesson bubble's box, with the height of its tallest text, stays on the board and clear of
-// what the lessons point at: the belt's band across the top, the machines along the right edge,
-// the tip meter on the left and the customers' order bubbles along the bottom.
+// A lesson bubble's box, with the height of its tallest text, stays on the board and inside the
+// lessons' bubble area. (The text-fit check measures each text's own height.)
 void CheckLessonPlace(int32_t id, std::vector<std::string>& faults)
 {
     constexpr int32_t BoardWidth = 800;
     constexpr int32_t TallestBubble = 100;
-    constexpr int32_t BeltBottom = 190;
-    constexpr int32_t MachinesLeft = 620;
-    constexpr int32_t MeterRight = 90;
-    constexpr int32_t OrdersTop = 410;
+    constexpr int32_t BeltBottom = LessonBubbleArea::Top;
+    constexpr int32_t MachinesLeft = LessonBubbleArea::Right;
+    constexpr int32_t MeterRight = LessonBubbleArea::Left;
+    constexpr int32_t OrdersTop = LessonBubbleArea::Bottom;
     const int32_t left = GetLocStringAttrIntC(id, "x", 0);
     const int32_t top = GetLocStringAttrIntC(id, "y", 0);
     const int32_t right = left + GetLocStringAttrIntC(id, "width", 0);
@@ -337,42 +336,15 @@ void CheckLessonPlace(int32_t id, std::vector<std::string>& faults)
 // is one among the following entries that share the step's key as a prefix.
 void CheckLessons(std::vector<std::string>& faults)
 {
-    const int32_t dialogs[] = {1648, 1655, 1662, 1663, 1684, 1685, 1702, 1703, 1728,
-                               1729, 1733, 1734, 1737, 1738, 1741, 1742, 1749, 1750};
-    for (const int32_t id : dialogs)
+    for (const int32_t id : LessonDialogIds())
         CheckText(id, Plain, false, faults);
-    std::vector<int32_t> bubbles;
-    for (int32_t id = 1649; id <= 1654; ++id)
-        bubbles.push_back(id);
-    for (int32_t id = 1656; id <= 1661; ++id)
-        bubbles.push_back(id);
-    for (int32_t id = 1664; id <= 1683; ++id)
-        bubbles.push_back(id);
-    for (int32_t id = 1686; id <= 1700; id += 2)
-        bubbles.push_back(id);
-    for (int32_t id = 1704; id <= 1726; id += 2)
-        bubbles.push_back(id);
-    for (const int32_t id : {1730, 1731, 1732, 1735, 1736, 1739, 1740, 1743, 1744, 1745, 1746, 1747, 1748})
-        bubbles.push_back(id);
-    for (int32_t id = 1751; id <= 1755; ++id)
-        bubbles.push_back(id);
-    for (const int32_t step : bubbles) {
-        std::vector<int32_t> shown = {step};
-        const std::string key = GetLocStringName(step);
-        for (int32_t next = step + 1; !key.empty() && StartsWithNoCase(GetLocStringName(next), key); ++next) {
-            if (Lower(GetLocStringName(next)) == Lower(key + "_alt1")) {
-                shown.push_back(next);
-                break;
-            }
+    for (const int32_t id : LessonBubbleIds()) {
+        CheckText(id, Plain, false, faults);
+        for (const char* name : {"x", "y", "width"}) {
+            if (!HasAttribute(id, name))
+                faults.push_back(Id(id) + ": a lesson bubble needs its \"" + name + "\"");
         }
-        for (const int32_t id : shown) {
-            CheckText(id, Plain, false, faults);
-            for (const char* name : {"x", "y", "width"}) {
-                if (!HasAttribute(id, name))
-                    faults.push_back(Id(id) + ": a lesson bubble needs its \"" + name + "\"");
-            }
-            CheckLessonPlace(id, faults);
-        }
+        CheckLessonPlace(id, faults);
     }
 }
 
@@ -439,6 +411,42 @@ void CheckLevelNames(const std::string& levelsFolder, std::vector<std::string>& 
 }
 
 } // namespace
+
+std::vector<int32_t> LessonDialogIds()
+{
+    return {1648, 1655, 1662, 1663, 1684, 1685, 1702, 1703, 1728, 1729, 1733, 1734, 1737, 1738, 1741, 1742, 1749, 1750};
+}
+
+std::vector<int32_t> LessonBubbleIds()
+{
+    std::vector<int32_t> steps;
+    for (int32_t id = 1649; id <= 1654; ++id)
+        steps.push_back(id);
+    for (int32_t id = 1656; id <= 1661; ++id)
+        steps.push_back(id);
+    for (int32_t id = 1664; id <= 1683; ++id)
+        steps.push_back(id);
+    for (int32_t id = 1686; id <= 1700; id += 2)
+        steps.push_back(id);
+    for (int32_t id = 1704; id <= 1726; id += 2)
+        steps.push_back(id);
+    for (const int32_t id : {1730, 1731, 1732, 1735, 1736, 1739, 1740, 1743, 1744, 1745, 1746, 1747, 1748})
+        steps.push_back(id);
+    for (int32_t id = 1751; id <= 1755; ++id)
+        steps.push_back(id);
+    std::vector<int32_t> shown;
+    for (const int32_t step : steps) {
+        shown.push_back(step);
+        const std::string key = GetLocStringName(step);
+        for (int32_t next = step + 1; !key.empty() && StartsWithNoCase(GetLocStringName(next), key); ++next) {
+            if (Lower(GetLocStringName(next)) == Lower(key + "_alt1")) {
+                shown.push_back(next);
+                break;
+            }
+        }
+    }
+    return shown;
+}
 
 std::vector<std::string> CheckStringTable(const std::string& path, const std::string& levelsFolder)
 {

@@ -6,15 +6,17 @@
 #include "VornAppFramework/graphics/Graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vorn::datagen {
 
 namespace {
 
+// id -1: a text of the box's own.
 std::string Describe(const TextBox& box, int32_t id, const DualString& text)
 {
-    return box.where + ": string " + std::to_string(id) + " \"" + text.ToNarrowString() + "\" in " +
-           GetResourceNameById(box.font);
+    const std::string what = id < 0 ? "text" : "string " + std::to_string(id);
+    return box.where + ": " + what + " \"" + text.ToNarrowString() + "\" in " + GetResourceNameById(box.font);
 }
 
 // The pieces the word wrapping never breaks: runs between blanks and newlines, cut after hyphens.
@@ -39,6 +41,44 @@ std::vector<DualString> Words(const DualString& text)
     if (!word.Empty())
         words.push_back(word);
     return words;
+}
+
+// The words of a wrapped text that are wider than its lines, which the wrapping would cut.
+std::vector<std::string> WideWords(const TextBox& box, int32_t id, const DualString& text, Font& font)
+{
+    std::vector<std::string> faults;
+    for (const DualString& word : Words(text)) {
+        const int32_t width = font.StringWidth(word);
+        if (width > box.width)
+            faults.push_back(Describe(box, id, text) + ": the word \"" + word.ToNarrowString() + "\" is " +
+                             std::to_string(width) + " px wide, a line " + std::to_string(box.width) + " px");
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckGrowth(const TextBox& box, int32_t id, const DualString& text, Font& font)
+{
+    if (box.growth == BoxGrowth::Wide) {
+        const int32_t grown = font.StringWidth(text) + box.frame;
+        if (grown <= box.room)
+            return {};
+        return { Describe(box, id, text) + " grows its box to " + std::to_string(grown) + " px wide; the room is " +
+                 std::to_string(box.room) + " px" };
+    }
+    std::vector<std::string> faults = WideWords(box, id, text, font);
+    int32_t height = 0;
+    if (box.height) {
+        height = box.height(text, box.width);
+    } else {
+        Graphics measure;
+        measure.SetFont(&font);
+        height = measure.GetWordWrappedHeight(box.width, text, box.lineSpacing);
+    }
+    const int32_t grown = height + box.frame;
+    if (grown > box.room)
+        faults.push_back(Describe(box, id, text) + " grows its box to " + std::to_string(grown) + " px tall in lines of " +
+                         std::to_string(box.width) + " px; the room is " + std::to_string(box.room) + " px");
+    return faults;
 }
 
 } // namespace
@@ -76,30 +116,35 @@ std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const B
             fills[0] = texts(fillId, {});
             fillSets.push_back(fills);
         }
+        std::vector<std::pair<int32_t, DualString>> shown;
         for (const int32_t id : box.ids) {
-            for (const std::vector<DualString>& fillSet : fillSets) {
-                const DualString text = texts(id, fillSet);
-                if (text.Empty())
-                    continue;
-                if (box.lines <= 0) {
-                    const int32_t width = font->StringWidth(text);
-                    if (width > box.width)
-                        faults.push_back(Describe(box, id, text) + " is " + std::to_string(width) + " px wide, the box " +
-                                         std::to_string(box.width) + " px");
-                    continue;
-                }
-                for (const DualString& word : Words(text)) {
-                    const int32_t width = font->StringWidth(word);
-                    if (width > box.width)
-                        faults.push_back(Describe(box, id, text) + ": the word \"" + word.ToNarrowString() + "\" is " +
-                                         std::to_string(width) + " px wide, a line " + std::to_string(box.width) + " px");
-                }
-                const int32_t height = measure.GetWordWrappedHeight(box.width, text, box.lineSpacing);
-                if (height > boxHeight)
-                    faults.push_back(Describe(box, id, text) + " wraps to " + std::to_string(height) + " px in lines of " +
-                                     std::to_string(box.width) + " px; the box holds " + std::to_string(box.lines) +
-                                     (box.lines == 1 ? " line (" : " lines (") + std::to_string(boxHeight) + " px)");
+            for (const std::vector<DualString>& fillSet : fillSets)
+                shown.emplace_back(id, texts(id, fillSet));
+        }
+        for (const DualString& text : box.texts)
+            shown.emplace_back(-1, text);
+        for (const auto& [id, text] : shown) {
+            if (text.Empty())
+                continue;
+            if (box.growth != BoxGrowth::Fixed) {
+                for (std::string& fault : CheckGrowth(box, id, text, *font))
+                    faults.push_back(std::move(fault));
+                continue;
             }
+            if (box.lines <= 0) {
+                const int32_t width = font->StringWidth(text);
+                if (width > box.width)
+                    faults.push_back(Describe(box, id, text) + " is " + std::to_string(width) + " px wide, the box " +
+                                     std::to_string(box.width) + " px");
+                continue;
+            }
+            for (std::string& fault : WideWords(box, id, text, *font))
+                faults.push_back(std::move(fault));
+            const int32_t height = measure.GetWordWrappedHeight(box.width, text, box.lineSpacing);
+            if (height > boxHeight)
+                faults.push_back(Describe(box, id, text) + " wraps to " + std::to_string(height) + " px in lines of " +
+                                 std::to_string(box.width) + " px; the box holds " + std::to_string(box.lines) +
+                                 (box.lines == 1 ? " line (" : " lines (") + std::to_string(boxHeight) + " px)");
         }
     }
     return faults;

@@ -16,8 +16,20 @@ class ResourceManager;
 
 namespace Vorn::datagen {
 
-// A text a screen draws into a box of fixed size: the strings it may show there, the font it
-// draws them in and the room the box leaves them.
+// How a box takes its text.
+enum class BoxGrowth {
+    // The box keeps its size: one line no wider than the width, or wrapped into its lines.
+    Fixed,
+    // The box grows wide with its one line (a skin button, a dialog widened to its header): the
+    // text's width and the box's own frame must fit the room the screen leaves it.
+    Wide,
+    // The box wraps its text at the width and grows tall with it (a self-sizing dialog's body, a
+    // bubble, a page of blocks): the text's height and the frame must fit the room.
+    Tall,
+};
+
+// A text a screen draws into a box: the strings it may show there, the font it draws them in and
+// the room the box leaves them.
 struct TextBox {
     // The screen and the element, for the messages.
     std::string where;
@@ -34,6 +46,16 @@ struct TextBox {
     std::vector<std::string> fills;
     // Strings the screen fills into "%s1" in place of fills[0], each in turn (level names, ranks).
     std::vector<int32_t> fillIds;
+    // Texts the box shows as they stand, besides its strings (the story's captions).
+    std::vector<DualString> texts;
+    BoxGrowth growth = BoxGrowth::Fixed;
+    // A growing box: what its frame adds to the text, and the room it may grow to (a width for
+    // Wide, a height for Tall).
+    int32_t frame = 0;
+    int32_t room = 0;
+    // How the screen measures a Tall text's height at the width where it does not use the font's
+    // word wrapping (text panels, pages of blocks); null: the word wrapping at lineSpacing.
+    std::function<int32_t(const DualString& text, int32_t width)> height;
 };
 
 // The ids first to first + count - 1.
@@ -44,11 +66,13 @@ using BoxTextSource = std::function<DualString(int32_t id, const std::vector<Dua
 // The loaded font of a font id; null when it is not loaded.
 using BoxFontSource = std::function<Font*(ResourceId font)>;
 
-// Measures every string of every box with the game's own text measuring: a one-line text must be
-// no wider than its box; a wrapped text must take no more lines than its box holds (measured as
-// the game's word wrapping measures its height), and none of its words may be wider than a line,
-// which the wrapping would cut. An empty text fits. One message per text that does not fit,
-// naming the box, the string id and how far it runs over.
+// Measures every string and text of every box with the game's own text measuring: a one-line
+// text must be no wider than its box; a wrapped text must take no more lines than its box holds
+// (measured as the game's word wrapping measures its height), and none of its words may be wider
+// than a line, which the wrapping would cut. A box that grows must stay in its room with its
+// frame: a Wide box's line, a Tall box's height (its words no wider than its width). An empty
+// text fits. One message per text that does not fit, naming the box, the string id (or the text)
+// and how far it runs over.
 std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const BoxTextSource& texts,
                                       const BoxFontSource& fonts);
 

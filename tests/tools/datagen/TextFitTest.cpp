@@ -148,6 +148,59 @@ TEST_F(TextFit, EveryFillIsTried)
     EXPECT_NE(faults[0].find("\"Serve the customer right now\""), std::string::npos) << faults[0];
 }
 
+// A box that grows with its text (a skin button, a self-sizing dialog, a bubble) fails only when
+// the grown box leaves the room its screen gives it.
+TEST_F(TextFit, GrowingBoxesStayInTheirRoom)
+{
+    const int32_t line = font->StringWidth(DualString("Serve the customer"));
+    struct Row {
+        const char* name;
+        BoxGrowth growth;
+        std::vector<int32_t> ids;
+        std::vector<std::string> texts;
+        int32_t width;
+        int32_t frame;
+        int32_t room;
+        // The height the screen measures; -1: the font's word wrapping.
+        int32_t measured;
+        // The fault's start; empty when the text fits.
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"a button exactly as wide as its room", BoxGrowth::Wide, {1}, {}, 0, 50, line + 50, -1, ""},
+        {"a button one pixel over", BoxGrowth::Wide, {1}, {}, 0, 50, line + 49, -1, "fixture: string 1 \"Serve the customer\""},
+        {"a button's own text over", BoxGrowth::Wide, {}, {"Serve the customer right now"}, 0, 50, line + 50, -1,
+         "fixture: text \"Serve the customer right now\""},
+        {"a bubble as tall as its room", BoxGrowth::Tall, {6}, {}, line, 11, 51, 40, ""},
+        {"a bubble one pixel taller", BoxGrowth::Tall, {6}, {}, line, 11, 50, 40, "fixture: string 6"},
+        {"a dialog body with no room", BoxGrowth::Tall, {1}, {}, line, 0, 0, -1, "fixture: string 1"},
+        {"a dialog body with room to spare", BoxGrowth::Tall, {6}, {}, line, 0, 600, -1, ""},
+        // Room enough, but the wrapping would cut the word.
+        {"a word wider than the bubble", BoxGrowth::Tall, {7}, {}, font->StringWidth(DualString("customers-")) - 1, 0, 600, -1,
+         "fixture: string 7"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextBox box = Box(row.ids, row.width, 0);
+        box.growth = row.growth;
+        for (const std::string& text : row.texts)
+            box.texts.emplace_back(text);
+        box.frame = row.frame;
+        box.room = row.room;
+        if (row.measured >= 0) {
+            const int32_t measured = row.measured;
+            box.height = [measured](const DualString&, int32_t) { return measured; };
+        }
+        const std::vector<std::string> faults = Check(box);
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    }
+}
+
 TEST_F(TextFit, MissingFontIsAFault)
 {
     TextBox box = Box({1}, 500, 0);
