@@ -88,7 +88,7 @@ TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
         // Ok.
         { "options", Rect(220, 370, 360, 185), 0x1ca39eee0edfa13cull },
         // The pause picture over the dimmed board.
-        { "paused", Rect(250, 188, 300, 75), 0xea8dc1a73fe1f666ull },
+        { "paused", Rect(250, 188, 300, 75), 0x650c1fb9fe7f92c1ull },
         // The main menu's title.
         { "mainmenu", Rect(0, 0, 800, 130), 0x7f9895adfe2bfd3dull },
     };

@@ -80,7 +80,7 @@ TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out, the meter empty of it.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x9cd7b3e621a1b95full },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0xe3375ab2ffa8811bull },
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

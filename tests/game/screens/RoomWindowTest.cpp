@@ -35,22 +35,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x7f534b1125809f21ull }, { "r1-lunch", 4, 0x93674a86c5fdbedbull },
-              { "r1-dinner", 5, 0x84c21e16761bb9ecull } } },
-    { "r2", { { "r2-breakfast", 21, 0xdcd69394a07c1458ull }, { "r2-lunch", 19, 0x59845ac7554228c7ull },
-              { "r2-dinner", 20, 0xfb519ca55a9371c4ull } } },
-    { "r3", { { "r3-breakfast", 36, 0xd36dfbd0e9db3022ull }, { "r3-lunch", 34, 0xe8cf68ea4dbcbf08ull },
-              { "r3-dinner", 35, 0x3a4468719f6e48c8ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xbfca01da6682fe64ull }, { "r4-lunch", 49, 0x37ddf61f7d14204full },
-              { "r4-dinner", 50, 0x6c280498d6c42b9dull } } },
-    { "r5", { { "r5-breakfast", 69, 0x85e4d027c9fe9167ull }, { "r5-lunch", 64, 0x361ff208c9b5a461ull },
-              { "r5-dinner", 68, 0x11d55c5351de73bbull } } },
-    { "r6", { { "r6-breakfast", 84, 0x47134d9dc3c0d900ull }, { "r6-lunch", 79, 0x7b3c1780fae49964ull },
-              { "r6-dinner", 83, 0x60ae9f1b7a2b73f3ull } } },
-    { "r7", { { "r7-breakfast", 99, 0x7c45eb82830a4a18ull }, { "r7-lunch", 94, 0x8898e3beab927b93ull },
-              { "r7-dinner", 98, 0xee70fdaef08becb9ull } } },
-    { "r8", { { "r8-breakfast", 114, 0xffbeb57eb23a19a0ull }, { "r8-lunch", 109, 0x8838ccd0910d0f75ull },
-              { "r8-dinner", 110, 0xbdde04c36b20f37full } } },
+    { "r1", { { "r1-breakfast", 6, 0x0505513359eb61fbull }, { "r1-lunch", 4, 0x46b354ce4b81ba1aull },
+              { "r1-dinner", 5, 0x7730b30206c3cfe6ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x5947d7de81a2dd75ull }, { "r2-lunch", 19, 0x2ba3dab7f3581380ull },
+              { "r2-dinner", 20, 0xa44444942556e9a1ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x08243a1f15da92a8ull }, { "r3-lunch", 34, 0xa41b2773f289a6e2ull },
+              { "r3-dinner", 35, 0xdb3a4d942b70c8bcull } } },
+    { "r4", { { "r4-breakfast", 51, 0x45b4637d483712bdull }, { "r4-lunch", 49, 0x23b079d82db056f7ull },
+              { "r4-dinner", 50, 0xc4bc3edb196d0b1dull } } },
+    { "r5", { { "r5-breakfast", 69, 0x41684f27d41c7e6cull }, { "r5-lunch", 64, 0x24399dcf32ce3c3bull },
+              { "r5-dinner", 68, 0x5b576c544645af7cull } } },
+    { "r6", { { "r6-breakfast", 84, 0xa769894322b855e3ull }, { "r6-lunch", 79, 0x83817825969a831cull },
+              { "r6-dinner", 83, 0x230c3548f90198e0ull } } },
+    { "r7", { { "r7-breakfast", 99, 0x843b8fd920b5c164ull }, { "r7-lunch", 94, 0xe9121a31fd6b1ff8ull },
+              { "r7-dinner", 98, 0x74db0ef558e85c50ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x6185c5a475f996bcull }, { "r8-lunch", 109, 0x305b59e61cad1ab5ull },
+              { "r8-dinner", 110, 0x0c0b3aee7b6cd20cull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

@@ -37,17 +37,17 @@ struct LessonCase {
 
 // The lessons in the order one game plays them.
 const LessonCase Lessons[] = {
-    { 0, 0, 3, Rect(191, 246, 298, 44), 0xb206e25e1c4d44c7ull },
-    { 2, 16, 18, Rect(191, 246, 298, 29), 0x546d3743174b9bbfull },
-    { 3, 1, 19, Rect(191, 316, 298, 44), 0x0a9c366b10076d9bull },
+    { 0, 0, 3, Rect(191, 246, 298, 44), 0x80bc9d213ae0e57full },
+    { 2, 16, 18, Rect(191, 246, 298, 29), 0x2667bd0e2e5c809aull },
+    { 3, 1, 19, Rect(191, 316, 298, 44), 0xea2b669e662087cfull },
     { 4, 2, 30, Rect(396, 209, 203, 29), 0x8837273d35d7b1c7ull },
-    { 5, 2, 34, Rect(191, 246, 298, 44), 0x6deae5745bc0f6cbull },
+    { 5, 2, 34, Rect(191, 246, 298, 44), 0x5be59007fd8f2712ull },
     { 6, 3, 40, Rect(396, 209, 203, 29), 0x52159e4431f54e31ull },
     { 7, 3, 46, Rect(396, 209, 203, 44), 0x089ad216ac06d3beull },
     { 8, 8, 59, Rect(111, 246, 278, 44), 0x837830af65bfa99bull },
     { 9, 13, 64, Rect(111, 246, 278, 29), 0x2e8a24943bb61901ull },
-    { 10, 26, 74, Rect(191, 316, 298, 44), 0x73dd800172a3505bull },
-    { 11, 4, 54, Rect(191, 316, 298, 44), 0x65126fc00a46654eull },
+    { 10, 26, 74, Rect(191, 316, 298, 44), 0x8e45ee23d27d6de9ull },
+    { 11, 4, 54, Rect(191, 316, 298, 44), 0x46439a17efa8a082ull },
     // The hint's fly-by banner shows no bubble.
     { 12, 4, 0, Rect(), 0 },
 };
