@@ -54,6 +54,15 @@ constexpr calibrate::LevelRef BusyLevel { calibrate::LevelKind::Expert, 61 };
 constexpr int32_t HeldWait = 600;
 constexpr int32_t MaxWarmUpTicks = 5000;
 
+// Nobody runs out of patience while the ticks run.
+void HoldWaits(const Board& board)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        if (slot.customer)
+            slot.customer->wait = std::min(slot.customer->wait, HeldWait);
+    }
+}
+
 class BusyTicks {
 public:
     explicit BusyTicks(calibrate::LevelPlayground& playground)
@@ -91,10 +100,7 @@ public:
     // Untimed, between ticks.
     void TopUp()
     {
-        for (const CustomerSlot& slot : board->GetSlots()) {
-            if (slot.customer)
-                slot.customer->wait = std::min(slot.customer->wait, HeldWait);
-        }
+        HoldWaits(*board);
         if (belt != nullptr && belt->GetItems().size() >= BeltItems)
             belt->RemoveItem(*belt->GetItems().back(), true);
         ParticleMgr& particles = board->GetParticles();
@@ -198,12 +204,6 @@ void BM_BoardTickSeated(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    const auto holdWaits = [&board] {
-        for (const CustomerSlot& slot : board->GetSlots()) {
-            if (slot.customer)
-                slot.customer->wait = std::min(slot.customer->wait, HeldWait);
-        }
-    };
     const auto seated = [&board] {
         int32_t count = 0;
         for (const CustomerSlot& slot : board->GetSlots())
@@ -213,11 +213,11 @@ void BM_BoardTickSeated(benchmark::State& state)
     // Until every seat is taken, then long enough for the robot to fill the belt.
     int32_t tick = 0;
     for (; tick < MaxWarmUpTicks && seated() < SeatCount; ++tick) {
-        holdWaits();
+        HoldWaits(*board);
         board->Tick();
     }
     for (int32_t more = 0; more < 1000; ++more) {
-        holdWaits();
+        HoldWaits(*board);
         board->Tick();
     }
     if (seated() < SeatCount) {
@@ -226,7 +226,7 @@ void BM_BoardTickSeated(benchmark::State& state)
     }
     size_t allocations = 0;
     for (auto _ : state) {
-        holdWaits();
+        HoldWaits(*board);
         test::StartCountingAllocations();
         board->Tick();
         allocations += test::StopCountingAllocations();
