@@ -4,8 +4,10 @@
 // meter, the HUD. Drawn with the data set's pictures (the build's generated data), beside a plain
 // 800 x 600 frame copy in the same run.
 //
-// BM_BoardFrameBusyService: counters copy_per_ours (a frame copy's time over the frame's; the
-// goal is 1/15, a frame within 15 copies) and allocs_per_frame (per steady frame; the goal is 0).
+// BM_BoardFrameQuietService, a quiet moment of that service (the kitchen idle, nothing glowing, no
+// particles): counters copy_per_ours (a frame copy's time over the frame's; the goal is 1/15, a
+// frame within 15 copies) and allocs_per_frame (per steady frame; the goal is 0).
+// BM_BoardFrameWorstCase is the same service at its busiest.
 #include "game/board/Board.h"
 #include "game/board/Particle.h"
 #include "game/board/stations/StationPresets.h"
@@ -134,7 +136,7 @@ private:
 
 // A quiet moment of service: the kitchen idle, the four customers waiting on their full order
 // bubbles.
-void BM_BoardFrameBusyService(benchmark::State& state)
+void BM_BoardFrameQuietService(benchmark::State& state)
 {
     KitchenScene scene;
     if (!scene.Ready()) {
@@ -143,7 +145,7 @@ void BM_BoardFrameBusyService(benchmark::State& state)
     }
     MeasureFrames(state, scene.GetBoard(), 1.0 / 15.0);
 }
-BENCHMARK(BM_BoardFrameBusyService)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameQuietService)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // 300 particles as a crowded moment of play has them: the sparkle trails of a money effect and
 // of a falling cone, the hearts of four customers served at once, the big smileys of happy gas and

@@ -10,6 +10,11 @@
 // mean_budget_per_ours (100 µs over the mean) and p99_budget_per_ours (500 µs over the 99th
 // percentile), each with the goal 1: a tick within those, so that a 100-tick fast-forward stays
 // within a frame.
+//
+// BM_BoardTickSeated: the same level once its four customers are seated and its belt is full, with
+// the waits held and nothing added between ticks: a running level in which no new customer or
+// item appears. Each iteration is one tick; allocs_per_tick counts every allocation the ticks
+// make (the goal is 0).
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -21,6 +26,7 @@
 #include "tools/calibrate/LevelPlay.h"
 
 #include "BenchSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +53,15 @@ constexpr calibrate::LevelRef BusyLevel { calibrate::LevelKind::Expert, 61 };
 // A seated customer's wait is held here, in the middle of its patience.
 constexpr int32_t HeldWait = 600;
 constexpr int32_t MaxWarmUpTicks = 5000;
+
+// Nobody runs out of patience while the ticks run.
+void HoldWaits(const Board& board)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        if (slot.customer)
+            slot.customer->wait = std::min(slot.customer->wait, HeldWait);
+    }
+}
 
 class BusyTicks {
 public:
@@ -85,10 +100,7 @@ public:
     // Untimed, between ticks.
     void TopUp()
     {
-        for (const CustomerSlot& slot : board->GetSlots()) {
-            if (slot.customer)
-                slot.customer->wait = std::min(slot.customer->wait, HeldWait);
-        }
+        HoldWaits(*board);
         if (belt != nullptr && belt->GetItems().size() >= BeltItems)
             belt->RemoveItem(*belt->GetItems().back(), true);
         ParticleMgr& particles = board->GetParticles();
@@ -178,6 +190,56 @@ void BM_BoardTickBusy(benchmark::State& state)
                    " % of ticks, at least " + std::to_string(leastParticles) + " particles");
 }
 BENCHMARK(BM_BoardTickBusy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+void BM_BoardTickSeated(benchmark::State& state)
+{
+    calibrate::LevelPlayground playground;
+    if (!playground.GetError().empty()) {
+        state.SkipWithError(playground.GetError().c_str());
+        return;
+    }
+    std::string error;
+    const std::unique_ptr<Board> board = playground.Start(BusyLevel, error);
+    if (board == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto seated = [&board] {
+        int32_t count = 0;
+        for (const CustomerSlot& slot : board->GetSlots())
+            count += slot.customer && slot.customer->walkStep == 0 ? 1 : 0;
+        return count;
+    };
+    // Until every seat is taken, then long enough for the robot to fill the belt.
+    int32_t tick = 0;
+    for (; tick < MaxWarmUpTicks && seated() < SeatCount; ++tick) {
+        HoldWaits(*board);
+        board->Tick();
+    }
+    for (int32_t more = 0; more < 1000; ++more) {
+        HoldWaits(*board);
+        board->Tick();
+    }
+    if (seated() < SeatCount) {
+        state.SkipWithError("the customers did not all sit down");
+        return;
+    }
+    size_t allocations = 0;
+    for (auto _ : state) {
+        HoldWaits(*board);
+        test::StartCountingAllocations();
+        board->Tick();
+        allocations += test::StopCountingAllocations();
+        if (!board->running) {
+            state.SkipWithError("the level ended during the measurement");
+            return;
+        }
+    }
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["seated"] = static_cast<double>(seated());
+}
+BENCHMARK(BM_BoardTickSeated)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 } // namespace
 

@@ -1,15 +1,20 @@
-// Reading every compressed entry of the game's own pak, the one its data generator writes, into a
-// buffer kept from entry to entry, beside zlib's uncompress and libdeflate's one-call inflate of
-// the same stored bytes into the same buffer. The pak is read two ways: PakOpen and one whole
-// read, where the entry is inflated at its open into a memory file and copied out by the read;
-// and PakReadWhole, which inflates the entry straight into the buffer. The pak's cost over raw
-// inflating is finding the entry, reading its stored bytes and, when opened, the memory file.
+// Reading every compressed entry of a pak into a buffer kept from entry to entry, beside zlib's
+// uncompress and libdeflate's one-call inflate of the same stored bytes into the same buffer. Two
+// archives: the game's own pak, the one its data generator writes, and 1,000 text entries of 2 to
+// 32 KB, written into a pak in a temporary folder, where the pak's own cost per entry weighs the
+// most. The pak is read two ways: PakOpen and one whole read, where the entry is inflated at its
+// open into a memory file and copied out by the read; and PakReadWhole, which inflates the entry
+// straight into the buffer. The pak's cost over raw inflating is finding the entry, reaching its
+// stored bytes and, when opened, the memory file.
 
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/PFILE.h"
 #include "VornAppFramework/resources/PakInterface.h"
+#include "VornAppFramework/resources/PakWriter.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "host/fs/Fs.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -17,6 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <cstdint>
 #include <memory>
@@ -29,19 +37,19 @@ namespace {
 
 using namespace Vorn;
 
-// The compressed entries of the game's pak, in the archive's order, with their stored bytes held
-// in memory for the sides that inflate from memory. Stored entries are windows of the archive,
-// with nothing to inflate, and are left out.
+// The compressed entries of a pak, in the archive's order, with their stored bytes held in memory
+// for the sides that inflate from memory. Stored entries are windows of the archive, with nothing
+// to inflate, and are left out.
 struct PakFixture {
-    PakFixture()
+    explicit PakFixture(const std::string& archivePath) : path(archivePath)
     {
-        if (!table.Load(VORN_GAME_PAK, 0) || !table.extended) {
-            error = "cannot load the game's pak; build quorvane2_data first";
+        if (!table.Load(path, 0) || !table.extended) {
+            error = "cannot load the pak " + path;
             return;
         }
         host::ReadOnlyFile archive;
-        if (!archive.Open(VORN_GAME_PAK)) {
-            error = "cannot open the game's pak";
+        if (!archive.Open(path)) {
+            error = "cannot open the pak " + path;
             return;
         }
         for (const auto& [name, info] : table.entries) {
@@ -61,9 +69,10 @@ struct PakFixture {
             largest = std::max<size_t>(largest, info.uncompressedSize);
         }
         if (names.empty())
-            error = "the game's pak holds no compressed entry";
+            error = "the pak " + path + " holds no compressed entry";
     }
 
+    std::string path;
     std::string error;
     VornFileTable table;
     std::vector<std::string> names;
@@ -75,9 +84,92 @@ struct PakFixture {
     size_t largest = 0;
 };
 
-PakFixture& Fixture()
+PakFixture& GamePak()
 {
-    static PakFixture fixture;
+    static PakFixture fixture = [] {
+        PakFixture loaded(VORN_GAME_PAK);
+        if (!loaded.error.empty())
+            loaded.error += "; build quorvane2_data first";
+        return loaded;
+    }();
+    return fixture;
+}
+
+constexpr int TextEntryCount = 1000;
+constexpr int SmallestTextEntry = 2 * 1024;
+constexpr int LargestTextEntry = 32 * 1024;
+
+// Lines of prose from a few hundred words, as a text file of the data reads: it compresses about
+// as well as the game's texts do.
+std::vector<uint8_t> TextEntry(bench::FixedSequence& sequence, size_t size)
+{
+    static const char* const words[] = {
+        "the", "kitchen", "opens", "at", "dawn", "and", "every", "customer", "wants", "pancakes", "with",
+        "syrup", "before", "noon", "a", "waffle", "order", "waits", "on", "the", "counter", "while",
+        "toaster", "hums", "tips", "grow", "when", "service", "is", "quick", "lunch", "rush", "brings",
+        "sandwiches", "soda", "fries", "ice", "cream", "for", "children", "patience", "runs", "out",
+        "slowly", "restaurant", "chef", "robot", "belt", "carries", "plates", "to", "table", "four"};
+    constexpr int wordCount = static_cast<int>(sizeof(words) / sizeof(words[0]));
+    std::string text;
+    text.reserve(size + 32);
+    int inLine = 0;
+    while (text.size() < size) {
+        text += words[sequence.Next(wordCount)];
+        if (++inLine >= 8 + sequence.Next(6)) {
+            text += sequence.Next(3) == 0 ? ".\n" : ",\n";
+            inLine = 0;
+        } else {
+            text += ' ';
+        }
+    }
+    text.resize(size);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The text pak, written once into a temporary folder that is removed at exit.
+class TextPak {
+public:
+    TextPak()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-pakbench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temp folder";
+            return;
+        }
+        folder = pattern;
+        path = folder + "/texts.pak";
+        bench::FixedSequence sequence(11);
+        PakWriter writer;
+        for (int i = 0; i < TextEntryCount; ++i) {
+            const auto size = static_cast<size_t>(
+                SmallestTextEntry + sequence.Next(LargestTextEntry - SmallestTextEntry + 1));
+            char name[64];
+            std::snprintf(name, sizeof(name), "texts/chapter%02d/page%04d.txt", i / 50, i);
+            writer.AddFile(name, TextEntry(sequence, size), 0);
+        }
+        if (!writer.WriteFileTablePak(path, error))
+            error = "cannot write the text pak: " + error;
+    }
+    ~TextPak()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    TextPak(const TextPak&) = delete;
+    TextPak& operator=(const TextPak&) = delete;
+
+    std::string folder;
+    std::string path;
+    std::string error;
+};
+
+PakFixture& TextEntries()
+{
+    static const TextPak pak;
+    static PakFixture fixture(pak.path);
+    if (!pak.error.empty())
+        fixture.error = pak.error;
     return fixture;
 }
 
@@ -190,12 +282,12 @@ bool EverySideReadsTheSameBytes(const PakFixture& fixture, libdeflate_decompress
 
 void BM_PakOpenEveryEntry(benchmark::State& state)
 {
-    PakFixture& fixture = Fixture();
+    PakFixture& fixture = GamePak();
     if (!fixture.error.empty()) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
-    SetPakInterface(VornFileTablePak::Create(fixture.table, VORN_GAME_PAK, 0));
+    SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.path, 0));
     std::vector<uint8_t> buffer(fixture.largest);
     for (auto _ : state)
         benchmark::DoNotOptimize(OpenEntries(fixture, AllEntries(fixture), buffer));
@@ -206,7 +298,7 @@ BENCHMARK(BM_PakOpenEveryEntry)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibUncompressEveryEntry(benchmark::State& state)
 {
-    PakFixture& fixture = Fixture();
+    PakFixture& fixture = GamePak();
     if (!fixture.error.empty()) {
         state.SkipWithError(fixture.error.c_str());
         return;
@@ -225,18 +317,17 @@ BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
 // the sides take turns at going first. open_* is PakOpen and one read, whole_* PakReadWhole;
 // *_per_zlib and *_per_libdeflate inflate the entries from memory, *_per_libdeflate_read reads
 // them from the archive first, as the pak must.
-void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
+void RatioPakVsInflating(benchmark::State& state, PakFixture& fixture)
 {
-    PakFixture& fixture = Fixture();
     if (!fixture.error.empty()) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
-    SetPakInterface(VornFileTablePak::Create(fixture.table, VORN_GAME_PAK, 0));
+    SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.path, 0));
     std::vector<uint8_t> buffer(fixture.largest);
     const Decompressor decompressor(libdeflate_alloc_decompressor());
     host::ReadOnlyFile archive;
-    if (!archive.Open(VORN_GAME_PAK) || !EverySideReadsTheSameBytes(fixture, decompressor.get())) {
+    if (!archive.Open(fixture.path) || !EverySideReadsTheSameBytes(fixture, decompressor.get())) {
         SetPakInterface(nullptr);
         state.SkipWithError("the pak's entries do not read as libdeflate inflates them");
         return;
@@ -306,6 +397,19 @@ void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
     state.counters["goal:whole_per_libdeflate"] = 0.95;
     state.counters["goal:whole_per_libdeflate_read"] = 0.95;
 }
+
+// On the game's own pak.
+void BM_RatioPakOpenVsZlibUncompress(benchmark::State& state)
+{
+    RatioPakVsInflating(state, GamePak());
+}
 BENCHMARK(BM_RatioPakOpenVsZlibUncompress)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// On the 1,000 text entries of 2 to 32 KB.
+void BM_RatioPakSmallTextEntries(benchmark::State& state)
+{
+    RatioPakVsInflating(state, TextEntries());
+}
+BENCHMARK(BM_RatioPakSmallTextEntries)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <expat.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -353,16 +354,47 @@ void BM_RatioOursVsPugixml(benchmark::State& state)
 }
 BENCHMARK(BM_RatioOursVsPugixml)->ArgName("fixture")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// As RunAgainst, with each side's time the least it took in any iteration and the sides taking
+// turns at going first: on a shared machine a parse that another program interrupted counts as
+// much as one that ran undisturbed.
+void RunLeastAgainst(benchmark::State& state, const char* counter, const std::function<void()>& ours,
+                     const std::function<void()>& other)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](const std::function<void()>& run) {
+        const auto start = Clock::now();
+        run();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double oursLeast = 1e9;
+    double otherLeast = 1e9;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double oursTime = 0.0;
+        if (oursFirst) {
+            oursTime = timed(ours);
+            otherLeast = std::min(otherLeast, timed(other));
+        } else {
+            otherLeast = std::min(otherLeast, timed(other));
+            oursTime = timed(ours);
+        }
+        oursLeast = std::min(oursLeast, oursTime);
+        oursFirst = !oursFirst;
+        state.SetIterationTime(oursTime);
+    }
+    state.counters[counter] = oursLeast < 1e9 ? otherLeast / oursLeast : 0.0;
+}
+
 void BM_RatioBinaryCacheVsXml(benchmark::State& state)
 {
     const Fixtures& fixtures = TheFixtures();
-    RunAgainst(
+    RunLeastAgainst(
         state, "xml_time_per_cache", [&] { benchmark::DoNotOptimize(ParseOurs(fixtures.cachedLevelPath, true)); },
         [&] { benchmark::DoNotOptimize(ParseOurs(fixtures.level.path, false)); });
     // The cache exists to save the parse: it should take at most a fifth of its time.
     state.counters["goal:xml_time_per_cache"] = 5.0;
     SetBytes(state, fixtures.level);
 }
-BENCHMARK(BM_RatioBinaryCacheVsXml)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioBinaryCacheVsXml)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

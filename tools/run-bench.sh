@@ -18,8 +18,9 @@ import re
 import sys
 
 # Counters that hold a speed ratio: the reference's time over ours, measured interleaved, with
-# the row's own time being ours alone.
-RATIO = re.compile(r"^ours_per_|_per_ours$|/ours$|_time_per_cache$")
+# the row's own time being ours alone. The pak rows name their two ways of reading (open_per_*,
+# whole_per_*); any counter a row sets a goal for is a ratio too.
+RATIO = re.compile(r"^ours_per_|_per_ours$|/ours$|_time_per_cache$|^(open|whole)_per_")
 UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -37,7 +38,8 @@ rows = []
 for b in benchmarks:
     ours = b["real_time"] * UNITS.get(b.get("time_unit", "ns"), 1e-9)
     for name, value in b.items():
-        if isinstance(value, (int, float)) and RATIO.search(name) and not name.startswith("goal"):
+        if isinstance(value, (int, float)) and not name.startswith("goal") and (
+                RATIO.search(name) or "goal:" + name in b):
             goal = b.get("goal:" + name, b.get("goal"))
             met = "-" if goal is None else ("yes" if value >= goal else "NO")
             rows.append((f"{b['name']} [{name}]", readable(ours), readable(ours * value), f"{value:.2f}",

@@ -101,16 +101,32 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
+// Inflates a whole zlib stream of storedSize bytes in memory into exactly inflatedSize bytes;
+// false when it is corrupt or inflates to another size. libdeflate inflates a whole buffer in one
+// call, much quicker than zlib's stream; but it ignores the window size a zlib header declares,
+// where zlib refuses a distance past it. So only headers declaring the full 32 KiB window, which
+// every stream of our writer and of zlib's compress has, go to libdeflate, and the rest keep
+// zlib's answer.
+bool InflateStored(const uint8_t* stored, size_t storedSize, uint8_t* out, uint32_t inflatedSize)
+{
+    // One per thread: a decompressor holds state while it works and is cheap to keep.
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    if (storedSize < 2 || (stored[0] >> 4) != 7 || decompressor == nullptr)
+        return InflateWithZlib(stored, storedSize, out, inflatedSize);
+    size_t usedIn = 0;
+    size_t madeOut = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.get(), stored, storedSize, out,
+                                                                   inflatedSize, &usedIn, &madeOut);
+    return result == LIBDEFLATE_SUCCESS && madeOut == inflatedSize;
+}
+
 // Stored entries up to this size are read into a buffer each thread keeps, so that reading an
 // entry allocates nothing but its result; larger ones get a buffer of their own for the read.
 constexpr size_t KeptStoredBytes = size_t {1} << 20;
 
-// Reads the entry's stored bytes in one read and inflates them into exactly inflatedSize bytes;
-// false when they cannot be read or had, are corrupt, or inflate to another size. libdeflate
-// inflates a whole buffer in one call, much quicker than zlib's stream; but it ignores the
-// window size a zlib header declares, where zlib refuses a distance past it. So only headers
-// declaring the full 32 KiB window, which every stream of our writer and of zlib's compress has,
-// go to libdeflate, and the rest keep zlib's answer.
+// Reads the entry's stored bytes in one read and inflates them as InflateStored does; false when
+// they cannot be read or had.
 bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t storedSize, uint8_t* out,
                   uint32_t inflatedSize)
 {
@@ -132,18 +148,7 @@ bool InflateEntry(const host::ReadOnlyFile& archive, uint64_t start, size_t stor
         if (stored == nullptr)
             return false;
     }
-    if (!archive.ReadAt(start, stored, storedSize))
-        return false;
-    // One per thread: a decompressor holds state while it works and is cheap to keep.
-    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-        libdeflate_alloc_decompressor());
-    if (storedSize < 2 || (stored[0] >> 4) != 7 || decompressor == nullptr)
-        return InflateWithZlib(stored, storedSize, out, inflatedSize);
-    size_t usedIn = 0;
-    size_t madeOut = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.get(), stored, storedSize, out,
-                                                                   inflatedSize, &usedIn, &madeOut);
-    return result == LIBDEFLATE_SUCCESS && madeOut == inflatedSize;
+    return archive.ReadAt(start, stored, storedSize) && InflateStored(stored, storedSize, out, inflatedSize);
 }
 
 }  // namespace
@@ -355,6 +360,11 @@ std::unique_ptr<VornFileTablePak> VornFileTablePak::Create(const VornFileTable& 
     std::unique_ptr<VornFileTablePak> pak(new VornFileTablePak(table, archivePath, static_cast<int32_t>(contentsOffset)));
     if (!pak->archive->Open(archivePath))
         return nullptr;
+    // Entries are inflated straight from the mapping, without a read into a buffer first; where
+    // the archive cannot be mapped they are read from the open file.
+    auto mapping = std::make_unique<host::MappedFile>();
+    if (mapping->Open(archivePath))
+        pak->mapping = std::move(mapping);
     return pak;
 }
 
@@ -409,9 +419,7 @@ std::unique_ptr<PFILE> VornFileTablePak::FOpen(const std::string& fileName, cons
                 return nullptr;
 
             std::unique_ptr<uint8_t[]> inflated(new (std::nothrow) uint8_t[info->uncompressedSize]);
-            if (inflated == nullptr
-                || !InflateEntry(*archive, static_cast<uint64_t>(start), static_cast<size_t>(info->storedSize),
-                                 inflated.get(), info->uncompressedSize))
+            if (inflated == nullptr || !ReadEntry(*info, start, inflated.get()))
                 return nullptr;
             const auto size = static_cast<int32_t>(info->uncompressedSize);
             return MemFile::Create(inflated.release(), size, mode, true);
@@ -434,12 +442,26 @@ int64_t VornFileTablePak::ReadWhole(const std::string& fileName, void* dest, siz
     if (size > capacity || size == 0)
         return size;
     // The same checks and inflating as an open, into the caller's memory instead of a memory file's.
-    auto* out = static_cast<uint8_t*>(dest);
-    const bool read = info->uncompressedSize == 0
-                          ? archive->ReadAt(static_cast<uint64_t>(start), out, size)
-                          : InflateEntry(*archive, static_cast<uint64_t>(start), static_cast<size_t>(info->storedSize),
-                                         out, size);
-    return read ? int64_t {size} : -1;
+    return ReadEntry(*info, start, static_cast<uint8_t*>(dest)) ? int64_t {size} : -1;
+}
+
+bool VornFileTablePak::ReadEntry(const VornFileTableInfo& info, int64_t start, uint8_t* out) const
+{
+    const auto storedSize = static_cast<size_t>(info.storedSize);
+    // The table was checked against the archive's length when it was loaded, but a table may be
+    // handed to a pak directly: an entry the mapping does not hold is read from the file, which
+    // reports a short read.
+    if (mapping != nullptr && static_cast<uint64_t>(start) + storedSize <= mapping->Size()) {
+        const uint8_t* stored = mapping->Data() + start;
+        if (info.uncompressedSize != 0)
+            return InflateStored(stored, storedSize, out, info.uncompressedSize);
+        if (storedSize != 0)
+            std::memcpy(out, stored, storedSize);
+        return true;
+    }
+    if (info.uncompressedSize != 0)
+        return InflateEntry(*archive, static_cast<uint64_t>(start), storedSize, out, info.uncompressedSize);
+    return archive->ReadAt(static_cast<uint64_t>(start), out, storedSize);
 }
 
 int64_t VornFileTablePak::GetFileTimeUnix(const std::string& fileName)

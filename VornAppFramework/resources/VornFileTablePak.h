@@ -12,6 +12,7 @@ namespace Vorn {
 class DataSync;
 
 namespace host {
+class MappedFile;
 class ReadOnlyFile;
 }
 
@@ -131,6 +132,9 @@ private:
     // Where the entry's stored bytes start in the archive; -1 when the entry's fields place
     // them beyond what a window of the archive can reach.
     int64_t StoredStart(const VornFileTableInfo& info) const;
+    // The entry's whole contents (inflated when it is compressed) into out, which holds them;
+    // start is StoredStart's answer. False when they cannot be read or inflated.
+    bool ReadEntry(const VornFileTableInfo& info, int64_t start, uint8_t* out) const;
 
     const VornFileTable* table = nullptr;
     // Where the archive's contents start: the table's offset plus its size.
@@ -139,6 +143,10 @@ private:
     // Kept open for the compressed entries, which are read whole; stored entries are opened as
     // windows of their own because the caller reads them in its own mode.
     std::unique_ptr<host::ReadOnlyFile> archive;
+    // The whole archive mapped read-only, which the compressed entries are inflated from; null
+    // when it could not be mapped. The archive is the program's own data, which nothing shortens
+    // while it runs.
+    std::unique_ptr<host::MappedFile> mapping;
 };
 
 }  // namespace Vorn

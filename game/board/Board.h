@@ -431,6 +431,8 @@ private:
     std::list<RefPtr<Customer>> queue;
     std::list<RefPtr<Customer>> finished;
     std::vector<RefPtr<Station>> stations;
+    // The stations a tick updates; empty between ticks.
+    std::vector<RefPtr<Station>> tickStations;
     std::vector<std::string> newStationNames;
     RefPtr<Item> carried;
     RefPtr<Station> hoveredStation;

@@ -94,8 +94,13 @@ void Board::Tick()
     particles.Update();
     floatingTexts.Update();
     sounds.Update();
-    for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
+    // A station's update may seat or remove a customer, which are stations too: the tick walks
+    // the list as it stood, each station held alive, in a list kept from tick to tick so that a
+    // tick allocates nothing for it.
+    tickStations.assign(stations.begin(), stations.end());
+    for (const RefPtr<Station>& station : tickStations)
         station->Update();
+    tickStations.clear();
     if (carried)
         carried->Update();
     waitingThisTick = 0;

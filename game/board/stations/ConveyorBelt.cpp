@@ -79,10 +79,12 @@ void ConveyorBelt::Update()
 {
     Station::Update();
     MoveItems();
-    // A copy: an item's own tick must not disturb the walk.
-    const std::list<RefPtr<Item>> riding(items);
-    for (const RefPtr<Item>& item : riding)
+    // The items as they stood, each held alive: an item's own tick must not disturb the walk. The
+    // list is kept from tick to tick, so that a tick allocates nothing for it.
+    updating.assign(items.begin(), items.end());
+    for (const RefPtr<Item>& item : updating)
         item->Update();
+    updating.clear();
 }
 
 void ConveyorBelt::MoveItems()
@@ -364,15 +366,26 @@ bool ConveyorBelt::OfferPowerup(int32_t kind, int32_t ticks)
 {
     if (kind == MoneyKind && static_cast<int32_t>(items.size()) < MoneyPowerupMinItems)
         return false;
-    std::vector<Item*> eligible;
-    for (const RefPtr<Item>& item : items) {
-        if (item->powerupCount == 0 && GetItemCoords(item->type).allowPowerup)
-            eligible.push_back(item.Get());
-    }
-    if (eligible.empty())
+    // Counted, then found again by its place among them: an offer made while the level runs
+    // allocates nothing.
+    const auto eligible = [](const Item& item) {
+        return item.powerupCount == 0 && GetItemCoords(item.type).allowPowerup;
+    };
+    uint32_t count = 0;
+    for (const RefPtr<Item>& item : items)
+        count += eligible(*item) ? 1u : 0u;
+    if (count == 0)
         return false;
-    Item* chosen = eligible[static_cast<uint32_t>(Rand()) % static_cast<uint32_t>(eligible.size())];
-    chosen->AddPowerup(kind, ticks);
+    uint32_t place = static_cast<uint32_t>(Rand()) % count;
+    for (const RefPtr<Item>& item : items) {
+        if (!eligible(*item))
+            continue;
+        if (place == 0) {
+            item->AddPowerup(kind, ticks);
+            break;
+        }
+        --place;
+    }
     return true;
 }
 

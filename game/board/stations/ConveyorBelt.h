@@ -88,6 +88,8 @@ private:
     // Not owned; the robot that fills the belt.
     ChefTron* source = nullptr;
     std::list<RefPtr<Item>> items;
+    // The items an update walks; empty between updates.
+    std::vector<RefPtr<Item>> updating;
     // The same items, sorted by y before each draw.
     std::vector<Item*> drawList;
 };

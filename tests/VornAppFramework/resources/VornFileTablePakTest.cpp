@@ -435,6 +435,33 @@ TEST_F(VornFileTablePakTest, StoredEntriesAreLocatedAsPiecesAndCompressedOnesInf
     }
 }
 
+// A pak may be handed a table loaded from another archive: entries that lie past the end of the
+// archive it serves read as missing, however they would be reached, and those inside it read.
+TEST_F(VornFileTablePakTest, EntriesPastTheEndOfTheServedArchiveReadAsMissing)
+{
+    PakWriter writer;
+    writer.AddFile("a_first.txt", std::vector<uint8_t>(5000, 'a'), 5);
+    writer.AddFile("b_stored.bin", {1, 2, 3, 4}, 5);
+    writer.AddFile("c_last.txt", std::vector<uint8_t>(5000, 'c'), 5);
+    const std::string archive = WriteArchive(writer);
+    ASSERT_TRUE(table.Load(archive, 0));
+    const VornFileTableInfo* last = table.Find("c_last.txt");
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->uncompressedSize, 0u);
+    // Cut inside the last entry.
+    const std::string whole = test::ReadFile(archive);
+    const std::string cut = temp.Write("cut.pak", whole.substr(0, whole.size() - 3));
+    std::unique_ptr<VornFileTablePak> pak = VornFileTablePak::Create(table, cut, 0);
+    ASSERT_NE(pak, nullptr);
+    SetPakInterface(std::move(pak));
+
+    EXPECT_EQ(OpenAndRead("a_first.txt"), std::string(5000, 'a'));
+    EXPECT_EQ(ReadWhole("a_first.txt"), std::string(5000, 'a'));
+    EXPECT_EQ(ReadWhole("b_stored.bin"), "\x01\x02\x03\x04");
+    EXPECT_EQ(OpenAndRead("c_last.txt"), "(missing)");
+    EXPECT_EQ(ReadWhole("c_last.txt"), "(missing)");
+}
+
 TEST_F(VornFileTablePakTest, ReadWholeFillsOnlyRoomLargeEnough)
 {
     PakWriter writer;
