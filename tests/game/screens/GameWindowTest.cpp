@@ -628,7 +628,7 @@ TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
                                    { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
 }
 
-// Outside the window suite, which needs an X server of its own.
+// A run with no display at all, so it stands outside the window suite, whose tests need Xvfb.
 TEST(GameWithoutDisplay, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
 {
     const test::TempFolder folder("vorn-game-nodisplay");
