@@ -13,6 +13,7 @@
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BusyBoard.h"
 #include "tests/game/board/GamePictures.h"
+#include "tests/support/ShotPins.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -77,22 +78,11 @@ std::vector<std::string> EffectPictureNames(const std::vector<std::string>& take
     return names;
 }
 
-// FNV-1a over the size and the colour of each pixel.
+// The frame's hash, as a window test's pin holds it.
 uint64_t FrameHash(MemoryImage& image)
 {
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint32_t word) {
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (word >> (8 * i)) & 0xFFu;
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(static_cast<uint32_t>(image.GetBitsWidth()));
-    mix(static_cast<uint32_t>(image.GetBitsHeight()));
-    const uint32_t* bits = image.GetBits();
-    for (int64_t i = 0; i < int64_t { image.GetBitsWidth() } * image.GetBitsHeight(); ++i)
-        mix(bits[i] & 0xFFFFFFu);
-    return hash;
+    return test::PinnedAreaHash(image.GetBits(), image.GetBitsWidth(),
+                                Rect(0, 0, image.GetBitsWidth(), image.GetBitsHeight()));
 }
 
 void WriteShot(MemoryImage& image, const std::string& name)

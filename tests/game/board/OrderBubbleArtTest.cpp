@@ -8,6 +8,7 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/GamePictures.h"
+#include "tests/support/ShotPins.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -55,24 +56,10 @@ struct Seat {
     uint64_t hash;
 };
 
-// FNV-1a over the size and the colour of each pixel of the area.
+// The area's hash, as a window test's pin holds it.
 uint64_t AreaHash(MemoryImage& image, const Rect& area)
 {
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint32_t word) {
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (word >> (8 * i)) & 0xFFu;
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(static_cast<uint32_t>(area.width));
-    mix(static_cast<uint32_t>(area.height));
-    const uint32_t* bits = image.GetBits();
-    for (int32_t row = area.y; row < area.y + area.height; ++row) {
-        for (int32_t column = area.x; column < area.x + area.width; ++column)
-            mix(bits[row * image.GetBitsWidth() + column] & 0xFFFFFFu);
-    }
-    return hash;
+    return test::PinnedAreaHash(image.GetBits(), image.GetBitsWidth(), area);
 }
 
 void WriteShot(MemoryImage& image, const std::string& name)

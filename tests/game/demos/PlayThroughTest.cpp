@@ -32,8 +32,6 @@
 namespace Vorn {
 namespace {
 
-using test::OwnXServer;
-
 const std::string GalleryFolder = std::string(VORN_SHOT_FOLDER) + "/";
 const std::string DemoFolder = std::string(VORN_DEMO_FOLDER) + "/";
 // The user data folder under the XDG data home.
@@ -206,7 +204,7 @@ void WriteContactSheet(const std::vector<std::string>& pictures, const std::stri
     EXPECT_TRUE(ImageLib::WritePNG(path, image)) << path;
 }
 
-struct PlayThrough {
+struct PlayThroughCase {
     const char* name;
     // The input script under tests/game/demos/.
     const char* script;
@@ -216,14 +214,13 @@ struct PlayThrough {
     std::vector<std::string> results;
 };
 
-TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
+class PlayThrough : public test::GameTourTest {};
+
+TEST_F(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     std::filesystem::create_directories(GalleryFolder);
     std::filesystem::create_directories(DemoFolder);
-    const std::vector<PlayThrough> cases = {
+    const std::vector<PlayThroughCase> cases = {
         { "first-levels", "first-levels.txt", false,
           { "quorvane2: result level=0 mode=0 round=0 won=1 ", "quorvane2: result level=1 mode=0 round=0 won=1 " } },
         // A round won with every customer served, then the run ends with the first customer lost.
@@ -235,7 +232,7 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     };
     // VORN_PLAYTHROUGH names the one play-through to record, for someone working on its script.
     const char* only = std::getenv("VORN_PLAYTHROUGH");
-    for (const PlayThrough& play : cases) {
+    for (const PlayThroughCase& play : cases) {
         if (only != nullptr && *only != '\0' && play.name != std::string(only))
             continue;
         SCOPED_TRACE(play.name);
@@ -246,17 +243,12 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
         }
         const std::string script = ReadText(test::SourceRoot() + "/tests/game/demos/" + play.script);
         ASSERT_FALSE(script.empty()) << play.script;
-        recordFolder.Write("script.txt", script);
         const std::string shots = GalleryFolder + play.name + "/";
         std::filesystem::remove_all(shots);
-        std::filesystem::create_directories(shots);
         const std::string demo = DemoFolder + play.name + ".dmo";
         std::filesystem::remove(demo);
-        const test::ChildRun recorded = test::RunGame(
-            recordFolder,
-            { "-inputscript=" + recordFolder.path + "script.txt", "-shotdir=" + shots, "-record", "-demofile=" + demo,
-              "-printresults" },
-            server.display, "x11");
+        const test::ChildRun recorded =
+            PlayTour(recordFolder, script, shots, { "-record", "-demofile=" + demo, "-printresults" });
         ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
         EXPECT_FALSE(HasSanitizerReport(recorded.output)) << recorded.output;
         ASSERT_TRUE(std::filesystem::exists(demo)) << recorded.output;
@@ -274,7 +266,7 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
             { { "XDG_CONFIG_HOME", playFolder.path + "config" },
               { "XDG_DATA_HOME", playFolder.path + "data" },
               { "XDG_RUNTIME_DIR", playFolder.path },
-              { "DISPLAY", server.display },
+              { "DISPLAY", Display() },
               { "SDL_VIDEODRIVER", "x11" },
               { "SDL_AUDIODRIVER", "dummy" } });
         EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
@@ -338,18 +330,15 @@ TEST(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
 // A play counts its updates as "updates" does, so it may last longer than a wait may; a round that
 // has not ended when its play runs out of updates is the script's failure, named by its line, not
 // a run that goes on as if it had been played.
-TEST(PlayThrough, APlayLastsItsUpdatesAndARoundPlayThatRunsOutOfThemFailsTheRun)
+TEST_F(PlayThrough, APlayLastsItsUpdatesAndARoundPlayThatRunsOutOfThemFailsTheRun)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-demo-playround");
     WriteSeasonedPlayer(folder.path + UserFolder);
     ASSERT_FALSE(HasFatalFailure());
-    folder.Write("script.txt", "wait mainmenu\nupdates 70\nclick 405 365\nwait mode\nupdates 10\nclick 400 505\n"
-                               "wait board\nspeed 50\nplay 6001 0\nplayround 50 40\nquit\n");
-    const test::ChildRun run =
-        test::RunGame(folder, { "-inputscript=" + folder.path + "script.txt", "-printresults" }, server.display, "x11");
+    const std::string script = "wait mainmenu\nupdates 70\nclick 405 365\nwait mode\nupdates 10\nclick 400 505\n"
+                               "wait board\nspeed 50\nplay 6001 0\nplayround 50 40\nquit\n";
+    // The script takes no shots, so the game is given no folder for them.
+    const test::ChildRun run = PlayTour(folder, script, "", { "-printresults" });
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("quorvane2: input script: line 10: the round has not ended after 50 updates"),
               std::string::npos)

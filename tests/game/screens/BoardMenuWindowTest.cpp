@@ -11,13 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -63,16 +60,12 @@ const std::string MenuScript = test::NewPlayerScript() +
     "shot boardmenu-mainmenu\n"
     "quit\n";
 
-TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
+class BoardMenuWindow : public test::GameTourTest {};
+
+TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-board-menu-window");
-    folder.Write("menu.txt", MenuScript);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "menu.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, MenuScript, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : { "level", "options", "resumed", "paused", "playing", "restarted", "mainmenu" })
         ASSERT_TRUE(std::filesystem::exists(ShotFolder + "boardmenu-" + name + ".png")) << name;
@@ -92,10 +85,10 @@ TEST(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
         // The main menu's title.
         { "mainmenu", Rect(0, 0, 800, 130), 0x7f9895adfe2bfd3dull },
     };
-    for (const Pin& pin : pins) {
-        const std::string path = ShotFolder + "boardmenu-" + pin.shot + ".png";
-        EXPECT_EQ(PictureHash(path, pin.area), pin.hash) << std::hex << path;
-    }
+    std::vector<test::ShotPin> looks;
+    for (const Pin& pin : pins)
+        looks.emplace_back(std::string("boardmenu-") + pin.shot, pin.area, pin.hash);
+    test::ExpectPins(ShotFolder, looks);
 }
 
 } // namespace

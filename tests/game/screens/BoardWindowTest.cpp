@@ -16,10 +16,6 @@
 namespace Vorn {
 namespace {
 
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
-
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The middle of the begin-level page's play button, at the right of its button row.
@@ -85,19 +81,13 @@ const RestaurantCase Restaurants[] = {
     { "pagoda", 118, 0x8b2db3cf369dbbe4ull, 0xbda3e58cb2eeea3dull },
 };
 
-class BoardWindowLevel : public testing::TestWithParam<RestaurantCase> {};
+class BoardWindowLevel : public test::GameTourTest, public testing::WithParamInterface<RestaurantCase> {};
 
 TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 {
     const RestaurantCase& restaurant = GetParam();
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
-    folder.Write("level.txt", LevelScript(restaurant.level, restaurant.name));
-    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
-                                       server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, LevelScript(restaurant.level, restaurant.name), ShotFolder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string start = ShotFolder + restaurant.name + "-start.png";
     const std::string service = ShotFolder + restaurant.name + "-service.png";
@@ -105,8 +95,9 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
     ASSERT_TRUE(std::filesystem::exists(start));
     ASSERT_TRUE(std::filesystem::exists(service));
     ASSERT_TRUE(std::filesystem::exists(paused));
-    EXPECT_EQ(PictureHash(start, Rect(0, 0, 200, 58)), restaurant.leftHud) << std::hex << "left HUD of " << start;
-    EXPECT_EQ(PictureHash(start, Rect(620, 0, 180, 58)), restaurant.rightHud) << std::hex << "right HUD of " << start;
+    const std::string startShot = std::string(restaurant.name) + "-start";
+    test::ExpectPins(ShotFolder, { { startShot, Rect(0, 0, 200, 58), restaurant.leftHud },
+                                   { startShot, Rect(620, 0, 180, 58), restaurant.rightHud } });
     // The pause dims the frame of the service to half, away from the pause picture.
     for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
         const uint32_t lit = PixelAt(service, px, py);
@@ -119,37 +110,33 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
                          [](const testing::TestParamInfo<RestaurantCase>& restaurant) { return std::string(restaurant.param.name); });
 
+class BoardWindow : public test::GameTourTest {};
+
 // With the developer keys on, Ctrl+E (character 5) on the main menu starts the selected level and
 // ends it at once as won: three updates later its results page shows, at the end of its
 // animation, so a click on it changes nothing.
-TEST(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
+TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-board-window-devkey");
-    folder.Write("level.txt", test::NewPlayerScript() + "cheats\n"
-                                                       "select 13\n"
-                                                       "chars \x05\n"
-                                                       "updates 3\n"
-                                                       "move 0 0\n"
-                                                       "shot devkey-results\n"
-                                                       "click 400 300\n"
-                                                       "updates 2\n"
-                                                       "move 0 0\n"
-                                                       "updates 2\n"
-                                                       "shot devkey-clicked\n"
-                                                       "quit\n");
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder, "-printresults" },
-                server.display, "x11");
+    const std::string script = test::NewPlayerScript() + "cheats\n"
+                                                         "select 13\n"
+                                                         "chars \x05\n"
+                                                         "updates 3\n"
+                                                         "move 0 0\n"
+                                                         "shot devkey-results\n"
+                                                         "click 400 300\n"
+                                                         "updates 2\n"
+                                                         "move 0 0\n"
+                                                         "updates 2\n"
+                                                         "shot devkey-clicked\n"
+                                                         "quit\n";
+    const test::ChildRun run = PlayTour(folder, script, ShotFolder, { "-printresults" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    EXPECT_EQ(PictureHash(results), 0xed449721fb97cba7ull) << std::hex << results;
-    EXPECT_EQ(PictureHash(clicked), PictureHash(results)) << "the page was at its end already";
+    test::ExpectPins(ShotFolder, { { "devkey-results", 0xed449721fb97cba7ull } });
+    EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 
 } // namespace

@@ -4,22 +4,15 @@
 // pages and opens the book with the main menu's developer key. The pictures go to the
 // build folder for people to look at and are pinned by the hash of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <iterator>
 #include <string>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -130,25 +123,15 @@ wait nodialog
 quit
 )";
 
-struct ShotCase {
-    const char* name;
-    uint64_t hash;
-};
+class BookWindow : public test::GameTourTest {};
 
-TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
+TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-book");
-    folder.Write("tour.txt", BookTour);
-    const std::string& shots = ShotFolder;
-    std::filesystem::create_directories(shots);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + shots }, server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, BookTour, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    static const ShotCase pinned[] = {
+    static const test::ShotPin pinned[] = {
         { "book-first-recipe", 0xf362c5bf7371eac3ull },
         { "book-second-recipe", 0x3dbdc8bcdeee9605ull },
         { "book-index-1", 0x5238cc8d7d10309bull },
@@ -165,13 +148,7 @@ TEST(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "help-text-5", 0x3eb864ac2fa7896full },
         { "book-from-menu-key", 0x32017b663aa4396cull },
     };
-    for (const ShotCase& shot : pinned) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = shots + shot.name + ".png";
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "missing or unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
+    test::ExpectPins(ShotFolder, pinned);
 }
 
 } // namespace

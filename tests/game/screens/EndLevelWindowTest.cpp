@@ -15,10 +15,6 @@
 namespace Vorn {
 namespace {
 
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
-
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The new player's first level starts on its board at once with its lesson, which a pupil plays to
@@ -52,29 +48,25 @@ const std::string Script = test::NewPlayerScript() +
                            "shot endlevel-nextlevel\n"
                            "quit\n";
 
-TEST(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
+class EndLevelWindow : public test::GameTourTest {};
+
+TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-endlevel-window");
-    folder.Write("level.txt", Script);
-    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "level.txt", "-shotdir=" + ShotFolder },
-                                       server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, Script, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name :
          { "endlevel-results", "endlevel-counting", "endlevel-badge", "endlevel-skipped", "endlevel-nextlevel" })
         EXPECT_TRUE(std::filesystem::exists(ShotFolder + name + ".png")) << name;
     const std::string results = ShotFolder + "endlevel-results.png";
     const std::string skipped = ShotFolder + "endlevel-skipped.png";
-    EXPECT_EQ(PictureHash(results), 0x285beaa2e96813f0ull) << std::hex << results;
-    EXPECT_EQ(PictureHash(skipped), PictureHash(results)) << "a skip ends where the whole animation ends";
-    // The money box while the total line fades in, and the customers panel with the badge.
-    const std::string counting = ShotFolder + "endlevel-counting.png";
-    const std::string badge = ShotFolder + "endlevel-badge.png";
-    EXPECT_EQ(PictureHash(counting, Rect(250, 95, 300, 190)), 0x832636d067eb6792ull) << std::hex << counting;
-    EXPECT_EQ(PictureHash(badge, Rect(226, 295, 348, 250)), 0x33787d539c4a5bbbull) << std::hex << badge;
+    test::ExpectPins(ShotFolder, {
+        { "endlevel-results", 0x285beaa2e96813f0ull },
+        // The money box while the total line fades in, and the customers panel with the badge.
+        { "endlevel-counting", Rect(250, 95, 300, 190), 0x832636d067eb6792ull },
+        { "endlevel-badge", Rect(226, 295, 348, 250), 0x33787d539c4a5bbbull },
+    });
+    EXPECT_EQ(test::PictureHash(skipped), test::PictureHash(results)) << "a skip ends where the whole animation ends";
 }
 
 } // namespace

@@ -16,16 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -150,14 +145,13 @@ struct FameRun {
     const char* name;
     bool midCampaign;
     std::string script;
-    std::vector<std::pair<const char*, uint64_t>> shots;
+    std::vector<test::ShotPin> shots;
 };
 
-TEST(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
+class FameWindow : public test::GameTourTest {};
+
+TEST_F(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const FameRun runs[] = {
         { "a new player", false, std::string("seed 7\nwait mainmenu\n") + NewPlayer + FameTour("fame-fresh"),
           { { "fame-fresh-trophies", 0x86e30116de441b02ull },
@@ -178,23 +172,13 @@ TEST(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
             { "fame-mid-statistics", 0x05943f00fbb45aedull },
             { "fame-mid-statistics-moods", 0xc79e772e13027621ull } } },
     };
-    std::filesystem::create_directories(ShotFolder);
     for (const FameRun& fameRun : runs) {
         SCOPED_TRACE(fameRun.name);
         const test::TempFolder folder("vorn-game-fame");
         ASSERT_NO_FATAL_FAILURE(WriteGameData(folder.path + "data/", fameRun.midCampaign));
-        folder.Write("tour.txt", fameRun.script);
-        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder },
-                                           server.display, "x11");
+        const test::ChildRun run = PlayTour(folder, fameRun.script, ShotFolder);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        for (const auto& [name, hash] : fameRun.shots) {
-            SCOPED_TRACE(name);
-            const std::string path = ShotFolder + name + ".png";
-            ASSERT_TRUE(std::filesystem::exists(path));
-            const uint64_t got = PictureHash(path);
-            ASSERT_NE(got, 0u) << "unreadable";
-            EXPECT_EQ(got, hash) << std::hex << "got 0x" << got << " for " << path;
-        }
+        test::ExpectPins(ShotFolder, fameRun.shots);
     }
 }
 

@@ -9,15 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -54,24 +49,15 @@ const std::string FlyByScript = test::NewPlayerScript() +
                                 "shot flyby-plane\n"
                                 "quit\n";
 
-TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
+class FlyByWindow : public test::GameTourTest {};
+
+TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     const test::TempFolder folder("vorn-flyby-window");
-    folder.Write("flyby.txt", FlyByScript);
-    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "flyby.txt", "-shotdir=" + ShotFolder },
-                                       server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, FlyByScript, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    struct Shot {
-        const char* name;
-        Rect area;
-        uint64_t hash;
-    };
-    static const Shot shots[] = {
+    static const test::ShotPin shots[] = {
         // The risen robot under the pointer, highlighted over its full meter. The robot's jet
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
         { "flyby-ready", Rect(0, 100, 100, 64), 0xbbadc4a0dc94e749ull },
@@ -82,12 +68,7 @@ TEST(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The plane with its banner across the top of the room.
         { "flyby-plane", Rect(0, 100, 800, 100), 0xe3375ab2ffa8811bull },
     };
-    for (const Shot& shot : shots) {
-        SCOPED_TRACE(shot.name);
-        const std::string path = ShotFolder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        EXPECT_EQ(PictureHash(path, shot.area), shot.hash) << std::hex << PictureHash(path, shot.area);
-    }
+    test::ExpectPins(ShotFolder, shots);
 }
 
 } // namespace

@@ -17,17 +17,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -131,44 +126,15 @@ wait board
 quit
 )";
 
-// The game plays the script in a window on the server, writing its pictures into shots.
-test::ChildRun RunTour(const OwnXServer& server, const test::TempFolder& folder, const std::string& script,
-                       const std::string& shots)
-{
-    folder.Write("tour.txt", script);
-    std::filesystem::create_directories(shots);
-    return RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + shots }, server.display, "x11");
-}
+class GameWindow : public test::GameTourTest {};
 
-struct ShotCase {
-    const char* name;
-    uint64_t hash;
-};
-
-// Each picture in the folder has its pinned hash.
-void ExpectPinnedShots(const std::string& folder, const ShotCase* shots, size_t count)
+TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
-    for (size_t i = 0; i < count; ++i) {
-        const ShotCase& shot = shots[i];
-        SCOPED_TRACE(shot.name);
-        const std::string path = folder + shot.name + ".png";
-        ASSERT_TRUE(std::filesystem::exists(path));
-        const uint64_t hash = PictureHash(path);
-        ASSERT_NE(hash, 0u) << "unreadable";
-        EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-    }
-}
-
-TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
-{
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-window");
-    const test::ChildRun run = RunTour(server, folder, MenuTour, ShotFolder);
+    const test::ChildRun run = PlayTour(folder, MenuTour, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    static const ShotCase shots[] = {
+    static const test::ShotPin shots[] = {
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0xb08b41e72bf585ccull },
         { "main-menu", 0xb5dad98192c1d62full },
@@ -181,7 +147,7 @@ TEST(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "credits", 0xe940c1138147123bull },
         { "quit", 0x38e0b69a31cf048dull },
     };
-    ExpectPinnedShots(ShotFolder, shots, std::size(shots));
+    test::ExpectPins(ShotFolder, shots);
 }
 
 // A new player before the levels: an older level and its second choice, the newest levels with
@@ -355,17 +321,14 @@ shot jukebox-next-start
 quit
 )";
 
-TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
+TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-levels");
     const std::string shots = ShotFolder + "levels/";
-    const test::ChildRun run = RunTour(server, folder, LevelTour, shots);
+    const test::ChildRun run = PlayTour(folder, LevelTour, shots);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    static const ShotCase pinned[] = {
+    static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xdc0c3906aae55e8eull },
         { "choose-again", 0x3315663e298cab6eull },
         { "chooser-over-older-level", 0x0bb9bd9d35c05019ull },
@@ -384,7 +347,7 @@ TEST(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "random-pick-running", 0x231420aee95fa192ull },
         { "random-pick-settled", 0x65b60f5821d770f7ull },
     };
-    ExpectPinnedShots(shots, pinned, std::size(pinned));
+    test::ExpectPins(shots, pinned);
 }
 
 // Twelve players are more than the player list shows: its scrollbar appears in the game's look.
@@ -399,46 +362,27 @@ std::string ManyPlayersTour()
                     "wait nodialog\nquit\n";
 }
 
-TEST(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
+TEST_F(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-players");
-    folder.Write("tour.txt", ManyPlayersTour());
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string path = ShotFolder + "players-many.png";
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(PictureHash(path), 0xd1721a4d523456fcull) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+    test::ExpectPins(ShotFolder, { { "players-many", 0xd1721a4d523456fcull } });
 }
 
-TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
+TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-story");
-    folder.Write("story.txt", StoryTour);
-    folder.Write("again.txt", JukeboxAgain);
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun first = RunGame(folder, { "-inputscript=" + folder.path + "story.txt", "-shotdir=" + ShotFolder },
-                                         server.display, "x11");
+    const test::ChildRun first = PlayTour(folder, StoryTour, ShotFolder);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const test::ChildRun second = RunGame(
-        folder, { "-inputscript=" + folder.path + "again.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const test::ChildRun second = PlayTour(folder, JukeboxAgain, ShotFolder);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     // A new player of its own, so that the game asks for a name again.
     const test::TempFolder endingFolder("vorn-game-ending");
-    endingFolder.Write("ending.txt", ClosingSceneTour);
-    const test::ChildRun ending = RunGame(endingFolder,
-                                          { "-inputscript=" + endingFolder.path + "ending.txt", "-shotdir=" + ShotFolder },
-                                          server.display, "x11");
+    const test::ChildRun ending = PlayTour(endingFolder, ClosingSceneTour, ShotFolder);
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
-    static const ShotCase shots[] = {
+    static const test::ShotPin shots[] = {
         { "story-opening", 0xe63b74093349b6b4ull },
         { "story-office", 0x070967f6e42c7126ull },
         { "story-office-later", 0x1824d2b1675abb97ull },
@@ -448,7 +392,7 @@ TEST(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
     };
-    ExpectPinnedShots(ShotFolder, shots, std::size(shots));
+    test::ExpectPins(ShotFolder, shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
     // them (the dialog's sparkles move, so only the column of boxes is compared).
     const std::vector<uint32_t> boxesBefore = PicturePart(ShotFolder + "jukebox-song-off.png", 262, 165, 36, 240);
@@ -566,14 +510,11 @@ struct MapRun {
     const char* name;
     PlayerProgress progress;
     std::string script;
-    std::vector<ShotCase> shots;
+    std::vector<test::ShotPin> shots;
 };
 
-TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes)
+TEST_F(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const MapRun runs[] = {
         { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x0ca873af4d8bafd3ull }, { "map-fresh-replay", 0x2aaa8829f7d89444ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
@@ -584,25 +525,13 @@ TEST(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
         { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x50c99d721f62e82dull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
     };
-    std::filesystem::create_directories(ShotFolder);
     for (const MapRun& mapRun : runs) {
         SCOPED_TRACE(mapRun.name);
         const test::TempFolder folder("vorn-game-map");
         WritePlayer(folder.path + "data/", mapRun.progress);
-        folder.Write("tour.txt", mapRun.script);
-        const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder },
-                                           server.display, "x11");
+        const test::ChildRun run = PlayTour(folder, mapRun.script, ShotFolder);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        for (const ShotCase& shot : mapRun.shots) {
-            SCOPED_TRACE(shot.name);
-            const std::string path = ShotFolder + shot.name + ".png";
-            ASSERT_TRUE(std::filesystem::exists(path));
-            const uint64_t hash = PictureHash(path);
-            ASSERT_NE(hash, 0u) << "unreadable";
-            if (shot.hash != 0) {
-                EXPECT_EQ(hash, shot.hash) << std::hex << "got 0x" << hash << " for " << path;
-            }
-        }
+        test::ExpectPins(ShotFolder, mapRun.shots);
     }
 }
 
@@ -651,15 +580,11 @@ bool HasTextPixels(const std::string& path, int32_t x, int32_t y, int32_t w, int
     return false;
 }
 
-TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
+TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-title-kept");
     WritePlayer(folder.path + "data/", { 52, 20, 10, 0 });
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun run = RunTour(server, folder, KeptTitleTour, ShotFolder);
+    const test::ChildRun run = PlayTour(folder, KeptTitleTour, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string path = ShotFolder + "results-title-kept.png";
     // The right-hand panel spans x 580 to 760 and y 120 to 260; the wall shows on either side.
@@ -667,61 +592,47 @@ TEST(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    const ShotCase panels[] = { { "right", 0xf1ee9f3fc0023d10ull }, { "left", 0x886ec2a3e8efe7beull } };
-    const Rect areas[] = { Rect(580, 120, 180, 140), Rect(40, 120, 180, 140) };
-    for (size_t i = 0; i < std::size(panels); ++i) {
-        SCOPED_TRACE(panels[i].name);
-        EXPECT_EQ(PictureHash(path, areas[i]), panels[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
-    }
+    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xf1ee9f3fc0023d10ull },
+                                   { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 
 // A user folder the game cannot write to (here its users folder is a file): the first save, of the
 // new player, fails, and the window says so over the main menu, once; the game goes on.
-TEST(GameWindow, AFailedSaveIsToldInTheWindow)
+TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
     const test::TempFolder folder("vorn-game-unsaved");
     std::filesystem::create_directories(folder.path + "data/Zumel Games/Quorvane2");
     folder.Write("data/Zumel Games/Quorvane2/users", "not a folder");
-    folder.Write("tour.txt", "seed 7\n"
-                             "wait mainmenu\n"
-                             "speed 1000\n"
-                             "wait dialog 1\n"
-                             "updates 30\n"
-                             "chars Tester\n"
-                             "key 13\n"
-                             "wait dialog 1001\n"
-                             "move 0 0\n"
-                             "updates 30\n"
-                             "shot save-failed\n"
-                             "press 1001 1000\n"
-                             "wait nodialog\n"
-                             "click 405 390\n"
-                             "updates 60\n"
-                             "quit\n");
-    std::filesystem::create_directories(ShotFolder);
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "tour.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
+    const std::string script = "seed 7\n"
+                               "wait mainmenu\n"
+                               "speed 1000\n"
+                               "wait dialog 1\n"
+                               "updates 30\n"
+                               "chars Tester\n"
+                               "key 13\n"
+                               "wait dialog 1001\n"
+                               "move 0 0\n"
+                               "updates 30\n"
+                               "shot save-failed\n"
+                               "press 1001 1000\n"
+                               "wait nodialog\n"
+                               "click 405 390\n"
+                               "updates 60\n"
+                               "quit\n";
+    const test::ChildRun run = PlayTour(folder, script, ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("users/users.dat not saved"), std::string::npos) << run.output;
-    const std::string path = ShotFolder + "save-failed.png";
-    ASSERT_TRUE(std::filesystem::exists(path));
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
-    const ShotCase parts[] = { { "header", 0xcfcf88b0f7bb89f0ull }, { "button", 0x8db42c491447d863ull } };
-    const Rect areas[] = { Rect(146, 100, 508, 100), Rect(146, 310, 508, 90) };
-    for (size_t i = 0; i < std::size(parts); ++i) {
-        SCOPED_TRACE(parts[i].name);
-        EXPECT_EQ(PictureHash(path, areas[i]), parts[i].hash) << std::hex << "got 0x" << PictureHash(path, areas[i]);
-    }
+    test::ExpectPins(ShotFolder, { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
+                                   { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
 }
 
-TEST(GameWindow, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
+// A run with no display at all, so it stands outside the window suite, whose tests need Xvfb.
+TEST(GameWithoutDisplay, WithoutAnyDisplayTheGameSaysSoInOneLineAndEndsWithCode1)
 {
     const test::TempFolder folder("vorn-game-nodisplay");
-    const test::ChildRun run = RunGame(folder, {}, "", "");
+    const test::ChildRun run = test::RunGame(folder, {}, "", "");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     ASSERT_FALSE(run.output.empty());
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;

@@ -10,13 +10,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::PictureHash;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -70,29 +67,21 @@ std::string RoomsScript()
     return script + "quit\n";
 }
 
-TEST(RoomWindow, EveryRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
+class RoomWindow : public test::GameTourTest {};
+
+TEST_F(RoomWindow, EveryRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
-    for (const RestaurantRooms& restaurant : Restaurants) {
-        for (const RoomCase& room : restaurant.meals)
-            std::filesystem::remove(ShotFolder + room.name + ".png");
-    }
-    const test::TempFolder folder("vorn-room-window");
-    folder.Write("rooms.txt", RoomsScript());
-    const test::ChildRun run =
-        RunGame(folder, { "-inputscript=" + folder.path + "rooms.txt", "-shotdir=" + ShotFolder }, server.display, "x11");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<test::ShotPin> rooms;
     for (const RestaurantRooms& restaurant : Restaurants) {
         for (const RoomCase& room : restaurant.meals) {
-            SCOPED_TRACE(room.name);
-            const std::string path = ShotFolder + room.name + ".png";
-            EXPECT_TRUE(std::filesystem::exists(path));
-            EXPECT_EQ(PictureHash(path), room.hash) << std::hex << "got 0x" << PictureHash(path) << " for " << path;
+            std::filesystem::remove(ShotFolder + room.name + ".png");
+            rooms.emplace_back(room.name, room.hash);
         }
     }
+    const test::TempFolder folder("vorn-room-window");
+    const test::ChildRun run = PlayTour(folder, RoomsScript(), ShotFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    test::ExpectPins(ShotFolder, rooms);
 }
 
 } // namespace

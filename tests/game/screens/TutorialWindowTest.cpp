@@ -14,12 +14,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
-
-using test::OwnXServer;
-using test::RunGame;
 
 const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
@@ -98,27 +96,24 @@ std::string LessonsScript()
     return script + "quit\n";
 }
 
-TEST(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
+class TutorialWindow : public test::GameTourTest {};
+
+TEST_F(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
 {
-    const OwnXServer server;
-    if (server.display.empty())
-        GTEST_SKIP() << "no Xvfb to start an X server with";
-    std::filesystem::create_directories(ShotFolder);
     for (const LessonCase& lesson : Lessons)
         std::filesystem::remove(ShotFolder + ShotName(lesson) + ".png");
     const test::TempFolder folder("vorn-tutorial-window");
-    folder.Write("lessons.txt", LessonsScript());
-    const test::ChildRun run = RunGame(folder, { "-inputscript=" + folder.path + "lessons.txt", "-shotdir=" + ShotFolder },
-                                       server.display, "x11");
+    const test::ChildRun run = PlayTour(folder, LessonsScript(), ShotFolder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The inside of each step's bubble.
+    std::vector<test::ShotPin> bubbles;
     for (const LessonCase& lesson : Lessons) {
         const std::string shot = ShotFolder + ShotName(lesson) + ".png";
-        SCOPED_TRACE(shot);
-        EXPECT_TRUE(std::filesystem::exists(shot));
-        if (lesson.bubble.width > 0) {
-            EXPECT_EQ(test::PictureHash(shot, lesson.bubble), lesson.bubbleHash) << std::hex << "the bubble's inside";
-        }
+        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+        if (lesson.bubble.width > 0)
+            bubbles.emplace_back(ShotName(lesson), lesson.bubble, lesson.bubbleHash);
     }
+    test::ExpectPins(ShotFolder, bubbles);
 }
 
 } // namespace
