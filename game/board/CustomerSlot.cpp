@@ -78,7 +78,9 @@ void CustomerSlot::Seat(Customer* given)
         return;
     }
     if (given != nullptr) {
+        // Only the lesson seats a customer of its own.
         customer = given;
+        customer->lessonGuest = true;
     } else {
         customer = board->EditQueue().front();
         board->EditQueue().pop_front();
