@@ -20,9 +20,8 @@ namespace Vorn::datagen {
 // other meals' machines that fit its free spots.
 
 constexpr int32_t MealCount = 3;
-// The belt's spacing in path points (about a pixel each); a belt needs at least 2 x spacing + 31
-// points. Items up to 70 pixels wide (buns, patties, slices, cups) ride the belt apart.
-constexpr int32_t BeltSpacing = 70;
+// The belt's spacing in path points; a belt needs at least 2 x spacing + 31 points.
+constexpr int32_t BeltSpacing = 50;
 
 // "layouts/r<n>_breakfast.xml" (lunch, dinner), relative to "levels/"; meal 0 breakfast, 1 lunch,
 // 2 dinner.

@@ -286,9 +286,9 @@ TEST_F(KitchenFiles, BrokenKitchensAreFound)
         const char* fault;
     };
     const Case cases[] = {
-        { "a second belt", "<TrashCan", "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"70\">paths/r1.path</ConveyorBelt>\n<TrashCan",
+        { "a second belt", "<TrashCan", "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/r1.path</ConveyorBelt>\n<TrashCan",
           "2 conveyor belts" },
-        { "no spacing", " spacing=\"70\"", "", "keeps the spacing" },
+        { "no spacing", " spacing=\"50\"", "", "keeps the spacing" },
         { "a path outside the data", ">paths/r1.path<", ">../r1.path<", "outside the data folder" },
         { "a missing path", ">paths/r1.path<", ">paths/none.path<", "paths/none.path" },
         { "a station below the counter", "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"",
@@ -330,7 +330,7 @@ TEST_F(KitchenFiles, ShortOrBentBeltsAreFound)
     };
     const Case cases[] = {
         { "two control points", { 196, 600 }, { 150, 150 }, "three points" },
-        // 100 points past the arm, short of the 171 a spacing of 70 needs.
+        // 100 points past the arm, short of the 131 a spacing of 50 needs.
         { "a short belt", { 196, 250, 350 }, { 150, 150, 150 }, "a belt of" },
         { "a belt over the counter", { 196, 250, 400, 600 }, { 150, 150, 300, 520 }, "leaves the kitchen" },
     };
