@@ -115,9 +115,10 @@ void Board::DrawHud(Graphics& g)
     }
     DrawSides(g, IMAGE_INTERFACE_NORMAL_LEFT, IMAGE_INTERFACE_NORMAL_RIGHT);
     DrawRight(g, moneyText, 75, TopLineY);
+    // The level's own customers: the lesson's guests come on top of them.
     int32_t toCome = static_cast<int32_t>(queue.size());
     for (const CustomerSlot& slot : slots) {
-        if (slot.customer && !slot.customer->done)
+        if (slot.customer && !slot.customer->done && !slot.customer->lessonGuest)
             ++toCome;
     }
     DrawRight(g, Number(toCome), 124, TopLineY);

@@ -224,8 +224,11 @@ void Board::CountRemainingCustomers()
 
 void Board::PayCustomer(Customer& customer, int32_t delay)
 {
-    if (IsTutorialActive())
+    // A lesson pays nothing, so its customer's mood shows no tip either.
+    if (IsTutorialActive()) {
+        customer.tip = 0;
         return;
+    }
     const int32_t price = customer.price;
     const int32_t tip = customer.tip;
     const int32_t hearts = customer.hearts;

@@ -467,7 +467,21 @@ bool Customer::GetDropDistance(Item& item, float& distanceSq)
             return true;
         }
     }
-    if (!Overlap(Rect(x - 75, drawY - 48, 150, 96), hit))
+    const Rect zone(x - 75, drawY - 48, 150, 96);
+    // An item put on a customer is meant for that customer, whatever neighbour's zone its edge
+    // also touches: on the order bubble first (bubbles are drawn over every figure), then on the
+    // figure itself, which hangs below and left of the bubble.
+    const int32_t atX = static_cast<int32_t>(item.x);
+    const int32_t atY = static_cast<int32_t>(item.y);
+    if (Overlap(zone, Rect(atX, atY, 1, 1))) {
+        distanceSq = 0.0f;
+        return true;
+    }
+    if (IsPictureAt(atX, atY)) {
+        distanceSq = 1.0f;
+        return true;
+    }
+    if (!Overlap(zone, hit))
         return false;
     distanceSq = DistanceSq(item.x, item.y, static_cast<float>(x), static_cast<float>(drawY));
     return true;

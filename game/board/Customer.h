@@ -165,6 +165,8 @@ public:
     int32_t GetFadeAlpha() const;
     // The top of the head on the board; withWalk follows the walk and the kind's anchor height.
     FPoint GetHeadAnchor(bool withWalk) const;
+    // Whether the board point lies on the figure as it is drawn now (its cel's opaque pixels).
+    bool IsPictureAt(int32_t px, int32_t py) const;
 
     // The order (CustomerOrderDraw.cpp). Positions are relative to the customer's position and its
     // drawn y; the order bubble's top-left corner lies at (-81, -45) from there.
@@ -181,6 +183,9 @@ public:
     bool dogBubbleVisible = false;
 
     bool done = false;
+    // Seated by the lesson, not drawn from the level's queue: not one of the customers the level
+    // counts.
+    bool lessonGuest = false;
     int32_t perItemReduction = 800;
     int32_t t1 = 1000;
     int32_t t2 = 1800;

@@ -8,6 +8,7 @@
 #include "VornAppFramework/app/Tween.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +32,8 @@ constexpr int32_t TintDarkest = 80;
 // The reddening deepens by this much for every TintStepTicks waited past the threshold.
 constexpr int32_t TintStep = 50;
 constexpr int32_t TintStepTicks = 1000;
+// A pixel this faint or fainter is not part of the figure (the items' own hit test agrees).
+constexpr uint32_t PictureHitAlpha = 32;
 
 Image* PictureById(int32_t id)
 {
@@ -91,6 +94,22 @@ FPoint Customer::GetHeadAnchor(bool withWalk) const
             head.y += static_cast<float>(WalkPixels * walkStep);
     }
     return head;
+}
+
+bool Customer::IsPictureAt(int32_t px, int32_t py) const
+{
+    // Only a decoded picture has pixels; an unloaded one is never hit.
+    auto* picture = dynamic_cast<MemoryImage*>(PictureById(GetImageId()));
+    if (picture == nullptr)
+        return false;
+    const Point offset = GetKindInfo().drawOffset;
+    const int64_t dx = int64_t { px } - (x + offset.x - PictureLeft);
+    const int64_t dy = int64_t { py } - (GetDrawY() + offset.y + PictureDrop);
+    const Rect cel = picture->GetCelRect(ChooseCel());
+    if (dx < 0 || dy < 0 || dx >= cel.width || dy >= cel.height)
+        return false;
+    const uint32_t colour = GetImagePixel(*picture, static_cast<int>(cel.x + dx), static_cast<int>(cel.y + dy));
+    return (colour >> 24) > PictureHitAlpha;
 }
 
 void Customer::Draw(Graphics& g)

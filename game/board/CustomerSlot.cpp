@@ -78,7 +78,9 @@ void CustomerSlot::Seat(Customer* given)
         return;
     }
     if (given != nullptr) {
+        // A customer of its own seated while a lesson runs is the lesson's.
         customer = given;
+        customer->lessonGuest = board->IsTutorialActive();
     } else {
         customer = board->EditQueue().front();
         board->EditQueue().pop_front();

@@ -88,14 +88,19 @@ void Bacon(Canvas& c, float w, float h)
 // The fillings of a burger are wider than its buns and each shows a band of its own under the
 // next, so that a stack tells every layer at a glance: the patty a dark round, the cheese a yellow
 // slice with its corners hanging down, the lettuce a ruffled green frill, the tomato two red rounds.
-void Patty(Canvas& c, float w, float h, const Paint& fill)
+// The patty's body begins top pixels down the picture and fills it to the bottom.
+void Patty(Canvas& c, float w, float h, float top, const Paint& fill)
 {
-    const ShapeRef body = RoundRect(2.5f, 2.5f, w - 5, h - 5, (h - 5) / 2);
+    const float thickness = h - top - 1.0f;
+    const ShapeRef body = RoundRect(2.5f, top, w - 5, thickness, thickness / 2);
     c.Styled(body, fill, 2.0f);
+    // The seared side below the top face, so the slab reads as a thick round seen from the side.
+    c.Fill(Intersect(Grow(body, -2.0f), RoundRect(0, top + thickness * 0.6f, w, h, 0)), fill.Darker(0.18f));
     // Char marks along the top face.
+    const float marks = top + thickness * 0.4f;
     for (int i = 0; i < 5; ++i) {
         const float x = w * (0.2f + 0.15f * static_cast<float>(i));
-        c.Fill(Intersect(Grow(body, -2.0f), Capsule(x - 3, h * 0.45f, x + 3, h * 0.45f, 0.9f)), fill.Darker(0.25f));
+        c.Fill(Intersect(Grow(body, -2.0f), Capsule(x - 3, marks, x + 3, marks, 0.9f)), fill.Darker(0.25f));
     }
 }
 
@@ -595,7 +600,8 @@ const RecipeTable& Table()
         RecipeTable t;
         t["IMAGE_FOOD_BottomBun"] = [] { return Food(60, 16, [](Canvas& c) { Bun(c, 60, 16, false, Palette::Bun); }); };
         t["IMAGE_FOOD_TopBun"] = [] { return Food(60, 24, [](Canvas& c) { Bun(c, 60, 24, true, Palette::Bun); }); };
-        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(66, 12, [](Canvas& c) { Patty(c, 66, 12, Palette::Patty); }); };
+        // As thick as a burger's bands allow (the layer above covers any more), with a seared side.
+        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(66, 12, [](Canvas& c) { Patty(c, 66, 12, 2.5f, Palette::Patty); }); };
         t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(66, 12, [](Canvas& c) { BreadedFillet(c, 66, 12); }); };
         t["IMAGE_FOOD_Cheese"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, false); }); };
         t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, true); }); };

@@ -830,20 +830,22 @@ void FillingStation::DrawProduct(Graphics& g)
 {
     if (!heldItem || !flights.IsEmpty())
         return;
+    // The stage lights sit on the tray's front rim, in front of the foot of what stands on the
+    // tray: drawn under it, every cup and carton would hide them, the finished one too.
     if (IsFinished()) {
+        heldItem->Draw(g);
         if (stagePicture && !fastMode)
             stagePicture->DrawCel(g, StageCels);
-        heldItem->Draw(g);
         return;
     }
-    if (stagePicture && !fastMode)
-        stagePicture->DrawCel(g, ScaledProgress(StageCels));
     DrawPieces(g);
     heldItem->Draw(g);
     DrawPour(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     DrawPourPicture(g, streamEnd);
     DrawStream(g, streamEnd);
+    if (stagePicture && !fastMode)
+        stagePicture->DrawCel(g, ScaledProgress(StageCels));
     // A machine without streams (the fryers) still draws its own front over the fill.
     productDrawn = streamPicture || secondStreamPicture;
 }

@@ -3,12 +3,15 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
 
 #include "game/board/Customer.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/BreakfastItem.h"
+#include "game/items/drawing/CustomerKinds.h"
+#include "game/resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,45 @@ TEST(BoardInput, TheNearestTakerGetsTheDropAndTheEarlierOneOnATie)
         w.board.MouseDownClicks(100, 100, 1);
         EXPECT_EQ(first.held.Get() == bacon.Get(), row.winner == 0);
         EXPECT_EQ(second.held.Get() == bacon.Get(), row.winner == 1);
+        EXPECT_EQ(w.board.GetCarriedItem(), nullptr);
+    }
+}
+
+// The player puts the item on the customer meant: on its order bubble or anywhere on its figure
+// (which hangs below and left of the bubble, under the neighbour's bubble zone), never on the
+// neighbour whose zone the item's edge touches.
+TEST(BoardInput, AnItemPutOnACustomersFigureOrBubbleGoesToThatCustomer)
+{
+    struct Row {
+        const char* name;
+        // The item's point from the second customer's position.
+        int32_t dx;
+        int32_t dy;
+    };
+    static const Row rows[] = {
+        { "on the bubble", 0, -10 },
+        { "on the face, its edge in the neighbour's bubble zone", -115, 40 },
+        { "on the chest, below every bubble", -110, 100 },
+    };
+    // Solid pictures: every pixel of the figure's cel and of the rasher counts.
+    const std::unique_ptr<MemoryImage> figure = test::SolidImage(200, 160, 0xFF808080);
+    const std::unique_ptr<MemoryImage> rasher = test::SolidImage(70, 12, 0xFFC4473A);
+    const test::PictureScope figureScope(static_cast<ResourceId>(IMAGE_CUSTOMER_RED_ID), figure.get());
+    const test::PictureScope rasherScope(static_cast<ResourceId>(IMAGE_FOOD_Bacon_ID), rasher.get());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InputWorld w;
+        Customer& left = w.SeatWanting(0, ItemType::Bacon, 50);
+        Customer& meant = w.SeatWanting(1, ItemType::Bacon, 50);
+        for (Customer* customer : { &left, &meant }) {
+            customer->kind = CustomerKind::Standard;
+            customer->BuildAnimations();
+        }
+        const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
+        w.board.SetCarriedItem(bacon.Get());
+        w.Click(meant.x + row.dx, meant.y + row.dy);
+        EXPECT_EQ(meant.firstOrder[0].served, 1);
+        EXPECT_EQ(left.firstOrder[0].served, 0);
         EXPECT_EQ(w.board.GetCarriedItem(), nullptr);
     }
 }
