@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -38,6 +39,25 @@ inline void SetGameChildEnvironment(const std::string& home)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     else
         unsetenv("SDL_VIDEODRIVER");
+}
+
+// The last two cores this process may run on (under "taskset -c 2-7": 6 and 7), so that the two
+// cores the game gets stay inside what the bench was given; false with fewer than two.
+inline bool LastTwoAllowedCores(cpu_set_t& cores)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    int found = 0;
+    for (size_t core = CPU_SETSIZE; core > 0 && found < 2; --core) {
+        if (CPU_ISSET(core - 1, &allowed)) {
+            CPU_SET(core - 1, &cores);
+            ++found;
+        }
+    }
+    return found == 2;
 }
 
 // A temporary folder that is removed with everything in it at the end of its scope.

@@ -46,25 +46,6 @@ double Seconds(const timeval& t)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// The last two cores this process may run on (under "taskset -c 2-7": 6 and 7), so that the two
-// cores the game gets stay inside what the bench was given; false with fewer than two.
-bool LastTwoAllowedCores(cpu_set_t& cores)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    int found = 0;
-    for (size_t core = CPU_SETSIZE; core > 0 && found < 2; --core) {
-        if (CPU_ISSET(core - 1, &allowed)) {
-            CPU_SET(core - 1, &cores);
-            ++found;
-        }
-    }
-    return found == 2;
-}
-
 // Runs the game with the script in a home of its own; twoCores pins it to two of the bench's cores.
 GameRun RunGame(const std::string& script, bool twoCores)
 {
@@ -83,7 +64,7 @@ GameRun RunGame(const std::string& script, bool twoCores)
     const pid_t child = fork();
     if (child == 0) {
         cpu_set_t cores;
-        if (twoCores && LastTwoAllowedCores(cores))
+        if (twoCores && Vorn::bench::LastTwoAllowedCores(cores))
             sched_setaffinity(0, sizeof cores, &cores);
         Vorn::bench::SetGameChildEnvironment(home);
         if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)

@@ -618,6 +618,8 @@ public:
     int32_t nonDrawCount = 0;
     int32_t updateInterval = 10;
     bool inRedraw = false;
+    // The first frame has been presented (a start-up step).
+    bool framePresented = false;
     bool redrawSkipped = false;
     bool updatedSinceRedraw = true;
     double updateFraction = 0.0;

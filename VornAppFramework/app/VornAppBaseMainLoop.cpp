@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/crash/CrashHandler.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -109,6 +110,7 @@ bool SleepIfAllowed(VornAppBase& app, int64_t milliseconds)
     if (!app.runMainLoop)
         return false;
     host::SleepMs(static_cast<uint32_t>(milliseconds));
+    AddStartWaitMs(static_cast<uint32_t>(milliseconds));
     return true;
 }
 
@@ -442,12 +444,18 @@ bool VornAppBase::Redraw(bool full)
     if (waitForVSync && isPhysWindowed && softVSync && display != nullptr) {
         const uint32_t sinceLastMs = host::TickCountMs() - lastPresentTime;
         const int64_t frameTimeMs = display->framePeriod;
-        if (sinceLastMs < frameTimeMs)
+        if (sinceLastMs < frameTimeMs) {
             host::SleepMs(static_cast<uint32_t>(frameTimeMs - sinceLastMs));
+            AddStartWaitMs(static_cast<uint32_t>(frameTimeMs - sinceLastMs));
+        }
     }
 
     lastPresentTime = host::TickCountMs();
     Present(nullptr);
+    if (!framePresented) {
+        framePresented = true;
+        MarkStartStep("first frame");
+    }
     // The frame shows the cursor and the overlay as they are now. A system cursor change sets the
     // flag too; left set, it would present every pass of an idle loop.
     cursorDirty = false;

@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/base/Rect.h"
+#include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -42,7 +43,10 @@ constexpr int32_t AboveNormalPriority = 1;
 uint32_t LoadingThreadEntry(void* argument)
 {
     auto* app = static_cast<VornAppBase*>(argument);
+    NameStartThread("loading");
+    MarkStartStep("loading thread runs");
     app->LoadingThreadProc();
+    MarkStartStep("loading thread done");
     // Release order: whatever the hook built is visible to the main thread once it sees the flag.
     app->loadingThreadDone.store(true, std::memory_order_release);
     return 0;
@@ -128,13 +132,7 @@ struct DesktopPlatformScope {
 
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
-#if defined(__GLIBC__)
-    // Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each
-    // large one is mapped on its own and goes back to the system when freed; glibc's default
-    // raises the threshold past every large buffer freed, after which they stay in the heap
-    // and the program's memory keeps its highest level.
-    mallopt(M_MMAP_THRESHOLD, LargeBufferBytes);
-#endif
+    MarkStartStep("program entry");
     // TODO: clear the display layer's start flag once the display back end has one.
     // The real window and message pump from the constructor on; a platform that makeApp
     // installs afterwards (a test double) stays.
@@ -143,6 +141,7 @@ int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
         DesktopPlatformScope desktop;
         app = makeApp();
     }
+    MarkStartStep("application made");
     app->InitApp();
     app->Start();
     app->Shutdown();
@@ -156,6 +155,7 @@ void VornAppBase::InitApp()
     if (shutdown)
         return;
     platform->Init();
+    MarkStartStep("platform ready");
     if (!cmdLineParsed)
         ParseCommandLine();
     if (IsScreenSaver())
@@ -175,8 +175,10 @@ void VornAppBase::InitApp()
         const bool recording = recordingDemo;
         playingDemo = false;
         recordingDemo = false;
+        MarkStartStep("pak open");
         LoadData();
         PostLoadHook();
+        MarkStartStep("data loaded");
         playingDemo = playing;
         recordingDemo = recording;
     }
@@ -184,6 +186,7 @@ void VornAppBase::InitApp()
     ReadFromRegistry();
     ClampPreferredSize();
     userData->Load();
+    MarkStartStep("user data loaded");
     // A demo's replay draws what its recording drew: both start from the demo's seed.
     std::srand(recordingDemo || playingDemo ? randomSeed : host::TickCountMs());
     PreDisplayHook();
@@ -191,13 +194,16 @@ void VornAppBase::InitApp()
     const Rect logicalRect(0, 0, width, height);
     widgetManager->SetInputRects(logicalRect, logicalRect);
     MakeWindow();
+    MarkStartStep("window made");
     ReadDemoDisplayHeader(*this);
     InitSound();
+    MarkStartStep("sound ready");
     SetSfxVolume(sfxVolume);
     SetMusicVolume(musicVolume);
     if (screenSaver)
         SetCursor(CursorKind::None);
     Init();
+    MarkStartStep("game initialised");
     initDone = true;
 }
 
@@ -215,6 +221,7 @@ void VornAppBase::Start()
     if (!runMainLoop)
         return;
 
+    MarkStartStep("main loop starts");
     MainLoop();
     if (running) {
         running = false;
@@ -339,6 +346,7 @@ void VornAppBase::StartLoadingThread()
     loadingSleep = true;
     platform->SetThreadPriority(nullptr, AboveNormalPriority);
     loadingThreadStarted = true;
+    MarkStartStep("loading thread started");
     loadingThreadHandle = CreateThread(&LoadingThreadEntry, this);
     // Without a thread the loading would never end and the loop would wait for it forever.
     if (!loadingThreadHandle.IsValid())
@@ -360,6 +368,18 @@ bool VornAppBase::CompleteLoadingThread()
     platform->SetThreadPriority(nullptr, NormalPriority);
     loadingCompleted = true;
     loadingThreadRunning = false;
+    MarkStartStep("loading completion seen");
+#if defined(__GLIBC__)
+    // Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each
+    // large one is mapped on its own and goes back to the system when freed; glibc's default
+    // raises the threshold past every large buffer freed, after which they stay in the heap
+    // and the program's memory keeps its highest level. Until the loading ends glibc's own
+    // threshold holds: the start's many short-lived decode and file buffers are then reused
+    // from the heap instead of each being mapped afresh, faulted in page by page and unmapped.
+    // What the start left free goes back to the system here.
+    mallopt(M_MMAP_THRESHOLD, LargeBufferBytes);
+    malloc_trim(0);
+#endif
     MeasureMemory();
     LoadingThreadCompleted();
     return true;

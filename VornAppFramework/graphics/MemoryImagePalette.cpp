@@ -270,10 +270,15 @@ bool MemoryImage::BuildExactPalette(const uint32_t* pixels, int gridWidth, int g
     if (palette == nullptr)
         return false;
 
-    // Distinct values seen so far in ascending order, each with its palette index.
-    std::array<std::pair<uint32_t, uint8_t>, 256> sorted {};
+    // Distinct values seen so far, in an open-addressed table of twice the palette's size: one
+    // probe finds most values, where a sorted list took a branchy search per changed pixel
+    // (fonts' glyph edges change value at almost every pixel). A slot holds its palette index
+    // plus one; 0 is free.
+    constexpr uint32_t SlotBits = 9;
+    constexpr uint32_t SlotMask = (1u << SlotBits) - 1;
+    std::array<uint16_t, size_t { 1 } << SlotBits> slots {};
     size_t used = 0;
-    // Runs of one value (the clear space around glyphs and sprites) skip the search.
+    // Runs of one value (the clear space around glyphs and sprites) skip the look-up.
     uint32_t lastValue = 0;
     uint8_t lastIndex = 0;
     for (size_t i = 0; i < pixelCount; ++i) {
@@ -283,22 +288,20 @@ bool MemoryImage::BuildExactPalette(const uint32_t* pixels, int gridWidth, int g
             continue;
         }
         lastValue = value;
-        auto* const end = sorted.data() + used;
-        auto* const found = std::lower_bound(sorted.data(), end, value,
-                                             [](const std::pair<uint32_t, uint8_t>& entry, uint32_t wanted) {
-                                                 return entry.first < wanted;
-                                             });
-        if (found != end && found->first == value) {
-            indices[i] = found->second;
-            lastIndex = found->second;
+        // Fibonacci hashing: the top bits of the product mix every bit of the colour.
+        uint32_t slot = (value * 0x9E3779B1u) >> (32 - SlotBits);
+        while (slots[slot] != 0 && palette[slots[slot] - 1] != value)
+            slot = (slot + 1) & SlotMask;
+        if (slots[slot] != 0) {
+            lastIndex = static_cast<uint8_t>(slots[slot] - 1);
+            indices[i] = lastIndex;
             continue;
         }
         if (used == 256)
             return false;
         const auto index = static_cast<uint8_t>(used);
         lastIndex = index;
-        std::move_backward(found, end, end + 1);
-        *found = { value, index };
+        slots[slot] = static_cast<uint16_t>(used + 1);
         palette[used] = value;
         indices[i] = index;
         ++used;

@@ -1,5 +1,7 @@
 #include "VornAppFramework/resources/ImagePrefetch.h"
 
+#include "VornAppFramework/base/StartTimeline.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -52,7 +54,10 @@ void ImagePrefetch::Start()
 
 uint32_t ImagePrefetch::HelperEntry(void* argument)
 {
+    NameStartThread("prefetch");
+    MarkStartStep("prefetch runs");
     static_cast<ImagePrefetch*>(argument)->RunHelper();
+    MarkStartStep("prefetch done");
     return 0;
 }
 

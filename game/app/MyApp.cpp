@@ -19,6 +19,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/SocialLogin.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/devtools/Profiler.h"
 #include "VornAppFramework/display/X3DInterface.h"
 #include "VornAppFramework/loading/ResourceManager.h"
@@ -179,7 +180,9 @@ void MyApp::Init()
             playlist.push_back(song);
         }
     }
+    MarkStartStep("music listed");
     LoadResourceManifest();
+    MarkStartStep("resource list read");
     DeferLaterPictures({ std::begin(LoadingThreadGroups), std::end(LoadingThreadGroups) });
     loadingPrefetch = std::make_unique<ImagePrefetch>(resourceManager->GetGroupImageRequests(LoadingThreadGroups[0]));
     loadingPrefetch->Start();
@@ -195,6 +198,7 @@ void MyApp::Init()
         }
         if (!loaded || !ExtractResourcesByName(*resourceManager, group))
             ShowResourceError(true);
+        MarkStartStep(group == std::string("Init") ? "group Init loaded" : "group LoadingScreen loaded");
     }
     SetCursorImage(PointerCursor, IMAGE_CURSOR_POINTER);
     SetCursorImage(HandCursor, IMAGE_CURSOR_HAND);
@@ -205,7 +209,9 @@ void MyApp::Init()
     ApplySongOrder();
     // A missing or damaged file leaves the built-in tables; it has said why.
     static_cast<void>(highScores->LoadAndFillDefaults());
+    MarkStartStep("players and scores read");
     ShowLoadingScreen();
+    MarkStartStep("loading screen made");
 }
 
 void MyApp::LoadPlayers()
@@ -249,8 +255,10 @@ void MyApp::LoadingThreadProc()
             ShowResourceError(false);
             return;
         }
+        MarkStartStep(group == std::string("Map") ? "group Map loaded" : "group LoadingThread loaded");
     }
     SetupFontsAndSkin();
+    MarkStartStep("fonts and skin set up");
 }
 
 void MyApp::SetupFontsAndSkin()
@@ -303,11 +311,16 @@ void MyApp::LoadingThreadCompleted()
 
 bool MyApp::Redraw(bool full)
 {
-    if (!printResults)
-        return VornAppBase::Redraw(full);
-    const uint32_t start = host::TickCountMs();
+    const uint32_t start = printResults ? host::TickCountMs() : 0;
     const bool drew = VornAppBase::Redraw(full);
-    drawMs += host::TickCountMs() - start;
+    if (printResults)
+        drawMs += host::TickCountMs() - start;
+    if (drew && !mainMenuPresented && GetScreen(ScreenKind::MainMenu) != nullptr) {
+        mainMenuPresented = true;
+        MarkStartStep("first main menu frame");
+        if (startTimeline)
+            WriteStartTimeline(stdout);
+    }
     return drew;
 }
 
@@ -361,6 +374,8 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
     } else if (key == "-timeload") {
         ProfileStart();
         loadTiming = true;
+    } else if (key == "-starttimeline") {
+        startTimeline = true;
     } else if (key == "-quitafterload") {
         quitAfterLoad = true;
     } else if (key == "-inputscript") {

@@ -312,6 +312,10 @@ public:
     // ("quorvane2: result level=... mode=... won=... money=... goal=... served=... lost=..."), for
     // the tests that play the game through.
     bool printResults = false;
+    // "-starttimeline": the start-up's steps are written to standard output at the main menu's
+    // first frame.
+    bool startTimeline = false;
+    bool mainMenuPresented = false;
     // With it, the milliseconds spent drawing and the tick count at the first update; the run's
     // last line gives the updates, the milliseconds since the first update and those drawing.
     uint64_t drawMs = 0;

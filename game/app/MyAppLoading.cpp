@@ -16,6 +16,7 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/VornFileTablePak.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
@@ -111,15 +112,19 @@ void MyApp::LoadData()
                      partner.c_str());
     platform->InitAppDataFolder();
     ReadSongOrder();
+    MarkStartStep("properties read");
     LoadTexts();
+    MarkStartStep("texts, trophies and story read");
 
     LoadWithRetry([this] { return coords->LoadFile(CoordsFile, false); }, *coords, "Coords.xml error");
     SetItemCoordsTable(&coords->GetTable());
     if (GetItemCombiner().prototypes.empty())
         GetItemCombiner().Init();
+    MarkStartStep("coordinates read");
     LoadWithRetry([this] { return ReadComplexItemDefinitions(*complexItems, ComplexItemsFile); }, *complexItems,
                   "ComplexItems.xml error");
     BuildItemCatalog(complexItems.get());
+    MarkStartStep("complex items read");
     // The level files name their mode menus by the catalogue's names.
     mainLevels->SetMenu(&GetItemCatalog());
     expansionLevels->SetMenu(&GetItemCatalog());
@@ -127,6 +132,7 @@ void MyApp::LoadData()
     LoadWithRetry([this] { return expansionLevels->LoadGameFile(ExpansionFile); }, *expansionLevels,
                   "GameExp.xml error");
     mainLevels->CopyRoomLooksTo(*expansionLevels);
+    MarkStartStep("level files read");
     challengeAvailable = HasModeLevels(*mainLevels, 12);
     relaxAvailable = HasModeLevels(*mainLevels, 13);
     for (const auto& [available, stage, mode] : { std::tuple(challengeAvailable, 12, "Challenge"),

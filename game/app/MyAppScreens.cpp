@@ -10,6 +10,7 @@
 #include "game/items/drawing/Campaign.h"
 #include "game/levels/LevelParser.h"
 
+#include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
@@ -133,6 +134,7 @@ void MyApp::ShowMainMenuAfterLoading()
 {
     waitForVSync = false;
     ShowMainMenu(true);
+    MarkStartStep("main menu made");
 }
 
 void MyApp::ShowModeScreen()

@@ -150,7 +150,7 @@ std::unique_ptr<SurfaceMemory> AllocateSurfaceMemory(int32_t width, int32_t heig
     int64_t pitch = (rowBytes + SurfaceRowAlignment - 1) / SurfaceRowAlignment * SurfaceRowAlignment;
     auto memory = std::make_unique<SurfaceMemory>();
     try {
-        memory->bytes.assign(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
+        memory->bytes = ZeroedBytes(static_cast<size_t>(pitch) * static_cast<size_t>(height));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -217,6 +217,27 @@ TEST(MemoryImagePalette, PaletteHoldsAtMost256Values)
     EXPECT_FALSE(empty.Palletize());
 }
 
+TEST(MemoryImagePalette, EveryValueSeenAgainKeepsItsFirstIndex)
+{
+    // 256 values spread over every byte, so that many land near each other in any look-up
+    // table, then all of them again in reverse: each must find the index it was given first.
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 256; ++i)
+        pixels.push_back(i * 0x01010101u ^ (i << 20) ^ (i >> 3));
+    for (uint32_t i = 256; i > 0; --i)
+        pixels.push_back(pixels[i - 1]);
+    std::vector<uint8_t> indices(pixels.size());
+    std::vector<uint32_t> palette(256);
+    int count = 0;
+    ASSERT_TRUE(MemoryImage::BuildExactPalette(pixels.data(), 32, 16, indices.data(), palette.data(), &count));
+    EXPECT_EQ(count, 256);
+    for (size_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(indices[i], i) << "first sight " << i;
+        ASSERT_EQ(indices[511 - i], i) << "seen again " << i;
+        ASSERT_EQ(palette[i], pixels[i]) << "entry " << i;
+    }
+}
+
 TEST(MemoryImagePalette, HslShiftOfSingleColours)
 {
     struct Row {

@@ -192,6 +192,8 @@ TEST(DDraw, SurfacesOfEachLayoutLockWithAPaddedPitch)
         EXPECT_EQ(format.redMask, row.red);
         EXPECT_EQ(format.greenMask, row.green);
         EXPECT_EQ(format.blueMask, row.blue);
+        // A new surface is black in every layout.
+        EXPECT_EQ(ReadWords(*surface), std::vector<uint32_t>(6, 0u));
 
         DDSurfaceDesc whole; // the short description, as the display's images lock
         ASSERT_EQ(surface->Lock(nullptr, &whole, DDLOCK_WAIT), DD_OK);
