@@ -557,7 +557,7 @@ function(vorn_write_fuzz_table)
   set(table ${CMAKE_BINARY_DIR}/generated/tests/fuzz/FuzzTable.h)
   file(CONFIGURE OUTPUT ${table} CONTENT "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n${declarations}\nnamespace Vorn::fuzz {\n\nstruct FuzzTarget {\n    const char* name;\n    int (*run)(const uint8_t* data, size_t size);\n    // The leak checker's suppressions of the target, or null.\n    const char* (*leaks)();\n};\n\nconstexpr FuzzTarget FuzzTargetTable[] = {\n${rows}};\n\n} // namespace Vorn::fuzz\n" @ONLY)
   target_include_directories(FuzzTargets PRIVATE ${CMAKE_BINARY_DIR}/generated)
-  add_custom_target(fuzz_all DEPENDS ${links})
+  add_custom_target(fuzz_all ALL DEPENDS ${links})
 endfunction()
 
 # Sources of one library compiled as a few larger units in the sanitized build: the framework's
