@@ -38,6 +38,14 @@ function(vorn_add_gcc_check)
     set(gtestOptions "")
   endif()
   set(flags -std=c++17 -DNDEBUG ${VORN_WARNINGS} ${gtestOptions})
+  # The checks go through the build's compiler cache, as the compiles do: a source checked before
+  # with the same headers passes again without being read, in any checkout. The precompiled header
+  # goes through it too: GCC writes it differently on every run, and a check that reads it is served
+  # from the cache only when the header is the very one it was checked with.
+  set(gxx ${VORN_GXX})
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(gxx ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER} ${VORN_GXX})
+  endif()
 
   # GCC takes a precompiled header made with the same options in place of the header named by
   # -include; where a source's own definitions make it unusable, GCC reads the headers instead.
@@ -51,7 +59,7 @@ function(vorn_add_gcc_check)
   file(CONFIGURE OUTPUT ${pchHeader} CONTENT "${pchText}" @ONLY)
   add_custom_command(
     OUTPUT ${pchHeader}.gch
-    COMMAND ${VORN_GXX} ${flags} -x c++-header ${pchHeader} -o ${pchHeader}.gch -MD -MF ${pchHeader}.d
+    COMMAND ${gxx} ${flags} -x c++-header ${pchHeader} -o ${pchHeader}.gch -MD -MF ${pchHeader}.d
             -MT ${pchHeader}.gch
     DEPENDS ${pchHeader}
     DEPFILE ${pchHeader}.d
@@ -136,7 +144,7 @@ function(vorn_add_gcc_check)
       set(stamp ${checkFolder}/${relative}.checked)
       add_custom_command(
         OUTPUT ${stamp}
-        COMMAND ${VORN_GXX} ${flags}
+        COMMAND ${gxx} ${flags}
                 "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>" ${ownDefinitions}
                 "$<$<BOOL:${projectIncludes}>:-I$<JOIN:${projectIncludes},;-I>>"
                 "$<$<BOOL:${systemIncludes}>:-isystem;$<JOIN:${systemIncludes},;-isystem;>>"

@@ -84,6 +84,13 @@ function(vorn_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   # A program outside the tree that links a sanitized library links the sanitizer runtimes too.
   target_link_options(${name} INTERFACE ${VORN_SANITIZER_LINK_OPTIONS})
+  # A shared library's calls to its own functions go straight to them, not through its symbol
+  # table: no program here replaces a library's function with its own, and the tests, which call
+  # through the shared libraries, run faster for it.
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
 endfunction()
 
@@ -500,19 +507,57 @@ function(vorn_add_bench name)
   vorn_checked_program_options(${name})
 endfunction()
 
-# vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer binary; seeds live in
-# tests/fuzz/corpus/<name>/. Each one joins fuzz_all as it is made, so a target declared after
-# any other is never left out of it.
+# vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer target; seeds live in
+# tests/fuzz/corpus/<name>/. The targets are one program, linked once: each target's
+# LLVMFuzzerTestOneInput (and its leak checker's suppressions, where it has any) is compiled under a
+# name of its own, and the program runs the target it is called as, through a link named after the target beside it (tests/fuzz/<name>). fuzz_all makes
+# every link once the folder has declared all its targets, so none is left out of it.
 function(vorn_add_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  vorn_apply_settings(${name})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  if(NOT TARGET fuzz_all)
-    add_custom_target(fuzz_all)
+  set(program FuzzTargets)
+  if(NOT TARGET ${program})
+    add_executable(${program} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzTargets.cpp)
+    vorn_apply_settings(${program})
+    target_link_options(${program} PRIVATE -fsanitize=fuzzer)
+    cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL vorn_write_fuzz_table)
   endif()
-  add_dependencies(fuzz_all ${name})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+    endif()
+    list(APPEND sources "${source}")
+  endforeach()
+  target_sources(${program} PRIVATE ${sources})
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${program} PROPERTIES
+                              COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=VornFuzz_${name};__lsan_default_suppressions=VornFuzzLeaks_${name}")
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS})
+  set_property(TARGET ${program} APPEND PROPERTY VORN_FUZZ_TARGETS ${name})
+  set(link ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  add_custom_command(
+    OUTPUT ${link}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${program} ${name}
+    DEPENDS ${program}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    VERBATIM)
+endfunction()
+
+# The table the fuzz program picks its target from, and fuzz_all, once every target is declared.
+function(vorn_write_fuzz_table)
+  get_property(names TARGET FuzzTargets PROPERTY VORN_FUZZ_TARGETS)
+  set(declarations "")
+  set(rows "")
+  set(links "")
+  foreach(name IN LISTS names)
+    list(APPEND links ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    string(APPEND declarations "extern \"C\" int VornFuzz_${name}(const uint8_t* data, size_t size);\n"
+           "extern \"C\" __attribute__((weak)) const char* VornFuzzLeaks_${name}();\n")
+    string(APPEND rows "    {\"${name}\", VornFuzz_${name}, VornFuzzLeaks_${name}},\n")
+  endforeach()
+  set(table ${CMAKE_BINARY_DIR}/generated/tests/fuzz/FuzzTable.h)
+  file(CONFIGURE OUTPUT ${table} CONTENT "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n${declarations}\nnamespace Vorn::fuzz {\n\nstruct FuzzTarget {\n    const char* name;\n    int (*run)(const uint8_t* data, size_t size);\n    // The leak checker's suppressions of the target, or null.\n    const char* (*leaks)();\n};\n\nconstexpr FuzzTarget FuzzTargetTable[] = {\n${rows}};\n\n} // namespace Vorn::fuzz\n" @ONLY)
+  target_include_directories(FuzzTargets PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  add_custom_target(fuzz_all ALL DEPENDS ${links})
 endfunction()
 
 # Sources of one library compiled as a few larger units in the sanitized build: the framework's
