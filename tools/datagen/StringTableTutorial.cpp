@@ -28,31 +28,13 @@ const FixedString FixedTexts[] = {
     {1644, "LESSON_DONE", "Lesson Learned!"},
 };
 
-// Where a bubble stands: on the floor below the belt (the belt's items pass above it, the
-// machines stand right of it), above the customers' order bubbles, beside the tip meter, or
-// just left of the oven and the toaster on the right, between the robot's chute and the sample
-// tray's stand. Every place keeps the bubble clear of the belt, the machines on the right, the
-// work station and the sample tray, and inside the board above its bottom strip.
-enum class Place { Belt, Counter, Kitchen, Meter, Machine };
-
-StringAttributes Layout(Place place, bool rightClick)
+// Where every bubble stands: on the floor below the belt, left of the work station, above the
+// customers' order bubbles. The hand works at the belt, the machines, the work station, the tip
+// meter and the customers, so what it carries never covers the words, and the words stay in one
+// place from step to step. Inside the board above its bottom strip.
+StringAttributes Layout(bool rightClick)
 {
-    StringAttributes attributes;
-    switch (place) {
-    case Place::Belt:
-    case Place::Kitchen:
-        attributes = {{"x", "180"}, {"y", "235"}, {"width", "320"}};
-        break;
-    case Place::Counter:
-        attributes = {{"x", "180"}, {"y", "305"}, {"width", "320"}};
-        break;
-    case Place::Meter:
-        attributes = {{"x", "100"}, {"y", "235"}, {"width", "300"}};
-        break;
-    case Place::Machine:
-        attributes = {{"x", "385"}, {"y", "198"}, {"width", "225"}};
-        break;
-    }
+    StringAttributes attributes = {{"x", "180"}, {"y", "235"}, {"width", "320"}};
     // The right mouse button, blinking just below the bubble's right end, clear of the panel of a
     // bubble of two lines.
     if (rightClick) {
@@ -103,106 +85,105 @@ const FixedString Dialogs[] = {
 struct Step {
     int32_t id;
     const char* key;
-    Place place;
     const char* text;
     const char* alt;
 };
 
 const Step Steps[] = {
     // The basics: a breakfast plate put together on the belt.
-    {1649, "LESSON_BASICS_S2", Place::Belt, "Here comes a plate on the belt. Click it to pick it up.", nullptr},
-    {1650, "LESSON_BASICS_S3", Place::Belt, "Now click the fried egg on the belt to add it to your plate.", nullptr},
-    {1651, "LESSON_BASICS_S4", Place::Belt, "Add the bacon and the second egg the same way.", nullptr},
-    {1652, "LESSON_BASICS_S5", Place::Counter, "Breakfast is ready! Click the customer to serve it.", nullptr},
-    {1653, "LESSON_BASICS_S7", Place::Belt, "This order comes along the belt ready to go. Pick it up.", nullptr},
-    {1654, "LESSON_BASICS_S8", Place::Counter, "A right click serves what you hold to the customer who ordered it. Try it!", nullptr},
-    {1656, "LESSON_BASICS_S9", Place::Belt, "Pick up the plate with the egg.", nullptr},
-    {1657, "LESSON_BASICS_S10", Place::Kitchen, "Put it on the work station.", nullptr},
-    {1658, "LESSON_BASICS_S11", Place::Kitchen, "Now pick it up from the work station again.", nullptr},
-    {1659, "LESSON_BASICS_S12", Place::Belt, "You can put things back on the belt, too. Drop it there.", nullptr},
-    {1660, "LESSON_BASICS_S13", Place::Belt, "Pick it up from the belt once more.", nullptr},
-    {1661, "LESSON_BASICS_S14", Place::Kitchen, "Nobody ordered this one. Throw it in the trash can.", nullptr},
+    {1649, "LESSON_BASICS_S2", "Here comes a plate on the belt. Click it to pick it up.", nullptr},
+    {1650, "LESSON_BASICS_S3", "Now click the fried egg on the belt to add it to your plate.", nullptr},
+    {1651, "LESSON_BASICS_S4", "Add the bacon and the second egg the same way.", nullptr},
+    {1652, "LESSON_BASICS_S5", "Breakfast is ready! Click the customer to serve it.", nullptr},
+    {1653, "LESSON_BASICS_S7", "This order comes along the belt ready to go. Pick it up.", nullptr},
+    {1654, "LESSON_BASICS_S8", "A right click serves what you hold to the customer who ordered it. Try it!", nullptr},
+    {1656, "LESSON_BASICS_S9", "Pick up the plate with the egg.", nullptr},
+    {1657, "LESSON_BASICS_S10", "Put it on the work station.", nullptr},
+    {1658, "LESSON_BASICS_S11", "Now pick it up from the work station again.", nullptr},
+    {1659, "LESSON_BASICS_S12", "You can put things back on the belt, too. Drop it there.", nullptr},
+    {1660, "LESSON_BASICS_S13", "Pick it up from the belt once more.", nullptr},
+    {1661, "LESSON_BASICS_S14", "Nobody ordered this one. Throw it in the trash can.", nullptr},
     // A drink machine (first text of each pair) or the fryer (second).
-    {1664, "LESSON_COLA_S17", Place::Belt, "Pick up an empty cup from the belt.", nullptr},
-    {1665, "LESSON_FRIES_S17", Place::Belt, "Pick up an empty fry carton from the belt.", nullptr},
-    {1666, "LESSON_COLA_S18", Place::Kitchen, "Put it in the soda machine.", nullptr},
-    {1667, "LESSON_FRIES_S18", Place::Kitchen, "Put it in the fryer.", nullptr},
-    {1668, "LESSON_COLA_S19", Place::Counter, "When the cola is ready, take it and serve it.", nullptr},
-    {1669, "LESSON_FRIES_S19", Place::Counter, "When the fries are ready, take them and serve them.", nullptr},
-    {1670, "LESSON_COLA_S20", Place::Belt, "Two more thirsty customers! Put another cup in the soda machine.",
+    {1664, "LESSON_COLA_S17", "Pick up an empty cup from the belt.", nullptr},
+    {1665, "LESSON_FRIES_S17", "Pick up an empty fry carton from the belt.", nullptr},
+    {1666, "LESSON_COLA_S18", "Put it in the soda machine.", nullptr},
+    {1667, "LESSON_FRIES_S18", "Put it in the fryer.", nullptr},
+    {1668, "LESSON_COLA_S19", "When the cola is ready, take it and serve it.", nullptr},
+    {1669, "LESSON_FRIES_S19", "When the fries are ready, take them and serve them.", nullptr},
+    {1670, "LESSON_COLA_S20", "Two more thirsty customers! Put another cup in the soda machine.",
      nullptr},
-    {1671, "LESSON_FRIES_S20", Place::Belt, "Two more hungry customers! Put another carton in the fryer.", nullptr},
-    {1672, "LESSON_COLA_S21", Place::Belt, "Pick up the last cup from the belt.", nullptr},
-    {1673, "LESSON_FRIES_S21", Place::Belt, "Pick up the last carton from the belt.", nullptr},
-    {1674, "LESSON_COLA_S22", Place::Kitchen, "The soda machine has room for it too: put it in.", nullptr},
-    {1675, "LESSON_FRIES_S22", Place::Kitchen, "The fryer has room for it too: put it in.", nullptr},
-    {1676, "LESSON_COLA_S23", Place::Counter, "Right-click the cola that is ready to serve it at once.", nullptr},
-    {1677, "LESSON_FRIES_S23", Place::Counter, "Right-click the fries that are ready to serve them at once.", nullptr},
-    {1678, "LESSON_COLA_S24", Place::Kitchen, "Take the next cola from the machine.", nullptr},
-    {1679, "LESSON_FRIES_S24", Place::Kitchen, "Take the next fries from the fryer.", nullptr},
-    {1680, "LESSON_COLA_S25", Place::Kitchen, "The machine keeps a finished cola for you. Put it back in.", nullptr},
-    {1681, "LESSON_FRIES_S25", Place::Kitchen, "The fryer keeps finished fries for you. Put them back in.", nullptr},
-    {1682, "LESSON_COLA_S26", Place::Counter, "Right-click the cola in the machine to serve the last customer.", nullptr},
-    {1683, "LESSON_FRIES_S26", Place::Counter, "Right-click the fries in the fryer to serve the last customer.", nullptr},
+    {1671, "LESSON_FRIES_S20", "Two more hungry customers! Put another carton in the fryer.", nullptr},
+    {1672, "LESSON_COLA_S21", "Pick up the last cup from the belt.", nullptr},
+    {1673, "LESSON_FRIES_S21", "Pick up the last carton from the belt.", nullptr},
+    {1674, "LESSON_COLA_S22", "The soda machine has room for it too: put it in.", nullptr},
+    {1675, "LESSON_FRIES_S22", "The fryer has room for it too: put it in.", nullptr},
+    {1676, "LESSON_COLA_S23", "Right-click the cola that is ready to serve it at once.", nullptr},
+    {1677, "LESSON_FRIES_S23", "Right-click the fries that are ready to serve them at once.", nullptr},
+    {1678, "LESSON_COLA_S24", "Take the next cola from the machine.", nullptr},
+    {1679, "LESSON_FRIES_S24", "Take the next fries from the fryer.", nullptr},
+    {1680, "LESSON_COLA_S25", "The machine keeps a finished cola for you. Put it back in.", nullptr},
+    {1681, "LESSON_FRIES_S25", "The fryer keeps finished fries for you. Put them back in.", nullptr},
+    {1682, "LESSON_COLA_S26", "Right-click the cola in the machine to serve the last customer.", nullptr},
+    {1683, "LESSON_FRIES_S26", "Right-click the fries in the fryer to serve the last customer.", nullptr},
     // The drink lesson's burger, put together on the work station.
-    {1751, "LESSON_BURGER_S84", Place::Belt, "This customer wants a burger. Start with the bottom bun: pick it up.", nullptr},
-    {1752, "LESSON_BURGER_S85", Place::Kitchen, "Put the bun on the work station.", nullptr},
-    {1753, "LESSON_BURGER_S86", Place::Kitchen,
+    {1751, "LESSON_BURGER_S84", "This customer wants a burger. Start with the bottom bun: pick it up.", nullptr},
+    {1752, "LESSON_BURGER_S85", "Put the bun on the work station.", nullptr},
+    {1753, "LESSON_BURGER_S86",
      "Now pick up the patty and put it on the bun. The work station hands you the two together.", nullptr},
-    {1754, "LESSON_BURGER_S87", Place::Belt, "Click the top bun on the belt to finish the burger.", nullptr},
-    {1755, "LESSON_BURGER_S88", Place::Counter, "The burger is ready. Serve it!", nullptr},
+    {1754, "LESSON_BURGER_S87", "Click the top bun on the belt to finish the burger.", nullptr},
+    {1755, "LESSON_BURGER_S88", "The burger is ready. Serve it!", nullptr},
     // The oven: a steak, or chicken in the second variant.
-    {1686, "LESSON_GRILL_S29", Place::Belt, "Pick up the raw steak from the belt.",
+    {1686, "LESSON_GRILL_S29", "Pick up the raw steak from the belt.",
      "Pick up the raw chicken from the belt."},
-    {1688, "LESSON_GRILL_S30", Place::Machine, "Put it in the oven.", nullptr},
-    {1690, "LESSON_GRILL_S31", Place::Machine, "The steak is done! Take it out of the oven.",
+    {1688, "LESSON_GRILL_S30", "Put it in the oven.", nullptr},
+    {1690, "LESSON_GRILL_S31", "The steak is done! Take it out of the oven.",
      "The chicken is done! Take it out of the oven."},
-    {1692, "LESSON_GRILL_S32", Place::Belt, "Click the plate on the belt to put the steak on it.",
+    {1692, "LESSON_GRILL_S32", "Click the plate on the belt to put the steak on it.",
      "Click the plate on the belt to put the chicken on it."},
-    {1694, "LESSON_GRILL_S33", Place::Counter, "Serve the steak dinner to the customer.",
+    {1694, "LESSON_GRILL_S33", "Serve the steak dinner to the customer.",
      "Serve the chicken dinner to the customer."},
-    {1696, "LESSON_GRILL_S34", Place::Belt, "You can cook ahead, too. Right-click this steak to send it into the oven.",
+    {1696, "LESSON_GRILL_S34", "You can cook ahead, too. Right-click this steak to send it into the oven.",
      "You can cook ahead, too. Right-click this chicken to send it into the oven."},
-    {1698, "LESSON_GRILL_S35", Place::Machine, "When it is done, take it out of the oven.", nullptr},
-    {1700, "LESSON_GRILL_S36", Place::Kitchen, "Nobody ordered it this time, so throw it in the trash can.", nullptr},
+    {1698, "LESSON_GRILL_S35", "When it is done, take it out of the oven.", nullptr},
+    {1700, "LESSON_GRILL_S36", "Nobody ordered it this time, so throw it in the trash can.", nullptr},
     // The toaster: waffles, or toast in the second variant.
-    {1704, "LESSON_TOASTER_S39", Place::Belt, "Pick up the waffle batter from the belt.",
+    {1704, "LESSON_TOASTER_S39", "Pick up the waffle batter from the belt.",
      "Pick up the bread from the belt."},
-    {1706, "LESSON_TOASTER_S40", Place::Machine, "Put it in the toaster.", nullptr},
-    {1708, "LESSON_TOASTER_S41", Place::Counter, "When the waffle is ready, put it on the plate from the belt and serve it.",
+    {1706, "LESSON_TOASTER_S40", "Put it in the toaster.", nullptr},
+    {1708, "LESSON_TOASTER_S41", "When the waffle is ready, put it on the plate from the belt and serve it.",
      "When the toast is ready, put it on the plate from the belt and serve it."},
-    {1710, "LESSON_TOASTER_S42", Place::Belt, "This customer wants two waffles. Pick up some batter.",
+    {1710, "LESSON_TOASTER_S42", "This customer wants two waffles. Pick up some batter.",
      "This customer wants two slices of toast. Pick up some bread."},
-    {1712, "LESSON_TOASTER_S43", Place::Belt, "Click the second batter on the belt to carry both.",
+    {1712, "LESSON_TOASTER_S43", "Click the second batter on the belt to carry both.",
      "Click the second slice of bread on the belt to carry both."},
-    {1714, "LESSON_TOASTER_S44", Place::Machine, "Put both in the toaster at once.", nullptr},
-    {1716, "LESSON_TOASTER_S45", Place::Belt, "Another customer! Pick up two more pieces of batter.",
+    {1714, "LESSON_TOASTER_S44", "Put both in the toaster at once.", nullptr},
+    {1716, "LESSON_TOASTER_S45", "Another customer! Pick up two more pieces of batter.",
      "Another customer! Pick up two more slices of bread."},
-    {1718, "LESSON_TOASTER_S46", Place::Machine, "Click the toaster to take out the finished waffles.",
+    {1718, "LESSON_TOASTER_S46", "Click the toaster to take out the finished waffles.",
      "Click the toaster to take out the finished toast."},
-    {1720, "LESSON_TOASTER_S47", Place::Counter, "Put them on a plate from the belt and serve them.", nullptr},
-    {1722, "LESSON_TOASTER_S48", Place::Counter, "Now finish the next order the same way.", nullptr},
-    {1724, "LESSON_TOASTER_S49", Place::Belt, "One more customer! Right-click the batter to send it into the toaster.",
+    {1720, "LESSON_TOASTER_S47", "Put them on a plate from the belt and serve them.", nullptr},
+    {1722, "LESSON_TOASTER_S48", "Now finish the next order the same way.", nullptr},
+    {1724, "LESSON_TOASTER_S49", "One more customer! Right-click the batter to send it into the toaster.",
      "One more customer! Right-click the bread to send it into the toaster."},
-    {1726, "LESSON_TOASTER_S50", Place::Counter, "Serve this last order on your own.", nullptr},
+    {1726, "LESSON_TOASTER_S50", "Serve this last order on your own.", nullptr},
     // Ready-made dishes.
-    {1730, "LESSON_READY_MADE_S53", Place::Belt, "Pick up a cheeseburger from the belt.", nullptr},
-    {1731, "LESSON_READY_MADE_S54", Place::Counter, "Right-click the burger to serve it to the customer who ordered it.", nullptr},
-    {1732, "LESSON_READY_MADE_S55", Place::Counter, "Two more customers want the same. Pick up each burger and right-click to serve!", nullptr},
+    {1730, "LESSON_READY_MADE_S53", "Pick up a cheeseburger from the belt.", nullptr},
+    {1731, "LESSON_READY_MADE_S54", "Right-click the burger to serve it to the customer who ordered it.", nullptr},
+    {1732, "LESSON_READY_MADE_S55", "Two more customers want the same. Pick up each burger and right-click to serve!", nullptr},
     // The tip meter and its robot.
-    {1735, "LESSON_TIP_METER_S59", Place::Meter, "The meter is full! Click the robot to pick it up.", nullptr},
-    {1736, "LESSON_TIP_METER_S60", Place::Counter, "Drop the robot on the customer. It fetches the whole order!",
+    {1735, "LESSON_TIP_METER_S59", "The meter is full! Click the robot to pick it up.", nullptr},
+    {1736, "LESSON_TIP_METER_S60", "Drop the robot on the customer. It fetches the whole order!",
      nullptr},
-    {1739, "LESSON_TIP_METER_UPGRADE_S64", Place::Meter, "Click the full tip meter.", nullptr},
-    {1740, "LESSON_TIP_METER_UPGRADE_S68", Place::Belt, "The robot brought everyone one item. Finish the orders from the belt.",
+    {1739, "LESSON_TIP_METER_UPGRADE_S64", "Click the full tip meter.", nullptr},
+    {1740, "LESSON_TIP_METER_UPGRADE_S68", "The robot brought everyone one item. Finish the orders from the belt.",
      nullptr},
     // The sample tray.
-    {1743, "LESSON_SAMPLES_S73", Place::Kitchen, "Pick up the sample tray.", nullptr},
-    {1744, "LESSON_SAMPLES_S74", Place::Counter, "Drop the tray on the waiting customer to hand out a treat.", nullptr},
-    {1745, "LESSON_SAMPLES_S75", Place::Kitchen, "The customer is happier already. Put the tray back.", nullptr},
-    {1746, "LESSON_SAMPLES_S76", Place::Counter, "Treats work more than once. Give the customer another one.", nullptr},
-    {1747, "LESSON_SAMPLES_S77", Place::Kitchen, "Right-click the tray to put it back on its stand.", nullptr},
-    {1748, "LESSON_SAMPLES_S78", Place::Belt, "Here comes the burger. Serve it!", nullptr},
+    {1743, "LESSON_SAMPLES_S73", "Pick up the sample tray.", nullptr},
+    {1744, "LESSON_SAMPLES_S74", "Drop the tray on the waiting customer to hand out a treat.", nullptr},
+    {1745, "LESSON_SAMPLES_S75", "The customer is happier already. Put the tray back.", nullptr},
+    {1746, "LESSON_SAMPLES_S76", "Treats work more than once. Give the customer another one.", nullptr},
+    {1747, "LESSON_SAMPLES_S77", "Right-click the tray to put it back on its stand.", nullptr},
+    {1748, "LESSON_SAMPLES_S78", "Here comes the burger. Serve it!", nullptr},
 };
 
 // The steps whose bubble asks for a right click (the player may only serve, or send, that way).
@@ -216,9 +197,9 @@ void AddTutorialTexts(std::vector<StringEntry>& entries)
     SetFixedStrings(entries, Dialogs);
     for (const Step& step : Steps) {
         const bool rightClick = std::find(std::begin(RightClickSteps), std::end(RightClickSteps), step.id) != std::end(RightClickSteps);
-        SetStringEntry(entries, step.id, step.key, step.text, Layout(step.place, rightClick));
+        SetStringEntry(entries, step.id, step.key, step.text, Layout(rightClick));
         if (step.alt != nullptr)
-            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(step.place, rightClick));
+            SetStringEntry(entries, step.id + 1, std::string(step.key) + "_alt1", step.alt, Layout(rightClick));
     }
 }
 

@@ -4,9 +4,11 @@
 #include "game/board/tutorial/TutorialMgr2.h"
 
 #include "game/board/Board.h"
+#include "game/board/BubbleText.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/LessonPlayer.h"
 #include "game/board/Station.h"
+#include "VornAppFramework/base/Rect.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -218,6 +220,48 @@ TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)
         ASSERT_TRUE(board->GetTutorial()->IsActive());
         EXPECT_LT(PlayLesson(*board), TickLimit) << "stuck in step " << board->GetTutorial()->GetStep();
         EXPECT_FALSE(board->GetTutorial()->IsActive());
+    }
+}
+
+TEST_F(Lessons, TheFirstLevelsLessonsKeepTheirWordsInOnePlaceClearOfTheHeldItem)
+{
+    // The lessons of the first four levels: the basics, the soda machine or the fryer with the
+    // burger, the oven (steak, chicken), the toaster (waffles, toast).
+    static const LessonCase cases[] = {
+        { 1, 0, {} }, { 2, 16, {} }, { 3, 1, {} }, { 4, 2, {} }, { 5, 2, {} }, { 6, 3, {} }, { 7, 3, {} },
+    };
+    for (const LessonCase& lesson : cases) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson.lesson));
+        std::unique_ptr<Board> board = Start(lesson.level, lesson.lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        std::vector<std::string> faults;
+        Rect place;
+        for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
+            pupil.Act();
+            board->Tick();
+            const BubbleText* bubble = tutorial.GetBubble();
+            if (bubble == nullptr || tutorial.GetShownTextId() < 0 || bubble->GetScale() < 1.0f)
+                continue;
+            const Rect words(bubble->x, bubble->y, bubble->width, bubble->height);
+            const std::string where = "step " + std::to_string(tutorial.GetStep());
+            // The box stands where the first step put it, as wide as there.
+            if (place.width == 0)
+                place = words;
+            if (words.x != place.x || words.y != place.y || words.width != place.width)
+                faults.push_back(where + ": the words moved");
+            // The item in the hand is drawn over the words.
+            Rect held;
+            if (Item* hand = board->GetCarriedItem())
+                hand->GetRect(held);
+            if (held.width > 0 && words.Intersection(held).width > 0)
+                faults.push_back(where + ": the held item covers the words");
+        }
+        EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
 }
 
