@@ -28,13 +28,13 @@ const FixedString FixedTexts[] = {
     {1644, "LESSON_DONE", "Lesson Learned!"},
 };
 
-// Where every bubble stands: on the floor below the belt, left of the work station, above the
-// customers' order bubbles. The hand works at the belt, the machines, the work station, the tip
+// Where every bubble stands: on the floor below the belt, left of the trash can and the work
+// station, above the customers' order bubbles. The hand works at the belt, the machines, the work station, the tip
 // meter and the customers, so what it carries never covers the words, and the words stay in one
 // place from step to step. Inside the board above its bottom strip.
 StringAttributes Layout(bool rightClick)
 {
-    StringAttributes attributes = {{"x", "180"}, {"y", "235"}, {"width", "320"}};
+    StringAttributes attributes = {{"x", "160"}, {"y", "235"}, {"width", "310"}};
     // The right mouse button, blinking just below the bubble's right end, clear of the panel of a
     // bubble of two lines.
     if (rightClick) {

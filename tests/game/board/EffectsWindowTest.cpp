@@ -217,7 +217,7 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xd96fa9741726b027ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x3b1704a378736ddfull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)

@@ -35,17 +35,17 @@ struct LessonCase {
 
 // The lessons in the order one game plays them.
 const LessonCase Lessons[] = {
-    { 0, 0, 3, Rect(191, 246, 298, 44), 0x80bc9d213ae0e57full },
-    { 2, 16, 18, Rect(191, 246, 298, 29), 0x2667bd0e2e5c809aull },
-    { 3, 1, 19, Rect(191, 316, 298, 44), 0xea2b669e662087cfull },
-    { 4, 2, 30, Rect(396, 209, 203, 29), 0x8837273d35d7b1c7ull },
-    { 5, 2, 34, Rect(191, 246, 298, 44), 0x5be59007fd8f2712ull },
-    { 6, 3, 40, Rect(396, 209, 203, 29), 0x52159e4431f54e31ull },
-    { 7, 3, 46, Rect(396, 209, 203, 44), 0x089ad216ac06d3beull },
-    { 8, 8, 59, Rect(111, 246, 278, 44), 0x837830af65bfa99bull },
-    { 9, 13, 64, Rect(111, 246, 278, 29), 0x2e8a24943bb61901ull },
-    { 10, 26, 74, Rect(191, 316, 298, 44), 0x8e45ee23d27d6de9ull },
-    { 11, 4, 54, Rect(191, 316, 298, 44), 0x46439a17efa8a082ull },
+    { 0, 0, 3, Rect(171, 246, 288, 44), 0x18a41e73069d6bc5ull },
+    { 2, 16, 18, Rect(171, 246, 288, 29), 0x7b3ab9c2f7487ed1ull },
+    { 3, 1, 19, Rect(171, 246, 288, 44), 0xcf68777cdd211589ull },
+    { 4, 2, 30, Rect(171, 246, 288, 29), 0xe5a340c10aaa802aull },
+    { 5, 2, 34, Rect(171, 246, 288, 44), 0x37fa0befb542e1fdull },
+    { 6, 3, 40, Rect(171, 246, 288, 29), 0x404959378f0328b2ull },
+    { 7, 3, 46, Rect(171, 246, 288, 44), 0x13d7700917bc1c0cull },
+    { 8, 8, 59, Rect(171, 246, 288, 44), 0x8b93258647665451ull },
+    { 9, 13, 64, Rect(171, 246, 288, 29), 0x4fa5a0fc981caa83ull },
+    { 10, 26, 74, Rect(171, 246, 288, 44), 0x5286ee4f1effb2e9ull },
+    { 11, 4, 54, Rect(171, 246, 288, 44), 0x41b025d629afa6b4ull },
     // The hint's fly-by banner shows no bubble.
     { 12, 4, 0, Rect(), 0 },
 };

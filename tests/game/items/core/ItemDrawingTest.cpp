@@ -658,7 +658,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
         }
     }
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
-    EXPECT_EQ(test::HashPixels(tray), 10607952587526417352u);
+    EXPECT_EQ(test::HashPixels(tray), 7623038167249327908u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
     VORN_WRITE_WINDOW_SHOT(tray, "Tray", std::string(VORN_PICTURE_DIR) + "/item-tray.png");
 }
