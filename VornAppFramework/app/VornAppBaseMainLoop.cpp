@@ -114,6 +114,22 @@ bool SleepIfAllowed(VornAppBase& app, int64_t milliseconds)
     return true;
 }
 
+// Sleeps like SleepIfAllowed, in short slices that end early once the loading thread is done,
+// so that its end is seen within a slice rather than after the whole yield.
+bool YieldToLoadingThread(VornAppBase& app, int64_t milliseconds)
+{
+    if (!app.runMainLoop)
+        return false;
+    constexpr int64_t SliceMs = 4;
+    for (int64_t left = milliseconds; left > 0 && !app.loadingThreadDone.load(std::memory_order_acquire);
+         left -= SliceMs) {
+        const auto slice = static_cast<uint32_t>(std::min(left, SliceMs));
+        host::SleepMs(slice);
+        AddStartWaitMs(slice);
+    }
+    return true;
+}
+
 bool IsFastForwarding(const VornAppBase& app)
 {
     return app.playingDemo && (app.updateCount < app.fastForwardTo || app.fastForwardToMarker);
@@ -317,7 +333,7 @@ bool VornAppBase::UpdateStep()
     if (loadingSleep && !loadingCompleted) {
         const int64_t elapsedMs = host::TickCountMs() - now;
         const int64_t extraMs = std::min(2 * (elapsedMs - sleptMs) - sleptMs, MaxLoadingYieldMs);
-        if (extraMs >= 0 && !SleepIfAllowed(*this, extraMs))
+        if (extraMs >= 0 && !YieldToLoadingThread(*this, extraMs))
             return false;
     }
     ProcessDelayedDeletes();

@@ -185,6 +185,13 @@ public:
     virtual bool LoadResources(const std::string& group);
     // Loads the record by its kind unless it is loaded already; then false with skipped set.
     bool LoadResource(BaseRes& record, bool& skipped);
+    // Loads the group's records of the given kinds in the group's order, on the calling thread,
+    // ahead of a group load that then finds them loaded and skips them: a helper thread can load
+    // sounds and fonts while the program waits for something else. Only while no other thread
+    // loads. Stops when stop is set, and at the first record that fails, recording nothing: the
+    // next group load of the group fails on that record with its error instead of trying it
+    // again. Answers how many records it loaded.
+    int32_t LoadGroupAhead(const std::string& group, const std::vector<ResKind>& kinds, const std::atomic<bool>& stop);
     // The image, sound and font records of the group, "!program" records not counted; an empty
     // name counts every record of the maps.
     int32_t GetNumResources(const std::string& group) const;
@@ -301,6 +308,10 @@ protected:
     // Parameter text put into "SetDefaults" values during this parse.
     size_t paramSubCharacters = 0;
     std::atomic<DeletionHook> deletionHook {nullptr};
+    // The record LoadGroupAhead stopped at and the error its load recorded; taken by the group
+    // load that reaches it.
+    RefPtr<BaseRes> aheadFailure;
+    DualString aheadFailureText;
 };
 
 } // namespace Vorn

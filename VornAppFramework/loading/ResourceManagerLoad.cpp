@@ -114,6 +114,13 @@ bool ResourceManager::LoadNextResource()
         ++loadCursor;
         if (record.isProgram)
             continue;
+        if (&record == aheadFailure.Get()) {
+            // Failed ahead: the group fails on it with that error, as if it had been tried now.
+            hadError = true;
+            errorText = aheadFailureText;
+            aheadFailure = nullptr;
+            return false;
+        }
         bool skipped = false;
         if (LoadResource(record, skipped))
             return true;
@@ -147,6 +154,36 @@ bool ResourceManager::LoadResource(BaseRes& record, bool& skipped)
         return DoLoadFont(static_cast<FontRes&>(record));
     }
     return false;
+}
+
+int32_t ResourceManager::LoadGroupAhead(const std::string& group, const std::vector<ResKind>& kinds,
+                                        const std::atomic<bool>& stop)
+{
+    int32_t loaded = 0;
+    for (const RefPtr<BaseRes>& held : GroupList(group)) {
+        if (stop.load())
+            break;
+        BaseRes& record = *held;
+        if (record.isProgram || std::find(kinds.begin(), kinds.end(), record.kind) == kinds.end())
+            continue;
+        const int32_t failsBefore = record.failCount;
+        bool skipped = false;
+        if (LoadResource(record, skipped)) {
+            ++loaded;
+            continue;
+        }
+        if (skipped)
+            continue;
+        // The group load reports it in its place: a second try would count the failure twice and
+        // show a font's pop-up again.
+        record.failCount = failsBefore;
+        aheadFailure = held;
+        aheadFailureText = errorText;
+        hadError = false;
+        errorText = DualString();
+        break;
+    }
+    return loaded;
 }
 
 int32_t ResourceManager::GetNumResources(const std::string& group) const

@@ -22,6 +22,7 @@
 #include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/devtools/Profiler.h"
 #include "VornAppFramework/display/X3DInterface.h"
+#include "VornAppFramework/loading/ResourceLoadAhead.h"
 #include "VornAppFramework/loading/ResourceManager.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/ImagePrefetch.h"
@@ -117,7 +118,9 @@ MyApp::MyApp()
 
 MyApp::~MyApp()
 {
-    // Its helper reads through the pak; it stops before anything goes.
+    // Their helpers read through the pak and load through the resource manager; they stop
+    // before anything goes.
+    loadAhead.reset();
     loadingPrefetch.reset();
     // A board handed over for a transition that never reached its switch point; it is in no
     // widget tree, so nothing else deletes it.
@@ -200,6 +203,11 @@ void MyApp::Init()
             ShowResourceError(true);
         MarkStartStep(group == std::string("Init") ? "group Init loaded" : "group LoadingScreen loaded");
     }
+    // Nothing else loads through the manager until the loading thread has waited for it.
+    loadAhead = std::make_unique<ResourceLoadAhead>(
+        *resourceManager, LoadingThreadGroups[0],
+        std::vector<ResourceManager::ResKind> { ResourceManager::ResKind::Sound, ResourceManager::ResKind::Font });
+    loadAhead->Start();
     SetCursorImage(PointerCursor, IMAGE_CURSOR_POINTER);
     SetCursorImage(HandCursor, IMAGE_CURSOR_HAND);
     SetCursorImage(TextCursor, IMAGE_CURSOR_TEXT);
@@ -229,6 +237,10 @@ void MyApp::LoadingThreadProc()
     for (const char* group : LoadingThreadGroups)
         total += resourceManager->GetNumResources(group);
     loadingTotal.store(total);
+    if (loadAhead != nullptr) {
+        loadingDone.fetch_add(loadAhead->Finish());
+        loadAhead.reset();
+    }
     for (const char* group : LoadingThreadGroups) {
         // A second thread decodes the group's pictures ahead (for the first group, since the
         // start-up loads ended); the records still load one by one in their order here.

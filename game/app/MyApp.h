@@ -33,6 +33,7 @@ class QuorvaneProfile;
 class TransitionScreen;
 class TrophyMgr;
 class ImagePrefetch;
+class ResourceLoadAhead;
 
 // The game's program-wide switches of its texts: the localisation switch, the switch to the
 // texts of the other desktop ("mac" define), and the flag raised for exactly one update after
@@ -356,6 +357,9 @@ private:
     // Decodes the first loading-thread group's pictures from the manifest's load on, beside the
     // start-up groups and while the loading screen fades in; the loading thread takes it over.
     std::unique_ptr<ImagePrefetch> loadingPrefetch;
+    // Loads the first loading-thread group's sounds and fonts from the end of the start-up groups
+    // on, while the loading screen opens; the loading thread waits for it and then skips them.
+    std::unique_ptr<ResourceLoadAhead> loadAhead;
 };
 
 } // namespace Vorn

@@ -221,6 +221,11 @@ void CheckFont(ResourceId id, Font* font)
         if (main->FindCharDataIndex(code) == 0)
             Fail(Name(id) + ": no character " + std::to_string(code));
     }
+    // Every letter has ink: a font whose glyphs lost their rectangles would draw nothing.
+    for (const int32_t code : {int32_t {'A'}, int32_t {'g'}, int32_t {0xE9}, int32_t {0x416}}) {
+        if (main->FindCharData(code).imageRect.width <= 0)
+            Fail(Name(id) + ": character " + std::to_string(code) + " has no glyph");
+    }
     for (const char* layerName : {"Main", "Outline", "Shadow"}) {
         const FontLayer* layer = data.FindLayer(layerName);
         if (layer == nullptr)

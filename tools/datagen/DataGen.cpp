@@ -20,6 +20,7 @@
 #include "tools/datagen/StringTable.h"
 
 #include "game/resources/ResourceTable.h"
+#include "VornAppFramework/base/Paths.h"
 #include "host/font/Font.h"
 
 #include <sys/stat.h>
@@ -211,6 +212,8 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "datagen: cannot load the fonts of %s\n", fontFolder.c_str());
         return 1;
     }
+    // The fonts' descriptions are read as the game reads data files: inside the data folder.
+    SetDataFolder(work.dataFolder);
     std::error_code code;
     std::filesystem::remove_all(work.dataFolder, code);
     std::filesystem::remove_all(contactFolder, code);

@@ -65,7 +65,7 @@ ManifestEntry EntryFor(ResourceId id)
                 entry.path = "!sys:" + recipe.face;
                 entry.size = recipe.pointSize;
             } else {
-                entry.path = "fonts/" + WithoutPrefix(name) + ".txt";
+                entry.path = "fonts/" + WithoutPrefix(name) + ".bin";
             }
         }
         break;

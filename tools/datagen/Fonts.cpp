@@ -2,10 +2,17 @@
 
 #include "tools/datagen/Output.h"
 
+#include "VornAppFramework/graphics/ImageFont.h"
+#include "VornAppFramework/graphics/ImageRegistry.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "host/font/Font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <map>
 #include <memory>
 
@@ -104,22 +111,30 @@ int32_t Pack(std::vector<Glyph>& glyphs, int32_t width)
     return y + shelf + 1;
 }
 
-// White glyph shapes with coverage as alpha: at most 256 distinct colours, as the program's
-// palette conversion of font layers needs.
+// White glyph shapes with coverage as alpha, stored in the index form the game draws glyphs
+// from: a pixel's index is its coverage, so the picture loads without a palette being built.
 bool WriteLayerImage(const std::string& path, const std::vector<Glyph>& glyphs, int32_t width, int32_t height,
                      std::string& error)
 {
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    ImageLib::Image picture(width, height, true);
+    if (picture.indices == nullptr) {
+        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " picture for " + path;
+        return false;
+    }
+    for (uint32_t coverage = 1; coverage < 256; ++coverage)
+        picture.palette[coverage] = (coverage << 24) | 0xFFFFFFu;
     for (const Glyph& glyph : glyphs) {
         for (int32_t row = 0; row < glyph.height; ++row) {
-            for (int32_t col = 0; col < glyph.width; ++col) {
-                const uint8_t c = glyph.coverage[static_cast<size_t>(row * glyph.width + col)];
-                if (c != 0)
-                    pixels[static_cast<size_t>((glyph.y + row) * width + glyph.x + col)] = (uint32_t {c} << 24) | 0xFFFFFFu;
-            }
+            const uint8_t* from = glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
+            std::copy(from, from + glyph.width,
+                      picture.indices + static_cast<size_t>(glyph.y + row) * static_cast<size_t>(width) + glyph.x);
         }
     }
-    return WritePicture(path, pixels, width, height, error);
+    if (!ImageLib::WritePNG(path, picture)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 // A character as a quoted token of the description language.
@@ -137,6 +152,78 @@ std::string Number(float value)
     char buffer[32];
     std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(value));
     return buffer;
+}
+
+// What the description reader needs of a program to read a font: each layer picture it names, as
+// an image of the picture's size without pixels, to check the glyph rectangles against, and a
+// place for its error messages.
+class LayerPictureSizes : public ImageRegistry {
+public:
+    LayerPictureSizes()
+    {
+        for (size_t i = 0; i < saturation.size(); ++i)
+            saturation[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+    }
+    virtual ~LayerPictureSizes() = default;
+    LayerPictureSizes(const LayerPictureSizes&) = delete;
+    LayerPictureSizes& operator=(const LayerPictureSizes&) = delete;
+    void AddMemoryImage(MemoryImage* /*image*/) override {}
+    void RemoveMemoryImage(MemoryImage* /*image*/) override {}
+    bool Is3DAccelerated() override { return false; }
+    void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& /*variant*/,
+                        bool& created, bool /*useCache*/) override
+    {
+        created = false;
+        ImageLoadRequest header(request.path, false);
+        header.headerOnly = true;
+        const std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(request.path, header));
+        if (picture == nullptr)
+            return;
+        auto image = std::make_unique<MemoryImage>(nullptr);
+        image->Create(picture->width, picture->height);
+        auto entry = std::make_unique<SharedImage>();
+        entry->image = image.get();
+        handle = entry.get();
+        images.push_back(std::move(image));
+        entries.push_back(std::move(entry));
+    }
+    void Popup(const DualString& text, bool /*fatal*/) override { errors += text.ToNarrowString() + " "; }
+    void SharedImageReleased() override {}
+    void ImageReloaded() override {}
+    const uint8_t* SaturationTable() const override { return saturation.data(); }
+    void PrepareImageTexture(MemoryImage* /*image*/) override {}
+    void RemoveImageFromDisplay(MemoryImage* /*image*/) override {}
+    bool RecoverImageBits(MemoryImage* /*image*/) override { return false; }
+
+    std::string errors;
+
+private:
+    // The fonts read against this registry hold handles on the entries: they go first.
+    std::vector<std::unique_ptr<MemoryImage>> images;
+    std::vector<std::unique_ptr<SharedImage>> entries;
+    std::array<uint8_t, 512> saturation {};
+};
+
+// The game reads a font in the binary form its own description reader makes of the text: the
+// text is parsed here against the layer pictures beside it, the binary form written next to it
+// and the text removed, so that the game never parses a description at start.
+bool WriteParsedFont(const std::string& descriptionPath, const std::string& binaryPath, std::string& error)
+{
+    LayerPictureSizes pictures;
+    bool parsed = false;
+    {
+        FontData data;
+        parsed = data.Load(&pictures, descriptionPath) && data.loaded;
+        if (parsed && !data.SaveCache(binaryPath)) {
+            error = "cannot write " + binaryPath;
+            return false;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(descriptionPath, ignored);
+    if (!parsed)
+        error = descriptionPath + ": the font description does not parse: " + pictures.errors;
+    return parsed;
 }
 
 struct LayerFiles {
@@ -298,7 +385,10 @@ bool WriteImageFont(const std::string& folder, const std::string& stem, const Fo
     }
     AppendLayer(text, {"Main", stem + "_main.png", &main}, "Chars", metrics.ascent, metrics.height);
     // A byte-order mark: the characters past ASCII are written as UTF-8.
-    return WriteText(folder + stem + ".txt", "\xEF\xBB\xBF" + text, error);
+    const std::string description = folder + stem + ".txt";
+    if (!WriteText(description, "\xEF\xBB\xBF" + text, error))
+        return false;
+    return WriteParsedFont(description, folder + stem + ".bin", error);
 }
 
 } // namespace Vorn::datagen

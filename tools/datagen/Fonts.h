@@ -26,8 +26,9 @@ bool FindFontRecipe(const std::string& name, FontRecipe& recipe);
 // their byte codes and at their Unicode code points, and Cyrillic U+0400 to U+045F.
 const std::vector<int32_t>& FontCharacterCodes();
 
-// Writes "<stem>.txt" and one PNG per layer image into folder (the stem names the files inside
-// it). False with a message when a file cannot be written.
+// Writes "<stem>.bin", the font's description in the binary form the game loads, and one
+// index-form PNG per layer image into folder (the stem names the files inside it). False with a
+// message when a file cannot be written.
 bool WriteImageFont(const std::string& folder, const std::string& stem, const FontRecipe& recipe, std::string& error);
 
 } // namespace Vorn::datagen

@@ -385,7 +385,7 @@ TEST_F(MainLoop, PlayedDemoHoldsTimeUntilItsLoadingAgrees)
 }
 
 // Twice what the pass worked, less what it slept, at most 250 ms; only while the loading may
-// sleep the loop and is not complete.
+// sleep the loop and is not complete, and not once the loading thread has ended.
 TEST_F(MainLoop, WhileLoadingEveryPassYieldsTimeToTheLoadingThread)
 {
     struct Row {
@@ -394,20 +394,23 @@ TEST_F(MainLoop, WhileLoadingEveryPassYieldsTimeToTheLoadingThread)
         uint32_t workMs;
         bool loadingSleep;
         bool completed;
+        bool threadDone;
         uint32_t passTakesMs;
     };
     static const Row rows[] = {
-        { "sleeping pass", 0.0, 0, true, false, 10 },
-        { "short update", 10.0, 40, true, false, 40 + 80 },
-        { "long update", 10.0, 200, true, false, 200 + 250 },
-        { "sleep not allowed", 10.0, 40, false, false, 40 },
-        { "loading complete", 10.0, 40, true, true, 40 },
+        { "sleeping pass", 0.0, 0, true, false, false, 10 },
+        { "short update", 10.0, 40, true, false, false, 40 + 80 },
+        { "long update", 10.0, 200, true, false, false, 200 + 250 },
+        { "sleep not allowed", 10.0, 40, false, false, false, 40 },
+        { "loading complete", 10.0, 40, true, true, true, 40 },
+        { "thread ended, not yet seen", 10.0, 40, true, false, true, 40 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LoopApp loading;
         loading.ResetUpdateTimer(false);
         loading.loadingThreadRunning = !row.completed;
+        loading.loadingThreadDone = row.threadDone;
         loading.loadingCompleted = row.completed;
         loading.loadingSleep = row.loadingSleep;
         loading.updatedSinceRedraw = false;

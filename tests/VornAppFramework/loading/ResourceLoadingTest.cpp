@@ -6,6 +6,7 @@
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/SysFont.h"
+#include "VornAppFramework/loading/ResourceLoadAhead.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/resources/ImagePrefetch.h"
 #include "VornAppFramework/sound/SoundManager.h"
@@ -530,6 +531,38 @@ TEST_F(ResourceLoading, LoadingThreadLoadsAGroupWhileTheMainThreadLooksUpAnEarli
     EXPECT_FALSE(manager.HadError()) << Error();
     for (int i = 0; i < MapImages; ++i)
         EXPECT_EQ(manager.GetImageThrow("map" + std::to_string(i)).GetImage()->GetHeight(), 1 + i % 5);
+}
+
+// A helper thread loads the group's sounds and fonts ahead; the group load then loads only the
+// rest, and meets a record that failed ahead with that failure, without loading it twice.
+TEST_F(ResourceLoading, LoadingAheadLeavesTheGroupLoadTheRestAndTheFailure)
+{
+    WritePng(Data("images/picture.png"), 2, 2, 0xFFFFFFFF);
+    folder.Write("sounds/one.wav", "one");
+    folder.Write("sounds/three.wav", "three");
+    Manifest("<Resources id=\"Level\"><Image id=\"picture\" path=\"images/picture\"/>"
+             "<Sound id=\"one\" path=\"sounds/one.wav\"/><Font id=\"font\" path=\"!sys:Arial\" size=\"10\"/>"
+             "<Sound id=\"gone\" path=\"sounds/gone.wav\"/><Sound id=\"three\" path=\"sounds/three.wav\"/></Resources>\n");
+
+    ResourceLoadAhead ahead(manager, "Level", { ResourceManager::ResKind::Sound, ResourceManager::ResKind::Font });
+    ahead.Start();
+    EXPECT_EQ(ahead.Finish(), 2) << "the sound and the font before the failing sound";
+    EXPECT_EQ(ahead.Finish(), 0);
+    EXPECT_FALSE(manager.HadError()) << "the failure is the group load's to report";
+    EXPECT_NE(manager.Sound("one").soundId, -1);
+    EXPECT_NE(manager.Font("font").font, nullptr);
+    EXPECT_TRUE(manager.Image("picture").image.IsNull()) << "pictures are not of the kinds asked for";
+    EXPECT_EQ(manager.Sound("three").soundId, -1) << "nothing after the failure";
+
+    EXPECT_EQ(LoadStepwise("Level"), 1) << "only the picture is left before the failure";
+    EXPECT_EQ(Error(), "Failed to load sound: " + Data("sounds/gone.wav"));
+    EXPECT_EQ(std::count(sounds->loads.begin(), sounds->loads.end(), Data("sounds/gone.wav")), 1);
+    EXPECT_EQ(manager.Sound("three").soundId, -1);
+    EXPECT_EQ(std::count(sounds->loads.begin(), sounds->loads.end(), Data("sounds/one.wav")), 1);
+
+    // Once reported, the record is tried again like any other.
+    EXPECT_FALSE(manager.LoadResources("Level"));
+    EXPECT_EQ(std::count(sounds->loads.begin(), sounds->loads.end(), Data("sounds/gone.wav")), 2);
 }
 
 TEST_F(ResourceLoading, ThrowingLookupsNameTheMissingId)

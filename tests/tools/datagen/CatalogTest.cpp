@@ -436,7 +436,7 @@ TEST(DataGenCatalog, ManifestNamesEveryResourceInItsGroup)
 {
     const std::string manifest = ManifestText();
     static const char* const lines[] = {
-        "<ResourceManifest>\n  <Resources id=\"Init\">\n    <Font id=\"FONT_TITLE_NOOUTLINE\" path=\"fonts/TITLE_NOOUTLINE.txt\"/>\n",
+        "<ResourceManifest>\n  <Resources id=\"Init\">\n    <Font id=\"FONT_TITLE_NOOUTLINE\" path=\"fonts/TITLE_NOOUTLINE.bin\"/>\n",
         "    <Image id=\"IMAGE_CUSTOMER_ALIEN\" path=\"images/customers/CUSTOMER_ALIEN.png\" rows=\"4\" cols=\"6\" purgebits=\"true\"/>\n",
         "    <Sound id=\"SOUND_ZAPPY1\" path=\"sounds/ZAPPY1.wav\"/>\n",
         // The first group's end and the next one's start, one after the other.

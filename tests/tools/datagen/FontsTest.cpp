@@ -4,6 +4,8 @@
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/FileLayer.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "host/font/Font.h"
 #include "tests/support/SourceRoot.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,7 +58,8 @@ TEST(DataGenFonts, RecipesByName)
     EXPECT_FALSE(FindFontRecipe("FONT_NOTHING", recipe));
 }
 
-// A font is written and read back with the program's own font description reader.
+// A font is written and read back the way the game loads it: its binary form, whose layer
+// pictures arrive already in index form.
 TEST(DataGenFonts, WrittenFontLoadsWithItsLayers)
 {
     ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
@@ -63,13 +67,13 @@ TEST(DataGenFonts, WrittenFontLoadsWithItsLayers)
     FontRecipe recipe;
     ASSERT_TRUE(FindFontRecipe("FONT_MAINMENU_BUTTON_SMALL", recipe));
     std::string error;
+    SetDataFolder(folder.path);
     ASSERT_TRUE(WriteImageFont(folder.path, "button", recipe, error)) << error;
 
-    SetDataFolder(folder.path);
     VornAppBase app;
+    EXPECT_FALSE(FileExists(folder.path + "button.txt")) << "only the binary form is shipped";
     FontData data;
-    ASSERT_TRUE(data.Load(&app, folder.path + "button.txt"));
-    ASSERT_TRUE(data.loaded) << data.GetErrorText().ToNarrowString();
+    ASSERT_TRUE(data.LoadCache(&app, folder.path + "button.bin", ""));
     EXPECT_TRUE(data.CharRectsFitImages());
     ASSERT_EQ(data.layers.size(), 3u);
     EXPECT_EQ(data.GetLayer(0)->name, "SHADOW") << "drawn first";
@@ -88,6 +92,10 @@ TEST(DataGenFonts, WrittenFontLoadsWithItsLayers)
     ASSERT_NE(image, nullptr);
     std::set<uint32_t> colours(image->GetBits(), image->GetBits() + static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight()));
     EXPECT_LE(colours.size(), 256u);
+    ImageLoadRequest request(folder.path + "button_outline.png", false);
+    const std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadPNG(request.path, request));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->indices, nullptr) << "the layer picture decodes straight into index form";
     SetDataFolder("");
 }
 
