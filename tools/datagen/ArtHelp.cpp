@@ -1,7 +1,9 @@
 // The help pages: ten 500 x 283 pictures, each a part of the board as the player sees it (drawn
 // from the game's own machines, food, customers and HUD at their board places) or a row of the
 // game's own pictures, with the page's title in the banner and the words that explain it. The
-// dialog draws nothing on these pages, so every word is baked in.
+// dialog draws nothing on these pages, so every word is baked in. Each page keeps where it put its
+// texts and pictures, so that the text-fit check holds the texts to their room.
+#include "tools/datagen/ArtHelp.h"
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/ContactSheet.h"
 
@@ -20,6 +22,49 @@ constexpr int32_t PageHeight = 283;
 constexpr float BannerHeight = 40.0f;
 // Left edge of the text column beside a picture.
 constexpr float TextColumn = 262.0f;
+// The texts keep this far from the page's edges, which the dialog's frame overlaps, and below the
+// banner.
+constexpr int32_t PageMargin = 8;
+
+// A help page being drawn, and where its texts and pictures went.
+struct Page {
+    Canvas& canvas;
+    PageLayout layout;
+};
+
+// The part of the w x h rectangle at (x, y) that a picture scaled into it covers (alpha above a
+// quarter); an empty rectangle at (x, y) for a picture that covers nothing.
+PageRect Covered(const Canvas& picture, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const std::vector<uint32_t> argb = picture.ToArgb();
+    int32_t left = picture.Width();
+    int32_t top = picture.Height();
+    int32_t right = 0;
+    int32_t bottom = 0;
+    for (int32_t row = 0; row < picture.Height(); ++row) {
+        for (int32_t col = 0; col < picture.Width(); ++col) {
+            if ((argb[static_cast<size_t>(row * picture.Width() + col)] >> 24) <= 64)
+                continue;
+            left = std::min(left, col);
+            top = std::min(top, row);
+            right = std::max(right, col + 1);
+            bottom = std::max(bottom, row + 1);
+        }
+    }
+    if (right <= left)
+        return PageRect {x, y, 0, 0};
+    const auto scaled = [](int32_t v, int32_t size, int32_t to) { return v * to / std::max(size, 1); };
+    const int32_t x0 = x + scaled(left, picture.Width(), w);
+    const int32_t y0 = y + scaled(top, picture.Height(), h);
+    const int32_t x1 = x + (right * w + picture.Width() - 1) / std::max(picture.Width(), 1);
+    const int32_t y1 = y + (bottom * h + picture.Height() - 1) / std::max(picture.Height(), 1);
+    return PageRect {x0, y0, x1 - x0, y1 - y0};
+}
+
+void AddPicture(Page& page, const std::string& name, const PageRect& covers)
+{
+    page.layout.parts.push_back(PagePart {name, covers, 0, false});
+}
 
 // One cel of a named picture (a 1 x 1 blank for an unknown name).
 Canvas Picture(const std::string& name, int32_t cel = 0)
@@ -42,18 +87,19 @@ const Canvas& Board()
 }
 
 // The board's rectangle (x, y, w, h) scaled into the page's rectangle (px, py, pw, ph) and framed.
-void BoardPart(Canvas& page, int32_t x, int32_t y, int32_t w, int32_t h, int32_t px, int32_t py, int32_t pw, int32_t ph)
+void BoardPart(Page& page, int32_t x, int32_t y, int32_t w, int32_t h, int32_t px, int32_t py, int32_t pw, int32_t ph)
 {
     Canvas part(w, h);
     part.Draw(Board(), -x, -y);
-    page.DrawScaled(part, px, py, pw, ph);
-    page.Fill(Subtract(RoundRect(static_cast<float>(px) - 3, static_cast<float>(py) - 3, static_cast<float>(pw) + 6,
-                                   static_cast<float>(ph) + 6, 6),
-                         Box(static_cast<float>(px), static_cast<float>(py), static_cast<float>(pw), static_cast<float>(ph))),
-              Palette::Ink);
+    page.canvas.DrawScaled(part, px, py, pw, ph);
+    page.canvas.Fill(Subtract(RoundRect(static_cast<float>(px) - 3, static_cast<float>(py) - 3, static_cast<float>(pw) + 6,
+                                          static_cast<float>(ph) + 6, 6),
+                                Box(static_cast<float>(px), static_cast<float>(py), static_cast<float>(pw), static_cast<float>(ph))),
+                     Palette::Ink);
+    AddPicture(page, "the board", PageRect {px - 3, py - 3, pw + 6, ph + 6});
 }
 
-void Put(Canvas& page, const std::string& name, float cx, float cy, float scale = 1.0f, int32_t cel = 0)
+void Put(Page& page, const std::string& name, float cx, float cy, float scale = 1.0f, int32_t cel = 0)
 {
     const Canvas picture = Picture(name, cel);
     const auto w = static_cast<int32_t>(std::lround(static_cast<float>(picture.Width()) * scale));
@@ -61,9 +107,10 @@ void Put(Canvas& page, const std::string& name, float cx, float cy, float scale 
     const int32_t x = static_cast<int32_t>(std::lround(cx)) - w / 2;
     const int32_t y = static_cast<int32_t>(std::lround(cy)) - h / 2;
     if (scale == 1.0f)
-        page.Draw(picture, x, y);
+        page.canvas.Draw(picture, x, y);
     else
-        page.DrawScaled(picture, x, y, w, h);
+        page.canvas.DrawScaled(picture, x, y, w, h);
+    AddPicture(page, name, Covered(picture, x, y, w, h));
 }
 
 TextStyle BodyStyle()
@@ -75,16 +122,20 @@ TextStyle BodyStyle()
     return style;
 }
 
+// How far a line's descenders reach below its baseline, as a share of the size.
+constexpr float Descent = 0.25f;
+
 // Word-wrapped lines from (x, top) within width; returns the y below the last line.
-float Paragraph(Canvas& page, const std::string& text, float x, float top, float width, const TextStyle& style)
+float Paragraph(Page& page, const std::string& text, float x, float top, float width, const TextStyle& style)
 {
     const float step = style.pixelSize * 1.3f;
     std::istringstream words(text);
     std::string word;
     std::string line;
     float baseline = top + style.pixelSize;
+    float widest = 0.0f;
     const auto flush = [&] {
-        page.Text(line, x, baseline, style);
+        widest = std::max(widest, page.canvas.Text(line, x, baseline, style));
         baseline += step;
         line.clear();
     };
@@ -96,11 +147,18 @@ float Paragraph(Canvas& page, const std::string& text, float x, float top, float
     }
     if (!line.empty())
         flush();
+    const float bottom = baseline - step + style.pixelSize * Descent;
+    const auto left = static_cast<int32_t>(std::floor(x));
+    const auto upper = static_cast<int32_t>(std::floor(top));
+    page.layout.parts.push_back(PagePart {text,
+                                          PageRect {left, upper, static_cast<int32_t>(std::ceil(x + widest)) - left,
+                                                    static_cast<int32_t>(std::ceil(bottom)) - upper},
+                                          static_cast<int32_t>(std::floor(width)), true});
     return baseline - style.pixelSize + 4.0f;
 }
 
 // The explanation beside a picture: a short lead in bold, then the body.
-void Explain(Canvas& page, const std::string& lead, const std::string& body, float x = TextColumn, float top = 58.0f)
+void Explain(Page& page, const std::string& lead, const std::string& body, float x = TextColumn, float top = 58.0f)
 {
     TextStyle leadStyle = BodyStyle();
     leadStyle.bold = true;
@@ -111,33 +169,40 @@ void Explain(Canvas& page, const std::string& lead, const std::string& body, flo
     Paragraph(page, body, x, next + 4.0f, width, BodyStyle());
 }
 
-void Plus(Canvas& page, float cx, float cy, const char* sign)
+void Plus(Page& page, float cx, float cy, const char* sign)
 {
     TextStyle style;
     style.pixelSize = 26.0f;
     style.outline = 2.0f;
-    page.TextCentred(sign, cx, cy, style);
+    page.canvas.TextCentred(sign, cx, cy, style);
+    // The sign's glyph stands inside its capital height, with the outline round it.
+    const float half = Canvas::TextWidth(sign, style) / 2 + style.outline;
+    const float rise = style.pixelSize * 0.37f + style.outline;
+    page.layout.parts.push_back(PagePart {sign,
+                                          PageRect {static_cast<int32_t>(std::floor(cx - half)), static_cast<int32_t>(std::floor(cy - rise)),
+                                                    static_cast<int32_t>(std::ceil(2 * half)), static_cast<int32_t>(std::ceil(2 * rise))},
+                                          0, true});
 }
 
 // The top bar's left corner at (x, y) with stand-in money and goal, where the board writes them.
-void Hud(Canvas& page, int32_t x, int32_t y)
+void Hud(Page& page, int32_t x, int32_t y)
 {
     Put(page, "IMAGE_INTERFACE_NORMAL_LEFT", static_cast<float>(x) + 100, static_cast<float>(y) + 29);
     TextStyle money = BodyStyle();
     money.bold = true;
     money.pixelSize = 16.0f;
     const std::string amount = "$125";
-    page.Text(amount, static_cast<float>(x) + 75 - Canvas::TextWidth(amount, money), static_cast<float>(y) + 20, money);
+    page.canvas.Text(amount, static_cast<float>(x) + 75 - Canvas::TextWidth(amount, money), static_cast<float>(y) + 20, money);
     const Canvas bar = Picture("IMAGE_INTERFACE_PROGRESS_BAR");
-    page.Draw(bar, x + 31, y + 26);
+    page.canvas.Draw(bar, x + 31, y + 26);
     TextStyle label = BodyStyle();
     label.pixelSize = 11.0f;
-    page.TextCentred("Goal: $100", static_cast<float>(x + 31) + static_cast<float>(bar.Width()) / 2,
-                     static_cast<float>(y + 26) + static_cast<float>(bar.Height()) / 2, label);
+    page.canvas.TextCentred("Goal: $100", static_cast<float>(x + 31) + static_cast<float>(bar.Width()) / 2,
+                            static_cast<float>(y + 26) + static_cast<float>(bar.Height()) / 2, label);
 }
 
 // The robot awake, flying toward the player on its jet, centred on (cx, cy).
-void AwakeRobot(Canvas& page, float cx, float cy, float scale)
+void AwakeRobot(Page& page, float cx, float cy, float scale)
 {
     // The cel that flies down the screen, toward the customers; its jet stands 3 right and 50
     // below the body's cel, as the board draws them.
@@ -148,23 +213,29 @@ void AwakeRobot(Canvas& page, float cx, float cy, float scale)
     const float h = static_cast<float>(body.Height()) * scale;
     const auto x = static_cast<int32_t>(std::lround(cx - w / 2));
     const auto y = static_cast<int32_t>(std::lround(cy - h / 2));
-    page.DrawScaled(jet, x + static_cast<int32_t>(std::lround(3 * scale)), y + static_cast<int32_t>(std::lround(50 * scale)),
-                    static_cast<int32_t>(std::lround(static_cast<float>(jet.Width()) * scale)),
-                    static_cast<int32_t>(std::lround(static_cast<float>(jet.Height()) * scale)));
-    page.DrawScaled(body, x, y, static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h)));
+    const int32_t jetX = x + static_cast<int32_t>(std::lround(3 * scale));
+    const int32_t jetY = y + static_cast<int32_t>(std::lround(50 * scale));
+    const auto jetW = static_cast<int32_t>(std::lround(static_cast<float>(jet.Width()) * scale));
+    const auto jetH = static_cast<int32_t>(std::lround(static_cast<float>(jet.Height()) * scale));
+    page.canvas.DrawScaled(jet, jetX, jetY, jetW, jetH);
+    page.canvas.DrawScaled(body, x, y, static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h)));
+    AddPicture(page, "IMAGE_CHEFBOTBLAST_ROTATE", Covered(jet, jetX, jetY, jetW, jetH));
+    AddPicture(page, "IMAGE_CHEFBOT_ROTATE",
+               Covered(body, x, y, static_cast<int32_t>(std::lround(w)), static_cast<int32_t>(std::lround(h))));
 }
 
-void Banner(Canvas& page, int32_t number, const std::string& title)
+void Banner(Page& page, int32_t number, const std::string& title)
 {
-    page.Fill(Box(0, 0, PageWidth, PageHeight), Palette::Cream);
-    page.Fill(Box(0, 0, PageWidth, BannerHeight), Palette::CounterRed);
-    page.Fill(Box(0, BannerHeight - 4, PageWidth, 4), Palette::TrimRed);
-    BakedWord(page, title, 260, BannerHeight / 2 - 1, 400, 22, 2.5f);
+    Canvas& canvas = page.canvas;
+    canvas.Fill(Box(0, 0, PageWidth, PageHeight), Palette::Cream);
+    canvas.Fill(Box(0, 0, PageWidth, BannerHeight), Palette::CounterRed);
+    canvas.Fill(Box(0, BannerHeight - 4, PageWidth, 4), Palette::TrimRed);
+    BakedWord(canvas, title, 260, BannerHeight / 2 - 1, 400, 22, 2.5f);
     TextStyle badge;
     badge.pixelSize = number < 10 ? 20.0f : 15.0f;
     badge.outline = 2.5f;
-    page.Styled(Circle(24, BannerHeight / 2 - 1, 15), Palette::Gold, 2.0f, false);
-    page.TextCentred(std::to_string(number), 24, BannerHeight / 2 - 1, badge);
+    canvas.Styled(Circle(24, BannerHeight / 2 - 1, 15), Palette::Gold, 2.0f, false);
+    canvas.TextCentred(std::to_string(number), 24, BannerHeight / 2 - 1, badge);
 }
 
 // A page that shows a part of the board beside its explanation.
@@ -193,7 +264,7 @@ constexpr BoardPage BoardPages[] = {
      "cup."},
 };
 
-void DrawHelpPage(Canvas& page, int32_t index)
+void DrawHelpPage(Page& page, int32_t index)
 {
     for (const BoardPage& shown : BoardPages) {
         if (shown.index != index)
@@ -246,7 +317,7 @@ void DrawHelpPage(Canvas& page, int32_t index)
     case 6:
         Banner(page, 7, "Tips and the Robot");
         Put(page, "IMAGE_CHEFBOT_METER", 60, 150, 1.5f, 10);
-        Plus(page, 122, 150, "=");
+        Plus(page, 127, 150, "=");
         AwakeRobot(page, 190, 140, 1.6f);
         Explain(page, "Fast service earns bigger tips.",
                 "Happy customers fill the tip meter. When it is full the robot wakes up: drop it on a customer and "
@@ -295,9 +366,14 @@ const RecipeTable& Table()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
-        for (int32_t page = 0; page < 10; ++page) {
+        for (int32_t page = 0; page < HelpPageCount; ++page) {
             t["IMAGE_HELP_PAGE" + std::to_string(page + 1)] = [page] {
-                return Single(PageWidth, PageHeight, "help", [page](Canvas& c) { DrawHelpPage(c, page); }, CheckOpaque);
+                return Single(PageWidth, PageHeight, "help",
+                              [page](Canvas& c) {
+                                  Page drawn {c, {}};
+                                  DrawHelpPage(drawn, page);
+                              },
+                              CheckOpaque);
             };
         }
         return t;
@@ -310,6 +386,21 @@ const RecipeTable& Table()
 bool FindHelpRecipe(const std::string& name, ImageRecipe& recipe)
 {
     return FindInTable(Table(), name, recipe);
+}
+
+std::vector<PageLayout> HelpPageLayouts()
+{
+    std::vector<PageLayout> layouts;
+    for (int32_t index = 0; index < HelpPageCount; ++index) {
+        Canvas canvas(PageWidth, PageHeight);
+        Page page {canvas, {}};
+        page.layout.where = "the help's page " + std::to_string(index + 1);
+        page.layout.room = PageRect {PageMargin, static_cast<int32_t>(BannerHeight), PageWidth - 2 * PageMargin,
+                                     PageHeight - static_cast<int32_t>(BannerHeight) - PageMargin};
+        DrawHelpPage(page, index);
+        layouts.push_back(std::move(page.layout));
+    }
+    return layouts;
 }
 
 } // namespace Vorn::datagen

@@ -70,6 +70,51 @@ int32_t PriceOf(int32_t type)
     return 0;
 }
 
+// Toppings the dishes lay on one part by their own picture places ("absx", "absy": the topping's
+// picture corner from its base's): the gravies on the meats and mashed potatoes, the baked
+// potato's toppings.
+struct ToppingBase {
+    int32_t topping;
+    int32_t base;
+};
+constexpr ToppingBase ToppingBases[] = {
+    { ItemType::ShreddedCheese_Potato, ItemType::PotatoBaked }, { ItemType::BaconBits_Potato, ItemType::PotatoBaked },
+    { ItemType::GreenOnions_Potato, ItemType::PotatoBaked },    { ItemType::Gravy_Chicken, ItemType::ChickenGrilled },
+    { ItemType::Gravy_Ham, ItemType::HamGrilled },              { ItemType::Gravy_MashedPotatos, ItemType::PotatoMashed },
+    { ItemType::Gravy_RibSteak, ItemType::RibSteakGrilled },    { ItemType::Gravy_Steak, ItemType::SteakGrilled },
+};
+
+// The size of a type's picture; 40 x 40 for one without a recipe.
+void PictureSize(int32_t type, int32_t& width, int32_t& height)
+{
+    width = 40;
+    height = 40;
+    ImageRecipe recipe;
+    if (FindImageRecipe(ResourceNames[GetItemTypeImageId(type)], recipe)) {
+        width = recipe.CelWidth();
+        height = recipe.CelHeight();
+    }
+}
+
+// A topping lies centred on its base, a little up on the base's top face.
+bool FindToppingSpot(int32_t type, int32_t& x, int32_t& y)
+{
+    for (const ToppingBase& pair : ToppingBases) {
+        if (pair.topping != type)
+            continue;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t baseWidth = 0;
+        int32_t baseHeight = 0;
+        PictureSize(type, width, height);
+        PictureSize(pair.base, baseWidth, baseHeight);
+        x = (baseWidth - width) / 2;
+        y = (baseHeight - height) / 2 - 2;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string CoordsFileText()
@@ -84,13 +129,9 @@ std::string CoordsFileText()
         const std::string prefix = "IMAGE_FOOD_";
         if (resource.compare(0, prefix.size(), prefix) != 0)
             continue;
-        int32_t width = 40;
-        int32_t height = 40;
-        ImageRecipe recipe;
-        if (FindImageRecipe(resource, recipe)) {
-            width = recipe.CelWidth();
-            height = recipe.CelHeight();
-        }
+        int32_t width = 0;
+        int32_t height = 0;
+        PictureSize(type, width, height);
         FoodPlace food;
         const bool placed = FindFoodPlace(type, food);
         std::snprintf(line, sizeof line, "<Item type=\"%s\" ox=\"%d\" oy=\"%d\" height=\"%d\" price=\"%d\"%s",
@@ -104,6 +145,12 @@ std::string CoordsFileText()
                 std::snprintf(line, sizeof line, " absx=\"%d\" absy=\"%d\"", food.absX, food.absY);
                 text += line;
             }
+        }
+        int32_t spotX = 0;
+        int32_t spotY = 0;
+        if (!placed && FindToppingSpot(type, spotX, spotY)) {
+            std::snprintf(line, sizeof line, " absx=\"%d\" absy=\"%d\"", spotX, spotY);
+            text += line;
         }
         if (!food.subItems.empty()) {
             text += ">\n" + food.subItems + "</Item>\n";

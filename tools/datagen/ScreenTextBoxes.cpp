@@ -2,30 +2,48 @@
 // the font each text is drawn in, the room its box leaves it and the widest values the screen
 // fills in. Boxes that grow with their text (the skin's buttons, dialogs that size themselves to
 // their header and body, the story's and the lessons' bubbles) are held to the room their screen
-// leaves them.
+// leaves them. The help's picture pages and the recipe pages set their texts among pictures, and
+// each text is held to the page's room and kept clear of the pictures and the other texts.
 
+#include "tools/datagen/ArtHelp.h"
 #include "tools/datagen/Story.h"
 #include "tools/datagen/StringCheck.h"
 #include "tools/datagen/StringTable.h"
 #include "tools/datagen/TextFitCheck.h"
 
+#include "game/app/QuorvaneProfile.h"
 #include "game/app/StoryParser.h"
 #include "game/app/TrophyMgr.h"
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
+#include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameStrings.h"
+#include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
 #include "game/resources/ResourceTable.h"
+#include "game/screens/FameStatsPage.h"
 #include "game/screens/MyDialogSkin.h"
 #include "game/screens/StoryScreen.h"
+#include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/ListWidget.h"
+#include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <memory>
 
 namespace Vorn::datagen {
 
@@ -326,6 +344,136 @@ void AddDialogBodies(std::vector<TextBox>& boxes)
     boxes.push_back(std::move(box));
 }
 
+// The hall of fame's statistics list (FameStatsPage) as the page builds it for a player who has
+// served a great many of everything, each kind of customer leaving in one mood: the widest
+// counts and shares. Its lines cross the skin's list in the small font, split at the middle (30 px
+// right of it for the served groups): a label ends 4 px left of the split and its value starts 4
+// px right of it, a heading of a group ends there too, and a line without a value stands centred;
+// each clear of the line's 4 px ends.
+void AddStatsList(std::vector<TextBox>& boxes)
+{
+    QuorvaneProfile player;
+    std::fill(player.servedItems.begin(), player.servedItems.end(), 1000000000);
+    for (auto& row : player.moodCounts)
+        std::fill(row.begin(), row.end(), 0);
+    std::fill(player.moodCounts[QuorvaneProfile::MoodRowCount - 1].begin(),
+              player.moodCounts[QuorvaneProfile::MoodRowCount - 1].end(), std::numeric_limits<int32_t>::max() / 2);
+    FameStatsPage page;
+    const std::unique_ptr<Listbox> list = page.MakeList(player, 0);
+    const int32_t line = list->list->width;
+    constexpr int32_t Margin = 4;
+    constexpr int32_t GroupShift = 30;
+    const auto box = [&boxes](const char* where, int32_t width) -> TextBox& {
+        boxes.emplace_back();
+        boxes.back().where = where;
+        boxes.back().font = FONT_SMALL_ID;
+        boxes.back().width = width;
+        return boxes.back();
+    };
+    TextBox& centred = box("hall of fame: a statistics line", line - 2 * Margin);
+    TextBox& heading = box("hall of fame: a statistics group's heading", line / 2 + GroupShift - 2 * Margin);
+    TextBox& groupLabel = box("hall of fame: a served count's label", line / 2 + GroupShift - 2 * Margin);
+    TextBox& groupValue = box("hall of fame: a served count", line - line / 2 - GroupShift - 2 * Margin);
+    TextBox& moodLabel = box("hall of fame: a customer mood's label", line / 2 - 2 * Margin);
+    TextBox& moodValue = box("hall of fame: a customer mood's count", line - line / 2 - 2 * Margin);
+    for (const StatsLine& shown : page.lines) {
+        const bool group = shown.kind == StatsLine::Group;
+        if (shown.value.Empty()) {
+            (group ? heading : centred).texts.push_back(shown.label);
+            continue;
+        }
+        (group ? groupLabel : moodLabel).texts.push_back(shown.label);
+        (group ? groupValue : moodValue).texts.push_back(shown.value);
+    }
+}
+
+// Where the recipe page's rows draw, on the screen: each paragraph and line of text as it is
+// word-wrapped (the widest word may pass its column), the items and machines as far as they draw.
+// The texts' room is the dialog's panel inside its border, from the page's top down to the row of
+// buttons (in the book, the arrows above it), and on the screen.
+PageLayout RecipePageLayout(TutorialDialog& page, const std::string& where)
+{
+    // The panel's border and a clear band inside it.
+    constexpr int32_t PanelMargin = 12;
+    PageLayout layout;
+    layout.where = where;
+    const int32_t left = page.x + PanelMargin;
+    const int32_t right = page.x + page.width - PanelMargin;
+    const int32_t top = page.y + page.GetRowOrigin(0).y;
+    const int32_t bottom = page.bookMode ? page.y + page.leftArrow->y : page.yesButton->y;
+    layout.room = PageRect {std::max(left, 0), std::max(top, 0), std::min(right, 800) - std::max(left, 0),
+                            std::min(bottom, 600) - std::max(top, 0)};
+    const std::vector<TutorialDialog::Row>& rows = page.GetRows();
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Point origin = page.GetRowOrigin(index);
+        for (const RefPtr<Element>& element : rows[index].elements) {
+            if (const auto* text = dynamic_cast<const Element_Text*>(element.Get())) {
+                Rect rect;
+                text->GetRect(rect);
+                int32_t wide = rect.width;
+                if (text->paragraph && text->font != nullptr)
+                    wide = std::max(wide, WidestWord(text->text, *text->font));
+                layout.parts.push_back(PagePart {text->text.ToNarrowString(),
+                                                 PageRect {page.x + origin.x + rect.x, page.y + origin.y + rect.y, wide, rect.height},
+                                                 text->paragraph ? text->wrapWidth : 0, true});
+                continue;
+            }
+            CalcBoundsImageEx bounds;
+            Graphics& g = bounds.GetGraphics();
+            g.Translate(page.x + origin.x, page.y + origin.y);
+            // Measuring is no play: the game's random sequence stays as it was.
+            const TwisterRandom randomBefore = GlobalRand;
+            const bool highlight = HighlightEnabled;
+            HighlightEnabled = false;
+            element->DrawScaled(g);
+            HighlightEnabled = highlight;
+            GlobalRand = randomBefore;
+            if (!bounds.HasBounds())
+                continue;
+            const Rect drawn = bounds.GetBoundsRect();
+            const auto* item = dynamic_cast<const Item*>(element.Get());
+            layout.parts.push_back(PagePart {item != nullptr ? GetResourceNameById(GetItemTypeImageId(item->type)) : "a machine",
+                                             PageRect {drawn.x, drawn.y, drawn.width, drawn.height}, 0, false});
+        }
+    }
+    return layout;
+}
+
+// Every recipe page of the data folder's menu, as the item chooser's recipe dialog (sized to its
+// page and centred on the screen) and as the recipe book (a dialog of its own size) lay it out.
+void AddRecipePages(std::vector<PageLayout>& pages, std::vector<std::string>& faults)
+{
+    const std::string levels = AddTrailingSlash(DataFolder) + "levels/";
+    CoordParser coords;
+    if (!coords.LoadFile(levels + "Coords.xml", false)) {
+        faults.push_back("the recipe pages: " + coords.GetErrorText().ToNarrowString());
+        return;
+    }
+    const ItemCoordsTable* previousCoords = GetItemCoordsTable();
+    SetItemCoordsTable(&coords.GetTable());
+    if (GetItemCombiner().prototypes.empty())
+        GetItemCombiner().Init();
+    LevelParser definitions;
+    if (!ReadComplexItemDefinitions(definitions, levels + "ComplexItems.xml")) {
+        faults.push_back("the recipe pages: " + definitions.GetErrorText().ToNarrowString());
+    } else {
+        BuildItemCatalog(&definitions);
+        for (const MenuItemInfo& entry : GetItemCatalog().entries) {
+            if (!entry.hasRecipe)
+                continue;
+            for (const bool book : {false, true}) {
+                TutorialDialog page(true);
+                page.bookMode = book;
+                page.ShowRecipe(entry);
+                pages.push_back(RecipePageLayout(page, std::string(book ? "the recipe book's" : "the recipe") + " page of " +
+                                                           entry.title.ToNarrowString()));
+            }
+        }
+    }
+    FreeItemGlobals();
+    SetItemCoordsTable(previousCoords);
+}
+
 } // namespace
 
 std::vector<TextBox> ScreenTextBoxes()
@@ -363,6 +511,11 @@ std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
     const RefPtr<DialogSkin> skin(new MyDialogSkin());
     SetCurrentDialogSkin(skin.Get());
     AddDialogBodies(boxes);
+    AddStatsList(boxes);
+    std::vector<PageLayout> pages = HelpPageLayouts();
+    AddRecipePages(pages, faults);
+    for (std::string& fault : CheckPageLayouts(pages))
+        faults.push_back(std::move(fault));
     const BoxTextSource texts = [&trophyTexts](int32_t id, const std::vector<DualString>& fills) {
         const auto trophy = trophyTexts.find(id);
         if (trophy != trophyTexts.end())

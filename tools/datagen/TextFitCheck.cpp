@@ -81,7 +81,33 @@ std::vector<std::string> CheckGrowth(const TextBox& box, int32_t id, const DualS
     return faults;
 }
 
+std::string Place(const PageRect& r)
+{
+    return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" + std::to_string(r.x) + ", " +
+           std::to_string(r.y) + ")";
+}
+
+bool Overlap(const PageRect& a, const PageRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// How far the part runs out of the room on its worst side; 0 inside.
+int32_t Outside(const PageRect& part, const PageRect& room)
+{
+    return std::max({room.x - part.x, room.y - part.y, part.x + part.width - room.x - room.width,
+                     part.y + part.height - room.y - room.height, 0});
+}
+
 } // namespace
+
+int32_t WidestWord(const DualString& text, Font& font)
+{
+    int32_t widest = 0;
+    for (const DualString& word : Words(text))
+        widest = std::max(widest, font.StringWidth(word));
+    return widest;
+}
 
 std::vector<int32_t> StringRange(int32_t first, int32_t count)
 {
@@ -145,6 +171,34 @@ std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const B
                 faults.push_back(Describe(box, id, text) + " wraps to " + std::to_string(height) + " px in lines of " +
                                  std::to_string(box.width) + " px; the box holds " + std::to_string(box.lines) +
                                  (box.lines == 1 ? " line (" : " lines (") + std::to_string(boxHeight) + " px)");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckPageLayouts(const std::vector<PageLayout>& pages)
+{
+    std::vector<std::string> faults;
+    for (const PageLayout& page : pages) {
+        for (size_t i = 0; i < page.parts.size(); ++i) {
+            const PagePart& part = page.parts[i];
+            if (!part.text)
+                continue;
+            const std::string text = page.where + ": \"" + part.what + "\"";
+            if (part.column > 0 && part.covers.width > part.column)
+                faults.push_back(text + " has a line " + std::to_string(part.covers.width) + " px wide in a column of " +
+                                 std::to_string(part.column) + " px");
+            if (const int32_t over = Outside(part.covers, page.room); over > 0)
+                faults.push_back(text + " (" + Place(part.covers) + ") runs " + std::to_string(over) +
+                                 " px out of the page's room (" + Place(page.room) + ")");
+            for (size_t j = 0; j < page.parts.size(); ++j) {
+                const PagePart& other = page.parts[j];
+                // Two texts meet once.
+                if (j == i || (other.text && j < i) || !Overlap(part.covers, other.covers))
+                    continue;
+                faults.push_back(text + " (" + Place(part.covers) + ") runs into " + (other.text ? "the text \"" : "the picture ") +
+                                 other.what + (other.text ? "\" (" : " (") + Place(other.covers) + ")");
+            }
         }
     }
     return faults;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/datagen/PageLayout.h"
+
 #include "game/resources/ResourceIds.h"
 
 #include "VornAppFramework/base/DualString.h"
@@ -58,6 +60,10 @@ struct TextBox {
     std::function<int32_t(const DualString& text, int32_t width)> height;
 };
 
+// The width of the widest piece of the text the word wrapping never breaks (a run between blanks,
+// cut after its hyphens); 0 for an empty text.
+int32_t WidestWord(const DualString& text, Font& font);
+
 // The ids first to first + count - 1.
 std::vector<int32_t> StringRange(int32_t first, int32_t count);
 
@@ -76,13 +82,20 @@ using BoxFontSource = std::function<Font*(ResourceId font)>;
 std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const BoxTextSource& texts,
                                       const BoxFontSource& fonts);
 
+// Every text of every page against its room and its neighbours: a wrapped line no wider than its
+// column, the text wholly inside the page's room, and clear of every picture and every other text
+// of the page. One message per fault, naming the page, the text and what it runs into.
+std::vector<std::string> CheckPageLayouts(const std::vector<PageLayout>& pages);
+
 // The fixed boxes of the game's screens, dialogs and board, with the strings each draws. The
 // board's offsets of its labels come from the loaded string table.
 std::vector<TextBox> ScreenTextBoxes();
 
 // CheckTextFit over the screens' boxes, with the string table the game has loaded, the fonts of
 // the resource globals and the trophies as the game's trophy manager builds them from the
-// manager's loaded groups.
+// manager's loaded groups; and CheckPageLayouts over the help's picture pages as the generator
+// draws them and every recipe page as the recipe dialog and the recipe book lay it out from the
+// data folder's items.
 std::vector<std::string> CheckScreenTexts(ResourceManager& resources);
 
 } // namespace Vorn::datagen

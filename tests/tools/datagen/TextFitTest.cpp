@@ -201,6 +201,53 @@ TEST_F(TextFit, GrowingBoxesStayInTheirRoom)
     }
 }
 
+// The statistics list's lines are measured as the page builds them, texts as they stand.
+TEST_F(TextFit, TextsAsTheyStand)
+{
+    TextBox box = Box({}, font->StringWidth(DualString("Serve the customer")), 0);
+    box.texts = {DualString("Serve the customer"), DualString("Serve the customer right now")};
+    const std::vector<std::string> faults = Check(box);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].rfind("fixture: text \"Serve the customer right now\"", 0), 0u) << faults[0];
+}
+
+// A page of texts among pictures (a help page, a recipe page): each text stays in its column and
+// in the page's room, clear of the pictures and the other texts; pictures may meet and reach out.
+TEST(PageLayouts, TextsKeepToTheirRoomAndClearOfEverythingElse)
+{
+    const PageRect room {10, 40, 480, 230};
+    const PagePart picture {"IMAGE_OVEN", {20, 60, 100, 80}, 0, false};
+    struct Row {
+        const char* name;
+        std::vector<PagePart> parts;
+        // The fault's words; empty when the page fits.
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"a text beside a picture", {picture, {"Bake it.", {130, 60, 200, 30}, 200, true}}, ""},
+        {"a text touching a picture's edge", {picture, {"Bake it.", {120, 60, 200, 30}, 200, true}}, ""},
+        {"a text over a picture", {picture, {"Bake it.", {119, 60, 200, 30}, 200, true}},
+         "page: \"Bake it.\" (200 x 30 at (119, 60)) runs into the picture IMAGE_OVEN"},
+        {"a text below the room", {{"Bake it.", {130, 250, 200, 21}, 200, true}}, "runs 1 px out of the page's room"},
+        {"a text left of the room", {{"+", {8, 100, 14, 20}, 0, true}}, "runs 2 px out of the page's room"},
+        {"a line wider than its column", {{"Bake it.", {130, 60, 201, 30}, 200, true}}, "has a line 201 px wide in a column of 200 px"},
+        {"two texts over each other", {{"Bake it.", {130, 60, 200, 30}, 200, true}, {"Serve it.", {130, 89, 200, 30}, 200, true}},
+         "\"Bake it.\" (200 x 30 at (130, 60)) runs into the text \"Serve it.\""},
+        {"pictures over each other and out of the room", {picture, {"IMAGE_POT", {0, 0, 100, 100}, 0, false}}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> faults = CheckPageLayouts({PageLayout {"page", room, row.parts}});
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        // Two texts that meet make one fault, not one for each.
+        ASSERT_EQ(faults.size(), 1u) << faults.front();
+        EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
+    }
+}
+
 TEST_F(TextFit, MissingFontIsAFault)
 {
     TextBox box = Box({1}, 500, 0);
