@@ -291,7 +291,7 @@ void DrawHelpPage(Canvas& page, int32_t index)
     }
 }
 
-const RecipeTable& Table()
+const RecipeTable& HelpTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -309,7 +309,7 @@ const RecipeTable& Table()
 
 bool FindHelpRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(HelpTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen
