@@ -658,10 +658,12 @@ function(vorn_batch_library name)
       continue()
     endif()
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
-    # A generated source, or one with options of its own, compiles alone.
+    # A generated source (outside the source folder or in the build folder), or one with options
+    # of its own, compiles alone.
     get_source_file_property(options "${source}" TARGET_DIRECTORY ${name} COMPILE_OPTIONS)
     get_source_file_property(definitions "${source}" TARGET_DIRECTORY ${name} COMPILE_DEFINITIONS)
-    if(relative MATCHES "^\\.\\./" OR relative IN_LIST VORN_UNITY_ALONE OR options OR definitions)
+    if(relative MATCHES "^\\.\\./" OR source MATCHES "^${CMAKE_BINARY_DIR}/" OR relative IN_LIST VORN_UNITY_ALONE
+       OR options OR definitions)
       continue()
     endif()
     list(APPEND batched "${source}")

@@ -10,8 +10,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // A stream that starts, runs and stops over its cels: it reaches down from its spout at (x, top)
 // first, then its top end lifts away in the last fifth.
 void Stream(Canvas& c, int32_t cel, int32_t cels, float x, float top, float length, const Paint& colour, float thickness)
@@ -153,7 +151,7 @@ void Meter(Canvas& c, int32_t step)
     c.Styled(Ellipse(36, 5, 27, 5), Palette::SteelMid, 2.0f);
 }
 
-const RecipeTable& Table()
+const RecipeTable& AnimationTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -276,7 +274,7 @@ const RecipeTable& Table()
 
 bool FindAnimationRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(AnimationTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

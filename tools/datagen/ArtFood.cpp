@@ -11,8 +11,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 ImageRecipe Food(int32_t w, int32_t h, std::function<void(Canvas&)> draw)
 {
     return Single(w, h, "food", std::move(draw));
@@ -594,7 +592,7 @@ void Sauce(Canvas& c, float w, float h, const Paint& fill)
     c.Styled(puddle, fill, 1.5f);
 }
 
-const RecipeTable& Table()
+const RecipeTable& FoodTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -1165,7 +1163,7 @@ const RecipeTable& Table()
 
 bool FindFoodRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(FoodTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

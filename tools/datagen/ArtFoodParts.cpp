@@ -10,8 +10,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // The mug's red band.
 constexpr float MugBand = 27.0f;
 
@@ -483,7 +481,7 @@ void SoupBowl(Canvas& canvas, const Paint& soup, const std::string& label, const
     Scatter(canvas, label, 32, 13, 23, 6.5f, 14, bits);
 }
 
-const RecipeTable& Table()
+const RecipeTable& FoodPartTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -763,7 +761,7 @@ const RecipeTable& Table()
 
 bool FindFoodPartRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(FoodPartTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

@@ -362,7 +362,7 @@ void DrawHelpPage(Page& page, int32_t index)
     }
 }
 
-const RecipeTable& Table()
+const RecipeTable& HelpTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -385,7 +385,7 @@ const RecipeTable& Table()
 
 bool FindHelpRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(HelpTable(), name, recipe);
 }
 
 std::vector<PageLayout> HelpPageLayouts()

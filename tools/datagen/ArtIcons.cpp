@@ -9,8 +9,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // Power-up icons pulse slowly over their four cels.
 void PowerUp(Canvas& canvas, int32_t cel, const std::string& kind)
 {
@@ -315,7 +313,7 @@ void Banner(Canvas& c, int32_t part, float wave)
     c.Fill(Box(part == 0 ? 14.0f : 0.0f, y + 2, part == 2 ? 12.0f : 24.0f, 16), Palette::Cream);
 }
 
-const RecipeTable& Table()
+const RecipeTable& IconTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -474,7 +472,7 @@ const RecipeTable& Table()
 
 bool FindIconRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(IconTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

@@ -16,8 +16,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
 // A point of a picture: where the station takes its item, or where a part of it goes.
 struct Spot {
     float x;
@@ -497,7 +495,7 @@ struct TapSpec {
     DrinkTap tap;
 };
 
-const RecipeTable& Table()
+const RecipeTable& KitchenTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -753,7 +751,7 @@ const RecipeTable& Table()
 
 bool FindKitchenRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(KitchenTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

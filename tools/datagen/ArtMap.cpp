@@ -11,8 +11,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // The top-left corners of the pips, stage by stage, fifteen to a stage.
 constexpr int32_t PipCorners[120][2] = {
     {481, 123}, {503, 120}, {525, 119}, {558, 120}, {580, 121}, {602, 122}, {636, 128}, {656, 135}, {674, 143}, {699, 162}, {708, 176}, {714, 190}, {719, 216}, {718, 231}, {716, 246},
@@ -698,7 +696,7 @@ void MapDialog(Canvas& c)
     c.Fill(Ellipse(cx, cy, cx - 11.5f, cy - 11.5f), Palette::PanelFill);
 }
 
-const RecipeTable& Table()
+const RecipeTable& MapTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -827,7 +825,7 @@ Vec MapRestaurantPlace(int32_t stage, bool shiny)
 
 bool FindMapRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(MapTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

@@ -727,7 +727,7 @@ void Robo(Canvas& c, bool left)
     c.Styled(Circle(cx, 3, 2), Palette::BadRed, 1.0f, false);
 }
 
-const RecipeTable& Table()
+const RecipeTable& PeopleTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -837,7 +837,7 @@ FaceBox StoryCustomer(Canvas& c, int32_t kind, float cx, float headY, float scal
 
 bool FindPeopleRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(PeopleTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

@@ -843,7 +843,7 @@ void NightStrip(Canvas& c, const std::string& seed, const Paint& fill)
 
 using RoomDraw = void (*)(Canvas&, Random&, const Light&);
 
-struct Look {
+struct RoomLook {
     RoomDraw room;
     // For a corner window: its frame and sill colours, the view along its bottom and whether the
     // pane is round.
@@ -856,7 +856,7 @@ struct Look {
     int32_t nearWidth;
 };
 
-const Look Looks[RestaurantCount] = {
+const RoomLook Looks[RestaurantCount] = {
     {DinerRoom, Palette::CounterRed, Palette::Chrome, CityView, false, 880, 640},
     {BoardwalkRoom, Palette::Teal, Palette::Teal, nullptr, false, 900, 720},
     {SaloonRoom, Palette::Crust, Palette::Crust, nullptr, false, 880, 700},
@@ -881,7 +881,7 @@ ImageRecipe RoomRecipe(int32_t restaurant, int32_t meal)
 
 ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
 {
-    const Look& look = Looks[restaurant - 1];
+    const RoomLook& look = Looks[restaurant - 1];
     const Light light = MealLight(meal);
     const std::string seed = DinerPictureName(restaurant, meal, which);
     if (which == 1 && RestaurantSkyKind(restaurant) == 2)

@@ -10,8 +10,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 // A room-like backdrop: banded wall, a counter and a checked floor.
 void Backdrop(Canvas& c, const Paint& wall, const Paint& accent, float w, float h)
 {
@@ -341,7 +339,7 @@ void Burst(Canvas& c)
     }
 }
 
-const RecipeTable& Table()
+const RecipeTable& SceneTable()
 {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -461,7 +459,7 @@ const RecipeTable& Table()
 
 bool FindSceneRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(SceneTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

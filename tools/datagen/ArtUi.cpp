@@ -420,7 +420,7 @@ void FlickFinger(Canvas& canvas)
     canvas.Fill(Polyline({{33, 14}, {42, 14}}, 1.2f), Palette::Ink);
 }
 
-const RecipeTable& Table()
+const RecipeTable& UiTable()
 {
     static const RecipeTable table = {
         {"IMAGE_CURSOR_POINTER", [] { return Single(32, 32, "ui", Arrow, CheckClearCorners); }},
@@ -513,7 +513,7 @@ const RecipeTable& Table()
 
 bool FindUiRecipe(const std::string& name, ImageRecipe& recipe)
 {
-    return FindInTable(Table(), name, recipe);
+    return FindInTable(UiTable(), name, recipe);
 }
 
 } // namespace Vorn::datagen

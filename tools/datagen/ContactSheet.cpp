@@ -118,7 +118,7 @@ struct Page {
 };
 
 // A checked ground in two shades behind a cel, with a thin frame that shows the cel's bounds.
-void Ground(Page& page, int32_t x, int32_t y, int32_t w, int32_t h, bool dark)
+void DrawGround(Page& page, int32_t x, int32_t y, int32_t w, int32_t h, bool dark)
 {
     const uint32_t first = (dark ? Palette::FloorDark : Palette::White).ToArgb();
     const uint32_t second = (dark ? Palette::FloorDark.Lighter(0.07f) : Palette::SteelLight.Lighter(0.1f)).ToArgb();
@@ -208,7 +208,7 @@ void DrawEntry(Page& sheet, const Entry& entry, int32_t top)
     for (int32_t cel = 0; cel < cels; ++cel) {
         const int32_t cx = x + (cel % entry.columns) * (picture.shownWidth + CelGap);
         const int32_t cy = y + LabelHeight + (cel / entry.columns) * rowHeight;
-        Ground(sheet, cx, cy, picture.shownWidth, picture.shownHeight, picture.darkGround);
+        DrawGround(sheet, cx, cy, picture.shownWidth, picture.shownHeight, picture.darkGround);
         sheet.Paste(picture.cels[static_cast<size_t>(cel)], picture.shownWidth, picture.shownHeight, cx, cy);
         if (cels > 1)
             sheet.Text(std::to_string(cel), cx, cy + picture.shownHeight + 11, NoteStyle());

@@ -160,14 +160,15 @@ ConveyorBelt* BeltOf(Board& board)
     return nullptr;
 }
 
-// One station's back layer and body as drawn now, alone on the board.
+// One station's back layer and body as drawn now, alone on the board; taken again and again into
+// the same buffer.
 struct StationPicture {
-    StationPicture(PixelLayer& layer, Station& station)
+    void Take(PixelLayer& layer, Station& station)
     {
-        pixels = layer.Capture([&station](Graphics& g) {
+        layer.Capture([&station](Graphics& g) {
             station.DrawBackground(g);
             station.Draw(g);
-        });
+        }, pixels);
     }
 
     std::vector<uint32_t> pixels;
@@ -323,7 +324,7 @@ private:
         for (const RefPtr<Item>& item : held) {
             const std::string type = ItemTypeText(item->type);
             hand.Away();
-            const StationPicture before(layer, station);
+            before.Take(layer, station);
             hand.Hold(*item, TakenByMiddle(), middle);
             Station* target = kitchen.board.GetHoveredStation();
             if (target != &station) {
@@ -334,7 +335,7 @@ private:
                 if (kitchen.board.GetCarriedItem() == item.Get())
                     outcomes["does not drop it"].push_back(type);
                 // The robot hovers over its meter before it sinks into its dock.
-                else if (dynamic_cast<TipMeter*>(&station) == nullptr && !RestsOn(before, StationPicture(layer, station)))
+                else if (dynamic_cast<TipMeter*>(&station) == nullptr && !RestsOn(station))
                     outcomes["puts it off the edge of the station's picture"].push_back(type);
             }
             Undo(kitchen.board, *item, station);
@@ -350,10 +351,11 @@ private:
         }
     }
 
-    // What the drop added to the station's picture stands on it: the lowest quarter of the pixels
-    // that changed lies mostly on pixels the station drew before.
-    static bool RestsOn(const StationPicture& before, const StationPicture& after)
+    // What the drop added to the station's picture, drawn now, stands on it: the lowest quarter of
+    // the pixels that changed lies mostly on pixels the station drew before.
+    bool RestsOn(Station& station)
     {
+        after.Take(layer, station);
         std::vector<Point> changed;
         int32_t top = BoardHeight;
         int32_t bottom = -1;
@@ -498,6 +500,8 @@ private:
     std::string where;
     std::vector<std::string>& faults;
     PixelLayer layer;
+    StationPicture before;
+    StationPicture after;
 };
 
 // Shadows are drawn through the level's shadow colour; a player does not click on them.

@@ -116,14 +116,34 @@ PixelLayer::PixelLayer()
     image.Create(KitchenWidth, KitchenHeight);
 }
 
+void PixelLayer::Draw(const std::function<void(Graphics&)>& draw)
+{
+    Graphics g(&image);
+    draw(g);
+}
+
+// A drawing may reach past the area it is read in: every row is looked at, and only the rows it
+// left something in are written.
+void PixelLayer::Clear()
+{
+    uint32_t* bits = image.GetBits();
+    const auto stride = static_cast<size_t>(image.GetBitsWidth());
+    for (int32_t y = 0; y < KitchenHeight; ++y) {
+        uint32_t* row = bits + static_cast<size_t>(y) * stride;
+        uint32_t any = 0;
+        for (int32_t x = 0; x < KitchenWidth; ++x)
+            any |= row[x];
+        if (any != 0)
+            std::fill(row, row + KitchenWidth, 0u);
+    }
+    image.BitsChanged();
+}
+
 void PixelLayer::Paint(const Rect& area, const std::function<void(Graphics&)>& draw,
                        const std::function<void(int32_t, int32_t, uint32_t)>& seen, uint32_t least)
 {
-    {
-        Graphics g(&image);
-        draw(g);
-    }
-    uint32_t* bits = image.GetBits();
+    Draw(draw);
+    const uint32_t* bits = image.GetBits();
     const auto stride = static_cast<size_t>(image.GetBitsWidth());
     const int32_t left = std::max(area.x, 0);
     const int32_t top = std::max(area.y, 0);
@@ -136,21 +156,22 @@ void PixelLayer::Paint(const Rect& area, const std::function<void(Graphics&)>& d
                 seen(x, y, alpha);
         }
     }
-    // The whole picture: a drawing may reach past the area.
-    std::fill(bits, bits + stride * static_cast<size_t>(KitchenHeight), 0u);
-    image.BitsChanged();
+    Clear();
 }
 
-std::vector<uint32_t> PixelLayer::Capture(const std::function<void(Graphics&)>& draw)
+void PixelLayer::Capture(const std::function<void(Graphics&)>& draw, std::vector<uint32_t>& pixels)
 {
-    std::vector<uint32_t> pixels(static_cast<size_t>(KitchenWidth * KitchenHeight));
-    Paint(Rect(0, 0, KitchenWidth, KitchenHeight), draw,
-          [&pixels, this](int32_t x, int32_t y, uint32_t) {
-              pixels[static_cast<size_t>(y * KitchenWidth + x)] =
-                  image.GetBits()[static_cast<size_t>(y) * static_cast<size_t>(image.GetBitsWidth()) + static_cast<size_t>(x)];
-          },
-          1);
-    return pixels;
+    Draw(draw);
+    pixels.resize(static_cast<size_t>(KitchenWidth * KitchenHeight));
+    const uint32_t* bits = image.GetBits();
+    const auto stride = static_cast<size_t>(image.GetBitsWidth());
+    for (int32_t y = 0; y < KitchenHeight; ++y) {
+        const uint32_t* row = bits + static_cast<size_t>(y) * stride;
+        uint32_t* to = pixels.data() + static_cast<size_t>(y * KitchenWidth);
+        for (int32_t x = 0; x < KitchenWidth; ++x)
+            to[x] = (row[x] >> 24) != 0 ? row[x] : 0u;
+    }
+    Clear();
 }
 
 void ForEachKitchenLayer(Board& board, const LayerVisit& visit)

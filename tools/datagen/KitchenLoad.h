@@ -68,7 +68,10 @@ public:
     std::string error;
 };
 
-// The pixels a drawing leaves on a clear board-sized picture, one drawing at a time.
+// The pixels a drawing leaves on a clear board-sized picture, one drawing at a time. The checks
+// draw thousands of times under the sanitizer's allocator, where a fresh picture-sized buffer
+// costs a page fault per 4 KB: the layer keeps its picture, and a capture fills the caller's
+// buffer.
 class PixelLayer {
 public:
     PixelLayer();
@@ -77,10 +80,16 @@ public:
     // then clears the picture.
     void Paint(const Rect& area, const std::function<void(Graphics&)>& draw,
                const std::function<void(int32_t x, int32_t y, uint32_t alpha)>& seen, uint32_t least = SeenAlpha);
-    // Draws and gives every pixel as drawn (ARGB, row by row), then clears the picture.
-    std::vector<uint32_t> Capture(const std::function<void(Graphics&)>& draw);
+    // Draws and puts every pixel as drawn in pixels (ARGB, row by row, 0 where the drawing left
+    // nothing opaque at all), then clears the picture. Pixels keeps its buffer from one call to
+    // the next.
+    void Capture(const std::function<void(Graphics&)>& draw, std::vector<uint32_t>& pixels);
 
 private:
+    void Draw(const std::function<void(Graphics&)>& draw);
+    // Zeroes the rows the drawing left something in, wherever it reached.
+    void Clear();
+
     MemoryImage image;
 };
 

@@ -12,8 +12,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Rate = static_cast<float>(SampleRate);
-
 struct Placement {
     float gain = 1.0f;
     float pan = 0.0f;

@@ -11,9 +11,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float Rate = static_cast<float>(SampleRate);
-
 size_t Frames(float seconds)
 {
     return static_cast<size_t>(std::max(0.0f, seconds) * Rate + 0.5f);

@@ -9,8 +9,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 float Length(float x, float y)
 {
     return std::sqrt(x * x + y * y);

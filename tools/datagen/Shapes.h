@@ -5,6 +5,8 @@
 
 namespace Vorn::datagen {
 
+constexpr float Pi = 3.14159265358979f;
+
 struct Vec {
     float x = 0.0f;
     float y = 0.0f;

@@ -14,9 +14,6 @@ namespace Vorn::datagen {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float Rate = static_cast<float>(SampleRate);
-
 using Buffer = std::vector<float>;
 
 enum class Wave { Sine, Square, Saw, Triangle };

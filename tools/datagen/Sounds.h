@@ -7,6 +7,8 @@
 namespace Vorn::datagen {
 
 constexpr int32_t SampleRate = 44100;
+// The same as the synthesis computes with it.
+constexpr float Rate = static_cast<float>(SampleRate);
 
 // Loudness as the design sets it, in dBFS (see Loudness): short cues, and the quieter beds that
 // run under play (machine fills and work loops).

@@ -20,7 +20,6 @@ constexpr int32_t PictureWidth = StoryPictureWidth;
 constexpr int32_t PictureHeight = StoryPictureHeight;
 constexpr float W = static_cast<float>(PictureWidth);
 constexpr float H = static_cast<float>(PictureHeight);
-constexpr float Pi = 3.14159265358979f;
 // Where the story dialog hangs its clock hands over the office picture: their middles meet here.
 constexpr float ClockX = 325.0f;
 constexpr float ClockY = 41.0f;

@@ -1,6 +1,7 @@
 // The data check that plays a kitchen by clicking in the middle of what it shows, on small
 // kitchens with pictures of plain blocks.
 #include "tools/datagen/KitchenClicks.h"
+#include "tools/datagen/KitchenLoad.h"
 #include "tools/datagen/LayoutFiles.h"
 
 #include "tests/support/TestFolders.h"
@@ -11,8 +12,11 @@
 #include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +192,33 @@ TEST_F(ClickKitchen, ABeltItemIsTakenAndCombinedWhereItShows)
             EXPECT_NE(fault.find(row.fault), std::string::npos) << fault;
         }
     }
+}
+
+// The layer keeps one picture for every drawing: what one drawing left, even past the area it was
+// read in and in the far corner, is gone before the next.
+TEST(PixelLayer, EveryDrawingStartsOnAClearPicture)
+{
+    PixelLayer layer;
+    const auto fill = [](const Rect& rect, const Color& colour) {
+        return [rect, colour](Graphics& g) {
+            g.SetColor(colour);
+            g.FillRect(rect);
+        };
+    };
+    int32_t seen = 0;
+    layer.Paint(Rect(0, 0, 10, 10), fill(Rect(5, 5, 700, 500), Color(255, 0, 0)), [&seen](int32_t, int32_t, uint32_t) { ++seen; });
+    EXPECT_EQ(seen, 25);
+
+    // The caller's buffer is filled whatever it held.
+    std::vector<uint32_t> pixels(static_cast<size_t>(KitchenWidth * KitchenHeight), 0xFFFFFFFFu);
+    layer.Capture(fill(Rect(KitchenWidth - 10, KitchenHeight - 10, 20, 20), Color(0, 0, 255, 128)), pixels);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(KitchenWidth * KitchenHeight));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), KitchenWidth * KitchenHeight - 100);
+    EXPECT_NE(pixels.back(), 0u);
+
+    seen = 0;
+    layer.Paint(Rect(0, 0, KitchenWidth, KitchenHeight), [](Graphics&) {}, [&seen](int32_t, int32_t, uint32_t) { ++seen; }, 1);
+    EXPECT_EQ(seen, 0);
 }
 
 } // namespace
