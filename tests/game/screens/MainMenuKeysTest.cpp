@@ -216,8 +216,9 @@ TEST_F(MenuKeys, ResettingThePlayerChecksTheTrophiesAgain)
         Type(menu, row.key);
         EXPECT_FALSE(expertStage->earned) << "the expert levels are gone";
         EXPECT_EQ(completion->earned, row.completionStays);
-        if (!row.completionStays)
+        if (!row.completionStays) {
             EXPECT_EQ(trophies.CountEarned(), 0) << "the reset player has earned nothing";
+        }
     }
 }
 
