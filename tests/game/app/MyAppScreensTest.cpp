@@ -4,6 +4,7 @@
 #include "game/app/InputScript.h"
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
+#include "game/board/Station.h"
 #include "game/items/drawing/ButtonMakers.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/resources/ResourceIds.h"
@@ -257,21 +258,42 @@ TEST(MyAppScreens, TheMapFocusesOnlyAStageItWasGiven)
     }
 }
 
-TEST(MyAppScreens, AltRReloadsTheCreditsOrTheStoryWithCheatsOn)
+// A station that writes down each time the board lays it out again.
+class RecordingStation : public Station {
+public:
+    explicit RecordingStation(std::vector<std::string>& calls) : log(calls) {}
+    void Refresh() override { log.push_back("refresh station"); }
+
+    std::vector<std::string>& log;
+};
+
+// A level running on a board of one recording station.
+void ShowRunningBoard(RecordingSetup& setup)
+{
+    auto* running = new Board(setup.app.GetBoardHost());
+    running->AddStation(*new RecordingStation(setup.factory->log));
+    setup.app.noTransition = true;
+    setup.app.TransitionToBoard(running);
+    running->running = true;
+}
+
+TEST(MyAppScreens, AltRReloadsTheBoardTheCreditsOrTheStoryWithCheatsOn)
 {
     struct Row {
         const char* name;
-        void (MyApp::*show)();
+        void (*show)(RecordingSetup& setup);
         bool cheats;
         bool alt;
         std::vector<std::string> told;
     };
     const Row rows[] = {
-        { "credits", &MyApp::ShowCreditsScreen, true, true, { "reload credits" } },
-        { "story", &MyApp::ShowStoryScreen, true, true, { "reload story" } },
-        { "another screen", &MyApp::ShowFameScreen, true, true, {} },
-        { "without Alt", &MyApp::ShowCreditsScreen, true, false, {} },
-        { "without cheats", &MyApp::ShowCreditsScreen, false, true, {} },
+        { "a running board", ShowRunningBoard, true, true, { "refresh station" } },
+        { "credits", [](RecordingSetup& setup) { setup.app.ShowCreditsScreen(); }, true, true, { "reload credits" } },
+        { "story", [](RecordingSetup& setup) { setup.app.ShowStoryScreen(); }, true, true, { "reload story" } },
+        { "another screen", [](RecordingSetup& setup) { setup.app.ShowFameScreen(); }, true, true, {} },
+        { "without Alt", [](RecordingSetup& setup) { setup.app.ShowCreditsScreen(); }, true, false, {} },
+        { "without cheats", [](RecordingSetup& setup) { setup.app.ShowCreditsScreen(); }, false, true, {} },
+        { "a board without cheats", ShowRunningBoard, false, true, {} },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -279,7 +301,7 @@ TEST(MyAppScreens, AltRReloadsTheCreditsOrTheStoryWithCheatsOn)
         setup.app.SetCheatsEnabled(row.cheats);
         // The developer keys themselves are on in every row.
         setup.app.debugKeysEnabled = true;
-        (setup.app.*row.show)();
+        row.show(setup);
         setup.app.widgetManager->keyDown[host::VK_MENU] = row.alt;
         static_cast<void>(setup.app.DebugKey('R'));
         EXPECT_EQ(setup.factory->log, row.told);

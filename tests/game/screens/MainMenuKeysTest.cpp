@@ -7,11 +7,21 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TrophyMgr.h"
 #include "game/board/Board.h"
+#include "game/items/drawing/Campaign.h"
+#include "game/levels/LevelDef.h"
+#include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseDialog.h"
 
+#include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/loading/ResourceManager.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/Dialog.h"
+#include "VornAppFramework/widgets/ListDialog.h"
+#include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 #include "host/settings/Settings.h"
@@ -24,25 +34,51 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 namespace Vorn {
 namespace {
 
-test::TempFolder& DataFolder()
+test::TempFolder& CampaignFolder()
 {
     static test::TempFolder folder("menu-keys-data");
     return folder;
 }
 
+// The generated levels have none of mode Test, which the developer key l starts: one comes last,
+// in a stage of its own past those the digit keys reach, so that the campaign stays as generated.
+// A test level reads its customers without a meal period, so it brings a customer file of its own.
+const char* const TestLevelName = "Kitchen Test";
+
+void AddTestLevel(const test::TempFolder& folder)
+{
+    folder.Write("levels/customers/test.xml",
+                 "<Item id=\"TO\">Coffee</Item>\n"
+                 "<CustomerTime id=\"TT\">time 10400 1 800</CustomerTime>\n"
+                 "<CustomerImage id=\"TP\">8 Standard</CustomerImage>\n"
+                 "<Customer id=\"TC\" image=\"TP\" time=\"TT\">TO</Customer>\n"
+                 "<Customer id=\"T\" type=\"shufflelist\">4 TC</Customer>\n");
+    std::ofstream game(folder.path + "levels/Game.xml", std::ios::app);
+    game << "<Level id=\"" << TestLevelName
+         << "\" Mode=\"Test\" Stage=\"99\" LayoutFile=\"layouts/r1_breakfast.xml\" "
+            "CustomerFile=\"customers/test.xml\" CustomerId=\"T\" CustomerSlots=\"3\"/>\n";
+    EXPECT_TRUE(game) << "cannot add the test level";
+}
+
 class MenuKeys : public testing::Test {
 protected:
-    static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
+    static void SetUpTestSuite()
+    {
+        test::WriteCampaignData(CampaignFolder());
+        AddTestLevel(CampaignFolder());
+    }
 
     void SetUp() override
     {
-        test::LoadCampaign(app, DataFolder().path);
+        test::LoadCampaign(app, CampaignFolder().path);
         if (HasFatalFailure())
             return;
         ASSERT_NE(test::ChooseNewPlayer(app, "Ann"), nullptr);
@@ -139,18 +175,51 @@ TEST_F(MenuKeys, CtrlUCompletesBothCampaignsAndTellsTheNotices)
 }
 
 // Trophies are not saved: after a reset they are checked again, so that what the player no longer
-// has is no longer counted (Ctrl+R resets everything; r, the campaign's progress, takes the same
-// way).
+// has is no longer counted. Ctrl+R resets everything; r only the story's progress, so the
+// campaigns stay completed while the expert levels go.
 TEST_F(MenuKeys, ResettingThePlayerChecksTheTrophiesAgain)
 {
-    ASSERT_TRUE(app.GetTrophyMgr().Init()) << app.GetTrophyMgr().GetErrorText().ToNarrowString();
-    QuorvaneProfile* player = app.GetCurrentProfile();
-    MainMenu menu(app);
-    Type(menu, u"\x15");
-    app.GetTrophyMgr().CheckAwards(player, -1);
-    ASSERT_GT(app.GetTrophyMgr().CountEarned(), 0) << "both campaigns played through";
-    Type(menu, u"\x12");
-    EXPECT_EQ(app.GetTrophyMgr().CountEarned(), 0) << "the reset player has earned nothing";
+    struct Row {
+        const char* name;
+        std::u16string key;
+        bool completionStays;
+    };
+    const Row rows[] = {
+        { "Ctrl+R, the whole player", u"\x12", false },
+        { "r, the story's progress", u"r", true },
+    };
+    TrophyMgr& trophies = app.GetTrophyMgr();
+    ASSERT_TRUE(trophies.Init()) << trophies.GetErrorText().ToNarrowString();
+    const auto find = [&trophies](int32_t kind, int32_t subject) -> const TrophyInfo* {
+        for (const RefPtr<TrophyInfo>& trophy : trophies.GetTrophies()) {
+            if (trophy->kind == kind && trophy->campaign == 0 && (subject < 0 || trophy->subject == subject))
+                return trophy.Get();
+        }
+        return nullptr;
+    };
+    // Every level of the first stage played as an expert, and the story campaign completed.
+    const TrophyInfo* expertStage = find(3, 0);
+    const TrophyInfo* completion = find(21, -1);
+    ASSERT_NE(expertStage, nullptr);
+    ASSERT_NE(completion, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QuorvaneProfile* player = app.GetCurrentProfile();
+        player->Reset();
+        MainMenu menu(app);
+        Type(menu, u"\x15");
+        for (int32_t level = 0; level < LevelsPerStage; ++level)
+            player->SetLevelExpert(level);
+        trophies.CheckAwards(player, -1);
+        ASSERT_TRUE(expertStage->earned);
+        ASSERT_TRUE(completion->earned);
+        Type(menu, row.key);
+        EXPECT_FALSE(expertStage->earned) << "the expert levels are gone";
+        EXPECT_EQ(completion->earned, row.completionStays);
+        if (!row.completionStays) {
+            EXPECT_EQ(trophies.CountEarned(), 0) << "the reset player has earned nothing";
+        }
+    }
 }
 
 // The box names the state the switch had when the key was pressed.
@@ -208,6 +277,73 @@ TEST_F(MenuKeys, TheDeveloperDialogsOpenWithTheFocus)
         EXPECT_EQ(app.widgetManager->focusWidget, dialog);
         app.KillDialog(row.dialog);
     }
+}
+
+// l plays the first level of mode Test and offers the other levels of its mode at once.
+TEST_F(MenuKeys, LStartsTheTestLevelWithTheLevelChoice)
+{
+    const test::SkinScope skin(new test::TestSkin);
+    LevelParser& levels = app.GetLevelParser();
+    const int32_t testLevel = levels.GetLevelCount() - 1;
+    ASSERT_EQ(levels.GetLevelDef(testLevel)->mode, LevelMode::Test);
+    {
+        MainMenu menu(app);
+        Type(menu, u"l");
+    }
+    ASSERT_NE(app.board, nullptr);
+    EXPECT_EQ(app.board->GetLevelDef().levelIndex, testLevel);
+    EXPECT_EQ(app.GetCurrentProfile()->currentLevel, testLevel);
+    // The board's level choice, which lists the levels of the board's mode only.
+    auto* choice = dynamic_cast<ListDialog*>(app.GetDialog(0));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->list->GetLineCount(), 1);
+    EXPECT_EQ(choice->list->GetLine(0).ToNarrowString(), std::string(" 1. 99-01 - ") + TestLevelName);
+    EXPECT_EQ(app.widgetManager->focusWidget, choice);
+    app.KillDialog(0);
+    app.RemoveScreens();
+}
+
+// Q loads every picture from the first board picture to the last loading-screen one, its pixels
+// and all, though the manifest defers them; the pictures around that range stay as they were.
+TEST_F(MenuKeys, QPreparesThePicturesOfItsRange)
+{
+    struct Row {
+        ResourceId id;
+        bool prepared;
+    };
+    const Row rows[] = {
+        { IMAGE_BLANKIMAGE_ID, false },
+        { IMAGE_CHEFTRON_LEFT_ID, true },
+        { IMAGE_LS_BACKGROUND3B_ID, true },
+        { IMAGE_DIALOG_BUTTON_BIG_ID, false },
+    };
+    std::filesystem::create_directories(folder.path + "images");
+    std::filesystem::create_directories(folder.path + "properties");
+    ImageLib::Image pixels(2, 2, false);
+    ASSERT_NE(pixels.bits, nullptr);
+    std::fill(pixels.bits, pixels.bits + 4, 0xFF336699u);
+    ASSERT_TRUE(ImageLib::WritePNG(folder.path + "images/picture.png", pixels));
+    std::string manifest = "<ResourceManifest><Resources id=\"Pictures\">\n";
+    for (const Row& row : rows)
+        manifest += std::string("<Image id=\"") + GetResourceNameById(row.id) +
+                    "\" path=\"images/picture\" delay=\"true\"/>\n";
+    manifest += "</Resources></ResourceManifest>\n";
+    const std::string manifestPath = folder.Write("properties/resources.xml", manifest);
+    const std::string previousData = DataFolder;
+    SetDataFolder(folder.path);
+    EXPECT_TRUE(app.resourceManager->LoadResourcesFile(manifestPath))
+        << app.resourceManager->GetErrorText().ToNarrowString();
+    {
+        MainMenu menu(app);
+        Type(menu, u"Q");
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(GetResourceNameById(row.id));
+        auto* picture = dynamic_cast<MemoryImage*>(static_cast<Image*>(GetResourceById(row.id)));
+        EXPECT_EQ(picture != nullptr && picture->HasImageData(), row.prepared);
+        ClearResourceGlobal(row.id);
+    }
+    DataFolder = previousData;
 }
 
 // The opening's sounds go through the menu's own sounds, which hear a sound only once within five
