@@ -53,9 +53,10 @@ protected:
         FontRecipe recipe;
         ASSERT_TRUE(FindFontRecipe("FONT_SMALL", recipe));
         std::string error;
-        ASSERT_TRUE(WriteImageFont(folder.path, "small", recipe, error)) << error;
+        // The font's layer pictures are found in the data folder.
         SetDataFolder(folder.path);
-        font = std::make_unique<ImageFont>(&app, folder.path + "small.txt", false);
+        ASSERT_TRUE(WriteImageFont(folder.path, "small", recipe, error)) << error;
+        font = std::make_unique<ImageFont>(&app, folder.path + "small.bin", false);
         ASSERT_TRUE(font->IsLoaded());
     }
 
