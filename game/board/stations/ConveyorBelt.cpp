@@ -89,6 +89,9 @@ void ConveyorBelt::Update()
 
 void ConveyorBelt::MoveItems()
 {
+    const bool holding = holdTicks > 0;
+    if (holding)
+        --holdTicks;
     if (items.empty())
         return;
     const int32_t s = GetBeltSpacing();
@@ -108,6 +111,8 @@ void ConveyorBelt::MoveItems()
     limit = movable == items.rbegin() ? n : (*std::prev(movable))->slotIndex;
     for (auto at = movable; at != items.rend(); ++at) {
         Item& item = **at;
+        if (holding && item.slotIndex < holdIndex)
+            break;
         int32_t index = item.slotIndex + step;
         if (limit - index < s)
             index = limit - s;
@@ -124,6 +129,18 @@ void ConveyorBelt::PlaceAtIndex(Item& item, int32_t index)
         item.SetPosition(point.x, point.y);
     }
     item.slotIndex = index;
+}
+
+void ConveyorBelt::HoldBehind(int32_t index)
+{
+    // A take during a hold widens the held stretch without lengthening the hold, so that a quick
+    // run of takes cannot stop the belt for longer.
+    if (holdTicks > 0) {
+        holdIndex = std::max(holdIndex, index);
+        return;
+    }
+    holdIndex = index;
+    holdTicks = TakeHoldTicks;
 }
 
 bool ConveyorBelt::CanAcceptNewItem() const
@@ -165,6 +182,7 @@ void ConveyorBelt::ClearItems()
 {
     items.clear();
     drawList.clear();
+    holdTicks = 0;
 }
 
 int32_t ConveyorBelt::NearestDropIndex(float px, float py, float& distanceSq) const
@@ -287,6 +305,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
             ReplaceEntry(candidate, *combined);
             if (outHand != nullptr) {
                 *outHand = combined;
+                HoldBehind(combined->slotIndex);
                 RemoveEntry(candidate);
             }
             return true;
@@ -327,6 +346,7 @@ RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
     if (at == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType(key.type)))
         return RefPtr<Item>();
     RefPtr<Item> taken = *at;
+    HoldBehind(taken->slotIndex);
     RemoveEntry(at);
     return taken;
 }
@@ -348,8 +368,10 @@ RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
     if (best == items.end())
         return RefPtr<Item>();
     RefPtr<Item> taken = *best;
-    if (!peekOnly)
+    if (!peekOnly) {
+        HoldBehind(taken->slotIndex);
         RemoveEntry(best);
+    }
     return taken;
 }
 

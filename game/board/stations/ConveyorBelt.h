@@ -39,6 +39,9 @@ public:
     // No free place this close to the end of the path.
     static constexpr int32_t EndMargin = 30;
     static constexpr int32_t MoneyPowerupMinItems = 10;
+    // When the player takes an item off the belt, the items behind it stand still this long
+    // before they close the gap, so that a quick second click finds the item it aims at.
+    static constexpr int32_t TakeHoldTicks = 50;
 
     ConveyorBelt();
     ~ConveyorBelt() override;
@@ -65,7 +68,8 @@ public:
     // Room for the robot to start another item.
     bool CanAcceptNewItem() const;
     // One tick: items advance by the speed, each stopping a spacing behind the one ahead and the
-    // farthest a spacing before the end; a blocked item blocks all behind it.
+    // farthest a spacing before the end; a blocked item blocks all behind it, and while a take's
+    // hold runs the items behind the taken one stand still.
     void MoveItems();
     void DrawItems(Graphics& g);
 
@@ -84,6 +88,8 @@ private:
     void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
     void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);
+    // The player took the item at the index: what rides behind it holds its place for a while.
+    void HoldBehind(int32_t index);
 
     // Not owned; the robot that fills the belt.
     ChefTron* source = nullptr;
@@ -92,6 +98,9 @@ private:
     std::vector<RefPtr<Item>> updating;
     // The same items, sorted by y before each draw.
     std::vector<Item*> drawList;
+    // Ticks left of the hold after a take, and the index of the farthest item taken during it.
+    int32_t holdTicks = 0;
+    int32_t holdIndex = 0;
 };
 
 } // namespace Vorn

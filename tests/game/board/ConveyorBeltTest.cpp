@@ -108,11 +108,59 @@ TEST(ConveyorBelt, TakingTheBlockingItemLetsTheOthersMoveOn)
     RefPtr<Item> taken = belt->TakeItem(*first);
     ASSERT_EQ(taken.Get(), first.Get());
     EXPECT_EQ(first->slotIndex, -1) << "an item off the belt has no place on it";
+    MoveFor(*belt, ConveyorBelt::TakeHoldTicks);
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 350 })) << "the item behind holds its place for a moment";
     MoveFor(*belt, 1);
     EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 358 }));
     EXPECT_TRUE(belt->RemoveItem(*belt->GetItems().front(), false));
     EXPECT_FALSE(belt->RemoveItem(*first, false)) << "an item not on the belt";
     EXPECT_TRUE(belt->GetItems().empty());
+}
+
+// What a player clicks stays where it was clicked: taking an item, by hand or by combining it into
+// the hand, holds the items behind it still for a moment, while those ahead ride on.
+TEST(ConveyorBelt, ATakeHoldsTheItemsBehindItInPlaceForAMoment)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        // Which of the items at 200, 300 and 400 is taken (0 the farthest), and how.
+        size_t taken;
+        bool byCombining;
+        // The indices after the hold's last tick, then one tick later.
+        std::vector<int32_t> held;
+        std::vector<int32_t> after;
+    };
+    static const Row rows[] = {
+        { "the farthest taken", 0, false, { 200, 300 }, { 208, 308 } },
+        { "the middle one taken: the farthest stays at the end", 1, false, { 200, 400 }, { 208, 400 } },
+        { "the middle one combined into the hand", 1, true, { 200, 400 }, { 208, 400 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        // Items dropped on an empty stretch of belt ahead of the rest stand where they land.
+        std::vector<RefPtr<Item>> riding;
+        for (int32_t index : { 400, 300, 200 })
+            riding.push_back(PutAt(*belt, ItemType::BottomBun, index));
+        ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 200, 300, 400 }));
+        Item& target = *riding[row.taken];
+        if (row.byCombining) {
+            RefPtr<Item> patty = NewItem(ItemType::BeefPatty);
+            patty->SetPosition(target.x + 5.0f, LineY);
+            RefPtr<Item> hand;
+            ASSERT_TRUE(belt->AcceptDrop(*patty, false, &hand));
+            ASSERT_TRUE(hand);
+            EXPECT_EQ(hand->type, ItemType::Sandwich);
+        } else {
+            ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(target.x), static_cast<int32_t>(LineY) - 5, false));
+        }
+        MoveFor(*belt, ConveyorBelt::TakeHoldTicks);
+        EXPECT_EQ(Indices(*belt), row.held);
+        MoveFor(*belt, 1);
+        EXPECT_EQ(Indices(*belt), row.after);
+    }
 }
 
 TEST(ConveyorBelt, TheRobotMayStartAnItemWhileThereIsRoom)
