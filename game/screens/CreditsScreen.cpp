@@ -4,6 +4,7 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/StoryParser.h"
 #include "game/board/CustomerAnim.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceGroups.h"
@@ -63,6 +64,56 @@ const CastMember Customers[] = {
     { &IMAGE_CUSTOMER_NINJA, StringId::CreditsCustomer21 },
     { &IMAGE_STORYEND_CREDIT_ALIENS, StringId::CreditsCustomer15 },
 };
+
+// A portrait is a photo on the wall: the frame's ring and a light mat round the picture, and
+// behind the figure a corner of the diner (a mint wall over a teal wainscot with a chrome rail).
+constexpr int32_t FrameMargin = 6;
+constexpr int32_t WainscotHeight = 26;
+constexpr int32_t RailHeight = 3;
+constexpr int32_t Wall = 0x9FE0C8;
+constexpr int32_t Wainscot = 0x2FA7A0;
+constexpr int32_t Rail = 0xEEF3F6;
+// A seated customer shows the rows 0 to 132 - (the kind's vertical draw offset) of its cel above
+// the screen's edge; its figure is drawn to be cut there, so its portrait ends there too.
+constexpr int32_t BoardShownRows = 132;
+
+// The part of a customer sheet's first cel that the board shows; an empty rectangle for a
+// picture that is no customer's.
+Rect ShownPart(Image* picture)
+{
+    if (picture == nullptr)
+        return Rect();
+    for (int32_t kind = 0; kind < CustomerKindCount; ++kind) {
+        if (GetCustomerKindImage(kind) != picture)
+            continue;
+        const Rect cel = picture->GetCelRect(0);
+        const int32_t rows = std::clamp(BoardShownRows - GetCustomerDrawOffset(kind).y, 1, cel.height);
+        return Rect(cel.x, cel.y, cel.width, rows);
+    }
+    return Rect();
+}
+
+void DrawPortrait(Graphics& g, const CreditsLine& line, const Rect& source)
+{
+    const Rect area(line.pictureX, line.pictureY, source.width, source.height);
+    if (IMAGE_DIALOG_INNER_WINDOW != nullptr)
+        g.DrawImageBox(Rect(area.x - FrameMargin, area.y - FrameMargin, area.width + 2 * FrameMargin, area.height + 2 * FrameMargin),
+                       IMAGE_DIALOG_INNER_WINDOW);
+    const int32_t wainscot = std::min(WainscotHeight, area.height / 3);
+    g.SetColor(Color(Wall));
+    g.FillRect(area.x, area.y, area.width, area.height - wainscot);
+    g.SetColor(Color(Wainscot));
+    g.FillRect(area.x, area.y + area.height - wainscot, area.width, wainscot);
+    g.SetColor(Color(Rail));
+    g.FillRect(area.x, area.y + area.height - wainscot, area.width, RailHeight);
+    // The figure ends where the photo does, cut by its lower edge as the screen's edge cuts it
+    // in the restaurant.
+    Graphics inside(g);
+    inside.ClipRect(area);
+    inside.DrawImage(line.picture, area.x, area.y, source);
+    if (line.overlay != nullptr)
+        line.overlay->DrawStill(inside, area.x, area.y);
+}
 
 bool InView(int32_t top, int32_t height, int32_t viewTop, int32_t viewBottom)
 {
@@ -182,9 +233,8 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
     layoutHeight = std::max(descriptionLine.rect.y + descriptionLine.rect.height, nameBottom) + 50;
 }
 
-void CreditsScreen::AddCustomer(Image* picture, int32_t stringId)
+void CreditsScreen::AddCustomer(Image* picture, int32_t stringId, Rect source)
 {
-    Rect source;
     if (picture == nullptr) {
         const std::string path = StoryPicturePath(GetLocStringAttr(stringId, "image"));
         if (!path.empty()) {
@@ -218,7 +268,7 @@ void CreditsScreen::AddCharacterSection()
     AddTitleLine(GetLocString(StringId::CreditsCustomers), true);
     layoutHeight += 30;
     for (const CastMember& member : Customers)
-        AddCustomer(*member.picture, member.stringId);
+        AddCustomer(*member.picture, member.stringId, ShownPart(*member.picture));
     if (!secondCampaign) {
         for (int32_t id = StringId::CreditsGuest1; id <= StringId::CreditsGuest6; id += 2)
             AddCustomer(nullptr, id);
@@ -339,12 +389,7 @@ void CreditsScreen::Draw(Graphics& g)
             source = line.picture->GetCelRect(line.cel);
         if (!InView(line.pictureY, source.height, top, bottom))
             continue;
-        DrawPictureFrame(g, Rect(line.pictureX, line.pictureY, source.width, source.height));
-        g.SetColor(Color(0xFFFFFF));
-        g.FillRect(line.pictureX, line.pictureY, source.width, source.height);
-        g.DrawImage(line.picture, line.pictureX, line.pictureY + 1, source);
-        if (line.overlay != nullptr)
-            line.overlay->DrawStill(g, line.pictureX, line.pictureY);
+        DrawPortrait(g, line, source);
     }
     g.Translate(0, top);
     // The bars: the wall's own top and bottom rows, laid over the roll.

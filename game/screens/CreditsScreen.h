@@ -88,7 +88,9 @@ private:
     void AddTextLine(const DualString& text, int32_t justification, int32_t extra, int32_t colour, Font* font);
     void AddCustomerLines(Image* picture, const DualString& name, const DualString& description,
                           const DualString& secondDescription, const Rect& source);
-    void AddCustomer(Image* picture, int32_t stringId);
+    // A picture's part to show (an empty rectangle: its first cel, or for no picture the one that
+    // the entry's "image" attribute names with its own part).
+    void AddCustomer(Image* picture, int32_t stringId, Rect source = Rect());
     void AddCharacterSection();
 
     MyApp& app;

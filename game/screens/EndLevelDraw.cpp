@@ -41,6 +41,10 @@ constexpr int32_t RowsTop = 327;
 constexpr int32_t PortraitStep = 21;
 constexpr int32_t NoRowLimit = 10000;
 constexpr int32_t WidestLeftColumn = 150;
+// The badge stands this far in from the panel's right edge; the rows end 32 before that edge.
+constexpr int32_t BadgeInset = 12;
+constexpr int32_t RowsRightMargin = 32;
+constexpr int32_t BadgeGap = 6;
 constexpr int32_t TinyLineSpacing = 12;
 constexpr int32_t PowerupMoneyCel = 14;
 
@@ -253,7 +257,14 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
     const int32_t labelWidth = small != nullptr ? small->StringWidth(customersLabel) : 0;
     const int32_t w0 = std::max(5 * Width(starMedium) - 2, Width(icon) + labelWidth + 6);
     int32_t column = w0 + 32;
-    int32_t panelWidth = PortraitStep * tally.largest + w0 + 74;
+    // A badge to come is stamped on the panel's lower right corner: the panel grows by the room
+    // it takes and the rows end before it, so that the stamp covers no row's box.
+    const LevelMode mode = board != nullptr ? board->GetLevelDef().mode : LevelMode::Adventure;
+    const bool badgeToCome = mode == LevelMode::Relax ? outcome.perfect
+                                                      : mode != LevelMode::Challenge && outcome.goalMet && (outcome.perfect || outcome.expert);
+    const int32_t badgeRoom =
+        badgeToCome ? std::max(Width(IMAGE_LS_BADGE_PERFECT), Width(IMAGE_LS_BADGE_EXPERT)) + BadgeInset - RowsRightMargin + BadgeGap : 0;
+    int32_t panelWidth = PortraitStep * tally.largest + w0 + 74 + badgeRoom;
     rowLimit = NoRowLimit;
     if (panelWidth > width - 32) {
         const int32_t excess = panelWidth - (width - 32);
@@ -294,7 +305,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         }
         const int32_t count = static_cast<int32_t>(row.size());
         const int32_t shown = std::min(count, rowLimit);
-        const int32_t boxWidth = std::max(PortraitStep * shown + 10, panelWidth - column - 32);
+        const int32_t boxWidth = std::max(PortraitStep * shown + 10, panelWidth - column - RowsRightMargin - badgeRoom);
         if (slot != nullptr)
             g.DrawImageBox(Rect(columnEnd, rowY, boxWidth, slotHeight), slot);
         if (faces != nullptr) {

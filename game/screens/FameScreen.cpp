@@ -65,6 +65,12 @@ const Color PageCaptionColour(0x494744);
 const Color DescriptionColour(0x900000);
 
 constexpr int32_t RuleY = 240;
+// The info line's bar as the text panel's picture is laid, with its clear margin: the bar shows
+// from y 555 to 591 round the line's baseline at 579, left of the back button.
+constexpr int32_t InfoBarX = 15;
+constexpr int32_t InfoBarY = 545;
+constexpr int32_t InfoBarWidth = 680;
+constexpr int32_t InfoBarHeight = 56;
 constexpr int32_t HeadY = 233;
 constexpr int32_t FirstRowY = 271;
 constexpr int32_t TitleCentreX = 400;
@@ -676,6 +682,10 @@ void FameScreen::DrawInfoText(Graphics& g)
     Graphics measure;
     const int32_t panelHeight = DrawTextPanel(measure, infoText, 15, 579, 680, 50, 0, 1);
     if (panelHeight < 60) {
+        // The one line stands on a bar of the text panel's look, drawn only while there is a
+        // line: the pages without one (the tables, the statistics) show no empty bar.
+        if (IMAGE_LS_CHARBOX_SMALL != nullptr)
+            g.DrawImageBox(Rect(InfoBarX, InfoBarY, InfoBarWidth, InfoBarHeight), IMAGE_LS_CHARBOX_SMALL);
         g.SetFont(FONT_MEDIUM);
         g.SetColor(InfoColour);
         DrawStringCentered(g, infoText, 350, 579);

@@ -35,9 +35,35 @@ const Color PaleText(0xE8, 0xE8, 0xE7);
 const Color LabelRed(0xB6, 0x2A, 0x2C);
 const Color ValueGrey(0xD3, 0xD3, 0xD3);
 
+// The light strip under a box's red label, from the screen's edge to the title's ball, 24 pixels
+// clear of both. The page draws it with its label only, so that a header without the box (the
+// item chooser's, a level never finished) shows no empty strip; the values below the labels stand
+// on the background's dark band.
+constexpr int32_t StripInset = 24;
+constexpr int32_t StripTop = 18;
+constexpr int32_t StripHeight = 23;
+// The panel picture keeps a transparent margin round its frame.
+constexpr int32_t PanelMargin = 10;
+
 void DrawCentredAt(Graphics& g, const DualString& text, int32_t centreX, int32_t y)
 {
     g.DrawString(text, centreX - g.StringWidth(text) / 2, y);
+}
+
+void DrawLabelStrip(Graphics& g, int32_t left, int32_t right, int32_t alpha)
+{
+    Image* panel = IMAGE_LS_CHARBOX_SMALL;
+    if (panel == nullptr || right <= left || alpha <= 0)
+        return;
+    const bool fade = alpha < 255;
+    if (fade) {
+        g.SetColorizeImages(true);
+        g.SetColor(Color(255, 255, 255, alpha));
+    }
+    g.DrawImageBox(Rect(left - PanelMargin, StripTop - PanelMargin, right - left + 2 * PanelMargin, StripHeight + 2 * PanelMargin),
+                   panel);
+    if (fade)
+        g.SetColorizeImages(false);
 }
 
 } // namespace
@@ -186,6 +212,7 @@ void LevelScreen::DrawGoalBox(Graphics& g, int32_t alpha)
     g.SetFont(font);
     const bool relax = levelMode == 2;
     const int32_t centreX = (titleLeft - 15) / 2 + 15;
+    DrawLabelStrip(g, StripInset, titleLeft - StripInset, alpha);
     g.SetColor(Color(LabelRed.red, LabelRed.green, LabelRed.blue, alpha));
     DrawCentredAt(g, GetLocString(relax ? StringId::GoalRelax : StringId::GoalLevel), centreX, BoxLabelY);
     const DualString value = relax ? FormatThousands(profile != nullptr ? profile->GetRelaxServed(0) : 0)
@@ -207,6 +234,7 @@ void LevelScreen::DrawBestBox(Graphics& g)
                           : levelMode == 2 ? StringId::BestRelax
                                            : StringId::BestLevel;
     const int32_t centreX = titleRight + (width - titleRight - 15) / 2;
+    DrawLabelStrip(g, titleRight + StripInset, width - StripInset, 255);
     g.SetColor(LabelRed);
     DrawCentredAt(g, GetLocString(label), centreX, BoxLabelY);
     const DualString value = FormatNumber(bestScore, true);

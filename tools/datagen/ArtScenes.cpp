@@ -304,15 +304,14 @@ void LevelBackground(Canvas& c, int32_t theme, bool lower)
         // The pages write their title, goal and best boxes, description, item chooser heading
         // and portrait captions anywhere down this picture, as far as their contents reach: it
         // stays plain bands, with no pattern under the words. Along the top runs a dark marquee
-        // for the light title and values, with a cream strip left and right of the title (whose
-        // short "Level" or "Round" line keeps within x 290 to 510) for the goal and best boxes'
-        // red labels (baseline 37); their values and the rating's stars sit on the dark band
-        // below them, down to y 60 with their commas; the subtitle under the band starts below it.
+        // for the light title and values. The goal and best boxes' red labels (baseline 37) stand
+        // on light panels that the pages draw with them, so the marquee keeps no box of its own
+        // that would stand empty where a page shows no label; their values and the rating's stars
+        // sit on the dark band below them, down to y 60 with their commas; the subtitle under the
+        // band starts below it.
         c.Fill(Box(0, 8, 800, 55), Palette::FloorDark);
         c.Fill(Box(0, 8, 800, 3), Palette::Chrome);
         c.Fill(Box(0, 60, 800, 3), Palette::Chrome);
-        for (const float x : {24.0f, 524.0f})
-            c.Styled(RoundRect(x, 18, 252, 23, 6), Palette::Cream, 1.5f, false);
         return;
     }
     c.Fill(Box(0, 0, 800, 300), wall);
@@ -374,8 +373,8 @@ const RecipeTable& SceneTable()
         t["IMAGE_FAME_BACKGROUND"] = [] { return Single(800, 600, "screens", [](Canvas& c) {
             Backdrop(c, Palette::TrimRed, Palette::Gold, 800, 600);
             c.Fill(RoundRect(20, 180, 760, 360, 20), Palette::PanelFill);
-            // The line the screen writes at the bottom (the trophy count, a trophy's text).
-            c.Fill(RoundRect(15, 553, 680, 40, 12), Palette::PanelFill);
+            // The line the screen writes at the bottom (the trophy count, a trophy's text) brings
+            // its own light bar: a bar here would stand empty on the pages without a line.
         }, CheckOpaque); };
         // Each word's picture ends where the fame screen puts the next word: HALL at x 165, OF at 322,
         // FAME at 408.

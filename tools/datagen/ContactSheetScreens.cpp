@@ -186,7 +186,7 @@ Canvas DialogMockUp()
     const Canvas thumb = Cel("IMAGE_SLIDER");
     for (int i = 0; i < 2; ++i) {
         const int32_t sy = y + 170 + 55 * i;
-        WriteCentred(screen, i == 0 ? "Music Volume" : "Sound Volume", static_cast<float>(x) + static_cast<float>(w) / 2,
+        WriteCentred(screen, i == 0 ? "Music Volume" : "Sound Effects", static_cast<float>(x) + static_cast<float>(w) / 2,
                      static_cast<float>(sy - 22), label);
         PutBox(screen, track, x + 48, sy + (thumb.Height() - track.Height()) / 2, w - 96, track.Height());
         screen.Draw(thumb, x + 48 + (i == 0 ? 250 : 120), sy);
@@ -199,9 +199,11 @@ Canvas DialogMockUp()
         screen.ResetView();
         Write(screen, i == 0 ? "Full Screen" : "3D Acceleration", static_cast<float>(x) + 100, static_cast<float>(cy) + 4, label);
     }
-    PutBox(screen, Cel("IMAGE_DIALOG_INNER_WINDOW"), x + 250, y + 282, 150, 66);
-    Write(screen, "Pat", static_cast<float>(x) + 262, static_cast<float>(y) + 292, Style(17, 0xA00000));
-    Write(screen, "Sam", static_cast<float>(x) + 262, static_cast<float>(y) + 316, Style(17, 0x000000));
+    // The list stands clear of the longer box label, as the skin's widgets keep apart.
+    const auto listX = x + 100 + static_cast<int32_t>(std::ceil(Canvas::TextWidth("3D Acceleration", label))) + 24;
+    PutBox(screen, Cel("IMAGE_DIALOG_INNER_WINDOW"), listX, y + 282, x + w - 48 - listX, 66);
+    Write(screen, "Pat", static_cast<float>(listX) + 12, static_cast<float>(y) + 292, Style(17, 0xA00000));
+    Write(screen, "Sam", static_cast<float>(listX) + 12, static_cast<float>(y) + 316, Style(17, 0x000000));
     const char* buttons[] = {"Back to Game", "Help", "Main Menu"};
     for (int i = 0; i < 3; ++i) {
         const int32_t by = y + 370 + (i / 2) * 45;
@@ -442,10 +444,15 @@ Canvas CreditsMockUp()
     }
     WriteCentred(screen, "Our Customers", 400, 80, Style(30, 0xFFFFFF, true, 3.0f));
     screen.Fill(Box(290, 118, 220, 4), Paint::Hex(0x8E1F24));
-    Canvas customer(200, 160);
+    // The portrait as the roll hangs it: the frame with its mat, the wall and wainscot behind the
+    // regular, who shows the 132 rows of his cel that the restaurant shows.
+    PutBox(screen, Cel("IMAGE_DIALOG_INNER_WINDOW"), 14, 144, 212, 144);
+    screen.Fill(Box(20, 150, 200, 132), Palette::Mint);
+    screen.Fill(Box(20, 256, 200, 26), Palette::Teal);
+    screen.Fill(Box(20, 256, 200, 3), Palette::Chrome);
+    Canvas customer(200, 132);
     customer.Draw(Cel("IMAGE_CUSTOMER_RED"), 0, 0);
-    screen.Fill(Box(20, 150, 200, 160), Palette::White);
-    screen.Draw(customer, 20, 151);
+    screen.Draw(customer, 20, 150);
     Write(screen, "Ray the Regular", 240, 150, Style(30, 0xFFFFFF, true, 3.0f));
     Write(screen, "Has eaten here every day since the grand opening.", 240, 196, Style(17, 0x8E1F24));
     WriteCentred(screen, "Kitchen Design", 400, 360, Style(17, 0x8E1F24));

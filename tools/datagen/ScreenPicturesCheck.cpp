@@ -60,6 +60,10 @@ constexpr uint32_t LabelRed = 0xB62A2C;
 constexpr uint32_t ValueGrey = 0xD3D3D3;
 constexpr int32_t BoxLefts[] = {30, 530};
 constexpr int32_t BoxWidth = 240;
+// The rows of the label's panel (its picture's transparent margin left out).
+constexpr int32_t LabelTop = 18;
+constexpr int32_t LabelBottom = 42;
+constexpr int32_t ValueRow = 50;
 // The results page's side panel, whose lower part holds the badge and its amount.
 constexpr int32_t PanelY = 120;
 constexpr int32_t PanelHeight = 140;
@@ -90,17 +94,27 @@ double ContrastRatio(uint32_t first, uint32_t second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-std::vector<std::string> CheckLevelBoxes(const std::string& name, const ArgbPicture& upper)
+std::vector<std::string> CheckLevelBoxes(const std::string& name, const ArgbPicture& upper, const ArgbPicture& panel)
 {
     std::vector<std::string> faults;
+    // The label stands on the panel's middle third, the part a nine-part box tiles.
+    const int32_t third = panel.width / 3;
+    const double label = WeakestContrast(panel, third, panel.height / 3, third, panel.height / 3, LabelRed);
+    if (label < 3.0)
+        faults.push_back(name + ": the boxes' red label has a contrast of " + Text(label) + " against the panel under it");
     for (const int32_t left : BoxLefts) {
-        const double label = WeakestContrast(upper, left, 22, BoxWidth, 17, LabelRed);
-        const double value = WeakestContrast(upper, left, 44, BoxWidth, 15, ValueGrey);
         const std::string where = name + ": the " + (left < 400 ? "goal" : "best") + " box's ";
-        if (label < 3.0)
-            faults.push_back(where + "red label has a contrast of " + Text(label) + " against the picture behind it");
+        const double value = WeakestContrast(upper, left, 44, BoxWidth, 15, ValueGrey);
         if (value < 3.0)
             faults.push_back(where + "light value has a contrast of " + Text(value) + " against the picture behind it");
+        // Plain: the label's place is the dark band its value stands on.
+        bool plain = upper.width >= left + BoxWidth && upper.height > ValueRow;
+        for (int32_t row = LabelTop; plain && row < LabelBottom; ++row) {
+            for (int32_t col = left; plain && col < left + BoxWidth; ++col)
+                plain = upper.argb[static_cast<size_t>(row * upper.width + col)] == upper.argb[static_cast<size_t>(ValueRow * upper.width + col)];
+        }
+        if (!plain)
+            faults.push_back(where + "label's place is not plain: a box drawn there stands empty while the page shows no label");
     }
     return faults;
 }
@@ -171,7 +185,7 @@ std::vector<std::string> CheckScreenPictures(const std::string& dataFolder)
             faults.push_back(std::move(fault));
     };
     for (const char* name : {"IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A"})
-        add(CheckLevelBoxes(name, Loaded(name)));
+        add(CheckLevelBoxes(name, Loaded(name), Loaded("IMAGE_LS_CHARBOX_SMALL")));
     if (FONT_SMALL != nullptr && FONT_MEDIUM_OUTLINE2 != nullptr) {
         for (int32_t badge = 1; badge <= 10; ++badge) {
             const std::string name = "IMAGE_TROPHY_BADGE" + std::to_string(badge);

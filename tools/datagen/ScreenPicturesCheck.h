@@ -20,10 +20,13 @@ double ContrastRatio(uint32_t first, uint32_t second);
 
 // What the screens write on their pictures, held to where they write it; one message per fault.
 //
-// A level page's upper background: the goal and best boxes left and right of the title write a
-// red label (rows 22 to 38) over a light value and the rating's stars (rows 44 to 58); both read,
-// at a contrast of at least 3, against every pixel behind them.
-std::vector<std::string> CheckLevelBoxes(const std::string& name, const ArgbPicture& upper);
+// A level page's upper background and the panel the page draws under a box's label: the goal and
+// best boxes left and right of the title write a red label (rows 22 to 38) on that panel, over a
+// light value and the rating's stars (rows 44 to 58) on the background; both read, at a contrast of
+// at least 3, against every pixel behind them. The page draws the panel only with its label, so the
+// background keeps the labels' places plain: a box of its own there stands empty whenever the page
+// shows no label (the item chooser, a level never finished).
+std::vector<std::string> CheckLevelBoxes(const std::string& name, const ArgbPicture& upper, const ArgbPicture& panel);
 // A relax badge of the given height on the results page: the page writes the badge's amount on a
 // line a fixed way up from the panel's bottom and centres the badge in the room above it, so the
 // line must fall wholly on the picture or wholly below it, never across its lower edge. The font

@@ -147,6 +147,11 @@ std::vector<TextBox> MakeBoxes()
     add("results: the trophy panel's line", Ids({465}), FONT_TINY_ID, 180 - 40, 3, 12);
     // The challenge, relax and rank panels centre their lines inside the frame (14 px).
     add("results: a side panel's label", Ids({492, 499, 607}), FONT_SMALL_ID, 180 - 28);
+    // The service line under the customers: its label, 8 px, five 30 px stars and 20 px, from
+    // 24 px inside the panel to 90 px before its right edge, where a badge stands; the panel is
+    // at least string 506's "MinBoxWidth" wide.
+    add("results: the service line's label beside five stars, left of the badge", Ids({506}), FONT_MEDIUM_OUTLINE_ID,
+        GetLocStringAttrInt(506, "MinBoxWidth", 0) - 24 - 90 - (8 + 5 * 30 + 20));
     add("results: the next medal's line", Ids({485, 486, 487}), FONT_SMALL_ID, 180 - 28, 0, -1, {WideMoney});
     add("results: the rank panel's closing line", Ids({496, 497}), FONT_SMALL_ID, 180 - 2 * 12, 2);
     add("results: the rank panel's title line", Ids({498}), FONT_TINY_ID, 180 - 40, 3, 12, {},

@@ -649,12 +649,13 @@ void AppendPanel(std::string& out, const PanelText& panel)
 void CreditsWall(Canvas& c)
 {
     c.Fill(Box(0, 0, 800, 600), Palette::Cream);
-    for (const float x : {0.0f, 776.0f}) {
-        c.Styled(Box(x - 3, -4, 27, 608), Palette::CounterRed, 3.0f, false);
-        c.Fill(Box(x + 9, 0, 6, 600), Palette::Chrome);
+    // Slim pillars at the sides: the roll hangs its portraits' frames from x 14.
+    for (const float x : {0.0f, 788.0f}) {
+        c.Styled(Box(x - 3, -4, 18, 608), Palette::CounterRed, 3.0f, false);
+        c.Fill(Box(x + 4, 0, 4, 600), Palette::Chrome);
     }
-    c.Fill(Box(24, 0, 3, 600), Palette::Teal);
-    c.Fill(Box(773, 0, 3, 600), Palette::Teal);
+    c.Fill(Box(12, 0, 2, 600), Palette::Teal);
+    c.Fill(Box(786, 0, 2, 600), Palette::Teal);
     // The sign: a dark board with its bulbs and the awning's scallops below.
     c.Fill(Box(0, 0, 800, 48), Palette::FloorDark);
     for (int32_t bulb = 0; bulb < 40; ++bulb)

@@ -423,7 +423,9 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     // screen's play button and sign pictures.
     SetStringEntry(entries, 26, "HUD_ROUND", "Round", {{"challengedx", "0"}, {"relaxdx", "0"}});
     SetStringEntry(entries, 27, "HUD_GOAL", "Goal", {{"rx", "29"}});
-    SetStringEntry(entries, 506, "RESULT_SERVICE", "Service", {{"MinBoxWidth", "0"}});
+    // The customers panel is at least as wide as the service line with five stars needs left of
+    // the badge (the results page's text boxes hold the label to it).
+    SetStringEntry(entries, 506, "RESULT_SERVICE", "Service", {{"MinBoxWidth", "380"}});
     SetStringEntry(entries, 601, "RELAX_PLAY", "Play", {{"width", "160"}});
     SetStringEntry(entries, 608, "CHALLENGE_SIGN", "Challenge", {{"x", "120"}, {"y", "6"}});
     SetStringEntry(entries, 609, "RELAX_SIGN", "Relax", {{"x", "174"}, {"y", "6"}});

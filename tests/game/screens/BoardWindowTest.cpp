@@ -135,7 +135,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    test::ExpectPins(ShotFolder, { { "devkey-results", 0xed449721fb97cba7ull } });
+    test::ExpectPins(ShotFolder, { { "devkey-results", 0x7c6e18e94ec4f194ull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

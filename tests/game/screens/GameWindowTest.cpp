@@ -141,10 +141,10 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0xbcb312d10bb944bdull },
         { "locked-challenge", 0x3852be6599380d1dull },
         { "locked-expert", 0x3847636f8d834000ull },
-        { "fame", 0x86e30116de441b02ull },
+        { "fame", 0xf44d8f9985f73baeull },
         { "options", 0x103de8e60e2fa3a5ull },
         { "players", 0x474e0540de50c2f2ull },
-        { "credits", 0xe940c1138147123bull },
+        { "credits", 0xefe48d6a855e41ccull },
         { "quit", 0x38e0b69a31cf048dull },
     };
     test::ExpectPins(ShotFolder, shots);
@@ -329,23 +329,23 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0xdc0c3906aae55e8eull },
-        { "choose-again", 0x3315663e298cab6eull },
-        { "chooser-over-older-level", 0x0bb9bd9d35c05019ull },
+        { "begin-older-level", 0x5b27a546c7c6fddcull },
+        { "choose-again", 0xd54e5bef0eb52e04ull },
+        { "chooser-over-older-level", 0x0625176c3f0ccaf9ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xdc0c3906aae55e8eull },
-        { "recipe", 0x58ea500462bb2730ull },
-        { "first-recipe-tip", 0xf2eb37a936bacb0dull },
-        { "newest-level-after-choice", 0xbe585738e2f30b9eull },
-        { "random-pick-recipe", 0xa65e7a5d4c5f3907ull },
-        { "random-pick-chosen", 0x2148260c65d7f6e8ull },
-        { "many-customers", 0x2814502b90e591c2ull },
+        { "older-level-after-choice", 0x5b27a546c7c6fddcull },
+        { "recipe", 0x38d4f7ed5c5c4f80ull },
+        { "first-recipe-tip", 0x2de55e2f57a6325dull },
+        { "newest-level-after-choice", 0x71b07341d972b980ull },
+        { "random-pick-recipe", 0x2861bc47785337dfull },
+        { "random-pick-chosen", 0x818c326b3ad7528cull },
+        { "many-customers", 0x8bd7996da8e66eceull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x73a93d407e47ffb0ull },
-        { "recipe-declined", 0xa25052d8be005849ull },
-        { "random-pick-running", 0x231420aee95fa192ull },
-        { "random-pick-settled", 0x65b60f5821d770f7ull },
+        { "chooser-on-entry", 0xe91e2ae5d90ef990ull },
+        { "recipe-declined", 0x9ad1d6abc9e47ab9ull },
+        { "random-pick-running", 0xf78b196243e8864aull },
+        { "random-pick-settled", 0x02f8d2bd31e71d5full },
     };
     test::ExpectPins(shots, pinned);
 }
@@ -388,7 +388,7 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "story-office-later", 0x1824d2b1675abb97ull },
         { "jukebox", 0xd82fb80290d14acaull },
         { "jukebox-song-off", 0x3da7b34cc6757f8bull },
-        { "credits-rolling", 0x7889ff8c7300ba4dull },
+        { "credits-rolling", 0x91be8dc0840ac19eull },
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
     };

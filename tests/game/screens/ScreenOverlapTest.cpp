@@ -5,6 +5,7 @@
 // stand close. Pictures that the screen's design sets side by side (the trophy frames and the page
 // buttons, the medals down a high-score column, the item chooser's cards) must not overlap; a
 // card's food stays inside its slot and a Challenge card's name keeps clear of the card's frame.
+#include "game/app/AppBoardHost.h"
 #include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
@@ -14,6 +15,9 @@
 #include "game/levels/LevelDef.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/FameScreen.h"
 #include "game/screens/ItemChooseDialog.h"
 #include "game/screens/ModeScreen.h"
@@ -21,6 +25,7 @@
 #include "game/screens/TutorialDialog.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/game/screens/PlacedPictures.h"
 #include "tests/support/ShippedFonts.h"
 #include "tests/support/TestFolders.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
@@ -50,238 +55,7 @@
 namespace Vorn {
 namespace {
 
-// A picture as it shows on the screen: the part of the destination its pixels cover.
-struct Placed {
-    Image* picture = nullptr;
-    Rect shown;
-};
-
-bool Intersects(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-bool Inside(const Rect& inner, const Rect& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
-Rect Union(const Rect& a, const Rect& b)
-{
-    const int32_t left = std::min(a.x, b.x);
-    const int32_t top = std::min(a.y, b.y);
-    const int32_t right = std::max(a.x + a.width, b.x + b.width);
-    const int32_t bottom = std::max(a.y + a.height, b.y + b.height);
-    return Rect(left, top, right - left, bottom - top);
-}
-
-std::string Describe(const Rect& r)
-{
-    std::ostringstream text;
-    text << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-    return text.str();
-}
-
-// The rows and columns of the source part whose pixels are not wholly transparent; false when
-// there are none. Pictures without pixels of their own count as covering all of the part.
-bool OpaquePart(Image* picture, const Rect& part, Rect& opaque)
-{
-    auto* memory = dynamic_cast<MemoryImage*>(picture);
-    const uint32_t* bits = memory != nullptr ? memory->GetBits() : nullptr;
-    if (bits == nullptr || memory->GetBitsWidth() != picture->GetWidth() ||
-        memory->GetBitsHeight() != picture->GetHeight()) {
-        opaque = part;
-        return true;
-    }
-    int32_t left = part.x + part.width;
-    int32_t top = part.y + part.height;
-    int32_t right = part.x - 1;
-    int32_t bottom = part.y - 1;
-    for (int32_t y = std::max(part.y, 0); y < std::min(part.y + part.height, picture->GetHeight()); ++y) {
-        for (int32_t x = std::max(part.x, 0); x < std::min(part.x + part.width, picture->GetWidth()); ++x) {
-            if ((bits[static_cast<size_t>(y) * static_cast<size_t>(picture->GetWidth()) + static_cast<size_t>(x)] >> 24) ==
-                0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < left)
-        return false;
-    opaque = Rect(left, top, right - left + 1, bottom - top + 1);
-    return true;
-}
-
-// A screen-sized destination that draws nothing and keeps each picture drawn into it; the blits
-// of one picture that follow each other (the nine parts of a box) make one placed picture.
-class PlacementRecorder : public CalcBoundsImage {
-public:
-    PlacementRecorder()
-    {
-        width = 800;
-        height = 600;
-    }
-
-    void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override
-    {
-        CalcBoundsImage::Blt(image, x, y, srcRect, color, drawMode);
-        Add(image, srcRect, Rect(x, y, srcRect.width, srcRect.height));
-    }
-    void BltParts(Image* image, const BlitPart* parts, size_t count, const Color& color, int drawMode) override
-    {
-        for (size_t i = 0; i < count; ++i)
-            Blt(image, parts[i].x, parts[i].y, parts[i].srcRect, color, drawMode);
-    }
-    void BltAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                    int drawMode) override
-    {
-        CalcBoundsImage::BltAtFloat(image, x, y, srcRect, clipRect, color, drawMode);
-        Add(image, srcRect, Rect(static_cast<int32_t>(x), static_cast<int32_t>(y), srcRect.width, srcRect.height));
-    }
-    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                    int drawMode, bool fastStretch) override
-    {
-        CalcBoundsImage::StretchBlt(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
-        Add(image, srcRect, destRect);
-    }
-
-    void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,
-                   int drawMode, const Rect& srcRect, bool linearBlend) override
-    {
-        CalcBoundsImage::BltMatrix(image, x, y, matrix, clipRect, color, drawMode, srcRect, linearBlend);
-        Rect opaque;
-        if (image == nullptr || srcRect.width <= 0 || srcRect.height <= 0 || !OpaquePart(image, srcRect, opaque))
-            return;
-        // The source part centred on (x, y) and turned by the matrix, as the blit places it.
-        const auto w = static_cast<float>(srcRect.width);
-        const auto h = static_cast<float>(srcRect.height);
-        Matrix3 placedBy;
-        placedBy.Translate(-w / 2.0f, -h / 2.0f);
-        placedBy = matrix * placedBy;
-        placedBy.Translate(x, y);
-        float left = 1e9f;
-        float top = 1e9f;
-        float right = -1e9f;
-        float bottom = -1e9f;
-        const auto ox = static_cast<float>(opaque.x - srcRect.x);
-        const auto oy = static_cast<float>(opaque.y - srcRect.y);
-        const auto ow = static_cast<float>(opaque.width);
-        const auto oh = static_cast<float>(opaque.height);
-        for (const FPoint corner : { FPoint(ox, oy), FPoint(ox + ow, oy), FPoint(ox, oy + oh), FPoint(ox + ow, oy + oh) }) {
-            const FPoint mapped = placedBy.TransformPoint(corner);
-            left = std::min(left, mapped.x);
-            right = std::max(right, mapped.x);
-            top = std::min(top, mapped.y);
-            bottom = std::max(bottom, mapped.y);
-        }
-        // Cut to the clip, as the blit cuts what it draws.
-        left = std::max(left, static_cast<float>(clipRect.x));
-        top = std::max(top, static_cast<float>(clipRect.y));
-        right = std::min(right, static_cast<float>(clipRect.x + clipRect.width));
-        bottom = std::min(bottom, static_cast<float>(clipRect.y + clipRect.height));
-        if (right <= left || bottom <= top)
-            return;
-        const auto x0 = static_cast<int32_t>(std::floor(left));
-        const auto y0 = static_cast<int32_t>(std::floor(top));
-        placed.push_back({ image, Rect(x0, y0, static_cast<int32_t>(std::ceil(right)) - x0,
-                                        static_cast<int32_t>(std::ceil(bottom)) - y0) });
-        lastWasBox = false;
-    }
-
-    std::vector<Placed> placed;
-
-private:
-    void Add(Image* image, const Rect& srcRect, const Rect& destRect)
-    {
-        Rect opaque;
-        if (image == nullptr || srcRect.width <= 0 || srcRect.height <= 0 || !OpaquePart(image, srcRect, opaque))
-            return;
-        // The covered part of the source mapped to the destination (stretched parts scale).
-        const Rect shown(destRect.x + (opaque.x - srcRect.x) * destRect.width / srcRect.width,
-                         destRect.y + (opaque.y - srcRect.y) * destRect.height / srcRect.height,
-                         std::max(opaque.width * destRect.width / srcRect.width, 1),
-                         std::max(opaque.height * destRect.height / srcRect.height, 1));
-        if (!placed.empty() && placed.back().picture == image && lastWasBox) {
-            placed.back().shown = Union(placed.back().shown, shown);
-        } else {
-            placed.push_back({ image, shown });
-        }
-        lastWasBox = srcRect.width < image->GetWidth() || srcRect.height < image->GetHeight();
-    }
-
-    bool lastWasBox = false;
-};
-
-// The widget and its visible children, back to front, as the manager draws them.
-void DrawTree(Widget& widget, Graphics& g)
-{
-    widget.Draw(g);
-    for (Widget* child : widget.widgets) {
-        if (child == nullptr || !child->visible)
-            continue;
-        Graphics inner(g);
-        inner.Translate(child->x, child->y);
-        DrawTree(*child, inner);
-    }
-}
-
-std::vector<Placed> DrawnPictures(Widget& widget)
-{
-    PlacementRecorder recorder;
-    Graphics g(&recorder);
-    g.Translate(widget.x, widget.y);
-    DrawTree(widget, g);
-    return recorder.placed;
-}
-
-// What the drawing's pixels cover, as one rectangle; empty when it draws nothing.
-template <typename Drawing>
-Rect CoveredBy(Drawing draw)
-{
-    PlacementRecorder recorder;
-    Graphics g(&recorder);
-    draw(g);
-    Rect covered(0, 0, 0, 0);
-    for (size_t i = 0; i < recorder.placed.size(); ++i)
-        covered = i == 0 ? recorder.placed[i].shown : Union(covered, recorder.placed[i].shown);
-    return covered;
-}
-
-std::vector<Placed> OfPictures(const std::vector<Placed>& placed, const std::set<Image*>& pictures)
-{
-    std::vector<Placed> chosen;
-    for (const Placed& picture : placed) {
-        if (pictures.count(picture.picture) != 0)
-            chosen.push_back(picture);
-    }
-    return chosen;
-}
-
-// Every pair of the pictures that overlaps, one line each, named by the given names.
-std::vector<std::string> Overlaps(const std::vector<Placed>& placed, const std::map<Image*, std::string>& names)
-{
-    std::vector<std::string> found;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            if (!Intersects(placed[i].shown, placed[j].shown))
-                continue;
-            found.push_back(names.at(placed[i].picture) + " " + Describe(placed[i].shown) + " overlaps " +
-                            names.at(placed[j].picture) + " " + Describe(placed[j].shown));
-        }
-    }
-    return found;
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
+using namespace test;
 
 class ScreenOverlapTest : public ::testing::Test {
 protected:
@@ -512,6 +286,62 @@ TEST_F(ScreenOverlapTest, ARecipePagesPicturesAndParagraphsKeepToTheirOwnRows)
         }
     }
     EXPECT_GT(pages, 10);
+}
+
+TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAndNoStar)
+{
+    QuorvaneProfile* player = PlayerAt(0);
+    ASSERT_NE(player, nullptr);
+    app->active = true;
+    app->GetBoardHost().dataFolder = VORN_GAME_DATA;
+    struct Row {
+        const char* name;
+        std::vector<int32_t> hearts;
+    };
+    // A perfect level of few customers (the narrowest panel) and an expert one with a customer in
+    // the one-star row, which the badge's corner reaches.
+    const Row rows[] = {
+        { "perfect, three customers", { 5, 5, 5 } },
+        { "expert, one customer at one star", { 5, 5, 5, 5, 5, 5, 4, 4, 1 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->currentLevel = 0;
+        auto* board = new Board(app->GetBoardHost());
+        ASSERT_TRUE(board->StartLevel());
+        board->EditQueue().clear();
+        board->EditFinished().clear();
+        board->heartsSum = 0;
+        for (const int32_t hearts : row.hearts) {
+            RefPtr<Customer> customer(new Customer());
+            customer->hearts = hearts;
+            board->EditFinished().push_back(customer);
+            board->heartsSum += hearts;
+        }
+        board->expected = static_cast<int32_t>(row.hearts.size());
+        board->orderMoney = 400;
+        board->tipMoney = 100;
+        board->money = 500;
+        board->earningGoal = 300;
+        board->running = false;
+        board->won = true;
+        EndLevelScreen page(*app, board);
+        ASSERT_TRUE(page.GetOutcome().perfect || page.GetOutcome().expert);
+        page.SkipAll();
+        ASSERT_EQ(page.GetState(), EndLevelScreen::Final);
+        Image* badge = page.GetOutcome().perfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
+        std::vector<Placed> badges;
+        std::vector<Placed> others;
+        for (const Placed& picture : OfPictures(DrawnPictures(page), { badge, IMAGE_LS_SERVICE_SLOT, IMAGE_LS_STAR_BIG }))
+            (picture.picture == badge ? badges : others).push_back(picture);
+        ASSERT_EQ(badges.size(), 1u);
+        EXPECT_EQ(others.size(), 6u + static_cast<size_t>(page.GetTally().average)) << "six rows and the service stars";
+        for (const Placed& other : others) {
+            EXPECT_FALSE(Intersects(badges[0].shown, other.shown))
+                << "the badge " << Describe(badges[0].shown) << " covers "
+                << (other.picture == IMAGE_LS_STAR_BIG ? "a service star " : "a row's box ") << Describe(other.shown);
+        }
+    }
 }
 
 } // namespace

@@ -33,10 +33,21 @@ TEST(ScreenPictures, TheLevelBoxesReadOnEveryTheme)
     ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
     EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
     EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 0.01);
-    // The red theme's plain band: neither the red label nor the light value reads on it.
-    EXPECT_EQ(CheckLevelBoxes("red band", Flat(800, 300, 0xFFD44A4Cu)).size(), 4u);
+    const ArgbPicture panel = Drawn("IMAGE_LS_CHARBOX_SMALL");
+    // The red theme's plain band: the light values do not read on it; a red panel hides the label.
+    EXPECT_EQ(CheckLevelBoxes("red band", Flat(800, 300, 0xFFD44A4Cu), panel).size(), 2u);
+    EXPECT_TRUE(CheckLevelBoxes("dark band", Flat(800, 300, 0xFF3C3C46u), panel).empty());
+    EXPECT_EQ(CheckLevelBoxes("red panel", Flat(800, 300, 0xFF3C3C46u), Flat(48, 48, 0xFFD44A4Cu)).size(), 1u);
+    // A cream strip of the background's own under the goal's label stands empty on the item chooser.
+    ArgbPicture strip = Flat(800, 300, 0xFF3C3C46u);
+    for (int32_t row = 18; row < 41; ++row)
+        for (int32_t col = 24; col < 276; ++col)
+            strip.argb[static_cast<size_t>(row * 800 + col)] = 0xFFFFF4DCu;
+    const std::vector<std::string> empty = CheckLevelBoxes("strip", strip, panel);
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_NE(empty[0].find("goal box's label's place is not plain"), std::string::npos) << empty[0];
     for (const char* name : { "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A" }) {
-        const std::vector<std::string> faults = CheckLevelBoxes(name, Drawn(name));
+        const std::vector<std::string> faults = CheckLevelBoxes(name, Drawn(name), panel);
         EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
