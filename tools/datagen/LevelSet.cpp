@@ -71,6 +71,9 @@ const KindIntro KindIntros[] = {
     { 96, "Surfer" },      { 101, "Sumo" },      { 107, "Ninja" },      { 112, "Alien" },
 };
 
+// A minimum level (below) that no story level reaches.
+constexpr int32_t StoryLevelsOnward = (RestaurantCount * LevelsPerRestaurant) / 3 + 1;
+
 // Dish families: what an order can hold, unlocked by minimum level (a family of minlevel m is
 // ordered from level number 3m on in the first campaign).
 struct Family {
@@ -84,14 +87,17 @@ const Family Families[] = {
     { "B_Plate", 0, "Breakfast", true,
       "Breakfast PlateEntreeSmall EggFried, Breakfast PlateEntreeSmall Bacon, "
       "Breakfast PlateEntreeSmall SausagePatty, Breakfast PlateEntreeSmall EggFried Bacon" },
-    { "B_Big", 9, "Breakfast", true, "Pancake, Waffle, Hashbrown" },
+    { "B_Big", 9, "Breakfast", true, "Pancake, Hashbrown" },
+    // Waffles are offered on the fourth level, whose customers then order them.
+    { "B_Waffle", 1, "Breakfast", true, "Waffle" },
     { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
     { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
     { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
     { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
-    // The first lunch orders the lesson's burger only; a slice of cheese or lettuce comes the day after.
+    // Lunch orders the lesson's burger; a slice of cheese or lettuce once the menu has it, on the
+    // card of the burger that brings it.
     { "L_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    { "L_Topped", 1, "Generic", false,
+    { "L_Topped", 1, "Generic", true,
       "Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun BeefPatty Lettuce TopBun" },
     { "L_Chicken", 4, "Generic", true,
       "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
@@ -100,18 +106,24 @@ const Family Families[] = {
       "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
     { "L_Snack", 15, "Generic", true,
       "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget, Snack SnackTray ChickenWing ChickenWing Celery" },
-    { "L_Soda", 1, "Drink", true,
+    // The drink or the fries offered on the second level are ordered there.
+    { "L_Soda", 0, "Drink", true,
       "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
     { "L_Shake", 10, "Drink", true, "SmallVanillaShake, LargeChocolateShake, SmallStrawberryShake" },
-    { "L_Fries", 1, "Potato", true,
+    { "L_Fries", 0, "Potato", true,
       "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
     { "L_Sundae", 3, "Sundae", true,
       "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
-    { "D_Plate", 0, "Generic", true,
+    // The dinner staple for an empty menu. No lesson or menu card shows meatloaf, its fries or
+    // the corn, so the story's dinners, whose menu always holds a grill, do not order it.
+    { "D_Plate", StoryLevelsOnward, "Generic", true,
       "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
       "Dinner PlateEntreeSmall Meatloaf CornCob" },
-    { "D_Grill", 1, "Generic", true, "ChickenGrilled, SteakGrilled, HamGrilled" },
-    { "D_Big", 14, "Generic", true, "SalmonGrilled, RibSteakGrilled, PotatoBaked" },
+    // Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
+    { "D_Grill", 1, "Generic", true,
+      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled" },
+    { "D_Big", 14, "Generic", true,
+      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled, Dinner PlateEntreeSmall PotatoBaked" },
     { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
     { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
     { "D_Dessert", 5, "Dessert", true,
@@ -126,7 +138,7 @@ struct MealGroups {
     const char* side;
 };
 const MealGroups Meals[] = {
-    { "Breakfast", "3 B_Plate, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
+    { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
     { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
     { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
 };
@@ -320,8 +332,10 @@ std::string CustomerFileText(int32_t restaurant)
     text += "<IfDef val=\"All\">\n<Item id=\"Main\">B_Main, L_Main, D_Main</Item>\n"
             "<Item id=\"Drink\">B_Drinks, L_Drinks, D_Drinks</Item>\n"
             "<Item id=\"Side\">B_Sides, L_Sides, D_Sides</Item>\n</IfDef>\n";
-    text += "<Item id=\"Meal1\">Main</Item>\n"
-            "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
+    // A one-entry order is a main, or now and then a drink or a side alone: the second level's
+    // chosen cola or fries, the fourth's toast.
+    text += "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
+            "<Item id=\"Meal1\">3 Main, 1 Extra</Item>\n"
             "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
             "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
             "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";

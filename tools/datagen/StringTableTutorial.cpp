@@ -65,7 +65,7 @@ const FixedString Dialogs[] = {
      "Well done! Grilled food goes on a plate before you serve it, and extra food goes in the trash."},
     {1703, "LESSON_TOASTER", "This kitchen has a toaster. It makes toast and bakes waffles."},
     {1728, "LESSON_TOASTER_DONE",
-     "You have mastered the toaster! Toast and waffles go on a plate before you serve them."},
+     "You have mastered the toaster! Serve toast and waffles as each order shows them: on a plate only when it shows one."},
     {1729, "LESSON_READY_MADE", "Cheeseburgers today! They come along the belt ready to serve."},
     {1733, "LESSON_READY_MADE_DONE", "Well done! A dish fits every customer who ordered it, whoever it was made for."},
     {1734, "LESSON_TIP_METER",
