@@ -114,11 +114,12 @@ const Family Families[] = {
       "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
     { "L_Sundae", 3, "Sundae", true,
       "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
-    // The dinner staple for an empty menu. No lesson or menu card shows meatloaf, its fries or
-    // the corn, so the story's dinners, whose menu always holds a grill, do not order it.
+    // No lesson or menu card shows meatloaf, its fries or the corn, so the story's dinners do not
+    // order these plates; their staple for an empty menu is the burger of the drink lesson.
     { "D_Plate", StoryLevelsOnward, "Generic", true,
       "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
       "Dinner PlateEntreeSmall Meatloaf CornCob" },
+    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
     // Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
     { "D_Grill", 1, "Generic", true,
       "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled" },
@@ -140,7 +141,7 @@ struct MealGroups {
 const MealGroups Meals[] = {
     { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
     { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
-    { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
+    { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad, 1 D_Burger", "D_Soup", "D_Dessert" },
 };
 
 const char* const NamedDishes[][2] = {
