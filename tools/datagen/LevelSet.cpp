@@ -141,7 +141,7 @@ struct MealGroups {
 const MealGroups Meals[] = {
     { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
     { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
-    { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad, 1 D_Burger", "D_Soup", "D_Dessert" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
 };
 
 const char* const NamedDishes[][2] = {
