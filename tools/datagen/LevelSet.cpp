@@ -208,7 +208,7 @@ constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
 // further apart (ticks), at no more seats, each ordering no more entries. The expert campaign, played
 // after the story, opens its restaurants as planned.
 constexpr int32_t OpeningPatience = 160;
-constexpr int32_t OpeningCustomers = 60;
+constexpr int32_t OpeningCustomers = 50;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
 constexpr int32_t OpeningEntries = 2;
@@ -219,7 +219,12 @@ constexpr int32_t FirstLunchCustomers = 6;
 constexpr int32_t FirstLunchSlotWait = 1200;
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
 constexpr int32_t ExpertPatience = 90;
-constexpr int32_t ExpertCustomers = 130;
+constexpr int32_t ExpertCustomers = 125;
+// A dinner's plates are put together one at a time on the kitchen's one work station, its
+// grilled food and pies each on a plate of their own from the belt: a dinner order holds at most
+// this many entries, in both campaigns.
+constexpr int32_t DinnerMeal = 2;
+constexpr int32_t MostDinnerEntries = 3;
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -638,7 +643,10 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
         entries = 3;
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
-    return std::min(4, expert ? entries + 1 : entries);
+    entries = expert ? entries + 1 : entries;
+    if ((level - 1) % MealCount == DinnerMeal)
+        entries = std::min(entries, MostDinnerEntries);
+    return std::min(4, entries);
 }
 
 void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)
