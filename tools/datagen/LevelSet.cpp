@@ -204,11 +204,13 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
 // A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
 // restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
-// fewer of them come (per cent; the first restaurant's opening plan is small already), seated
+// fewer of them come (per cent, and at most ten, which the last restaurant's crowd of eleven
+// overran; the first restaurant's opening plan is small already), seated
 // further apart (ticks), at no more seats, each ordering no more entries. The expert campaign, played
 // after the story, opens its restaurants as planned.
 constexpr int32_t OpeningPatience = 160;
 constexpr int32_t OpeningCustomers = 50;
+constexpr int32_t MostOpeningCustomers = 10;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
 constexpr int32_t OpeningEntries = 2;
@@ -225,6 +227,12 @@ constexpr int32_t ExpertCustomers = 125;
 // this many entries, in both campaigns.
 constexpr int32_t DinnerMeal = 2;
 constexpr int32_t MostDinnerEntries = 3;
+// The steakhouse's fourth dinner draws a queue whose three-entry plates, coming one after another,
+// hold its one work station with a plate that waits for a rib steak or pie the belt has not brought
+// yet, while the orders behind it leave: its orders hold two entries.
+constexpr int32_t EasedDinnerRestaurant = 7;
+constexpr int32_t EasedDinnerLevel = 12;
+constexpr int32_t EasedDinnerEntries = 2;
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -629,7 +637,7 @@ int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
     const Restaurant& r = Restaurants[restaurant - 1];
     int32_t count = Step(r.customersA, r.customersD, level);
     if (!expert && level == 1 && restaurant > 1)
-        count = count * OpeningCustomers / 100;
+        count = std::min(count * OpeningCustomers / 100, MostOpeningCustomers);
     if (!expert && restaurant == 1 && level == FirstLunchLevel)
         count = FirstLunchCustomers;
     return expert ? (count * ExpertCustomers + 99) / 100 : count;
@@ -641,6 +649,8 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
     int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
     if (restaurant == 1 && level == 15)
         entries = 3;
+    if (!expert && restaurant == EasedDinnerRestaurant && level == EasedDinnerLevel)
+        entries = EasedDinnerEntries;
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
     entries = expert ? entries + 1 : entries;
