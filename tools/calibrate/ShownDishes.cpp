@@ -238,6 +238,30 @@ std::set<std::string> ChooserCardSteps(Board& board, const MenuItemInfo& entry)
     return steps;
 }
 
+// Starts a story level, naming it in `where`; a level that does not start is a fault.
+std::unique_ptr<Board> StartStoryLevel(LevelPlayground& playground, int32_t index, std::string& where, std::vector<std::string>& faults)
+{
+    const LevelRef level { LevelKind::Story, index };
+    where = LevelKey(level) + " " + playground.GetLevelName(level);
+    std::string error;
+    std::unique_ptr<Board> board = playground.Start(level, error);
+    if (board == nullptr)
+        faults.push_back(where + ": " + error);
+    return board;
+}
+
+// Calls `visit` with the item of every entry of every order in the queue.
+template <typename Visit>
+void ForEachOrderedItem(Board& board, Visit visit)
+{
+    for (const RefPtr<Customer>& customer : board.GetQueue()) {
+        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (const OrderEntry& entry : *order)
+                visit(*entry.item);
+        }
+    }
+}
+
 } // namespace
 
 std::set<std::string> StepsToMake(Board& board, Item& item)
@@ -255,14 +279,10 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
     const datagen::FoodPictures lessonPictures({ "IMAGE_CHEFBOT", "IMAGE_SNACKTRAY" });
     playground.SetLessons(true, 0);
     for (int32_t index = 0; index < levels; ++index) {
-        const LevelRef level { LevelKind::Story, index };
-        const std::string where = LevelKey(level) + " " + playground.GetLevelName(level);
-        std::string error;
-        const std::unique_ptr<Board> board = playground.Start(level, error);
-        if (board == nullptr) {
-            faults.push_back(where + ": " + error);
+        std::string where;
+        const std::unique_ptr<Board> board = StartStoryLevel(playground, index, where, faults);
+        if (board == nullptr)
             continue;
-        }
         // The item chooser shows the chosen item's card before the level, and from the fifth level
         // on its recipe page.
         const MenuItemInfo* chosen = GetItemCatalog().GetItemInfo(playground.GetMenuChoice(index));
@@ -276,12 +296,8 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
         }
         // What the queue orders, read before the lesson seats its own customers.
         std::map<std::string, std::set<std::string>> ordered;
-        for (const RefPtr<Customer>& customer : board->GetQueue()) {
-            for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-                for (const OrderEntry& entry : *order)
-                    ordered.emplace(DishName(*entry.item), StepsToMake(*board, *entry.item));
-            }
-        }
+        ForEachOrderedItem(*board, [&](Item& item) { ordered.emplace(DishName(item), StepsToMake(*board, item)); });
+        std::string error;
         const std::set<std::string> lesson = PlayLesson(*board, error);
         if (!error.empty())
             faults.push_back(where + ": " + error);
@@ -307,14 +323,10 @@ std::vector<std::string> FindChosenDishesSeldomOrdered(LevelPlayground& playgrou
         const MenuItemInfo* chosen = GetItemCatalog().GetItemInfo(playground.GetMenuChoice(index));
         if (chosen == nullptr || chosen->index == 0 || chosen->category < FirstDishCategory)
             continue;
-        const LevelRef level { LevelKind::Story, index };
-        const std::string where = LevelKey(level) + " " + playground.GetLevelName(level);
-        std::string error;
-        const std::unique_ptr<Board> board = playground.Start(level, error);
-        if (board == nullptr) {
-            faults.push_back(where + ": " + error);
+        std::string where;
+        const std::unique_ptr<Board> board = StartStoryLevel(playground, index, where, faults);
+        if (board == nullptr)
             continue;
-        }
         // A named dish is ordered by its name or as its picture shows it, any other by its item.
         const auto isChosen = [chosen](Item& item) {
             if (chosen->mainType != ItemTypeNone)
@@ -322,12 +334,7 @@ std::vector<std::string> FindChosenDishesSeldomOrdered(LevelPlayground& playgrou
             return item.HasName(chosen->name) || (chosen->prototype && chosen->prototype->Matches(item));
         };
         int32_t orders = 0;
-        for (const RefPtr<Customer>& customer : board->GetQueue()) {
-            for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-                for (const OrderEntry& entry : *order)
-                    orders += isChosen(*entry.item) ? 1 : 0;
-            }
-        }
+        ForEachOrderedItem(*board, [&](Item& item) { orders += isChosen(item) ? 1 : 0; });
         if (orders < ChosenDishOrders)
             faults.push_back(where + ": orders the chosen " + chosen->title.ToNarrowString() + " " + std::to_string(orders) + " times");
     }
