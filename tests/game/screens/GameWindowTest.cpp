@@ -329,17 +329,17 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0xdc0c3906aae55e8eull },
-        { "choose-again", 0x3315663e298cab6eull },
+        { "begin-older-level", 0x78a2b6fd5f9ee254ull },
+        { "choose-again", 0x9924326be3481aacull },
         { "chooser-over-older-level", 0x0bb9bd9d35c05019ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xdc0c3906aae55e8eull },
-        { "recipe", 0x58ea500462bb2730ull },
+        { "older-level-after-choice", 0x78a2b6fd5f9ee254ull },
+        { "recipe", 0x2dc7030693e2a9daull },
         { "first-recipe-tip", 0xf2eb37a936bacb0dull },
         { "newest-level-after-choice", 0xbe585738e2f30b9eull },
-        { "random-pick-recipe", 0xa65e7a5d4c5f3907ull },
+        { "random-pick-recipe", 0x4cab52c343586061ull },
         { "random-pick-chosen", 0x2148260c65d7f6e8ull },
-        { "many-customers", 0x2814502b90e591c2ull },
+        { "many-customers", 0x7ebaa61620ad6be8ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0x73a93d407e47ffb0ull },
@@ -592,7 +592,7 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xf1ee9f3fc0023d10ull },
+    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xfb400de491f38911ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 
