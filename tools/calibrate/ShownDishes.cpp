@@ -15,6 +15,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/core/MachineKinds.h"
+#include "game/items/dishes/ItemHelpers.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
 
@@ -35,6 +36,10 @@ constexpr int32_t FirstMachineType = MachineKindNumber(FirstMachineKind);
 constexpr int32_t MostSteps = 8;
 // The item type of a group of dishes shown together (a recipe page of several dishes).
 constexpr int32_t GroupType = 254;
+// A level orders the dish chosen for it at least this many times.
+constexpr int32_t ChosenDishOrders = 3;
+// The catalogue's first category of dishes; below it the upgrades and the power-ups.
+constexpr int32_t FirstDishCategory = 2;
 
 std::string TypeName(int32_t type)
 {
@@ -43,6 +48,14 @@ std::string TypeName(int32_t type)
             return name.name;
     }
     return "type " + std::to_string(type);
+}
+
+// Taking something from the belt. A part of a dish is a step of its own: a player knows which
+// part to take only after seeing it in a dish. The container a machine fills for a drink or a
+// side is any the machine takes.
+std::string BeltStep(int32_t type, bool part)
+{
+    return part ? "belt " + TypeName(type) : std::string("belt");
 }
 
 // The step a machine kind does.
@@ -72,17 +85,17 @@ private:
     Board& board;
 };
 
-void AddStepsOfType(Board& board, int32_t type, std::set<std::string>& steps, int32_t depth);
+void AddStepsOfType(Board& board, int32_t type, bool part, std::set<std::string>& steps, int32_t depth);
 
 // A plain item of the type: from the belt, from a machine's recipe (what goes in is made first),
 // poured onto a dish, or from a machine that takes what the type is made from.
-void AddStepsOfType(Board& board, int32_t type, std::set<std::string>& steps, int32_t depth)
+void AddStepsOfType(Board& board, int32_t type, bool part, std::set<std::string>& steps, int32_t depth)
 {
     const ItemCoordsTable* coords = GetItemCoordsTable();
     if (!IsItemType(type) || depth > MostSteps)
         return;
     if (coords != nullptr && coords->Get(type).conveyor) {
-        steps.insert("belt");
+        steps.insert(BeltStep(type, part));
         return;
     }
     for (const RefPtr<Station>& station : board.GetStations()) {
@@ -95,7 +108,7 @@ void AddStepsOfType(Board& board, int32_t type, std::set<std::string>& steps, in
                 continue;
             if (recipe->output == type && input != type) {
                 steps.insert(MachineStep(station->typeId));
-                AddStepsOfType(board, input, steps, depth + 1);
+                AddStepsOfType(board, input, part, steps, depth + 1);
                 return;
             }
             if (recipe->addOn == type) {
@@ -110,12 +123,24 @@ void AddStepsOfType(Board& board, int32_t type, std::set<std::string>& steps, in
         for (const RefPtr<Station>& station : board.GetStations()) {
             if (raw && IsMachine(*station) && station->AcceptDrop(*raw, true, nullptr)) {
                 steps.insert(MachineStep(station->typeId));
-                AddStepsOfType(board, from, steps, depth + 1);
+                AddStepsOfType(board, from, part, steps, depth + 1);
                 return;
             }
         }
     }
     steps.insert("make " + TypeName(type));
+}
+
+// An item, or a part of a dish (part set), and each of its own parts.
+void AddStepsOfItem(Board& board, Item& item, bool part, std::set<std::string>& steps)
+{
+    if (!item.IsComplex()) {
+        AddStepsOfType(board, item.type, part, steps, 0);
+        return;
+    }
+    steps.insert(TypeName(item.type));
+    for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children)
+        AddStepsOfItem(board, *child, true, steps);
 }
 
 std::string DishName(Item& item)
@@ -206,11 +231,35 @@ std::set<std::string> ChooserCardSteps(Board& board, const MenuItemInfo& entry)
         if (!dish->IsComplex())
             continue;
         for (const std::string& step : StepsToMake(board, *dish)) {
-            if (step == "belt" || step == TypeName(dish->type))
+            if (step.rfind("belt ", 0) == 0 || step == TypeName(dish->type))
                 steps.insert(step);
         }
     }
     return steps;
+}
+
+// Starts a story level, naming it in `where`; a level that does not start is a fault.
+std::unique_ptr<Board> StartStoryLevel(LevelPlayground& playground, int32_t index, std::string& where, std::vector<std::string>& faults)
+{
+    const LevelRef level { LevelKind::Story, index };
+    where = LevelKey(level) + " " + playground.GetLevelName(level);
+    std::string error;
+    std::unique_ptr<Board> board = playground.Start(level, error);
+    if (board == nullptr)
+        faults.push_back(where + ": " + error);
+    return board;
+}
+
+// Calls `visit` with the item of every entry of every order in the queue.
+template <typename Visit>
+void ForEachOrderedItem(Board& board, Visit visit)
+{
+    for (const RefPtr<Customer>& customer : board.GetQueue()) {
+        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (const OrderEntry& entry : *order)
+                visit(*entry.item);
+        }
+    }
 }
 
 } // namespace
@@ -218,15 +267,7 @@ std::set<std::string> ChooserCardSteps(Board& board, const MenuItemInfo& entry)
 std::set<std::string> StepsToMake(Board& board, Item& item)
 {
     std::set<std::string> steps;
-    if (!item.IsComplex()) {
-        AddStepsOfType(board, item.type, steps, 0);
-        return steps;
-    }
-    steps.insert(TypeName(item.type));
-    for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children) {
-        const std::set<std::string> part = StepsToMake(board, *child);
-        steps.insert(part.begin(), part.end());
-    }
+    AddStepsOfItem(board, item, false, steps);
     return steps;
 }
 
@@ -238,14 +279,10 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
     const datagen::FoodPictures lessonPictures({ "IMAGE_CHEFBOT", "IMAGE_SNACKTRAY" });
     playground.SetLessons(true, 0);
     for (int32_t index = 0; index < levels; ++index) {
-        const LevelRef level { LevelKind::Story, index };
-        const std::string where = LevelKey(level) + " " + playground.GetLevelName(level);
-        std::string error;
-        const std::unique_ptr<Board> board = playground.Start(level, error);
-        if (board == nullptr) {
-            faults.push_back(where + ": " + error);
+        std::string where;
+        const std::unique_ptr<Board> board = StartStoryLevel(playground, index, where, faults);
+        if (board == nullptr)
             continue;
-        }
         // The item chooser shows the chosen item's card before the level, and from the fifth level
         // on its recipe page.
         const MenuItemInfo* chosen = GetItemCatalog().GetItemInfo(playground.GetMenuChoice(index));
@@ -259,12 +296,8 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
         }
         // What the queue orders, read before the lesson seats its own customers.
         std::map<std::string, std::set<std::string>> ordered;
-        for (const RefPtr<Customer>& customer : board->GetQueue()) {
-            for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-                for (const OrderEntry& entry : *order)
-                    ordered.emplace(DishName(*entry.item), StepsToMake(*board, *entry.item));
-            }
-        }
+        ForEachOrderedItem(*board, [&](Item& item) { ordered.emplace(DishName(item), StepsToMake(*board, item)); });
+        std::string error;
         const std::set<std::string> lesson = PlayLesson(*board, error);
         if (!error.empty())
             faults.push_back(where + ": " + error);
@@ -280,6 +313,31 @@ std::vector<std::string> FindDishesOrderedBeforeShown(LevelPlayground& playgroun
         }
     }
     playground.SetLessons(false, 0);
+    return faults;
+}
+
+std::vector<std::string> FindChosenDishesSeldomOrdered(LevelPlayground& playground, int32_t levels)
+{
+    std::vector<std::string> faults;
+    for (int32_t index = 0; index < levels; ++index) {
+        const MenuItemInfo* chosen = GetItemCatalog().GetItemInfo(playground.GetMenuChoice(index));
+        if (chosen == nullptr || chosen->index == 0 || chosen->category < FirstDishCategory)
+            continue;
+        std::string where;
+        const std::unique_ptr<Board> board = StartStoryLevel(playground, index, where, faults);
+        if (board == nullptr)
+            continue;
+        // A named dish is ordered by its name or as its picture shows it, any other by its item.
+        const auto isChosen = [chosen](Item& item) {
+            if (chosen->mainType != ItemTypeNone)
+                return ItemHasType(item, chosen->mainType, -1);
+            return item.HasName(chosen->name) || (chosen->prototype && chosen->prototype->Matches(item));
+        };
+        int32_t orders = 0;
+        ForEachOrderedItem(*board, [&](Item& item) { orders += isChosen(item) ? 1 : 0; });
+        if (orders < ChosenDishOrders)
+            faults.push_back(where + ": orders the chosen " + chosen->title.ToNarrowString() + " " + std::to_string(orders) + " times");
+    }
     return faults;
 }
 

@@ -71,6 +71,9 @@ const KindIntro KindIntros[] = {
     { 96, "Surfer" },      { 101, "Sumo" },      { 107, "Ninja" },      { 112, "Alien" },
 };
 
+// A minimum level (below) that no story level reaches.
+constexpr int32_t StoryLevelsOnward = (RestaurantCount * LevelsPerRestaurant) / 3 + 1;
+
 // Dish families: what an order can hold, unlocked by minimum level (a family of minlevel m is
 // ordered from level number 3m on in the first campaign).
 struct Family {
@@ -84,14 +87,17 @@ const Family Families[] = {
     { "B_Plate", 0, "Breakfast", true,
       "Breakfast PlateEntreeSmall EggFried, Breakfast PlateEntreeSmall Bacon, "
       "Breakfast PlateEntreeSmall SausagePatty, Breakfast PlateEntreeSmall EggFried Bacon" },
-    { "B_Big", 9, "Breakfast", true, "Pancake, Waffle, Hashbrown" },
+    { "B_Big", 9, "Breakfast", true, "Pancake, Hashbrown" },
+    // Waffles are offered on the fourth level, whose customers then order them.
+    { "B_Waffle", 1, "Breakfast", true, "Waffle" },
     { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
     { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
     { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
     { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
-    // The first lunch orders the lesson's burger only; a slice of cheese or lettuce comes the day after.
+    // Lunch orders the lesson's burger; a slice of cheese or lettuce once the menu has it, on the
+    // card of the burger that brings it.
     { "L_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    { "L_Topped", 1, "Generic", false,
+    { "L_Topped", 1, "Generic", true,
       "Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun BeefPatty Lettuce TopBun" },
     { "L_Chicken", 4, "Generic", true,
       "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
@@ -100,18 +106,25 @@ const Family Families[] = {
       "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
     { "L_Snack", 15, "Generic", true,
       "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget, Snack SnackTray ChickenWing ChickenWing Celery" },
-    { "L_Soda", 1, "Drink", true,
+    // The drink or the fries offered on the second level are ordered there.
+    { "L_Soda", 0, "Drink", true,
       "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
     { "L_Shake", 10, "Drink", true, "SmallVanillaShake, LargeChocolateShake, SmallStrawberryShake" },
-    { "L_Fries", 1, "Potato", true,
+    { "L_Fries", 0, "Potato", true,
       "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
     { "L_Sundae", 3, "Sundae", true,
       "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
-    { "D_Plate", 0, "Generic", true,
+    // No lesson or menu card shows meatloaf, its fries or the corn, so the story's dinners do not
+    // order these plates; their staple for an empty menu is the burger of the drink lesson.
+    { "D_Plate", StoryLevelsOnward, "Generic", true,
       "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
       "Dinner PlateEntreeSmall Meatloaf CornCob" },
-    { "D_Grill", 1, "Generic", true, "ChickenGrilled, SteakGrilled, HamGrilled" },
-    { "D_Big", 14, "Generic", true, "SalmonGrilled, RibSteakGrilled, PotatoBaked" },
+    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
+    // Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
+    { "D_Grill", 1, "Generic", true,
+      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled" },
+    { "D_Big", 14, "Generic", true,
+      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled, Dinner PlateEntreeSmall PotatoBaked" },
     { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
     { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
     { "D_Dessert", 5, "Dessert", true,
@@ -126,9 +139,9 @@ struct MealGroups {
     const char* side;
 };
 const MealGroups Meals[] = {
-    { "Breakfast", "3 B_Plate, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
+    { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
     { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
-    { "Dinner", "3 D_Plate, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -191,11 +204,13 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
 // A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
 // restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
-// fewer of them come (per cent; the first restaurant's opening plan is small already), seated
+// fewer of them come (per cent, and at most ten, which the last restaurant's crowd of eleven
+// overran; the first restaurant's opening plan is small already), seated
 // further apart (ticks), at no more seats, each ordering no more entries. The expert campaign, played
 // after the story, opens its restaurants as planned.
 constexpr int32_t OpeningPatience = 160;
-constexpr int32_t OpeningCustomers = 60;
+constexpr int32_t OpeningCustomers = 50;
+constexpr int32_t MostOpeningCustomers = 10;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
 constexpr int32_t OpeningEntries = 2;
@@ -206,7 +221,18 @@ constexpr int32_t FirstLunchCustomers = 6;
 constexpr int32_t FirstLunchSlotWait = 1200;
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
 constexpr int32_t ExpertPatience = 90;
-constexpr int32_t ExpertCustomers = 130;
+constexpr int32_t ExpertCustomers = 125;
+// A dinner's plates are put together one at a time on the kitchen's one work station, its
+// grilled food and pies each on a plate of their own from the belt: a dinner order holds at most
+// this many entries, in both campaigns.
+constexpr int32_t DinnerMeal = 2;
+constexpr int32_t MostDinnerEntries = 3;
+// The steakhouse's fourth dinner draws a queue whose three-entry plates, coming one after another,
+// hold its one work station with a plate that waits for a rib steak or pie the belt has not brought
+// yet, while the orders behind it leave: its orders hold two entries.
+constexpr int32_t EasedDinnerRestaurant = 7;
+constexpr int32_t EasedDinnerLevel = 12;
+constexpr int32_t EasedDinnerEntries = 2;
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -320,8 +346,10 @@ std::string CustomerFileText(int32_t restaurant)
     text += "<IfDef val=\"All\">\n<Item id=\"Main\">B_Main, L_Main, D_Main</Item>\n"
             "<Item id=\"Drink\">B_Drinks, L_Drinks, D_Drinks</Item>\n"
             "<Item id=\"Side\">B_Sides, L_Sides, D_Sides</Item>\n</IfDef>\n";
-    text += "<Item id=\"Meal1\">Main</Item>\n"
-            "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
+    // A one-entry order is a main, or now and then a drink or a side alone: the second level's
+    // chosen cola or fries, the fourth's toast.
+    text += "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
+            "<Item id=\"Meal1\">3 Main, 1 Extra</Item>\n"
             "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
             "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
             "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";
@@ -609,7 +637,7 @@ int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
     const Restaurant& r = Restaurants[restaurant - 1];
     int32_t count = Step(r.customersA, r.customersD, level);
     if (!expert && level == 1 && restaurant > 1)
-        count = count * OpeningCustomers / 100;
+        count = std::min(count * OpeningCustomers / 100, MostOpeningCustomers);
     if (!expert && restaurant == 1 && level == FirstLunchLevel)
         count = FirstLunchCustomers;
     return expert ? (count * ExpertCustomers + 99) / 100 : count;
@@ -621,9 +649,14 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
     int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
     if (restaurant == 1 && level == 15)
         entries = 3;
+    if (!expert && restaurant == EasedDinnerRestaurant && level == EasedDinnerLevel)
+        entries = EasedDinnerEntries;
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
-    return std::min(4, expert ? entries + 1 : entries);
+    entries = expert ? entries + 1 : entries;
+    if ((level - 1) % MealCount == DinnerMeal)
+        entries = std::min(entries, MostDinnerEntries);
+    return std::min(4, entries);
 }
 
 void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)

@@ -462,18 +462,36 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     // A dish begun waits for its next part rather than a second one being started.
     if (dishBegun)
         return unoffered != ItemTypeNone && MakeType(offers, unoffered);
+    // A part that a machine makes (the grilled chicken of a plate) is set going while the dish
+    // waits for its first part or a free work place, as a person puts the meat on the grill
+    // before fetching the plate; its first part alone (a plate) then waits for it rather than a
+    // second dish being begun.
+    const auto makeLaterPart = [this, &offers, &wanted]() {
+        for (size_t c = 1; c < wanted.children.size(); ++c) {
+            const int32_t type = wanted.children[c]->type;
+            if (FindOffer(offers, type) == nullptr && MakeType(offers, type))
+                return true;
+        }
+        return false;
+    };
+    if (unoffered != ItemTypeNone && makeLaterPart())
+        return true;
     // Nothing begun: start the dish with its first part (its plate, bowl, bun or tray), on a place
     // that takes it; the other parts go on top of that one.
     const int32_t base = wanted.children.front()->type;
     const Offer* part = FindOffer(offers, base);
     if (part == nullptr)
-        return MakeType(offers, base);
+        return MakeType(offers, base) || makeLaterPart();
     // Its next part on the belt goes onto it there, in the hand, as a person builds; else it is
     // put down on a free work place.
     Station* workplace = FindTaker(*part->item, part->station, ItemTypeNone);
     building = RefPtr<Item>(&wanted);
     const bool onward = AimAtNextPart(*part->item);
-    if ((workplace == nullptr && !onward) || !Take(*part)) {
+    if (workplace == nullptr && !onward) {
+        dropOnItem = nullptr;
+        return makeLaterPart();
+    }
+    if (!Take(*part)) {
         dropOnItem = nullptr;
         return false;
     }

@@ -153,13 +153,14 @@ TEST_F(GeneratedLevels, ThroughTheRealKitchensEveryOrderedDishKindIsBuiltAndServ
         ordered.insert(result.ordered.begin(), result.ordered.end());
         served.insert(result.kindsServed.begin(), result.kindsServed.end());
     }
-    // Breakfast plates and sandwiches, each put together on the work station.
-    EXPECT_EQ(ordered, (std::set<int32_t> { ItemType::Breakfast, ItemType::Sandwich }));
+    // Breakfast plates and sandwiches, each put together on the work station, and the items chosen
+    // for the second and fourth levels (here the large fries and the waffles).
+    EXPECT_EQ(ordered, (std::set<int32_t> { ItemType::LargeFries, ItemType::Waffle, ItemType::Breakfast, ItemType::Sandwich }));
     EXPECT_EQ(served, ordered);
 }
 
 // The first dinner grills steaks: the player carries each raw one from the belt to where the
-// oven takes it and serves the grilled one, taken out by its picture.
+// oven takes it and serves the grilled one on a plate, taken out by its picture.
 TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensGrillTheSteaks)
 {
     host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
@@ -167,7 +168,7 @@ TEST_F(GeneratedLevels, ThroughTheRealKitchensTheOvensGrillTheSteaks)
     const int32_t dinner = 2;
     const Result result = Play(dinner, PlayerSkill { 0, 1.0f, false }, PlayerHands::ThroughStations);
     ASSERT_TRUE(result.started) << testing::PrintToString(host.loadErrors);
-    ASSERT_EQ(result.ordered.count(ItemType::SteakGrilled), 1u);
+    ASSERT_EQ(result.ordered.count(ItemType::Dinner), 1u);
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.served, result.expected);
     EXPECT_EQ(result.kindsServed, result.ordered);

@@ -6,6 +6,7 @@
 
 #include "game/board/Customer.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/SandwichItem.h"
 
@@ -131,6 +132,47 @@ TEST(ScriptedPlayer, ThroughTheStationsItCooksBuildsAndServesEveryOrder)
     // The sandwich was put together on the work tray from its three parts.
     EXPECT_EQ(drops(*kitchen.work).size(), 3u);
     EXPECT_EQ(kitchen.work->held.Get(), nullptr);
+}
+
+// A dinner on a plate: the plate comes from a dispenser and stands on the one work tray, the
+// grilled chicken is made in an oven from the raw chicken of another dispenser. With the tray
+// taken by the plate, the player must set the oven going rather than wait for a second tray.
+TEST(ScriptedPlayer, ThroughTheStationsItGrillsThePartOfAPlatedDinner)
+{
+    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started);
+    const auto add = [&board](int32_t atX, int32_t atY) -> test::TrayStation& {
+        const RefPtr<test::TrayStation> station(new test::TrayStation(atX, atY));
+        board.AddStation(*station);
+        return *station;
+    };
+    for (const auto& [type, atX] : { std::pair { ItemType::PlateEntreeSmall, 100 }, std::pair { ItemType::ChickenRaw, 200 } }) {
+        test::TrayStation& dispenser = add(atX, 100);
+        dispenser.refillType = type;
+        dispenser.Hold(type);
+    }
+    test::TrayStation& oven = add(500, 120);
+    oven.accepts = { ItemType::ChickenRaw };
+    oven.turnsInto = ItemType::ChickenGrilled;
+    oven.cookTicks = 300;
+    oven.typeId = MachineKindNumber(MachineKind::Oven);
+    test::TrayStation& work = add(400, 300);
+    work.combines = true;
+    RefPtr<Item> dinner;
+    CombineItemTypes(dinner, ItemType::PlateEntreeSmall, ItemType::ChickenGrilled);
+    ASSERT_TRUE(dinner);
+    board.EditQueue().clear();
+    board.EditQueue().push_back(Ordering(*dinner));
+    board.expected = 1;
+
+    ScriptedPlayer player(board, PlayerSkill { 10, 1.0f, false }, 5, PlayerHands::ThroughStations);
+    world.RunToEnd(100000, [&player] { player.Act(); });
+    EXPECT_FALSE(board.running);
+    EXPECT_EQ(board.served, 1);
+    EXPECT_EQ(board.lost, 0);
+    EXPECT_NE(std::find(oven.log.begin(), oven.log.end(), "drop " + std::to_string(ItemType::ChickenRaw)), oven.log.end());
 }
 
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)

@@ -36,7 +36,7 @@ struct LessonCase {
 // The lessons in the order one game plays them.
 const LessonCase Lessons[] = {
     { 0, 0, 3, Rect(171, 246, 288, 44), 0x18a41e73069d6bc5ull },
-    { 2, 16, 18, Rect(171, 246, 288, 29), 0x7b3ab9c2f7487ed1ull },
+    { 2, 16, 18, Rect(171, 246, 288, 29), 0xc14341d96554e224ull },
     { 3, 1, 19, Rect(171, 246, 288, 44), 0xcf68777cdd211589ull },
     { 4, 2, 30, Rect(171, 246, 288, 29), 0xe5a340c10aaa802aull },
     { 5, 2, 34, Rect(171, 246, 288, 44), 0x37fa0befb542e1fdull },

@@ -32,10 +32,10 @@ protected:
     static inline std::unique_ptr<LevelPlayground> playground;
 };
 
-RefPtr<Item> Combined(int32_t a, int32_t b)
+RefPtr<Item> Combined(int32_t a, int32_t b, int32_t c = ItemTypeNone)
 {
     RefPtr<Item> item;
-    CombineItemTypes(item, a, b);
+    CombineItemTypes(item, a, b, c);
     return item;
 }
 
@@ -52,9 +52,18 @@ TEST_F(ShownDishes, TheStepsOfADishAreItsClassAndHowEachPartIsMade)
     RefPtr<SandwichItem> burger;
     BuildSandwichFromCode(burger, "bc");
     const Row rows[] = {
-        { "a breakfast plate from the belt", 0, Combined(ItemType::PlateEntree, ItemType::EggFried), { "Breakfast", "belt" } },
-        { "a burger", 1, RefPtr<Item>(burger.Get()), { "Sandwich", "belt" } },
-        { "a grilled steak on a plate", 2, Combined(ItemType::PlateEntree, ItemType::SteakGrilled), { "Dinner", "belt", "oven" } },
+        { "a breakfast plate from the belt", 0, Combined(ItemType::PlateEntree, ItemType::EggFried),
+          { "Breakfast", "belt PlateEntreeSmall", "belt EggFried" } },
+        { "a cheeseburger", 1, RefPtr<Item>(burger.Get()),
+          { "Sandwich", "belt BottomBun", "belt BeefPatty", "belt Cheese", "belt TopBun" } },
+        { "a grilled steak on a plate", 2, Combined(ItemType::PlateEntree, ItemType::SteakGrilled),
+          { "Dinner", "belt PlateEntreeSmall", "belt SteakRaw", "oven" } },
+        // Each part the belt brings is a step: a player who has built a steak plate has not seen meatloaf.
+        { "meatloaf and corn on a plate", 2, Combined(ItemType::PlateEntree, ItemType::Meatloaf, ItemType::CornCob),
+          { "Dinner", "belt PlateEntreeSmall", "belt Meatloaf", "belt CornCob" } },
+        // A part made by a machine names what the belt brings for it; a side alone takes what comes.
+        { "toast on a plate", 3, Combined(ItemType::PlateEntree, ItemType::Toast),
+          { "BreakfastSide", "belt PlateEntreeSmall", "belt Bread", "toast" } },
         { "toast", 3, RefPtr<Item>(CreateItem(ItemType::Toast)), { "toast", "belt" } },
         { "a sundae nobody's machine makes in a breakfast kitchen", 0, RefPtr<Item>(CreateItem(ItemType::LargeVanillaSundae)),
           { "make LargeVanillaSundae" } },
@@ -88,6 +97,20 @@ TEST_F(ShownDishes, EveryDishAStoryLevelOrdersWasShownBefore)
         playground->ChooseMenus(seed);
         const std::vector<std::string> faults =
             FindDishesOrderedBeforeShown(*playground, datagen::RestaurantCount * datagen::LevelsPerRestaurant);
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
+    playground->ChooseMenus(1);
+}
+
+TEST_F(ShownDishes, EveryStoryLevelOrdersTheDishChosenForIt)
+{
+    // The levels of the first lessons offer the drink or the fries, the grill and the toaster's
+    // dish; a player who picks one meets it in the level.
+    constexpr int32_t LessonLevels = 4;
+    for (const uint32_t seed : { 1u, 2u, 3u }) {
+        SCOPED_TRACE("menus of seed " + std::to_string(seed));
+        playground->ChooseMenus(seed);
+        const std::vector<std::string> faults = FindChosenDishesSeldomOrdered(*playground, LessonLevels);
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
     playground->ChooseMenus(1);
