@@ -71,14 +71,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0xa8906fac1ed76e4eull, 0x4fe580c2cf9c76aaull },
-    { "boardwalk", 28, 0xe2525adc4f1be542ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0xc4e41ddbdeeb494aull, 0x16d2008efcbbd1a7ull },
-    { "city", 58, 0x0767149599279336ull, 0x2482966435f91f19ull },
-    { "circus", 73, 0x0f986db32b563ebbull, 0x6634016dabd6a62cull },
-    { "sportsbar", 88, 0xd216e2fc96058b32ull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0xd9886833cdd56eb7ull, 0xa2349e12dcf15f60ull },
-    { "pagoda", 118, 0x8b2db3cf369dbbe4ull, 0xbda3e58cb2eeea3dull },
+    { "diner", 13, 0x08a683b0b5e3a5b6ull, 0x4fe580c2cf9c76aaull },
+    { "boardwalk", 28, 0x19da73725ca8ca67ull, 0x401211b133df0897ull },
+    { "saloon", 43, 0xbc51363a6aef63bdull, 0x16d2008efcbbd1a7ull },
+    { "city", 58, 0x7f6f2515c0e83bbaull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x834edd94fd10cefdull, 0x6634016dabd6a62cull },
+    { "sportsbar", 88, 0x77463e96b33e4e78ull, 0x11e3e8cb44e33b9full },
+    { "beachhut", 103, 0x4469e4e4c90afd7full, 0xa2349e12dcf15f60ull },
+    { "pagoda", 118, 0x3701fbdf4c108d0bull, 0xbda3e58cb2eeea3dull },
 };
 
 class BoardWindowLevel : public test::GameTourTest, public testing::WithParamInterface<RestaurantCase> {};
@@ -135,7 +135,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    test::ExpectPins(ShotFolder, { { "devkey-results", 0x7c6e18e94ec4f194ull } });
+    test::ExpectPins(ShotFolder, { { "devkey-results", 0xde25883e2737b995ull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

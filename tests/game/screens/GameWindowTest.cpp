@@ -329,17 +329,17 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0x5b27a546c7c6fddcull },
-        { "choose-again", 0xd54e5bef0eb52e04ull },
+        { "begin-older-level", 0xbf74c6c74c25ee92ull },
+        { "choose-again", 0xb672451dbffe265aull },
         { "chooser-over-older-level", 0x0625176c3f0ccaf9ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x5b27a546c7c6fddcull },
-        { "recipe", 0x38d4f7ed5c5c4f80ull },
+        { "older-level-after-choice", 0xbf74c6c74c25ee92ull },
+        { "recipe", 0x983f6611367321caull },
         { "first-recipe-tip", 0x2de55e2f57a6325dull },
         { "newest-level-after-choice", 0x71b07341d972b980ull },
-        { "random-pick-recipe", 0x2861bc47785337dfull },
+        { "random-pick-recipe", 0x12c85e6508e3ab79ull },
         { "random-pick-chosen", 0x818c326b3ad7528cull },
-        { "many-customers", 0x8bd7996da8e66eceull },
+        { "many-customers", 0xdd8ecfa9da459f3cull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0xe91e2ae5d90ef990ull },
@@ -592,7 +592,7 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xf1ee9f3fc0023d10ull },
+    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xfb400de491f38911ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 

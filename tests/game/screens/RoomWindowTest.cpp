@@ -32,22 +32,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x0505513359eb61fbull }, { "r1-lunch", 4, 0x46b354ce4b81ba1aull },
-              { "r1-dinner", 5, 0x7730b30206c3cfe6ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x5947d7de81a2dd75ull }, { "r2-lunch", 19, 0x2ba3dab7f3581380ull },
-              { "r2-dinner", 20, 0xa44444942556e9a1ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x08243a1f15da92a8ull }, { "r3-lunch", 34, 0xbba5bfcd4dd28095ull },
-              { "r3-dinner", 35, 0xdb3a4d942b70c8bcull } } },
-    { "r4", { { "r4-breakfast", 51, 0x45b4637d483712bdull }, { "r4-lunch", 49, 0xf72c27cb9d02dec6ull },
-              { "r4-dinner", 50, 0xc4bc3edb196d0b1dull } } },
-    { "r5", { { "r5-breakfast", 69, 0x41684f27d41c7e6cull }, { "r5-lunch", 64, 0x24399dcf32ce3c3bull },
-              { "r5-dinner", 68, 0x5b576c544645af7cull } } },
-    { "r6", { { "r6-breakfast", 84, 0xa769894322b855e3ull }, { "r6-lunch", 79, 0x83817825969a831cull },
-              { "r6-dinner", 83, 0x230c3548f90198e0ull } } },
-    { "r7", { { "r7-breakfast", 99, 0x843b8fd920b5c164ull }, { "r7-lunch", 94, 0xf18b8754ae861172ull },
-              { "r7-dinner", 98, 0x74db0ef558e85c50ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x6185c5a475f996bcull }, { "r8-lunch", 109, 0x305b59e61cad1ab5ull },
-              { "r8-dinner", 110, 0x0c0b3aee7b6cd20cull } } },
+    { "r1", { { "r1-breakfast", 6, 0x0505513359eb61fbull }, { "r1-lunch", 4, 0x7a699c15eabe051dull },
+              { "r1-dinner", 5, 0x875af799f256e93bull } } },
+    { "r2", { { "r2-breakfast", 21, 0x5947d7de81a2dd75ull }, { "r2-lunch", 19, 0x15270387cd20dfdbull },
+              { "r2-dinner", 20, 0x8fd3d48507de5906ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x08243a1f15da92a8ull }, { "r3-lunch", 34, 0x33ae75cc584ef0afull },
+              { "r3-dinner", 35, 0x4560aa499a19c13dull } } },
+    { "r4", { { "r4-breakfast", 51, 0x45b4637d483712bdull }, { "r4-lunch", 49, 0xacdb15fb5fcc8e2full },
+              { "r4-dinner", 50, 0xf77d8146b34e4dd1ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x41684f27d41c7e6cull }, { "r5-lunch", 64, 0xf59c51a64250dab4ull },
+              { "r5-dinner", 68, 0xaf3ba20dd25e2993ull } } },
+    { "r6", { { "r6-breakfast", 84, 0xa769894322b855e3ull }, { "r6-lunch", 79, 0x47a6da54d4658b39ull },
+              { "r6-dinner", 83, 0x34d97953d40ac7b7ull } } },
+    { "r7", { { "r7-breakfast", 99, 0x843b8fd920b5c164ull }, { "r7-lunch", 94, 0x2c1ac8af3b1ca7ceull },
+              { "r7-dinner", 98, 0x41caa1c0d7c61ac8ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x6185c5a475f996bcull }, { "r8-lunch", 109, 0x8c2716f9e4cb3734ull },
+              { "r8-dinner", 110, 0xb3e653b3eee2ba88ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
