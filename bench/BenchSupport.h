@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Pictures the drawing benchmarks share, so that they measure the same kind of content, and the
@@ -62,6 +65,28 @@ inline std::vector<uint32_t> NoisyBackground(size_t count)
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
     return pixels;
 }
+
+// A temporary folder, named after the prefix, that is removed with everything in it at the end of
+// its scope. Its path ends with a slash, and is empty when the folder could not be made.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern + "/";
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path;
+};
 
 // A fixed pseudo-random sequence from a linear congruential generator, the same in every run, for
 // scattering what a row draws.

@@ -4,6 +4,8 @@
 // on the configured display (offscreen when there is none), its output read line by line while it
 // runs and its memory read from /proc as it goes.
 
+#include "BenchSupport.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -60,23 +62,10 @@ inline bool LastTwoAllowedCores(cpu_set_t& cores)
     return found == 2;
 }
 
-// A temporary folder that is removed with everything in it at the end of its scope.
-class GameHome {
+// The game's home folder: a temporary folder that the bench writes the game's input into.
+class GameHome : public TempFolder {
 public:
-    GameHome()
-    {
-        char pattern[] = "/tmp/vorn-game-bench-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            path = std::string(pattern) + "/";
-    }
-    ~GameHome()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    GameHome(const GameHome&) = delete;
-    GameHome& operator=(const GameHome&) = delete;
+    GameHome() : TempFolder("vorn-game-bench") {}
 
     bool Write(const std::string& name, const std::string& text) const
     {
@@ -84,9 +73,6 @@ public:
         file << text;
         return static_cast<bool>(file);
     }
-
-    // Empty when the folder could not be made.
-    std::string path;
 };
 
 // A "<field>: <n> kB" line of /proc/<pid>/status in kB, read only once the process runs the

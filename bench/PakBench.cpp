@@ -131,13 +131,11 @@ class TextPak {
 public:
     TextPak()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-pakbench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (folder.path.empty()) {
             error = "cannot make a temp folder";
             return;
         }
-        folder = pattern;
-        path = folder + "/texts.pak";
+        path = folder.path + "texts.pak";
         bench::FixedSequence sequence(11);
         PakWriter writer;
         for (int i = 0; i < TextEntryCount; ++i) {
@@ -150,16 +148,8 @@ public:
         if (!writer.WriteFileTablePak(path, error))
             error = "cannot write the text pak: " + error;
     }
-    ~TextPak()
-    {
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-    TextPak(const TextPak&) = delete;
-    TextPak& operator=(const TextPak&) = delete;
 
-    std::string folder;
+    bench::TempFolder folder {"vorn-pakbench"};
     std::string path;
     std::string error;
 };
