@@ -2,6 +2,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/stations/ChefTron.h"
+#include "game/board/stations/FillingStation.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
@@ -16,6 +17,8 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace Vorn {
@@ -34,6 +37,37 @@ float DistanceSq(float ax, float ay, float bx, float by)
     const float dx = ax - bx;
     const float dy = ay - by;
     return dx * dx + dy * dy;
+}
+
+// How far an item's picture reaches along the belt's run, behind its position and ahead of it.
+struct Reach {
+    int32_t behind = 0;
+    int32_t ahead = 0;
+};
+
+// Measured on the axis the belt mostly runs along, from its start to its end.
+Reach ReachOf(const Item& item, const SplinePath& path)
+{
+    Reach reach;
+    const int32_t n = path.GetPointCount();
+    if (n < 2)
+        return reach;
+    const SplinePath::Point start = path.GetPoint(0);
+    const SplinePath::Point end = path.GetPoint(n - 1);
+    const float dx = end.x - start.x;
+    const float dy = end.y - start.y;
+    Rect bounds;
+    item.GetHitRect(bounds);
+    const bool alongX = std::fabs(dx) >= std::fabs(dy);
+    const float at = alongX ? item.x : item.y;
+    const auto low = static_cast<float>(alongX ? bounds.x : bounds.y);
+    const auto high = low + static_cast<float>(alongX ? bounds.width : bounds.height);
+    const bool forward = (alongX ? dx : dy) >= 0.0f;
+    const auto lowReach = static_cast<int32_t>(std::ceil(std::max(at - low, 0.0f)));
+    const auto highReach = static_cast<int32_t>(std::ceil(std::max(high - at, 0.0f)));
+    reach.behind = forward ? lowReach : highReach;
+    reach.ahead = forward ? highReach : lowReach;
+    return reach;
 }
 
 // Where an item is measured for drops: its position moved by its type's copy-origin offset.
@@ -87,6 +121,12 @@ void ConveyorBelt::Update()
     updating.clear();
 }
 
+int32_t ConveyorBelt::DistanceBetween(const Item& behind, const Item& ahead) const
+{
+    const int32_t pictures = ReachOf(behind, path).ahead + ReachOf(ahead, path).behind + ItemGap;
+    return std::max(GetBeltSpacing(), pictures);
+}
+
 void ConveyorBelt::MoveItems()
 {
     const bool holding = holdTicks > 0;
@@ -97,14 +137,21 @@ void ConveyorBelt::MoveItems()
     const int32_t s = GetBeltSpacing();
     const int32_t n = path.GetPointCount();
     const auto step = static_cast<int32_t>(Speed);
+    // The farthest item keeps a spacing from the end; every other one its distance from the item
+    // ahead of it.
+    const auto roomBehind = [this, s](const Item& item, const Item* ahead) {
+        return ahead != nullptr ? DistanceBetween(item, *ahead) : s;
+    };
 
-    // From the farthest item toward the start: the first one with more than a spacing of room.
+    // From the farthest item toward the start: the first one with more than its room ahead.
     int32_t limit = n - 1;
+    const Item* ahead = nullptr;
     auto movable = items.rbegin();
     for (; movable != items.rend(); ++movable) {
-        if (limit - (*movable)->slotIndex > s)
+        if (limit - (*movable)->slotIndex > roomBehind(**movable, ahead))
             break;
         limit = (*movable)->slotIndex;
+        ahead = movable->Get();
     }
     if (movable == items.rend())
         return;
@@ -113,12 +160,15 @@ void ConveyorBelt::MoveItems()
         Item& item = **at;
         if (holding && item.slotIndex < holdIndex)
             break;
+        const int32_t room = roomBehind(item, ahead);
         int32_t index = item.slotIndex + step;
-        if (limit - index < s)
-            index = limit - s;
-        index = std::max(index, 0);
+        if (limit - index < room)
+            index = limit - room;
+        // An item the robot put down nearer than its room waits for it rather than sliding back.
+        index = std::max({ index, item.slotIndex, 0 });
         PlaceAtIndex(item, index);
         limit = index;
+        ahead = &item;
     }
 }
 
@@ -148,7 +198,9 @@ bool ConveyorBelt::CanAcceptNewItem() const
     if (items.empty())
         return true;
     const int32_t s = GetBeltSpacing();
-    return items.front()->slotIndex >= s || items.back()->slotIndex < path.GetPointCount() - 2 * s;
+    // What the robot brings is not chosen yet: it is taken to reach half a spacing ahead.
+    const int32_t front = std::max(s, s / 2 + ReachOf(*items.front(), path).behind + ItemGap);
+    return items.front()->slotIndex >= front || items.back()->slotIndex < path.GetPointCount() - 2 * s;
 }
 
 void ConveyorBelt::AddItemAtStart(Item& item)
@@ -206,11 +258,12 @@ bool ConveyorBelt::DropDistanceAt(float px, float py, float& distanceSq) const
     if (!items.empty()) {
         const Item& back = *items.back();
         if (back.slotIndex < dropIndex && back.slotIndex + TailReach >= path.GetPointCount()) {
+            // Near the last item a drop reaches it; farther along the belt is open to a free place.
             const float toBack = back.DistanceSqTo(FPoint(px, py));
-            if (toBack >= TailRadiusSq)
-                return false;
-            distanceSq = toBack;
-            return true;
+            if (toBack < TailRadiusSq) {
+                distanceSq = toBack;
+                return true;
+            }
         }
     }
     if (dropIndex < 0 || d >= DropRadiusSq)
@@ -244,51 +297,51 @@ bool ConveyorBelt::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     return PlaceItem(item, testOnly, outHand, item.x, item.y, true);
 }
 
+int32_t ConveyorBelt::NearestFreeIndex(const Item& offered, int32_t wanted) const
+{
+    int32_t best = -1;
+    int32_t bestDistance = INT32_MAX;
+    const auto consider = [&best, &bestDistance, wanted](int32_t low, int32_t high) {
+        if (low > high)
+            return;
+        const int32_t at = std::clamp(wanted, low, high);
+        if (std::abs(at - wanted) < bestDistance) {
+            best = at;
+            bestDistance = std::abs(at - wanted);
+        }
+    };
+    // Before every belt item the item on the robot's arm stands behind, a spacing back.
+    int32_t low = 0;
+    const Item* arm = source != nullptr ? source->GetCarried() : nullptr;
+    if (arm != nullptr)
+        low = static_cast<int32_t>(source->GetProgress()) - GetBeltSpacing() + DistanceBetween(*arm, offered);
+    for (const RefPtr<Item>& item : items) {
+        consider(low, item->slotIndex - DistanceBetween(offered, *item));
+        low = item->slotIndex + DistanceBetween(*item, offered);
+    }
+    consider(low, path.GetPointCount() - EndMargin - 1);
+    return best;
+}
+
 bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree)
 {
-    const int32_t s = GetBeltSpacing();
     const int32_t n = path.GetPointCount();
     float pointDistance = 0.0f;
-    int32_t i = NearestDropIndex(px, py, pointDistance);
+    const int32_t i = NearestDropIndex(px, py, pointDistance);
     if (i < 0 || pointDistance >= DropRadiusSq)
         return false;
 
+    // The belt items on either side of the drop point are the ones it may combine with.
     auto a = std::find_if(items.begin(), items.end(), [i](const RefPtr<Item>& item) { return item->slotIndex >= i; });
     auto b = a != items.begin() ? std::prev(a) : items.end();
     auto candidate = items.end();
     float candidateDistance = 1000000.0f;
-    int32_t frontLimit = 100000;
-    int32_t backIndex = -100000;
-
-    if (a != items.end()) {
-        if ((*a)->Overlaps(offered, 0)) {
-            candidate = a;
-            candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
-        }
-        frontLimit = (*a)->slotIndex;
-        if ((*a)->slotIndex - i < s)
-            i = (*a)->slotIndex - s;
+    if (a != items.end() && (*a)->Overlaps(offered, 0)) {
+        candidate = a;
+        candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
     }
-    if (b != items.end()) {
-        if ((*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
-            candidate = b;
-        backIndex = (*b)->slotIndex;
-        if (i - (*b)->slotIndex < s) {
-            if (frontLimit - (*b)->slotIndex >= 2 * s)
-                i = (*b)->slotIndex + s;
-            else
-                allowFree = false;
-        }
-    } else {
-        // Before every belt item the item on the robot's arm stands behind, a spacing back.
-        const auto progress = static_cast<int32_t>(source != nullptr ? source->GetProgress() : 0.0f);
-        if (i < progress) {
-            if (s + frontLimit - progress >= 2 * s)
-                i = progress;
-            else
-                allowFree = false;
-        }
-    }
+    if (b != items.end() && (*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
+        candidate = b;
 
     BoardLesson* tutorial = GetBoardTutorial();
     if (candidate != items.end()) {
@@ -312,7 +365,12 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         }
     }
 
-    if (backIndex >= 0 || i < 0 || i >= n - EndMargin || !allowFree)
+    // A free place: where the player clicked when it has room between its neighbours, else the
+    // nearest place that has.
+    if (!allowFree || i >= n - EndMargin)
+        return false;
+    const int32_t place = NearestFreeIndex(offered, i);
+    if (place < 0)
         return false;
     if (outHand != nullptr)
         *outHand = nullptr;
@@ -321,8 +379,9 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
     if (tutorial != nullptr && !tutorial->AllowsItemType(ItemTypeNone))
         return false;
     blinkCount = 0;
-    PlaceAtIndex(offered, i);
-    items.emplace(a, &offered);
+    PlaceAtIndex(offered, place);
+    const auto ahead = std::find_if(items.begin(), items.end(), [place](const RefPtr<Item>& item) { return item->slotIndex > place; });
+    items.emplace(ahead, &offered);
     drawList.push_back(&offered);
     offered.SetCoordSet("belt", "");
     return true;
@@ -419,8 +478,39 @@ void ConveyorBelt::DrawItems(Graphics& g)
     std::stable_sort(drawList.begin(), drawList.end(), [](const Item* a, const Item* b) { return a->y < b->y; });
     for (Item* item : drawList)
         item->Draw(g);
+    DrawMachineFronts(g);
     if ((source == nullptr || !source->HasCustomPicture()) && IMAGE_CHEFTRON_MASK != nullptr)
         g.DrawImage(IMAGE_CHEFTRON_MASK, 0, 59);
+}
+
+void ConveyorBelt::DrawMachineFronts(Graphics& g)
+{
+    for (const RefPtr<FillingStation>& machine : machinesBehind) {
+        Rect machineRect;
+        machine->GetRect(machineRect);
+        for (Item* item : drawList) {
+            Rect itemRect;
+            item->GetHitRect(itemRect);
+            const Rect crossing = machineRect.Intersection(itemRect);
+            if (crossing.width <= 0 || crossing.height <= 0)
+                continue;
+            g.PushState();
+            g.ClipRect(crossing);
+            machine->DrawFrontLayers(g);
+            g.PopState();
+        }
+    }
+}
+
+void ConveyorBelt::OnAddedToBoard(Board& board)
+{
+    machinesBehind.clear();
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station.Get() == this)
+            break;
+        if (auto* machine = dynamic_cast<FillingStation*>(station.Get()))
+            machinesBehind.emplace_back(machine);
+    }
 }
 
 void ConveyorBelt::DebugDraw(Graphics& g)

@@ -14,6 +14,7 @@
 namespace Vorn {
 
 class ChefTron;
+class FillingStation;
 
 // The distance between the belt's items in path points, program-wide: 50 until a layout sets
 // another, kept from level to level. It is also the robot's hand-over length and its idle wait in
@@ -25,7 +26,8 @@ void SetBeltSpacing(int32_t spacing);
 // The conveyor belt: items ride a densely sampled path from the robot at its start toward its
 // end, where they queue up a spacing apart. An item's place is its slot index into the path's
 // points (-1 off the belt). The player takes items off, drops items onto a belt item to combine
-// them, or into a free place behind the last item. Power-ups ride on belt items as marks.
+// them, or into a free place: where they click when it has room, else the nearest that has.
+// Power-ups ride on belt items as marks.
 class ConveyorBelt : public Station, public BeltControl {
 public:
     static constexpr float Speed = 8.0f;
@@ -39,6 +41,8 @@ public:
     // No free place this close to the end of the path.
     static constexpr int32_t EndMargin = 30;
     static constexpr int32_t MoneyPowerupMinItems = 10;
+    // Pixels kept clear between the pictures of two neighbouring items.
+    static constexpr int32_t ItemGap = 4;
     // When the player takes an item off the belt, the items behind it stand still this long
     // before they close the gap, so that a quick second click finds the item it aims at.
     static constexpr int32_t TakeHoldTicks = 50;
@@ -57,6 +61,8 @@ public:
     RefPtr<Item> TakeItem(Item& key) override;
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;
+    // Finds the machines drawn before the belt, behind its items.
+    void OnAddedToBoard(Board& board) override;
 
     // BeltControl. The Money power-up needs at least 10 riding items.
     bool OfferPowerup(int32_t kind, int32_t ticks) override;
@@ -67,14 +73,18 @@ public:
     void AddItemAtStart(Item& item);
     // Room for the robot to start another item.
     bool CanAcceptNewItem() const;
-    // One tick: items advance by the speed, each stopping a spacing behind the one ahead and the
-    // farthest a spacing before the end; a blocked item blocks all behind it, and while a take's
-    // hold runs the items behind the taken one stand still.
+    // One tick: items advance by the speed, each stopping its distance behind the one ahead and
+    // the farthest a spacing before the end; a blocked item blocks all behind it, and while a
+    // take's hold runs the items behind the taken one stand still.
     void MoveItems();
+    // The items by their y, then the fronts of the machines behind them where the two cross.
     void DrawItems(Graphics& g);
 
     // Front: nearest the start (smallest index). Indices strictly grow toward the back.
     const std::list<RefPtr<Item>>& GetItems() const { return items; }
+    // How far apart, in path points, two neighbouring items ride: the spacing, or more where their
+    // pictures would otherwise touch.
+    int32_t DistanceBetween(const Item& behind, const Item& ahead) const;
     int32_t GetLength() const { return path.GetPointCount(); }
 
     SplinePath path;
@@ -85,11 +95,17 @@ private:
     // The nearest drop point (every DropStride points) within reach; -1 when none.
     int32_t NearestDropIndex(float px, float py, float& distanceSq) const;
     bool PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree);
+    // The index nearest to the wanted one where the item keeps its distance from its neighbours
+    // and from the robot's item, short of the end; -1 when the belt has no room.
+    int32_t NearestFreeIndex(const Item& offered, int32_t wanted) const;
     void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
     void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);
     // The player took the item at the index: what rides behind it holds its place for a while.
     void HoldBehind(int32_t index);
+
+    // Over its items, the belt draws again the front of each machine they pass in front of.
+    void DrawMachineFronts(Graphics& g);
 
     // Not owned; the robot that fills the belt.
     ChefTron* source = nullptr;
@@ -98,6 +114,8 @@ private:
     std::vector<RefPtr<Item>> updating;
     // The same items, sorted by y before each draw.
     std::vector<Item*> drawList;
+    // The machines before the belt in the board's drawing order.
+    std::vector<RefPtr<FillingStation>> machinesBehind;
     // Ticks left of the hold after a take, and the index of the farthest item taken during it.
     int32_t holdTicks = 0;
     int32_t holdIndex = 0;

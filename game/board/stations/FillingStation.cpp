@@ -744,6 +744,11 @@ void FillingStation::Draw(Graphics& g)
     }
     productDrawn = false;
     DrawBackLayer(g);
+    DrawFrontLayers(g);
+}
+
+void FillingStation::DrawFrontLayers(Graphics& g)
+{
     for (FillingStation* other : linked) {
         if (other != nullptr)
             other->DrawFrontLayer(g);

@@ -115,6 +115,10 @@ public:
     virtual FillRecipe* FindRecipeFor(Item& item, bool& acceptAsFinished);
     virtual void DrawBackLayer(Graphics& g);
     virtual void DrawFrontLayer(Graphics& g);
+    // What Draw puts in front of the body: the linked machines' front layers, then its own. The
+    // belt draws it again over its items where they cross the machine, so that a cup being
+    // filled stays in sight.
+    void DrawFrontLayers(Graphics& g);
 
     // Configuration, by the presets and the layout.
     void AddRecipe(int32_t input, int32_t output);

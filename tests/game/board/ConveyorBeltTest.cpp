@@ -8,10 +8,12 @@
 
 #include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vorn {
@@ -92,6 +94,79 @@ TEST(ConveyorBelt, ItemsRideToTheEndAndQueueASpacingApart)
         for (const RefPtr<Item>& item : belt->GetItems())
             EXPECT_EQ(item->x, LineX + static_cast<float>(item->slotIndex)) << "an item stands on its point";
     }
+}
+
+namespace {
+
+// An item type drawn 70 pixels wide for one test, its point ox pixels in from the picture's left.
+struct WidePicture {
+    WidePicture(test::ItemWorldScope& world, int32_t type, int32_t ox) : shown(GetItemTypeImageId(type), picture.get())
+    {
+        world.table.Edit(type)->ox = ox;
+    }
+    std::unique_ptr<MemoryImage> picture = test::SolidImage(70, 20, 0xFFC04020u);
+    test::PictureScope shown;
+};
+
+} // namespace
+
+TEST(ConveyorBelt, ItemsRideFarEnoughApartThatTheirPicturesDoNotTouch)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        int32_t ox;
+        // The belt runs from right to left.
+        bool reversed;
+        int32_t ahead;
+        int32_t behind;
+        std::vector<int32_t> indices;
+    };
+    // Two halves of 35 and 4 pixels between them; an item without a picture reaches nowhere.
+    static const Row rows[] = {
+        { "two wide items", 35, false, ItemType::Bacon, ItemType::Bacon, { 326, 400 } },
+        { "a wide item ahead of a small one: the spacing", 35, false, ItemType::Bacon, ItemType::Lettuce, { 350, 400 } },
+        { "a picture reaching ahead only", 0, false, ItemType::Bacon, ItemType::Lettuce, { 350, 400 } },
+        { "the same picture on a belt running the other way reaches back", 0, true, ItemType::Bacon, ItemType::Lettuce, { 326, 400 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        const WidePicture bacon(world, ItemType::Bacon, row.ox);
+        RefPtr<ConveyorBelt> belt(new ConveyorBelt());
+        for (int32_t i = 0; i < Length; ++i) {
+            const int32_t along = row.reversed ? Length - 1 - i : i;
+            belt->path.points.push_back({ LineX + static_cast<float>(along), LineY });
+        }
+        belt->AddItemAtStart(*NewItem(row.ahead));
+        MoveFor(*belt, 60);
+        belt->AddItemAtStart(*NewItem(row.behind));
+        MoveFor(*belt, 60);
+        EXPECT_EQ(Indices(*belt), row.indices);
+    }
+}
+
+TEST(ConveyorBelt, AWideItemIsDroppedAndStartedWhereItsPictureHasRoom)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    const WidePicture bacon(world, ItemType::Bacon, 35);
+    const WidePicture cola(world, ItemType::SmallCola, 35);
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    PutAt(*belt, ItemType::Bacon, 400);
+    RefPtr<Item> dropped = NewItem(ItemType::SmallCola);
+    dropped->SetPosition(LineX + 360.0f, LineY);
+    ASSERT_TRUE(belt->AcceptDrop(*dropped, false, nullptr));
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 326, 400 })) << "moved back from the item it would touch";
+
+    // The robot's next item, not chosen yet, is taken to reach half a spacing ahead of its point.
+    RefPtr<ConveyorBelt> full = StraightBelt();
+    PutAt(*full, ItemType::Lettuce, 400);
+    RefPtr<Item> front = PutAt(*full, ItemType::Bacon, 60);
+    EXPECT_FALSE(full->CanAcceptNewItem()) << "60 points from the start, 64 needed";
+    full->RemoveItem(*front, false);
+    PutAt(*full, ItemType::Lettuce, 60);
+    EXPECT_TRUE(full->CanAcceptNewItem()) << "a small item needs the spacing only";
 }
 
 TEST(ConveyorBelt, TakingTheBlockingItemLetsTheOthersMoveOn)
@@ -223,7 +298,7 @@ TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
     EXPECT_EQ(cheese->coordSet, "belt");
 }
 
-TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
+TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeTheFreePlaceNearestTheClick)
 {
     SpacingScope spacing(Spacing);
     struct Row {
@@ -244,8 +319,12 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
         { "on a bun: the sandwich goes to the hand", { 300 }, ItemType::BeefPatty, 310, 0.0f, true, {}, ItemType::Sandwich },
         { "behind every item", { 300 }, ItemType::Lettuce, 200, 0.0f, true, { 200, 300 }, ItemType::None },
         { "behind every item, moved back to keep the spacing", { 300 }, ItemType::Lettuce, 260, 0.0f, true, { 250, 300 }, ItemType::None },
-        { "into the gap between two items", { 200, 300 }, ItemType::Lettuce, 250, 0.0f, false, { 200, 300 }, ItemType::Lettuce },
-        { "beyond the farthest item", { 100 }, ItemType::Lettuce, 300, 0.0f, false, { 100 }, ItemType::Lettuce },
+        { "into a gap with room, where it was clicked", { 200, 300 }, ItemType::Lettuce, 250, 0.0f, true, { 200, 250, 300 }, ItemType::None },
+        { "beyond the farthest item, where it was clicked", { 100 }, ItemType::Lettuce, 300, 0.0f, true, { 100, 300 }, ItemType::None },
+        // A cola does not go on a bun, so the click on a bun looks for a free place.
+        { "a gap too narrow: the nearest place with room, ahead", { 200, 280, 400 }, ItemType::SmallCola, 260, 0.0f, true, { 200, 280, 330, 400 }, ItemType::None },
+        { "a gap too narrow: the nearest place with room, behind", { 200, 280, 400 }, ItemType::SmallCola, 220, 0.0f, true, { 150, 200, 280, 400 }, ItemType::None },
+        { "a full belt", { 40, 100, 160, 220, 280, 340, 400 }, ItemType::SmallCola, 240, 0.0f, false, { 40, 100, 160, 220, 280, 340, 400 }, ItemType::SmallCola },
         { "on an empty belt", {}, ItemType::Lettuce, 400, 0.0f, true, { 400 }, ItemType::None },
         { "closer than 30 points to the end", {}, ItemType::Lettuce, 440, 0.0f, false, {}, ItemType::Lettuce },
         { "30 pixels off the line", {}, ItemType::Lettuce, 200, 30.0f, false, {}, ItemType::Lettuce },
@@ -293,7 +372,8 @@ TEST(ConveyorBelt, DropDistanceIsToTheNearestDropPointOrTheLastItemNearTheEnd)
         { "off the line", {}, 200, 20.0f, true, 400.0f },
         { "too far off the line", {}, 200, 30.0f, false, 0.0f },
         { "beyond a last item near the end: measured to that item", { 300 }, 340, 0.0f, true, 1600.0f },
-        { "beyond a last item near the end, too far from it", { 300 }, 360, 0.0f, false, 0.0f },
+        { "beyond a last item near the end, too far from it: the drop point", { 300 }, 360, 0.0f, true, 0.0f },
+        { "beyond a last item near the end, too far from it and off the line", { 300 }, 370, 30.0f, false, 0.0f },
         { "beyond a last item far from the end: the drop point", { 200 }, 340, 0.0f, true, 0.0f },
     };
     for (const Row& row : rows) {

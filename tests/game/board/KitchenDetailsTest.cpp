@@ -1,5 +1,6 @@
 #include "game/board/Board.h"
 #include "game/board/layout/LayoutParser.h"
+#include "game/board/stations/FillingStation.h"
 #include "game/board/stations/TrashCan.h"
 #include "game/board/stations/TreatStation.h"
 
@@ -106,6 +107,59 @@ TEST(TreatStation, ATrayTiedToTheBeltDrawsTheBeltsItemsOverItself)
         tray->Draw(g);
         EXPECT_EQ(riding->draws, row.byBelt + row.byTray);
     }
+}
+
+// The belt's items pass in front of the back counter's machines, but a cup standing in a machine
+// is what the player watches: where the two cross, the cup stays in front.
+TEST(ConveyorBelt, ACupInAMachineBeforeTheBeltShowsInFrontOfTheBeltsItems)
+{
+    constexpr uint32_t CupColour = 0xFFE02020u;
+    constexpr uint32_t BaconColour = 0xFF20A020u;
+    constexpr uint32_t BodyColour = 0xFF808080u;
+    test::LayoutWorld world;
+    test::ItemWorldScope items;
+    // The machine's body 100 x 100 from (250, 220); the cup 20 x 80 about (300, 260) and the bacon
+    // 70 x 20 about (300, 300): the two cross in x 290-309, y 290-299.
+    const std::unique_ptr<MemoryImage> cupPicture = test::SolidImage(20, 80, CupColour);
+    const std::unique_ptr<MemoryImage> baconPicture = test::SolidImage(70, 20, BaconColour);
+    const std::unique_ptr<MemoryImage> body = test::SolidImage(100, 100, BodyColour);
+    const test::PictureScope cupShown(GetItemTypeImageId(ItemType::SmallCola), cupPicture.get());
+    const test::PictureScope baconShown(GetItemTypeImageId(ItemType::Bacon), baconPicture.get());
+    items.table.Edit(ItemType::SmallCola)->ox = 10;
+    items.table.Edit(ItemType::SmallCola)->oy = 40;
+    items.table.Edit(ItemType::Bacon)->ox = 35;
+    items.table.Edit(ItemType::Bacon)->oy = 10;
+
+    RefPtr<FillingStation> machine(new FillingStation());
+    machine->SetPosition(300, 260);
+    machine->AddBackPicture(body.get(), 250, 220);
+    machine->acceptsAnyProduct = true;
+    RefPtr<Item> cup = test::NewKitchenItem(ItemType::SmallCola);
+    ASSERT_TRUE(machine->AcceptDrop(*cup, false, nullptr));
+    RefPtr<ConveyorBelt> belt = test::StraightBelt(450);
+    RefPtr<Item> bacon = test::NewKitchenItem(ItemType::Bacon);
+    belt->AddItemAtStart(*bacon);
+    for (int32_t tick = 0; tick < 25; ++tick)
+        belt->MoveItems();
+    ASSERT_EQ(bacon->x, 300.0f);
+    world.board->AddStation(*machine);
+    world.board->AddStation(*belt);
+    belt->OnAddedToBoard(*world.board);
+
+    MemoryImage canvas;
+    canvas.SetBits(std::vector<uint32_t>(800 * 600, 0xFF000000u), 800, 600);
+    {
+        Graphics g(&canvas);
+        for (const RefPtr<Station>& station : world.board->GetStations()) {
+            station->DrawBackground(g);
+            station->Draw(g);
+        }
+    }
+    const auto at = [&canvas](int32_t px, int32_t py) { return canvas.GetBits()[py * 800 + px]; };
+    EXPECT_EQ(at(300, 295), CupColour) << "where they cross, the cup";
+    EXPECT_EQ(at(270, 295), BaconColour) << "beside the cup, the bacon in front of the machine's body";
+    EXPECT_EQ(at(300, 305), BaconColour) << "below the cup, the bacon";
+    EXPECT_EQ(at(260, 240), BodyColour);
 }
 
 TEST(LayoutParser, APlacedTreatTrayDrawsTheItemsOfTheBeltReadBeforeIt)
