@@ -17,7 +17,6 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -37,37 +36,6 @@ float DistanceSq(float ax, float ay, float bx, float by)
     const float dx = ax - bx;
     const float dy = ay - by;
     return dx * dx + dy * dy;
-}
-
-// How far an item's picture reaches along the belt's run, behind its position and ahead of it.
-struct Reach {
-    int32_t behind = 0;
-    int32_t ahead = 0;
-};
-
-// Measured on the axis the belt mostly runs along, from its start to its end.
-Reach ReachOf(const Item& item, const SplinePath& path)
-{
-    Reach reach;
-    const int32_t n = path.GetPointCount();
-    if (n < 2)
-        return reach;
-    const SplinePath::Point start = path.GetPoint(0);
-    const SplinePath::Point end = path.GetPoint(n - 1);
-    const float dx = end.x - start.x;
-    const float dy = end.y - start.y;
-    Rect bounds;
-    item.GetHitRect(bounds);
-    const bool alongX = std::fabs(dx) >= std::fabs(dy);
-    const float at = alongX ? item.x : item.y;
-    const auto low = static_cast<float>(alongX ? bounds.x : bounds.y);
-    const auto high = low + static_cast<float>(alongX ? bounds.width : bounds.height);
-    const bool forward = (alongX ? dx : dy) >= 0.0f;
-    const auto lowReach = static_cast<int32_t>(std::ceil(std::max(at - low, 0.0f)));
-    const auto highReach = static_cast<int32_t>(std::ceil(std::max(high - at, 0.0f)));
-    reach.behind = forward ? lowReach : highReach;
-    reach.ahead = forward ? highReach : lowReach;
-    return reach;
 }
 
 // Where an item is measured for drops: its position moved by its type's copy-origin offset.
@@ -121,12 +89,6 @@ void ConveyorBelt::Update()
     updating.clear();
 }
 
-int32_t ConveyorBelt::DistanceBetween(const Item& behind, const Item& ahead) const
-{
-    const int32_t pictures = ReachOf(behind, path).ahead + ReachOf(ahead, path).behind + ItemGap;
-    return std::max(GetBeltSpacing(), pictures);
-}
-
 void ConveyorBelt::MoveItems()
 {
     const bool holding = holdTicks > 0;
@@ -137,21 +99,14 @@ void ConveyorBelt::MoveItems()
     const int32_t s = GetBeltSpacing();
     const int32_t n = path.GetPointCount();
     const auto step = static_cast<int32_t>(Speed);
-    // The farthest item keeps a spacing from the end; every other one its distance from the item
-    // ahead of it.
-    const auto roomBehind = [this, s](const Item& item, const Item* ahead) {
-        return ahead != nullptr ? DistanceBetween(item, *ahead) : s;
-    };
 
-    // From the farthest item toward the start: the first one with more than its room ahead.
+    // From the farthest item toward the start: the first one with more than a spacing of room.
     int32_t limit = n - 1;
-    const Item* ahead = nullptr;
     auto movable = items.rbegin();
     for (; movable != items.rend(); ++movable) {
-        if (limit - (*movable)->slotIndex > roomBehind(**movable, ahead))
+        if (limit - (*movable)->slotIndex > s)
             break;
         limit = (*movable)->slotIndex;
-        ahead = movable->Get();
     }
     if (movable == items.rend())
         return;
@@ -160,15 +115,12 @@ void ConveyorBelt::MoveItems()
         Item& item = **at;
         if (holding && item.slotIndex < holdIndex)
             break;
-        const int32_t room = roomBehind(item, ahead);
         int32_t index = item.slotIndex + step;
-        if (limit - index < room)
-            index = limit - room;
-        // An item the robot put down nearer than its room waits for it rather than sliding back.
-        index = std::max({ index, item.slotIndex, 0 });
+        if (limit - index < s)
+            index = limit - s;
+        index = std::max(index, 0);
         PlaceAtIndex(item, index);
         limit = index;
-        ahead = &item;
     }
 }
 
@@ -198,9 +150,7 @@ bool ConveyorBelt::CanAcceptNewItem() const
     if (items.empty())
         return true;
     const int32_t s = GetBeltSpacing();
-    // What the robot brings is not chosen yet: it is taken to reach half a spacing ahead.
-    const int32_t front = std::max(s, s / 2 + ReachOf(*items.front(), path).behind + ItemGap);
-    return items.front()->slotIndex >= front || items.back()->slotIndex < path.GetPointCount() - 2 * s;
+    return items.front()->slotIndex >= s || items.back()->slotIndex < path.GetPointCount() - 2 * s;
 }
 
 void ConveyorBelt::AddItemAtStart(Item& item)
@@ -297,8 +247,9 @@ bool ConveyorBelt::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     return PlaceItem(item, testOnly, outHand, item.x, item.y, true);
 }
 
-int32_t ConveyorBelt::NearestFreeIndex(const Item& offered, int32_t wanted) const
+int32_t ConveyorBelt::NearestFreeIndex(int32_t wanted) const
 {
+    const int32_t s = GetBeltSpacing();
     int32_t best = -1;
     int32_t bestDistance = INT32_MAX;
     const auto consider = [&best, &bestDistance, wanted](int32_t low, int32_t high) {
@@ -311,13 +262,10 @@ int32_t ConveyorBelt::NearestFreeIndex(const Item& offered, int32_t wanted) cons
         }
     };
     // Before every belt item the item on the robot's arm stands behind, a spacing back.
-    int32_t low = 0;
-    const Item* arm = source != nullptr ? source->GetCarried() : nullptr;
-    if (arm != nullptr)
-        low = static_cast<int32_t>(source->GetProgress()) - GetBeltSpacing() + DistanceBetween(*arm, offered);
+    int32_t low = source != nullptr ? static_cast<int32_t>(source->GetProgress()) : 0;
     for (const RefPtr<Item>& item : items) {
-        consider(low, item->slotIndex - DistanceBetween(offered, *item));
-        low = item->slotIndex + DistanceBetween(*item, offered);
+        consider(low, item->slotIndex - s);
+        low = item->slotIndex + s;
     }
     consider(low, path.GetPointCount() - EndMargin - 1);
     return best;
@@ -369,7 +317,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
     // nearest place that has.
     if (!allowFree || i >= n - EndMargin)
         return false;
-    const int32_t place = NearestFreeIndex(offered, i);
+    const int32_t place = NearestFreeIndex(i);
     if (place < 0)
         return false;
     if (outHand != nullptr)

@@ -41,8 +41,6 @@ public:
     // No free place this close to the end of the path.
     static constexpr int32_t EndMargin = 30;
     static constexpr int32_t MoneyPowerupMinItems = 10;
-    // Pixels kept clear between the pictures of two neighbouring items.
-    static constexpr int32_t ItemGap = 4;
     // When the player takes an item off the belt, the items behind it stand still this long
     // before they close the gap, so that a quick second click finds the item it aims at.
     static constexpr int32_t TakeHoldTicks = 50;
@@ -73,18 +71,15 @@ public:
     void AddItemAtStart(Item& item);
     // Room for the robot to start another item.
     bool CanAcceptNewItem() const;
-    // One tick: items advance by the speed, each stopping its distance behind the one ahead and
-    // the farthest a spacing before the end; a blocked item blocks all behind it, and while a
-    // take's hold runs the items behind the taken one stand still.
+    // One tick: items advance by the speed, each stopping a spacing behind the one ahead and the
+    // farthest a spacing before the end; a blocked item blocks all behind it, and while a take's
+    // hold runs the items behind the taken one stand still.
     void MoveItems();
     // The items by their y, then the fronts of the machines behind them where the two cross.
     void DrawItems(Graphics& g);
 
     // Front: nearest the start (smallest index). Indices strictly grow toward the back.
     const std::list<RefPtr<Item>>& GetItems() const { return items; }
-    // How far apart, in path points, two neighbouring items ride: the spacing, or more where their
-    // pictures would otherwise touch.
-    int32_t DistanceBetween(const Item& behind, const Item& ahead) const;
     int32_t GetLength() const { return path.GetPointCount(); }
 
     SplinePath path;
@@ -95,9 +90,9 @@ private:
     // The nearest drop point (every DropStride points) within reach; -1 when none.
     int32_t NearestDropIndex(float px, float py, float& distanceSq) const;
     bool PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree);
-    // The index nearest to the wanted one where the item keeps its distance from its neighbours
-    // and from the robot's item, short of the end; -1 when the belt has no room.
-    int32_t NearestFreeIndex(const Item& offered, int32_t wanted) const;
+    // The index nearest to the wanted one that keeps a spacing from the items on either side and
+    // from the robot's item, short of the end; -1 when the belt has no room.
+    int32_t NearestFreeIndex(int32_t wanted) const;
     void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
     void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);

@@ -8,12 +8,10 @@
 
 #include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/game/board/PictureScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Vorn {
@@ -94,79 +92,6 @@ TEST(ConveyorBelt, ItemsRideToTheEndAndQueueASpacingApart)
         for (const RefPtr<Item>& item : belt->GetItems())
             EXPECT_EQ(item->x, LineX + static_cast<float>(item->slotIndex)) << "an item stands on its point";
     }
-}
-
-namespace {
-
-// An item type drawn 70 pixels wide for one test, its point ox pixels in from the picture's left.
-struct WidePicture {
-    WidePicture(test::ItemWorldScope& world, int32_t type, int32_t ox) : shown(GetItemTypeImageId(type), picture.get())
-    {
-        world.table.Edit(type)->ox = ox;
-    }
-    std::unique_ptr<MemoryImage> picture = test::SolidImage(70, 20, 0xFFC04020u);
-    test::PictureScope shown;
-};
-
-} // namespace
-
-TEST(ConveyorBelt, ItemsRideFarEnoughApartThatTheirPicturesDoNotTouch)
-{
-    SpacingScope spacing(Spacing);
-    struct Row {
-        const char* name;
-        int32_t ox;
-        // The belt runs from right to left.
-        bool reversed;
-        int32_t ahead;
-        int32_t behind;
-        std::vector<int32_t> indices;
-    };
-    // Two halves of 35 and 4 pixels between them; an item without a picture reaches nowhere.
-    static const Row rows[] = {
-        { "two wide items", 35, false, ItemType::Bacon, ItemType::Bacon, { 326, 400 } },
-        { "a wide item ahead of a small one: the spacing", 35, false, ItemType::Bacon, ItemType::Lettuce, { 350, 400 } },
-        { "a picture reaching ahead only", 0, false, ItemType::Bacon, ItemType::Lettuce, { 350, 400 } },
-        { "the same picture on a belt running the other way reaches back", 0, true, ItemType::Bacon, ItemType::Lettuce, { 326, 400 } },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        test::ItemWorldScope world;
-        const WidePicture bacon(world, ItemType::Bacon, row.ox);
-        RefPtr<ConveyorBelt> belt(new ConveyorBelt());
-        for (int32_t i = 0; i < Length; ++i) {
-            const int32_t along = row.reversed ? Length - 1 - i : i;
-            belt->path.points.push_back({ LineX + static_cast<float>(along), LineY });
-        }
-        belt->AddItemAtStart(*NewItem(row.ahead));
-        MoveFor(*belt, 60);
-        belt->AddItemAtStart(*NewItem(row.behind));
-        MoveFor(*belt, 60);
-        EXPECT_EQ(Indices(*belt), row.indices);
-    }
-}
-
-TEST(ConveyorBelt, AWideItemIsDroppedAndStartedWhereItsPictureHasRoom)
-{
-    SpacingScope spacing(Spacing);
-    test::ItemWorldScope world;
-    const WidePicture bacon(world, ItemType::Bacon, 35);
-    const WidePicture cola(world, ItemType::SmallCola, 35);
-    RefPtr<ConveyorBelt> belt = StraightBelt();
-    PutAt(*belt, ItemType::Bacon, 400);
-    RefPtr<Item> dropped = NewItem(ItemType::SmallCola);
-    dropped->SetPosition(LineX + 360.0f, LineY);
-    ASSERT_TRUE(belt->AcceptDrop(*dropped, false, nullptr));
-    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 326, 400 })) << "moved back from the item it would touch";
-
-    // The robot's next item, not chosen yet, is taken to reach half a spacing ahead of its point.
-    RefPtr<ConveyorBelt> full = StraightBelt();
-    PutAt(*full, ItemType::Lettuce, 400);
-    RefPtr<Item> front = PutAt(*full, ItemType::Bacon, 60);
-    EXPECT_FALSE(full->CanAcceptNewItem()) << "60 points from the start, 64 needed";
-    full->RemoveItem(*front, false);
-    PutAt(*full, ItemType::Lettuce, 60);
-    EXPECT_TRUE(full->CanAcceptNewItem()) << "a small item needs the spacing only";
 }
 
 TEST(ConveyorBelt, TakingTheBlockingItemLetsTheOthersMoveOn)
