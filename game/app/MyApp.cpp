@@ -88,6 +88,8 @@ MyApp::MyApp()
     demoFileName = demoPrefix + ".dmo";
     width = 800;
     height = 600;
+    // The main menu after the loading builds its pictures from the start's heap too.
+    appEndsStartupHeap = true;
     colorDepth = 32;
     try3D = true;
     appDataBeforeVista = true;
@@ -332,6 +334,7 @@ bool MyApp::Redraw(bool full)
         MarkStartStep("first main menu frame");
         if (startTimeline)
             WriteStartTimeline(stdout);
+        EndStartupHeap();
     }
     return drew;
 }

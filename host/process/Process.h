@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,5 +16,16 @@ std::string ExecutablePath();
 
 // Memory the program holds in RAM now (its resident set), in bytes; 0 when unknown.
 uint64_t ResidentMemoryBytes();
+
+// The heap while the program starts (glibc; elsewhere nothing): every thread allocates from the
+// one main heap, large buffers come from it instead of each being mapped on its own, and the heap
+// grows ahead in one step over which the system is asked for large pages. A start touches some
+// forty megabytes of fresh memory, a fault per 4 KiB page otherwise, and on a virtual machine each
+// fault costs tens of microseconds. Call once, before the program's threads start.
+void BeginStartupHeap();
+// Ends the start's heap: large buffers from largeBufferBytes on are mapped on their own (and go
+// back to the system when freed), threads may take heaps of their own again, and what the heap
+// holds free goes back to the system.
+void EndStartupHeap(size_t largeBufferBytes);
 
 } // namespace Vorn::host
