@@ -319,9 +319,6 @@ public:
     // normal, loadingCompleted, then LoadingThreadCompleted. False (and nothing done) before the
     // thread has ended or when it was completed already.
     bool CompleteLoadingThread();
-    // Main thread, once (later calls do nothing): ends the start's heap (host::EndStartupHeap),
-    // which RunProgram began. CompleteLoadingThread calls it unless appEndsStartupHeap is set.
-    void EndStartupHeap();
     // Makes changeDir the working folder, once per run, unless SkipChangeDir refuses.
     void ChangeToProgramDir();
     // A thread through the platform; the handle is the caller's, none when no thread was started.
@@ -663,10 +660,6 @@ public:
     bool overlayExtra = false;
     bool autoStartLoadingThread = true;
     bool loadingThreadStarted = false;
-    // Set by an application whose first screen after the loading allocates much (its pictures):
-    // it calls EndStartupHeap itself once that screen shows, instead of CompleteLoadingThread.
-    bool appEndsStartupHeap = false;
-    bool startupHeapEnded = false;
     // Main thread only. While set and the loading is not complete, each pass of the main loop
     // yields to the loading thread (at most 250 ms); StartLoadingThread sets it, and a loading
     // screen clears it while something on it moves.

@@ -29,9 +29,6 @@ namespace Vorn {
 
 namespace {
 
-// Once the start is over, allocations from this size on are mapped on their own (glibc's
-// starting threshold, kept).
-constexpr size_t LargeBufferBytes = 128 * 1024;
 // The framework's own archive, in the working folder.
 constexpr const char* MainPakName = "main.pak";
 
@@ -369,23 +366,11 @@ bool VornAppBase::CompleteLoadingThread()
     loadingCompleted = true;
     loadingThreadRunning = false;
     MarkStartStep("loading completion seen");
-    if (!appEndsStartupHeap)
-        EndStartupHeap();
+    // Until the loading ends the start's heap holds (unless the application holds it longer).
+    host::EndStartupHeap();
     MeasureMemory();
     LoadingThreadCompleted();
     return true;
-}
-
-void VornAppBase::EndStartupHeap()
-{
-    if (startupHeapEnded)
-        return;
-    startupHeapEnded = true;
-    // Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each
-    // large one is mapped on its own and goes back to the system when freed; glibc's default
-    // raises the threshold past every large buffer freed, after which they stay in the heap and
-    // the program's memory keeps its highest level. What the start left free goes back here.
-    host::EndStartupHeap(LargeBufferBytes);
 }
 
 double VornAppBase::GetLoadingThreadProgress()

@@ -26,7 +26,7 @@ std::string ReadProcFile(const char* path)
     return contents;
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__)
 // The system's large page (x86-64 and arm64 with 4 KiB pages).
 constexpr uintptr_t LargePageBytes = uintptr_t { 2 } << 20;
 // How far the heap grows ahead at the start: more than the start's pictures, sounds and files
@@ -38,7 +38,16 @@ constexpr int StartMapThresholdBytes = 32 << 20;
 // which an explicit setting ends; the program sets its own threshold anyway).
 constexpr int DefaultTopPadBytes = 128 * 1024;
 constexpr int DefaultTrimThresholdBytes = 128 * 1024;
+// Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each large
+// one is mapped on its own and goes back to the system when freed; glibc's default raises the
+// threshold past every large buffer freed, after which they stay in the heap and the program's
+// memory keeps its highest level.
+constexpr int LargeBufferBytes = 128 * 1024;
 #endif
+
+// Main thread only.
+bool startupHeapHeld = false;
+bool startupHeapEnded = false;
 
 } // namespace
 
@@ -90,7 +99,7 @@ uint64_t ResidentMemoryBytes()
 
 void BeginStartupHeap()
 {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__)
     // One arena for good: glibc fixes the number of arenas the first time a second thread
     // allocates. The game's threads other than the main one load, decode and mix; they seldom
     // contend, and their own heaps would each be fresh memory.
@@ -114,15 +123,21 @@ void BeginStartupHeap()
 #endif
 }
 
-void EndStartupHeap(size_t largeBufferBytes)
+void HoldStartupHeap()
 {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBufferBytes));
+    startupHeapHeld = true;
+}
+
+void EndStartupHeap(bool heldEnd)
+{
+    if (startupHeapEnded || (startupHeapHeld && !heldEnd))
+        return;
+    startupHeapEnded = true;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, LargeBufferBytes);
     mallopt(M_TOP_PAD, DefaultTopPadBytes);
     mallopt(M_TRIM_THRESHOLD, DefaultTrimThresholdBytes);
     malloc_trim(0);
-#else
-    static_cast<void>(largeBufferBytes);
 #endif
 }
 

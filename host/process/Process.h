@@ -23,9 +23,13 @@ uint64_t ResidentMemoryBytes();
 // forty megabytes of fresh memory, a fault per 4 KiB page otherwise, and on a virtual machine each
 // fault costs tens of microseconds. Call once, before the program's threads start.
 void BeginStartupHeap();
-// Ends the start's heap: large buffers from largeBufferBytes on are mapped on their own (and go
-// back to the system when freed), threads may take heaps of their own again, and what the heap
-// holds free goes back to the system.
-void EndStartupHeap(size_t largeBufferBytes);
+// For a program whose first screen after the loading builds large pictures: the start's heap
+// then lasts until that screen calls EndStartupHeap(true), however early the framework asks.
+void HoldStartupHeap();
+// Ends the start's heap, once (later calls do nothing), unless it is held and heldEnd is false:
+// buffers from 128 KiB on are mapped on their own (and go back to the system when freed),
+// threads may not take heaps of their own again (glibc fixes that on first use), and what the
+// heap holds free goes back to the system.
+void EndStartupHeap(bool heldEnd = false);
 
 } // namespace Vorn::host

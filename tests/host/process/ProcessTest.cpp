@@ -58,7 +58,7 @@ TEST(Process, KnowsItsOwnFileArgumentsAndMemory)
     EXPECT_LT(bytes, uint64_t {1} << 40);
 }
 
-TEST(Process, StartupHeapServesLargeBuffersFromLargePagesUntilItEnds)
+TEST(Process, StartupHeapServesLargeBuffersFromLargePagesUntilItsEnd)
 {
     // Only glibc's own allocator takes the settings; a sanitizer's allocator keeps its heap apart
     // from the program break.
@@ -83,7 +83,15 @@ TEST(Process, StartupHeapServesLargeBuffersFromLargePagesUntilItEnds)
     }
     std::free(during);
 
-    EndStartupHeap(128 * 1024);
+    // Held, only the holder's end counts; the framework's earlier one does nothing.
+    HoldStartupHeap();
+    EndStartupHeap();
+    void* held = std::malloc(Buffer);
+    ASSERT_NE(held, nullptr);
+    EXPECT_LT(reinterpret_cast<uintptr_t>(held), HeapEnd());
+    std::free(held);
+
+    EndStartupHeap(true);
     void* after = std::malloc(Buffer);
     ASSERT_NE(after, nullptr);
     // Mapped on its own, far above the program break.
