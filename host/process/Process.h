@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +26,8 @@ void BeginStartupHeap();
 // then lasts until that screen calls EndStartupHeap(true), however early the framework asks.
 void HoldStartupHeap();
 // Ends the start's heap, once (later calls do nothing), unless it is held and heldEnd is false:
-// buffers from 128 KiB on are mapped on their own (and go back to the system when freed),
-// threads may not take heaps of their own again (glibc fixes that on first use), and what the
-// heap holds free goes back to the system.
+// buffers from 128 KiB on are mapped on their own (and go back to the system when freed), and
+// what the heap holds free goes back to the system. The one heap for every thread stays.
 void EndStartupHeap(bool heldEnd = false);
 
 } // namespace Vorn::host
