@@ -19,20 +19,16 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/fs/Fs.h"
 #include "host/msgbox/MsgBox.h"
+#include "host/process/Process.h"
 #include "host/time/Time.h"
 
 #include <cstdio>
 #include <cstdlib>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace Vorn {
 
 namespace {
 
-// Allocations from this size on are mapped on their own (glibc's starting threshold, kept).
-[[maybe_unused]] constexpr int LargeBufferBytes = 128 * 1024;
 // The framework's own archive, in the working folder.
 constexpr const char* MainPakName = "main.pak";
 
@@ -133,6 +129,7 @@ struct DesktopPlatformScope {
 int VornAppBase::RunProgram(std::unique_ptr<VornAppBase> (*makeApp)())
 {
     MarkStartStep("program entry");
+    host::BeginStartupHeap();
     // TODO: clear the display layer's start flag once the display back end has one.
     // The real window and message pump from the constructor on; a platform that makeApp
     // installs afterwards (a test double) stays.
@@ -369,17 +366,8 @@ bool VornAppBase::CompleteLoadingThread()
     loadingCompleted = true;
     loadingThreadRunning = false;
     MarkStartStep("loading completion seen");
-#if defined(__GLIBC__)
-    // Pictures' pixel buffers come and go with screens and rounds. At a fixed threshold each
-    // large one is mapped on its own and goes back to the system when freed; glibc's default
-    // raises the threshold past every large buffer freed, after which they stay in the heap
-    // and the program's memory keeps its highest level. Until the loading ends glibc's own
-    // threshold holds: the start's many short-lived decode and file buffers are then reused
-    // from the heap instead of each being mapped afresh, faulted in page by page and unmapped.
-    // What the start left free goes back to the system here.
-    mallopt(M_MMAP_THRESHOLD, LargeBufferBytes);
-    malloc_trim(0);
-#endif
+    // Until the loading ends the start's heap holds (unless the application holds it longer).
+    host::EndStartupHeap();
     MeasureMemory();
     LoadingThreadCompleted();
     return true;

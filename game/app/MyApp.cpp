@@ -33,6 +33,7 @@
 #include "VornAppFramework/userdata/ProfileDialogs.h"
 #include "host/events/Events.h"
 #include "host/fs/Fs.h"
+#include "host/process/Process.h"
 #include "host/shell/Shell.h"
 #include "host/time/Time.h"
 
@@ -88,6 +89,8 @@ MyApp::MyApp()
     demoFileName = demoPrefix + ".dmo";
     width = 800;
     height = 600;
+    // The main menu after the loading builds its pictures from the start's heap too.
+    host::HoldStartupHeap();
     colorDepth = 32;
     try3D = true;
     appDataBeforeVista = true;
@@ -332,6 +335,7 @@ bool MyApp::Redraw(bool full)
         MarkStartStep("first main menu frame");
         if (startTimeline)
             WriteStartTimeline(stdout);
+        host::EndStartupHeap(true);
     }
     return drew;
 }
