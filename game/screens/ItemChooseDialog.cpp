@@ -39,8 +39,10 @@ constexpr int32_t SamplerDisplayValue = 4;
 // The developer level override never goes past this.
 constexpr int32_t MaxOverride = 200;
 
-// A clipped picture shows within its box less this rim on every side.
+// A clipped picture shows within its box less this rim on every side; any other within the ring
+// of the slot's frame, with a pixel to spare.
 constexpr int32_t ClipRim = 6;
+constexpr int32_t FrameRim = 3;
 
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
@@ -132,9 +134,8 @@ void ItemChooseButton::PlaceItem()
 
 Rect ItemChooseButton::ShownArea() const
 {
-    if (entry != nullptr && entry->clipPicture)
-        return Rect(itemBox.x + ClipRim, itemBox.y + ClipRim, itemBox.width - 2 * ClipRim, itemBox.height - 2 * ClipRim);
-    return itemBox;
+    const int32_t rim = entry != nullptr && entry->clipPicture ? ClipRim : FrameRim;
+    return Rect(itemBox.x + rim, itemBox.y + rim, itemBox.width - 2 * rim, itemBox.height - 2 * rim);
 }
 
 void ItemChooseButton::DrawItem(Graphics& g)

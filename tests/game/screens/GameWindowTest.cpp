@@ -297,6 +297,8 @@ quit
 
 // The ending's closing scene, reached with the developer keys: the crew of aliens with their
 // eyes open between blinks.
+// The closing scene, and past its last panel the story's end credits with the cast: the developer
+// key moves the roll on to the customers' framed portraits.
 const std::string ClosingSceneTour = std::string(NewTester) + R"(cheats
 click 405 285
 wait story
@@ -305,6 +307,14 @@ chars n
 updates 20
 move 0 0
 shot story-closing-scene
+chars n
+chars n
+press 11 1
+wait credits
+chars nnnn
+updates 2
+move 0 0
+shot credits-cast
 quit
 )";
 
@@ -391,6 +401,7 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "credits-rolling", 0x91be8dc0840ac19eull },
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
+        { "credits-cast", 0x1ull },
     };
     test::ExpectPins(ShotFolder, shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
@@ -594,6 +605,37 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     // trophy won on the left above its line.
     test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xfb400de491f38911ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
+}
+
+// The third level ended at once with the developer key, its customers given random hearts: the
+// goal is met without the expert's mark, and the banner that greets the end promises no new title
+// (the results page that follows tells whether the title changed).
+const std::string PassedLevelTour = R"(seed 7
+wait mainmenu
+speed 1000
+updates 70
+cheats
+level 3 2
+wait beginlevel
+updates 30
+click 690 560
+wait board
+updates 30
+chars u
+updates 60
+shot level-end-banner
+wait endlevel
+quit
+)";
+
+TEST_F(GameWindow, ALevelPassedWithoutTheExpertsMarkEndsOnABannerOfPraise)
+{
+    const test::TempFolder folder("vorn-game-passed");
+    WritePlayer(folder.path + "data/", { 3, 0, 0, 0 });
+    const test::ChildRun run = PlayTour(folder, PassedLevelTour, ShotFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The banner's middle, without its rounded ends, where the board behind it shows through.
+    test::ExpectPins(ShotFolder, { { "level-end-banner", Rect(280, 225, 240, 50), 0x1ull } });
 }
 
 // A user folder the game cannot write to (here its users folder is a file): the first save, of the

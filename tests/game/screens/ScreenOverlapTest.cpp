@@ -96,6 +96,24 @@ protected:
         return player;
     }
 
+    // The current player's level started and ended won with the money earned against a goal of
+    // 300; the results page takes the board over. Null when the level does not start.
+    Board* WonLevel(int32_t orderMoney, int32_t tipMoney)
+    {
+        auto* board = new Board(app->GetBoardHost());
+        if (!board->StartLevel()) {
+            delete board;
+            return nullptr;
+        }
+        board->orderMoney = orderMoney;
+        board->tipMoney = tipMoney;
+        board->money = orderMoney + tipMoney;
+        board->earningGoal = 300;
+        board->running = false;
+        board->won = true;
+        return board;
+    }
+
     test::TempFolder folder { "vorn-screen-overlap" };
     test::UserDataFolderScope folders { folder.path };
     host::MemorySettingsStore settings;
@@ -190,9 +208,12 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
             GlobalRand = randomBefore;
             const Rect whole = CoveredBy([&](Graphics& g) { button->item->DrawAll(g); });
             GlobalRand = randomBefore;
-            EXPECT_TRUE(Inside(food, button->itemBox))
-                << button->entry->name << " covers " << Describe(food) << ", its slot is "
-                << Describe(button->itemBox);
+            // The slot picture's frame is a ring 2 pixels wide: the food stays inside it.
+            const Rect& slot = button->itemBox;
+            const Rect insideFrame(slot.x + 2, slot.y + 2, slot.width - 4, slot.height - 4);
+            EXPECT_TRUE(Inside(food, insideFrame))
+                << button->entry->name << " covers " << Describe(food) << ", its slot's frame is round "
+                << Describe(insideFrame);
             EXPECT_GE(food.width + 2, static_cast<int32_t>(static_cast<float>(whole.width) * button->itemScale))
                 << button->entry->name << " is cut at its slot's sides: it shows " << Describe(food) << " of "
                 << Describe(whole) << " at the scale " << button->itemScale;
@@ -324,8 +345,8 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         player->currentLevel = 0;
-        auto* board = new Board(app->GetBoardHost());
-        ASSERT_TRUE(board->StartLevel());
+        Board* board = WonLevel(400, 100);
+        ASSERT_NE(board, nullptr);
         board->EditQueue().clear();
         board->EditFinished().clear();
         board->heartsSum = 0;
@@ -336,12 +357,6 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
             board->heartsSum += hearts;
         }
         board->expected = static_cast<int32_t>(row.hearts.size());
-        board->orderMoney = 400;
-        board->tipMoney = 100;
-        board->money = 500;
-        board->earningGoal = 300;
-        board->running = false;
-        board->won = true;
         EndLevelScreen page(*app, board);
         ASSERT_TRUE(page.GetOutcome().perfect || page.GetOutcome().expert);
         page.SkipAll();
@@ -372,13 +387,8 @@ TEST_F(ScreenOverlapTest, TheResultsHeaderTagsEachLabelOverItsOwnValue)
     app->GetBoardHost().dataFolder = VORN_GAME_DATA;
     player->SetLevelResult(0, 3.0f, 1234);
     player->currentLevel = 0;
-    auto* board = new Board(app->GetBoardHost());
-    ASSERT_TRUE(board->StartLevel());
-    board->orderMoney = 400;
-    board->money = 400;
-    board->earningGoal = 300;
-    board->running = false;
-    board->won = true;
+    Board* board = WonLevel(400, 0);
+    ASSERT_NE(board, nullptr);
     EndLevelScreen page(*app, board);
     page.SkipAll();
     std::vector<Placed> tags;
