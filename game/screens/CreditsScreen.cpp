@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace Vorn {
 
@@ -77,9 +78,36 @@ constexpr int32_t Rail = 0xEEF3F6;
 // the screen's edge; its figure is drawn to be cut there, so its portrait ends there too.
 constexpr int32_t BoardShownRows = 132;
 
-// The part of a customer sheet's first cel that the board shows; an empty rectangle for a
-// picture that is no customer's.
-Rect ShownPart(Image* picture)
+// The wall a photo shows either side of its figure.
+constexpr int32_t FigureMargin = 16;
+
+// The columns of the part that hold the figure's pixels, as (first, last); (1, 0) when the
+// picture has no pixels to read or the part none that show.
+std::pair<int32_t, int32_t> FigureColumns(Image* picture, const Rect& part)
+{
+    auto* memory = dynamic_cast<MemoryImage*>(picture);
+    const uint32_t* bits = memory != nullptr ? memory->GetBits() : nullptr;
+    if (bits == nullptr || memory->GetBitsWidth() != picture->GetWidth() || memory->GetBitsHeight() != picture->GetHeight())
+        return { 1, 0 };
+    int32_t first = part.x + part.width;
+    int32_t last = part.x - 1;
+    const auto stride = static_cast<size_t>(picture->GetWidth());
+    for (int32_t y = std::max(part.y, 0); y < std::min(part.y + part.height, picture->GetHeight()); ++y) {
+        for (int32_t x = std::max(part.x, 0); x < std::min(part.x + part.width, picture->GetWidth()); ++x) {
+            if ((bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] >> 24) == 0)
+                continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return { first, last };
+}
+
+// The part of a customer sheet's first cel that the board shows: its rows, and the columns that
+// hold the figure, which its photo shows with wall either side (FigureMargin); an empty rectangle
+// for a picture that is no customer's. A customer with a figure of its own beside it (the dog)
+// keeps the cel's whole width, since that figure is drawn from the cel's corner.
+Rect ShownPart(Image* picture, bool withOverlay)
 {
     if (picture == nullptr)
         return Rect();
@@ -88,14 +116,20 @@ Rect ShownPart(Image* picture)
             continue;
         const Rect cel = picture->GetCelRect(0);
         const int32_t rows = std::clamp(BoardShownRows - GetCustomerDrawOffset(kind).y, 1, cel.height);
-        return Rect(cel.x, cel.y, cel.width, rows);
+        Rect part(cel.x, cel.y, cel.width, rows);
+        const auto [first, last] = FigureColumns(picture, part);
+        if (withOverlay || last < first)
+            return part;
+        part.x = first;
+        part.width = last - first + 1;
+        return part;
     }
     return Rect();
 }
 
 void DrawPortrait(Graphics& g, const CreditsLine& line, const Rect& source)
 {
-    const Rect area(line.pictureX, line.pictureY, source.width, source.height);
+    const Rect area(line.pictureX, line.pictureY, source.width + 2 * line.pictureInset, source.height);
     if (IMAGE_DIALOG_INNER_WINDOW != nullptr)
         g.DrawImageBox(Rect(area.x - FrameMargin, area.y - FrameMargin, area.width + 2 * FrameMargin, area.height + 2 * FrameMargin),
                        IMAGE_DIALOG_INNER_WINDOW);
@@ -110,9 +144,9 @@ void DrawPortrait(Graphics& g, const CreditsLine& line, const Rect& source)
     // in the restaurant.
     Graphics inside(g);
     inside.ClipRect(area);
-    inside.DrawImage(line.picture, area.x, area.y, source);
+    inside.DrawImage(line.picture, area.x + line.pictureInset, area.y, source);
     if (line.overlay != nullptr)
-        line.overlay->DrawStill(inside, area.x, area.y);
+        line.overlay->DrawStill(inside, area.x + line.pictureInset, area.y);
 }
 
 bool InView(int32_t top, int32_t height, int32_t viewTop, int32_t viewBottom)
@@ -189,7 +223,7 @@ void CreditsScreen::AddTextLine(const DualString& text, int32_t justification, i
 }
 
 void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, const DualString& description,
-                                     const DualString& secondDescription, const Rect& source)
+                                     const DualString& secondDescription, const Rect& source, int32_t inset)
 {
     CreditsLine& nameLine = NewLine();
     int32_t pictureWidth = 0;
@@ -201,8 +235,9 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
         nameLine.source = source;
         if (picture == IMAGE_CUSTOMER_DOGBAG)
             nameLine.overlay = std::make_shared<CustomerAnim>(IMAGE_CUSTOMER_DOGBAG_DOG_ID);
+        nameLine.pictureInset = inset;
         if (source.width > 0) {
-            pictureWidth = source.width;
+            pictureWidth = source.width + 2 * inset;
             pictureHeight = source.height;
         } else {
             // One cel: the customer sheets hold their poses in a grid, not only in rows.
@@ -233,7 +268,7 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
     layoutHeight = std::max(descriptionLine.rect.y + descriptionLine.rect.height, nameBottom) + 50;
 }
 
-void CreditsScreen::AddCustomer(Image* picture, int32_t stringId, Rect source)
+void CreditsScreen::AddCustomer(Image* picture, int32_t stringId, Rect source, int32_t inset)
 {
     if (picture == nullptr) {
         const std::string path = StoryPicturePath(GetLocStringAttr(stringId, "image"));
@@ -251,7 +286,8 @@ void CreditsScreen::AddCustomer(Image* picture, int32_t stringId, Rect source)
             }
         }
     }
-    AddCustomerLines(picture, GetLocString(stringId), GetLocString(stringId + 1), GetLocString(stringId + 2), source);
+    AddCustomerLines(picture, GetLocString(stringId), GetLocString(stringId + 1), GetLocString(stringId + 2), source,
+                     inset);
 }
 
 void CreditsScreen::AddCharacterSection()
@@ -267,8 +303,11 @@ void CreditsScreen::AddCharacterSection()
     layoutHeight += 50;
     AddTitleLine(GetLocString(StringId::CreditsCustomers), true);
     layoutHeight += 30;
-    for (const CastMember& member : Customers)
-        AddCustomer(*member.picture, member.stringId, ShownPart(*member.picture));
+    for (const CastMember& member : Customers) {
+        const Rect part = ShownPart(*member.picture, *member.picture == IMAGE_CUSTOMER_DOGBAG);
+        const bool trimmed = *member.picture != nullptr && part.width > 0 && part.width < (*member.picture)->GetCelWidth();
+        AddCustomer(*member.picture, member.stringId, part, trimmed ? FigureMargin : 0);
+    }
     if (!secondCampaign) {
         for (int32_t id = StringId::CreditsGuest1; id <= StringId::CreditsGuest6; id += 2)
             AddCustomer(nullptr, id);

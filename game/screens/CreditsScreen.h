@@ -42,6 +42,8 @@ struct CreditsLine {
     int32_t pictureY = 0;
     // A width of 0 or less: none.
     Rect source;
+    // The wall shown left and right of the picture in its photo.
+    int32_t pictureInset = 0;
     DualString text;
     bool underline = false;
 };
@@ -87,10 +89,11 @@ private:
     void AddTitleLine(const DualString& text, bool underline);
     void AddTextLine(const DualString& text, int32_t justification, int32_t extra, int32_t colour, Font* font);
     void AddCustomerLines(Image* picture, const DualString& name, const DualString& description,
-                          const DualString& secondDescription, const Rect& source);
+                          const DualString& secondDescription, const Rect& source, int32_t inset);
     // A picture's part to show (an empty rectangle: its first cel, or for no picture the one that
-    // the entry's "image" attribute names with its own part).
-    void AddCustomer(Image* picture, int32_t stringId, Rect source = Rect());
+    // the entry's "image" attribute names with its own part), with the wall shown either side of
+    // it in its photo.
+    void AddCustomer(Image* picture, int32_t stringId, Rect source = Rect(), int32_t inset = 0);
     void AddCharacterSection();
 
     MyApp& app;

@@ -39,6 +39,11 @@ constexpr int32_t SamplerDisplayValue = 4;
 // The developer level override never goes past this.
 constexpr int32_t MaxOverride = 200;
 
+// A clipped picture shows within its box less this rim on every side; any other within the ring
+// of the slot's frame, with a pixel to spare.
+constexpr int32_t ClipRim = 6;
+constexpr int32_t FrameRim = 3;
+
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
 
@@ -98,10 +103,13 @@ void ItemChooseButton::PlaceItem()
     item->GetRect(rect);
     item->SetRectPosition(itemBox.x + (itemBox.width - rect.width) / 2 + entry->pictureOffsetX,
                           itemBox.y + (itemBox.height - rect.height) / 2 + entry->pictureOffsetY + 1);
-    // A large plate covers more than the box: it is centred on the box by what it draws and shown
-    // smaller, rather than reaching over the card's frame. A clipped picture needs neither.
+    // A picture that reaches past the part of the box that shows it (all of it, or the box less
+    // its rim for a clipped picture), because it draws beyond its own rectangle or is larger than
+    // the box, is centred on the box by what it draws, and a large plate is shown smaller, rather
+    // than cut at the card's frame.
     itemScale = 1.0f;
-    if (entry->clipPicture || itemBox.width <= 0 || itemBox.height <= 0)
+    const Rect shown = ShownArea();
+    if (shown.width <= 0 || shown.height <= 0)
         return;
     CalcBoundsImageEx bounds;
     // Measuring is no play: what the item's effects draw at random leaves the game's random
@@ -110,13 +118,24 @@ void ItemChooseButton::PlaceItem()
     item->DrawAll(bounds.GetGraphics());
     GlobalRand = randomBefore;
     const Rect drawn = bounds.GetBoundsRect();
-    if (drawn.width <= itemBox.width && drawn.height <= itemBox.height)
+    if (drawn.width <= 0 || drawn.height <= 0)
         return;
-    itemScale = std::min(static_cast<float>(itemBox.width) / static_cast<float>(drawn.width),
-                         static_cast<float>(itemBox.height) / static_cast<float>(drawn.height));
+    if (drawn.x >= shown.x && drawn.y >= shown.y && drawn.x + drawn.width <= shown.x + shown.width &&
+        drawn.y + drawn.height <= shown.y + shown.height)
+        return;
+    if (drawn.width > shown.width || drawn.height > shown.height) {
+        itemScale = std::min(static_cast<float>(shown.width) / static_cast<float>(drawn.width),
+                             static_cast<float>(shown.height) / static_cast<float>(drawn.height));
+    }
     item->GetRect(rect);
     item->SetRectPosition(rect.x + itemBox.x + itemBox.width / 2 - (drawn.x + drawn.width / 2),
                           rect.y + itemBox.y + itemBox.height / 2 - (drawn.y + drawn.height / 2));
+}
+
+Rect ItemChooseButton::ShownArea() const
+{
+    const int32_t rim = entry != nullptr && entry->clipPicture ? ClipRim : FrameRim;
+    return Rect(itemBox.x + rim, itemBox.y + rim, itemBox.width - 2 * rim, itemBox.height - 2 * rim);
 }
 
 void ItemChooseButton::DrawItem(Graphics& g)
@@ -125,10 +144,8 @@ void ItemChooseButton::DrawItem(Graphics& g)
         return;
     g.PushState();
     // The picture keeps to its box: what an item's steam or sparkle would reach beyond it is cut.
-    if (entry != nullptr && entry->clipPicture)
-        g.ClipRect(itemBox.x + 6, itemBox.y + 6, itemBox.width - 12, itemBox.height - 12);
-    else
-        g.ClipRect(itemBox.x, itemBox.y, itemBox.width, itemBox.height);
+    const Rect shown = ShownArea();
+    g.ClipRect(shown.x, shown.y, shown.width, shown.height);
     const bool scaled = itemScale < 1.0f;
     if (scaled) {
         g.PushScale(itemScale, itemScale, static_cast<float>(itemBox.x) + static_cast<float>(itemBox.width) / 2.0f,

@@ -34,6 +34,8 @@ public:
     // The item as the button shows it, in the button's coordinates, inside its box: a picture
     // larger than the box is drawn smaller.
     void DrawItem(Graphics& g);
+    // The part of the item box the picture shows in.
+    Rect ShownArea() const;
 
     Rect itemBox;
     // 1, or less for an item that would not fit its box.

@@ -35,13 +35,15 @@ const Color PaleText(0xE8, 0xE8, 0xE7);
 const Color LabelRed(0xB6, 0x2A, 0x2C);
 const Color ValueGrey(0xD3, 0xD3, 0xD3);
 
-// The light strip under a box's red label, from the screen's edge to the title's ball, 24 pixels
-// clear of both. The page draws it with its label only, so that a header without the box (the
-// item chooser's, a level never finished) shows no empty strip; the values below the labels stand
-// on the background's dark band.
-constexpr int32_t StripInset = 24;
-constexpr int32_t StripTop = 18;
-constexpr int32_t StripHeight = 23;
+// The light tag under a box's red label. It is as wide as the label or the value below it, whichever
+// is wider, and centred on both, so that the two read as one box; the value stands on the
+// background's dark band just under it. The page draws it with its label only, so that a header
+// without the box (the item chooser's, a level never finished) shows no empty tag. A tag keeps 24
+// pixels clear of the screen's edge and of the title's ball.
+constexpr int32_t TagInset = 24;
+constexpr int32_t TagPadding = 14;
+constexpr int32_t TagTop = 18;
+constexpr int32_t TagHeight = 23;
 // The panel picture keeps a transparent margin round its frame.
 constexpr int32_t PanelMargin = 10;
 
@@ -50,17 +52,22 @@ void DrawCentredAt(Graphics& g, const DualString& text, int32_t centreX, int32_t
     g.DrawString(text, centreX - g.StringWidth(text) / 2, y);
 }
 
-void DrawLabelStrip(Graphics& g, int32_t left, int32_t right, int32_t alpha)
+// The tag for a box centred on centreX whose label and value take contentWidth, kept between left
+// and right.
+void DrawLabelTag(Graphics& g, int32_t centreX, int32_t contentWidth, int32_t left, int32_t right, int32_t alpha)
 {
     Image* panel = IMAGE_LS_CHARBOX_SMALL;
-    if (panel == nullptr || right <= left || alpha <= 0)
+    const int32_t tagLeft = std::max(left, centreX - contentWidth / 2 - TagPadding);
+    const int32_t tagRight = std::min(right, centreX + (contentWidth + 1) / 2 + TagPadding);
+    if (panel == nullptr || tagRight <= tagLeft || alpha <= 0)
         return;
     const bool fade = alpha < 255;
     if (fade) {
         g.SetColorizeImages(true);
         g.SetColor(Color(255, 255, 255, alpha));
     }
-    g.DrawImageBox(Rect(left - PanelMargin, StripTop - PanelMargin, right - left + 2 * PanelMargin, StripHeight + 2 * PanelMargin),
+    g.DrawImageBox(Rect(tagLeft - PanelMargin, TagTop - PanelMargin, tagRight - tagLeft + 2 * PanelMargin,
+                        TagHeight + 2 * PanelMargin),
                    panel);
     if (fade)
         g.SetColorizeImages(false);
@@ -212,14 +219,15 @@ void LevelScreen::DrawGoalBox(Graphics& g, int32_t alpha)
     g.SetFont(font);
     const bool relax = levelMode == 2;
     const int32_t centreX = (titleLeft - 15) / 2 + 15;
-    DrawLabelStrip(g, StripInset, titleLeft - StripInset, alpha);
-    g.SetColor(Color(LabelRed.red, LabelRed.green, LabelRed.blue, alpha));
-    DrawCentredAt(g, GetLocString(relax ? StringId::GoalRelax : StringId::GoalLevel), centreX, BoxLabelY);
+    const DualString label = GetLocString(relax ? StringId::GoalRelax : StringId::GoalLevel);
     const DualString value = relax ? FormatThousands(profile != nullptr ? profile->GetRelaxServed(0) : 0)
                                    : FormatNumber(board->earningGoal, true);
+    const int32_t valueWidth = g.StringWidth(value);
+    DrawLabelTag(g, centreX, std::max(g.StringWidth(label), valueWidth), TagInset, titleLeft - TagInset, alpha);
+    g.SetColor(Color(LabelRed.red, LabelRed.green, LabelRed.blue, alpha));
+    DrawCentredAt(g, label, centreX, BoxLabelY);
     g.SetColor(Color(ValueGrey.red, ValueGrey.green, ValueGrey.blue, alpha));
     goalValueY = font->GetHeight() + BoxLabelY + 1;
-    const int32_t valueWidth = g.StringWidth(value);
     g.DrawString(value, centreX - valueWidth / 2, goalValueY);
     goalValueRight = centreX - valueWidth / 2 + valueWidth;
 }
@@ -230,19 +238,20 @@ void LevelScreen::DrawBestBox(Graphics& g)
     if (bestScore < 1 || font == nullptr)
         return;
     g.SetFont(font);
-    const int32_t label = levelMode == 1 ? StringId::BestChallenge
-                          : levelMode == 2 ? StringId::BestRelax
-                                           : StringId::BestLevel;
+    const DualString label = GetLocString(levelMode == 1   ? StringId::BestChallenge
+                                          : levelMode == 2 ? StringId::BestRelax
+                                                           : StringId::BestLevel);
     const int32_t centreX = titleRight + (width - titleRight - 15) / 2;
-    DrawLabelStrip(g, titleRight + StripInset, width - StripInset, 255);
-    g.SetColor(LabelRed);
-    DrawCentredAt(g, GetLocString(label), centreX, BoxLabelY);
     const DualString value = FormatNumber(bestScore, true);
     Image* star = IMAGE_LS_STAR_SMALL;
     const int32_t stars = static_cast<int32_t>(bestRating);
     const int32_t valueWidth = g.StringWidth(value);
     const int32_t starWidth = star != nullptr ? star->GetWidth() : 0;
-    const int32_t lineX = centreX - (valueWidth + 4 + stars * starWidth) / 2;
+    const int32_t lineWidth = valueWidth + 4 + stars * starWidth;
+    DrawLabelTag(g, centreX, std::max(g.StringWidth(label), lineWidth), titleRight + TagInset, width - TagInset, 255);
+    g.SetColor(LabelRed);
+    DrawCentredAt(g, label, centreX, BoxLabelY);
+    const int32_t lineX = centreX - lineWidth / 2;
     g.SetColor(ValueGrey);
     g.DrawString(value, lineX, font->GetHeight() + 35);
     if (star == nullptr)

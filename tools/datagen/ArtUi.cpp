@@ -492,7 +492,10 @@ const RecipeTable& UiTable()
          }); }},
         {"IMAGE_PAUSED", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "PAUSED", Palette::Teal); }); }},
         {"IMAGE_GOAL", [] { return Single(360, 120, "overlays", [](Canvas& c) { Overlay(c, "GOAL!", Palette::GoodGreen); }); }},
-        {"IMAGE_LEVELUP", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "LEVEL UP!", Palette::DeepSky); }); }},
+        // The banner of a level won without the expert's or the perfect's mark, and of a Challenge
+        // round survived: it praises the play and promises nothing, since the player's title
+        // changes only when the results page says so.
+        {"IMAGE_LEVELUP", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "WELL DONE!", Palette::DeepSky); }); }},
         {"IMAGE_EXPERT", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "EXPERT!", Palette::TrimRed); }); }},
         {"IMAGE_PERFECT", [] { return Single(300, 90, "overlays", [](Canvas& c) { Overlay(c, "PERFECT!", Palette::Gold.Darker(0.1f)); }); }},
         {"IMAGE_PERFECT_TINY", [] { return Single(60, 20, "overlays", [](Canvas& c) {

@@ -297,6 +297,8 @@ quit
 
 // The ending's closing scene, reached with the developer keys: the crew of aliens with their
 // eyes open between blinks.
+// The closing scene, and past its last panel the story's end credits with the cast: the developer
+// key moves the roll on to the customers' framed portraits.
 const std::string ClosingSceneTour = std::string(NewTester) + R"(cheats
 click 405 285
 wait story
@@ -305,6 +307,14 @@ chars n
 updates 20
 move 0 0
 shot story-closing-scene
+chars n
+chars n
+press 11 1
+wait credits
+chars nnnn
+updates 2
+move 0 0
+shot credits-cast
 quit
 )";
 
@@ -329,23 +339,23 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0xbf74c6c74c25ee92ull },
-        { "choose-again", 0xb672451dbffe265aull },
-        { "chooser-over-older-level", 0x0625176c3f0ccaf9ull },
+        { "begin-older-level", 0x57fe13f266433162ull },
+        { "choose-again", 0xdc08cd25180f348aull },
+        { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xbf74c6c74c25ee92ull },
+        { "older-level-after-choice", 0x57fe13f266433162ull },
         { "recipe", 0x983f6611367321caull },
         { "first-recipe-tip", 0x2de55e2f57a6325dull },
-        { "newest-level-after-choice", 0x71b07341d972b980ull },
+        { "newest-level-after-choice", 0x856fff5710537750ull },
         { "random-pick-recipe", 0x12c85e6508e3ab79ull },
-        { "random-pick-chosen", 0x818c326b3ad7528cull },
-        { "many-customers", 0xdd8ecfa9da459f3cull },
+        { "random-pick-chosen", 0x74d69b05f2c0bd8aull },
+        { "many-customers", 0x97b75a6ca5ae79daull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xe91e2ae5d90ef990ull },
-        { "recipe-declined", 0x9ad1d6abc9e47ab9ull },
-        { "random-pick-running", 0xf78b196243e8864aull },
-        { "random-pick-settled", 0x02f8d2bd31e71d5full },
+        { "chooser-on-entry", 0xcc404e1b371ab90dull },
+        { "recipe-declined", 0x883370649d780fd9ull },
+        { "random-pick-running", 0x9f9c7082861dc3c3ull },
+        { "random-pick-settled", 0x61ba7ad978231c28ull },
     };
     test::ExpectPins(shots, pinned);
 }
@@ -391,6 +401,7 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "credits-rolling", 0x91be8dc0840ac19eull },
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
+        { "credits-cast", 0xa8e84f1d0e8a586cull },
     };
     test::ExpectPins(ShotFolder, shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
@@ -594,6 +605,37 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     // trophy won on the left above its line.
     test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xfb400de491f38911ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
+}
+
+// The third level ended at once with the developer key, its customers given random hearts: the
+// goal is met without the expert's mark, and the banner that greets the end promises no new title
+// (the results page that follows tells whether the title changed).
+const std::string PassedLevelTour = R"(seed 7
+wait mainmenu
+speed 1000
+updates 70
+cheats
+level 3 2
+wait beginlevel
+updates 30
+click 690 560
+wait board
+updates 30
+chars u
+updates 60
+shot level-end-banner
+wait endlevel
+quit
+)";
+
+TEST_F(GameWindow, ALevelPassedWithoutTheExpertsMarkEndsOnABannerOfPraise)
+{
+    const test::TempFolder folder("vorn-game-passed");
+    WritePlayer(folder.path + "data/", { 3, 0, 0, 0 });
+    const test::ChildRun run = PlayTour(folder, PassedLevelTour, ShotFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The banner's middle, without its rounded ends, where the board behind it shows through.
+    test::ExpectPins(ShotFolder, { { "level-end-banner", Rect(280, 225, 240, 50), 0x373c88aec8dc5a3cull } });
 }
 
 // A user folder the game cannot write to (here its users folder is a file): the first save, of the

@@ -4,7 +4,8 @@
 // not its whole rectangle: a frame may keep clear rows round its edge so that its neighbour may
 // stand close. Pictures that the screen's design sets side by side (the trophy frames and the page
 // buttons, the medals down a high-score column, the item chooser's cards) must not overlap; a
-// card's food stays inside its slot and a Challenge card's name keeps clear of the card's frame.
+// card shows its food whole inside its slot and a Challenge card's name keeps clear of the card's
+// frame.
 #include "game/app/AppBoardHost.h"
 #include "game/app/HighScoreMgr.h"
 #include "game/app/MyApp.h"
@@ -23,6 +24,7 @@
 #include "game/screens/ModeScreen.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/TutorialDialog.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
@@ -31,7 +33,9 @@
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 
 #include "VornAppFramework/app/PlatformWin.h"
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/CalcBoundsImage.h"
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -90,6 +94,24 @@ protected:
         QuorvaneProfile* player = app->GetCurrentProfile();
         player->SetLevelReached(reached);
         return player;
+    }
+
+    // The current player's level started and ended won with the money earned against a goal of
+    // 300; the results page takes the board over. Null when the level does not start.
+    Board* WonLevel(int32_t orderMoney, int32_t tipMoney)
+    {
+        auto* board = new Board(app->GetBoardHost());
+        if (!board->StartLevel()) {
+            delete board;
+            return nullptr;
+        }
+        board->orderMoney = orderMoney;
+        board->tipMoney = tipMoney;
+        board->money = orderMoney + tipMoney;
+        board->earningGoal = 300;
+        board->running = false;
+        board->won = true;
+        return board;
     }
 
     test::TempFolder folder { "vorn-screen-overlap" };
@@ -177,11 +199,27 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
         for (const auto& button : chooser.itemButtons) {
             if (!button->visible || button->item.Get() == nullptr || button->entry == nullptr)
                 continue;
-            // What the food covers as the card shows it, against the slot picture it stands on.
+            // What the food covers as the card shows it, against the slot picture it stands on,
+            // and against the whole picture at the card's scale: the card shows all of it, with
+            // nothing cut at the slot's sides (a pixel's rounding aside). Both drawings make the
+            // same random steam.
+            const TwisterRandom randomBefore = GlobalRand;
             const Rect food = CoveredBy([&](Graphics& g) { button->DrawItem(g); });
-            EXPECT_TRUE(Inside(food, button->itemBox))
-                << button->entry->name << " covers " << Describe(food) << ", its slot is "
-                << Describe(button->itemBox);
+            GlobalRand = randomBefore;
+            const Rect whole = CoveredBy([&](Graphics& g) { button->item->DrawAll(g); });
+            GlobalRand = randomBefore;
+            // The slot picture's frame is a ring 2 pixels wide: the food stays inside it.
+            const Rect& slot = button->itemBox;
+            const Rect insideFrame(slot.x + 2, slot.y + 2, slot.width - 4, slot.height - 4);
+            EXPECT_TRUE(Inside(food, insideFrame))
+                << button->entry->name << " covers " << Describe(food) << ", its slot's frame is round "
+                << Describe(insideFrame);
+            EXPECT_GE(food.width + 2, static_cast<int32_t>(static_cast<float>(whole.width) * button->itemScale))
+                << button->entry->name << " is cut at its slot's sides: it shows " << Describe(food) << " of "
+                << Describe(whole) << " at the scale " << button->itemScale;
+            EXPECT_GE(food.height + 2, static_cast<int32_t>(static_cast<float>(whole.height) * button->itemScale))
+                << button->entry->name << " is cut at its slot's top or bottom: it shows " << Describe(food)
+                << " of " << Describe(whole) << " at the scale " << button->itemScale;
         }
     }
     EXPECT_GT(levelsWithCards, 10);
@@ -307,8 +345,8 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         player->currentLevel = 0;
-        auto* board = new Board(app->GetBoardHost());
-        ASSERT_TRUE(board->StartLevel());
+        Board* board = WonLevel(400, 100);
+        ASSERT_NE(board, nullptr);
         board->EditQueue().clear();
         board->EditFinished().clear();
         board->heartsSum = 0;
@@ -319,12 +357,6 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
             board->heartsSum += hearts;
         }
         board->expected = static_cast<int32_t>(row.hearts.size());
-        board->orderMoney = 400;
-        board->tipMoney = 100;
-        board->money = 500;
-        board->earningGoal = 300;
-        board->running = false;
-        board->won = true;
         EndLevelScreen page(*app, board);
         ASSERT_TRUE(page.GetOutcome().perfect || page.GetOutcome().expert);
         page.SkipAll();
@@ -341,6 +373,55 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
                 << "the badge " << Describe(badges[0].shown) << " covers "
                 << (other.picture == IMAGE_LS_STAR_BIG ? "a service star " : "a row's box ") << Describe(other.shown);
         }
+    }
+}
+
+// The header's goal and best boxes: each red label stands on a light tag just above its value, as
+// wide as the wider of the two and centred on them, so that the tag reads as the pair's box and
+// not as an empty bar beside a value left below it.
+TEST_F(ScreenOverlapTest, TheResultsHeaderTagsEachLabelOverItsOwnValue)
+{
+    QuorvaneProfile* player = PlayerAt(1);
+    ASSERT_NE(player, nullptr);
+    app->active = true;
+    app->GetBoardHost().dataFolder = VORN_GAME_DATA;
+    player->SetLevelResult(0, 3.0f, 1234);
+    player->currentLevel = 0;
+    Board* board = WonLevel(400, 0);
+    ASSERT_NE(board, nullptr);
+    EndLevelScreen page(*app, board);
+    page.SkipAll();
+    std::vector<Placed> tags;
+    for (const Placed& picture : OfPictures(DrawnPictures(page), { IMAGE_LS_CHARBOX_SMALL })) {
+        if (picture.shown.y < 60)
+            tags.push_back(picture);
+    }
+    ASSERT_EQ(tags.size(), 2u) << "the goal's tag and the best result's";
+    std::sort(tags.begin(), tags.end(), [](const Placed& a, const Placed& b) { return a.shown.x < b.shown.x; });
+    Font* font = FONT_MEDIUM;
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(IMAGE_LS_STAR_SMALL, nullptr);
+    struct Box {
+        const char* name;
+        int32_t labelWidth;
+        int32_t valueWidth;
+        int32_t centreX;
+    };
+    // The value lines as the boxes write them: the goal, and the best score with its three stars.
+    const Box boxes[] = {
+        { "goal", font->StringWidth(GetLocString(StringId::GoalLevel)), font->StringWidth(DualString("$300")),
+          (page.titleLeft - 15) / 2 + 15 },
+        { "best", font->StringWidth(GetLocString(StringId::BestLevel)),
+          font->StringWidth(DualString("$1,234")) + 4 + 3 * IMAGE_LS_STAR_SMALL->GetWidth(),
+          page.titleRight + (page.width - page.titleRight - 15) / 2 },
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(boxes[i].name);
+        const Rect& tag = tags[i].shown;
+        const int32_t wider = std::max(boxes[i].labelWidth, boxes[i].valueWidth);
+        EXPECT_LE(std::abs(tag.x + tag.width / 2 - boxes[i].centreX), 2) << "the tag " << Describe(tag);
+        EXPECT_GE(tag.width, wider) << "the tag " << Describe(tag);
+        EXPECT_LE(tag.width, wider + 40) << "the tag " << Describe(tag) << " reaches far beyond its words";
     }
 }
 
