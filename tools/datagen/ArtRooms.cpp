@@ -298,8 +298,8 @@ void PaneFront(Canvas& c, WindowView view, bool round, const Paint& frame, const
     c.Fill(Intersect(Box(WideGapMiddle - 3, b.y, 6, b.h), pane), frame);
 }
 
-// The corner window in the room's wall: sky in the pane, the view, and a rounded frame with its
-// sill, or the moon window's ring.
+// The corner window in the room's wall: sky in the pane, a rounded frame with its sill or the moon
+// window's ring, and what stands in the pane, last, as the frame picture draws it again.
 void CornerWindowIn(Canvas& c, WindowView view, bool round, const Paint& frame, const Paint& sill, const Light& light)
 {
     const ShapeRef pane = Pane(round);
@@ -307,15 +307,15 @@ void CornerWindowIn(Canvas& c, WindowView view, bool round, const Paint& frame, 
     for (int32_t i = 0; i < 4; ++i)
         c.Fill(Intersect(pane, Box(b.x, b.y + b.h * static_cast<float>(i) / 4, b.w, b.h / 4 + 1)),
                light.skyTop.Mix(light.skyLow, static_cast<float>(i) / 3));
-    PaneFront(c, view, round, frame, light);
     if (round) {
         c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 7, MoonPane), frame, 3.0f, false);
         c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 10, MoonPane + 7), sill, 1.5f, false);
-        return;
+    } else {
+        const WallPiece& box = CornerWindow;
+        c.Styled(Subtract(RoundRect(box.x + 4, box.y, box.w - 8, box.h - 10, 8), pane), frame, 3.0f);
+        c.Styled(Box(box.x, box.y + box.h - 12, box.w, 10), sill, 2.0f, false);
     }
-    const WallPiece& box = CornerWindow;
-    c.Styled(Subtract(RoundRect(box.x + 4, box.y, box.w - 8, box.h - 10, 8), pane), frame, 3.0f);
-    c.Styled(Box(box.x, box.y + box.h - 12, box.w, 10), sill, 2.0f, false);
+    PaneFront(c, view, round, frame, light);
 }
 
 // ---- 1: Corner Diner, a city diner with red booths.
@@ -944,10 +944,11 @@ void DrawRoom(Canvas& c, int32_t restaurant, int32_t meal)
     const Light light = MealLight(meal);
     const RoomLook& look = Looks[restaurant - 1];
     look.room(c, random, light);
-    if (RestaurantSkyKind(restaurant) == 2)
-        CornerWindowIn(c, look.view, look.round, look.frame, look.sill, light);
     if (light.wash.a > 0.0f)
         c.Fill(Box(0, 0, Width, 600), light.wash);
+    // After the wash: the frame picture draws the pane's view again, unwashed, over the clouds.
+    if (RestaurantSkyKind(restaurant) == 2)
+        CornerWindowIn(c, look.view, look.round, look.frame, look.sill, light);
 }
 
 ImageRecipe RoomRecipe(int32_t restaurant, int32_t meal)
@@ -963,14 +964,11 @@ void WindowFrame(Canvas& c, int32_t restaurant, int32_t meal)
     DrawRoom(room, restaurant, meal);
     c.Draw(room, -FrameLeft, 0);
     const RoomLook& look = Looks[restaurant - 1];
-    const Light light = MealLight(meal);
     c.Erase(Box(0, 0, static_cast<float>(WindowWidth), CloudsTop));
     c.Erase(Box(0, CloudsBottom, static_cast<float>(WindowWidth), static_cast<float>(WindowHeight) - CloudsBottom));
     c.SetView(-FrameLeft, 0, 800, WindowHeight);
     c.Erase(Pane(look.round));
-    PaneFront(c, look.view, look.round, look.frame, light);
-    if (light.wash.a > 0.0f)
-        c.Fill(Pane(look.round), light.wash);
+    PaneFront(c, look.view, look.round, look.frame, MealLight(meal));
     c.ResetView();
 }
 
