@@ -5,9 +5,10 @@
 // (machines fill y 0 to about 220), the kitchen floor, the serving counter whose front edge lies
 // at y 470, its front and the floor where the customers stand. The top rows are redrawn live
 // with the sky, so they hold sky or plain wall. The sky comes in three kinds (the levels'
-// SpecialDraw): 1 scrolls two cloud strips over an open top band; 2 shows a corner window (cloud
-// picture 1 is its frame, at the top right) with cloud picture 2 bobbing behind it; 0 draws no
-// sky, though the level still names two strips.
+// SpecialDraw): 1 scrolls two cloud strips over an open top band; 2 shows a window with cloud
+// picture 2 bobbing behind it (cloud picture 1 is its frame, which the board draws at the top
+// right, so it reaches left to the window); 0 draws no sky, though the level still names two
+// strips.
 //
 // Each restaurant looks as its name on the map says (a city diner, a café on the boardwalk, a
 // western saloon, a deli downtown, a circus tent, a stadium bar, a beach hut, a pagoda under the
