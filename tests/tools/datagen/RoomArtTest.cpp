@@ -121,12 +121,12 @@ TEST(DataGenRooms, TheCornerWindowShowsTheCloudsOnlyThroughItsPaneBetweenTheMach
                     const uint32_t argb = frame[static_cast<size_t>(y * w + x)];
                     const auto boardX = static_cast<float>(left + x);
                     if (argb >> 24 == 0xFF) {
-                        differ += argb != room[static_cast<size_t>(y * 800 + left + x)] ? 1 : 0;
+                        differ += argb != room[static_cast<size_t>(y * 800 + left + x)] ? 1u : 0u;
                     } else if (argb >> 24 == 0 && y >= 15 && y < 110) {
                         ++pane;
                         const bool inWindow = boardX >= window->x && boardX < window->x + window->w &&
                                               static_cast<float>(y) >= window->y && static_cast<float>(y) < window->y + window->h;
-                        outside += inWindow ? 0 : 1;
+                        outside += inWindow ? 0u : 1u;
                     }
                 }
             }
