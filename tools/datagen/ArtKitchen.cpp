@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Vorn::datagen {
 
@@ -149,33 +150,90 @@ void Nozzle(Canvas& c, const Spot& tip, const Paint& colour)
     c.Styled(Polygon({ { tip.x - 4, tip.y - 4 }, { tip.x + 4, tip.y - 4 }, { tip.x + 3, tip.y }, { tip.x - 3, tip.y } }), colour, 1.5f, false);
 }
 
-// A fryer, cereal hopper or soup kettle: a hood, the vat with its basket, and a shelf below on
-// which the carton or bowl stands. Its body names no food: the same body makes cereal and soup.
+// A fryer, cereal hopper or soup kettle: a steel hood with its well on top, and the steel
+// cabinet below on whose landing the carton or bowl stands (no tap's dark recess). Its body names
+// no food: the same body makes cereal and soup. A fryer's oil, basket and sign are pictures of
+// its own (the cage's), drawn over the well.
+constexpr float FryerTop = 26;
+constexpr float WellTop = FryerTop + 22;
+constexpr float WellBottom = WellTop + 36;
+
 void Fryer(Canvas& c, float left, float right, const Spot& cup, const Paint& accent)
 {
     const float w = right - left;
-    const float top = 26;
-    c.Styled(RoundRect(left + 3, 86, w - 6, cup.y + 24 - 86, 6), Palette::SteelDark, 2.5f, false);
-    c.Fill(RoundRect(left + 7, 94, w - 14, cup.y + 12 - 94, 4), Palette::FloorDark);
-    c.Styled(RoundRect(left, top, w, 64, 8), Palette::SteelLight, 3.0f);
-    c.Styled(RoundRect(left + 4, top + 4, w - 8, 12, 4), accent, 2.0f);
-    c.Fill(RoundRect(left + 6, top + 22, w - 12, 36, 4), Palette::SteelDark);
-    c.Fill(RoundRect(left + 7, top + 36, w - 14, 20, 4), Palette::Cheese.WithAlpha(0.55f));
+    c.Styled(RoundRect(left + 3, 86, w - 6, cup.y + 24 - 86, 6), Palette::SteelMid, 2.5f, false);
+    c.Fill(RoundRect(left + 8, 96, w - 16, cup.y + 8 - 96, 4), Palette::SteelMid.Darker(0.1f));
+    c.Styled(RoundRect(left, FryerTop, w, 64, 8), Palette::SteelLight, 3.0f);
+    c.Styled(RoundRect(left + 4, FryerTop + 4, w - 8, 12, 4), accent, 2.0f);
+    c.Fill(RoundRect(left + 6, WellTop, w - 12, WellBottom - WellTop, 4), Palette::SteelDark);
 }
 
-// The basket stands in the fryer's oil, so that the oil's bubbles show through its mesh and the
-// pieces fall into it. It keeps within its fryer's body.
-void Cage(Canvas& c, bool front, float left, float width)
+// What a fryer makes, shown on its hood: a carton of fries, two onion rings or a curly fry.
+enum class FrySign { Fries, Rings, Curly };
+
+void DrawFrySign(Canvas& c, FrySign sign, float cx, float cy)
 {
-    const ShapeRef basket = RoundRect(left, 60, width, 24, 5);
-    if (!front) {
-        c.Fill(basket, Palette::SteelDark.WithAlpha(0.5f));
+    switch (sign) {
+    case FrySign::Fries:
+        for (int i = 0; i < 5; ++i) {
+            const float x = cx - 6 + static_cast<float>(i) * 3;
+            const float lean = static_cast<float>(i - 2) * 0.8f;
+            c.Styled(RoundRect(x - 1.5f + lean, cy - 10 + static_cast<float>(i % 2) * 2, 3, 10, 1), Palette::Cheese, 1.0f, false);
+        }
+        c.Styled(Polygon({ { cx - 8, cy - 3 }, { cx + 8, cy - 3 }, { cx + 6, cy + 9 }, { cx - 6, cy + 9 } }), Palette::CounterRed, 1.5f, false);
+        return;
+    case FrySign::Rings:
+        c.Styled(Subtract(Circle(cx - 4, cy + 1, 7), Circle(cx - 4, cy + 1, 3.5f)), Palette::Toast, 1.5f, false);
+        c.Styled(Subtract(Circle(cx + 4, cy - 1, 7), Circle(cx + 4, cy - 1, 3.5f)), Palette::Toast.Lighter(0.08f), 1.5f, false);
+        return;
+    case FrySign::Curly: {
+        std::vector<Vec> curl;
+        for (int i = 0; i <= 40; ++i) {
+            const float t = static_cast<float>(i) / 40.0f;
+            const float a = t * 3.2f * Pi;
+            const float r = 2.0f + 6.0f * t;
+            curl.push_back({ cx + std::cos(a) * r, cy + std::sin(a) * r });
+        }
+        c.Fill(Polyline(curl, 2.6f), Palette::Ink);
+        c.Fill(Polyline(curl, 1.6f), Palette::Carrot.Lighter(0.1f));
         return;
     }
-    for (float x = left + 2; x < left + width - 2; x += 7.5f)
+    }
+}
+
+// A fryer's oil in the well (the body's, from bodyLeft to bodyRight of the cage's picture), a few
+// bubbles on it and its sign on the hood's band, behind the basket; or the basket's front: its
+// mesh, rim and handle. The basket stands in the oil, so that the oil shows through its mesh and
+// the pieces fall into it. Everything keeps within its fryer's body.
+struct FryerCage {
+    float left;
+    float width;
+    float bodyLeft;
+    float bodyRight;
+    FrySign sign;
+};
+
+void Cage(Canvas& c, bool front, const FryerCage& cage)
+{
+    const ShapeRef basket = RoundRect(cage.left, 60, cage.width, 24, 5);
+    if (!front) {
+        const ShapeRef oil = RoundRect(cage.bodyLeft + 6, WellTop, cage.bodyRight - cage.bodyLeft - 12, WellBottom - WellTop, 4);
+        c.Fill(oil, Palette::Gold.Darker(0.08f));
+        c.Fill(Intersect(oil, Box(cage.bodyLeft, WellTop, cage.bodyRight - cage.bodyLeft, 6)), Palette::Gold.Lighter(0.18f));
+        const float span = cage.bodyRight - cage.bodyLeft - 20;
+        for (int i = 0; i < 3; ++i)
+            c.Fill(Circle(cage.bodyLeft + 10 + span * (0.15f + 0.35f * static_cast<float>(i)), WellTop + 9 + static_cast<float>(i % 2) * 3, 1.8f),
+                   Palette::Cream.WithAlpha(0.85f));
+        c.Fill(basket, Palette::SteelDark.WithAlpha(0.5f));
+        DrawFrySign(c, cage.sign, (cage.bodyLeft + cage.bodyRight) / 2, FryerTop + 10);
+        return;
+    }
+    for (float x = cage.left + 2; x < cage.left + cage.width - 2; x += 7.5f)
         c.Fill(Intersect(basket, Box(x, 60, 1.5f, 24)), Palette::SteelMid);
     c.Fill(Subtract(basket, Grow(basket, -2)), Palette::SteelDark);
-    c.Styled(Capsule(left + width - 2, 64, left + width - 4, 46, 2), Palette::Ink, 1.0f, false);
+    const float end = cage.left + cage.width;
+    c.Styled(Capsule(end - 2, 64, end - 4, 46, 2), Palette::Ink, 1.0f, false);
+    c.Styled(Capsule(end - 4, 52, end - 4, 45, 2.2f), Palette::CounterRed, 1.0f, false);
 }
 
 // An ice-cream tap: a head below the HUD with its sign (beside the knob, which is a picture of
@@ -554,15 +612,17 @@ const RecipeTable& KitchenTable()
             const FryerSpec spec = f;
             t[spec.name] = [spec] { return Single(90, 132, "kitchen", [spec](Canvas& c) { Fryer(c, spec.left, spec.right, spec.cup, spec.accent); }); };
         }
-        // Each basket keeps inside its fryer's body as the board places the two.
-        const std::pair<const char*, std::pair<float, float>> cages[] = {
-            { "ONIONRINGS", { 16, 31 } }, { "FRIES", { 8, 40 } }, { "CURLYFRIES", { 9, 48 } },
+        // Each basket keeps inside its fryer's body as the board places the two: the body spans
+        // its picture's point plus its left and right (as above), less the cage's point.
+        const std::pair<const char*, FryerCage> cages[] = {
+            { "ONIONRINGS", { 16, 31, 221 + 2 - 209, 221 + 38 - 209, FrySign::Rings } },
+            { "FRIES", { 8, 40, 247 + 20 - 262, 247 + 64 - 262, FrySign::Fries } },
+            { "CURLYFRIES", { 9, 48, 289 + 30 - 313, 289 + 84 - 313, FrySign::Curly } },
         };
-        for (const auto& [kind, span] : cages) {
-            const float left = span.first;
-            const float width = span.second;
-            t[std::string("IMAGE_CAGEBACK_") + kind] = [left, width] { return Single(60, 90, "kitchen", [left, width](Canvas& c) { Cage(c, false, left, width); }); };
-            t[std::string("IMAGE_CAGE_") + kind] = [left, width] { return Single(60, 90, "kitchen", [left, width](Canvas& c) { Cage(c, true, left, width); }); };
+        for (const auto& [kind, spec] : cages) {
+            const FryerCage cage = spec;
+            t[std::string("IMAGE_CAGEBACK_") + kind] = [cage] { return Single(60, 90, "kitchen", [cage](Canvas& c) { Cage(c, false, cage); }); };
+            t[std::string("IMAGE_CAGE_") + kind] = [cage] { return Single(60, 90, "kitchen", [cage](Canvas& c) { Cage(c, true, cage); }); };
         }
         // The ice-cream taps stand below the HUD's right plate: vanilla at (638, 32) with its cup
         // at (643, 142), chocolate at (677, 35) with (698, 150), strawberry at (729, 36) with

@@ -5,9 +5,10 @@
 // (machines fill y 0 to about 220), the kitchen floor, the serving counter whose front edge lies
 // at y 470, its front and the floor where the customers stand. The top rows are redrawn live
 // with the sky, so they hold sky or plain wall. The sky comes in three kinds (the levels'
-// SpecialDraw): 1 scrolls two cloud strips over an open top band; 2 shows a corner window (cloud
-// picture 1 is its frame, at the top right) with cloud picture 2 bobbing behind it; 0 draws no
-// sky, though the level still names two strips.
+// SpecialDraw): 1 scrolls two cloud strips over an open top band; 2 shows a window with cloud
+// picture 2 bobbing behind it (cloud picture 1 is its frame, which the board draws at the top
+// right, so it reaches left to the window); 0 draws no sky, though the level still names two
+// strips.
 //
 // Each restaurant looks as its name on the map says (a city diner, a café on the boardwalk, a
 // western saloon, a deli downtown, a circus tent, a stadium bar, a beach hut, a pagoda under the
@@ -33,17 +34,44 @@ constexpr float CounterBottom = 556.0f;
 constexpr float BackCounterTop = 186.0f;
 constexpr float BackCounterBottom = 222.0f;
 
-// The corner window of the second sky kind: its frame picture's size.
-constexpr int32_t WindowWidth = 216;
+// The kitchen's machines stand before most of the back wall at one meal or another: the fryers
+// from x 221 to 373, the drink taps from 459 to 607, the machines at the belt's end from 640, the
+// robot on the left, the belt along y 150; the HUD's plates cover the top corners. What a room is
+// known by (its windows, boards, posters and clocks) hangs where none of them stands: in the wide
+// gap between the fryers and the taps, the narrow one below the HUD's right plate, beside the
+// robot's head on either side, or in the band above the fryers.
+constexpr float WideGapMiddle = 416.0f;
+
+// The corner window of the second sky kind stands in the wide gap. The board draws its frame
+// picture at the top right, over the clouds it lets pass behind: so the picture reaches from left
+// of the window to the right edge, and is the room itself over those rows with the pane cut out.
+constexpr int32_t FrameLeft = 370;
+constexpr int32_t WindowWidth = 800 - FrameLeft;
 constexpr int32_t WindowHeight = 150;
 constexpr int32_t StripHeight = 80;
+// The rows the clouds pass through behind the frame (the board bobs the strips at y 15 and 30):
+// above and below them the frame picture is clear and the room itself shows.
+constexpr float CloudsTop = 14;
+constexpr float CloudsBottom = 30 + StripHeight + 2;
 
 // The pieces each room is known by, on the back wall behind the kitchen.
-constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 330, 50, 150, 58};
-constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 400, 56, 40, 44};
-constexpr WallPiece DeliChalkboard = {"the chalkboard", 610, 134, 120, 44};
-constexpr WallPiece CircusPoster = {"the juggler's poster", 420, 78, 70, 90};
-constexpr WallPiece StadiumScoreboard = {"the scoreboard", 300, 92, 200, 74};
+constexpr WallPiece CornerWindow = {"the window", 376, 28, 80, 98};
+constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 607, 64, 30, 78};
+constexpr WallPiece DinerBurger = {"the burger's picture", 6, 64, 34, 42};
+constexpr WallPiece DinerShake = {"the milkshake's picture", 187, 66, 32, 42};
+constexpr WallPiece DinerClock = {"the clock", 406, 2, 20, 22};
+constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 388, 48, 64, 72};
+constexpr WallPiece BoardwalkLifeRing = {"the life ring", 607, 96, 30, 30};
+constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 195, 62, 20, 54};
+constexpr WallPiece SaloonWindow = {"the window", 380, 22, 72, 82};
+constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 608, 70, 28, 32};
+constexpr WallPiece SaloonStar = {"the sheriff's star", 187, 72, 34, 34};
+constexpr WallPiece DeliChalkboard = {"the chalkboard", 382, 84, 68, 58};
+constexpr WallPiece CircusPoster = {"the juggler's poster", 607, 62, 30, 80};
+constexpr WallPiece StadiumScoreboard = {"the scoreboard", 378, 88, 76, 56};
+constexpr WallPiece BeachHutWindow = {"the window", 384, 34, 64, 86};
+constexpr WallPiece PagodaWindow = {"the moon window", 378, 24, 76, 76};
+constexpr WallPiece PagodaLattice = {"the lattice screen", 607, 64, 30, 76};
 
 // The light of a meal: the sky's bands, the clouds' colours, the sun (or the moon after dark),
 // whether the lamps burn, and a wash laid thinly over the finished room.
@@ -182,11 +210,29 @@ void OpenSky(Canvas& c, float bottom, const Light& light)
     Banded(c, 0, 0, Width, bottom, light.skyTop, light.skyLow, 4);
 }
 
-// The patch of sky behind the corner window, which the frame covers at its edges.
-void WindowSky(Canvas& c, const Light& light)
+// The corner window's pane: a tall rounded one inside its frame, or a round moon window; and the
+// box around it.
+constexpr float MoonMiddleY = 62;
+constexpr float MoonPane = 30;
+
+struct PaneBox {
+    float x;
+    float y;
+    float w;
+    float h;
+};
+
+PaneBox PaneBounds(bool round)
 {
-    Banded(c, Width - static_cast<float>(WindowWidth) + 3, 0, static_cast<float>(WindowWidth) - 3,
-           static_cast<float>(WindowHeight) - 3, light.skyTop, light.skyLow, 4);
+    if (round)
+        return {WideGapMiddle - MoonPane, MoonMiddleY - MoonPane, 2 * MoonPane, 2 * MoonPane};
+    return {CornerWindow.x + 12, CornerWindow.y + 8, CornerWindow.w - 24, CornerWindow.h - 20};
+}
+
+ShapeRef Pane(bool round)
+{
+    const PaneBox b = PaneBounds(round);
+    return round ? Circle(WideGapMiddle, MoonMiddleY, MoonPane) : RoundRect(b.x, b.y, b.w, b.h, 6);
 }
 
 // Stars over a dark sky, inside the box.
@@ -235,37 +281,53 @@ void CloudStrip(Canvas& c, const std::string& seed, int32_t count, const Paint& 
     }
 }
 
-// What stands low in the corner window's view (a skyline, a fairground), drawn inside the frame.
-using WindowView = void (*)(Canvas&, float w, float h, const Light& light);
+// What stands low in the corner window's view (a skyline, a fairground, hills under the moon),
+// drawn along the bottom of the pane's box and inside the pane.
+using WindowView = void (*)(Canvas&, const ShapeRef& pane, const PaneBox& box, const Light& light);
 
-// The frame of the corner window, transparent inside but for the restaurant's view along the
-// bottom: a rounded frame with its sill and a glazing bar, or a round moon window in a wall.
-void WindowFrame(Canvas& c, const Paint& frame, const Paint& sill, WindowView view, bool round, const Light& light)
+// What shows in the pane in front of the clouds: the view and the glazing bar, inside the pane, so
+// that the frame picture draws them again exactly where it cuts the pane out of the room.
+void PaneFront(Canvas& c, WindowView view, bool round, const Paint& frame, const Light& light)
 {
-    const float w = static_cast<float>(WindowWidth);
-    const float h = static_cast<float>(WindowHeight);
+    const ShapeRef pane = Pane(round);
+    const PaneBox b = PaneBounds(round);
     if (view != nullptr)
-        view(c, w, h, light);
-    // The frame with its outline reaches the picture's left and bottom edges: the board clips the
-    // clouds behind it to the picture's rectangle, so nothing of them may show past the frame.
-    if (round) {
-        const ShapeRef pane = Circle(w / 2 + 8, h / 2 - 4, 66);
-        c.Styled(Subtract(Box(3, -20, w + 17, h + 17), pane), frame, 3.0f, false);
-        c.Styled(Ring(w / 2 + 8, h / 2 - 4, 72, 64), sill, 2.0f, false);
+        view(c, pane, b, light);
+    if (round)
         return;
+    c.Fill(Intersect(Box(WideGapMiddle - 4.5f, b.y, 9, b.h), pane), Palette::Ink);
+    c.Fill(Intersect(Box(WideGapMiddle - 3, b.y, 6, b.h), pane), frame);
+}
+
+// The corner window in the room's wall: sky in the pane, a rounded frame with its sill or the moon
+// window's ring, and what stands in the pane, last, as the frame picture draws it again.
+void CornerWindowIn(Canvas& c, WindowView view, bool round, const Paint& frame, const Paint& sill, const Light& light)
+{
+    const ShapeRef pane = Pane(round);
+    const PaneBox b = PaneBounds(round);
+    for (int32_t i = 0; i < 4; ++i)
+        c.Fill(Intersect(pane, Box(b.x, b.y + b.h * static_cast<float>(i) / 4, b.w, b.h / 4 + 1)),
+               light.skyTop.Mix(light.skyLow, static_cast<float>(i) / 3));
+    if (round) {
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 7, MoonPane), frame, 3.0f, false);
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 10, MoonPane + 7), sill, 1.5f, false);
+    } else {
+        const WallPiece& box = CornerWindow;
+        c.Styled(Subtract(RoundRect(box.x + 4, box.y, box.w - 8, box.h - 10, 8), pane), frame, 3.0f);
+        c.Styled(Box(box.x, box.y + box.h - 12, box.w, 10), sill, 2.0f, false);
     }
-    const ShapeRef outer = RoundRect(3, -20, w + 17, h + 17, 6);
-    const ShapeRef pane = RoundRect(20, -20, w - 20, h - 22, 8);
-    c.Styled(Subtract(outer, pane), frame, 3.0f);
-    c.Styled(Box(18, h - 26, w, 10), sill, 2.0f, false);
-    c.Styled(Box(20 + (w - 20) * 0.62f, -4, 7, h - 22), frame, 2.0f, false);
+    PaneFront(c, view, round, frame, light);
 }
 
 // ---- 1: Corner Diner, a city diner with red booths.
 
 // A framed picture on the wall with a dish of the house in it.
-void DinerFrame(Canvas& c, float x, float y, float w, float h, int32_t dish)
+void DinerFrame(Canvas& c, const WallPiece& piece, int32_t dish)
 {
+    const float x = piece.x;
+    const float y = piece.y;
+    const float w = piece.w;
+    const float h = piece.h;
     c.Styled(RoundRect(x, y, w, h, 3), Palette::Chrome, 2.5f, false);
     c.Fill(Box(x + 5, y + 5, w - 10, h - 10), dish == 0 ? Palette::Mint : Palette::Strawberry.Lighter(0.1f));
     const float cx = x + w / 2;
@@ -308,25 +370,27 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
     c.Fill(Box(0, 110, Width, 4), Palette::Chrome);
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
-    WindowSky(c, light);
-    // What hangs on the wall between the robot and the window: framed dishes, a clock and the
-    // chalkboard of the day's specials, under the lamps.
-    DinerFrame(c, 236, 58, 44, 46, 0);
-    DinerFrame(c, 524, 58, 44, 46, 1);
-    c.Styled(Circle(302, 34, 16), Palette::Cream, 2.5f, false);
-    c.Fill(Ring(302, 34, 16, 13.5f), Palette::CounterRed);
-    c.Fill(Capsule(302, 34, 302, 24, 1.3f), Palette::Ink);
-    c.Fill(Capsule(302, 34, 309, 37, 1.3f), Palette::Ink);
+    // What hangs on the wall where the machines leave it free: framed dishes beside the robot's
+    // head, the clock over the window (drawn with the room) between the fryers and the taps, and
+    // the narrow board of the day's specials below the HUD's plate, under the lamps.
+    DinerFrame(c, DinerBurger, 0);
+    DinerFrame(c, DinerShake, 1);
+    const float clockX = DinerClock.x + DinerClock.w / 2;
+    const float clockY = DinerClock.y + DinerClock.h / 2;
+    c.Styled(Circle(clockX, clockY, 9.5f), Palette::Cream, 2.0f, false);
+    c.Fill(Ring(clockX, clockY, 9.5f, 7.5f), Palette::CounterRed);
+    c.Fill(Capsule(clockX, clockY, clockX, clockY - 6, 1.1f), Palette::Ink);
+    c.Fill(Capsule(clockX, clockY, clockX + 4, clockY + 2, 1.1f), Palette::Ink);
     const WallPiece& board = DinerChalkboard;
     c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.5f, false);
-    c.Fill(Box(board.x + 6, board.y + 6, board.w - 12, board.h - 12), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
-    for (float y = board.y + 14; y < board.y + 50; y += 10) {
-        const float length = random.Range(50, 110);
-        c.Fill(Capsule(board.x + 16, y, board.x + 16 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
-        c.Fill(Circle(board.x + 132, y, 2), Palette::Gold);
+    c.Fill(Box(board.x + 5, board.y + 5, board.w - 10, board.h - 10), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
+    for (float y = board.y + 13; y < board.y + board.h - 8; y += 9) {
+        const float length = random.Range(8, 14);
+        c.Fill(Capsule(board.x + 8, y, board.x + 8 + length, y, 1.1f), Palette::White.WithAlpha(0.75f));
+        c.Fill(Circle(board.x + board.w - 8, y, 1.6f), Palette::Gold);
     }
-    for (const float x : {210.0f, 404.0f, 600.0f})
-        PendantLamp(c, x, 8, light);
+    for (const float x : {250.0f, 530.0f})
+        PendantLamp(c, x, 4, light);
     // Pies under glass on the shelf along the red band.
     c.Styled(Box(-10, 176, Width + 20, 6), Palette::Chrome, 2.0f, false);
     for (const float x : {226.0f, 470.0f}) {
@@ -349,17 +413,18 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
 }
 
 // A skyline along the bottom of the pane; its windows light up at dusk.
-void CityView(Canvas& v, float w, float h, const Light& light)
+void CityView(Canvas& v, const ShapeRef& pane, const PaneBox& b, const Light& light)
 {
-    const float base = h - 22;
-    const float heights[] = {30, 46, 22, 38, 52, 26, 40};
+    const float base = b.y + b.h;
+    const float heights[] = {18, 30, 14, 24, 34};
     const Paint tower = light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.2f) : Palette::SteelDark.Mix(Palette::DeepSky, 0.3f);
-    const Paint pane = Palette::Gold.WithAlpha(light.dusk ? 0.95f : 0.8f);
-    for (int32_t i = 0; i < 7; ++i) {
-        const float x = 16 + static_cast<float>(i) * ((w - 16) / 7.0f);
-        v.Fill(Box(x, base - heights[i], (w - 16) / 7.0f + 1, heights[i]), tower.Lighter(0.04f * static_cast<float>(i % 2)));
-        for (float wy = base - heights[i] + 6; wy < base - 6; wy += 10)
-            v.Fill(Box(x + 8, wy, 4, 4), pane);
+    const Paint glow = Palette::Gold.WithAlpha(light.dusk ? 0.95f : 0.8f);
+    const float step = b.w / 5.0f;
+    for (int32_t i = 0; i < 5; ++i) {
+        const float x = b.x + static_cast<float>(i) * step;
+        v.Fill(Intersect(pane, Box(x, base - heights[i], step + 1, heights[i])), tower.Lighter(0.04f * static_cast<float>(i % 2)));
+        for (float wy = base - heights[i] + 4; wy < base - 8; wy += 8)
+            v.Fill(Intersect(pane, Box(x + 4, wy, 3, 3)), glow);
     }
 }
 
@@ -388,8 +453,8 @@ void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
     OpenSky(c, 96, light);
     // The sun low over the sea in the morning, high at noon, setting at dusk.
     c.Fill(Circle(420, 96 * light.sunHeight, light.dusk ? 26.0f : 18.0f), light.sun);
-    // Low on the pier, mostly below the clouds' band.
-    FerrisWheel(c, 580, 84, 28, light);
+    // Low on the pier, mostly below the clouds' band, in the gap between the fryers and the taps.
+    FerrisWheel(c, BoardwalkWheel.x + BoardwalkWheel.w / 2, BoardwalkWheel.y + 28, 26, light);
     const Paint sea = light.dusk ? Palette::Sea.Mix(Palette::FloorDark, 0.35f) : Palette::Sea;
     Banded(c, 0, 94, Width, 26, sea, sea.Darker(0.08f), 2);
     if (light.dusk)
@@ -409,13 +474,18 @@ void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
         c.Styled(Circle(x + 12, 142, 12), Palette::Teal, 2.0f, false);
     for (float x = 24; x < Width; x += 48)
         c.Styled(Circle(x + 12, 142, 12), Palette::White, 2.0f, false);
-    c.Styled(Ring(300, 166, 16, 8), Palette::White, 2.5f, false);
+    // The life ring below the HUD's right plate, the surfboard upright beside the robot's head.
+    const float ringX = BoardwalkLifeRing.x + BoardwalkLifeRing.w / 2;
+    const float ringY = BoardwalkLifeRing.y + BoardwalkLifeRing.h / 2;
+    c.Styled(Ring(ringX, ringY, 14, 7), Palette::White, 2.5f, false);
     for (int32_t q = 0; q < 4; ++q) {
         const float a = static_cast<float>(q) * 1.5708f;
-        c.Fill(Intersect(Ring(300, 166, 16, 8), Rotate(Box(300 - 5, 148, 10, 18), a, 300, 166)), Palette::CounterRed);
+        c.Fill(Intersect(Ring(ringX, ringY, 14, 7), Rotate(Box(ringX - 4, ringY - 16, 8, 16), a, ringX, ringY)), Palette::CounterRed);
     }
-    c.Styled(Rotate(Ellipse(520, 168, 62, 10), -0.05f, 520, 168), Palette::Carrot, 2.5f);
-    c.Fill(Rotate(Box(460, 166, 120, 3), -0.05f, 520, 168), Palette::White);
+    const float boardX = BoardwalkSurfboard.x + BoardwalkSurfboard.w / 2;
+    const float boardY = BoardwalkSurfboard.y + BoardwalkSurfboard.h / 2;
+    c.Styled(Rotate(Ellipse(boardX, boardY, 8, 26), 0.06f, boardX, boardY), Palette::Carrot, 2.5f);
+    c.Fill(Rotate(Box(boardX - 1.5f, boardY - 22, 3, 44), 0.06f, boardX, boardY), Palette::White);
     BackCounter(c, Palette::Teal.Lighter(0.1f));
     Planks(c, BackCounterBottom + 3, CounterTop, 20, Palette::Toast.Lighter(0.12f), random);
     ServingCounter(c, Palette::Teal, Palette::Bun.Darker(0.1f), Palette::White.Darker(0.03f));
@@ -457,17 +527,18 @@ void OilLamp(Canvas& c, float x, float y, const Light& light)
 void SaloonRoom(Canvas& c, Random& random, const Light& light)
 {
     Boards(c, 0, Width, 0, BackCounterTop, 36, Palette::Toast.Lighter(0.06f), random);
-    DesertWindow(c, 250, 30, 120, 86, light, random);
-    DesertWindow(c, 470, 30, 120, 86, light, random);
-    OilLamp(c, 640, 66, light);
-    // A horseshoe hung for luck, open end up, and the sheriff's star.
-    const float shoeX = SaloonHorseshoe.x + 20;
-    const float shoeY = SaloonHorseshoe.y + 24;
-    c.Styled(Subtract(Union({Intersect(Circle(shoeX, shoeY, 18), Box(shoeX - 20, shoeY, 40, 20)), Box(shoeX - 18, shoeY - 20, 10, 21),
-                             Box(shoeX + 8, shoeY - 20, 10, 21)}),
-                      Union(Intersect(Circle(shoeX, shoeY, 8), Box(shoeX - 10, shoeY, 20, 10)), Box(shoeX - 8, shoeY - 24, 16, 25))),
+    // The window between the fryers and the taps, the lamp left of the robot's head.
+    DesertWindow(c, SaloonWindow.x + 10, SaloonWindow.y + 10, SaloonWindow.w - 20, SaloonWindow.h - 20, light, random);
+    OilLamp(c, 22, 70, light);
+    // A horseshoe hung for luck, open end up, below the HUD's right plate, and the sheriff's star
+    // beside the robot's head.
+    const float shoeX = SaloonHorseshoe.x + SaloonHorseshoe.w / 2;
+    const float shoeY = SaloonHorseshoe.y + 17;
+    c.Styled(Subtract(Union({Intersect(Circle(shoeX, shoeY, 13), Box(shoeX - 14, shoeY, 28, 14)), Box(shoeX - 13, shoeY - 14, 7, 15),
+                             Box(shoeX + 6, shoeY - 14, 7, 15)}),
+                      Union(Intersect(Circle(shoeX, shoeY, 6), Box(shoeX - 7, shoeY, 14, 7)), Box(shoeX - 6, shoeY - 18, 12, 19))),
              Palette::SteelMid, 2.0f, false);
-    StyledStar(c, 735, 104, 18, Palette::Gold, 2.0f);
+    StyledStar(c, SaloonStar.x + SaloonStar.w / 2, SaloonStar.y + SaloonStar.h / 2 + 1, 15, Palette::Gold, 2.0f);
     // A shelf of bottles under the windows.
     c.Styled(Box(-10, 140, Width + 20, 8), Palette::Crust, 2.0f, false);
     const Paint glass[] = {Palette::Pepper, Palette::Cola.Lighter(0.1f), Palette::Gold.Darker(0.1f), Palette::Sea.Darker(0.1f)};
@@ -505,7 +576,8 @@ void DeliRoom(Canvas& c, Random& random, const Light& light)
                 c.Fill(Box(wx, wy, 4, 4), pane.WithAlpha(random.Unit() < 0.7f ? 0.85f : 0.3f));
         x += w;
     }
-    // The shop's green cornice, its white tiles, hanging sausages and cheeses and the chalkboard.
+    // The shop's green cornice, its white tiles, hanging sausages and cheeses, and the chalkboard
+    // hung in the shop window between the fryers and the taps.
     c.Styled(Box(-10, 120, Width + 20, 10), Palette::Pepper.Darker(0.12f), 2.0f, false);
     Bricks(c, 0, 130, Width, BackCounterTop - 130, 30, 14, Palette::Chrome, Palette::SteelLight, random);
     c.Fill(Box(0, 170, Width, 5), Palette::Pepper.Darker(0.05f));
@@ -521,8 +593,8 @@ void DeliRoom(Canvas& c, Random& random, const Light& light)
     const WallPiece& board = DeliChalkboard;
     c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.0f, false);
     c.Fill(Box(board.x + 6, board.y + 6, board.w - 12, board.h - 12), Palette::FloorDark.Mix(Palette::Pepper, 0.15f));
-    for (float y = board.y + 12; y < board.y + 36; y += 8) {
-        const float length = random.Range(40, 90);
+    for (float y = board.y + 14; y < board.y + board.h - 10; y += 8) {
+        const float length = random.Range(20, 40);
         c.Fill(Capsule(board.x + 16, y, board.x + 16 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
     }
     BackCounter(c, Palette::SteelLight);
@@ -588,15 +660,14 @@ void CircusRoom(Canvas& c, Random& random, const Light& light)
             SoftEllipse(c, x, y, 10, 10, Palette::Cheese.WithAlpha(0.5f));
         c.Styled(Circle(x, y, 4), light.dusk ? Palette::Cream : Palette::Vanilla.Darker(0.05f), 1.2f, false);
     }
-    // A poster of the juggler's ball.
+    // A poster of the juggler's ball, below the HUD's right plate.
     const WallPiece& poster = CircusPoster;
     const float ballX = poster.x + poster.w / 2;
-    const float ballY = poster.y + 52;
-    c.Styled(RoundRect(poster.x, poster.y, poster.w, poster.h, 6), Palette::Vanilla, 2.0f, false);
-    c.Styled(Circle(ballX, ballY, 22), Palette::Teal, 2.0f);
-    c.Fill(Intersect(Circle(ballX, ballY, 22), Box(ballX - 22, ballY - 6, 44, 10)), Palette::Gold);
-    StyledStar(c, ballX, poster.y + 18, 11, Palette::Gold, 1.5f);
-    WindowSky(c, light);
+    const float ballY = poster.y + poster.h - 24;
+    c.Styled(RoundRect(poster.x, poster.y, poster.w, poster.h, 5), Palette::Vanilla, 2.0f, false);
+    c.Styled(Circle(ballX, ballY, 11), Palette::Teal, 2.0f);
+    c.Fill(Intersect(Circle(ballX, ballY, 11), Box(ballX - 11, ballY - 3, 22, 5)), Palette::Gold);
+    StyledStar(c, ballX, poster.y + 18, 9, Palette::Gold, 1.5f);
     BackCounter(c, Palette::Teal);
     c.Fill(Box(0, BackCounterBottom + 3, Width, CounterTop - BackCounterBottom - 3), Palette::Sand);
     Speckles(c, BackCounterBottom + 3, CounterTop, 260, 0.8f, 1.8f, Palette::Crust.Lighter(0.25f), random);
@@ -610,18 +681,18 @@ void CircusRoom(Canvas& c, Random& random, const Light& light)
 }
 
 // Tent tops and flags of the fairground outside.
-void FairView(Canvas& v, float /*w*/, float h, const Light& light)
+void FairView(Canvas& v, const ShapeRef& pane, const PaneBox& b, const Light& light)
 {
-    const float base = h - 22;
+    const float base = b.y + b.h;
     const Paint stripe = light.dusk ? Palette::CounterRed.Darker(0.1f) : Palette::CounterRed;
-    for (int32_t i = 0; i < 3; ++i) {
-        const float cx = 50 + static_cast<float>(i) * 62;
-        const float half = i == 1 ? 30.0f : 22.0f;
-        const float top = base - (i == 1 ? 42.0f : 30.0f);
-        v.Fill(Polygon({{cx - half, base}, {cx, top}, {cx + half, base}}), Palette::Cream.Darker(light.dusk ? 0.15f : 0.0f));
-        v.Fill(Polygon({{cx - half * 0.45f, base}, {cx, top}, {cx + half * 0.1f, base}}), stripe);
-        v.Fill(Box(cx - 0.75f, top - 10, 1.5f, 10), Palette::Ink);
-        v.Fill(Polygon({{cx + 0.75f, top - 10}, {cx + 10, top - 7}, {cx + 0.75f, top - 4}}), Palette::Gold);
+    for (int32_t i = 0; i < 2; ++i) {
+        const float cx = b.x + b.w * (0.28f + 0.46f * static_cast<float>(i));
+        const float half = i == 1 ? 16.0f : 13.0f;
+        const float top = base - (i == 1 ? 30.0f : 22.0f);
+        v.Fill(Intersect(pane, Polygon({{cx - half, base}, {cx, top}, {cx + half, base}})), Palette::Cream.Darker(light.dusk ? 0.15f : 0.0f));
+        v.Fill(Intersect(pane, Polygon({{cx - half * 0.45f, base}, {cx, top}, {cx + half * 0.1f, base}})), stripe);
+        v.Fill(Intersect(pane, Box(cx - 0.75f, top - 8, 1.5f, 8)), Palette::Ink);
+        v.Fill(Intersect(pane, Polygon({{cx + 0.75f, top - 8}, {cx + 8, top - 5.5f}, {cx + 0.75f, top - 3}})), Palette::Gold);
     }
 }
 
@@ -642,15 +713,15 @@ void StadiumRoom(Canvas& c, Random& random, const Light& light)
             c.Fill(Circle(x, y + 7, 5), Palette::Chicken.Mix(Palette::Patty, random.Range(0.0f, 0.6f)));
         }
     }
-    // The scoreboard.
+    // The scoreboard, between the fryers and the taps.
     const WallPiece& board = StadiumScoreboard;
     c.Styled(RoundRect(board.x, board.y, board.w, board.h, 8), Palette::FloorDark, 3.0f, false);
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t i = 0; i < 15; ++i) {
             if (i % 3 == 1 && i > 2 && i < 12)
                 continue;
-            c.Fill(Circle(board.x + 34 + static_cast<float>(side) * 110 + static_cast<float>(i % 3) * 8,
-                          board.y + 18 + static_cast<float>(i / 3) * 9, 3),
+            c.Fill(Circle(board.x + 14 + static_cast<float>(side) * 32 + static_cast<float>(i % 3) * 7,
+                          board.y + 11 + static_cast<float>(i / 3) * 8.5f, 2.5f),
                    Palette::Gold);
         }
     }
@@ -720,10 +791,11 @@ void BeachHutRoom(Canvas& c, Random& random, const Light& light)
         for (float y = random.Range(20, 50); y < BackCounterTop; y += 46)
             c.Fill(Box(x, y, 14, 3), cane.Darker(0.15f));
     }
-    SeaWindow(c, 240, 54, 150, 88, light, random);
-    SeaWindow(c, 450, 54, 150, 88, light, random);
-    TikiTorch(c, 420, 104, light);
-    TikiTorch(c, 660, 104, light);
+    // The window between the fryers and the taps; the torches beside the robot's head and below
+    // the HUD's right plate.
+    SeaWindow(c, BeachHutWindow.x + 8, BeachHutWindow.y + 8, BeachHutWindow.w - 16, BeachHutWindow.h - 16, light, random);
+    TikiTorch(c, 204, 104, light);
+    TikiTorch(c, 622, 104, light);
     // The thatch's fringe.
     c.Fill(Box(0, 0, Width, 22), Palette::Bun.Darker(0.05f));
     for (float x = -6; x < Width; x += 12) {
@@ -789,19 +861,16 @@ void PagodaRoom(Canvas& c, Random& random, const Light& light)
     c.Fill(Box(0, 0, Width, 18), Palette::FloorDark);
     for (float x = 0; x < Width; x += 20)
         c.Fill(Intersect(Circle(x + 10, 18, 10), Box(x, 18, 20, 10)), Palette::FloorDark);
-    for (float x = 20; x < Width - 216; x += 130)
+    for (float x = 20; x < Width; x += 130)
         c.Styled(Box(x, 44, 110, 96), Palette::CounterRed.Darker(0.05f), 2.0f, false);
-    for (float x = 20; x < Width - 216; x += 130)
+    for (float x = 20; x < Width; x += 130)
         c.Fill(Subtract(Box(x + 4, 48, 102, 88), Box(x + 7, 51, 96, 82)), Palette::Gold);
-    Lattice(c, 160, 52, 90, 80, light);
-    Lattice(c, 420, 52, 90, 80, light);
-    PaperLantern(c, 300, 80, light);
-    PaperLantern(c, 560, 70, light);
+    // The lattice screen below the HUD's right plate, a lantern beside the robot's head; the moon
+    // window (drawn with the room) between the fryers and the taps.
+    Lattice(c, PagodaLattice.x, PagodaLattice.y, PagodaLattice.w, PagodaLattice.h, light);
+    PaperLantern(c, 204, 80, light);
     c.Fill(Box(0, 150, Width, 6), Palette::Gold);
     c.Fill(Box(0, 160, Width, BackCounterTop - 160), Palette::Patty.Lighter(0.08f));
-    WindowSky(c, light);
-    if (light.dusk)
-        Stars(c, Width - static_cast<float>(WindowWidth), 2, static_cast<float>(WindowWidth), 100, 30, random);
     BackCounter(c, Palette::Patty.Lighter(0.12f));
     // Straw mats on the kitchen floor.
     for (float y = BackCounterBottom + 3; y < CounterTop; y += 54) {
@@ -820,15 +889,16 @@ void PagodaRoom(Canvas& c, Random& random, const Light& light)
 }
 
 // A crescent or a pale moon above far hills in the round window.
-void MoonView(Canvas& v, float w, float h, const Light& light)
+void MoonView(Canvas& v, const ShapeRef& pane, const PaneBox& b, const Light& light)
 {
-    const float cx = w / 2 + 8;
-    const float cy = h / 2 - 4;
-    const ShapeRef pane = Circle(cx, cy, 66);
-    v.Fill(Intersect(pane, Subtract(Circle(cx + 26, cy - 26, 14), Circle(cx + 32, cy - 30, 12))),
+    const float cx = b.x + b.w / 2;
+    const float cy = b.y + b.h / 2;
+    const float r = b.w / 2;
+    v.Fill(Intersect(pane, Subtract(Circle(cx + r * 0.4f, cy - r * 0.4f, r * 0.22f), Circle(cx + r * 0.5f, cy - r * 0.46f, r * 0.19f))),
            Palette::Cream.WithAlpha(light.dusk ? 1.0f : 0.6f));
-    v.Fill(Intersect(pane, Polygon({{cx - 80, cy + 70}, {cx - 60, cy + 34}, {cx - 30, cy + 44}, {cx, cy + 24}, {cx + 36, cy + 40},
-                                    {cx + 80, cy + 30}, {cx + 80, cy + 70}})),
+    v.Fill(Intersect(pane, Polygon({{cx - r * 1.2f, cy + r * 1.1f}, {cx - r * 0.9f, cy + r * 0.5f}, {cx - r * 0.45f, cy + r * 0.66f},
+                                    {cx, cy + r * 0.36f}, {cx + r * 0.55f, cy + r * 0.6f}, {cx + r * 1.2f, cy + r * 0.45f},
+                                    {cx + r * 1.2f, cy + r * 1.1f}})),
            light.dusk ? Palette::FloorDark.Mix(Palette::DeepSky, 0.3f) : Palette::SteelMid.Mix(Palette::Pepper, 0.3f));
 }
 
@@ -867,16 +937,40 @@ const RoomLook Looks[RestaurantCount] = {
     {PagodaRoom, Palette::CounterRed.Darker(0.12f), Palette::Gold, MoonView, true, 860, 600},
 };
 
+// The room of a restaurant at a meal, with its corner window when its sky has one.
+void DrawRoom(Canvas& c, int32_t restaurant, int32_t meal)
+{
+    // One seed for the restaurant: its furniture stands in the same places at every meal.
+    Random random("r" + std::to_string(restaurant) + "_room.png");
+    const Light light = MealLight(meal);
+    const RoomLook& look = Looks[restaurant - 1];
+    look.room(c, random, light);
+    if (light.wash.a > 0.0f)
+        c.Fill(Box(0, 0, Width, 600), light.wash);
+    // After the wash: the frame picture draws the pane's view again, unwashed, over the clouds.
+    if (RestaurantSkyKind(restaurant) == 2)
+        CornerWindowIn(c, look.view, look.round, look.frame, look.sill, light);
+}
+
 ImageRecipe RoomRecipe(int32_t restaurant, int32_t meal)
 {
-    return Single(800, 600, "diners", [restaurant, meal](Canvas& c) {
-        // One seed for the restaurant: its furniture stands in the same places at every meal.
-        Random random("r" + std::to_string(restaurant) + "_room.png");
-        const Light light = MealLight(meal);
-        Looks[restaurant - 1].room(c, random, light);
-        if (light.wash.a > 0.0f)
-            c.Fill(Box(0, 0, Width, 600), light.wash);
-    }, CheckOpaque);
+    return Single(800, 600, "diners", [restaurant, meal](Canvas& c) { DrawRoom(c, restaurant, meal); }, CheckOpaque);
+}
+
+// The corner window's frame picture: the room's rows that the clouds pass through, from FrameLeft
+// on, pixel for pixel, with the pane cut out but for what stands in it before the clouds.
+void WindowFrame(Canvas& c, int32_t restaurant, int32_t meal)
+{
+    Canvas room(800, WindowHeight);
+    DrawRoom(room, restaurant, meal);
+    c.Draw(room, -FrameLeft, 0);
+    const RoomLook& look = Looks[restaurant - 1];
+    c.Erase(Box(0, 0, static_cast<float>(WindowWidth), CloudsTop));
+    c.Erase(Box(0, CloudsBottom, static_cast<float>(WindowWidth), static_cast<float>(WindowHeight) - CloudsBottom));
+    c.SetView(-FrameLeft, 0, 800, WindowHeight);
+    c.Erase(Pane(look.round));
+    PaneFront(c, look.view, look.round, look.frame, MealLight(meal));
+    c.ResetView();
 }
 
 ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
@@ -885,8 +979,7 @@ ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
     const Light light = MealLight(meal);
     const std::string seed = DinerPictureName(restaurant, meal, which);
     if (which == 1 && RestaurantSkyKind(restaurant) == 2)
-        return Single(WindowWidth, WindowHeight, "diners",
-                      [&look, light](Canvas& c) { WindowFrame(c, look.frame, look.sill, look.view, look.round, light); });
+        return Single(WindowWidth, WindowHeight, "diners", [restaurant, meal](Canvas& c) { WindowFrame(c, restaurant, meal); });
     if (which == 1)
         return Single(look.farWidth, StripHeight, "diners", [seed, light](Canvas& c) { CloudStrip(c, seed, 4, light.farCloud, 140); });
     if (restaurant == 8 && light.dusk)
@@ -900,15 +993,21 @@ std::vector<WallPiece> RoomWallPieces(int32_t restaurant)
 {
     switch (restaurant) {
     case 1:
-        return {DinerChalkboard};
+        return {CornerWindow, DinerChalkboard, DinerBurger, DinerShake, DinerClock};
+    case 2:
+        return {BoardwalkWheel, BoardwalkLifeRing, BoardwalkSurfboard};
     case 3:
-        return {SaloonHorseshoe};
+        return {SaloonWindow, SaloonHorseshoe, SaloonStar};
     case 4:
         return {DeliChalkboard};
     case 5:
-        return {CircusPoster};
+        return {CornerWindow, CircusPoster};
     case 6:
         return {StadiumScoreboard};
+    case 7:
+        return {BeachHutWindow};
+    case 8:
+        return {PagodaWindow, PagodaLattice};
     default:
         return {};
     }

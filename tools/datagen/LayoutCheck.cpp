@@ -446,6 +446,10 @@ constexpr size_t LetterPixels = 3;
 // A letter's outline: darker than this in every channel, where it does not blend into the fill.
 constexpr uint32_t OutlineBrightness = 150;
 
+// What the machines before the wall may hide of one of its pieces together: a nick at its edge,
+// not the piece.
+constexpr float MostHiddenShare = 0.1f;
+
 } // namespace
 
 std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen)
@@ -604,20 +608,40 @@ std::vector<std::string> FindCoveredWallPieces(const std::string& where, const D
         const int32_t top = std::max(static_cast<int32_t>(std::floor(piece.y)), 0);
         const int32_t right = std::min(static_cast<int32_t>(std::ceil(piece.x + piece.w)), KitchenWidth);
         const int32_t bottom = std::min(static_cast<int32_t>(std::ceil(piece.y + piece.h)), KitchenHeight);
-        for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner) {
-            if (meant[static_cast<size_t>(owner)])
-                continue;
-            bool covered = false;
-            for (int32_t y = top; y < bottom && !covered; ++y) {
-                for (int32_t x = left; x < right && !covered; ++x) {
-                    if (!kitchen.DrewAt(owner, x, y))
+        // What the machines before the wall hide of the piece together, and which of them do.
+        int64_t hidden = 0;
+        std::string hiders;
+        std::vector<bool> hides(static_cast<size_t>(kitchen.OwnerCount()), false);
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x) {
+                bool behindMachine = false;
+                for (const int32_t owner : kitchen.OwnersAt(x, y)) {
+                    if (meant[static_cast<size_t>(owner)]) {
+                        behindMachine = true;
+                        hides[static_cast<size_t>(owner)] = true;
                         continue;
-                    covered = true;
+                    }
+                    if (hides[static_cast<size_t>(owner)])
+                        continue;
+                    // Anything else on the wall is a fault wherever it stands: one message, at
+                    // its first pixel.
+                    hides[static_cast<size_t>(owner)] = true;
                     faults.push_back(where + ": the picture of " + kitchen.Name(owner) + " covers " + piece.name + " at (" +
                                      std::to_string(x) + ", " + std::to_string(y) + ")");
                 }
+                hidden += behindMachine ? 1 : 0;
             }
         }
+        const int64_t area = static_cast<int64_t>(std::max(right - left, 0)) * std::max(bottom - top, 0);
+        if (area == 0 || static_cast<float>(hidden) <= MostHiddenShare * static_cast<float>(area))
+            continue;
+        for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner) {
+            if (meant[static_cast<size_t>(owner)] && hides[static_cast<size_t>(owner)])
+                hiders += (hiders.empty() ? "" : ", ") + kitchen.Name(owner);
+        }
+        faults.push_back(where + ": the machines before the wall (" + hiders + ") hide " +
+                         std::to_string((hidden * 100 + area - 1) / area) + "% of " + piece.name + ", more than " +
+                         std::to_string(static_cast<int32_t>(std::lround(MostHiddenShare * 100))) + "%");
     }
     return faults;
 }

@@ -73,8 +73,9 @@ std::vector<std::string> FindPictureOverlaps(const std::string& where, const Dra
 
 // The pieces of a room's back wall that the kitchen's pictures cover: where a station, the
 // ice-cream tank or the HUD shows (alpha at least 128) on a piece's box, a player sees it drawn
-// over what the room is known by. The stations of beforeWall (ids) stand before the wall by the
-// design and may hide it. One message per piece and picture, naming the first pixel.
+// over what the room is known by: one message per piece and picture, naming the first pixel. The
+// stations of beforeWall (ids) stand before the wall by the design and may nick a piece's edge:
+// one message per piece they hide more than a tenth of together, naming them and the share.
 std::vector<std::string> FindCoveredWallPieces(const std::string& where, const DrawnKitchen& kitchen,
                                                const std::vector<WallPiece>& pieces,
                                                const std::set<std::string>& beforeWall);

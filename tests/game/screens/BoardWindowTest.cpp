@@ -71,14 +71,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase Restaurants[] = {
-    { "diner", 13, 0x08a683b0b5e3a5b6ull, 0x4fe580c2cf9c76aaull },
+    { "diner", 13, 0x2733fb4b44f6f7d1ull, 0x95dfe3b53884ab9bull },
     { "boardwalk", 28, 0x19da73725ca8ca67ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0xbc51363a6aef63bdull, 0x16d2008efcbbd1a7ull },
+    { "saloon", 43, 0xbc51363a6aef63bdull, 0x76c62cf4aa4aa50bull },
     { "city", 58, 0x7f6f2515c0e83bbaull, 0x2482966435f91f19ull },
-    { "circus", 73, 0x834edd94fd10cefdull, 0x6634016dabd6a62cull },
+    { "circus", 73, 0x834edd94fd10cefdull, 0xe180c6f02b283fecull },
     { "sportsbar", 88, 0x77463e96b33e4e78ull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0x4469e4e4c90afd7full, 0xa2349e12dcf15f60ull },
-    { "pagoda", 118, 0x3701fbdf4c108d0bull, 0xbda3e58cb2eeea3dull },
+    { "beachhut", 103, 0x4469e4e4c90afd7full, 0xae355843d77da7f8ull },
+    { "pagoda", 118, 0x874aedd7cd1ed0b0ull, 0xa13705f009da3f82ull },
 };
 
 class BoardWindowLevel : public test::GameTourTest, public testing::WithParamInterface<RestaurantCase> {};

@@ -137,7 +137,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-1", 0x5238cc8d7d10309bull },
         { "book-index-2", 0xeb3d09137286b7e9ull },
         { "book-last-recipe", 0xe0007e6277684579ull },
-        { "help-1", 0x2968d27df7d6685dull },
+        { "help-1", 0xafd0167068b3a07dull },
         { "help-2", 0x73f40ef87119eecbull },
         { "help-10", 0xf6d7a248b0fb1e8cull },
         { "book-index-ticked", 0x7dbd97816b47684bull },

@@ -138,7 +138,7 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0xb08b41e72bf585ccull },
         { "main-menu", 0xb5dad98192c1d62full },
-        { "story", 0xbcb312d10bb944bdull },
+        { "story", 0xe8dd08386fb7b712ull },
         { "locked-challenge", 0x3852be6599380d1dull },
         { "locked-expert", 0x3847636f8d834000ull },
         { "fame", 0xf44d8f9985f73baeull },
@@ -393,7 +393,7 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0xe63b74093349b6b4ull },
+        { "story-opening", 0xccc85c59dbcf2867ull },
         { "story-office", 0x070967f6e42c7126ull },
         { "story-office-later", 0x1824d2b1675abb97ull },
         { "jukebox", 0xd82fb80290d14acaull },

@@ -32,22 +32,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x0505513359eb61fbull }, { "r1-lunch", 4, 0x7a699c15eabe051dull },
-              { "r1-dinner", 5, 0x875af799f256e93bull } } },
-    { "r2", { { "r2-breakfast", 21, 0x5947d7de81a2dd75ull }, { "r2-lunch", 19, 0x15270387cd20dfdbull },
-              { "r2-dinner", 20, 0x8fd3d48507de5906ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x08243a1f15da92a8ull }, { "r3-lunch", 34, 0x33ae75cc584ef0afull },
-              { "r3-dinner", 35, 0x4560aa499a19c13dull } } },
-    { "r4", { { "r4-breakfast", 51, 0x45b4637d483712bdull }, { "r4-lunch", 49, 0xacdb15fb5fcc8e2full },
-              { "r4-dinner", 50, 0xf77d8146b34e4dd1ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x41684f27d41c7e6cull }, { "r5-lunch", 64, 0xf59c51a64250dab4ull },
-              { "r5-dinner", 68, 0xaf3ba20dd25e2993ull } } },
-    { "r6", { { "r6-breakfast", 84, 0xa769894322b855e3ull }, { "r6-lunch", 79, 0x47a6da54d4658b39ull },
-              { "r6-dinner", 83, 0x34d97953d40ac7b7ull } } },
-    { "r7", { { "r7-breakfast", 99, 0x843b8fd920b5c164ull }, { "r7-lunch", 94, 0x2c1ac8af3b1ca7ceull },
-              { "r7-dinner", 98, 0x41caa1c0d7c61ac8ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x6185c5a475f996bcull }, { "r8-lunch", 109, 0x8c2716f9e4cb3734ull },
-              { "r8-dinner", 110, 0xb3e653b3eee2ba88ull } } },
+    { "r1", { { "r1-breakfast", 6, 0xe85a1f8027ca84b6ull }, { "r1-lunch", 4, 0x3238ee232dd2d2a6ull },
+              { "r1-dinner", 5, 0x175def7ca8f21945ull } } },
+    { "r2", { { "r2-breakfast", 21, 0xd32c0a5f25121049ull }, { "r2-lunch", 19, 0x4e5fc3efb169ab85ull },
+              { "r2-dinner", 20, 0x4e6cd01a7263285aull } } },
+    { "r3", { { "r3-breakfast", 36, 0xc4a2489d7db10a0full }, { "r3-lunch", 34, 0xe8eabc8498f0ddf3ull },
+              { "r3-dinner", 35, 0xb4d0ae8693255407ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xe7cd9b4afd5cf0daull }, { "r4-lunch", 49, 0xb51c8ebd77936534ull },
+              { "r4-dinner", 50, 0x399243d99fb446ddull } } },
+    { "r5", { { "r5-breakfast", 69, 0x069ea0184bc5cfe7ull }, { "r5-lunch", 64, 0xdec9fc19c6ec25b5ull },
+              { "r5-dinner", 68, 0x59be9da784f78567ull } } },
+    { "r6", { { "r6-breakfast", 84, 0xf53e874231fe43c1ull }, { "r6-lunch", 79, 0xf5bf9c5e74a0a926ull },
+              { "r6-dinner", 83, 0x725d2131688604feull } } },
+    { "r7", { { "r7-breakfast", 99, 0x79b3871e0e4543e6ull }, { "r7-lunch", 94, 0x82be8058c89b7415ull },
+              { "r7-dinner", 98, 0xecef2eb089548057ull } } },
+    { "r8", { { "r8-breakfast", 114, 0xb6fa605565f73117ull }, { "r8-lunch", 109, 0x36ed765f3a2579b7ull },
+              { "r8-dinner", 110, 0x024397700d4e28ddull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

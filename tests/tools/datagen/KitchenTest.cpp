@@ -205,7 +205,7 @@ std::vector<std::string> CoveredPieces(const std::string& dataFolder, const std:
     return FindCoveredWallPieces("r7", drawn, { piece }, BackWallStationIds());
 }
 
-TEST_F(KitchenFiles, OnlyTheMachinesBeforeTheWallMayHideItsPieces)
+TEST_F(KitchenFiles, TheMachinesBeforeTheWallMayOnlyNickItsPieces)
 {
     struct Case {
         const char* what;
@@ -220,6 +220,13 @@ TEST_F(KitchenFiles, OnlyTheMachinesBeforeTheWallMayHideItsPieces)
           "r7: the picture of \"trash\" covers the poster at (472, 234)" },
         { "the trash can beside a poster", { { "IMAGE_RECYCLER_RIGHT", 66, 96, 0, 0, 66, 96 } }, { "the poster", 400, 220, 72, 100 }, "" },
         { "a drink tap before the wall", { { "IMAGE_COLA_MACHINE", 74, 136, 0, 0, 74, 136 } }, { "the poster", 0, 0, 800, 200 }, "" },
+        // The cola tap's picture stands at (504, 0), the orange one's at (461, 0).
+        { "a drink tap at a poster's edge", { { "IMAGE_COLA_MACHINE", 74, 136, 0, 0, 74, 136 } }, { "the poster", 572, 20, 80, 40 }, "" },
+        { "a drink tap before most of a poster", { { "IMAGE_COLA_MACHINE", 74, 136, 0, 0, 74, 136 } }, { "the poster", 540, 20, 60, 40 },
+          "r7: the machines before the wall (\"cola\") hide 64% of the poster, more than 10%" },
+        { "two taps, each at an edge, hiding too much together",
+          { { "IMAGE_ORANGE_MACHINE", 74, 136, 0, 0, 4, 136 }, { "IMAGE_COLA_MACHINE", 74, 136, 0, 0, 4, 136 } },
+          { "the poster", 455, 0, 60, 10 }, "r7: the machines before the wall (\"orange\", \"cola\") hide 14% of the poster, more than 10%" },
         { "the HUD's plate over a poster",
           { { "IMAGE_INTERFACE_NORMAL_RIGHT", 180, 58, 0, 0, 180, 58 } }, { "the poster", 700, 10, 20, 20 },
           "r7: the picture of the HUD covers the poster at (700, 10)" },

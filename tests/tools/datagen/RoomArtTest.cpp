@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -86,6 +87,56 @@ TEST(DataGenRooms, DinnerFallsAtDuskOverTheOpenSkyOfTheBoardwalk)
     EXPECT_LT(PixelLightness(rooms[2][sky]), PixelLightness(rooms[1][sky]) - 0.15f) << "dusk is darker than noon";
     for (const auto& room : rooms)
         EXPECT_EQ(room[599 * 800 + 400] >> 24, 0xFFu) << "opaque to the bottom";
+}
+
+TEST(DataGenRooms, TheCornerWindowShowsTheCloudsOnlyThroughItsPaneBetweenTheMachines)
+{
+    // The board draws the frame picture at the top right, over the clouds that bob behind it
+    // (rows 15 to 110); everywhere else the room must look as it is.
+    const std::vector<DinerPicture> pictures = DinerPictures();
+    std::map<std::string, const DinerPicture*> byName;
+    for (const DinerPicture& picture : pictures)
+        byName[picture.name] = &picture;
+    int32_t windows = 0;
+    for (int32_t restaurant = 1; restaurant <= RestaurantCount; ++restaurant) {
+        if (RestaurantSkyKind(restaurant) != 2)
+            continue;
+        const std::vector<WallPiece> pieces = RoomWallPieces(restaurant);
+        const auto window = std::find_if(pieces.begin(), pieces.end(),
+                                         [](const WallPiece& piece) { return std::string(piece.name).find("window") != std::string::npos; });
+        ASSERT_NE(window, pieces.end()) << "restaurant " << restaurant << " lists its window for the kitchen check";
+        for (const char* meal : Meals) {
+            const std::string prefix = "r" + std::to_string(restaurant) + "_" + meal;
+            SCOPED_TRACE(prefix);
+            const ImageRecipe& frameRecipe = byName.at(prefix + "_sky1.png")->recipe;
+            const std::vector<uint32_t> frame = DrawRecipe(frameRecipe).ToArgb();
+            const std::vector<uint32_t> room = DrawRecipe(byName.at(prefix + "_room.png")->recipe).ToArgb();
+            const int32_t w = frameRecipe.width;
+            const int32_t left = 800 - w;
+            size_t pane = 0;
+            size_t differ = 0;
+            size_t outside = 0;
+            for (int32_t y = 0; y < frameRecipe.height; ++y) {
+                for (int32_t x = 0; x < w; ++x) {
+                    const uint32_t argb = frame[static_cast<size_t>(y * w + x)];
+                    const auto boardX = static_cast<float>(left + x);
+                    if (argb >> 24 == 0xFF) {
+                        differ += argb != room[static_cast<size_t>(y * 800 + left + x)] ? 1u : 0u;
+                    } else if (argb >> 24 == 0 && y >= 15 && y < 110) {
+                        ++pane;
+                        const bool inWindow = boardX >= window->x && boardX < window->x + window->w &&
+                                              static_cast<float>(y) >= window->y && static_cast<float>(y) < window->y + window->h;
+                        outside += inWindow ? 0u : 1u;
+                    }
+                }
+            }
+            EXPECT_EQ(differ, 0u) << "the frame is the room outside the pane";
+            EXPECT_GT(pane, 2000u) << "the clouds show through the pane";
+            EXPECT_EQ(outside, 0u) << "the clouds show only inside the window the kitchen keeps in sight";
+            ++windows;
+        }
+    }
+    EXPECT_EQ(windows, 9);
 }
 
 TEST(DataGenScreens, TheRelaxPanelHoldsTheNextBadgeLines)
