@@ -5,9 +5,12 @@
 
 #include "game/board/Board.h"
 #include "game/board/BubbleText.h"
+#include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/LessonPlayer.h"
 #include "game/board/Station.h"
+#include "game/board/stations/FillingStation.h"
 #include "VornAppFramework/base/Rect.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
@@ -193,6 +196,95 @@ TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
     EXPECT_LT(at(88), at(27));
     EXPECT_TRUE(bunOnTable) << "the bun waits on the work station for the patty";
     EXPECT_EQ(served, (std::vector<int32_t> { ItemType::BottomBun, ItemType::BeefPatty, ItemType::TopBun }));
+}
+
+TEST_F(Lessons, TheDrinkLessonFillsOneContainerAtATimeAndSwapsTheLastOneForTheFinishedDrink)
+{
+    struct Row {
+        int32_t lesson;
+        int32_t level;
+        const char* machine;
+        int32_t container;
+        int32_t product;
+    };
+    // The soda machine and the fryer each hold one container.
+    for (const Row& row : { Row { 2, 16, "cola", 20, 93 }, Row { 3, 1, "fries", 22, 101 } }) {
+        SCOPED_TRACE(row.machine);
+        std::unique_ptr<Board> board = Start(row.level, row.lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        auto* machine = dynamic_cast<FillingStation*>(board->FindStationById(row.machine));
+        ASSERT_NE(machine, nullptr);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        std::vector<int32_t> fillTicks;
+        int32_t filling = 0;
+        bool swapChecked = false;
+        std::string lastWords;
+        int32_t previousStep = tutorial.GetStep();
+        for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
+            pupil.Act();
+            const bool wasFilling = machine->IsFilling();
+            board->Tick();
+            if (wasFilling)
+                ++filling;
+            if (wasFilling && !machine->IsFilling()) {
+                fillTicks.push_back(filling);
+                filling = 0;
+            }
+            const int32_t step = tutorial.GetStep();
+            if (step == LessonStep::MachineRightClickServe && previousStep == LessonStep::MachineFillLast) {
+                // The empty container went in and the finished drink came out into the hand.
+                swapChecked = true;
+                ASSERT_NE(board->GetCarriedItem(), nullptr);
+                EXPECT_EQ(board->GetCarriedItem()->type, row.product);
+                ASSERT_NE(machine->GetHeldItem(), nullptr);
+                EXPECT_EQ(machine->GetHeldItem()->type, row.container);
+                EXPECT_TRUE(machine->IsFilling());
+                lastWords = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
+            }
+            previousStep = step;
+        }
+        EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+        EXPECT_TRUE(swapChecked);
+        // The serve that follows the swap asks for the drink where it is: in the hand.
+        EXPECT_NE(lastWords.find("in your hand"), std::string::npos) << lastWords;
+        // Every fill of the lesson takes the lesson's own time, however long the recipe's is.
+        EXPECT_EQ(fillTicks, std::vector<int32_t>(fillTicks.size(), 100));
+        EXPECT_EQ(fillTicks.size(), 3u);
+    }
+}
+
+TEST_F(Lessons, TheOvenLessonsExtraDishIsOrderedByNobodyAndItsWordsSayNothingOfCookingAhead)
+{
+    for (const int32_t lesson : { 4, 5 }) {
+        SCOPED_TRACE(lesson);
+        std::unique_ptr<Board> board = Start(2, lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        std::vector<std::string> faults;
+        for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
+            pupil.Act();
+            board->Tick();
+            const int32_t step = tutorial.GetStep();
+            if (step < LessonStep::GrillRightClickIntoOven || step > LessonStep::GrillTrash)
+                continue;
+            for (const CustomerSlot& slot : board->GetSlots()) {
+                if (slot.customer && !slot.customer->done)
+                    faults.push_back("step " + std::to_string(step) + ": a customer waits for the extra dish");
+            }
+            if (tutorial.GetShownTextId() >= 0) {
+                const std::string words = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
+                if (words.find("ahead") != std::string::npos)
+                    faults.push_back("step " + std::to_string(step) + ": " + words);
+            }
+        }
+        EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
 }
 
 TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)
