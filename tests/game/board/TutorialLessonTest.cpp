@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,8 +92,9 @@ protected:
         return board;
     }
 
-    // The pupil plays until the lesson ends; the ticks it took, or the limit.
-    static int32_t PlayLesson(Board& board)
+    // The pupil plays until the lesson ends, the watcher looking on after every tick; the ticks
+    // it took, or the limit.
+    static int32_t PlayLesson(Board& board, const std::function<void()>& watch = nullptr)
     {
         const CurrentBoard running(board);
         LessonPlayer pupil(board);
@@ -100,6 +102,8 @@ protected:
         while (board.GetTutorial()->IsActive() && ticks < TickLimit) {
             pupil.Act();
             board.Tick();
+            if (watch)
+                watch();
             ++ticks;
         }
         return ticks;
@@ -137,6 +141,25 @@ TEST_F(Lessons, TheFirstLevelRunsLessonOneToItsEndAndSetsItsBit)
     std::unique_ptr<Board> again = Start(0, 0);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->GetTutorial()->IsActive());
+}
+
+TEST_F(Lessons, TheFirstLessonsGuestsPayNothingAndItsOpeningWordsSaySo)
+{
+    std::unique_ptr<Board> board = Start(0, 0);
+    ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+    int32_t guestsServed = 0;
+    std::vector<int32_t> earned;
+    PlayLesson(*board, [&] {
+        for (const CustomerSlot& slot : board->GetSlots())
+            guestsServed += slot.customer && slot.customer->lessonGuest && slot.customer->done ? 1 : 0;
+        if (board->GetMoney() != 0 || board->served != 0)
+            earned.push_back(board->GetMoney());
+    });
+    EXPECT_FALSE(board->GetTutorial()->IsActive());
+    EXPECT_GT(guestsServed, 0);
+    EXPECT_TRUE(earned.empty()) << testing::PrintToString(earned);
+    // The lesson tells the player before the first guest sits down.
+    EXPECT_NE(GetLocString(StringId::LessonBasics).ToNarrowString().find("pay nothing"), std::string::npos);
 }
 
 TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
@@ -214,44 +237,35 @@ TEST_F(Lessons, TheDrinkLessonFillsOneContainerAtATimeAndSwapsTheLastOneForTheFi
         ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
         auto* machine = dynamic_cast<FillingStation*>(board->FindStationById(row.machine));
         ASSERT_NE(machine, nullptr);
-        const CurrentBoard running(*board);
-        LessonPlayer pupil(*board);
         TutorialMgr2& tutorial = *TutorialOf(*board);
-        std::vector<int32_t> fillTicks;
-        int32_t filling = 0;
-        bool swapChecked = false;
-        std::string lastWords;
+        // Ticks each fill took, counted by the machine from its start.
+        std::vector<int32_t> fills;
+        bool filling = false;
         int32_t previousStep = tutorial.GetStep();
-        for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
-            pupil.Act();
-            const bool wasFilling = machine->IsFilling();
-            board->Tick();
-            if (wasFilling)
-                ++filling;
-            if (wasFilling && !machine->IsFilling()) {
-                fillTicks.push_back(filling);
-                filling = 0;
-            }
+        std::string swapFaults;
+        std::string serveWords;
+        PlayLesson(*board, [&] {
+            if (filling && !machine->IsFilling())
+                fills.push_back(machine->elapsed);
+            filling = machine->IsFilling();
             const int32_t step = tutorial.GetStep();
             if (step == LessonStep::MachineRightClickServe && previousStep == LessonStep::MachineFillLast) {
                 // The empty container went in and the finished drink came out into the hand.
-                swapChecked = true;
-                ASSERT_NE(board->GetCarriedItem(), nullptr);
-                EXPECT_EQ(board->GetCarriedItem()->type, row.product);
-                ASSERT_NE(machine->GetHeldItem(), nullptr);
-                EXPECT_EQ(machine->GetHeldItem()->type, row.container);
-                EXPECT_TRUE(machine->IsFilling());
-                lastWords = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
+                const Item* hand = board->GetCarriedItem();
+                const Item* held = machine->GetHeldItem();
+                if (hand == nullptr || hand->type != row.product || held == nullptr || held->type != row.container ||
+                    !machine->IsFilling())
+                    swapFaults += "no swap";
+                serveWords = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
             }
             previousStep = step;
-        }
+        });
         EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
-        EXPECT_TRUE(swapChecked);
+        EXPECT_EQ(swapFaults, "");
         // The serve that follows the swap asks for the drink where it is: in the hand.
-        EXPECT_NE(lastWords.find("in your hand"), std::string::npos) << lastWords;
+        EXPECT_NE(serveWords.find("in your hand"), std::string::npos) << serveWords;
         // Every fill of the lesson takes the lesson's own time, however long the recipe's is.
-        EXPECT_EQ(fillTicks, std::vector<int32_t>(fillTicks.size(), 100));
-        EXPECT_EQ(fillTicks.size(), 3u);
+        EXPECT_EQ(fills, std::vector<int32_t>(3, 100));
     }
 }
 
@@ -261,16 +275,12 @@ TEST_F(Lessons, TheOvenLessonsExtraDishIsOrderedByNobodyAndItsWordsSayNothingOfC
         SCOPED_TRACE(lesson);
         std::unique_ptr<Board> board = Start(2, lesson);
         ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
-        const CurrentBoard running(*board);
-        LessonPlayer pupil(*board);
         TutorialMgr2& tutorial = *TutorialOf(*board);
         std::vector<std::string> faults;
-        for (int32_t tick = 0; tick < TickLimit && tutorial.IsActive(); ++tick) {
-            pupil.Act();
-            board->Tick();
+        PlayLesson(*board, [&] {
             const int32_t step = tutorial.GetStep();
             if (step < LessonStep::GrillRightClickIntoOven || step > LessonStep::GrillTrash)
-                continue;
+                return;
             for (const CustomerSlot& slot : board->GetSlots()) {
                 if (slot.customer && !slot.customer->done)
                     faults.push_back("step " + std::to_string(step) + ": a customer waits for the extra dish");
@@ -280,7 +290,7 @@ TEST_F(Lessons, TheOvenLessonsExtraDishIsOrderedByNobodyAndItsWordsSayNothingOfC
                 if (words.find("ahead") != std::string::npos)
                     faults.push_back("step " + std::to_string(step) + ": " + words);
             }
-        }
+        });
         EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
