@@ -5,9 +5,12 @@
 
 #include "game/board/Board.h"
 #include "game/board/BubbleText.h"
+#include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/LessonPlayer.h"
 #include "game/board/Station.h"
+#include "game/board/stations/FillingStation.h"
 #include "VornAppFramework/base/Rect.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,8 +92,9 @@ protected:
         return board;
     }
 
-    // The pupil plays until the lesson ends; the ticks it took, or the limit.
-    static int32_t PlayLesson(Board& board)
+    // The pupil plays until the lesson ends, the watcher looking on after every tick; the ticks
+    // it took, or the limit.
+    static int32_t PlayLesson(Board& board, const std::function<void()>& watch = nullptr)
     {
         const CurrentBoard running(board);
         LessonPlayer pupil(board);
@@ -97,6 +102,8 @@ protected:
         while (board.GetTutorial()->IsActive() && ticks < TickLimit) {
             pupil.Act();
             board.Tick();
+            if (watch)
+                watch();
             ++ticks;
         }
         return ticks;
@@ -134,6 +141,25 @@ TEST_F(Lessons, TheFirstLevelRunsLessonOneToItsEndAndSetsItsBit)
     std::unique_ptr<Board> again = Start(0, 0);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->GetTutorial()->IsActive());
+}
+
+TEST_F(Lessons, TheFirstLessonsGuestsPayNothingAndItsOpeningWordsSaySo)
+{
+    std::unique_ptr<Board> board = Start(0, 0);
+    ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+    int32_t guestsServed = 0;
+    std::vector<int32_t> earned;
+    PlayLesson(*board, [&] {
+        for (const CustomerSlot& slot : board->GetSlots())
+            guestsServed += slot.customer && slot.customer->lessonGuest && slot.customer->done ? 1 : 0;
+        if (board->GetMoney() != 0 || board->served != 0)
+            earned.push_back(board->GetMoney());
+    });
+    EXPECT_FALSE(board->GetTutorial()->IsActive());
+    EXPECT_GT(guestsServed, 0);
+    EXPECT_TRUE(earned.empty()) << testing::PrintToString(earned);
+    // The lesson tells the player before the first guest sits down.
+    EXPECT_NE(GetLocString(StringId::LessonBasics).ToNarrowString().find("pay nothing"), std::string::npos);
 }
 
 TEST_F(Lessons, TheSecondVariantShowsTheTextsKeyedAlt1)
@@ -193,6 +219,82 @@ TEST_F(Lessons, TheDrinkLessonEndsWithABurgerBuiltFromTheBottomBunUp)
     EXPECT_LT(at(88), at(27));
     EXPECT_TRUE(bunOnTable) << "the bun waits on the work station for the patty";
     EXPECT_EQ(served, (std::vector<int32_t> { ItemType::BottomBun, ItemType::BeefPatty, ItemType::TopBun }));
+}
+
+TEST_F(Lessons, TheDrinkLessonFillsOneContainerAtATimeAndSwapsTheLastOneForTheFinishedDrink)
+{
+    struct Row {
+        int32_t lesson;
+        int32_t level;
+        const char* machine;
+        int32_t container;
+        int32_t product;
+    };
+    // The soda machine and the fryer each hold one container.
+    for (const Row& row : { Row { 2, 16, "cola", 20, 93 }, Row { 3, 1, "fries", 22, 101 } }) {
+        SCOPED_TRACE(row.machine);
+        std::unique_ptr<Board> board = Start(row.level, row.lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        auto* machine = dynamic_cast<FillingStation*>(board->FindStationById(row.machine));
+        ASSERT_NE(machine, nullptr);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        // Ticks each fill took, counted by the machine from its start.
+        std::vector<int32_t> fills;
+        bool filling = false;
+        int32_t previousStep = tutorial.GetStep();
+        std::string swapFaults;
+        std::string serveWords;
+        PlayLesson(*board, [&] {
+            if (filling && !machine->IsFilling())
+                fills.push_back(machine->elapsed);
+            filling = machine->IsFilling();
+            const int32_t step = tutorial.GetStep();
+            if (step == LessonStep::MachineRightClickServe && previousStep == LessonStep::MachineFillLast) {
+                // The empty container went in and the finished drink came out into the hand.
+                const Item* hand = board->GetCarriedItem();
+                const Item* held = machine->GetHeldItem();
+                if (hand == nullptr || hand->type != row.product || held == nullptr || held->type != row.container ||
+                    !machine->IsFilling())
+                    swapFaults += "no swap";
+                serveWords = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
+            }
+            previousStep = step;
+        });
+        EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+        EXPECT_EQ(swapFaults, "");
+        // The serve that follows the swap asks for the drink where it is: in the hand.
+        EXPECT_NE(serveWords.find("in your hand"), std::string::npos) << serveWords;
+        // Every fill of the lesson takes the lesson's own time, however long the recipe's is.
+        EXPECT_EQ(fills, std::vector<int32_t>(3, 100));
+    }
+}
+
+TEST_F(Lessons, TheOvenLessonsExtraDishIsOrderedByNobodyAndItsWordsSayNothingOfCookingAhead)
+{
+    for (const int32_t lesson : { 4, 5 }) {
+        SCOPED_TRACE(lesson);
+        std::unique_ptr<Board> board = Start(2, lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        std::vector<std::string> faults;
+        PlayLesson(*board, [&] {
+            const int32_t step = tutorial.GetStep();
+            if (step < LessonStep::GrillRightClickIntoOven || step > LessonStep::GrillTrash)
+                return;
+            for (const CustomerSlot& slot : board->GetSlots()) {
+                if (slot.customer && !slot.customer->done)
+                    faults.push_back("step " + std::to_string(step) + ": a customer waits for the extra dish");
+            }
+            if (tutorial.GetShownTextId() >= 0) {
+                const std::string words = GetLocString(tutorial.GetShownTextId()).ToNarrowString();
+                if (words.find("ahead") != std::string::npos)
+                    faults.push_back("step " + std::to_string(step) + ": " + words);
+            }
+        });
+        EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
 }
 
 TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)
