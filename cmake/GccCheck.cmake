@@ -7,8 +7,8 @@
 # header it reads changes. The sources of a folder's tests are checked in units of several, one
 # source including the next: GCC reads the precompiled header, half of a small test's check, and the
 # framework's headers once for the unit, and reports every warning with the file and line of the
-# source it is in. The tests, benchmarks and examples read GoogleTest's header, with the common
-# standard headers, precompiled.
+# source it is in. The tests read GoogleTest's header, with the common standard headers,
+# precompiled.
 # A unit holds its sources to keep their file-private names apart already; GCC also warns when
 # a local name of one source shadows a file-private name of an earlier one in its unit. A source
 # whose names another source of its folder uses too is checked alone (VORN_GCC_ALONE).
@@ -59,9 +59,21 @@ function(vorn_gcc_check_command name source targets libraries definitions descri
   if(NOT described)
     set(described ${name})
   endif()
-  # Sources checked together include each other's file-private names, and GCC takes a fixture in
-  # an anonymous namespace of an included file for one that other files could define again;
-  # compiled alone, as the optimised build compiles them, the same sources draw no such warning.
+  # The tests read GoogleTest's header and the standard headers precompiled; the benchmarks and
+  # examples read few of them, and GCC loads the precompiled header in more time than they take.
+  set(precompiled "")
+  set(precompiledFile "")
+  if(name MATCHES "^(tests|units)/")
+    set(precompiled -include ${pchHeader})
+    set(precompiledFile ${pchHeader}.gch)
+  endif()
+  # A unit includes its sources, and GCC takes a fixture in an anonymous namespace of an included
+  # file for one that other files could define again; compiled alone, as the optimised build
+  # compiles them, the same sources draw no such warning.
+  set(unitOptions "")
+  if(name MATCHES "^units/")
+    set(unitOptions -Wno-subobject-linkage)
+  endif()
   set(stamp ${checkFolder}/${name}.checked)
   add_custom_command(
     OUTPUT ${stamp}
@@ -69,9 +81,9 @@ function(vorn_gcc_check_command name source targets libraries definitions descri
             "$<$<BOOL:${targetDefinitions}>:-D$<JOIN:${targetDefinitions},;-D>>" ${definitions}
             "$<$<BOOL:${projectIncludes}>:-I$<JOIN:${projectIncludes},;-I>>"
             "$<$<BOOL:${systemIncludes}>:-isystem;$<JOIN:${systemIncludes},;-isystem;>>"
-            -include ${pchHeader} -Wno-subobject-linkage -fsyntax-only -MD -MF ${stamp}.d -MT ${stamp} ${source}
+            ${precompiled} ${unitOptions} -fsyntax-only -MD -MF ${stamp}.d -MT ${stamp} ${source}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${source} ${libraries} ${pchHeader}.gch
+    DEPENDS ${source} ${libraries} ${precompiledFile}
     DEPFILE ${stamp}.d
     COMMENT "Checking ${described} with GCC"
     COMMAND_EXPAND_LISTS
