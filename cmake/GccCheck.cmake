@@ -4,12 +4,28 @@
 # GCC only reads and checks each source with the project's warnings (-fsyntax-only), as the
 # optimised build defines NDEBUG; it writes no code and links nothing. The checks are steps of the
 # build's own graph, so they run beside the clang compiles, and again only when a source or a
-# header it reads changes. Sources the clang build compiles in batches are checked in the same
-# batches: reading GoogleTest's header costs most of a small test's check, and a batch reads it
-# once for eight sources; the tests read it, with the common standard headers, precompiled.
-# A batch holds its sources to keep their file-private names apart already; GCC also warns when
-# a local name of one source shadows a file-private name of an earlier one in its batch.
+# header it reads changes. The sources of a folder's tests are checked in units of several, one
+# source including the next: GCC reads the precompiled header, half of a small test's check, and the
+# framework's headers once for the unit, and reports every warning with the file and line of the
+# source it is in. The tests read GoogleTest's header, with the common standard headers,
+# precompiled.
+# A unit holds its sources to keep their file-private names apart already; GCC also warns when
+# a local name of one source shadows a file-private name of an earlier one in its unit. A source
+# whose names another source of its folder uses too is checked alone (VORN_GCC_ALONE).
 option(VORN_GCC_CHECK "Check the test, benchmark and example sources with GCC too in a clang build" ON)
+set(VORN_GCC_BATCH 12)
+# Besides the sources the clang build compiles alone (VORN_UNITY_ALONE): sources whose names clash
+# with another of their folder's, or whose system headers' macros (X11's) break the sources after.
+set(VORN_GCC_ALONE
+  tests/VornAppFramework/app/PlatformWinDevToolsTest.cpp
+  tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
+  tests/VornAppFramework/app/PlatformWinTest.cpp
+  tests/VornAppFramework/app/VornAppBaseScreenModeTest.cpp
+  tests/VornAppFramework/crash/CrashChildProgram.cpp
+  tests/VornAppFramework/display/X3DSharedTextureTest.cpp
+  tests/VornAppFramework/display/X3DTextureDataTest.cpp
+  tests/game/board/CustomerRulesTest.cpp
+  tests/tools/datagen/KitchenClickTest.cpp)
 
 # Every target of a folder and the folders below it.
 function(vorn_gcc_check_targets folder out)
@@ -20,6 +36,59 @@ function(vorn_gcc_check_targets folder out)
     list(APPEND targets ${more})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# vorn_gcc_check_command(name source targets libraries definitions described): checks one source
+# file, a project source or a unit of several, with the compile settings of the targets whose
+# sources it holds, and the definitions given. Called by vorn_add_gcc_check, whose settings it reads.
+function(vorn_gcc_check_command name source targets libraries definitions described)
+  # The project's folders as its own, the rest (pixman's, SDL's) as system folders, whose
+  # headers the project's warnings do not hold.
+  set(includes "")
+  set(targetDefinitions "")
+  foreach(target IN LISTS targets)
+    list(APPEND includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+    list(APPEND targetDefinitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  endforeach()
+  set(includes "$<REMOVE_DUPLICATES:${includes}>")
+  set(targetDefinitions "$<REMOVE_DUPLICATES:${targetDefinitions}>")
+  set(ownFolders "^(${PROJECT_SOURCE_DIR}|${CMAKE_BINARY_DIR})(/|$)")
+  set(projectIncludes "$<FILTER:${includes},INCLUDE,${ownFolders}>")
+  # The compiler's own folders stay out: naming one again breaks the standard headers' order.
+  set(systemIncludes "$<FILTER:$<FILTER:${includes},EXCLUDE,${ownFolders}>,EXCLUDE,^/usr(/local)?/include$>")
+  if(NOT described)
+    set(described ${name})
+  endif()
+  # The tests read GoogleTest's header and the standard headers precompiled; the benchmarks and
+  # examples read few of them, and GCC loads the precompiled header in more time than they take.
+  set(precompiled "")
+  set(precompiledFile "")
+  if(name MATCHES "^(tests|units)/")
+    set(precompiled -include ${pchHeader})
+    set(precompiledFile ${pchHeader}.gch)
+  endif()
+  # A unit includes its sources, and GCC takes a fixture in an anonymous namespace of an included
+  # file for one that other files could define again; compiled alone, as the optimised build
+  # compiles them, the same sources draw no such warning.
+  set(unitOptions "")
+  if(name MATCHES "^units/")
+    set(unitOptions -Wno-subobject-linkage)
+  endif()
+  set(stamp ${checkFolder}/${name}.checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${gxx} ${flags}
+            "$<$<BOOL:${targetDefinitions}>:-D$<JOIN:${targetDefinitions},;-D>>" ${definitions}
+            "$<$<BOOL:${projectIncludes}>:-I$<JOIN:${projectIncludes},;-I>>"
+            "$<$<BOOL:${systemIncludes}>:-isystem;$<JOIN:${systemIncludes},;-isystem;>>"
+            ${precompiled} ${unitOptions} -fsyntax-only -MD -MF ${stamp}.d -MT ${stamp} ${source}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${source} ${libraries} ${precompiledFile}
+    DEPFILE ${stamp}.d
+    COMMENT "Checking ${described} with GCC"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY VORN_GCC_CHECK_STAMPS ${stamp})
 endfunction()
 
 function(vorn_add_gcc_check)
@@ -66,8 +135,8 @@ function(vorn_add_gcc_check)
     COMMENT "Precompiling the test headers for GCC"
     VERBATIM)
 
-  set(stamps "")
   set(checked "")
+  set(groups "")
   vorn_gcc_check_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(targetFolder ${target} SOURCE_DIR)
@@ -89,75 +158,87 @@ function(vorn_add_gcc_check)
         list(APPEND libraries ${dependency})
       endif()
     endforeach()
-    # The project's folders as its own, the rest (pixman's, SDL's) as system folders, whose
-    # headers the project's warnings do not hold.
-    set(includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
-    set(ownFolders "^(${PROJECT_SOURCE_DIR}|${CMAKE_BINARY_DIR})(/|$)")
-    set(projectIncludes "$<FILTER:${includes},INCLUDE,${ownFolders}>")
-    # The compiler's own folders stay out: naming one again breaks the standard headers' order.
-    set(systemIncludes "$<FILTER:$<FILTER:${includes},EXCLUDE,${ownFolders}>,EXCLUDE,^/usr(/local)?/include$>")
-    set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
-    set(own "")
+    # Targets of one folder without definitions of their own are checked together; a target with
+    # its own (a test's shot folder) is checked apart from the others, its sources together.
+    get_target_property(targetDefinitions ${target} COMPILE_DEFINITIONS)
+    if(targetDefinitions)
+      set(group ${target})
+    else()
+      set(group ${relativeFolder})
+    endif()
+    string(MAKE_C_IDENTIFIER "${group}" group)
     foreach(source IN LISTS sources)
       if(NOT IS_ABSOLUTE "${source}")
         set(source "${targetFolder}/${source}")
       endif()
-      get_source_file_property(skipped "${source}" TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
-      if(source MATCHES "\\.cpp$" AND NOT skipped)
-        list(APPEND own "${source}")
-      endif()
-    endforeach()
-    foreach(source IN LISTS own)
-      # The target's own sources and its batches; a source it borrows from the program's code
-      # (a tool's checker) is GCC's in the optimised build already.
-      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
-      set(batch OFF)
-      if(source MATCHES "^${CMAKE_BINARY_DIR}/unity/")
-        set(batch ON)
-        string(REGEX REPLACE "^${CMAKE_BINARY_DIR}/" "" relative "${source}")
-      elseif(NOT relative MATCHES "^(tests|bench|examples)/" OR relative MATCHES "^tests/fuzz/")
+      # The clang build's batches are left out: their sources are checked themselves.
+      if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^${CMAKE_BINARY_DIR}/")
         continue()
       endif()
-      if(relative IN_LIST checked)
+      # The target's own sources; a source it borrows from the program's code (a tool's checker)
+      # is GCC's in the optimised build already.
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+      if(NOT relative MATCHES "^(tests|bench|examples)/" OR relative MATCHES "^tests/fuzz/" OR relative IN_LIST checked)
         continue()
       endif()
       list(APPEND checked "${relative}")
       get_source_file_property(sourceDefinitions "${source}" TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
-      set(ownDefinitions "")
-      if(sourceDefinitions)
-        list(TRANSFORM sourceDefinitions PREPEND "-D" OUTPUT_VARIABLE ownDefinitions)
+      if(sourceDefinitions OR relative IN_LIST VORN_GCC_ALONE OR relative IN_LIST VORN_UNITY_ALONE OR NOT relative MATCHES "^tests/")
+        # A source with definitions of its own, or one whose file-private names another source of
+        # its folder uses too, is checked alone, as the clang build compiles it; so is each
+        # benchmark and example, whose sources share the names of their screens and scenes.
+        set(ownDefinitions "")
+        if(sourceDefinitions)
+          list(TRANSFORM sourceDefinitions PREPEND "-D" OUTPUT_VARIABLE ownDefinitions)
+        endif()
+        vorn_gcc_check_command(${relative} "${source}" "${target}" "${libraries}" "${ownDefinitions}" "")
+        continue()
       endif()
-      # Every batch of a test folder's target holds tests.
-      set(precompiled "")
-      set(precompiledFile "")
-      if(relative MATCHES "^tests/" OR batch)
-        set(precompiled -include ${pchHeader})
-        set(precompiledFile ${pchHeader}.gch)
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(sources_${group} "")
+        set(targets_${group} "")
+        set(libraries_${group} "")
       endif()
-      # A batch includes its sources as headers, and GCC takes a fixture in an anonymous namespace
-      # of an included file for one that other files could define again; compiled alone, as the
-      # optimised build compiles them, the same sources draw no such warning.
-      set(batchOptions "")
-      if(batch)
-        set(batchOptions -Wno-subobject-linkage)
-      endif()
-      set(stamp ${checkFolder}/${relative}.checked)
-      add_custom_command(
-        OUTPUT ${stamp}
-        COMMAND ${gxx} ${flags}
-                "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>" ${ownDefinitions}
-                "$<$<BOOL:${projectIncludes}>:-I$<JOIN:${projectIncludes},;-I>>"
-                "$<$<BOOL:${systemIncludes}>:-isystem;$<JOIN:${systemIncludes},;-isystem;>>"
-                ${precompiled} ${batchOptions} -fsyntax-only -MD -MF ${stamp}.d -MT ${stamp} ${source}
-        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${source} ${libraries} ${precompiledFile}
-        DEPFILE ${stamp}.d
-        COMMENT "Checking ${relative} with GCC"
-        COMMAND_EXPAND_LISTS
-        VERBATIM)
-      list(APPEND stamps ${stamp})
+      list(APPEND sources_${group} "${relative}")
+      list(APPEND targets_${group} ${target})
+      list(APPEND libraries_${group} ${libraries})
     endforeach()
   endforeach()
+
+  # Each group's sources are checked in units of a few: GCC reads the precompiled header, half of
+  # a small test's check, and the framework's headers once for the unit.
+  foreach(group IN LISTS groups)
+    list(REMOVE_DUPLICATES targets_${group})
+    list(REMOVE_DUPLICATES libraries_${group})
+    list(LENGTH sources_${group} count)
+    if(count EQUAL 1)
+      vorn_gcc_check_command(${sources_${group}} "${PROJECT_SOURCE_DIR}/${sources_${group}}" "${targets_${group}}"
+                             "${libraries_${group}}" "" "")
+      continue()
+    endif()
+    set(index 0)
+    set(unitIndex 0)
+    set(text "")
+    set(names "")
+    foreach(relative IN LISTS sources_${group})
+      string(APPEND text "#include \"${relative}\"\n")
+      list(APPEND names ${relative})
+      math(EXPR index "${index} + 1")
+      math(EXPR full "${index} % ${VORN_GCC_BATCH}")
+      if(full EQUAL 0 OR index EQUAL count)
+        set(unit ${checkFolder}/units/${group}_${unitIndex}.cpp)
+        file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+        list(JOIN names " " described)
+        vorn_gcc_check_command("units/${group}_${unitIndex}.cpp" ${unit} "${targets_${group}}"
+                               "${libraries_${group}}" "" "${described}")
+        set(text "")
+        set(names "")
+        math(EXPR unitIndex "${unitIndex} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  get_directory_property(stamps DIRECTORY ${PROJECT_SOURCE_DIR} VORN_GCC_CHECK_STAMPS)
   add_custom_target(vorn_gcc_check ALL DEPENDS ${stamps})
 endfunction()
 

@@ -299,6 +299,26 @@ function(vorn_add_test name)
   endif()
 endfunction()
 
+# vorn_needs_to_run(name target ...): a test or benchmark that runs with what the targets make (the
+# game, its data set). The program that runs it waits for them to be made; its sources compile
+# before, beside them, as nothing they make is read to compile. A benchmark the sanitized build only
+# checks runs nothing there, so it waits for nothing.
+function(vorn_needs_to_run name)
+  get_property(command GLOBAL PROPERTY VORN_TEST_COMMAND_${name})
+  get_target_property(type ${name} TYPE)
+  if(command)
+    list(GET command 0 program)
+    if(NOT program STREQUAL name)
+      # The folder's program is made once the folder is read.
+      set_property(DIRECTORY APPEND PROPERTY VORN_TEST_PROGRAM_NEEDS ${ARGN})
+      return()
+    endif()
+  elseif(type STREQUAL "OBJECT_LIBRARY")
+    return()
+  endif()
+  add_dependencies(${name} ${ARGN})
+endfunction()
+
 # The GoogleTest filter that picks a test's suites out of its folder's program, or "" when the test
 # must be a program of its own. A suite's cases are "Suite.Case", typed ones "Suite/0.Case" and
 # parameterised ones "Prefix/Suite.Case/0".
@@ -355,6 +375,11 @@ function(vorn_link_folder_tests)
   get_directory_property(tests VORN_MERGED_TESTS)
   add_executable(${program})
   target_link_libraries(${program} PRIVATE ${tests} GTest::gtest GTest::gtest_main)
+  get_directory_property(needs VORN_TEST_PROGRAM_NEEDS)
+  if(needs)
+    list(REMOVE_DUPLICATES needs)
+    add_dependencies(${program} ${needs})
+  endif()
   if(NOT VORN_UNITY OR NOT (VORN_SANITIZE OR VORN_FUZZ) OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
@@ -505,6 +530,15 @@ function(vorn_add_bench name)
   vorn_add_measuring_program(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   vorn_checked_program_options(${name})
+  # Where the sources are only checked, they read the tests' precompiled headers: the headers are
+  # most of a benchmark's check. (Not in batches: the benchmarks share the names of their screens
+  # and scenes.) A check writes no object, so it bypasses the compiler cache.
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "OBJECT_LIBRARY" AND TARGET GTest::gtest)
+    get_target_property(launcher ${name} CXX_COMPILER_LAUNCHER)
+    vorn_use_test_pch(${name})
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER ${launcher})
+  endif()
 endfunction()
 
 # vorn_add_fuzz(name SOURCES a.cpp ... [DEPS lib ...]): a libFuzzer target; seeds live in
