@@ -17,7 +17,6 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
 namespace Vorn {
@@ -208,12 +207,11 @@ bool ConveyorBelt::DropDistanceAt(float px, float py, float& distanceSq) const
     if (!items.empty()) {
         const Item& back = *items.back();
         if (back.slotIndex < dropIndex && back.slotIndex + TailReach >= path.GetPointCount()) {
-            // Near the last item a drop reaches it; farther along the belt is open to a free place.
             const float toBack = back.DistanceSqTo(FPoint(px, py));
-            if (toBack < TailRadiusSq) {
-                distanceSq = toBack;
-                return true;
-            }
+            if (toBack >= TailRadiusSq)
+                return false;
+            distanceSq = toBack;
+            return true;
         }
     }
     if (dropIndex < 0 || d >= DropRadiusSq)
@@ -247,49 +245,51 @@ bool ConveyorBelt::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     return PlaceItem(item, testOnly, outHand, item.x, item.y, true);
 }
 
-int32_t ConveyorBelt::NearestFreeIndex(int32_t wanted) const
-{
-    const int32_t s = GetBeltSpacing();
-    int32_t best = -1;
-    int32_t bestDistance = INT32_MAX;
-    const auto consider = [&best, &bestDistance, wanted](int32_t low, int32_t high) {
-        if (low > high)
-            return;
-        const int32_t at = std::clamp(wanted, low, high);
-        if (std::abs(at - wanted) < bestDistance) {
-            best = at;
-            bestDistance = std::abs(at - wanted);
-        }
-    };
-    // Before every belt item the item on the robot's arm stands behind, a spacing back.
-    int32_t low = source != nullptr ? static_cast<int32_t>(source->GetProgress()) : 0;
-    for (const RefPtr<Item>& item : items) {
-        consider(low, item->slotIndex - s);
-        low = item->slotIndex + s;
-    }
-    consider(low, path.GetPointCount() - EndMargin - 1);
-    return best;
-}
-
 bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree)
 {
+    const int32_t s = GetBeltSpacing();
     const int32_t n = path.GetPointCount();
     float pointDistance = 0.0f;
-    const int32_t i = NearestDropIndex(px, py, pointDistance);
+    int32_t i = NearestDropIndex(px, py, pointDistance);
     if (i < 0 || pointDistance >= DropRadiusSq)
         return false;
 
-    // The belt items on either side of the drop point are the ones it may combine with.
     auto a = std::find_if(items.begin(), items.end(), [i](const RefPtr<Item>& item) { return item->slotIndex >= i; });
     auto b = a != items.begin() ? std::prev(a) : items.end();
     auto candidate = items.end();
     float candidateDistance = 1000000.0f;
-    if (a != items.end() && (*a)->Overlaps(offered, 0)) {
-        candidate = a;
-        candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
+    int32_t frontLimit = 100000;
+    int32_t backIndex = -100000;
+
+    if (a != items.end()) {
+        if ((*a)->Overlaps(offered, 0)) {
+            candidate = a;
+            candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
+        }
+        frontLimit = (*a)->slotIndex;
+        if ((*a)->slotIndex - i < s)
+            i = (*a)->slotIndex - s;
     }
-    if (b != items.end() && (*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
-        candidate = b;
+    if (b != items.end()) {
+        if ((*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
+            candidate = b;
+        backIndex = (*b)->slotIndex;
+        if (i - (*b)->slotIndex < s) {
+            if (frontLimit - (*b)->slotIndex >= 2 * s)
+                i = (*b)->slotIndex + s;
+            else
+                allowFree = false;
+        }
+    } else {
+        // Before every belt item the item on the robot's arm stands behind, a spacing back.
+        const auto progress = static_cast<int32_t>(source != nullptr ? source->GetProgress() : 0.0f);
+        if (i < progress) {
+            if (s + frontLimit - progress >= 2 * s)
+                i = progress;
+            else
+                allowFree = false;
+        }
+    }
 
     BoardLesson* tutorial = GetBoardTutorial();
     if (candidate != items.end()) {
@@ -313,12 +313,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
         }
     }
 
-    // A free place: where the player clicked when it has room between its neighbours, else the
-    // nearest place that has.
-    if (!allowFree || i >= n - EndMargin)
-        return false;
-    const int32_t place = NearestFreeIndex(i);
-    if (place < 0)
+    if (backIndex >= 0 || i < 0 || i >= n - EndMargin || !allowFree)
         return false;
     if (outHand != nullptr)
         *outHand = nullptr;
@@ -327,9 +322,8 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
     if (tutorial != nullptr && !tutorial->AllowsItemType(ItemTypeNone))
         return false;
     blinkCount = 0;
-    PlaceAtIndex(offered, place);
-    const auto ahead = std::find_if(items.begin(), items.end(), [place](const RefPtr<Item>& item) { return item->slotIndex > place; });
-    items.emplace(ahead, &offered);
+    PlaceAtIndex(offered, i);
+    items.emplace(a, &offered);
     drawList.push_back(&offered);
     offered.SetCoordSet("belt", "");
     return true;

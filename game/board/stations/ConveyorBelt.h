@@ -26,8 +26,7 @@ void SetBeltSpacing(int32_t spacing);
 // The conveyor belt: items ride a densely sampled path from the robot at its start toward its
 // end, where they queue up a spacing apart. An item's place is its slot index into the path's
 // points (-1 off the belt). The player takes items off, drops items onto a belt item to combine
-// them, or into a free place: where they click when it has room, else the nearest that has.
-// Power-ups ride on belt items as marks.
+// them, or into a free place behind the last item. Power-ups ride on belt items as marks.
 class ConveyorBelt : public Station, public BeltControl {
 public:
     static constexpr float Speed = 8.0f;
@@ -90,9 +89,6 @@ private:
     // The nearest drop point (every DropStride points) within reach; -1 when none.
     int32_t NearestDropIndex(float px, float py, float& distanceSq) const;
     bool PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree);
-    // The index nearest to the wanted one that keeps a spacing from the items on either side and
-    // from the robot's item, short of the end; -1 when the belt has no room.
-    int32_t NearestFreeIndex(int32_t wanted) const;
     void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
     void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);

@@ -223,7 +223,7 @@ TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
     EXPECT_EQ(cheese->coordSet, "belt");
 }
 
-TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeTheFreePlaceNearestTheClick)
+TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
 {
     SpacingScope spacing(Spacing);
     struct Row {
@@ -244,12 +244,8 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeTheFreePlaceNearestTheClick)
         { "on a bun: the sandwich goes to the hand", { 300 }, ItemType::BeefPatty, 310, 0.0f, true, {}, ItemType::Sandwich },
         { "behind every item", { 300 }, ItemType::Lettuce, 200, 0.0f, true, { 200, 300 }, ItemType::None },
         { "behind every item, moved back to keep the spacing", { 300 }, ItemType::Lettuce, 260, 0.0f, true, { 250, 300 }, ItemType::None },
-        { "into a gap with room, where it was clicked", { 200, 300 }, ItemType::Lettuce, 250, 0.0f, true, { 200, 250, 300 }, ItemType::None },
-        { "beyond the farthest item, where it was clicked", { 100 }, ItemType::Lettuce, 300, 0.0f, true, { 100, 300 }, ItemType::None },
-        // A cola does not go on a bun, so the click on a bun looks for a free place.
-        { "a gap too narrow: the nearest place with room, ahead", { 200, 280, 400 }, ItemType::SmallCola, 260, 0.0f, true, { 200, 280, 330, 400 }, ItemType::None },
-        { "a gap too narrow: the nearest place with room, behind", { 200, 280, 400 }, ItemType::SmallCola, 220, 0.0f, true, { 150, 200, 280, 400 }, ItemType::None },
-        { "a full belt", { 40, 100, 160, 220, 280, 340, 400 }, ItemType::SmallCola, 240, 0.0f, false, { 40, 100, 160, 220, 280, 340, 400 }, ItemType::SmallCola },
+        { "into the gap between two items", { 200, 300 }, ItemType::Lettuce, 250, 0.0f, false, { 200, 300 }, ItemType::Lettuce },
+        { "beyond the farthest item", { 100 }, ItemType::Lettuce, 300, 0.0f, false, { 100 }, ItemType::Lettuce },
         { "on an empty belt", {}, ItemType::Lettuce, 400, 0.0f, true, { 400 }, ItemType::None },
         { "closer than 30 points to the end", {}, ItemType::Lettuce, 440, 0.0f, false, {}, ItemType::Lettuce },
         { "30 pixels off the line", {}, ItemType::Lettuce, 200, 30.0f, false, {}, ItemType::Lettuce },
@@ -297,8 +293,7 @@ TEST(ConveyorBelt, DropDistanceIsToTheNearestDropPointOrTheLastItemNearTheEnd)
         { "off the line", {}, 200, 20.0f, true, 400.0f },
         { "too far off the line", {}, 200, 30.0f, false, 0.0f },
         { "beyond a last item near the end: measured to that item", { 300 }, 340, 0.0f, true, 1600.0f },
-        { "beyond a last item near the end, too far from it: the drop point", { 300 }, 360, 0.0f, true, 0.0f },
-        { "beyond a last item near the end, too far from it and off the line", { 300 }, 370, 30.0f, false, 0.0f },
+        { "beyond a last item near the end, too far from it", { 300 }, 360, 0.0f, false, 0.0f },
         { "beyond a last item far from the end: the drop point", { 200 }, 340, 0.0f, true, 0.0f },
     };
     for (const Row& row : rows) {
