@@ -135,7 +135,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = ShotFolder + "devkey-results.png";
     const std::string clicked = ShotFolder + "devkey-clicked.png";
-    test::ExpectPins(ShotFolder, { { "devkey-results", 0xde25883e2737b995ull } });
+    test::ExpectPins(ShotFolder, { { "devkey-results", 0x218fbc58c550b653ull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 
