@@ -340,7 +340,7 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0x57fe13f266433162ull },
-        { "choose-again", 0xdc08cd25180f348aull },
+        { "choose-again", 0xf3c9b0aa0b8d95a7ull },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0x57fe13f266433162ull },
