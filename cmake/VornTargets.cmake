@@ -254,6 +254,25 @@ option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
 # Tests that pick their own cases through GTEST_FILTER, whose link order matters, or that look for
 # their own name in their program's path.
 set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest CrashTest)
+# vorn_test_environment(out leaks): the environment a test runs in, with the leak check at its
+# end when `leaks` is on.
+function(vorn_test_environment out leaks)
+  if(leaks)
+    set(leaks 1)
+  else()
+    set(leaks 0)
+  endif()
+  set(${out} "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" PARENT_SCOPE)
+endfunction()
+
+# vorn_test_without_leak_check(test...): tests whose programs leave allocations behind out of the
+# project's reach (Mesa's OpenGL driver, a game killed at the end of a tour) run without the
+# leak check; every other sanitizer check stays.
+function(vorn_test_without_leak_check)
+  vorn_test_environment(environment OFF)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 function(vorn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT TARGET GTest::gtest)
@@ -288,8 +307,9 @@ function(vorn_add_test name)
   # A folder may set its own ENVIRONMENT; the source root is kept apart so it stays.
   # VORN_ALLOW_SOFTWARE_GL lets the hardware 3D path run on Mesa's software rasteriser, which a
   # player's machine refuses as no 3D card: the tests run that path on the machines they have.
+  vorn_test_environment(environment ON)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT "${environment}"
     ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}"
     TIMEOUT ${VORN_TEST_TIMEOUT})
   get_property(long GLOBAL PROPERTY VORN_LONG_TEST_${name} SET)

@@ -13,11 +13,17 @@ fuzzSeconds=${VORN_FUZZ_SECONDS:-3}
 # checkout in any folder: paths under the source root are hashed relative to it, and the working
 # folder is left out of the hash (the tests learn the source root at run time, not from a path
 # compiled in).
+# Not the cache's depend mode: it saves the preprocessing of a new source, but a second checkout
+# then found about a third of its sources in the cache.
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
+
+# Touching a fresh page of memory is slow on virtual machines; the compilers and tools take their
+# heap in large pages instead (a tenth less time for a compile).
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
 # The libraries are shared, so each test program links only its own code; lld links them fastest.
 # A folder configured with another compiler is configured afresh.

@@ -642,4 +642,32 @@ uint32_t GetImagePixel(MemoryImage& image, int x, int y)
     return image.GetBits()[index];
 }
 
+std::optional<Rect> GetOpaqueBounds(MemoryImage& image, const Rect& part)
+{
+    const uint32_t* bits = image.GetBits();
+    if (bits == nullptr || image.GetBitsWidth() != image.width || image.GetBitsHeight() != image.height)
+        return std::nullopt;
+    int32_t left = INT32_MAX;
+    int32_t top = INT32_MAX;
+    int32_t right = INT32_MIN;
+    int32_t bottom = INT32_MIN;
+    const auto stride = static_cast<size_t>(image.width);
+    const int32_t lastRow = static_cast<int32_t>(std::min(int64_t { part.y } + part.height, int64_t { image.height }));
+    const int32_t lastColumn = static_cast<int32_t>(std::min(int64_t { part.x } + part.width, int64_t { image.width }));
+    for (int32_t y = std::max(part.y, 0); y < lastRow; ++y) {
+        const uint32_t* row = bits + static_cast<size_t>(y) * stride;
+        for (int32_t x = std::max(part.x, 0); x < lastColumn; ++x) {
+            if ((row[x] >> 24) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left)
+        return Rect(0, 0, 0, 0);
+    return Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
 } // namespace Vorn

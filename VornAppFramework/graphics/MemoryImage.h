@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vorn {
@@ -420,5 +421,10 @@ void ShiftHSL(const uint32_t* source, uint32_t* target, size_t count, int hueOff
 // The colour of logical pixel (x, y) of the image; 0 outside the image. An image held only as its
 // native copy answers from it, without making its 32-bit pixels again.
 uint32_t GetImagePixel(MemoryImage& image, int x, int y);
+
+// The bounds of the pixels of the part (cut to the image) that are not wholly transparent, an
+// empty rectangle when it shows none; nothing when the image holds no 32-bit pixels on its
+// logical grid to read.
+std::optional<Rect> GetOpaqueBounds(MemoryImage& image, const Rect& part);
 
 } // namespace Vorn

@@ -315,7 +315,10 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
     }
     SetCarriedItem(handBack.Get());
     if (carried) {
-        MoveCarriedItem(mouseX, mouseY);
+        // What comes back (a product swapped out, a dish joined on the belt) comes to the pointer
+        // itself: at the place the dropped item hung from, it would still sit over the station it
+        // came from, as if it had never been taken.
+        carried->SetPosition(static_cast<float>(mouseX), static_cast<float>(mouseY));
         grabOffsetX = ClampGrab(carried->x - static_cast<float>(mouseX));
         grabOffsetY = ClampGrab(carried->y - static_cast<float>(mouseY));
         PlaySample(SOUND_PICKUP);

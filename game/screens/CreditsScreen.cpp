@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace Vorn {
@@ -69,6 +70,11 @@ const CastMember Customers[] = {
 // A portrait is a photo on the wall: the frame's ring and a light mat round the picture, and
 // behind the figure a corner of the diner (a mint wall over a teal wainscot with a chrome rail).
 constexpr int32_t FrameMargin = 6;
+// The photos hang clear of the stage's painted side, which is 18 pixels wide; the texts beside a
+// photo start 20 pixels right of it, and never left of TextColumn.
+constexpr int32_t PictureX = 30;
+constexpr int32_t PictureGap = 20;
+constexpr int32_t TextColumn = 200;
 constexpr int32_t WainscotHeight = 26;
 constexpr int32_t RailHeight = 3;
 constexpr int32_t Wall = 0x9FE0C8;
@@ -86,21 +92,10 @@ constexpr int32_t FigureMargin = 16;
 std::pair<int32_t, int32_t> FigureColumns(Image* picture, const Rect& part)
 {
     auto* memory = dynamic_cast<MemoryImage*>(picture);
-    const uint32_t* bits = memory != nullptr ? memory->GetBits() : nullptr;
-    if (bits == nullptr || memory->GetBitsWidth() != picture->GetWidth() || memory->GetBitsHeight() != picture->GetHeight())
+    const std::optional<Rect> bounds = memory != nullptr ? GetOpaqueBounds(*memory, part) : std::nullopt;
+    if (!bounds.has_value() || bounds->width <= 0)
         return { 1, 0 };
-    int32_t first = part.x + part.width;
-    int32_t last = part.x - 1;
-    const auto stride = static_cast<size_t>(picture->GetWidth());
-    for (int32_t y = std::max(part.y, 0); y < std::min(part.y + part.height, picture->GetHeight()); ++y) {
-        for (int32_t x = std::max(part.x, 0); x < std::min(part.x + part.width, picture->GetWidth()); ++x) {
-            if ((bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] >> 24) == 0)
-                continue;
-            first = std::min(first, x);
-            last = std::max(last, x);
-        }
-    }
-    return { first, last };
+    return { bounds->x, bounds->x + bounds->width - 1 };
 }
 
 // The part of a customer sheet's first cel that the board shows: its rows, and the columns that
@@ -230,7 +225,7 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
     int32_t pictureHeight = 0;
     if (picture != nullptr) {
         nameLine.picture = picture;
-        nameLine.pictureX = 20;
+        nameLine.pictureX = PictureX;
         nameLine.pictureY = layoutHeight + 20;
         nameLine.source = source;
         if (picture == IMAGE_CUSTOMER_DOGBAG)
@@ -248,9 +243,7 @@ void CreditsScreen::AddCustomerLines(Image* picture, const DualString& name, con
     nameLine.font = FONT_TITLE;
     nameLine.text = name;
     nameLine.cel = 0;
-    int32_t textX = 20 + pictureWidth + 20;
-    if (textX <= 200)
-        textX = 200;
+    const int32_t textX = std::max(PictureX + pictureWidth + PictureGap, TextColumn);
     nameLine.rect = Rect(textX, layoutHeight, 780 - textX, nameLine.font != nullptr ? nameLine.font->GetHeight() : 0);
     nameLine.justification = -1;
     MeasureLine(nameLine);

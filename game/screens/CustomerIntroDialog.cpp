@@ -21,7 +21,12 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t MaxKind = CustomerKindCount - 1;
-constexpr int32_t TextColumnX = 235;
+// The texts keep this clear of the portrait's frame, whose right edge is 235 pixels in, and the
+// same 20 pixels from the panel's right edge as the frame keeps from its left.
+constexpr int32_t FrameRight = 235;
+constexpr int32_t TextGap = 12;
+constexpr int32_t TextColumnX = FrameRight + TextGap;
+constexpr int32_t TextRightMargin = 20;
 // The middle of the portrait's clip, and where the top of the figure's head goes.
 constexpr int32_t PortraitMiddleX = 126;
 constexpr int32_t PortraitHeadTop = 44;
@@ -117,7 +122,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
     Font* small = FONT_SMALL;
     Font* medium = FONT_MEDIUM;
     if (label != nullptr && small != nullptr && medium != nullptr) {
-        const int32_t columnWidth = panelWidth - 255;
+        const int32_t columnWidth = panelWidth - TextColumnX - TextRightMargin;
         g.SetFont(label);
         g.SetColor(NameRed);
         g.DrawString(name, TextColumnX + (columnWidth - label->StringWidth(name)) / 2, 40);
@@ -146,7 +151,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         g.DrawString(says, TextColumnX, saysY);
         g.SetFont(small);
         g.SetColor(BodyGrey);
-        g.DrawString(closingLine, 244 + medium->StringWidth(says), saysY + 1);
+        g.DrawString(closingLine, TextColumnX + 9 + medium->StringWidth(says), saysY + 1);
         bottom = saysY + 1 + small->GetDescent();
     }
     g.Translate(-panelX, -panelY);

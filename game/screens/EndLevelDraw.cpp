@@ -257,13 +257,16 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
     const int32_t labelWidth = small != nullptr ? small->StringWidth(customersLabel) : 0;
     const int32_t w0 = std::max(5 * Width(starMedium) - 2, Width(icon) + labelWidth + 6);
     int32_t column = w0 + 32;
-    // A badge to come is stamped on the panel's lower right corner: the panel grows by the room
-    // it takes and the rows end before it, so that the stamp covers no row's box.
+    // A badge is stamped on the panel's lower right corner: where a level may win one, the panel
+    // grows by the room the badge takes and the rows end before it, badge or not, so that the
+    // stamp covers no row's box and the rows keep one length on every page of the mode.
     const LevelMode mode = board != nullptr ? board->GetLevelDef().mode : LevelMode::Adventure;
     const bool badgeToCome = mode == LevelMode::Relax ? outcome.perfect
                                                       : mode != LevelMode::Challenge && outcome.goalMet && (outcome.perfect || outcome.expert);
-    const int32_t badgeRoom =
-        badgeToCome ? std::max(Width(IMAGE_LS_BADGE_PERFECT), Width(IMAGE_LS_BADGE_EXPERT)) + BadgeInset - RowsRightMargin + BadgeGap : 0;
+    const int32_t badgeRoom = mode == LevelMode::Challenge
+                                  ? 0
+                                  : std::max(Width(IMAGE_LS_BADGE_PERFECT), Width(IMAGE_LS_BADGE_EXPERT)) + BadgeInset -
+                                        RowsRightMargin + BadgeGap;
     int32_t panelWidth = PortraitStep * tally.largest + w0 + 74 + badgeRoom;
     rowLimit = NoRowLimit;
     if (panelWidth > width - 32) {
@@ -279,11 +282,13 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         panelWidth = minimum;
     }
     customersPanel = Rect((width - panelWidth) / 2, PanelTop, panelWidth, PanelHeight);
+    rowsWidth = panelWidth - column - RowsRightMargin - badgeRoom;
     DrawCheckerBox(g, customersPanel);
 
     const bool fading = state == Customers && subStep == 0;
     const int32_t fadeAlpha = fading && duration > 0 ? timer * 255 / duration : 255;
-    const int32_t columnEnd = customersPanel.x + column;
+    // Without a badge to come the rows and their stars stand centred in the room they keep.
+    const int32_t columnEnd = customersPanel.x + column + (badgeToCome ? 0 : badgeRoom / 2);
     const int32_t slotHeight = Height(slot);
     int32_t rowY = RowsTop;
     g.SetColorizeImages(fading);
@@ -305,7 +310,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         }
         const int32_t count = static_cast<int32_t>(row.size());
         const int32_t shown = std::min(count, rowLimit);
-        const int32_t boxWidth = std::max(PortraitStep * shown + 10, panelWidth - column - RowsRightMargin - badgeRoom);
+        const int32_t boxWidth = std::max(PortraitStep * shown + 10, rowsWidth);
         if (slot != nullptr)
             g.DrawImageBox(Rect(columnEnd, rowY, boxWidth, slotHeight), slot);
         if (faces != nullptr) {

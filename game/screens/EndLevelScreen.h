@@ -100,6 +100,8 @@ public:
 
     // For the badge particles.
     const Rect& GetCustomersPanelRect() const { return customersPanel; }
+    // How long a row's box is when its portraits fit, as last drawn.
+    int32_t GetRowsWidth() const { return rowsWidth; }
     FPoint GetSparkTarget() const { return sparkTarget; }
     void SetBonusLineAlpha(int32_t alpha) { bonusLineAlpha = alpha; }
     void SetShownBonus(int32_t value) { shownBonus = value; }
@@ -176,6 +178,7 @@ private:
     ParticleMgr particles;
     int32_t round = 0;
     Rect customersPanel;
+    int32_t rowsWidth = 0;
     int32_t storyChapterDue = NoChapter;
     SoundMgr sounds;
     State state = Waiting;

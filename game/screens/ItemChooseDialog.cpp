@@ -6,6 +6,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/drawing/ButtonMakers.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelParser.h"
@@ -43,6 +44,9 @@ constexpr int32_t MaxOverride = 200;
 // of the slot's frame, with a pixel to spare.
 constexpr int32_t ClipRim = 6;
 constexpr int32_t FrameRim = 3;
+
+// The current pick's caption stands this far in from the card's lower right corner.
+constexpr int32_t CaptionInset = 14;
 
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
@@ -217,6 +221,8 @@ void ItemChooseButton::Draw(Graphics& g)
     const bool wasOver = isOver;
     if (highlight != 0)
         isOver = highlight > 0;
+    else if (currentPick)
+        isOver = true;
     Image* frame = isOver && IMAGE_CHECKERBOX1_OVER != nullptr ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
     if (frame != nullptr)
         g.DrawImageBox(Rect(-10, -10, width + 20, height + 20), frame);
@@ -299,6 +305,12 @@ void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
     g.SetFont(FONT_SMALL);
     g.SetColor(Color(BodyGrey.red, BodyGrey.green, BodyGrey.blue, alpha));
     g.WriteWordWrapped(Rect(140, 12 + nameHeight + 6, textWidth, 0), entry->description);
+    if (currentPick && highlight == 0) {
+        g.SetFont(FONT_MEDIUM);
+        g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
+        DrawStringRightAligned(g, GetLocString(StringId::ChooseCurrent), width - CaptionInset,
+                               height - CaptionInset);
+    }
 }
 
 ItemChooseDialog::ItemChooseDialog(MyApp& application)
@@ -369,6 +381,26 @@ void ItemChooseDialog::ShowPage()
     for (size_t i = 0; i < itemButtons.size(); ++i) {
         const size_t index = static_cast<size_t>(page) * 3 + i;
         itemButtons[i]->SetEntry(index < entries.size() ? &entries[index] : nullptr);
+    }
+    MarkCurrentPick();
+}
+
+void ItemChooseDialog::MarkCurrentPick()
+{
+    int32_t current = -1;
+    // The developer lists and level override show other levels' entries: nothing is marked.
+    if (profile != nullptr && !listMode && levelOverride < 0) {
+        const std::vector<uint8_t>& choices = profile->itemChoices.Active();
+        const int32_t level = SelectedLevel(profile);
+        if (level >= 0 && static_cast<size_t>(level) < choices.size())
+            current = choices[static_cast<size_t>(level)];
+    }
+    for (auto& button : itemButtons) {
+        const bool marked = button->entry != nullptr && button->entry->index == current;
+        if (marked != button->currentPick) {
+            button->currentPick = marked;
+            button->MarkDirty();
+        }
     }
 }
 
@@ -517,6 +549,7 @@ void ItemChooseDialog::CommitChoice()
 {
     if (profile != nullptr)
         profile->SetLevelItemChoice(chosenIndex, SelectedLevel(profile));
+    MarkCurrentPick();
     if (dialogListener != nullptr)
         dialogListener->DialogButtonDepress(DialogId, chosenButton);
 }
@@ -727,6 +760,9 @@ void ItemChooseDialog::StartRandomPick()
         return;
     randomPickActive = true;
     pickCounter = 1;
+    // The pick's lights alone say which card it stands on.
+    for (auto& button : itemButtons)
+        button->currentPick = false;
     keepButtonRows = true;
     pickTarget = Rand() % ItemButtonCount();
 }

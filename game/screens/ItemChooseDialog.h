@@ -45,6 +45,9 @@ public:
     int32_t fadeLength = 20;
     // 1 lit, -1 dimmed, 0 normal.
     int32_t highlight = 0;
+    // The entry is the level's choice already: the card shows lit and says so while it is
+    // neither lit nor dimmed by a random pick.
+    bool currentPick = false;
     const MenuItemInfo* entry = nullptr;
     RefPtr<Item> item;
 
@@ -82,6 +85,8 @@ public:
     void CommitChoice();
     bool OpenRecipe(const MenuItemInfo* entry, bool viaShortcut);
     void FadeButtons(bool show);
+    // Marks the card of the entry stored as the selected level's choice, if one is offered.
+    void MarkCurrentPick();
     // Developer lists (cheat mode): the choices made so far, and every listed catalogue entry
     // with the page of the entry whose index is key.
     void ShowHistory();

@@ -48,8 +48,10 @@ constexpr int32_t MenuCentreX = 405;
 constexpr int32_t BoardX = 237;
 constexpr int32_t BoardY = 148;
 constexpr int32_t NameY = 246;
+// Seven buttons in the menu font stand in the board's light middle (y 240 to 540) with room to
+// spare below the last one.
 constexpr int32_t FirstButtonY = 270;
-constexpr int32_t ButtonStep = 40;
+constexpr int32_t ButtonStep = 38;
 constexpr int32_t ExtraButtonWidth = 20;
 constexpr int32_t OpeningLength = 60;
 constexpr int32_t ModesUnlockLevel = 15;

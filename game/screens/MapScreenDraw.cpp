@@ -17,6 +17,7 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/Transform.h"
+#include "VornAppFramework/widgets/DialogButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +342,10 @@ void MapScreen::DrawOverlayAt(Graphics& g, int overlayPriority)
         return;
     }
     DrawScreenBorder(g, true);
+    // The frame's corner holds the menu button in its opening, which the frame's right edge
+    // would otherwise cut through: the button is drawn again over the frame.
+    if (menuButton != nullptr && menuButton->visible)
+        DrawWidgetTranslated(g, *menuButton);
 }
 
 void MapScreen::DrawCloud(Graphics& g, Image* picture, float speed, float offset, int32_t cloudY)

@@ -2,6 +2,7 @@
 
 #include "tools/datagen/LevelSet.h"
 
+#include "game/board/Board.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 namespace Vorn::calibrate {
@@ -231,6 +233,33 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
                   counts[Unplayed], unmeasured);
     report.emplace_back(summary);
     return rows;
+}
+
+std::vector<std::string> FindFallingGoals(LevelPlayground& playground, LevelKind campaign)
+{
+    std::vector<std::string> faults;
+    for (int32_t restaurant = 0; restaurant < datagen::RestaurantCount; ++restaurant) {
+        int32_t highest = 0;
+        std::string highestLevel;
+        for (int32_t level = 0; level < datagen::LevelsPerRestaurant; ++level) {
+            const LevelRef ref { campaign, restaurant * datagen::LevelsPerRestaurant + level };
+            const std::string name = LevelKey(ref) + " " + playground.GetLevelName(ref);
+            std::string error;
+            const std::unique_ptr<Board> board = playground.Start(ref, error);
+            if (board == nullptr) {
+                faults.push_back(name + ": " + error);
+                continue;
+            }
+            if (board->earningGoal < highest)
+                faults.push_back(name + ": goal " + std::to_string(board->earningGoal) + " below the " +
+                                 std::to_string(highest) + " of " + highestLevel);
+            if (board->earningGoal > highest) {
+                highest = board->earningGoal;
+                highestLevel = name;
+            }
+        }
+    }
+    return faults;
 }
 
 std::string FormatTableWithBreaks(const std::vector<datagen::LevelNumbers>& rows,

@@ -47,6 +47,12 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
                                                    std::map<std::string, std::vector<std::string>>& breaks,
                                                    std::vector<std::string>& report);
 
+// The levels of a campaign (story or expert) whose earning goal in money, as the board reckons it
+// for a player who has just reached the level, lies below the goal of an earlier level of the same
+// restaurant: a player who met a goal is never asked for less further on. One line per such
+// level, naming it, its goal and the earlier, higher one.
+std::vector<std::string> FindFallingGoals(LevelPlayground& playground, LevelKind campaign);
+
 // The table as the tool prints it: each row, and under a row that breaks a rule its breaks.
 std::string FormatTableWithBreaks(const std::vector<datagen::LevelNumbers>& rows,
                                   const std::map<std::string, std::vector<std::string>>& breaks);

@@ -948,6 +948,8 @@ const RecipeTable& FoodTable()
             for (const Vec& ball : {Vec {21, 14}, Vec {30, 13}, Vec {26, 17.5f}})
                 c.Styled(Circle(ball.x, ball.y, 3.6f), Palette::Patty.Lighter(0.1f), 1.0f, false);
         }); };
+        // Raw and cooked differ at a glance: raw meat pale or pink, cooked browned, the chicken
+        // golden.
         struct Meat {
             const char* name;
             Paint colour;
@@ -955,7 +957,7 @@ const RecipeTable& FoodTable()
             int shape; // 0 drumstick, 1 ham slice, 2 rib steak, 3 fillet, 4 steak
         };
         const Meat meats[] = {
-            {"ChickenRaw", Palette::BaconFat, false, 0}, {"ChickenGrilled", Palette::Chicken, true, 0},
+            {"ChickenRaw", Palette::Cream.Mix(Palette::Strawberry, 0.3f), false, 0}, {"ChickenGrilled", Palette::Chicken, true, 0},
             {"HamRaw", Palette::Strawberry, false, 1},   {"HamGrilled", Palette::Strawberry.Darker(0.12f), true, 1},
             {"RibSteakRaw", Palette::Bacon, false, 2},   {"RibSteakGrilled", Palette::Patty.Lighter(0.1f), true, 2},
             {"SalmonRaw", Palette::Carrot.Lighter(0.15f), false, 3}, {"SalmonGrilled", Palette::Carrot.Darker(0.05f), true, 3},

@@ -53,6 +53,9 @@ constexpr int32_t StripHeight = 80;
 // above and below them the frame picture is clear and the room itself shows.
 constexpr float CloudsTop = 14;
 constexpr float CloudsBottom = 30 + StripHeight + 2;
+// The clouds of the strip that bobs behind the pane: a cloud spans about 0.9 of its size.
+constexpr int32_t PaneCloudCount = 7;
+constexpr float PaneCloudSize = 36;
 
 // The pieces each room is known by, on the back wall behind the kitchen.
 constexpr WallPiece CornerWindow = {"the window", 376, 28, 80, 98};
@@ -60,6 +63,9 @@ constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 6
 constexpr WallPiece DinerBurger = {"the burger's picture", 6, 64, 34, 42};
 constexpr WallPiece DinerShake = {"the milkshake's picture", 187, 66, 32, 42};
 constexpr WallPiece DinerClock = {"the clock", 406, 2, 20, 22};
+// The lamps hang from the ceiling on either side of the clock, over the window.
+constexpr WallPiece DinerLampLeft = {"the left lamp", 378, 0, 24, 16};
+constexpr WallPiece DinerLampRight = {"the right lamp", 430, 0, 24, 16};
 constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 388, 48, 64, 72};
 constexpr WallPiece BoardwalkLifeRing = {"the life ring", 607, 96, 30, 30};
 constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 195, 62, 20, 54};
@@ -347,13 +353,15 @@ void DinerFrame(Canvas& c, const WallPiece& piece, int32_t dish)
     }
 }
 
-// A lamp hanging from the ceiling on its cord, its light spilling down the wall.
-void PendantLamp(Canvas& c, float x, float y, const Light& light)
+// A lamp hanging from the ceiling on its cord, its shade r wide each side of x, its light
+// spilling down the wall.
+void PendantLamp(Canvas& c, float x, float y, float r, const Light& light)
 {
-    Glow(c, x, y + 16, 44, light);
+    const float k = r / 16.0f;
+    Glow(c, x, y + 16 * k, 44 * k, light);
     c.Fill(Box(x - 1, 0, 2, y), Palette::Ink);
-    c.Styled(Intersect(Circle(x, y + 14, 16), Box(x - 17, y - 3, 34, 17)), Palette::CounterRed, 2.0f);
-    c.Fill(Ellipse(x, y + 14, 9, 3.5f), Palette::Cheese.Lighter(light.dusk ? 0.25f : 0.1f));
+    c.Styled(Intersect(Circle(x, y + 14 * k, r), Box(x - r - 1, y - 3 * k, 2 * r + 2, 17 * k)), Palette::CounterRed, 2.0f);
+    c.Fill(Ellipse(x, y + 14 * k, 9 * k, 3.5f * k), Palette::Cheese.Lighter(light.dusk ? 0.25f : 0.1f));
 }
 
 void DinerRoom(Canvas& c, Random& random, const Light& light)
@@ -371,8 +379,8 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
     // What hangs on the wall where the machines leave it free: framed dishes beside the robot's
-    // head, the clock over the window (drawn with the room) between the fryers and the taps, and
-    // the narrow board of the day's specials below the HUD's plate, under the lamps.
+    // head, the clock over the window (drawn with the room) between the fryers and the taps with
+    // a lamp on each side, and the narrow board of the day's specials below the HUD's plate.
     DinerFrame(c, DinerBurger, 0);
     DinerFrame(c, DinerShake, 1);
     const float clockX = DinerClock.x + DinerClock.w / 2;
@@ -389,8 +397,8 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
         c.Fill(Capsule(board.x + 8, y, board.x + 8 + length, y, 1.1f), Palette::White.WithAlpha(0.75f));
         c.Fill(Circle(board.x + board.w - 8, y, 1.6f), Palette::Gold);
     }
-    for (const float x : {250.0f, 530.0f})
-        PendantLamp(c, x, 4, light);
+    for (const WallPiece& lamp : {DinerLampLeft, DinerLampRight})
+        PendantLamp(c, lamp.x + lamp.w / 2, lamp.y + 4, lamp.w / 2 - 1, light);
     // Pies under glass on the shelf along the red band.
     c.Styled(Box(-10, 176, Width + 20, 6), Palette::Chrome, 2.0f, false);
     for (const float x : {226.0f, 470.0f}) {
@@ -903,9 +911,9 @@ void MoonView(Canvas& v, const ShapeRef& pane, const PaneBox& b, const Light& li
 }
 
 // Clouds with a few stars among them, for the night in the round window.
-void NightStrip(Canvas& c, const std::string& seed, const Paint& fill)
+void NightStrip(Canvas& c, const std::string& seed, const Paint& fill, int32_t count, float size)
 {
-    CloudStrip(c, seed, 4, fill, 96);
+    CloudStrip(c, seed, count, fill, size);
     Random random(seed + "stars");
     const float w = static_cast<float>(c.ViewWidth());
     Stars(c, 4, 4, w - 8, 72, 30, random);
@@ -982,9 +990,17 @@ ImageRecipe SkyRecipe(int32_t restaurant, int32_t meal, int32_t which)
         return Single(WindowWidth, WindowHeight, "diners", [restaurant, meal](Canvas& c) { WindowFrame(c, restaurant, meal); });
     if (which == 1)
         return Single(look.farWidth, StripHeight, "diners", [seed, light](Canvas& c) { CloudStrip(c, seed, 4, light.farCloud, 140); });
+    // Behind a corner window the clouds pass a pane about 60 pixels across: each is small enough
+    // to pass it whole, or a player sees only a patch of colour fill the pane.
+    const bool behindPane = RestaurantSkyKind(restaurant) == 2;
+    const int32_t count = behindPane ? PaneCloudCount : 4;
+    const float size = behindPane ? PaneCloudSize : 116;
     if (restaurant == 8 && light.dusk)
-        return Single(look.nearWidth, StripHeight, "diners", [seed, light](Canvas& c) { NightStrip(c, seed, light.farCloud); });
-    return Single(look.nearWidth, StripHeight, "diners", [seed, light](Canvas& c) { CloudStrip(c, seed, 4, light.nearCloud, 116); });
+        return Single(look.nearWidth, StripHeight, "diners", [seed, light, count, behindPane](Canvas& c) {
+            NightStrip(c, seed, light.farCloud, count, behindPane ? PaneCloudSize : 96);
+        });
+    return Single(look.nearWidth, StripHeight, "diners",
+                  [seed, light, count, size](Canvas& c) { CloudStrip(c, seed, count, light.nearCloud, size); });
 }
 
 } // namespace
@@ -993,7 +1009,7 @@ std::vector<WallPiece> RoomWallPieces(int32_t restaurant)
 {
     switch (restaurant) {
     case 1:
-        return {CornerWindow, DinerChalkboard, DinerBurger, DinerShake, DinerClock};
+        return {CornerWindow, DinerChalkboard, DinerBurger, DinerShake, DinerClock, DinerLampLeft, DinerLampRight};
     case 2:
         return {BoardwalkWheel, BoardwalkLifeRing, BoardwalkSurfboard};
     case 3:

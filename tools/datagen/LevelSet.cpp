@@ -204,21 +204,39 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
 // A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
 // restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
-// fewer of them come (per cent, and at most ten, which the last restaurant's crowd of eleven
-// overran; the first restaurant's opening plan is small already), seated
-// further apart (ticks), at no more seats, each ordering no more entries. The expert campaign, played
-// after the story, opens its restaurants as planned.
+// few of them come (StoryCustomers), seated further apart (ticks), at no more seats, each
+// ordering no more entries. The expert campaign, played after the story, opens its restaurants as
+// planned.
 constexpr int32_t OpeningPatience = 160;
-constexpr int32_t OpeningCustomers = 50;
-constexpr int32_t MostOpeningCustomers = 10;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
 constexpr int32_t OpeningEntries = 2;
 // The first lunch is where the player builds the first burgers, just after the lesson that shows
-// one: few customers, seated far apart.
+// one: its customers are seated far apart.
 constexpr int32_t FirstLunchLevel = 2;
-constexpr int32_t FirstLunchCustomers = 6;
 constexpr int32_t FirstLunchSlotWait = 1200;
+// The first dinner is where the player first grills, on its goal the learner was the slowest of
+// the first restaurant: its customers wait longer (per cent).
+constexpr int32_t FirstDinnerLevel = 3;
+constexpr int32_t FirstDinnerPatience = 150;
+// The customers of each story level. A level's goal is a share of its orders' prices, and a
+// player reads it in money: it never falls from one level of a restaurant to the next. A day's
+// orders cost more from meal to meal (a dinner's grilled food, soups and pies against a
+// breakfast's eggs and toast, and more entries from the third band on), so a day's breakfast
+// brings more customers than the dinner before it, and a dinner mostly fewer than its lunch; the
+// restaurant's crowd grows with the plan's through the days. The opening level (the first) brings
+// few, at most ten: its kitchen is new to the player. Set with tools/calibrate, which checks the
+// goals in money.
+constexpr int32_t StoryCustomers[RestaurantCount][LevelsPerRestaurant] = {
+    {  8, 10,  8, 13, 12,  9, 14,  9,  8, 13, 10,  9, 19, 15, 10 },
+    {  5, 10,  9, 13, 12, 10, 15, 12, 12, 16, 13, 13, 16, 19, 16 },
+    {  6, 12, 13, 16, 16, 14, 22, 13, 14, 17, 16, 16, 22, 19, 21 },
+    {  7, 14, 11, 20, 18, 16, 20, 17, 16, 18, 15, 21, 22, 17, 24 },
+    {  8, 15, 16, 19, 20, 17, 21, 16, 20, 20, 19, 23, 22, 21, 22 },
+    {  9, 16, 17, 21, 25, 17, 27, 21, 18, 22, 23, 23, 29, 28, 27 },
+    { 10, 20, 16, 29, 25, 18, 31, 25, 22, 28, 22, 36, 29, 26, 33 },
+    {  8, 22, 18, 27, 27, 22, 29, 24, 24, 27, 25, 24, 32, 25, 33 }
+};
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
 constexpr int32_t ExpertPatience = 90;
 constexpr int32_t ExpertCustomers = 125;
@@ -227,12 +245,23 @@ constexpr int32_t ExpertCustomers = 125;
 // this many entries, in both campaigns.
 constexpr int32_t DinnerMeal = 2;
 constexpr int32_t MostDinnerEntries = 3;
+
 // The steakhouse's fourth dinner draws a queue whose three-entry plates, coming one after another,
 // hold its one work station with a plate that waits for a rib steak or pie the belt has not brought
 // yet, while the orders behind it leave: its orders hold two entries.
 constexpr int32_t EasedDinnerRestaurant = 7;
 constexpr int32_t EasedDinnerLevel = 12;
 constexpr int32_t EasedDinnerEntries = 2;
+// Levels whose queue, drawn from their own seed, has a customer wait for burgers whose buns the
+// belt brings late, among many other orders, long enough to leave even when every move is right:
+// their customers wait longer (per cent). (restaurant, level, expert campaign)
+struct EasedLevel {
+    int32_t restaurant = 0;
+    int32_t level = 0;
+    bool expert = false;
+};
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true } };
+constexpr int32_t EasedPatience = 115;
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -240,6 +269,12 @@ int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
     int32_t time = Step(r.timeA, r.timeD, level) * MealPatience[(level - 1) % MealCount] / 100;
     if (level == 1 && !expert)
         time = time * OpeningPatience / 100;
+    if (restaurant == 1 && level == FirstDinnerLevel && !expert)
+        time = time * FirstDinnerPatience / 100;
+    for (const EasedLevel& eased : EasedLevels) {
+        if (eased.restaurant == restaurant && eased.level == level && eased.expert == expert)
+            time = time * EasedPatience / 100;
+    }
     return expert ? time * ExpertPatience / 100 : time;
 }
 
@@ -634,13 +669,10 @@ int32_t RestaurantSkyKind(int32_t restaurant)
 
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
+    if (!expert)
+        return StoryCustomers[restaurant - 1][level - 1];
     const Restaurant& r = Restaurants[restaurant - 1];
-    int32_t count = Step(r.customersA, r.customersD, level);
-    if (!expert && level == 1 && restaurant > 1)
-        count = std::min(count * OpeningCustomers / 100, MostOpeningCustomers);
-    if (!expert && restaurant == 1 && level == FirstLunchLevel)
-        count = FirstLunchCustomers;
-    return expert ? (count * ExpertCustomers + 99) / 100 : count;
+    return (Step(r.customersA, r.customersD, level) * ExpertCustomers + 99) / 100;
 }
 
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
@@ -654,6 +686,7 @@ int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
     entries = expert ? entries + 1 : entries;
+
     if ((level - 1) % MealCount == DinnerMeal)
         entries = std::min(entries, MostDinnerEntries);
     return std::min(4, entries);
@@ -667,7 +700,7 @@ void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn,
     // patience's business.
     const int32_t index = GlobalLevel(restaurant, level) - 1;
     const int32_t last = RestaurantCount * LevelsPerRestaurant - 1;
-    earn = expert ? 70 + 15 * index / last : 50 + 25 * index / last;
+    earn = expert ? 70 + 15 * index / last : 60 + 15 * index / last;
     expertGoal = expert ? 115 + 20 * index / last : 105 + 20 * index / last;
 }
 

@@ -293,6 +293,7 @@ struct Layers {
     Canvas counter {PictureWidth, PictureHeight};
     Canvas front {PictureWidth, PictureHeight};
     std::vector<FaceBox> faces;
+    std::vector<WallPiece> pieces;
 };
 
 // Opening day at the Corner Diner: bunting, balloons and a ribbon across the counter; Mia cheers,
@@ -320,28 +321,43 @@ void OpeningDay(Layers& l)
 
 // The night office behind the kitchen: a desk under the lamp, the window, the plans on the wall
 // and the clock whose hands the story dialog draws.
+// The office's wall: the window at the top left, the clock, and the map right of the clock. The
+// panels' bubbles stand on the bare wall between the window and the clock, below the clock.
+constexpr WallPiece OfficeWindow = {"the window", 20, 22, 124, 96};
+constexpr WallPiece OfficeClock = {"the clock", ClockX - 31, ClockY - 31, 62, 62};
+constexpr WallPiece OfficeMap = {"the map", 372, 24, 92, 66};
+
 void Office(Layers& l)
 {
     Canvas& r = l.room;
     r.Fill(Box(0, 0, W, H), Palette::Mint.Darker(0.35f));
     r.Fill(Box(0, 220, W, H - 220), Palette::Crust.Darker(0.1f));
-    r.Styled(RoundRect(26, 30, 150, 110, 6), Palette::Chrome, 3.0f, false);
-    r.Fill(Box(32, 36, 138, 98), Palette::DeepSky.Darker(0.45f));
-    for (const Vec star : {Vec {50, 52}, Vec {92, 70}, Vec {140, 48}, Vec {120, 104}, Vec {64, 112}})
-        r.Fill(Circle(star.x, star.y, 2), Palette::Cream);
-    r.Styled(Circle(150, 58, 11), Palette::Cream, 2.0f, false);
-    r.Fill(Box(99, 36, 4, 98), Palette::Chrome);
+    const WallPiece& window = OfficeWindow;
+    const float paneX = window.x + 6;
+    const float paneY = window.y + 6;
+    r.Styled(RoundRect(window.x, window.y, window.w, window.h, 6), Palette::Chrome, 3.0f, false);
+    r.Fill(Box(paneX, paneY, window.w - 12, window.h - 12), Palette::DeepSky.Darker(0.45f));
+    for (const Vec star : {Vec {14, 14}, Vec {50, 30}, Vec {96, 12}, Vec {84, 66}, Vec {30, 72}})
+        r.Fill(Circle(paneX + star.x, paneY + star.y, 2), Palette::Cream);
+    r.Styled(Circle(paneX + 98, paneY + 20, 10), Palette::Cream, 2.0f, false);
+    r.Fill(Box(window.x + window.w / 2 - 2, paneY, 4, window.h - 12), Palette::Chrome);
     r.Styled(Circle(ClockX, ClockY, 30), Palette::Cream, 3.0f);
     for (int32_t hour = 0; hour < 12; ++hour) {
         const ShapeRef tick = Box(ClockX - 1.5f, ClockY - 27, 3, 6);
         r.Fill(Rotate(tick, static_cast<float>(hour) * Pi / 6.0f, ClockX, ClockY), Palette::Ink);
     }
     // The map of the eight restaurants pinned to the wall, one of them circled.
-    r.Styled(Box(214, 96, 96, 70), Palette::Cream, 2.0f, false);
-    r.Fill(Polyline({{226, 150}, {244, 128}, {262, 140}, {280, 116}, {298, 124}}, 1.2f), Palette::Crust.WithAlpha(0.7f));
-    for (const Vec pin : {Vec {226, 150}, Vec {244, 128}, Vec {262, 140}, Vec {280, 116}, Vec {298, 124}})
+    const WallPiece& map = OfficeMap;
+    r.Styled(Box(map.x, map.y, map.w, map.h), Palette::Cream, 2.0f, false);
+    const Vec pins[] = {{12, 52}, {30, 30}, {48, 42}, {66, 18}, {84, 26}};
+    std::vector<Vec> route;
+    for (const Vec pin : pins)
+        route.push_back({map.x + pin.x, map.y + pin.y});
+    r.Fill(Polyline(route, 1.2f), Palette::Crust.WithAlpha(0.7f));
+    for (const Vec pin : route)
         r.Fill(Circle(pin.x, pin.y, 3), Palette::CounterRed);
-    r.Fill(Ring(226, 150, 8, 6.5f), Palette::CounterRed);
+    r.Fill(Ring(route[0].x, route[0].y, 8, 6.5f), Palette::CounterRed);
+    l.pieces = {OfficeWindow, OfficeClock, OfficeMap};
     Canvas& c = l.back;
     l.faces.push_back(StoryCook(c, 118, 158, 0.85f, StoryPose::Rest));
     l.faces.push_back(ChefBot(c, 392, 150, 2.4f, false));
@@ -479,6 +495,7 @@ void StarGazing(Layers& l)
     Canvas& c = l.back;
     NightSky(c, 214, 66, 250, 104, "pagoda-sky");
     c.Styled(Subtract(RoundRect(208, 60, 262, 116, 10), RoundRect(214, 66, 250, 104, 6)), Palette::TrimRed, 2.5f, false);
+    l.pieces = {{"the window full of stars", 208, 60, 262, 116}};
     c.Fill(Box(336, 66, 5, 104), Palette::TrimRed);
     l.faces.push_back(StoryCook(c, 352, 200, 0.72f, StoryPose::Rest));
     Telescope(c, 420, 258);
@@ -564,9 +581,9 @@ const PanelText Chapter0[] = {
     {"corner_diner.png", "tint=\"true\"", "Mia has cooked for her friends all her life. Today she opens a restaurant of her own: the Corner Diner.",
      {"Bubble", "x=\"250\" y=\"64\" width=\"220\" px1=\"350\"", "Chef-bot reporting for duty! The toaster is warm and the counter shines."}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "That night, in the little office behind the kitchen, Chef-bot has a plan.",
-     {"Bubble", "x=\"196\" y=\"64\" width=\"200\" px1=\"366\"", "First the Corner Diner. Then every town on the map!"}},
+     {"Bubble", "x=\"176\" y=\"70\" width=\"186\" px1=\"346\"", "First the Corner Diner. Then every town on the map!"}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "Mia laughs. One restaurant at a time. The first guests come at breakfast.",
-     {"Bubble", "x=\"24\" y=\"14\" width=\"190\" px1=\"150\"", "To bed, Chef-bot. Tomorrow we cook!"}},
+     {"Bubble", "x=\"156\" y=\"70\" width=\"190\" px1=\"172\"", "To bed, Chef-bot. Tomorrow we cook!"}},
 };
 
 struct ChapterText {
@@ -698,6 +715,7 @@ StoryLayers DrawStoryLayers(const std::string& file)
             out.scene[i] = back[i];
     }
     out.faces = layers.faces;
+    out.pieces = layers.pieces;
     return out;
 }
 

@@ -21,12 +21,14 @@ constexpr int32_t StoryPictureHeight = 318;
 // The file names of the panels' pictures, each a scene of its own.
 std::vector<std::string> StoryPanelPictures();
 // A panel's picture in its two layers, straight ARGB rows of the panel's size: the room behind
-// and the scene in front (transparent where the room shows), and where the scene put faces.
-// Empty for a name that is no panel picture.
+// and the scene in front (transparent where the room shows), where the scene put faces, and the
+// things on its wall that the panel's words speak of (a window, a clock, a map), which its
+// bubbles must leave in sight. Empty for a name that is no panel picture.
 struct StoryLayers {
     std::vector<uint32_t> room;
     std::vector<uint32_t> scene;
     std::vector<FaceBox> faces;
+    std::vector<WallPiece> pieces;
 };
 StoryLayers DrawStoryLayers(const std::string& file);
 

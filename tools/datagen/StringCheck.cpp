@@ -71,7 +71,7 @@ const ReadTexts ReadIds[] = {
     {122, 122, 2, false},      {123, 123, Plain, false},  {124, 124, 2, false},      {125, 127, Plain, false},
     {129, 131, Plain, false},  {132, 132, 2, false},      {133, 137, Plain, false},  {139, 139, 2, false},
     {140, 207, Plain, false},  {208, 449, Plain, false},  {450, 463, Plain, false},  {464, 464, 1, false},
-    {465, 465, Plain, false},  {466, 473, 1, false},      {474, 474, Plain, false},  {476, 480, Plain, false},
+    {465, 465, Plain, false},  {466, 473, 1, false},      {474, 474, Plain, false},  {476, 481, Plain, false},
     {485, 487, 1, false},      {488, 497, Plain, false},  {498, 498, 1, false},      {499, 545, Plain, false},
     {549, 560, Plain, false},  {561, 563, 1, false},      {567, 567, Plain, false},  {570, 572, 1, false},
     {574, 576, Plain, false},  {581, 581, Plain, false},  {583, 584, Plain, false},  {585, 586, 1, false},

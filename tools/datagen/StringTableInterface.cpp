@@ -131,6 +131,7 @@ const FixedString FixedTexts[] = {
     {478, "TODAYS_CUSTOMERS_HINT", "Click a face to meet that customer."},
     {479, "CHOOSE_AGAIN_TITLE", "Choose Again?"},
     {480, "CHOOSE_AGAIN_TEXT", "You already picked a menu item for this level. A new pick replaces it, and the levels after this one start over."},
+    {481, "CHOOSE_CURRENT", "Your current pick"},
     {485, "NEXT_MEDAL_BRONZE", "Bronze at %s1"},
     {486, "NEXT_MEDAL_SILVER", "Silver at %s1"},
     {487, "NEXT_MEDAL_GOLD", "Gold at %s1"},

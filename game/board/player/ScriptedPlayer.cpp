@@ -73,6 +73,22 @@ bool CanBecome(const ComplexItem& begun, const ComplexItem& wanted)
     return true;
 }
 
+// The parts of the dish that the item holds already, when it begins the dish: as a dish of its
+// class holding no part the dish lacks, or as the dish's first part alone. False when it does not.
+bool CountBegunParts(Item& item, const ComplexItem& dish, std::map<int32_t, int32_t>& has)
+{
+    has.clear();
+    if (item.IsComplex() && CanBecome(static_cast<ComplexItem&>(item), dish)) {
+        has = CountParts(static_cast<ComplexItem&>(item));
+        return true;
+    }
+    if (!item.IsComplex() && !dish.children.empty() && item.type == dish.children.front()->type) {
+        has[item.type] = 1;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ScriptedPlayer::ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed, PlayerHands playerHands)
@@ -440,6 +456,21 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
         }
         if (!within)
             continue;
+        // A dish set down on the belt goes on from there: onto its next part on the belt, or
+        // back onto a free work place.
+        if (begun.station->id == BeltId && begun.item->IsComplex()) {
+            building = RefPtr<Item>(&wanted);
+            const bool onward = AimAtNextPart(*begun.item);
+            Station* workplace = onward ? nullptr : FindTaker(*begun.item, begun.station, ItemTypeNone);
+            if (onward || workplace != nullptr) {
+                if (!Take(begun)) {
+                    dropOnItem = nullptr;
+                    return false;
+                }
+                dropTarget = workplace;
+                return true;
+            }
+        }
         dishBegun = dishBegun || begun.item->IsComplex();
         for (const RefPtr<Item>& child : wanted.children) {
             if (has[child->type] >= needs.at(child->type))
@@ -489,7 +520,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     const bool onward = AimAtNextPart(*part->item);
     if (workplace == nullptr && !onward) {
         dropOnItem = nullptr;
-        return makeLaterPart();
+        return makeLaterPart() || FreeWorkPlace(offers, *part, wanted);
     }
     if (!Take(*part)) {
         dropOnItem = nullptr;
@@ -500,17 +531,116 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     return true;
 }
 
+bool ScriptedPlayer::ComesFromBelt(int32_t type)
+{
+    CollectRecipes();
+    for (const Recipe& recipe : recipes) {
+        if (recipe.output == type)
+            return false;
+    }
+    const int32_t from = GetParentItemType(type, type);
+    return from == type || !IsItemType(from);
+}
+
+bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
+{
+    bool begins = false;
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        const Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done || !customer->IsOrderShown())
+            continue;
+        for (const OrderEntry& entry : customer->firstOrder) {
+            if (entry.IsSatisfied() || !entry.shown || !entry.item->IsComplex())
+                continue;
+            const auto& dish = static_cast<const ComplexItem&>(*entry.item);
+            std::map<int32_t, int32_t> has;
+            if (!CountBegunParts(held, dish, has))
+                continue;
+            const std::map<int32_t, int32_t> needs = CountParts(dish);
+            for (const RefPtr<Item>& child : dish.children) {
+                if (has[child->type] >= needs.at(child->type))
+                    continue;
+                // Its next part is at hand, or on its way from a machine: the dish is not stuck.
+                if (FindOffer(offers, child->type) != nullptr || !ComesFromBelt(child->type))
+                    return false;
+                begins = true;
+                break;
+            }
+        }
+    }
+    return begins;
+}
+
+bool ScriptedPlayer::FindBeltPlace(Item& item, Station& belt, FPoint& at) const
+{
+    // A drop on a belt item that does not combine with it goes down behind the belt's last item.
+    std::vector<RefPtr<Item>> riding;
+    belt.CollectItems(riding);
+    const FPoint was { item.x, item.y };
+    bool found = false;
+    for (const RefPtr<Item>& under : riding) {
+        RefPtr<Item> combined;
+        if (CombineItems(item, *under, true, combined) || !DropReaches(item, belt, *under))
+            continue;
+        item.x = under->x;
+        item.y = under->y;
+        found = belt.AcceptDrop(item, true, nullptr);
+        item.x = was.x;
+        item.y = was.y;
+        if (found) {
+            at = FPoint { under->x, under->y };
+            break;
+        }
+    }
+    return found;
+}
+
+bool ScriptedPlayer::FreeWorkPlace(const std::vector<Offer>& offers, const Offer& base, const ComplexItem& wanted)
+{
+    // The dish set aside last does not free a place in turn, and a part that lies on a work
+    // place has a place already.
+    if (base.item == setAside || dynamic_cast<SandwichStation*>(base.station) != nullptr)
+        return false;
+    Station* belt = nullptr;
+    Station* trash = nullptr;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id == BeltId)
+            belt = station.Get();
+        else if (station->id == TrashId)
+            trash = station.Get();
+    }
+    for (const Offer& held : offers) {
+        if (dynamic_cast<SandwichStation*>(held.station) == nullptr || !WaitsForBelt(offers, *held.item))
+            continue;
+        // Another dish of the wanted kind begun there is built on, not taken off.
+        if (held.item->IsComplex() ? CanBecome(static_cast<ComplexItem&>(*held.item), wanted)
+                                   : held.item->type == wanted.children.front()->type)
+            continue;
+        // A lone part goes into the trash: the robot brings another, and on a crowded belt it
+        // would only take the place of what is missing.
+        FPoint at;
+        const bool onBelt = belt != nullptr && held.item->IsComplex() && FindBeltPlace(*held.item, *belt, at);
+        if (!onBelt && trash == nullptr)
+            return false;
+        if (!Take(held))
+            return false;
+        building = nullptr;
+        setAside = held.item;
+        dropTarget = onBelt ? belt : trash;
+        toBeltPlace = onBelt;
+        beltPlace = at;
+        return true;
+    }
+    return false;
+}
+
 bool ScriptedPlayer::AimAtNextPart(Item& hand)
 {
     if (!building || !building->IsComplex())
         return false;
     const auto& wanted = static_cast<ComplexItem&>(*building);
     std::map<int32_t, int32_t> has;
-    if (hand.IsComplex() && CanBecome(static_cast<ComplexItem&>(hand), wanted))
-        has = CountParts(static_cast<ComplexItem&>(hand));
-    else if (!hand.IsComplex() && !wanted.children.empty() && hand.type == wanted.children.front()->type)
-        has[hand.type] = 1;
-    else
+    if (!CountBegunParts(hand, wanted, has))
         return false;
     const std::map<int32_t, int32_t> needs = CountParts(wanted);
     // The first part the hand's dish lacks, in the dish's order.
@@ -534,6 +664,29 @@ bool ScriptedPlayer::AimAtNextPart(Item& hand)
         }
     }
     return false;
+}
+
+Station* ScriptedPlayer::FindNextPartPlace(Item& hand)
+{
+    if (!building || !building->IsComplex())
+        return nullptr;
+    const auto& wanted = static_cast<const ComplexItem&>(*building);
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (dynamic_cast<SandwichStation*>(station.Get()) == nullptr)
+            continue;
+        std::vector<RefPtr<Item>> held;
+        station->CollectItems(held);
+        if (held.size() != 1 || held.front()->IsComplex())
+            continue;
+        // A check alone does not tell what the two become: copies are put together.
+        const RefPtr<Item> dish(hand.Clone());
+        const RefPtr<Item> part(held.front()->Clone());
+        RefPtr<Item> combined;
+        if (CombineItems(*dish, *part, false, combined) && combined && combined->IsComplex() &&
+            CanBecome(static_cast<ComplexItem&>(*combined), wanted))
+            return station.Get();
+    }
+    return nullptr;
 }
 
 bool ScriptedPlayer::DropReaches(Item& hand, Station& station, const Item& at) const
@@ -707,6 +860,8 @@ void ScriptedPlayer::CarryOn()
     const RefPtr<Station> target = dropTarget;
     RefPtr<Item> onItem = dropOnItem;
     dropOnItem = nullptr;
+    const bool toBelt = toBeltPlace;
+    toBeltPlace = false;
     // A belt item that went on along the belt, or off its end, is no longer there to build on.
     if (onItem) {
         std::vector<Offer> offers;
@@ -731,6 +886,8 @@ void ScriptedPlayer::CarryOn()
     } else if (toCustomer) {
         const auto& customer = static_cast<const Customer&>(*target);
         point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
+    } else if (target && toBelt) {
+        point = beltPlace;
     } else if (target) {
         point = AimAt(*target, *item);
     }
@@ -763,6 +920,8 @@ void ScriptedPlayer::CarryOn()
             return;
         else if (target && left.empty())
             dropTarget = target;
+        else if (Station* onto = FindNextPartPlace(*inHand))
+            dropTarget = onto;
         else
             dropTarget = FindTaker(*inHand, target.Get(), ItemTypeNone);
         if (dropTarget)

@@ -116,6 +116,18 @@ private:
     // Counts the type and every type it is made from as needed count times.
     void AddMakingTypes(int32_t type, int32_t count, std::map<int32_t, int32_t>& needs);
     bool BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted);
+    // The wanted dish's first part is offered but every work place holds a dish that waits for a
+    // part the belt has not brought: one such dish is taken off, for the belt when it has room,
+    // else for the trash, so that the wanted dish can be begun. False when no place can be freed.
+    bool FreeWorkPlace(const std::vector<Offer>& offers, const Offer& base, const ComplexItem& wanted);
+    // Whether the type comes only from the belt: no machine makes it and it is made from nothing.
+    bool ComesFromBelt(int32_t type);
+    // Whether the item on a work place begins an open order's dish and every such dish waits for
+    // a next part that only the belt brings and that nothing offers now.
+    bool WaitsForBelt(const std::vector<Offer>& offers, Item& held);
+    // A point on the belt where a drop puts the item down behind the belt's items; false when the
+    // belt has no room for it.
+    bool FindBeltPlace(Item& item, Station& belt, FPoint& at) const;
     // Points at the item and clicks; true when it came into the hand.
     bool Take(const Offer& offer);
     // Carries the hand's item to the point and clicks.
@@ -131,6 +143,9 @@ private:
     // part becomes the drop's target. False when the hand's dish is no beginning of it, is
     // complete, or its next part is not on the belt.
     bool AimAtNextPart(Item& hand);
+    // A work place holding a part alone that the hand's dish, dropped there, takes on towards the
+    // dish being built; null when none.
+    Station* FindNextPartPlace(Item& hand);
     // Whether the hand's item, dropped where the item at lies, goes to the station.
     bool DropReaches(Item& hand, Station& station, const Item& at) const;
     // What the machines fed so far turned out to make.
@@ -154,6 +169,12 @@ private:
     RefPtr<Item> dropOnItem;
     // The ordered dish the carried parts are being built into.
     RefPtr<Item> building;
+    // The dish last taken off a work place to free it: it never has another one taken off for it,
+    // so that two waiting dishes do not take turns on the place.
+    RefPtr<Item> setAside;
+    // Where the carried item goes on the belt, when dropTarget is the belt.
+    FPoint beltPlace;
+    bool toBeltPlace = false;
     // Where it came from, to put back a refused item.
     RefPtr<Station> takenFrom;
     // (machine, type put in) -> the type it made; -1 while the machine is still at work.

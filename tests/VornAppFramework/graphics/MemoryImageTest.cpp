@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -661,6 +662,43 @@ TEST(MemoryImage, ImagePixelOfAPurgedImageReadsTheNativeCopy)
     EXPECT_EQ(GetImagePixel(image, 2, 0), 0u);
     EXPECT_EQ(GetImagePixel(image, 3, 0), 0u);
     EXPECT_TRUE(image.bits.empty());
+}
+
+TEST(MemoryImage, OpaqueBoundsHoldThePartsPixelsThatShowAtAll)
+{
+    // 5 x 4, clear but for (1, 1) barely showing, (3, 2) opaque and (4, 0) clear in alpha only.
+    std::vector<uint32_t> pixels(20, 0x00000000u);
+    pixels[1 * 5 + 1] = 0x01000000u;
+    pixels[2 * 5 + 3] = 0xFF102030u;
+    pixels[0 * 5 + 4] = 0x00FFFFFFu;
+    MemoryImage image = MakeImage(5, 4, pixels);
+    struct Row {
+        const char* name;
+        Rect part;
+        Rect expected;
+    };
+    static const Row rows[] = {
+        { "whole picture", Rect(0, 0, 5, 4), Rect(1, 1, 3, 2) },
+        { "one pixel", Rect(3, 2, 1, 1), Rect(3, 2, 1, 1) },
+        { "only clear pixels", Rect(2, 0, 3, 2), Rect(0, 0, 0, 0) },
+        { "reaching past every edge", Rect(-3, -2, 20, 20), Rect(1, 1, 3, 2) },
+        { "wholly outside", Rect(6, 0, 4, 4), Rect(0, 0, 0, 0) },
+        { "empty part", Rect(1, 1, 0, 0), Rect(0, 0, 0, 0) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<Rect> bounds = GetOpaqueBounds(image, row.part);
+        ASSERT_TRUE(bounds.has_value());
+        EXPECT_EQ(bounds->x, row.expected.x);
+        EXPECT_EQ(bounds->y, row.expected.y);
+        EXPECT_EQ(bounds->width, row.expected.width);
+        EXPECT_EQ(bounds->height, row.expected.height);
+    }
+
+    // Pixels on a grid of their own size are not the picture's: there is nothing to read.
+    MemoryImage scaled = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFF000000u));
+    scaled.SetLogicalSize(2, 2);
+    EXPECT_FALSE(GetOpaqueBounds(scaled, Rect(0, 0, 2, 2)).has_value());
 }
 
 TEST(MemoryImage, ImagePixelReadsThePaletteAndScalesToAnOwnGrid)

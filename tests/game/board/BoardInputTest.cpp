@@ -239,17 +239,28 @@ TEST(BoardInput, ARefusedDropKeepsTheHandAndASwapHandsTheProductBack)
     EXPECT_EQ(w.board.GetCarriedItem(), bun.Get());
     EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_ERROR_ID }));
 
-    // A bacon goes in and the patty comes out into the hand; the hover showed it beforehand.
+    // A bacon held by its corner goes in and the patty comes out into the hand; the hover showed
+    // it beforehand. The patty comes to the pointer itself, not to where the bacon hung from it:
+    // else it would stay over the machine as if it had never been taken out.
     const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
     w.board.SetCarriedItem(bacon.Get());
-    w.board.MouseMove(305, 300);
+    w.board.grabOffsetX = -20;
+    w.board.grabOffsetY = 10;
+    w.board.MouseMove(325, 290);
+    EXPECT_EQ(bacon->x, 305.0f);
     w.board.UpdateHover();
     EXPECT_EQ(w.board.GetHoveredItem(), &product);
     EXPECT_EQ(machine.held.Get(), &product);
-    w.board.MouseDownClicks(305, 300, 1);
+    w.board.MouseDownClicks(325, 290, 1);
     EXPECT_EQ(machine.held.Get(), bacon.Get());
     ASSERT_EQ(w.board.GetCarriedItem(), &product);
-    EXPECT_EQ(product.x, 305.0f);
+    EXPECT_EQ(product.x, 325.0f);
+    EXPECT_EQ(product.y, 290.0f);
+    EXPECT_EQ(w.board.grabOffsetX, 0);
+    EXPECT_EQ(w.board.grabOffsetY, 0);
+    w.board.MouseMove(400, 200);
+    EXPECT_EQ(product.x, 400.0f) << "and it stays at the pointer as the pointer moves on";
+    EXPECT_EQ(product.y, 200.0f);
     EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_ERROR_ID, SOUND_PICKUP_ID }));
 }
 

@@ -211,13 +211,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x092814968e49c3f7ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xaf6fb04247f2bfe7ull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x85f4d37908fb89d4ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x5896cda1853d0c5eull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -251,9 +251,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x499169e52048d05cull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x7d6374a2aff549b8ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0xe9493039de36b77aull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x93f4e2cf7fcd6a34ull) << std::hex;
 }
 
 } // namespace Vorn

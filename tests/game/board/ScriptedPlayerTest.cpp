@@ -5,6 +5,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/Customer.h"
+#include "game/board/stations/SandwichStation.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemHelpers.h"
@@ -43,28 +44,36 @@ Outcome Play(int32_t level, const PlayerSkill& skill, uint32_t seed)
     return { world.host.endWon, board.served, board.lost, player.refusedDrops, board.money };
 }
 
+// A small station of the test kitchen, at the point.
+test::TrayStation& AddTray(Board& board, int32_t atX, int32_t atY)
+{
+    const RefPtr<test::TrayStation> station(new test::TrayStation(atX, atY));
+    board.AddStation(*station);
+    return *station;
+}
+
+// A dispenser at the top of the kitchen that offers an item of the type again once it is taken.
+void AddDispenser(Board& board, int32_t type, int32_t atX)
+{
+    test::TrayStation& dispenser = AddTray(board, atX, 100);
+    dispenser.refillType = type;
+    dispenser.Hold(type);
+}
+
 // A kitchen of small stations: a trash can, dispensers of bacon, buns and cups, two machines
 // that fill cups (orange soda, then cola), and an empty work tray that puts dishes together.
 struct Kitchen {
     explicit Kitchen(Board& board)
     {
-        const auto add = [&board](int32_t atX, int32_t atY) -> test::TrayStation& {
-            const RefPtr<test::TrayStation> station(new test::TrayStation(atX, atY));
-            board.AddStation(*station);
-            return *station;
-        };
-        trash = &add(700, 300);
+        trash = &AddTray(board, 700, 300);
         trash->id = "trash";
         trash->swallows = true;
         for (const auto& [type, atX] : { std::pair { ItemType::Bacon, 100 }, std::pair { ItemType::BottomBun, 170 },
                                          std::pair { ItemType::TopBun, 240 },
-                                         std::pair { ItemType::SmallDrinkCont, 310 } }) {
-            test::TrayStation& dispenser = add(atX, 100);
-            dispenser.refillType = type;
-            dispenser.Hold(type);
-        }
-        orange = &add(450, 120);
-        cola = &add(550, 120);
+                                         std::pair { ItemType::SmallDrinkCont, 310 } })
+            AddDispenser(board, type, atX);
+        orange = &AddTray(board, 450, 120);
+        cola = &AddTray(board, 550, 120);
         for (auto [machine, product, typeId] : { std::tuple { orange, ItemType::SmallOrangeSoda, 8 },
                                                  std::tuple { cola, ItemType::SmallCola, 7 } }) {
             machine->accepts = { ItemType::SmallDrinkCont };
@@ -72,7 +81,7 @@ struct Kitchen {
             machine->cookTicks = 200;
             machine->typeId = typeId;
         }
-        work = &add(400, 300);
+        work = &AddTray(board, 400, 300);
         work->combines = true;
     }
 
@@ -143,22 +152,14 @@ TEST(ScriptedPlayer, ThroughTheStationsItGrillsThePartOfAPlatedDinner)
     world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
     Board& board = world.Start(0);
     ASSERT_TRUE(world.started);
-    const auto add = [&board](int32_t atX, int32_t atY) -> test::TrayStation& {
-        const RefPtr<test::TrayStation> station(new test::TrayStation(atX, atY));
-        board.AddStation(*station);
-        return *station;
-    };
-    for (const auto& [type, atX] : { std::pair { ItemType::PlateEntreeSmall, 100 }, std::pair { ItemType::ChickenRaw, 200 } }) {
-        test::TrayStation& dispenser = add(atX, 100);
-        dispenser.refillType = type;
-        dispenser.Hold(type);
-    }
-    test::TrayStation& oven = add(500, 120);
+    AddDispenser(board, ItemType::PlateEntreeSmall, 100);
+    AddDispenser(board, ItemType::ChickenRaw, 200);
+    test::TrayStation& oven = AddTray(board, 500, 120);
     oven.accepts = { ItemType::ChickenRaw };
     oven.turnsInto = ItemType::ChickenGrilled;
     oven.cookTicks = 300;
     oven.typeId = MachineKindNumber(MachineKind::Oven);
-    test::TrayStation& work = add(400, 300);
+    test::TrayStation& work = AddTray(board, 400, 300);
     work.combines = true;
     RefPtr<Item> dinner;
     CombineItemTypes(dinner, ItemType::PlateEntreeSmall, ItemType::ChickenGrilled);
@@ -173,6 +174,54 @@ TEST(ScriptedPlayer, ThroughTheStationsItGrillsThePartOfAPlatedDinner)
     EXPECT_EQ(board.served, 1);
     EXPECT_EQ(board.lost, 0);
     EXPECT_NE(std::find(oven.log.begin(), oven.log.end(), "drop " + std::to_string(ItemType::ChickenRaw)), oven.log.end());
+}
+
+// The one work table holds a bottom bun that waits for bacon, which only the belt brings and the
+// belt does not bring; a plated dinner ordered next needs the table. The player does not stand
+// idle while the dinner's customer loses patience: the lone bun goes into the trash (the robot
+// brings buns again) and the dinner is built and served.
+TEST(ScriptedPlayer, ThroughTheStationsItFreesTheWorkTableOfAPartWaitingForTheBelt)
+{
+    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started);
+    test::TrayStation& trash = AddTray(board, 700, 300);
+    trash.id = "trash";
+    trash.swallows = true;
+    AddDispenser(board, ItemType::PlateEntreeSmall, 100);
+    AddDispenser(board, ItemType::ChickenGrilled, 200);
+    const RefPtr<SandwichStation> table(new SandwichStation());
+    table->SetPosition(400, 300);
+    table->hotRect = Rect(370, 270, 60, 60);
+    const RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
+    table->SetItem(bun.Get());
+    board.AddStation(*table);
+    RefPtr<SandwichItem> sandwich;
+    BuildSandwichFromCode(sandwich, "a");
+    RefPtr<Item> dinner;
+    CombineItemTypes(dinner, ItemType::PlateEntreeSmall, ItemType::ChickenGrilled);
+    ASSERT_TRUE(dinner);
+    board.EditQueue().clear();
+    board.EditQueue().push_back(Ordering(*sandwich));
+    // The dinner's customer leaves long before the sandwich's: a player who throws the bun away
+    // only once nobody wants it any more has lost the dinner by then.
+    const RefPtr<Customer> diner = Ordering(*dinner);
+    diner->SetPatience(3000, 800);
+    board.EditQueue().push_back(diner);
+    board.expected = 2;
+
+    ScriptedPlayer player(board, PlayerSkill { 10, 1.0f, false }, 5, PlayerHands::ThroughStations);
+    world.RunToEnd(100000, [&player] { player.Act(); });
+    EXPECT_FALSE(board.running);
+    EXPECT_EQ(board.served, 1) << "the dinner is served";
+    EXPECT_EQ(board.lost, 1) << "the sandwich never gets its bacon";
+    const std::string binned = "drop " + std::to_string(ItemType::BottomBun);
+    const auto dropped = std::count_if(trash.log.begin(), trash.log.end(),
+                                       [](const std::string& entry) { return entry.rfind("drop ", 0) == 0; });
+    EXPECT_EQ(dropped, 1) << "only the bun is thrown away";
+    EXPECT_NE(std::find(trash.log.begin(), trash.log.end(), binned), trash.log.end());
+    EXPECT_EQ(table->GetItem(), nullptr) << "the dinner left the table";
 }
 
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)

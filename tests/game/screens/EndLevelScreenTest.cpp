@@ -376,6 +376,21 @@ TEST_F(EndLevel, APerfectLevelRevealsLinesStarsAndBadgeOnItsTimeline)
     EXPECT_EQ(page.GetSoundLog(), expected) << "three lines, five rising stars, the badge";
 }
 
+TEST_F(EndLevel, TheRowsKeepOneLengthWhetherABadgeComesOrNot)
+{
+    // The same three customers at 5 hearts: with the goal met a perfect badge comes, with the goal
+    // missed none does.
+    EndLevelScreen badge(app, EndedLevel(0, { 5, 5, 5 }, 300, 150, 0, 400));
+    ASSERT_TRUE(badge.GetOutcome().goalMet && badge.GetOutcome().perfect);
+    EndLevelScreen plain(app, EndedLevel(0, { 5, 5, 5 }, 300, 150, 0, 100000));
+    ASSERT_FALSE(plain.GetOutcome().goalMet);
+
+    EXPECT_GT(plain.GetRowsWidth(), 0);
+    EXPECT_EQ(badge.GetRowsWidth(), plain.GetRowsWidth());
+    EXPECT_EQ(badge.GetCustomersPanelRect().x, plain.GetCustomersPanelRect().x);
+    EXPECT_EQ(badge.GetCustomersPanelRect().width, plain.GetCustomersPanelRect().width);
+}
+
 TEST_F(EndLevel, PowerupMoneyAddsALineAndAnAverageOfZeroOneSilentStarStep)
 {
     // Everyone at 0 hearts, yet the goal is met: no badge, the buttons come after the stars.

@@ -61,7 +61,7 @@ TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
     const std::string results = ShotFolder + "endlevel-results.png";
     const std::string skipped = ShotFolder + "endlevel-skipped.png";
     test::ExpectPins(ShotFolder, {
-        { "endlevel-results", 0xfece4cc430aab494ull },
+        { "endlevel-results", 0xf39405ef24e19072ull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x832636d067eb6792ull },
         { "endlevel-badge", Rect(226, 295, 348, 250), 0x2181854ab64a963full },

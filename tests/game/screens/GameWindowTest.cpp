@@ -137,15 +137,15 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
     static const test::ShotPin shots[] = {
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0xb08b41e72bf585ccull },
-        { "main-menu", 0xb5dad98192c1d62full },
-        { "story", 0xe8dd08386fb7b712ull },
-        { "locked-challenge", 0x3852be6599380d1dull },
-        { "locked-expert", 0x3847636f8d834000ull },
+        { "main-menu", 0xa6d7fe0c8d82571eull },
+        { "story", 0x9fdf71be3976884aull },
+        { "locked-challenge", 0xda766491dffd1c6eull },
+        { "locked-expert", 0xaecbcef54d1b775dull },
         { "fame", 0xf44d8f9985f73baeull },
         { "options", 0x103de8e60e2fa3a5ull },
-        { "players", 0x474e0540de50c2f2ull },
+        { "players", 0x5037733ede7a96b6ull },
         { "credits", 0xefe48d6a855e41ccull },
-        { "quit", 0x38e0b69a31cf048dull },
+        { "quit", 0x8ff45c8fa307c700ull },
     };
     test::ExpectPins(ShotFolder, shots);
 }
@@ -339,17 +339,17 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0x57fe13f266433162ull },
-        { "choose-again", 0xf3c9b0aa0b8d95a7ull },
+        { "begin-older-level", 0x1e26e3bffe329072ull },
+        { "choose-again", 0xce3557ab8f9126bcull },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x57fe13f266433162ull },
+        { "older-level-after-choice", 0x1e26e3bffe329072ull },
         { "recipe", 0x983f6611367321caull },
         { "first-recipe-tip", 0x2de55e2f57a6325dull },
-        { "newest-level-after-choice", 0x856fff5710537750ull },
+        { "newest-level-after-choice", 0x4d37236baf4cb88dull },
         { "random-pick-recipe", 0x12c85e6508e3ab79ull },
-        { "random-pick-chosen", 0x74d69b05f2c0bd8aull },
-        { "many-customers", 0x97b75a6ca5ae79daull },
+        { "random-pick-chosen", 0xb02727f98de14388ull },
+        { "many-customers", 0x41d23275fe53d5b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0xcc404e1b371ab90dull },
@@ -377,7 +377,7 @@ TEST_F(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     const test::TempFolder folder("vorn-game-players");
     const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), ShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(ShotFolder, { { "players-many", 0xd1721a4d523456fcull } });
+    test::ExpectPins(ShotFolder, { { "players-many", 0x13d9fde7cd918c10ull } });
 }
 
 TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -393,15 +393,15 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0xccc85c59dbcf2867ull },
-        { "story-office", 0x070967f6e42c7126ull },
-        { "story-office-later", 0x1824d2b1675abb97ull },
+        { "story-opening", 0xf37cf2da3f2d859bull },
+        { "story-office", 0x4db73e3b283fbca7ull },
+        { "story-office-later", 0x2ff0eb3d46fd2613ull },
         { "jukebox", 0xd82fb80290d14acaull },
         { "jukebox-song-off", 0x3da7b34cc6757f8bull },
         { "credits-rolling", 0x91be8dc0840ac19eull },
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
-        { "credits-cast", 0xa8e84f1d0e8a586cull },
+        { "credits-cast", 0x27900a0ba9747e64ull },
     };
     test::ExpectPins(ShotFolder, shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
@@ -527,14 +527,14 @@ struct MapRun {
 TEST_F(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheModes)
 {
     const MapRun runs[] = {
-        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x0ca873af4d8bafd3ull }, { "map-fresh-replay", 0x2aaa8829f7d89444ull } } },
+        { "fresh", { 1, 0, 0, 0 }, FreshMapTour, { { "map-fresh", 0x72ae403b39e54e69ull }, { "map-fresh-replay", 0xb52531b6f63357a2ull } } },
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
-          { { "map-mid", 0x5d5d3847f49b7479ull },
-            { "map-mid-hover", 0x5f768047b773dd74ull },
+          { { "map-mid", 0xcfc4728bdba45d47ull },
+            { "map-mid-hover", 0x4be23254dadfa632ull },
             { "mode-challenge", 0x8071442efdd4faeaull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x50c99d721f62e82dull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x8e8586fa3d2176b3ull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
     };
     for (const MapRun& mapRun : runs) {
         SCOPED_TRACE(mapRun.name);
@@ -603,7 +603,7 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0xfb400de491f38911ull },
+    test::ExpectPins(ShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0x5a660ee11e3136bbull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 

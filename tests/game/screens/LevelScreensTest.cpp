@@ -212,6 +212,44 @@ TEST_F(HostedScreens, AChoiceIsStoredForTheLevelAndTheLevelsOrdersServeIt)
     EXPECT_GT(wanting, 0) << "the chosen item is on the level's orders";
 }
 
+// Changing the menu of a level: the chooser marks the card of the level's current pick, the mark
+// follows a new choice, and a random pick shows only its own lights.
+TEST_F(HostedScreens, TheChooserMarksTheLevelsCurrentPick)
+{
+    const auto marked = [](const ItemChooseDialog& chooser) {
+        std::vector<int32_t> indexes;
+        for (const auto& button : chooser.itemButtons) {
+            if (button->currentPick)
+                indexes.push_back(button->entry != nullptr ? button->entry->index : -1);
+        }
+        return indexes;
+    };
+    Reach(3);
+    int32_t first = -1;
+    {
+        ItemChooseDialog chooser(app);
+        ASSERT_GE(chooser.entries.size(), 2u);
+        EXPECT_TRUE(marked(chooser).empty()) << "nothing chosen for the level yet";
+        first = chooser.itemButtons[1]->entry->index;
+        chooser.ButtonDepress(1);
+    }
+
+    ItemChooseDialog again(app);
+    ASSERT_GE(again.entries.size(), 2u);
+    EXPECT_EQ(marked(again), std::vector<int32_t> { first });
+    const ItemChooseButton* other = again.itemButtons[0]->entry->index == first ? again.itemButtons[1].get()
+                                                                                 : again.itemButtons[0].get();
+    const int32_t second = other->entry->index;
+    again.ButtonDepress(other->id);
+    EXPECT_EQ(player->GetLevelItemChoice(3), second);
+    EXPECT_EQ(marked(again), std::vector<int32_t> { second }) << "the mark follows the new choice";
+
+    ItemChooseDialog picking(app);
+    EXPECT_EQ(marked(picking), std::vector<int32_t> { second });
+    picking.StartRandomPick();
+    EXPECT_TRUE(marked(picking).empty());
+}
+
 TEST_F(HostedScreens, TheRandomPickLightsEveryFifteenUpdatesSettlesAndPressesItsTarget)
 {
     Reach(3);

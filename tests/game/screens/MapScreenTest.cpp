@@ -10,8 +10,10 @@
 #include "game/app/MyProfileMgr.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/game/screens/PlacedPictures.h"
 #include "tests/support/TestFolders.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,40 @@ TEST_F(MapScreenTest, TheDialogsCornersLetClicksThroughAndItsBodyDoesNot)
     EXPECT_FALSE(dialog.IsPointVisible(dialog.width - 1, dialog.height - 1));
     EXPECT_TRUE(dialog.IsPointVisible(dialog.width / 2, dialog.height / 2));
     EXPECT_FALSE(dialog.IsPointVisible(-1, dialog.height / 2));
+}
+
+// The frame's corner holds the menu button in its opening; no piece of the frame is drawn over the
+// button, whose right end reaches past the frame's inner edge.
+TEST_F(MapScreenTest, TheMenuButtonShowsWholeOverTheFramesCorner)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(0);
+    const Widget* button = nullptr;
+    for (const Widget* child : map->widgets) {
+        const auto* candidate = dynamic_cast<const DialogButton*>(child);
+        if (candidate != nullptr && candidate->visible && candidate->id == 1)
+            button = candidate;
+    }
+    ASSERT_NE(button, nullptr);
+    const Rect buttonRect(button->x, button->y, button->width, button->height);
+
+    test::PlacementRecorder recorder;
+    Graphics g(&recorder);
+    test::DrawTree(*map, g);
+    map->DrawOverlayAt(g, 0);
+    const std::set<Image*> frame { IMAGE_SCREENFRAME_LEFT, IMAGE_SCREENFRAME_TOP, IMAGE_SCREENFRAME_RIGHT,
+                                   IMAGE_SCREENFRAME_BOTTOM, IMAGE_SCREENFRAME_MENUCORNER };
+    const std::vector<test::Placed>& placed = recorder.placed;
+    int lastButton = -1;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i].picture == IMAGE_DIALOG_BUTTON_SMALL)
+            lastButton = static_cast<int>(i);
+    }
+    ASSERT_GE(lastButton, 0) << "the button's picture is drawn";
+    for (size_t i = static_cast<size_t>(lastButton) + 1; i < placed.size(); ++i) {
+        EXPECT_FALSE(frame.count(placed[i].picture) != 0 && test::Intersects(placed[i].shown, buttonRect))
+            << "a frame piece " << test::Describe(placed[i].shown) << " is drawn over the button "
+            << test::Describe(buttonRect);
+    }
 }
 
 TEST_F(MapScreenTest, TheWedgeLeavesTheOvalOnTheSideOfThePip)

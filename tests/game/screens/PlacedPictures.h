@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,30 +59,14 @@ inline std::string Describe(const Rect& r)
 inline bool OpaquePart(Image* picture, const Rect& part, Rect& opaque)
 {
     auto* memory = dynamic_cast<MemoryImage*>(picture);
-    const uint32_t* bits = memory != nullptr ? memory->GetBits() : nullptr;
-    if (bits == nullptr || memory->GetBitsWidth() != picture->GetWidth() ||
-        memory->GetBitsHeight() != picture->GetHeight()) {
+    const std::optional<Rect> bounds = memory != nullptr ? GetOpaqueBounds(*memory, part) : std::nullopt;
+    if (!bounds.has_value()) {
         opaque = part;
         return true;
     }
-    int32_t left = part.x + part.width;
-    int32_t top = part.y + part.height;
-    int32_t right = part.x - 1;
-    int32_t bottom = part.y - 1;
-    for (int32_t y = std::max(part.y, 0); y < std::min(part.y + part.height, picture->GetHeight()); ++y) {
-        for (int32_t x = std::max(part.x, 0); x < std::min(part.x + part.width, picture->GetWidth()); ++x) {
-            if ((bits[static_cast<size_t>(y) * static_cast<size_t>(picture->GetWidth()) + static_cast<size_t>(x)] >> 24) ==
-                0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < left)
+    if (bounds->width <= 0)
         return false;
-    opaque = Rect(left, top, right - left + 1, bottom - top + 1);
+    opaque = *bounds;
     return true;
 }
 

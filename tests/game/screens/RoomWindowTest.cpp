@@ -32,22 +32,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xe85a1f8027ca84b6ull }, { "r1-lunch", 4, 0x3238ee232dd2d2a6ull },
-              { "r1-dinner", 5, 0x175def7ca8f21945ull } } },
-    { "r2", { { "r2-breakfast", 21, 0xd32c0a5f25121049ull }, { "r2-lunch", 19, 0x4e5fc3efb169ab85ull },
-              { "r2-dinner", 20, 0x4e6cd01a7263285aull } } },
-    { "r3", { { "r3-breakfast", 36, 0xc4a2489d7db10a0full }, { "r3-lunch", 34, 0xe8eabc8498f0ddf3ull },
-              { "r3-dinner", 35, 0xb4d0ae8693255407ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xe7cd9b4afd5cf0daull }, { "r4-lunch", 49, 0xb51c8ebd77936534ull },
-              { "r4-dinner", 50, 0x399243d99fb446ddull } } },
-    { "r5", { { "r5-breakfast", 69, 0x069ea0184bc5cfe7ull }, { "r5-lunch", 64, 0xdec9fc19c6ec25b5ull },
-              { "r5-dinner", 68, 0x59be9da784f78567ull } } },
-    { "r6", { { "r6-breakfast", 84, 0xf53e874231fe43c1ull }, { "r6-lunch", 79, 0xf5bf9c5e74a0a926ull },
-              { "r6-dinner", 83, 0x725d2131688604feull } } },
-    { "r7", { { "r7-breakfast", 99, 0x79b3871e0e4543e6ull }, { "r7-lunch", 94, 0x82be8058c89b7415ull },
-              { "r7-dinner", 98, 0xecef2eb089548057ull } } },
-    { "r8", { { "r8-breakfast", 114, 0xb6fa605565f73117ull }, { "r8-lunch", 109, 0x36ed765f3a2579b7ull },
-              { "r8-dinner", 110, 0x024397700d4e28ddull } } },
+    { "r1", { { "r1-breakfast", 6, 0x82a9c01d33baebabull }, { "r1-lunch", 4, 0x4606f70d6befb7bcull },
+              { "r1-dinner", 5, 0xed746630f6a58ebcull } } },
+    { "r2", { { "r2-breakfast", 21, 0xfd8931997dbb8badull }, { "r2-lunch", 19, 0x6d8168e67ea2f21aull },
+              { "r2-dinner", 20, 0x5e9de376c6b5a312ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x8411a1d66df34860ull }, { "r3-lunch", 34, 0x1629b6605009ff95ull },
+              { "r3-dinner", 35, 0x2b1f6f3cba960dddull } } },
+    { "r4", { { "r4-breakfast", 51, 0x52213ff6cd9706fdull }, { "r4-lunch", 49, 0xdb023ded1c2152b4ull },
+              { "r4-dinner", 50, 0xe9c102b68ddadafcull } } },
+    { "r5", { { "r5-breakfast", 69, 0x196e2dbd26b1e317ull }, { "r5-lunch", 64, 0xd9c0e44f640dfe98ull },
+              { "r5-dinner", 68, 0x27e5ae518d4b28e7ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x5677be6c7cfb7184ull }, { "r6-lunch", 79, 0xb4ae9fa7ff0fefa4ull },
+              { "r6-dinner", 83, 0x53a68b885a636db8ull } } },
+    { "r7", { { "r7-breakfast", 99, 0xd173c8bc8e217954ull }, { "r7-lunch", 94, 0x84026dc38505bf80ull },
+              { "r7-dinner", 98, 0xda429f640f0df821ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x88833fb0692115e3ull }, { "r8-lunch", 109, 0x2ef8fec26972a58full },
+              { "r8-dinner", 110, 0x39681d272b916e50ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

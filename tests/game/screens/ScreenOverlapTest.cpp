@@ -18,9 +18,11 @@
 #include "game/resources/ResourceIds.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/FameScreen.h"
 #include "game/screens/ItemChooseDialog.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/ModeScreen.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/TutorialDialog.h"
@@ -41,6 +43,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
+#include "VornAppFramework/widgets/SimpleLabelButton.h"
 #include "VornAppFramework/widgets/Widget.h"
 #include "host/settings/Settings.h"
 
@@ -324,6 +327,58 @@ TEST_F(ScreenOverlapTest, ARecipePagesPicturesAndParagraphsKeepToTheirOwnRows)
         }
     }
     EXPECT_GT(pages, 10);
+}
+
+// The main menu's buttons read down the menu board's light middle (y 240 to 540): each label clear
+// of the next, the last one clear of the board's lower edge.
+TEST_F(ScreenOverlapTest, TheMainMenusButtonsStandApartInsideTheBoardsLightMiddle)
+{
+    ASSERT_NE(PlayerAt(0), nullptr);
+    MainMenu menu(*app);
+    constexpr int32_t MiddleTop = 240;
+    constexpr int32_t MiddleBottom = 540;
+    // Text closer to an edge than this reads as touching it.
+    constexpr int32_t Clearance = 8;
+    int32_t previousBottom = MiddleTop;
+    for (int id = 0; id < MainMenu::NameButtonId; ++id) {
+        SimpleLabelButton& button = *menu.buttons[static_cast<size_t>(id)];
+        SCOPED_TRACE(button.label.ToNarrowString());
+        const Rect label = CoveredBy([&button](Graphics& g) {
+            g.Translate(button.x, button.y);
+            button.Draw(g);
+        });
+        ASSERT_GT(label.height, 0) << "the label is drawn";
+        EXPECT_GT(label.y, previousBottom) << "clear of the label above";
+        previousBottom = label.y + label.height;
+    }
+    EXPECT_LE(previousBottom, MiddleBottom - Clearance) << "the last label is clear of the board's edge";
+}
+
+// The customer introduction's texts (name, descriptions, labels) stand right of the portrait's
+// frame with a gap, whichever customer it shows.
+TEST_F(ScreenOverlapTest, TheCustomerIntroductionsTextsKeepClearOfThePortraitsFrame)
+{
+    constexpr int32_t Clearance = 8;
+    for (const int32_t kind : { 0, 9, 13, 18, 20 }) {
+        SCOPED_TRACE(kind);
+        CustomerIntroDialog panel(kind);
+        PlacementRecorder recorder;
+        Graphics g(&recorder);
+        panel.DrawPanel(g, 0, 0, 595, 225);
+        const std::vector<Placed> frames = OfPictures(recorder.placed, { IMAGE_DIALOG_INNER_WINDOW });
+        ASSERT_EQ(frames.size(), 1u);
+        const int32_t frameRight = frames[0].shown.x + frames[0].shown.width;
+        int32_t texts = 0;
+        for (const Placed& picture : recorder.placed) {
+            if (picture.picture == IMAGE_CHECKERBOX1 || picture.picture == IMAGE_DIALOG_INNER_WINDOW ||
+                picture.shown.x + picture.shown.width <= frameRight)
+                continue;
+            ++texts;
+            EXPECT_GE(picture.shown.x, frameRight + Clearance)
+                << Describe(picture.shown) << " is drawn against the frame ending at x " << frameRight;
+        }
+        EXPECT_GT(texts, 0) << "the texts are drawn";
+    }
 }
 
 TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAndNoStar)

@@ -1,6 +1,7 @@
 // The story's own panels as the story dialog lays them out over the generated data set, against
-// what the data generator knows of its pictures: no speech bubble covers a face, no bubble's tail
-// reaches a face or a caption box, and no bubble lies on a caption.
+// what the data generator knows of its pictures: no speech bubble covers a face or what the panel
+// shows on its wall, no bubble's tail reaches a face or a caption box, and no bubble lies on a
+// caption.
 #include "game/app/MyApp.h"
 #include "game/app/StoryParser.h"
 #include "game/resources/ResourceIds.h"
@@ -120,7 +121,8 @@ TEST_F(StoryPanels, BubblesKeepOffFacesAndCaptions)
             // The closing scene in space has no picture of the generator's faces to hold it to.
             if (dialog.IsClosingSceneShown() || !dialog.HasPicture())
                 continue;
-            const std::vector<datagen::FaceBox> faces = datagen::DrawStoryLayers(layout.picture).faces;
+            const datagen::StoryLayers layers = datagen::DrawStoryLayers(layout.picture);
+            const std::vector<datagen::FaceBox>& faces = layers.faces;
             ASSERT_FALSE(faces.empty()) << layout.picture << " has no faces the generator knows of";
             ++checked;
             for (const datagen::FaceBox& face : faces) {
@@ -131,6 +133,15 @@ TEST_F(StoryPanels, BubblesKeepOffFacesAndCaptions)
                 // A tail may touch the top of a hat or a head, not reach into the face.
                 for (const Box& tail : layout.tails)
                     EXPECT_LE(Overlap(tail, box), tail.w * 4) << "the tail " << Describe(tail) << " reaches into the face " << Describe(box);
+            }
+            // What the panel's words speak of on its wall stays in sight.
+            for (const datagen::WallPiece& piece : layers.pieces) {
+                const Box box { static_cast<int32_t>(piece.x), static_cast<int32_t>(piece.y), static_cast<int32_t>(piece.w),
+                                static_cast<int32_t>(piece.h) };
+                for (const Box& bubble : layout.bubbles)
+                    EXPECT_EQ(Overlap(bubble, box), 0) << "the bubble " << Describe(bubble) << " covers " << piece.name << " " << Describe(box);
+                for (const Box& tail : layout.tails)
+                    EXPECT_EQ(Overlap(tail, box), 0) << "the tail " << Describe(tail) << " covers " << piece.name << " " << Describe(box);
             }
             for (const Box& caption : layout.captions) {
                 for (const Box& bubble : layout.bubbles)

@@ -52,7 +52,7 @@ TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // over the main menu; then, wider, the four sample trophies alone in a row (Waffle Wizard,
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const test::ShotPin shots[] = {
-        { "trophy-titles", 0x9041bfb7bbc1a014ull },
+        { "trophy-titles", 0x36842425db2f1576ull },
         { "trophy-samples", 0x2dc42c5f72b182cfull },
     };
     test::ExpectPins(ShotFolder, shots);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +210,56 @@ TEST(FoodCheck, ChecksTheLoadedOneCelFoodPictures)
     ClearResourceGlobal(IMAGE_FOOD_STEAM_ID);
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
     EXPECT_EQ(faults[0].rfind("IMAGE_FOOD_Cherry: only 20 %", 0), 0u) << faults[0];
+}
+
+// The median HSL lightness and hue (degrees) of what a picture shows (alpha at least 128): the
+// body's colour, which the outline and the shading bands do not outweigh.
+struct BodyColour {
+    float lightness;
+    float hue;
+};
+
+BodyColour MedianBodyColour(const std::vector<uint32_t>& argb)
+{
+    std::vector<float> lightness;
+    std::vector<float> hue;
+    for (const uint32_t pixel : argb) {
+        if (pixel >> 24 < 128)
+            continue;
+        const float r = static_cast<float>((pixel >> 16) & 0xFF) / 255.0f;
+        const float g = static_cast<float>((pixel >> 8) & 0xFF) / 255.0f;
+        const float b = static_cast<float>(pixel & 0xFF) / 255.0f;
+        const float high = std::max({r, g, b});
+        const float low = std::min({r, g, b});
+        lightness.push_back((high + low) / 2.0f);
+        if (high - low < 0.05f)
+            continue;
+        float h = high == r ? (g - b) / (high - low) : high == g ? 2.0f + (b - r) / (high - low) : 4.0f + (r - g) / (high - low);
+        hue.push_back(std::fmod(h * 60.0f + 360.0f, 360.0f));
+    }
+    const auto median = [](std::vector<float>& values) {
+        if (values.empty())
+            return 0.0f;
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    return {median(lightness), median(hue)};
+}
+
+TEST(FoodCheck, RawChickenIsPaleAndGrilledChickenGolden)
+{
+    // A player tells what the oven has done at a glance, on the belt and in the hand: pale raw
+    // chicken, golden (an orange-yellow hue, well darker) once grilled.
+    ImageRecipe raw;
+    ImageRecipe grilled;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_FOOD_ChickenRaw", raw));
+    ASSERT_TRUE(FindImageRecipe("IMAGE_FOOD_ChickenGrilled", grilled));
+    const BodyColour pale = MedianBodyColour(DrawRecipe(raw).ToArgb());
+    const BodyColour golden = MedianBodyColour(DrawRecipe(grilled).ToArgb());
+    EXPECT_GE(pale.lightness, 0.85f) << "raw chicken is pale";
+    EXPECT_LE(golden.lightness, pale.lightness - 0.2f) << "grilled chicken is well darker than raw";
+    EXPECT_GE(golden.hue, 25.0f) << "grilled chicken is golden, not red";
+    EXPECT_LE(golden.hue, 50.0f) << "grilled chicken is golden, not green";
 }
 
 TEST(FoodCheck, TheGeneratedFoodPicturesPass)

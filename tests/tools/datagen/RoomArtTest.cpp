@@ -139,6 +139,86 @@ TEST(DataGenRooms, TheCornerWindowShowsTheCloudsOnlyThroughItsPaneBetweenTheMach
     EXPECT_EQ(windows, 9);
 }
 
+// The widest span from the first to the last clear pixel of one row of a picture's rows
+// [top, bottom): a window's pane, glazing bar and all.
+int32_t WidestClearSpan(const std::vector<uint32_t>& argb, int32_t width, int32_t top, int32_t bottom)
+{
+    int32_t widest = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        int32_t first = -1;
+        int32_t last = -1;
+        for (int32_t x = 0; x < width; ++x) {
+            if (argb[static_cast<size_t>(y * width + x)] >> 24 != 0)
+                continue;
+            first = first < 0 ? x : first;
+            last = x;
+        }
+        widest = std::max(widest, first < 0 ? 0 : last - first + 1);
+    }
+    return widest;
+}
+
+// The widths of the shapes a picture shows (alpha at least 128), each one run of touching pixels.
+std::vector<int32_t> ShapeWidths(const std::vector<uint32_t>& argb, int32_t width, int32_t height)
+{
+    std::vector<bool> seen(argb.size(), false);
+    std::vector<int32_t> widths;
+    for (size_t start = 0; start < argb.size(); ++start) {
+        if (seen[start] || argb[start] >> 24 < 128)
+            continue;
+        int32_t left = width;
+        int32_t right = -1;
+        std::vector<size_t> open { start };
+        seen[start] = true;
+        while (!open.empty()) {
+            const size_t at = open.back();
+            open.pop_back();
+            const auto x = static_cast<int32_t>(at % static_cast<size_t>(width));
+            const auto y = static_cast<int32_t>(at / static_cast<size_t>(width));
+            left = std::min(left, x);
+            right = std::max(right, x);
+            const int32_t near[4][2] = { { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } };
+            for (const auto& n : near) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= height)
+                    continue;
+                const auto next = static_cast<size_t>(n[1] * width + n[0]);
+                if (!seen[next] && argb[next] >> 24 >= 128) {
+                    seen[next] = true;
+                    open.push_back(next);
+                }
+            }
+        }
+        widths.push_back(right - left + 1);
+    }
+    return widths;
+}
+
+TEST(DataGenRooms, TheCloudsBehindTheCornerWindowPassItsPaneWhole)
+{
+    // Through a pane narrower than a cloud a player sees a patch of the cloud's colour fill the
+    // window, not a cloud.
+    std::map<std::string, const DinerPicture*> byName;
+    const std::vector<DinerPicture> pictures = DinerPictures();
+    for (const DinerPicture& picture : pictures)
+        byName[picture.name] = &picture;
+    for (int32_t restaurant = 1; restaurant <= RestaurantCount; ++restaurant) {
+        if (RestaurantSkyKind(restaurant) != 2)
+            continue;
+        for (const char* meal : Meals) {
+            const std::string prefix = "r" + std::to_string(restaurant) + "_" + meal;
+            SCOPED_TRACE(prefix);
+            const ImageRecipe& frame = byName.at(prefix + "_sky1.png")->recipe;
+            const int32_t pane = WidestClearSpan(DrawRecipe(frame).ToArgb(), frame.width, 15, 110);
+            ASSERT_GT(pane, 20);
+            const ImageRecipe& clouds = byName.at(prefix + "_sky2.png")->recipe;
+            const std::vector<int32_t> widths = ShapeWidths(DrawRecipe(clouds).ToArgb(), clouds.width, clouds.height);
+            ASSERT_FALSE(widths.empty());
+            for (const int32_t width : widths)
+                EXPECT_LT(width, pane * 3 / 4) << "a cloud " << width << " pixels wide behind a pane of " << pane;
+        }
+    }
+}
+
 TEST(DataGenScreens, TheRelaxPanelHoldsTheNextBadgeLines)
 {
     // The mode screen puts the panel at (538, 237), centres its texts on x 628 and writes the
