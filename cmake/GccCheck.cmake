@@ -17,15 +17,85 @@ set(VORN_GCC_BATCH 12)
 # Besides the sources the clang build compiles alone (VORN_UNITY_ALONE): sources whose names clash
 # with another of their folder's, or whose system headers' macros (X11's) break the sources after.
 set(VORN_GCC_ALONE
+  bench/BlitBench.cpp
+  bench/FontBench.cpp
+  bench/GifBench.cpp
+  bench/NativeImageBench.cpp
+  bench/ResourceLoadBench.cpp
+  bench/SpriteSceneBench.cpp
+  bench/TriFillBench.cpp
+  tests/KelLib/LocalizerTest.cpp
   tests/VornAppFramework/app/PlatformWinDevToolsTest.cpp
   tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
   tests/VornAppFramework/app/PlatformWinTest.cpp
+  tests/VornAppFramework/app/VornAppBaseDevToolsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseMainLoopTest.cpp
+  tests/VornAppFramework/app/VornAppBasePopupsTest.cpp
+  tests/VornAppFramework/app/VornAppBasePropertiesTest.cpp
   tests/VornAppFramework/app/VornAppBaseScreenModeTest.cpp
+  tests/VornAppFramework/app/VornAppBaseSettingsTest.cpp
+  tests/VornAppFramework/app/VornAppBaseStartupTest.cpp
   tests/VornAppFramework/crash/CrashChildProgram.cpp
+  tests/VornAppFramework/crash/CrashHandlerTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsTest.cpp
+  tests/VornAppFramework/crash/CrashWindowsWindowTest.cpp
+  tests/VornAppFramework/display/D3D7InterfaceTest.cpp
+  tests/VornAppFramework/display/D3D7TesterTest.cpp
+  tests/VornAppFramework/display/D3D9InterfaceTest.cpp
+  tests/VornAppFramework/display/NativeImageFillTest.cpp
+  tests/VornAppFramework/display/NativeImageTransformedTest.cpp
+  tests/VornAppFramework/display/X3DImageTest.cpp
   tests/VornAppFramework/display/X3DSharedTextureTest.cpp
   tests/VornAppFramework/display/X3DTextureDataTest.cpp
+  tests/VornAppFramework/graphics/CalcBoundsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsImageTest.cpp
+  tests/VornAppFramework/graphics/GraphicsPolygonTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTest.cpp
+  tests/VornAppFramework/graphics/GraphicsTextTest.cpp
+  tests/VornAppFramework/graphics/MemoryImagePaletteTest.cpp
+  tests/VornAppFramework/graphics/MemoryImageTest.cpp
+  tests/VornAppFramework/graphics/SceneTest.cpp
+  tests/VornAppFramework/graphics/TextFlowTest.cpp
+  tests/VornAppFramework/rasteriser/TriFillPaletteTest.cpp
+  tests/VornAppFramework/resources/DataSyncTest.cpp
+  tests/VornAppFramework/resources/VornFileTablePakTest.cpp
+  tests/VornAppFramework/resources/WinPakTest.cpp
+  tests/VornAppFramework/resources/XMLBinaryCacheTest.cpp
+  tests/VornAppFramework/sound/DSoundManagerTest.cpp
+  tests/VornAppFramework/userdata/ProfileMgrTest.cpp
+  tests/game/app/MyAppScreensTest.cpp
+  tests/game/app/MyAppTest.cpp
+  tests/game/app/ProfileSaveSafetyTest.cpp
   tests/game/board/CustomerRulesTest.cpp
-  tests/tools/datagen/KitchenClickTest.cpp)
+  tests/game/board/EffectsWindowTest.cpp
+  tests/game/board/KitchenRobotsTest.cpp
+  tests/game/board/SandwichStationTest.cpp
+  tests/game/board/ToasterTest.cpp
+  tests/game/board/TutorialControlTest.cpp
+  tests/game/items/core/ItemDrawingTest.cpp
+  tests/game/items/dishes/SaladItemTest.cpp
+  tests/game/items/dishes/SnackItemTest.cpp
+  tests/game/items/dishes/SundaeItemTest.cpp
+  tests/game/items/drawing/GameStateTest.cpp
+  tests/game/screens/BoardMenuWindowTest.cpp
+  tests/game/screens/BoardWindowTest.cpp
+  tests/game/screens/BookWindowTest.cpp
+  tests/game/screens/EndLevelScreenTest.cpp
+  tests/game/screens/EndLevelWindowTest.cpp
+  tests/game/screens/FameWindowTest.cpp
+  tests/game/screens/FlyByWindowTest.cpp
+  tests/game/screens/MainMenuKeysTest.cpp
+  tests/game/screens/MainMenuPicturesTest.cpp
+  tests/game/screens/RecipeBookTest.cpp
+  tests/game/screens/StoryScreenTest.cpp
+  tests/game/screens/TrophyWindowTest.cpp
+  tests/game/screens/TutorialWindowTest.cpp
+  tests/host/bass2x/Bass2xTest.cpp
+  tests/host/window/WindowTest.cpp
+  tests/tools/datagen/ContactSheetTest.cpp
+  tests/tools/datagen/FoodCheckTest.cpp
+  tests/tools/datagen/KitchenClickTest.cpp
+  tests/tools/datagen/KitchenTest.cpp)
 
 # Every target of a folder and the folders below it.
 function(vorn_gcc_check_targets folder out)
@@ -38,10 +108,12 @@ function(vorn_gcc_check_targets folder out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# vorn_gcc_check_command(name source targets libraries definitions described): checks one source
-# file, a project source or a unit of several, with the compile settings of the targets whose
-# sources it holds, and the definitions given. Called by vorn_add_gcc_check, whose settings it reads.
+# vorn_gcc_check_command(name source targets libraries definitions described [ownMacros]): checks
+# one source file, a project source or a unit of several, with the compile settings of the targets
+# whose sources it holds, and the definitions given. A unit defines its sources' own macros
+# (ownMacros) itself, around each source. Called by vorn_add_gcc_check, whose settings it reads.
 function(vorn_gcc_check_command name source targets libraries definitions described)
+  set(ownMacros "${ARGN}")
   # The project's folders as its own, the rest (pixman's, SDL's) as system folders, whose
   # headers the project's warnings do not hold.
   set(includes "")
@@ -52,6 +124,10 @@ function(vorn_gcc_check_command name source targets libraries definitions descri
   endforeach()
   set(includes "$<REMOVE_DUPLICATES:${includes}>")
   set(targetDefinitions "$<REMOVE_DUPLICATES:${targetDefinitions}>")
+  if(ownMacros)
+    list(JOIN ownMacros "|" ownMacros)
+    set(targetDefinitions "$<FILTER:${targetDefinitions},EXCLUDE,^(${ownMacros})(=|$)>")
+  endif()
   set(ownFolders "^(${PROJECT_SOURCE_DIR}|${CMAKE_BINARY_DIR})(/|$)")
   set(projectIncludes "$<FILTER:${includes},INCLUDE,${ownFolders}>")
   # The compiler's own folders stay out: naming one again breaks the standard headers' order.
@@ -158,15 +234,13 @@ function(vorn_add_gcc_check)
         list(APPEND libraries ${dependency})
       endif()
     endforeach()
-    # Targets of one folder without definitions of their own are checked together; a target with
-    # its own (a test's shot folder) is checked apart from the others, its sources together.
+    # The sources of a folder's tests are checked together; a test's own definitions (its shot
+    # folder) are defined around its source in the unit, so they reach no other source.
     get_target_property(targetDefinitions ${target} COMPILE_DEFINITIONS)
-    if(targetDefinitions)
-      set(group ${target})
-    else()
-      set(group ${relativeFolder})
+    if(NOT targetDefinitions)
+      set(targetDefinitions "")
     endif()
-    string(MAKE_C_IDENTIFIER "${group}" group)
+    string(MAKE_C_IDENTIFIER "${relativeFolder}" group)
     foreach(source IN LISTS sources)
       if(NOT IS_ABSOLUTE "${source}")
         set(source "${targetFolder}/${source}")
@@ -183,14 +257,16 @@ function(vorn_add_gcc_check)
       endif()
       list(APPEND checked "${relative}")
       get_source_file_property(sourceDefinitions "${source}" TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
-      if(sourceDefinitions OR relative IN_LIST VORN_GCC_ALONE OR relative IN_LIST VORN_UNITY_ALONE OR NOT relative MATCHES "^tests/")
+      if(sourceDefinitions OR relative IN_LIST VORN_GCC_ALONE OR NOT relative MATCHES "^(tests|bench)/")
         # A source with definitions of its own, or one whose file-private names another source of
         # its folder uses too, is checked alone, as the clang build compiles it; so is each
         # benchmark and example, whose sources share the names of their screens and scenes.
         set(ownDefinitions "")
-        if(sourceDefinitions)
-          list(TRANSFORM sourceDefinitions PREPEND "-D" OUTPUT_VARIABLE ownDefinitions)
-        endif()
+        foreach(definition IN LISTS targetDefinitions sourceDefinitions)
+          if(definition)
+            list(APPEND ownDefinitions "-D${definition}")
+          endif()
+        endforeach()
         vorn_gcc_check_command(${relative} "${source}" "${target}" "${libraries}" "${ownDefinitions}" "")
         continue()
       endif()
@@ -203,6 +279,8 @@ function(vorn_add_gcc_check)
       list(APPEND sources_${group} "${relative}")
       list(APPEND targets_${group} ${target})
       list(APPEND libraries_${group} ${libraries})
+      string(MAKE_C_IDENTIFIER "${relative}" sourceKey)
+      set(definitions_${sourceKey} "${targetDefinitions}")
     endforeach()
   endforeach()
 
@@ -221,19 +299,35 @@ function(vorn_add_gcc_check)
     set(unitIndex 0)
     set(text "")
     set(names "")
+    set(macros "")
     foreach(relative IN LISTS sources_${group})
-      string(APPEND text "#include \"${relative}\"\n")
+      string(MAKE_C_IDENTIFIER "${relative}" sourceKey)
+      set(undefine "")
+      foreach(definition IN LISTS definitions_${sourceKey})
+        string(REGEX REPLACE "=.*" "" macro "${definition}")
+        if(definition MATCHES "=")
+          string(REGEX REPLACE "^[^=]*=" "" value "${definition}")
+        else()
+          set(value 1)
+        endif()
+        string(APPEND text "#define ${macro} ${value}\n")
+        list(APPEND macros ${macro})
+        string(APPEND undefine "#undef ${macro}\n")
+      endforeach()
+      string(APPEND text "#include \"${relative}\"\n${undefine}")
       list(APPEND names ${relative})
       math(EXPR index "${index} + 1")
       math(EXPR full "${index} % ${VORN_GCC_BATCH}")
       if(full EQUAL 0 OR index EQUAL count)
         set(unit ${checkFolder}/units/${group}_${unitIndex}.cpp)
-        file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+        file(GENERATE OUTPUT ${unit} CONTENT "${text}")
         list(JOIN names " " described)
+        list(REMOVE_DUPLICATES macros)
         vorn_gcc_check_command("units/${group}_${unitIndex}.cpp" ${unit} "${targets_${group}}"
-                               "${libraries_${group}}" "" "${described}")
+                               "${libraries_${group}}" "" "${described}" ${macros})
         set(text "")
         set(names "")
+        set(macros "")
         math(EXPR unitIndex "${unitIndex} + 1")
       endif()
     endforeach()
