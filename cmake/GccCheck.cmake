@@ -4,18 +4,19 @@
 # GCC only reads and checks each source with the project's warnings (-fsyntax-only), as the
 # optimised build defines NDEBUG; it writes no code and links nothing. The checks are steps of the
 # build's own graph, so they run beside the clang compiles, and again only when a source or a
-# header it reads changes. The sources of a folder's tests are checked in units of several, one
-# source including the next: GCC reads the precompiled header, half of a small test's check, and the
-# framework's headers once for the unit, and reports every warning with the file and line of the
-# source it is in. The tests read GoogleTest's header, with the common standard headers,
-# precompiled.
+# header it reads changes. The sources of a folder's tests, and the benchmarks, are checked in units
+# of several, one source including the next: GCC reads the precompiled header, half of a small
+# test's check, and the framework's headers once for the unit, and reports every warning with the
+# file and line of the source it is in. A test program's own definitions (its shot folder) are
+# defined around its source in the unit. The tests read GoogleTest's header, with the common
+# standard headers, precompiled.
 # A unit holds its sources to keep their file-private names apart already; GCC also warns when
 # a local name of one source shadows a file-private name of an earlier one in its unit. A source
 # whose names another source of its folder uses too is checked alone (VORN_GCC_ALONE).
 option(VORN_GCC_CHECK "Check the test, benchmark and example sources with GCC too in a clang build" ON)
 set(VORN_GCC_BATCH 12)
-# Besides the sources the clang build compiles alone (VORN_UNITY_ALONE): sources whose names clash
-# with another of their folder's, or whose system headers' macros (X11's) break the sources after.
+# Sources whose names clash with another of their folder's, or whose system headers' macros
+# (X11's) break the sources after.
 set(VORN_GCC_ALONE
   bench/BlitBench.cpp
   bench/FontBench.cpp
