@@ -135,6 +135,14 @@ bool IsFastForwarding(const VornAppBase& app)
     return app.playingDemo && (app.updateCount < app.fastForwardTo || app.fastForwardToMarker);
 }
 
+// The update holds only for a record the demo has read and keeps for an operation to take: the
+// loading thread agrees with the demo and nothing else holds the updates.
+bool DemoRecordWaits(const VornAppBase& app)
+{
+    return app.playingDemo && !app.demoNeedHeader && app.updateCount == app.lastDemoUpdate
+        && app.loadingCompleted == app.demoLoadingDone && !app.updatesSuspended && !app.minimizedPause;
+}
+
 // The updates owed to a step above one update per frame, then the fractional update.
 void RunFrameRemainder(VornAppBase& app, double step, bool countAsUndrawn)
 {
@@ -257,9 +265,14 @@ bool VornAppBase::UpdateStep()
                 return true;
             }
             if (updateCount == countBefore) {
+                stepState = 3;
+                // A record the demo keeps for an operation of the next pass (a file read, a
+                // setting) is taken there at once; a sleep here per record made a busy machine's
+                // replay crawl.
+                if (DemoRecordWaits(*this))
+                    return true;
                 // No update could run yet (the loading thread has not caught up with the demo):
                 // wait a moment instead of spinning on the window's events.
-                stepState = 3;
                 return SleepIfAllowed(*this, 1);
             }
         }

@@ -561,6 +561,38 @@ TEST_F(MainLoop, FastForwardRunsDemoUpdatesWithoutWaiting)
     EXPECT_FALSE(app.fastForwardMuted);
 }
 
+// A fast-forward that cannot update waits a millisecond for the loading thread, but not for a
+// record the demo keeps for an operation of the next pass: a replay has hundreds of those, and a
+// sleep for each made it crawl on a busy machine.
+TEST_F(MainLoop, FastForwardWaitsForTheLoadingThreadOnlyNotForADueRecord)
+{
+    struct Case {
+        const char* what;
+        bool demoLoadingDone;
+        uint32_t waitedMs;
+    };
+    const Case cases[] = {
+        {"a record due for the next pass", false, 0},
+        {"the demo's loading done, the thread's not yet", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopApp played;
+        played.ResetUpdateTimer(false);
+        played.playingDemo = true;
+        played.fastForwardTo = 50;
+        played.lastDemoUpdate = 0;
+        played.demoNeedHeader = false;
+        played.demoLoadingDone = c.demoLoadingDone;
+        played.stepState = 1;
+        const uint32_t start = clock.NowMs();
+        EXPECT_TRUE(played.UpdateStep());
+        EXPECT_EQ(played.updateCount, 0);
+        EXPECT_EQ(played.stepState, 3);
+        EXPECT_EQ(clock.NowMs() - start, c.waitedMs);
+    }
+}
+
 // Fast-forwarding 300 updates that each take workMs: by default a frame shows once a second of
 // wall time, so a slower machine draws more of them; paced by updates, every machine draws the
 // frames of the same updates.
