@@ -34,6 +34,10 @@ inline uint64_t HashPixels(MemoryImage& image)
                       static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight()));
 }
 
+// The blit paths a test holds to the reference one: each vector path, and the one the machine picks.
+constexpr MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                                 MemoryImage::BlitPath::Fastest};
+
 inline std::string Hex(uint32_t value)
 {
     char text[16];

@@ -1,5 +1,6 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/Transform.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ static void PrintTo(const Matrix3& matrix, std::ostream* out)
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
+using test::Pi;
 constexpr float Tolerance = 1e-5f;
 
 Matrix3 MakeMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
