@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,6 @@ inline uint64_t HashPixels(MemoryImage& image)
 // The blit paths a test holds to the reference one: each vector path, and the one the machine picks.
 constexpr MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
                                                  MemoryImage::BlitPath::Fastest};
-
-inline std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
 
 // The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
 // the guard word after the last pixel.
