@@ -7,6 +7,7 @@
 #include "VornAppFramework/resources/XMLParser.h"
 #include "host/msgbox/MsgBox.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace Vorn {
-
-[[maybe_unused]] static void PrintTo(const DualString& text, std::ostream* out)
-{
-    *out << '"' << text.ToNarrowString() << '"';
-}
 
 namespace {
 

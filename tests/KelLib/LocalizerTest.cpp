@@ -1,6 +1,7 @@
 #include "KelLib/Localizer.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const DualString& text, std::ostream* out)
-{
-    *out << '"' << text.ToNarrowString() << '"';
-}
 
 namespace {
 

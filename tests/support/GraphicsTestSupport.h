@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,9 @@ inline uint64_t HashPixels(MemoryImage& image)
                       static_cast<size_t>(image.GetBitsWidth()) * static_cast<size_t>(image.GetBitsHeight()));
 }
 
-inline std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
+// The blit paths a test holds to the reference one: each vector path, and the one the machine picks.
+constexpr MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
+                                                 MemoryImage::BlitPath::Fastest};
 
 // The pixel grid's pixels against the expected ones, naming the first pixel that differs, then
 // the guard word after the last pixel.

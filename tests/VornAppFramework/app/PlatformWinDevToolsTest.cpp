@@ -15,6 +15,7 @@
 #include "host/fs/Fs.h"
 #include "host/window/Window.h"
 #include "tests/support/TestFolders.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +37,9 @@
 namespace Vorn {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 // The desktop platform of an application whose user data folder is a fresh folder.
 class PlatformWinDevTools : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "host/window/Window.h"
 
 #include "tests/support/TestFolders.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -454,22 +455,14 @@ TEST_F(PlatformWinApp, SecondInstanceSignalsTheFirst)
     EXPECT_FALSE(third.IsAnotherInstanceRunning());
 }
 
-using Options = std::vector<std::pair<std::string, std::string>>;
+using test::Options;
 
 // Set only in the copy of this program that ArgumentsReachTheOptionsExactlyAsGiven starts: the
 // file that the copy writes the options it parsed to.
 constexpr const char* OptionsFileVariable = "VORN_TEST_OPTIONS_FILE";
 constexpr const char* CommandLineTestName = "PlatformWinCommandLine.ArgumentsReachTheOptionsExactlyAsGiven";
 
-class OptionRecordingApp : public VornAppBase {
-public:
-    void HandleCommandOption(const std::string& key, const std::string& value) override
-    {
-        options.emplace_back(key, value);
-    }
-
-    Options options;
-};
+using test::OptionRecordingApp;
 
 // Every text with its length in front, so that any byte survives the trip through the file.
 std::string EncodeOptions(const Options& options)

@@ -17,6 +17,7 @@
 #include "tests/VornAppFramework/widgets/ControlTestSupport.h"
 #include "tests/support/ShippedFonts.h"
 #include "tests/support/TestFolders.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,7 @@ public:
     Log boxes;
 };
 
-void Deliver(VornAppBase& app, int32_t type, int32_t param)
-{
-    app.PostInputEvent(type, param, 0, 0, nullptr);
-    app.ProcessInputQueue(false);
-}
+using test::Deliver;
 
 constexpr int32_t Shift = 0x10;
 constexpr int32_t Ctrl = 0x11;
@@ -118,11 +115,7 @@ void EnableDeveloperKeys(DevApp& app)
     ASSERT_TRUE(app.debugKeysEnabled);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 TEST(VornAppBaseDevTools, DeveloperKeysDoWhatTheirRowSaysThroughTheInputPath)
 {

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,7 @@ public:
 };
 
 // Posts an event the way the window procedure does and dispatches everything queued.
-void Deliver(VornAppBase& app, int32_t type, int32_t param, int32_t x = 0, int32_t y = 0)
-{
-    app.PostInputEvent(type, param, x, y, nullptr);
-    app.ProcessInputQueue(false);
-}
+using test::Deliver;
 
 TEST(VornAppBaseInput, QueueKeepsOneTimerTickOneDisplayNoticeAndNothingAfterAClose)
 {

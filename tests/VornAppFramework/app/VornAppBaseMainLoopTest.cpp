@@ -7,6 +7,7 @@
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/time/Time.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,7 @@ public:
     int* updates = nullptr;
 };
 
-class TrackedWidget : public Widget {
-public:
-    explicit TrackedWidget(bool* destroyedFlag) : destroyed(destroyedFlag) {}
-    ~TrackedWidget() override { *destroyed = true; }
-
-    bool* destroyed = nullptr;
-};
+using test::TrackedWidget;
 
 class LoopApp : public VornAppBase {
 public:

@@ -7,6 +7,7 @@
 #include "host/thread/Thread.h"
 #include "host/time/Time.h"
 #include "tests/support/TestFolders.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +82,7 @@ DualString WithWideChar(const char* narrowPart, int wideChar)
     return text;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 // True when line is "<text> HH:MM:SS <tick count>".
 bool IsLogLine(const std::string& line, const std::string& text)

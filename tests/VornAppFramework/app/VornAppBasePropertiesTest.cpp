@@ -34,7 +34,7 @@ std::string Sign(const std::string& bytes)
 
 // Popups go to the host's box, which the fixture's answerer records. The box's answer does not
 // matter: every properties popup has only an OK button.
-class TestApp : public VornAppBase {
+class SignatureCountingApp : public VornAppBase {
 public:
     int signatureChecks = 0;
 
@@ -86,7 +86,7 @@ protected:
     host::MessageBoxAnswerer answerer;
     host::MessageBoxAnswererScope boxScope = host::InstallMessageBoxAnswerer(answerer);
     test::TempFolder temp { "vorn-properties" };
-    TestApp app;
+    SignatureCountingApp app;
 };
 
 TEST_F(VornAppBaseProperties, AFileFillsTheFourTables)
@@ -184,7 +184,7 @@ TEST_F(VornAppBaseProperties, APlayedDemoChecksTheSignatureBytesItRecorded)
 {
     const std::string path = temp.Write("params.xml", PropertiesText);
     const std::string signaturePath = temp.Write("params.xml.sig", Sign(PropertiesText));
-    TestApp recorder;
+    SignatureCountingApp recorder;
     recorder.recordingDemo = true;
     ASSERT_TRUE(recorder.LoadProperties(path, true, true, false));
 

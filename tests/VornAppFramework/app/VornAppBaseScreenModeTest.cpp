@@ -15,7 +15,7 @@ namespace Vorn {
 namespace {
 
 // A display whose initialisation answers from a script (then 0), on a work area of a given size.
-class ScriptedPlatform : public Platform {
+class ScriptedDisplayPlatform : public Platform {
 public:
     using Platform::Platform;
     int32_t InitDisplay(bool createWindow) override
@@ -47,13 +47,13 @@ class ScreenApp : public VornAppBase {
 public:
     ScreenApp()
     {
-        auto made = std::make_unique<ScriptedPlatform>(this);
+        auto made = std::make_unique<ScriptedDisplayPlatform>(this);
         fake = made.get();
         platform = std::move(made);
         width = 800;
         height = 600;
     }
-    ScriptedPlatform* fake = nullptr;
+    ScriptedDisplayPlatform* fake = nullptr;
 };
 
 TEST(VornAppBaseScreenMode, DisplayFailuresFallBackToAnotherMode)

@@ -4,6 +4,7 @@
 #include "VornAppFramework/app/Registry.h"
 #include "VornAppFramework/base/Paths.h"
 #include "host/settings/Settings.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ const std::string GameKey = "Zumel\\Quorvane2";
 const std::string FullKey = "SOFTWARE\\Zumel\\Quorvane2";
 
 // Popups are recorded and echoed to stderr, where a death test can match them.
-class TestApp : public VornAppBase {
+class PopupEchoingApp : public VornAppBase {
 public:
     void Popup(const DualString& text, bool fatal) override
     {
@@ -34,16 +35,8 @@ public:
     std::vector<std::string> popups;
 };
 
-// Records the options the splitter hands on instead of acting on them.
-class OptionRecordingApp : public VornAppBase {
-public:
-    void HandleCommandOption(const std::string& key, const std::string& value) override
-    {
-        options.emplace_back(key, value);
-    }
-
-    std::vector<std::pair<std::string, std::string>> options;
-};
+using test::OptionRecordingApp;
+using test::Options;
 
 // Answers the process command line it was given.
 class CommandLinePlatform : public Platform {
@@ -129,7 +122,7 @@ protected:
 
     host::MemorySettingsStore store;
     host::SettingsStoreScope scope = host::InstallSettingsStore(store);
-    TestApp app;
+    PopupEchoingApp app;
 };
 
 TEST_F(RegistrySettings, WriteToRegistryStoresEveryValue)
@@ -312,13 +305,13 @@ TEST_F(RegistrySettings, InProgressMarksARunThatHasNotEndedCleanly)
     app.WriteToRegistry();
     EXPECT_EQ(StoredNumber(FullKey, "InProgress"), 0) << "after a normal exit";
 
-    TestApp nextRun;
+    PopupEchoingApp nextRun;
     nextRun.registryKey = GameKey;
     nextRun.ReadFromRegistry();
     EXPECT_TRUE(nextRun.lastRunClean);
 
     // This run never writes its settings back, as after a crash.
-    TestApp runAfterCrash;
+    PopupEchoingApp runAfterCrash;
     runAfterCrash.registryKey = GameKey;
     runAfterCrash.ReadFromRegistry();
     EXPECT_FALSE(runAfterCrash.lastRunClean);
@@ -530,7 +523,7 @@ bool StreamHolds(const Buffer& stream, const std::string& text)
     return false;
 }
 
-OutsideReads ReadTheOutside(TestApp& app)
+OutsideReads ReadTheOutside(PopupEchoingApp& app)
 {
     OutsideReads reads;
     app.ReadFromRegistry();
@@ -584,7 +577,7 @@ TEST_F(RegistrySettings, APlayedDemoReadsTheRecordedRegistryWithoutTouchingIt)
 
     host::MemorySettingsStore emptied;
     const host::SettingsStoreScope emptiedScope = host::InstallSettingsStore(emptied);
-    TestApp player;
+    PopupEchoingApp player;
     player.registryKey = GameKey;
     player.playingDemo = true;
     player.platform = std::make_unique<ClipboardPlatform>(&player, "live text");
@@ -626,7 +619,7 @@ TEST_F(RegistrySettings, APlayedDemoThatIsClosedOrMeetsAnotherRecordGivesDefault
     int32_t number = 0;
     ASSERT_TRUE(app.RegistryReadInteger("Number", number));
 
-    TestApp player;
+    PopupEchoingApp player;
     player.registryKey = GameKey;
     player.playingDemo = true;
     player.demoBuffer = app.demoBuffer;
@@ -643,7 +636,6 @@ TEST_F(RegistrySettings, APlayedDemoThatIsClosedOrMeetsAnotherRecordGivesDefault
 
 TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
 {
-    using Options = std::vector<std::pair<std::string, std::string>>;
     struct Row {
         const char* name;
         std::string line;
@@ -682,7 +674,6 @@ TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)
 TEST(CommandLine, EveryArgumentTheProgramWasGivenIsOneOptionAsItStands)
 {
     using Arguments = std::vector<std::string>;
-    using Options = std::vector<std::pair<std::string, std::string>>;
     struct Row {
         const char* name;
         Arguments arguments;
@@ -716,7 +707,7 @@ TEST(CommandLine, EveryArgumentTheProgramWasGivenIsOneOptionAsItStands)
 
 TEST(CommandLineDeathTest, ACommandLineThatCannotBeReadWholeIsReportedAndExitsWithCodeOne)
 {
-    TestApp app;
+    PopupEchoingApp app;
     app.platform = std::make_unique<ArgumentsPlatform>(&app, std::nullopt);
     EXPECT_EXIT(app.ParseCommandLine(), ::testing::ExitedWithCode(1),
                 "popup\\(fatal=0\\): The command line could not be read whole\\.");
@@ -758,7 +749,7 @@ TEST(CommandLine, TheFrameworksOptionsSetTheirFields)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestApp app;
+        PopupEchoingApp app;
         ProgramFolder = "/opt/quorvane2/";
         SetCommandLine(app, row.line);
         app.ParseCommandLine();
@@ -773,7 +764,7 @@ TEST(CommandLine, TheFrameworksOptionsSetTheirFields)
 
 TEST(CommandLine, ScreenSaverChangeDirAndCrashAreAccepted)
 {
-    TestApp app;
+    PopupEchoingApp app;
     app.ParseCommandLineArgs("-screensaver -changedir=\"/srv/my games\" -crash");
     EXPECT_TRUE(app.screenSaver);
     EXPECT_EQ(app.changeDir, "/srv/my games");
@@ -782,7 +773,7 @@ TEST(CommandLine, ScreenSaverChangeDirAndCrashAreAccepted)
 
 TEST(CommandLineDeathTest, AnInvalidOptionIsReportedAndExitsWithCodeOne)
 {
-    TestApp app;
+    PopupEchoingApp app;
     SetCommandLine(app, "q2 -play -Play");
     EXPECT_EXIT(app.ParseCommandLine(), ::testing::ExitedWithCode(1),
                 "popup\\(fatal=0\\): Invalid command line parameter: -Play");

@@ -69,10 +69,10 @@ public:
 };
 
 // Real threads from the host; every other answer comes from its switches.
-class TestPlatform : public Platform {
+class SwitchedPlatform : public Platform {
 public:
-    TestPlatform(VornAppBase* application, Record& what) : Platform(application), record(what) {}
-    ~TestPlatform() override { record.Add("~platform"); }
+    SwitchedPlatform(VornAppBase* application, Record& what) : Platform(application), record(what) {}
+    ~SwitchedPlatform() override { record.Add("~platform"); }
 
     void Init() override { record.Add("platform init"); }
     void AfterShutdown() override { record.Add("after shutdown"); }
@@ -144,15 +144,15 @@ public:
 
 // Logs every hook start-up and shut-down call; the loading thread only counts itself, since its
 // place among the main thread's calls is not fixed.
-class TestApp : public VornAppBase {
+class HookLoggingApp : public VornAppBase {
 public:
-    explicit TestApp(Record& what) : record(what)
+    explicit HookLoggingApp(Record& what) : record(what)
     {
-        auto own = std::make_unique<TestPlatform>(this, what);
-        testPlatform = own.get();
+        auto own = std::make_unique<SwitchedPlatform>(this, what);
+        switchedPlatform = own.get();
         platform = std::move(own);
     }
-    ~TestApp() override { record.Add("~app"); }
+    ~HookLoggingApp() override { record.Add("~app"); }
 
     void ParseCommandLine() override { record.Add("ParseCommandLine"); }
     bool SkipChangeDir(const std::string&) override
@@ -200,17 +200,17 @@ public:
     void WriteToRegistry() override { record.Add("WriteToRegistry"); }
 
     Record& record;
-    TestPlatform* testPlatform = nullptr;
+    SwitchedPlatform* switchedPlatform = nullptr;
     bool skipChangeDir = false;
-    std::function<void(TestApp&)> mainLoopAction;
-    std::function<void(TestApp&)> loadingAction;
+    std::function<void(HookLoggingApp&)> mainLoopAction;
+    std::function<void(HookLoggingApp&)> loadingAction;
 };
 
 Record* runRecord = nullptr;
 
 std::unique_ptr<VornAppBase> MakeRunApp()
 {
-    auto app = std::make_unique<TestApp>(*runRecord);
+    auto app = std::make_unique<HookLoggingApp>(*runRecord);
     app->sfxVolume = 0.25;
     app->musicVolume = 0.5;
     return app;
@@ -245,7 +245,7 @@ TEST(VornAppBaseStartup, ProgramEntryRunsStartUpMainLoopShutDownAndDestructionIn
 TEST(VornAppBaseStartup, InitAppRecordsTheMainThreadAndStopsThereWhenShutDown)
 {
     Record record;
-    TestApp app(record);
+    HookLoggingApp app(record);
     app.shutdown = true;
     app.InitApp();
     EXPECT_EQ(app.mainThreadId, host::GetCurrentThreadId());
@@ -260,7 +260,7 @@ TEST(VornAppBaseStartup, InitAppRecordsTheMainThreadAndStopsThereWhenShutDown)
 TEST(VornAppBaseStartup, InitAppSeedsTheProgramGeneratorAndMarksItselfDone)
 {
     Record record;
-    TestApp app(record);
+    HookLoggingApp app(record);
     app.InitApp();
     EXPECT_TRUE(app.initDone);
     EXPECT_EQ(app.mainThreadId, host::GetCurrentThreadId());
@@ -277,16 +277,16 @@ TEST(VornAppBaseStartup, ShutdownOnTheLoadingThreadIsOnlyFlaggedThereAndCarriedO
     bool flagSeenByLoop = false;
     std::string textSeenByLoop;
     {
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.InitApp();
-        app.loadingAction = [&](TestApp& self) {
+        app.loadingAction = [&](HookLoggingApp& self) {
             self.pendingError = "Image resource not found: IMAGE_LOGO";
             self.Shutdown();
             shutDownOnLoadingThread = self.shutdown.load();
             exitLoopOnLoadingThread = self.exitLoop;
         };
         // Stands in for the main loop's pass that notices the request.
-        app.mainLoopAction = [&](TestApp& self) {
+        app.mainLoopAction = [&](HookLoggingApp& self) {
             self.WaitForLoadingThread();
             flagSeenByLoop = self.errorPending.load(std::memory_order_acquire);
             if (flagSeenByLoop) {
@@ -324,11 +324,11 @@ TEST(VornAppBaseStartup, ShutdownOnTheLoadingThreadIsOnlyFlaggedThereAndCarriedO
 TEST(VornAppBaseStartup, LoadingThreadReportsProgressAndCompletesOnceOnTheMainThread)
 {
     Record record;
-    TestApp app(record);
+    HookLoggingApp app(record);
     std::promise<void> reached;
     std::promise<void> proceed;
     std::shared_future<void> proceedSignal = proceed.get_future().share();
-    app.loadingAction = [&](TestApp& self) {
+    app.loadingAction = [&](HookLoggingApp& self) {
         self.loadingTotal = 4;
         self.loadingDone = 1;
         reached.set_value();
@@ -375,8 +375,8 @@ TEST(VornAppBaseStartup, LoadingThreadReportsProgressAndCompletesOnceOnTheMainTh
 TEST(VornAppBaseStartup, LoadingRunsOnTheCallingThreadWhenThePlatformGivesNoThread)
 {
     Record record;
-    TestApp app(record);
-    app.testPlatform->giveThreads = false;
+    HookLoggingApp app(record);
+    app.switchedPlatform->giveThreads = false;
     app.StartLoadingThread();
     EXPECT_EQ(record.loadingRuns.load(), 1);
     EXPECT_EQ(record.loadingThreadId.load(), host::GetCurrentThreadId());
@@ -408,7 +408,7 @@ TEST(VornAppBaseStartup, LoadingProgress)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Record record;
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.loadingThreadStarted = row.started;
         app.loadingTotal = row.total;
         app.loadingDone = row.done;
@@ -420,7 +420,7 @@ TEST(VornAppBaseStartup, LoadingProgress)
 TEST(VornAppBaseStartup, StartWithoutTheMainLoopLeavesTheLoopToTheCaller)
 {
     Record record;
-    TestApp app(record);
+    HookLoggingApp app(record);
     app.runMainLoop = false;
     app.InitApp();
     record.log.clear();
@@ -442,14 +442,14 @@ TEST(VornAppBaseStartup, StartWithoutTheMainLoopLeavesTheLoopToTheCaller)
 TEST(VornAppBaseStartup, ShutdownRunsOnceAndNotWhenThePlatformVetoes)
 {
     Record record;
-    TestApp app(record);
-    app.testPlatform->veto = true;
+    HookLoggingApp app(record);
+    app.switchedPlatform->veto = true;
     app.Shutdown();
     EXPECT_FALSE(app.shutdown);
     EXPECT_FALSE(app.exitLoop);
     EXPECT_TRUE(record.log.empty());
 
-    app.testPlatform->veto = false;
+    app.switchedPlatform->veto = false;
     app.Shutdown();
     EXPECT_TRUE(app.shutdown);
     EXPECT_TRUE(app.exitLoop);
@@ -485,12 +485,12 @@ TEST(VornAppBaseStartup, SoundManagerAndMusicInterfaceChoice)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Record record;
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.noSound = row.noSound;
         app.noMusic = row.noMusic;
-        app.testPlatform->giveSound = row.giveSound;
-        app.testPlatform->soundInitialized = row.soundInitialized;
-        app.testPlatform->giveMusic = row.giveMusic;
+        app.switchedPlatform->giveSound = row.giveSound;
+        app.switchedPlatform->soundInitialized = row.soundInitialized;
+        app.switchedPlatform->giveMusic = row.giveMusic;
         app.InitSound();
         ASSERT_NE(app.soundManager, nullptr);
         ASSERT_NE(app.musicInterface, nullptr);
@@ -531,7 +531,7 @@ TEST(VornAppBaseStartup, ChangeToProgramDirOncePerRunUnlessSkipped)
     const std::filesystem::path folder = std::filesystem::canonical(std::filesystem::temp_directory_path());
     {
         Record record;
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.changeDir = folder.string();
         app.ChangeToProgramDir();
         EXPECT_TRUE(app.changeDirDone);
@@ -544,7 +544,7 @@ TEST(VornAppBaseStartup, ChangeToProgramDirOncePerRunUnlessSkipped)
     std::filesystem::current_path(start);
     {
         Record record;
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.skipChangeDir = true;
         app.changeDir = folder.string();
         app.ChangeToProgramDir();
@@ -553,7 +553,7 @@ TEST(VornAppBaseStartup, ChangeToProgramDirOncePerRunUnlessSkipped)
     }
     {
         Record record;
-        TestApp app(record);
+        HookLoggingApp app(record);
         app.changeDir = (folder / "no such folder here").string();
         app.ChangeToProgramDir();
         EXPECT_EQ(std::filesystem::current_path(), start);
@@ -565,8 +565,8 @@ TEST(VornAppBaseStartupDeathTest, SecondInstanceSignalsTheRunningOneAndExitsWith
     EXPECT_EXIT(
         {
             Record record;
-            TestApp app(record);
-            app.testPlatform->anotherInstance = true;
+            HookLoggingApp app(record);
+            app.switchedPlatform->anotherInstance = true;
             app.InitApp();
             std::exit(3);
         },
@@ -575,9 +575,9 @@ TEST(VornAppBaseStartupDeathTest, SecondInstanceSignalsTheRunningOneAndExitsWith
     EXPECT_EXIT(
         {
             Record record;
-            TestApp app(record);
+            HookLoggingApp app(record);
             app.title = DualString("Test Game");
-            app.testPlatform->anotherInstance = true;
+            app.switchedPlatform->anotherInstance = true;
             app.InitApp();
             std::exit(3);
         },
@@ -585,13 +585,13 @@ TEST(VornAppBaseStartupDeathTest, SecondInstanceSignalsTheRunningOneAndExitsWith
 }
 
 // Popups are echoed to stderr, where a death test can match them, and then shown as usual.
-class EchoingApp : public TestApp {
+class EchoingApp : public HookLoggingApp {
 public:
-    using TestApp::TestApp;
+    using HookLoggingApp::HookLoggingApp;
     void Popup(const DualString& text, bool fatal) override
     {
         std::fprintf(stderr, "popup(fatal=%d): %s\n", fatal ? 1 : 0, text.ToNarrowString().c_str());
-        TestApp::Popup(text, fatal);
+        HookLoggingApp::Popup(text, fatal);
     }
 };
 
@@ -748,8 +748,8 @@ TEST(VornAppBaseStartup, SecondInstanceRunsBesideTheFirstWithoutSingleInstance)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Record record;
-        TestApp app(record);
-        app.testPlatform->anotherInstance = true;
+        HookLoggingApp app(record);
+        app.switchedPlatform->anotherInstance = true;
         app.singleInstance = row.singleInstance;
         app.screenSaver = row.screenSaver;
         app.InitApp();
@@ -775,8 +775,8 @@ TEST(VornAppBaseStartup, InstanceMessageBringsTheWindowForward)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Record record;
-        TestApp app(record);
-        app.testPlatform->minimized = row.minimized;
+        HookLoggingApp app(record);
+        app.switchedPlatform->minimized = row.minimized;
         app.HandleInstanceMessage(row.param, 0);
         EXPECT_EQ(record.log, row.expected);
     }
@@ -790,21 +790,21 @@ public:
     bool clean = false;
 };
 
-enum class Stored { None, False, True };
+enum class Stored3D { None, False, True };
 
 constexpr const char* TestKey = "TestCo\\Game";
 
-Stored ReadIs3D(host::MemorySettingsStore& store)
+Stored3D ReadIs3D(host::MemorySettingsStore& store)
 {
     uint32_t type = 0;
     uint8_t bytes[4] = {};
     uint32_t size = sizeof bytes;
     if (!store.ReadValue(host::SettingsHive::CurrentUser, std::string("SOFTWARE\\") + TestKey, "Is3D", type, bytes,
                          size))
-        return Stored::None;
+        return Stored3D::None;
     EXPECT_EQ(type, host::SettingTypeNumber);
     EXPECT_EQ(size, 4u);
-    return bytes[0] != 0 ? Stored::True : Stored::False;
+    return bytes[0] != 0 ? Stored3D::True : Stored3D::False;
 }
 
 TEST(VornAppBaseStartup, HardwareAccelerationQuestionAtExit)
@@ -812,42 +812,43 @@ TEST(VornAppBaseStartup, HardwareAccelerationQuestionAtExit)
     struct Row {
         const char* name;
         bool changed;
-        Stored before;
+        Stored3D before;
         bool testClean;
         bool displayIs3D;
         int32_t answer;
         bool expectAsked;
-        Stored expectAfter;
+        Stored3D expectAfter;
         bool expectConfirm;
     };
     static const Row rows[] = {
-        { "3D setting unchanged", false, Stored::None, false, true, host::IDYES, false, Stored::None, false },
-        { "asked, Yes keeps 3D", true, Stored::None, false, true, host::IDYES, true, Stored::True, false },
-        { "asked, No stores nothing", true, Stored::None, false, true, host::IDNO, true, Stored::None, false },
-        { "display not in 3D: nothing", true, Stored::None, false, false, host::IDYES, false, Stored::None, false },
-        { "clean test: stored and confirmed", true, Stored::None, true, true, host::IDNO, false, Stored::True, true },
-        { "already stored: updated, confirmed", true, Stored::False, false, true, host::IDNO, false, Stored::True,
+        { "3D setting unchanged", false, Stored3D::None, false, true, host::IDYES, false, Stored3D::None, false },
+        { "asked, Yes keeps 3D", true, Stored3D::None, false, true, host::IDYES, true, Stored3D::True, false },
+        { "asked, No stores nothing", true, Stored3D::None, false, true, host::IDNO, true, Stored3D::None, false },
+        { "display not in 3D: nothing", true, Stored3D::None, false, false, host::IDYES, false, Stored3D::None, false },
+        { "clean test: stored and confirmed", true, Stored3D::None, true, true, host::IDNO, false, Stored3D::True,
           true },
-        { "already stored, now 2D", true, Stored::True, true, false, host::IDNO, false, Stored::False, false },
+        { "already stored: updated, confirmed", true, Stored3D::False, false, true, host::IDNO, false, Stored3D::True,
+          true },
+        { "already stored, now 2D", true, Stored3D::True, true, false, host::IDNO, false, Stored3D::False, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         host::MemorySettingsStore store;
         auto storeScope = host::InstallSettingsStore(store);
-        if (row.before != Stored::None) {
-            const uint8_t bytes[4] = { static_cast<uint8_t>(row.before == Stored::True ? 1 : 0), 0, 0, 0 };
+        if (row.before != Stored3D::None) {
+            const uint8_t bytes[4] = { static_cast<uint8_t>(row.before == Stored3D::True ? 1 : 0), 0, 0, 0 };
             ASSERT_TRUE(store.WriteValue(host::SettingsHive::CurrentUser, std::string("SOFTWARE\\") + TestKey,
                                          "Is3D", host::SettingTypeNumber, bytes, sizeof bytes));
         }
         Record record;
         {
-            TestApp app(record);
+            HookLoggingApp app(record);
             app.registryKey = TestKey;
             app.companyName = "TestCo";
             app.is3DChanged = row.changed;
             app.display = new TestDisplay(&app, row.testClean);
             app.display->is3D = row.displayIs3D;
-            app.testPlatform->boxAnswer = row.answer;
+            app.switchedPlatform->boxAnswer = row.answer;
         }
         ASSERT_EQ(record.boxes.size(), row.expectAsked ? 2u : 0u);
         if (row.expectAsked) {
@@ -881,12 +882,12 @@ TEST(VornAppBaseStartup, HardwareAccelerationAnswerSetsTheDisplaysFlag)
             bool* watched = nullptr;
         };
         {
-            TestApp app(record);
+            HookLoggingApp app(record);
             app.registryKey = TestKey;
             app.is3DChanged = true;
             app.display = new WatchedDisplay(&app, &is3DAtDestruction);
             app.display->is3D = true;
-            app.testPlatform->boxAnswer = answer;
+            app.switchedPlatform->boxAnswer = answer;
         }
         EXPECT_EQ(is3DAtDestruction, answer == host::IDYES);
     }

@@ -3,6 +3,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace Vorn {
 namespace {
 
 // Records what reaches the application's button-listener operations.
-class TestApp : public VornAppBase {
+class ButtonRecordingApp : public VornAppBase {
 public:
     using VornAppBase::ButtonPress;
     void ButtonPress(int id) override { pressed.push_back(id); }
@@ -40,14 +41,7 @@ public:
     bool* destroyed = nullptr;
 };
 
-// A widget that reports its own destruction.
-class TrackedWidget : public Widget {
-public:
-    explicit TrackedWidget(bool* destroyedFlag) : destroyed(destroyedFlag) {}
-    ~TrackedWidget() override { *destroyed = true; }
-
-    bool* destroyed = nullptr;
-};
+using test::TrackedWidget;
 
 bool InManager(VornAppBase& app, Widget* widget)
 {
@@ -58,7 +52,7 @@ bool InManager(VornAppBase& app, Widget* widget)
 TEST(VornAppBase, ConstructionSetsTheDefaultsAndTheProgramWidePointer)
 {
     {
-        TestApp app;
+        ButtonRecordingApp app;
         EXPECT_EQ(gVornApp, &app);
         EXPECT_EQ(app.width, 640);
         EXPECT_EQ(app.height, 480);
@@ -117,7 +111,7 @@ TEST(VornAppBase, IsTheSoundOwnerWhileItLivesAndGivesTheHiddenWindowFirst)
         { "both windows", &mainWindow, &hiddenWindow, &hiddenWindow },
     };
     {
-        TestApp app;
+        ButtonRecordingApp app;
         SoundOwner* owner = InstalledSoundOwner();
         ASSERT_EQ(owner, static_cast<SoundOwner*>(&app));
         for (const Row& row : rows) {
@@ -134,7 +128,7 @@ TEST(VornAppBase, IsTheSoundOwnerWhileItLivesAndGivesTheHiddenWindowFirst)
 
 TEST(VornAppBase, AMissingPictureTellsTheCallerWhichFile)
 {
-    TestApp app;
+    ButtonRecordingApp app;
     const std::string path = "/nonexistent-vorn-folder/pictures/title";
     for (const bool deferred : {false, true}) {
         SCOPED_TRACE(deferred ? "deferred" : "immediate");
@@ -166,7 +160,7 @@ TEST(VornAppBase, WindowSizeInEffect)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestApp app;
+        ButtonRecordingApp app;
         app.useWindowSize = row.useWindowSize;
         app.windowed = row.windowed;
         app.windowWidth = row.windowWidth;
@@ -185,7 +179,7 @@ TEST(VornAppBase, WindowSizeInEffect)
 
 TEST(VornAppBase, DialogButtonsReachTheListenerUnderTaggedIds)
 {
-    TestApp app;
+    ButtonRecordingApp app;
     Dialog* dialog = app.DoDialog(7, false, "header", "body", "", 2);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogListener, &app);
@@ -209,7 +203,7 @@ TEST(VornAppBase, DialogButtonsReachTheListenerUnderTaggedIds)
 
 TEST(VornAppBase, UnsizedDialogIsCentredAtAFifthOfTheHeight)
 {
-    TestApp app;
+    ButtonRecordingApp app;
     app.width = 800;
     app.height = 600;
     auto* dialog = new Dialog(nullptr, nullptr, 3, false, "h", "b", "", 0);
@@ -240,7 +234,7 @@ TEST(VornAppBase, AddingUnderAnIdInUseKillsTheOldDialogThroughDeferredDeletion)
     // Before the application, which destroys the dialog it still holds when it goes.
     bool oldDestroyed = false;
     bool newDestroyed = false;
-    TestApp app;
+    ButtonRecordingApp app;
     auto* oldDialog = new TrackedDialog(5, true, &oldDestroyed);
     app.AddDialog(oldDialog);
     EXPECT_EQ(app.widgetManager->baseModalWidget, oldDialog);
@@ -268,7 +262,7 @@ TEST(VornAppBase, AddingUnderAnIdInUseKillsTheOldDialogThroughDeferredDeletion)
 
 TEST(VornAppBase, KillDialogReportsAndSettlesTheResult)
 {
-    TestApp app;
+    ButtonRecordingApp app;
     EXPECT_FALSE(app.KillDialog(9));
 
     bool destroyed = false;
@@ -303,7 +297,7 @@ TEST(VornAppBase, DeferredObjectDiesOnlyAtItsDepthOrShallower)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         bool destroyed = false;
-        TestApp app;
+        ButtonRecordingApp app;
         app.stepDepth = 2;
         app.SafeDeleteLater(new TrackedWidget(&destroyed));
 
@@ -318,7 +312,7 @@ TEST(VornAppBase, DeferredDeletionKeepsDeeperEntriesInOrder)
 {
     bool shallow = false;
     bool deep = false;
-    TestApp app;
+    ButtonRecordingApp app;
     app.stepDepth = 1;
     app.SafeDeleteLater(new TrackedWidget(&shallow));
     app.stepDepth = 3;

@@ -206,7 +206,7 @@ TEST(HTTPTransfer, ResetStopsARunningTransferAndGoesIdle)
     EXPECT_TRUE(transfer.GetContent().empty());
 }
 
-class HeadlessApp : public VornAppBase {
+class DemoApp : public VornAppBase {
 public:
     void Shutdown() override { shutdown = true; }
 };
@@ -216,7 +216,7 @@ TEST(HTTPTransfer, ResultsAreRecordedIntoADemoAndReplayedFromIt)
     Buffer recorded;
     int32_t recordedId = 0;
     {
-        HeadlessApp app;
+        DemoApp app;
         app.recordingDemo = true;
         test::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false);
         HTTPTransfer transfer;
@@ -227,7 +227,7 @@ TEST(HTTPTransfer, ResultsAreRecordedIntoADemoAndReplayedFromIt)
         recorded = app.demoBuffer;
         app.recordingDemo = false;
     }
-    HeadlessApp app;
+    DemoApp app;
     app.playingDemo = true;
     app.demoBuffer = recorded;
     app.demoBuffer.SeekFront();

@@ -6,6 +6,7 @@
 #include "VornAppFramework/display/X3DImage.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "DesktopModes.h"
 #include "D3DSceneTable.h"
 #include "X3DTestSupport.h"
 #include "host/d3d7/D3D7.h"
@@ -27,19 +28,6 @@ namespace Vorn {
 namespace {
 
 namespace d3d = host::d3d7;
-
-constexpr int32_t FrameWidth = 96;
-constexpr int32_t FrameHeight = 64;
-
-host::DesktopMode Desktop(host::PixelLayout layout)
-{
-    host::DesktopMode mode;
-    mode.width = 1024;
-    mode.height = 768;
-    mode.layout = layout;
-    mode.refreshRate = 60;
-    return mode;
-}
 
 // A windowed DirectDraw display of FrameWidth x FrameHeight on the X server drawing through the
 // Direct3D 7 renderer; skips without an X server.
@@ -78,7 +66,7 @@ protected:
     TriFillContextScope rasteriser;
     VornAppBase app;
     std::unique_ptr<host::Window> window;
-    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(host::PixelLayout::X8R8G8B8));
+    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(1024, 768));
     std::unique_ptr<DDInterface> display;
 };
 

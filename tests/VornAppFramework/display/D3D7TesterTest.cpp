@@ -5,6 +5,7 @@
 #include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "DesktopModes.h"
 #include "X3DTestSupport.h"
 #include "host/d3d7/D3D7.h"
 #include "host/ddraw/DDraw.h"
@@ -23,15 +24,6 @@ namespace Vorn {
 namespace {
 
 namespace d3d = host::d3d7;
-
-host::DesktopMode Desktop(host::PixelLayout layout)
-{
-    host::DesktopMode mode;
-    mode.width = 1024;
-    mode.height = 768;
-    mode.layout = layout;
-    return mode;
-}
 
 // A display on the X server whose DirectDraw objects exist, and the settings the cache lives in.
 class D3D7TesterTest : public ::testing::Test {
@@ -135,7 +127,7 @@ TEST_F(D3D7TesterTest, TextureFormatsDecideTheTexels)
 
 TEST_F(D3D7TesterTest, TwentyFourBitDesktopCannotBeTested)
 {
-    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(host::PixelLayout::R8G8B8));
+    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(1024, 768, host::PixelLayout::R8G8B8, 0));
     auto tester = RunTester();
     EXPECT_EQ(tester->failureReason, "Can't test 24-bit mode.");
 }
@@ -143,7 +135,7 @@ TEST_F(D3D7TesterTest, TwentyFourBitDesktopCannotBeTested)
 // A sixteen-bit desktop reads the target back through its masks and passes.
 TEST_F(D3D7TesterTest, SixteenBitDesktopPasses)
 {
-    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(host::PixelLayout::R5G6B5));
+    host::DesktopModeOverrideScope desktop = host::OverrideDesktopMode(Desktop(1024, 768, host::PixelLayout::R5G6B5, 0));
     auto tester = RunTester();
     EXPECT_EQ(tester->failureReason, "");
     EXPECT_EQ(tester->result.width, 100);

@@ -21,9 +21,6 @@
 namespace Vorn {
 namespace {
 
-constexpr int32_t FrameWidth = 96;
-constexpr int32_t FrameHeight = 64;
-
 // A window on the X server and the Direct3D 9 module over OpenGL; skips without an X server.
 class D3D9Fixture : public ::testing::Test {
 protected:

@@ -36,6 +36,10 @@ inline std::unique_ptr<MemoryImage> MakeGlyphs()
     });
 }
 
+// The frame both hardware renderers draw the scenes into, small enough to compare quickly.
+constexpr int32_t FrameWidth = 96;
+constexpr int32_t FrameHeight = 64;
+
 struct Scene {
     const char* name;
     std::function<void(Image&, MemoryImage&, MemoryImage&)> draw;

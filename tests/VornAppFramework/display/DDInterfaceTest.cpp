@@ -6,6 +6,7 @@
 #include "VornAppFramework/display/DirectXErrors.h"
 #include "VornAppFramework/display/X3DInterface.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "DesktopModes.h"
 #include "host/ddraw/DDraw.h"
 #include "host/modules/Modules.h"
 #include "host/time/Time.h"
@@ -23,16 +24,6 @@
 
 namespace Vorn {
 namespace {
-
-host::DesktopMode Desktop(int32_t width, int32_t height, host::PixelLayout layout = host::PixelLayout::X8R8G8B8)
-{
-    host::DesktopMode mode;
-    mode.width = width;
-    mode.height = height;
-    mode.layout = layout;
-    mode.refreshRate = 60;
-    return mode;
-}
 
 // A renderer that can draw and initialises, so that the display's 3D decisions can be seen.
 class DrawingRenderer : public X3DInterface {

@@ -29,18 +29,18 @@ private:
     bool saved = false;
 };
 
-enum class Format { Argb32, R5G6B5, X1R5G5B5, B5G6R5 };
+enum class DisplayFormat { Argb32, R5G6B5, X1R5G5B5, B5G6R5 };
 
-std::unique_ptr<NativeDisplay> MakeFormat(Format format)
+std::unique_ptr<NativeDisplay> MakeFormat(DisplayFormat format)
 {
     switch (format) {
-    case Format::Argb32:
+    case DisplayFormat::Argb32:
         return MakeDisplay32();
-    case Format::R5G6B5:
+    case DisplayFormat::R5G6B5:
         return MakeDisplay565();
-    case Format::X1R5G5B5:
+    case DisplayFormat::X1R5G5B5:
         return MakeDisplay555();
-    case Format::B5G6R5:
+    case DisplayFormat::B5G6R5:
         break;
     }
     return MakeTestDisplay(16, 0x001F, 0x07E0, 0xF800);
@@ -60,7 +60,7 @@ std::unique_ptr<MemoryImage> MakeSource(const std::vector<uint32_t>& pixels, int
 
 struct BlitCase {
     const char* name;
-    Format format;
+    DisplayFormat format;
     bool rgbOrdered;
     // Two source pixels side by side over two destination pixels of one colour.
     uint32_t source[2];
@@ -73,52 +73,52 @@ struct BlitCase {
 
 const BlitCase BlitCases[] = {
     // Normal mode, white.
-    {"32-bit opaque run copies, translucent blends premultiplied", Format::Argb32, false,
+    {"32-bit opaque run copies, translucent blends premultiplied", DisplayFormat::Argb32, false,
      {0xFF123456, 0x80FF0000}, 0xFFFFFFFF, Color::White, 0, {0xFF123456, 0x80FF7F7F}},
-    {"32-bit opaque source copies, alpha 0 is left alone", Format::Argb32, false, {0xFF123456, 0x00FFFFFF},
+    {"32-bit opaque source copies, alpha 0 is left alone", DisplayFormat::Argb32, false, {0xFF123456, 0x00FFFFFF},
      0xFF808080, Color::White, 0, {0xFF123456, 0x00808080}},
-    {"565 RGB-ordered blends in the packed form with 5-bit alpha", Format::R5G6B5, true, {0xFF123456, 0x64000000},
+    {"565 RGB-ordered blends in the packed form with 5-bit alpha", DisplayFormat::R5G6B5, true, {0xFF123456, 0x64000000},
      0xFFFFFFFF, Color::White, 0, {0x11AA, 0x94B2}},
-    {"565 BGR-ordered blends channel by channel with 8-bit alpha", Format::R5G6B5, false, {0xFF123456, 0x64000000},
+    {"565 BGR-ordered blends channel by channel with 8-bit alpha", DisplayFormat::R5G6B5, false, {0xFF123456, 0x64000000},
      0xFFFFFFFF, Color::White, 0, {0x11AA, 0x94D2}},
-    {"B5G6R5 blends channel by channel", Format::B5G6R5, false, {0xFF123456, 0x64000000}, 0xFFFFFFFF,
+    {"B5G6R5 blends channel by channel", DisplayFormat::B5G6R5, false, {0xFF123456, 0x64000000}, 0xFFFFFFFF,
      Color::White, 0, {0x51A2, 0x94D2}},
-    {"555 RGB-ordered blends in the packed form", Format::X1R5G5B5, true, {0xFF123456, 0x64000000}, 0xFFFFFFFF,
+    {"555 RGB-ordered blends in the packed form", DisplayFormat::X1R5G5B5, true, {0xFF123456, 0x64000000}, 0xFFFFFFFF,
      Color::White, 0, {0x08CA, 0x4A52}},
-    {"555 opaque source copies", Format::X1R5G5B5, false, {0xFF123456, 0x00FFFFFF}, 0xFF000000, Color::White, 0,
+    {"555 opaque source copies", DisplayFormat::X1R5G5B5, false, {0xFF123456, 0x00FFFFFF}, 0xFF000000, Color::White, 0,
      {0x08CA, 0x0000}},
     // Normal mode, grey.
-    {"565 opaque grey scales by k = 128 >> 3", Format::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000,
+    {"565 opaque grey scales by k = 128 >> 3", DisplayFormat::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000,
      Color(128, 128, 128), 0, {0x7BEF, 0x4208}},
-    {"grey treats red and blue alike, whatever their order", Format::B5G6R5, false, {0xFFFFFFFF, 0x80FFFFFF},
+    {"grey treats red and blue alike, whatever their order", DisplayFormat::B5G6R5, false, {0xFFFFFFFF, 0x80FFFFFF},
      0xFF000000, Color(128, 128, 128), 0, {0x7BEF, 0x4208}},
-    {"555 opaque grey", Format::X1R5G5B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000, Color(128, 128, 128), 0,
+    {"555 opaque grey", DisplayFormat::X1R5G5B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000, Color(128, 128, 128), 0,
      {0x3DEF, 0x2108}},
-    {"32-bit opaque grey", Format::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000, Color(128, 128, 128), 0,
+    {"32-bit opaque grey", DisplayFormat::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000, Color(128, 128, 128), 0,
      {0x00091A2B, 0x00404040}},
-    {"32-bit half-transparent white counts as grey", Format::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000,
+    {"32-bit half-transparent white counts as grey", DisplayFormat::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000,
      Color(255, 255, 255, 128), 0, {0x00091A2B, 0x00404040}},
-    {"32-bit translucent grey keeps part of the destination", Format::Argb32, false, {0xFF123456, 0x80FF0000},
+    {"32-bit translucent grey keeps part of the destination", DisplayFormat::Argb32, false, {0xFF123456, 0x80FF0000},
      0xFFFFFFFF, Color(255, 255, 255, 128), 0, {0x008899AA, 0x00FFBFBF}},
     // Normal mode, any other colour.
-    {"32-bit red tint", Format::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000, Color(255, 0, 0), 0,
+    {"32-bit red tint", DisplayFormat::Argb32, false, {0xFF123456, 0x80FFFFFF}, 0xFF000000, Color(255, 0, 0), 0,
      {0x00110000, 0x007F0000}},
-    {"565 red tint", Format::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000, Color(255, 0, 0), 0,
+    {"565 red tint", DisplayFormat::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF}, 0xFF000000, Color(255, 0, 0), 0,
      {0xF000, 0x7800}},
-    {"16-bit grey below alpha 255 takes the masked tint", Format::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF},
+    {"16-bit grey below alpha 255 takes the masked tint", DisplayFormat::R5G6B5, true, {0xFFFFFFFF, 0x80FFFFFF},
      0xFF808080, Color(255, 255, 255, 128), 0, {0xBDF7, 0xA514}},
     // Additive mode.
-    {"32-bit additive saturates and adds", Format::Argb32, false, {0xFFFFFFFF, 0xFF010203}, 0xFF102030,
+    {"32-bit additive saturates and adds", DisplayFormat::Argb32, false, {0xFFFFFFFF, 0xFF010203}, 0xFF102030,
      Color::White, 1, {0x00FFFFFF, 0x00112233}},
-    {"32-bit additive adds premultiplied, black is skipped", Format::Argb32, false, {0x80FF0000, 0xFF000000},
+    {"32-bit additive adds premultiplied, black is skipped", DisplayFormat::Argb32, false, {0x80FF0000, 0xFF000000},
      0xFFA01010, Color::White, 1, {0x00FF1010, 0x00A01010}},
-    {"32-bit additive tint", Format::Argb32, false, {0xFF804020, 0xFFFFFFFF}, 0xFF000000,
+    {"32-bit additive tint", DisplayFormat::Argb32, false, {0xFF804020, 0xFFFFFFFF}, 0xFF000000,
      Color(255, 255, 255, 128), 1, {0x00402010, 0x007F7F7F}},
-    {"565 additive", Format::R5G6B5, true, {0xFFFFFFFF, 0xFF080808}, 0xFF102030, Color::White, 1,
+    {"565 additive", DisplayFormat::R5G6B5, true, {0xFFFFFFFF, 0xFF080808}, 0xFF102030, Color::White, 1,
      {0xFFFF, 0x1947}},
-    {"565 additive tint", Format::R5G6B5, false, {0xFFFFFFFF, 0xFF808080}, 0xFF000000, Color(255, 0, 255), 1,
+    {"565 additive tint", DisplayFormat::R5G6B5, false, {0xFFFFFFFF, 0xFF808080}, 0xFF000000, Color(255, 0, 255), 1,
      {0xF01E, 0x780F}},
-    {"555 additive white on white stays at the field maximum", Format::X1R5G5B5, true, {0xFFFFFFFF, 0xFF080808},
+    {"555 additive white on white stays at the field maximum", DisplayFormat::X1R5G5B5, true, {0xFFFFFFFF, 0xFF080808},
      0xFFFFFFFF, Color::White, 1, {0x7FFF, 0x7FFF}},
 };
 
@@ -150,7 +150,7 @@ TEST(NativeImageBlit, PaletteSourcesDrawLikeTheirPixels)
 {
     TriFillContextScope context;
     MaskOrderScope order(true);
-    for (Format format : {Format::Argb32, Format::R5G6B5}) {
+    for (DisplayFormat format : {DisplayFormat::Argb32, DisplayFormat::R5G6B5}) {
         auto display = MakeFormat(format);
         const std::vector<uint32_t> pixels = {0xFF123456, 0x80FF0000, 0x00000000, 0xFF123456};
         auto plain = MakeSource(pixels, 4, 1);
@@ -381,7 +381,7 @@ TEST(NativeImageBlit, SourceOfAnotherSizeGoesThroughTheRasteriser)
 {
     TriFillContextScope context;
     TriFillInitTable();
-    for (Format format : {Format::Argb32, Format::R5G6B5}) {
+    for (DisplayFormat format : {DisplayFormat::Argb32, DisplayFormat::R5G6B5}) {
         auto display = MakeFormat(format);
         auto source = MakeSource({0xFF0000FF, 0x80FF0000, 0xFF00FF00, 0xFFFFFFFF}, 2, 2);
         source->SetLogicalSize(4, 4);

@@ -25,9 +25,6 @@ namespace {
 
 using namespace test;
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
-                                             MemoryImage::BlitPath::Fastest};
-
 // A screen of the display's format whose surface holds the given words, row by row.
 std::unique_ptr<MemorySurfaceImage> Screen(NativeDisplay& display, int width, int height,
                                            const std::vector<uint32_t>& words)

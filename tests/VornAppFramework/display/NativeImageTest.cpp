@@ -18,7 +18,7 @@ namespace {
 using namespace test;
 
 // A 2 x 2 image of the given pixels on the display, not yet given a surface.
-std::unique_ptr<MemorySurfaceImage> MakeImage(NativeDisplay& display, const std::vector<uint32_t>& pixels,
+std::unique_ptr<MemorySurfaceImage> MakeImageWithoutSurface(NativeDisplay& display, const std::vector<uint32_t>& pixels,
                                               int width = 2, int height = 2)
 {
     auto image = std::make_unique<MemorySurfaceImage>(&display);
@@ -65,7 +65,7 @@ TEST(NativeImage, ConvertsPixelsToSurfaceWordsAndReadsThemBack)
     for (const FormatCase& row : FormatCases) {
         SCOPED_TRACE(row.name);
         auto display = MakeTestDisplay(row.bitsPerPixel, row.redMask, row.greenMask, row.blueMask);
-        auto image = MakeImage(*display, ConvertedPixels);
+        auto image = MakeImageWithoutSurface(*display, ConvertedPixels);
         ASSERT_TRUE(image->GenerateSurface());
         EXPECT_TRUE(image->surfaceWanted);
         for (int32_t i = 0; i < 4; ++i)
@@ -109,7 +109,7 @@ TEST(NativeImage, OpaqueImageDrawnNativelyKeepsOnlyItsSurface)
 {
     TriFillContextScope context;
     auto display = MakeDisplay565();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     DrawNatively(*image, *display, 0xFFFFFFFF);
 
     EXPECT_TRUE(image->HasSurface());
@@ -132,7 +132,7 @@ TEST(NativeImage, ImageWithATransparentPixelNeverGetsASurface)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0x00000000, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0x00000000, 0xFF708090, 0xFFA0B0C0});
     EXPECT_FALSE(image->GenerateSurface());
     DrawNatively(*image, *display, 0xFFFFFFFF);
 
@@ -152,7 +152,7 @@ TEST(NativeImage, SurfaceOnlyImageWithTransparencyStaysASoftwareImage)
     TriFillContextScope context;
     auto display = MakeDisplay32();
     // No partial alpha, so the loader marks it, but one pixel is fully transparent.
-    auto image = MakeImage(*display, {0xFF102030, 0x00000000, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0x00000000, 0xFF708090, 0xFFA0B0C0});
     image->CommitBits();
     image->surfaceOnly = true;
     image->purgeRequested = true;
@@ -170,7 +170,7 @@ TEST(NativeImage, BitsChangedDropsTheSurfaceUnread)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     ASSERT_TRUE(image->GenerateSurface());
     image->SetSurfacePixel(0, 0, 0x00FFFFFF);
     const int locksBefore = image->lockCalls;
@@ -186,7 +186,7 @@ TEST(NativeImage, SwitchingVideoMemoryReadsTheOnlyCopyBackFirst)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     DrawNatively(*image, *display, 0xFF123456);
     ASSERT_TRUE(image->bits.empty());
 
@@ -208,7 +208,7 @@ TEST(NativeImage, NestedLocksLockTheSurfaceOnce)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     ASSERT_TRUE(image->GenerateSurface());
     const int locksBefore = image->lockCalls;
     const int unlocksBefore = image->unlockCalls;
@@ -234,7 +234,7 @@ TEST(NativeImage, FailedLockLeavesTheCountAndDrawsNothing)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     ASSERT_TRUE(image->GenerateSurface());
     image->failLocks = true;
 
@@ -257,7 +257,7 @@ TEST(NativeImage, FailedLockMakesNoSurface)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     image->failLocks = true;
     EXPECT_FALSE(image->GenerateSurface());
     EXPECT_EQ(image->lockCount, 0);
@@ -300,7 +300,7 @@ TEST(NativeImage, CacheDeletionsReadTheSurfaceBackAndDropIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+        auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
         DrawNatively(*image, *display, 0xFFFFFFFF);
         row.operation(*image);
         EXPECT_FALSE(image->HasSurface());
@@ -313,7 +313,7 @@ TEST(NativeImage, PalletizeDropsTheSurfaceAfterReadingIt)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF102030, 0xFF405060});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF102030, 0xFF405060});
     DrawNatively(*image, *display, 0xFF405060);
 
     EXPECT_TRUE(image->Palletize());
@@ -327,7 +327,7 @@ TEST(NativeImage, SurfaceFromAPaletteHoldsItsColours)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF102030, 0xFF405060});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF102030, 0xFF405060});
     ASSERT_TRUE(image->Palletize());
     ASSERT_TRUE(image->GenerateSurface());
     EXPECT_EQ(Hex(image->SurfacePixel(1, 1)), Hex(0x00405060));
@@ -338,7 +338,7 @@ TEST(NativeImage, CreateDropsPixelsAndSurfaceAndLeavesTheFlagsToTheNextCommit)
 {
     TriFillContextScope context;
     auto display = MakeDisplay32();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     ASSERT_TRUE(image->GenerateSurface());
 
     image->Create(3, 1);
@@ -358,7 +358,7 @@ TEST(NativeImage, MemorySizeCountsTheSurface)
 {
     TriFillContextScope context;
     auto display = MakeDisplay565();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     const int64_t withoutSurface = image->GetMemSize();
     ASSERT_TRUE(image->GenerateSurface());
     EXPECT_EQ(image->GetMemSize(), withoutSurface + 4 * 2);
@@ -370,7 +370,7 @@ TEST(NativeImage, PurgeIn2DKeepsTheSurfaceOnceItWasWanted)
     auto display = MakeDisplay32();
 
     // Never qualified: MemoryImage's purge keeps the native copy.
-    auto plain = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto plain = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     plain->PurgeBits();
     EXPECT_TRUE(plain->purgeRequested);
     EXPECT_FALSE(plain->HasSurface());
@@ -378,7 +378,7 @@ TEST(NativeImage, PurgeIn2DKeepsTheSurfaceOnceItWasWanted)
     EXPECT_FALSE(plain->nativeBits.empty());
 
     // Qualified once: the surface is made again and becomes the only copy.
-    auto wanted = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto wanted = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     ASSERT_TRUE(wanted->GenerateSurface());
     wanted->BitsChanged();
     wanted->PurgeBits();
@@ -387,7 +387,7 @@ TEST(NativeImage, PurgeIn2DKeepsTheSurfaceOnceItWasWanted)
     EXPECT_TRUE(HasPixels(*wanted, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0}));
 
     // The master switch keeps the pixels.
-    auto kept = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto kept = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     kept->surfaceWanted = true;
     kept->purgeAllowed = false;
     kept->PurgeBits();
@@ -399,7 +399,7 @@ TEST(NativeImage, SurfaceOnlyImageCommitsIntoItsSurface)
 {
     TriFillContextScope context;
     auto display = MakeDisplay565();
-    auto image = MakeImage(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    auto image = MakeImageWithoutSurface(*display, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
     // What the resource loader does for an opaque "ddsurface" image.
     image->CommitBits();
     image->surfaceOnly = true;

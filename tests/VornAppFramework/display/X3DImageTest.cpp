@@ -3,6 +3,7 @@
 #include "VornAppFramework/display/X3DPolygonClip.h"
 #include "VornAppFramework/display/X3DRecordingDevice.h"
 #include "X3DTestSupport.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace Vorn {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using test::Pi;
 
 using CallKind = X3DRecordingDevice::CallKind;
 

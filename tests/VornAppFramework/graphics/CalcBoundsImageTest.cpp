@@ -3,6 +3,8 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/PrecacheImage.h"
+#include "tests/support/VornPrinters.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +15,9 @@
 
 namespace Vorn {
 
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
-
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using test::Pi;
 
 TEST(CalcBoundsImage, FreshImageHasEmptyBounds)
 {

@@ -1,5 +1,6 @@
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/resources/DataSync.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const Color& color, std::ostream* out)
-{
-    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
-}
 
 namespace {
 

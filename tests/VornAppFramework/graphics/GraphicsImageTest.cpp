@@ -3,6 +3,9 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/Transform.h"
+#include "tests/support/VornPrinters.h"
+#include "tests/support/Pi.h"
+#include "MatrixPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +17,9 @@
 
 namespace Vorn {
 
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
-
-static void PrintTo(const Color& color, std::ostream* out)
-{
-    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
-}
-
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using test::Pi;
 
 // One blit call a destination received.
 struct Blit {
@@ -139,10 +132,7 @@ Image SizedImage(int32_t width, int32_t height, int32_t columns = 1, int32_t row
     return image;
 }
 
-FPoint Map(const Matrix3& matrix, float x, float y)
-{
-    return matrix.TransformPoint(FPoint(x, y));
-}
+using test::Map;
 
 // Where a matrix blit puts the source pixel at (sx, sy) from the source rect's top-left.
 FPoint Lands(const Blit& blit, float sx, float sy)

@@ -2,6 +2,8 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/VornPrinters.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
 
 static void PrintTo(const Span& span, std::ostream* out)
 {
@@ -30,7 +27,7 @@ bool operator==(const Span& a, const Span& b)
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using test::Pi;
 
 // A destination that records the primitives it receives instead of drawing them.
 class Recorder : public Image {
@@ -109,9 +106,9 @@ public:
 };
 
 // An 800 x 600 software destination filled with one colour.
-class Canvas {
+class PolygonCanvas {
 public:
-    explicit Canvas(uint32_t background = 0xFFFFFFFF)
+    explicit PolygonCanvas(uint32_t background = 0xFFFFFFFF)
     {
         image.Create(Width, Height);
         uint32_t* bits = image.GetBits();
@@ -265,7 +262,7 @@ TEST(GraphicsPolygon, PushedTransformMapsTheTranslatedVertices)
 
 TEST(GraphicsPolygon, PlainFillPaintsThePixelsOfItsSpans)
 {
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics g(&canvas.image);
     g.SetColor(Color(255, 0, 0));
     // A pentagram: by the even-odd rule its inner pentagon stays empty.
@@ -284,7 +281,7 @@ TEST(GraphicsPolygon, PlainFillPaintsThePixelsOfItsSpans)
 
 TEST(GraphicsPolygon, AntiAliasedFillShadesTheEnds)
 {
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics g(&canvas.image);
     g.SetColor(Color(255, 0, 0));
     const Point square[4] = {Point(100, 100), Point(200, 100), Point(200, 200), Point(100, 200)};
@@ -381,7 +378,7 @@ TEST(GraphicsPolygon, CoverageMapOfAHugePolygonIsCutToTheClip)
     EXPECT_EQ(recorder.MapAt(0, 150), 255);
     EXPECT_EQ(recorder.MapAt(799, 150), 255);
 
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics onCanvas(&canvas.image);
     onCanvas.SetColor(Color(0, 0, 255));
     onCanvas.PolyFillAA(wide, 4);
@@ -464,7 +461,7 @@ TEST(GraphicsPolygon, FillRectUnderAPureScaleStaysARectangle)
 
 TEST(GraphicsPolygon, DrawRectOutlinesOnePixelBeyondItsSize)
 {
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics g(&canvas.image);
     g.SetColor(Color(0, 0, 0));
     g.DrawRect(0, 0, 10, 5);
@@ -520,7 +517,7 @@ TEST(GraphicsPolygon, DrawRectOfNegativeSizeNeverReachesTheImageUnclipped)
         }
     }
 
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics onCanvas(&canvas.image);
     onCanvas.DrawRect(1, 1, -5, -5);
     onCanvas.DrawRect(0, 0, -1, 0);
@@ -604,7 +601,7 @@ TEST(GraphicsPolygon, ClipLineCutsToTheClipRect)
 
 TEST(GraphicsPolygon, ClippedLinesStayOnTheCanvas)
 {
-    Canvas canvas;
+    PolygonCanvas canvas;
     Graphics g(&canvas.image);
     g.SetColor(Color(0, 0, 0));
     g.DrawLine(-100, -50, 900, 650);

@@ -2,6 +2,8 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/VornPrinters.h"
+#include "MatrixPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +12,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
-
-static void PrintTo(const Color& color, std::ostream* out)
-{
-    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
-}
 
 namespace {
 
@@ -46,10 +38,7 @@ public:
     std::vector<int> modes;
 };
 
-FPoint Map(const Matrix3& matrix, float x, float y)
-{
-    return matrix.TransformPoint(FPoint(x, y));
-}
+using test::Map;
 
 TEST(Graphics, WithoutDestinationDrawsNothing)
 {

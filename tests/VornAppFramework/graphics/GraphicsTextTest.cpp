@@ -2,6 +2,7 @@
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const Color& color, std::ostream* out)
-{
-    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
-}
 
 namespace {
 

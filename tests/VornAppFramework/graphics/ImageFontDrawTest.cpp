@@ -9,6 +9,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "host/font/Font.h"
 #include "tests/support/SourceRoot.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,10 @@
 
 namespace Vorn {
 
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
-
-static void PrintTo(const Color& color, std::ostream* out)
-{
-    *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha << ")";
-}
-
 namespace {
 
 // One blit a destination received.
-struct Blit {
+struct GlyphBlit {
     std::string kind;
     Image* image = nullptr;
     float x = 0.0f;
@@ -46,9 +37,9 @@ struct Blit {
 };
 
 // A wide destination that records the blits it receives.
-class BlitRecorder : public Image {
+class GlyphBlitRecorder : public Image {
 public:
-    BlitRecorder()
+    GlyphBlitRecorder()
     {
         width = 100000;
         height = 1000;
@@ -69,7 +60,7 @@ public:
         blits.push_back({"BltMatrix", image, x, y, srcRect, color, drawMode, matrix});
     }
 
-    std::vector<Blit> blits;
+    std::vector<GlyphBlit> blits;
 };
 
 MemoryImage* NewGlyphImage(int width, int height, uint32_t pixel)
@@ -165,7 +156,7 @@ TEST(ImageFontMeasure, WidestLayerSetsTheAdvance)
     // B is only in the first layer.
     EXPECT_EQ(font->CharWidth('B'), 8);
 
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font->DrawString(&g, 0, 20, "AA", Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 4u);
@@ -204,7 +195,7 @@ TEST(ImageFontDraw, GlyphsLandAtPenOffsetsAndBaseline)
     layer.GetCharData('B').offsetY = -3;
     font->SetSpacing(4);
 
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     g.Translate(100, 50);
     font->DrawString(&g, 5, 20, "AzB", Color(10, 20, 30, 200), g.clipRect);
@@ -237,7 +228,7 @@ TEST(ImageFontDraw, BucketsDrawLowerOrdersFirst)
     font->data->layers[0]->GetCharData('B').order = 3;
     font->activeLayersReady = false;
 
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font->DrawString(&g, 0, 10, "ABA", Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 6u);
@@ -264,22 +255,22 @@ TEST(ImageFontDraw, AnOrderChangedAfterPreparingDrawsInTheNearestBucket)
     font->Prepare();
     font->data->layers[0]->GetCharData('B').order = 40;
 
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     const MemoryImage* fill = font->data->layers[0]->image.GetImage();
     for (const char* text : {"B", "AB", "B", "BA"}) {
         SCOPED_TRACE(text);
         recorder.blits.clear();
         font->DrawString(&g, 0, 10, text, Color::White, g.clipRect);
-        const auto drawnB = std::count_if(recorder.blits.begin(), recorder.blits.end(), [fill](const Blit& blit) {
+        const auto drawnB = std::count_if(recorder.blits.begin(), recorder.blits.end(), [fill](const GlyphBlit& blit) {
             return blit.image == fill && blit.src == Rect(10, 0, 8, 10);
         });
         EXPECT_EQ(drawnB, 1);
         // The highest bucket: after the shadow.
         const auto lastShadow = std::find_if(recorder.blits.rbegin(), recorder.blits.rend(),
-                                             [shadowImage](const Blit& blit) { return blit.image == shadowImage; });
+                                             [shadowImage](const GlyphBlit& blit) { return blit.image == shadowImage; });
         const auto b = std::find_if(recorder.blits.rbegin(), recorder.blits.rend(),
-                                    [](const Blit& blit) { return blit.src == Rect(10, 0, 8, 10); });
+                                    [](const GlyphBlit& blit) { return blit.src == Rect(10, 0, 8, 10); });
         EXPECT_LT(b - recorder.blits.rbegin(), lastShadow - recorder.blits.rbegin());
     }
 }
@@ -308,7 +299,7 @@ TEST(ImageFontDraw, DrawColorIsClampedPerChannel)
         auto font = MakeFont();
         font->data->layers[0]->colorMult = row.mult;
         font->data->layers[0]->colorAdd = row.add;
-        BlitRecorder recorder;
+        GlyphBlitRecorder recorder;
         Graphics g(&recorder);
         font->DrawString(&g, 0, 10, "A", row.caller, g.clipRect);
         ASSERT_EQ(recorder.blits.size(), 1u);
@@ -319,7 +310,7 @@ TEST(ImageFontDraw, DrawColorIsClampedPerChannel)
 TEST(ImageFontDraw, OverridesAndTransparentLayers)
 {
     auto font = MakeFont();
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     // Caller alpha 0 and layer add alpha 0: nothing queued.
     font->DrawString(&g, 0, 10, "AB", Color(255, 255, 255, 0), g.clipRect);
@@ -340,7 +331,7 @@ TEST(ImageFontDraw, DrawModeAndGraphicsStateAreRestored)
     MemoryImage* second = NewGlyphImage(40, 10, 0xFFFFFFFF);
     SetGlyph(AddLayer(*font, "PLAIN", second, 0), 'A', Rect(0, 0, 10, 10), 10);
 
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     g.SetDrawMode(0);
     g.SetColor(Color(1, 2, 3, 4));
@@ -360,7 +351,7 @@ TEST(ImageFontDraw, DrawModeAndGraphicsStateAreRestored)
 TEST(ImageFontDraw, PoolHoldsAtMost4096GlyphLayers)
 {
     auto font = MakeFont();
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font->DrawString(&g, 0, 10, DualString(std::string(5000, 'I')), Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 4096u);
@@ -376,7 +367,7 @@ TEST(ImageFontDraw, ScaledGlyphsComeFromThePrescaledImageOrAMatrix)
 {
     auto font = MakeFont();
     font->SetScale(2.0f);
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font->DrawString(&g, 0, 20, "AB", Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 2u);
@@ -397,7 +388,7 @@ TEST(ImageFontDraw, ScaledGlyphsComeFromThePrescaledImageOrAMatrix)
     recorder.blits.clear();
     matrixFont->DrawString(&g, 0, 20, "A", Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 1u);
-    const Blit& blit = recorder.blits[0];
+    const GlyphBlit& blit = recorder.blits[0];
     EXPECT_EQ(blit.kind, "BltMatrix");
     EXPECT_EQ(blit.src, Rect(0, 0, 10, 10));
     EXPECT_EQ(blit.matrix.m[0][0], 2.0f);
@@ -413,7 +404,7 @@ TEST(ImageFontDraw, FloatingPositionDrawsAtFloatOffsets)
     font->floatingPosition = true;
     font->floatOffsetX = 0.25f;
     font->floatOffsetY = -0.5f;
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font->DrawString(&g, 3, 10, "A", Color::White, g.clipRect);
     ASSERT_EQ(recorder.blits.size(), 1u);
@@ -460,7 +451,7 @@ TEST(ImageFontDraw, UnloadedFontDrawsAndMeasuresNothing)
     ImageFont font(nullptr, std::string("/nonexistent/font.txt"), false);
     EXPECT_FALSE(font.IsLoaded());
     EXPECT_EQ(font.StringWidth("ABC"), 0);
-    BlitRecorder recorder;
+    GlyphBlitRecorder recorder;
     Graphics g(&recorder);
     font.DrawString(&g, 0, 0, "ABC", Color::White, g.clipRect);
     EXPECT_TRUE(recorder.blits.empty());

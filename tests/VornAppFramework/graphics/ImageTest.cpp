@@ -2,6 +2,7 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,10 @@
 
 namespace Vorn {
 
-static void PrintTo(const Rect& rect, std::ostream* out)
-{
-    *out << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
-}
-
 namespace {
 
 // Records the FillRect calls that the base class's composite operations make.
-class FillRecorder : public Image {
+class CompositeFillRecorder : public Image {
 public:
     void FillRect(const Rect& rect, const Color& color, int drawMode) override
     {
@@ -33,7 +29,7 @@ public:
     std::vector<int> modes;
 };
 
-Image MakeImage(int32_t width, int32_t height, int32_t rows, int32_t columns)
+Image MakeCelledImage(int32_t width, int32_t height, int32_t rows, int32_t columns)
 {
     Image image;
     image.width = width;
@@ -58,7 +54,7 @@ TEST(Image, DefaultsTakeTheCurrentDrawFrame)
 
 TEST(Image, DrawRectIsFourFillRects)
 {
-    FillRecorder image;
+    CompositeFillRecorder image;
     const Color color(1, 2, 3, 4);
     image.DrawRect(Rect(10, 20, 5, 3), color, 1);
     const std::vector<Rect> expected = {Rect(10, 20, 6, 1), Rect(10, 23, 6, 1), Rect(10, 21, 1, 2),
@@ -70,7 +66,7 @@ TEST(Image, DrawRectIsFourFillRects)
 
 TEST(Image, FillScanLinesFillsOneRowPerSpan)
 {
-    FillRecorder image;
+    CompositeFillRecorder image;
     const Span spans[] = {Span(7, 3, 10), Span(8, -2, 1), Span(9, 0, 0)};
     image.FillScanLines(spans, 3, Color::White, 0);
     const std::vector<Rect> expected = {Rect(3, 7, 10, 1), Rect(-2, 8, 1, 1), Rect(0, 9, 0, 1)};
@@ -85,8 +81,8 @@ TEST(Image, FillScanLinesFillsOneRowPerSpan)
 TEST(Image, BaseOperationsDoNothing)
 {
     // A plain image is a valid destination: every primitive is safe and has no effect.
-    Image image = MakeImage(10, 10, 1, 1);
-    Image source = MakeImage(4, 4, 1, 1);
+    Image image = MakeCelledImage(10, 10, 1, 1);
+    Image source = MakeCelledImage(4, 4, 1, 1);
     const Rect rect(0, 0, 4, 4);
     const Color color;
     const Point points[] = {Point(0, 0), Point(5, 0), Point(0, 5)};
@@ -139,20 +135,20 @@ TEST(Image, CelGeometry)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Image image = MakeImage(row.width, row.height, row.rows, row.columns);
+        const Image image = MakeCelledImage(row.width, row.height, row.rows, row.columns);
         EXPECT_EQ(image.GetCelWidth(), row.celWidth);
         EXPECT_EQ(image.GetCelHeight(), row.celHeight);
         EXPECT_EQ(image.GetAnimCelCount(), row.animCelCount);
         EXPECT_EQ(image.GetCelRect(row.cel), row.celRect);
     }
     // A cel number far past the grid must not overflow the row offset.
-    const Image tall = MakeImage(10, 400, 10, 1);
+    const Image tall = MakeCelledImage(10, 400, 10, 1);
     EXPECT_EQ(tall.GetCelRect(INT_MAX).height, 40);
 }
 
 TEST(Image, CopyTakesSizeGridAndAnimationButNotNames)
 {
-    Image original = MakeImage(64, 32, 2, 4);
+    Image original = MakeCelledImage(64, 32, 2, 4);
     original.spare1 = 7;
     original.spare2 = -9;
     original.requestedPath = "images/pan";
@@ -187,13 +183,13 @@ TEST(Image, CopyTakesSizeGridAndAnimationButNotNames)
     EXPECT_EQ(copy.GetAnimInfo()->frameDelay, 4);
     EXPECT_EQ(copy.GetAnimInfo()->totalTime, 32);
 
-    const Image unanimated(MakeImage(1, 1, 1, 1));
+    const Image unanimated(MakeCelledImage(1, 1, 1, 1));
     EXPECT_EQ(unanimated.GetAnimInfo(), nullptr);
 }
 
 TEST(Image, TextureSizeIsTheBitsSizeWhenRecorded)
 {
-    const Image plain = MakeImage(30, 20, 1, 1);
+    const Image plain = MakeCelledImage(30, 20, 1, 1);
     EXPECT_EQ(plain.GetTextureWidth(), 30);
     EXPECT_EQ(plain.GetTextureHeight(), 20);
 

@@ -1,5 +1,6 @@
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/Transform.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ static void PrintTo(const Matrix3& matrix, std::ostream* out)
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
+constexpr float QuarterTurn = static_cast<float>(test::Pi / 2);
 constexpr float Tolerance = 1e-5f;
 
 Matrix3 MakeMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
@@ -95,7 +96,7 @@ TEST(Matrix3, TransformPointIgnoresTheThirdRowAndVectorUsesIt)
 TEST(Matrix3, OperationsMultiplyFromTheLeft)
 {
     Matrix3 matrix;
-    matrix.Rotate(Pi / 2);
+    matrix.Rotate(QuarterTurn);
     const FPoint turned = matrix.TransformPoint(FPoint(1.0f, 0.0f));
     // Counter-clockwise on a y-down screen: the x axis turns toward negative y.
     EXPECT_NEAR(turned.x, 0.0f, Tolerance);
@@ -104,7 +105,7 @@ TEST(Matrix3, OperationsMultiplyFromTheLeft)
     // Translate, Rotate, Translate apply to points in the order of the calls.
     Matrix3 sequence;
     sequence.Translate(1.0f, 0.0f);
-    sequence.Rotate(Pi / 2);
+    sequence.Rotate(QuarterTurn);
     sequence.Translate(10.0f, 20.0f);
     const FPoint moved = sequence.TransformPoint(FPoint(1.0f, 0.0f));
     EXPECT_NEAR(moved.x, 10.0f, Tolerance);

@@ -26,9 +26,6 @@ namespace {
 
 using namespace test;
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
-                                             MemoryImage::BlitPath::Fastest};
-
 class GlyphBlits : public ::testing::Test {
 protected:
     void TearDown() override { MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest); }

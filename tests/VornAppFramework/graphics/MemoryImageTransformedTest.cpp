@@ -342,9 +342,6 @@ std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed, bool opaqueHalf)
     return pixels;
 }
 
-const MemoryImage::BlitPath VectorPaths[] = {MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Avx2,
-                                             MemoryImage::BlitPath::Fastest};
-
 std::string PathName(MemoryImage::BlitPath path)
 {
     switch (path) {

@@ -3,6 +3,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/graphics/Transform.h"
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int Width = 800;
 constexpr int Height = 600;
-constexpr double Pi = 3.14159265358979323846;
+using test::Pi;
 
 class Scene {
 public:

@@ -15,9 +15,9 @@ namespace Vorn {
 namespace {
 
 // Every character 10 wide; ascent 8, height 12 (descent 4), line spacing 14. Records lines.
-class FixedFont : public Font {
+class LineRecordingFont : public Font {
 public:
-    FixedFont()
+    LineRecordingFont()
     {
         ascent = 8;
         height = 12;
@@ -29,7 +29,7 @@ public:
     {
         drawn.push_back({string.ToNarrowString(), x, y});
     }
-    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<FixedFont>(*this); }
+    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<LineRecordingFont>(*this); }
 
     struct Line {
         std::string text;
@@ -40,7 +40,7 @@ public:
     std::vector<Line> drawn;
 };
 
-static void PrintTo(const FixedFont::Line& line, std::ostream* out)
+static void PrintTo(const LineRecordingFont::Line& line, std::ostream* out)
 {
     *out << "\"" << line.text << "\" at (" << line.x << ", " << line.y << ")";
 }
@@ -51,7 +51,7 @@ TEST(TextFlow, LaysOutLinesAndReportsHeights)
         const char* name;
         const char* text;
         int emptyLineSpacing;
-        std::vector<FixedFont::Line> lines;
+        std::vector<LineRecordingFont::Line> lines;
         int lineCount;
         int height;
         int widest;
@@ -71,7 +71,7 @@ TEST(TextFlow, LaysOutLinesAndReportsHeights)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        FixedFont font;
+        LineRecordingFont font;
         Graphics g;
         g.SetFont(&font);
         TextFlow flow;
@@ -87,7 +87,7 @@ TEST(TextFlow, LaysOutLinesAndReportsHeights)
 
 TEST(TextFlow, SingleCharacterWiderThanTheLineStandsAlone)
 {
-    FixedFont font;
+    LineRecordingFont font;
     Graphics g;
     g.SetFont(&font);
     TextFlow flow;
@@ -99,7 +99,7 @@ TEST(TextFlow, SingleCharacterWiderThanTheLineStandsAlone)
 
 TEST(TextFlow, InsetsNarrowEachLine)
 {
-    FixedFont font;
+    LineRecordingFont font;
     Graphics g;
     g.SetFont(&font);
     TextFlow flow;
@@ -110,7 +110,7 @@ TEST(TextFlow, InsetsNarrowEachLine)
     EXPECT_EQ(flow.GetLineRect(), Rect(10, 0, 70, 0));
     flow.Layout(g, "aaa bbb ccc ddd");
     // Line 0: 70 wide at x 10; later lines: 45 wide at x 20.
-    const std::vector<FixedFont::Line> expected = {
+    const std::vector<LineRecordingFont::Line> expected = {
         {"aaa bbb", 10, 8}, {"ccc", 20, 28}, {"ddd", 20, 48}};
     EXPECT_EQ(font.drawn, expected);
     EXPECT_EQ(flow.lineIndex, 2);
@@ -125,7 +125,7 @@ TEST(TextFlow, InsetsNarrowEachLine)
 
 TEST(TextFlow, WriteLineCutsToTheText)
 {
-    FixedFont font;
+    LineRecordingFont font;
     Graphics g;
     g.SetFont(&font);
     TextFlow flow;
@@ -138,7 +138,7 @@ TEST(TextFlow, WriteLineCutsToTheText)
 
 TEST(TextFlow, ColourComesBackAfterCodes)
 {
-    FixedFont font;
+    LineRecordingFont font;
     Graphics g;
     g.SetFont(&font);
     g.SetColor(Color(9, 8, 7, 255));

@@ -2,6 +2,8 @@
 
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "DestinationLayouts.h"
+#include "tests/support/Hex.h"
 #include "tests/support/RasteriserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +23,7 @@
 namespace Vorn {
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
+using test::Hex;
 
 int32_t Fixed(double pixels)
 {
@@ -34,19 +31,6 @@ int32_t Fixed(double pixels)
 }
 
 using test::Add8;
-
-// A destination layout: format key 0 is the A8R8G8B8 buffer, 1 and 2 display surfaces with the
-// given masks.
-struct Layout {
-    std::string name;
-    int32_t format = 0;
-    std::array<uint32_t, 3> masks {};
-};
-
-const Layout Argb {"A8R8G8B8", 0, {}};
-const Layout X888 {"X8R8G8B8", 1, {0x00FF0000, 0x0000FF00, 0x000000FF}};
-const Layout R565 {"R5G6B5", 2, {0xF800, 0x07E0, 0x001F}};
-const Layout X555 {"X1R5G5B5", 2, {0x7C00, 0x03E0, 0x001F}};
 
 // Every test starts from a filled table, the standard add table and no display.
 class TriFillFillerTest : public ::testing::Test {
@@ -87,16 +71,17 @@ struct RecordingStage {
     }
 };
 
-struct Point {
+// A point in pixels, between pixel centres as often as on them.
+struct ExactPoint {
     double x = 0;
     double y = 0;
 };
 
 // Runs the frame over the triangle, ordering it as the fillers do; u = x and v = y at the vertices.
-std::vector<Visit> WalkFrame(Point a, Point b, Point c)
+std::vector<Visit> WalkFrame(ExactPoint a, ExactPoint b, ExactPoint c)
 {
     std::array<TriFillWorkVertex<2>, 3> v {};
-    const std::array<Point, 3> points {a, b, c};
+    const std::array<ExactPoint, 3> points {a, b, c};
     for (size_t i = 0; i < 3; ++i)
         v[i] = {Fixed(points[i].x), Fixed(points[i].y), {Fixed(points[i].x), Fixed(points[i].y)}};
     if (v[0].y > v[1].y)
@@ -136,7 +121,7 @@ TEST(TriFillFrame, CoversExactlyThePixelsOfTheTopLeftRule)
 {
     struct Row {
         std::string name;
-        Point a, b, c;
+        ExactPoint a, b, c;
         PixelSet expected;
     };
     const Row rows[] = {
@@ -188,7 +173,7 @@ TEST(TriFillFrame, VisitsRowsDownAndSpansLeftToRight)
 
 TEST(TriFillFrame, EveryOrderOfTheSameVerticesGivesTheSamePixelsAndValues)
 {
-    const std::array<Point, 3> points {{{0.3, 0.1}, {7.6, 2.9}, {2.2, 6.7}}};
+    const std::array<ExactPoint, 3> points {{{0.3, 0.1}, {7.6, 2.9}, {2.2, 6.7}}};
     const std::vector<Visit> reference = WalkFrame(points[0], points[1], points[2]);
     ASSERT_FALSE(reference.empty());
     std::array<size_t, 3> order {0, 1, 2};
@@ -242,12 +227,12 @@ public:
 
 // Signed distances, in pixels, from the point to each edge of a convex polygon in clockwise
 // screen order (positive inside).
-double InsideMargin(const std::vector<Point>& polygon, Point p)
+double InsideMargin(const std::vector<ExactPoint>& polygon, ExactPoint p)
 {
     double margin = 1e9;
     for (size_t i = 0; i < polygon.size(); ++i) {
-        const Point a = polygon[i];
-        const Point b = polygon[(i + 1) % polygon.size()];
+        const ExactPoint a = polygon[i];
+        const ExactPoint b = polygon[(i + 1) % polygon.size()];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         margin = std::min(margin, ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length);
     }
@@ -269,12 +254,12 @@ TEST_F(TriFillFillerTest, SplitConvexQuadsCoverEachPixelOnceInEveryVertexOrder)
         std::sort(corners.begin(), corners.end(), [&](const TriFillFixedVertex& p, const TriFillFixedVertex& q) {
             return std::atan2(p.y - cy, p.x - cx) < std::atan2(q.y - cy, q.x - cx);
         });
-        std::vector<Point> polygon;
+        std::vector<ExactPoint> polygon;
         for (const auto& corner : corners)
             polygon.push_back({corner.x / 65536.0, corner.y / 65536.0});
         bool convex = true;
         for (size_t i = 0; i < 4; ++i) {
-            const Point a = polygon[i], b = polygon[(i + 1) % 4], c = polygon[(i + 2) % 4];
+            const ExactPoint a = polygon[i], b = polygon[(i + 1) % 4], c = polygon[(i + 2) % 4];
             convex = convex && (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) > 1.0;
         }
         if (!convex)

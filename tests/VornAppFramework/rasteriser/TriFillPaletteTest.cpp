@@ -6,6 +6,8 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "DestinationLayouts.h"
+#include "tests/support/Hex.h"
 #include "tests/support/RasteriserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +24,8 @@
 namespace Vorn {
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
-
 using test::Add8;
-
-struct Layout {
-    std::string name;
-    std::array<uint32_t, 3> masks {};
-};
-
-const Layout X888 {"X8R8G8B8", {0x00FF0000, 0x0000FF00, 0x000000FF}};
-const Layout R565 {"R5G6B5", {0xF800, 0x07E0, 0x001F}};
-const Layout X555 {"X1R5G5B5", {0x7C00, 0x03E0, 0x001F}};
+using test::Hex;
 
 class TriFillPaletteTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "VornAppFramework/resources/Buffer.h"
 
 #include "VornAppFramework/base/KelException.h"
+#include "ResourcesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@ Buffer BufferOf(const std::vector<uint8_t>& bytes)
     return buffer;
 }
 
-DualString WideOf(std::initializer_list<uint16_t> units)
-{
-    DualString text;
-    text.Widen();
-    for (uint16_t unit : units)
-        text.AppendChar(unit);
-    return text;
-}
+using test::WideOf;
 
 TEST(Buffer, BitsThenUnalignedByteMatchTheLayout)
 {

@@ -15,7 +15,7 @@
 namespace Vorn {
 namespace {
 
-using Palette = std::array<uint32_t, 256>;
+using ColorPalette = std::array<uint32_t, 256>;
 
 int32_t Channel(uint32_t colour, int shift) { return static_cast<int32_t>((colour >> shift) & 0xFF); }
 
@@ -29,7 +29,7 @@ int32_t Distance(uint32_t a, uint32_t b)
     return sum;
 }
 
-uint8_t MatchOne(const Palette& palette, uint32_t colour, int32_t channel = 1, uint32_t mask = 0)
+uint8_t MatchOne(const ColorPalette& palette, uint32_t colour, int32_t channel = 1, uint32_t mask = 0)
 {
     ColorMatchOptions options(palette.data(), channel);
     options.colorMask = mask;
@@ -39,10 +39,10 @@ uint8_t MatchOne(const Palette& palette, uint32_t colour, int32_t channel = 1, u
 }
 
 // Opaque entries of distinct colours from a fixed seed.
-Palette RandomOpaquePalette(uint32_t seed)
+ColorPalette RandomOpaquePalette(uint32_t seed)
 {
     std::mt19937 random(seed);
-    Palette palette {};
+    ColorPalette palette {};
     for (size_t i = 0; i < palette.size(); ++i)
         palette[i] = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFF);
     return palette;
@@ -52,7 +52,7 @@ TEST(ColorMatch, EveryEntryMatchesItselfAndOthersTheNearest)
 {
     for (int32_t channel : {0, 1, 2, 3, 7}) {
         SCOPED_TRACE(channel);
-        const Palette palette = RandomOpaquePalette(static_cast<uint32_t>(channel) + 11);
+        const ColorPalette palette = RandomOpaquePalette(static_cast<uint32_t>(channel) + 11);
         // The entries themselves first (distance 0), then random colours.
         std::mt19937 random(99);
         std::vector<uint32_t> colours(palette.begin(), palette.end());
@@ -73,7 +73,7 @@ TEST(ColorMatch, EveryEntryMatchesItselfAndOthersTheNearest)
 TEST(ColorMatch, TranslucentColoursSearchTheTranslucentEntries)
 {
     std::mt19937 random(5);
-    Palette palette {};
+    ColorPalette palette {};
     for (size_t i = 0; i < palette.size(); ++i) {
         const uint32_t alpha = i < 8 ? 0 : (i < 128 ? static_cast<uint32_t>(random()) % 254 + 1 : 255);
         palette[i] = (alpha << 24) | (static_cast<uint32_t>(random()) & 0xFFFFFF);
@@ -99,7 +99,7 @@ TEST(ColorMatch, TranslucentColoursSearchTheTranslucentEntries)
 
 TEST(ColorMatch, TiesAndTransparentColours)
 {
-    Palette palette {};
+    ColorPalette palette {};
     palette.fill(0xFF808080);
     palette[3] = 0xFF640000;  // red 100
     palette[9] = 0xFF6E0000;  // red 110
@@ -128,7 +128,7 @@ TEST(ColorMatch, TiesAndTransparentColours)
 
 TEST(ColorMatch, The565VariantMatchesTheMiddleOfTheStep)
 {
-    Palette palette {};
+    ColorPalette palette {};
     palette.fill(0xFF000000);
     palette[1] = 0xFFF8FCF8;
     palette[2] = 0xFFFCFEFC;
@@ -143,7 +143,7 @@ TEST(ColorMatch, The565VariantMatchesTheMiddleOfTheStep)
 
 TEST(ColorMatch, CacheAnswersRepeatsAndSurvivesEviction)
 {
-    const Palette palette = RandomOpaquePalette(3);
+    const ColorPalette palette = RandomOpaquePalette(3);
     // Two opaque colours that share a cache slot.
     const uint32_t first = 0xFF123456;
     uint32_t second = first + 1;
@@ -165,12 +165,12 @@ TEST(ColorMatch, CacheAnswersRepeatsAndSurvivesEviction)
 
 TEST(ColorMatch, EmptySearchRangeFallsBackToEveryEntry)
 {
-    Palette opaqueOnly {};
+    ColorPalette opaqueOnly {};
     opaqueOnly.fill(0xFF000000);
     opaqueOnly[77] = 0xFFFF0000;
     EXPECT_EQ(MatchOne(opaqueOnly, 0x80F00000), 77) << "translucent colour, no translucent entries";
 
-    Palette translucentOnly {};
+    ColorPalette translucentOnly {};
     translucentOnly.fill(0x80000000);
     translucentOnly[200] = 0xC000FF00;
     EXPECT_EQ(MatchOne(translucentOnly, 0xFF00F000), 200) << "opaque colour, no opaque entries";

@@ -4,6 +4,7 @@
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataWriter.h"
+#include "ResourcesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,7 @@ Bytes Int32Bytes(int32_t value)
             static_cast<uint8_t>(bits >> 24)};
 }
 
-DualString WideOf(std::initializer_list<uint16_t> units)
-{
-    DualString text;
-    text.Widen();
-    for (uint16_t unit : units)
-        text.AppendChar(unit);
-    return text;
-}
+using test::WideOf;
 
 void SyncLongElement(DataSync& sync, int32_t& value)
 {

@@ -1,6 +1,7 @@
 #include "VornAppFramework/resources/DescParser.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/VornPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace Vorn {
-
-static void PrintTo(const DualString& text, std::ostream* out)
-{
-    *out << '"' << text.ToNarrowString() << '"';
-}
 
 namespace {
 

@@ -25,8 +25,6 @@
 namespace Vorn {
 namespace {
 
-using ImageLib::Image;
-
 constexpr int32_t Width = 64;
 constexpr int32_t Height = 48;
 
@@ -45,9 +43,9 @@ std::vector<uint32_t> SourcePixels()
     return pixels;
 }
 
-std::unique_ptr<Image> ImageOf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+std::unique_ptr<ImageLib::Image> ImageOf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
 {
-    auto image = std::make_unique<Image>(width, height, false);
+    auto image = std::make_unique<ImageLib::Image>(width, height, false);
     std::copy(pixels.begin(), pixels.end(), image->bits);
     return image;
 }
@@ -55,7 +53,7 @@ std::unique_ptr<Image> ImageOf(const std::vector<uint32_t>& pixels, int32_t widt
 std::string WrittenJPEG(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
                         const test::TempFolder& folder)
 {
-    const std::unique_ptr<Image> image = ImageOf(pixels, width, height);
+    const std::unique_ptr<ImageLib::Image> image = ImageOf(pixels, width, height);
     const std::string path = folder.path + "source.jpg";
     EXPECT_TRUE(ImageLib::WriteJPEG(path, *image));
     return test::ReadFile(path);
@@ -152,11 +150,11 @@ void ExpectClose(const uint32_t* actual, const std::vector<uint32_t>& expected, 
     }
 }
 
-std::unique_ptr<Image> Load(const std::string& path, bool headerOnly = false)
+std::unique_ptr<ImageLib::Image> Load(const std::string& path, bool headerOnly = false)
 {
     ImageLoadRequest request(path, false);
     request.headerOnly = headerOnly;
-    return std::unique_ptr<Image>(ImageLib::LoadJPEG(path, request));
+    return std::unique_ptr<ImageLib::Image>(ImageLib::LoadJPEG(path, request));
 }
 
 TEST(ImageLibJPEG, DecodesLikeTheLibraryAndCloseToTheWrittenSource)
@@ -164,7 +162,7 @@ TEST(ImageLibJPEG, DecodesLikeTheLibraryAndCloseToTheWrittenSource)
     test::TempFolder folder("jpegtest");
     const std::vector<uint32_t> source = SourcePixels();
     const std::string bytes = WrittenJPEG(source, Width, Height, folder);
-    const std::unique_ptr<Image> image = Load(folder.path + "source.jpg");
+    const std::unique_ptr<ImageLib::Image> image = Load(folder.path + "source.jpg");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, Width);
     EXPECT_EQ(image->height, Height);
@@ -177,7 +175,7 @@ TEST(ImageLibJPEG, GreyPicturesGiveEqualRedGreenAndBlue)
 {
     test::TempFolder folder("jpegtest");
     const std::string bytes = EncodeWithLibrary(19, 7, 1, JCS_GRAYSCALE);
-    const std::unique_ptr<Image> image = Load(folder.Write("grey.jpg", bytes));
+    const std::unique_ptr<ImageLib::Image> image = Load(folder.Write("grey.jpg", bytes));
     ASSERT_NE(image, nullptr);
     ExpectPixels(image->bits, DecodeWithLibrary(bytes));
     for (int32_t i = 0; i < 19 * 7; ++i) {
@@ -211,7 +209,7 @@ TEST(ImageLibJPEG, HeaderOnlyGivesJustTheSize)
 {
     test::TempFolder folder("jpegtest");
     WrittenJPEG(SourcePixels(), Width, Height, folder);
-    const std::unique_ptr<Image> image = Load(folder.path + "source.jpg", true);
+    const std::unique_ptr<ImageLib::Image> image = Load(folder.path + "source.jpg", true);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, Width);
     EXPECT_EQ(image->height, Height);
@@ -254,7 +252,7 @@ TEST(ImageLibJPEG, PicturesAboveTheSizeLimitAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = folder.Write("sized.jpg", WithFrameSize(bytes, row.width, row.height));
-        const std::unique_ptr<Image> header = Load(path, true);
+        const std::unique_ptr<ImageLib::Image> header = Load(path, true);
         EXPECT_EQ(header != nullptr, row.allowed);
         if (header != nullptr) {
             EXPECT_EQ(header->width, static_cast<int32_t>(row.width));
@@ -446,7 +444,7 @@ std::vector<uint32_t> BlockPixels()
 // The alpha PNG's blue channel is the alpha; its other channels must not matter.
 std::string AlphaPNG(int32_t width, int32_t height, const test::TempFolder& folder)
 {
-    Image alpha(width, height, false);
+    ImageLib::Image alpha(width, height, false);
     for (int32_t i = 0; i < width * height; ++i)
         alpha.bits[i] = 0x5A3C0000u | static_cast<uint32_t>((i * 7) & 0xFF);
     const std::string path = folder.path + "alpha.png";
@@ -544,20 +542,20 @@ TEST(ImageLibJPEG, LoadingAppliesTheTrailerAndKeepsThePictureWhenItIsDamaged)
     trailer.png = AlphaPNG(Width, Height, folder);
     trailer.info = InfoBlock(true, static_cast<uint32_t>(jpeg.size()), {}, false);
 
-    const std::unique_ptr<Image> withAlpha = Load(folder.Write("alpha.jpg", trailer.Bytes()));
+    const std::unique_ptr<ImageLib::Image> withAlpha = Load(folder.Write("alpha.jpg", trailer.Bytes()));
     ASSERT_NE(withAlpha, nullptr);
     EXPECT_EQ(withAlpha->bits[5] >> 24, 35u);
 
     trailer.info = InfoBlock(true, static_cast<uint32_t>(jpeg.size()), BlockColours, false);
     trailer.info.resize(trailer.info.size() - 2);
-    const std::unique_ptr<Image> damaged = Load(folder.Write("damaged.jpg", trailer.Bytes()));
+    const std::unique_ptr<ImageLib::Image> damaged = Load(folder.Write("damaged.jpg", trailer.Bytes()));
     ASSERT_NE(damaged, nullptr);
     ExpectPixels(damaged->bits, decoded);
 
     std::string emptyTrailer = jpeg + "zumljpeg";
     Put32(emptyTrailer, 0);
     emptyTrailer += std::string(2, '\0');
-    const std::unique_ptr<Image> opaque = Load(folder.Write("empty.jpg", emptyTrailer));
+    const std::unique_ptr<ImageLib::Image> opaque = Load(folder.Write("empty.jpg", emptyTrailer));
     ASSERT_NE(opaque, nullptr);
     ExpectPixels(opaque->bits, decoded);
 }
@@ -569,16 +567,16 @@ TEST(ImageLibJPEG, WriterStoresColoursAsOpaque)
     for (uint32_t& pixel : transparent)
         pixel &= 0x00FFFFFFu;
     WrittenJPEG(transparent, Width, Height, folder);
-    const std::unique_ptr<Image> loaded = Load(folder.path + "source.jpg");
+    const std::unique_ptr<ImageLib::Image> loaded = Load(folder.path + "source.jpg");
     ASSERT_NE(loaded, nullptr);
     ExpectClose(loaded->bits, SourcePixels(), 12, 0xFF);
 
     // An index picture is written through its palette.
-    Image indexed(16, 16, true);
+    ImageLib::Image indexed(16, 16, true);
     indexed.palette[0] = 0xFF2040C0u;
     std::fill(indexed.indices, indexed.indices + 256, 0);
     ASSERT_TRUE(ImageLib::WriteJPEG(folder.path + "indexed.jpg", indexed));
-    const std::unique_ptr<Image> flat = Load(folder.path + "indexed.jpg");
+    const std::unique_ptr<ImageLib::Image> flat = Load(folder.path + "indexed.jpg");
     ASSERT_NE(flat, nullptr);
     ExpectClose(flat->bits, std::vector<uint32_t>(256, 0xFF2040C0u), 3, 0xFF);
 }

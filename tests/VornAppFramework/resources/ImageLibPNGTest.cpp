@@ -18,8 +18,6 @@
 namespace Vorn {
 namespace {
 
-using ImageLib::Image;
-
 // A PNG as the test encodes it with libpng: raw samples, one per channel per pixel, in the
 // file's own bit depth.
 struct RawPNG {
@@ -212,7 +210,7 @@ void ExpectSame(const T* actual, const std::vector<T>& expected, const char* wha
     }
 }
 
-void ExpectDecodes(const Image& image, const RawPNG& raw)
+void ExpectDecodes(const ImageLib::Image& image, const RawPNG& raw)
 {
     EXPECT_EQ(image.width, static_cast<int32_t>(raw.width));
     EXPECT_EQ(image.height, static_cast<int32_t>(raw.height));
@@ -236,14 +234,14 @@ std::vector<png_color> Colours(int count)
     return colours;
 }
 
-std::unique_ptr<Image> ReadFromMemory(const std::string& bytes, bool headerOnly = false, int32_t start = 0)
+std::unique_ptr<ImageLib::Image> ReadFromMemory(const std::string& bytes, bool headerOnly = false, int32_t start = 0)
 {
     auto file = MemFile::Create(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
                                 "rb", false);
     file->Seek(start, 0);
     ImageLoadRequest request("memory.png", false);
     request.headerOnly = headerOnly;
-    return std::unique_ptr<Image>(ImageLib::ReadPNG(file.get(), request));
+    return std::unique_ptr<ImageLib::Image>(ImageLib::ReadPNG(file.get(), request));
 }
 
 struct DecodeCase {
@@ -305,7 +303,7 @@ RawPNG MakeRaw(const DecodeCase& row)
 
 // Non-interlaced 32-bit pictures are decoded row by row into the pixel store, which a memory
 // image can then take over; index pictures and interlaced ones keep their own buffers.
-void ExpectPixelStore(Image& image, const RawPNG& raw, const DecodeCase& row)
+void ExpectPixelStore(ImageLib::Image& image, const RawPNG& raw, const DecodeCase& row)
 {
     const bool indexed = row.colourType == PNG_COLOR_TYPE_PALETTE || row.colourType == PNG_COLOR_TYPE_GRAY;
     const bool inStore = !indexed && !row.interlaced;
@@ -330,7 +328,7 @@ TEST(ImageLibPNG, DecodesEveryColourTypeAndDepth)
         const RawPNG raw = MakeRaw(row);
         const std::string path = folder.Write("picture.png", Encode(raw));
         ImageLoadRequest request(path, false);
-        const std::unique_ptr<Image> image(ImageLib::LoadPNG(path, request));
+        const std::unique_ptr<ImageLib::Image> image(ImageLib::LoadPNG(path, request));
         ASSERT_NE(image, nullptr);
         ExpectDecodes(*image, raw);
         ExpectPixelStore(*image, raw, row);
@@ -358,7 +356,7 @@ TEST(ImageLibPNG, HeaderOnlyGivesTheSizeAndTheKindOfPicture)
         if (row.colourType == PNG_COLOR_TYPE_PALETTE)
             raw.palette = Colours(4);
         FillSamples(raw, row.colourType == PNG_COLOR_TYPE_PALETTE ? 3 : 255);
-        const std::unique_ptr<Image> image = ReadFromMemory(Encode(raw), true);
+        const std::unique_ptr<ImageLib::Image> image = ReadFromMemory(Encode(raw), true);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, 13);
         EXPECT_EQ(image->height, 11);
@@ -374,7 +372,7 @@ TEST(ImageLibPNG, ReadsAPictureEmbeddedInAnotherFile)
     const RawPNG raw = MakeRaw(DecodeCases[18]);
     const std::string png = Encode(raw);
     const std::string bytes = std::string(37, 'x') + png + "trailing bytes";
-    const std::unique_ptr<Image> image = ReadFromMemory(bytes, false, 37);
+    const std::unique_ptr<ImageLib::Image> image = ReadFromMemory(bytes, false, 37);
     ASSERT_NE(image, nullptr);
     ExpectDecodes(*image, raw);
 }
@@ -450,7 +448,7 @@ TEST(ImageLibPNG, PicturesAboveTheSizeLimitAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string bytes = HeaderOnlyFile(row.width, row.height, row.colourType);
-        const std::unique_ptr<Image> header = ReadFromMemory(bytes, true);
+        const std::unique_ptr<ImageLib::Image> header = ReadFromMemory(bytes, true);
         EXPECT_EQ(header != nullptr, row.allowed);
         if (header != nullptr) {
             EXPECT_EQ(header->width, static_cast<int32_t>(row.width));
@@ -462,18 +460,18 @@ TEST(ImageLibPNG, PicturesAboveTheSizeLimitAreRefused)
     }
 }
 
-std::unique_ptr<Image> WriteAndLoad(Image& image, const test::TempFolder& folder)
+std::unique_ptr<ImageLib::Image> WriteAndLoad(ImageLib::Image& image, const test::TempFolder& folder)
 {
     const std::string path = folder.path + "written.png";
     EXPECT_TRUE(ImageLib::WritePNG(path, image));
     ImageLoadRequest request(path, false);
-    return std::unique_ptr<Image>(ImageLib::LoadPNG(path, request));
+    return std::unique_ptr<ImageLib::Image>(ImageLib::LoadPNG(path, request));
 }
 
 TEST(ImageLibPNG, WrittenPixelsLoadBackExactly)
 {
     test::TempFolder folder("pngtest");
-    Image image(23, 17, false);
+    ImageLib::Image image(23, 17, false);
     std::vector<uint32_t> pixels;
     uint32_t state = 12345;
     for (int i = 0; i < 23 * 17; ++i) {
@@ -481,7 +479,7 @@ TEST(ImageLibPNG, WrittenPixelsLoadBackExactly)
         pixels.push_back(state);
         image.bits[i] = state;
     }
-    const std::unique_ptr<Image> loaded = WriteAndLoad(image, folder);
+    const std::unique_ptr<ImageLib::Image> loaded = WriteAndLoad(image, folder);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->width, 23);
     EXPECT_EQ(loaded->height, 17);
@@ -528,7 +526,7 @@ TEST(ImageLibPNG, WrittenPaletteCoversEveryUsedIndex)
     test::TempFolder folder("pngtest");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Image image(9, 5, true);
+        ImageLib::Image image(9, 5, true);
         for (int k = 0; k < 256; ++k)
             image.palette[k] = k < row.nonZeroEntries ? 0xFF000000u | static_cast<uint32_t>(k) * 0x010203u : 0;
         if (row.translucentEntry >= 0)
@@ -539,7 +537,7 @@ TEST(ImageLibPNG, WrittenPaletteCoversEveryUsedIndex)
         const std::vector<uint8_t> indices(image.indices, image.indices + 45);
         const std::vector<uint32_t> palette(image.palette, image.palette + 256);
 
-        const std::unique_ptr<Image> loaded = WriteAndLoad(image, folder);
+        const std::unique_ptr<ImageLib::Image> loaded = WriteAndLoad(image, folder);
         ASSERT_NE(loaded, nullptr);
         ExpectSame(loaded->indices, indices, "indices");
         ExpectSame(loaded->palette, palette, "palette entries");

@@ -26,7 +26,7 @@ std::string Hex(const MD5Digest& digest)
     return text;
 }
 
-const uint8_t* Bytes(const std::string& text)
+const uint8_t* BytesOf(const std::string& text)
 {
     return reinterpret_cast<const uint8_t*>(text.data());
 }
@@ -40,7 +40,7 @@ std::string MD5Hex(const std::string& message)
 {
     MD5Context context;
     MD5Init(context);
-    MD5Update(context, Bytes(message), Length(message));
+    MD5Update(context, BytesOf(message), Length(message));
     MD5Digest digest {};
     MD5Final(context, digest);
     return Hex(digest);
@@ -49,14 +49,14 @@ std::string MD5Hex(const std::string& message)
 std::string HMACHex(const std::string& key, const std::string& message)
 {
     MD5Digest digest {};
-    HMACMD5(Bytes(key), Length(key), Bytes(message), Length(message), digest);
+    HMACMD5(BytesOf(key), Length(key), BytesOf(message), Length(message), digest);
     return Hex(digest);
 }
 
 std::string SignHex(const std::string& message)
 {
     MD5Digest digest {};
-    SignData(Bytes(message), Length(message), digest);
+    SignData(BytesOf(message), Length(message), digest);
     return Hex(digest);
 }
 
@@ -108,9 +108,9 @@ TEST(MD5, UpdateSplitAtAnyPointGivesTheSameDigest)
         const size_t second = first + (message.size() - first) / 2;
         MD5Context context;
         MD5Init(context);
-        MD5Update(context, Bytes(message), static_cast<int64_t>(first));
-        MD5Update(context, Bytes(message) + first, static_cast<int64_t>(second - first));
-        MD5Update(context, Bytes(message) + second, static_cast<int64_t>(message.size() - second));
+        MD5Update(context, BytesOf(message), static_cast<int64_t>(first));
+        MD5Update(context, BytesOf(message) + first, static_cast<int64_t>(second - first));
+        MD5Update(context, BytesOf(message) + second, static_cast<int64_t>(message.size() - second));
         MD5Digest digest {};
         MD5Final(context, digest);
         ASSERT_EQ(Hex(digest), whole) << "cuts at " << first << " and " << second;
@@ -119,7 +119,7 @@ TEST(MD5, UpdateSplitAtAnyPointGivesTheSameDigest)
     MD5Context byteByByte;
     MD5Init(byteByByte);
     for (size_t i = 0; i < message.size(); ++i)
-        MD5Update(byteByByte, Bytes(message) + i, 1);
+        MD5Update(byteByByte, BytesOf(message) + i, 1);
     MD5Digest digest {};
     MD5Final(byteByByte, digest);
     EXPECT_EQ(Hex(digest), whole);
@@ -129,10 +129,10 @@ TEST(MD5, UpdateOfZeroOrNegativeLengthFeedsNothing)
 {
     MD5Context context;
     MD5Init(context);
-    MD5Update(context, Bytes("abc"), 0);
-    MD5Update(context, Bytes("abc"), -5);
+    MD5Update(context, BytesOf("abc"), 0);
+    MD5Update(context, BytesOf("abc"), -5);
     MD5Update(context, nullptr, 0);
-    MD5Update(context, Bytes("abc"), 3);
+    MD5Update(context, BytesOf("abc"), 3);
     MD5Digest digest {};
     MD5Final(context, digest);
     EXPECT_EQ(Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
@@ -175,9 +175,9 @@ TEST(HMACMD5, StepwiseEqualsOneCall)
     const std::string key = "Jefe";
     const std::string message = "what do ya want for nothing?";
     HMACMD5Context context;
-    HMACMD5Init(context, Bytes(key), Length(key));
-    HMACMD5Update(context, Bytes(message), 10);
-    HMACMD5Update(context, Bytes(message) + 10, Length(message) - 10);
+    HMACMD5Init(context, BytesOf(key), Length(key));
+    HMACMD5Update(context, BytesOf(message), 10);
+    HMACMD5Update(context, BytesOf(message) + 10, Length(message) - 10);
     MD5Digest digest {};
     HMACMD5Final(context, digest);
     EXPECT_EQ(Hex(digest), "750c783e6ab0b503eaa86e310a5db738");

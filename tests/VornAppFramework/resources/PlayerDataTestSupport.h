@@ -9,6 +9,7 @@
 #include "tests/support/TestFolders.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace Vorn::test {
@@ -45,9 +46,15 @@ private:
 };
 
 // What a test of player data stands on: a fresh user data folder, settings in memory and the
-// application whose user-data store the players use. `Path` names a file inside the folder.
+// application whose user-data store the players use. `Path` names a file inside the folder;
+// `WriteUsersFile` puts a file where the players' files live.
 struct PlayerDataSetup {
     std::string Path(const std::string& name) const { return folder.path + name; }
+    void WriteUsersFile(const std::string& name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(Path("users"));
+        folder.Write("users/" + name, bytes);
+    }
 
     TempFolder folder { "vorn-players" };
     host::MemorySettingsStore settings;

@@ -9,6 +9,7 @@
 #include "VornAppFramework/resources/PakWriter.h"
 #include "host/fs/Fs.h"
 #include "tests/support/TestFolders.h"
+#include "ResourcesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,7 @@ public:
     std::string bytes;
 };
 
-std::string ReadAll(PFILE& file)
-{
-    std::string contents;
-    char chunk[7];
-    for (int32_t got; (got = file.Read(chunk, 1, sizeof chunk)) > 0;)
-        contents.append(chunk, static_cast<size_t>(got));
-    return contents;
-}
+using test::ReadAll;
 
 // 4,000 bytes of noise and 60 zero bytes: deflate saves about 1 % of it.
 std::string HardlyShrinking()

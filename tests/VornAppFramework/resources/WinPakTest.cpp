@@ -8,6 +8,7 @@
 #include "host/fs/Fs.h"
 #include "host/settings/Settings.h"
 #include "tests/support/TestFolders.h"
+#include "ResourcesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,9 @@ public:
     std::string bytes;
 };
 
-std::string ReadAll(PFILE& file)
-{
-    std::string contents;
-    char chunk[7];
-    for (int32_t got; (got = file.Read(chunk, 1, sizeof chunk)) > 0;)
-        contents.append(chunk, static_cast<size_t>(got));
-    return contents;
-}
+using test::ReadAll;
 
-std::vector<uint8_t> Bytes(const std::string& text)
+std::vector<uint8_t> ByteVectorOf(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -141,7 +135,7 @@ TEST_F(WinPakTest, ServesEveryFileOfAFolderBuiltByTheWriter)
 TEST_F(WinPakTest, WriterOutputMatchesTheHandWrittenLayout)
 {
     PakWriter writer;
-    writer.AddFile("dir/a.txt", Bytes("hi"), 1'000'000'000);
+    writer.AddFile("dir/a.txt", ByteVectorOf("hi"), 1'000'000'000);
     std::vector<uint8_t> archive;
     std::string error;
     ASSERT_TRUE(writer.BuildScrambledPak(0x5A, archive, error)) << error;
@@ -363,7 +357,7 @@ TEST_F(WinPakTest, TheScrambleByteIsASetting)
     EXPECT_EQ(GetPakScrambleByte(), other);
 
     PakWriter writer;
-    writer.AddFile("a.txt", Bytes("abc"), 0);
+    writer.AddFile("a.txt", ByteVectorOf("abc"), 0);
     std::string error;
     ASSERT_TRUE(writer.WriteScrambledPak(temp.path + "s.pak", other, error)) << error;
     WinPak pak;

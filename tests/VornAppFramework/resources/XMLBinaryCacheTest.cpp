@@ -47,7 +47,7 @@ std::vector<std::string> Stream(XMLParser& parser)
     return elements;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes)
+std::string StringOf(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -57,7 +57,7 @@ const std::string Version1("\x01\x00\x00\x00", 4);
 
 // Serves chosen files from memory, falls back to the disk unless asked for the pak only, and can
 // claim files that it then fails to open.
-class MemoryPak : public PakInterface {
+class MemoryOrDiskPak : public PakInterface {
 public:
     std::unique_ptr<PFILE> FOpen(const std::string& fileName, const char* mode, bool pakOnly) override
     {
@@ -88,7 +88,7 @@ class InstalledPak {
 public:
     InstalledPak()
     {
-        auto owned = std::make_unique<MemoryPak>();
+        auto owned = std::make_unique<MemoryOrDiskPak>();
         pak = owned.get();
         SetPakInterface(std::move(owned));
     }
@@ -96,7 +96,7 @@ public:
     InstalledPak(const InstalledPak&) = delete;
     InstalledPak& operator=(const InstalledPak&) = delete;
 
-    MemoryPak* pak = nullptr;
+    MemoryOrDiskPak* pak = nullptr;
 };
 
 TEST(XMLBinaryCache, WriterLaysRecordsOutByteForByte)
@@ -115,7 +115,7 @@ TEST(XMLBinaryCache, WriterLaysRecordsOutByteForByte)
                                  std::string("\x0C\x01\x00" "p", 4) +
                                  // end: the header byte alone
                                  "\x02";
-    EXPECT_EQ(Bytes(out), expected);
+    EXPECT_EQ(StringOf(out), expected);
 }
 
 TEST(XMLBinaryCache, CacheGivesTheSameStreamAsItsText)
@@ -141,7 +141,7 @@ TEST(XMLBinaryCache, CacheGivesTheSameStreamAsItsText)
 
         // The text file is missing, so its cache is read.
         test::TempFolder folder;
-        folder.Write("level.xml.bin", Bytes(cache));
+        folder.Write("level.xml.bin", StringOf(cache));
         XMLParser binary;
         ASSERT_TRUE(binary.OpenFile(folder.path + "level.xml", true));
         EXPECT_TRUE(binary.IsReadingBinary());
@@ -159,8 +159,8 @@ TEST(XMLBinaryCache, WriterReadsTheFileWithTheCallersBlankRule)
     std::string error;
     ASSERT_TRUE(WriteXMLBinaryCache(path, collapsed, error));
     ASSERT_TRUE(WriteXMLBinaryCache(path, kept, error, true));
-    EXPECT_NE(Bytes(collapsed).find(std::string("\x03\x00" "a b", 5)), std::string::npos);
-    EXPECT_NE(Bytes(kept).find(std::string("\x05\x00" "a   b", 7)), std::string::npos);
+    EXPECT_NE(StringOf(collapsed).find(std::string("\x03\x00" "a b", 5)), std::string::npos);
+    EXPECT_NE(StringOf(kept).find(std::string("\x05\x00" "a   b", 7)), std::string::npos);
 }
 
 TEST(XMLBinaryCache, WriterReportsBadTextWithFileAndLine)
@@ -405,13 +405,13 @@ TEST(XMLBinaryCache, CacheOfEveryDocumentReadsLikeItsText)
         std::string error;
         ASSERT_TRUE(WriteXMLBinaryCache(text, cache, error)) << error;
 
-        folder.Write("doc.xml.bin", Bytes(cache));
+        folder.Write("doc.xml.bin", StringOf(cache));
         XMLParser binary;
         ASSERT_TRUE(binary.OpenFile(folder.path + "doc.xml", true));
         ASSERT_TRUE(binary.IsReadingBinary());
         EXPECT_EQ(Stream(binary), expected);
-        EXPECT_EQ(StreamFast(Bytes(cache)), expected);
-        EXPECT_EQ(StreamPlain(Bytes(cache)), expected);
+        EXPECT_EQ(StreamFast(StringOf(cache)), expected);
+        EXPECT_EQ(StreamPlain(StringOf(cache)), expected);
     }
 }
 
@@ -424,7 +424,7 @@ TEST(XMLBinaryCache, EveryTruncationFailsLikeThePlainReader)
     std::vector<uint8_t> cache;
     std::string error;
     ASSERT_TRUE(WriteXMLBinaryCache(text, cache, error)) << error;
-    const std::string whole = Bytes(cache);
+    const std::string whole = StringOf(cache);
     const std::string pastEnd = "!DataReader: attempt to read past end.";
     size_t cleanEnds = 0;
     for (size_t size = 4; size <= whole.size(); ++size) {

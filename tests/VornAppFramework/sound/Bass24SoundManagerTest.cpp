@@ -27,7 +27,7 @@ public:
     DefSoundInfo& Sound(int id) { return *sounds.at(static_cast<size_t>(id)); }
 };
 
-constexpr int64_t SourceSeconds = 1'600'000'000;
+using test::SourceSeconds;
 
 // The library on a manual device, sounds served by a memory pak, and a cache folder of its own.
 class Bass24Sounds : public test::RecordedBass24 {

@@ -22,9 +22,9 @@ namespace Vorn {
 namespace {
 
 using test::Bytes;
+using test::SourceSeconds;
 
 int windowHandle = 0; // any non-null window will do
-constexpr int64_t SourceSeconds = 1'600'000'000;
 // The Windows file time of SourceSeconds: 100 ns steps since 1601.
 constexpr uint64_t SourceFileTime = uint64_t(SourceSeconds) * 10'000'000ULL + 116'444'736'000'000'000ULL;
 

@@ -249,6 +249,9 @@ public:
     std::vector<std::string> opened;
 };
 
+// When the sounds a test puts in a MemoryPak were last written, as Unix seconds.
+constexpr int64_t SourceSeconds = 1'600'000'000;
+
 // Installs a MemoryPak for the life of the object.
 class MemoryPakScope {
 public:

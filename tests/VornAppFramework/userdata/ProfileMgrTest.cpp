@@ -52,12 +52,6 @@ RefPtr<ProfileMgr> MakeManager(test::PlayerDataSetup& setup)
     return RefPtr<ProfileMgr>(new ProfileMgr(&setup.app, test::MakeGameProfile));
 }
 
-void WriteUsersFile(test::PlayerDataSetup& setup, const std::string& name, const std::string& bytes)
-{
-    std::filesystem::create_directories(setup.Path("users"));
-    setup.folder.Write("users/" + name, bytes);
-}
-
 GameProfile& AsGame(Profile* profile)
 {
     return *dynamic_cast<GameProfile*>(profile);
@@ -131,7 +125,7 @@ TEST(ProfileMgr, AFormatOneListIsRead)
 {
     test::PlayerDataSetup setup;
     // Format 1 ends after the players: no version, no extra.
-    WriteUsersFile(setup, "users.dat", Le32(1) + Le32(4) + Entries({ { 4, "Old" } }));
+    setup.WriteUsersFile("users.dat", Le32(1) + Le32(4) + Entries({ { 4, "Old" } }));
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     EXPECT_TRUE(manager->ReadUsers());
     EXPECT_EQ(Listed(*manager), (std::vector<std::pair<int32_t, std::string>> { { 4, "Old" } }));
@@ -154,9 +148,9 @@ TEST(ProfileMgr, TheSettingsChooseTheCurrentPlayer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::PlayerDataSetup setup;
-        WriteUsersFile(setup, "users.dat", UsersList(3, { { 1, "Ann" }, { 2, "Bob" }, { 3, "Cy" } }));
+        setup.WriteUsersFile("users.dat", UsersList(3, { { 1, "Ann" }, { 2, "Bob" }, { 3, "Cy" } }));
         for (int32_t id = 1; id <= 3; ++id)
-            WriteUsersFile(setup, "user" + std::to_string(id) + ".dat", PlayerFile(id * 10));
+            setup.WriteUsersFile("user" + std::to_string(id) + ".dat", PlayerFile(id * 10));
         if (row.savedName != nullptr)
             setup.app.RegistryWriteString("UserProfile", row.savedName);
         if (row.savedId != 0)
@@ -203,7 +197,7 @@ TEST(ProfileMgr, AnUnreadableListIsKeptAsideBeforeANewOneIsSaved)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::PlayerDataSetup setup;
-        WriteUsersFile(setup, "users.dat", row.bytes);
+        setup.WriteUsersFile("users.dat", row.bytes);
         const RefPtr<ProfileMgr> manager = MakeManager(setup);
         EXPECT_FALSE(manager->ReadUsers());
         EXPECT_TRUE(manager->GetProfiles().empty());
@@ -225,15 +219,15 @@ TEST(ProfileMgr, ADamagedListBringsBackEveryPlayerWhoseFileIsIntact)
     // Ann's entry reads; the second entry's name runs past the end of the file.
     const std::string damaged = Le32(2) + Le32(5) + Le32(4) + Le32(1) + Text16("Ann") + Le32(2)
                                 + std::string("\x40\x00" "Bo", 4);
-    WriteUsersFile(setup, "users.dat", damaged);
-    WriteUsersFile(setup, "user1.dat", PlayerFile(10));
-    WriteUsersFile(setup, "user2.dat", PlayerFile(20));
-    WriteUsersFile(setup, "user3.dat", "damaged");
-    WriteUsersFile(setup, "user5.dat", PlayerFile(50));
+    setup.WriteUsersFile("users.dat", damaged);
+    setup.WriteUsersFile("user1.dat", PlayerFile(10));
+    setup.WriteUsersFile("user2.dat", PlayerFile(20));
+    setup.WriteUsersFile("user3.dat", "damaged");
+    setup.WriteUsersFile("user5.dat", PlayerFile(50));
     // Not a player's file: no id, a leading zero, another prefix.
-    WriteUsersFile(setup, "user.dat", PlayerFile(1));
-    WriteUsersFile(setup, "user04.dat", PlayerFile(4));
-    WriteUsersFile(setup, "other6.dat", PlayerFile(6));
+    setup.WriteUsersFile("user.dat", PlayerFile(1));
+    setup.WriteUsersFile("user04.dat", PlayerFile(4));
+    setup.WriteUsersFile("other6.dat", PlayerFile(6));
     ASSERT_TRUE(setup.app.RegistryWriteDualString("UserProfile", "Cat"));
     ASSERT_TRUE(setup.app.RegistryWriteInteger("UserProfileInt", 5));
 
@@ -259,8 +253,8 @@ TEST(ProfileMgr, ADamagedListBringsBackEveryPlayerWhoseFileIsIntact)
 TEST(ProfileMgr, ASecondUnreadableListTakesTheNextNumber)
 {
     test::PlayerDataSetup setup;
-    WriteUsersFile(setup, "users.dat.bad", "an older damaged list");
-    WriteUsersFile(setup, "users.dat", "damaged");
+    setup.WriteUsersFile("users.dat.bad", "an older damaged list");
+    setup.WriteUsersFile("users.dat", "damaged");
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     EXPECT_TRUE(manager->Load("Player"));
     EXPECT_EQ(test::ReadFile(setup.Path("users/users.dat.bad")), "an older damaged list");
@@ -285,7 +279,7 @@ TEST(ProfileMgr, DuplicateAndInvalidIdsAreDroppedAndNewIdsLieAboveAll)
 {
     test::PlayerDataSetup setup;
     // The stored next id (1) is below the ids in the list.
-    WriteUsersFile(setup, "users.dat",
+    setup.WriteUsersFile("users.dat",
                    UsersList(1, { { 3, "A" }, { 3, "B" }, { -1, "C" }, { 0, "D" }, { 5, "E" } }));
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     manager->saveOnAdd = false;
@@ -306,8 +300,8 @@ TEST(ProfileMgr, ANewPlayerNeverTakesTheFileOfAnUnlistedPlayer)
 {
     test::PlayerDataSetup setup;
     // Players of a list that was lost.
-    WriteUsersFile(setup, "user1.dat", PlayerFile(100));
-    WriteUsersFile(setup, "user2.dat", PlayerFile(200));
+    setup.WriteUsersFile("user1.dat", PlayerFile(100));
+    setup.WriteUsersFile("user2.dat", PlayerFile(200));
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     EXPECT_TRUE(manager->Load("Player"));
     ASSERT_NE(manager->GetCurrent(), nullptr);
@@ -325,8 +319,8 @@ TEST(ProfileMgr, OnceTheLargestIdIsHandedOutNewPlayersTakeFreeLowerIds)
     test::PlayerDataSetup setup;
     // A damaged or edited list holding the largest id there is, and the file of a player that
     // some earlier list lost.
-    WriteUsersFile(setup, "users.dat", UsersList(Largest, { { 2, "Two" }, { Largest, "Max" } }));
-    WriteUsersFile(setup, "user1.dat", PlayerFile(100));
+    setup.WriteUsersFile("users.dat", UsersList(Largest, { { 2, "Two" }, { Largest, "Max" } }));
+    setup.WriteUsersFile("user1.dat", PlayerFile(100));
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     ASSERT_TRUE(manager->ReadUsers());
     Profile* first = manager->AddProfile("New", true);
@@ -425,8 +419,8 @@ TEST(ProfileMgr, DeletingTheCurrentPlayerLeavesNoneCurrent)
 TEST(ProfileMgr, AReloadNeverDropsUnsavedChanges)
 {
     test::PlayerDataSetup setup;
-    WriteUsersFile(setup, "users.dat", UsersList(1, { { 1, "Ann" } }));
-    WriteUsersFile(setup, "user1.dat", PlayerFile(10));
+    setup.WriteUsersFile("users.dat", UsersList(1, { { 1, "Ann" } }));
+    setup.WriteUsersFile("user1.dat", PlayerFile(10));
     const RefPtr<ProfileMgr> manager = MakeManager(setup);
     ASSERT_TRUE(manager->Load(""));
     GameProfile& ann = AsGame(manager->GetCurrent());
@@ -460,8 +454,8 @@ TEST(ProfileMgr, AListFoundOnlyInTheApplicationDataFolderMovesToTheConfiguredOne
 {
     test::PlayerDataSetup setup;
     test::TempFolder configured("vorn-configured");
-    WriteUsersFile(setup, "users.dat", UsersList(1, { { 1, "Ann" } }));
-    WriteUsersFile(setup, "user1.dat", PlayerFile(10));
+    setup.WriteUsersFile("users.dat", UsersList(1, { { 1, "Ann" } }));
+    setup.WriteUsersFile("user1.dat", PlayerFile(10));
     setup.app.userData->SetConfiguredFolder(configured.path);
 
     const RefPtr<ProfileMgr> manager = MakeManager(setup);

@@ -19,13 +19,7 @@ using test::Le32;
 using test::Text16;
 
 // Version 111, score 42, note "hi".
-const std::string PlayerFile = Le32(111) + Le32(42) + Text16("hi");
-
-void WriteUsersFile(test::PlayerDataSetup& setup, const std::string& name, const std::string& bytes)
-{
-    std::filesystem::create_directories(setup.Path("users"));
-    setup.folder.Write("users/" + name, bytes);
-}
+const std::string HandWrittenPlayerFile = Le32(111) + Le32(42) + Text16("hi");
 
 TEST(Profile, FileLayoutMatchesAHandWrittenFixture)
 {
@@ -38,7 +32,7 @@ TEST(Profile, FileLayoutMatchesAHandWrittenFixture)
     EXPECT_EQ(saved.GetFileName(), "users/user7.dat");
     EXPECT_TRUE(saved.Save());
     EXPECT_FALSE(saved.dirty);
-    EXPECT_EQ(test::ReadFile(setup.Path("users/user7.dat")), PlayerFile);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user7.dat")), HandWrittenPlayerFile);
 
     GameProfile loaded;
     loaded.id = 7;
@@ -74,7 +68,7 @@ TEST_F(SignedProfile, SavingAppendsTheDigestAndLoadingChecksIt)
     saved.score = 42;
     saved.note = "hi";
     ASSERT_TRUE(saved.Save());
-    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), PlayerFile + digest);
+    EXPECT_EQ(test::ReadFile(setup.Path("users/user1.dat")), HandWrittenPlayerFile + digest);
 
     GameProfile loaded;
     loaded.id = 1;
@@ -93,13 +87,13 @@ TEST_F(SignedProfile, AFileThatDoesNotMatchLoadsWithSigningOff)
     };
     const Row rows[] = {
         { "a body byte changed", Le32(111) + Le32(42) + Text16("hj") + digest, "hj" },
-        { "a digest byte changed", PlayerFile + digest.substr(0, 15) + "\x01", "hi" },
-        { "no digest", PlayerFile, "hi" },
-        { "16 bytes in all", PlayerFile + "abcd", "hi" },
+        { "a digest byte changed", HandWrittenPlayerFile + digest.substr(0, 15) + "\x01", "hi" },
+        { "no digest", HandWrittenPlayerFile, "hi" },
+        { "16 bytes in all", HandWrittenPlayerFile + "abcd", "hi" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        WriteUsersFile(setup, "user1.dat", row.bytes);
+        setup.WriteUsersFile("user1.dat", row.bytes);
         GameProfile loaded;
         loaded.id = 1;
         loaded.isSigned = true;
@@ -140,7 +134,7 @@ TEST(Profile, AnUnusableFileResetsThePlayerAndIsKeptAsideOnSave)
         test::PlayerDataSetup setup;
         const std::string original = row.bytes != nullptr ? std::string(row.bytes, row.size) : std::string();
         if (row.bytes != nullptr)
-            WriteUsersFile(setup, "user1.dat", original);
+            setup.WriteUsersFile("user1.dat", original);
 
         GameProfile player;
         player.id = 1;
@@ -202,7 +196,7 @@ TEST(Profile, DeleteFilesRemovesTheFileAndTellsThePlayer)
         int deletions = 0;
     };
     test::PlayerDataSetup setup;
-    WriteUsersFile(setup, "user4.dat", PlayerFile);
+    setup.WriteUsersFile("user4.dat", HandWrittenPlayerFile);
     CountingProfile player;
     player.id = 4;
     player.DeleteFiles();

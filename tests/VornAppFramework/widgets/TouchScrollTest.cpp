@@ -17,7 +17,8 @@ namespace {
 
 using test::CallLog;
 
-class LogScrollListener final : public TouchScrollListener {
+// Records the distances it is asked to scroll by, and says whether it moved.
+class TouchScrollRecorder final : public TouchScrollListener {
 public:
     bool TouchScrollBy(float delta) override
     {
@@ -127,7 +128,7 @@ TEST(TouchScrollWidget, VelocityIsTheMeanSinceTheLastTurn)
 TEST(TouchScrollWidget, AGlideDecaysUntilItIsSlowOrTheContentStops)
 {
     TouchScrollWidget scroller(nullptr);
-    LogScrollListener listener;
+    TouchScrollRecorder listener;
     scroller.listener = &listener;
     scroller.velocity = 10.0f;
     scroller.Update();

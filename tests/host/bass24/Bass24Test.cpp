@@ -4,6 +4,7 @@
 #include "host/modules/Modules.h"
 
 #include "tests/host/audio/StereoFrames.h"
+#include "tests/host/audio/WaveBytes.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +41,9 @@ void PutTag(Bytes& bytes, const char* tag)
 {
     bytes.insert(bytes.end(), tag, tag + 4);
 }
-void Put16(Bytes& bytes, uint16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Put32(Bytes& bytes, uint32_t value)
-{
-    Put16(bytes, static_cast<uint16_t>(value & 0xFFFF));
-    Put16(bytes, static_cast<uint16_t>(value >> 16));
-}
+
+using Vorn::test::Put16;
+using Vorn::test::Put32;
 
 Bytes Pcm16(std::initializer_list<int16_t> samples)
 {

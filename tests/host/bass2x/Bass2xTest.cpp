@@ -3,6 +3,7 @@
 #include "host/audio/Audio.h"
 #include "host/modules/Modules.h"
 #include "tests/host/audio/StereoFrames.h"
+#include "tests/host/audio/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,17 @@
 #include <string>
 #include <vector>
 
-namespace Vorn::host {
+// Beside the library's functions, whose names the 2.4 library's share: these are found first.
+namespace Vorn::host::bass2x {
 namespace {
 
-using namespace bass2x;
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& bytes, uint16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Put32(Bytes& bytes, uint32_t value)
-{
-    Put16(bytes, static_cast<uint16_t>(value & 0xFFFF));
-    Put16(bytes, static_cast<uint16_t>(value >> 16));
-}
+using Vorn::test::Put16;
+using Vorn::test::Put32;
 
 // A 16-bit mono WAVE file at 44100 Hz.
-Bytes Wave(const std::vector<int16_t>& levels)
+Bytes MonoWave(const std::vector<int16_t>& levels)
 {
     Bytes file;
     auto tag = [&](const char* t) { file.insert(file.end(), t, t + 4); };
@@ -99,7 +92,7 @@ TEST_F(Bass2x, AStreamPlaysAtItsVolumeTimesTheStreamVolume)
 {
     EXPECT_FALSE(BASS_Init22(1, 44100, 0, nullptr, nullptr));
     EXPECT_EQ(BASS_ErrorGetCode(), Bass2xErrorAlready);
-    const Bytes file = Wave(std::vector<int16_t>(8, 8000));
+    const Bytes file = MonoWave(std::vector<int16_t>(8, 8000));
     const uint32_t stream = Stream(file);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(BASS_ChannelSetAttributes(stream, Bass2xKeepFrequency, 50, Bass2xKeepPan));
@@ -132,7 +125,7 @@ TEST_F(Bass2x, TheEndSyncRunsOnceForAStreamThatDoesNotLoop)
 {
     static std::atomic<int> ends { 0 };
     ends = 0;
-    const Bytes file = Wave({ 100, 200 });
+    const Bytes file = MonoWave({ 100, 200 });
     const uint32_t stream = Stream(file);
     ASSERT_NE(BASS_ChannelSetSync(stream, Bass2xSyncEnd, 0, [](uint32_t, uint32_t, uint32_t, void*) { ends += 1; },
                                   nullptr),
@@ -146,7 +139,7 @@ TEST_F(Bass2x, TheEndSyncRunsOnceForAStreamThatDoesNotLoop)
 
 TEST_F(Bass2x, StopPausesTheLibrarysChannelsAndStartContinuesThem)
 {
-    const Bytes file = Wave({ 1, 2, 3, 4 });
+    const Bytes file = MonoWave({ 1, 2, 3, 4 });
     const uint32_t stream = Stream(file);
     ASSERT_TRUE(BASS_ChannelPlay(stream, true));
     EXPECT_EQ(output.Pull(1), Mono({ 1 }));
@@ -181,7 +174,7 @@ TEST_F(Bass2x, AUserFileIsReadThroughItsProcedureAndClosedOnce)
         int closes = 0;
     };
     static File file;
-    file = File { Wave({ 5, 6, 7 }), 0, 0 };
+    file = File { MonoWave({ 5, 6, 7 }), 0, 0 };
     auto procedure = [](uint32_t action, uint32_t value, void* buffer, void*) -> uint32_t {
         switch (action) {
         case Bass2xFileClose:
@@ -215,4 +208,4 @@ TEST_F(Bass2x, AUserFileIsReadThroughItsProcedureAndClosedOnce)
 }
 
 } // namespace
-} // namespace Vorn::host
+} // namespace Vorn::host::bass2x

@@ -33,7 +33,7 @@ std::vector<uint8_t> PackWords(const std::vector<uint32_t>& words, PixelLayout l
     return packed;
 }
 
-std::string FirstDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected)
+std::string FirstPixelDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected)
 {
     return Vorn::test::FirstDifference(actual, expected, "pixel");
 }
@@ -54,17 +54,17 @@ std::string FirstDifferenceIn(PixelLayout layout, const std::vector<uint32_t>& a
         pixel &= keep;
     for (uint32_t& pixel : e)
         pixel &= keep;
-    return FirstDifference(a, e);
+    return FirstPixelDifference(a, e);
 }
 
-struct LayoutRow {
+struct PresentedLayout {
     const char* name;
     PixelLayout layout;
     // Red, green, blue, white at full intensity.
     std::vector<uint32_t> words;
 };
 
-const LayoutRow layoutRows[] = {
+const PresentedLayout presentedLayouts[] = {
     { "X8R8G8B8", PixelLayout::X8R8G8B8, { 0xAAFF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF } },
     { "R5G6B5", PixelLayout::R5G6B5, { 0xF800, 0x07E0, 0x001F, 0xFFFF } },
     { "X1R5G5B5", PixelLayout::X1R5G5B5, { 0x7C00, 0x03E0, 0x001F, 0x7FFF } },
@@ -76,7 +76,7 @@ const LayoutRow layoutRows[] = {
 // the frame's pixels as 0xFFRRGGBB, black beside it.
 void CheckPresentedLayouts(Window& window)
 {
-    for (const LayoutRow& row : layoutRows) {
+    for (const PresentedLayout& row : presentedLayouts) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> packed = PackWords(row.words, row.layout);
         PresentImage image;
@@ -292,7 +292,7 @@ TEST(Window, PresentsScaledKeepingTheAspect)
     ASSERT_EQ(height, 4);
     // 4 x 4 in the middle, bars of two columns on each side.
     const uint32_t K = 0xFF000000, R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF;
-    EXPECT_EQ(FirstDifference(argb, { K, K, R, R, G, G, K, K, //
+    EXPECT_EQ(FirstPixelDifference(argb, { K, K, R, R, G, G, K, K, //
                                       K, K, R, R, G, G, K, K, //
                                       K, K, B, B, W, W, K, K, //
                                       K, K, B, B, W, W, K, K }),
