@@ -46,7 +46,7 @@ namespace Vorn {
 namespace {
 
 const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string EffectShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The machines', the table's and the particles' pictures, and those of the items that fly.
 std::vector<std::string> EffectPictureNames(const std::vector<std::string>& taken)
@@ -87,9 +87,9 @@ uint64_t FrameHash(MemoryImage& image)
 
 void WriteShot(MemoryImage& image, const std::string& name)
 {
-    std::filesystem::create_directories(ShotFolder);
+    std::filesystem::create_directories(EffectShotFolder);
     ImageLib::Image picture(image.GetBits(), image.GetBitsWidth(), image.GetBitsHeight(), false);
-    EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
+    EXPECT_TRUE(ImageLib::WritePNG(EffectShotFolder + name + ".png", picture));
 }
 
 // The busy board in the widget manager of an application with a real window, with the game's

@@ -31,7 +31,7 @@ namespace Vorn {
 namespace {
 
 const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string PourShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 struct PourScene {
     PourScene()
@@ -72,9 +72,9 @@ struct PourScene {
             machine->DrawBackground(g);
             machine->Draw(g);
         }
-        std::filesystem::create_directories(ShotFolder);
+        std::filesystem::create_directories(PourShotFolder);
         ImageLib::Image picture(frame.GetBits(), frame.GetBitsWidth(), frame.GetBitsHeight(), false);
-        EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
+        EXPECT_TRUE(ImageLib::WritePNG(PourShotFolder + name + ".png", picture));
         return frame;
     }
 

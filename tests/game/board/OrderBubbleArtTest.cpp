@@ -36,7 +36,7 @@ namespace {
 using test::BoardWorld;
 
 const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string BubbleShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 std::vector<std::string> PictureNames(const std::vector<int32_t>& foodTypes)
 {
@@ -64,9 +64,9 @@ uint64_t AreaHash(MemoryImage& image, const Rect& area)
 
 void WriteShot(MemoryImage& image, const std::string& name)
 {
-    std::filesystem::create_directories(ShotFolder);
+    std::filesystem::create_directories(BubbleShotFolder);
     ImageLib::Image picture(image.GetBits(), image.GetBitsWidth(), image.GetBitsHeight(), false);
-    EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
+    EXPECT_TRUE(ImageLib::WritePNG(BubbleShotFolder + name + ".png", picture));
 }
 
 } // namespace
