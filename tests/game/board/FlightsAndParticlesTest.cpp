@@ -9,6 +9,7 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/game/items/core/MadeItems.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
@@ -94,10 +95,7 @@ RefPtr<Customer> Seated(Board& board, int32_t seat, CustomerKind kind, const std
     return customer;
 }
 
-RefPtr<Item> MakeItem(int32_t type)
-{
-    return RefPtr<Item>(CreateItem(type));
-}
+using test::MakeItem;
 
 // A running story level with nobody waiting and no particles yet.
 struct QuietBoard {
