@@ -6,6 +6,7 @@
 
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/FakePictures.h"
+#include "tests/tools/datagen/CheckFaults.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
@@ -23,14 +24,6 @@
 
 namespace Vorn::datagen {
 namespace {
-
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
-}
 
 std::string FoodPicture(int32_t type)
 {
