@@ -7,6 +7,7 @@
 
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PlainColours.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -29,7 +30,7 @@ using test::BoardWorld;
 
 constexpr uint32_t Red = 0xFFFF0000u;
 constexpr uint32_t Green = 0xFF00FF00u;
-constexpr uint32_t White = 0xFFFFFFFFu;
+using test::White;
 
 // A picture of one colour, installed as a resource for the scope's life.
 class SolidPicture {

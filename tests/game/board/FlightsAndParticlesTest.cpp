@@ -9,6 +9,7 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/game/board/StationHelpers.h"
 #include "tests/game/items/core/MadeItems.h"
 
 #include "game/items/core/ComplexItem.h"
@@ -36,27 +37,9 @@ namespace {
 
 using test::BoardWorld;
 
-// Writes where it was drawn.
-class PlacedItem : public Item {
-public:
-    PlacedItem() : Item(ItemType::Bacon) {}
-    void Draw(Graphics&) override { draws.push_back(FPoint { x, y }); }
-    std::vector<FPoint> draws;
-};
-
-void Tick(Station& station, int32_t ticks)
-{
-    for (int32_t i = 0; i < ticks; ++i)
-        station.Update();
-}
-
-RefPtr<DinnerItem> PlateOf(std::initializer_list<int32_t> parts)
-{
-    RefPtr<DinnerItem> plate(new DinnerItem());
-    for (int32_t part : parts)
-        plate->AddItem(*RefPtr<Item>(CreateItem(part)), false);
-    return plate;
-}
+using test::PlacedItem;
+using test::PlateOf;
+using test::Tick;
 
 // Draws the station's body, then its foreground, and answers the points the item was drawn at in
 // each.
