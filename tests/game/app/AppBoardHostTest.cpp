@@ -37,17 +37,17 @@ namespace Vorn {
 
 namespace {
 
-// The generated data set, written once for the whole suite.
-test::TempFolder& DataFolder()
-{
-    static test::TempFolder folder("apphost-data");
-    return folder;
-}
-
 // The application over a fresh user data folder with one chosen player, and the campaign's data
 // read into the application's own parsers as its start-up reads them.
 class HostedBoard : public testing::Test {
 protected:
+    // The generated data set, written once for the whole suite.
+    static test::TempFolder& DataFolder()
+    {
+        static test::TempFolder folder("apphost-data");
+        return folder;
+    }
+
     static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override

@@ -8,6 +8,8 @@
 #include "VornAppFramework/userdata/ProfileMgr.h"
 #include "host/fs/Fs.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/AppSetup.h"
+#include "tests/game/app/KilledSaveTiming.h"
 #include "tests/support/KilledSaves.h"
 #include "tests/support/TestFolders.h"
 
@@ -481,8 +483,8 @@ TEST(HighScoreMgr, AFileThatCannotBeReadIsNotReplaced)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
-constexpr int32_t GenerationsPerRound = 1000000;
-constexpr std::chrono::milliseconds MaxWait { 15 };
+using test::GenerationsPerRound;
+using test::MaxWait;
 
 // Every entry of a generation carries its number, so that a file mixing two is told apart.
 void SetGeneration(HighScoreMgr& scores, int32_t generation)
@@ -551,14 +553,7 @@ TEST(HighScoreMgr, KilledSavesLeaveTheOldOrTheNewTablesAndTheyLoad)
     });
 }
 
-// The application over a fresh user data folder and settings in memory.
-struct AppSetup {
-    test::TempFolder folder { "vorn-scores-app" };
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    test::UserDataFolderScope folders { folder.path };
-    MyApp app;
-};
+using test::AppSetup;
 
 TEST(HighScoreMgr, TheApplicationSavesChangedHighScoresAtExit)
 {

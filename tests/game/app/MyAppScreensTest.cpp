@@ -14,6 +14,7 @@
 #include "host/events/Events.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/app/CursorPlatform.h"
+#include "tests/game/app/AppSetup.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
@@ -66,13 +67,7 @@ public:
     std::vector<std::string> log;
 };
 
-struct AppSetup {
-    test::TempFolder folder { "vorn-myapp-screens" };
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    test::UserDataFolderScope folders { folder.path };
-    MyApp app;
-};
+using test::AppSetup;
 
 // The application with recording screens.
 struct RecordingSetup : AppSetup {

@@ -15,6 +15,7 @@
 #include "host/settings/Settings.h"
 #include "host/shell/Shell.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/AppSetup.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,7 @@
 namespace Vorn {
 namespace {
 
-// The application over a fresh user data folder and settings in memory.
-struct AppSetup {
-    test::TempFolder folder { "vorn-myapp" };
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    test::UserDataFolderScope folders { folder.path };
-    MyApp app;
-};
+using test::AppSetup;
 
 // A load that fails with a parser's error until its count runs out.
 struct FailingLoad {

@@ -3,6 +3,7 @@
 #include "game/app/QuorvaneProfile.h"
 
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/KilledSaveTiming.h"
 #include "tests/support/KilledSaves.h"
 #include "tests/support/TestFolders.h"
 
@@ -20,10 +21,8 @@
 namespace Vorn {
 namespace {
 
-constexpr int32_t GenerationsPerRound = 1000000;
-// About as long as a few saves take (each is synced to the disk), so that kills land before,
-// between and inside the writes.
-constexpr std::chrono::milliseconds MaxWait { 15 };
+using test::GenerationsPerRound;
+using test::MaxWait;
 
 // Every counted field of a generation follows from its number, so that a file mixing two
 // generations is told apart.

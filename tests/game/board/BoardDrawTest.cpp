@@ -7,6 +7,7 @@
 
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PlainColours.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -29,7 +30,7 @@ using test::BoardWorld;
 
 constexpr uint32_t Red = 0xFFFF0000u;
 constexpr uint32_t Green = 0xFF00FF00u;
-constexpr uint32_t White = 0xFFFFFFFFu;
+using test::White;
 
 // A picture of one colour, installed as a resource for the scope's life.
 class SolidPicture {
@@ -96,7 +97,8 @@ struct Canvas {
     int32_t width = 0;
 };
 
-RefPtr<Customer> Seated(Board& board, const std::vector<int32_t>& order)
+// A customer standing at (400, 460), attached to the board, for the drawing to show.
+RefPtr<Customer> StandingCustomer(Board& board, const std::vector<int32_t>& order)
 {
     RefPtr<Customer> customer(new Customer());
     for (int32_t type : order)
@@ -252,7 +254,7 @@ TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
             pictures.push_back(std::make_unique<SolidPicture>(GetItemTypeImageId(type), row.widths[i], 30, Red));
             SetCoords(world.items, type, row.anchors[i].x, row.anchors[i].y, 30);
         }
-        RefPtr<Customer> customer = Seated(board, row.order);
+        RefPtr<Customer> customer = StandingCustomer(board, row.order);
         ASSERT_EQ(customer->firstOrder.size(), row.expected.size());
         for (size_t i = 0; i < row.expected.size(); ++i) {
             SCOPED_TRACE(i);
@@ -283,7 +285,7 @@ TEST(OrderBubble, ServedCopiesTurnGreyRearmostFirstAndOnlyOnceLanded)
         Board& board = world.Start(0);
         const SolidPicture bacon(GetItemTypeImageId(ItemType::Bacon), 40, 30, Red);
         SetCoords(world.items, ItemType::Bacon, 20, 15, 30);
-        RefPtr<Customer> customer = Seated(board, { ItemType::Bacon, ItemType::Bacon, ItemType::Bacon });
+        RefPtr<Customer> customer = StandingCustomer(board, { ItemType::Bacon, ItemType::Bacon, ItemType::Bacon });
         ASSERT_EQ(customer->firstOrder.size(), 1u);
         OrderEntry& entry = customer->firstOrder[0];
         entry.served = row.served;
@@ -319,7 +321,7 @@ TEST(OrderBubble, TheBubbleTurnsBadPastTheThresholdExceptInRelax)
         SCOPED_TRACE(row.name);
         BoardWorld world(test::ModeLevels, test::BaconCustomers);
         Board& board = world.Start(0);
-        RefPtr<Customer> customer = Seated(board, { ItemType::Bacon });
+        RefPtr<Customer> customer = StandingCustomer(board, { ItemType::Bacon });
         customer->wait = row.wait;
         customer->relaxBubble = row.relax;
         Canvas canvas;
@@ -334,7 +336,7 @@ TEST(OrderBubble, AServedItemFliesFromTheHandIntoTheBubbleAlongWithTheCustomer)
 {
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     Board& board = world.Start(0);
-    RefPtr<Customer> customer = Seated(board, { ItemType::Bacon, ItemType::Lettuce });
+    RefPtr<Customer> customer = StandingCustomer(board, { ItemType::Bacon, ItemType::Lettuce });
     ASSERT_EQ(customer->firstOrder.size(), 2u);
     const float endX = customer->firstOrder[0].item->x;
     const float endY = customer->firstOrder[0].item->y;

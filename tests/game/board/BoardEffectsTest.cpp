@@ -5,6 +5,7 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/StationHelpers.h"
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -86,13 +87,7 @@ std::string ColourOf(const std::string& drawn)
     return drawn.substr(drawn.find('#'));
 }
 
-// Writes where it was drawn.
-class PlacedItem : public Item {
-public:
-    PlacedItem() : Item(ItemType::Bacon) {}
-    void Draw(Graphics&) override { draws.push_back(FPoint { x, y }); }
-    std::vector<FPoint> draws;
-};
+using test::PlacedItem;
 
 } // namespace
 

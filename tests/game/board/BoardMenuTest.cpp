@@ -7,6 +7,7 @@
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/CheatScope.h"
 
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/ListDialog.h"
@@ -90,32 +91,7 @@ public:
     int32_t spacing = 50;
 };
 
-class CheatQueries : public GameAppQueries {
-public:
-    BoardQueries* GetCurrentBoard() override { return nullptr; }
-    bool CheatsEnabled() override { return true; }
-    bool IsTransitionRunning() override { return false; }
-};
-
-// The developer keys on (or off) for the scope.
-class CheatScope {
-public:
-    explicit CheatScope(bool on)
-    {
-        CheatSwitch = on;
-        SetGameAppQueries(&queries);
-    }
-    ~CheatScope()
-    {
-        SetGameAppQueries(nullptr);
-        CheatSwitch = false;
-    }
-    CheatScope(const CheatScope&) = delete;
-    CheatScope& operator=(const CheatScope&) = delete;
-
-private:
-    CheatQueries queries;
-};
+using test::CheatScope;
 
 // A level of MenuLevels on a board that sits in an application's widgets with the focus, with
 // a test skin and the recording menu host.

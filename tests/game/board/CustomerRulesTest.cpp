@@ -3,6 +3,7 @@
 #include "game/board/KitchenRobots.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/items/core/MadeItems.h"
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -28,10 +29,7 @@ const std::string RuleLevels = std::string(test::ModeLevels) +
                                "PowerupFreq_AllHappy=\"0\"/>\n";
 constexpr int32_t RuleLevel = 9;
 
-RefPtr<Item> MakeItem(int32_t type)
-{
-    return RefPtr<Item>(CreateItem(type));
-}
+using test::MakeItem;
 
 // A customer of the kind with thresholds 1000 .. 5000, wanting the types, seated in the seat and
 // done walking in.

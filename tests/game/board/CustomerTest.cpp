@@ -8,6 +8,7 @@
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/resources/ResourceTable.h"
 #include "tests/support/TestFolders.h"
+#include "tests/game/items/core/MadeItems.h"
 
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -23,10 +24,7 @@ namespace {
 
 using test::BoardWorld;
 
-RefPtr<Item> MakeItem(int32_t type)
-{
-    return RefPtr<Item>(CreateItem(type));
-}
+using test::MakeItem;
 
 // A customer attached to the world's board with thresholds 1000 .. 5000.
 RefPtr<Customer> Attached(Board& board, const std::vector<int32_t>& order)

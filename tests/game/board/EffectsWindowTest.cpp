@@ -12,6 +12,7 @@
 
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BusyBoard.h"
+#include "tests/game/board/GameDataFolder.h"
 #include "tests/game/board/GamePictures.h"
 #include "tests/support/ShotPins.h"
 
@@ -45,8 +46,8 @@ namespace Vorn {
 
 namespace {
 
-const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+using test::GameDataFolder;
+const std::string EffectShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The machines', the table's and the particles' pictures, and those of the items that fly.
 std::vector<std::string> EffectPictureNames(const std::vector<std::string>& taken)
@@ -55,7 +56,7 @@ std::vector<std::string> EffectPictureNames(const std::vector<std::string>& take
                                             "IMAGE_CONVEYOR_WORKTABLE", "IMAGE_CONT_DRINK", "IMAGE_SODAMID_COLA",
                                             "IMAGE_FIZZY_COLA", "IMAGE_HAPPY_HEART", "IMAGE_BIGSMILEY", "IMAGE_SPARKLE",
                                             "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak" };
-    std::ifstream file(DataFolder + "properties/resources.xml");
+    std::ifstream file(GameDataFolder + "properties/resources.xml");
     std::stringstream text;
     text << file.rdbuf();
     const std::string manifest = text.str();
@@ -83,13 +84,6 @@ uint64_t FrameHash(MemoryImage& image)
 {
     return test::PinnedAreaHash(image.GetBits(), image.GetBitsWidth(),
                                 Rect(0, 0, image.GetBitsWidth(), image.GetBitsHeight()));
-}
-
-void WriteShot(MemoryImage& image, const std::string& name)
-{
-    std::filesystem::create_directories(ShotFolder);
-    ImageLib::Image picture(image.GetBits(), image.GetBitsWidth(), image.GetBitsHeight(), false);
-    EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
 }
 
 // The busy board in the widget manager of an application with a real window, with the game's
@@ -162,7 +156,7 @@ public:
     {
         GetBoard().MarkDirty();
         app.widgetManager->DrawScreen();
-        WriteShot(screen, name);
+        EXPECT_TRUE(test::WriteShot(screen, EffectShotFolder, name));
         return screen;
     }
 
@@ -170,10 +164,10 @@ public:
     PlatformWin* platform = nullptr;
     bool opened = false;
     bool added = false;
-    test::BusyBoard busy { DataFolder };
+    test::BusyBoard busy { GameDataFolder };
     std::vector<std::string> names = EffectPictureNames(test::BusyBoardPictureNames(
         { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }));
-    test::GamePictures pictures { DataFolder, names };
+    test::GamePictures pictures { GameDataFolder, names };
     MemoryImage screen;
 };
 
@@ -184,7 +178,7 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     EffectsWindow window;
     if (!window.opened)
         GTEST_SKIP() << "no X server to open a window on";
-    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << DataFolder;
+    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder;
     Board& board = window.GetBoard();
     RefPtr<SandwichStation> table(new SandwichStation());
     RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
@@ -225,7 +219,7 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     EffectsWindow window;
     if (!window.opened)
         GTEST_SKIP() << "no X server to open a window on";
-    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << DataFolder;
+    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder;
     Board& board = window.GetBoard();
     RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Oven> oven = CreateOven(true);

@@ -9,6 +9,8 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/game/board/StationHelpers.h"
+#include "tests/game/items/core/MadeItems.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
@@ -35,27 +37,9 @@ namespace {
 
 using test::BoardWorld;
 
-// Writes where it was drawn.
-class PlacedItem : public Item {
-public:
-    PlacedItem() : Item(ItemType::Bacon) {}
-    void Draw(Graphics&) override { draws.push_back(FPoint { x, y }); }
-    std::vector<FPoint> draws;
-};
-
-void Tick(Station& station, int32_t ticks)
-{
-    for (int32_t i = 0; i < ticks; ++i)
-        station.Update();
-}
-
-RefPtr<DinnerItem> PlateOf(std::initializer_list<int32_t> parts)
-{
-    RefPtr<DinnerItem> plate(new DinnerItem());
-    for (int32_t part : parts)
-        plate->AddItem(*RefPtr<Item>(CreateItem(part)), false);
-    return plate;
-}
+using test::PlacedItem;
+using test::PlateOf;
+using test::Tick;
 
 // Draws the station's body, then its foreground, and answers the points the item was drawn at in
 // each.
@@ -80,7 +64,7 @@ DrawnAt DrawStation(Station& station, PlacedItem& item)
 }
 
 // A customer of the kind with thresholds 1000 .. 5000, wanting the items, seated and done walking in.
-RefPtr<Customer> Seated(Board& board, int32_t seat, CustomerKind kind, const std::vector<RefPtr<Item>>& order)
+RefPtr<Customer> SeatedWithItems(Board& board, int32_t seat, CustomerKind kind, const std::vector<RefPtr<Item>>& order)
 {
     RefPtr<Customer> customer(new Customer());
     customer->kind = kind;
@@ -94,10 +78,7 @@ RefPtr<Customer> Seated(Board& board, int32_t seat, CustomerKind kind, const std
     return customer;
 }
 
-RefPtr<Item> MakeItem(int32_t type)
-{
-    return RefPtr<Item>(CreateItem(type));
-}
+using test::MakeItem;
 
 // A running story level with nobody waiting and no particles yet.
 struct QuietBoard {
@@ -464,7 +445,7 @@ TEST(CustomerParticles, AHappyCustomerSendsUpFourHeartsFromItsHead)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
-        RefPtr<Customer> customer = Seated(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
+        RefPtr<Customer> customer = SeatedWithItems(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
         const FPoint head = customer->GetHeadAnchor(false);
         RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
         if (row.byRightClick)
@@ -488,7 +469,7 @@ TEST(CustomerParticles, AHappyCustomerSendsUpFourHeartsFromItsHead)
 TEST(CustomerParticles, ACustomerServedLessHappilySendsNoHearts)
 {
     QuietBoard quiet;
-    RefPtr<Customer> customer = Seated(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
+    RefPtr<Customer> customer = SeatedWithItems(*quiet.board, 1, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
     customer->wait = 2500;
     RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
     ASSERT_TRUE(customer->AcceptDrop(*bacon, false, nullptr));
@@ -510,7 +491,7 @@ TEST(CustomerParticles, HappyGasShowsABigSmileyOverTheCustomer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
-        RefPtr<Customer> customer = Seated(*quiet.board, 2, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
+        RefPtr<Customer> customer = SeatedWithItems(*quiet.board, 2, CustomerKind::Alien, { MakeItem(ItemType::Bacon) });
         quiet.board->ApplyPowerup(5, customer.Get(), nullptr, row.delay);
         const std::vector<Particle*> smileys = quiet.OfKind(Particle::BigSmiley);
         ASSERT_EQ(smileys.size(), 1u);
@@ -526,7 +507,7 @@ TEST(CustomerParticles, AShirtGivenByRightClickFliesToTheChestAndIsPutOnWhenItLa
 {
     QuietBoard quiet;
     Board& board = *quiet.board;
-    RefPtr<Customer> annoying = Seated(board, 0, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
+    RefPtr<Customer> annoying = SeatedWithItems(board, 0, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
     board.CountAnnoyingCustomers();
     RefPtr<Item> shirt = MakeItem(ItemType::Shirt);
     shirt->SetPosition(500.0f, 450.0f);
@@ -557,7 +538,7 @@ TEST(CustomerParticles, AShirtLandingAfterItsCustomerHasLeftChangesNobody)
 {
     QuietBoard quiet;
     Board& board = *quiet.board;
-    RefPtr<Customer> annoying = Seated(board, 0, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
+    RefPtr<Customer> annoying = SeatedWithItems(board, 0, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
     RefPtr<Item> shirt = MakeItem(ItemType::Shirt);
     ASSERT_TRUE(annoying->GiveItem(*shirt, false));
     board.EditSlots()[0].FreeSeat();
@@ -570,7 +551,7 @@ TEST(CustomerParticles, AShirtLandingAfterItsCustomerHasLeftChangesNobody)
 TEST(CustomerParticles, AShirtIsTakenAnywhereInAColumnUnderTheHead)
 {
     QuietBoard quiet;
-    RefPtr<Customer> annoying = Seated(*quiet.board, 1, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
+    RefPtr<Customer> annoying = SeatedWithItems(*quiet.board, 1, CustomerKind::Annoying, { MakeItem(ItemType::Bacon) });
     const FPoint head = annoying->GetHeadAnchor(false);
     const auto left = static_cast<int32_t>(head.x - 50.0f);
     const auto top = static_cast<int32_t>(head.y - 25.0f);
@@ -636,7 +617,7 @@ TEST(CustomerParticles, ANearMissPointsOutTheDifferingPartAndAnythingElseBlinks)
         SCOPED_TRACE(row.name);
         QuietBoard quiet;
         RefPtr<Item> ordered(PlateOf(row.wanted).Get());
-        RefPtr<Customer> customer = Seated(*quiet.board, 0, CustomerKind::Alien, { ordered });
+        RefPtr<Customer> customer = SeatedWithItems(*quiet.board, 0, CustomerKind::Alien, { ordered });
         ComplexItem& wanted = static_cast<ComplexItem&>(*customer->firstOrder.front().item);
         RefPtr<DinnerItem> nearMiss = PlateOf(row.dropped);
         EXPECT_FALSE(customer->AcceptDrop(*nearMiss, false, nullptr));
@@ -652,7 +633,7 @@ TEST(CustomerParticles, AnItemNothingLikeTheOrderBlinks)
 {
     QuietBoard quiet;
     RefPtr<Item> ordered(PlateOf({ ItemType::PeasBoiled, ItemType::CarrotsBoiled }).Get());
-    RefPtr<Customer> customer = Seated(*quiet.board, 0, CustomerKind::Alien, { ordered });
+    RefPtr<Customer> customer = SeatedWithItems(*quiet.board, 0, CustomerKind::Alien, { ordered });
     RefPtr<Item> cola = MakeItem(ItemType::SmallCola);
     EXPECT_FALSE(customer->AcceptDrop(*cola, false, nullptr));
     EXPECT_TRUE(quiet.board->wrongDrop);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -146,6 +147,15 @@ inline std::vector<std::string> ManifestPictureNames(const std::string& dataFold
             names.push_back(id);
     }
     return names;
+}
+
+// The picture as name.png into the shot folder, for people to look at; false when it cannot be
+// written.
+inline bool WriteShot(MemoryImage& image, const std::string& shotFolder, const std::string& name)
+{
+    std::filesystem::create_directories(shotFolder);
+    ImageLib::Image picture(image.GetBits(), image.GetBitsWidth(), image.GetBitsHeight(), false);
+    return ImageLib::WritePNG(shotFolder + name + ".png", picture);
 }
 
 } // namespace Vorn::test

@@ -5,6 +5,8 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "tests/game/board/PlainColours.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +17,7 @@ namespace Vorn {
 namespace {
 
 constexpr uint32_t Black = 0xFF000000u;
-constexpr uint32_t White = 0xFFFFFFFFu;
+using test::White;
 
 void Fill(MemoryImage& image, int32_t width, int32_t height, uint32_t colour)
 {

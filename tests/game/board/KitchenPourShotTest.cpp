@@ -6,6 +6,7 @@
 #include "game/board/stations/StationPresets.h"
 
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/GameDataFolder.h"
 #include "tests/game/board/GamePictures.h"
 
 #include "game/items/core/ComplexItem.h"
@@ -30,16 +31,16 @@ namespace Vorn {
 
 namespace {
 
-const std::string DataFolder = std::string(VORN_GAME_DATA) + "/";
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+using test::GameDataFolder;
+const std::string PourShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 struct PourScene {
     PourScene()
     {
-        coordsRead = coords.LoadFile(DataFolder + "levels/Coords.xml", false);
+        coordsRead = coords.LoadFile(GameDataFolder + "levels/Coords.xml", false);
         if (coordsRead)
             SetItemCoordsTable(&coords.GetTable());
-        room = test::LoadDataPicture(DataFolder + "images/diners/r1_lunch_room.png");
+        room = test::LoadDataPicture(GameDataFolder + "images/diners/r1_lunch_room.png");
         fryer = CreateSidesMachine(MachineKind::Fries);
         ketchup = CreateCondimentMachine(MachineKind::Ketchup);
         gravy = CreateCondimentMachine(MachineKind::Gravy);
@@ -72,16 +73,14 @@ struct PourScene {
             machine->DrawBackground(g);
             machine->Draw(g);
         }
-        std::filesystem::create_directories(ShotFolder);
-        ImageLib::Image picture(frame.GetBits(), frame.GetBitsWidth(), frame.GetBitsHeight(), false);
-        EXPECT_TRUE(ImageLib::WritePNG(ShotFolder + name + ".png", picture));
+        EXPECT_TRUE(test::WriteShot(frame, PourShotFolder, name));
         return frame;
     }
 
     test::ItemWorldScope items;
     CoordParser coords;
     bool coordsRead = false;
-    test::GamePictures pictures { DataFolder, test::ManifestPictureNames(DataFolder) };
+    test::GamePictures pictures { GameDataFolder, test::ManifestPictureNames(GameDataFolder) };
     std::unique_ptr<MemoryImage> room;
     RefPtr<FillingStation> fryer;
     RefPtr<FillingStation> ketchup;
@@ -106,7 +105,7 @@ int32_t Differing(MemoryImage& a, MemoryImage& b, const Rect& area)
 TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesAndFudgePourOntoTheirDishes)
 {
     PourScene scene;
-    ASSERT_TRUE(scene.Ready()) << "the data set lacks pictures under " << DataFolder;
+    ASSERT_TRUE(scene.Ready()) << "the data set lacks pictures under " << GameDataFolder;
     MemoryImage idle;
     idle.Create(800, 600);
     {

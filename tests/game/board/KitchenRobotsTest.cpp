@@ -13,6 +13,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/KitchenFixture.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/game/board/StationHelpers.h"
 
 #include "game/resources/ResourceIds.h"
 
@@ -30,12 +31,6 @@ namespace Vorn {
 namespace {
 
 using test::Kitchen;
-constexpr int32_t Spacing = Kitchen::Spacing;
-
-RefPtr<Item> NewItem(int32_t type)
-{
-    return test::NewKitchenItem(type);
-}
 
 LevelDef MeterLevel(int32_t full, int32_t dec)
 {
@@ -45,11 +40,7 @@ LevelDef MeterLevel(int32_t full, int32_t dec)
     return level;
 }
 
-void Tick(TipMeter& meter, int32_t ticks)
-{
-    for (int32_t i = 0; i < ticks; ++i)
-        meter.Update();
-}
+using test::Tick;
 
 } // namespace
 
@@ -84,15 +75,15 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         for (int32_t type : row.onBelt)
             kitchen.OnBelt(type, 300);
         if (row.inHand != ItemType::None)
-            kitchen.board->SetCarriedItem(NewItem(row.inHand).Get());
+            kitchen.board->SetCarriedItem(test::NewKitchenItem(row.inHand).Get());
         if (row.queued != ItemType::None)
-            kitchen.robot->QueueItem(*NewItem(row.queued));
+            kitchen.robot->QueueItem(*test::NewKitchenItem(row.queued));
 
         kitchen.robot->Update();
         Item* carried = kitchen.robot->GetCarried();
         EXPECT_EQ(carried != nullptr ? carried->type : ItemType::None, row.carried);
         if (carried == nullptr) {
-            EXPECT_EQ(kitchen.robot->delay, Spacing) << "with nothing to bring the robot waits a spacing";
+            EXPECT_EQ(kitchen.robot->delay, Kitchen::Spacing) << "with nothing to bring the robot waits a spacing";
         }
     }
 }
@@ -266,7 +257,7 @@ TEST(TipMeter, TheRobotFetchesTheOrderDeliversItAndFliesHome)
     kitchen.meter->MakeReady(true);
     RefPtr<Item> robot = kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot());
     ASSERT_TRUE(robot);
-    EXPECT_FALSE(kitchen.meter->AcceptDrop(*NewItem(ItemType::Bacon), true, nullptr)) << "only the robot docks";
+    EXPECT_FALSE(kitchen.meter->AcceptDrop(*test::NewKitchenItem(ItemType::Bacon), true, nullptr)) << "only the robot docks";
 
     RefPtr<Item> hand = robot;
     ASSERT_TRUE(customer->AcceptDrop(*robot, false, &hand));

@@ -21,7 +21,7 @@ const char* const KitchenLevels =
     "<Level id=\"Morning\" Stage=\"1\"/>\n"
     "<Level id=\"Noon\" Stage=\"1\"/>\n";
 
-const char* const Kitchen =
+const char* const KitchenLayout =
     "<ConveyorBelt x=\"400\" y=\"60\">paths/belt.path</ConveyorBelt>\n"
     "<WorkStation id=\"workstation\" x=\"567\" y=\"370\"/>\n"
     "<TrashCan x=\"410\" y=\"69\"/>\n"
@@ -41,7 +41,7 @@ TEST(LayoutLevel, ALevelPlacesTheStationsItsMenuNeedsAndTheNewOneBlinks)
     ASSERT_TRUE(world.loaded);
     std::filesystem::create_directories(world.folder.path + "levels/paths");
     world.folder.Write("levels/paths/belt.path", test::LongBeltPath());
-    world.folder.Write("levels/kitchen.xml", Kitchen);
+    world.folder.Write("levels/kitchen.xml", KitchenLayout);
     world.host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
     // Two choices: nothing, then the large cola, the newest.
     world.profile.choices.saved = { 0, 52 };

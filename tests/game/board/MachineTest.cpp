@@ -12,6 +12,7 @@
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/game/board/StationHelpers.h"
 
 #include "game/resources/ResourceIds.h"
 
@@ -29,33 +30,10 @@ namespace Vorn {
 
 namespace {
 
-// An item of the type at the machine's position, as the hand offers it.
-RefPtr<Item> ItemAt(const Station& station, int32_t type)
-{
-    RefPtr<Item> item(CreateItem(type));
-    item->SetPosition(static_cast<float>(station.x), static_cast<float>(station.y));
-    return item;
-}
-
-void Tick(Station& station, int32_t ticks)
-{
-    for (int32_t i = 0; i < ticks; ++i)
-        station.Update();
-}
-
-// Keeps the auto-send flag raised for a scope.
-struct AutoSendScope {
-    AutoSendScope() { AutoSendActive = true; }
-    ~AutoSendScope() { AutoSendActive = false; }
-};
-
-RefPtr<DinnerItem> PlateOf(std::initializer_list<int32_t> parts)
-{
-    RefPtr<DinnerItem> plate(new DinnerItem());
-    for (int32_t part : parts)
-        plate->AddItem(*RefPtr<Item>(CreateItem(part)), false);
-    return plate;
-}
+using test::AutoSendScope;
+using test::ItemAt;
+using test::PlateOf;
+using test::Tick;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/StationHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace Vorn {
 
 namespace {
 
-RefPtr<Item> ItemAt(const Station& station, int32_t type, int32_t dx = 0, int32_t dy = 0)
-{
-    RefPtr<Item> item(CreateItem(type));
-    item->SetPosition(static_cast<float>(station.x + dx), static_cast<float>(station.y + dy));
-    return item;
-}
+using test::ItemAt;
 
 } // namespace
 

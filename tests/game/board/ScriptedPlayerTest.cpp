@@ -62,8 +62,8 @@ void AddDispenser(Board& board, int32_t type, int32_t atX)
 
 // A kitchen of small stations: a trash can, dispensers of bacon, buns and cups, two machines
 // that fill cups (orange soda, then cola), and an empty work tray that puts dishes together.
-struct Kitchen {
-    explicit Kitchen(Board& board)
+struct TrayKitchen {
+    explicit TrayKitchen(Board& board)
     {
         trash = &AddTray(board, 700, 300);
         trash->id = "trash";
@@ -107,7 +107,7 @@ TEST(ScriptedPlayer, ThroughTheStationsItCooksBuildsAndServesEveryOrder)
     world.items.SetPrice(ItemType::Bacon, test::BaconPrice);
     Board& board = world.Start(0);
     ASSERT_TRUE(world.started);
-    Kitchen kitchen(board);
+    TrayKitchen kitchen(board);
     RefPtr<SandwichItem> sandwich;
     BuildSandwichFromCode(sandwich, "a");
     const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));

@@ -11,6 +11,7 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/StationHelpers.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -44,11 +45,7 @@ RefPtr<Item> Offered(int32_t type, int32_t dx = 0)
     return item;
 }
 
-void Tick(Station& station, int32_t ticks)
-{
-    for (int32_t i = 0; i < ticks; ++i)
-        station.Update();
-}
+using test::Tick;
 
 // The slot of the toaster that holds the item; -1 when none does.
 int32_t SlotOf(const Toaster& toaster, const Item& item)
@@ -82,10 +79,7 @@ RefPtr<ToasterItem> TrayOf(std::initializer_list<int32_t> pieces)
     return tray;
 }
 
-struct AutoSendScope {
-    AutoSendScope() { AutoSendActive = true; }
-    ~AutoSendScope() { AutoSendActive = false; }
-};
+using test::AutoSendScope;
 
 int32_t CountPlayed(const test::SoundApp& app, ResourceId sound)
 {

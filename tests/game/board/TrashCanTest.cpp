@@ -6,6 +6,7 @@
 
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/items/core/MadeItems.h"
 
 #include "game/resources/ResourceTable.h"
 
@@ -21,12 +22,7 @@ namespace Vorn {
 
 namespace {
 
-RefPtr<Item> ItemAt(int32_t type, float atX, float atY)
-{
-    RefPtr<Item> item(CreateItem(type));
-    item->SetPosition(atX, atY);
-    return item;
-}
+using test::MakeItem;
 
 // An item whose hit rectangle is w pixels wide and 20 high about its position.
 class WideItem : public Item {
@@ -110,7 +106,7 @@ TEST(TrashCan, AnItemFromAboveFallsInAtOnceOneFromBelowRisesToTheRimFirst)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TrashCan can;
-        RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x + 8), static_cast<float>(can.y) + row.dy);
+        RefPtr<Item> item = MakeItem(ItemType::Bacon, static_cast<float>(can.x + 8), static_cast<float>(can.y) + row.dy);
         can.blinkCount = 30;
         RefPtr<Item> hand;
         ASSERT_TRUE(can.AcceptDrop(*item, true, &hand));
@@ -180,7 +176,7 @@ TEST(TrashCan, NothingComesOutOfTheCan)
 {
     test::ItemWorldScope items;
     TrashCan can;
-    RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x), static_cast<float>(can.y - 20));
+    RefPtr<Item> item = MakeItem(ItemType::Bacon, static_cast<float>(can.x), static_cast<float>(can.y - 20));
     ASSERT_TRUE(can.AcceptDrop(*item, false, nullptr));
     EXPECT_FALSE(can.TakeItem(*item));
     EXPECT_FALSE(can.TakeItemAt(can.x, can.y - 20, false));
@@ -213,7 +209,7 @@ TEST(TrashCan, AnItemSinkingPastTheRimIsCutOffAtTheCansFront)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TrashCan can;
-        RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x), static_cast<float>(can.y + row.dy));
+        RefPtr<Item> item = MakeItem(ItemType::Bacon, static_cast<float>(can.x), static_cast<float>(can.y + row.dy));
         item->motionState = TrashCan::Falling;
         can.inCan.push_back(item);
         MemoryImage canvas;
@@ -244,7 +240,7 @@ TEST(TrashCan, AWideItemIsDrawnShrunkenAboutItsPosition)
     const ResourceId baconPicture = GetItemTypeImageId(ItemType::Bacon);
     SetResourceGlobal(baconPicture, &bacon);
     TrashCan can;
-    RefPtr<Item> item = ItemAt(ItemType::Bacon, static_cast<float>(can.x - 20), static_cast<float>(can.y - 30));
+    RefPtr<Item> item = MakeItem(ItemType::Bacon, static_cast<float>(can.x - 20), static_cast<float>(can.y - 30));
     item->motionState = TrashCan::Falling;
     can.inCan.push_back(item);
     ASSERT_FLOAT_EQ(can.FallScale(*item), 1.0f);

@@ -6,6 +6,7 @@
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/CheatScope.h"
 
 #include "game/board/Board.h"
 #include "game/board/BoardMenuHost.h"
@@ -48,26 +49,7 @@ public:
     bool textsChanged = false;
 };
 
-// The developer keys on for the scope.
-class CheatScope : public GameAppQueries {
-public:
-    CheatScope()
-    {
-        CheatSwitch = true;
-        SetGameAppQueries(this);
-    }
-    ~CheatScope() override
-    {
-        SetGameAppQueries(nullptr);
-        CheatSwitch = false;
-    }
-    CheatScope(const CheatScope&) = delete;
-    CheatScope& operator=(const CheatScope&) = delete;
-
-    BoardQueries* GetCurrentBoard() override { return nullptr; }
-    bool CheatsEnabled() override { return true; }
-    bool IsTransitionRunning() override { return false; }
-};
+using test::CheatScope;
 
 // A string table up to the last lesson text, every entry "x" but the ones given.
 void LoadStrings(test::TempFolder& folder, const std::map<int32_t, std::string>& texts)
@@ -178,7 +160,7 @@ TEST(TutorialControl, CtrlSStartsTheRunningStepAgainWithItsCustomers)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const CheatScope cheats;
+        const CheatScope cheats(true);
         ControlWorld w;
         LoadStrings(w.world.folder, {});
         w.tutorial().SetStep(LessonStep::MachineTakeContainer, false);
@@ -198,7 +180,7 @@ TEST(TutorialControl, CtrlSStartsTheRunningStepAgainWithItsCustomers)
 
 TEST(TutorialControl, CtrlQStartsTheLevelAgainWithTheLessonLastStartedByNumber)
 {
-    const CheatScope cheats;
+    const CheatScope cheats(true);
     ControlWorld w;
     LoadStrings(w.world.folder, {});
     // The level's own start runs no lesson (lessons are off for the player), the next one the
@@ -222,7 +204,7 @@ TEST(TutorialControl, CtrlQStartsTheLevelAgainWithTheLessonLastStartedByNumber)
 
 TEST(TutorialControl, ADigitDuringALessonStartsTheLevelAgainWithThatLesson)
 {
-    const CheatScope cheats;
+    const CheatScope cheats(true);
     ControlWorld w;
     LoadStrings(w.world.folder, {});
     ASSERT_TRUE(w.board().StartLevel());

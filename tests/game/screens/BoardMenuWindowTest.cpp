@@ -16,7 +16,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string BoardMenuShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // A new player; the selected level starts from its begin-level page's play button; the menu
 // button is clicked at its middle.
@@ -65,10 +65,10 @@ class BoardMenuWindow : public test::GameTourTest {};
 TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
 {
     const test::TempFolder folder("vorn-board-menu-window");
-    const test::ChildRun run = PlayTour(folder, MenuScript, ShotFolder);
+    const test::ChildRun run = PlayTour(folder, MenuScript, BoardMenuShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : { "level", "options", "resumed", "paused", "playing", "restarted", "mainmenu" })
-        ASSERT_TRUE(std::filesystem::exists(ShotFolder + "boardmenu-" + name + ".png")) << name;
+        ASSERT_TRUE(std::filesystem::exists(BoardMenuShotFolder + "boardmenu-" + name + ".png")) << name;
     struct Pin {
         const char* shot;
         Rect area;
@@ -88,7 +88,7 @@ TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
     std::vector<test::ShotPin> looks;
     for (const Pin& pin : pins)
         looks.emplace_back(std::string("boardmenu-") + pin.shot, pin.area, pin.hash);
-    test::ExpectPins(ShotFolder, looks);
+    test::ExpectPins(BoardMenuShotFolder, looks);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string BoardShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The middle of the begin-level page's play button, at the right of its button row.
 constexpr int32_t PlayButtonX = 690;
@@ -70,7 +70,7 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // The fourteenth level of each restaurant, a lunch with its full seat row. Each restaurant is a
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
-const RestaurantCase Restaurants[] = {
+const RestaurantCase LunchLevels[] = {
     { "diner", 13, 0x351aedcafa25abc1ull, 0x95dfe3b53884ab9bull },
     { "boardwalk", 28, 0xb35ee2cffd14e4e5ull, 0x401211b133df0897ull },
     { "saloon", 43, 0x543db71711fd4126ull, 0x76c62cf4aa4aa50bull },
@@ -87,16 +87,16 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 {
     const RestaurantCase& restaurant = GetParam();
     const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
-    const test::ChildRun run = PlayTour(folder, LevelScript(restaurant.level, restaurant.name), ShotFolder);
+    const test::ChildRun run = PlayTour(folder, LevelScript(restaurant.level, restaurant.name), BoardShotFolder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::string start = ShotFolder + restaurant.name + "-start.png";
-    const std::string service = ShotFolder + restaurant.name + "-service.png";
-    const std::string paused = ShotFolder + restaurant.name + "-paused.png";
+    const std::string start = BoardShotFolder + restaurant.name + "-start.png";
+    const std::string service = BoardShotFolder + restaurant.name + "-service.png";
+    const std::string paused = BoardShotFolder + restaurant.name + "-paused.png";
     ASSERT_TRUE(std::filesystem::exists(start));
     ASSERT_TRUE(std::filesystem::exists(service));
     ASSERT_TRUE(std::filesystem::exists(paused));
     const std::string startShot = std::string(restaurant.name) + "-start";
-    test::ExpectPins(ShotFolder, { { startShot, Rect(0, 0, 200, 58), restaurant.leftHud },
+    test::ExpectPins(BoardShotFolder, { { startShot, Rect(0, 0, 200, 58), restaurant.leftHud },
                                    { startShot, Rect(620, 0, 180, 58), restaurant.rightHud } });
     // The pause dims the frame of the service to half, away from the pause picture.
     for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
@@ -107,7 +107,7 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(Restaurants),
+INSTANTIATE_TEST_SUITE_P(EachRestaurant, BoardWindowLevel, testing::ValuesIn(LunchLevels),
                          [](const testing::TestParamInfo<RestaurantCase>& restaurant) { return std::string(restaurant.param.name); });
 
 class BoardWindow : public test::GameTourTest {};
@@ -130,12 +130,12 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
                                                          "updates 2\n"
                                                          "shot devkey-clicked\n"
                                                          "quit\n";
-    const test::ChildRun run = PlayTour(folder, script, ShotFolder, { "-printresults" });
+    const test::ChildRun run = PlayTour(folder, script, BoardShotFolder, { "-printresults" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
-    const std::string results = ShotFolder + "devkey-results.png";
-    const std::string clicked = ShotFolder + "devkey-clicked.png";
-    test::ExpectPins(ShotFolder, { { "devkey-results", 0x278ecdceaa0b102dull } });
+    const std::string results = BoardShotFolder + "devkey-results.png";
+    const std::string clicked = BoardShotFolder + "devkey-clicked.png";
+    test::ExpectPins(BoardShotFolder, { { "devkey-results", 0x278ecdceaa0b102dull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

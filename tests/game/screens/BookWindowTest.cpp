@@ -14,7 +14,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string BookShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // Each dialog slides in from the top for some 30 updates; "updates 40" lets it arrive.
 // The options from the main menu, and the recipe book from them.
@@ -128,7 +128,7 @@ class BookWindow : public test::GameTourTest {};
 TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
 {
     const test::TempFolder folder("vorn-game-book");
-    const test::ChildRun run = PlayTour(folder, BookTour, ShotFolder);
+    const test::ChildRun run = PlayTour(folder, BookTour, BookShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
@@ -148,7 +148,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "help-text-5", 0x3eb864ac2fa7896full },
         { "book-from-menu-key", 0x32017b663aa4396cull },
     };
-    test::ExpectPins(ShotFolder, pinned);
+    test::ExpectPins(BookShotFolder, pinned);
 }
 
 } // namespace

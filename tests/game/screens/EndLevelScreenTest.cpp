@@ -218,13 +218,6 @@ TEST(EndLevelResults, SteppingBackThroughTheTipsEndsOnANewCursorOrAfter22Tries)
     }
 }
 
-// The generated data set, written once for the whole suite.
-test::TempFolder& DataFolder()
-{
-    static test::TempFolder folder("endlevel-data");
-    return folder;
-}
-
 // Remembers which screens the application asked for.
 class RecordingFactory final : public ScreenFactory {
 public:
@@ -248,6 +241,13 @@ public:
 // dialog skin.
 class EndLevel : public testing::Test {
 protected:
+    // The generated data set, written once for the whole suite.
+    static test::TempFolder& DataFolder()
+    {
+        static test::TempFolder folder("endlevel-data");
+        return folder;
+    }
+
     static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override

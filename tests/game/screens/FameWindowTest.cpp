@@ -22,7 +22,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string FameShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The built-in names of the tables come from these draws, so that they repeat.
 int drawState = 0;
@@ -176,9 +176,9 @@ TEST_F(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
         SCOPED_TRACE(fameRun.name);
         const test::TempFolder folder("vorn-game-fame");
         ASSERT_NO_FATAL_FAILURE(WriteGameData(folder.path + "data/", fameRun.midCampaign));
-        const test::ChildRun run = PlayTour(folder, fameRun.script, ShotFolder);
+        const test::ChildRun run = PlayTour(folder, fameRun.script, FameShotFolder);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        test::ExpectPins(ShotFolder, fameRun.shots);
+        test::ExpectPins(FameShotFolder, fameRun.shots);
     }
 }
 

@@ -14,7 +14,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string FlyByShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 // The new player, with a menu item for each level up to the city restaurant's second (the robot's
 // meter among them), starts that level from its begin-level page. "m" fills the
@@ -54,7 +54,7 @@ class FlyByWindow : public test::GameTourTest {};
 TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
 {
     const test::TempFolder folder("vorn-flyby-window");
-    const test::ChildRun run = PlayTour(folder, FlyByScript, ShotFolder);
+    const test::ChildRun run = PlayTour(folder, FlyByScript, FlyByShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin shots[] = {
@@ -68,7 +68,7 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The plane with its banner across the top of the room.
         { "flyby-plane", Rect(0, 100, 800, 100), 0x5afebc54e9b11accull },
     };
-    test::ExpectPins(ShotFolder, shots);
+    test::ExpectPins(FlyByShotFolder, shots);
 }
 
 } // namespace

@@ -120,13 +120,6 @@ TEST(LevelScreenButtons, NarrowLabelsGive145AndTheSideButtonsMatch)
     }
 }
 
-// The generated data set, written once for the whole suite.
-test::TempFolder& DataFolder()
-{
-    static test::TempFolder folder("levelscreens-data");
-    return folder;
-}
-
 // Answers of the dialogs, in order.
 class RecordingListener final : public DialogListener {
 public:
@@ -139,6 +132,13 @@ public:
 // The application over the generated campaign with one chosen player and a plain dialog skin.
 class HostedScreens : public testing::Test {
 protected:
+    // The generated data set, written once for the whole suite.
+    static test::TempFolder& DataFolder()
+    {
+        static test::TempFolder folder("levelscreens-data");
+        return folder;
+    }
+
     static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override

@@ -13,6 +13,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/app/CursorPlatform.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/app/AppSetup.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@
 namespace Vorn {
 namespace {
 
-struct AppSetup {
-    test::TempFolder folder { "vorn-loading-screen" };
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    test::UserDataFolderScope folders { folder.path };
-    MyApp app;
-};
+using test::AppSetup;
 
 TEST(LoadingScreen, PartnerScreensComeFromTheNumberedProperties)
 {

@@ -24,12 +24,6 @@
 namespace Vorn {
 namespace {
 
-test::TempFolder& DataFolder()
-{
-    static test::TempFolder folder("menu-pictures-data");
-    return folder;
-}
-
 void Flat(MemoryImage& picture, int32_t w, int32_t h, const Color& colour)
 {
     picture.Create(w, h);
@@ -64,6 +58,13 @@ constexpr uint32_t BoardColour = 0xFFE0D0B0u;
 
 class MenuPictures : public testing::Test {
 protected:
+    // The generated data set, written once for the whole suite.
+    static test::TempFolder& DataFolder()
+    {
+        static test::TempFolder folder("menu-pictures-data");
+        return folder;
+    }
+
     static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override

@@ -30,12 +30,6 @@
 namespace Vorn {
 namespace {
 
-test::TempFolder& DataFolder()
-{
-    static test::TempFolder folder("recipebook-data");
-    return folder;
-}
-
 class Answers final : public DialogListener {
 public:
     void DialogButtonPress(int, int) override {}
@@ -48,6 +42,13 @@ public:
 // the entries a test names, under the names it gives them.
 class Book : public testing::Test {
 protected:
+    // The generated data set, written once for the whole suite.
+    static test::TempFolder& DataFolder()
+    {
+        static test::TempFolder folder("recipebook-data");
+        return folder;
+    }
+
     static void SetUpTestSuite() { test::WriteCampaignData(DataFolder()); }
 
     void SetUp() override

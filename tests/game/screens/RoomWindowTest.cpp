@@ -15,7 +15,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string RoomShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 struct RoomCase {
     const char* name;
@@ -74,14 +74,14 @@ TEST_F(RoomWindow, EveryRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
     std::vector<test::ShotPin> rooms;
     for (const RestaurantRooms& restaurant : Restaurants) {
         for (const RoomCase& room : restaurant.meals) {
-            std::filesystem::remove(ShotFolder + room.name + ".png");
+            std::filesystem::remove(RoomShotFolder + room.name + ".png");
             rooms.emplace_back(room.name, room.hash);
         }
     }
     const test::TempFolder folder("vorn-room-window");
-    const test::ChildRun run = PlayTour(folder, RoomsScript(), ShotFolder);
+    const test::ChildRun run = PlayTour(folder, RoomsScript(), RoomShotFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(ShotFolder, rooms);
+    test::ExpectPins(RoomShotFolder, rooms);
 }
 
 } // namespace

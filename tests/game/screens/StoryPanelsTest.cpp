@@ -7,6 +7,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/screens/StoryScreen.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/game/screens/PlacedPictures.h"
 #include "tools/datagen/Story.h"
 
 #include "VornAppFramework/graphics/Image.h"
@@ -24,34 +25,23 @@
 namespace Vorn {
 namespace {
 
-struct Box {
-    int32_t x;
-    int32_t y;
-    int32_t w;
-    int32_t h;
-};
+using test::Describe;
 
 // Overlap of two boxes in pixels (0 when apart).
-int32_t Overlap(const Box& a, const Box& b)
+int32_t Overlap(const Rect& a, const Rect& b)
 {
-    const int32_t w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-    const int32_t h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    const int32_t w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const int32_t h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
     return w > 0 && h > 0 ? w * h : 0;
-}
-
-std::string Describe(const Box& box)
-{
-    return "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ", " + std::to_string(box.w) + " x " + std::to_string(box.h) +
-           ")";
 }
 
 // A panel laid out as the dialog draws it, in the picture's coordinates.
 struct PanelLayout {
     std::string picture;
-    std::vector<Box> bubbles;
+    std::vector<Rect> bubbles;
     // The tails' pictures where they are drawn.
-    std::vector<Box> tails;
-    std::vector<Box> captions;
+    std::vector<Rect> tails;
+    std::vector<Rect> captions;
 };
 
 class StoryPanels : public ::testing::Test {
@@ -126,27 +116,27 @@ TEST_F(StoryPanels, BubblesKeepOffFacesAndCaptions)
             ASSERT_FALSE(faces.empty()) << layout.picture << " has no faces the generator knows of";
             ++checked;
             for (const datagen::FaceBox& face : faces) {
-                const Box box { static_cast<int32_t>(face.x), static_cast<int32_t>(face.y), static_cast<int32_t>(face.w),
-                                static_cast<int32_t>(face.h) };
-                for (const Box& bubble : layout.bubbles)
+                const Rect box { static_cast<int32_t>(face.x), static_cast<int32_t>(face.y), static_cast<int32_t>(face.w),
+                                 static_cast<int32_t>(face.h) };
+                for (const Rect& bubble : layout.bubbles)
                     EXPECT_EQ(Overlap(bubble, box), 0) << "the bubble " << Describe(bubble) << " covers the face " << Describe(box);
                 // A tail may touch the top of a hat or a head, not reach into the face.
-                for (const Box& tail : layout.tails)
-                    EXPECT_LE(Overlap(tail, box), tail.w * 4) << "the tail " << Describe(tail) << " reaches into the face " << Describe(box);
+                for (const Rect& tail : layout.tails)
+                    EXPECT_LE(Overlap(tail, box), tail.width * 4) << "the tail " << Describe(tail) << " reaches into the face " << Describe(box);
             }
             // What the panel's words speak of on its wall stays in sight.
             for (const datagen::WallPiece& piece : layers.pieces) {
-                const Box box { static_cast<int32_t>(piece.x), static_cast<int32_t>(piece.y), static_cast<int32_t>(piece.w),
-                                static_cast<int32_t>(piece.h) };
-                for (const Box& bubble : layout.bubbles)
+                const Rect box { static_cast<int32_t>(piece.x), static_cast<int32_t>(piece.y), static_cast<int32_t>(piece.w),
+                                 static_cast<int32_t>(piece.h) };
+                for (const Rect& bubble : layout.bubbles)
                     EXPECT_EQ(Overlap(bubble, box), 0) << "the bubble " << Describe(bubble) << " covers " << piece.name << " " << Describe(box);
-                for (const Box& tail : layout.tails)
+                for (const Rect& tail : layout.tails)
                     EXPECT_EQ(Overlap(tail, box), 0) << "the tail " << Describe(tail) << " covers " << piece.name << " " << Describe(box);
             }
-            for (const Box& caption : layout.captions) {
-                for (const Box& bubble : layout.bubbles)
+            for (const Rect& caption : layout.captions) {
+                for (const Rect& bubble : layout.bubbles)
                     EXPECT_EQ(Overlap(bubble, caption), 0) << "the bubble " << Describe(bubble) << " lies on the caption " << Describe(caption);
-                for (const Box& tail : layout.tails)
+                for (const Rect& tail : layout.tails)
                     EXPECT_EQ(Overlap(tail, caption), 0) << "the tail " << Describe(tail) << " points into the caption " << Describe(caption);
             }
         }

@@ -37,7 +37,7 @@ public:
     }
 };
 
-struct AppSetup {
+struct StorySetup {
     test::TempFolder folder { "vorn-story-screens" };
     host::MemorySettingsStore settings;
     host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
@@ -47,13 +47,13 @@ struct AppSetup {
     MyApp app;
     test::SkinScope skin { new test::TestSkin };
 
-    AppSetup()
+    StorySetup()
     {
         FONT_MEDIUM = &font;
         app.hasFocus = true;
         app.SetScreenFactory(std::make_unique<PlainMapFactory>(app));
     }
-    ~AppSetup() { FONT_MEDIUM = savedMedium; }
+    ~StorySetup() { FONT_MEDIUM = savedMedium; }
 
     void LoadStory(const std::string& body)
     {
@@ -82,7 +82,7 @@ int32_t TextHeight(int32_t width, const std::string& text)
 
 TEST(StoryBubble, AutoHeightTailsAndPlaces)
 {
-    const AppSetup setup;
+    const StorySetup setup;
     // The block font is 6 pixels a character: 300 - 20 pixels hold 46 of them on one line.
     const std::string oneLine = "Hello there";
     const std::string twoLines(60, 'x');
@@ -121,7 +121,7 @@ TEST(StoryBubble, AutoHeightTailsAndPlaces)
 
 TEST(StoryDialog, PanelsStepForthAndBackAndTheClockAdvances)
 {
-    AppSetup setup;
+    StorySetup setup;
     setup.LoadStory("<Story><Panel image=\"missing.png\">One</Panel></Story>\n"
                     "<Story><Panel image=\"chefbot_office.png\">A</Panel><Panel>B</Panel>"
                     "<Panel>C<Bubble>Hi</Bubble></Panel></Story>");
@@ -170,7 +170,7 @@ TEST(StoryDialog, TheEndOfAChapterLeadsOn)
     };
     for (const FinishCase& row : cases) {
         SCOPED_TRACE(row.name);
-        AppSetup setup;
+        StorySetup setup;
         setup.LoadStory("<Story><Panel image=\"a.png\">One</Panel></Story>");
         StoryDialog dialog(setup.app, row.replay);
         dialog.SetPanel(row.chapter, 0);
@@ -187,7 +187,7 @@ TEST(StoryDialog, TheEndOfAChapterLeadsOn)
 
 TEST(CreditsScreen, TheRollRisesStopsAtItsEndAndFollowsADrag)
 {
-    AppSetup setup;
+    StorySetup setup;
     CreditsScreen credits(setup.app, true);
     EXPECT_FLOAT_EQ(credits.GetScroll(), -540.0f) << "the first line starts at the top of the lower bar";
     EXPECT_EQ(credits.GetMinScroll(), -540);
@@ -213,7 +213,7 @@ TEST(CreditsScreen, TheRollRisesStopsAtItsEndAndFollowsADrag)
 
 TEST(CreditsScreen, ADragWithTheMouseMovesTheRollAndHoldsIt)
 {
-    AppSetup setup;
+    StorySetup setup;
     CreditsScreen credits(setup.app, true);
     TouchScrollWidget* area = nullptr;
     for (Widget* child : credits.widgets) {
@@ -231,7 +231,7 @@ TEST(CreditsScreen, ADragWithTheMouseMovesTheRollAndHoldsIt)
 
 TEST(JukeboxDialog, ListsAtMostSixSongsAndSwitchesThemInThePlaylist)
 {
-    AppSetup setup;
+    StorySetup setup;
     MyApp& app = setup.app;
     app.allSongs = { 10, 11, 12, 13, 14, 15, 16 };
     app.playlist = app.allSongs;

@@ -19,7 +19,7 @@
 namespace Vorn {
 namespace {
 
-const std::string ShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+const std::string LessonShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
 
 struct LessonCase {
     // 0: the level's own lesson.
@@ -101,19 +101,19 @@ class TutorialWindow : public test::GameTourTest {};
 TEST_F(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
 {
     for (const LessonCase& lesson : Lessons)
-        std::filesystem::remove(ShotFolder + ShotName(lesson) + ".png");
+        std::filesystem::remove(LessonShotFolder + ShotName(lesson) + ".png");
     const test::TempFolder folder("vorn-tutorial-window");
-    const test::ChildRun run = PlayTour(folder, LessonsScript(), ShotFolder);
+    const test::ChildRun run = PlayTour(folder, LessonsScript(), LessonShotFolder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The inside of each step's bubble.
     std::vector<test::ShotPin> bubbles;
     for (const LessonCase& lesson : Lessons) {
-        const std::string shot = ShotFolder + ShotName(lesson) + ".png";
+        const std::string shot = LessonShotFolder + ShotName(lesson) + ".png";
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
         if (lesson.bubble.width > 0)
             bubbles.emplace_back(ShotName(lesson), lesson.bubble, lesson.bubbleHash);
     }
-    test::ExpectPins(ShotFolder, bubbles);
+    test::ExpectPins(LessonShotFolder, bubbles);
 }
 
 } // namespace

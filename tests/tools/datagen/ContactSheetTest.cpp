@@ -3,6 +3,7 @@
 #include "host/font/Font.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/SolidColours.h"
 
 #include "VornAppFramework/resources/ImageLib.h"
 
@@ -17,8 +18,6 @@
 namespace Vorn::datagen {
 namespace {
 
-constexpr uint32_t Red = 0xFFC8383Au;
-constexpr uint32_t Blue = 0xFF3A9AD9u;
 constexpr uint32_t Ink = 0xFF2B2522u;
 // The darker shade of the checked ground behind white pictures.
 constexpr uint32_t DarkGround = 0xFF3C3C46u;

@@ -1,6 +1,7 @@
 #include "tools/datagen/CustomerCheck.h"
 
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/tools/datagen/CheckFaults.h"
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Catalog.h"
 
@@ -29,14 +30,6 @@ std::unique_ptr<MemoryImage> Drawn(ResourceId id)
     sheet->rows = recipe.rows;
     sheet->columns = recipe.cols;
     return sheet;
-}
-
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
 }
 
 TEST(CustomerCheck, TheGeneratedSheetsShowEveryPoseTheGameAsksFor)

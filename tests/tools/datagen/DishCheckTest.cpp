@@ -5,6 +5,8 @@
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/CheckFaults.h"
+#include "tests/tools/datagen/SolidColours.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
@@ -30,9 +32,7 @@
 namespace Vorn::datagen {
 namespace {
 
-constexpr uint32_t Blue = 0xFF3A9AD9u;
 constexpr uint32_t Yellow = 0xFFFFD23Fu;
-constexpr uint32_t Red = 0xFFC8383Au;
 
 // Item coordinates, solid pictures and the combiner for one test, all taken back at its end.
 class FoodWorld {
@@ -87,14 +87,6 @@ std::vector<PartSight> SeeGroup(GroupItem& group)
         group.Draw(g);
         g.Translate(-20, -10);
     });
-}
-
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
 }
 
 TEST(DishCheck, APartIsSeenWhereTheSceneChangesClearlyWhenItIsLeftOut)

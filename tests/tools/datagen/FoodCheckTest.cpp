@@ -5,6 +5,8 @@
 #include "game/resources/ResourceTable.h"
 #include "host/font/Font.h"
 #include "tests/support/SourceRoot.h"
+#include "tests/tools/datagen/CheckFaults.h"
+#include "tests/tools/datagen/SolidColours.h"
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 
@@ -21,7 +23,6 @@ namespace {
 
 constexpr uint32_t Clear = 0x00000000u;
 constexpr uint32_t Orange = 0xFFE0A044u;
-constexpr uint32_t Blue = 0xFF3A9AD9u;
 
 // A w x h picture with the colour paint gives each pixel.
 FoodPicture Picture(const std::string& name, int32_t w, int32_t h, const std::function<uint32_t(int32_t, int32_t)>& paint)
@@ -52,14 +53,6 @@ FoodPicture ThinCross(const std::string& name)
 FoodPicture Frame(const std::string& name)
 {
     return Picture(name, 8, 8, [](int32_t x, int32_t y) { return x >= 2 && x <= 5 && y >= 2 && y <= 5 ? Clear : Orange; });
-}
-
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
 }
 
 // The faults hold exactly one, which contains fault; or none when fault is empty.

@@ -6,6 +6,7 @@
 
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/FakePictures.h"
+#include "tests/tools/datagen/CheckFaults.h"
 
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
@@ -24,15 +25,7 @@
 namespace Vorn::datagen {
 namespace {
 
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
-}
-
-std::string FoodPicture(int32_t type)
+std::string FoodPictureName(int32_t type)
 {
     return ResourceNames[GetItemTypeImageId(type)];
 }
@@ -72,7 +65,7 @@ protected:
     test::TempFolder folder { "clicks" };
     ItemCoordsTable coords;
     const ItemCoordsTable* previous = nullptr;
-    const FakePicture plate { FoodPicture(ItemType::PlateEntreeSmall), 90, 40, 0, 0, 90, 40 };
+    const FakePicture plate { FoodPictureName(ItemType::PlateEntreeSmall), 90, 40, 0, 0, 90, 40 };
     const std::string Belt = "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/belt.path</ConveyorBelt>\n";
 };
 
@@ -157,7 +150,7 @@ TEST_F(ClickKitchen, AClickGoesToTheStationWhosePictureWasClicked)
 TEST_F(ClickKitchen, ABeltItemIsTakenAndCombinedWhereItShows)
 {
     const std::string kitchen;
-    const FakePicture egg { FoodPicture(ItemType::EggFried), 46, 30, 0, 0, 46, 30 };
+    const FakePicture egg { FoodPictureName(ItemType::EggFried), 46, 30, 0, 0, 46, 30 };
     struct Case {
         const char* name;
         // The egg's anchor; its picture's middle is (23, 15).

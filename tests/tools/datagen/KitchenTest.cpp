@@ -9,6 +9,7 @@
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/FakePictures.h"
+#include "tests/tools/datagen/CheckFaults.h"
 
 #include "host/font/Font.h"
 
@@ -38,23 +39,6 @@
 
 namespace Vorn::datagen {
 namespace {
-
-bool Mentions(const std::vector<std::string>& faults, const std::string& part)
-{
-    for (const std::string& fault : faults) {
-        if (fault.find(part) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-std::string Joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    return text;
-}
 
 // Every occurrence replaced; at least one must exist.
 std::string ReplacedAll(std::string text, const std::string& from, const std::string& to)

@@ -5,6 +5,7 @@
 #include "tools/datagen/StringTable.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/tools/datagen/CheckFaults.h"
 
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameStrings.h"
@@ -50,15 +51,6 @@ protected:
     ItemCatalog catalog;
     std::string generated;
 };
-
-bool Mentions(const std::vector<std::string>& faults, const std::string& part)
-{
-    for (const std::string& fault : faults) {
-        if (fault.find(part) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {

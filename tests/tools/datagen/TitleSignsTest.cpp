@@ -50,19 +50,19 @@ TEST(TitleSigns, ASignMustSpellTheGamesNameAndNoWordOfAResourceName)
 
 // Where a word's letters (not their glow) lie on the screen: the top of the capitals and, for each
 // screen row, the leftmost and rightmost letter pixel.
-struct Ink {
+struct LetterSpans {
     int32_t top = 1 << 30;
     std::map<int32_t, std::pair<int32_t, int32_t>> rows;
 };
 
-Ink LettersOf(const TitleSign& sign, int32_t word)
+LetterSpans LettersOf(const TitleSign& sign, int32_t word)
 {
     ImageRecipe recipe;
     EXPECT_TRUE(FindImageRecipe(sign.words[word].resource, recipe)) << sign.words[word].resource;
     const std::vector<uint32_t> argb = DrawRecipe(recipe).ToArgb();
     const ScreenRect place = SignPictureRect(sign, word);
     EXPECT_EQ(place.x, static_cast<int32_t>(sign.words[word].x)) << "the picture stays where the screen draws it";
-    Ink ink;
+    LetterSpans ink;
     for (int32_t y = 0; y < recipe.height; ++y) {
         for (int32_t x = 0; x < recipe.width; ++x) {
             if ((argb[static_cast<size_t>(y * recipe.width + x)] >> 24) < 160)
@@ -85,8 +85,8 @@ TEST(TitleSigns, TheTwoPicturesOfTheNameReadAsOneWord)
     } signs[] = { { "main menu", MenuTitleSign() }, { "diner roof", DinerTitleSign() }, { "billboard", BillboardTitleSign() } };
     for (const auto& [what, sign] : signs) {
         SCOPED_TRACE(what);
-        const Ink first = LettersOf(sign, 0);
-        const Ink second = LettersOf(sign, 1);
+        const LetterSpans first = LettersOf(sign, 0);
+        const LetterSpans second = LettersOf(sign, 1);
         ASSERT_FALSE(first.rows.empty());
         ASSERT_FALSE(second.rows.empty());
         // The closest the last letter of the first picture comes to the first of the second,

@@ -9,6 +9,7 @@
 #include "game/resources/ResourceTable.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/WindowShot.h"
+#include "tests/game/items/core/MadeItems.h"
 #include "tools/datagen/Catalog.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -97,12 +98,7 @@ std::unique_ptr<MemoryImage> Canvas(int32_t width, int32_t height)
     return NewFilled(width, height, Black);
 }
 
-RefPtr<Item> MakeItem(int32_t type, float x, float y)
-{
-    RefPtr<Item> item(CreateItem(type));
-    item->SetPosition(x, y);
-    return item;
-}
+using test::MakeItem;
 
 // A 4 x 4 grey donut at (10, 10) with its anchor in its middle: the picture covers 8 to 11, its
 // glow (margin 4, three spreading passes) 5 to 14.

@@ -6,6 +6,8 @@
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 
+#include "tests/game/items/core/MadeItems.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,12 +47,7 @@ private:
     ResourceId id;
 };
 
-RefPtr<Item> MakeItem(int32_t type, float x, float y)
-{
-    RefPtr<Item> item(CreateItem(type));
-    item->SetPosition(x, y);
-    return item;
-}
+using test::MakeItem;
 
 TEST(Item, StartsAsANewItemOfItsType)
 {

@@ -3,6 +3,8 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 
+#include "tests/game/items/dishes/DishTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,14 +14,9 @@ namespace Vorn {
 
 namespace {
 
-RefPtr<SaladItem> Build(const std::vector<int32_t>& types)
+RefPtr<SaladItem> Salad(const std::vector<int32_t>& types)
 {
-    RefPtr<SaladItem> dish(new SaladItem());
-    for (int32_t t : types) {
-        RefPtr<Item> part(CreateItem(t));
-        dish->AddItem(*part, false);
-    }
-    return dish;
+    return DishTestSupport::BuildDish(RefPtr<SaladItem>(new SaladItem()), types);
 }
 
 } // namespace
@@ -49,7 +46,7 @@ TEST(SaladItem, FollowsTheSaladRecipes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Build(row.parts)->IsValid(), row.valid);
+        EXPECT_EQ(Salad(row.parts)->IsValid(), row.valid);
     }
 }
 
@@ -66,7 +63,7 @@ TEST(SaladItem, ShowsSaladPicturesAtTheirPlacesInTheBowl)
     table.Edit(ItemType::SaladLettuce)->layer = 2;
     SetItemCoordsTable(&table);
 
-    RefPtr<SaladItem> bowl = Build({ItemType::Tomato, ItemType::Bowl, ItemType::Lettuce});
+    RefPtr<SaladItem> bowl = Salad({ItemType::Tomato, ItemType::Bowl, ItemType::Lettuce});
     ASSERT_EQ(bowl->children.size(), 3u);
     EXPECT_EQ(bowl->children[0]->type, ItemType::Bowl);
     EXPECT_EQ(bowl->children[0]->x, 0.0f);
@@ -77,7 +74,7 @@ TEST(SaladItem, ShowsSaladPicturesAtTheirPlacesInTheBowl)
     EXPECT_EQ(bowl->children[2]->y, -26.0f);
 
     // Without a bowl the parts sit 8 pixels up.
-    RefPtr<SaladItem> loose = Build({ItemType::Tomato});
+    RefPtr<SaladItem> loose = Salad({ItemType::Tomato});
     EXPECT_EQ(loose->children[0]->x, -21.0f);
     EXPECT_EQ(loose->children[0]->y, -14.0f);
     SetItemCoordsTable(nullptr);

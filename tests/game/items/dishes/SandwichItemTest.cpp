@@ -33,7 +33,7 @@ public:
     ItemCoordsTable table;
 };
 
-RefPtr<SandwichItem> Build(const std::vector<int32_t>& types)
+RefPtr<SandwichItem> Sandwich(const std::vector<int32_t>& types)
 {
     RefPtr<SandwichItem> dish(new SandwichItem());
     for (int32_t t : types) {
@@ -70,13 +70,13 @@ void ExpectStack(const SandwichItem& dish, const std::vector<Placed>& expected)
 TEST(SandwichItem, StacksLayersUpwardWithMeltedCheeseOnAPatty)
 {
     StackCoordsScope coords;
-    RefPtr<SandwichItem> dish = Build({ItemType::BottomBun, ItemType::TopBun, ItemType::Cheese, ItemType::BeefPatty});
+    RefPtr<SandwichItem> dish = Sandwich({ItemType::BottomBun, ItemType::TopBun, ItemType::Cheese, ItemType::BeefPatty});
     ExpectStack(*dish, {{ItemType::BottomBun, ItemType::BottomBun, 0, 0.0f},
                         {ItemType::BeefPatty, ItemType::BeefPatty, 2, -10.0f},
                         {ItemType::Cheese, ItemType::CheeseMelt, 3, -18.0f, 1.0f},
                         {ItemType::TopBun, ItemType::TopBun, 9, -20.0f}});
 
-    RefPtr<SandwichItem> plain = Build({ItemType::BottomBun, ItemType::Cheese});
+    RefPtr<SandwichItem> plain = Sandwich({ItemType::BottomBun, ItemType::Cheese});
     ExpectStack(*plain,
                 {{ItemType::BottomBun, ItemType::BottomBun, 0, 0.0f}, {ItemType::Cheese, ItemType::Cheese, 3, -10.0f}});
 }
@@ -85,21 +85,21 @@ TEST(SandwichItem, CopiesStackTwentyLayersApartAndBaconOverlaps)
 {
     StackCoordsScope coords;
     RefPtr<SandwichItem> patties =
-        Build({ItemType::BottomBun, ItemType::BeefPatty, ItemType::Lettuce, ItemType::BeefPatty});
+        Sandwich({ItemType::BottomBun, ItemType::BeefPatty, ItemType::Lettuce, ItemType::BeefPatty});
     ExpectStack(*patties, {{ItemType::BottomBun, ItemType::BottomBun, 0, 0.0f},
                            {ItemType::BeefPatty, ItemType::BeefPatty, 2, -10.0f},
                            {ItemType::Lettuce, ItemType::Lettuce, 5, -18.0f},
                            {ItemType::BeefPatty, ItemType::BeefPatty, 22, -21.0f}});
 
     // Each bacon on a bacon sits 5 pixels into the one below: 4 high, so 1 pixel above it.
-    RefPtr<SandwichItem> bacon = Build({ItemType::BottomBun, ItemType::Bacon, ItemType::Bacon, ItemType::Bacon});
+    RefPtr<SandwichItem> bacon = Sandwich({ItemType::BottomBun, ItemType::Bacon, ItemType::Bacon, ItemType::Bacon});
     ExpectStack(*bacon, {{ItemType::BottomBun, ItemType::BottomBun, 0, 0.0f},
                          {ItemType::Bacon, ItemType::Bacon, 4, -10.0f},
                          {ItemType::Bacon, ItemType::Bacon, 24, -9.0f},
                          {ItemType::Bacon, ItemType::Bacon, 44, -8.0f}});
 
     // A layer between two bacons parts them: no overlap.
-    RefPtr<SandwichItem> parted = Build({ItemType::BottomBun, ItemType::Bacon, ItemType::Lettuce, ItemType::Bacon});
+    RefPtr<SandwichItem> parted = Sandwich({ItemType::BottomBun, ItemType::Bacon, ItemType::Lettuce, ItemType::Bacon});
     ExpectStack(*parted, {{ItemType::BottomBun, ItemType::BottomBun, 0, 0.0f},
                           {ItemType::Bacon, ItemType::Bacon, 4, -10.0f},
                           {ItemType::Lettuce, ItemType::Lettuce, 5, -14.0f},
@@ -125,7 +125,7 @@ TEST(SandwichItem, RefusesASecondCopyOfASingleIngredient)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RefPtr<SandwichItem> dish = Build(row.start);
+        RefPtr<SandwichItem> dish = Sandwich(row.start);
         RefPtr<Item> offered(CreateItem(row.offered));
         EXPECT_EQ(dish->AddItem(*offered, true), row.expected);
         EXPECT_EQ(dish->children.size(), row.start.size() + (row.expected ? 1u : 0u));
@@ -137,7 +137,7 @@ TEST(SandwichItem, DipsStandBesideTheTopLayer)
     StackCoordsScope coords;
     coords.table.Edit(ItemType::TopBun)->condimentIconX = 30;
     coords.table.Edit(ItemType::Ketchup)->layer = 20; // dips sort above the stack
-    RefPtr<SandwichItem> dish = Build({ItemType::BottomBun, ItemType::Ketchup, ItemType::TopBun});
+    RefPtr<SandwichItem> dish = Sandwich({ItemType::BottomBun, ItemType::Ketchup, ItemType::TopBun});
     ASSERT_EQ(dish->children.size(), 3u);
     const Item* dip = dish->FindLastChildOfType(ItemType::Ketchup);
     ASSERT_NE(dip, nullptr);

@@ -12,7 +12,7 @@ namespace Vorn {
 
 namespace {
 
-RefPtr<SnackItem> Build(const std::vector<int32_t>& types)
+RefPtr<SnackItem> Snack(const std::vector<int32_t>& types)
 {
     RefPtr<SnackItem> dish(new SnackItem());
     dish->BeginUpdate();
@@ -80,13 +80,13 @@ TEST(SnackItem, FollowsTheTrayRules)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Build(row.parts)->IsValid(), row.valid);
+        EXPECT_EQ(Snack(row.parts)->IsValid(), row.valid);
     }
 }
 
 TEST(SnackItem, AddsTheTrayFrontAndDipCupOnceHoweverOftenItRefreshes)
 {
-    RefPtr<SnackItem> dish = Build({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::Ketchup});
+    RefPtr<SnackItem> dish = Snack({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::Ketchup});
     EXPECT_EQ(CountChildren(*dish, ItemType::SnackTrayFront), 1);
     EXPECT_EQ(CountChildren(*dish, ItemType::SnackDipKetchup), 1);
     RefPtr<Item> nugget(CreateItem(ItemType::ChickenNugget));
@@ -97,14 +97,14 @@ TEST(SnackItem, AddsTheTrayFrontAndDipCupOnceHoweverOftenItRefreshes)
     EXPECT_EQ(dish->tally.GetCount(ItemType::SnackTrayFront), 1);
     EXPECT_EQ(CountChildren(*dish, ItemType::SnackDipKetchup), 1);
     EXPECT_EQ(dish->children[1]->displayType, 166) << "a nugget shows as a snack nugget";
-    EXPECT_TRUE(Build({ItemType::Celery, ItemType::SmallFries})->HasSmallSide());
+    EXPECT_TRUE(Snack({ItemType::Celery, ItemType::SmallFries})->HasSmallSide());
     EXPECT_FALSE(dish->HasSmallSide());
 }
 
 TEST(SnackItem, StandsFoodInRowsAcrossTheTray)
 {
     // Without coordinates every anchor, adjustment and layer is 0.
-    RefPtr<SnackItem> dish = Build({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget,
+    RefPtr<SnackItem> dish = Snack({ItemType::SnackTray, ItemType::ChickenNugget, ItemType::ChickenNugget,
                                     ItemType::ChickenNugget, ItemType::ChickenNugget});
     struct Expected {
         int32_t type;

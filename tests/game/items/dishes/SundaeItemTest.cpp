@@ -3,6 +3,8 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 
+#include "tests/game/items/dishes/DishTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,14 +14,9 @@ namespace Vorn {
 
 namespace {
 
-RefPtr<SundaeItem> Build(const std::vector<int32_t>& types)
+RefPtr<SundaeItem> Sundae(const std::vector<int32_t>& types)
 {
-    RefPtr<SundaeItem> dish(new SundaeItem());
-    for (int32_t t : types) {
-        RefPtr<Item> part(CreateItem(t));
-        dish->AddItem(*part, false);
-    }
-    return dish;
+    return DishTestSupport::BuildDish(RefPtr<SundaeItem>(new SundaeItem()), types);
 }
 
 ItemCoords Place(int32_t absX, int32_t absY)
@@ -52,7 +49,7 @@ TEST(SundaeItem, TakesOneSundaeAndEachToppingOnce)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Build(row.parts)->IsValid(), row.valid);
+        EXPECT_EQ(Sundae(row.parts)->IsValid(), row.valid);
     }
 }
 
@@ -70,7 +67,7 @@ TEST(SundaeItem, ToppingsShowTheirSmallPicturesAtTheirNamedPlaces)
     table.SetSubItem(ItemType::Cherry, "SmallWithTopping", Place(3, -30));
     SetItemCoordsTable(&table);
 
-    RefPtr<SundaeItem> dish = Build({ItemType::SmallVanillaSundae, ItemType::Cherry});
+    RefPtr<SundaeItem> dish = Sundae({ItemType::SmallVanillaSundae, ItemType::Cherry});
     EXPECT_EQ(dish->children[1]->x, 0.0f) << "a cherry alone has no small place here";
 
     RefPtr<Item> fudge(CreateItem(ItemType::HotFudge));
@@ -91,7 +88,7 @@ TEST(SundaeItem, ToppingsShowTheirSmallPicturesAtTheirNamedPlaces)
     EXPECT_EQ(sprinkles->y, -55.0f);
     SetItemCoordsTable(nullptr);
 
-    RefPtr<SundaeItem> large = Build({ItemType::LargeVanillaSundae, ItemType::HotFudge, ItemType::Sprinkles});
+    RefPtr<SundaeItem> large = Sundae({ItemType::LargeVanillaSundae, ItemType::HotFudge, ItemType::Sprinkles});
     EXPECT_EQ(large->children[1]->displayType, ItemType::HotFudge);
     EXPECT_EQ(large->children[2]->displayType, 180);
     RefPtr<Item> sameKind(CreateItem(ItemType::LargeVanillaSundae));

@@ -251,9 +251,9 @@ TEST_F(GameStringsTest, AFailedReadKeepsTheErrorText)
     EXPECT_FALSE(LoadLocStrings(broken));
 }
 
-class QuietPlatform : public Platform {
+class BoxPrintingPlatform : public Platform {
 public:
-    explicit QuietPlatform(VornAppBase* application) : Platform(application) {}
+    explicit BoxPrintingPlatform(VornAppBase* application) : Platform(application) {}
     int32_t MessageBox(const DualString& text, const DualString& /*caption*/, int32_t /*flags*/,
                        bool /*ownedByMainWindow*/) override
     {
@@ -265,7 +265,7 @@ public:
 
 class QuietApp : public VornAppBase {
 public:
-    QuietApp() { platform = std::make_unique<QuietPlatform>(this); }
+    QuietApp() { platform = std::make_unique<BoxPrintingPlatform>(this); }
 };
 
 TEST_F(GameStringsTest, AStringTableThatDoesNotLoadEndsTheGameWithCodeOne)
