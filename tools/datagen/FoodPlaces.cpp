@@ -121,6 +121,10 @@ const std::map<int32_t, FoodPlace>& Places()
         for (const int32_t fruit : { ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries })
             p[fruit] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(23)) + SubItem(OnPortion("Waffle", 4, 2)) };
 
+        // Toast on its plate: a second slice stands above the first, which keeps a band of itself in
+        // sight below it, so that an order of two slices shows two.
+        p[ItemType::Toast] = { 17, 0, 0, 0, "" };
+
         // A dessert sits on its plate.
         for (const int32_t dessert : { ItemType::ApplePie, ItemType::CarrotCake, ItemType::CheeseCake,
                                        ItemType::CherryPie, ItemType::ChocolateCake, ItemType::StrawberryCake })

@@ -352,8 +352,8 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0x41d23275fe53d5b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xcc404e1b371ab90dull },
-        { "recipe-declined", 0x883370649d780fd9ull },
+        { "chooser-on-entry", 0x09ed1969433e33b9ull },
+        { "recipe-declined", 0xfafa027df9c1baa5ull },
         { "random-pick-running", 0x9f9c7082861dc3c3ull },
         { "random-pick-settled", 0x61ba7ad978231c28ull },
     };

@@ -1,5 +1,6 @@
 #include "tools/datagen/DishCheck.h"
 
+#include "tools/datagen/ArtFood.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringTable.h"
 
@@ -189,6 +190,41 @@ TEST(DishCheck, FailsAPlateThatCoversItsFoodAndTwoPiecesInOnePlace)
         }
         ASSERT_EQ(faults.size(), 1u) << Joined(faults);
         EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
+    }
+}
+
+// Toast is ordered two slices to a plate (the toaster lesson's customers and the menu's toast), and
+// the order bubble is all a player has to go by: the generated stacking height must keep the slice
+// under the other in sight, where a height of 0 lays both in one place.
+TEST(DishCheck, TwoSlicesOfToastOnAPlateShowTwoWithTheGeneratedHeight)
+{
+    FoodPlace toast;
+    ASSERT_TRUE(FindFoodPlace(ItemType::Toast, toast));
+    struct Row {
+        const char* name;
+        int32_t height;
+        // A piece of the one fault, or empty for none.
+        const char* fault;
+    };
+    const Row rows[] = {
+        { "the generated height", toast.height, "" },
+        { "one slice on the other", 0, "with one more Toast: its Toast keeps 0 %" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        // The sizes of the generated plate and slice.
+        world.Food(ItemType::PlateEntree, 90, 40, Blue);
+        world.Food(ItemType::Toast, 44, 40, Yellow);
+        world.items.table.Edit(ItemType::Toast)->height = row.height;
+        const std::vector<std::string> faults =
+            CheckDishes({ { ItemType::BreakfastSide, { ItemType::PlateEntree, ItemType::Toast } } });
+        if (row.fault[0] == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(Joined(faults).find(row.fault), std::string::npos) << Joined(faults);
     }
 }
 
