@@ -25,78 +25,9 @@ set(VORN_GCC_ALONE
   bench/ResourceLoadBench.cpp
   bench/SpriteSceneBench.cpp
   bench/TriFillBench.cpp
-  tests/KelLib/LocalizerTest.cpp
-  tests/VornAppFramework/app/PlatformWinDevToolsTest.cpp
   tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
-  tests/VornAppFramework/app/PlatformWinTest.cpp
-  tests/VornAppFramework/app/VornAppBaseDevToolsTest.cpp
-  tests/VornAppFramework/app/VornAppBaseMainLoopTest.cpp
-  tests/VornAppFramework/app/VornAppBasePopupsTest.cpp
-  tests/VornAppFramework/app/VornAppBasePropertiesTest.cpp
-  tests/VornAppFramework/app/VornAppBaseScreenModeTest.cpp
-  tests/VornAppFramework/app/VornAppBaseSettingsTest.cpp
-  tests/VornAppFramework/app/VornAppBaseStartupTest.cpp
-  tests/VornAppFramework/crash/CrashChildProgram.cpp
-  tests/VornAppFramework/crash/CrashHandlerTest.cpp
-  tests/VornAppFramework/crash/CrashWindowsTest.cpp
-  tests/VornAppFramework/crash/CrashWindowsWindowTest.cpp
-  tests/VornAppFramework/display/D3D7InterfaceTest.cpp
-  tests/VornAppFramework/display/D3D7TesterTest.cpp
-  tests/VornAppFramework/display/D3D9InterfaceTest.cpp
-  tests/VornAppFramework/display/NativeImageFillTest.cpp
-  tests/VornAppFramework/display/NativeImageTransformedTest.cpp
-  tests/VornAppFramework/display/X3DImageTest.cpp
-  tests/VornAppFramework/display/X3DSharedTextureTest.cpp
-  tests/VornAppFramework/display/X3DTextureDataTest.cpp
-  tests/VornAppFramework/graphics/CalcBoundsImageTest.cpp
-  tests/VornAppFramework/graphics/GraphicsImageTest.cpp
-  tests/VornAppFramework/graphics/GraphicsPolygonTest.cpp
-  tests/VornAppFramework/graphics/GraphicsTest.cpp
-  tests/VornAppFramework/graphics/GraphicsTextTest.cpp
-  tests/VornAppFramework/graphics/MemoryImagePaletteTest.cpp
-  tests/VornAppFramework/graphics/MemoryImageTest.cpp
-  tests/VornAppFramework/graphics/SceneTest.cpp
-  tests/VornAppFramework/graphics/TextFlowTest.cpp
-  tests/VornAppFramework/rasteriser/TriFillPaletteTest.cpp
-  tests/VornAppFramework/resources/DataSyncTest.cpp
-  tests/VornAppFramework/resources/VornFileTablePakTest.cpp
-  tests/VornAppFramework/resources/WinPakTest.cpp
-  tests/VornAppFramework/resources/XMLBinaryCacheTest.cpp
-  tests/VornAppFramework/sound/DSoundManagerTest.cpp
-  tests/VornAppFramework/userdata/ProfileMgrTest.cpp
-  tests/game/app/MyAppScreensTest.cpp
-  tests/game/app/MyAppTest.cpp
-  tests/game/app/ProfileSaveSafetyTest.cpp
-  tests/game/board/CustomerRulesTest.cpp
-  tests/game/board/EffectsWindowTest.cpp
-  tests/game/board/KitchenRobotsTest.cpp
-  tests/game/board/SandwichStationTest.cpp
-  tests/game/board/ToasterTest.cpp
-  tests/game/board/TutorialControlTest.cpp
-  tests/game/items/core/ItemDrawingTest.cpp
-  tests/game/items/dishes/SaladItemTest.cpp
-  tests/game/items/dishes/SnackItemTest.cpp
-  tests/game/items/dishes/SundaeItemTest.cpp
-  tests/game/items/drawing/GameStateTest.cpp
-  tests/game/screens/BoardMenuWindowTest.cpp
-  tests/game/screens/BoardWindowTest.cpp
-  tests/game/screens/BookWindowTest.cpp
-  tests/game/screens/EndLevelScreenTest.cpp
-  tests/game/screens/EndLevelWindowTest.cpp
-  tests/game/screens/FameWindowTest.cpp
-  tests/game/screens/FlyByWindowTest.cpp
-  tests/game/screens/MainMenuKeysTest.cpp
-  tests/game/screens/MainMenuPicturesTest.cpp
-  tests/game/screens/RecipeBookTest.cpp
-  tests/game/screens/StoryScreenTest.cpp
-  tests/game/screens/TrophyWindowTest.cpp
-  tests/game/screens/TutorialWindowTest.cpp
-  tests/host/bass2x/Bass2xTest.cpp
-  tests/host/window/WindowTest.cpp
-  tests/tools/datagen/ContactSheetTest.cpp
-  tests/tools/datagen/FoodCheckTest.cpp
-  tests/tools/datagen/KitchenClickTest.cpp
-  tests/tools/datagen/KitchenTest.cpp)
+  tests/host/window/WindowLossTest.cpp
+  tests/examples/GuideFullScreenTest.cpp)
 
 # Every target of a folder and the folders below it.
 function(vorn_gcc_check_targets folder out)

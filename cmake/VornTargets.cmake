@@ -626,7 +626,8 @@ set(VORN_UNITY_LIBRARIES vorn_app vorn_base vorn_resources vorn_graphics vorn_so
     game_board_layout game_board_player game_app)
 set(VORN_UNITY_BATCH 8)
 # Sources whose file-private names (or namespace aliases) an earlier source of their batch also
-# uses: they compile alone.
+# uses, or whose system headers' macros (X11's) break the sources after: they compile alone. The
+# tests keep their file-private names apart, so that a folder's tests share batches.
 set(VORN_UNITY_ALONE
   VornAppFramework/app/PlatformWinDevTools.cpp
   VornAppFramework/display/D3D7Interface.cpp
@@ -649,56 +650,8 @@ set(VORN_UNITY_ALONE
   game/board/stations/Oven.cpp
   game/board/stations/TrashCan.cpp
   game/app/QuorvaneProfileStats.cpp
-  tests/VornAppFramework/display/X3DImageTest.cpp
-  tests/game/board/SandwichStationTest.cpp
-  tests/game/board/ToasterTest.cpp
-  tests/game/board/KitchenRobotsTest.cpp
-  tests/KelLib/LocalizerTest.cpp
-  tests/VornAppFramework/app/VornAppBaseDevToolsTest.cpp
-  tests/VornAppFramework/app/VornAppBaseStartupTest.cpp
-  tests/VornAppFramework/crash/CrashWindowsTest.cpp
-  tests/VornAppFramework/crash/CrashWindowsWindowTest.cpp
-  tests/VornAppFramework/display/D3D7InterfaceTest.cpp
-  tests/VornAppFramework/display/D3D7TesterTest.cpp
-  tests/VornAppFramework/display/NativeImageFillTest.cpp
-  tests/VornAppFramework/graphics/CalcBoundsImageTest.cpp
-  tests/VornAppFramework/graphics/GraphicsImageTest.cpp
-  tests/VornAppFramework/graphics/GraphicsPolygonTest.cpp
-  tests/VornAppFramework/graphics/GraphicsTextTest.cpp
-  tests/VornAppFramework/graphics/MemoryImageTest.cpp
-  tests/VornAppFramework/graphics/SceneTest.cpp
-  tests/VornAppFramework/graphics/TextFlowTest.cpp
-  tests/VornAppFramework/rasteriser/TriFillPaletteTest.cpp
-  tests/VornAppFramework/resources/DataSyncTest.cpp
-  tests/VornAppFramework/resources/MD5Test.cpp
-  tests/VornAppFramework/resources/VornFileTablePakTest.cpp
-  tests/VornAppFramework/sound/DSoundManagerTest.cpp
-  tests/VornAppFramework/userdata/ProfileMgrTest.cpp
-  tests/game/app/MyAppScreensTest.cpp
-  tests/game/app/MyAppTest.cpp
-  tests/game/app/ProfileSaveSafetyTest.cpp
-  tests/game/board/TutorialControlTest.cpp
-  tests/game/items/dishes/SaladItemTest.cpp
-  tests/game/items/dishes/SandwichItemTest.cpp
-  tests/game/items/dishes/SnackItemTest.cpp
-  tests/game/items/dishes/SundaeItemTest.cpp
-  tests/game/items/drawing/GameStateTest.cpp
-  tests/game/screens/MainMenuKeysTest.cpp
-  tests/game/screens/MainMenuPicturesTest.cpp
-  tests/game/screens/StoryScreenTest.cpp
-  tests/host/bass2x/Bass2xTest.cpp
-  tests/host/window/WindowTest.cpp
-  tests/VornAppFramework/app/VornAppBaseMainLoopTest.cpp
-  tests/VornAppFramework/app/VornAppBasePopupsTest.cpp
-  tests/VornAppFramework/app/VornAppBaseSettingsTest.cpp
-  tests/VornAppFramework/display/NativeImageTransformedTest.cpp
-  tests/VornAppFramework/graphics/MemoryImagePaletteTest.cpp
-  tests/VornAppFramework/resources/XMLBinaryCacheTest.cpp
-  tests/game/screens/RecipeBookTest.cpp
-  tests/VornAppFramework/app/VornAppBasePropertiesTest.cpp
-  tests/VornAppFramework/display/D3D9InterfaceTest.cpp
-  tests/VornAppFramework/graphics/GraphicsTest.cpp
-  tests/game/screens/EndLevelScreenTest.cpp)
+  tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
+  tests/host/window/WindowLossTest.cpp)
 
 function(vorn_batch_library name)
   get_target_property(sources ${name} SOURCES)
