@@ -23,7 +23,7 @@ namespace {
 using Vorn::fuzz::Check;
 using Option = std::pair<std::string, std::string>;
 
-class FuzzApp : public Vorn::VornAppBase {
+class CommandLineApp : public Vorn::VornAppBase {
 public:
     void Popup(const Vorn::DualString&, bool) override {}
 
@@ -45,9 +45,9 @@ public:
 };
 
 // Made once: the application object is the process's one global and is costly to build.
-FuzzApp& App()
+CommandLineApp& TheCommandLineApp()
 {
-    static FuzzApp app;
+    static CommandLineApp app;
     return app;
 }
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 4096)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    FuzzApp& app = App();
+    CommandLineApp& app = TheCommandLineApp();
     app.options.clear();
     app.ParseCommandLineArgs(text);
 

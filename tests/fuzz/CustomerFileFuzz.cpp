@@ -17,7 +17,7 @@
 
 namespace {
 
-class FuzzMenu : public Vorn::OrderMenu {
+class CustomerMenu : public Vorn::OrderMenu {
 public:
     bool IsTypeAvailable(int32_t type, int32_t category) const override { return (type + category) % 3 != 0; }
     bool AcceptsName(const std::string& name) const override { return name.size() % 2 == 0; }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pak.files.clear();
     pak.files["c.xml"] = std::string(reinterpret_cast<const char*>(data), size);
 
-    FuzzMenu menu;
+    CustomerMenu menu;
     Vorn::LevelParser parser;
     parser.AddDefine("Lunch");
     Vorn::LevelDef level;

@@ -12,6 +12,8 @@
 #include "VornAppFramework/resources/DataWriter.h"
 #include "VornAppFramework/resources/RefCount.h"
 
+#include "tests/fuzz/FuzzSupport.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +32,7 @@ using Vorn::KelException;
 using Vorn::RefCount;
 using Vorn::RefPtr;
 
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using Vorn::fuzz::Check;
 
 class Node : public RefCount {
 public:

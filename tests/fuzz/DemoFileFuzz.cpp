@@ -11,9 +11,9 @@
 
 namespace {
 
-class FuzzApp : public Vorn::VornAppBase {
+class DemoApp : public Vorn::VornAppBase {
 public:
-    FuzzApp()
+    DemoApp()
     {
         versionString = "fuzz";
         registryKey = "Fuzz";
@@ -32,7 +32,7 @@ const std::string& DemoFolderRoot()
 
 // The synced record the replay holds for its operation is taken by an operation of that record
 // type, so that every payload reader sees the fuzzer's bytes. False when none was held.
-bool TakeHeldRecord(FuzzApp& app)
+bool TakeHeldRecord(DemoApp& app)
 {
     if (app.demoNeedHeader || app.demoShortForm || app.updateCount != app.lastDemoUpdate || app.demoClosed)
         return false;
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A played demo never touches the settings; should it, the fuzzer's runs stay out of the user's.
     Vorn::host::MemorySettingsStore store;
     const Vorn::host::SettingsStoreScope storeScope = Vorn::host::InstallSettingsStore(store);
-    FuzzApp app;
+    DemoApp app;
     app.playingDemo = true;
     std::string error;
     if (!app.OpenDemo(error))

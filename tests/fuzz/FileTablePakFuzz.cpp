@@ -18,12 +18,12 @@ namespace {
 
 using Vorn::fuzz::WriteArchive;
 
-const std::string& ArchivePath()
+const std::string& TablePakPath()
 {
     return Vorn::fuzz::ArchivePath("filetable");
 }
 
-void ReadEverything(Vorn::PFILE& file)
+void ReadTablePakFile(Vorn::PFILE& file)
 {
     char line[17];
     while (file.GetS(line, sizeof line) != nullptr) {
@@ -39,12 +39,12 @@ void ReadEverything(Vorn::PFILE& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteArchive(ArchivePath(), data, size))
+    if (!WriteArchive(TablePakPath(), data, size))
         return 0;
     Vorn::VornFileTable table;
-    if (!table.Load(ArchivePath(), 0))
+    if (!table.Load(TablePakPath(), 0))
         return 0;
-    std::unique_ptr<Vorn::VornFileTablePak> pak = Vorn::VornFileTablePak::Create(table, ArchivePath(), 0);
+    std::unique_ptr<Vorn::VornFileTablePak> pak = Vorn::VornFileTablePak::Create(table, TablePakPath(), 0);
     for (const auto& [name, info] : table.entries) {
         table.Find(name + "/../" + name);
         if (pak == nullptr)
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const char* mode : {"rb", "r"}) {
             std::unique_ptr<Vorn::PFILE> file = pak->FOpen(name, mode, true);
             if (file != nullptr)
-                ReadEverything(*file);
+                ReadTablePakFile(*file);
         }
         // Straight into the caller's memory, with room for the size the entry claims.
         const int64_t claimed = pak->ReadWhole(name, nullptr, 0);

@@ -26,14 +26,14 @@ namespace {
 
 using Vorn::fuzz::InstalledPak;
 
-class QuietApp : public Vorn::VornAppBase {
+class FontApp : public Vorn::VornAppBase {
 public:
     void Popup(const Vorn::DualString& /*text*/, bool /*fatal*/) override {}
 };
 
-QuietApp& App()
+FontApp& TheFontApp()
 {
-    static QuietApp* app = [] {
+    static FontApp* app = [] {
         Vorn::ImageLib::InstallLoaders();
         Vorn::ImageLib::Image picture(32, 16, false);
         for (int i = 0; i < 32 * 16; ++i)
@@ -45,7 +45,7 @@ QuietApp& App()
         InstalledPak().files["glyphs.png"] =
             std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         std::remove(path.c_str());
-        return new QuietApp();
+        return new FontApp();
     }();
     return *app;
 }
@@ -54,7 +54,7 @@ QuietApp& App()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QuietApp& app = App();
+    FontApp& app = TheFontApp();
     InstalledPak().files["font.txt"].assign(reinterpret_cast<const char*>(data), size);
     {
         Vorn::FontData font;

@@ -28,6 +28,11 @@ inline void Check(bool condition)
         __builtin_trap();
 }
 
+inline bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
 // Serves the files of the current input from memory; every other path fails to open.
 class MemoryPak : public PakInterface {
 public:

@@ -14,7 +14,7 @@
 
 namespace {
 
-class FuzzMenu : public Vorn::OrderMenu {
+class LevelMenu : public Vorn::OrderMenu {
 public:
     bool IsTypeAvailable(int32_t type, int32_t) const override { return type % 2 == 0; }
     bool AcceptsName(const std::string& name) const override { return name.size() % 2 == 0; }
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pak.files.clear();
     pak.files["Game.xml"] = std::string(reinterpret_cast<const char*>(data), size);
 
-    FuzzMenu menu;
+    LevelMenu menu;
     Vorn::LevelParser parser;
     parser.SetMenu(&menu);
     if (!parser.LoadGameFile("Game.xml") && parser.GetErrorText().Empty())

@@ -27,8 +27,9 @@
 namespace {
 
 using Vorn::fuzz::Check;
+using Vorn::fuzz::StartsWith;
 
-class FuzzApp : public Vorn::fuzz::PropertyTablesApp {
+class PropertiesFileApp : public Vorn::fuzz::PropertyTablesApp {
 public:
     void Popup(const Vorn::DualString& text, bool) override { popups.push_back(text.ToNarrowString()); }
 
@@ -36,15 +37,10 @@ public:
 };
 
 // Made once: the application object is the process's one global and is costly to build.
-FuzzApp& App()
+PropertiesFileApp& ThePropertiesFileApp()
 {
-    static FuzzApp app;
+    static PropertiesFileApp app;
     return app;
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
 } // namespace
@@ -103,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (hasSignature)
         pak.files[path + ".sig"] = signature;
 
-    FuzzApp& app = App();
+    PropertiesFileApp& app = ThePropertiesFileApp();
     app.ClearTables();
     app.popups.clear();
     const bool ok = app.LoadProperties(path, required, checkSignature, true);

@@ -19,9 +19,9 @@
 
 namespace {
 
-class FuzzApp : public Vorn::VornAppBase {
+class ProfileApp : public Vorn::VornAppBase {
 public:
-    FuzzApp() { registryKey = "Fuzz"; }
+    ProfileApp() { registryKey = "Fuzz"; }
     void Shutdown() override { shutdown = true; }
 };
 
@@ -72,15 +72,15 @@ bool SameList(const Vorn::ProfileMgr& a, const Vorn::ProfileMgr& b)
     return true;
 }
 
-FuzzApp& App()
+ProfileApp& TheProfileApp()
 {
     static Vorn::host::MemorySettingsStore store;
     static const Vorn::host::SettingsStoreScope storeScope = Vorn::host::InstallSettingsStore(store);
-    static FuzzApp app;
+    static ProfileApp app;
     return app;
 }
 
-void FuzzList(FuzzApp& app, const std::string& bytes)
+void FuzzList(ProfileApp& app, const std::string& bytes)
 {
     Vorn::RefPtr<Vorn::ProfileMgr> read(new Vorn::ProfileMgr(&app, [] { return new FuzzProfile(); }));
     Vorn::DataSync reader;
@@ -124,7 +124,7 @@ void FuzzPlayerFile(const std::string& folder, const std::string& bytes, bool si
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzApp& app = App();
+    ProfileApp& app = TheProfileApp();
     const std::string& folder = Vorn::fuzz::ScratchFolder("ProfileFuzz");
     Vorn::SetAppDataFolder(folder);
     Vorn::ProfileMgr::SetUsersFolder("users/");

@@ -10,6 +10,7 @@
 #include "VornAppFramework/resources/Buffer.h"
 #include "VornAppFramework/resources/PropertiesParser.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/PropertyTablesApp.h"
 
 #include <cstddef>
@@ -25,22 +26,19 @@ using Vorn::DualString;
 using Vorn::PropertiesParser;
 using Vorn::VornAppBase;
 
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using Vorn::fuzz::Check;
+using Vorn::fuzz::StartsWith;
 
 // Only the property tables matter here; a popup, should anything raise one, shows nothing.
-class FuzzApp : public Vorn::fuzz::PropertyTablesApp {
+class ParserApp : public Vorn::fuzz::PropertyTablesApp {
 public:
     void Popup(const DualString&, bool) override {}
 };
 
 // Made once: the application object is the process's one global and is costly to build.
-FuzzApp& App()
+ParserApp& TheParserApp()
 {
-    static FuzzApp app;
+    static ParserApp app;
     return app;
 }
 
@@ -84,11 +82,6 @@ bool IsDecodableUTF8(const uint8_t* data, size_t size)
     return true;
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // Every failure names one of the documented messages and ends with the line it happened on (a
 // buffer has no file name to follow it). The offending text is echoed and may hold anything.
 bool IsDocumentedError(const std::string& text)
@@ -120,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16))
         return 0;
 
-    FuzzApp& app = App();
+    ParserApp& app = TheParserApp();
     app.ClearTables();
     Buffer buffer;
     buffer.FromBytes(data, static_cast<int>(size));

@@ -27,18 +27,18 @@ namespace {
 
 using Vorn::fuzz::Check;
 
-class QuietApp : public Vorn::VornAppBase {
+class LoadingApp : public Vorn::VornAppBase {
 public:
     void Popup(const Vorn::DualString&, bool) override {}
 };
 
 // Made once: the application object is the process's one global and is costly to build. Font
 // descriptions report errors in message boxes, which the answerer takes.
-QuietApp& App()
+LoadingApp& TheLoadingApp()
 {
     static Vorn::host::MessageBoxAnswerer answerer;
     static const Vorn::host::MessageBoxAnswererScope answererScope = Vorn::host::InstallMessageBoxAnswerer(answerer);
-    static QuietApp app;
+    static LoadingApp app;
     answerer.calls.clear();
     return app;
 }
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     pak.files[manifestPath] = parts[0];
 
-    QuietApp& app = App();
+    LoadingApp& app = TheLoadingApp();
     {
         Loader loader(&app);
         const bool parsed = loader.LoadResourcesFile(manifestPath);

@@ -12,6 +12,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/rasteriser/TriFill.h"
 #include "VornAppFramework/rasteriser/TriFillContext.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/RasteriserTestSupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -32,11 +33,7 @@ using Vorn::MemoryImage;
 using Vorn::Rect;
 using Vorn::TriFillVertex;
 
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using Vorn::fuzz::Check;
 
 using Vorn::test::Add8;
 

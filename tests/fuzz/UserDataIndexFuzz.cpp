@@ -13,15 +13,15 @@
 
 namespace {
 
-class FuzzApp : public Vorn::VornAppBase {
+class IndexApp : public Vorn::VornAppBase {
 public:
-    FuzzApp() { registryKey = "Fuzz"; }
+    IndexApp() { registryKey = "Fuzz"; }
     void Shutdown() override { shutdown = true; }
 };
 
-FuzzApp& App()
+IndexApp& TheIndexApp()
 {
-    static FuzzApp app;
+    static IndexApp app;
     return app;
 }
 
@@ -41,7 +41,7 @@ bool LeadsOut(const std::string& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Vorn::UserDataMgr read(&App());
+    Vorn::UserDataMgr read(&TheIndexApp());
     Vorn::DataSync reader;
     reader.InitReadBytes(data, static_cast<int>(size), false);
     try {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writer.InitWrite(1024);
     read.SyncIndex(writer);
     const std::vector<uint8_t> written(writer.GetDataPtr(), writer.GetDataPtr() + writer.GetDataLen());
-    Vorn::UserDataMgr reread(&App());
+    Vorn::UserDataMgr reread(&TheIndexApp());
     Vorn::DataSync again;
     again.InitReadVector(written);
     reread.SyncIndex(again);

@@ -18,7 +18,7 @@ namespace {
 
 using Vorn::fuzz::WriteArchive;
 
-const std::string& ArchivePath()
+const std::string& WinPakPath()
 {
     return Vorn::fuzz::ArchivePath("winpak");
 }
@@ -38,7 +38,7 @@ std::vector<std::string> DirectoryNames(const uint8_t* data, size_t size)
     return names;
 }
 
-void ReadEverything(Vorn::PFILE& file)
+void ReadWinPakFile(Vorn::PFILE& file)
 {
     char line[17];
     while (file.GetS(line, sizeof line) != nullptr) {
@@ -59,16 +59,16 @@ void ReadEverything(Vorn::PFILE& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Vorn::WinPak::NormaliseName(std::string(reinterpret_cast<const char*>(data), size < 300 ? size : 300));
-    if (!WriteArchive(ArchivePath(), data, size))
+    if (!WriteArchive(WinPakPath(), data, size))
         return 0;
     Vorn::WinPak pak(0);
-    if (!pak.AddPakFile(ArchivePath()))
+    if (!pak.AddPakFile(WinPakPath()))
         return 0;
     for (const std::string& name : DirectoryNames(data, size)) {
         for (const char* mode : {"rb", "r"}) {
             std::unique_ptr<Vorn::PFILE> file = pak.FOpen(name, mode, true);
             if (file != nullptr)
-                ReadEverything(*file);
+                ReadWinPakFile(*file);
         }
         pak.GetFileTimeUnix(name);
         pak.GetFileTime(name);
