@@ -450,7 +450,7 @@ function(vorn_link_folder_tests)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
     string(APPEND text "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    math(EXPR full "${index} % ${VORN_UNITY_TEST_BATCH}")
     if(full EQUAL 0 OR index EQUAL count)
       set(unit ${CMAKE_BINARY_DIR}/unity/${program}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
@@ -625,6 +625,9 @@ set(VORN_UNITY_LIBRARIES vorn_app vorn_base vorn_resources vorn_graphics vorn_so
     game_items_menu game_items_drawing game_levels game_board game_board_stations
     game_board_layout game_board_player game_app)
 set(VORN_UNITY_BATCH 8)
+# A folder's tests keep their file-private names apart, so they batch in larger units: each unit
+# reads the precompiled header and the framework's headers once more (about 1.6 s).
+set(VORN_UNITY_TEST_BATCH 16)
 # Sources whose file-private names (or namespace aliases) an earlier source of their batch also
 # uses, or whose system headers' macros (X11's) break the sources after: they compile alone. The
 # tests keep their file-private names apart, so that a folder's tests share batches.
