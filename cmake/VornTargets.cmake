@@ -310,7 +310,7 @@ function(vorn_add_test name)
   vorn_test_environment(environment ON)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${environment}"
-    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "VORN_SOURCE_ROOT=set:${PROJECT_SOURCE_DIR};VORN_BUILD_ROOT=set:${CMAKE_BINARY_DIR}"
     TIMEOUT ${VORN_TEST_TIMEOUT})
   get_property(long GLOBAL PROPERTY VORN_LONG_TEST_${name} SET)
   if(long)

@@ -2,6 +2,7 @@
 // outside this tree, from the CMakeLists.txt and the commands the guide shows (read from the
 // guide itself), against this build of the framework, then run twice, headless, to see it start,
 // keep its setting and end.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
@@ -83,8 +84,8 @@ TEST(GuideExample, BuildsOutsideTheTreeFromTheGuideAndRuns)
     std::vector<std::pair<std::string, std::string>> buildVariables = {
         { "QUORVANE2_DIR", source },
         { "QUORVANE2_BUILD", frameworkBuild },
-        { "CC", VORN_C_COMPILER },
-        { "CXX", VORN_CXX_COMPILER },
+        { "CC", Vorn::test::HandedPath("VORN_C_COMPILER") },
+        { "CXX", Vorn::test::HandedPath("VORN_CXX_COMPILER") },
         { "CMAKE_BUILD_PARALLEL_LEVEL", std::to_string(std::max(1u, std::thread::hardware_concurrency())) },
     };
     if (OnPath("ninja"))

@@ -4,7 +4,8 @@
 // a child process with its folders in a temporary one, plays tours (input scripts of screens,
 // keys, clicks, waits and named shots) and writes their shots into the build folder for people to
 // look at; ShotPins.h holds the shots to their pinned looks.
-// The test that includes this names the game's program in VORN_QUORVANE2 and links vorn_resources.
+// The test that includes this links vorn_resources.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OwnXServer.h"
 #include "tests/support/ShotPins.h"
@@ -23,7 +24,7 @@ namespace Vorn::test {
 inline ChildRun RunGame(const TempFolder& folder, const std::vector<std::string>& arguments,
                         const std::string& display, const std::string& videoDriver)
 {
-    std::vector<std::string> argv { VORN_QUORVANE2 };
+    std::vector<std::string> argv { GameProgram() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return RunChild(folder.path, argv,
                     { { "XDG_CONFIG_HOME", folder.path + "config" },

@@ -1,6 +1,7 @@
 #include "VornAppFramework/crash/CrashHandler.h"
 
 #include "host/window/Window.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
@@ -159,11 +160,13 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// Runs the crash test's program in home with the given switches on the video driver (headless
-// unless told otherwise), its standard error going to home's "stderr.txt"; its exit status.
+// Runs the crash test's program (which the test registration names in VORN_CRASH_CHILD) in home
+// with the given switches on the video driver (headless unless told otherwise), its standard error
+// going to home's "stderr.txt"; its exit status.
 int RunCrashChild(const test::TempFolder& home, const char* firstSwitch, const char* secondSwitch,
                   const char* videoDriver = "offscreen")
 {
+    const std::string program = test::HandedPath("VORN_CRASH_CHILD");
     const pid_t child = fork();
     if (child == 0) {
         setenv("XDG_CONFIG_HOME", (home.path + "config").c_str(), 1);
@@ -172,7 +175,7 @@ int RunCrashChild(const test::TempFolder& home, const char* firstSwitch, const c
         const int errors = open((home.path + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (errors < 0 || dup2(errors, 2) < 0 || chdir(home.path.c_str()) != 0)
             _exit(126);
-        execl(VORN_CRASH_CHILD, VORN_CRASH_CHILD, firstSwitch, secondSwitch, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), firstSwitch, secondSwitch, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -193,8 +196,8 @@ TEST(CrashHandler, ACrashingProgramWritesItsReportAndDemoAndEndsWithTheSignal)
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
     // The module is the file that holds the faulting function: the program, or the application
-    // library when the libraries are shared.
-    const std::string module = "\r\nModule: " VORN_CRASH_MODULE "\r\n";
+    // library when the libraries are shared; the test registration names it in VORN_CRASH_MODULE.
+    const std::string module = "\r\nModule: " + test::HandedPath("VORN_CRASH_MODULE") + "\r\n";
     for (const char* part : { module.c_str(), "\r\nLogical Address: 0", "\r\nRAX:", "\r\nRIP:",
                               "  RBP:", "\r\nR8:", "\r\nCS:", "\r\nFlags:", "\r\nLinux Ver: Linux ",
                               "\r\nProduct: CrashChild\r\nVersion: 9.8.7\r\n", "\r\nParams: " })

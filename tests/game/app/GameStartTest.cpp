@@ -1,6 +1,7 @@
 // The game's executable, started as a player starts it but headless (SDL's offscreen video and
 // dummy audio) and with "-quitafterload", which ends it once its data are loaded. Message boxes
 // answer Cancel without a display and print "caption: text" on standard error.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolders.h"
 
@@ -16,7 +17,7 @@ namespace {
 // Runs the game with the arguments; what it writes goes to a home of its own in folder.
 test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> argv { VORN_QUORVANE2 };
+    std::vector<std::string> argv { test::GameProgram() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return test::RunChild(folder.path, argv,
                           { { "XDG_CONFIG_HOME", folder.path + "config" },
@@ -100,7 +101,7 @@ TEST(GameStart, EachBrokenDataFileIsShownAndCancelEndsTheGameWithCode1)
         const std::string data = folder.path + "gamedata/";
         std::filesystem::create_directories(data);
         for (const char* part : { "properties", "levels" })
-            std::filesystem::copy(std::string(VORN_GAME_DATA) + part, data + part, std::filesystem::copy_options::recursive);
+            std::filesystem::copy(test::GameDataFolder() + part, data + part, std::filesystem::copy_options::recursive);
         if (row.contents == nullptr)
             std::filesystem::remove(data + row.file);
         else
@@ -122,7 +123,7 @@ TEST(GameStart, DataFoldersLinkedElsewhereAreTheInstallationsOwn)
     const test::TempFolder folder("vorn-game-linked");
     const std::string data = folder.path + "gamedata/";
     std::filesystem::create_directories(data);
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(VORN_GAME_DATA)) {
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(test::GameDataFolder())) {
         if (entry.is_directory())
             std::filesystem::create_directory_symlink(entry.path(), data + entry.path().filename().string());
     }

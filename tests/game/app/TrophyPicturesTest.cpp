@@ -5,6 +5,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceGroups.h"
 #include "game/resources/ResourceIds.h"
+#include "tests/support/BuildPaths.h"
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/loading/ResourceManager.h"
@@ -158,7 +159,7 @@ protected:
     static void SetUpTestSuite()
     {
         loaded = std::make_unique<LoadedPictures>();
-        std::filesystem::current_path(VORN_GAME_DATA);
+        std::filesystem::current_path(test::GameDataFolder());
         // The "Trophy" block loads with the loading thread's group; its sounds go nowhere.
         loaded->app.noSound = true;
         loaded->app.InitSound();

@@ -2,6 +2,7 @@
 // rasteriser in the test command) matches the frame the software path draws, pixel by pixel
 // within the tolerance the display tests hold the renderers to.
 #include "tests/game/board/BusyBoard.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/FrameCompare.h"
 #include "tests/VornAppFramework/display/X3DTestSupport.h"
 
@@ -39,7 +40,7 @@ TEST(BoardD3D9, ABusyFrameMatchesTheSoftwareFrame)
     const TriFillContextScope rasteriser;
     const std::unique_ptr<host::Window> window = host::Window::Create("board d3d9 test", FrameWidth, FrameHeight);
     ASSERT_NE(window, nullptr);
-    test::BusyBoard busy(std::string(VORN_GAME_DATA) + "/");
+    test::BusyBoard busy(test::GameDataFolder());
     ASSERT_TRUE(busy.Ready()) << "the generated data set is missing";
     for (const int32_t tick : { 0, 1234 }) {
         SCOPED_TRACE(tick);

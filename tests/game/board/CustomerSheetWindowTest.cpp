@@ -3,6 +3,7 @@
 // written for people to look at. Needs an X server (DISPLAY); skipped without one.
 #include "game/board/Customer.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/WindowShot.h"
 #include "tools/datagen/ArtKit.h"
@@ -156,7 +157,7 @@ TEST(CustomerSheetWindow, EveryKindInEveryPoseIsWrittenForPeopleToSee)
         auto page = Page(sheets[i].kinds);
         // The look is pinned, so that a change to the pictures or their placement is looked at.
         EXPECT_EQ(test::HashPixels(*page), sheets[i].hash);
-        VORN_WRITE_WINDOW_SHOT(*page, "Customers", std::string(VORN_PICTURE_DIR) + "/customers-" + std::to_string(i + 1) + ".png");
+        VORN_WRITE_WINDOW_SHOT(*page, "Customers", test::BuildRoot() + "/customers-" + std::to_string(i + 1) + ".png");
     }
 }
 

@@ -12,8 +12,8 @@
 
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BusyBoard.h"
-#include "tests/game/board/GameDataFolder.h"
 #include "tests/game/board/GamePictures.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ShotPins.h"
 
 #include "game/items/core/Item.h"
@@ -47,7 +47,7 @@ namespace Vorn {
 namespace {
 
 using test::GameDataFolder;
-const std::string EffectShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string EffectShotFolder() { return test::ShotFolder("board"); }
 
 // The machines', the table's and the particles' pictures, and those of the items that fly.
 std::vector<std::string> EffectPictureNames(const std::vector<std::string>& taken)
@@ -56,7 +56,7 @@ std::vector<std::string> EffectPictureNames(const std::vector<std::string>& take
                                             "IMAGE_CONVEYOR_WORKTABLE", "IMAGE_CONT_DRINK", "IMAGE_SODAMID_COLA",
                                             "IMAGE_FIZZY_COLA", "IMAGE_HAPPY_HEART", "IMAGE_BIGSMILEY", "IMAGE_SPARKLE",
                                             "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak" };
-    std::ifstream file(GameDataFolder + "properties/resources.xml");
+    std::ifstream file(GameDataFolder() + "properties/resources.xml");
     std::stringstream text;
     text << file.rdbuf();
     const std::string manifest = text.str();
@@ -156,7 +156,7 @@ public:
     {
         GetBoard().MarkDirty();
         app.widgetManager->DrawScreen();
-        EXPECT_TRUE(test::WriteShot(screen, EffectShotFolder, name));
+        EXPECT_TRUE(test::WriteShot(screen, EffectShotFolder(), name));
         return screen;
     }
 
@@ -164,10 +164,10 @@ public:
     PlatformWin* platform = nullptr;
     bool opened = false;
     bool added = false;
-    test::BusyBoard busy { GameDataFolder };
+    test::BusyBoard busy { GameDataFolder() };
     std::vector<std::string> names = EffectPictureNames(test::BusyBoardPictureNames(
         { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }));
-    test::GamePictures pictures { GameDataFolder, names };
+    test::GamePictures pictures { GameDataFolder(), names };
     MemoryImage screen;
 };
 
@@ -178,7 +178,7 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     EffectsWindow window;
     if (!window.opened)
         GTEST_SKIP() << "no X server to open a window on";
-    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder;
+    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder();
     Board& board = window.GetBoard();
     RefPtr<SandwichStation> table(new SandwichStation());
     RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
@@ -219,7 +219,7 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     EffectsWindow window;
     if (!window.opened)
         GTEST_SKIP() << "no X server to open a window on";
-    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder;
+    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder();
     Board& board = window.GetBoard();
     RefPtr<FillingStation> cola = CreateSodaMachine(MachineKind::Cola);
     RefPtr<Oven> oven = CreateOven(true);

@@ -6,8 +6,8 @@
 #include "game/board/stations/StationPresets.h"
 
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/game/board/GameDataFolder.h"
 #include "tests/game/board/GamePictures.h"
+#include "tests/support/BuildPaths.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
@@ -32,15 +32,15 @@ namespace Vorn {
 namespace {
 
 using test::GameDataFolder;
-const std::string PourShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string PourShotFolder() { return test::ShotFolder("board"); }
 
 struct PourScene {
     PourScene()
     {
-        coordsRead = coords.LoadFile(GameDataFolder + "levels/Coords.xml", false);
+        coordsRead = coords.LoadFile(GameDataFolder() + "levels/Coords.xml", false);
         if (coordsRead)
             SetItemCoordsTable(&coords.GetTable());
-        room = test::LoadDataPicture(GameDataFolder + "images/diners/r1_lunch_room.png");
+        room = test::LoadDataPicture(GameDataFolder() + "images/diners/r1_lunch_room.png");
         fryer = CreateSidesMachine(MachineKind::Fries);
         ketchup = CreateCondimentMachine(MachineKind::Ketchup);
         gravy = CreateCondimentMachine(MachineKind::Gravy);
@@ -73,14 +73,14 @@ struct PourScene {
             machine->DrawBackground(g);
             machine->Draw(g);
         }
-        EXPECT_TRUE(test::WriteShot(frame, PourShotFolder, name));
+        EXPECT_TRUE(test::WriteShot(frame, PourShotFolder(), name));
         return frame;
     }
 
     test::ItemWorldScope items;
     CoordParser coords;
     bool coordsRead = false;
-    test::GamePictures pictures { GameDataFolder, test::ManifestPictureNames(GameDataFolder) };
+    test::GamePictures pictures { GameDataFolder(), test::ManifestPictureNames(GameDataFolder()) };
     std::unique_ptr<MemoryImage> room;
     RefPtr<FillingStation> fryer;
     RefPtr<FillingStation> ketchup;
@@ -105,7 +105,7 @@ int32_t Differing(MemoryImage& a, MemoryImage& b, const Rect& area)
 TEST(KitchenPourShot, TheFryerShimmersAndTheSaucesAndFudgePourOntoTheirDishes)
 {
     PourScene scene;
-    ASSERT_TRUE(scene.Ready()) << "the data set lacks pictures under " << GameDataFolder;
+    ASSERT_TRUE(scene.Ready()) << "the data set lacks pictures under " << GameDataFolder();
     MemoryImage idle;
     idle.Create(800, 600);
     {

@@ -7,8 +7,8 @@
 
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/game/board/GameDataFolder.h"
 #include "tests/game/board/GamePictures.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ShotPins.h"
 
 #include "game/items/core/Item.h"
@@ -37,7 +37,7 @@ namespace {
 using test::BoardWorld;
 
 using test::GameDataFolder;
-const std::string BubbleShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string BubbleShotFolder() { return test::ShotFolder("board"); }
 
 std::vector<std::string> PictureNames(const std::vector<int32_t>& foodTypes)
 {
@@ -73,11 +73,11 @@ TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
         { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0xfdf5fccab0b24521ull },
         { "four entries", 720, { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }, 0x12f08ff2a71a7710ull },
     };
-    const test::GamePictures pictures(GameDataFolder, PictureNames({ ItemType::SmallCola, ItemType::Bacon, ItemType::Lettuce,
+    const test::GamePictures pictures(GameDataFolder(), PictureNames({ ItemType::SmallCola, ItemType::Bacon, ItemType::Lettuce,
                                                ItemType::Tomato, ItemType::Cheese }));
-    ASSERT_EQ(pictures.Count(), 17u) << "the data set lacks pictures under " << GameDataFolder;
+    ASSERT_EQ(pictures.Count(), 17u) << "the data set lacks pictures under " << GameDataFolder();
     CoordParser coords;
-    ASSERT_TRUE(coords.LoadFile(GameDataFolder + "levels/Coords.xml", false));
+    ASSERT_TRUE(coords.LoadFile(GameDataFolder() + "levels/Coords.xml", false));
     BoardWorld world(test::ModeLevels, test::BaconCustomers);
     SetItemCoordsTable(&coords.GetTable());
     Board& board = world.Start(0);
@@ -101,7 +101,7 @@ TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
         customer->DrawPatienceMeter(g);
         customers.push_back(customer);
     }
-    EXPECT_TRUE(test::WriteShot(frame, BubbleShotFolder, "bubbles-by-size"));
+    EXPECT_TRUE(test::WriteShot(frame, BubbleShotFolder(), "bubbles-by-size"));
     for (size_t i = 0; i < std::size(seats); ++i) {
         SCOPED_TRACE(seats[i].name);
         const size_t entries = customers[i]->firstOrder.size();

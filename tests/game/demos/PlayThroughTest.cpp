@@ -13,6 +13,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
@@ -32,8 +33,8 @@
 namespace Vorn {
 namespace {
 
-const std::string GalleryFolder = std::string(VORN_SHOT_FOLDER) + "/";
-const std::string DemoFolder = std::string(VORN_DEMO_FOLDER) + "/";
+std::string GalleryFolder() { return test::ShotFolder("gallery"); }
+std::string DemoFolder() { return test::BuildRoot() + "/demos/"; }
 // The user data folder under the XDG data home.
 const std::string UserFolder = "data/Zumel Games/Quorvane2/";
 // A replay that does not end by itself is stopped after this long.
@@ -218,8 +219,8 @@ class PlayThrough : public test::GameTourTest {};
 
 TEST_F(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
 {
-    std::filesystem::create_directories(GalleryFolder);
-    std::filesystem::create_directories(DemoFolder);
+    std::filesystem::create_directories(GalleryFolder());
+    std::filesystem::create_directories(DemoFolder());
     const std::vector<PlayThroughCase> cases = {
         { "first-levels", "first-levels.txt", false,
           { "quorvane2: result level=0 mode=0 round=0 won=1 ", "quorvane2: result level=1 mode=0 round=0 won=1 " } },
@@ -243,9 +244,9 @@ TEST_F(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
         }
         const std::string script = ReadText(test::SourceRoot() + "/tests/game/demos/" + play.script);
         ASSERT_FALSE(script.empty()) << play.script;
-        const std::string shots = GalleryFolder + play.name + "/";
+        const std::string shots = GalleryFolder() + play.name + "/";
         std::filesystem::remove_all(shots);
-        const std::string demo = DemoFolder + play.name + ".dmo";
+        const std::string demo = DemoFolder() + play.name + ".dmo";
         std::filesystem::remove(demo);
         const test::ChildRun recorded =
             PlayTour(recordFolder, script, shots, { "-record", "-demofile=" + demo, "-printresults" });
@@ -262,7 +263,7 @@ TEST_F(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
         const test::TempFolder playFolder(std::string("vorn-demo-play-") + play.name);
         const test::ChildRun replayed = test::RunChild(
             playFolder.path,
-            { "timeout", ReplayTimeLimit, VORN_QUORVANE2, "-fastplay", "-demofile=" + demo, "-printresults" },
+            { "timeout", ReplayTimeLimit, test::GameProgram(), "-fastplay", "-demofile=" + demo, "-printresults" },
             { { "XDG_CONFIG_HOME", playFolder.path + "config" },
               { "XDG_DATA_HOME", playFolder.path + "data" },
               { "XDG_RUNTIME_DIR", playFolder.path },
@@ -317,14 +318,14 @@ TEST_F(PlayThrough, RecordedPlayThroughsReplayToTheSameResultsAndTheirSavesLoad)
     }
 
     std::vector<std::string> pictures;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(GalleryFolder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GalleryFolder())) {
         if (entry.is_regular_file() && entry.path().extension() == ".png" &&
             entry.path().filename() != "contact-sheet.png")
             pictures.push_back(entry.path().string());
     }
     std::sort(pictures.begin(), pictures.end());
     ASSERT_FALSE(pictures.empty());
-    WriteContactSheet(pictures, GalleryFolder + "contact-sheet.png");
+    WriteContactSheet(pictures, GalleryFolder() + "contact-sheet.png");
 }
 
 // A play counts its updates as "updates" does, so it may last longer than a wait may; a round that

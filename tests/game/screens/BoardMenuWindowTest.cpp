@@ -4,6 +4,7 @@
 // build folder for people to look at; the menu, the pause and the main menu are pinned by the
 // hashes of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 namespace Vorn {
 namespace {
 
-const std::string BoardMenuShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string BoardMenuShotFolder() { return test::ShotFolder("boardmenu"); }
 
 // A new player; the selected level starts from its begin-level page's play button; the menu
 // button is clicked at its middle.
@@ -65,10 +66,10 @@ class BoardMenuWindow : public test::GameTourTest {};
 TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
 {
     const test::TempFolder folder("vorn-board-menu-window");
-    const test::ChildRun run = PlayTour(folder, MenuScript, BoardMenuShotFolder);
+    const test::ChildRun run = PlayTour(folder, MenuScript, BoardMenuShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : { "level", "options", "resumed", "paused", "playing", "restarted", "mainmenu" })
-        ASSERT_TRUE(std::filesystem::exists(BoardMenuShotFolder + "boardmenu-" + name + ".png")) << name;
+        ASSERT_TRUE(std::filesystem::exists(BoardMenuShotFolder() + "boardmenu-" + name + ".png")) << name;
     struct Pin {
         const char* shot;
         Rect area;
@@ -88,7 +89,7 @@ TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
     std::vector<test::ShotPin> looks;
     for (const Pin& pin : pins)
         looks.emplace_back(std::string("boardmenu-") + pin.shot, pin.area, pin.hash);
-    test::ExpectPins(BoardMenuShotFolder, looks);
+    test::ExpectPins(BoardMenuShotFolder(), looks);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the build folder for people to look at; the HUD is pinned by the hash of its pixels. The
 // developer key that starts a level from the main menu ends it at once on its results page.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 namespace Vorn {
 namespace {
 
-const std::string BoardShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string BoardShotFolder() { return test::ShotFolder("board"); }
 
 // The middle of the begin-level page's play button, at the right of its button row.
 constexpr int32_t PlayButtonX = 690;
@@ -87,16 +88,16 @@ TEST_P(BoardWindowLevel, StartsServesAndPausesInARealWindow)
 {
     const RestaurantCase& restaurant = GetParam();
     const test::TempFolder folder(std::string("vorn-board-window-") + restaurant.name);
-    const test::ChildRun run = PlayTour(folder, LevelScript(restaurant.level, restaurant.name), BoardShotFolder);
+    const test::ChildRun run = PlayTour(folder, LevelScript(restaurant.level, restaurant.name), BoardShotFolder());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::string start = BoardShotFolder + restaurant.name + "-start.png";
-    const std::string service = BoardShotFolder + restaurant.name + "-service.png";
-    const std::string paused = BoardShotFolder + restaurant.name + "-paused.png";
+    const std::string start = BoardShotFolder() + restaurant.name + "-start.png";
+    const std::string service = BoardShotFolder() + restaurant.name + "-service.png";
+    const std::string paused = BoardShotFolder() + restaurant.name + "-paused.png";
     ASSERT_TRUE(std::filesystem::exists(start));
     ASSERT_TRUE(std::filesystem::exists(service));
     ASSERT_TRUE(std::filesystem::exists(paused));
     const std::string startShot = std::string(restaurant.name) + "-start";
-    test::ExpectPins(BoardShotFolder, { { startShot, Rect(0, 0, 200, 58), restaurant.leftHud },
+    test::ExpectPins(BoardShotFolder(), { { startShot, Rect(0, 0, 200, 58), restaurant.leftHud },
                                    { startShot, Rect(620, 0, 180, 58), restaurant.rightHud } });
     // The pause dims the frame of the service to half, away from the pause picture.
     for (const auto& [px, py] : { std::pair { 20, 300 }, std::pair { 780, 590 }, std::pair { 400, 100 } }) {
@@ -130,12 +131,12 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
                                                          "updates 2\n"
                                                          "shot devkey-clicked\n"
                                                          "quit\n";
-    const test::ChildRun run = PlayTour(folder, script, BoardShotFolder, { "-printresults" });
+    const test::ChildRun run = PlayTour(folder, script, BoardShotFolder(), { "-printresults" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
-    const std::string results = BoardShotFolder + "devkey-results.png";
-    const std::string clicked = BoardShotFolder + "devkey-clicked.png";
-    test::ExpectPins(BoardShotFolder, { { "devkey-results", 0x278ecdceaa0b102dull } });
+    const std::string results = BoardShotFolder() + "devkey-results.png";
+    const std::string clicked = BoardShotFolder() + "devkey-clicked.png";
+    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x278ecdceaa0b102dull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

@@ -4,6 +4,7 @@
 // pages and opens the book with the main menu's developer key. The pictures go to the
 // build folder for people to look at and are pinned by the hash of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace Vorn {
 namespace {
 
-const std::string BookShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string BookShotFolder() { return test::ShotFolder("book"); }
 
 // Each dialog slides in from the top for some 30 updates; "updates 40" lets it arrive.
 // The options from the main menu, and the recipe book from them.
@@ -128,7 +129,7 @@ class BookWindow : public test::GameTourTest {};
 TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
 {
     const test::TempFolder folder("vorn-game-book");
-    const test::ChildRun run = PlayTour(folder, BookTour, BookShotFolder);
+    const test::ChildRun run = PlayTour(folder, BookTour, BookShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
@@ -148,7 +149,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "help-text-5", 0x3eb864ac2fa7896full },
         { "book-from-menu-key", 0x32017b663aa4396cull },
     };
-    test::ExpectPins(BookShotFolder, pinned);
+    test::ExpectPins(BookShotFolder(), pinned);
 }
 
 } // namespace

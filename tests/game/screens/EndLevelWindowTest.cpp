@@ -4,6 +4,7 @@
 // to the next level. The pictures go to the build folder for people to look at; the results page
 // at its end and two moments of its animation are pinned by the hashes of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace Vorn {
 namespace {
 
-const std::string EndLevelShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string EndLevelShotFolder() { return test::ShotFolder("endlevel"); }
 
 // The new player's first level starts on its board at once with its lesson, which a pupil plays to
 // its end; then the player serves each order two seconds after seeing it until the results page
@@ -53,14 +54,14 @@ class EndLevelWindow : public test::GameTourTest {};
 TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
 {
     const test::TempFolder folder("vorn-endlevel-window");
-    const test::ChildRun run = PlayTour(folder, Script, EndLevelShotFolder);
+    const test::ChildRun run = PlayTour(folder, Script, EndLevelShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name :
          { "endlevel-results", "endlevel-counting", "endlevel-badge", "endlevel-skipped", "endlevel-nextlevel" })
-        EXPECT_TRUE(std::filesystem::exists(EndLevelShotFolder + name + ".png")) << name;
-    const std::string results = EndLevelShotFolder + "endlevel-results.png";
-    const std::string skipped = EndLevelShotFolder + "endlevel-skipped.png";
-    test::ExpectPins(EndLevelShotFolder, {
+        EXPECT_TRUE(std::filesystem::exists(EndLevelShotFolder() + name + ".png")) << name;
+    const std::string results = EndLevelShotFolder() + "endlevel-results.png";
+    const std::string skipped = EndLevelShotFolder() + "endlevel-skipped.png";
+    test::ExpectPins(EndLevelShotFolder(), {
         { "endlevel-results", 0xf39405ef24e19072ull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x832636d067eb6792ull },

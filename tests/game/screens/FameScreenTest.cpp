@@ -8,6 +8,7 @@
 #include "game/levels/LevelDef.h"
 #include "game/levels/LevelParser.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ShippedFonts.h"
 
 #include "VornAppFramework/app/PlatformWin.h"
@@ -48,7 +49,7 @@ protected:
             return true;
         };
         data = std::make_unique<test::SharedGameData>(
-            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread" }, useDesktopFonts);
+            test::GameDataFolder(), std::initializer_list<const char*> { "Init", "LoadingThread" }, useDesktopFonts);
     }
     static void TearDownTestSuite() { data.reset(); }
 

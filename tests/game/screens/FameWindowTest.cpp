@@ -11,6 +11,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 namespace Vorn {
 namespace {
 
-const std::string FameShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string FameShotFolder() { return test::ShotFolder("fame"); }
 
 // The built-in names of the tables come from these draws, so that they repeat.
 int drawState = 0;
@@ -176,9 +177,9 @@ TEST_F(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
         SCOPED_TRACE(fameRun.name);
         const test::TempFolder folder("vorn-game-fame");
         ASSERT_NO_FATAL_FAILURE(WriteGameData(folder.path + "data/", fameRun.midCampaign));
-        const test::ChildRun run = PlayTour(folder, fameRun.script, FameShotFolder);
+        const test::ChildRun run = PlayTour(folder, fameRun.script, FameShotFolder());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        test::ExpectPins(FameShotFolder, fameRun.shots);
+        test::ExpectPins(FameShotFolder(), fameRun.shots);
     }
 }
 

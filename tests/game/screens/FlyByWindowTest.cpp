@@ -4,6 +4,7 @@
 // go to the build folder for people to look at; the meter and the plane are pinned by the hashes
 // of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace Vorn {
 namespace {
 
-const std::string FlyByShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string FlyByShotFolder() { return test::ShotFolder("flyby"); }
 
 // The new player, with a menu item for each level up to the city restaurant's second (the robot's
 // meter among them), starts that level from its begin-level page. "m" fills the
@@ -54,7 +55,7 @@ class FlyByWindow : public test::GameTourTest {};
 TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
 {
     const test::TempFolder folder("vorn-flyby-window");
-    const test::ChildRun run = PlayTour(folder, FlyByScript, FlyByShotFolder);
+    const test::ChildRun run = PlayTour(folder, FlyByScript, FlyByShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin shots[] = {
@@ -68,7 +69,7 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The plane with its banner across the top of the room.
         { "flyby-plane", Rect(0, 100, 800, 100), 0x5afebc54e9b11accull },
     };
-    test::ExpectPins(FlyByShotFolder, shots);
+    test::ExpectPins(FlyByShotFolder(), shots);
 }
 
 } // namespace

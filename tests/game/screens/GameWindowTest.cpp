@@ -9,6 +9,7 @@
 #include "VornAppFramework/resources/ImageLib.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/TestFolders.h"
@@ -24,7 +25,7 @@
 namespace Vorn {
 namespace {
 
-const std::string GameShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string GameShotFolder() { return test::ShotFolder("game"); }
 
 // The pixels of the rectangle (x, y, w, h) of a picture, in rows; empty when it cannot be read.
 std::vector<uint32_t> PicturePart(const std::string& path, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -131,7 +132,7 @@ class GameWindow : public test::GameTourTest {};
 TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 {
     const test::TempFolder folder("vorn-game-window");
-    const test::ChildRun run = PlayTour(folder, MenuTour, GameShotFolder);
+    const test::ChildRun run = PlayTour(folder, MenuTour, GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin shots[] = {
@@ -147,7 +148,7 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "credits", 0xefe48d6a855e41ccull },
         { "quit", 0x8ff45c8fa307c700ull },
     };
-    test::ExpectPins(GameShotFolder, shots);
+    test::ExpectPins(GameShotFolder(), shots);
 }
 
 // A new player before the levels: an older level and its second choice, the newest levels with
@@ -334,7 +335,7 @@ quit
 TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 {
     const test::TempFolder folder("vorn-game-levels");
-    const std::string shots = GameShotFolder + "levels/";
+    const std::string shots = GameShotFolder() + "levels/";
     const test::ChildRun run = PlayTour(folder, LevelTour, shots);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -375,21 +376,21 @@ std::string ManyPlayersTour()
 TEST_F(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
 {
     const test::TempFolder folder("vorn-game-players");
-    const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), GameShotFolder);
+    const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(GameShotFolder, { { "players-many", 0x13d9fde7cd918c10ull } });
+    test::ExpectPins(GameShotFolder(), { { "players-many", 0x13d9fde7cd918c10ull } });
 }
 
 TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
 {
     const test::TempFolder folder("vorn-game-story");
-    const test::ChildRun first = PlayTour(folder, StoryTour, GameShotFolder);
+    const test::ChildRun first = PlayTour(folder, StoryTour, GameShotFolder());
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const test::ChildRun second = PlayTour(folder, JukeboxAgain, GameShotFolder);
+    const test::ChildRun second = PlayTour(folder, JukeboxAgain, GameShotFolder());
     ASSERT_EQ(second.exitCode, 0) << second.output;
     // A new player of its own, so that the game asks for a name again.
     const test::TempFolder endingFolder("vorn-game-ending");
-    const test::ChildRun ending = PlayTour(endingFolder, ClosingSceneTour, GameShotFolder);
+    const test::ChildRun ending = PlayTour(endingFolder, ClosingSceneTour, GameShotFolder());
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
@@ -403,13 +404,13 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "story-closing-scene", 0xc287580cb23409e6ull },
         { "credits-cast", 0x27900a0ba9747e64ull },
     };
-    test::ExpectPins(GameShotFolder, shots);
+    test::ExpectPins(GameShotFolder(), shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left
     // them (the dialog's sparkles move, so only the column of boxes is compared).
-    const std::vector<uint32_t> boxesBefore = PicturePart(GameShotFolder + "jukebox-song-off.png", 262, 165, 36, 240);
+    const std::vector<uint32_t> boxesBefore = PicturePart(GameShotFolder() + "jukebox-song-off.png", 262, 165, 36, 240);
     ASSERT_FALSE(boxesBefore.empty());
-    EXPECT_TRUE(boxesBefore == PicturePart(GameShotFolder + "jukebox-next-start.png", 262, 165, 36, 240));
-    EXPECT_FALSE(boxesBefore == PicturePart(GameShotFolder + "jukebox.png", 262, 165, 36, 240)) << "the click switched a song off";
+    EXPECT_TRUE(boxesBefore == PicturePart(GameShotFolder() + "jukebox-next-start.png", 262, 165, 36, 240));
+    EXPECT_FALSE(boxesBefore == PicturePart(GameShotFolder() + "jukebox.png", 262, 165, 36, 240)) << "the click switched a song off";
 }
 
 // One player's progress, written into the game's user data folder under the XDG data home before
@@ -540,9 +541,9 @@ TEST_F(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheMod
         SCOPED_TRACE(mapRun.name);
         const test::TempFolder folder("vorn-game-map");
         WritePlayer(folder.path + "data/", mapRun.progress);
-        const test::ChildRun run = PlayTour(folder, mapRun.script, GameShotFolder);
+        const test::ChildRun run = PlayTour(folder, mapRun.script, GameShotFolder());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        test::ExpectPins(GameShotFolder, mapRun.shots);
+        test::ExpectPins(GameShotFolder(), mapRun.shots);
     }
 }
 
@@ -595,15 +596,15 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
 {
     const test::TempFolder folder("vorn-game-title-kept");
     WritePlayer(folder.path + "data/", { 52, 20, 10, 0 });
-    const test::ChildRun run = PlayTour(folder, KeptTitleTour, GameShotFolder);
+    const test::ChildRun run = PlayTour(folder, KeptTitleTour, GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string path = GameShotFolder + "results-title-kept.png";
+    const std::string path = GameShotFolder() + "results-title-kept.png";
     // The right-hand panel spans x 580 to 760 and y 120 to 260; the wall shows on either side.
     EXPECT_FALSE(HasTextPixels(path, 762, 120, 26, 140)) << "text right of the panel";
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(GameShotFolder, { { "results-title-kept", Rect(580, 120, 180, 140), 0x5a660ee11e3136bbull },
+    test::ExpectPins(GameShotFolder(), { { "results-title-kept", Rect(580, 120, 180, 140), 0x5a660ee11e3136bbull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 
@@ -632,10 +633,10 @@ TEST_F(GameWindow, ALevelPassedWithoutTheExpertsMarkEndsOnABannerOfPraise)
 {
     const test::TempFolder folder("vorn-game-passed");
     WritePlayer(folder.path + "data/", { 3, 0, 0, 0 });
-    const test::ChildRun run = PlayTour(folder, PassedLevelTour, GameShotFolder);
+    const test::ChildRun run = PlayTour(folder, PassedLevelTour, GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The banner's middle, without its rounded ends, where the board behind it shows through.
-    test::ExpectPins(GameShotFolder, { { "level-end-banner", Rect(280, 225, 240, 50), 0x373c88aec8dc5a3cull } });
+    test::ExpectPins(GameShotFolder(), { { "level-end-banner", Rect(280, 225, 240, 50), 0x373c88aec8dc5a3cull } });
 }
 
 // A user folder the game cannot write to (here its users folder is a file): the first save, of the
@@ -661,12 +662,12 @@ TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
                                "click 405 390\n"
                                "updates 60\n"
                                "quit\n";
-    const test::ChildRun run = PlayTour(folder, script, GameShotFolder);
+    const test::ChildRun run = PlayTour(folder, script, GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("users/users.dat not saved"), std::string::npos) << run.output;
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
-    test::ExpectPins(GameShotFolder, { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
+    test::ExpectPins(GameShotFolder(), { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
                                    { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
 }
 

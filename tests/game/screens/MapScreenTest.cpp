@@ -11,6 +11,7 @@
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -37,7 +38,7 @@ protected:
     static void SetUpTestSuite()
     {
         data = std::make_unique<test::SharedGameData>(
-            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
+            test::GameDataFolder(), std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
     }
     static void TearDownTestSuite() { data.reset(); }
 

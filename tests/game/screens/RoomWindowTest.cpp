@@ -3,6 +3,7 @@
 // start is pinned by the hash of its pixels; the board's menu leads back to the main menu for the
 // next. The pictures go to the build folder for people to look at.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace Vorn {
 namespace {
 
-const std::string RoomShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string RoomShotFolder() { return test::ShotFolder("rooms"); }
 
 struct RoomCase {
     const char* name;
@@ -74,14 +75,14 @@ TEST_F(RoomWindow, EveryRestaurantShowsItsOwnRoomAtBreakfastLunchAndDinner)
     std::vector<test::ShotPin> rooms;
     for (const RestaurantRooms& restaurant : Restaurants) {
         for (const RoomCase& room : restaurant.meals) {
-            std::filesystem::remove(RoomShotFolder + room.name + ".png");
+            std::filesystem::remove(RoomShotFolder() + room.name + ".png");
             rooms.emplace_back(room.name, room.hash);
         }
     }
     const test::TempFolder folder("vorn-room-window");
-    const test::ChildRun run = PlayTour(folder, RoomsScript(), RoomShotFolder);
+    const test::ChildRun run = PlayTour(folder, RoomsScript(), RoomShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(RoomShotFolder, rooms);
+    test::ExpectPins(RoomShotFolder(), rooms);
 }
 
 } // namespace

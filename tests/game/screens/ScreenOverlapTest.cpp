@@ -30,6 +30,7 @@
 #include "game/items/menu/MenuCatalog.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ShippedFonts.h"
 #include "tests/support/TestFolders.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
@@ -73,7 +74,7 @@ protected:
         ASSERT_TRUE(test::UseShippedFonts());
         app->platform = std::make_unique<PlatformWin>(app.get());
         std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Mode", "Fame" }, error))
+        ASSERT_TRUE(test::LoadGameData(*app, test::GameDataFolder(), { "Init", "LoadingThread", "Mode", "Fame" }, error))
             << error;
         app->GetHighScoreMgr().ClearLists();
         ASSERT_TRUE(app->GetTrophyMgr().Init()) << app->GetTrophyMgr().GetErrorText().ToNarrowString();
@@ -386,7 +387,7 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
     QuorvaneProfile* player = PlayerAt(0);
     ASSERT_NE(player, nullptr);
     app->active = true;
-    app->GetBoardHost().dataFolder = VORN_GAME_DATA;
+    app->GetBoardHost().dataFolder = test::GameDataFolder();
     struct Row {
         const char* name;
         std::vector<int32_t> hearts;
@@ -439,7 +440,7 @@ TEST_F(ScreenOverlapTest, TheResultsHeaderTagsEachLabelOverItsOwnValue)
     QuorvaneProfile* player = PlayerAt(1);
     ASSERT_NE(player, nullptr);
     app->active = true;
-    app->GetBoardHost().dataFolder = VORN_GAME_DATA;
+    app->GetBoardHost().dataFolder = test::GameDataFolder();
     player->SetLevelResult(0, 3.0f, 1234);
     player->currentLevel = 0;
     Board* board = WonLevel(400, 0);

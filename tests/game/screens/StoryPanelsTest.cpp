@@ -8,6 +8,7 @@
 #include "game/screens/StoryScreen.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
+#include "tests/support/BuildPaths.h"
 #include "tools/datagen/Story.h"
 
 #include "VornAppFramework/graphics/Image.h"
@@ -50,7 +51,7 @@ protected:
     {
         previousFolder = std::filesystem::current_path();
         std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, VORN_GAME_DATA, { "Init", "LoadingThread", "Story" }, error)) << error;
+        ASSERT_TRUE(test::LoadGameData(*app, test::GameDataFolder(), { "Init", "LoadingThread", "Story" }, error)) << error;
         ASSERT_TRUE(app->GetStoryParser().LoadFile("properties/story.xml", false))
             << app->GetStoryParser().GetErrorText().ToNarrowString();
     }

@@ -12,6 +12,7 @@
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/screens/GameDataSetup.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WindowShot.h"
 
@@ -36,7 +37,7 @@ protected:
     {
         // The "Trophy" pictures load with the loading thread's group.
         data = std::make_unique<test::SharedGameData>(
-            VORN_GAME_DATA, std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
+            test::GameDataFolder(), std::initializer_list<const char*> { "Init", "LoadingThread", "Map", "Mode" });
     }
     static void TearDownTestSuite() { data.reset(); }
 
@@ -243,7 +244,7 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
         { 300, "trophy-dialog-3.png", 11926075218031157472u },
         { 600, "trophy-dialog-4.png", 4134040441661574024u },
     };
-    std::filesystem::create_directories(VORN_SHOT_FOLDER);
+    std::filesystem::create_directories(test::ShotFolder("trophies"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         QueueServedTrophies(row.served);
@@ -254,7 +255,7 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
         app->AddDialog(dialog);
         MemoryImage screen = test::RenderScreen(*app->widgetManager, 800, 600);
         EXPECT_EQ(test::HashPixels(screen), row.hash);
-        VORN_WRITE_WINDOW_SHOT(screen, "Trophies", std::string(VORN_SHOT_FOLDER) + "/" + row.file);
+        VORN_WRITE_WINDOW_SHOT(screen, "Trophies", test::ShotFolder("trophies") + row.file);
         app->KillDialog(TrophyDialog::DialogId);
         app->ProcessDelayedDeletes();
     }

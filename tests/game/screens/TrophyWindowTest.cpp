@@ -1,6 +1,7 @@
 // The trophy dialog in the real game's window: the main menu's developer preview shows the score
 // titles, then the sample trophies, and closes with its button.
 #include "tests/game/screens/GameWindowSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace Vorn {
 namespace {
 
-const std::string TrophyShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string TrophyShotFolder() { return test::ShotFolder("trophies"); }
 
 // A new player "Tester", then the preview ('t' with the cheats on) and its display key 'd'.
 constexpr const char* PreviewTour = R"(seed 7
@@ -46,7 +47,7 @@ class TrophyWindow : public test::GameTourTest {};
 TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
 {
     const test::TempFolder folder("vorn-trophy-window");
-    const test::ChildRun run = PlayTour(folder, PreviewTour, TrophyShotFolder);
+    const test::ChildRun run = PlayTour(folder, PreviewTour, TrophyShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // Looked at: "Your Title" with "Now: Dish Washer", "Score: $100" and the next title at $250
     // over the main menu; then, wider, the four sample trophies alone in a row (Waffle Wizard,
@@ -55,7 +56,7 @@ TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
         { "trophy-titles", 0x36842425db2f1576ull },
         { "trophy-samples", 0x2dc42c5f72b182cfull },
     };
-    test::ExpectPins(TrophyShotFolder, shots);
+    test::ExpectPins(TrophyShotFolder(), shots);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // look at, and the inside of its bubble is pinned.
 #include "tests/game/screens/GameWindowSupport.h"
 #include "VornAppFramework/base/Rect.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 namespace Vorn {
 namespace {
 
-const std::string LessonShotFolder = std::string(VORN_SHOT_FOLDER) + "/";
+std::string LessonShotFolder() { return test::ShotFolder("tutorial"); }
 
 struct LessonCase {
     // 0: the level's own lesson.
@@ -101,19 +102,19 @@ class TutorialWindow : public test::GameTourTest {};
 TEST_F(TutorialWindow, EveryLessonIsPlayedToItsEndInARealWindow)
 {
     for (const LessonCase& lesson : Lessons)
-        std::filesystem::remove(LessonShotFolder + ShotName(lesson) + ".png");
+        std::filesystem::remove(LessonShotFolder() + ShotName(lesson) + ".png");
     const test::TempFolder folder("vorn-tutorial-window");
-    const test::ChildRun run = PlayTour(folder, LessonsScript(), LessonShotFolder);
+    const test::ChildRun run = PlayTour(folder, LessonsScript(), LessonShotFolder());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The inside of each step's bubble.
     std::vector<test::ShotPin> bubbles;
     for (const LessonCase& lesson : Lessons) {
-        const std::string shot = LessonShotFolder + ShotName(lesson) + ".png";
+        const std::string shot = LessonShotFolder() + ShotName(lesson) + ".png";
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
         if (lesson.bubble.width > 0)
             bubbles.emplace_back(ShotName(lesson), lesson.bubble, lesson.bubbleHash);
     }
-    test::ExpectPins(LessonShotFolder, bubbles);
+    test::ExpectPins(LessonShotFolder(), bubbles);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/datagen/ContactSheet.h"
 
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/SolidColours.h"
@@ -128,7 +129,7 @@ TEST(ContactSheet, StripsAreShownCelByCel)
 
 TEST(ContactSheet, OneSheetPerFolderInPagesWithWhitePicturesOnADarkGround)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     test::TempFolder folder("sheets");
     // A white disc, transparent in its corners, and a red one.
     const auto disc = [](uint32_t colour) {
@@ -170,7 +171,7 @@ TEST(ContactSheet, OneSheetPerFolderInPagesWithWhitePicturesOnADarkGround)
 
 TEST(ContactSheet, TheBoardMockUpIsAWholeOpaqueScreen)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     const Canvas board = BoardMockUp();
     ASSERT_EQ(board.Width(), 800);
     ASSERT_EQ(board.Height(), 600);

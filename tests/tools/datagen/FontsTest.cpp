@@ -7,6 +7,7 @@
 #include "VornAppFramework/resources/FileLayer.h"
 #include "VornAppFramework/resources/ImageLib.h"
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 
 #include "tests/support/TestFolders.h"
@@ -62,7 +63,7 @@ TEST(DataGenFonts, RecipesByName)
 // pictures arrive already in index form.
 TEST(DataGenFonts, WrittenFontLoadsWithItsLayers)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     test::TempFolder folder {"datagen-font"};
     FontRecipe recipe;
     ASSERT_TRUE(FindFontRecipe("FONT_MAINMENU_BUTTON_SMALL", recipe));

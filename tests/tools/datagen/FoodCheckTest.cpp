@@ -4,6 +4,7 @@
 
 #include "game/resources/ResourceTable.h"
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/tools/datagen/CheckFaults.h"
 #include "tests/tools/datagen/SolidColours.h"
@@ -257,7 +258,7 @@ TEST(FoodCheck, RawChickenIsPaleAndGrilledChickenGolden)
 
 TEST(FoodCheck, TheGeneratedFoodPicturesPass)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     std::vector<FoodPicture> pictures;
     for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id) {
         const std::string name = ResourceNames[id];

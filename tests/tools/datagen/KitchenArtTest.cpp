@@ -4,6 +4,7 @@
 #include "tools/datagen/Catalog.h"
 
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ int32_t PixelsOf(const std::vector<uint32_t>& picture, uint32_t rgb)
 
 TEST(KitchenArt, MachineBodiesThatOtherMachinesShareShowNoFood)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     // The board draws the syrup body for the gravy machine too, and the three fryers' bodies for
     // the cereals and the soups at their places: a word or a picture of a food on them would name
     // the wrong food there. A machine of its own shows its food by a picture on its plate, told

@@ -6,6 +6,7 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/FakePictures.h"
@@ -255,7 +256,7 @@ PictureColours Baked(const std::function<void(Canvas&)>& draw)
 
 TEST(KitchenWords, ABakedWordIsAtLeast18PixelsHigh)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     struct Case {
         const char* name;
         std::function<void(Canvas&)> draw;

@@ -2,6 +2,7 @@
 
 #include "tools/datagen/Music.h"
 
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(DataGenMusicCheck, DecodesThroughTheGamesReader)
 {
     DecodedMusic music;
     std::string error;
-    ASSERT_TRUE(DecodeMusic(VORN_OGG_FIXTURE, music, error)) << error;
+    ASSERT_TRUE(DecodeMusic(test::SourceRoot() + "/tests/host/bass24/tone-stereo-44100.ogg", music, error)) << error;
     EXPECT_EQ(music.rate, 44100u);
     EXPECT_EQ(music.channels, 2u);
     EXPECT_GT(music.Frames(), 1000u);

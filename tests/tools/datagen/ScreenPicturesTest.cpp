@@ -6,6 +6,7 @@
 #include "tools/datagen/StringTable.h"
 
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ ArgbPicture Drawn(const std::string& name)
 
 TEST(ScreenPictures, TheLevelBoxesReadOnEveryTheme)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
     EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 0.01);
     const ArgbPicture panel = Drawn("IMAGE_LS_CHARBOX_SMALL");

@@ -5,6 +5,7 @@
 #include "tools/datagen/StoryCheck.h"
 
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ StoryScene SameShot(const std::string& name, int32_t left, int32_t right)
 
 TEST(StoryScenes, PanelsThatDifferOnlyInTheirRoomAreCaught)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     Canvas elsewhere(StoryPictureWidth, StoryPictureHeight);
     StoryCook(elsewhere, 380, 150, 0.8f, StoryPose::Cheer);
     const std::vector<StoryScene> scenes = {
@@ -47,7 +48,7 @@ TEST(StoryScenes, PanelsThatDifferOnlyInTheirRoomAreCaught)
 
 TEST(StoryScenes, EveryPanelPictureHasItsFacesInsideIt)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     for (const std::string& name : StoryPanelPictures()) {
         SCOPED_TRACE(name);
         const StoryLayers layers = DrawStoryLayers(name);

@@ -6,6 +6,7 @@
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
@@ -49,7 +50,7 @@ class TextFit : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+        ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
         FontRecipe recipe;
         ASSERT_TRUE(FindFontRecipe("FONT_SMALL", recipe));
         std::string error;

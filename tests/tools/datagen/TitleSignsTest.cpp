@@ -5,6 +5,7 @@
 #include "tools/datagen/TitleCheck.h"
 
 #include "host/font/Font.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ LetterSpans LettersOf(const TitleSign& sign, int32_t word)
 
 TEST(TitleSigns, TheTwoPicturesOfTheNameReadAsOneWord)
 {
-    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", VORN_DEJAVU_DIR));
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
     const struct {
         const char* what;
         const TitleSign& sign;

@@ -1,4 +1,5 @@
 #include "VornAppFramework/resources/VornFileTablePak.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ struct RunResult {
 // Runs the tool with the arguments, its output kept in files of the folder.
 RunResult RunVornPak(const test::TempFolder& temp, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> texts = {VORNPAK_PATH};
+    std::vector<std::string> texts = {test::HandedPath("VORNPAK_PATH")};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : texts)

@@ -7,6 +7,7 @@
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceTable.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/WindowShot.h"
 #include "tests/game/items/core/MadeItems.h"
@@ -656,7 +657,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
     EXPECT_EQ(test::HashPixels(tray), 7623038167249327908u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
-    VORN_WRITE_WINDOW_SHOT(tray, "Tray", std::string(VORN_PICTURE_DIR) + "/item-tray.png");
+    VORN_WRITE_WINDOW_SHOT(tray, "Tray", test::BuildRoot() + "/item-tray.png");
 }
 
 } // namespace

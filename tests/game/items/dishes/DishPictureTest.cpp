@@ -7,6 +7,7 @@
 #include "game/items/dishes/RobotItem.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/resources/ResourceTable.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tools/datagen/Catalog.h"
 
@@ -147,7 +148,7 @@ TEST(DishPicture, OneDishOfEveryClassIsWrittenForPeopleToSee)
         dish.Draw(g);
         dish.DrawFront(g);
     }
-    const std::string path = std::string(VORN_PICTURE_DIR) + "/dish-classes.png";
+    const std::string path = test::BuildRoot() + "/dish-classes.png";
     ImageLib::Image picture(tray.GetBits(), tray.GetWidth(), tray.GetHeight(), false);
     ASSERT_TRUE(ImageLib::WritePNG(path, picture)) << path;
     EXPECT_NE(GetImagePixel(tray, 70, 125), 0xFFD8C8A8u) << "the sandwich is drawn";
