@@ -248,8 +248,10 @@ endfunction()
 # than compiling their tests. A test whose suites the folder's program cannot pick out alone (one
 # that replaces the allocator, has its own main, shares a suite name, or filters itself) is a
 # program of its own, as every test is with VORN_MERGE_TESTS off.
-# The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h): a path in
-# the compile command would keep a compiler cache from serving a checkout in another folder.
+# The test finds the source tree through VORN_SOURCE_ROOT (tests/support/SourceRoot.h) and the
+# build folder through VORN_BUILD_ROOT (tests/support/BuildPaths.h): a path in the compile command
+# would keep a compiler cache from serving a checkout in another folder, and would compile the test
+# apart from its folder's batches.
 option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
 # Tests that pick their own cases through GTEST_FILTER, whose link order matters, or that look for
 # their own name in their program's path.
@@ -450,7 +452,7 @@ function(vorn_link_folder_tests)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
     string(APPEND text "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${VORN_UNITY_TEST_BATCH}")
+    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
     if(full EQUAL 0 OR index EQUAL count)
       set(unit ${CMAKE_BINARY_DIR}/unity/${program}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
@@ -624,10 +626,9 @@ option(VORN_UNITY "Compile the listed libraries' sources in batches in the sanit
 set(VORN_UNITY_LIBRARIES vorn_app vorn_base vorn_resources vorn_graphics vorn_sound KelLib game_items_core
     game_items_menu game_items_drawing game_levels game_board game_board_stations
     game_board_layout game_board_player game_app)
-set(VORN_UNITY_BATCH 8)
-# A folder's tests keep their file-private names apart, so they batch in larger units: each unit
-# reads the precompiled header and the framework's headers once more (about 1.6 s).
-set(VORN_UNITY_TEST_BATCH 16)
+# Each unit reads the precompiled header and the framework's headers once more (a second and a
+# half), while two cores or eight share the units among them.
+set(VORN_UNITY_BATCH 16)
 # Sources whose file-private names (or namespace aliases) an earlier source of their batch also
 # uses, or whose system headers' macros (X11's) break the sources after: they compile alone. The
 # tests keep their file-private names apart, so that a folder's tests share batches.
@@ -656,7 +657,13 @@ set(VORN_UNITY_ALONE
   tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
   tests/host/window/WindowLossTest.cpp)
 
+# vorn_batch_library(name [batch]): a smaller batch for a library whose file-private names are kept
+# apart only in smaller groups.
 function(vorn_batch_library name)
+  set(size ${VORN_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
   get_target_property(sources ${name} SOURCES)
   get_target_property(sourceDir ${name} SOURCE_DIR)
   set(batched "")
@@ -702,7 +709,7 @@ function(vorn_batch_library name)
     string(APPEND text "#include \"${relative}\"\n${undefine}")
     set_source_files_properties("${source}" TARGET_DIRECTORY ${name} PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    math(EXPR full "${index} % ${size}")
     if(full EQUAL 0 OR index EQUAL count)
       set(unit ${CMAKE_BINARY_DIR}/unity/${name}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)

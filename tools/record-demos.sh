@@ -12,7 +12,7 @@ if [ ! -f build/test/CMakeCache.txt ]; then
   echo "configure the test build first, as tools/run-tests.sh does" >&2
   exit 1
 fi
-cmake --build build/test -j "$(nproc)" --target PlayThroughTest quorvane2 quorvane2_data
+cmake --build build/test -j "$(nproc)" --target tests_game_demos quorvane2 quorvane2_data
 VORN_PLAYTHROUGH="${1:-}" ctest --test-dir build/test -R '^PlayThroughTest$' --output-on-failure
 ls -l build/test/demos/
 echo "contact sheet: build/test/screenshots/gallery/contact-sheet.png"

@@ -1,6 +1,7 @@
 #include "VornAppFramework/sound/DSoundFiles.h"
 
 #include "VornAppFramework/resources/PFILE.h"
+#include "VornAppFramework/sound/WaveFormat.h"
 #include "host/audio/Audio.h"
 #include "host/bass24/Bass24.h"
 #include "host/bass24/ByteSource.h"
@@ -15,8 +16,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr uint16_t PcmFormatTag = 1;
-constexpr uint32_t FormatChunkBytes = 16;
 constexpr uint32_t MaxDependencyName = 255;
 constexpr uint32_t SunHeaderBytes = 24;
 constexpr uint32_t SunMuLaw = 1;

@@ -1,16 +1,15 @@
 #include "VornAppFramework/sound/DefSoundInfo.h"
 
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/sound/WaveFormat.h"
 
 namespace Vorn {
 
 namespace {
 
 constexpr uint32_t WaveHeaderBytesAfterRiffSize = 36;
-constexpr uint32_t FormatChunkBytes = 16;
-constexpr uint16_t PcmFormatTag = 1;
 
-void PutTag(std::vector<uint8_t>& bytes, const char (&tag)[5])
+void PutChunkId(std::vector<uint8_t>& bytes, const char (&tag)[5])
 {
     for (size_t i = 0; i < 4; ++i)
         bytes.push_back(static_cast<uint8_t>(tag[i]));
@@ -74,10 +73,10 @@ bool DefSoundInfo::WriteWavFile(const std::string& path, int64_t fileTime)
     // The canonical 44-byte header of a PCM WAVE file, little-endian.
     const auto blockAlign = static_cast<uint16_t>(channels * bits / 8);
     std::vector<uint8_t> bytes;
-    PutTag(bytes, "RIFF");
+    PutChunkId(bytes, "RIFF");
     Put32(bytes, length + WaveHeaderBytesAfterRiffSize);
-    PutTag(bytes, "WAVE");
-    PutTag(bytes, "fmt ");
+    PutChunkId(bytes, "WAVE");
+    PutChunkId(bytes, "fmt ");
     Put32(bytes, FormatChunkBytes);
     Put16(bytes, PcmFormatTag);
     Put16(bytes, channels);
@@ -85,7 +84,7 @@ bool DefSoundInfo::WriteWavFile(const std::string& path, int64_t fileTime)
     Put32(bytes, rate * blockAlign);
     Put16(bytes, blockAlign);
     Put16(bytes, bits);
-    PutTag(bytes, "data");
+    PutChunkId(bytes, "data");
     Put32(bytes, length);
     if (!WriteSampleData(bytes, length))
         return false;

@@ -39,7 +39,7 @@ constexpr Point BoltPlace = { 26, 64 };
 constexpr Point ShadowPlace = { 8, 58 };
 constexpr float DropRadiusSq = 3600.0f;
 constexpr float MuffinSideRadiusSq = 10000.0f;
-constexpr int32_t SoundGap = 5;
+constexpr int32_t ToasterSoundGap = 5;
 constexpr int32_t BodyBrighten = 64;
 constexpr int32_t FlightTicks = 10;
 constexpr int32_t LeverTravel = 27;
@@ -571,7 +571,7 @@ void Toaster::ReleaseSound()
 void Toaster::PlaySound(int32_t soundId)
 {
     if (board != nullptr)
-        board->QueueSound(soundId, 0, SoundGap);
+        board->QueueSound(soundId, 0, ToasterSoundGap);
 }
 
 void Toaster::DrawForeground(Graphics& g)
