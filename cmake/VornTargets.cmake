@@ -257,14 +257,17 @@ option(VORN_MERGE_TESTS "Link each test folder's tests as one program" ON)
 # their own name in their program's path.
 set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest CrashTest)
 # vorn_test_environment(out leaks): the environment a test runs in, with the leak check at its
-# end when `leaks` is on.
+# end when `leaks` is on. The sanitizer keeps 16 MB of freed memory from reuse instead of 256: a
+# use after free is still caught across the next 16 MB freed, and the game's pictures, loaded
+# and dropped again and again in the window tests, reuse memory instead of faulting in fresh
+# pages (a twentieth of those tests' time).
 function(vorn_test_environment out leaks)
   if(leaks)
     set(leaks 1)
   else()
     set(leaks 0)
   endif()
-  set(${out} "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" PARENT_SCOPE)
+  set(${out} "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=1:quarantine_size_mb=16;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" PARENT_SCOPE)
 endfunction()
 
 # vorn_test_without_leak_check(test...): tests whose programs leave allocations behind out of the

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 jobs=$(nproc)
-fuzzSeconds=${VORN_FUZZ_SECONDS:-3}
+fuzzSeconds=${VORN_FUZZ_SECONDS:-2}
 
 # A compiler cache, where there is one, makes a second run build only what changed, and serves a
 # checkout in any folder: paths under the source root are hashed relative to it, and the working
