@@ -14,7 +14,7 @@
 # a local name of one source shadows a file-private name of an earlier one in its unit. A source
 # whose names another source of its folder uses too is checked alone (VORN_GCC_ALONE).
 option(VORN_GCC_CHECK "Check the test, benchmark and example sources with GCC too in a clang build" ON)
-set(VORN_GCC_BATCH 24)
+set(VORN_GCC_BATCH 48)
 # Sources whose names clash with another of their folder's, or whose system headers' macros
 # (X11's) break the sources after.
 set(VORN_GCC_ALONE

@@ -455,7 +455,7 @@ function(vorn_link_folder_tests)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
     string(APPEND text "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${VORN_UNITY_BATCH}")
+    math(EXPR full "${index} % ${VORN_UNITY_TEST_BATCH}")
     if(full EQUAL 0 OR index EQUAL count)
       set(unit ${CMAKE_BINARY_DIR}/unity/${program}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
@@ -632,6 +632,9 @@ set(VORN_UNITY_LIBRARIES vorn_app vorn_base vorn_resources vorn_graphics vorn_so
 # Each unit reads the precompiled header and the framework's headers once more (a second and a
 # half), while two cores or eight share the units among them.
 set(VORN_UNITY_BATCH 16)
+# A folder's tests keep their file-private names apart across the folder, so they batch in twice
+# that.
+set(VORN_UNITY_TEST_BATCH 32)
 # Sources whose file-private names (or namespace aliases) an earlier source of their batch also
 # uses, or whose system headers' macros (X11's) break the sources after: they compile alone. The
 # tests keep their file-private names apart, so that a folder's tests share batches.
