@@ -8,20 +8,11 @@
 // Every lookup is made when a test asks, never while the program starts: a folder's program
 // starts for each of its tests, with only that test's variables. A missing variable throws,
 // failing the test that asked.
-#include <cstdlib>
-#include <stdexcept>
+#include "tests/support/SourceRoot.h"
+
 #include <string>
 
 namespace Vorn::test {
-
-// The path the test registration hands the test in the variable.
-inline std::string HandedPath(const char* variable)
-{
-    const char* path = std::getenv(variable);
-    if (path == nullptr || *path == '\0')
-        throw std::runtime_error(std::string(variable) + " is not set: run the test through ctest, or set it as the test's registration does");
-    return path;
-}
 
 // The build folder.
 inline std::string BuildRoot()
