@@ -232,7 +232,8 @@ void MyApp::TransitionTo(SwitchCallback callback, bool startSound)
 {
     if (noTransition) {
         noTransition = false;
-        (this->*callback)();
+        if (callback != nullptr)
+            (this->*callback)();
         return;
     }
     if (transition != nullptr) {
