@@ -284,6 +284,22 @@ TEST(Customer, AMimicCopiesTheOrderWithoutTheDogsItemAndSharesNoItem)
     EXPECT_NE(mimic->firstOrder[0].item.Get(), dogBag->firstOrder[0].item.Get());
 }
 
+TEST(Customer, ARefreshBuildsTheFigureOfTheKindAgainAndLeavingTheBoardDropsIt)
+{
+    RefPtr<Customer> customer(new Customer());
+    customer->kind = CustomerKind::Alien;
+    customer->AddOrderItem(*MakeItem(ItemType::Bacon), false);
+    customer->BuildAnimations();
+    ASSERT_EQ(customer->overlay, nullptr);
+    // The kind a customer turns into brings its own figure: a dog-bag customer its dog.
+    customer->kind = CustomerKind::DogBag;
+    customer->Refresh();
+    EXPECT_NE(customer->overlay, nullptr);
+    customer->OnRemovedFromBoard();
+    EXPECT_EQ(customer->overlay, nullptr);
+    EXPECT_TRUE(customer->firstOrder.empty());
+}
+
 TEST(Customer, AnUnservedCustomerTurnsImpatientThenLeavesButNeverInRelax)
 {
     struct Row {
