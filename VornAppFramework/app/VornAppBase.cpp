@@ -406,6 +406,21 @@ bool VornAppBase::Is3DAccelerated()
     return display != nullptr && display->is3D;
 }
 
+bool VornAppBase::GetDisplayStat()
+{
+    return display != nullptr && display->Is3DTestPassed();
+}
+
+bool VornAppBase::GetDisplayStat2()
+{
+    return display != nullptr && display->Is3DTestClean();
+}
+
+bool VornAppBase::GetDisplayStat3()
+{
+    return display != nullptr && display->PrefersHardware3D();
+}
+
 bool VornAppBase::IsResizable()
 {
     return resizable;

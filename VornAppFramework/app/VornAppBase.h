@@ -83,11 +83,21 @@ constexpr int32_t MouseMoveOther = 22;
 constexpr int32_t Last = 22;
 } // namespace InputEventType
 
-// The cursor kinds of VornAppBase::SetCursor that the framework itself picks; there are Count.
+// The cursor kinds of VornAppBase::SetCursor; custom cursor images use the same numbers.
 namespace CursorKind {
-constexpr int32_t Arrow = 0;
-constexpr int32_t Hand = 4;
-constexpr int32_t None = 11; // invisible
+constexpr int32_t Pointer = 0;
+constexpr int32_t Hand = 1;
+constexpr int32_t Dragging = 2;
+constexpr int32_t Text = 3;
+constexpr int32_t NotAllowed = 4;
+constexpr int32_t Move = 5;
+constexpr int32_t SizeNeSw = 6;
+constexpr int32_t SizeNs = 7;
+constexpr int32_t SizeNwSe = 8;
+constexpr int32_t SizeWe = 9;
+constexpr int32_t Busy = 10;
+constexpr int32_t Hidden = 11; // no built-in cursor: the cursor disappears
+constexpr int32_t Custom = 12; // no built-in cursor: used with a custom image only
 constexpr int32_t Count = 13;
 } // namespace CursorKind
 
@@ -283,6 +293,11 @@ public:
     void ProcessDelayedDeletes();
     void SetMinimizedPause(bool pause);
     bool Is3DAccelerated() override;
+    // The display's answers, false without a display: its 3D test ran and passed; it ran without
+    // failure or warning; the system prefers hardware 3D.
+    bool GetDisplayStat();
+    bool GetDisplayStat2();
+    bool GetDisplayStat3();
     bool IsResizable();
     // Both hold the lock; they may be called from the loading thread.
     void AddMemoryImage(MemoryImage* image) override;
