@@ -373,6 +373,8 @@ public:
     void SetCustomCursors(bool on);
     void CopyToClipboard(const DualString& text);
     DualString GetClipboard();
+    // Passes a text field's request for the on-screen keyboard on to the platform.
+    void ShowKeyboard(bool show, int32_t& result);
     // A kind outside 0..3 becomes 0.
     void SetDebugOverlay(bool show, int32_t kind, bool extra);
 

@@ -75,7 +75,9 @@ public:
     virtual void GetBounds(Rect& bounds) const;
     // How far the picture reaches above the position ("oy" of the display type).
     virtual int32_t GetTopExtent();
-    // The position plus the type's hot point offset, the anchor.
+    // The position plus the type's hot point offset (the copy origin offset of the type's
+    // coordinates record): where the conveyor belt tries to drop the item when its position is
+    // out of reach.
     virtual void GetHotPoint(FPoint& point);
     // The display type's price, or the type's when that is 0.
     virtual int32_t GetPrice();
