@@ -471,9 +471,11 @@ public:
     // Playing: reads the next header for a synced operation; false (and playback stopped with an
     // error popup) when the stream ends or the record has another type.
     bool ReadDemoRecordOfType(int32_t type);
-    // Stops playback for good (synced reads give their defaults) with a non-fatal popup naming
-    // the reason; used when the stream cannot be read as recorded.
+    // Stops playback for good (synced reads give their defaults) and tells DemoPlaybackStopped
+    // why; used when the stream cannot be read as recorded.
     void StopDemoPlayback(const std::string& reason);
+    // A non-fatal popup with the message; a program that replays with nobody watching ends instead.
+    virtual void DemoPlaybackStopped(const DualString& message);
 
     // Registry settings and the command line.
     // Values live under "SOFTWARE\" + registryKey, in the machine-wide hive with useLocalMachine; a
@@ -721,6 +723,11 @@ public:
     int32_t appliedSystemCursor = -2;
     // Set when a demo record could not be read as the program expected; playback has stopped.
     bool demoBroken = false;
+    // When the update began to wait for the synced record it holds (0 while none waits): a record
+    // no operation takes within demoHoldLimitMs stops playback, since the game no longer follows
+    // the recording.
+    uint32_t demoHeldSinceMs = 0;
+    uint32_t demoHoldLimitMs = 10000;
     // Window size over logical size and back, per axis; recomputed by every successful
     // SetDisplayMode and read by the display and drawing code.
     float windowScaleX = 1.0f;
