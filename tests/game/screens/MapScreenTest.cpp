@@ -1,6 +1,6 @@
 // The story map and the mode screen on the generated data set, without a window: which pips,
 // restaurants and buttons a player at a given point of the campaign gets, how clicks find pips,
-// the dialog's see-through corners, and the Relax page's radio groups.
+// the dialog's see-through corners, the Challenge tiles' medals and the Relax page's radio groups.
 #include "game/app/QuorvaneProfile.h"
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
@@ -14,6 +14,7 @@
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
+#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/widgets/DialogButton.h"
@@ -359,6 +360,85 @@ TEST_F(ModeScreenTest, TheRelaxChoicesEndLeftOfTheBadgePanel)
     for (const SimpleCheckbox* box : boxes) {
         ASSERT_NE(box, nullptr);
         EXPECT_LE(box->x + box->width, BadgePanelLeft) << box->caption.ToNarrowString();
+    }
+}
+
+// Keeps every line drawn in it, and where; each character is 6 pixels wide.
+class TextKeeper final : public Font {
+public:
+    struct Line {
+        int x = 0;
+        int y = 0;
+        std::string text;
+    };
+    explicit TextKeeper(std::vector<Line>& into)
+        : lines(into)
+    {
+        ascent = 8;
+        height = 10;
+    }
+    int StringWidth(const DualString& string) override { return 6 * string.Length(); }
+    void DrawString(Graphics* /*graphics*/, int x, int y, const DualString& string, const Color& /*color*/,
+                    const Rect& /*clipRect*/) override
+    {
+        lines.push_back({ x, y, string.ToNarrowString() });
+    }
+    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<TextKeeper>(*this); }
+
+private:
+    std::vector<Line>& lines;
+};
+
+TEST_F(ModeScreenTest, AChallengeTileShowsTheMedalOfTheBestScoreOrTheFirstGoal)
+{
+    struct Row {
+        const char* name;
+        int32_t best;
+        Image* star;
+        bool goalText;
+    };
+    const Row rows[] = {
+        { "no score yet", 0, nullptr, true },
+        { "one short of bronze", 199, nullptr, true },
+        { "bronze", 200, IMAGE_MODE_BRONZESTAR, false },
+        { "one short of silver", 499, IMAGE_MODE_BRONZESTAR, false },
+        { "silver", 500, IMAGE_MODE_SILVERSTAR, false },
+        { "one short of gold", 799, IMAGE_MODE_SILVERSTAR, false },
+        { "gold", 800, IMAGE_MODE_GOLDSTAR, false },
+    };
+    LevelDef goals;
+    goals.medalBronze = 200;
+    goals.medalSilver = 500;
+    goals.medalGold = 800;
+    const Rect firstTile(46, 164, 180, 185);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<ModeScreen> screen = ModeAt(120, true);
+        screen->restaurantLevels[0] = &goals;
+        profile->SetChallengeBest(1, row.best);
+        std::vector<TextKeeper::Line> goalLines;
+        TextKeeper goalFont(goalLines);
+        Font* const gameFont = FONT_MEDIUM;
+        FONT_MEDIUM = &goalFont;
+        const std::vector<test::Placed> placed = test::DrawnPictures(*screen);
+        FONT_MEDIUM = gameFont;
+
+        std::vector<Image*> stars;
+        for (const test::Placed& picture : placed) {
+            const bool star = picture.picture == IMAGE_MODE_BRONZESTAR || picture.picture == IMAGE_MODE_SILVERSTAR ||
+                              picture.picture == IMAGE_MODE_GOLDSTAR;
+            if (star && test::Inside(picture.shown, firstTile))
+                stars.push_back(picture.picture);
+        }
+        EXPECT_EQ(stars, row.star != nullptr ? std::vector<Image*> { row.star } : std::vector<Image*> {});
+        // The goal names the bronze score the first medal needs.
+        std::string goal;
+        for (const TextKeeper::Line& line : goalLines) {
+            if (line.x >= firstTile.x && line.x < firstTile.x + firstTile.width && line.y >= firstTile.y &&
+                line.y < firstTile.y + firstTile.height)
+                goal += line.text + " ";
+        }
+        EXPECT_EQ(goal.find("$200") != std::string::npos, row.goalText) << goal;
     }
 }
 
