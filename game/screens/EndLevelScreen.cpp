@@ -208,7 +208,9 @@ void EndLevelScreen::RecordResults()
         profile->SetLevelRating(levelIndex, RatingOutOfFive(board->heartsSum, board->expected));
         if (outcome.expert)
             profile->SetLevelExpert(levelIndex);
+        const int32_t totalBefore = profile->GetCampaignTotal();
         static_cast<void>(profile->SetLevelScore(levelIndex, board->money));
+        rankGain = int64_t { profile->GetCampaignTotal() } - totalBefore;
         profile->currentLevel = levelIndex + 1;
         if (profile->GetLevel() < profile->currentLevel) {
             levelUp = true;

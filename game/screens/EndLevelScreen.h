@@ -174,6 +174,9 @@ private:
     int32_t rowLimit = 10000;
     int32_t total = 0;
     int32_t shownTotal = 0;
+    // How far this level raised the campaign total: a replay adds only what beats the level's
+    // best, so the total less this level's money is not the total before it.
+    int64_t rankGain = 0;
     std::unique_ptr<Font> outlineFont;
     ParticleMgr particles;
     int32_t round = 0;

@@ -9,12 +9,12 @@
 #include "game/screens/ModeScreen.h"
 #include "game/app/MyProfileMgr.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/screens/DrawnText.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 
-#include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/widgets/DialogButton.h"
@@ -363,32 +363,6 @@ TEST_F(ModeScreenTest, TheRelaxChoicesEndLeftOfTheBadgePanel)
     }
 }
 
-// Keeps every line drawn in it, and where; each character is 6 pixels wide.
-class TextKeeper final : public Font {
-public:
-    struct Line {
-        int x = 0;
-        int y = 0;
-        std::string text;
-    };
-    explicit TextKeeper(std::vector<Line>& into)
-        : lines(into)
-    {
-        ascent = 8;
-        height = 10;
-    }
-    int StringWidth(const DualString& string) override { return 6 * string.Length(); }
-    void DrawString(Graphics* /*graphics*/, int x, int y, const DualString& string, const Color& /*color*/,
-                    const Rect& /*clipRect*/) override
-    {
-        lines.push_back({ x, y, string.ToNarrowString() });
-    }
-    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<TextKeeper>(*this); }
-
-private:
-    std::vector<Line>& lines;
-};
-
 TEST_F(ModeScreenTest, AChallengeTileShowsTheMedalOfTheBestScoreOrTheFirstGoal)
 {
     struct Row {
@@ -416,12 +390,12 @@ TEST_F(ModeScreenTest, AChallengeTileShowsTheMedalOfTheBestScoreOrTheFirstGoal)
         const std::unique_ptr<ModeScreen> screen = ModeAt(120, true);
         screen->restaurantLevels[0] = &goals;
         profile->SetChallengeBest(1, row.best);
-        std::vector<TextKeeper::Line> goalLines;
-        TextKeeper goalFont(goalLines);
-        Font* const gameFont = FONT_MEDIUM;
-        FONT_MEDIUM = &goalFont;
-        const std::vector<test::Placed> placed = test::DrawnPictures(*screen);
-        FONT_MEDIUM = gameFont;
+        std::vector<test::DrawnLine> goalLines;
+        std::vector<test::Placed> placed;
+        {
+            const test::KeptFontScope goalFont(FONT_MEDIUM, goalLines);
+            placed = test::DrawnPictures(*screen);
+        }
 
         std::vector<Image*> stars;
         for (const test::Placed& picture : placed) {
@@ -433,7 +407,7 @@ TEST_F(ModeScreenTest, AChallengeTileShowsTheMedalOfTheBestScoreOrTheFirstGoal)
         EXPECT_EQ(stars, row.star != nullptr ? std::vector<Image*> { row.star } : std::vector<Image*> {});
         // The goal names the bronze score the first medal needs.
         std::string goal;
-        for (const TextKeeper::Line& line : goalLines) {
+        for (const test::DrawnLine& line : goalLines) {
             if (line.x >= firstTile.x && line.x < firstTile.x + firstTile.width && line.y >= firstTile.y &&
                 line.y < firstTile.y + firstTile.height)
                 goal += line.text + " ";
