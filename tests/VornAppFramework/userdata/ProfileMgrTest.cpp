@@ -426,6 +426,30 @@ TEST(ProfileMgr, AListThatIsAFifoDoesNotStopTheStart)
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what is in the list's place is never replaced unseen";
 }
 
+TEST(ProfileMgr, APlayerFileThatIsAFifoIsToldOfAndNeverReplaced)
+{
+    test::PlayerDataSetup setup;
+    setup.WriteUsersFile("users.dat", UsersList(1, { { 1, "Ann" } }));
+    ASSERT_EQ(mkfifo(setup.Path("users/user1.dat").c_str(), 0600), 0);
+    const auto start = [&setup] {
+        alarm(60);
+        const RefPtr<ProfileMgr> manager = MakeManager(setup);
+        const bool loaded = manager->Load("Default");
+        Profile* ann = manager->GetCurrent();
+        if (!loaded || ann == nullptr || ann->name != "Ann" || ann->GetLastLoad() != Profile::LoadResult::Unreadable)
+            _exit(1);
+        AsGame(ann).score = 10;
+        ann->dirty = true;
+        const bool saved = manager->Save();
+        _exit(!saved && ann->dirty ? 0 : 2);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(0),
+                "users/user1.dat exists but cannot be read.*\n(.*\n)*.*users/user1.dat not saved");
+    struct stat info {};
+    ASSERT_EQ(lstat(setup.Path("users/user1.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what is in the player's place is never replaced unseen";
+}
+
 TEST(ProfileMgr, PlayersAreRenamedDeletedSelectedAndReloadedAcrossRuns)
 {
     test::PlayerDataSetup setup;
