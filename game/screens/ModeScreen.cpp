@@ -275,6 +275,9 @@ void ModeScreen::StartPlay(int32_t index)
     profile->pendingMeal = option;
     profile->pendingAllMeals = extra;
     profile->currentLevel = first + index;
+    // A Relax look that rotates with the round goes on from the games the player has finished.
+    if (!challenge)
+        profile->run.round = profile->GetRelaxPlays(index);
     app.TransitionToBoard(nullptr);
 }
 

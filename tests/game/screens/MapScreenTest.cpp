@@ -423,10 +423,15 @@ TEST_F(ModeScreenTest, PlayingRelaxRemembersTheChoiceAndSelectsTheRestaurantsLev
     relax->CheckboxChecked(ModeScreen::FirstRestaurantBoxId + 2, true);
     relax->optionBoxes[1]->checked = true;
     relax->CheckboxChecked(ModeScreen::FirstOptionBoxId + 1, true);
+    for (int32_t game = 0; game < 4; ++game)
+        profile->AddRelaxGame(0, 10);
+    // A run of an earlier Relax game, left by its menu.
+    profile->run.round = 9;
     // The level starts at once on a board.
     app->noTransition = true;
     relax->StartPlay(-1);
     ASSERT_NE(app->board, nullptr);
+    EXPECT_EQ(profile->run.round, 4) << "the run counts on from the finished games";
     app->RemoveScreens();
     app->ProcessDelayedDeletes();
     EXPECT_EQ(profile->savedRestaurant, 2);
