@@ -199,6 +199,10 @@ public:
     // standard error, so the player is not interrupted again. Main thread.
     virtual void UserDataWriteFailed(const std::string& path);
     static constexpr int SaveFailedDialogId = 1001;
+    // The settings file did not take a change (its folder is read-only, the disk is full, the file
+    // cannot be read): a line on standard error naming the file, and the player is told in the game
+    // as for a user file (UserDataWriteFailed). Main thread.
+    void SettingsWriteFailed();
     // Every argument the platform gives after the program itself is one option, "key=value" or
     // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
     // is reported and ends the program with code 1.

@@ -381,9 +381,17 @@ void OvenDoor(Canvas& c, float open, float dx, float dy)
     const ShapeRef door = Polygon({ { DoorLeft + lean * 0.5f, top }, { DoorRight + lean * 0.5f, top }, { DoorRight, DoorBottom },
                                     { DoorLeft, DoorBottom } });
     c.Styled(Offset(door, dx, dy), Palette::SteelMid, 2.5f);
-    if (h > 40)
-        c.Fill(Offset(RoundRect(DoorLeft + 12, top + 14, DoorRight - DoorLeft - 24, h - 30, 6), dx, dy),
-               Palette::Ink.Mix(Palette::Carrot, 0.25f).WithAlpha(0.85f));
+    if (h > 40) {
+        // Clear glass: the closed door is drawn over what bakes, and a pizza's power-up icons stand
+        // in the middle of the window; only a light tint, a rim and two glints in the top-left
+        // corner, above the icons, keep it glass.
+        const ShapeRef window = Offset(RoundRect(DoorLeft + 12, top + 14, DoorRight - DoorLeft - 24, h - 30, 6), dx, dy);
+        c.Erase(window);
+        c.Fill(window, Palette::Ink.Mix(Palette::Carrot, 0.25f).WithAlpha(0.15f));
+        c.FillBand(window, 2, 2, Palette::SteelDark.WithAlpha(0.8f));
+        c.Fill(Offset(Capsule(DoorLeft + 20, top + 28, DoorLeft + 32, top + 19, 1.6f), dx, dy), Palette::White.WithAlpha(0.45f));
+        c.Fill(Offset(Capsule(DoorLeft + 27, top + 30, DoorLeft + 36, top + 23, 1.0f), dx, dy), Palette::White.WithAlpha(0.35f));
+    }
     c.Styled(Offset(Capsule(DoorLeft + 22 + lean * 0.4f, top + 6, DoorRight - 22 + lean * 0.4f, top + 6, 2.5f), dx, dy), Palette::Chrome,
              1.0f, false);
 }
@@ -393,13 +401,17 @@ void Grill(Canvas& c, int32_t cel, bool anim)
     // Drawn at (20, 73) (closed) or (10, 30) (glowing), inside the oven behind its door.
     const float dy = anim ? 43 : 0;
     const float dx = anim ? 10 : 0;
-    c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::FloorDark);
-    for (int i = 0; i < 4; ++i)
-        c.Fill(Box(dx - 4, dy + 8 + static_cast<float>(i) * 9, 92, 2), Palette::SteelMid);
-    if (anim) {
-        const float glow = 0.3f + 0.3f * std::sin(static_cast<float>(cel) * 0.6f);
-        c.Fill(RoundRect(dx - 4, dy + 30, 92, 8, 4), Palette::Carrot.WithAlpha(glow));
+    if (!anim) {
+        c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::FloorDark);
+        for (int i = 0; i < 4; ++i)
+            c.Fill(Box(dx - 4, dy + 8 + static_cast<float>(i) * 9, 92, 2), Palette::SteelMid);
+        return;
     }
+    // The glow is drawn over what bakes on the closed grill and over a pizza's power-up icons:
+    // a faint warm haze and the glowing element below them, so that both stay in sight.
+    const float glow = 0.3f + 0.3f * std::sin(static_cast<float>(cel) * 0.6f);
+    c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::Carrot.WithAlpha(0.15f * glow));
+    c.Fill(RoundRect(dx - 4, dy + 30, 92, 8, 4), Palette::Carrot.WithAlpha(glow));
 }
 
 // The belt's running surface, on which its items ride, from the robot's hand to the belt's end:

@@ -1,8 +1,9 @@
 // The board's effects drawn with the game's own pictures (the generated data set) in the widget
 // manager of an application with a real window on the X server: items flying into the work table
-// and the machines, and the particles of a busy service (hearts over a customer served at once,
-// the big smiley of happy gas, the cone's sparkle trail, speed bolts flying to the machines). The
-// frames go to the build folder for people to look at and are pinned by the hash of their pixels.
+// and the machines, a pizza baking behind the oven's door, and the particles of a busy service
+// (hearts over a customer served at once, the big smiley of happy gas, the cone's sparkle trail,
+// speed bolts flying to the machines). The frames go to the build folder for people to look at
+// and are pinned by the hash of their pixels.
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/stations/FillingStation.h"
@@ -18,6 +19,7 @@
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/PizzaItem.h"
 #include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/PlatformWin.h"
@@ -55,7 +57,9 @@ std::vector<std::string> EffectPictureNames(const std::vector<std::string>& take
     static const char* const prefixes[] = { "IMAGE_COLA_", "IMAGE_PLATFORM_COLA", "IMAGE_PLATFORMLIGHT_COLA", "IMAGE_OVEN",
                                             "IMAGE_CONVEYOR_WORKTABLE", "IMAGE_CONT_DRINK", "IMAGE_SODAMID_COLA",
                                             "IMAGE_FIZZY_COLA", "IMAGE_HAPPY_HEART", "IMAGE_BIGSMILEY", "IMAGE_SPARKLE",
-                                            "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak" };
+                                            "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak", "IMAGE_FOOD_Pizza",
+                                            "IMAGE_FOOD_CheesePizza", "IMAGE_FOOD_TomatoSauce", "IMAGE_FOOD_DinnerCheese",
+                                            "IMAGE_POWERUP_" };
     std::ifstream file(GameDataFolder() + "properties/resources.xml");
     std::stringstream text;
     text << file.rdbuf();
@@ -211,7 +215,35 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x5896cda1853d0c5eull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x370d107ffaf8d7f5ull) << std::hex;
+}
+
+// A pizza that bakes behind the closed door keeps its power-up icons in sight through the
+// door's window.
+TEST(EffectsWindow, APizzaBakingBehindTheDoorShowsItsPowerupIcons)
+{
+    EffectsWindow window;
+    if (!window.opened)
+        GTEST_SKIP() << "no X server to open a window on";
+    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder();
+    Board& board = window.GetBoard();
+    RefPtr<Oven> oven = CreateOven(true);
+    oven->SetPosition(360, 330);
+    oven->UpdateMoveDeltas();
+    board.AddStation(*oven);
+    board.RenderBackground();
+
+    RefPtr<Item> pizza;
+    MakePizza(pizza, ItemTypeNone, false);
+    ASSERT_NE(pizza.Get(), nullptr);
+    pizza->AddPowerup(0, 900);
+    pizza->AddPowerup(2, 900);
+    pizza->SetPosition(static_cast<float>(oven->x), static_cast<float>(oven->y));
+    ASSERT_TRUE(oven->AcceptDrop(*pizza, false, nullptr));
+    oven->LaunchItems();
+    window.Tick(40);
+    ASSERT_TRUE(oven->IsFilling());
+    EXPECT_EQ(FrameHash(window.Shot("effects-oven-pizza")), 0xa137b4fbed3eeaf5ull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
