@@ -303,6 +303,9 @@ bool Board::StartLevel()
     }
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->OnAddedToBoard(*this);
+    // The player's still sky, switched on in an earlier level, holds in this one too.
+    if (BoardMenuHost* menu = GetMenuHost())
+        stillBackground = menu->GetStillBackground();
     RenderBackground();
     host.PlayMusicTrack(restaurant);
     StartLevelTutorial();
