@@ -214,6 +214,42 @@ TEST(BoardDraw, ALevelWithoutPicturesShowsItsRenderedRoomFromTheFirstFrame)
     EXPECT_EQ(canvas.At(5, 595) & 0xFFFFFFu, 0u);
 }
 
+TEST(BoardDraw, ShadowsInTheRoomTakeTheLevelsShadowColour)
+{
+    const char* const levels =
+        "<DefVals LayoutFileBreakfast=\"b.xml\" LayoutFileLunch=\"l.xml\" CustomerFile=\"c.xml\" "
+        "CustomerId=\"Root\" Seed=\"5\"/>\n"
+        "<Level id=\"Tinted\" Stage=\"1\" ShadowColor=\"0xFF2060A0\"/>\n"
+        "<Level id=\"Plain\" Stage=\"1\"/>\n";
+    struct Row {
+        const char* name;
+        int32_t level;
+        uint32_t shadow;
+    };
+    // The room is black without a picture: the default shadow (black, alpha 128) leaves it so.
+    static const Row rows[] = { { "the level's colour", 0, 0x2060A0u }, { "the default", 1, 0x000000u } };
+    const SolidPicture tankShadow(IMAGE_ICECREAM_TANK_SHADOW_ID, 10, 10, White);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoardWorld world(levels, test::BaconCustomers);
+        Board& board = world.Start(row.level);
+        ASSERT_TRUE(world.started);
+        // The layout would place an ice-cream machine: the room shows the tank's shadow.
+        LayoutHasIceCream = true;
+        board.RenderBackground();
+        LayoutHasIceCream = false;
+        Canvas canvas;
+        canvas.Fill(White);
+        Graphics g(&canvas.image);
+        board.Draw(g);
+        const uint32_t pixel = canvas.At(760, 54);
+        // Colourising rounds each channel down by up to a few steps.
+        EXPECT_NEAR(Channel(pixel, 16), Channel(row.shadow, 16), 4) << std::hex << pixel;
+        EXPECT_NEAR(Channel(pixel, 8), Channel(row.shadow, 8), 4) << std::hex << pixel;
+        EXPECT_NEAR(Channel(pixel, 0), Channel(row.shadow, 0), 4) << std::hex << pixel;
+    }
+}
+
 TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
 {
     struct Row {
