@@ -9,6 +9,7 @@
 // nothing that a player must see is drawn under them.
 #include "tools/datagen/ArtKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -747,11 +748,7 @@ const RecipeTable& KitchenTable()
         const ShadowSpec shadows[] = {
             { "IMAGE_CHEFTRON_SHADOW", 240, 40 },         { "IMAGE_KETCHUP_MACHINE_SHADOW", 80, 24 },
             { "IMAGE_MUSTARD_MACHINE_SHADOW", 80, 24 },   { "IMAGE_RANCH_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_COLA_MACHINE_SHADOW", 80, 24 },      { "IMAGE_LEMONLIME_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_ORANGE_MACHINE_SHADOW", 80, 24 },    { "IMAGE_CURLYFRY_MACHINE_SHADOW", 100, 26 },
-            { "IMAGE_FRENCHFRY_MACHINE_SHADOW", 100, 26 }, { "IMAGE_ONIONRING_MACHINE_SHADOW", 100, 26 },
-            { "IMAGE_CHOCOLATE_MACHINE_SHADOW", 80, 24 }, { "IMAGE_STRAWBERRY_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_ICECREAM_TANK_SHADOW", 130, 28 },    { "IMAGE_VANILLA_MACHINE_SHADOW", 80, 24 },
+            { "IMAGE_LEMONLIME_MACHINE_SHADOW", 80, 24 }, { "IMAGE_STRAWBERRY_MACHINE_SHADOW", 80, 24 },
         };
         for (const ShadowSpec& s : shadows) {
             const int w = s.w;
@@ -760,6 +757,45 @@ const RecipeTable& KitchenTable()
                 Shadow(c, static_cast<float>(w) / 2, static_cast<float>(h) / 2, static_cast<float>(w) / 2 - 1, static_cast<float>(h) / 2 - 1, false);
             }, CheckGrey); };
         }
+        // The board draws these at points away from their stations' feet: a fryer's at the top of
+        // the board, a tap's beside its neighbour. Each picture reaches from its point to the foot
+        // (the span and lowest row of what the station shows, at its home), where the ellipse lies
+        // a little right of the middle, as the light falls from the top left; the rest is clear.
+        // The vanilla and chocolate taps' points lie right of their feet, under the next tap, so
+        // those two cast none.
+        struct CastSpec {
+            const char* name;
+            float atX;
+            float atY;
+            float footLeft;
+            float footRight;
+            float footY;
+        };
+        const CastSpec cast[] = {
+            { "IMAGE_ONIONRING_MACHINE_SHADOW", 173, 0, 212, 261, 131 },
+            { "IMAGE_FRENCHFRY_MACHINE_SHADOW", 196, 0, 264, 313, 131 },
+            { "IMAGE_CURLYFRY_MACHINE_SHADOW", 212, 0, 316, 375, 126 },
+            { "IMAGE_ORANGE_MACHINE_SHADOW", 484, 120, 448, 502, 131 },
+            { "IMAGE_COLA_MACHINE_SHADOW", 443, 134, 504, 556, 134 },
+            { "IMAGE_ICECREAM_TANK_SHADOW", 758, 52, 678, 797, 78 },
+        };
+        for (const CastSpec& spec : cast) {
+            constexpr float Depth = 6;
+            constexpr float Margin = 3;
+            const float centre = (spec.footLeft + spec.footRight) / 2 + 4;
+            const float right = spec.footRight + 4;
+            const float left = std::max(spec.footLeft, spec.atX + Margin);
+            const float cx = (std::max(left, centre - (right - centre)) + right) / 2 - spec.atX;
+            const float rx = right - spec.atX - cx;
+            const float cy = spec.footY - 2 - spec.atY;
+            const int w = static_cast<int>(std::ceil(cx + rx + Margin));
+            const int h = static_cast<int>(std::ceil(cy + Depth + Margin));
+            t[spec.name] = [w, h, cx, cy, rx] { return Single(w, h, "kitchen", [cx, cy, rx](Canvas& c) {
+                Shadow(c, cx, cy, rx, Depth, false);
+            }, CheckGrey); };
+        }
+        for (const char* name : { "IMAGE_VANILLA_MACHINE_SHADOW", "IMAGE_CHOCOLATE_MACHINE_SHADOW" })
+            t[name] = [] { return Single(2, 2, "kitchen", [](Canvas&) {}, CheckGrey); };
         // Under the table's legs, drawn at (504, 416).
         t["IMAGE_WORKSTATION_SHADOW"] = [] { return Single(160, 20, "kitchen", [](Canvas& c) { Shadow(c, 75, 8, 68, 7, false); }, CheckGrey); };
         // Under the bin, drawn at (168, 104).

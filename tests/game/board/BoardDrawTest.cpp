@@ -269,9 +269,10 @@ TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
         // 40 + 40 + 10 = 90 wide: left edges 39 and 89, both on row 60.
         { "two narrow items side by side", { ItemType::Bacon, ItemType::Lettuce }, { 40, 40 }, { { 10, 15 }, { 10, 15 } },
           { { -32, 15 }, { 18, 15 } } },
-        // 100 + 70 > 158: 158 wide, left edges 5 and 93, rows 32 and 60.
+        // 100 + 70 > 158: 158 wide, left edges 5 and 93, rows 32 and 60, where the two stacks
+        // reach 2 rows into each other: the upper rises clear of the lower, 2 pixels apart.
         { "two wide items staggered", { ItemType::Bacon, ItemType::Lettuce }, { 100, 70 }, { { 10, 15 }, { 10, 15 } },
-          { { -66, -13 }, { 22, 15 } } },
+          { { -66, -17 }, { 22, 15 } } },
         { "three items in a row", { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato }, { 40, 40, 40 },
           { { 10, 15 }, { 10, 15 }, { 10, 15 } }, { { -41, 15 }, { 4, 15 }, { 49, 15 } } },
         // The third entry's top (75 - 60) lies 40 above the first's top + 35: the upper moves up

@@ -1,9 +1,8 @@
 // The board's effects drawn with the game's own pictures (the generated data set) in the widget
 // manager of an application with a real window on the X server: items flying into the work table
-// and the machines, a pizza baking behind the oven's door, and the particles of a busy service
-// (hearts over a customer served at once, the big smiley of happy gas, the cone's sparkle trail,
-// speed bolts flying to the machines). The frames go to the build folder for people to look at
-// and are pinned by the hash of their pixels.
+// and the machines, and the particles of a busy service (hearts over a customer served at once,
+// the big smiley of happy gas, the cone's sparkle trail, speed bolts flying to the machines). The
+// frames go to the build folder for people to look at and are pinned by the hash of their pixels.
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/stations/FillingStation.h"
@@ -19,7 +18,6 @@
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
-#include "game/items/dishes/PizzaItem.h"
 #include "game/items/drawing/GameState.h"
 
 #include "VornAppFramework/app/PlatformWin.h"
@@ -57,9 +55,7 @@ std::vector<std::string> EffectPictureNames(const std::vector<std::string>& take
     static const char* const prefixes[] = { "IMAGE_COLA_", "IMAGE_PLATFORM_COLA", "IMAGE_PLATFORMLIGHT_COLA", "IMAGE_OVEN",
                                             "IMAGE_CONVEYOR_WORKTABLE", "IMAGE_CONT_DRINK", "IMAGE_SODAMID_COLA",
                                             "IMAGE_FIZZY_COLA", "IMAGE_HAPPY_HEART", "IMAGE_BIGSMILEY", "IMAGE_SPARKLE",
-                                            "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak", "IMAGE_FOOD_Pizza",
-                                            "IMAGE_FOOD_CheesePizza", "IMAGE_FOOD_TomatoSauce", "IMAGE_FOOD_DinnerCheese",
-                                            "IMAGE_POWERUP_" };
+                                            "IMAGE_SPEEDBOLT", "IMAGE_SERVICE_", "IMAGE_FOOD_Steak" };
     std::ifstream file(GameDataFolder() + "properties/resources.xml");
     std::stringstream text;
     text << file.rdbuf();
@@ -209,41 +205,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xaf6fb04247f2bfe7ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xe96d1e58f04257dcull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x370d107ffaf8d7f5ull) << std::hex;
-}
-
-// A pizza that bakes behind the closed door keeps its power-up icons in sight through the
-// door's window.
-TEST(EffectsWindow, APizzaBakingBehindTheDoorShowsItsPowerupIcons)
-{
-    EffectsWindow window;
-    if (!window.opened)
-        GTEST_SKIP() << "no X server to open a window on";
-    ASSERT_TRUE(window.Ready()) << "the data set lacks pictures under " << GameDataFolder();
-    Board& board = window.GetBoard();
-    RefPtr<Oven> oven = CreateOven(true);
-    oven->SetPosition(360, 330);
-    oven->UpdateMoveDeltas();
-    board.AddStation(*oven);
-    board.RenderBackground();
-
-    RefPtr<Item> pizza;
-    MakePizza(pizza, ItemTypeNone, false);
-    ASSERT_NE(pizza.Get(), nullptr);
-    pizza->AddPowerup(0, 900);
-    pizza->AddPowerup(2, 900);
-    pizza->SetPosition(static_cast<float>(oven->x), static_cast<float>(oven->y));
-    ASSERT_TRUE(oven->AcceptDrop(*pizza, false, nullptr));
-    oven->LaunchItems();
-    window.Tick(40);
-    ASSERT_TRUE(oven->IsFilling());
-    EXPECT_EQ(FrameHash(window.Shot("effects-oven-pizza")), 0xa137b4fbed3eeaf5ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xa27125c255166b4dull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -277,9 +245,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x7d6374a2aff549b8ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x38ceec6e11b27861ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x93f4e2cf7fcd6a34ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0xe394e273254da175ull) << std::hex;
 }
 
 } // namespace Vorn

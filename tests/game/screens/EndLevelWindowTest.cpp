@@ -64,10 +64,10 @@ TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
     const std::string results = EndLevelShotFolder() + "endlevel-results.png";
     const std::string skipped = EndLevelShotFolder() + "endlevel-skipped.png";
     test::ExpectPins(EndLevelShotFolder(), {
-        { "endlevel-results", 0xf39405ef24e19072ull },
+        { "endlevel-results", 0x95d31dc837969782ull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x832636d067eb6792ull },
-        { "endlevel-badge", Rect(226, 295, 348, 250), 0x2181854ab64a963full },
+        { "endlevel-badge", Rect(226, 295, 348, 250), 0xd41f403809e4fed1ull },
     });
     EXPECT_EQ(test::PictureHash(skipped), test::PictureHash(results)) << "a skip ends where the whole animation ends";
 }
