@@ -68,6 +68,9 @@ public:
     }
 
     bool IsValid() const { return bits != nullptr || indices != nullptr; }
+    // The 32-bit pixels read, or null for a source read through its palette.
+    const uint32_t* Bits() const { return bits; }
+    size_t Pitch() const { return pitch; }
 
     uint32_t operator()(int64_t column, int64_t row) const
     {
