@@ -105,6 +105,29 @@ private:
     uint32_t state = 0;
 };
 
+// The row's goal for its counter: at least the value (a speed ratio, where higher is better) or,
+// with AtMost, at most it (memory, processor time). Set before anything that may skip the row, so
+// that a skipped row still names its goals (SkipRow); tools/run-bench.sh checks every one.
+enum class Bound { AtLeast, AtMost };
+
+inline void SetGoal(benchmark::State& state, const std::string& counter, double goal,
+                    Bound bound = Bound::AtLeast)
+{
+    state.counters[(bound == Bound::AtMost ? "goal_at_most:" : "goal:") + counter] = goal;
+}
+
+// Ends the row with the error. A skipped row reports no counters, so the goals set so far go into
+// the message as "{goal:X=value}", for tools/run-bench.sh to list the row as a goal not met.
+inline void SkipRow(benchmark::State& state, const std::string& error)
+{
+    std::string message = error;
+    for (const auto& [name, counter] : state.counters) {
+        if (name == "goal" || name.rfind("goal:", 0) == 0 || name.rfind("goal_at_most:", 0) == 0)
+            message += " {" + name + "=" + std::to_string(counter.value) + "}";
+    }
+    state.SkipWithError(message.c_str());
+}
+
 // A reference operation and the name of the counter that holds its time over ours.
 struct NamedReference {
     std::string ratioName;

@@ -416,9 +416,11 @@ private:
 // draws into plain 32-bit pixels either way.
 void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
 {
+    bench::SetGoal(state, "ours_per_pixman_masked", 1.0);
+    bench::SetGoal(state, "ours_per_pixman_direct", 1.0);
     const std::vector<RenderedGlyph>& glyphs = RenderedGlyphs();
     if (glyphs.empty()) {
-        state.SkipWithError("FreeType could not render DejaVuSans.ttf");
+        bench::SkipRow(state, "FreeType could not render DejaVuSans.ttf");
         return;
     }
     const Color color = state.range(0) == 0 ? Color::White : Color(255, 214, 64);
@@ -492,7 +494,7 @@ void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
         std::memcpy(pixmanPixels.data(), background.data(), screenBytes);
     };
     bench::RunInterleaved(state, drawOurs, {{"ours_per_pixman_masked", masked}, {"ours_per_pixman_direct", direct}},
-                          restore, 1.0);
+                          restore);
     state.SetItemsProcessed(state.iterations() * PlacedGlyphCount());
 }
 BENCHMARK(BM_RatioImageFontVsPixmanGlyphs)

@@ -31,10 +31,11 @@ using namespace Vorn;
 
 void BM_MapFrame(benchmark::State& state)
 {
+    bench::SetGoal(state, "copy_per_ours", 0.1);
     MyApp app;
     std::string error;
     if (!test::LoadGameData(app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map" }, error)) {
-        state.SkipWithError(error.c_str());
+        bench::SkipRow(state, error);
         return;
     }
     {
@@ -57,7 +58,7 @@ void BM_MapFrame(benchmark::State& state)
                 ++map.tick;
                 map.Draw(frameGraphics);
             },
-            [&] { frameGraphics.DrawImage(&plain, 0, 0); }, {}, 0.1);
+            [&] { frameGraphics.DrawImage(&plain, 0, 0); });
     }
     SetCurrentDialogSkin(nullptr);
 }
