@@ -128,17 +128,21 @@ inline void SkipRow(benchmark::State& state, const std::string& error)
     state.SkipWithError(message.c_str());
 }
 
-// A reference operation and the name of the counter that holds its time over ours.
+// A reference operation and the name of the counter that holds its time over ours; restore,
+// when given, puts back the pixels it draws onto, in place of the row's own restore.
 struct NamedReference {
     std::string ratioName;
     std::function<void()> run;
+    std::function<void()> restore = {};
 };
 
 // Our operation and the references in turn within each iteration, so that all meet the same
-// machine state; the row's time is ours alone. restore, when given, runs untimed before each of
-// them, so all draw onto the same pixels. Each reference's counter is its time over ours (above
-// 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks every one of them
-// against.
+// machine state; the row's time is ours alone. restore, when given, runs untimed before ours and
+// before each reference that has none of its own, so all draw onto the same pixels; where each
+// side draws onto pixels of its own, each restores only those, so that no side starts with the
+// other's freshly written pixels pushing its own out of the cache. Each reference's counter is its
+// time over ours (above 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks
+// every one of them against.
 inline void RunInterleaved(benchmark::State& state, const std::function<void()>& ours,
                            const std::vector<NamedReference>& references, const std::function<void()>& restore = {},
                            double goal = 0.0)
@@ -154,7 +158,9 @@ inline void RunInterleaved(benchmark::State& state, const std::function<void()>&
         benchmark::ClobberMemory();
         const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
         for (size_t i = 0; i < references.size(); ++i) {
-            if (restore)
+            if (references[i].restore)
+                references[i].restore();
+            else if (restore)
                 restore();
             start = Clock::now();
             references[i].run();

@@ -226,6 +226,12 @@ OverWhiteRow VectorOverWhiteRow();
 // fastest path, where the processor has AVX-512 F, VL and BW.
 bool VectorMaskedSteps();
 
+// Whether the single-colour (glyph) kernels step 4 pixels at a time rather than 8: on the SSE2
+// path, and on the fastest path where the processor runs a 256-bit operation as two 128-bit ones.
+// There an 8-pixel step costs two of 4, and glyph rows, a few pixels long, skip their empty
+// quarters instead of computing them.
+bool NarrowCoverageSteps();
+
 // The registry's saturating table; images made without a registry use the standard values.
 inline const uint8_t* AddTable(const ImageRegistry* app)
 {

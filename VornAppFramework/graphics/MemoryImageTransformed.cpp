@@ -433,6 +433,24 @@ void GatherColumns(const uint32_t* srcRow, size_t, const uint32_t* columns, uint
 
 #endif
 
+#if defined(__SSE2__)
+
+// Every other pixel of srcRow into into: a halved row, two loads and a shuffle a step. The loads
+// stop short of rowWidth, the pixels the row has from srcRow on.
+void GatherEveryOther(const uint32_t* srcRow, size_t rowWidth, uint32_t* into, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count && 2 * i + 8 <= rowWidth; i += 4) {
+        const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + 2 * i)));
+        const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + 2 * i + 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + i), _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))));
+    }
+    for (; i < count; ++i)
+        into[i] = srcRow[2 * i];
+}
+
+#endif
+
 // The gather for the vector path in effect.
 GatherRow GatherFor()
 {
@@ -682,6 +700,14 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
     }
     const GatherRow gatherRun = GatherFor();
+    // A run whose columns lie 1 apart throughout (an unscaled row) blends straight from the
+    // source row; 2 apart (a halved row), it is gathered with plain loads.
+    size_t stride = 0;
+    if (runColumns.size() >= 2) {
+        stride = runColumns[1] - runColumns[0];
+        for (size_t i = 2; i < runColumns.size() && stride != 0; ++i)
+            stride = runColumns[i] - runColumns[i - 1] == stride ? stride : 0;
+    }
     for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
         if (row < 0 || row >= srcHeight)
@@ -695,6 +721,17 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             }
             continue;
         }
+        if (stride == 1) {
+            blendRow(srcRow + runColumns[0], destRow + first, runColumns.size());
+            continue;
+        }
+#if defined(__SSE2__)
+        if (stride == 2 && row != gatheredRow) {
+            GatherEveryOther(srcRow + runColumns[0], static_cast<size_t>(srcWidth) - runColumns[0],
+                             gathered.data() + first, runColumns.size());
+            gatheredRow = row;
+        }
+#endif
         // Enlarging maps runs of destination rows to one source row: gather it once.
         if (row != gatheredRow && oneRun) {
             gatherRun(srcRow, static_cast<size_t>(srcWidth), runColumns.data(), gathered.data() + first,
