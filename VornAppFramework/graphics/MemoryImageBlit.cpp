@@ -359,26 +359,44 @@ __m128i OverOpaqueStep(__m128i s, __m128i d)
 
 // Steps whose source is wholly transparent are skipped; over an opaque destination the steps
 // whose source is opaque, and then those of any source, take the shortcuts above.
-void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+// OverWhite of 4 source pixels s over the 4 destination pixels at dest.
+inline void OverWhiteAt(__m128i s, uint32_t* dest)
 {
     const __m128i alphaBytes = Splat(0xFF000000);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i sA = _mm_and_si128(s, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sA, zero)) == 0xFFFF)
+        return;
+    const __m128i d = Load(dest);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sA, d), alphaBytes)) == 0xFFFF)
+        Store(dest, OpaqueOverOpaque(s, d));
+    else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaBytes), alphaBytes)) == 0xFFFF)
+        Store(dest, OverOpaqueStep(s, d));
+    else
+        Store(dest, OverWhiteStep(s, d));
+}
+
+void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+{
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = Load(src + i);
-        const __m128i sA = _mm_and_si128(s, alphaBytes);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sA, zero)) == 0xFFFF)
-            continue;
-        const __m128i d = Load(dest + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sA, d), alphaBytes)) == 0xFFFF)
-            Store(dest + i, OpaqueOverOpaque(s, d));
-        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaBytes), alphaBytes)) == 0xFFFF)
-            Store(dest + i, OverOpaqueStep(s, d));
-        else
-            Store(dest + i, OverWhiteStep(s, d));
-    }
+    for (; i + 4 <= count; i += 4)
+        OverWhiteAt(Load(src + i), dest + i);
     for (; i < count; ++i)
         dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// A halved row: every other pixel of src, gathered by two loads and a shuffle. The loads stay
+// within the srcWidth pixels from src on.
+void OverWhiteEveryOther(const uint32_t* src, size_t srcWidth, uint32_t* dest, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count && 2 * i + 8 <= srcWidth; i += 4) {
+        const __m128 low = _mm_castsi128_ps(Load(src + 2 * i));
+        const __m128 high = _mm_castsi128_ps(Load(src + 2 * i + 4));
+        OverWhiteAt(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), dest + i);
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverWhite(src[2 * i], dest[i]);
 }
 
 // (p x w) >> 8 of words p and w whose product needs 24 bits but whose result fits a word.
@@ -725,6 +743,17 @@ kernels::OverWhiteRow kernels::VectorOverWhiteRow()
 {
     const RowKernels* vector = VectorKernels();
     return vector != nullptr ? vector->overWhite : nullptr;
+}
+
+kernels::OverWhiteEveryOtherRow kernels::VectorOverWhiteEveryOtherRow()
+{
+#if defined(__SSE2__)
+    // The gathering shuffle costs as much as the blend's own steps, so 4 pixels a step serve
+    // every vector path.
+    return VectorKernels() != nullptr ? sse2::OverWhiteEveryOther : nullptr;
+#else
+    return nullptr;
+#endif
 }
 
 bool kernels::VectorMaskedSteps()

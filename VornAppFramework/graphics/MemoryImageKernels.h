@@ -222,6 +222,15 @@ using OverWhiteRow = void (*)(const uint32_t* src, uint32_t* dest, size_t count)
 // It reads a step of source pixels before writing, so src must not overlap dest.
 OverWhiteRow VectorOverWhiteRow();
 
+// Blends every other pixel of src (src[0], src[2], ...) over the count pixels of dest with
+// exactly OverWhite's bits: a row halved by a nearest-pixel stretch. srcWidth is how many pixels
+// src may be read from its start on (at least 2 x count - 1); src must not overlap dest.
+using OverWhiteEveryOtherRow = void (*)(const uint32_t* src, size_t srcWidth, uint32_t* dest, size_t count);
+
+// The vector form of OverWhiteEveryOtherRow for the blit path in effect, or null for the
+// reference path.
+OverWhiteEveryOtherRow VectorOverWhiteEveryOtherRow();
+
 // Whether the 8-pixel kernels may end a row with AVX-512's masked loads and stores: on the
 // fastest path, where the processor has AVX-512 F, VL and BW.
 bool VectorMaskedSteps();

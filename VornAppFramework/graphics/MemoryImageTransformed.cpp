@@ -433,24 +433,6 @@ void GatherColumns(const uint32_t* srcRow, size_t, const uint32_t* columns, uint
 
 #endif
 
-#if defined(__SSE2__)
-
-// Every other pixel of srcRow into into: a halved row, two loads and a shuffle a step. The loads
-// stop short of rowWidth, the pixels the row has from srcRow on.
-void GatherEveryOther(const uint32_t* srcRow, size_t rowWidth, uint32_t* into, size_t count)
-{
-    size_t i = 0;
-    for (; i + 4 <= count && 2 * i + 8 <= rowWidth; i += 4) {
-        const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + 2 * i)));
-        const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + 2 * i + 4)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + i), _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))));
-    }
-    for (; i < count; ++i)
-        into[i] = srcRow[2 * i];
-}
-
-#endif
-
 // The gather for the vector path in effect.
 GatherRow GatherFor()
 {
@@ -701,7 +683,10 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
     }
     const GatherRow gatherRun = GatherFor();
     // A run whose columns lie 1 apart throughout (an unscaled row) blends straight from the
-    // source row; 2 apart (a halved row), it is gathered with plain loads.
+    // source row; 2 apart (a halved row), it blends from every other pixel of it, with no
+    // gathered copy.
+    const kernels::OverWhiteEveryOtherRow blendEveryOther =
+        blendRow != nullptr ? kernels::VectorOverWhiteEveryOtherRow() : nullptr;
     size_t stride = 0;
     if (runColumns.size() >= 2) {
         stride = runColumns[1] - runColumns[0];
@@ -725,13 +710,11 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             blendRow(srcRow + runColumns[0], destRow + first, runColumns.size());
             continue;
         }
-#if defined(__SSE2__)
-        if (stride == 2 && row != gatheredRow) {
-            GatherEveryOther(srcRow + runColumns[0], static_cast<size_t>(srcWidth) - runColumns[0],
-                             gathered.data() + first, runColumns.size());
-            gatheredRow = row;
+        if (stride == 2 && blendEveryOther != nullptr) {
+            blendEveryOther(srcRow + runColumns[0], static_cast<size_t>(srcWidth) - runColumns[0], destRow + first,
+                            runColumns.size());
+            continue;
         }
-#endif
         // Enlarging maps runs of destination rows to one source row: gather it once.
         if (row != gatheredRow && oneRun) {
             gatherRun(srcRow, static_cast<size_t>(srcWidth), runColumns.data(), gathered.data() + first,
