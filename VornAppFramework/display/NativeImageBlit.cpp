@@ -771,11 +771,9 @@ void CoverRows(const CoverArea* areas, size_t count, const Step& step)
             if (quad == 0)
                 continue;
             uint8_t* at = dest + whole * 4;
-            std::array<uint32_t, 4> pixels {};
-            std::memcpy(pixels.data(), at, (wholeTail ? 4 : tail) * sizeof(uint32_t));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels.data()),
-                             step(CoverageLanes(quad), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels.data()))));
-            std::memcpy(at, pixels.data(), tail * sizeof(uint32_t));
+            const __m128i d = wholeTail ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(at))
+                                        : kernels::LoadFirstPixels(at, tail, 0);
+            kernels::StoreFirstPixels(at, tail, step(CoverageLanes(quad), d));
         }
     }
 }

@@ -570,29 +570,6 @@ __m128i CoveragePixels(uint32_t coverage, __m128i rgb)
     return _mm_or_si128(_mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, bytes)), rgb);
 }
 
-// The first count pixels (1 to 3) of p, the other lanes opaque black, so that a step over an
-// opaque destination stays opaque.
-__m128i LoadFirst(const uint32_t* p, size_t count)
-{
-    std::array<uint32_t, 4> lanes = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
-    std::memcpy(lanes.data(), p, count * sizeof(uint32_t));
-    return Load(lanes.data());
-}
-
-// The first count pixels (1 to 3) of value, with plain stores of 2 and 1 pixels.
-void StoreFirst(uint32_t* p, size_t count, __m128i value)
-{
-    if ((count & 2) != 0) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), value);
-        value = _mm_srli_si128(value, 8);
-        p += 2;
-    }
-    if ((count & 1) != 0) {
-        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
-        std::memcpy(p, &pixel, sizeof pixel);
-    }
-}
-
 // Every row of the areas. A row's coverage is read 4 bytes at a time, up to 3 past its end (the
 // form is padded), those bytes cut to 0: lanes of coverage 0 give the destination back as it was.
 // A short last step reads the pixels after the area where the row has them and stores the
@@ -621,7 +598,10 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
             if (quad == 0)
                 continue;
             uint32_t* at = dest + whole;
-            StoreFirst(at, tail, step(CoveragePixels(quad, rgb), wholeTail ? Load(at) : LoadFirst(at, tail)));
+            // The lanes past the area opaque black, so that a step over an opaque destination stays
+            // opaque.
+            kernels::StoreFirstPixels(at, tail, step(CoveragePixels(quad, rgb),
+                                                     wholeTail ? Load(at) : kernels::LoadFirstPixels(at, tail, 0xFF000000)));
         }
     }
 }

@@ -278,6 +278,40 @@ inline uint32_t OverWhite(uint32_t s, uint32_t d)
 }
 
 #if defined(__SSE2__)
+// The first count 32-bit pixels (1 to 3) at p in the low lanes, the other lanes filler; plain
+// loads of 2 and 1 pixels, with no call and nothing read past them.
+inline __m128i LoadFirstPixels(const void* p, size_t count, uint32_t filler)
+{
+    const auto* at = static_cast<const uint8_t*>(p);
+    uint32_t pixel = 0;
+    if (count == 1) {
+        std::memcpy(&pixel, at, sizeof pixel);
+        return _mm_setr_epi32(static_cast<int32_t>(pixel), static_cast<int32_t>(filler),
+                              static_cast<int32_t>(filler), static_cast<int32_t>(filler));
+    }
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    if (count == 3)
+        std::memcpy(&pixel, at + 8, sizeof pixel);
+    else
+        pixel = filler;
+    return _mm_unpacklo_epi64(pair, _mm_setr_epi32(static_cast<int32_t>(pixel), static_cast<int32_t>(filler), 0, 0));
+}
+
+// The first count 32-bit pixels (1 to 3) of value, stored with plain stores of 2 and 1 pixels.
+inline void StoreFirstPixels(void* p, size_t count, __m128i value)
+{
+    auto* at = static_cast<uint8_t*>(p);
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), value);
+        value = _mm_srli_si128(value, 8);
+        at += 8;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
+        std::memcpy(at, &pixel, sizeof pixel);
+    }
+}
+
 // The first count 32-bit pixels (below 8) of a step, stored with plain stores of 4, 2 and 1
 // pixels. Masked stores are slow on some processors; and a store reaching past the area would
 // make the next glyph's first load in that row wait until the store has left, where a load that
