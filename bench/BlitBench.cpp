@@ -496,7 +496,7 @@ void BM_RatioBltRotatedVsPixmanBilinear(benchmark::State& state)
                                     Color::White, 0, RotationAngle, 0.5f * static_cast<float>(scene.SpriteWidth()),
                                     0.5f * static_cast<float>(scene.SpriteHeight()));
         },
-        [&] { PixmanRotated(scene, bounds); }, {}, 1.0);
+        [&] { PixmanRotated(scene, bounds); }, {}, 1.1);
 }
 BENCHMARK(BM_RatioBltRotatedVsPixmanBilinear)->UseManualTime();
 
@@ -576,7 +576,7 @@ void BM_RatioStretchBltVsPixmanStretch(benchmark::State& state)
             scene.screen.StretchBlt(&scene.sprite, target, Rect(200, 150, 400, 300),
                                     Rect(0, 0, ScreenWidth, ScreenHeight), Color::White, 0, fast);
         },
-        [&] { PixmanStretch(scene, target); }, {}, fast ? 1.0 : 0.0);
+        [&] { PixmanStretch(scene, target); }, {}, fast ? 1.1 : 0.0);
 }
 BENCHMARK(BM_RatioStretchBltVsPixmanStretch)
     ->ArgNames({"tenths", "fast"})

@@ -418,7 +418,8 @@ private:
 void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
 {
     bench::SetGoal(state, "ours_per_pixman_masked", 1.0);
-    bench::SetGoal(state, "ours_per_pixman_direct", 1.0);
+    // Coloured text is held to a margin over pixman's direct call.
+    bench::SetGoal(state, "ours_per_pixman_direct", state.range(0) != 0 ? 1.1 : 1.0);
     const std::vector<RenderedGlyph>& glyphs = RenderedGlyphs();
     if (glyphs.empty()) {
         bench::SkipRow(state, "FreeType could not render DejaVuSans.ttf");
