@@ -9,13 +9,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+
+# Every bench program that bench/CMakeLists.txt makes runs, and every benchmark source must be in
+# one of them: a source left out would drop its rows from the table without a word.
+programs=($(sed -n 's/^vorn_add_bench(\([A-Za-z0-9_]*\).*/\1/p' bench/CMakeLists.txt))
+unbuilt=()
+for source in bench/*.cpp; do
+  grep -qwF "$(basename "$source")" bench/CMakeLists.txt || unbuilt+=("$source")
+done
+if [ ${#programs[@]} -eq 0 ] || [ ${#unbuilt[@]} -gt 0 ]; then
+  echo "bench/CMakeLists.txt builds no bench program${unbuilt[*]:+ from ${unbuilt[*]}}" >&2
+  exit 1
+fi
+
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
-cmake --build build/bench -j "$(nproc)" --target vorn_bench
-results=build/bench/bench-results.json
+cmake --build build/bench -j "$(nproc)" --target "${programs[@]}"
 
 # The rows that open windows or run the game need an X server; without a display one is started
-# for the run, as tools/run-tests.sh does. (SDL's offscreen driver would also run them, but it is
-# not what a player's window is.)
+# for the run, as tools/run-tests.sh does. SDL's offscreen driver would not serve: it never gives
+# its window the input focus, and the game's buttons act only in a focused window, so a script's
+# clicks would light them without pressing them.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   # The first display number no other server holds; one taken between the look and the start
   # (a run beside this one) makes the server end at once, and the next number is tried.
@@ -42,9 +55,14 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 # The rows that draw text find the shipped fonts' configuration in the source tree.
-VORN_SOURCE_ROOT="$PWD" build/bench/bench/vorn_bench --benchmark_out="$results" --benchmark_out_format=json "$@"
+results=()
+for program in "${programs[@]}"; do
+  results+=("build/bench/bench/$program-results.json")
+  VORN_SOURCE_ROOT="$PWD" "build/bench/bench/$program" --benchmark_out="${results[-1]}" \
+    --benchmark_out_format=json "$@"
+done
 
-python3 - "$results" <<'PY'
+python3 - "${results[@]}" <<'PY'
 import json
 import re
 import sys
@@ -71,9 +89,11 @@ def is_goal(name):
     return name == "goal" or name.startswith(AT_LEAST) or name.startswith(AT_MOST)
 
 
-with open(sys.argv[1]) as f:
-    benchmarks = [b for b in json.load(f)["benchmarks"]
-                  if b.get("run_type") != "aggregate" or b.get("aggregate_name") == "mean"]
+benchmarks = []
+for path in sys.argv[1:]:
+    with open(path) as f:
+        benchmarks += [b for b in json.load(f)["benchmarks"]
+                       if b.get("run_type") != "aggregate" or b.get("aggregate_name") == "mean"]
 rows = []
 not_run = []
 met_count = 0
