@@ -576,7 +576,7 @@ void BM_RatioStretchBltVsPixmanStretch(benchmark::State& state)
             scene.screen.StretchBlt(&scene.sprite, target, Rect(200, 150, 400, 300),
                                     Rect(0, 0, ScreenWidth, ScreenHeight), Color::White, 0, fast);
         },
-        [&] { PixmanStretch(scene, target); }, {}, fast ? 1.1 : 0.0);
+        [&] { PixmanStretch(scene, target); }, {}, !fast ? 0.0 : state.range(0) < 10 ? 1.1 : 1.0);
 }
 BENCHMARK(BM_RatioStretchBltVsPixmanStretch)
     ->ArgNames({"tenths", "fast"})
