@@ -49,6 +49,9 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   if [ -n "$xvfbPid" ]; then
     trap 'kill "$xvfbPid" 2>/dev/null || true' EXIT
     export DISPLAY=":$display"
+    # Xvfb has OpenGL only from Mesa's software rasteriser, which the 3D path refuses as no 3D
+    # card; allowed, as the tests allow it, the 3D rows run there too.
+    export VORN_ALLOW_SOFTWARE_GL=1
   else
     echo "no X server could be started; the rows that need one will say so" >&2
   fi
