@@ -227,6 +227,8 @@ public:
                               const DualString& footer, int buttonMode);
     virtual void PreDisplayHook();
     virtual void PostLoadHook();
+    // The display's 3D test ran and found no earlier result of its own in the settings.
+    virtual void NewTestResultHook();
     // The drop handle is opaque to everything but the platform.
     virtual void FilesDropped(void* dropHandle);
     virtual bool IncludeInImageDump(MemoryImage* image);

@@ -437,10 +437,10 @@ void EvalItem::Apply()
     if (secondary)
         item->secondary = true;
     item->groupable = allowGroup;
+    item->rearrangeable = allowRearrange;
     OrderPiece piece;
     piece.item = item;
     piece.category = state.CurrentPruneCategory();
-    piece.allowRearrange = allowRearrange;
     targetList->push_back(std::move(piece));
 }
 
@@ -486,7 +486,7 @@ void Generate(EvalItem& node, OrderList& list)
         if (node.secondary)
             piece.item->secondary = true;
         if (!node.allowRearrange)
-            piece.allowRearrange = false;
+            piece.item->rearrangeable = false;
         if (!node.allowGroup)
             piece.item->groupable = false;
     }

@@ -412,6 +412,8 @@ void Item::CopyStateTo(Item& dst) const
     dst.velocityY = velocityY;
     dst.slotIndex = slotIndex;
     dst.secondary = secondary;
+    dst.groupable = groupable;
+    dst.rearrangeable = rearrangeable;
     dst.powerupCount = powerupCount;
     dst.powerupBlink = powerupBlink;
     dst.powerupLevels = powerupLevels;

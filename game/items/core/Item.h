@@ -167,7 +167,11 @@ public:
     float velocityY = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
+    // Equal items merge into one order entry with a count.
     bool groupable = true;
+    // The order bubble may move a big dish of four entries to the last place only when every item
+    // allows it.
+    bool rearrangeable = true;
     bool prunable = true;
     bool drawEffect = true;
     bool showPowerups = true;
