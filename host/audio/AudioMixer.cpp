@@ -339,6 +339,11 @@ struct AudioMixer::State {
     mutable std::mutex controlMutex;
     std::unique_ptr<VoiceShadow[]> shadows;
     std::vector<Retired> retired;
+
+    // Service's, empty between its turns.
+    std::vector<std::shared_ptr<StreamState>> serviceStreams;
+    std::vector<std::pair<std::function<void()>, uint64_t>> serviceDue;
+    std::vector<std::shared_ptr<const void>> serviceGarbage;
 };
 
 bool IsPlayableFormat(const PcmFormat& format)
@@ -620,9 +625,11 @@ void AudioMixer::Render(int16_t* stereoFrames, size_t frames) noexcept
 void AudioMixer::Service()
 {
     State& s = *state;
-    std::vector<std::shared_ptr<StreamState>> streams;
-    std::vector<std::pair<std::function<void()>, uint64_t>> due;
-    std::vector<std::shared_ptr<const void>> garbage;
+    // The worker's lists keep their storage from turn to turn, so a turn allocates nothing once
+    // they have grown; each is emptied before the turn ends, dropping what it held.
+    std::vector<std::shared_ptr<StreamState>>& streams = s.serviceStreams;
+    std::vector<std::pair<std::function<void()>, uint64_t>>& due = s.serviceDue;
+    std::vector<std::shared_ptr<const void>>& garbage = s.serviceGarbage;
     {
         std::lock_guard<std::mutex> lock(s.controlMutex);
         s.Reclaim(garbage);
@@ -647,10 +654,13 @@ void AudioMixer::Service()
     }
     for (const auto& stream : streams)
         FillRing(*stream, stream->ringFrames);
+    streams.clear();
     for (const auto& [callback, count] : due) {
         for (uint64_t i = 0; i < count; ++i)
             callback();
     }
+    due.clear();
+    garbage.clear();
 }
 
 void AudioMixer::WaitForWork(uint32_t milliseconds)
