@@ -9,7 +9,8 @@
 #
 # idle (the default) leaves the level to itself: customers arrive, wait, lose patience and leave;
 # play has the script's player serve them. GAME names the program (default build/rel/bin/quorvane2,
-# made by tools/run-game.sh); the window opens on DISPLAY, offscreen without one.
+# made by tools/run-game.sh); the window opens on DISPLAY, offscreen without one. DEPTH is how many
+# functions of each stack of ours are named (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 mode=${1:-idle}
@@ -47,7 +48,9 @@ seed 867532
 quit
 EOF
 
-mkdir -p "$work/home/config" "$work/home/data"
+# The runtime folder must be closed to others, or the game keeps its one-copy lock in the shared
+# fallback folder and a game someone else is running makes this one end at once.
+mkdir -m 700 "$work/home" && mkdir "$work/home/config" "$work/home/data"
 video=()
 [ -n "${DISPLAY:-}" ] || video=(SDL_VIDEODRIVER=offscreen)
 (cd "$(dirname "$game")" && env XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
@@ -55,15 +58,15 @@ video=()
    ALLOC_CENSUS_REPORT="$work/census.txt" LD_PRELOAD="$work/census.so" \
    "$game" "-inputscript=$work/script.txt") >"$work/game.log" 2>&1 ||
   { echo "the game failed:" >&2; tail -n 30 "$work/game.log" >&2; exit 1; }
-[ -s "$work/census.txt" ] || { echo "the game never reached the census window" >&2; exit 1; }
+[ -s "$work/census.txt" ] || { echo "the game never reached the census window:" >&2; tail -n 30 "$work/game.log" >&2; exit 1; }
 
-python3 - "$work/census.txt" "$game" "$updates" "$mode" <<'PY'
+python3 - "$work/census.txt" "$game" "$updates" "$mode" "${DEPTH:-4}" <<'PY'
 import collections
 import re
 import subprocess
 import sys
 
-report, game, updates, mode = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+report, game, updates, mode, depth = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], int(sys.argv[5])
 lines = open(report).read().splitlines()
 header = {}
 sites = []
@@ -129,7 +132,7 @@ def describe(frames, limit):
 print("\nthe program's own (count, thread: the innermost functions, each called from the next):")
 for count, thread, owner, frames in sorted(sites, key=lambda row: -row[0]):
     if owner in ("program", "runtime", "unwalked"):
-        print(f"{count:7d} {thread}: " + describe(frames, 4))
+        print(f"{count:7d} {thread}: " + describe(frames, depth))
 print("\nthe libraries' (count, thread, library: the stack from it outward):")
 for count, thread, owner, frames in sorted(sites, key=lambda row: -row[0])[:60]:
     if owner not in ("program", "runtime", "unwalked"):
