@@ -330,6 +330,8 @@ void BM_LevelMainLoopPass(benchmark::State& state)
     }
     const auto perPass = [](double count) { return count / CountedPasses; };
     state.counters["allocs_per_pass"] = perPass(static_cast<double>(result.ours));
+    // Read by tools/run-bench.sh: above it the goal is not met.
+    state.counters["goal_at_most:allocs_per_pass"] = 0.0;
     state.counters["allocs_per_pass_in_libraries"] = perPass(static_cast<double>(result.theirs));
     state.counters["frames_per_pass"] = perPass(result.frames);
     state.counters["seated"] = result.seated;
