@@ -147,6 +147,31 @@ VoiceActivity ActivityOf(Transport transport)
     return VoiceActivity::Stopped;
 }
 
+// What a control call unlinked, dropped once the call has let go of the control lock. Each
+// thread lends its call the storage of its last one, so playing and removing voices allocates
+// nothing once the list has grown; a call made while a drop runs (from a destructor) borrows an
+// empty list and hands its own back.
+class Garbage {
+public:
+    Garbage() { items.swap(Spare()); }
+    ~Garbage()
+    {
+        items.clear();
+        items.swap(Spare());
+    }
+    Garbage(const Garbage&) = delete;
+    Garbage& operator=(const Garbage&) = delete;
+
+    std::vector<std::shared_ptr<const void>> items;
+
+private:
+    static std::vector<std::shared_ptr<const void>>& Spare()
+    {
+        thread_local std::vector<std::shared_ptr<const void>> spare;
+        return spare;
+    }
+};
+
 } // namespace
 
 struct AudioMixer::State {
@@ -170,14 +195,14 @@ struct AudioMixer::State {
     template <typename Result, typename Action>
     Result Control(VoiceId voice, Result unknown, Action action)
     {
-        std::vector<std::shared_ptr<const void>> garbage;
+        Garbage garbage;
         std::lock_guard<std::mutex> lock(controlMutex);
         uint32_t slotIndex = 0;
         VoiceShadow* shadow = Find(voice, slotIndex);
         if (shadow == nullptr)
             return unknown;
         Result result = action(slotIndex, *shadow);
-        Reclaim(garbage);
+        Reclaim(garbage.items);
         return result;
     }
 

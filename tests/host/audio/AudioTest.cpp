@@ -274,6 +274,32 @@ TEST(AudioMixer, ServiceAllocatesNothingOnceWarm)
     EXPECT_GE(ends - endsBefore, 8u);
 }
 
+// Short sounds one after another, as a level plays them: each a voice added, played, heard and
+// removed.
+TEST(AudioMixer, PlayingAndRemovingSoundsAllocatesNothingOnceWarm)
+{
+    AudioMixer mixer(8000);
+    const std::shared_ptr<const PcmBuffer> pcm = Signed16(8000, 1, std::vector<int16_t>(30, 1000));
+    Frames frames(2 * 64);
+    const auto sound = [&] {
+        const VoiceId voice = mixer.AddSampleVoice(pcm);
+        ASSERT_NE(voice, 0u);
+        ASSERT_TRUE(mixer.Play(voice, true));
+        mixer.Render(frames.data(), 64);
+        mixer.RemoveVoice(voice);
+    };
+    for (int i = 0; i < 4; ++i)
+        sound();
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
+    test::StartCountingAllocations();
+    for (int i = 0; i < 20; ++i)
+        sound();
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    // Only the caller's hold on the PCM is left: every removed voice's was dropped.
+    EXPECT_EQ(pcm.use_count(), 1);
+}
+
 // Control calls on one thread while another renders. A read of freed PCM or rings fails at once
 // under the address sanitizer; in any build the output stays what the sources can make, every
 // voice keeps its own length, removed voices are gone, and once nothing renders every PCM and
