@@ -467,8 +467,16 @@ void EvalFlair::Apply()
     if (place.item->IsComplex())
         static_cast<ComplexItem&>(*place.item).BeginUpdate();
     RefPtr<Item> combined;
-    if (GetItemCombiner().Combine(*flair, *place.item, false, combined) && combined)
+    if (GetItemCombiner().Combine(*flair, *place.item, false, combined) && combined) {
+        // A flair that makes a new dish of a plain item puts the dish in the item's place: what
+        // the nodes decided for the item (its order, grouping and moving) goes with it.
+        if (combined.Get() != place.item.Get()) {
+            combined->secondary = place.item->secondary;
+            combined->groupable = place.item->groupable;
+            combined->rearrangeable = place.item->rearrangeable;
+        }
         place.item = combined;
+    }
 }
 
 void Generate(EvalItem& node, OrderList& list)

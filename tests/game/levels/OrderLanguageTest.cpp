@@ -560,6 +560,24 @@ TEST(OrderLanguage, TheGroupAndRearrangeSwitchesReachTheItemsMadeUnderThem)
     }
 }
 
+TEST(OrderLanguage, AFlairThatMakesANewDishKeepsWhatTheNodeDecidedForTheItem)
+{
+    // The cherry turns the plain sundae into a new dish, which takes the sundae's place in the
+    // order: it still belongs to the second order and may neither be grouped nor moved.
+    CustomerFile file("<Item id=\"Afters\" Secondary=\"true\" AllowGroup=\"false\" AllowRearrange=\"false\">"
+                      "LargeVanillaSundae Cherry</Item>"
+                      "<Item id=\"O\" type=\"list\">Bacon, Afters</Item>"
+                      "<Customer id=\"C\">O</Customer>");
+    const CustomerList customers = file.Draw("C");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { ItemType::Bacon }));
+    ASSERT_EQ(customers[0].orders[1].size(), 1u);
+    const Item& dessert = *customers[0].orders[1][0].item;
+    EXPECT_EQ(dessert.type, ItemType::Sundae);
+    EXPECT_FALSE(dessert.groupable);
+    EXPECT_FALSE(dessert.rearrangeable);
+}
+
 TEST(OrderLanguage, RunawayTreesFailTheDrawWithAMessage)
 {
     // 300 nodes each holding the one before.
