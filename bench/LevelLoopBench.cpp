@@ -12,7 +12,7 @@
 // BM_LevelMainLoopPass: allocs_per_pass, ours (the goal is 0); allocs_per_pass_in_libraries,
 // theirs, apart; frames_per_pass, the passes that presented a frame; seated, the customers sitting
 // as the count began. The label names where the first allocations of ours came from. The audio
-// mixer's thread is not counted here.
+// threads are not counted here; tools/alloc-census counts every thread of the running game.
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
