@@ -154,17 +154,18 @@ void ConveyorBelt::HoldBehind(int32_t index)
         from = (*behind)->slotIndex;
         at = behind;
     }
-    // A take during a hold widens the held stretch without lengthening its least time, so that a
-    // run of quick takes cannot keep the robot waiting for long.
+    // A take during a hold widens the held stretch, and its least time starts again: the hold may
+    // have outlasted that time while the robot had room, and the next click aims at where the
+    // items stand now.
     if (holding) {
         holdFrom = std::min(holdFrom, from);
         holdIndex = std::max(holdIndex, index);
-        return;
+    } else {
+        holding = true;
+        holdFrom = from;
+        holdIndex = index;
     }
-    holding = true;
     holdAge = 0;
-    holdFrom = from;
-    holdIndex = index;
 }
 
 bool ConveyorBelt::IsPointerOver() const

@@ -45,7 +45,7 @@ public:
     // the pointer stays over the belt, up to the longest hold.
     static constexpr int32_t TakeHoldTicks = 50;
     static constexpr int32_t TakeHoldLongest = 100;
-    // The pointer is over the belt within this many pixels of its line.
+    // The pointer is over the belt within 40 pixels of its line (the square of the distance).
     static constexpr float PointerReachSq = 1600.0f;
     // Pixels between the pictures of two neighbours on the belt.
     static constexpr int32_t ItemGap = 4;
@@ -87,7 +87,7 @@ public:
     // picture clear of the one ahead (PlaceBehind), the farthest a spacing before the end; a
     // blocked item blocks all behind it. While a take's hold lasts, the queued items behind the
     // taken one stand still; it lasts until the robot needs room at the start, yet at least
-    // TakeHoldTicks from its first take, and up to TakeHoldLongest while the pointer stays over
+    // TakeHoldTicks from its last take, and up to TakeHoldLongest while the pointer stays over
     // the belt.
     void MoveItems();
     // Whether the items queued behind an item taken off the belt stand still.

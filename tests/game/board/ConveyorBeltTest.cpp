@@ -199,6 +199,37 @@ TEST(ConveyorBelt, ATakeHoldsTheLineBehindItUntilTheLineReachesBackToTheStart)
     }
 }
 
+// A hold that lasted long while the robot had room still gives the next take its moment: the line
+// the player aims at stands still after that take too, though the robot now needs the room.
+TEST(ConveyorBelt, ATakeDuringALongHoldHoldsTheLineAgain)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    for (int32_t i = 0; i < 3; ++i) {
+        belt->AddItemAtStart(*NewItem(ItemType::BottomBun));
+        MoveFor(*belt, 60);
+    }
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 300, 350, 400 }));
+    ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(LineX) + 400, static_cast<int32_t>(LineY), false));
+    // The line grows back to one spacing from the start while the first hold lasts.
+    for (int32_t added = 0; added < 5; ++added) {
+        belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+        MoveFor(*belt, 100);
+    }
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 50, 100, 150, 200, 250, 300, 350 }));
+    ASSERT_TRUE(belt->IsHolding());
+
+    ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(LineX) + 350, static_cast<int32_t>(LineY), false));
+    belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+    const std::vector<int32_t> standing { 0, 50, 100, 150, 200, 250, 300 };
+    MoveFor(*belt, ConveyorBelt::TakeHoldTicks - 1);
+    EXPECT_EQ(Indices(*belt), standing) << "the line stands though it reaches back to the start";
+    MoveFor(*belt, 2);
+    EXPECT_FALSE(belt->IsHolding());
+    EXPECT_NE(Indices(*belt), standing) << "then the robot gets its room";
+}
+
 TEST(ConveyorBelt, TheRobotMayStartAnItemWhileThereIsRoom)
 {
     SpacingScope spacing(Spacing);
