@@ -260,7 +260,7 @@ std::vector<TextBox> MakeBoxes()
 
 // The lessons' bubbles (TutorialMgr2::ShowText): placed by their top-left corner and width, they
 // grow as tall as the text panel the board draws them as, and must end above the customers'
-// orders.
+// orders. A refused action puts "Not quite!" before the step's words, in the step's place.
 void AddLessonBubbles(std::vector<TextBox>& boxes)
 {
     for (const int32_t id : LessonBubbleIds()) {
@@ -276,7 +276,12 @@ void AddLessonBubbles(std::vector<TextBox>& boxes)
             Graphics measure;
             return DrawTextPanel(measure, text, 0, 0, width, 0, 0, 0);
         };
+        TextBox refused = box;
+        refused.where = "lesson bubble, refused";
+        refused.ids = {StringId::LessonNotQuite};
+        refused.fillIds = {id};
         boxes.push_back(std::move(box));
+        boxes.push_back(std::move(refused));
     }
 }
 
