@@ -144,7 +144,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-ticked", 0x7dbd97816b47684bull },
         { "help-text-1", 0x5864e9325afa566aull },
         { "help-text-2", 0x05ded578c5203596ull },
-        { "help-text-3", 0xc4916ab27648ee18ull },
+        { "help-text-3", 0x9c3b12d320708d89ull },
         { "help-text-6", 0xd8333188bf07bb37ull },
         { "help-text-5", 0x3eb864ac2fa7896full },
         { "book-from-menu-key", 0x32017b663aa4396cull },
