@@ -137,16 +137,16 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 
     static const test::ShotPin shots[] = {
         { "loading", 0x1dd29b4ec4e8896dull },
-        { "player-dialog", 0xb08b41e72bf585ccull },
-        { "main-menu", 0xa6d7fe0c8d82571eull },
-        { "story", 0x9fdf71be3976884aull },
-        { "locked-challenge", 0xda766491dffd1c6eull },
-        { "locked-expert", 0xaecbcef54d1b775dull },
+        { "player-dialog", 0x2e1e3bf96ff0b91cull },
+        { "main-menu", 0x9297313e5f95fd86ull },
+        { "story", 0xb48ad8be8a5b0daeull },
+        { "locked-challenge", 0x30db12745ccc9186ull },
+        { "locked-expert", 0x1fd62678ce22841dull },
         { "fame", 0xf44d8f9985f73baeull },
-        { "options", 0x103de8e60e2fa3a5ull },
-        { "players", 0x5037733ede7a96b6ull },
+        { "options", 0x697b6c077a96ad29ull },
+        { "players", 0xae2b539d85834b2eull },
         { "credits", 0xefe48d6a855e41ccull },
-        { "quit", 0x8ff45c8fa307c700ull },
+        { "quit", 0xf394e1c6f818b0acull },
     };
     test::ExpectPins(GameShotFolder(), shots);
 }
@@ -341,14 +341,14 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0x1e26e3bffe329072ull },
-        { "choose-again", 0xce3557ab8f9126bcull },
+        { "choose-again", 0x3191f0729a25c47full },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0x1e26e3bffe329072ull },
-        { "recipe", 0x983f6611367321caull },
-        { "first-recipe-tip", 0x2de55e2f57a6325dull },
+        { "recipe", 0xa1de00e3ddc213caull },
+        { "first-recipe-tip", 0x4c44877ad2d86de3ull },
         { "newest-level-after-choice", 0x4d37236baf4cb88dull },
-        { "random-pick-recipe", 0x12c85e6508e3ab79ull },
+        { "random-pick-recipe", 0x232e5e48a352b379ull },
         { "random-pick-chosen", 0xb02727f98de14388ull },
         { "many-customers", 0x41d23275fe53d5b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
@@ -378,7 +378,7 @@ TEST_F(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     const test::TempFolder folder("vorn-game-players");
     const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(GameShotFolder(), { { "players-many", 0x13d9fde7cd918c10ull } });
+    test::ExpectPins(GameShotFolder(), { { "players-many", 0x917abfa1d57837e8ull } });
 }
 
 TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -394,14 +394,14 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0xf37cf2da3f2d859bull },
-        { "story-office", 0x4db73e3b283fbca7ull },
-        { "story-office-later", 0x2ff0eb3d46fd2613ull },
-        { "jukebox", 0xd82fb80290d14acaull },
-        { "jukebox-song-off", 0x3da7b34cc6757f8bull },
+        { "story-opening", 0x83ee48cf97335226ull },
+        { "story-office", 0x733d01384e44389aull },
+        { "story-office-later", 0xa8aed6d2fa40209cull },
+        { "jukebox", 0xc78159d9779c40e2ull },
+        { "jukebox-song-off", 0xdcebd824bce76573ull },
         { "credits-rolling", 0x91be8dc0840ac19eull },
-        { "jukebox-next-start", 0x98c20d31b72efb11ull },
-        { "story-closing-scene", 0xc287580cb23409e6ull },
+        { "jukebox-next-start", 0x6573c3bd80e03d1bull },
+        { "story-closing-scene", 0x735ee1a850ad42dcull },
         { "credits-cast", 0x27900a0ba9747e64ull },
     };
     test::ExpectPins(GameShotFolder(), shots);
@@ -668,7 +668,7 @@ TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
     test::ExpectPins(GameShotFolder(), { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
-                                   { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
+                                   { "save-failed", Rect(146, 310, 508, 90), 0x3091e88812aead07ull } });
 }
 
 // A run with no display at all, so it stands outside the window suite, whose tests need Xvfb.
