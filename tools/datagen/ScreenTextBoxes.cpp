@@ -516,11 +516,21 @@ void CheckGameDialogs(MyApp& app, std::vector<std::string>& faults)
         {StringId::ProfileEnterNameTitle, {StringId::ProfileEnterNameText}},
         {StringId::ProfileNameTakenTitle, {StringId::ProfileNameTakenText}},
     };
+    // The skin puts its sparkles at random heights beside the words: each dialog is opened a few
+    // times, until one of them shows a fault.
+    constexpr int32_t Openings = 8;
     for (const Opened& opened : dialogs) {
         for (const int32_t body : opened.bodies) {
-            const std::unique_ptr<Dialog> dialog(
-                app.NewDialog(0, true, GetLocString(opened.header), GetLocString(body), GetLocString(StringId::ButtonOk), 3));
-            AddFaults(faults, CheckDrawnTexts(RecordDrawing("the dialog of string " + std::to_string(body), *dialog)));
+            for (int32_t opening = 0; opening < Openings; ++opening) {
+                const std::unique_ptr<Dialog> dialog(app.NewDialog(0, true, GetLocString(opened.header), GetLocString(body),
+                                                                   GetLocString(StringId::ButtonOk), 3));
+                std::vector<std::string> more =
+                    CheckDrawnTexts(RecordDrawing("the dialog of string " + std::to_string(body), *dialog));
+                if (!more.empty()) {
+                    AddFaults(faults, std::move(more));
+                    break;
+                }
+            }
         }
     }
 }
