@@ -158,6 +158,7 @@ Dialog* VornAppBase::NewDialog(int id, bool modal, const DualString& header, con
 
 void VornAppBase::PreDisplayHook() {}
 void VornAppBase::PostLoadHook() {}
+void VornAppBase::NewTestResultHook() {}
 void VornAppBase::FilesDropped(void* /*dropHandle*/) {}
 
 bool VornAppBase::IncludeInImageDump(MemoryImage* /*image*/)

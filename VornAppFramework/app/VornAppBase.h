@@ -166,6 +166,8 @@ public:
                               const DualString& footer, int buttonMode);
     virtual void PreDisplayHook();
     virtual void PostLoadHook();
+    // The display's 3D test ran and found no earlier result of its own in the settings.
+    virtual void NewTestResultHook();
     // The drop handle is opaque to everything but the platform.
     virtual void FilesDropped(void* dropHandle);
     virtual bool IncludeInImageDump(MemoryImage* image);
@@ -373,6 +375,8 @@ public:
     void SetCustomCursors(bool on);
     void CopyToClipboard(const DualString& text);
     DualString GetClipboard();
+    // Passes a text field's request for the on-screen keyboard on to the platform.
+    void ShowKeyboard(bool show, int32_t& result);
     // A kind outside 0..3 becomes 0.
     void SetDebugOverlay(bool show, int32_t kind, bool extra);
 

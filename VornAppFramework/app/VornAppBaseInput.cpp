@@ -504,6 +504,11 @@ DualString VornAppBase::GetClipboard()
     return playingDemo ? synced : text;
 }
 
+void VornAppBase::ShowKeyboard(bool show, int32_t& result)
+{
+    platform->ShowKeyboard(show, result);
+}
+
 void VornAppBase::SetDebugOverlay(bool show, int32_t kind, bool extra)
 {
     if (kind < 0 || kind > 3)
