@@ -259,6 +259,8 @@ public:
     bool AutoSendToStation(Item& item, bool test);
     void AdvanceAutoSend();
     void ReturnSampleTray();
+    // The error sound for a click that did nothing, and the lesson hears of it.
+    void Refuse();
     // The hand: what a station handed over, carried under the pointer and dropped on the nearest
     // station that takes it.
     void SetCarriedItem(Item* item);
