@@ -44,7 +44,7 @@ public:
     // when the robot needs the room, so that a quick next click finds the item it aims at; while
     // the pointer stays over the belt, up to the longest hold.
     static constexpr int32_t TakeHoldTicks = 50;
-    static constexpr int32_t TakeHoldLongest = 100;
+    static constexpr int32_t TakeHoldLongest = 75;
     // The pointer is over the belt within 40 pixels of its line (the square of the distance).
     static constexpr float PointerReachSq = 1600.0f;
     // Pixels between the pictures of two neighbours on the belt.

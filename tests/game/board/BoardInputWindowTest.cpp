@@ -213,7 +213,7 @@ TEST(BoardInputRealWindow, MouseEventsTakeCarryDropServeAndSendItems)
 namespace {
 
 // The kitchen a player meets: the stations at their spots of the restaurants' layouts.
-const char* const KitchenLayout = "<SodaMachine type=\"milk\" x=\"472\" y=\"101\"/>\n"
+const char* const ClickKitchenLayout = "<SodaMachine type=\"milk\" x=\"472\" y=\"101\"/>\n"
                                   "<Oven x=\"695\" y=\"222\" bottom=\"true\"/>\n"
                                   "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/r1.path</ConveyorBelt>\n"
                                   "<TreatTray x=\"553\" y=\"272\"/>\n"
@@ -234,7 +234,7 @@ protected:
         if (!video.Started())
             GTEST_SKIP() << "no X server: " << video.Error();
         ASSERT_TRUE(coords.LoadFile(test::GameDataFolder() + "levels/Coords.xml", false));
-        w = std::make_unique<WindowBoard>(KitchenLayout);
+        w = std::make_unique<WindowBoard>(ClickKitchenLayout);
         ASSERT_TRUE(w->opened);
         ASSERT_TRUE(w->world.started) << testing::PrintToString(w->world.host.loadErrors);
         SetItemCoordsTable(&coords.GetTable());
