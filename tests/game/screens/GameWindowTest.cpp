@@ -140,10 +140,10 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "player-dialog", 0xb08b41e72bf585ccull },
         { "main-menu", 0xa6d7fe0c8d82571eull },
         { "story", 0x7100461ddf5f8247ull },
-        { "locked-challenge", 0xda766491dffd1c6eull },
-        { "locked-expert", 0xaecbcef54d1b775dull },
+        { "locked-challenge", 0x9e555f56dcb9192eull },
+        { "locked-expert", 0xea588220959aa481ull },
         { "fame", 0xf44d8f9985f73baeull },
-        { "options", 0x103de8e60e2fa3a5ull },
+        { "options", 0x19b608bd4c558d79ull },
         { "players", 0x5037733ede7a96b6ull },
         { "credits", 0xefe48d6a855e41ccull },
         { "quit", 0x8ff45c8fa307c700ull },
@@ -346,9 +346,9 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xe1123f6b1f2f0a26ull },
         { "recipe", 0x983f6611367321caull },
-        { "first-recipe-tip", 0x2de55e2f57a6325dull },
+        { "first-recipe-tip", 0xdb959d3b287005bdull },
         { "newest-level-after-choice", 0x9cfd7cf3dcc70409ull },
-        { "random-pick-recipe", 0x12c85e6508e3ab79ull },
+        { "random-pick-recipe", 0xc9575a637258fc99ull },
         { "random-pick-chosen", 0xa542a5261bf8a181ull },
         { "many-customers", 0xb83693c082d0785eull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
@@ -397,10 +397,10 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
         { "story-opening", 0x60a5c7f6687f3c6eull },
         { "story-office", 0x02e2d8dee5d4084full },
         { "story-office-later", 0xa7dcdc64df0bee0bull },
-        { "jukebox", 0xd82fb80290d14acaull },
-        { "jukebox-song-off", 0x3da7b34cc6757f8bull },
+        { "jukebox", 0xea955e05cb7e5f8aull },
+        { "jukebox-song-off", 0xb816659439c61ecbull },
         { "credits-rolling", 0x91be8dc0840ac19eull },
-        { "jukebox-next-start", 0x98c20d31b72efb11ull },
+        { "jukebox-next-start", 0x062ab96f73b36e11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
         { "credits-cast", 0xecece7ea13e50681ull },
     };
@@ -668,7 +668,7 @@ TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
     test::ExpectPins(GameShotFolder(), { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
-                                   { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
+                                   { "save-failed", Rect(146, 310, 508, 90), 0x64bc3e719fac5921ull } });
 }
 
 // A run with no display at all, so it stands outside the window suite, whose tests need Xvfb.
