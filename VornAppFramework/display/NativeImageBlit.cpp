@@ -679,7 +679,8 @@ void CoverRows(const CoverArea* areas, size_t count, const Step& step)
 } // namespace avx2
 
 // The same 4 pixels a step, with SSE2: glyph rows are a few pixels long, and steps of 4 skip more
-// of their empty coverage.
+// of their empty coverage. The steps work on the coverage in both words of each lane, which two
+// unpacks give, so no lane needs spreading into its pair afterwards.
 namespace sse2 {
 
 inline __m128i Splat(uint32_t value)
@@ -687,38 +688,37 @@ inline __m128i Splat(uint32_t value)
     return _mm_set1_epi32(static_cast<int32_t>(value));
 }
 
-inline __m128i Pairs(__m128i lanes)
-{
-    return _mm_or_si128(lanes, _mm_slli_epi32(lanes, 16));
-}
-
 template <bool White, bool OpaqueTint>
 struct CoverStep {
+    // The source colour's blue and red, and its green, each 8 bits up in its word.
     __m128i sourceBlueRed;
     __m128i sourceGreen;
     __m128i blendBlueRed;
     __m128i blendGreen;
     __m128i tintAlpha;
 
-    // coverage: A in each 32-bit lane.
-    __m128i operator()(__m128i coverage, __m128i d) const
+    // coverage: A in both words of each 32-bit lane.
+    [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
     {
-        const __m128i k = Pairs(_mm_add_epi32(coverage, Splat(1)));
-        const __m128i vBlueRed = _mm_srli_epi16(_mm_mullo_epi16(sourceBlueRed, k), 8);
-        const __m128i vGreen = _mm_srli_epi16(_mm_mullo_epi16(sourceGreen, k), 8);
+        const __m128i k = _mm_add_epi16(coverage, _mm_set1_epi16(1));
+        // (c x k) >> 8 as the high word of (c << 8) x k: both fit a word.
+        const __m128i vBlueRed = _mm_mulhi_epu16(sourceBlueRed, k);
+        const __m128i vGreen = _mm_mulhi_epu16(sourceGreen, k);
         __m128i f;
         if constexpr (OpaqueTint) {
-            f = _mm_andnot_si128(_mm_cmpeq_epi32(coverage, Splat(255)), _mm_sub_epi32(Splat(256), coverage));
+            f = _mm_andnot_si128(_mm_cmpeq_epi16(coverage, _mm_set1_epi16(255)),
+                                 _mm_sub_epi16(_mm_set1_epi16(256), coverage));
         } else {
-            // A x a / 255 exactly, for products up to 255 x 255: (t + 1 + (t >> 8)) >> 8.
+            // A x a / 255 exactly, for products up to 255 x 255: (t + 1 + (t >> 8)) >> 8; every
+            // sum stays below 65536.
             const __m128i t = _mm_mullo_epi16(coverage, tintAlpha);
-            const __m128i share = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, Splat(1)), _mm_srli_epi32(t, 8)), 8);
-            f = _mm_sub_epi32(Splat(256), share);
+            const __m128i share =
+                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+            f = _mm_sub_epi16(_mm_set1_epi16(256), share);
         }
-        const __m128i fPairs = Pairs(f);
-        const __m128i dBlueRed = _mm_mullo_epi16(_mm_and_si128(d, Splat(0x00FF00FF)), fPairs);
+        const __m128i dBlueRed = _mm_mullo_epi16(_mm_and_si128(d, Splat(0x00FF00FF)), f);
         // Green in the low word, the top byte in the high one (its result is masked off).
-        const __m128i dGreen = _mm_mullo_epi16(_mm_srli_epi16(d, 8), fPairs);
+        const __m128i dGreen = _mm_mullo_epi16(_mm_srli_epi16(d, 8), f);
         __m128i blueRed;
         __m128i green;
         if constexpr (White) {
@@ -736,18 +736,18 @@ struct CoverStep {
     }
 };
 
-// Four bytes of coverage, one in each lane.
-inline __m128i CoverageLanes(uint32_t coverage)
+// Four bytes of coverage, each in both words of its lane.
+[[gnu::always_inline]] inline __m128i CoverageLanes(uint32_t coverage)
 {
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(coverage)), zero), zero);
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(coverage)), _mm_setzero_si128());
+    return _mm_unpacklo_epi16(words, words);
 }
 
 // Every row of the areas; a row's coverage is read 4 bytes at a time, up to 3 past its end, those
 // bytes cut to 0. A short last step reads the pixels after the area where the row has them, else
 // only the area's; it stores the area's pixels alone.
 template <class Step>
-void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+[[gnu::always_inline]] inline void CoverRows(const CoverArea* areas, size_t count, const Step& step)
 {
     for (const CoverArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {3};
@@ -777,13 +777,13 @@ void CoverRows(const CoverArea* areas, size_t count, const Step& step)
     }
 }
 
-void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
+[[gnu::always_inline]] inline void CoverBody(const CoverArea* areas, size_t count, const CoverBlend& blend)
 {
-    const __m128i sourceBlueRed = Splat(blend.colour & 0x00FF00FF);
-    const __m128i sourceGreen = Splat(blend.colour >> 8 & 0xFF);
+    const __m128i sourceBlueRed = Splat((blend.colour & 0x00FF00FF) << 8);
+    const __m128i sourceGreen = Splat((blend.colour & 0xFF00));
     const __m128i blendBlueRed = Splat(blend.red << 16 | blend.blue);
     const __m128i blendGreen = Splat(blend.green);
-    const __m128i tintAlpha = Splat(blend.alpha);
+    const __m128i tintAlpha = _mm_set1_epi16(static_cast<int16_t>(blend.alpha));
     if (blend.red == 256)
         CoverRows(areas, count, CoverStep<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
     else if (blend.alpha == 255)
@@ -791,6 +791,18 @@ void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
     else
         CoverRows(areas, count,
                   CoverStep<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+}
+
+void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
+{
+    CoverBody(areas, count, blend);
+}
+
+// The same steps in AVX's encoding, for processors that have AVX2 but split its wide operations:
+// with three operands the steps need no register copies.
+[[gnu::target("avx2")]] void CoverVex(const CoverArea* areas, size_t count, const CoverBlend& blend)
+{
+    CoverBody(areas, count, blend);
 }
 
 } // namespace sse2
@@ -851,8 +863,10 @@ public:
     void Flush()
     {
 #if defined(__SSE2__)
-        if (count > 0 && kernels::NarrowCoverageSteps())
+        if (count > 0 && MemoryImage::BlitVectorWidth() == 4)
             sse2::Cover(areas.data(), count, blend);
+        else if (count > 0 && kernels::NarrowCoverageSteps())
+            sse2::CoverVex(areas.data(), count, blend);
         else if (count > 0)
             avx2::Cover(areas.data(), count, blend);
 #endif

@@ -515,23 +515,37 @@ void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 // The tinted normal blend for a source of one colour c: with K = c x t per channel (t the
 // tint's), the source's terms (s x t x v) >> 8 are (K x v) >> 8 = mulhi(K, v << 8); a grey
 // tint's red and blue are ((s x t) >> 8) x v, so they take K >> 8 and a plain product.
-// OpaqueTint: the tint's alpha is 255, so a = sA x 255 / 255 is sA.
+// OpaqueTint: the tint's alpha is 255, so a = sA x 255 / 255 is sA. The coverage is unpacked
+// straight into both words of each lane, the pair form the products take.
 template <bool Grey, bool OpaqueTint>
 struct CoverTintedStep {
     __m128i sourceBlueRed;
     __m128i sourceGreen;
+    // The tint's alpha in every word.
     __m128i tintAlpha;
 
-    __m128i operator()(__m128i s, __m128i d) const
+    // coverage: 4 bytes in the low lane.
+    [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
     {
         const __m128i zero = _mm_setzero_si128();
-        __m128i a = _mm_srli_epi32(s, 24);
-        if constexpr (!OpaqueTint)
-            a = DivideBy255(_mm_mullo_epi16(a, tintAlpha));
-        __m128i m = zero;
-        __m128i v = zero;
-        NewAlphaAndShare(a, d, m, v);
-        const __m128i w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+        const __m128i words = _mm_unpacklo_epi8(coverage, zero);
+        __m128i a = _mm_unpacklo_epi16(words, words);
+        if constexpr (!OpaqueTint) {
+            // t / 255 exactly as DivideBy255, in words: no sum passes 65280.
+            const __m128i t = _mm_mullo_epi16(a, tintAlpha);
+            a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+        }
+        const __m128i opaque = Splat(0xFF000000);
+        __m128i w = a;
+        __m128i top = opaque;
+        // Over opaque pixels the new alpha is 255 and the share the source's alpha.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            __m128i m = zero;
+            __m128i v = zero;
+            NewAlphaAndShare(_mm_srli_epi32(a, 16), d, m, v);
+            w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+            top = _mm_slli_epi32(m, 24);
+        }
         const __m128i wHigh = _mm_slli_epi16(w, 8);
         __m128i yRb = zero;
         if constexpr (Grey)
@@ -539,16 +553,27 @@ struct CoverTintedStep {
         else
             yRb = _mm_mulhi_epu16(sourceBlueRed, wHigh);
         const __m128i yGa = _mm_mulhi_epu16(sourceGreen, wHigh);
-        const __m128i blended = _mm_or_si128(MixWeighted(yRb, yGa, d, w), _mm_slli_epi32(m, 24));
+        const __m128i blended = _mm_or_si128(MixWeighted(yRb, yGa, d, w), top);
         return Select(_mm_cmpeq_epi32(a, zero), d, blended);
     }
 };
 
+// 4 pixels of a single-colour source: the colour rgb with each byte of coverage (4 bytes in the
+// low lane) as alpha.
+[[gnu::always_inline]] inline __m128i CoveragePixels(__m128i coverage, __m128i rgb)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_or_si128(_mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, coverage)), rgb);
+}
+
 // The run-length walk's result over an opaque destination: alpha 255 copies the source pixel,
 // alpha 0 leaves the destination, anything between blends as OverOpaque.
 struct RunLengthStep {
-    __m128i operator()(__m128i s, __m128i d) const
+    __m128i rgb;
+
+    [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
     {
+        const __m128i s = CoveragePixels(coverage, rgb);
         const __m128i opaque = Splat(0xFF000000);
         const __m128i alpha = _mm_and_si128(s, opaque);
         const __m128i blended = _mm_or_si128(BlendColours(s, d, AlphaPairs(s)), opaque);
@@ -558,15 +583,17 @@ struct RunLengthStep {
 };
 
 struct OverWhiteStepOf {
-    __m128i operator()(__m128i s, __m128i d) const { return OverWhiteStep(s, d); }
+    __m128i rgb;
+
+    [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
+    {
+        return OverWhiteStep(CoveragePixels(coverage, rgb), d);
+    }
 };
 
-// 4 pixels of a single-colour source: the colour rgb with each byte of coverage as alpha.
-__m128i CoveragePixels(uint32_t coverage, __m128i rgb)
+[[gnu::always_inline]] inline __m128i CoverageBytes(uint32_t quad)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int32_t>(coverage));
-    return _mm_or_si128(_mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, bytes)), rgb);
+    return _mm_cvtsi32_si128(static_cast<int32_t>(quad));
 }
 
 // Every row of the areas. A row's coverage is read 4 bytes at a time, up to 3 past its end (the
@@ -574,9 +601,8 @@ __m128i CoveragePixels(uint32_t coverage, __m128i rgb)
 // A short last step reads the pixels after the area where the row has them and stores the
 // area's pixels alone.
 template <class Step>
-void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
+[[gnu::always_inline]] inline void CoverageRows(const CoverageArea* areas, size_t count, const Step& step)
 {
-    const __m128i rgb = Splat(colour & 0x00FFFFFF);
     for (const CoverageArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {3};
         const size_t tail = area->width - whole;
@@ -589,7 +615,7 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
             for (size_t i = 0; i < whole; i += 4) {
                 std::memcpy(&quad, coverage + i, sizeof quad);
                 if (quad != 0)
-                    Store(dest + i, step(CoveragePixels(quad, rgb), Load(dest + i)));
+                    Store(dest + i, step(CoverageBytes(quad), Load(dest + i)));
             }
             if (tail == 0)
                 continue;
@@ -599,33 +625,55 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
             uint32_t* at = dest + whole;
             // The lanes past the area opaque black, so that a step over an opaque destination stays
             // opaque.
-            kernels::StoreFirstPixels(at, tail, step(CoveragePixels(quad, rgb),
+            kernels::StoreFirstPixels(at, tail, step(CoverageBytes(quad),
                                                      wholeTail ? Load(at) : kernels::LoadFirstPixels(at, tail, 0xFF000000)));
         }
     }
 }
 
-void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
+[[gnu::always_inline]] inline void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour,
+                                                  const Tint&)
 {
-    CoverageRows(areas, count, colour, RunLengthStep {});
+    CoverageRows(areas, count, RunLengthStep {Splat(colour & 0x00FFFFFF)});
 }
 
-void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
+[[gnu::always_inline]] inline void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
-    CoverageRows(areas, count, colour, OverWhiteStepOf {});
+    CoverageRows(areas, count, OverWhiteStepOf {Splat(colour & 0x00FFFFFF)});
 }
 
 template <bool Grey>
-void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
+[[gnu::always_inline]] inline void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour,
+                                               const Tint& tint)
 {
     const uint32_t kR = Channel(colour, 16) * tint.r;
     const uint32_t kG = Channel(colour, 8) * tint.g;
     const uint32_t kB = Channel(colour, 0) * tint.b;
     const __m128i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
+    const __m128i tintAlpha = _mm_set1_epi16(static_cast<int16_t>(tint.a));
     if (tint.a == 255)
-        CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, CoverTintedStep<Grey, true> {blueRed, Splat(kG), tintAlpha});
     else
-        CoverageRows(areas, count, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
+        CoverageRows(areas, count, CoverTintedStep<Grey, false> {blueRed, Splat(kG), tintAlpha});
+}
+
+// The same kernels in AVX's encoding, for processors that have AVX2 but split its wide
+// operations: with three operands the steps need no register copies.
+[[gnu::target("avx2")]] void CoverRunLengthVex(const CoverageArea* areas, size_t count, uint32_t colour,
+                                               const Tint& tint)
+{
+    CoverRunLength(areas, count, colour, tint);
+}
+
+[[gnu::target("avx2")]] void CoverWhiteVex(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
+{
+    CoverWhite(areas, count, colour, tint);
+}
+
+template <bool Grey>
+[[gnu::target("avx2")]] void CoverTintedVex(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
+{
+    CoverTinted<Grey>(areas, count, colour, tint);
 }
 
 } // namespace sse2
@@ -653,9 +701,9 @@ const RowKernels* VectorKernels()
     static const RowKernels avx2NarrowCoverageKernels {avx2::OverWhite,
                                                        avx2::AddPlain,            avx2::AdditiveAddends,
                                                        sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
-                                                       avx2::RunLengthRow,        sse2::CoverRunLength,
-                                                       sse2::CoverWhite,          sse2::CoverTinted<true>,
-                                                       sse2::CoverTinted<false>};
+                                                       avx2::RunLengthRow,        sse2::CoverRunLengthVex,
+                                                       sse2::CoverWhiteVex,       sse2::CoverTintedVex<true>,
+                                                       sse2::CoverTintedVex<false>};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return kernels::NarrowCoverageSteps() ? &avx2NarrowCoverageKernels : &avx2Kernels;
