@@ -262,6 +262,15 @@ __m128i AlphaPairs(__m128i pixels)
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
 }
 
+// The red and blue of two weighted blue-red products: red (x + y) >> 8, blue x >> 8 + y >> 8
+// wrapped to a byte. Blue's low bytes cut, the sum of the two words is the blue sum shifted up,
+// and its wrap past 16 bits is the byte's wrap; in the same add red keeps its low bytes.
+__m128i SumBlueRed(__m128i xRb, __m128i yRb)
+{
+    const __m128i highBytes = Splat(0xFFFFFF00);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(xRb, highBytes), _mm_and_si128(yRb, highBytes)), 8);
+}
+
 // The colour channels of the normal blend; the alpha byte is 0.
 __m128i BlendColours(__m128i s, __m128i d, __m128i w)
 {
@@ -271,10 +280,8 @@ __m128i BlendColours(__m128i s, __m128i d, __m128i w)
     const __m128i yRb = _mm_mullo_epi16(_mm_and_si128(s, lowBytes), w);
     const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
     const __m128i yGa = _mm_mullo_epi16(_mm_srli_epi16(s, 8), w);
-    const __m128i red = _mm_and_si128(_mm_srli_epi32(_mm_add_epi16(xRb, yRb), 8), Splat(0x00FF0000));
-    const __m128i blue = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(xRb, 8), _mm_srli_epi16(yRb, 8)), Splat(0xFF));
     const __m128i green = _mm_and_si128(_mm_add_epi16(xGa, yGa), Splat(0xFF00));
-    return _mm_or_si128(_mm_or_si128(red, blue), green);
+    return _mm_or_si128(SumBlueRed(xRb, yRb), green);
 }
 
 // The colour channels of a blend over the destination whose source products, yRb and yGa, are
@@ -285,10 +292,8 @@ __m128i MixWeighted(__m128i yRb, __m128i yGa, __m128i d, __m128i w)
     const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
     const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
     const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
-    const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
-    const __m128i blue = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
     const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
-    return _mm_or_si128(_mm_or_si128(red, blue), green);
+    return _mm_or_si128(SumBlueRed(xRb, yRb), green);
 }
 
 void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
@@ -553,8 +558,9 @@ struct CoverTintedStep {
         else
             yRb = _mm_mulhi_epu16(sourceBlueRed, wHigh);
         const __m128i yGa = _mm_mulhi_epu16(sourceGreen, wHigh);
-        const __m128i blended = _mm_or_si128(MixWeighted(yRb, yGa, d, w), top);
-        return Select(_mm_cmpeq_epi32(a, zero), d, blended);
+        // Where a is 0, w is 0 and the new alpha the destination's: the blend gives the
+        // destination back by itself.
+        return _mm_or_si128(MixWeighted(yRb, yGa, d, w), top);
     }
 };
 
