@@ -760,8 +760,6 @@ template <class Step>
             uint32_t quad = 0;
             for (size_t i = 0; i < whole; i += 4) {
                 std::memcpy(&quad, coverage + i, sizeof quad);
-                if (quad == 0)
-                    continue;
                 auto* at = reinterpret_cast<__m128i*>(dest + i * 4);
                 _mm_storeu_si128(at, step(CoverageLanes(quad), _mm_loadu_si128(at)));
             }
