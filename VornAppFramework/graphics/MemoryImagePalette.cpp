@@ -19,22 +19,15 @@ uint32_t ShiftLeft(uint32_t value, int32_t count)
     return count >= 32 ? 0 : count <= 0 ? value : value << count;
 }
 
+// Found with one instruction each: a blit asks for its display's format on every call.
 int32_t LowestSetBit(uint32_t mask)
 {
-    int32_t shift = 0;
-    while (mask != 0 && (mask & 1u) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
+    return mask == 0 ? 0 : __builtin_ctz(mask);
 }
 
 int32_t SetBitCount(uint32_t mask)
 {
-    int32_t count = 0;
-    for (; mask != 0; mask &= mask - 1)
-        ++count;
-    return count;
+    return __builtin_popcount(mask);
 }
 
 // One channel of ToNative: the channel byte at byteShift, premultiplied by k = alpha + 1, cut to
