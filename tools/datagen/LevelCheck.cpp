@@ -5,6 +5,7 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/PickPaths.h"
 
 #include "game/app/QuorvaneProfile.h"
 #include "game/items/core/ComplexItem.h"
@@ -12,6 +13,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -208,6 +210,9 @@ public:
     std::string data;
     std::vector<std::string>& faults;
     const ItemCoordsTable* coordsTable = nullptr;
+    // The customer kinds each story level draws for a new player, by level index.
+    std::vector<std::vector<int32_t>> storyKinds;
+    bool recordKinds = false;
     // The machines of the level being checked.
     std::set<int32_t> kinds;
     std::string table;
@@ -283,6 +288,11 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
             for (const OrderPiece& piece : customer.orders[0])
                 types.back().push_back(piece.item->type);
         }
+        if (pass == 0 && check.recordKinds && !expert) {
+            check.storyKinds.resize(std::max(check.storyKinds.size(), static_cast<size_t>(level.levelIndex) + 1));
+            for (const DrawnCustomer& customer : customers)
+                check.storyKinds[static_cast<size_t>(level.levelIndex)].push_back(customer.kind);
+        }
         if (pass == 0) {
             check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts);
             firstTypes = types;
@@ -339,6 +349,72 @@ void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const 
             check.table += row;
         }
     }
+}
+
+// The dish a player picks for a story level is ordered there. (The game re-draws customers for up
+// to three orders of it, but a customer re-drawn as a Mimic copies the order in front of it, so a
+// level may keep fewer.)
+constexpr int32_t PickedDishOrders = 1;
+
+// CheckPicksOrdered (LevelCheck.h).
+void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCatalog& catalog, int32_t restaurants)
+{
+    const std::vector<PickMenu> picks = LeastPickMenus(catalog);
+    for (const PickMenu& pick : picks) {
+        const MenuItemInfo& entry = *catalog.GetItemInfo(pick.entry);
+        const std::vector<int32_t>& held = PicksAwaitingPictures();
+        const bool awaiting = std::find(held.begin(), held.end(), pick.entry) != held.end();
+        int32_t meal = 0;
+        while (meal < MealCount && !ItemCatalog::CategoryInMealPeriod(entry.category, meal))
+            ++meal;
+        MenuChoices choices;
+        choices.saved = pick.before;
+        choices.saved.push_back(static_cast<uint8_t>(pick.entry));
+        FeaturedEntry featured;
+        featured.catalogCategory = entry.category;
+        featured.name = entry.name;
+        featured.mainType = entry.mainType;
+        featured.typeList = entry.keyTypes;
+        featured.category = entry.pool;
+        for (int32_t restaurant = 1; restaurant <= restaurants; ++restaurant) {
+            // The first level of the meal in the restaurant from the pick's first level on, with as
+            // many levels before it as choices.
+            int32_t index = (restaurant - 1) * LevelsPerRestaurant + meal;
+            while (index < static_cast<int32_t>(pick.before.size()) || index + 1 < pick.firstLevel)
+                index += MealCount;
+            if (index >= restaurant * LevelsPerRestaurant)
+                continue;
+            LevelDef& level = *game.GetLevelDef(index);
+            std::string after;
+            for (const uint8_t before : pick.before)
+                after += (after.empty() ? "" : ", ") + std::to_string(before);
+            const std::string where = "Game.xml level " + std::to_string(index + 1) + ", picking " +
+                                      entry.title.ToNarrowString() + " (entry " + std::to_string(pick.entry) + ") after " +
+                                      (after.empty() ? std::string("nothing") : "entries " + after);
+            if (!check.LoadCustomers(parser, level.customerFile, MealDefines[meal]))
+                return;
+            parser.SetCurrentLevel(&level);
+            catalog.ApplyLevelMenu(choices, static_cast<int32_t>(choices.saved.size()));
+            PruneLevel = index + 1;
+            SRand(1);
+            parser.SetFeaturedItem(&featured);
+            CustomerList customers;
+            if (!parser.SelectCustomerRoot(level.customerId) || !parser.DrawLevelCustomers(customers, level.seed, true)) {
+                check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
+                continue;
+            }
+            parser.SetFeaturedItem(&featured);
+            int32_t orders = 0;
+            for (const DrawnCustomer& customer : customers)
+                orders += parser.CountFeaturedInOrder(customer);
+            parser.SetFeaturedItem(nullptr);
+            if (awaiting && orders > 0)
+                check.Fault(where + ": its customers order it, though it awaits its pictures");
+            else if (!awaiting && orders < PickedDishOrders)
+                check.Fault(where + ": its customers order it " + std::to_string(orders) + " times");
+        }
+    }
+    PruneLevel = -1;
 }
 
 void CheckComplexItems(Checker& check, LevelParser& parser)
@@ -417,6 +493,7 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
                 catalog.AssignLevelItems(player.itemChoices, RestaurantCount * LevelsPerRestaurant - 1);
             }
             const char* menuName = ChooserName(chooser);
+            check.recordKinds = chooser == Chooser::NewPlayer;
             for (const bool isExpert : { false, true }) {
                 LevelParser& file = isExpert ? expert : game;
                 for (int32_t i = 0; i < file.GetLevelCount(); ++i) {
@@ -439,12 +516,60 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
             if (chooser == Chooser::NewPlayer)
                 table = check.table;
         }
+        CheckPicks(check, game, customers, catalog, RestaurantCount);
+        std::vector<int32_t> intros;
+        for (int32_t i = 0; i < RestaurantCount * LevelsPerRestaurant; ++i)
+            intros.push_back(game.GetLevelDef(i)->customerIntro);
+        for (const std::string& fault : CheckCustomerIntros(check.storyKinds, intros))
+            check.Fault("Game.xml: " + fault);
         std::string error;
         if (!WriteText(tablePath, table, error))
             faults.push_back(error);
     }
     FreeItemGlobals();
     SetItemCoordsTable(previous);
+    return faults;
+}
+
+std::vector<std::string> CheckPicksOrdered(const std::string& dataFolder, LevelParser& game, ItemCatalog& catalog,
+                                           int32_t restaurants)
+{
+    std::vector<std::string> faults;
+    Checker check(dataFolder, faults);
+    LevelParser customers;
+    customers.SetMenu(&catalog);
+    CheckPicks(check, game, customers, catalog, restaurants);
+    return faults;
+}
+
+std::vector<std::string> CheckCustomerIntros(const std::vector<std::vector<int32_t>>& kinds,
+                                             const std::vector<int32_t>& intros)
+{
+    std::vector<std::string> faults;
+    const auto kindName = [](int32_t kind) {
+        const char* name = kind >= 0 && kind < CustomerKindCount ? GetCustomerKindInfo(kind).name : nullptr;
+        return name != nullptr ? std::string(name) : "kind " + std::to_string(kind);
+    };
+    std::set<int32_t> seen;
+    for (size_t level = 0; level < std::max(kinds.size(), intros.size()); ++level) {
+        const std::string where = "level " + std::to_string(level + 1) + ": ";
+        std::set<int32_t> fresh;
+        if (level < kinds.size()) {
+            for (const int32_t kind : kinds[level]) {
+                if (seen.count(kind) == 0)
+                    fresh.insert(kind);
+            }
+        }
+        const int32_t intro = level < intros.size() ? intros[level] : -1;
+        for (const int32_t kind : fresh) {
+            if (kind != intro)
+                faults.push_back(where + kindName(kind) + " comes for the first time and is not introduced");
+        }
+        if (intro >= 0 && fresh.count(intro) == 0)
+            faults.push_back(where + "introduces " + kindName(intro) +
+                             (seen.count(intro) != 0 ? ", which came before" : ", which does not come"));
+        seen.insert(fresh.begin(), fresh.end());
+    }
     return faults;
 }
 

@@ -58,15 +58,18 @@ const Restaurant Restaurants[RestaurantCount] = {
 // The dog walker, whose last order entry is the dog's.
 constexpr const char* DogKind = "DogBag";
 
-// Global level number (1..120) at which each special kind first comes in.
+// Global level number (1..120) at which each kind first comes in, and which introduces it: one
+// kind a level, as a level introduces one. The regulars come with the first lesson.
 struct KindIntro {
     int32_t level;
     const char* kind;
 };
+constexpr const char* RegularKind = "Standard";
 const KindIntro KindIntros[] = {
+    { 1, RegularKind },
     { 8, "BizChick" },     { 17, "OldChap" },    { 24, "Mimic" },       { 33, "DogBag" },
-    { 38, "Skater" },      { 47, "Cowboy" },     { 47, "Cowgirl" },     { 53, "BizDude" },
-    { 53, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
+    { 38, "Skater" },      { 47, "Cowboy" },     { 50, "Cowgirl" },     { 53, "BizDude" },
+    { 56, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
     { 77, "SportsFan" },   { 81, "SoftballPlayer" }, { 86, "Annoying" }, { 92, "Hippy" },
     { 96, "Surfer" },      { 101, "Sumo" },      { 107, "Ninja" },      { 112, "Alien" },
 };
@@ -74,8 +77,12 @@ const KindIntro KindIntros[] = {
 // A minimum level (below) that no story level reaches.
 constexpr int32_t StoryLevelsOnward = (RestaurantCount * LevelsPerRestaurant) / 3 + 1;
 
-// Dish families: what an order can hold, unlocked by minimum level (a family of minlevel m is
-// ordered from level number 3m on in the first campaign).
+// Dish families: what an order can hold. A family's dishes come in with the menu: each is pruned
+// until the menu makes all it needs orderable in its prune category (the catalogue entry that
+// brings it, in that entry's pool, so that the dish a player picks is the one the level makes sure
+// of), and a minimum level m keeps a dish out of the first campaign until level number 3m. Each
+// catalogue entry's dish is in a family, made from what its least menu holds (the entries a player
+// has certainly chosen when it is offered), so every pick can be ordered where it is made.
 struct Family {
     const char* id;
     int32_t minLevel;
@@ -84,51 +91,108 @@ struct Family {
     const char* text;
 };
 const Family Families[] = {
+    // The staples, ordered before any choice.
     { "B_Plate", 0, "Breakfast", true,
       "Breakfast PlateEntreeSmall EggFried, Breakfast PlateEntreeSmall Bacon, "
       "Breakfast PlateEntreeSmall SausagePatty, Breakfast PlateEntreeSmall EggFried Bacon" },
-    { "B_Big", 9, "Breakfast", true, "Pancake, Hashbrown" },
-    // Waffles are offered on the fourth level, whose customers then order them.
-    { "B_Waffle", 1, "Breakfast", true, "Waffle" },
-    { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
-    { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
-    { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
-    { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
-    // Lunch orders the lesson's burger; a slice of cheese or lettuce once the menu has it, on the
-    // card of the burger that brings it.
     { "L_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    { "L_Topped", 1, "Generic", true,
-      "Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun BeefPatty Lettuce TopBun" },
-    { "L_Chicken", 4, "Generic", true,
-      "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
-    { "L_Deluxe", 12, "Generic", true,
-      "Sandwich BottomBun BeefPatty Cheese Bacon Lettuce Tomato TopBun, "
-      "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
-    { "L_Snack", 15, "Generic", true,
-      "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget, Snack SnackTray ChickenWing ChickenWing Celery" },
-    // The drink or the fries offered on the second level are ordered there.
-    { "L_Soda", 0, "Drink", true,
-      "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
-    { "L_Shake", 10, "Drink", true, "SmallVanillaShake, LargeChocolateShake, SmallStrawberryShake" },
-    { "L_Fries", 0, "Potato", true,
-      "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
-    { "L_Sundae", 3, "Sundae", true,
-      "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
+    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
     // No lesson or menu card shows meatloaf, its fries or the corn, so the story's dinners do not
-    // order these plates; their staple for an empty menu is the burger of the drink lesson.
+    // order these plates.
     { "D_Plate", StoryLevelsOnward, "Generic", true,
       "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
       "Dinner PlateEntreeSmall Meatloaf CornCob" },
-    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    // Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
-    { "D_Grill", 1, "Generic", true,
-      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled" },
-    { "D_Big", 14, "Generic", true,
-      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled, Dinner PlateEntreeSmall PotatoBaked" },
-    { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
-    { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
-    { "D_Dessert", 5, "Dessert", true,
-      "Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake" },
+    // Breakfast.
+    { "B_Platter", 0, "Breakfast", true,
+      "Breakfast PlateEntreeSmall SausageLink, Breakfast PlateEntreeSmall HomeFries, "
+      "Breakfast PlateEntreeSmall Hashbrown" },
+    { "B_Pancake", 0, "Generic", true, "Pancake" },
+    { "B_Muffin", 0, "BreakSan", true,
+      "BreakfastSandwich EnglishMuffinRaw SausagePatty, BreakfastSandwich EnglishMuffinRaw EggFried, "
+      "BreakfastSandwich EnglishMuffinRaw Cheese SausagePatty, BreakfastSandwich EnglishMuffinRaw Bacon EggFried" },
+    // The waffle and the toast of the fourth level's lesson, alone or as the menu's card plates them.
+    { "B_Waffle", 0, "Generic", true, "Waffle" },
+    { "B_Drink", 0, "Generic", true, "Coffee, OJ, MilkGlass, HotChocolate" },
+    { "B_Cocoa", 0, "Drink", true, "HotChocolate B_Whip+" },
+    { "B_Toast", 0, "Generic", true,
+      "Toast, EnglishMuffin, BreakfastSide PlateEntreeSmall Toast, BreakfastSide PlateEntreeSmall EnglishMuffin" },
+    { "B_Jam", 0, "Toast", true, "BreakfastSide PlateEntreeSmall Jam Toast" },
+    { "B_Cereal", 0, "Generic", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
+    { "B_Donut", 0, "Generic", true, "BreakfastSide PlateEntreeSmall Donut" },
+    { "B_DonutTop", 0, "Donut", true, "BreakfastSide PlateEntreeSmall Donut Sugar, BreakfastSide PlateEntreeSmall Donut Jam" },
+    // Lunch: the sandwiches and snack trays are ordered by name, as the menu names them.
+    { "L_Sandwich", 0, "Generic", true,
+      "San_Chicken, San_Lettuce, San_Tomato, San_Bacon, San_BLT, San_Double, San_DoubleBacon, San_Triple, San_TripleBacon" },
+    { "L_Snack", 0, "Generic", true,
+      "Snack_3Nuggets, Snack_6Nuggets, Snack_NuggetsCelery, Snack_FunMeal, Snack_VeggiePack, Snack_SuperFunMeal, "
+      "Snack_VeggieFunMeal" },
+    // A condiment goes on the lesson's burger, ketchup on fries too.
+    { "L_Condiment", 0, "Generic", true,
+      "L_Burger_1 L_Ketchup+, L_Burger_1 L_Mustard+, L_Burger_1 L_Ranch+, LargeFries Ketchup+" },
+    { "L_Salad", 0, "Salad", true,
+      "Salad Bowl Lettuce DinnerCheese, Salad Bowl Lettuce GreenOnions DinnerCheese, "
+      "Salad Bowl Lettuce BaconBits DinnerCheese, Salad Bowl Lettuce Mushrooms DinnerCheese, "
+      "Salad Bowl Lettuce GreenPeppers DinnerCheese" },
+    { "L_Soda", 0, "Drink", true,
+      "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
+    { "L_Shake", 0, "Generic", true, "LargeVanillaShake, LargeChocolateShake, LargeStrawberryShake, LargeVanillaColaFloat" },
+    { "L_Fries", 0, "Potato", true,
+      "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
+    { "L_Sundae", 0, "Generic", true, "LargeVanillaSundae, LargeChocolateSundae, LargeStrawberrySundae" },
+    { "L_SundaeTop", 0, "Sundae", true,
+      "LargeVanillaSundae Cherry+, LargeChocolateSundae Cherry+, LargeStrawberrySundae Cherry+, "
+      "LargeVanillaSundae HotFudge+, LargeChocolateSundae HotFudge+, LargeStrawberrySundae HotFudge+, "
+      "LargeVanillaSundae Sprinkles+, LargeChocolateSundae Sprinkles+, LargeStrawberrySundae Sprinkles+" },
+    // Dinner. Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
+    { "D_Grill", 0, "Generic", true,
+      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled, "
+      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled" },
+    { "D_Platter", 0, "Generic", true,
+      "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
+    { "D_Pasta", 0, "Generic", true, "Pasta_Cheese" },
+    { "D_Salad", 0, "Salad", true,
+      "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
+      "Salad Bowl Lettuce Croutons" },
+    { "D_Soup", 0, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
+    { "D_Dessert", 0, "Generic", true,
+      "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
+      "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
+    { "D_Veg", 0, "Generic", true,
+      "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
+      "Dinner PlateEntreeSmall PotatoBaked" },
+    { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
+};
+
+// Toppings that go on a dish as a whole (the flairs of the order language), each pruned by the
+// dish's category.
+const char* const Flairs[][2] = {
+    { "B_Whip", "WhipCream" },
+    { "L_Ketchup", "Ketchup" },
+    { "L_Mustard", "Mustard" },
+    { "L_Ranch", "Ranch" },
+};
+
+// The menu's named dishes, ordered by their names: the menu's name filter keeps them, and only
+// their flairs are pruned. Prune category, name, dish.
+const char* const NamedOrders[][3] = {
+    { "Generic", "San_Chicken", "Sandwich BottomBun ChickenPatty TopBun" },
+    { "Generic", "San_Lettuce", "Sandwich BottomBun BeefPatty Lettuce TopBun" },
+    { "Generic", "San_Tomato", "Sandwich BottomBun BeefPatty Tomato TopBun" },
+    { "Generic", "San_Bacon", "Sandwich BottomBun BeefPatty Bacon TopBun" },
+    { "Generic", "San_BLT", "Sandwich BottomBun Bacon Lettuce Tomato TopBun" },
+    { "Generic", "San_Double", "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
+    { "Generic", "San_DoubleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon TopBun" },
+    { "Generic", "San_Triple", "Sandwich BottomBun BeefPatty BeefPatty BeefPatty Cheese TopBun" },
+    { "Generic", "San_TripleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon Bacon TopBun" },
+    { "Generic", "Snack_3Nuggets", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget" },
+    { "Generic", "Snack_6Nuggets",
+      "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget" },
+    { "Generic", "Snack_NuggetsCelery", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget Celery Celery" },
+    { "Generic", "Snack_FunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SnackToy" },
+    { "Generic", "Snack_VeggiePack", "Snack SnackTray Celery Celery Carrot Carrot" },
+    { "Generic", "Snack_SuperFunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SmallFries SnackToy" },
+    { "Generic", "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
+    { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -139,9 +203,12 @@ struct MealGroups {
     const char* side;
 };
 const MealGroups Meals[] = {
-    { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
-    { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
+    { "Breakfast", "3 B_Plate, 1 B_Platter, 1 B_Pancake, 2 B_Muffin, 1 B_Waffle", "3 B_Drink, 1 B_Cocoa",
+      "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_Donut, 1 B_DonutTop" },
+    { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
+      "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
+      "2 D_Dessert, 1 D_Veg, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -304,7 +371,7 @@ std::string KindPool(int32_t global)
     for (const KindIntro& intro : KindIntros) {
         // A dog walker's last entry is the dog's: drawn from this pool it would take the last
         // dish of an ordinary meal for the dog's, so dog walkers come only as their own customer.
-        if (intro.level <= global && std::strcmp(intro.kind, DogKind) != 0)
+        if (intro.level <= global && std::strcmp(intro.kind, DogKind) != 0 && std::strcmp(intro.kind, RegularKind) != 0)
             pool += Format(", %d %s", global - intro.level < 5 ? 3 : 2, intro.kind);
     }
     return pool;
@@ -349,6 +416,12 @@ const char* IntroducedKind(int32_t global)
 std::string CustomerFileText(int32_t restaurant)
 {
     std::string text;
+    for (const auto& flair : Flairs)
+        text += Format("<Flair id=\"%s\">%s</Flair>\n", flair[0], flair[1]);
+    text += "<ItemChoose val=\"true\"/>\n";
+    for (const auto& named : NamedOrders)
+        text += Format("<Item id=\"%s\" configid=\"%s\" prunecat=\"%s\">%s</Item>\n", named[1], named[1], named[0], named[2]);
+    text += "<ItemChoose val=\"false\"/>\n";
     // The level bound goes on each dish of a family, not on the family: a choice node of a
     // minimum level keeps its entries whole, so they would go unpruned by the menu too.
     for (const Family& family : Families) {
@@ -405,9 +478,9 @@ std::string CustomerFileText(int32_t restaurant)
                            level, tag, level, entries);
             int32_t total = PlannedCustomers(restaurant, level, expert != 0);
             std::string root = "";
-            // The level that brings a kind in shows it two or three times.
+            // The level that brings a kind in shows it two or three times (the regulars come anyway).
             const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
-            if (introduced != nullptr) {
+            if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0) {
                 const bool dog = std::strcmp(introduced, DogKind) == 0;
                 text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag, level,
                                introduced, tag, level, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
@@ -713,6 +786,16 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
     const int32_t relaxRound = 650 + 50 * (restaurant - 1);
     medals = relax ? std::array<int32_t, 3> { 10 * relaxRound, 25 * relaxRound, 50 * relaxRound }
                    : std::array<int32_t, 3> { 3 * round, 6 * round, 10 * round };
+}
+
+const std::vector<int32_t>& PicksAwaitingPictures()
+{
+    // Sprinkle and fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
+    // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
+    // the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
+    static const std::vector<int32_t> entries = { 6,  9,  17, 27, 28, 29, 30, 31, 32, 80, 81,  82,  86,
+                                                  87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
+    return entries;
 }
 
 const std::vector<std::string>& ComplexItemNames()

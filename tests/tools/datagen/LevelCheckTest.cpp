@@ -7,10 +7,13 @@
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 
+#include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,107 @@ TEST_F(ModeListCheck, FindsWrongMenus)
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = Check(c.text);
         EXPECT_TRUE(Mentions(faults, c.fault)) << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+TEST(CustomerIntroCheck, EachKindIsIntroducedWhereItFirstComes)
+{
+    // Kinds: 9 the regulars, 1 the business woman, 15 the old chap.
+    constexpr int32_t Regular = 9;
+    constexpr int32_t BizChick = 1;
+    constexpr int32_t OldChap = 15;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int32_t>> kinds;
+        std::vector<int32_t> intros;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"each kind introduced where it first comes", {{Regular}, {Regular, BizChick}, {BizChick, Regular}}, {Regular, BizChick, -1}, {}},
+        {"the regulars come on the first level without an introduction", {{Regular}, {Regular}}, {-1, -1},
+         {"level 1: Standard comes for the first time and is not introduced"}},
+        // The business woman came two levels before the level that introduces her.
+        {"a kind introduced after it came", {{Regular}, {Regular, BizChick}, {BizChick}, {Regular, BizChick}}, {Regular, -1, -1, BizChick},
+         {"level 2: BizChick comes for the first time and is not introduced", "level 4: introduces BizChick, which came before"}},
+        {"a kind introduced where it does not come", {{Regular}, {Regular}}, {Regular, OldChap},
+         {"level 2: introduces OldChap, which does not come"}},
+        {"two kinds first come on one level", {{Regular}, {BizChick, OldChap}}, {Regular, BizChick},
+         {"level 2: OldChap comes for the first time and is not introduced"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CheckCustomerIntros(c.kinds, c.intros), c.faults);
+    }
+}
+
+// The generated level set read as the data check reads it: the item coordinates, the catalogue with
+// its named dishes, the story's level file.
+class PickCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+        ASSERT_TRUE(ReadLocStrings(folder.Write("strings.xml", StringTableText())));
+        if (GetItemCombiner().prototypes.empty())
+            GetItemCombiner().Init();
+        ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false));
+        previous = GetItemCoordsTable();
+        SetItemCoordsTable(&coords.GetTable());
+        ASSERT_TRUE(ReadComplexItemDefinitions(definitions, folder.path + "levels/ComplexItems.xml"));
+        BuildItemCatalog(&definitions);
+        game.SetMenu(&GetItemCatalog());
+        ASSERT_TRUE(game.LoadGameFile(folder.path + "levels/Game.xml"));
+        firstCustomers = test::ReadFile(folder.path + "levels/customers/r1.xml");
+        ASSERT_FALSE(firstCustomers.empty());
+    }
+    void TearDown() override
+    {
+        FreeItemGlobals();
+        SetItemCoordsTable(previous);
+    }
+
+    // The faults of the first restaurant's picks with its customer file so.
+    std::vector<std::string> Check(const std::string& customerText)
+    {
+        folder.Write("levels/customers/r1.xml", customerText);
+        return CheckPicksOrdered(folder.path, game, GetItemCatalog(), 1);
+    }
+
+    test::TempFolder folder {"pickcheck"};
+    CoordParser coords;
+    const ItemCoordsTable* previous = nullptr;
+    LevelParser definitions;
+    LevelParser game;
+    std::string firstCustomers;
+};
+
+TEST_F(PickCheck, EveryPickOfTheFirstRestaurantIsOrdered)
+{
+    const std::vector<std::string> faults = Check(firstCustomers);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no order names the chicken burger",
+         Replaced(firstCustomers, "prunecat=\"Generic\">San_Chicken</Item>", "prunecat=\"Generic\">San_Lettuce</Item>"),
+         "picking Chicken Burger (entry 33) after nothing: its customers order it 0 times"},
+        {"the waffles ordered with strawberries",
+         Replaced(firstCustomers, "prunecat=\"Generic\">Waffle</Item>",
+                  "prunecat=\"Waffle\">Breakfast PlateEntreeSmall Waffle Strawberries</Item>"),
+         "picking Strawberry Waffles (entry 27) after entries 26: its customers order it, though it awaits its pictures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = Check(c.text);
+        EXPECT_TRUE(Mentions(faults, c.fault)) << Joined(faults);
     }
 }
 
