@@ -115,13 +115,17 @@ public:
 
     std::string Levels(const std::string& name) const { return data + "levels/" + name; }
 
-    // Every item must be a real type with a price; a dish must hold parts its class accepts.
-    void CheckOrders(const std::string& where, const CustomerList& customers, int32_t maxEntries, QueueFacts& facts)
+    // Every item must be a real type with a price; a dish must hold parts its class accepts. Every
+    // entry costs OrderEntryPrice (a snack tray with a side one more), and a campaign level's orders
+    // hold exactly their planned entries, so that its takings do not hang on the player's menu.
+    void CheckOrders(const std::string& where, const CustomerList& customers, int32_t maxEntries, QueueFacts& facts,
+                     bool exact = false, int32_t mostDearer = 1)
     {
         for (const DrawnCustomer& customer : customers) {
             const size_t entries = customer.orders[0].size() + customer.orders[1].size();
-            if (entries == 0 || entries > static_cast<size_t>(maxEntries))
+            if (entries == 0 || entries > static_cast<size_t>(maxEntries) || (exact && entries != static_cast<size_t>(maxEntries)))
                 Fault(where + ": an order of " + std::to_string(entries) + " entries");
+            CheckPrices(where, customer, mostDearer);
             if (customer.patience < 800)
                 Fault(where + ": patience " + std::to_string(customer.patience) + " below 800");
             for (const OrderList& order : customer.orders) {
@@ -166,6 +170,22 @@ public:
             Fault(where + ": the check reads other machines in " + layoutFile + " than the game's layout reader places");
         catalog.PruneMenuByLayout(choices, kinds);
         return true;
+    }
+
+    // Each entry of the order costs OrderEntryPrice; at most mostDearer of them a unit more.
+    void CheckPrices(const std::string& where, const DrawnCustomer& customer, int32_t mostDearer)
+    {
+        int32_t dearer = 0;
+        for (const OrderList& order : customer.orders) {
+            for (const OrderPiece& piece : order) {
+                const int32_t price = piece.item->GetPrice();
+                dearer += price == OrderEntryPrice + 1 ? 1 : 0;
+                if (price != OrderEntryPrice && price != OrderEntryPrice + 1)
+                    Fault(where + ": an order of type " + std::to_string(piece.item->type) + " costs " + std::to_string(price));
+            }
+        }
+        if (dearer > mostDearer)
+            Fault(where + ": an order of " + std::to_string(dearer) + " dearer entries");
     }
 
     void CheckItem(const std::string& where, Item& item, QueueFacts& facts)
@@ -294,7 +314,20 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
                 check.storyKinds[static_cast<size_t>(level.levelIndex)].push_back(customer.kind);
         }
         if (pass == 0) {
-            check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts);
+            // Only a lunch orders the dearer dish (PlannedTakings).
+            check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts, true,
+                              level.levelIndex % MealCount == 1 ? 1 : 0);
+            int32_t takings = 0;
+            for (const DrawnCustomer& customer : customers) {
+                for (const OrderList& order : customer.orders) {
+                    for (const OrderPiece& piece : order)
+                        takings += piece.item->GetPrice();
+                }
+            }
+            const std::string meter = CheckTipMeter(level.tipMeterFull, level.tipMeterDec, takings,
+                                                    static_cast<int32_t>(customers.size()), level.slotWaitMin);
+            if (!meter.empty())
+                check.Fault(where + ": " + meter);
             firstTypes = types;
             queued = customers.size();
         } else if (types != firstTypes) {
@@ -405,8 +438,15 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
             }
             parser.SetFeaturedItem(&featured);
             int32_t orders = 0;
-            for (const DrawnCustomer& customer : customers)
+            const int32_t planned = PlannedMaxEntries(restaurant, index % LevelsPerRestaurant + 1, false);
+            for (const DrawnCustomer& customer : customers) {
                 orders += parser.CountFeaturedInOrder(customer);
+                // The menu leaves the order's size and price as planned.
+                const size_t entries = customer.orders[0].size() + customer.orders[1].size();
+                if (entries != static_cast<size_t>(planned))
+                    check.Fault(where + ": an order of " + std::to_string(entries) + " entries");
+                check.CheckPrices(where, customer, meal == 1 ? 1 : 0);
+            }
             parser.SetFeaturedItem(nullptr);
             if (awaiting && orders > 0)
                 check.Fault(where + ": its customers order it, though it awaits its pictures");
@@ -522,6 +562,10 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
             intros.push_back(game.GetLevelDef(i)->customerIntro);
         for (const std::string& fault : CheckCustomerIntros(check.storyKinds, intros))
             check.Fault("Game.xml: " + fault);
+        for (const bool isExpert : { false, true }) {
+            for (const std::string& fault : CheckGoalMoney(isExpert ? expert : game, isExpert))
+                check.Fault(fault);
+        }
         std::string error;
         if (!WriteText(tablePath, table, error))
             faults.push_back(error);
@@ -539,6 +583,57 @@ std::vector<std::string> CheckPicksOrdered(const std::string& dataFolder, LevelP
     LevelParser customers;
     customers.SetMenu(&catalog);
     CheckPicks(check, game, customers, catalog, restaurants);
+    return faults;
+}
+
+std::string CheckTipMeter(int32_t meterFull, int32_t meterSeconds, int32_t takings, int32_t customers, int32_t slotWait)
+{
+    // What the meter loses while the queue comes, in tenths of a full meter (ticks are hundredths of
+    // a second); the good player's tips must fill it and make up for that.
+    const int64_t comingTicks = int64_t { customers } * slotWait;
+    const int64_t lostTenths = meterSeconds > 0 ? comingTicks / (10 * int64_t { meterSeconds }) : 0;
+    const int64_t goodTips = int64_t { takings } * 35 / 100;
+    if (goodTips * 10 < int64_t { meterFull } * (10 + lostTenths))
+        return "its tip meter of " + std::to_string(meterFull) + " is not filled by tips of " + std::to_string(goodTips) +
+               ", emptying in " + std::to_string(meterSeconds) + " s";
+    const int64_t bestTips = int64_t { takings } / 2;
+    if (bestTips > 5 * int64_t { meterFull })
+        return "its tip meter of " + std::to_string(meterFull) + " fills more than five times with tips of " +
+               std::to_string(bestTips);
+    return {};
+}
+
+std::vector<std::string> CheckGoalMoney(LevelParser& file, bool expert)
+{
+    std::vector<std::string> faults;
+    // The goal the board reckons: the percentage of the takings, rounded down to a multiple of 5.
+    const auto goal = [](int32_t percent, int32_t takings) {
+        return std::max(static_cast<int32_t>(5 * (int64_t { takings } * percent / 500)), 1);
+    };
+    const std::string name = expert ? "GameExp.xml" : "Game.xml";
+    for (int32_t restaurant = 1; restaurant <= RestaurantCount; ++restaurant) {
+        int32_t highest = 0;
+        int32_t highestLevel = 0;
+        for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
+            const int32_t index = (restaurant - 1) * LevelsPerRestaurant + level - 1;
+            const LevelDef* record = file.GetLevelDef(index);
+            if (record == nullptr || index >= file.GetLevelCount() || record->earningGoal >= 0) {
+                faults.push_back(name + " level " + std::to_string(index + 1) + ": no percentage goal");
+                continue;
+            }
+            const int32_t percent = -record->earningGoal;
+            const int32_t least = goal(percent, PlannedTakings(restaurant, level, expert, false));
+            if (least < highest)
+                faults.push_back(name + " level " + std::to_string(index + 1) + ": its goal can come to " +
+                                 std::to_string(least) + ", below the " + std::to_string(highest) + " level " +
+                                 std::to_string(highestLevel) + " can ask");
+            const int32_t most = goal(percent, PlannedTakings(restaurant, level, expert, true));
+            if (most > highest) {
+                highest = most;
+                highestLevel = index + 1;
+            }
+        }
+    }
     return faults;
 }
 

@@ -27,6 +27,19 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
 std::vector<std::string> CheckPicksOrdered(const std::string& dataFolder, LevelParser& game, ItemCatalog& catalog,
                                            int32_t restaurants);
 
+// The earning goals in money of a campaign's level file (expert: GameExp.xml), over every menu a
+// player can hold: a level's takings lie between its least and most planned ones
+// (PlannedTakings; the drawn orders are checked to cost so), and no level can ask for less than
+// the most an earlier level of its restaurant can ask. One message per fault.
+std::vector<std::string> CheckGoalMoney(LevelParser& file, bool expert);
+
+// The tip meter of a story or expert level against its queue (the orders' prices summed, the
+// customers, the ticks between seatings): a player who serves everyone at four hearts (tips of 35 %
+// of the prices) fills it at least once, though it empties over the time the queue takes to come
+// (a full meter in meterSeconds; 0 never), and one who serves everyone at five hearts (50 %) fills
+// it at most five times. Empty when it holds, else the fault.
+std::string CheckTipMeter(int32_t meterFull, int32_t meterSeconds, int32_t takings, int32_t customers, int32_t slotWait);
+
 // The story's customer introductions against the kinds its levels draw (by level index, each
 // level's customer kinds; intros: each level's introduced kind, -1 for none): every kind is
 // introduced on the level it first comes on, and no level introduces a kind that does not come

@@ -11,6 +11,7 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelTable.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/PickPaths.h"
 
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -39,20 +40,19 @@ struct Restaurant {
     int32_t seatsEarly;
     int32_t seatsLate;
     int32_t slotWaitMin;
-    int32_t tipMeterDec;
     int32_t specialDraw;
     const char* shadow;
 };
 
 const Restaurant Restaurants[RestaurantCount] = {
-    { "Corner Diner", 8, 14, 6500, 5000, 1, 2, 3, 3, 500, 60, 2, "0x80301810" },
-    { "Sunrise Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 1, "0x70402000" },
-    { "Hilltop Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 50, 0, "0x80203010" },
-    { "Boardwalk Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 45, 1, "0x60403020" },
-    { "Alpine Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 40, 2, "0x80102040" },
-    { "Stadium Grill", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 40, 1, "0x80101010" },
-    { "Riverside Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 35, 0, "0x90201008" },
-    { "Orbit Diner", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 30, 2, "0x80000030" },
+    { "Corner Diner", 8, 14, 9000, 7500, 1, 1, 3, 3, 500, 2, "0x80301810" },
+    { "Sunrise Cafe", 10, 16, 4500, 3800, 1, 2, 3, 3, 375, 1, "0x70402000" },
+    { "Hilltop Trattoria", 12, 17, 4300, 3700, 2, 2, 3, 4, 350, 0, "0x80203010" },
+    { "Boardwalk Shack", 14, 18, 4100, 3450, 2, 2, 3, 4, 325, 1, "0x60403020" },
+    { "Alpine Lodge", 15, 19, 4150, 3500, 2, 3, 4, 4, 300, 2, "0x80102040" },
+    { "Stadium Grill", 16, 20, 4300, 3900, 2, 3, 4, 4, 275, 1, "0x80101010" },
+    { "Riverside Steakhouse", 17, 21, 4400, 3950, 2, 3, 4, 4, 250, 0, "0x90201008" },
+    { "Orbit Diner", 18, 22, 4500, 4000, 2, 3, 4, 4, 225, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
@@ -124,8 +124,10 @@ const Family Families[] = {
     { "L_Sandwich", 0, "Generic", true,
       "San_Chicken, San_Lettuce, San_Tomato, San_Bacon, San_BLT, San_Double, San_DoubleBacon, San_Triple, San_TripleBacon" },
     { "L_Snack", 0, "Generic", true,
-      "Snack_3Nuggets, Snack_6Nuggets, Snack_NuggetsCelery, Snack_FunMeal, Snack_VeggiePack, Snack_SuperFunMeal, "
-      "Snack_VeggieFunMeal" },
+      "Snack_3Nuggets, Snack_6Nuggets, Snack_NuggetsCelery, Snack_FunMeal, Snack_VeggiePack, Snack_VeggieFunMeal" },
+    // The one dish a unit dearer than the rest (OrderEntryPrice) comes as a side, at most once an
+    // order.
+    { "L_SideSnack", 0, "Generic", true, "Snack_SuperFunMeal" },
     // A condiment goes on the lesson's burger, ketchup on fries too.
     { "L_Condiment", 0, "Generic", true,
       "L_Burger_1 L_Ketchup+, L_Burger_1 L_Mustard+, L_Burger_1 L_Ranch+, LargeFries Ketchup+" },
@@ -206,7 +208,7 @@ const MealGroups Meals[] = {
     { "Breakfast", "3 B_Plate, 1 B_Platter, 1 B_Pancake, 2 B_Muffin, 1 B_Waffle", "3 B_Drink, 1 B_Cocoa",
       "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
-      "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop" },
+      "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
     { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
       "2 D_Dessert, 1 D_Veg, 1 D_Bread" },
 };
@@ -250,6 +252,8 @@ int32_t Step(int32_t a, int32_t b, int32_t level)
     return static_cast<int32_t>(std::lround(a + (b - a) * static_cast<double>(level - 1) / 14.0));
 }
 
+constexpr int32_t PeakBand = 3;
+
 int32_t Band(int32_t level)
 {
     return level <= 3 ? 0 : level <= 7 ? 1 : level <= 11 ? 2 : 3;
@@ -268,67 +272,68 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 // Lunch and dinner are the hard steps of a day: lunch's burgers have the most parts, and late
 // dinners keep the ovens and pots full. Their customers wait longer, in per cent of the
 // restaurant's patience (breakfast, lunch, dinner).
-constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
+constexpr int32_t MealPatience[MealCount] = { 100, 150, 120 };
 // A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
 // restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
 // few of them come (StoryCustomers), seated further apart (ticks), at no more seats, each
 // ordering no more entries. The expert campaign, played after the story, opens its restaurants as
 // planned.
-constexpr int32_t OpeningPatience = 160;
+constexpr int32_t OpeningPatience = 250;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
-constexpr int32_t OpeningEntries = 2;
+constexpr int32_t OpeningEntries = 1;
 // The first lunch is where the player builds the first burgers, just after the lesson that shows
-// one: its customers are seated far apart.
+// one: its customers are seated far apart and wait longer (per cent).
 constexpr int32_t FirstLunchLevel = 2;
 constexpr int32_t FirstLunchSlotWait = 1200;
+constexpr int32_t FirstLunchPatience = 150;
 // The first dinner is where the player first grills, on its goal the learner was the slowest of
 // the first restaurant: its customers wait longer (per cent).
 constexpr int32_t FirstDinnerLevel = 3;
-constexpr int32_t FirstDinnerPatience = 150;
-// The customers of each story level. A level's goal is a share of its orders' prices, and a
-// player reads it in money: it never falls from one level of a restaurant to the next. A day's
-// orders cost more from meal to meal (a dinner's grilled food, soups and pies against a
-// breakfast's eggs and toast, and more entries from the third band on), so a day's breakfast
-// brings more customers than the dinner before it, and a dinner mostly fewer than its lunch; the
-// restaurant's crowd grows with the plan's through the days. The opening level (the first) brings
-// few, at most ten: its kitchen is new to the player. Set with tools/calibrate, which checks the
-// goals in money.
-constexpr int32_t StoryCustomers[RestaurantCount][LevelsPerRestaurant] = {
-    {  8, 10,  8, 13, 12,  9, 14,  9,  8, 13, 10,  9, 19, 15, 10 },
-    {  5, 10,  9, 13, 12, 10, 15, 12, 12, 16, 13, 13, 16, 19, 16 },
-    {  6, 12, 13, 16, 16, 14, 22, 13, 14, 17, 16, 16, 22, 19, 21 },
-    {  7, 14, 11, 20, 18, 16, 20, 17, 16, 18, 15, 21, 22, 17, 24 },
-    {  8, 15, 16, 19, 20, 17, 21, 16, 20, 20, 19, 23, 22, 21, 22 },
-    {  9, 16, 17, 21, 25, 17, 27, 21, 18, 22, 23, 23, 29, 28, 27 },
-    { 10, 20, 16, 29, 25, 18, 31, 25, 22, 28, 22, 36, 29, 26, 33 },
-    {  8, 22, 18, 27, 27, 22, 29, 24, 24, 27, 25, 24, 32, 25, 33 }
-};
+constexpr int32_t FirstDinnerPatience = 200;
+// The customers of each story level. A level's goal is a share of its orders' prices, every
+// entry of an order costs the same, and a player reads the goal in money: it never falls from one
+// level of a restaurant to the next, so neither do a level's customers nor their entries. The
+// opening level (the first) brings few: its kitchen is new to the player; from the second on the
+// crowd grows with the restaurant's plan. How hard a meal plays is its customers' patience's
+// business (MealPatience).
+constexpr int32_t OpeningCustomers[RestaurantCount] = { 8, 5, 6, 7, 8, 9, 9, 7 };
+// The goals in per cent of the orders' prices, from the first level of a campaign to its last:
+// the earning goal and the expert goal, of the story and of the expert campaign; an opening day
+// asks this many points less.
+constexpr int32_t GoalFirst = 92;
+constexpr int32_t GoalLast = 108;
+constexpr int32_t TopFirst = 120;
+constexpr int32_t TopLast = 135;
+constexpr int32_t ExpertGoalFirst = 88;
+constexpr int32_t ExpertGoalLast = 96;
+constexpr int32_t ExpertTopFirst = 125;
+constexpr int32_t ExpertTopLast = 135;
+constexpr int32_t OpeningGoalEase = 20;
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
 constexpr int32_t ExpertPatience = 90;
 constexpr int32_t ExpertCustomers = 125;
 // A dinner's plates are put together one at a time on the kitchen's one work station, its
 // grilled food and pies each on a plate of their own from the belt: a dinner order holds at most
-// this many entries, in both campaigns.
-constexpr int32_t DinnerMeal = 2;
-constexpr int32_t MostDinnerEntries = 3;
+// this many entries, in both campaigns, and so does every order, as a level's entries never fall
+// within a restaurant.
+constexpr int32_t MostEntries = 3;
+constexpr int32_t LunchMeal = 1;
 
-// The steakhouse's fourth dinner draws a queue whose three-entry plates, coming one after another,
-// hold its one work station with a plate that waits for a rib steak or pie the belt has not brought
-// yet, while the orders behind it leave: its orders hold two entries.
-constexpr int32_t EasedDinnerRestaurant = 7;
-constexpr int32_t EasedDinnerLevel = 12;
-constexpr int32_t EasedDinnerEntries = 2;
-// Levels whose queue, drawn from their own seed, has a customer wait for burgers whose buns the
-// belt brings late, among many other orders, long enough to leave even when every move is right:
-// their customers wait longer (per cent). (restaurant, level, expert campaign)
+// Levels whose customers wait longer (per cent): the steakhouse's expert lunch, whose queue, drawn
+// from its own seed, has a customer wait for burgers whose buns the belt brings late, among many
+// other orders, long enough to leave even when every move is right; the last restaurant's opening
+// day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
+// of the stadium and the orbit diner, whose burger orders come fastest.
+// (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
     int32_t level = 0;
     bool expert = false;
+    int32_t patience = 100;
 };
-constexpr EasedLevel EasedLevels[] = { { 7, 14, true } };
-constexpr int32_t EasedPatience = 115;
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 115 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 125 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 115 }, { 8, 14, true, 115 } };
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -338,9 +343,11 @@ int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
         time = time * OpeningPatience / 100;
     if (restaurant == 1 && level == FirstDinnerLevel && !expert)
         time = time * FirstDinnerPatience / 100;
+    if (restaurant == 1 && level == FirstLunchLevel && !expert)
+        time = time * FirstLunchPatience / 100;
     for (const EasedLevel& eased : EasedLevels) {
         if (eased.restaurant == restaurant && eased.level == level && eased.expert == expert)
-            time = time * EasedPatience / 100;
+            time = time * eased.patience / 100;
     }
     return expert ? time * ExpertPatience / 100 : time;
 }
@@ -396,6 +403,28 @@ int32_t EndlessEntries(int32_t restaurant)
 {
     return std::min(Restaurants[restaurant - 1].entriesD, MostEndlessEntries);
 }
+
+// The tip meter. Tips fill it, a full one wakes its robot, and a meter partly full empties in
+// TipMeterSeconds: a player who serves well wakes the robot once or twice a level. A customer
+// served at five hearts tips half the order's price, so a level's tips come to at most half its
+// takings, and the meter holds the TipMeterShare-th part of the takings (tools/calibrate counts
+// the wakes). A Challenge or Relax meter holds the tips of this many full orders.
+constexpr int32_t TipMeterSeconds = 240;
+constexpr int32_t TipMeterShare = 6;
+constexpr int32_t TipMeterRoundOrders = 3;
+
+int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
+{
+    // Later restaurants' customers, and the expert campaign's, leave happy less often: their meter
+    // holds a smaller part.
+    const int32_t share = TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0);
+    return std::max(1, OrderEntryPrice * PlannedEntries(restaurant, level, expert) / share);
+}
+
+// A customer keeps every entry drawn for its order: none is dropped for going with another (a
+// soda beside a shake, a shake beside a sundae, small fries beside a snack tray holding some), so
+// an order holds as many entries as its meal says.
+constexpr const char* AnyOrder = " SundaeShakeRestriction=\"false\" ShakeDrinkRestriction=\"false\" SideSnackRestriction=\"false\"";
 
 // The entries a dog walker's own meal has: one fewer than the level's largest order, so that the
 // dog's biscuit still fits; at least one.
@@ -455,12 +484,16 @@ std::string CustomerFileText(int32_t restaurant)
             "<Item id=\"Drink\">B_Drinks, L_Drinks, D_Drinks</Item>\n"
             "<Item id=\"Side\">B_Sides, L_Sides, D_Sides</Item>\n</IfDef>\n";
     // A one-entry order is a main, or now and then a drink or a side alone: the second level's
-    // chosen cola or fries, the fourth's toast.
+    // chosen cola or fries, the fourth's toast. An order of n entries holds n whatever the menu:
+    // a drink or side the menu does not offer yet is a main instead, so a level's takings do not
+    // hang on the player's choices.
     text += "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
             "<Item id=\"Meal1\">3 Main, 1 Extra</Item>\n"
-            "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
-            "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
-            "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";
+            "<Item id=\"ExtraOrMain\">3 Drink, 2 Side, 2 Main</Item>\n"
+            "<Item id=\"DrinkOrMain\">3 Drink, 1 Main</Item>\n"
+            "<Item id=\"SideOrMain\">3 Side, 1 Main</Item>\n"
+            "<Item id=\"Meal2\" type=\"list\">Main, ExtraOrMain</Item>\n"
+            "<Item id=\"Meal3\" type=\"list\">Main, DrinkOrMain, SideOrMain</Item>\n";
     // A dog walker orders a meal, and last the dog's biscuit.
     for (int32_t size = 1; size <= 3; ++size)
         text += Format("<Item id=\"DogMeal%d\" type=\"list\">Meal%d, DogBiscuit</Item>\n", size, size);
@@ -474,28 +507,29 @@ std::string CustomerFileText(int32_t restaurant)
             text += Format("<CustomerTime id=\"%sT%02d\">time %d 1 %d</CustomerTime>\n", tag, level,
                            PlannedTime(restaurant, level, expert != 0), reduction);
             text += Format("<CustomerImage id=\"%sP%02d\">%s</CustomerImage>\n", tag, level, KindPool(global).c_str());
-            text += Format("<Customer id=\"%sC%02d\" image=\"%sP%02d\" time=\"%sT%02d\">Meal%d</Customer>\n", tag, level, tag,
-                           level, tag, level, entries);
+            text += Format("<Customer id=\"%sC%02d\" image=\"%sP%02d\" time=\"%sT%02d\"%s>Meal%d</Customer>\n", tag, level, tag,
+                           level, tag, level, AnyOrder, entries);
             int32_t total = PlannedCustomers(restaurant, level, expert != 0);
             std::string root = "";
             // The level that brings a kind in shows it two or three times (the regulars come anyway).
             const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
             if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0) {
                 const bool dog = std::strcmp(introduced, DogKind) == 0;
-                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag, level,
-                               introduced, tag, level, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
+                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\"%s>%s%d</Customer>\n", tag, level,
+                               introduced, tag, level, AnyOrder, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
                 root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
                 total -= 2 + level % 2;
             }
             // The dog and the annoying customer come at least twice a level once they are in, so
-            // that their end-of-level hints can show.
+            // that their end-of-level hints can show; the dog not where orders hold one entry, as
+            // its biscuit would make its walker's order one entry larger than the others'.
             for (const char* regular : { DogKind, "Annoying" }) {
                 const int32_t since = FirstLevelOf(regular);
-                if (introduced != nullptr || global <= since || total < 6)
-                    continue;
                 const bool dog = std::strcmp(regular, DogKind) == 0;
-                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag,
-                               regular, level, regular, tag, level, dog ? "DogMeal" : "Meal",
+                if (introduced != nullptr || global <= since || total < 6 || (dog && entries < 2))
+                    continue;
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>%s%d</Customer>\n", tag,
+                               regular, level, regular, tag, level, AnyOrder, dog ? "DogMeal" : "Meal",
                                dog ? DogMealEntries(entries) : entries);
                 root += Format("2 %s%s%02d, ", tag, regular, level);
                 total -= 2;
@@ -508,15 +542,14 @@ std::string CustomerFileText(int32_t restaurant)
     const int32_t endlessTime = Step(Restaurants[restaurant - 1].timeA, Restaurants[restaurant - 1].timeD, 8);
     text += Format("<CustomerTime id=\"TE\">time %d 1 %d</CustomerTime>\n", endlessTime, restaurant <= 4 ? 800 : 700);
     text += Format("<CustomerImage id=\"PE\">%s</CustomerImage>\n", KindPool(GlobalLevel(restaurant, 15)).c_str());
-    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", EndlessEntries(restaurant));
+    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\"%s>Meal%d</Customer>\n", AnyOrder, EndlessEntries(restaurant));
     if (GlobalLevel(restaurant, LevelsPerRestaurant) > FirstLevelOf(DogKind)) {
-        text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\">DogMeal%d</Customer>\n", DogKind,
+        text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\"%s>DogMeal%d</Customer>\n", DogKind, AnyOrder,
                        DogMealEntries(EndlessEntries(restaurant)));
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">8 CE, 2 CD</Customer>\n";
     } else {
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
     }
-    text += "<Customer id=\"Random\" image=\"Standard\" time=\"TE\">Meal1, Meal2, Meal3, Meal4</Customer>\n";
     return text;
 }
 
@@ -648,7 +681,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
         const Restaurant& info = Restaurants[r - 1];
         text += Format("<DefVals%s CustomerFile=\"customers/r%d.xml\" SlotWaitMin=\"%d\" MinPatience=\"300\" "
                        "TipMeterDec=\"%d\"",
-                       LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
+                       LayoutAttributes(r).c_str(), r, info.slotWaitMin, TipMeterSeconds);
         if (!expert)
             text += Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\" ShadowColor=\"%s\" SpecialDraw=\"%d\"",
                            DinerPictureName(r, 0, 0).c_str(), DinerPictureName(r, 0, 1).c_str(), DinerPictureName(r, 0, 2).c_str(),
@@ -660,11 +693,11 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
             int32_t earn = 0;
             int32_t expertGoal = 0;
             LevelGoals(numbers, r, level, expert, earn, expertGoal);
-            const int32_t entries = PlannedMaxEntries(r, level, expert);
             text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
                            StoryLevelId(r, level, expert).c_str(), r, expert ? "X" : "L", level,
-                           (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
+                           (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal,
+                           PlannedTipMeterFull(r, level, expert));
             text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
             if (PlannedSlotWait(r, level, expert) != info.slotWaitMin)
                 text += Format(" SlotWaitMin=\"%d\"", PlannedSlotWait(r, level, expert));
@@ -700,7 +733,8 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                            "CustomerId=\"Endless\" ModeItems=\"M%d\" CustomerSlots=\"3\" SlotWaitMin=\"%d\" "
                            "TipMeterDec=\"%d\" TipMeterFull=\"%d\"",
                            relax ? "Relax" : "Challenge", RestaurantShortName(r).c_str(), relax ? "Relax" : "Challenge",
-                           relax ? 13 : 12, r, r, info.slotWaitMin, info.tipMeterDec, 70 * info.entriesD);
+                           relax ? 13 : 12, r, r, info.slotWaitMin, TipMeterSeconds,
+                           TipMeterRoundOrders * OrderEntryPrice * EndlessEntries(r));
             std::array<int32_t, 3> medals {};
             ModeMedals(numbers, r, relax, medals);
             if (relax)
@@ -740,29 +774,76 @@ int32_t RestaurantSkyKind(int32_t restaurant)
     return Restaurants[restaurant - 1].specialDraw;
 }
 
+// The first story level whose customers can order the one dearer dish (OrderEntryPrice): the
+// first lunch after as many lunches as the dish's menu entry needs choices of its meal before it
+// (PickPaths.h); every lunch of the expert campaign, whose menu holds everything.
+int32_t FirstDearerDishLevel()
+{
+    static const int32_t first = [] {
+        if (GetItemCombiner().prototypes.empty())
+            GetItemCombiner().Init();
+        ItemCatalog catalog;
+        catalog.Build();
+        int32_t level = RestaurantCount * LevelsPerRestaurant + 1;
+        for (const PickMenu& pick : LeastPickMenus(catalog)) {
+            if (catalog.GetItemInfo(pick.entry) == nullptr || catalog.GetItemInfo(pick.entry)->name != "Snack_SuperFunMeal")
+                continue;
+            int32_t lunches = 0;
+            for (const uint8_t before : pick.before)
+                lunches += ItemCatalog::CategoryInMealPeriod(catalog.GetItemInfo(before)->category, LunchMeal) ? 1 : 0;
+            level = std::min(level, LunchMeal + 1 + MealCount * lunches);
+        }
+        return level;
+    }();
+    return first;
+}
+
+bool DearerDishOrdered(int32_t restaurant, int32_t level, bool expert)
+{
+    return (level - 1) % MealCount == LunchMeal && (expert || GlobalLevel(restaurant, level) >= FirstDearerDishLevel());
+}
+
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
-    if (!expert)
-        return StoryCustomers[restaurant - 1][level - 1];
     const Restaurant& r = Restaurants[restaurant - 1];
-    return (Step(r.customersA, r.customersD, level) * ExpertCustomers + 99) / 100;
+    const int32_t opening = OpeningCustomers[restaurant - 1];
+    int32_t customers = 0;
+    for (int32_t n = 1; n <= level; ++n) {
+        const int32_t step = expert ? (Step(r.customersA, r.customersD, n) * ExpertCustomers + 99) / 100
+                         : n == 1  ? opening
+                                   : std::max(opening, Step(r.customersA, r.customersD, n));
+        // After a lunch whose customers may order the dearer dish, enough more customers come that
+        // the least takings still reach the lunch's most, so that the goal need not rise for it.
+        int32_t least = step;
+        if (n > 1 && DearerDishOrdered(restaurant, n - 1, expert)) {
+            const int64_t before = int64_t { customers } * (OrderEntryPrice * PlannedMaxEntries(restaurant, n - 1, expert) + 1);
+            const int64_t perCustomer = OrderEntryPrice * PlannedMaxEntries(restaurant, n, expert);
+            least = static_cast<int32_t>((before + perCustomer - 1) / perCustomer);
+        }
+        customers = std::max({ customers, step, least });
+    }
+    return customers;
 }
 
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
-    if (restaurant == 1 && level == 15)
-        entries = 3;
-    if (!expert && restaurant == EasedDinnerRestaurant && level == EasedDinnerLevel)
-        entries = EasedDinnerEntries;
+    // The peak band orders the restaurant's largest orders.
+    int32_t entries = Band(level) < PeakBand ? r.entriesA : r.entriesD;
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
-    entries = expert ? entries + 1 : entries;
+    return std::min(MostEntries, entries);
+}
 
-    if ((level - 1) % MealCount == DinnerMeal)
-        entries = std::min(entries, MostDinnerEntries);
-    return std::min(4, entries);
+int32_t PlannedEntries(int32_t restaurant, int32_t level, bool expert)
+{
+    return PlannedCustomers(restaurant, level, expert) * PlannedMaxEntries(restaurant, level, expert);
+}
+
+int32_t PlannedTakings(int32_t restaurant, int32_t level, bool expert, bool most)
+{
+    return OrderEntryPrice * PlannedEntries(restaurant, level, expert) +
+           (most && DearerDishOrdered(restaurant, level, expert) ? PlannedCustomers(restaurant, level, expert) : 0);
 }
 
 void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)
@@ -770,11 +851,30 @@ void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn,
     // One rule for each campaign: the goals rise with the level's place in it, a little from one
     // level to the next, so that no restaurant asks less than one before it and no hard level
     // holds down the goals around it. How hard a level plays is the customers' and their
-    // patience's business.
-    const int32_t index = GlobalLevel(restaurant, level) - 1;
+    // patience's business. A practised player earns about one and a half times the orders'
+    // prices (customers tip up to half of them); the goal asks for a good part of it, a little
+    // more restaurant by restaurant. A restaurant's opening day asks less: its kitchen is new.
     const int32_t last = RestaurantCount * LevelsPerRestaurant - 1;
-    earn = expert ? 70 + 15 * index / last : 60 + 15 * index / last;
-    expertGoal = expert ? 115 + 20 * index / last : 105 + 20 * index / last;
+    const auto rule = [&](int32_t n) {
+        const int32_t index = GlobalLevel(restaurant, n) - 1;
+        const int32_t percent = expert ? ExpertGoalFirst + (ExpertGoalLast - ExpertGoalFirst) * index / last
+                                       : GoalFirst + (GoalLast - GoalFirst) * index / last;
+        return n == 1 && restaurant > 1 && !expert ? percent - OpeningGoalEase : percent;
+    };
+    // The goal in money, as the board reckons it from the takings.
+    const auto money = [](int32_t percent, int32_t takings) { return 5 * (takings * percent / 500); };
+    // Whatever the player's menu, no level asks less than the most an earlier level of the
+    // restaurant can ask (PlannedTakings): where the rule would, the percentage rises enough.
+    earn = rule(1);
+    for (int32_t n = 2; n <= level; ++n) {
+        const int32_t before = money(earn, PlannedTakings(restaurant, n - 1, expert, true));
+        earn = std::max(rule(n), earn);
+        while (money(earn, PlannedTakings(restaurant, n, expert, false)) < before)
+            ++earn;
+    }
+    const int32_t index = GlobalLevel(restaurant, level) - 1;
+    expertGoal = std::max(earn + 1, (expert ? ExpertTopFirst + (ExpertTopLast - ExpertTopFirst) * index / last
+                                            : TopFirst + (TopLast - TopFirst) * index / last));
 }
 
 void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medals)

@@ -124,6 +124,59 @@ TEST_F(ModeListCheck, FindsWrongMenus)
     }
 }
 
+// The story's goals in money over every menu: the generated file's rise; a level whose percentage
+// drops below its earlier levels' asks for less money than they can.
+TEST_F(ModeListCheck, GoalMoneyNeverFallsWithinARestaurant)
+{
+    const auto faultsOf = [this](const std::string& text) {
+        folder.Write("levels/Game.xml", text);
+        LevelParser parser;
+        parser.SetMenu(&catalog);
+        EXPECT_TRUE(parser.LoadGameFile(folder.path + "levels/Game.xml")) << parser.GetErrorText().ToNarrowString();
+        return CheckGoalMoney(parser, false);
+    };
+    EXPECT_EQ(faultsOf(generated), std::vector<std::string> {});
+    // The fifth level of the second restaurant (level 20) asks for a third of its takings.
+    std::string lowered = generated;
+    const size_t level = lowered.find("CustomerId=\"L05\"", lowered.find("Stage=\"2\""));
+    ASSERT_NE(level, std::string::npos);
+    const size_t goal = lowered.find("EarningGoal=\"", level) + std::string("EarningGoal=\"").size();
+    lowered.replace(goal, lowered.find('%', goal) - goal, "33");
+    const std::vector<std::string> faults = faultsOf(lowered);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_NE(faults.front().find("Game.xml level 20: its goal can come to"), std::string::npos) << faults.front();
+}
+
+TEST(TipMeterCheck, AGoodPlayerFillsTheMeterOnceOrTwice)
+{
+    struct Case {
+        const char* what;
+        int32_t full, seconds, takings, customers, slotWait;
+        const char* fault;
+    };
+    static const Case cases[] = {
+        // Nine customers of a first restaurant's level, 20 each: 63 in tips at four hearts.
+        {"a meter of 70 that empties in a minute", 70, 60, 180, 9, 500, "is not filled by tips of 63"},
+        {"a meter of 63 that never empties", 63, 0, 180, 9, 500, nullptr},
+        {"a meter of 64 that never empties", 64, 0, 180, 9, 500, "is not filled by tips of 63"},
+        // The queue comes over 45 s: the meter loses three tenths of itself in 150 s.
+        {"a meter of 48 that empties in 150 s", 48, 150, 180, 9, 500, nullptr},
+        {"a meter of 49 that empties in 150 s", 49, 150, 180, 9, 500, "is not filled by tips of 63"},
+        // Tips of 90 at five hearts.
+        {"a meter that a perfect player fills five times", 18, 240, 180, 9, 500, nullptr},
+        {"a meter that a perfect player fills more than five times", 17, 240, 180, 9, 500,
+         "fills more than five times with tips of 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fault = CheckTipMeter(c.full, c.seconds, c.takings, c.customers, c.slotWait);
+        if (c.fault == nullptr)
+            EXPECT_EQ(fault, "");
+        else
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+}
+
 TEST(CustomerIntroCheck, EachKindIsIntroducedWhereItFirstComes)
 {
     // Kinds: 9 the regulars, 1 the business woman, 15 the old chap.
