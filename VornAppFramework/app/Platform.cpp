@@ -234,4 +234,6 @@ void Platform::SocialLogin() { }
 
 void Platform::SocialPost(const Vorn::SocialPost&) { }
 
+void Platform::ShowKeyboard(bool /*show*/, int32_t& /*result*/) { }
+
 } // namespace Vorn

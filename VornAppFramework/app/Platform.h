@@ -134,6 +134,9 @@ public:
     virtual bool IsSocialSessionValid();
     virtual void SocialLogin();
     virtual void SocialPost(const Vorn::SocialPost& post);
+    // Asks a touch platform to show or hide its on-screen keyboard; it may report a value through
+    // result. A desktop has no such keyboard: nothing happens and result is left alone.
+    virtual void ShowKeyboard(bool show, int32_t& result);
 
     VornAppBase* app = nullptr;
     std::string exePath;            // filled on the first GetExecutablePath

@@ -313,6 +313,12 @@ bool PlatformWin::CreateMainWindow()
     app->hwnd = mainWindow.get();
     if (pump != nullptr)
         pump->SetMainWindow(mainWindow->GetId());
+    // The desktop reports no creation of a window; the screen saver's filter learns of it here,
+    // where it takes the cursor's position as the one that is no movement.
+    host::WindowMessage created;
+    created.window = mainWindow->GetId();
+    created.message = host::WM_CREATE;
+    static_cast<void>(WindowProc(created));
     return true;
 }
 

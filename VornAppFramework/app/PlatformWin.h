@@ -183,9 +183,6 @@ public:
     // Width and height of the frame around the client area of a framed window.
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
-    // Set by the hardware renderer when it could not select its render target for a frame; a
-    // failed redraw clears it, and the exit question reads it.
-    bool renderTrouble = false;
     // The largest display mode, measured once (0 x 0 until then).
     int32_t maxModeWidth = 0;
     int32_t maxModeHeight = 0;

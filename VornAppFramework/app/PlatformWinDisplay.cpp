@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/LockSection.h"
+#include "VornAppFramework/display/D3D7Interface.h"
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/DDImage.h"
 #include "VornAppFramework/display/DDInterface.h"
@@ -111,7 +112,7 @@ void PlatformWin::LeavePopupMode()
 
 bool PlatformWin::Confirm3DAcceleration()
 {
-    if (!renderTrouble || app->IsScreenSaver())
+    if (!RenderTargetFailed || app->IsScreenSaver())
         return false;
     const DualString caption = DualString(app->companyName) + " "
         + app->GetString("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
@@ -137,7 +138,7 @@ bool PlatformWin::RedrawDisplay(const Rect* updateRect)
     if (display->Redraw(updateRect))
         return true;
     // A device lost during a redraw is no sign that the hardware renderer misbehaves.
-    renderTrouble = false;
+    RenderTargetFailed = false;
     return false;
 }
 

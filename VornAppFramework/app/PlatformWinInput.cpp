@@ -15,9 +15,6 @@ namespace Vorn {
 namespace {
 
 constexpr int32_t CursorSide = 32;
-constexpr int32_t KindCount = 13;
-constexpr int32_t HiddenKind = 11;
-constexpr int32_t NotAllowedKind = 4;
 
 // A cursor being drawn: one character per pixel, ' ' transparent, 'B' black, 'W' white, 'I'
 // inverting.
@@ -213,13 +210,13 @@ void PlatformWin::BuildCursors()
     }
     // The real mouse over a playing demo shows that it has no say.
     if (app->playingDemo)
-        cursors[HiddenKind] = cursors[NotAllowedKind];
+        cursors[CursorKind::Hidden] = cursors[CursorKind::NotAllowed];
     arrowCursor = host::Cursor::StandardArrow();
 }
 
 void PlatformWin::SetSystemCursor(int32_t cursorKind)
 {
-    if (cursorKind < 0 || cursorKind >= KindCount)
+    if (cursorKind < 0 || cursorKind >= CursorKind::Count)
         host::SetCursor(arrowCursor.get());
     else
         host::SetCursor(cursors[static_cast<size_t>(cursorKind)]);

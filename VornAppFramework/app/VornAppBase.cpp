@@ -158,6 +158,7 @@ Dialog* VornAppBase::NewDialog(int id, bool modal, const DualString& header, con
 
 void VornAppBase::PreDisplayHook() {}
 void VornAppBase::PostLoadHook() {}
+void VornAppBase::NewTestResultHook() {}
 void VornAppBase::FilesDropped(void* /*dropHandle*/) {}
 
 bool VornAppBase::IncludeInImageDump(MemoryImage* /*image*/)
@@ -404,6 +405,21 @@ bool VornAppBase::CanRestore()
 bool VornAppBase::Is3DAccelerated()
 {
     return display != nullptr && display->is3D;
+}
+
+bool VornAppBase::GetDisplayStat()
+{
+    return display != nullptr && display->Is3DTestPassed();
+}
+
+bool VornAppBase::GetDisplayStat2()
+{
+    return display != nullptr && display->Is3DTestClean();
+}
+
+bool VornAppBase::GetDisplayStat3()
+{
+    return display != nullptr && display->PrefersHardware3D();
 }
 
 bool VornAppBase::IsResizable()

@@ -83,11 +83,21 @@ constexpr int32_t MouseMoveOther = 22;
 constexpr int32_t Last = 22;
 } // namespace InputEventType
 
-// The cursor kinds of VornAppBase::SetCursor that the framework itself picks; there are Count.
+// The cursor kinds of VornAppBase::SetCursor; custom cursor images use the same numbers.
 namespace CursorKind {
-constexpr int32_t Arrow = 0;
-constexpr int32_t Hand = 4;
-constexpr int32_t None = 11; // invisible
+constexpr int32_t Pointer = 0;
+constexpr int32_t Hand = 1;
+constexpr int32_t Dragging = 2;
+constexpr int32_t Text = 3;
+constexpr int32_t NotAllowed = 4;
+constexpr int32_t Move = 5;
+constexpr int32_t SizeNeSw = 6;
+constexpr int32_t SizeNs = 7;
+constexpr int32_t SizeNwSe = 8;
+constexpr int32_t SizeWe = 9;
+constexpr int32_t Busy = 10;
+constexpr int32_t Hidden = 11; // no built-in cursor: the cursor disappears
+constexpr int32_t Custom = 12; // no built-in cursor: used with a custom image only
 constexpr int32_t Count = 13;
 } // namespace CursorKind
 
@@ -156,6 +166,8 @@ public:
                               const DualString& footer, int buttonMode);
     virtual void PreDisplayHook();
     virtual void PostLoadHook();
+    // The display's 3D test ran and found no earlier result of its own in the settings.
+    virtual void NewTestResultHook();
     // The drop handle is opaque to everything but the platform.
     virtual void FilesDropped(void* dropHandle);
     virtual bool IncludeInImageDump(MemoryImage* image);
@@ -283,6 +295,11 @@ public:
     void ProcessDelayedDeletes();
     void SetMinimizedPause(bool pause);
     bool Is3DAccelerated() override;
+    // The display's answers, false without a display: its 3D test ran and passed; it ran without
+    // failure or warning; the system prefers hardware 3D.
+    bool GetDisplayStat();
+    bool GetDisplayStat2();
+    bool GetDisplayStat3();
     bool IsResizable();
     // Both hold the lock; they may be called from the loading thread.
     void AddMemoryImage(MemoryImage* image) override;
@@ -358,6 +375,8 @@ public:
     void SetCustomCursors(bool on);
     void CopyToClipboard(const DualString& text);
     DualString GetClipboard();
+    // Passes a text field's request for the on-screen keyboard on to the platform.
+    void ShowKeyboard(bool show, int32_t& result);
     // A kind outside 0..3 becomes 0.
     void SetDebugOverlay(bool show, int32_t kind, bool extra);
 

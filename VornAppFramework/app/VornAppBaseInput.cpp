@@ -451,14 +451,14 @@ void VornAppBase::ApplyCursor()
         return;
     Image* image = cursorKind >= 0 && cursorKind < CursorKind::Count ? cursorImages[static_cast<size_t>(cursorKind)]
                                                                       : nullptr;
-    if (!crashed && mouseIn && image != nullptr && (playingDemo || customCursors || cursorKind == 12)) {
+    if (!crashed && mouseIn && image != nullptr && (playingDemo || customCursors || cursorKind == CursorKind::Custom)) {
         if (platform->SetHardwareCursor(image))
             cursorDirty = true;
         appliedCursorImage = image;
         // Without a hardware cursor the redraw draws the image itself.
-        int32_t systemKind = CursorKind::None;
+        int32_t systemKind = CursorKind::Hidden;
         if (playingDemo)
-            systemKind = platform->IsMouseInWindow(false) ? CursorKind::Hand : CursorKind::Arrow;
+            systemKind = platform->IsMouseInWindow(false) ? CursorKind::NotAllowed : CursorKind::Pointer;
         platform->SetSystemCursor(systemKind);
         appliedSystemCursor = systemKind;
         return;
@@ -502,6 +502,11 @@ DualString VornAppBase::GetClipboard()
     DualString synced = recordingDemo ? DualString() : text;
     DemoSyncDualString(synced);
     return playingDemo ? synced : text;
+}
+
+void VornAppBase::ShowKeyboard(bool show, int32_t& result)
+{
+    platform->ShowKeyboard(show, result);
 }
 
 void VornAppBase::SetDebugOverlay(bool show, int32_t kind, bool extra)

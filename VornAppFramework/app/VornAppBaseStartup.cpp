@@ -56,9 +56,8 @@ void AskToKeepHardwareAcceleration(VornAppBase& app)
     if (!app.is3DChanged)
         return;
     bool stored = false;
-    const bool testClean = app.display != nullptr && app.display->Is3DTestClean();
     bool asked = false;
-    if (!app.RegistryReadBoolean("Is3D", stored) && !testClean) {
+    if (!app.RegistryReadBoolean("Is3D", stored) && !app.GetDisplayStat2()) {
         if (!app.Is3DAccelerated())
             return;
         const DualString caption = DualString(app.companyName) + " "
@@ -198,7 +197,7 @@ void VornAppBase::InitApp()
     SetSfxVolume(sfxVolume);
     SetMusicVolume(musicVolume);
     if (screenSaver)
-        SetCursor(CursorKind::None);
+        SetCursor(CursorKind::Hidden);
     Init();
     MarkStartStep("game initialised");
     initDone = true;

@@ -253,9 +253,8 @@ int32_t DDInterface::Init(host::Window* mainWindow, bool windowedMode, int32_t t
     colourDepth = application->colorDepth;
     refreshRate = 0;
 
-    // TODO: a fresh test result calls the application's new-result hook (which does nothing in
-    // this program).
-    Run3DTest(window);
+    if (Run3DTest(window) && tester->NewResult())
+        application->NewTestResultHook();
     if (PrefersHardware3D())
         is3D = true;
 

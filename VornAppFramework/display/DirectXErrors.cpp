@@ -4,6 +4,7 @@
 #include "VornAppFramework/display/D3DTester.h"
 #include "VornAppFramework/display/X3DTextureData.h"
 #include "VornAppFramework/graphics/Matrix3.h"
+#include "host/d3d7/D3D7.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -81,6 +82,9 @@ constexpr ErrorName ErrorNames[] = {
     { DirectDrawCode(587), "DDERR_WRONGMODE" },
     { DirectDrawCode(590), "DDERR_UNSUPPORTEDMODE" },
     { DirectDrawCode(700), "D3DERR_BADMAJORVERSION" },
+    // The scene calls of the Direct3D 7 device, which its renderer checks every frame.
+    { static_cast<uint32_t>(host::d3d7::D3DERR_SCENE_IN_SCENE), "D3DERR_SCENE_IN_SCENE" },
+    { static_cast<uint32_t>(host::d3d7::D3DERR_SCENE_NOT_IN_SCENE), "D3DERR_SCENE_NOT_IN_SCENE" },
     { DirectSoundCode(150), "DSERR_BUFFERLOST" },
 };
 

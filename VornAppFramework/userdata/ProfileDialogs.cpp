@@ -213,6 +213,15 @@ ProfileUserDialog* ProfileDialogs::CreateUserDialog()
     return new ProfileUserDialog(this);
 }
 
+Dialog* ProfileDialogs::CreateDeleteDialog(const DualString& name)
+{
+    Dialog* confirm = app.NewDialog(DeleteId, true, GetProfileDialogText(0),
+                                    Localizer::FormatText(GetProfileDialogText(1), name), DualString(), 2);
+    if (confirm->yesButton != nullptr)
+        confirm->yesButton->label = GetProfileDialogText(2);
+    return confirm;
+}
+
 void ProfileDialogs::RememberFocusIfFirst()
 {
     if (app.GetDialogCount() == 0)
@@ -320,10 +329,8 @@ void ProfileDialogs::UserDialogButton(int buttonId)
         ShowNameDialog(true, selected, nullptr);
         return;
     }
-    auto* confirm = app.NewDialog(DeleteId, true, GetProfileDialogText(0),
-                                  Localizer::FormatText(GetProfileDialogText(1), pending->name), DualString(), 2);
-    if (confirm->yesButton != nullptr)
-        confirm->yesButton->label = GetProfileDialogText(2);
+    Dialog* confirm = CreateDeleteDialog(pending->name);
+    confirm->dialogId = DeleteId;
     confirm->dialogListener = this;
     app.AddDialog(DeleteId, confirm);
     Stack();

@@ -112,6 +112,9 @@ public:
     // The dialog factories; a game overrides them for its own look.
     virtual ProfileNameDialog* CreateNameDialog(bool rename);
     virtual ProfileUserDialog* CreateUserDialog();
+    // The confirmation asked before the named player is deleted; the caller gives it its id and
+    // listener and shows it. Owned by the caller until it is added.
+    virtual Dialog* CreateDeleteDialog(const DualString& name);
     // Ctrl+P (Shift: remove) in the selection dialog while the debug keys are on.
     void DebugProfiles(bool create);
 

@@ -34,10 +34,7 @@ ComboBox::ComboBox(int comboId, ListListener* listener, DialogSkin* skin) : owne
 ComboBox::~ComboBox()
 {
     popup.reset();
-    if (edit != nullptr && HasWidget(edit))
-        RemoveWidget(edit);
-    if (button != nullptr && HasWidget(button))
-        RemoveWidget(button);
+    RemoveAllWidgets(true, false);
 }
 
 int ComboBox::TextAreaWidth() const

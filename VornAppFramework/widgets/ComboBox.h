@@ -19,8 +19,8 @@ class PopupList;
 // A one-line selector: shows the chosen line of its pop-up list (or an edit field holding it)
 // and drops the pop-up below itself, or above when the space below is short, on a click.
 // The owner listener hears choices and closings with this box's id. The edit field, the button
-// and the background image are set by the owner, who keeps them alive; the box removes the
-// first two from itself when it goes.
+// and the background image are set by the owner; the field and the button are added as children
+// and, like every child of the box, are deleted with it. The background image is not owned.
 class ComboBox : public Widget, public ListListener, public ButtonListener, public EditListener {
 public:
     // The skin (may be null) is handed to the pop-up; not owned.

@@ -1,5 +1,6 @@
 #include "VornAppFramework/widgets/EditWidget.h"
 
+#include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/SysFont.h"
@@ -58,6 +59,8 @@ EditWidget::EditWidget(int editId, EditListener* editListener)
     : id(editId)
     , listener(editListener != nullptr ? editListener : &NoListener)
 {
+    if (VornAppBase* app = App(); app != nullptr && app->platform != nullptr)
+        systemCaret = app->platform->UseSystemCaret();
     insets = Insets(4, 0, 4, 0);
     Widget::SetColors(DefaultColors, 5);
 }
@@ -77,7 +80,8 @@ void EditWidget::Update()
     Widget::Update();
     if (!hasFocus)
         return;
-    PositionCaret();
+    if (systemCaret)
+        PositionCaret();
     if (++blinkCounter > blinkPeriod) {
         MarkDirty();
         blinkCounter = 0;
@@ -160,6 +164,8 @@ bool EditWidget::WantsFocus()
 void EditWidget::GotFocus()
 {
     Widget::GotFocus();
+    if (systemCaret)
+        PositionCaret();
     if (keyboardOnFocus)
         ShowKeyboard(true);
     cursorShown = true;
@@ -373,9 +379,16 @@ void EditWidget::EnforceWidthLimits()
     }
 }
 
+// Only a platform that answers UseSystemCaret with true asks for this; no platform here does, as
+// no desktop this runs on keeps an operating-system caret for a text field.
 void EditWidget::PositionCaret() {}
 
-void EditWidget::ShowKeyboard(bool /*show*/) {}
+void EditWidget::ShowKeyboard(bool show)
+{
+    int32_t result = 0;
+    if (VornAppBase* app = App(); app != nullptr && app->platform != nullptr)
+        app->ShowKeyboard(show, result);
+}
 
 void EditWidget::CopySelection()
 {
@@ -388,14 +401,14 @@ void EditWidget::CopySelection()
         app->CopyToClipboard(shown.Substr(start, end - start));
 }
 
-void EditWidget::Paste()
+bool EditWidget::Paste()
 {
     VornAppBase* app = App();
     if (app == nullptr)
-        return;
+        return false;
     const DualString clipboard = app->GetClipboard();
     if (clipboard.Empty())
-        return;
+        return false;
     EnsureFont();
     const bool selection = HasSelection();
     const int start = selection ? std::min(cursor, anchor) : cursor;
@@ -427,6 +440,7 @@ void EditWidget::Paste()
     text = Spliced(text, start, end, kept);
     cursor = start + kept.Length();
     anchor = -1;
+    return true;
 }
 
 void EditWidget::ProcessKey(int key, int character)
@@ -471,8 +485,9 @@ void EditWidget::ProcessKey(int key, int character)
         }
         break;
     case CharPaste:
-        Paste();
-        newUndoStep = true;
+        // An empty clipboard pastes nothing, and the undo step of the last edit stays.
+        if (Paste())
+            newUndoStep = true;
         break;
     case CharUndo:
         lastEditPosition = -1;

@@ -63,9 +63,10 @@ public:
     // The text as drawn: the password mask, or with undrawable characters replaced.
     const DualString& GetDisplayText();
     void EnforceWidthLimits();
-    // This platform has no operating-system caret; kept so owners may call it.
+    // Keeps an operating-system caret at the field while it has the focus, when the platform
+    // wants one (systemCaret).
     void PositionCaret();
-    // This platform has no on-screen keyboard to ask for.
+    // Asks the platform, through the application, to show or hide its on-screen keyboard.
     void ShowKeyboard(bool show);
 
     int id = 0;
@@ -73,6 +74,8 @@ public:
     DualString displayText;
     // Owned; the first draw creates the default one when none was set.
     std::unique_ptr<Font> font;
+    // Whether the platform wants an operating-system caret at a focused field; asked once, when
+    // the field is made.
     bool systemCaret = false;
     struct WidthCheck {
         std::unique_ptr<Font> font;
@@ -108,7 +111,8 @@ public:
     bool keyboardOnFocus = true;
 
 private:
-    void Paste();
+    // False, with nothing changed, when the clipboard is empty.
+    bool Paste();
     // The selection's text as drawn, with the missing-glyph replacement off (a mask stays a mask).
     void CopySelection();
     bool HasSelection() const { return anchor != -1 && anchor != cursor; }

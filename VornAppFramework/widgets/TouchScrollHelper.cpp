@@ -135,7 +135,7 @@ void TouchScrollHelper::SetPageCount(int count)
 
 void TouchScrollHelper::Draw(Graphics& /*g*/) {}
 
-void TouchScrollHelper::DrawPages(Graphics& g, TouchPageDrawer& drawer)
+void TouchScrollHelper::DrawPages(Graphics& g, Widget& drawer)
 {
     g.PushState();
     if (pageRect.width > 0)
@@ -152,7 +152,7 @@ void TouchScrollHelper::DrawPages(Graphics& g, TouchPageDrawer& drawer)
     g.PopState();
 }
 
-void TouchScrollHelper::DrawSlide(Graphics& g, TouchPageDrawer& drawer)
+void TouchScrollHelper::DrawSlide(Graphics& g, Widget& drawer)
 {
     const int targetX = offset <= 0 ? offset + width : offset - width;
     g.Translate(targetX, 0);
@@ -163,7 +163,7 @@ void TouchScrollHelper::DrawSlide(Graphics& g, TouchPageDrawer& drawer)
     g.Translate(-offset, 0);
 }
 
-void TouchScrollHelper::DrawFade(Graphics& g, TouchPageDrawer& drawer)
+void TouchScrollHelper::DrawFade(Graphics& g, Widget& drawer)
 {
     drawer.DrawTouchPage(g, pageValue, page);
     if (width <= 0)

@@ -9,22 +9,12 @@ namespace Vorn {
 
 class Graphics;
 
-// Draws one page of a pager at the origin of the Graphics it is given. It also receives pages out
-// of range (-1 or the page count) while an end page is pulled without wrap, and must draw nothing
-// for them.
-class TouchPageDrawer {
-public:
-    virtual void DrawTouchPage(Graphics& g, int pageValue, int page) = 0;
-
-protected:
-    ~TouchPageDrawer() = default;
-};
-
 // A horizontal pager: a current page out of a page count that the user pulls sideways (touch 0,
 // or the mouse with the left button held) and that snaps to the next or previous page, or back,
 // optionally wrapping around; programmatic turns may slide or fade. It draws nothing itself: the
-// widget showing the pages calls DrawPages from its own drawing. Its position and size place the
-// page area in that widget's coordinates.
+// widget showing the pages calls DrawPages from its own drawing, and the pager calls that
+// widget's DrawTouchPage for each page in view. Its position and size place the page area in
+// that widget's coordinates.
 class TouchScrollHelper : public Widget {
 public:
     static constexpr int NoPage = -1000;
@@ -46,9 +36,9 @@ public:
     void SetPageCount(int count);
     // Turns by pages, always wrapping; with animateTurns the update loop slides or fades there.
     void ScrollBy(int pages);
-    void DrawPages(Graphics& g, TouchPageDrawer& drawer);
-    void DrawSlide(Graphics& g, TouchPageDrawer& drawer);
-    void DrawFade(Graphics& g, TouchPageDrawer& drawer);
+    void DrawPages(Graphics& g, Widget& drawer);
+    void DrawSlide(Graphics& g, Widget& drawer);
+    void DrawFade(Graphics& g, Widget& drawer);
     // Ends the running turn or return at once.
     void Finish();
 

@@ -168,6 +168,8 @@ void Widget::DrawOverlayAt(Graphics& g, int /*overlayPriority*/)
 
 void Widget::DrawOverlay(Graphics& /*g*/) {}
 
+void Widget::DrawTouchPage(Graphics& /*g*/, int /*pageValue*/, int /*page*/) {}
+
 void Widget::GotFocus()
 {
     hasFocus = true;

@@ -76,6 +76,10 @@ public:
     virtual bool WantsFocus();
     virtual void DrawOverlayAt(Graphics& g, int overlayPriority);
     virtual void DrawOverlay(Graphics& g);
+    // One page of a TouchScrollHelper at the origin of g; the pager calls it for every page in
+    // view, also for the pages -1 and the page count while an end page is pulled, for which a
+    // drawer draws nothing. pageValue is the pager's, passed unchanged. Nothing here.
+    virtual void DrawTouchPage(Graphics& g, int pageValue, int page);
     virtual void GotFocus();
     virtual void LostFocus();
     virtual void KeyChar(char16_t character);

@@ -485,7 +485,7 @@ void WidgetManager::LeaveWidget(Widget* widget)
             widget->ShowFinger(false);
     } else if (finger && app != nullptr) {
         // A widget that left the tree in its handler can no longer restore the pointer itself.
-        app->SetCursor(CursorKind::Arrow);
+        app->SetCursor(CursorKind::Pointer);
     }
 }
 

@@ -149,9 +149,9 @@ void AppBoardHost::TransitionToModeScreen(int32_t mode)
     app.TransitionToModeScreen(mode != 0);
 }
 
-void AppBoardHost::ShowModeIntro(Board& /*board*/)
+void AppBoardHost::ShowModeIntro(Board& board)
 {
-    app.ShowModeIntroDialog();
+    app.ShowModeIntroDialog(board);
 }
 
 void AppBoardHost::ResetLevelResults()

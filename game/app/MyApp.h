@@ -216,8 +216,9 @@ public:
     // level); the very first level of the first campaign starts on its board at once instead.
     void ShowBeginLevelScreen();
     void TransitionToBeginLevel();
-    // The board's introduction of a Challenge or Relax level, as dialog 13.
-    void ShowModeIntroDialog();
+    // The board's introduction of its Challenge or Relax level, as dialog 13: centred over the
+    // board, its top at most 20 (Challenge) or 100 (Relax), and answered by the board.
+    void ShowModeIntroDialog(Board& levelBoard);
     // A level ended: the result sound (medal 0 for the plain won or lost sound, 1 completed, 2
     // expert, 3 perfect; Challenge and Relax wins sound as completed, a perfect Relax round as
     // perfect), the music paused, then the transition to the results page.

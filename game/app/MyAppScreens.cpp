@@ -26,6 +26,8 @@ constexpr int32_t OptionsDialogId = 5;
 constexpr int32_t InGameMenuDialogId = 21;
 constexpr int32_t HelpButtonId = 5;
 constexpr int32_t ModeIntroDialogId = 13;
+constexpr int32_t ChallengeIntroTop = 20;
+constexpr int32_t RelaxIntroTop = 100;
 constexpr int32_t StoryChapterCount = 9;
 constexpr int32_t LastStoryLevel = 119;
 constexpr int32_t ChallengeStage = 12;
@@ -232,7 +234,8 @@ void MyApp::TransitionTo(SwitchCallback callback, bool startSound)
 {
     if (noTransition) {
         noTransition = false;
-        (this->*callback)();
+        if (callback != nullptr)
+            (this->*callback)();
         return;
     }
     if (transition != nullptr) {
@@ -317,14 +320,19 @@ void MyApp::TransitionToBeginLevel()
     TransitionTo(&MyApp::ShowBeginLevelScreen, true);
 }
 
-void MyApp::ShowModeIntroDialog()
+void MyApp::ShowModeIntroDialog(Board& levelBoard)
 {
-    if (board == nullptr || screenFactory == nullptr)
+    if (screenFactory == nullptr)
         return;
-    const LevelDef* level = GetLevelParser().GetLevelDef(board->levelIndex);
-    if (level == nullptr)
+    const LevelDef& level = levelBoard.GetLevelDef();
+    std::unique_ptr<Dialog> dialog = screenFactory->MakeModeIntroDialog(level, -1);
+    if (dialog == nullptr)
         return;
-    std::unique_ptr<Dialog> dialog = screenFactory->MakeModeIntroDialog(*level, -1);
+    // Centred over the board, but no lower than the mode's highest top, and the board answers it.
+    const int32_t highestTop = level.mode == LevelMode::Challenge ? ChallengeIntroTop : RelaxIntroTop;
+    const int top = std::max(std::min((levelBoard.height - dialog->height) / 2, highestTop), 0);
+    dialog->Resize((levelBoard.width - dialog->width) / 2, top, dialog->width, dialog->height);
+    dialog->dialogListener = &levelBoard;
     AddDialog(ModeIntroDialogId, dialog.release());
 }
 

@@ -117,6 +117,9 @@ void Board::Update()
     Widget::Update();
     if (BoardMenuHost* menu = GetMenuHost(); menu != nullptr && menu->TextsJustChanged()) {
         CreateMenuButton();
+        // Also while a dialog pauses the board: the lesson's own dialog is opened again in the
+        // new words then.
+        tutorial->Refresh();
         MarkDirty();
     }
     // The board draws no frame of its own yet: the pointer follows the hand once per update.

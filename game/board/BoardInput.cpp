@@ -48,7 +48,7 @@ public:
 
 void BoardHost::SetDefaultCursor()
 {
-    SetCursor(CursorKind::Arrow);
+    SetCursor(CursorKind::Pointer);
 }
 
 std::unique_ptr<Image> BoardHost::LoadImage(const std::string&)
@@ -479,7 +479,7 @@ void Board::UpdateCursor()
     if (!host.IsActive() || paused || host.GetDialogCount() > 0 || !running)
         host.SetDefaultCursor();
     else if (carried)
-        host.SetCursor(CursorKind::None);
+        host.SetCursor(CursorKind::Hidden);
     else if (handFlag)
         host.SetCursor(HandCursorKind);
     else

@@ -53,6 +53,9 @@ public:
     virtual void Draw(Graphics& g) { static_cast<void>(g); }
     // The current step again from its start; the caller clears the seats, the belt and the robot.
     virtual void RestartStep() {}
+    // The texts were loaded again: the current step shown again in the new words, without its
+    // one-time actions, and its dialog opened again while one is open.
+    virtual void Refresh() {}
     // The running step (0: none), and a step started at once; resume shows it again without its
     // one-time actions.
     virtual int32_t GetStep() const { return 0; }

@@ -280,6 +280,7 @@ void Customer::ApplyPatienceScale()
 void Customer::OnRemovedFromBoard()
 {
     onBoard = false;
+    DeleteAnimations();
     firstOrder.clear();
     secondOrder.clear();
 }
@@ -801,6 +802,7 @@ int32_t Customer::GetImageId() const
 
 void Customer::Refresh()
 {
+    BuildAnimations();
     for (OrderEntry& entry : firstOrder)
         entry.item->Refresh();
     LayoutOrderItems();
@@ -901,7 +903,6 @@ void Customer::PutOnShirt()
 {
     if (GetKindInfo().rules.shirtedKind != CustomerKind::None)
         kind = GetKindInfo().rules.shirtedKind;
-    BuildAnimations();
     Refresh();
     if (board != nullptr)
         board->CountAnnoyingCustomers();

@@ -226,13 +226,13 @@ void Customer::LayoutOrder()
         --n;
     }
     int32_t maxHeight = 0;
-    bool allGroup = true;
+    bool allRearrangeable = true;
     int32_t big = -1;
     int32_t bigCategory = 0;
     for (size_t i = 0; i < n; ++i) {
         const OrderEntry& entry = firstOrder[i];
         maxHeight = std::max(maxHeight, GetItemCoords(entry.item->displayType).height + StackStepY * entry.needed);
-        allGroup = allGroup && entry.item->groupable;
+        allRearrangeable = allRearrangeable && entry.item->rearrangeable;
         const int32_t category = PlateCategory(entry.item->type);
         if (category >= 0 && (big < 0 || category <= bigCategory)) {
             big = static_cast<int32_t>(i);
@@ -285,7 +285,7 @@ void Customer::LayoutOrder()
         }
         break;
     case 4: {
-        if (big >= 0 && big != 3 && allGroup)
+        if (big >= 0 && big != 3 && allRearrangeable)
             std::swap(firstOrder[static_cast<size_t>(big)], firstOrder[3]);
         placeItem(at(0), 48, 35);
         placeItem(at(1), 115, 35);

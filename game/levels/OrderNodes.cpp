@@ -437,10 +437,10 @@ void EvalItem::Apply()
     if (secondary)
         item->secondary = true;
     item->groupable = allowGroup;
+    item->rearrangeable = allowRearrange;
     OrderPiece piece;
     piece.item = item;
     piece.category = state.CurrentPruneCategory();
-    piece.allowRearrange = allowRearrange;
     targetList->push_back(std::move(piece));
 }
 
@@ -467,8 +467,16 @@ void EvalFlair::Apply()
     if (place.item->IsComplex())
         static_cast<ComplexItem&>(*place.item).BeginUpdate();
     RefPtr<Item> combined;
-    if (GetItemCombiner().Combine(*flair, *place.item, false, combined) && combined)
+    if (GetItemCombiner().Combine(*flair, *place.item, false, combined) && combined) {
+        // A flair that makes a new dish of a plain item puts the dish in the item's place: what
+        // the nodes decided for the item (its order, grouping and moving) goes with it.
+        if (combined.Get() != place.item.Get()) {
+            combined->secondary = place.item->secondary;
+            combined->groupable = place.item->groupable;
+            combined->rearrangeable = place.item->rearrangeable;
+        }
         place.item = combined;
+    }
 }
 
 void Generate(EvalItem& node, OrderList& list)
@@ -486,7 +494,7 @@ void Generate(EvalItem& node, OrderList& list)
         if (node.secondary)
             piece.item->secondary = true;
         if (!node.allowRearrange)
-            piece.allowRearrange = false;
+            piece.item->rearrangeable = false;
         if (!node.allowGroup)
             piece.item->groupable = false;
     }

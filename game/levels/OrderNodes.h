@@ -27,7 +27,6 @@ struct OrderPiece {
     RefPtr<Item> item;
     // The prune category current when the item was made.
     int32_t category = 0;
-    bool allowRearrange = true;
     // Set while the featured item is being made sure of.
     bool featured = false;
 };

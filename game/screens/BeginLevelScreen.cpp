@@ -466,8 +466,11 @@ void BeginLevelScreen::ChooserSlideStep()
     if (chooserCountdown > 0)
         return;
     if (chooserDirection < 0) {
-        if (board == nullptr)
+        if (board == nullptr) {
+            // The board takes a while to build: the page shows first, not the chooser's last step.
+            app.Redraw(false);
             BuildBoard();
+        }
         app.KillDialog(ChooserDialogId);
         chooserShown = false;
         if (manager != nullptr)

@@ -91,6 +91,9 @@ void EndLevelScreen::ForceResult(char16_t key, bool shift)
     if (shift) {
         StartAnimation();
         app.PlaySample(outcome.goalMet ? SOUND_LEVELCOMPLETE_ID : SOUND_LEVELFAIL_ID);
+        // The page comes in again as it does after a level, under a transition that switches to
+        // nothing.
+        app.TransitionTo(nullptr, false);
         return;
     }
     FinishStars();

@@ -273,7 +273,7 @@ void EndLevelScreen::RemovedFromManager(WidgetManager* oldManager)
 
 void EndLevelScreen::MouseLeave()
 {
-    app.SetCursor(CursorKind::Arrow);
+    app.SetCursor(CursorKind::Pointer);
 }
 
 void EndLevelScreen::MouseDownClicks(int /*mouseX*/, int /*mouseY*/, int /*clicks*/)

@@ -353,7 +353,7 @@ void FameScreen::BuildChallengeTable(bool withWidgets)
 {
     const int32_t restaurant = std::clamp(savedState.restaurant, 0, RestaurantCount - 1);
     table.rowStep = 19;
-    table.title = FormatLocString(StringId::ChallengeTitle, GetModeRankName(restaurant));
+    table.title = FormatLocString(StringId::ChallengeTitle, GetRestaurantName(restaurant));
     table.heads = { GetLocString(StringId::FameHeadName), GetLocString(StringId::FameHeadScore),
                     GetLocString(StringId::FameHeadRounds), GetLocString(StringId::FameHeadServed) };
     table.columns[1] = { 380, 0, 415, FameTable::Right };

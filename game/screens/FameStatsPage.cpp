@@ -28,6 +28,10 @@ constexpr const char* CustomerBlockOrder[] = {
     "SoftballPlayer", "Annoying", "Hippy", "Surfer", "Sumo", "Ninja", "Alien",
 };
 
+// The statistics strings: headings and their entries, from Stat1 on; the strings after them up
+// to the customers' block are not read.
+constexpr int32_t StatStringCount = 166;
+
 struct TypeRange {
     int32_t first;
     int32_t last;
@@ -98,7 +102,7 @@ void AddEmptyLine(std::vector<StatsLine>& lines)
 void AddServedGroups(std::vector<StatsLine>& lines, const QuorvaneProfile& profile)
 {
     std::vector<RefPtr<StatsGroup>> groups;
-    for (int32_t id = StringId::Stat1; id < StringId::StatsCustomers; ++id) {
+    for (int32_t id = StringId::Stat1; id < StringId::Stat1 + StatStringCount; ++id) {
         const int32_t value = FameStatsPage::GetStatValue(profile, id);
         if (value == -1) {
             RefPtr<StatsGroup> group(new StatsGroup());

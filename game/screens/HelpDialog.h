@@ -20,7 +20,7 @@ class DialogButton;
 // developer key "n" switches to text pages composed from the string table's help markup, where
 // each entry is a block of word-wrapped text placed by its attributes, optionally with a picture.
 // Button 1000 reports to the dialog listener.
-class HelpDialog : public SimpleDialog, public TouchPageDrawer {
+class HelpDialog : public SimpleDialog {
 public:
     static constexpr int32_t DialogId = 10;
     static constexpr int32_t LeftArrowId = 0;

@@ -166,7 +166,7 @@ void ModeScreen::BuildWidgets()
     }
 
     for (int32_t i = 0; i < RestaurantCount; ++i) {
-        auto box = MakeCheckbox(GetModeRankName(i), FirstRestaurantBoxId + i);
+        auto box = MakeCheckbox(GetRestaurantName(i), FirstRestaurantBoxId + i);
         box->Move(78, 280 + 27 * i);
         if (i > lastRestaurant) {
             box->SetDisabled(true);
@@ -334,7 +334,7 @@ void ModeScreen::DrawChallengePage(Graphics& g)
             g.DrawImageBox(Rect(tile.x + CardInset, tile.y + CardInset, tile.width - 2 * CardInset,
                                 tile.height - 2 * CardInset),
                            IMAGE_LS_BOX);
-        DrawTileName(g, GetModeRankName(i), tile);
+        DrawTileName(g, GetRestaurantName(i), tile);
         if (i > lastRestaurant) {
             if (IMAGE_MODE_LOCK != nullptr)
                 g.DrawImage(IMAGE_MODE_LOCK, tile.x + (tile.width - IMAGE_MODE_LOCK->GetWidth()) / 2,
@@ -538,7 +538,7 @@ ModeIntroDialog::ModeIntroDialog(const LevelDef& levelDef, int32_t restaurant)
 
 void ModeIntroDialog::Layout()
 {
-    const DualString name = GetModeRankName(level.numberInStage - 1);
+    const DualString name = GetRestaurantName(level.numberInStage - 1);
     if (relax) {
         headerText = FormatLocString(StringId::RelaxTitle, name);
         bodyText = FormatLocString(StringId::RelaxText, name);

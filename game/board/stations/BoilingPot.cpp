@@ -212,8 +212,7 @@ void BoilingPot::DrawFrontLayer(Graphics& g)
             DrawPicture(g, IMAGE_BOILINGPOT_FRONT, 0, FrontDy, 0);
         DrawLights(g);
     }
-    if (fastMode && sparkDelay <= 0)
-        DrawPicture(g, IMAGE_BOILINGPOT_BOLT, 10, 40, boostWarning == 0 || (boostWarning / BlinkPhase) % 2 == 1 ? 1 : 0);
+    DrawBoostBolt(g, IMAGE_BOILINGPOT_BOLT, 10, 40);
 }
 
 void BoilingPot::DrawLights(Graphics& g)

@@ -366,7 +366,9 @@ RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
             bestOpaque = opaque;
         }
     }
-    if (best == items.end())
+    // An item a lesson step keeps on the belt is neither handed out nor shown as takeable.
+    BoardLesson* tutorial = GetBoardTutorial();
+    if (best == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType((*best)->type)))
         return RefPtr<Item>();
     RefPtr<Item> taken = *best;
     if (!peekOnly) {

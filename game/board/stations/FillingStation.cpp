@@ -806,6 +806,21 @@ void FillingStation::DrawBackLayer(Graphics& g)
         effect->Draw(g);
 }
 
+void FillingStation::DrawBoostBolt(Graphics& g, Image* bolt, int32_t dx, int32_t dy)
+{
+    if (!fastMode || sparkDelay > 0 || bolt == nullptr)
+        return;
+    const int32_t cel = boostWarning == 0 || (boostWarning / BlinkPhase) % 2 == 1 ? 1 : 0;
+    const bool fadingOut = boostWarning > 0 && boostWarning < BlinkPhase;
+    const bool colorize = g.GetColorizeImages();
+    if (fadingOut) {
+        g.SetColorizeImages(true);
+        g.SetColor(Color(0xFFFFFF, boostWarning * 255 / BlinkPhase));
+    }
+    g.DrawImageCel(bolt, homeOffsetX + dx, homeOffsetY + dy, cel);
+    g.SetColorizeImages(colorize);
+}
+
 void FillingStation::DrawFrontLayer(Graphics& g)
 {
     if (introBlink && IsIntroBlinkOn())

@@ -226,6 +226,9 @@ protected:
     void DrawStream(Graphics& g, int32_t streamEnd);
     // The fryer's oil: bubbles at their spots inside the cage and, while frying, the shimmer.
     void DrawFryerOil(Graphics& g);
+    // The cooking machines' speed bolt at (dx, dy) from the pictures' origin, once the sparks have
+    // arrived: lit, blinking through the warning, and fading out in white over its last ticks.
+    void DrawBoostBolt(Graphics& g, Image* bolt, int32_t dx, int32_t dy);
 
 private:
     FillRecipe& EditRecipe(int32_t input);

@@ -172,7 +172,7 @@ void Oven::DrawFrontLayer(Graphics& g)
         }
     }
     if (fastMode && sparkDelay <= 0) {
-        DrawPicture(g, IMAGE_OVEN_BOLT, 120, 36, boostWarning == 0 || (boostWarning / BlinkPhase) % 2 == 1 ? 1 : 0);
+        DrawBoostBolt(g, IMAGE_OVEN_BOLT, 120, 36);
     } else if (heldItem && IMAGE_OVEN_LIGHTS != nullptr) {
         // While baking only the lower rows light, nine pixels more for each third of the time.
         const int32_t height = IMAGE_OVEN_LIGHTS->GetHeight();

@@ -83,7 +83,7 @@ public:
     void Draw(Graphics& g) override;
     // The current step shown again without its one-time actions (not while a step change is on
     // its way), and the last dialog reopened while a dialog is open.
-    void Refresh();
+    void Refresh() override;
     // The current step again from its start, one-time actions and all (the step's customers not
     // yet seated are dropped first); the caller clears the seats, the belt and the robot. Nothing
     // while no step runs or while the first step waits for the level to run.

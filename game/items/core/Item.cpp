@@ -218,10 +218,10 @@ int32_t Item::GetTopExtent()
 
 void Item::GetHotPoint(FPoint& point)
 {
-    // The coordinates give no hot point of a type's own, so it is the anchor, its default.
-    FPoint anchor;
-    GetItemOffset(anchor, type);
-    point = FPoint(x + anchor.x, y + anchor.y);
+    // The hot point offset is the coordinates' copy origin offset: 0 unless the type's record
+    // copies another one with a different anchor.
+    const ItemCoords& coords = GetItemCoords(type);
+    point = FPoint(x + static_cast<float>(coords.copyOriginOffsetX), y + static_cast<float>(coords.copyOriginOffsetY));
 }
 
 int32_t Item::GetPrice()
@@ -412,6 +412,8 @@ void Item::CopyStateTo(Item& dst) const
     dst.velocityY = velocityY;
     dst.slotIndex = slotIndex;
     dst.secondary = secondary;
+    dst.groupable = groupable;
+    dst.rearrangeable = rearrangeable;
     dst.powerupCount = powerupCount;
     dst.powerupBlink = powerupBlink;
     dst.powerupLevels = powerupLevels;

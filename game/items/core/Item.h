@@ -75,7 +75,9 @@ public:
     virtual void GetBounds(Rect& bounds) const;
     // How far the picture reaches above the position ("oy" of the display type).
     virtual int32_t GetTopExtent();
-    // The position plus the type's hot point offset, the anchor.
+    // The position plus the type's hot point offset (the copy origin offset of the type's
+    // coordinates record): where the conveyor belt tries to drop the item when its position is
+    // out of reach.
     virtual void GetHotPoint(FPoint& point);
     // The display type's price, or the type's when that is 0.
     virtual int32_t GetPrice();
@@ -165,7 +167,11 @@ public:
     float velocityY = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
+    // Equal items merge into one order entry with a count.
     bool groupable = true;
+    // The order bubble may move a big dish of four entries to the last place only when every item
+    // allows it.
+    bool rearrangeable = true;
     bool prunable = true;
     bool drawEffect = true;
     bool showPowerups = true;

@@ -3,6 +3,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/crash/ProgramStatics.h"
 
 #include <climits>
 
@@ -172,7 +173,7 @@ DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold, Dual
     return GetLocString(current);
 }
 
-DualString GetModeRankName(int32_t index)
+DualString GetRestaurantName(int32_t index)
 {
     if (index < 0 || index > StringId::Restaurant8 - StringId::Restaurant1)
         return GetLocString(-1);
@@ -188,8 +189,8 @@ DualString GetMedalName(int32_t medal)
 
 void GetTrophyTexts(int32_t trophy, DualString& name, DualString& description)
 {
-    // The social-network login state is not kept by this program, so the first name is empty.
-    const DualString firstName;
+    // The name of the logged-in social-network player; empty while nobody is logged in.
+    const DualString firstName = SocialFirstName;
     const int64_t nameId = int64_t {trophy} * 2;
     if (nameId < 0 || nameId + 1 > INT_MAX) {
         name.Clear();

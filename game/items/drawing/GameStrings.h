@@ -14,7 +14,8 @@ namespace Vorn {
 // LoadLocStrings during the data load; main thread only.
 extern Localizer LocStrings;
 // Trophy names and descriptions for the social-network post (entries 2n and 2n + 1 for trophy
-// n, "%s1" the player's first name). Nothing loads it, so those texts are empty.
+// n, "%s1" the logged-in social-network player's first name). Nothing loads it, so those texts
+// are empty.
 extern Localizer TrophyStrings;
 // Layout offsets the language's table gives two labels of the board's top bar ("challengedx" and
 // "relaxdx" of StringId::HudRound, "rx" of StringId::HudGoal); 0 when absent.
@@ -61,7 +62,7 @@ DualString GetScoreRank(bool expert, int32_t score, int32_t* nextThreshold = nul
                         DualString* previousTitle = nullptr, int32_t* previousThreshold = nullptr,
                         int32_t* reachedThreshold = nullptr);
 // The names of restaurants 0 to 7 and of medals 0 to 2; empty for any other value.
-DualString GetModeRankName(int32_t index);
+DualString GetRestaurantName(int32_t index);
 DualString GetMedalName(int32_t medal);
 void GetTrophyTexts(int32_t trophy, DualString& name, DualString& description);
 // a / b hearts out of five; 5.0 only for exactly 5b, anything just below shows as 4.9999.

@@ -389,6 +389,68 @@ TEST_F(PlatformWinApp, WindowMessagesBecomeInputEvents)
     }
 }
 
+// Screen-saver mode: where the cursor stood when the window opened is no movement; three moves
+// are swallowed, the fourth ends the screen saver, and any key or button ends it at once. Ending
+// it lets the message through and asks the window to close.
+TEST_F(PlatformWinApp, ScreenSaverModeEndsOnTheFourthMoveOrAnyKeyOrButton)
+{
+    // A window under the cursor first, so that the screen saver's window, which covers the
+    // screen from its corner, opens with the cursor away from that corner.
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    platform->SetCursorPos(40, 30);
+    app.screenSaver = true;
+    app.windowed = false;
+    ASSERT_EQ(platform->InitDisplay(true), 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    platform->GetCursorPos(x, y);
+    ASSERT_NE(host::MakeLParam(x, y), 0) << "the cursor is in the window's corner";
+
+    host::WindowMessage message;
+    message.window = platform->GetMainWindow()->GetId();
+    const auto types = [this] {
+        std::vector<int32_t> seen;
+        for (const InputEvent& event : app.inputQueue)
+            seen.push_back(event.type);
+        app.inputQueue.clear();
+        return seen;
+    };
+    // What the window's opening reported is not this test's.
+    platform->PumpMessages();
+    types();
+    message.message = host::WM_MOUSEMOVE;
+    for (int32_t step = 0; step <= 3; ++step) {
+        message.lParam = host::MakeLParam(x + step, y);
+        platform->WindowProc(message);
+        platform->PumpMessages();
+        EXPECT_EQ(types(), std::vector<int32_t>()) << step;
+    }
+    message.lParam = host::MakeLParam(x + 4, y);
+    platform->WindowProc(message);
+    platform->PumpMessages();
+    EXPECT_EQ(types(), (std::vector<int32_t> { InputEventType::MouseMove, InputEventType::Close }));
+
+    struct Row {
+        uint32_t message;
+        int32_t type;
+    };
+    static const Row rows[] = {
+        { host::WM_KEYDOWN, InputEventType::KeyDown },     { host::WM_SYSKEYDOWN, InputEventType::SysKeyDown },
+        { host::WM_LBUTTONDOWN, InputEventType::LeftDown }, { host::WM_RBUTTONDOWN, InputEventType::RightDown },
+        { host::WM_MBUTTONDOWN, InputEventType::MiddleDown },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        platform->filterClosing = false;
+        message.message = row.message;
+        message.wParam = row.message == host::WM_SYSKEYDOWN ? 0x41 : 0;
+        message.lParam = 0;
+        platform->WindowProc(message);
+        platform->PumpMessages();
+        EXPECT_EQ(types(), (std::vector<int32_t> { row.type, InputEventType::Close }));
+    }
+}
+
 TEST_F(PlatformWinApp, CursorKindsSelectBuiltInCursorsAndHide)
 {
     for (int32_t kind = 0; kind <= 10; ++kind) {

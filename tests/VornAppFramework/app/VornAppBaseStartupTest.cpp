@@ -893,5 +893,49 @@ TEST(VornAppBaseStartup, HardwareAccelerationAnswerSetsTheDisplaysFlag)
     }
 }
 
+// The three display answers the exit question and the video statistics ask the application.
+TEST(VornAppBaseStartup, DisplayStatsAreTheDisplaysAnswersAndFalseWithoutADisplay)
+{
+    class AnsweringDisplay : public DDInterface {
+    public:
+        AnsweringDisplay(VornAppBase* owner, bool passed, bool clean, bool prefers)
+            : DDInterface(owner, -1), testPassed(passed), testClean(clean), prefersHardware(prefers)
+        {
+        }
+        bool Is3DTestPassed() override { return testPassed; }
+        bool Is3DTestClean() override { return testClean; }
+        bool PrefersHardware3D() override { return prefersHardware; }
+
+        bool testPassed;
+        bool testClean;
+        bool prefersHardware;
+    };
+    struct Row {
+        const char* name;
+        bool passed;
+        bool clean;
+        bool prefers;
+    };
+    static const Row rows[] = {
+        { "passed only", true, false, false },
+        { "clean only", false, true, false },
+        { "prefers hardware only", false, false, true },
+        { "all three", true, true, true },
+    };
+    Record record;
+    HookLoggingApp app(record);
+    EXPECT_FALSE(app.GetDisplayStat());
+    EXPECT_FALSE(app.GetDisplayStat2());
+    EXPECT_FALSE(app.GetDisplayStat3());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        delete app.display;
+        app.display = new AnsweringDisplay(&app, row.passed, row.clean, row.prefers);
+        EXPECT_EQ(app.GetDisplayStat(), row.passed);
+        EXPECT_EQ(app.GetDisplayStat2(), row.clean);
+        EXPECT_EQ(app.GetDisplayStat3(), row.prefers);
+    }
+}
+
 } // namespace
 } // namespace Vorn

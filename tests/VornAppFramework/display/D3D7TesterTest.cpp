@@ -25,6 +25,14 @@ namespace {
 
 namespace d3d = host::d3d7;
 
+// The application, counting the fresh 3D test results it is told of.
+class TestResultCountingApp final : public VornAppBase {
+public:
+    void NewTestResultHook() override { ++freshResults; }
+
+    int32_t freshResults = 0;
+};
+
 // A display on the X server whose DirectDraw objects exist, and the settings the cache lives in.
 class D3D7TesterTest : public ::testing::Test {
 protected:
@@ -53,7 +61,7 @@ protected:
 
     host::MemorySettingsStore store;
     host::SettingsStoreScope scope = host::InstallSettingsStore(store);
-    VornAppBase app;
+    TestResultCountingApp app;
     TextureGlobalsScope globals;
     std::unique_ptr<host::Window> window;
     std::unique_ptr<DDInterface> display;
@@ -158,6 +166,7 @@ TEST_F(D3D7TesterTest, DisplayTestsThenDrawsThroughDirect3D7)
     ASSERT_NE(display->tester, nullptr);
     EXPECT_EQ(display->tester->failureReason, "");
     EXPECT_TRUE(display->is3D);
+    EXPECT_EQ(app.freshResults, 1) << "the first test finds nothing stored and says so";
     std::string stored = "x";
     EXPECT_TRUE(app.RegistryReadString("Test3D\\FailureReason", stored));
     EXPECT_EQ(stored, "");

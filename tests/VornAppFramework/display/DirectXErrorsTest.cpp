@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/display/D3DTester.h"
+#include "host/d3d7/D3D7.h"
 #include "host/ddraw/DDraw.h"
 #include "host/settings/Settings.h"
 
@@ -62,6 +63,12 @@ TEST(DirectXErrors, EveryDirectDrawFailureHasAName)
         EXPECT_TRUE(name.rfind("DDERR_", 0) == 0 || name.rfind("DSERR_", 0) == 0 || name.rfind("E_", 0) == 0)
             << std::hex << failure << " is " << name;
     }
+}
+
+TEST(DirectXErrors, TheDirect3D7SceneFailuresHaveTheirNames)
+{
+    EXPECT_EQ(GetDirectXErrorName(host::d3d7::D3DERR_SCENE_IN_SCENE), "D3DERR_SCENE_IN_SCENE");
+    EXPECT_EQ(GetDirectXErrorName(host::d3d7::D3DERR_SCENE_NOT_IN_SCENE), "D3DERR_SCENE_NOT_IN_SCENE");
 }
 
 class RendererErrorTest : public ::testing::Test {

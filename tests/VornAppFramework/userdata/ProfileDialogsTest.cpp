@@ -215,6 +215,37 @@ TEST(ProfileDialogs, ADeleteThatIsCancelledKeepsThePlayer)
     EXPECT_EQ(players.setup.app.GetDialog(ProfileDialogs::DeleteId), nullptr);
 }
 
+// A game's own look for the delete confirmation, made where the framework would make its own.
+class OwnDeleteConfirmation : public ProfileDialogs {
+public:
+    using ProfileDialogs::ProfileDialogs;
+    Dialog* CreateDeleteDialog(const DualString& name) override
+    {
+        askedFor = name;
+        Dialog* confirm = ProfileDialogs::CreateDeleteDialog(name);
+        confirm->headerText = DualString("Gone for good?");
+        return confirm;
+    }
+
+    DualString askedFor;
+};
+
+TEST(ProfileDialogs, TheDeleteConfirmationComesFromItsReplaceableFactory)
+{
+    DialogSetup players({ "Ada", "Bea" });
+    OwnDeleteConfirmation own(*players.manager, players.setup.app);
+    own.ShowUserDialog(nullptr);
+    own.UserDialogButton(1);
+    Dialog* confirm = players.setup.app.GetDialog(ProfileDialogs::DeleteId);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(own.askedFor.ToNarrowString(), "Ada");
+    EXPECT_EQ(confirm->headerText.ToNarrowString(), "Gone for good?");
+    EXPECT_EQ(confirm->dialogId, ProfileDialogs::DeleteId);
+    EXPECT_EQ(confirm->dialogListener, static_cast<DialogListener*>(&own));
+    own.DialogButtonDepress(ProfileDialogs::DeleteId, 1000);
+    EXPECT_EQ(players.Names(), (std::vector<std::string> { "Bea" }));
+}
+
 TEST(ProfileDialogs, CtrlPMakesOrRemovesDebugPlayersOnlyWithTheDebugKeys)
 {
     DialogSetup players({ "Ada" });

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Vorn {
@@ -99,18 +100,43 @@ TEST(ComboBox, AChoiceIsCopiedIntoTheEditFieldWhichTakesTheFocus)
     test::LogFont font(scene.log);
     ComboBox combo(9, nullptr);
     test::FillColourNames(*combo.popup->list, font, 10);
-    EditWidget edit(1, &combo);
-    edit.SetFont(&font);
-    combo.edit = &edit;
-    combo.AddWidget(&edit);
+    auto* edit = new EditWidget(1, &combo);
+    edit->SetFont(&font);
+    combo.edit = edit;
+    combo.AddWidget(edit);
     combo.Resize(100, 100, 80, 14);
     scene.manager.AddWidget(&combo);
-    EXPECT_EQ(edit.GetRect(), Rect(0, 0, 80, 14));
+    EXPECT_EQ(edit->GetRect(), Rect(0, 0, 80, 14));
     combo.ListClicked(0, 1, 1);
-    EXPECT_EQ(edit.text.ToNarrowString(), "green");
-    EXPECT_EQ(edit.anchor, 0);
-    EXPECT_EQ(scene.manager.focusWidget, &edit);
+    EXPECT_EQ(edit->text.ToNarrowString(), "green");
+    EXPECT_EQ(edit->anchor, 0);
+    EXPECT_EQ(scene.manager.focusWidget, edit);
     scene.manager.RemoveWidget(&combo);
+}
+
+// A child that says when it is deleted.
+class CountedChild final : public Widget {
+public:
+    explicit CountedChild(int& deletedCount) : deleted(deletedCount) {}
+    ~CountedChild() override { ++deleted; }
+
+private:
+    int& deleted;
+};
+
+TEST(ComboBox, TheBoxDeletesTheEditFieldAndTheButtonItHolds)
+{
+    int deleted = 0;
+    {
+        auto combo = std::make_unique<ComboBox>(9, nullptr);
+        auto* edit = new CountedChild(deleted);
+        auto* button = new CountedChild(deleted);
+        combo->AddWidget(edit);
+        combo->AddWidget(button);
+        combo->button = button;
+        combo->Resize(0, 0, 80, 14);
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 } // namespace

@@ -17,13 +17,18 @@ namespace {
 using test::CallLog;
 using S = test::StepKind;
 
-// A clipboard held in the platform, so pastes and copies stay inside the test.
+// A clipboard held in the platform, so pastes and copies stay inside the test; the platform also
+// records the on-screen keyboard requests and answers the caret question as told.
 class ClipboardPlatform final : public Platform {
 public:
     using Platform::Platform;
     void SetClipboard(const DualString& text) override { clipboard = text; }
     DualString GetClipboard() override { return clipboard; }
+    bool UseSystemCaret() override { return caret; }
+    void ShowKeyboard(bool show, int32_t& /*result*/) override { keyboardRequests.push_back(show); }
     DualString clipboard;
+    bool caret = false;
+    std::vector<bool> keyboardRequests;
 };
 
 class LogEditListener final : public EditListener {
@@ -167,6 +172,31 @@ TEST_F(EditField, TypingGroupsIntoOneUndoStepAndASecondUndoRedoes)
     Type("\x1A");
     EXPECT_EQ(edit.text.ToNarrowString(), "xabc");
     EXPECT_EQ(edit.cursor, 1);
+}
+
+TEST_F(EditField, AnEmptyPasteKeepsTheUndoStepOfTheTyping)
+{
+    Type("abc");
+    clipboard->clipboard = DualString();
+    Type("\x16");
+    EXPECT_EQ(edit.text.ToNarrowString(), "abc");
+    Type("\x1A");
+    EXPECT_EQ(edit.text.ToNarrowString(), "");
+}
+
+TEST_F(EditField, KeyboardRequestsAndTheCaretChoiceGoThroughThePlatform)
+{
+    // The fixture focused the field once the platform was in place.
+    EXPECT_EQ(clipboard->keyboardRequests, (std::vector<bool> { true }));
+    scene.manager.SetFocus(nullptr);
+    EXPECT_EQ(clipboard->keyboardRequests, (std::vector<bool> { true, false }));
+    Feed({ { S::Press, 20, 20, 1 }, { S::Release, 20, 20, 1 } });
+    EXPECT_EQ(clipboard->keyboardRequests, (std::vector<bool> { true, false, true, true }));
+
+    EXPECT_FALSE(edit.systemCaret);
+    clipboard->caret = true;
+    EditWidget asking(8, &listener);
+    EXPECT_TRUE(asking.systemCaret);
 }
 
 TEST_F(EditField, AFullFieldRefusesTypingAndKeepsItsText)

@@ -319,10 +319,10 @@ TEST(SelfDestroyingWidget, AFingerWidgetGoneInItsLeaveHandlerLeavesThePointerCur
     Stage stage;
     Single(stage, Handler::MouseLeave).doFinger = true;
     stage.scene.manager.MouseMove(20, 20);
-    ASSERT_NE(stage.scene.app.cursorKind, CursorKind::Arrow);
+    ASSERT_NE(stage.scene.app.cursorKind, CursorKind::Pointer);
     stage.scene.manager.MouseMove(250, 250);
     EXPECT_EQ(stage.destroyed, 1);
-    EXPECT_EQ(stage.scene.app.cursorKind, CursorKind::Arrow);
+    EXPECT_EQ(stage.scene.app.cursorKind, CursorKind::Pointer);
 }
 
 // Standard controls whose listener destroys them: a button and its listener calls, a link, a

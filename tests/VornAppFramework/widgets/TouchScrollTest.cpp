@@ -180,7 +180,8 @@ TEST(TouchScrollWidget, DragsScrollAListAndAFreshTouchStopsAFastGlideWithoutATap
     EXPECT_EQ(scroller.state, -1);
 }
 
-class LogPages final : public TouchPageDrawer {
+// Any widget can show a pager's pages: the pager calls its DrawTouchPage.
+class LogPages final : public Widget {
 public:
     void DrawTouchPage(Graphics& g, int pageValue, int page) override
     {

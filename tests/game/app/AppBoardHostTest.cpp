@@ -1,6 +1,7 @@
 // A board hosted by the game's application: the current player's progress, the campaign's levels
 // and layouts from the generated data set, and the application's Retry/Cancel box.
 #include "game/app/AppBoardHost.h"
+#include "game/app/GameScreen.h"
 #include "game/app/HighScoreMgr.h"
 
 #include "game/app/MyApp.h"
@@ -21,9 +22,11 @@
 #include "tools/datagen/StringTable.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/widgets/SimpleDialog.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
 #include "tests/game/app/HostedCampaign.h"
 #include "tests/support/TestFolders.h"
@@ -31,7 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -172,6 +177,65 @@ TEST_F(HostedBoard, TheLevelEndTransitionHoldsTheJinglesPictureFirst)
         app.RemoveTransition();
         app.board = nullptr;
         app.ResumeMusic();
+    }
+}
+
+// Only the mode levels' introduction: a plain dialog of a fixed size, to see where it is put.
+class IntroFactory : public ScreenFactory {
+public:
+    std::unique_ptr<GameScreen> MakeScreen(ScreenKind) override { return nullptr; }
+    std::unique_ptr<Dialog> MakeOptionsDialog(int32_t, int32_t) override { return nullptr; }
+    DialogSkin* MakeDialogSkin() override { return nullptr; }
+    std::unique_ptr<Dialog> MakeModeIntroDialog(const LevelDef& level, int32_t restaurant) override
+    {
+        introModes.push_back(static_cast<int32_t>(level.mode));
+        EXPECT_EQ(restaurant, -1) << "the board's introduction has one button";
+        auto dialog = std::make_unique<SimpleDialog>(13, true, DualString("Intro"), DualString("text"), DualString(), 3);
+        dialog->Resize(0, 0, 575, 300);
+        return dialog;
+    }
+
+    std::vector<int32_t> introModes;
+};
+
+TEST_F(HostedBoard, AModeLevelsIntroductionOpensOnceCentredOverTheBoardWhichAnswersIt)
+{
+    struct Row {
+        const char* name;
+        int32_t stage;
+        int32_t mode;
+        // A 300-high dialog would stand at 150: the top is held at the mode's highest.
+        int top;
+    };
+    static const Row rows[] = {
+        { "Challenge", 12, 1, 20 },
+        { "Relax", 13, 2, 100 },
+    };
+    const test::SkinScope skin { new test::TestSkin };
+    auto made = std::make_unique<IntroFactory>();
+    IntroFactory& factory = *made;
+    app.SetScreenFactory(std::move(made));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->ResetSession();
+        player->currentLevel = app.GetMainLevelParser().GetStageFirstLevel(row.stage);
+        Board board(app.GetBoardHost());
+        app.board = &board;
+        ASSERT_TRUE(board.StartLevel());
+        ASSERT_EQ(factory.introModes.size(), 1u);
+        EXPECT_EQ(factory.introModes.back(), row.mode);
+        Dialog* intro = app.GetDialog(13);
+        ASSERT_NE(intro, nullptr);
+        EXPECT_EQ(intro->x, (800 - 575) / 2);
+        EXPECT_EQ(intro->y, row.top);
+        EXPECT_EQ(intro->dialogListener, &board);
+        // Once per run: the level started again shows it no more.
+        app.KillDialog(13);
+        ASSERT_TRUE(board.StartLevel());
+        EXPECT_EQ(factory.introModes.size(), 1u);
+        EXPECT_EQ(app.GetDialog(13), nullptr);
+        factory.introModes.clear();
+        app.board = nullptr;
     }
 }
 

@@ -264,6 +264,40 @@ TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
     }
 }
 
+TEST(OrderBubble, ABigDishTakesTheLastOfFourPlacesOnlyWhenEveryItemMayBeRearranged)
+{
+    struct Row {
+        const char* name;
+        bool baconRearrangeable;
+        std::vector<int32_t> expected;
+    };
+    static const Row rows[] = {
+        { "every item allows it: the salad and the last entry change places", true,
+          { ItemType::Tomato, ItemType::Bacon, ItemType::Lettuce, ItemType::Salad } },
+        { "the bacon does not: the order stays", false,
+          { ItemType::Salad, ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoardWorld world(test::ModeLevels, test::BaconCustomers);
+        Board& board = world.Start(0);
+        RefPtr<Customer> customer(new Customer());
+        for (const int32_t type : { ItemType::Salad, ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato }) {
+            const RefPtr<Item> item(CreateItem(type));
+            item->rearrangeable = type != ItemType::Bacon || row.baconRearrangeable;
+            customer->AddOrderItem(*item, false);
+        }
+        customer->SetPatience(5000, 800);
+        customer->SetPosition(400, 460);
+        customer->walkStep = 0;
+        customer->AttachToBoard(board);
+        std::vector<int32_t> types;
+        for (const OrderEntry& entry : customer->firstOrder)
+            types.push_back(entry.item->type);
+        EXPECT_EQ(types, row.expected);
+    }
+}
+
 TEST(OrderBubble, ServedCopiesTurnGreyRearmostFirstAndOnlyOnceLanded)
 {
     struct Row {

@@ -527,9 +527,9 @@ TEST(BoardInput, ThePointerHidesWhileCarryingShowsAHandOverAStationThatReactsAnd
         int32_t cursor;
     };
     static const Row rows[] = {
-        { "over nothing", 250, 250, false, CursorKind::Arrow },
+        { "over nothing", 250, 250, false, CursorKind::Pointer },
         { "over a station that reacts", 400, 400, false, 1 },
-        { "carrying", 100, 100, true, CursorKind::None },
+        { "carrying", 100, 100, true, CursorKind::Hidden },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -544,7 +544,7 @@ TEST(BoardInput, ThePointerHidesWhileCarryingShowsAHandOverAStationThatReactsAnd
         EXPECT_EQ(w.app.cursorKind, row.cursor);
     }
     w.board.MouseLeave();
-    EXPECT_EQ(w.app.cursorKind, CursorKind::Arrow);
+    EXPECT_EQ(w.app.cursorKind, CursorKind::Pointer);
     // Off the board the pointer is not the board's to choose.
     w.board.isOver = false;
     w.app.SetCursor(CursorKind::Hand);

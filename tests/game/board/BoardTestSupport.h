@@ -159,6 +159,10 @@ public:
     void SubmitScore(BoardProfile&, int32_t, int32_t scoreMoney, int32_t, int32_t) override { scores.push_back(scoreMoney); }
     void ClearPendingTrophies() override {}
     BoardMenuHost* GetMenuHost() override { return menuHost; }
+    void ShowLessonDialog(const DualString&, const DualString& lines) override
+    {
+        lessonDialogs.push_back(lines.ToNarrowString());
+    }
 
     LevelParser parser;
     bool active = true;
@@ -180,6 +184,8 @@ public:
     int32_t modeIntros = 0;
     std::vector<int32_t> scores;
     BoardMenuHost* menuHost = nullptr;
+    // The lines of every lesson dialog opened, in order.
+    std::vector<std::string> lessonDialogs;
 };
 
 // Item prices and the combiner for one test. The combiner is filled once and emptied again, with

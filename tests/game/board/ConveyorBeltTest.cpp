@@ -1,3 +1,4 @@
+#include "game/board/BoardLesson.h"
 #include "game/board/stations/ChefTron.h"
 #include "game/board/stations/ConveyorBelt.h"
 
@@ -5,6 +6,7 @@
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/RobotItem.h"
+#include "game/items/drawing/GameState.h"
 
 #include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -59,6 +61,29 @@ RefPtr<Item> PutAt(ConveyorBelt& belt, int32_t type, int32_t index)
     EXPECT_TRUE(belt.AcceptDrop(*item, false, nullptr)) << "placing at " << index;
     return item;
 }
+
+// A running board whose lesson step lets only one item type off the belt.
+class OneTypeLesson : public BoardLesson, public BoardQueries, public GameAppQueries {
+public:
+    explicit OneTypeLesson(int32_t type) : allowed(type) { SetGameAppQueries(this); }
+    ~OneTypeLesson() override { SetGameAppQueries(nullptr); }
+    OneTypeLesson(const OneTypeLesson&) = delete;
+    OneTypeLesson& operator=(const OneTypeLesson&) = delete;
+
+    bool IsActive() const override { return true; }
+    bool AllowsItemType(int32_t type) const override { return type == allowed; }
+    bool IsPaused() override { return false; }
+    bool IsWaitingFlagSet() override { return false; }
+    int32_t GetLevelMode() override { return 0; }
+    BoardLesson* GetTutorial() override { return this; }
+    bool IsTutorialActive() override { return true; }
+    BoardQueries* GetCurrentBoard() override { return this; }
+    bool CheatsEnabled() override { return false; }
+    bool IsTransitionRunning() override { return false; }
+
+private:
+    int32_t allowed;
+};
 
 } // namespace
 
@@ -352,6 +377,27 @@ TEST(ConveyorBelt, PowerupsAreOfferedOnlyOnItemsThatMayCarryThem)
         }
         EXPECT_EQ(marked, row.offered ? 1 : 0);
     }
+}
+
+TEST(ConveyorBelt, ALessonStepHandsOutOnlyTheBeltItemsItAllows)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    const RefPtr<Item> lettuce = PutAt(*belt, ItemType::Lettuce, 300);
+    const RefPtr<Item> bacon = PutAt(*belt, ItemType::Bacon, 100);
+    const OneTypeLesson lesson(ItemType::Lettuce);
+    const auto x = [](const RefPtr<Item>& item) { return static_cast<int32_t>(item->x); };
+    const auto y = [](const RefPtr<Item>& item) { return static_cast<int32_t>(item->y); };
+
+    EXPECT_EQ(belt->TakeItemAt(x(bacon), y(bacon), true).Get(), nullptr) << "a forbidden item is not even shown";
+    EXPECT_EQ(belt->TakeItemAt(x(bacon), y(bacon), false).Get(), nullptr);
+    EXPECT_EQ(belt->TakeItem(*bacon).Get(), nullptr);
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 100, 300 }));
+
+    EXPECT_EQ(belt->TakeItemAt(x(lettuce), y(lettuce), true).Get(), lettuce.Get());
+    EXPECT_EQ(belt->TakeItemAt(x(lettuce), y(lettuce), false).Get(), lettuce.Get());
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 100 }));
 }
 
 } // namespace Vorn

@@ -275,13 +275,35 @@ TEST(Customer, AMimicCopiesTheOrderWithoutTheDogsItemAndSharesNoItem)
 {
     RefPtr<Customer> dogBag(new Customer());
     dogBag->kind = CustomerKind::DogBag;
-    dogBag->AddOrderItem(*MakeItem(ItemType::Bacon), false);
+    RefPtr<Item> bacon = MakeItem(ItemType::Bacon);
+    // What the order language said of the item holds for the copy too.
+    bacon->groupable = false;
+    bacon->rearrangeable = false;
+    dogBag->AddOrderItem(*bacon, false);
     dogBag->AddOrderItem(*MakeItem(ItemType::DogBiscuit), false);
     RefPtr<Customer> mimic(new Customer());
     mimic->kind = CustomerKind::Mimic;
     mimic->CopyOrderFrom(*dogBag);
     ASSERT_EQ(EntryTypes(mimic->firstOrder), std::vector<int32_t> { ItemType::Bacon });
     EXPECT_NE(mimic->firstOrder[0].item.Get(), dogBag->firstOrder[0].item.Get());
+    EXPECT_FALSE(mimic->firstOrder[0].item->groupable);
+    EXPECT_FALSE(mimic->firstOrder[0].item->rearrangeable);
+}
+
+TEST(Customer, ARefreshBuildsTheFigureOfTheKindAgainAndLeavingTheBoardDropsIt)
+{
+    RefPtr<Customer> customer(new Customer());
+    customer->kind = CustomerKind::Alien;
+    customer->AddOrderItem(*MakeItem(ItemType::Bacon), false);
+    customer->BuildAnimations();
+    ASSERT_EQ(customer->overlay, nullptr);
+    // The kind a customer turns into brings its own figure: a dog-bag customer its dog.
+    customer->kind = CustomerKind::DogBag;
+    customer->Refresh();
+    EXPECT_NE(customer->overlay, nullptr);
+    customer->OnRemovedFromBoard();
+    EXPECT_EQ(customer->overlay, nullptr);
+    EXPECT_TRUE(customer->firstOrder.empty());
 }
 
 TEST(Customer, AnUnservedCustomerTurnsImpatientThenLeavesButNeverInRelax)

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace Vorn {
 
@@ -460,6 +461,50 @@ TEST(CookingMachines, TheCondimentIconsOfACookingDishStandAboveThePotAndTheOven)
         EXPECT_EQ(top, row.iconTop) << "drawn in full, not faded with the baking dish";
         if (row.iconTop >= 0) {
             EXPECT_EQ(left, 292);
+        }
+    }
+}
+
+TEST(CookingMachines, TheSpeedBoltBlinksThroughTheWarningAndFadesOverItsLastTicks)
+{
+    // One opaque red picture for both cels, so only the bolt's strength shows.
+    const std::unique_ptr<MemoryImage> bolt = test::SolidImage(16, 8, 0xFFFF0000u);
+    bolt->columns = 2;
+    const test::PictureScope potScope(IMAGE_BOILINGPOT_BOLT_ID, bolt.get());
+    const test::PictureScope ovenScope(IMAGE_OVEN_BOLT_ID, bolt.get());
+    struct Row {
+        const char* name;
+        int32_t warning;
+        // The red channel drawn on black: 255 lit, or 255 x warning / 20 while it fades.
+        int32_t red;
+    };
+    static const Row rows[] = {
+        { "no warning: lit", 0, 255 },
+        { "warning, an odd phase", 30, 255 },
+        { "warning, an even phase", 45, 255 },
+        { "the last 19 ticks fade: 19", 19, 242 },
+        { "the last 19 ticks fade: 10", 10, 127 },
+        { "the last 19 ticks fade: 1", 1, 12 },
+    };
+    for (const bool pot : { true, false }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(pot ? "pot, " : "oven, ") + row.name);
+            RefPtr<FillingStation> machine;
+            if (pot)
+                machine = CreateBoilingPot().Get();
+            else
+                machine = CreateOven(true).Get();
+            machine->SetSpeedBoost(true);
+            machine->boostWarning = row.warning;
+            MemoryImage canvas;
+            canvas.Create(800, 600);
+            std::fill(canvas.GetBits(), canvas.GetBits() + 800 * 600, 0xFF000000u);
+            canvas.BitsChanged();
+            Graphics g(&canvas);
+            machine->DrawFrontLayer(g);
+            // The bolt stands at (10, 40) from the pot's pictures, at (120, 36) from the oven's.
+            const uint32_t pixel = pot ? canvas.GetBits()[44 * 800 + 14] : canvas.GetBits()[40 * 800 + 124];
+            EXPECT_NEAR(static_cast<int32_t>((pixel >> 16) & 0xFFu), row.red, 2) << std::hex << pixel;
         }
     }
 }

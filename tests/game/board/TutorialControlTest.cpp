@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -115,6 +116,27 @@ TEST(TutorialControl, TheTickAfterTheTextsAreLoadedAgainShowsTheStepInTheNewWord
     EXPECT_EQ(w.tutorial().GetStep(), LessonStep::BasicsOntoWorkStation);
     ASSERT_NE(w.tutorial().GetBubble(), nullptr);
     EXPECT_EQ(w.BubbleText(), "Set it down on the table.");
+}
+
+TEST(TutorialControl, TextsLoadedUnderTheLessonsDialogShowTheDialogAndTheStepInTheNewWords)
+{
+    ControlWorld w;
+    LoadStrings(w.world.folder, { { StringId::LessonBasicsS2, "Take the plate." },
+                                  { StringId::LessonBasics, "Welcome to the diner." } });
+    w.tutorial().SetStep(LessonStep::BasicsTakePlate, false);
+    ASSERT_EQ(w.world.host.lessonDialogs, (std::vector<std::string> { "Welcome to the diner." }));
+
+    // The lesson's dialog pauses the board: no tick runs while the texts change.
+    w.world.host.dialogCount = 1;
+    LoadStrings(w.world.folder, { { StringId::LessonBasicsS2, "Pick up the plate." },
+                                  { StringId::LessonBasics, "Welcome to our diner." } });
+    w.menu.textsChanged = true;
+    w.board().Update();
+    w.menu.textsChanged = false;
+    EXPECT_EQ(w.world.host.lessonDialogs.back(), "Welcome to our diner.");
+    ASSERT_NE(w.tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(w.BubbleText(), "Pick up the plate.");
+    EXPECT_EQ(w.tutorial().GetStep(), LessonStep::BasicsTakePlate);
 }
 
 TEST(TutorialControl, TextsLoadedWhileTheNextStepWaitsDoNotHoldTheLessonBack)

@@ -528,6 +528,56 @@ TEST(OrderLanguage, SecondaryItemsGoToTheSecondOrder)
     EXPECT_EQ(customers[0].orders[1][0].item->type, ItemType::Lettuce);
 }
 
+TEST(OrderLanguage, TheGroupAndRearrangeSwitchesReachTheItemsMadeUnderThem)
+{
+    struct Row {
+        const char* name;
+        std::string file;
+        // Groupable and rearrangeable, for the bacon and the lettuce of the order.
+        bool baconGroup, baconRearrange, lettuceGroup, lettuceRearrange;
+    };
+    static const Row rows[] = {
+        { "both allowed by default", "<Item id=\"O\" type=\"list\">Bacon, Lettuce</Item>", true, true, true, true },
+        { "the lettuce's own node forbids both",
+          "<Item id=\"L\" AllowGroup=\"false\" AllowRearrange=\"false\">Lettuce</Item>"
+          "<Item id=\"O\" type=\"list\">Bacon, L</Item>",
+          true, true, false, false },
+        { "a node over both forbids rearranging",
+          "<Item id=\"O\" type=\"list\" AllowRearrange=\"false\">Bacon, Lettuce</Item>", true, false, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CustomerFile file(row.file + "<Customer id=\"C\">O</Customer>");
+        const CustomerList customers = file.Draw("C");
+        ASSERT_EQ(customers.size(), 1u);
+        ASSERT_EQ(Types(customers[0]), (std::vector<int32_t> { ItemType::Bacon, ItemType::Lettuce }));
+        const Item& bacon = *customers[0].orders[0][0].item;
+        const Item& lettuce = *customers[0].orders[0][1].item;
+        EXPECT_EQ(bacon.groupable, row.baconGroup);
+        EXPECT_EQ(bacon.rearrangeable, row.baconRearrange);
+        EXPECT_EQ(lettuce.groupable, row.lettuceGroup);
+        EXPECT_EQ(lettuce.rearrangeable, row.lettuceRearrange);
+    }
+}
+
+TEST(OrderLanguage, AFlairThatMakesANewDishKeepsWhatTheNodeDecidedForTheItem)
+{
+    // The cherry turns the plain sundae into a new dish, which takes the sundae's place in the
+    // order: it still belongs to the second order and may neither be grouped nor moved.
+    CustomerFile file("<Item id=\"Afters\" Secondary=\"true\" AllowGroup=\"false\" AllowRearrange=\"false\">"
+                      "LargeVanillaSundae Cherry</Item>"
+                      "<Item id=\"O\" type=\"list\">Bacon, Afters</Item>"
+                      "<Customer id=\"C\">O</Customer>");
+    const CustomerList customers = file.Draw("C");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(Types(customers[0]), (std::vector<int32_t> { ItemType::Bacon }));
+    ASSERT_EQ(customers[0].orders[1].size(), 1u);
+    const Item& dessert = *customers[0].orders[1][0].item;
+    EXPECT_EQ(dessert.type, ItemType::Sundae);
+    EXPECT_FALSE(dessert.groupable);
+    EXPECT_FALSE(dessert.rearrangeable);
+}
+
 TEST(OrderLanguage, RunawayTreesFailTheDrawWithAMessage)
 {
     // 300 nodes each holding the one before.

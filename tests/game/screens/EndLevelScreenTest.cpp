@@ -22,6 +22,8 @@
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
+#include "host/events/Events.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/app/HostedCampaign.h"
@@ -527,6 +529,26 @@ TEST_F(EndLevel, TheDeveloperKeysForceEachResultWithMatchingHearts)
     EndLevelScreen plain(app, EndedLevel(0, { 1, 1 }, 10, 0, 0, 400));
     plain.KeyChar(u'p');
     EXPECT_FALSE(plain.GetOutcome().perfect) << "no developer keys outside the cheat mode";
+}
+
+// With Shift the forced result starts over under a screen transition that switches to nothing.
+TEST_F(EndLevel, AForcedResultWithShiftRestartsUnderAScreenTransition)
+{
+    app.SetCheatsEnabled(true);
+    EndLevelScreen page(app, EndedLevel(0, { 1, 1, 1 }, 10, 0, 0, 400));
+    app.widgetManager->AddWidget(&page);
+    page.KeyChar(u'g');
+    EXPECT_FALSE(app.IsTransitionActive()) << "without Shift the result is shown on the page as it is";
+    app.widgetManager->keyDown[static_cast<size_t>(host::VK_SHIFT)] = true;
+    page.KeyChar(u'p');
+    app.widgetManager->keyDown[static_cast<size_t>(host::VK_SHIFT)] = false;
+    EXPECT_TRUE(app.IsTransitionActive());
+    EXPECT_EQ(page.GetState(), EndLevelScreen::Waiting);
+    EXPECT_TRUE(page.GetOutcome().perfect);
+    app.RemoveTransition();
+    app.widgetManager->RemoveWidget(&page);
+    app.SetCheatsEnabled(false);
+    CheatSwitch = false;
 }
 
 TEST_F(EndLevel, AWonLevelIsRecordedSavedAndEntersTheCampaignScores)

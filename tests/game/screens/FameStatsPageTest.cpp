@@ -54,6 +54,8 @@ const std::map<int32_t, std::string>& FixtureEntries()
         { 1463, R"(<String id="breakfast">Breakfast</String>)" },
         { 1464, R"(<String id="toast" type="Toast">Toast</String>)" },
         { 1465, R"(<String id="waffles" type="Waffle">Waffles</String>)" },
+        // Past the last statistics string (1621): not read.
+        { 1622, R"(<String id="late" type="Coffee">Late coffee</String>)" },
         { 1623, R"(<String id="customers">Customers</String>)" },
         { 1624, R"(<String id="note">Note</String>)" },
         { 1625, R"(<String id="all">Everyone</String>)" },
@@ -164,7 +166,8 @@ TEST_F(FameStatsPageTest, TheListGroupsSortsAndCountsWhatWasServed)
 
     const std::vector<StatsLine> lines = FameStatsPage::BuildLines(player);
     // Headings in title order, entries from most to least, ties and zeros in string order; the
-    // early coffee before any heading is nowhere, nor are the empty headings from 1466 on.
+    // early coffee before any heading is nowhere, nor are the empty headings from 1466 on, nor
+    // the late coffee after the last statistics string.
     const std::vector<StatsLine> expected = {
         { "Stats", "", Plain },
         { "", "", Plain },

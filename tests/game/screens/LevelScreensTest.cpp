@@ -30,6 +30,7 @@
 
 #include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/levels/ParserMessage.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +131,19 @@ public:
     std::vector<std::pair<int, int>> answers;
 };
 
+// The application, telling each redraw it is asked for.
+class RedrawWatchingApp final : public MyApp {
+public:
+    bool Redraw(bool full) override
+    {
+        if (onRedraw)
+            onRedraw();
+        return MyApp::Redraw(full);
+    }
+
+    std::function<void()> onRedraw;
+};
+
 // The application over the generated campaign with one chosen player and a plain dialog skin.
 class HostedScreens : public testing::Test {
 protected:
@@ -171,7 +186,7 @@ protected:
     host::MemorySettingsStore settings;
     host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
     test::UserDataFolderScope folders { folder.path };
-    MyApp app;
+    RedrawWatchingApp app;
     QuorvaneProfile* player = nullptr;
 };
 
@@ -340,6 +355,30 @@ TEST_F(HostedScreens, PortraitsWithoutABoardGiveAPanelWithoutASource)
     EXPECT_TRUE(shown->isNew) << "a new player has met no kind yet, so the first new one is shown";
     EXPECT_EQ(shown, page.GetPortraits().front().get());
     EXPECT_EQ(page.GetIntroPanel().GetKind(), shown->kind);
+}
+
+// On the newest level 6 a choice slides the chooser away and the board is built when the slide
+// ends: the page is shown once before that slow build, with no board yet.
+TEST_F(HostedScreens, AChooserSlidingAwayShowsThePageBeforeTheBoardIsBuilt)
+{
+    Reach(6);
+    BeginLevelScreen page(app);
+    page.Resize(0, 0, 800, 600);
+    app.widgetManager->AddWidget(&page);
+    ASSERT_TRUE(page.IsChooserShown()) << "the newest level offers a choice";
+    ASSERT_EQ(page.GetPreparedBoard(), nullptr);
+
+    std::vector<bool> boardAtRedraw;
+    app.onRedraw = [&] { boardAtRedraw.push_back(page.GetPreparedBoard() != nullptr); };
+    page.DialogButtonDepress(ItemChooseDialog::DialogId, 0);
+    for (int32_t tick = 0; tick < BeginLevelScreen::SlideTicks; ++tick)
+        page.Update();
+    app.onRedraw = nullptr;
+
+    EXPECT_NE(page.GetPreparedBoard(), nullptr);
+    EXPECT_FALSE(page.IsChooserShown());
+    EXPECT_EQ(boardAtRedraw, std::vector<bool> { false });
+    app.widgetManager->RemoveWidget(&page);
 }
 
 // The catalogue's last entry that matches, or null.

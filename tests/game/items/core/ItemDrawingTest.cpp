@@ -427,37 +427,23 @@ TEST(ItemDrawing, DebugDrawShadesTheBoundsAndMarksTheirCentre)
     EXPECT_EQ(PixelAt(*canvas, 32, 31), shaded);
 }
 
-TEST(ItemDrawing, PricePatienceAndHotPointComeFromTheCoordinates)
+TEST(ItemDrawing, PriceAndPatienceComeFromTheCoordinates)
 {
     Scene scene;
     ItemCoords& donut = *scene.table.Edit(ItemType::Donut);
-    donut.ox = 5;
-    donut.oy = 6;
     donut.price = 30;
     donut.angerDecMult = 0.5f;
     ItemCoords& coffee = *scene.table.Edit(ItemType::Coffee);
     coffee.price = 0;
-    coffee.ox = -3;
-    coffee.oy = 4;
     RefPtr<Item> item = MakeItem(ItemType::Donut, 100.0f, 200.0f);
     EXPECT_EQ(item->GetPrice(), 30);
     EXPECT_EQ(item->GetAngerDecMult(), 0.5f);
     item->angerDecMult = 0.0f;
     EXPECT_EQ(item->GetAngerDecMult(), 0.0f);
-    FPoint hot;
-    item->GetHotPoint(hot);
-    EXPECT_EQ(hot.x, 105.0f);
-    EXPECT_EQ(hot.y, 206.0f);
-    // A display type without a price uses the type's; the hot point, the type's anchor, does not
-    // follow the display type.
+    // A display type without a price uses the type's. (The hot point: ItemTest.)
     item->SetDisplayType(ItemType::Coffee);
     EXPECT_EQ(item->GetPrice(), 30);
-    item->GetHotPoint(hot);
-    EXPECT_EQ(hot.x, 105.0f);
     RefPtr<Item> drink = MakeItem(ItemType::Coffee, 10.0f, 10.0f);
-    drink->GetHotPoint(hot);
-    EXPECT_EQ(hot.x, 7.0f);
-    EXPECT_EQ(hot.y, 14.0f);
     EXPECT_EQ(drink->GetPrice(), 0);
     EXPECT_EQ(drink->GetAngerDecMult(), 1.0f);
 }

@@ -331,6 +331,39 @@ TEST(Item, CoordinateSetsChooseTheDisplayType)
     SetItemCoordsTable(nullptr);
 }
 
+TEST(Item, TheHotPointIsThePositionPlusTheTypesCopyOriginOffset)
+{
+    ItemCoordsTable table;
+    // A record that copies another with another anchor: the offset is source origin minus own.
+    ItemCoords& copied = *table.Edit(ItemType::SmallFries);
+    copied.ox = 20;
+    copied.oy = 30;
+    copied.copyOriginOffsetX = 7;
+    copied.copyOriginOffsetY = -3;
+    table.Edit(ItemType::LargeFries)->ox = 25;
+    SetItemCoordsTable(&table);
+    struct Row {
+        const char* name;
+        int32_t type;
+        FPoint expected;
+    };
+    const Row rows[] = {
+        {"a copying type", ItemType::SmallFries, FPoint(107.0f, 47.0f)},
+        {"a type that copies nothing", ItemType::LargeFries, FPoint(100.0f, 50.0f)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<Item> item = MakeItem(row.type, 100.0f, 50.0f);
+        // The display type plays no part.
+        item->SetDisplayType(ItemType::LargeCola);
+        FPoint hot;
+        item->GetHotPoint(hot);
+        EXPECT_FLOAT_EQ(hot.x, row.expected.x);
+        EXPECT_FLOAT_EQ(hot.y, row.expected.y);
+    }
+    SetItemCoordsTable(nullptr);
+}
+
 TEST(Item, CloneKeepsPlaceAndPowerupsButNotOrderDetails)
 {
     RefPtr<Item> item = MakeItem(ItemType::SmallCola, 12.5f, -3.25f);

@@ -5,6 +5,7 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Formatting.h"
+#include "VornAppFramework/crash/ProgramStatics.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/thread/Thread.h"
 
@@ -218,10 +219,10 @@ TEST_F(GameStringsTest, AScoreTableOfUnmarkedEntriesEndsAtOnce)
 
 TEST_F(GameStringsTest, RestaurantAndMedalNamesStayInTheirRanges)
 {
-    EXPECT_EQ(GetModeRankName(0), DualString("First Diner"));
-    EXPECT_EQ(GetModeRankName(7), DualString("Last Diner"));
-    EXPECT_TRUE(GetModeRankName(8).Empty());
-    EXPECT_TRUE(GetModeRankName(-1).Empty());
+    EXPECT_EQ(GetRestaurantName(0), DualString("First Diner"));
+    EXPECT_EQ(GetRestaurantName(7), DualString("Last Diner"));
+    EXPECT_TRUE(GetRestaurantName(8).Empty());
+    EXPECT_TRUE(GetRestaurantName(-1).Empty());
     EXPECT_EQ(GetMedalName(0), DualString("Bronze"));
     EXPECT_EQ(GetMedalName(2), DualString("Gold"));
     EXPECT_TRUE(GetMedalName(-1).Empty());
@@ -278,7 +279,7 @@ TEST_F(GameStringsTest, AStringTableThatDoesNotLoadEndsTheGameWithCodeOne)
     EXPECT_TRUE(LoadLocStrings(path));
 }
 
-TEST(GameStrings, TrophyTextsFillInAnEmptyFirstName)
+TEST(GameStrings, TrophyTextsFillInTheSocialFirstName)
 {
     DualString name = "old";
     DualString description = "old";
@@ -293,6 +294,11 @@ TEST(GameStrings, TrophyTextsFillInAnEmptyFirstName)
     GetTrophyTexts(0, name, description);
     EXPECT_EQ(name, DualString("Chef !"));
     EXPECT_EQ(description, DualString("Served by ."));
+    SocialFirstName = "Ann";
+    GetTrophyTexts(0, name, description);
+    SocialFirstName.Clear();
+    EXPECT_EQ(name, DualString("Chef Ann!"));
+    EXPECT_EQ(description, DualString("Served by Ann."));
     GetTrophyTexts(INT_MAX, name, description);
     EXPECT_TRUE(name.Empty());
     GetTrophyTexts(-1, name, description);
