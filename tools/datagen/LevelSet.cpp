@@ -332,8 +332,8 @@ struct EasedLevel {
     bool expert = false;
     int32_t patience = 100;
 };
-constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 115 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 125 },
-                                        { 8, 5, false, 115 },  { 8, 14, false, 115 }, { 8, 14, true, 115 } };
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 130 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 140 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 115 }, { 8, 14, true, 130 } };
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -415,9 +415,9 @@ constexpr int32_t TipMeterRoundOrders = 3;
 
 int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
 {
-    // Later restaurants' customers, and the expert campaign's, leave happy less often: their meter
-    // holds a smaller part.
-    const int32_t share = TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0);
+    // Later restaurants' customers, the expert campaign's and those of a restaurant's last days
+    // leave happy less often: their meter holds a smaller part.
+    const int32_t share = TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0) + (restaurant > 4 && Band(level) == PeakBand ? 1 : 0);
     return std::max(1, OrderEntryPrice * PlannedEntries(restaurant, level, expert) / share);
 }
 
@@ -881,11 +881,12 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 {
     // One round's money at this restaurant, as the calibration's practised player makes it: a
     // Challenge round of a minute (its pace hardly changes from restaurant to restaurant), a Relax
-    // round of twenty serves.
+    // round of twenty serves. A Challenge's bronze asks for two rounds: the practised player's run
+    // can end in its third.
     const int32_t round = 300 + 20 * (restaurant - 1);
     const int32_t relaxRound = 650 + 50 * (restaurant - 1);
     medals = relax ? std::array<int32_t, 3> { 10 * relaxRound, 25 * relaxRound, 50 * relaxRound }
-                   : std::array<int32_t, 3> { 3 * round, 6 * round, 10 * round };
+                   : std::array<int32_t, 3> { 2 * round, 6 * round, 10 * round };
 }
 
 const std::vector<int32_t>& PicksAwaitingPictures()

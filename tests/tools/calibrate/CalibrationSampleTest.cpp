@@ -170,12 +170,16 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
             continue;
         }
         // Each campaign's goals rise from level to level: through each restaurant, and no
-        // restaurant asks less than one before it.
+        // restaurant asks less than one before it, but for a story restaurant's opening day, which
+        // asks less than the restaurant before it ended on so that the learner wins it.
         if (level.number == 0)
             previousGoal = previousExpert = 0;
-        EXPECT_GE(row->goal, previousGoal);
+        const bool openingDay = level.kind == LevelKind::Story && level.number % datagen::LevelsPerRestaurant == 0;
+        if (!openingDay) {
+            EXPECT_GE(row->goal, previousGoal);
+            previousGoal = row->goal;
+        }
         EXPECT_GE(row->expert, previousExpert);
-        previousGoal = row->goal;
         previousExpert = row->expert;
         EXPECT_GE(row->goal, 1);
         EXPECT_LT(row->goal, row->expert);
