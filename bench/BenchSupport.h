@@ -105,17 +105,44 @@ private:
     uint32_t state = 0;
 };
 
-// A reference operation and the name of the counter that holds its time over ours.
+// The row's goal for its counter: at least the value (a speed ratio, where higher is better) or,
+// with AtMost, at most it (memory, processor time). Set before anything that may skip the row, so
+// that a skipped row still names its goals (SkipRow); tools/run-bench.sh checks every one.
+enum class Bound { AtLeast, AtMost };
+
+inline void SetGoal(benchmark::State& state, const std::string& counter, double goal,
+                    Bound bound = Bound::AtLeast)
+{
+    state.counters[(bound == Bound::AtMost ? "goal_at_most:" : "goal:") + counter] = goal;
+}
+
+// Ends the row with the error. A skipped row reports no counters, so the goals set so far go into
+// the message as "{goal:X=value}", for tools/run-bench.sh to list the row as a goal not met.
+inline void SkipRow(benchmark::State& state, const std::string& error)
+{
+    std::string message = error;
+    for (const auto& [name, counter] : state.counters) {
+        if (name == "goal" || name.rfind("goal:", 0) == 0 || name.rfind("goal_at_most:", 0) == 0)
+            message += " {" + name + "=" + std::to_string(counter.value) + "}";
+    }
+    state.SkipWithError(message.c_str());
+}
+
+// A reference operation and the name of the counter that holds its time over ours; restore,
+// when given, puts back the pixels it draws onto, in place of the row's own restore.
 struct NamedReference {
     std::string ratioName;
     std::function<void()> run;
+    std::function<void()> restore = {};
 };
 
 // Our operation and the references in turn within each iteration, so that all meet the same
-// machine state; the row's time is ours alone. restore, when given, runs untimed before each of
-// them, so all draw onto the same pixels. Each reference's counter is its time over ours (above
-// 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks every one of them
-// against.
+// machine state; the row's time is ours alone. restore, when given, runs untimed before ours and
+// before each reference that has none of its own, so all draw onto the same pixels; where each
+// side draws onto pixels of its own, each restores only those, so that no side starts with the
+// other's freshly written pixels pushing its own out of the cache. Each reference's counter is its
+// time over ours (above 1: ours is faster); goal, when above 0, is what tools/run-bench.sh checks
+// every one of them against.
 inline void RunInterleaved(benchmark::State& state, const std::function<void()>& ours,
                            const std::vector<NamedReference>& references, const std::function<void()>& restore = {},
                            double goal = 0.0)
@@ -131,7 +158,9 @@ inline void RunInterleaved(benchmark::State& state, const std::function<void()>&
         benchmark::ClobberMemory();
         const double oursTime = std::chrono::duration<double>(Clock::now() - start).count();
         for (size_t i = 0; i < references.size(); ++i) {
-            if (restore)
+            if (references[i].restore)
+                references[i].restore();
+            else if (restore)
                 restore();
             start = Clock::now();
             references[i].run();

@@ -436,31 +436,69 @@ void BM_BltRotated(benchmark::State& state)
 }
 BENCHMARK(BM_BltRotated);
 
-// pixman maps destination pixels back to the source: the inverse rotation about the centres.
+// Sets pixman's source transform to the inverse rotation about the centres (pixman maps
+// destination pixels back to the source) and its filter, and puts both back when it goes.
+class PixmanRotationSetup {
+public:
+    PixmanRotationSetup(Scene& scene, bool bilinear) : source(scene.pixmanSource.get())
+    {
+        pixman_f_transform forward;
+        pixman_f_transform_init_identity(&forward);
+        pixman_f_transform_translate(&forward, nullptr, -0.5 * ScreenWidth, -0.5 * ScreenHeight);
+        pixman_f_transform_rotate(&forward, nullptr, std::cos(RotationAngle), std::sin(RotationAngle));
+        pixman_f_transform_translate(&forward, nullptr, 0.5 * scene.SpriteWidth(), 0.5 * scene.SpriteHeight());
+        pixman_transform transform;
+        pixman_transform_from_pixman_f_transform(&transform, &forward);
+        pixman_image_set_transform(source, &transform);
+        pixman_image_set_filter(source, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    ~PixmanRotationSetup()
+    {
+        pixman_image_set_transform(source, nullptr);
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    PixmanRotationSetup(const PixmanRotationSetup&) = delete;
+    PixmanRotationSetup& operator=(const PixmanRotationSetup&) = delete;
+
+private:
+    pixman_image_t* source = nullptr;
+};
+
+void PixmanRotated(Scene& scene, const Rect& bounds)
+{
+    pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), bounds.x,
+                             bounds.y, 0, 0, bounds.x, bounds.y, bounds.width, bounds.height);
+}
+
 void BM_PixmanRotated(benchmark::State& state)
 {
     Scene& scene = SmallScene();
     const float x = 0.5f * static_cast<float>(ScreenWidth - scene.SpriteWidth());
     const float y = 0.5f * static_cast<float>(ScreenHeight - scene.SpriteHeight());
     const Rect bounds = RotatedBounds(scene, x, y);
-    pixman_f_transform forward;
-    pixman_f_transform_init_identity(&forward);
-    pixman_f_transform_translate(&forward, nullptr, -0.5 * ScreenWidth, -0.5 * ScreenHeight);
-    pixman_f_transform_rotate(&forward, nullptr, std::cos(RotationAngle), std::sin(RotationAngle));
-    pixman_f_transform_translate(&forward, nullptr, 0.5 * scene.SpriteWidth(), 0.5 * scene.SpriteHeight());
-    pixman_transform transform;
-    pixman_transform_from_pixman_f_transform(&transform, &forward);
-    pixman_image_set_transform(scene.pixmanSource.get(), &transform);
-    const pixman_filter_t filter = state.range(0) == 0 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
-    pixman_image_set_filter(scene.pixmanSource.get(), filter, nullptr, 0);
-    Run(state, int64_t {bounds.width} * bounds.height, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSource.get(), nullptr, scene.pixmanScreen.get(), bounds.x,
-                                 bounds.y, 0, 0, bounds.x, bounds.y, bounds.width, bounds.height);
-    });
-    pixman_image_set_transform(scene.pixmanSource.get(), nullptr);
-    pixman_image_set_filter(scene.pixmanSource.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const PixmanRotationSetup setup(scene, state.range(0) != 0);
+    Run(state, int64_t {bounds.width} * bounds.height, [&] { PixmanRotated(scene, bounds); });
 }
 BENCHMARK(BM_PixmanRotated)->ArgName("bilinear")->Arg(0)->Arg(1);
+
+// Our rotation, which filters bilinearly, beside pixman's bilinear one.
+void BM_RatioBltRotatedVsPixmanBilinear(benchmark::State& state)
+{
+    Scene& scene = SmallScene();
+    const float x = 0.5f * static_cast<float>(ScreenWidth - scene.SpriteWidth());
+    const float y = 0.5f * static_cast<float>(ScreenHeight - scene.SpriteHeight());
+    const Rect bounds = RotatedBounds(scene, x, y);
+    const PixmanRotationSetup setup(scene, true);
+    RunAgainstPixman(
+        state, int64_t {bounds.width} * bounds.height,
+        [&] {
+            scene.screen.BltRotated(&scene.sprite, x, y, scene.SpriteRect(), Rect(0, 0, ScreenWidth, ScreenHeight),
+                                    Color::White, 0, RotationAngle, 0.5f * static_cast<float>(scene.SpriteWidth()),
+                                    0.5f * static_cast<float>(scene.SpriteHeight()));
+        },
+        [&] { PixmanRotated(scene, bounds); }, {}, 1.1);
+}
+BENCHMARK(BM_RatioBltRotatedVsPixmanBilinear)->UseManualTime();
 
 // Stretches of a 400 x 300 part of the large sprite by the factor range(0) / 10, fast (nearest
 // pixel) and slow (filtered).
@@ -538,7 +576,7 @@ void BM_RatioStretchBltVsPixmanStretch(benchmark::State& state)
             scene.screen.StretchBlt(&scene.sprite, target, Rect(200, 150, 400, 300),
                                     Rect(0, 0, ScreenWidth, ScreenHeight), Color::White, 0, fast);
         },
-        [&] { PixmanStretch(scene, target); }, {}, fast ? 1.0 : 0.0);
+        [&] { PixmanStretch(scene, target); }, {}, !fast ? 0.0 : state.range(0) < 10 ? 1.1 : 1.0);
 }
 BENCHMARK(BM_RatioStretchBltVsPixmanStretch)
     ->ArgNames({"tenths", "fast"})

@@ -42,8 +42,8 @@ const std::string DataFolder = VORN_GAME_DATA;
 
 // Draws the board's frames onto a native 32-bit screen image against a plain frame copy, after
 // two frames that make the native surface, the grey copies, the glow outlines and the glyph
-// strips; counts the allocations of one steady frame.
-void MeasureFrames(benchmark::State& state, Board& board, double goal)
+// strips; counts the allocations of one steady frame. The row sets its goal itself.
+void MeasureFrames(benchmark::State& state, Board& board)
 {
     const std::unique_ptr<NativeDisplay> display = test::MakeDisplay32();
     test::MemorySurfaceImage screen(display.get(), 0);
@@ -68,7 +68,7 @@ void MeasureFrames(benchmark::State& state, Board& board, double goal)
         frame();
         allocations = test::StopCountingAllocations();
     }
-    bench::RunInterleaved(state, "copy_per_ours", frame, copy, {}, goal);
+    bench::RunInterleaved(state, "copy_per_ours", frame, copy);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations);
 }
 
@@ -138,12 +138,13 @@ private:
 // bubbles.
 void BM_BoardFrameQuietService(benchmark::State& state)
 {
+    bench::SetGoal(state, "copy_per_ours", 1.0 / 15.0);
     KitchenScene scene;
     if (!scene.Ready()) {
-        state.SkipWithError("the generated data set is missing");
+        bench::SkipRow(state, "the generated data set is missing");
         return;
     }
-    MeasureFrames(state, scene.GetBoard(), 1.0 / 15.0);
+    MeasureFrames(state, scene.GetBoard());
 }
 BENCHMARK(BM_BoardFrameQuietService)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -186,15 +187,16 @@ void AddCrowdOfParticles(Board& board)
 // allocs_per_frame (the goal is 0).
 void BM_BoardFrameWorstCase(benchmark::State& state)
 {
+    bench::SetGoal(state, "copy_per_ours", 1.0 / 30.0);
     KitchenScene scene;
     if (!scene.Ready()) {
-        state.SkipWithError("the generated data set is missing");
+        bench::SkipRow(state, "the generated data set is missing");
         return;
     }
     Board& board = scene.GetBoard();
     scene.GlowAll();
     AddCrowdOfParticles(board);
-    MeasureFrames(state, board, 1.0 / 30.0);
+    MeasureFrames(state, board);
     state.counters["machines"] = static_cast<double>(scene.MachineCount());
     state.counters["particles"] = static_cast<double>(board.GetParticles().GetParticles().size());
     board.GetParticles().Clear();

@@ -140,14 +140,16 @@ public:
 
 void BM_BoardTickBusy(benchmark::State& state)
 {
+    bench::SetGoal(state, "mean_budget_per_ours", 1.0);
+    bench::SetGoal(state, "p99_budget_per_ours", 1.0);
     calibrate::LevelPlayground playground;
     if (!playground.GetError().empty()) {
-        state.SkipWithError(playground.GetError().c_str());
+        bench::SkipRow(state, playground.GetError());
         return;
     }
     BusyTicks busy(playground);
     if (busy.board == nullptr) {
-        state.SkipWithError(busy.error.c_str());
+        bench::SkipRow(state, busy.error);
         return;
     }
     Board& board = *busy.board;
@@ -165,7 +167,7 @@ void BM_BoardTickBusy(benchmark::State& state)
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
         if (!board.running) {
-            state.SkipWithError("the level ended during the measurement");
+            bench::SkipRow(state, "the level ended during the measurement");
             return;
         }
     }
@@ -181,8 +183,6 @@ void BM_BoardTickBusy(benchmark::State& state)
     state.counters["p99_us"] = p99;
     state.counters["mean_budget_per_ours"] = MeanBudgetMicros / mean;
     state.counters["p99_budget_per_ours"] = P99BudgetMicros / p99;
-    state.counters["goal:mean_budget_per_ours"] = 1.0;
-    state.counters["goal:p99_budget_per_ours"] = 1.0;
     state.SetLabel("mean " + std::to_string(mean) + " us (goal 100), p99 " + std::to_string(p99) +
                    " us (goal 500); " + std::to_string(busy.SeatedCount()) + " seated, " +
                    std::to_string(busy.sodaMachines) + " soda machines, " + std::to_string(busy.BeltCount()) +

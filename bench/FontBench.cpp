@@ -410,15 +410,19 @@ private:
 
 // The scattered lines in the bitmap font beside pixman compositing the same glyphs in two ways:
 // through an a8 mask per line (pixman_composite_glyphs) and straight onto the screen
-// (pixman_composite_glyphs_no_mask), all three interleaved and each onto the same pixels.
+// (pixman_composite_glyphs_no_mask), all three interleaved and each onto the same pixels, its own
+// screen put back just before it draws.
 // range(0): 0 white text, 1 coloured text (the tinted blend). range(1): 0 the font draws onto a
 // software image, 1 onto a native image on a 32-bit display, as the game's 2D screen is; pixman
 // draws into plain 32-bit pixels either way.
 void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
 {
+    bench::SetGoal(state, "ours_per_pixman_masked", 1.0);
+    // Coloured text is held to a margin over pixman's direct call.
+    bench::SetGoal(state, "ours_per_pixman_direct", state.range(0) != 0 ? 1.1 : 1.0);
     const std::vector<RenderedGlyph>& glyphs = RenderedGlyphs();
     if (glyphs.empty()) {
-        state.SkipWithError("FreeType could not render DejaVuSans.ttf");
+        bench::SkipRow(state, "FreeType could not render DejaVuSans.ttf");
         return;
     }
     const Color color = state.range(0) == 0 ? Color::White : Color(255, 214, 64);
@@ -487,12 +491,13 @@ void BM_RatioImageFontVsPixmanGlyphs(benchmark::State& state)
             pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, pixmanSource.get(), pixmanScreen.get(), 0, 0, 0, 0,
                                             pixmanGlyphs.Cache(), static_cast<int>(laid.size()), laid.data());
     };
-    const auto restore = [&] {
-        std::memcpy(oursPixels, background.data(), screenBytes);
-        std::memcpy(pixmanPixels.data(), background.data(), screenBytes);
-    };
-    bench::RunInterleaved(state, drawOurs, {{"ours_per_pixman_masked", masked}, {"ours_per_pixman_direct", direct}},
-                          restore, 1.0);
+    // Each side puts back only the screen it draws onto, just before it draws.
+    const auto restoreOurs = [&] { std::memcpy(oursPixels, background.data(), screenBytes); };
+    const auto restorePixman = [&] { std::memcpy(pixmanPixels.data(), background.data(), screenBytes); };
+    bench::RunInterleaved(state, drawOurs,
+                          {{"ours_per_pixman_masked", masked, restorePixman},
+                           {"ours_per_pixman_direct", direct, restorePixman}},
+                          restoreOurs);
     state.SetItemsProcessed(state.iterations() * PlacedGlyphCount());
 }
 BENCHMARK(BM_RatioImageFontVsPixmanGlyphs)

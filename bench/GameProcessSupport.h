@@ -29,7 +29,10 @@
 namespace Vorn::bench {
 
 // In the forked child before exec: the game's folders under home, SDL's dummy audio, and the
-// configured display, or an offscreen window where there is none.
+// configured display, or an offscreen window where there is none. SDL's offscreen driver gives no
+// window the input focus, and the game's buttons act only while it has it: there a script's
+// clicks light buttons without pressing them, which is why tools/run-bench.sh runs the benchmarks
+// on an X server of their own when no display is set.
 inline void SetGameChildEnvironment(const std::string& home)
 {
     setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);

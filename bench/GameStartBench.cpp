@@ -10,8 +10,7 @@
 //
 // BM_IdleMainMenuCpu: the processor time the game takes per second of wall time while its main
 // menu sits idle with the software presenter: two runs that differ only by ten idle seconds,
-// their processor and wall times subtracted. Ratio: budget_per_ours, a tenth of one core over
-// what the idle menu takes (the goal is 1: under 10 %).
+// their processor and wall times subtracted: cpu_percent_of_one_core (the goal is at most 10).
 
 #include "bench/GameProcessSupport.h"
 
@@ -111,6 +110,7 @@ double ReadPakSeconds()
 
 void BM_GameStartToMainMenu(benchmark::State& state)
 {
+    Vorn::bench::SetGoal(state, "second_per_ours", 1.0);
     double startTotal = 0.0;
     double exitTotal = 0.0;
     double pakTotal = 0.0;
@@ -118,7 +118,7 @@ void BM_GameStartToMainMenu(benchmark::State& state)
         const double pak = ReadPakSeconds();
         const GameRun run = RunGame("wait mainmenu\nshot mainmenu\nquit\n", true);
         if (!run.ok || pak < 0.0 || run.shotSeconds <= 0.0) {
-            state.SkipWithError("the game or its pak did not run");
+            Vorn::bench::SkipRow(state, "the game or its pak did not run");
             return;
         }
         state.SetIterationTime(run.shotSeconds);
@@ -130,13 +130,13 @@ void BM_GameStartToMainMenu(benchmark::State& state)
     state.counters["after_menu_seconds"] = exitTotal / static_cast<double>(state.iterations());
     state.counters["pakread_per_ours"] = pakTotal / startTotal;
     state.counters["second_per_ours"] = static_cast<double>(state.iterations()) / startTotal;
-    state.counters["goal:second_per_ours"] = 1.0;
 }
 BENCHMARK(BM_GameStartToMainMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_IdleMainMenuCpu(benchmark::State& state)
 {
     // A player, so that no dialog waits; then the opening plays out before the idle part.
+    Vorn::bench::SetGoal(state, "cpu_percent_of_one_core", 10.0, Vorn::bench::Bound::AtMost);
     const std::string toMenu = "wait mainmenu\nwait dialog 1\nchars Bench\nkey 13\nwait nodialog\nupdates 100\n";
     double idleCpu = 0.0;
     double idleWall = 0.0;
@@ -145,7 +145,7 @@ void BM_IdleMainMenuCpu(benchmark::State& state)
         // Long enough that the idle share outweighs how much the two starts differ.
         const GameRun longRun = RunGame(toMenu + "updates 1000\nquit\n", false);
         if (!shortRun.ok || !longRun.ok) {
-            state.SkipWithError("the game did not run");
+            Vorn::bench::SkipRow(state, "the game did not run");
             return;
         }
         idleCpu += longRun.cpuSeconds - shortRun.cpuSeconds;
@@ -154,8 +154,6 @@ void BM_IdleMainMenuCpu(benchmark::State& state)
     }
     const double percent = idleWall > 0.0 ? 100.0 * idleCpu / idleWall : 100.0;
     state.counters["cpu_percent_of_one_core"] = percent;
-    state.counters["budget_per_ours"] = percent > 0.0 ? 10.0 / percent : 100.0;
-    state.counters["goal:budget_per_ours"] = 1.0;
 }
 BENCHMARK(BM_IdleMainMenuCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

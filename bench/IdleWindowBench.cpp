@@ -1,8 +1,7 @@
 // What an idle window costs: an 800 x 600 window on the desktop platform whose one widget drew
 // once and does not change, its main loop run on the real clock for three seconds. The row's
 // counters are the processor time of the whole process (every thread, the display's included)
-// as a percentage of one core, beside the goal it must stay under, and the frames presented per
-// second. Runs on whatever SDL video driver is configured (offscreen when headless).
+// as a percentage of one core, whose goal is at most 3, and the frames presented per second. Runs on whatever SDL video driver is configured (offscreen when headless).
 
 #include "VornAppFramework/app/PlatformWin.h"
 #include "VornAppFramework/app/VornAppBase.h"
@@ -11,6 +10,8 @@
 #include "VornAppFramework/widgets/Widget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/window/Window.h"
+
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,10 +62,11 @@ double ProcessCpuSeconds()
 
 void BM_IdleWindowCpu(benchmark::State& state)
 {
+    Vorn::bench::SetGoal(state, "cpu_percent_of_one_core", GoalPercentOfOneCore, Vorn::bench::Bound::AtMost);
     // The platform ends the process when video cannot start; the row is skipped instead.
     Vorn::host::VideoScope video;
     if (!video.Started()) {
-        state.SkipWithError(("no video: " + video.Error()).c_str());
+        Vorn::bench::SkipRow(state, "no video: " + video.Error());
         return;
     }
     auto workArea = Vorn::host::OverrideWorkArea(Vorn::host::WindowRect { 0, 0, 1280, 1024 });
@@ -79,7 +81,7 @@ void BM_IdleWindowCpu(benchmark::State& state)
     app.platform = std::move(counting);
     platform->Init();
     if (platform->InitDisplay(true) != 0) {
-        state.SkipWithError("no display");
+        Vorn::bench::SkipRow(state, "no display");
         return;
     }
     platform->ShowWindow(Vorn::host::SW_SHOWNORMAL);
@@ -107,7 +109,6 @@ void BM_IdleWindowCpu(benchmark::State& state)
         presents += platform->presents - presentsBefore;
     }
     state.counters["cpu_percent_of_one_core"] = 100.0 * cpuSeconds / wallSeconds;
-    state.counters["goal_percent_at_most"] = GoalPercentOfOneCore;
     state.counters["presents_per_second"] = presents / wallSeconds;
 
     app.widgetManager->RemoveWidget(&picture);

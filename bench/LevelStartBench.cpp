@@ -228,13 +228,14 @@ LevelStartFixture& Fixture()
 
 void BM_LevelStartLargestLevel(benchmark::State& state)
 {
+    bench::SetGoal(state, "budget_per_ours", 1.0);
     LevelStartFixture& fixture = Fixture();
     if (!fixture.error.empty()) {
-        state.SkipWithError(fixture.error.c_str());
+        bench::SkipRow(state, fixture.error);
         return;
     }
     if (!fixture.ParseAlone()) {
-        state.SkipWithError(("the parse alone fails: " + fixture.host.parser.GetErrorText().ToNarrowString()).c_str());
+        bench::SkipRow(state, "the parse alone fails: " + fixture.host.parser.GetErrorText().ToNarrowString());
         return;
     }
     std::unique_ptr<Board> board;
@@ -252,12 +253,11 @@ void BM_LevelStartLargestLevel(benchmark::State& state)
         [&] { started = fixture.ParseAlone() && started; }, [&] { board.reset(); });
     board.reset();
     if (!started) {
-        state.SkipWithError(("a start failed: " + fixture.host.loadError).c_str());
+        bench::SkipRow(state, "a start failed: " + fixture.host.loadError);
         return;
     }
     if (startSeconds > 0.0)
         state.counters["budget_per_ours"] = BudgetSeconds * static_cast<double>(state.iterations()) / startSeconds;
-    state.counters["goal:budget_per_ours"] = 1.0;
     state.SetLabel(fixture.host.parser.GetLevelDef(fixture.largest)->name + ", " + std::to_string(fixture.stations) +
                    " stations, " + std::to_string(fixture.customers) + " customers");
 }

@@ -10,6 +10,8 @@
 // costs at most ten plain copies).
 
 #include "game/app/QuorvaneProfile.h"
+#include "game/resources/ResourceGroups.h"
+#include "game/resources/ResourceTable.h"
 #include "game/screens/MapScreen.h"
 #include "tests/game/screens/GameDataSetup.h"
 
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -31,10 +34,24 @@ using namespace Vorn;
 
 void BM_MapFrame(benchmark::State& state)
 {
+    bench::SetGoal(state, "copy_per_ours", 0.1);
+    const std::initializer_list<const char*> groups = { "Init", "LoadingThread", "Map" };
+    // The groups' fonts and pictures go with the application at the end of the row: the globals
+    // that point at them are cleared with them, or a later row would draw with freed fonts.
+    struct GlobalsClearer {
+        std::initializer_list<const char*> groups;
+        ~GlobalsClearer()
+        {
+            for (const char* group : groups)
+                for (const ResourceId id : GetGroupExtractList(group))
+                    ClearResourceGlobal(id);
+        }
+    };
+    const GlobalsClearer clearer { groups };
     MyApp app;
     std::string error;
-    if (!test::LoadGameData(app, VORN_GAME_DATA, { "Init", "LoadingThread", "Map" }, error)) {
-        state.SkipWithError(error.c_str());
+    if (!test::LoadGameData(app, VORN_GAME_DATA, groups, error)) {
+        bench::SkipRow(state, error);
         return;
     }
     {
@@ -57,7 +74,7 @@ void BM_MapFrame(benchmark::State& state)
                 ++map.tick;
                 map.Draw(frameGraphics);
             },
-            [&] { frameGraphics.DrawImage(&plain, 0, 0); }, {}, 0.1);
+            [&] { frameGraphics.DrawImage(&plain, 0, 0); });
     }
     SetCurrentDialogSkin(nullptr);
 }

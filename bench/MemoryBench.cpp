@@ -4,9 +4,9 @@
 // BM_PeakMemoryPlayingLevel: a new player opens every screen whose pictures load on first use
 // (the map, the hall of fame, the mode screen), then starts a level of the story with all of them
 // still loaded, opens the help from its options (its pictures load while it shows) and plays the
-// level. peak_mb is the process's highest resident memory (VmHWM); budget_per_ours is the goal of
-// 120 MB over it (the goal is 1: at most 120 MB). <shot>_mb: the resident memory when the script
-// reached each of its pictures, where the memory goes on the way.
+// level. peak_mb is the process's highest resident memory (VmHWM); the goal is at most 120 MB.
+// <shot>_mb: the resident memory when the script reached each of its pictures, where the memory
+// goes on the way.
 //
 // BM_RelaxRoundsMemoryFlat: a Relax run of 20 rounds played by the game's scripted player, each
 // round's results page passed with its Next Round button. round1_mb and round20_mb: the resident
@@ -40,6 +40,8 @@ using Vorn::bench::GameProcessRun;
 using Vorn::bench::OutputTail;
 using Vorn::bench::ReadStatusKb;
 using Vorn::bench::RunGameProcess;
+using Vorn::bench::SetGoal;
+using Vorn::bench::SkipRow;
 
 constexpr double GoalMb = 120.0;
 constexpr int32_t RelaxRounds = 20;
@@ -128,6 +130,7 @@ struct ShotWatch {
 
 void BM_PeakMemoryPlayingLevel(benchmark::State& state)
 {
+    SetGoal(state, "peak_mb", GoalMb, Vorn::bench::Bound::AtMost);
     long peakKb = 0;
     std::map<std::string, long> stages;
     for (auto _ : state) {
@@ -136,14 +139,14 @@ void BM_PeakMemoryPlayingLevel(benchmark::State& state)
         std::error_code madeShots;
         std::filesystem::create_directories(shots.folder, madeShots);
         if (!home.Write("script.txt", EveryScreenThenLevel)) {
-            state.SkipWithError("no home folder for the game");
+            SkipRow(state, "no home folder for the game");
             return;
         }
         const GameProcessRun run = RunGameProcess(
             VORN_QUORVANE2, home.path, { "-inputscript=" + home.path + "script.txt", "-shotdir=" + shots.folder },
             RunTimeLimitSeconds, {}, [&shots](pid_t pid) { shots.Poll(pid); });
         if (!run.Ok() || run.peakKb <= 0) {
-            state.SkipWithError(("the game did not play the level: " + OutputTail(run.output)).c_str());
+            SkipRow(state, "the game did not play the level: " + OutputTail(run.output));
             return;
         }
         state.SetIterationTime(run.wallSeconds);
@@ -151,9 +154,6 @@ void BM_PeakMemoryPlayingLevel(benchmark::State& state)
         stages = shots.residentKb;
     }
     state.counters["peak_mb"] = Mb(peakKb);
-    state.counters["goal_mb"] = GoalMb;
-    state.counters["budget_per_ours"] = GoalMb / Mb(peakKb);
-    state.counters["goal:budget_per_ours"] = 1.0;
     for (const auto& [name, kb] : stages)
         state.counters[name + "_mb"] = Mb(kb);
 }
@@ -191,12 +191,13 @@ std::string RelaxRun(int32_t rounds)
 
 void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
 {
+    SetGoal(state, "round1_per_ours", 0.99);
     std::vector<long> roundKb;
     std::vector<long> roundPeakKb;
     for (auto _ : state) {
         const GameHome home;
         if (!home.Write("script.txt", RelaxRun(RelaxRounds))) {
-            state.SkipWithError("no home folder for the game");
+            SkipRow(state, "no home folder for the game");
             return;
         }
         roundKb.clear();
@@ -218,7 +219,7 @@ void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
             });
         if (!run.Ok() || roundKb.size() != static_cast<size_t>(RelaxRounds) ||
             *std::min_element(roundKb.begin(), roundKb.end()) <= 0) {
-            state.SkipWithError(("the Relax run did not play its rounds: " + OutputTail(run.output)).c_str());
+            SkipRow(state, "the Relax run did not play its rounds: " + OutputTail(run.output));
             return;
         }
         state.SetIterationTime(run.wallSeconds);
@@ -228,7 +229,6 @@ void BM_RelaxRoundsMemoryFlat(benchmark::State& state)
     state.counters["round20_mb"] = Mb(roundKb.back());
     state.counters["growth_after_round1_mb"] = Mb(later - roundKb.front());
     state.counters["round1_per_ours"] = static_cast<double>(roundKb.front()) / static_cast<double>(later);
-    state.counters["goal:round1_per_ours"] = 0.99;
     const auto half = roundKb.begin() + RelaxRounds / 2;
     state.counters["steady_growth_mb"] =
         Mb(*std::max_element(half, roundKb.end()) - *std::max_element(roundKb.begin(), half));

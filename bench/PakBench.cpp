@@ -309,8 +309,12 @@ BENCHMARK(BM_ZlibUncompressEveryEntry)->Unit(benchmark::kMillisecond);
 // them from the archive first, as the pak must.
 void RatioPakVsInflating(benchmark::State& state, PakFixture& fixture)
 {
+    bench::SetGoal(state, "whole_per_zlib", 1.5);
+    // What the pak may cost over the library it inflates with.
+    bench::SetGoal(state, "whole_per_libdeflate", 0.95);
+    bench::SetGoal(state, "whole_per_libdeflate_read", 0.95);
     if (!fixture.error.empty()) {
-        state.SkipWithError(fixture.error.c_str());
+        bench::SkipRow(state, fixture.error);
         return;
     }
     SetPakInterface(VornFileTablePak::Create(fixture.table, fixture.path, 0));
@@ -319,7 +323,7 @@ void RatioPakVsInflating(benchmark::State& state, PakFixture& fixture)
     host::ReadOnlyFile archive;
     if (!archive.Open(fixture.path) || !EverySideReadsTheSameBytes(fixture, decompressor.get())) {
         SetPakInterface(nullptr);
-        state.SkipWithError("the pak's entries do not read as libdeflate inflates them");
+        bench::SkipRow(state, "the pak's entries do not read as libdeflate inflates them");
         return;
     }
     std::vector<uint8_t> stored;
@@ -379,13 +383,9 @@ void RatioPakVsInflating(benchmark::State& state, PakFixture& fixture)
     }
     SetPakInterface(nullptr);
     if (shortReads != 0)
-        state.SkipWithError("an entry read short");
+        bench::SkipRow(state, "an entry read short");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.totalBytes));
     state.counters["entries"] = static_cast<double>(fixture.names.size());
-    state.counters["goal:whole_per_zlib"] = 1.5;
-    // What the pak may cost over the library it inflates with.
-    state.counters["goal:whole_per_libdeflate"] = 0.95;
-    state.counters["goal:whole_per_libdeflate_read"] = 0.95;
 }
 
 // On the game's own pak.

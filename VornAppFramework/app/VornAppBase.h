@@ -199,6 +199,10 @@ public:
     // standard error, so the player is not interrupted again. Main thread.
     virtual void UserDataWriteFailed(const std::string& path);
     static constexpr int SaveFailedDialogId = 1001;
+    // The settings file did not take a change (its folder is read-only, the disk is full, the file
+    // cannot be read): a line on standard error naming the file, and the player is told in the game
+    // as for a user file (UserDataWriteFailed). Main thread.
+    void SettingsWriteFailed();
     // Every argument the platform gives after the program itself is one option, "key=value" or
     // "key", handed to HandleCommandOption as it stands. A command line that cannot be read whole
     // is reported and ends the program with code 1.
@@ -471,9 +475,11 @@ public:
     // Playing: reads the next header for a synced operation; false (and playback stopped with an
     // error popup) when the stream ends or the record has another type.
     bool ReadDemoRecordOfType(int32_t type);
-    // Stops playback for good (synced reads give their defaults) with a non-fatal popup naming
-    // the reason; used when the stream cannot be read as recorded.
+    // Stops playback for good (synced reads give their defaults) and tells DemoPlaybackStopped
+    // why; used when the stream cannot be read as recorded.
     void StopDemoPlayback(const std::string& reason);
+    // A non-fatal popup with the message; a program that replays with nobody watching ends instead.
+    virtual void DemoPlaybackStopped(const DualString& message);
 
     // Registry settings and the command line.
     // Values live under "SOFTWARE\" + registryKey, in the machine-wide hive with useLocalMachine; a
@@ -721,6 +727,11 @@ public:
     int32_t appliedSystemCursor = -2;
     // Set when a demo record could not be read as the program expected; playback has stopped.
     bool demoBroken = false;
+    // When the update began to wait for the synced record it holds (0 while none waits): a record
+    // no operation takes within demoHoldLimitMs stops playback, since the game no longer follows
+    // the recording.
+    uint32_t demoHeldSinceMs = 0;
+    uint32_t demoHoldLimitMs = 10000;
     // Window size over logical size and back, per axis; recomputed by every successful
     // SetDisplayMode and read by the display and drawing code.
     float windowScaleX = 1.0f;

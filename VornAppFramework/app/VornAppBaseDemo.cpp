@@ -221,9 +221,13 @@ void VornAppBase::StopDemoPlayback(const std::string& reason)
         return;
     demoBroken = true;
     demoClosed = true;
-    Popup(DualString("Demo playback stopped at update " + std::to_string(updateCount) + " of " + demoFileName + ": " +
-                     reason + "."),
-          false);
+    DemoPlaybackStopped(DualString("Demo playback stopped at update " + std::to_string(updateCount) + " of " +
+                                   demoFileName + ": " + reason + "."));
+}
+
+void VornAppBase::DemoPlaybackStopped(const DualString& message)
+{
+    Popup(message, false);
 }
 
 bool VornAppBase::FileExistsSynced(const std::string& path, bool sync)

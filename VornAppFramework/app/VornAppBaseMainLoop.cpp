@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Vorn {
 
@@ -139,7 +140,7 @@ bool IsFastForwarding(const VornAppBase& app)
 // loading thread agrees with the demo and nothing else holds the updates.
 bool DemoRecordWaits(const VornAppBase& app)
 {
-    return app.playingDemo && !app.demoNeedHeader && app.updateCount == app.lastDemoUpdate
+    return app.playingDemo && !app.demoBroken && !app.demoNeedHeader && app.updateCount == app.lastDemoUpdate
         && app.loadingCompleted == app.demoLoadingDone && !app.updatesSuspended && !app.minimizedPause;
 }
 
@@ -378,12 +379,24 @@ bool VornAppBase::UpdateApp()
 {
     if (updatesSuspended || minimizedPause)
         return false;
-    if (playingDemo) {
+    if (playingDemo && !demoBroken) {
         // The demo and the real loading thread must agree before time may move on.
         if (demoLoadingDone)
             CompleteLoadingThread();
-        if (loadingCompleted != demoLoadingDone || updateCount == lastDemoUpdate)
+        if (loadingCompleted != demoLoadingDone)
             return false;
+        if (updateCount == lastDemoUpdate) {
+            const uint32_t now = std::max<uint32_t>(host::TickCountMs(), 1);
+            if (demoHeldSinceMs == 0)
+                demoHeldSinceMs = now;
+            if (now - demoHeldSinceMs < demoHoldLimitMs)
+                return false;
+            StopDemoPlayback("the game made no use of the record it waits for within " +
+                             std::to_string(demoHoldLimitMs / 1000) + " s, so it no longer follows the recording");
+            demoHeldSinceMs = 0;
+            return false;
+        }
+        demoHeldSinceMs = 0;
     } else if (CompleteLoadingThread() && recordingDemo) {
         WriteDemoTimingBlock(9, false);
     }

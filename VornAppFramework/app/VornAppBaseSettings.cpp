@@ -5,6 +5,7 @@
 #include "VornAppFramework/app/Registry.h"
 #include "VornAppFramework/base/AsciiCase.h"
 #include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
 #include "host/settings/Settings.h"
 
@@ -126,7 +127,21 @@ bool VornAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
         WriteDemoTimingBlock(RegistryWriteRecord, false);
         demoBuffer.WriteNumBits(written ? 1 : 0, 1);
     }
+    if (!written)
+        SettingsWriteFailed();
     return written;
+}
+
+void VornAppBase::SettingsWriteFailed()
+{
+    const std::string path =
+        host::SettingsFilePath(useLocalMachine ? host::SettingsHive::LocalMachine : host::SettingsHive::CurrentUser);
+    if (path.empty())
+        return;
+    OutputDebug("%s not saved: the settings could not be written there; what changed in this run is lost when the "
+                "game ends",
+                path.c_str());
+    UserDataWriteFailed(path);
 }
 
 bool VornAppBase::RegistryRead(const std::string& valueName, uint32_t& type, void* data, uint32_t& length)
@@ -303,7 +318,7 @@ void VornAppBase::ReadFromRegistry()
 void VornAppBase::WriteToRegistry()
 {
     // Whatever changed reaches the settings file in one write.
-    const host::SettingsBatchScope batch;
+    host::SettingsBatchScope batch;
     RegistryWriteInteger("MusicVolume", VolumeToStored(musicVolume));
     RegistryWriteInteger("SfxVolume", VolumeToStored(sfxVolume));
     if (storeMuted)
@@ -317,6 +332,8 @@ void VornAppBase::WriteToRegistry()
     RegistryWriteBoolean("CustomCursors", customCursors);
     RegistryWriteInteger("InProgress", 0);
     RegistryWriteBoolean("WaitForVSync", waitForVSync);
+    if (!batch.End())
+        SettingsWriteFailed();
 }
 
 void VornAppBase::ParseCommandLine()

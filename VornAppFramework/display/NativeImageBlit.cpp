@@ -482,7 +482,7 @@ void DrawAdditiveRuns(const NativeDisplay& display, const NativeSource& source, 
 }
 
 // Text on the screen: a single-colour source (a glyph strip, MemoryImage::GetCoverage) blended
-// into a 32-bit surface laid out 0x00RRGGBB, from its coverage, eight pixels a step, with exactly
+// into a 32-bit surface laid out 0x00RRGGBB, from its coverage, eight or four pixels a step, with exactly
 // the bits of the run-length walk. The source's native value of a pixel of coverage A is
 // ToNative(colour | A << 24): each colour channel s becomes s x (A + 1) >> 8, A stays in the top
 // byte. Where A is not 0 the walk's operations (WhiteOver32, GreyOver32 and TintOverMasked over
@@ -678,6 +678,123 @@ void CoverRows(const CoverArea* areas, size_t count, const Step& step)
 }
 
 } // namespace avx2
+
+// The same 4 pixels a step, with SSE2: glyph rows are a few pixels long, and steps of 4 skip more
+// of their empty coverage.
+namespace sse2 {
+
+inline __m128i Splat(uint32_t value)
+{
+    return _mm_set1_epi32(static_cast<int32_t>(value));
+}
+
+inline __m128i Pairs(__m128i lanes)
+{
+    return _mm_or_si128(lanes, _mm_slli_epi32(lanes, 16));
+}
+
+template <bool White, bool OpaqueTint>
+struct CoverStep {
+    __m128i sourceBlueRed;
+    __m128i sourceGreen;
+    __m128i blendBlueRed;
+    __m128i blendGreen;
+    __m128i tintAlpha;
+
+    // coverage: A in each 32-bit lane.
+    __m128i operator()(__m128i coverage, __m128i d) const
+    {
+        const __m128i k = Pairs(_mm_add_epi32(coverage, Splat(1)));
+        const __m128i vBlueRed = _mm_srli_epi16(_mm_mullo_epi16(sourceBlueRed, k), 8);
+        const __m128i vGreen = _mm_srli_epi16(_mm_mullo_epi16(sourceGreen, k), 8);
+        __m128i f;
+        if constexpr (OpaqueTint) {
+            f = _mm_andnot_si128(_mm_cmpeq_epi32(coverage, Splat(255)), _mm_sub_epi32(Splat(256), coverage));
+        } else {
+            // A x a / 255 exactly, for products up to 255 x 255: (t + 1 + (t >> 8)) >> 8.
+            const __m128i t = _mm_mullo_epi16(coverage, tintAlpha);
+            const __m128i share = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, Splat(1)), _mm_srli_epi32(t, 8)), 8);
+            f = _mm_sub_epi32(Splat(256), share);
+        }
+        const __m128i fPairs = Pairs(f);
+        const __m128i dBlueRed = _mm_mullo_epi16(_mm_and_si128(d, Splat(0x00FF00FF)), fPairs);
+        // Green in the low word, the top byte in the high one (its result is masked off).
+        const __m128i dGreen = _mm_mullo_epi16(_mm_srli_epi16(d, 8), fPairs);
+        __m128i blueRed;
+        __m128i green;
+        if constexpr (White) {
+            blueRed = _mm_add_epi16(dBlueRed, _mm_slli_epi16(vBlueRed, 8));
+            green = _mm_add_epi16(dGreen, _mm_slli_epi16(vGreen, 8));
+        } else {
+            blueRed = _mm_add_epi16(dBlueRed, _mm_mullo_epi16(vBlueRed, blendBlueRed));
+            green = _mm_add_epi16(dGreen, _mm_mullo_epi16(vGreen, blendGreen));
+        }
+        __m128i blended = _mm_or_si128(_mm_srli_epi16(blueRed, 8), _mm_and_si128(green, Splat(0xFF00)));
+        if constexpr (White)
+            blended = _mm_or_si128(blended, _mm_slli_epi32(coverage, 24));
+        const __m128i uncovered = _mm_cmpeq_epi32(coverage, _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(uncovered, d), _mm_andnot_si128(uncovered, blended));
+    }
+};
+
+// Four bytes of coverage, one in each lane.
+inline __m128i CoverageLanes(uint32_t coverage)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(coverage)), zero), zero);
+}
+
+// Every row of the areas; a row's coverage is read 4 bytes at a time, up to 3 past its end, those
+// bytes cut to 0. A short last step reads the pixels after the area where the row has them, else
+// only the area's; it stores the area's pixels alone.
+template <class Step>
+void CoverRows(const CoverArea* areas, size_t count, const Step& step)
+{
+    for (const CoverArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {3};
+        const size_t tail = area->width - whole;
+        const uint32_t tailBytes = tail == 0 ? 0 : (uint32_t {1} << (8 * tail)) - 1;
+        const bool wholeTail = area->destSlack >= 4 - tail;
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint8_t* dest = area->dest + r * area->destPitch;
+            uint32_t quad = 0;
+            for (size_t i = 0; i < whole; i += 4) {
+                std::memcpy(&quad, coverage + i, sizeof quad);
+                if (quad == 0)
+                    continue;
+                auto* at = reinterpret_cast<__m128i*>(dest + i * 4);
+                _mm_storeu_si128(at, step(CoverageLanes(quad), _mm_loadu_si128(at)));
+            }
+            std::memcpy(&quad, coverage + whole, sizeof quad);
+            quad &= tailBytes;
+            if (quad == 0)
+                continue;
+            uint8_t* at = dest + whole * 4;
+            const __m128i d = wholeTail ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(at))
+                                        : kernels::LoadFirstPixels(at, tail, 0);
+            kernels::StoreFirstPixels(at, tail, step(CoverageLanes(quad), d));
+        }
+    }
+}
+
+void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
+{
+    const __m128i sourceBlueRed = Splat(blend.colour & 0x00FF00FF);
+    const __m128i sourceGreen = Splat(blend.colour >> 8 & 0xFF);
+    const __m128i blendBlueRed = Splat(blend.red << 16 | blend.blue);
+    const __m128i blendGreen = Splat(blend.green);
+    const __m128i tintAlpha = Splat(blend.alpha);
+    if (blend.red == 256)
+        CoverRows(areas, count, CoverStep<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else if (blend.alpha == 255)
+        CoverRows(areas, count, CoverStep<false, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else
+        CoverRows(areas, count,
+                  CoverStep<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+}
+
+} // namespace sse2
 #endif
 
 // The normal blend of a single-colour source, read from its coverage, into a 32-bit surface of
@@ -691,7 +808,7 @@ public:
     {
 #if defined(__SSE2__)
         if (display.bitsPerPixel != 32 || display.redMask != 0x00FF0000 || display.greenMask != 0x0000FF00 ||
-            display.blueMask != 0x000000FF || MemoryImage::BlitVectorWidth() != 8)
+            display.blueMask != 0x000000FF || MemoryImage::BlitVectorWidth() == 0)
             return;
         coverage = source.GetCoverage(blend.colour);
         coveragePitch = static_cast<size_t>(source.GetBitsWidth());
@@ -723,6 +840,7 @@ public:
             static_cast<size_t>(area.width),
             static_cast<size_t>(area.height),
             static_cast<size_t>(gridWidth - area.destX - area.width)};
+        Prefetch(areas[count - 1]);
         if (count == areas.size())
             Flush();
     }
@@ -730,13 +848,31 @@ public:
     void Flush()
     {
 #if defined(__SSE2__)
-        if (count > 0)
+        if (count > 0 && kernels::NarrowCoverageSteps())
+            sse2::Cover(areas.data(), count, blend);
+        else if (count > 0)
             avx2::Cover(areas.data(), count, blend);
 #endif
         count = 0;
     }
 
 private:
+    // Asks for the area's surface rows ahead of its blend. Glyphs lie scattered over the screen:
+    // asked for as each glyph joins the batch, the rows arrive while the batch is gathered and the
+    // glyphs before it blend, instead of each blend waiting on its rows in turn.
+    static void Prefetch(const CoverArea& area)
+    {
+#if defined(__SSE2__)
+        for (size_t r = 0; r < area.height; ++r) {
+            const uint8_t* row = area.dest + r * area.destPitch;
+            _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row + area.width * 4 - 1), _MM_HINT_T0);
+        }
+#else
+        static_cast<void>(area);
+#endif
+    }
+
     const uint8_t* coverage = nullptr;
     size_t coveragePitch = 0;
     CoverBlend blend;

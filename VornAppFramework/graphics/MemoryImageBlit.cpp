@@ -205,6 +205,22 @@ struct RowKernels {
     CoverageKernel coverTinted = nullptr;
 };
 
+// Asks for the destination rows of a blit ahead of its blend. Glyphs lie scattered over the
+// screen: asked for as each glyph joins its batch, the rows arrive while the batch is gathered
+// and the glyphs before it blend, instead of each blend waiting on its rows in turn.
+void PrefetchRows(const CoverageArea& area)
+{
+#if defined(__SSE2__)
+    for (size_t r = 0; r < area.height; ++r) {
+        const char* row = reinterpret_cast<const char*>(area.dest + r * area.destPitch);
+        _mm_prefetch(row, _MM_HINT_T0);
+        _mm_prefetch(row + area.width * sizeof(uint32_t) - 1, _MM_HINT_T0);
+    }
+#else
+    static_cast<void>(area);
+#endif
+}
+
 bool IsStandardAddTable(const uint8_t* add8)
 {
     return add8 == AddTable(nullptr) || std::memcmp(add8, AddTable(nullptr), 512) == 0;
@@ -305,26 +321,82 @@ void NewAlphaAndShare(__m128i a, __m128i d, __m128i& m, __m128i& v)
     v = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(a, c255)), _mm_cvtepi32_ps(divisor)));
 }
 
-void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+// Where mask is set, a; elsewhere b.
+__m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// OverWhite of 4 pixels.
+__m128i OverWhiteStep(__m128i s, __m128i d)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i sA = _mm_srli_epi32(s, 24);
+    __m128i m = zero;
+    __m128i v = zero;
+    NewAlphaAndShare(sA, d, m, v);
+    const __m128i blended =
+        _mm_or_si128(BlendColours(s, d, _mm_or_si128(v, _mm_slli_epi32(v, 16))), _mm_slli_epi32(m, 24));
+    return Select(_mm_cmpeq_epi32(sA, zero), d, blended);
+}
+
+// OverWhite of opaque pixels over opaque ones. With m = 255 and v = 255 the blend comes to
+// (d + 255 x s) >> 8 = s - (d < s) for red and green, and to (255 x s) >> 8 = s - (s > 0) for
+// blue: a byte comparison instead of the products.
+__m128i OpaqueOverOpaque(__m128i s, __m128i d)
+{
+    // Blue is compared with 0; the alpha bytes (255 and 255) stay 255.
+    const __m128i against = _mm_and_si128(d, Splat(0xFFFFFF00));
+    return _mm_sub_epi8(s, _mm_min_epu8(_mm_subs_epu8(s, against), _mm_set1_epi8(1)));
+}
+
+// OverWhite over opaque pixels: m is 255 and v the source's alpha, and a transparent source
+// pixel (v = 0) gives the destination back without a choice.
+__m128i OverOpaqueStep(__m128i s, __m128i d)
+{
+    return _mm_or_si128(BlendColours(s, d, AlphaPairs(s)), Splat(0xFF000000));
+}
+
+// Steps whose source is wholly transparent are skipped; over an opaque destination the steps
+// whose source is opaque, and then those of any source, take the shortcuts above.
+// OverWhite of 4 source pixels s over the 4 destination pixels at dest.
+inline void OverWhiteAt(__m128i s, uint32_t* dest)
+{
+    const __m128i alphaBytes = Splat(0xFF000000);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sA = _mm_and_si128(s, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sA, zero)) == 0xFFFF)
+        return;
+    const __m128i d = Load(dest);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sA, d), alphaBytes)) == 0xFFFF)
+        Store(dest, OpaqueOverOpaque(s, d));
+    else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaBytes), alphaBytes)) == 0xFFFF)
+        Store(dest, OverOpaqueStep(s, d));
+    else
+        Store(dest, OverWhiteStep(s, d));
+}
+
+void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
+{
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = Load(src + i);
-        const __m128i sA = _mm_srli_epi32(s, 24);
-        const __m128i transparent = _mm_cmpeq_epi32(sA, zero);
-        if (_mm_movemask_epi8(transparent) == 0xFFFF)
-            continue;
-        const __m128i d = Load(dest + i);
-        __m128i m = zero;
-        __m128i v = zero;
-        NewAlphaAndShare(sA, d, m, v);
-        const __m128i blended =
-            _mm_or_si128(BlendColours(s, d, _mm_or_si128(v, _mm_slli_epi32(v, 16))), _mm_slli_epi32(m, 24));
-        Store(dest + i, _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended)));
-    }
+    for (; i + 4 <= count; i += 4)
+        OverWhiteAt(Load(src + i), dest + i);
     for (; i < count; ++i)
         dest[i] = Vorn::OverWhite(src[i], dest[i]);
+}
+
+// A halved row: every other pixel of src, gathered by two loads and a shuffle. The loads stay
+// within the srcWidth pixels from src on.
+void OverWhiteEveryOther(const uint32_t* src, size_t srcWidth, uint32_t* dest, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count && 2 * i + 8 <= srcWidth; i += 4) {
+        const __m128 low = _mm_castsi128_ps(Load(src + 2 * i));
+        const __m128 high = _mm_castsi128_ps(Load(src + 2 * i + 4));
+        OverWhiteAt(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), dest + i);
+    }
+    for (; i < count; ++i)
+        dest[i] = Vorn::OverWhite(src[2 * i], dest[i]);
 }
 
 // (p x w) >> 8 of words p and w whose product needs 24 bits but whose result fits a word.
@@ -429,6 +501,134 @@ void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
         dest[i] = AddPlainPixel(src[i], dest[i]);
 }
 
+// The single-colour kernels 4 pixels a step, with the layout and formulas of their AVX2 forms
+// (MemoryImageBlitAvx2.cpp). Glyph rows are a few pixels long: steps of 4 skip more of their
+// empty coverage than steps of 8.
+
+// The tinted normal blend for a source of one colour c: with K = c x t per channel (t the
+// tint's), the source's terms (s x t x v) >> 8 are (K x v) >> 8 = mulhi(K, v << 8); a grey
+// tint's red and blue are ((s x t) >> 8) x v, so they take K >> 8 and a plain product.
+// OpaqueTint: the tint's alpha is 255, so a = sA x 255 / 255 is sA.
+template <bool Grey, bool OpaqueTint>
+struct CoverTintedStep {
+    __m128i sourceBlueRed;
+    __m128i sourceGreen;
+    __m128i tintAlpha;
+
+    __m128i operator()(__m128i s, __m128i d) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i a = _mm_srli_epi32(s, 24);
+        if constexpr (!OpaqueTint)
+            a = DivideBy255(_mm_mullo_epi16(a, tintAlpha));
+        __m128i m = zero;
+        __m128i v = zero;
+        NewAlphaAndShare(a, d, m, v);
+        const __m128i lowBytes = Splat(0x00FF00FF);
+        const __m128i w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+        const __m128i wHigh = _mm_slli_epi16(w, 8);
+        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
+        __m128i yRb = zero;
+        if constexpr (Grey)
+            yRb = _mm_mullo_epi16(sourceBlueRed, w);
+        else
+            yRb = _mm_mulhi_epu16(sourceBlueRed, wHigh);
+        const __m128i yGa = _mm_mulhi_epu16(sourceGreen, wHigh);
+        const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
+        const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
+        const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
+        const __m128i blue =
+            _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
+        const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
+        const __m128i blended = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(green, _mm_slli_epi32(m, 24)));
+        return Select(_mm_cmpeq_epi32(a, zero), d, blended);
+    }
+};
+
+// The run-length walk's result over an opaque destination: alpha 255 copies the source pixel,
+// alpha 0 leaves the destination, anything between blends as OverOpaque.
+struct RunLengthStep {
+    __m128i operator()(__m128i s, __m128i d) const
+    {
+        const __m128i opaque = Splat(0xFF000000);
+        const __m128i alpha = _mm_and_si128(s, opaque);
+        const __m128i blended = _mm_or_si128(BlendColours(s, d, AlphaPairs(s)), opaque);
+        const __m128i copied = Select(_mm_cmpeq_epi32(alpha, opaque), s, blended);
+        return Select(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()), d, copied);
+    }
+};
+
+struct OverWhiteStepOf {
+    __m128i operator()(__m128i s, __m128i d) const { return OverWhiteStep(s, d); }
+};
+
+// 4 pixels of a single-colour source: the colour rgb with each byte of coverage as alpha.
+__m128i CoveragePixels(uint32_t coverage, __m128i rgb)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int32_t>(coverage));
+    return _mm_or_si128(_mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, bytes)), rgb);
+}
+
+// Every row of the areas. A row's coverage is read 4 bytes at a time, up to 3 past its end (the
+// form is padded), those bytes cut to 0: lanes of coverage 0 give the destination back as it was.
+// A short last step reads the pixels after the area where the row has them and stores the
+// area's pixels alone.
+template <class Step>
+void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
+{
+    const __m128i rgb = Splat(colour & 0x00FFFFFF);
+    for (const CoverageArea* area = areas; area != areas + count; ++area) {
+        const size_t whole = area->width & ~size_t {3};
+        const size_t tail = area->width - whole;
+        [[maybe_unused]] const uint32_t tailBytes = tail == 0 ? 0 : (uint32_t {1} << (8 * tail)) - 1;
+        const bool wholeTail = area->destSlack >= 4 - tail;
+        for (size_t r = 0; r < area->height; ++r) {
+            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
+            uint32_t* dest = area->dest + r * area->destPitch;
+            uint32_t quad = 0;
+            for (size_t i = 0; i < whole; i += 4) {
+                std::memcpy(&quad, coverage + i, sizeof quad);
+                if (quad != 0)
+                    Store(dest + i, step(CoveragePixels(quad, rgb), Load(dest + i)));
+            }
+            if (tail == 0)
+                continue;
+            std::memcpy(&quad, coverage + whole, sizeof quad);
+            if (quad == 0)
+                continue;
+            uint32_t* at = dest + whole;
+            // The lanes past the area opaque black, so that a step over an opaque destination stays
+            // opaque.
+            kernels::StoreFirstPixels(at, tail, step(CoveragePixels(quad, rgb),
+                                                     wholeTail ? Load(at) : kernels::LoadFirstPixels(at, tail, 0xFF000000)));
+        }
+    }
+}
+
+void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
+{
+    CoverageRows(areas, count, colour, RunLengthStep {});
+}
+
+void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
+{
+    CoverageRows(areas, count, colour, OverWhiteStepOf {});
+}
+
+template <bool Grey>
+void CoverTinted(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint)
+{
+    const uint32_t kR = Channel(colour, 16) * tint.r;
+    const uint32_t kG = Channel(colour, 8) * tint.g;
+    const uint32_t kB = Channel(colour, 0) * tint.b;
+    const __m128i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
+    if (tint.a == 255)
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});
+    else
+        CoverageRows(areas, count, colour, CoverTintedStep<Grey, false> {blueRed, Splat(kG), Splat(tint.a)});
+}
+
 } // namespace sse2
 
 
@@ -441,7 +641,9 @@ const RowKernels* VectorKernels()
     static const RowKernels sse2Kernels {sse2::OverWhite,
                                          sse2::AddPlain,            sse2::AdditiveAddends,
                                          sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
-                                         sse2::RunLengthRow};
+                                         sse2::RunLengthRow,        sse2::CoverRunLength,
+                                         sse2::CoverWhite,          sse2::CoverTinted<true>,
+                                         sse2::CoverTinted<false>};
     // The tinted blends have no AVX2 form; the SSE2 one serves.
     static const RowKernels avx2Kernels {avx2::OverWhite,
                                          avx2::AddPlain,            avx2::AdditiveAddends,
@@ -449,9 +651,15 @@ const RowKernels* VectorKernels()
                                          avx2::RunLengthRow,        avx2::CoverRunLength,
                                          avx2::CoverWhite,          avx2::CoverTinted<true>,
                                          avx2::CoverTinted<false>};
+    static const RowKernels avx2NarrowCoverageKernels {avx2::OverWhite,
+                                                       avx2::AddPlain,            avx2::AdditiveAddends,
+                                                       sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                                       avx2::RunLengthRow,        sse2::CoverRunLength,
+                                                       sse2::CoverWhite,          sse2::CoverTinted<true>,
+                                                       sse2::CoverTinted<false>};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
-        return &avx2Kernels;
+        return kernels::NarrowCoverageSteps() ? &avx2NarrowCoverageKernels : &avx2Kernels;
     case 4:
         return &sse2Kernels;
     default:
@@ -517,6 +725,17 @@ kernels::OverWhiteRow kernels::VectorOverWhiteRow()
     return vector != nullptr ? vector->overWhite : nullptr;
 }
 
+kernels::OverWhiteEveryOtherRow kernels::VectorOverWhiteEveryOtherRow()
+{
+#if defined(__SSE2__)
+    // The gathering shuffle costs as much as the blend's own steps, so 4 pixels a step serve
+    // every vector path.
+    return VectorKernels() != nullptr ? sse2::OverWhiteEveryOther : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
 bool kernels::VectorMaskedSteps()
 {
 #if defined(__SSE2__)
@@ -526,6 +745,20 @@ bool kernels::VectorMaskedSteps()
                __builtin_cpu_supports("avx512bw") != 0;
     }();
     return hasAvx512 && gBlitPath == MemoryImage::BlitPath::Fastest;
+#else
+    return false;
+#endif
+}
+
+bool kernels::NarrowCoverageSteps()
+{
+#if defined(__SSE2__)
+    // AMD's first Zen cores run each 256-bit operation as two 128-bit halves.
+    static const bool splitsWideVectors = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_is("znver1") != 0;
+    }();
+    return MemoryImage::BlitVectorWidth() == 4 || (splitsWideVectors && gBlitPath == MemoryImage::BlitPath::Fastest);
 #else
     return false;
 #endif
@@ -667,6 +900,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
                 static_cast<size_t>(area.width),
                 static_cast<size_t>(area.height),
                 static_cast<size_t>(GetBitsWidth() - area.destX - area.width)};
+            PrefetchRows(coverageAreas[coverageAreaCount - 1]);
             if (coverageAreaCount == coverageAreas.size())
                 drawCoverageAreas();
         } else if (drawMode == 0) {

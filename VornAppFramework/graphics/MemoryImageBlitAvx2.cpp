@@ -355,14 +355,25 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
     }
 }
 
+// The shortcuts of the SSE2 form (MemoryImageBlit.cpp): opaque over opaque pixels compares
+// bytes, and over opaque pixels m is 255 and v the source's alpha.
 [[gnu::target("avx2")]] void OverWhite(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m256i alphaBytes = Splat(0xFF000000);
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = Load(src + i);
-        if (!_mm256_testz_si256(s, alphaBytes))
-            Store(dest + i, OverWhiteStep(s, Load(dest + i)));
+        if (_mm256_testz_si256(s, alphaBytes))
+            continue;
+        const __m256i d = Load(dest + i);
+        if (_mm256_testc_si256(_mm256_and_si256(s, d), alphaBytes)) {
+            const __m256i against = _mm256_and_si256(d, Splat(0xFFFFFF00));
+            Store(dest + i, _mm256_sub_epi8(s, _mm256_min_epu8(_mm256_subs_epu8(s, against), _mm256_set1_epi8(1))));
+        } else if (_mm256_testc_si256(d, alphaBytes)) {
+            Store(dest + i, _mm256_or_si256(BlendColours(s, d, AlphaPairs(s)), alphaBytes));
+        } else {
+            Store(dest + i, OverWhiteStep(s, d));
+        }
     }
     for (; i < count; ++i)
         dest[i] = kernels::OverWhite(src[i], dest[i]);

@@ -68,6 +68,9 @@ public:
     }
 
     bool IsValid() const { return bits != nullptr || indices != nullptr; }
+    // The 32-bit pixels read, or null for a source read through its palette.
+    const uint32_t* Bits() const { return bits; }
+    size_t Pitch() const { return pitch; }
 
     uint32_t operator()(int64_t column, int64_t row) const
     {
@@ -219,9 +222,24 @@ using OverWhiteRow = void (*)(const uint32_t* src, uint32_t* dest, size_t count)
 // It reads a step of source pixels before writing, so src must not overlap dest.
 OverWhiteRow VectorOverWhiteRow();
 
+// Blends every other pixel of src (src[0], src[2], ...) over the count pixels of dest with
+// exactly OverWhite's bits: a row halved by a nearest-pixel stretch. srcWidth is how many pixels
+// src may be read from its start on (at least 2 x count - 1); src must not overlap dest.
+using OverWhiteEveryOtherRow = void (*)(const uint32_t* src, size_t srcWidth, uint32_t* dest, size_t count);
+
+// The vector form of OverWhiteEveryOtherRow for the blit path in effect, or null for the
+// reference path.
+OverWhiteEveryOtherRow VectorOverWhiteEveryOtherRow();
+
 // Whether the 8-pixel kernels may end a row with AVX-512's masked loads and stores: on the
 // fastest path, where the processor has AVX-512 F, VL and BW.
 bool VectorMaskedSteps();
+
+// Whether the single-colour (glyph) kernels step 4 pixels at a time rather than 8: on the SSE2
+// path, and on the fastest path where the processor runs a 256-bit operation as two 128-bit ones.
+// There an 8-pixel step costs two of 4, and glyph rows, a few pixels long, skip their empty
+// quarters instead of computing them.
+bool NarrowCoverageSteps();
 
 // The registry's saturating table; images made without a registry use the standard values.
 inline const uint8_t* AddTable(const ImageRegistry* app)
@@ -260,6 +278,40 @@ inline uint32_t OverWhite(uint32_t s, uint32_t d)
 }
 
 #if defined(__SSE2__)
+// The first count 32-bit pixels (1 to 3) at p in the low lanes, the other lanes filler; plain
+// loads of 2 and 1 pixels, with no call and nothing read past them.
+inline __m128i LoadFirstPixels(const void* p, size_t count, uint32_t filler)
+{
+    const auto* at = static_cast<const uint8_t*>(p);
+    uint32_t pixel = 0;
+    if (count == 1) {
+        std::memcpy(&pixel, at, sizeof pixel);
+        return _mm_setr_epi32(static_cast<int32_t>(pixel), static_cast<int32_t>(filler),
+                              static_cast<int32_t>(filler), static_cast<int32_t>(filler));
+    }
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    if (count == 3)
+        std::memcpy(&pixel, at + 8, sizeof pixel);
+    else
+        pixel = filler;
+    return _mm_unpacklo_epi64(pair, _mm_setr_epi32(static_cast<int32_t>(pixel), static_cast<int32_t>(filler), 0, 0));
+}
+
+// The first count 32-bit pixels (1 to 3) of value, stored with plain stores of 2 and 1 pixels.
+inline void StoreFirstPixels(void* p, size_t count, __m128i value)
+{
+    auto* at = static_cast<uint8_t*>(p);
+    if ((count & 2) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), value);
+        value = _mm_srli_si128(value, 8);
+        at += 8;
+    }
+    if ((count & 1) != 0) {
+        const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
+        std::memcpy(at, &pixel, sizeof pixel);
+    }
+}
+
 // The first count 32-bit pixels (below 8) of a step, stored with plain stores of 4, 2 and 1
 // pixels. Masked stores are slow on some processors; and a store reaching past the area would
 // make the next glyph's first load in that row wait until the store has left, where a load that

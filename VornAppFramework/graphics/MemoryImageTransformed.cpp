@@ -121,6 +121,206 @@ struct RotatedPixelWriter {
     }
 };
 
+// One row's span of the rotated blit: pixel i of destRow, for i from first to last, samples the
+// 2 x 2 pixels at (uStart + i x du, vStart + i x dv) in 16.16 steps from origin, the sampled part's
+// top-left pixel; pitch is the source's row length in pixels. Every sample lies on the source.
+struct RotatedSpan {
+    const uint32_t* origin = nullptr;
+    size_t pitch = 0;
+    int64_t uStart = 0;
+    int64_t vStart = 0;
+    int64_t du = 0;
+    int64_t dv = 0;
+    int64_t first = 0;
+    int64_t last = -1;
+    uint32_t* destRow = nullptr;
+};
+
+#if defined(__SSE2__)
+
+// The rotated blit blended over (draw mode 0) from 32-bit source pixels, four destination pixels
+// a step, with the reference's bits. Every product fits a 16-bit word: the fractions and their
+// complements are odd and below 0x10000, so an area weight is mulhi(a, b) of two words; the four
+// weights of a sample add up to at most 255, so each channel's weighted sum stays at or below
+// 255 x 255. Where the destination shows through (0 < t < 251) over an opaque pixel the new alpha
+// A is 256 and the division a shift: channel = S + ((d x 255) >> 8) x (256 - t) >> 8. Over a
+// pixel with less alpha the division is a true one, and that pixel goes through the reference.
+// Named apart from the other blit files' SSE2 helpers, with which a batched build compiles it.
+namespace rotatedSse2 {
+
+// Pixel i of the span as the reference draws it.
+void RotatedPixel(const RotatedSpan& span, int64_t i, const RotatedPixelWriter& writer)
+{
+    const int64_t u = span.uStart + i * span.du;
+    const int64_t v = span.vStart + i * span.dv;
+    const uint32_t* corner = span.origin + static_cast<size_t>(v >> 16) * span.pitch + static_cast<size_t>(u >> 16);
+    const std::array<uint32_t, 4> p = {corner[0], corner[1], corner[span.pitch], corner[span.pitch + 1]};
+    const auto fx = static_cast<uint32_t>((u & 0xFFFE) + 1);
+    const auto fy = static_cast<uint32_t>((v & 0xFFFE) + 1);
+    span.destRow[i] = writer(fx, fy, p, span.destRow[i]);
+}
+
+__m128i Splat(uint32_t value)
+{
+    return _mm_set1_epi32(static_cast<int32_t>(value));
+}
+
+// Pixel 0 of each of four 64-bit pairs, and pixel 1: [a0 b0 a1 b1], [a2 b2 a3 b3] to [a0 a1 a2 a3]
+// and [b0 b1 b2 b3].
+void SplitPairs(__m128i pairs01, __m128i pairs23, __m128i& firsts, __m128i& seconds)
+{
+    const __m128 low = _mm_castsi128_ps(pairs01);
+    const __m128 high = _mm_castsi128_ps(pairs23);
+    firsts = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    seconds = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// The sample weight of each lane, the tint's alpha applied: ((area x a) >> 16) x cA >> 8.
+template <bool White>
+__m128i SampleWeight(__m128i area, __m128i pixels, __m128i tintAlpha)
+{
+    const __m128i w = _mm_mulhi_epu16(area, _mm_srli_epi32(pixels, 24));
+    if constexpr (White)
+        return w;
+    else
+        return _mm_srli_epi32(_mm_mullo_epi16(w, tintAlpha), 8);
+}
+
+template <bool White>
+void RotatedOverRow(const RotatedSpan& span, const RotatedPixelWriter& writer)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes = Splat(0x00FF00FF);
+    const __m128i lowByte = Splat(0xFF);
+    const __m128i evenBits = Splat(0xFFFE);
+    const __m128i one = Splat(1);
+    const __m128i whole = Splat(0x10000);
+    const __m128i opaque = Splat(0xFF000000);
+    const __m128i tintAlpha = Splat(writer.cA);
+    // The tint's multipliers: red's (cR + 1) for a high product, blue's and green's for a low one.
+    const __m128i redHigh = Splat((writer.cR + 1) << 16);
+    const __m128i blueLow = Splat(writer.cB + 1);
+    const __m128i greenLow = Splat(writer.cG + 1);
+    const size_t pitch = span.pitch;
+    int64_t i = span.first;
+    int64_t u = span.uStart + i * span.du;
+    int64_t v = span.vStart + i * span.dv;
+    // The positions' low 32 bits for the fractions, four pixels a register; they wrap alike.
+    const auto low = [](int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value & 0xFFFFFFFF)); };
+    __m128i us = _mm_setr_epi32(low(u), low(u + span.du), low(u + 2 * span.du), low(u + 3 * span.du));
+    __m128i vs = _mm_setr_epi32(low(v), low(v + span.dv), low(v + 2 * span.dv), low(v + 3 * span.dv));
+    const __m128i uStep = _mm_set1_epi32(low(4 * span.du));
+    const __m128i vStep = _mm_set1_epi32(low(4 * span.dv));
+    for (; i + 3 <= span.last; i += 4) {
+        // The 2 x 2 samples: pixels (0, 0) and (1, 0) of each in one load, (0, 1) and (1, 1) in
+        // another.
+        const auto pairs = [&](__m128i& top, __m128i& bottom) {
+            const uint32_t* corner = span.origin + static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16);
+            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(corner));
+            bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(corner + pitch));
+            u += span.du;
+            v += span.dv;
+        };
+        __m128i top0;
+        __m128i top1;
+        __m128i top2;
+        __m128i top3;
+        __m128i bottom0;
+        __m128i bottom1;
+        __m128i bottom2;
+        __m128i bottom3;
+        pairs(top0, bottom0);
+        pairs(top1, bottom1);
+        pairs(top2, bottom2);
+        pairs(top3, bottom3);
+        __m128i p00;
+        __m128i p10;
+        __m128i p01;
+        __m128i p11;
+        SplitPairs(_mm_unpacklo_epi64(top0, top1), _mm_unpacklo_epi64(top2, top3), p00, p10);
+        SplitPairs(_mm_unpacklo_epi64(bottom0, bottom1), _mm_unpacklo_epi64(bottom2, bottom3), p01, p11);
+
+        const __m128i fx = _mm_or_si128(_mm_and_si128(us, evenBits), one);
+        const __m128i fy = _mm_or_si128(_mm_and_si128(vs, evenBits), one);
+        us = _mm_add_epi32(us, uStep);
+        vs = _mm_add_epi32(vs, vStep);
+        const __m128i ifx = _mm_sub_epi32(whole, fx);
+        const __m128i ify = _mm_sub_epi32(whole, fy);
+        const __m128i w00 = SampleWeight<White>(_mm_mulhi_epu16(ifx, ify), p00, tintAlpha);
+        const __m128i w10 = SampleWeight<White>(_mm_mulhi_epu16(fx, ify), p10, tintAlpha);
+        const __m128i w01 = SampleWeight<White>(_mm_mulhi_epu16(ifx, fy), p01, tintAlpha);
+        const __m128i w11 = SampleWeight<White>(_mm_mulhi_epu16(fx, fy), p11, tintAlpha);
+        const __m128i t = _mm_add_epi32(_mm_add_epi32(w00, w10), _mm_add_epi32(w01, w11));
+        const __m128i drawn = _mm_cmpgt_epi32(t, zero);
+        if (_mm_movemask_epi8(drawn) == 0)
+            continue;
+
+        // Weighted sums: blue and red in the words of one register, green and alpha in another.
+        __m128i sumRb = zero;
+        __m128i sumGa = zero;
+        const auto add = [&](__m128i pixels, __m128i w) {
+            const __m128i pair = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+            sumRb = _mm_add_epi16(sumRb, _mm_mullo_epi16(_mm_and_si128(pixels, lowBytes), pair));
+            sumGa = _mm_add_epi16(sumGa, _mm_mullo_epi16(_mm_srli_epi16(pixels, 8), pair));
+        };
+        add(p00, w00);
+        add(p10, w10);
+        add(p01, w01);
+        add(p11, w11);
+        // S, the sums >> 8 (tinted as the reference tints them): blue and red words, a green one.
+        __m128i sRb;
+        __m128i sG;
+        if constexpr (White) {
+            sRb = _mm_srli_epi16(sumRb, 8);
+            sG = _mm_srli_epi16(sumGa, 8);
+        } else {
+            sRb = _mm_or_si128(_mm_mulhi_epu16(sumRb, redHigh),
+                               _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(sumRb, 8), blueLow), 8));
+            sG = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(sumGa, 8), greenLow), 8);
+        }
+        sG = _mm_and_si128(sG, lowByte);
+        const __m128i full = _mm_or_si128(_mm_or_si128(sRb, _mm_slli_epi32(sG, 8)), opaque);
+
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(span.destRow + i));
+        // The destination showing through, as over an opaque pixel.
+        const __m128i k = _mm_sub_epi32(Splat(256), t);
+        const __m128i kPair = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+        const auto through = [&](__m128i channels) {
+            const __m128i x = _mm_srli_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(255)), 8);
+            return _mm_srli_epi16(_mm_mullo_epi16(x, kPair), 8);
+        };
+        const __m128i blendRb = _mm_and_si128(_mm_add_epi16(sRb, through(_mm_and_si128(d, lowBytes))), lowBytes);
+        const __m128i blendG = _mm_and_si128(_mm_add_epi16(sG, through(_mm_srli_epi16(d, 8))), lowByte);
+        const __m128i blended = _mm_or_si128(_mm_or_si128(blendRb, _mm_slli_epi32(blendG, 8)), opaque);
+
+        const __m128i covered = _mm_cmpgt_epi32(t, Splat(250));
+        __m128i result = _mm_or_si128(_mm_and_si128(covered, full), _mm_andnot_si128(covered, blended));
+        result = _mm_or_si128(_mm_and_si128(drawn, result), _mm_andnot_si128(drawn, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(span.destRow + i), result);
+
+        // Pixels shown through that are not opaque take the reference's division.
+        const __m128i translucent = _mm_cmplt_epi32(_mm_srli_epi32(d, 24), Splat(255));
+        const int divided =
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(covered, _mm_and_si128(drawn, translucent))));
+        if (divided != 0) {
+            std::array<uint32_t, 4> before {};
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(before.data()), d);
+            for (size_t lane = 0; lane < 4; ++lane) {
+                if ((divided & (1 << lane)) != 0) {
+                    span.destRow[i + static_cast<int64_t>(lane)] = before[lane];
+                    RotatedPixel(span, i + static_cast<int64_t>(lane), writer);
+                }
+            }
+        }
+    }
+    for (; i <= span.last; ++i)
+        RotatedPixel(span, i, writer);
+}
+
+} // namespace rotatedSse2
+
+#endif
+
 // First and last covered column (or row) of a source rectangle side, cut to the image.
 struct CoveredRange {
     int64_t start = 0;
@@ -352,6 +552,15 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     writer.kB = tint.b * tint.a / 255;
     writer.add8 = AddTable(app);
 
+    // The vector form reads several samples before it writes, which only the per-pixel order
+    // gets right when an image draws onto itself.
+    using RowDrawer = void (*)(const RotatedSpan&, const RotatedPixelWriter&);
+    RowDrawer vectorRow = nullptr;
+#if defined(__SSE2__)
+    if (read.Bits() != nullptr && !writer.additive && source != this && BlitVectorWidth() >= 4)
+        vectorRow = writer.white ? rotatedSse2::RotatedOverRow<true> : rotatedSse2::RotatedOverRow<false>;
+#endif
+
     for (int64_t r = 0; static_cast<double>(r) < bounds.height && sampleWidth >= 2 && sampleHeight >= 2; ++r) {
         const float ax = static_cast<float>(x0) - centerX - x;
         const float ay = static_cast<float>(y0 + r) - centerY - y;
@@ -363,6 +572,12 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
             !NarrowSampleRange(vStart, dv, sampleHeight, true, first, last))
             continue;
         uint32_t* destRow = destBits + static_cast<size_t>(y0 + r) * destPitch + static_cast<size_t>(x0);
+        if (vectorRow != nullptr) {
+            const uint32_t* origin =
+                read.Bits() + static_cast<size_t>(rowBase) * read.Pitch() + static_cast<size_t>(columnBase);
+            vectorRow({origin, read.Pitch(), uStart, vStart, du, dv, first, last, destRow}, writer);
+            continue;
+        }
         for (int64_t i = first; i <= last; ++i) {
             const int64_t u = uStart + i * du;
             const int64_t v = vStart + i * dv;
@@ -467,6 +682,17 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
     }
     const GatherRow gatherRun = GatherFor();
+    // A run whose columns lie 1 apart throughout (an unscaled row) blends straight from the
+    // source row; 2 apart (a halved row), it blends from every other pixel of it, with no
+    // gathered copy.
+    const kernels::OverWhiteEveryOtherRow blendEveryOther =
+        blendRow != nullptr ? kernels::VectorOverWhiteEveryOtherRow() : nullptr;
+    size_t stride = 0;
+    if (runColumns.size() >= 2) {
+        stride = runColumns[1] - runColumns[0];
+        for (size_t i = 2; i < runColumns.size() && stride != 0; ++i)
+            stride = runColumns[i] - runColumns[i - 1] == stride ? stride : 0;
+    }
     for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
         if (row < 0 || row >= srcHeight)
@@ -478,6 +704,15 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
                 if (sourceColumns[i] >= 0)
                     destRow[i] = OverWhite(srcRow[sourceColumns[i]], destRow[i]);
             }
+            continue;
+        }
+        if (stride == 1) {
+            blendRow(srcRow + runColumns[0], destRow + first, runColumns.size());
+            continue;
+        }
+        if (stride == 2 && blendEveryOther != nullptr) {
+            blendEveryOther(srcRow + runColumns[0], static_cast<size_t>(srcWidth) - runColumns[0], destRow + first,
+                            runColumns.size());
             continue;
         }
         // Enlarging maps runs of destination rows to one source row: gather it once.

@@ -110,10 +110,19 @@ void Profile::Load()
 {
     unreadablePending = false;
     unreadableBytes.clear();
+    fileBlocked = false;
     const std::string fileName = GetFileName();
     Buffer bytes;
     if (gVornApp == nullptr || !gVornApp->ReadUserData(fileName, bytes)) {
         lastLoad = LoadResult::Missing;
+        // Asked of the disk, outside a demo's record: a demo replays the read, not this question.
+        UserDataMgr* store = Store();
+        if (store != nullptr && store->FileExists(fileName, false)) {
+            OutputDebug("%s exists but cannot be read; the player starts afresh and is not saved over it",
+                        fileName.c_str());
+            lastLoad = LoadResult::Unreadable;
+            fileBlocked = true;
+        }
         Reset();
         return;
     }
@@ -171,6 +180,13 @@ bool Profile::Save()
     UserDataMgr* store = Store();
     if (store == nullptr) {
         OutputDebug("%s not saved: there is no user-data store", fileName.c_str());
+        dirty = true;
+        return false;
+    }
+    if (fileBlocked) {
+        OutputDebug("%s not saved: the file there cannot be read, and it is not replaced unseen", fileName.c_str());
+        const std::string& folder = store->GetConfiguredFolder();
+        gVornApp->UserDataWriteFailed((folder.empty() ? UserDataMgr::GetGlobalFolder() : folder) + fileName);
         dirty = true;
         return false;
     }

@@ -31,17 +31,18 @@ public:
     virtual std::string GetFilePrefix() const;
     // Reads the player's file. A missing, damaged or newer file resets the player (Reset), which
     // keeps id and name. A damaged or newer file is kept: the next Save first writes its bytes to
-    // a name of their own ("<file>.bad", see UserDataMgr::SetAside). A digest that does not match
-    // turns signing off and keeps what was read.
+    // a name of their own ("<file>.bad", see UserDataMgr::SetAside). A file that exists but
+    // cannot be read (a FIFO, no permission) resets the player too, and Save leaves it alone. A
+    // digest that does not match turns signing off and keeps what was read.
     virtual void Load();
-    // What the last Load found: no file, a file it read, or one it could not use (damaged or
-    // newer, the player reset).
+    // What the last Load found: no file, a file it read, or one it could not use (damaged, newer
+    // or unreadable, the player reset).
     enum class LoadResult { None, Missing, Read, Unreadable };
     LoadResult GetLastLoad() const { return lastLoad; }
     virtual void Reset();
     // Clears dirty and, unless noSave is set, replaces the file as a whole. False, with a line on
-    // standard error, when it could not be written: the player is dirty again and the previous
-    // file is untouched.
+    // standard error, when it could not be written or the last Load found a file it could not
+    // read there: the player is dirty again and the previous file is untouched.
     virtual bool Save();
     virtual void SyncDetails(DataSync& sync);
     // The player's entry in the player list: id (int32), then the name.
@@ -71,6 +72,8 @@ private:
     // The file Load is reading, for SyncDigest to check; null otherwise.
     const Buffer* bytesBeingRead = nullptr;
     LoadResult lastLoad = LoadResult::None;
+    // The last Load found something in the file's place that it could not read.
+    bool fileBlocked = false;
     bool unreadablePending = false;
     std::string unreadableBytes;
 };

@@ -8,6 +8,7 @@
 #include "VornAppFramework/resources/DataReader.h"
 #include "VornAppFramework/resources/DataSync.h"
 #include "VornAppFramework/userdata/UserDataMgr.h"
+#include "host/settings/Settings.h"
 
 #include <algorithm>
 #include <cassert>
@@ -444,8 +445,13 @@ bool ProfileMgr::Save()
     bool ok = true;
     if (current) {
         const std::string prefix = GetPrefix();
+        // Both reach the settings file in one write: between two, it would name one player with
+        // the other's id.
+        host::SettingsBatchScope together;
         application->RegistryWriteInteger(prefix + "UserProfileInt", current->id);
         application->RegistryWriteDualString(prefix + "UserProfile", current->name);
+        if (!together.End())
+            application->SettingsWriteFailed();
         ok = current->SaveIfDirty();
     }
     // A player left with unsaved changes (its save failed before another was chosen) is saved too.

@@ -5,6 +5,7 @@
 #include "VornAppFramework/resources/DataSync.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn {
 
@@ -12,6 +13,16 @@ namespace {
 
 // The first file version that stores the best total.
 constexpr int BestTotalVersion = 104;
+constexpr float BestRating = 5.0f;
+
+// A rating read from the file is a count of stars: one that is no number, or lies outside 0 to 5,
+// would turn into no whole count of stars at all; the nearest rating takes its place.
+float SaneRating(float rating)
+{
+    if (std::isnan(rating))
+        return 0.0f;
+    return std::clamp(rating, 0.0f, BestRating);
+}
 
 } // namespace
 
@@ -30,6 +41,10 @@ void CampaignRecord::Sync(DataSync& sync)
     sync.SyncUShortToInt(tipMeterLevel);
     SyncIntList(sync, bestScores, MaxLevelEntries, "best scores");
     SyncFloatList(sync, bestRatings, MaxLevelEntries, "best ratings");
+    if (sync.IsReading()) {
+        for (float& rating : bestRatings)
+            rating = SaneRating(rating);
+    }
     sync.SyncBool(completed);
     sync.SyncBool(storyPending);
     sync.FlushBits();

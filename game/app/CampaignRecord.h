@@ -19,7 +19,8 @@ public:
     // Every counter 0, the last chosen and tip-meter levels -1, flags false, lists empty.
     void Reset();
     // The record's part of the player file, for the serialiser's last version. Reading throws
-    // KelException for a per-level list longer than MaxLevelEntries.
+    // KelException for a per-level list longer than MaxLevelEntries, and holds each best rating
+    // to 0 to 5 (one that is no number reads as 0).
     void Sync(DataSync& sync);
     // Makes the index the next level: playing level 0 again after progress starts a new
     // playthrough, 120 or more completes the campaign; the per-level lists keep the entries up to

@@ -303,6 +303,18 @@ void MyApp::UpdateFrames()
     }
 }
 
+void MyApp::DemoPlaybackStopped(const DualString& message)
+{
+    if (!fastPlay) {
+        VornAppBase::DemoPlaybackStopped(message);
+        return;
+    }
+    // A fast replay runs with nobody at the screen to answer a box, and its game would run on
+    // with nobody at the controls.
+    std::fprintf(stderr, "quorvane2: %s\n", message.ToNarrowString().c_str());
+    DoExit(1);
+}
+
 void MyApp::LoadingThreadCompleted()
 {
     VornAppBase::LoadingThreadCompleted();
@@ -402,6 +414,7 @@ void MyApp::HandleCommandOption(const std::string& key, const std::string& value
         // The demo plays at full speed: every update runs as soon as the last is done, and a
         // frame shows once a second of game time, the same frames on every machine.
         playingDemo = true;
+        fastPlay = true;
         recordingDemo = false;
         fastForwardTo = std::numeric_limits<int32_t>::max();
         fastForwardFrameUpdates = (1000 + updateInterval - 1) / std::max(updateInterval, 1);

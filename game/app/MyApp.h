@@ -97,6 +97,7 @@ public:
     void WriteToRegistry() override;
     // Once loading is done: the load time with "-timeload", and the end with "-quitafterload".
     void LoadingThreadCompleted() override;
+    void DemoPlaybackStopped(const DualString& message) override;
 
     // On the loading thread: the groups "LoadingThread" and "Map", counting each loaded resource,
     // then the small font and the dialog skin. A failing group becomes the pending error and a
@@ -314,6 +315,8 @@ public:
     // ("quorvane2: result level=... mode=... won=... money=... goal=... served=... lost=..."), for
     // the tests that play the game through.
     bool printResults = false;
+    // "-fastplay": the demo plays at full speed and the program ends with it.
+    bool fastPlay = false;
     // "-starttimeline": the start-up's steps are written to standard output at the main menu's
     // first frame.
     bool startTimeline = false;

@@ -6,6 +6,7 @@
 #include "game/board/Customer.h"
 #include "game/board/LessonIds.h"
 
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -303,6 +304,12 @@ bool Board::StartLevel()
     }
     for (const RefPtr<Station>& station : std::vector<RefPtr<Station>>(stations))
         station->OnAddedToBoard(*this);
+    // The player's still sky, switched on in an earlier level, holds in this one too.
+    if (BoardMenuHost* menu = GetMenuHost())
+        stillBackground = menu->GetStillBackground();
+    // Every shadow of the room and its stations takes the level's colour (0xAARRGGBB).
+    const uint32_t shadow = level.shadowColor;
+    HighlightColor = Color(static_cast<int32_t>(shadow & 0xFFFFFFu), static_cast<int32_t>(shadow >> 24));
     RenderBackground();
     host.PlayMusicTrack(restaurant);
     StartLevelTutorial();

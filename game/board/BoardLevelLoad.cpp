@@ -284,8 +284,8 @@ bool Board::QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endles
         // own; every total the customer files give is at least 5, as their reader refuses less.
         if (source.patience > 0)
             customer->SetPatience(source.patience, source.waitReduction);
-        if (source.meterStyle > 0)
-            customer->SetMeterStyle(source.meterStyle);
+        if (source.meterStyle.has_value())
+            customer->SetMeterStyle(*source.meterStyle);
         if (source.kind >= 0)
             customer->kind = CustomerKindFromNumber(source.kind);
         // A Mimic orders what the customer in front of it ordered, but a copy of a dog-bag order

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -40,6 +41,14 @@ constexpr int32_t FreezePopLength = 50;
 // The dog's thought bubble, from the customer's point.
 constexpr int32_t ThoughtDx = -126;
 constexpr int32_t ThoughtDy = 75;
+// The patience meter, from the customer's point, and the width its stars and bar take when its
+// picture is not loaded.
+constexpr int32_t MeterDx = -26;
+constexpr int32_t MeterDy = 55;
+constexpr int32_t MeterWidth = 84;
+// Stacks of one bubble keep this far apart once they are moved apart.
+constexpr int32_t StackGap = 2;
+constexpr int32_t SeparatingRounds = 8;
 // A bubble keeps this far inside the board's 800 pixels; one of an outer seat moves in, and all
 // that is drawn in it moves along.
 constexpr int32_t BoardWidth = 800;
@@ -123,6 +132,69 @@ void PlaceStack(OrderEntry& entry, int32_t left, int32_t top)
 int32_t StackTop(const OrderEntry& entry)
 {
     return static_cast<int32_t>(entry.item->y) - BoxOf(*entry.item).anchorY - StackStepY * (entry.needed - 1);
+}
+
+// The rectangle of the whole stack, every copy, where the entry is placed.
+Rect StackRect(const OrderEntry& entry)
+{
+    const ItemBox box = BoxOf(*entry.item);
+    const int32_t shift = entry.needed - 1;
+    return Rect(static_cast<int32_t>(entry.item->x) - box.anchorX - StackStepX * shift, StackTop(entry), StackWidth(entry),
+                StackHeight(entry));
+}
+
+void MoveStack(OrderEntry& entry, int32_t dx, int32_t dy)
+{
+    entry.item->SetPosition(entry.item->x + static_cast<float>(dx), entry.item->y + static_cast<float>(dy));
+}
+
+// How far two rectangles reach into each other along one axis (<= 0: apart).
+int32_t Reach(int32_t startA, int32_t lengthA, int32_t startB, int32_t lengthB)
+{
+    return std::min(startA + lengthA, startB + lengthB) - std::max(startA, startB);
+}
+
+// The places the layout gives suit pictures of 35 pixels or so. Larger ones would be drawn over
+// one another, or hang under the patience meter, which is drawn over the bubble: a stack that
+// reaches the meter rises above it, and of two stacks that meet, the one above rises clear of the
+// one below, or, where they meet less side by side than one above the other, the two move apart
+// sideways. Stacks may rise over the bubble's top edge, where nothing covers them.
+void SeparateStacks(std::vector<OrderEntry*>& stacks, int32_t meterLeft, int32_t meterTop, int32_t meterWidth)
+{
+    for (int32_t round = 0; round < SeparatingRounds; ++round) {
+        bool moved = false;
+        for (OrderEntry* entry : stacks) {
+            const Rect rect = StackRect(*entry);
+            const int32_t below = rect.y + rect.height - meterTop;
+            if (below > 0 && Reach(rect.x, rect.width, meterLeft, meterWidth) > 0) {
+                MoveStack(*entry, 0, -below);
+                moved = true;
+            }
+        }
+        for (size_t i = 0; i < stacks.size(); ++i) {
+            for (size_t j = i + 1; j < stacks.size(); ++j) {
+                const Rect a = StackRect(*stacks[i]);
+                const Rect b = StackRect(*stacks[j]);
+                const int32_t across = Reach(a.x, a.width, b.x, b.width);
+                const int32_t down = Reach(a.y, a.height, b.y, b.height);
+                if (across <= -StackGap || down <= -StackGap)
+                    continue;
+                moved = true;
+                if (down <= across) {
+                    // The upper one (by its bottom) rises.
+                    const bool aUpper = a.y + a.height <= b.y + b.height;
+                    MoveStack(aUpper ? *stacks[i] : *stacks[j], 0, -(down + StackGap));
+                } else {
+                    const int32_t push = across + StackGap;
+                    const bool aLeft = a.x + a.width / 2 <= b.x + b.width / 2;
+                    MoveStack(*stacks[i], aLeft ? -push / 2 : push - push / 2, 0);
+                    MoveStack(*stacks[j], aLeft ? push - push / 2 : -push / 2, 0);
+                }
+            }
+        }
+        if (!moved)
+            return;
+    }
 }
 
 // The item drawn as one copy of an order stack: bare, at (dx, dy) from its place.
@@ -273,11 +345,11 @@ void Customer::LayoutOrder()
             std::swap(firstOrder[static_cast<size_t>(big)], firstOrder[2]);
             static const int32_t xs[3] = { 30, 130, 84 };
             static const int32_t bottoms[3] = { 40, 40, 78 };
-            for (size_t i = 0; i < 3; ++i) {
-                OrderEntry& entry = at(i);
-                const int32_t stack = GetItemCoords(entry.item->displayType).height + StackStepY * entry.needed;
-                placeItem(entry, xs[i], bottoms[i] - stack + BoxOf(*entry.item).anchorY);
-            }
+            // The stack stands on its bottom by what its pictures show: the stacking height of
+            // the coordinates is what a food adds to a dish (none for a cup), and by it a stack
+            // hung below its bottom, under the patience meter.
+            for (size_t i = 0; i < 3; ++i)
+                PlaceStack(at(i), xs[i] - StackWidth(at(i)) / 2, bottoms[i] - StackHeight(at(i)));
         } else {
             placeItem(at(0), 40, rowY);
             placeItem(at(1), 85, rowY);
@@ -305,6 +377,12 @@ void Customer::LayoutOrder()
     default:
         break;
     }
+    std::vector<OrderEntry*> stacks;
+    for (size_t i = 0; i < n; ++i)
+        stacks.push_back(&firstOrder[i]);
+    // The meter in bubble coordinates: the bubble hangs at (BubbleDx, BubbleDy) from the customer.
+    const int32_t meterWidth = IMAGE_PATIENCE_WIDGET != nullptr ? IMAGE_PATIENCE_WIDGET->GetWidth() : MeterWidth;
+    SeparateStacks(stacks, MeterDx - BubbleDx, MeterDy - BubbleDy, meterWidth);
 }
 
 void Customer::LayoutOrderItems()
@@ -492,8 +570,8 @@ void Customer::DrawPatienceMeter(Graphics& g)
         return;
     const NinjaFade fade(g, GetFadeAlpha());
     const bool annoyed = IsAnnoyed();
-    const int32_t meterX = x - 26;
-    const int32_t meterY = GetDrawY() + 55;
+    const int32_t meterX = x + MeterDx;
+    const int32_t meterY = GetDrawY() + MeterDy;
     Image* widget = annoyed ? IMAGE_PATIENCE_WIDGET_ANNOY : IMAGE_PATIENCE_WIDGET;
     if (widget != nullptr)
         g.DrawImage(widget, meterX, meterY);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct DrawnCustomer {
     int32_t kind = -1;
     int32_t patience = 0;
     int32_t waitReduction = 0;
-    int32_t meterStyle = 0;
+    // Set by a time entry, whatever its value; otherwise the customer keeps its own.
+    std::optional<int32_t> meterStyle;
     bool sundaeShakeRestriction = true;
     bool shakeDrinkRestriction = true;
     bool sideSnackRestriction = true;

@@ -469,7 +469,7 @@ void EndLevelScreen::DrawRankPanel(Graphics& g, const Rect& panel)
     DrawCentred(g, FormatNumber(campaignTotal, true), centreX, panel.y + 15 + small->GetAscent() + small->GetHeight());
     // The closing line wraps inside the panel and keeps its last line where a single one stood;
     // the title above gives way to it.
-    const int64_t before = static_cast<int64_t>(campaignTotal) - total - bonus;
+    const int64_t before = static_cast<int64_t>(campaignTotal) - rankGain;
     const DualString closing =
         GetLocString(before < reached ? StringId::ResultTitleNew : StringId::ResultTitleKeepGoing);
     const Rect closingArea(panel.x + ClosingInset, panel.y, panel.width - 2 * ClosingInset, panel.height);

@@ -45,6 +45,9 @@ constexpr int32_t LineTicks = 10;
 constexpr int32_t StarTicks = 12;
 constexpr int32_t RowFadeTicks = 20;
 constexpr int32_t FastSteps = 5;
+// How long the buttons stand in their row on the uncovered page before they take a click: longer
+// than between two clicks of a quick run, shorter than a player takes to read and aim at one.
+constexpr int32_t ButtonArmTicks = 40;
 constexpr float LineSoundPitch = -16.0f;
 constexpr std::array<float, 5> StarPitches { -16.0f, -12.0f, -9.0f, -4.0f, 0.0f };
 constexpr int32_t BadgeSoundGap = 5;
@@ -109,6 +112,8 @@ EndLevelScreen::EndLevelScreen(MyApp& application, Board* endedBoard)
     if (board->won)
         RecordResults();
     StartAnimation();
+    buttonArmTicks = ButtonArmTicks;
+    ArmButtons();
 }
 
 EndLevelScreen::~EndLevelScreen()
@@ -208,7 +213,9 @@ void EndLevelScreen::RecordResults()
         profile->SetLevelRating(levelIndex, RatingOutOfFive(board->heartsSum, board->expected));
         if (outcome.expert)
             profile->SetLevelExpert(levelIndex);
+        const int32_t totalBefore = profile->GetCampaignTotal();
         static_cast<void>(profile->SetLevelScore(levelIndex, board->money));
+        rankGain = int64_t { profile->GetCampaignTotal() } - totalBefore;
         profile->currentLevel = levelIndex + 1;
         if (profile->GetLevel() < profile->currentLevel) {
             levelUp = true;
@@ -464,6 +471,22 @@ void EndLevelScreen::Update()
     const bool fast = IsCheatMode() && manager != nullptr && manager->keyDown[static_cast<size_t>('F')];
     for (int32_t i = 0; i < (fast ? FastSteps : 1); ++i)
         Step();
+    ArmButtons();
+}
+
+void EndLevelScreen::ArmButtons()
+{
+    bool inRow = true;
+    for (const DialogButton* button : { leftButton.get(), middleButton.get(), rightButton.get() })
+        inRow = inRow && (!button->visible || button->y == buttonRowY);
+    if (!inRow || app.IsTransitionRunning())
+        buttonArmTicks = ButtonArmTicks;
+    else if (buttonArmTicks > 0)
+        --buttonArmTicks;
+    const bool armed = buttonArmTicks == 0;
+    for (Widget* button : { static_cast<Widget*>(leftButton.get()), static_cast<Widget*>(middleButton.get()),
+                            static_cast<Widget*>(rightButton.get()), static_cast<Widget*>(panelButton.get()) })
+        button->SetDisabled(!armed);
 }
 
 void EndLevelScreen::Step(bool evenInactive)

@@ -133,6 +133,10 @@ private:
     void RenderOnce();
     void HideButtons();
     void PutButtonsInPlace();
+    // The last click of a quick run of serving clicks must not land on a button that has just
+    // come up under it: the buttons (the panel's too) take clicks only once they have stood in
+    // their row, with no transition over the page, for a moment. Once an update.
+    void ArmButtons();
     void SetState(State newState, int32_t ticks);
     void NextState();
     void StateTick();
@@ -174,6 +178,11 @@ private:
     int32_t rowLimit = 10000;
     int32_t total = 0;
     int32_t shownTotal = 0;
+    // How far this level raised the campaign total: a replay adds only what beats the level's
+    // best, so the total less this level's money is not the total before it.
+    int64_t rankGain = 0;
+    // Updates left before the buttons take clicks.
+    int32_t buttonArmTicks = 0;
     std::unique_ptr<Font> outlineFont;
     ParticleMgr particles;
     int32_t round = 0;

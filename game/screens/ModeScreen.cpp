@@ -275,6 +275,9 @@ void ModeScreen::StartPlay(int32_t index)
     profile->pendingMeal = option;
     profile->pendingAllMeals = extra;
     profile->currentLevel = first + index;
+    // A Relax look that rotates with the round goes on from the games the player has finished.
+    if (!challenge)
+        profile->run.round = profile->GetRelaxPlays(index);
     app.TransitionToBoard(nullptr);
 }
 
@@ -553,7 +556,8 @@ void ModeIntroDialog::Layout()
         dialogWidth = std::max(575, headerFont->StringWidth(headerText) + 200);
     const int32_t preferred = GetPreferredHeight(dialogWidth);
     textHeight = preferred - (buttonMode != 0 ? buttonHeight + innerInsets.bottom : 0);
-    // Three medal rows of up to 96 pixels each fit below the texts.
+    // Three medal rows of up to 96 pixels each fit below the texts, above the button: rows of the
+    // text's height and 60 with 200 pixels more would put the bronze row under the button.
     const int32_t dialogHeight = preferred + (relax ? 80 : 325);
     Resize((800 - dialogWidth) / 2, std::max((600 - dialogHeight) / 2, 0), dialogWidth, dialogHeight);
 }
@@ -582,7 +586,8 @@ void ModeIntroDialog::Draw(Graphics& g)
         const int32_t names[] = { StringId::MedalRowGold, StringId::MedalRowSilver, StringId::MedalRowBronze };
         const int32_t thresholds[] = { level.medalGold, level.medalSilver, level.medalBronze };
         Font* font = linesFont != nullptr ? linesFont.get() : FONT_SMALL;
-        // The rows start below the texts; each is as tall as its medal.
+        // The rows start below the texts; each is as tall as its medal, with its text centred
+        // beside it, as a medal picture is taller than the two lines.
         int32_t rowTop = textHeight + 25;
         for (int32_t i = 0; i < 3; ++i) {
             const int32_t medalHeight = medals[i] != nullptr ? medals[i]->GetHeight() : 40;

@@ -38,6 +38,9 @@ constexpr int32_t SparkleMinWidth = 161;
 constexpr int32_t SparkleMinHeight = 181;
 constexpr int32_t SparkleCells = 6;
 constexpr int32_t ArrowHeight = 22;
+// A lone button stands centred, at least this wide and its label this much wider.
+constexpr int32_t SingleButtonMinWidth = 200;
+constexpr int32_t SingleButtonLabelMargin = 50;
 
 } // namespace
 
@@ -146,6 +149,10 @@ void MyDialogSkin::InitDialog(SimpleDialog* dialog)
 {
     dialog->skinInst = new MyDialogSkinInst(*dialog);
     dialog->innerInsets = Insets(48, 48, 48, 36);
+    dialog->linesJustify = 0;
+    dialog->linesExtraSpacing = 0;
+    dialog->singleButtonMinWidth = SingleButtonMinWidth;
+    dialog->singleButtonLabelMargin = SingleButtonLabelMargin;
     dialog->SetColor(0, Color(255, 255, 255));
     dialog->SetColor(1, LabelColour);
     // The companion draws the background under its robots and sparkles.

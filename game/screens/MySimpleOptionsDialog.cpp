@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/MyDialogSkin.h"
 #include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/display/DDInterface.h"
@@ -36,6 +37,8 @@ constexpr int32_t ButtonGap = 5;
 constexpr int32_t OkGap = 10;
 // Between two buttons of one row.
 constexpr int32_t ColumnGap = 10;
+// The sparkles stand this far in from the sides.
+constexpr int32_t SparkleInset = 60;
 
 MyApp* Game()
 {
@@ -153,6 +156,22 @@ void MySimpleOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeig
         }
         buttonY += rowHeight + ButtonGap;
     }
+    PlaceSparkles();
+}
+
+void MySimpleOptionsDialog::PlaceSparkles()
+{
+    auto* companion = dynamic_cast<MyDialogSkinInst*>(skinInst.Get());
+    // Placed once, at the first layout; the companion's random pair gives way to them. Placed
+    // sparkles stop the companion's own, so this runs only while it still has those.
+    if (companion == nullptr || companion->sparkleCountdown <= 0)
+        return;
+    companion->sparkles.clear();
+    const int32_t betweenSliders = (musicSlider->y + sfxSlider->y + sfxSlider->height) / 2;
+    companion->AddSparkle(width - SparkleInset, fullScreenCheckbox->y, 4);
+    companion->AddSparkle(SparkleInset, betweenSliders, 2);
+    companion->AddSparkle(width - SparkleInset, betweenSliders, 3);
+    companion->AddSparkle(80, musicSlider->y - 10, 2);
 }
 
 void MySimpleOptionsDialog::ButtonDepress(int id)

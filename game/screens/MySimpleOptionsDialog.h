@@ -31,6 +31,8 @@ public:
     void UpdateStretchBox(bool layOut);
     // The current player's recipe book over the options; nothing without a player.
     void ShowRecipeBook();
+    // Four sparkles about the sliders and the full-screen box, in place of the skin's random ones.
+    void PlaceSparkles();
 
     std::unique_ptr<SimpleCheckbox> stretchCheckbox;
     std::unique_ptr<DialogButton> levelButton;

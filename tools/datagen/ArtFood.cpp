@@ -49,21 +49,26 @@ void Bun(Canvas& c, float w, float h, bool top, const Paint& fill)
     }
 }
 
-// A breaded chicken fillet: a crisp, bumpy edge all round and darker crumbs on a deep golden
-// coat, so that it never passes for a bun.
+// A breaded chicken fillet: wider than the bun, with a crisp, bumpy edge that sticks out past it
+// on both sides, in a deep orange-brown coat dotted with pale crumbs. Between the buns it shows
+// neither the bun's light gold nor the beef patty's dark brown.
 void BreadedFillet(Canvas& c, float w, float h)
 {
-    std::vector<ShapeRef> parts = {RoundRect(4.5f, 3.5f, w - 9, h - 7, (h - 7) / 2)};
-    for (int i = 0; i < 9; ++i) {
-        const float x = 7.0f + (w - 14.0f) * static_cast<float>(i) / 8.0f;
-        parts.push_back(Circle(x, 5.0f + static_cast<float>(i % 2) * 0.8f, 2.6f));
-        parts.push_back(Circle(x + 3.0f, h - 5.0f - static_cast<float>(i % 2) * 0.8f, 2.6f));
+    const float bodyTop = 3.5f;
+    std::vector<ShapeRef> parts = {RoundRect(4.5f, bodyTop, w - 9, h - bodyTop - 3.0f, (h - bodyTop - 3.0f) / 2)};
+    for (int i = 0; i < 11; ++i) {
+        const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / 10.0f;
+        parts.push_back(Circle(x, bodyTop + 1.5f + static_cast<float>(i % 2) * 0.8f, 2.8f));
+        parts.push_back(Circle(x + 3.0f, h - 4.5f - static_cast<float>(i % 2) * 0.8f, 2.8f));
     }
+    // The fillet's ends are thick, rounded lobes: the shape a player looks for beside the bun.
+    parts.push_back(Circle(6.0f, h * 0.55f, h * 0.32f));
+    parts.push_back(Circle(w - 6.0f, h * 0.55f, h * 0.32f));
     const ShapeRef fillet = Union(parts);
-    const Paint coat = Palette::Chicken.Mix(Palette::Crust, 0.45f);
+    const Paint coat = Palette::Crust.Lighter(0.04f);
     c.Styled(fillet, coat, 2.0f);
-    Scatter(c, "fillet-crumbs", w / 2, h / 2, w / 2 - 8, h / 2 - 4, 14, [coat](Canvas& cc, float x, float y, Random&) {
-        cc.Fill(Circle(x, y, 1.1f), coat.Darker(0.2f));
+    Scatter(c, "fillet-crumbs", w / 2, h * 0.6f, w / 2 - 7, h / 2 - 4, 22, [coat](Canvas& cc, float x, float y, Random&) {
+        cc.Fill(Circle(x, y, 1.0f), Palette::Vanilla.Mix(coat, 0.25f));
     });
 }
 
@@ -102,22 +107,25 @@ void Patty(Canvas& c, float w, float h, float top, const Paint& fill)
     }
 }
 
+// A slice of cheese seen from the side: a bright band across the whole stack whose square corners
+// hang down past the bun on both sides; melted, it sags into soft drapes at its ends. The band
+// lies in the picture's middle rows, which the layer above leaves in sight.
 void CheeseSlice(Canvas& c, float w, float h, bool melted)
 {
-    std::vector<Vec> outline = {{3, 3}, {w - 3, 3}};
+    const float top = 3.0f;
+    const float bandBottom = h * 0.62f;
+    std::vector<Vec> outline = {{3, top}, {w - 3, top}};
     if (melted) {
-        // Runs of melted cheese down the sides of what it lies on.
-        for (const float x : {0.9f, 0.72f, 0.5f, 0.28f, 0.1f}) {
-            outline.push_back({w * x + 3, h * 0.45f});
-            outline.push_back({w * x + 1.5f, h - 3});
-            outline.push_back({w * x - 1.5f, h - 3});
-            outline.push_back({w * x - 3, h * 0.45f});
-        }
+        // Each end runs down in a rounded drape and a shorter drip beside it.
+        outline.insert(outline.end(), {{w - 2.5f, h - 3.5f}, {w - 5.5f, h - 2.5f}, {w - 8.5f, h - 3.5f}, {w - 10.5f, bandBottom + 2.0f},
+                                       {w - 13.0f, h - 5.0f}, {w - 15.5f, bandBottom}, {15.5f, bandBottom}, {13.0f, h - 5.0f},
+                                       {10.5f, bandBottom + 2.0f}, {8.5f, h - 3.5f}, {5.5f, h - 2.5f}, {2.5f, h - 3.5f}});
     } else {
-        // A square slice seen from the side: its corners hang over the edge.
-        outline.insert(outline.end(), {{w - 2.5f, h - 2.5f}, {w - 15, h * 0.62f}, {15, h * 0.62f}, {2.5f, h - 2.5f}});
+        // The square slice's corners hang straight down over the edge.
+        outline.insert(outline.end(), {{w - 2.5f, h - 2.5f}, {w - 13, bandBottom}, {13, bandBottom}, {2.5f, h - 2.5f}});
     }
-    c.Styled(Polygon(outline), Palette::Cheese, 2.0f);
+    // Melted cheese glows a warmer yellow than the cold slice.
+    c.Styled(Polygon(outline), melted ? Palette::Cheese.Mix(Palette::Carrot, 0.22f) : Palette::Cheese, 2.0f);
 }
 
 void LettuceLeaf(Canvas& c, float w, float h)
@@ -408,13 +416,33 @@ void Waffle(Canvas& c, float w, float h, const Paint& fill, const Paint& topping
         Scatter(c, "waffle-top", w / 2, h / 2 - 2, w / 2 - 8, h / 2 - 8, 30, Dots(topping, 0.8f));
 }
 
+ShapeRef SliceShape(float left, float w, float h)
+{
+    return Union(RoundRect(left + 4, 10, w - 8, h - 13, 4),
+                 Union(Circle(left + w * 0.33f, 12, w * 0.22f), Circle(left + w * 0.67f, 12, w * 0.22f)));
+}
+
 void Toast(Canvas& c, float w, float h, const Paint& fill, const Paint& spread)
 {
-    const ShapeRef slice = Union(RoundRect(4, 10, w - 8, h - 13, 4), Union(Circle(w * 0.33f, 12, w * 0.22f), Circle(w * 0.67f, 12, w * 0.22f)));
+    const ShapeRef slice = SliceShape(0, w, h);
     c.Styled(slice, Palette::Crust, 2.0f, false);
     c.Fill(Grow(slice, -3), fill);
     if (spread.a > 0)
         c.Fill(Grow(slice, -7), spread);
+}
+
+// A slice standing in a toaster's slot, turned a quarter towards the player: a narrower face and,
+// behind it on the right, the slice's thick crust edge. Held or on a plate the slice shows its
+// whole face; in the slot its edge.
+void StandingSlice(Canvas& c, float w, float h, const Paint& fill)
+{
+    const float face = w * 0.7f;
+    const float edge = w - face - 2.0f;
+    const ShapeRef back = SliceShape(edge, face, h);
+    const ShapeRef front = SliceShape(0, face, h);
+    c.Styled(Union(back, Box(face * 0.3f, 10, edge + face * 0.4f, h - 13)), Palette::Crust.Darker(0.08f), 2.0f, false);
+    c.Styled(front, Palette::Crust, 2.0f, false);
+    c.Fill(Grow(front, -3), fill);
 }
 
 void Egg(Canvas& c, float w, float h)
@@ -599,10 +627,10 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_BottomBun"] = [] { return Food(60, 16, [](Canvas& c) { Bun(c, 60, 16, false, Palette::Bun); }); };
         t["IMAGE_FOOD_TopBun"] = [] { return Food(60, 24, [](Canvas& c) { Bun(c, 60, 24, true, Palette::Bun); }); };
         // As thick as a burger's bands allow (the layer above covers any more), with a seared side.
-        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(66, 12, [](Canvas& c) { Patty(c, 66, 12, 2.5f, Palette::Patty); }); };
-        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(66, 12, [](Canvas& c) { BreadedFillet(c, 66, 12); }); };
+        t["IMAGE_FOOD_BeefPatty"] = [] { return Food(66, 14, [](Canvas& c) { Patty(c, 66, 14, 2.5f, Palette::Patty); }); };
+        t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(76, 14, [](Canvas& c) { BreadedFillet(c, 76, 14); }); };
         t["IMAGE_FOOD_Cheese"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, false); }); };
-        t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, true); }); };
+        t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(76, 14, [](Canvas& c) { CheeseSlice(c, 76, 14, true); }); };
         t["IMAGE_FOOD_Lettuce"] = [] { return Food(72, 12, [](Canvas& c) { LettuceLeaf(c, 72, 12); }); };
         t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 12, [](Canvas& c) { TomatoSlices(c, 64, 12); }); };
         t["IMAGE_FOOD_TomatoConveyor"] = [] { return Food(40, 34, [](Canvas& c) {
@@ -765,9 +793,9 @@ const RecipeTable& FoodTable()
 
         // Breads and breakfast.
         t["IMAGE_FOOD_Bread"] = [] { return Food(44, 40, [](Canvas& c) { Toast(c, 44, 40, Palette::Vanilla, Paint().WithAlpha(0)); }); };
-        t["IMAGE_FOOD_BreadSide"] = [] { return Food(44, 40, [](Canvas& c) { Toast(c, 44, 40, Palette::Vanilla, Paint().WithAlpha(0)); }); };
+        t["IMAGE_FOOD_BreadSide"] = [] { return Food(44, 40, [](Canvas& c) { StandingSlice(c, 44, 40, Palette::Vanilla); }); };
         t["IMAGE_FOOD_Toast"] = [] { return Food(44, 40, [](Canvas& c) { Toast(c, 44, 40, Palette::Toast.Lighter(0.1f), Paint().WithAlpha(0)); }); };
-        t["IMAGE_FOOD_ToastSide"] = [] { return Food(44, 40, [](Canvas& c) { Toast(c, 44, 40, Palette::Toast.Lighter(0.1f), Paint().WithAlpha(0)); }); };
+        t["IMAGE_FOOD_ToastSide"] = [] { return Food(44, 40, [](Canvas& c) { StandingSlice(c, 44, 40, Palette::Toast.Lighter(0.1f)); }); };
         t["IMAGE_FOOD_WaffleRaw"] = [] { return Food(48, 34, [](Canvas& c) { Waffle(c, 48, 34, Palette::Vanilla.Darker(0.05f), Paint().WithAlpha(0)); }); };
         t["IMAGE_FOOD_WaffleRawSide"] = [] { return Food(48, 34, [](Canvas& c) { Waffle(c, 48, 34, Palette::Vanilla.Darker(0.05f), Paint().WithAlpha(0)); }); };
         t["IMAGE_FOOD_Waffle"] = [] { return Food(48, 34, [](Canvas& c) { Waffle(c, 48, 34, Palette::Toast.Lighter(0.05f), Paint().WithAlpha(0)); }); };
@@ -800,14 +828,14 @@ const RecipeTable& FoodTable()
         }
         t["IMAGE_FOOD_EggFried"] = [] { return Food(46, 30, [](Canvas& c) { Egg(c, 46, 30); }); };
         // On a plate the pieces are smaller, so that two eggs and a rasher lie side by side.
-        t["IMAGE_FOOD_EggFried_Plate"] = [] { return Food(38, 24, [](Canvas& c) { Egg(c, 38, 24); }); };
+        t["IMAGE_FOOD_EggFried_Plate"] = [] { return Food(44, 28, [](Canvas& c) { Egg(c, 44, 28); }); };
         t["IMAGE_FOOD_EggFried_Sandwich"] = [] { return Food(58, 12, [](Canvas& c) {
             Slab(c, 58, 12, Palette::White, 5);
             c.Fill(Ellipse(29, 6, 9, 2.5f), Palette::Cheese);
         }); };
         t["IMAGE_FOOD_SausageLink"] = [] { return Food(44, 18, [](Canvas& c) { Sausage(c, 44, 18, Palette::Patty.Lighter(0.1f)); }); };
         t["IMAGE_FOOD_SausagePatty"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
-        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(34, 22, [](Canvas& c) { Disc(c, 34, 22, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
+        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 6, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
         t["IMAGE_FOOD_SausagePatty_Sandwich"] = [] { return Food(56, 12, [](Canvas& c) { Slab(c, 56, 12, Palette::Patty.Lighter(0.1f), 5); }); };
         t["IMAGE_FOOD_HomeFries"] = [] { return Food(46, 30, [](Canvas& c) {
             const Piece potato = Chunks(Palette::Cheese.Mix(Palette::Toast, 0.55f), 6.5f);

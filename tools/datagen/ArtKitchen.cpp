@@ -9,6 +9,7 @@
 // nothing that a player must see is drawn under them.
 #include "tools/datagen/ArtKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -381,9 +382,17 @@ void OvenDoor(Canvas& c, float open, float dx, float dy)
     const ShapeRef door = Polygon({ { DoorLeft + lean * 0.5f, top }, { DoorRight + lean * 0.5f, top }, { DoorRight, DoorBottom },
                                     { DoorLeft, DoorBottom } });
     c.Styled(Offset(door, dx, dy), Palette::SteelMid, 2.5f);
-    if (h > 40)
-        c.Fill(Offset(RoundRect(DoorLeft + 12, top + 14, DoorRight - DoorLeft - 24, h - 30, 6), dx, dy),
-               Palette::Ink.Mix(Palette::Carrot, 0.25f).WithAlpha(0.85f));
+    if (h > 40) {
+        // Clear glass: the closed door is drawn over what bakes, and a pizza's power-up icons stand
+        // in the middle of the window; only a light tint, a rim and two glints in the top-left
+        // corner, above the icons, keep it glass.
+        const ShapeRef window = Offset(RoundRect(DoorLeft + 12, top + 14, DoorRight - DoorLeft - 24, h - 30, 6), dx, dy);
+        c.Erase(window);
+        c.Fill(window, Palette::Ink.Mix(Palette::Carrot, 0.25f).WithAlpha(0.15f));
+        c.FillBand(window, 2, 2, Palette::SteelDark.WithAlpha(0.8f));
+        c.Fill(Offset(Capsule(DoorLeft + 20, top + 28, DoorLeft + 32, top + 19, 1.6f), dx, dy), Palette::White.WithAlpha(0.45f));
+        c.Fill(Offset(Capsule(DoorLeft + 27, top + 30, DoorLeft + 36, top + 23, 1.0f), dx, dy), Palette::White.WithAlpha(0.35f));
+    }
     c.Styled(Offset(Capsule(DoorLeft + 22 + lean * 0.4f, top + 6, DoorRight - 22 + lean * 0.4f, top + 6, 2.5f), dx, dy), Palette::Chrome,
              1.0f, false);
 }
@@ -393,13 +402,17 @@ void Grill(Canvas& c, int32_t cel, bool anim)
     // Drawn at (20, 73) (closed) or (10, 30) (glowing), inside the oven behind its door.
     const float dy = anim ? 43 : 0;
     const float dx = anim ? 10 : 0;
-    c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::FloorDark);
-    for (int i = 0; i < 4; ++i)
-        c.Fill(Box(dx - 4, dy + 8 + static_cast<float>(i) * 9, 92, 2), Palette::SteelMid);
-    if (anim) {
-        const float glow = 0.3f + 0.3f * std::sin(static_cast<float>(cel) * 0.6f);
-        c.Fill(RoundRect(dx - 4, dy + 30, 92, 8, 4), Palette::Carrot.WithAlpha(glow));
+    if (!anim) {
+        c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::FloorDark);
+        for (int i = 0; i < 4; ++i)
+            c.Fill(Box(dx - 4, dy + 8 + static_cast<float>(i) * 9, 92, 2), Palette::SteelMid);
+        return;
     }
+    // The glow is drawn over what bakes on the closed grill and over a pizza's power-up icons:
+    // a faint warm haze and the glowing element below them, so that both stay in sight.
+    const float glow = 0.3f + 0.3f * std::sin(static_cast<float>(cel) * 0.6f);
+    c.Fill(RoundRect(dx - 8, dy + 2, 100, 40, 6), Palette::Carrot.WithAlpha(0.15f * glow));
+    c.Fill(RoundRect(dx - 4, dy + 30, 92, 8, 4), Palette::Carrot.WithAlpha(glow));
 }
 
 // The belt's running surface, on which its items ride, from the robot's hand to the belt's end:
@@ -735,11 +748,7 @@ const RecipeTable& KitchenTable()
         const ShadowSpec shadows[] = {
             { "IMAGE_CHEFTRON_SHADOW", 240, 40 },         { "IMAGE_KETCHUP_MACHINE_SHADOW", 80, 24 },
             { "IMAGE_MUSTARD_MACHINE_SHADOW", 80, 24 },   { "IMAGE_RANCH_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_COLA_MACHINE_SHADOW", 80, 24 },      { "IMAGE_LEMONLIME_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_ORANGE_MACHINE_SHADOW", 80, 24 },    { "IMAGE_CURLYFRY_MACHINE_SHADOW", 100, 26 },
-            { "IMAGE_FRENCHFRY_MACHINE_SHADOW", 100, 26 }, { "IMAGE_ONIONRING_MACHINE_SHADOW", 100, 26 },
-            { "IMAGE_CHOCOLATE_MACHINE_SHADOW", 80, 24 }, { "IMAGE_STRAWBERRY_MACHINE_SHADOW", 80, 24 },
-            { "IMAGE_ICECREAM_TANK_SHADOW", 130, 28 },    { "IMAGE_VANILLA_MACHINE_SHADOW", 80, 24 },
+            { "IMAGE_LEMONLIME_MACHINE_SHADOW", 80, 24 }, { "IMAGE_STRAWBERRY_MACHINE_SHADOW", 80, 24 },
         };
         for (const ShadowSpec& s : shadows) {
             const int w = s.w;
@@ -748,6 +757,45 @@ const RecipeTable& KitchenTable()
                 Shadow(c, static_cast<float>(w) / 2, static_cast<float>(h) / 2, static_cast<float>(w) / 2 - 1, static_cast<float>(h) / 2 - 1, false);
             }, CheckGrey); };
         }
+        // The board draws these at points away from their stations' feet: a fryer's at the top of
+        // the board, a tap's beside its neighbour. Each picture reaches from its point to the foot
+        // (the span and lowest row of what the station shows, at its home), where the ellipse lies
+        // a little right of the middle, as the light falls from the top left; the rest is clear.
+        // The vanilla and chocolate taps' points lie right of their feet, under the next tap, so
+        // those two cast none.
+        struct CastSpec {
+            const char* name;
+            float atX;
+            float atY;
+            float footLeft;
+            float footRight;
+            float footY;
+        };
+        const CastSpec cast[] = {
+            { "IMAGE_ONIONRING_MACHINE_SHADOW", 173, 0, 212, 261, 131 },
+            { "IMAGE_FRENCHFRY_MACHINE_SHADOW", 196, 0, 264, 313, 131 },
+            { "IMAGE_CURLYFRY_MACHINE_SHADOW", 212, 0, 316, 375, 126 },
+            { "IMAGE_ORANGE_MACHINE_SHADOW", 484, 120, 448, 502, 131 },
+            { "IMAGE_COLA_MACHINE_SHADOW", 443, 134, 504, 556, 134 },
+            { "IMAGE_ICECREAM_TANK_SHADOW", 758, 52, 678, 797, 78 },
+        };
+        for (const CastSpec& spec : cast) {
+            constexpr float Depth = 6;
+            constexpr float Margin = 3;
+            const float centre = (spec.footLeft + spec.footRight) / 2 + 4;
+            const float right = spec.footRight + 4;
+            const float left = std::max(spec.footLeft, spec.atX + Margin);
+            const float cx = (std::max(left, centre - (right - centre)) + right) / 2 - spec.atX;
+            const float rx = right - spec.atX - cx;
+            const float cy = spec.footY - 2 - spec.atY;
+            const int w = static_cast<int>(std::ceil(cx + rx + Margin));
+            const int h = static_cast<int>(std::ceil(cy + Depth + Margin));
+            t[spec.name] = [w, h, cx, cy, rx] { return Single(w, h, "kitchen", [cx, cy, rx](Canvas& c) {
+                Shadow(c, cx, cy, rx, Depth, false);
+            }, CheckGrey); };
+        }
+        for (const char* name : { "IMAGE_VANILLA_MACHINE_SHADOW", "IMAGE_CHOCOLATE_MACHINE_SHADOW" })
+            t[name] = [] { return Single(2, 2, "kitchen", [](Canvas&) {}, CheckGrey); };
         // Under the table's legs, drawn at (504, 416).
         t["IMAGE_WORKSTATION_SHADOW"] = [] { return Single(160, 20, "kitchen", [](Canvas& c) { Shadow(c, 75, 8, 68, 7, false); }, CheckGrey); };
         // Under the bin, drawn at (168, 104).

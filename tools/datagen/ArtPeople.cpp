@@ -46,6 +46,8 @@ struct Person {
 };
 
 const Paint SkinLight = Paint::Hex(0xF2C9A0);
+// How much lighter the lit edge of a face is than its skin.
+constexpr float FaceHighlight = 0.06f;
 const Paint SkinMid = Palette::Chicken.Darker(0.05f);
 const Paint SkinDark = Palette::Crust.Darker(0.05f);
 
@@ -564,7 +566,13 @@ void Figure(Canvas& c, const Person& p, Mood mood, float cx, float cy, float s, 
     if (withArms)
         Arms(c, p, mood, bx, shoulderY, bodyW, s);
     const ShapeRef head = Ellipse(cx, headY, 22 * hs * std::min(p.width, 1.2f), 24 * hs);
-    c.Styled(head, skin, 3.0f);
+    // The face's highlight keeps to the skin's own colour: the usual step of lightness turns light
+    // skin white, and a white crescent over half a face reads as a patch, not as light on it.
+    c.Styled(head, skin, 3.0f, false);
+    const Bounds headBounds = head->GetBounds();
+    const float band = std::clamp(std::min(headBounds.right - headBounds.left, headBounds.bottom - headBounds.top) * 0.2f, 1.5f, 10.0f);
+    c.FillBand(head, band, band, skin.Lighter(FaceHighlight));
+    c.FillBand(head, -band * 0.8f, -band * 0.8f, skin.Darker());
     if (p.mask)
         c.Fill(Subtract(Intersect(head, Box(cx - 30 * hs, headY - 30 * hs, 60 * hs, 60 * hs)),
                         RoundRect(cx - 17 * hs, headY - 9 * hs, 34 * hs, 12 * hs, 5 * hs)),

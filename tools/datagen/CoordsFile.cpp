@@ -200,6 +200,7 @@ std::string CoordsFileText()
     }
     text += "<DisplayType type=\"WaffleRaw\" display=\"WaffleRawSide\">toaster</DisplayType>\n"
             "<DisplayType type=\"Bread\" display=\"BreadSide\">toaster</DisplayType>\n"
+            "<DisplayType type=\"Toast\" display=\"ToastSide\">toaster</DisplayType>\n"
             "<DisplayType type=\"PlateEntreeSmall\" display=\"PlateEntreeConveyor\">belt</DisplayType>\n"
             "<DisplayType type=\"PizzaDough\" display=\"PizzaDoughConveyor\">belt</DisplayType>\n";
     return text;

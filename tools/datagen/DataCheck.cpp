@@ -417,8 +417,9 @@ int Run(int argc, char** argv)
     for (const std::string& fault : CheckLoadedCustomerSheets())
         Fail(fault);
     for (const std::string& fault : CheckLoadedFoodPictures()) Fail(fault);
-    // The dishes as the check draws them go beside the contact sheets, when there are any.
-    for (const std::string& fault : CheckOrderedDishes(dataFolder, argc == 4 ? std::string(argv[3]) + "/dishes.png" : ""))
+    // The dishes and order bubbles as the check draws them go beside the contact sheets, when there
+    // are any.
+    for (const std::string& fault : CheckOrderedDishes(dataFolder, argc == 4 ? std::string(argv[3]) : ""))
         Fail(fault);
     for (const std::string& fault : CheckKitchenPictures(dataFolder))
         Fail(fault);

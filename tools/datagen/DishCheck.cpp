@@ -2,6 +2,7 @@
 
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/OrderBubbleCheck.h"
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -42,14 +43,9 @@ constexpr double SeenDifference = 0.1;
 // The neutral ground a dish in the hand is drawn on, and the margin round it.
 constexpr uint32_t HandGround = 0x808080u;
 constexpr int32_t HandMargin = 8;
-// The customer whose bubble is drawn sits at a middle seat, so that the bubble stays where the
-// layout puts it; the frame covers the 160 x 100 bubble, hanging 81 left of the seat and 45 above
-// it, with 20 pixels at its sides and 40 above it for what rises over its edge.
-constexpr int32_t BubbleSeatX = 320;
-constexpr int32_t BubbleFrameLeft = BubbleSeatX - 81 - 20;
-constexpr int32_t BubbleFrameTop = Board::SeatY - 45 - 40;
-constexpr int32_t BubbleFrameWidth = 200;
-constexpr int32_t BubbleFrameHeight = 150;
+// Each level's customers are drawn this many times, with its own seed and others, for the orders
+// its bubbles show.
+constexpr int32_t LevelDraws = 3;
 // Recipes of more parts are built in their own order only: the orders of eight parts run to
 // tens of thousands.
 constexpr size_t MostPermutedParts = 7;
@@ -67,8 +63,9 @@ std::string RecipeText(const DishRecipe& recipe)
     return ItemTypeText(recipe.dishType) + " of " + PartList(recipe.parts, " ");
 }
 
-// The frame's pixels after the scene is drawn into it.
-std::vector<uint32_t> Render(int32_t width, int32_t height, const DishScene& scene)
+} // namespace
+
+std::vector<uint32_t> RenderScene(int32_t width, int32_t height, const DishScene& scene)
 {
     MemoryImage frame;
     ResizeMemoryImage(frame, width, height);
@@ -85,6 +82,8 @@ std::vector<uint32_t> Render(int32_t width, int32_t height, const DishScene& sce
     return pixels;
 }
 
+namespace {
+
 // Lightness and the two colour differences of a pixel composited on black by its alpha.
 void Look(uint32_t argb, double out[3])
 {
@@ -97,7 +96,9 @@ void Look(uint32_t argb, double out[3])
     out[2] = 0.713 * (r - out[0]);
 }
 
-bool Differs(uint32_t a, uint32_t b)
+} // namespace
+
+bool ClearlyDiffers(uint32_t a, uint32_t b)
 {
     if (a == b)
         return false;
@@ -109,6 +110,8 @@ bool Differs(uint32_t a, uint32_t b)
                                (la[2] - lb[2]) * (la[2] - lb[2]));
     return d > SeenDifference;
 }
+
+namespace {
 
 // A piece that a dish adds to one of its parts by itself (a tray's front, a dip's cup) shows that
 // part: the two are seen together.
@@ -167,7 +170,7 @@ int32_t OwnPixels(ComplexItem& dish, const std::vector<Item*>& shown)
             child->displayType = ItemTypeNone;
         }
     }
-    const std::vector<uint32_t> pixels = Render(bounds.width, bounds.height, [&dish, &bounds](Graphics& g) {
+    const std::vector<uint32_t> pixels = RenderScene(bounds.width, bounds.height, [&dish, &bounds](Graphics& g) {
         g.Translate(-bounds.x, -bounds.y);
         dish.Draw(g);
         g.Translate(bounds.x, bounds.y);
@@ -197,13 +200,6 @@ RefPtr<ComplexItem> OrderDish(const DishRecipe& recipe)
     return dish;
 }
 
-// A scene as drawn, for the sheet people look at.
-struct Shot {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels;
-};
-
 // The shot twice as large, each pixel a 2 x 2 block: small food shows its detail on the sheet.
 Shot Enlarged(const Shot& shot)
 {
@@ -217,15 +213,11 @@ Shot Enlarged(const Shot& shot)
     return large;
 }
 
-// One row of the sheet: a dish's name and its shots.
-struct SheetRow {
-    std::string label;
-    std::vector<Shot> shots;
-};
-
 constexpr int32_t SheetWidth = 1600;
 constexpr int32_t SheetGap = 10;
 constexpr int32_t SheetLabelHeight = 18;
+
+} // namespace
 
 bool WriteSheet(const std::vector<SheetRow>& rows, const std::string& path)
 {
@@ -278,6 +270,8 @@ bool WriteSheet(const std::vector<SheetRow>& rows, const std::string& path)
     ImageLib::Image file(sheet.GetBits(), sheet.GetBitsWidth(), sheet.GetBitsHeight(), false);
     return ImageLib::WritePNG(path, file);
 }
+
+namespace {
 
 // What tells two states of a dish apart on the screen: each child's picture, layer and place.
 std::vector<int32_t> StateKey(const ComplexItem& dish)
@@ -406,18 +400,13 @@ void CheckOneMore(const DishRecipe& recipe, Findings& findings, SheetRow& row)
     }
 }
 
-// The dish in the order bubble of a customer who orders it alone.
+// The dish in the order bubble of a customer who orders it alone, its patience meter over it.
 void CheckBubble(const DishRecipe& recipe, Board& board, Findings& findings, SheetRow& row)
 {
     RefPtr<ComplexItem> dish = OrderDish(recipe);
     if (!dish)
         return;
-    RefPtr<Customer> customer(new Customer());
-    customer->AddOrderItem(*dish, false);
-    customer->SetPatience(5000, 800);
-    customer->SetPosition(BubbleSeatX, Board::SeatY);
-    customer->walkStep = 0;
-    customer->AttachToBoard(board);
+    const RefPtr<Customer> customer = SeatOrder(board, { RefPtr<Item>(dish.Get()) });
     if (customer->firstOrder.empty() || !customer->firstOrder[0].item->IsComplex())
         return;
     auto& shown = static_cast<ComplexItem&>(*customer->firstOrder[0].item);
@@ -427,9 +416,7 @@ void CheckBubble(const DishRecipe& recipe, Board& board, Findings& findings, She
     const std::vector<PartSight> sights = SeeParts(shown, BubbleFrameWidth, BubbleFrameHeight, [&customer](Graphics& g) {
         g.SetColor(Color(static_cast<int32_t>(HandGround)));
         g.FillRect(0, 0, BubbleFrameWidth, BubbleFrameHeight);
-        g.Translate(-BubbleFrameLeft, -BubbleFrameTop);
-        customer->DrawOrder(g);
-        g.Translate(BubbleFrameLeft, BubbleFrameTop);
+        DrawSeatedOrder(g, *customer);
     }, &shot.pixels);
     row.shots.push_back(shot);
     findings.Add(RecipeText(recipe), "in the order bubble", "", sights);
@@ -466,7 +453,7 @@ std::vector<PartSight> SeeParts(ComplexItem& dish, int32_t width, int32_t height
     std::vector<PartSight> sights;
     if (width <= 0 || height <= 0)
         return sights;
-    const std::vector<uint32_t> whole = Render(width, height, scene);
+    const std::vector<uint32_t> whole = RenderScene(width, height, scene);
     if (shot != nullptr)
         *shot = whole;
     for (const std::vector<Item*>& part : PartsOf(dish)) {
@@ -475,14 +462,14 @@ std::vector<PartSight> SeeParts(ComplexItem& dish, int32_t width, int32_t height
             shown.push_back(child->displayType);
             child->displayType = ItemTypeNone;
         }
-        const std::vector<uint32_t> without = Render(width, height, scene);
+        const std::vector<uint32_t> without = RenderScene(width, height, scene);
         for (size_t i = 0; i < part.size(); ++i)
             part[i]->displayType = shown[i];
         PartSight sight;
         sight.type = part.front()->type;
         sight.own = OwnPixels(dish, part);
         for (size_t i = 0; i < whole.size(); ++i)
-            sight.seen += Differs(whole[i], without[i]) ? 1 : 0;
+            sight.seen += ClearlyDiffers(whole[i], without[i]) ? 1 : 0;
         sights.push_back(sight);
     }
     return sights;
@@ -499,7 +486,8 @@ std::vector<std::string> CheckDishes(const std::vector<DishRecipe>& dishes, cons
             continue;
         rows.emplace_back();
         SheetRow& row = rows.back();
-        row.label = RecipeText(recipe) + ": in the hand and with one more of each part (twice as large), in its bubble";
+        row.label = RecipeText(recipe) + (recipe.ordered ? ": in the hand and with one more of each part (twice as large), in its bubble"
+                                                         : ": held on the way to what is ordered (twice as large)");
         if (RefPtr<ComplexItem> dish = OrderDish(recipe)) {
             std::vector<PartSight> sights;
             Shot shot;
@@ -507,6 +495,8 @@ std::vector<std::string> CheckDishes(const std::vector<DishRecipe>& dishes, cons
             row.shots.push_back(Enlarged(shot));
         }
         CheckHandStates(recipe, findings);
+        if (!recipe.ordered)
+            continue;
         CheckOneMore(recipe, findings, row);
         CheckBubble(recipe, board, findings, row);
     }
@@ -567,7 +557,32 @@ bool ReadOrderedDishes(const std::string& dataFolder, std::vector<DishRecipe>& d
     return true;
 }
 
-std::vector<std::string> CheckOrderedDishes(const std::string& dataFolder, const std::string& sheetPath)
+std::vector<DishRecipe> HeldRawPairs(const std::vector<int32_t>& orderedTypes)
+{
+    std::vector<DishRecipe> pairs;
+    for (const int32_t type : orderedTypes) {
+        const int32_t raw = GetParentItemType(type, type);
+        if (raw == type || !IsItemType(raw))
+            continue;
+        const RefPtr<Item> first(CreateItem(raw));
+        const RefPtr<Item> second(CreateItem(raw));
+        RefPtr<Item> held;
+        if (!first || !second || !CombineItems(*second, *first, false, held) || !held || !held->IsComplex())
+            continue;
+        DishRecipe pair;
+        pair.dishType = held->type;
+        pair.parts = { raw, raw };
+        pair.ordered = false;
+        const bool known = std::any_of(pairs.begin(), pairs.end(), [&pair](const DishRecipe& other) {
+            return other.dishType == pair.dishType && other.parts == pair.parts;
+        });
+        if (!known)
+            pairs.push_back(pair);
+    }
+    return pairs;
+}
+
+std::vector<std::string> CheckOrderedDishes(const std::string& dataFolder, const std::string& sheetFolder)
 {
     CoordParser coords;
     if (!coords.LoadFile(dataFolder + "levels/Coords.xml", false))
@@ -577,14 +592,33 @@ std::vector<std::string> CheckOrderedDishes(const std::string& dataFolder, const
     if (GetItemCombiner().prototypes.empty())
         GetItemCombiner().Init();
     std::vector<DishRecipe> dishes;
+    std::vector<LevelOrders> levels;
     std::string error;
     std::vector<std::string> faults;
-    if (!ReadOrderedDishes(dataFolder, dishes, error))
+    if (!ReadOrderedDishes(dataFolder, dishes, error) || !ReadLevelOrders(dataFolder, LevelDraws, levels, error)) {
         faults.push_back(error);
-    else if (dishes.empty())
+    } else if (dishes.empty()) {
         faults.push_back("the level data orders no dish");
-    else
-        faults = CheckDishes(dishes, sheetPath);
+    } else {
+        // What the levels order, items and the parts of dishes, for the raw foods held on the way.
+        std::set<int32_t> ordered;
+        for (const LevelOrders& level : levels) {
+            for (const DrawnOrder& order : level.orders) {
+                for (const RefPtr<Item>& item : order.items) {
+                    ordered.insert(item->type);
+                    if (item->IsComplex()) {
+                        for (const RefPtr<Item>& child : static_cast<ComplexItem&>(*item).children)
+                            ordered.insert(child->type);
+                    }
+                }
+            }
+        }
+        for (const DishRecipe& pair : HeldRawPairs(std::vector<int32_t>(ordered.begin(), ordered.end())))
+            dishes.push_back(pair);
+        faults = CheckDishes(dishes, sheetFolder.empty() ? "" : sheetFolder + "/dishes.png");
+        for (std::string& fault : CheckOrderBubbles(levels, sheetFolder.empty() ? "" : sheetFolder + "/order-bubbles.png"))
+            faults.push_back(std::move(fault));
+    }
     FreeItemGlobals();
     SetItemCoordsTable(previous);
     return faults;

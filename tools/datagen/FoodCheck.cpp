@@ -26,8 +26,6 @@ struct SharedLook {
     const char* reason;
 };
 constexpr SharedLook SharedLooks[] = {
-    {"IMAGE_FOOD_Bread", "IMAGE_FOOD_BreadSide", "the toaster shows the slice it holds"},
-    {"IMAGE_FOOD_Toast", "IMAGE_FOOD_ToastSide", "the toaster shows the slice it holds"},
     {"IMAGE_FOOD_WaffleRaw", "IMAGE_FOOD_WaffleRawSide", "the toaster shows the waffle it holds"},
     {"IMAGE_FOOD_Waffle", "IMAGE_FOOD_WaffleSide", "the toaster shows the waffle it holds"},
     {"IMAGE_FOOD_HashbrownRaw", "IMAGE_FOOD_HashbrownRawSide", "the toaster shows the hash brown it holds"},
@@ -253,6 +251,11 @@ ClickArea MeasureClickArea(const FoodPicture& picture)
 float LookDistance(const FoodPicture& a, const FoodPicture& b)
 {
     return static_cast<float>(Distance(LookOf(a), LookOf(b)));
+}
+
+float DifferingShare(const FoodPicture& a, const FoodPicture& b)
+{
+    return static_cast<float>(DifferingShare(LookOf(a), LookOf(b)));
 }
 
 std::vector<std::string> CheckFoodPictures(const std::vector<FoodPicture>& pictures)

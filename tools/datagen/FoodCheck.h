@@ -30,6 +30,11 @@ ClickArea MeasureClickArea(const FoodPicture& picture);
 // (root mean square over the ground, in 0..1 units). 0 for the same picture.
 float LookDistance(const FoodPicture& a, const FoodPicture& b);
 
+// The share (0..1) of the glance-sized cells with food in either picture, both centred on one
+// neutral ground, whose lightness or colour differs clearly enough for the eye to catch at a
+// glance. 0 when neither shows food.
+float DifferingShare(const FoodPicture& a, const FoodPicture& b);
+
 // What the food pictures keep to. A hole of a pixel or two is the seam where two pieces nearly
 // touch, which no click can aim at. Copies of one picture measure below 0.035 and the closest
 // pictures of different items 0.06 and more, so the least distance lies between.

@@ -66,18 +66,18 @@ const std::map<int32_t, FoodPlace>& Places()
         // filling stack 20 layers apart, so the top bun lies above any number of them. Each
         // filling lifts the next one by the band of it that stays in sight.
         p[ItemType::BottomBun] = { 7, 0, 0, 0, "" };
-        p[ItemType::BeefPatty] = { 6, 2, 0, 0, "" };
-        p[ItemType::ChickenPatty] = { 6, 2, 0, 0, "" };
+        p[ItemType::BeefPatty] = { 8, 2, 0, 0, "" };
+        p[ItemType::ChickenPatty] = { 8, 2, 0, 0, "" };
         // In a breakfast sandwich, bacon and cheese lie on the egg.
         const std::string inMuffinBacon = SubItem({ "BreakfastSandwich", NoPlace, NoPlace, 0, 0, 6, 4 });
         const std::string inMuffinCheese = SubItem({ "BreakfastSandwich", NoPlace, NoPlace, 0, 0, 6, 5 });
-        p[ItemType::Cheese] = { 7, 4, 0, 0, inMuffinCheese };
-        p[ItemType::CheeseMelt] = { 7, 4, 0, 0, inMuffinCheese };
+        p[ItemType::Cheese] = { 9, 4, 0, 0, inMuffinCheese };
+        p[ItemType::CheeseMelt] = { 9, 4, 0, 0, inMuffinCheese };
         // Stacked bacon sits 5 pixels into the rasher below it, so a rasher lifts the next by 11:
         // each of three keeps its band.
         p[ItemType::Bacon] = { 11, 6, 0, 0, inMuffinBacon };
         p[ItemType::Lettuce] = { 6, 8, 0, 0, "" };
-        p[ItemType::Tomato] = { 6, 10, 0, 0, "" };
+        p[ItemType::Tomato] = { 7, 10, 0, 0, "" };
         // The top bun is twice as tall as a filling: raised by the difference, it covers as much of
         // the filling under it as a filling would.
         p[ItemType::TopBun] = { 0, 200, 0, -6, "" };
@@ -105,7 +105,7 @@ const std::map<int32_t, FoodPlace>& Places()
         p[ItemType::PlateEntreeBig] = { 0, 0, 0, 0, plate };
         p[ItemType::Hashbrown] = { 0, 0, 0, 0, SubItem(OnPlate(3, 14, 5)) };
         p[ItemType::HomeFries] = { 0, 0, 0, 0, SubItem(OnPlate(4, 0, 0)) };
-        p[ItemType::EggFried_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(5, 20, 6)) };
+        p[ItemType::EggFried_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(5, 24, 6)) };
         p[ItemType::SausageLink] = { 0, 0, 0, 0, SubItem(OnPlate(6, 4, 9)) };
         p[ItemType::SausagePatty_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(7, 15, 6)) };
         p[ItemType::Bacon_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(8, 0, 0)) };
@@ -122,8 +122,15 @@ const std::map<int32_t, FoodPlace>& Places()
             p[fruit] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(23)) + SubItem(OnPortion("Waffle", 4, 2)) };
 
         // Toast on its plate: a second slice stands above the first, which keeps a band of itself in
-        // sight below it, so that an order of two slices shows two.
+        // sight below it, so that an order of two slices shows two. Two slices of bread held
+        // together for the toaster stand the same way.
         p[ItemType::Toast] = { 17, 0, 0, 0, "" };
+        p[ItemType::Bread] = { 17, 0, 0, 0, "" };
+        // Two of the other raw foods for the toaster lie one on the other, the upper one raised by
+        // a band of the lower one.
+        for (const int32_t raw : { ItemType::WaffleRaw, ItemType::HashbrownRaw, ItemType::EnglishMuffinRaw,
+                                   ItemType::EnglishMuffinRawSide })
+            p[raw] = { 14, 0, 0, 0, "" };
 
         // A dessert sits on its plate.
         for (const int32_t dessert : { ItemType::ApplePie, ItemType::CarrotCake, ItemType::CheeseCake,

@@ -5,21 +5,27 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 
+#include "game/board/Board.h"
+#include "game/board/Station.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
+#include "game/resources/ResourceIds.h"
 
 #include "KelLib/KelParser.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/resources/XMLElement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +39,8 @@ namespace {
 constexpr int32_t KitchenBottom = 470;
 // Two stations nearer than this stand on one spot.
 constexpr int32_t SpotDistance = 40;
+// What a player sees of a shadow: where it adds at least an eighth of opacity.
+constexpr uint32_t ShadowAlpha = 32;
 
 std::string Lower(std::string text)
 {
@@ -584,12 +592,86 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
         const DrawnKitchen drawn(kitchen.board, layer);
         for (std::string& fault : FindPictureOverlaps(file.file + " under " + file.define, drawn))
             faults.push_back(std::move(fault));
+        for (std::string& fault : FindStrayShadows(file.file + " under " + file.define, kitchen.board, drawn, layer))
+            faults.push_back(std::move(fault));
         for (const int32_t restaurant : file.restaurants) {
             const std::string where = "restaurant " + std::to_string(restaurant) + "'s room under " + file.define;
             for (std::string& fault : FindCoveredWallPieces(where, drawn, RoomWallPieces(restaurant), BackWallStationIds()))
                 faults.push_back(std::move(fault));
         }
     }
+    return faults;
+}
+
+std::vector<std::string> FindStrayShadows(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                          PixelLayer& layer)
+{
+    // The shadows alone: each owner's back layer drawn with its shadows and without them, the
+    // shadows through an opaque white, so that any level's colour shows the same pixels.
+    const bool shadows = HighlightEnabled;
+    const Color tint = HighlightColor;
+    HighlightColor = Color(255, 255, 255, 255);
+    std::vector<uint32_t> with;
+    std::vector<uint32_t> without;
+    std::vector<std::string> faults;
+    const auto measure = [&](int32_t owner, const std::function<void(Graphics&)>& draw) {
+        HighlightEnabled = true;
+        layer.Capture(draw, with);
+        HighlightEnabled = false;
+        layer.Capture(draw, without);
+        int64_t count = 0;
+        int64_t sumX = 0;
+        int64_t sumY = 0;
+        for (int32_t y = 0; y < KitchenHeight; ++y) {
+            for (int32_t x = 0; x < KitchenWidth; ++x) {
+                const size_t at = static_cast<size_t>(y * KitchenWidth + x);
+                if ((with[at] >> 24) < (without[at] >> 24) + ShadowAlpha)
+                    continue;
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+        if (count == 0)
+            return;
+        int32_t left = KitchenWidth;
+        int32_t right = -1;
+        int32_t top = KitchenHeight;
+        int32_t bottom = -1;
+        for (int32_t y = 0; y < KitchenHeight; ++y) {
+            for (int32_t x = 0; x < KitchenWidth; ++x) {
+                if (!kitchen.DrewAt(owner, x, y))
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const auto middleX = static_cast<int32_t>(sumX / count);
+        const auto middleY = static_cast<int32_t>(sumY / count);
+        if (right >= left && middleX >= left && middleX <= right && middleY >= (top + bottom) / 2 &&
+            middleY <= bottom + ShadowReach)
+            return;
+        const std::string stands = right < left ? "nothing of it shows"
+                                                : "it stands at (" + std::to_string(left) + "-" + std::to_string(right) +
+                                                      ", " + std::to_string(top) + "-" + std::to_string(bottom) + ")";
+        faults.push_back(where + ": the shadow of " + kitchen.Name(owner) + " lies around (" + std::to_string(middleX) +
+                         ", " + std::to_string(middleY) + "), not at its foot: " + stands);
+    };
+    const std::vector<RefPtr<Station>>& stations = board.GetStations();
+    for (size_t s = 0; s < stations.size(); ++s) {
+        Station* station = stations[s].Get();
+        measure(static_cast<int32_t>(s), [station](Graphics& g) { station->DrawBackground(g); });
+    }
+    if (LayoutHasIceCream) {
+        measure(kitchen.Tank(), [](Graphics& g) {
+            // Where the board draws the tank's shadow, beside the tank at (674, 0).
+            DrawHighlight(g, IMAGE_ICECREAM_TANK_SHADOW, 758 + LayoutIceCreamOffset.x, 52 + LayoutIceCreamOffset.y, 0);
+        });
+    }
+    HighlightEnabled = shadows;
+    HighlightColor = tint;
     return faults;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace Vorn {
+class Board;
 class Item;
 class ItemCatalog;
 class ItemCoordsTable;
@@ -15,6 +16,7 @@ struct MenuChoices;
 namespace Vorn::datagen {
 
 class DrawnKitchen;
+class PixelLayer;
 struct WallPiece;
 
 // One station element of a layout file as read under a set of defines.
@@ -80,8 +82,18 @@ std::vector<std::string> FindCoveredWallPieces(const std::string& where, const D
                                                const std::vector<WallPiece>& pieces,
                                                const std::set<std::string>& beforeWall);
 
-// FindPictureOverlaps for every kitchen of a generated data folder, under its meal and "All", with
-// the pictures loaded, and FindCoveredWallPieces for every restaurant's room over its kitchens.
+// The shadows the kitchen's stations and the ice-cream tank cast through the level's shadow colour,
+// each measured against what its owner draws (alpha at least 128): a shadow lies at its owner's
+// foot, so the middle of its pixels (where it is at least an eighth opaque) lies within the
+// owner's width and between the middle of its height and ShadowReach below its lowest pixel. One
+// message per shadow that lies elsewhere, naming where it lies and where its owner stands.
+constexpr int32_t ShadowReach = 16;
+std::vector<std::string> FindStrayShadows(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                          PixelLayer& layer);
+
+// FindPictureOverlaps and FindStrayShadows for every kitchen of a generated data folder, under its
+// meal and "All", with the pictures loaded, and FindCoveredWallPieces for every restaurant's room
+// over its kitchens.
 std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
 
 // A picture's colours, one ARGB value a pixel, row by row.

@@ -995,8 +995,25 @@ void ScriptedPlayer::CarryOn()
         const FPoint home = AimAt(*takenFrom, *item);
         DropAt(home.x, home.y);
     }
-    if (board.GetCarriedItem() != nullptr)
+    if (Item* left = board.GetCarriedItem())
+        LetGo(*left);
+}
+
+void ScriptedPlayer::LetGo(Item& item)
+{
+    if (!clickRoute) {
         board.SetCarriedItem(nullptr);
+        return;
+    }
+    // A recorded play changes the board through the pointer alone, or its replay, which has only
+    // the pointer, goes another way from here on: the item goes into the trash can.
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id == TrashId) {
+            const FPoint at = AimAt(*station, item);
+            DropAt(at.x, at.y);
+            return;
+        }
+    }
 }
 
 FPoint AimDropAt(Station& station, Item& item)

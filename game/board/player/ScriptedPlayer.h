@@ -150,6 +150,8 @@ private:
     Station* FindTaker(Item& item, const Station* except, int32_t product);
     // The item in the hand to where it goes; a refused item is put back where it came from.
     void CarryOn();
+    // Drops what nobody takes: into the trash can when the play goes through the pointer.
+    void LetGo(Item& item);
     // The dish being built is carried on to its next part when that part is on the belt: the
     // part becomes the drop's target. False when the hand's dish is no beginning of it, is
     // complete, or its next part is not on the belt.

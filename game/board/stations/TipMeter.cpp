@@ -91,6 +91,18 @@ FPoint TipMeter::GetRobotHome() const
 void TipMeter::SetPosition(int32_t newX, int32_t newY)
 {
     Station::SetPosition(newX, newY);
+    PlaceDockedRobot();
+}
+
+void TipMeter::SetRaised(bool on)
+{
+    raised = on;
+    // The layout placed the robot before the level's menu decided the meter's height.
+    PlaceDockedRobot();
+}
+
+void TipMeter::PlaceDockedRobot()
+{
     if (dockedRobot) {
         const FPoint home = GetRobotHome();
         dockedRobot->SetPosition(home.x, home.y);

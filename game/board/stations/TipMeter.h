@@ -60,7 +60,8 @@ public:
 
     // TipMeterControl. A full amount below 1 counts as 1.
     void SetLevelParams(const LevelDef& level) override;
-    void SetRaised(bool on) override { raised = on; }
+    // A docked robot moves to the home of the new height.
+    void SetRaised(bool on) override;
     void AddTip(int32_t amount) override;
     // With the robot docked.
     void MakeReady(bool instant) override;
@@ -117,6 +118,7 @@ private:
     void Activate();
     void Launch(Item& robot);
     void PutRobotBack(Item& robot);
+    void PlaceDockedRobot();
     void PruneRoute(Customer& customer);
     void MoveRobot();
     void ServeNextClaimed();

@@ -47,6 +47,12 @@ SaladItem::SaladItem()
     drawsPowerups = false;
 }
 
+void SaladItem::Draw(Graphics& g)
+{
+    ComplexItem::Draw(g);
+    DrawPowerups(g);
+}
+
 bool SaladItem::IsValid()
 {
     if (tally.HasDuplicate())

@@ -12,6 +12,8 @@ class SaladItem : public ComplexItem {
 public:
     SaladItem();
 
+    // The bowl and its parts, then the power-up icons, which the dish's own drawing leaves out.
+    void Draw(Graphics& g) override;
     bool IsValid() override;
     // Each part shows its salad picture and takes that picture's layer.
     void UpdateLayers() override;

@@ -167,6 +167,13 @@ void SnackItem::Arrange()
         ArrangeDipsOver(*children.front());
 }
 
+void SnackItem::GetHotPoint(FPoint& point)
+{
+    FPoint trayAnchor;
+    GetItemOffset(trayAnchor, ItemType::SnackTray);
+    point = FPoint(x + trayAnchor.x, y + trayAnchor.y);
+}
+
 ComplexItem* SnackItem::CreateEmpty()
 {
     return new SnackItem();

@@ -17,6 +17,8 @@ public:
     void UpdateLayers() override;
     // Parts stand in rows across the tray; the tray and its front at the dish's place.
     void Arrange() override;
+    // The position plus the tray's anchor, whatever the tray holds.
+    void GetHotPoint(FPoint& point) override;
     ComplexItem* CreateEmpty() override;
 
     // Adds a part of the decoration type when the source type is counted and the decoration is

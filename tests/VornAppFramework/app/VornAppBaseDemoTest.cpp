@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Vorn {
@@ -314,6 +316,35 @@ TEST_F(VornAppBaseDemo, ASyncedRecordAfterTheEventsOfItsUpdateWaitsForItsOperati
     EXPECT_FALSE(app.demoBroken);
     EXPECT_EQ(played, "recorded text");
     EXPECT_FALSE(app.widgetManager->keyDown[0x41]) << "the key-up after the synced record replays";
+}
+
+TEST_F(VornAppBaseDemo, ASyncedRecordThatNoOperationTakesStopsPlaybackInsteadOfHoldingForever)
+{
+    DemoApp recorder;
+    recorder.recordingDemo = true;
+    std::string text = "recorded text";
+    for (int update = 0; update < 4; ++update) {
+        recorder.updateCount = update;
+        if (update == 2)
+            recorder.DemoSyncString(text);
+    }
+
+    // The replay has gone another way and never makes the synced call.
+    DemoApp app;
+    app.playingDemo = true;
+    app.demoBuffer = recorder.demoBuffer;
+    app.demoBuffer.SeekFront();
+    app.demoHoldLimitMs = 30;
+    for (int update = 0; update <= 2; ++update) {
+        app.updateCount = update;
+        app.ProcessDemo();
+    }
+    EXPECT_FALSE(app.UpdateApp());
+    EXPECT_FALSE(app.demoBroken) << "a record is held for its operation for a while";
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_FALSE(app.UpdateApp());
+    EXPECT_TRUE(app.demoBroken);
+    EXPECT_TRUE(app.UpdateApp()) << "the game goes on without the demo";
 }
 
 TEST_F(VornAppBaseDemo, OpenRefusesOtherProgramsAndDamagedFiles)

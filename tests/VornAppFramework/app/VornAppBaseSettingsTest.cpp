@@ -3,14 +3,19 @@
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/app/Registry.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/widgets/Dialog.h"
+#include "host/fs/Fs.h"
 #include "host/settings/Settings.h"
 #include "AppTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -632,6 +637,47 @@ TEST_F(RegistrySettings, APlayedDemoThatIsClosedOrMeetsAnotherRecordGivesDefault
     EXPECT_FALSE(player.RegistryReadInteger("Number", number));
     EXPECT_EQ(number, 7);
     EXPECT_EQ(StoredNumber(FullKey, "Number"), 5);
+}
+
+// A config folder that takes no writes (read-only, or its disk full): the settings are not kept,
+// and the player hears of it on standard error and, once, in the game.
+TEST(SettingsFile, SettingsThatCannotBeWrittenAreToldOnStandardErrorAndInTheGame)
+{
+    test::TempFolder temp { "vorn-settings-unwritable" };
+    const test::ScopedEnvironment config { "XDG_CONFIG_HOME", temp.path + "config" };
+    ASSERT_TRUE(host::SetProgramIdentity("Zumel", "Quorvane2"));
+    const std::string file = host::SettingsFilePath(host::SettingsHive::CurrentUser);
+    ASSERT_FALSE(file.empty());
+    host::WriteFailures failures;
+    failures.failingNames = { file.substr(file.find_last_of('/') + 1) };
+    const host::WriteFailuresScope failing = host::InstallWriteFailures(failures);
+    PopupEchoingApp app;
+    app.registryKey = GameKey;
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        { "the start marks the run", [&app] { app.ReadFromRegistry(); } },
+        { "a setting changed", [&app] { app.RegistryWriteInteger("MusicVolume", 40); } },
+        { "the settings kept at the end", [&app] { app.WriteToRegistry(); } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        testing::internal::CaptureStderr();
+        step.run();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(file + " not saved"), std::string::npos) << logged;
+    }
+    EXPECT_FALSE(failures.attempts.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    app.UpdateFrames();
+    const Dialog* told = app.GetDialog(VornAppBase::SaveFailedDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->bodyText.ToNarrowString().rfind("Unable to save file " + file + "\n\n", 0), 0u)
+        << told->bodyText.ToNarrowString();
 }
 
 TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)

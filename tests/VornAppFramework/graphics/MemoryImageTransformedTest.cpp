@@ -488,6 +488,111 @@ TEST(MemoryImageStretchBlt, FastStretchOntoItselfReadsWhatEarlierRowsWrote)
     EXPECT_TRUE(SamePixels(*actual, *expected));
 }
 
+struct RotatedCase {
+    const char* name;
+    double angle;
+    float x;
+    float y;
+    Color color;
+    int drawMode;
+};
+
+// Rotated blits with the reference and with each vector path over the same pixels, compared bit
+// for bit. Angles in every quadrant and on the axes give both signs of each step and steps of 0;
+// sources of every width from 2 to 41 give spans of every length, so every tail occurs; alpha
+// takes the values where the blend branches, so the weights' total t reaches 0, the edge at 251
+// and everything between. Over the random destination half the pixels are translucent, which
+// the vector form hands to the reference's division; over the opaque one it blends them itself.
+TEST(MemoryImageBltRotated, VectorPathsGiveTheReferenceBits)
+{
+    const RotatedCase cases[] = {
+        {"thirty degrees", M_PI / 6, 10.3f, 6.6f, Color::White, 0},
+        {"unturned at a fraction", 0.0, 12.25f, 9.5f, Color::White, 0},
+        {"quarter turn", M_PI / 2, 11.0f, 7.0f, Color::White, 0},
+        {"half turn", M_PI, 9.7f, 8.2f, Color::White, 0},
+        {"backwards", -2.2, 13.1f, 5.4f, Color::White, 0},
+        {"tinted", 0.7, 10.5f, 6.1f, Color(30, 140, 250, 220), 0},
+        {"grey, opaque tint", -0.4, 11.9f, 7.3f, Color(90, 90, 90), 0},
+        {"tint alpha 1", 2.9, 8.8f, 9.9f, Color(200, 100, 50, 1), 0},
+        {"tint channels out of range", 4.0, 10.0f, 8.0f, Color(300, -20, 255, 400), 0},
+        {"additive", 1.1, 10.4f, 6.8f, Color::White, 1},
+        {"additive tinted", 5.5, 9.2f, 7.7f, Color(30, 140, 250, 220), 1},
+    };
+    const int width = 80;
+    const int height = 64;
+    std::vector<std::vector<uint32_t>> backgrounds = {RandomPixels(width * height, 21, true),
+                                                      RandomPixels(width * height, 22, true)};
+    for (uint32_t& pixel : backgrounds[1])
+        pixel |= 0xFF000000;
+    auto source = NewImage(41, 37, RandomPixels(41 * 37, 23, false));
+    for (const RotatedCase& c : cases) {
+        for (int sourceWidth = 2; sourceWidth <= 41; ++sourceWidth) {
+            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(sourceWidth));
+            const Rect srcRect(41 - sourceWidth, sourceWidth % 3, sourceWidth, 37 - sourceWidth % 3);
+            for (const std::vector<uint32_t>& background : backgrounds) {
+                MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+                auto expected = NewImage(width, height, background);
+                expected->BltRotated(source.get(), c.x, c.y, srcRect, Rect(0, 0, width, height), c.color, c.drawMode,
+                                     c.angle, 0.5f * static_cast<float>(sourceWidth), 17.0f);
+                for (MemoryImage::BlitPath path : VectorPaths) {
+                    SCOPED_TRACE(PathName(path));
+                    MemoryImage::SetBlitPath(path);
+                    auto actual = NewImage(width, height, background);
+                    actual->BltRotated(source.get(), c.x, c.y, srcRect, Rect(0, 0, width, height), c.color,
+                                       c.drawMode, c.angle, 0.5f * static_cast<float>(sourceWidth), 17.0f);
+                    EXPECT_TRUE(SamePixels(*actual, *expected));
+                }
+            }
+            if (HasFailure()) {
+                MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+                return;
+            }
+        }
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+// Clipped to a rectangle and to the destination's edges: spans start and end anywhere in a step.
+TEST(MemoryImageBltRotated, ClippedVectorPathsGiveTheReferenceBits)
+{
+    auto source = NewImage(30, 30, RandomPixels(30 * 30, 31, false));
+    const std::vector<uint32_t> background = RandomPixels(40 * 40, 32, true);
+    for (int clip = 0; clip < 12; ++clip) {
+        SCOPED_TRACE(clip);
+        const Rect clipRect(clip * 3 - 8, clip * 2 - 5, 17 + clip, 50 - clip * 3);
+        const float x = static_cast<float>(clip) * 1.37f - 4.0f;
+        MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+        auto expected = NewImage(40, 40, background);
+        expected->BltRotated(source.get(), x, 3.5f, Rect(0, 0, 30, 30), clipRect, Color::White, 0, 0.3 * clip, 15.0f,
+                             15.0f);
+        for (MemoryImage::BlitPath path : VectorPaths) {
+            SCOPED_TRACE(PathName(path));
+            MemoryImage::SetBlitPath(path);
+            auto actual = NewImage(40, 40, background);
+            actual->BltRotated(source.get(), x, 3.5f, Rect(0, 0, 30, 30), clipRect, Color::White, 0, 0.3 * clip, 15.0f,
+                               15.0f);
+            EXPECT_TRUE(SamePixels(*actual, *expected));
+        }
+    }
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+}
+
+TEST(MemoryImageBltRotated, OntoItselfReadsWhatEarlierPixelsWrote)
+{
+    // Unturned at a fraction, one pixel right of itself: each pixel samples the one drawn just
+    // before it, on the vector path as on the reference.
+    const std::vector<uint32_t> pixels = RandomPixels(24 * 8, 4, false);
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Reference);
+    auto expected = NewImage(24, 8, pixels);
+    expected->BltRotated(expected.get(), 0.5f, 0.25f, Rect(0, 0, 24, 8), Rect(0, 0, 24, 8), Color::White, 0, 0.0,
+                         0.0f, 0.0f);
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+    auto actual = NewImage(24, 8, pixels);
+    actual->BltRotated(actual.get(), 0.5f, 0.25f, Rect(0, 0, 24, 8), Rect(0, 0, 24, 8), Color::White, 0, 0.0, 0.0f,
+                       0.0f);
+    EXPECT_TRUE(SamePixels(*actual, *expected));
+}
+
 TEST(MemoryImageStretchBlt, UntintedStretchBlendsNormallyInEveryDrawMode)
 {
     auto source = NewFilled(2, 2, 0x80FF0000);

@@ -1,6 +1,8 @@
 #include "VornAppFramework/userdata/ProfileMgr.h"
 
+#include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/userdata/UserDataMgr.h"
+#include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
 
@@ -163,6 +165,73 @@ TEST(ProfileMgr, TheSettingsChooseTheCurrentPlayer)
         EXPECT_EQ(AsGame(manager->GetCurrent()).score, row.expectedId * 10) << "the current player is loaded";
         EXPECT_EQ(manager->GetProfiles().size(), 3u);
     }
+}
+
+// The settings in memory, and the current player's name and id as the settings files would hold
+// them after each change that reaches the files: a write outside a batch, or a batch's end.
+class SettingsFileMoments final : public host::SettingsStore {
+public:
+    explicit SettingsFileMoments(VornAppBase& application)
+        : app(application)
+    {
+    }
+    bool WriteValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t type,
+                    const void* data, uint32_t size) override
+    {
+        const bool ok = values.WriteValue(hive, keyPath, valueName, type, data, size);
+        if (depth == 0)
+            Keep();
+        return ok;
+    }
+    bool ReadValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName, uint32_t& type,
+                   void* buffer, uint32_t& size) override
+    {
+        return values.ReadValue(hive, keyPath, valueName, type, buffer, size);
+    }
+    bool EraseValue(host::SettingsHive hive, const std::string& keyPath, const std::string& valueName) override
+    {
+        return values.EraseValue(hive, keyPath, valueName);
+    }
+    void BeginBatch() override { ++depth; }
+    bool EndBatch() override
+    {
+        if (--depth == 0)
+            Keep();
+        return true;
+    }
+
+    std::vector<std::pair<int32_t, std::string>> moments;
+
+private:
+    void Keep()
+    {
+        int32_t id = 0;
+        DualString name;
+        static_cast<void>(app.RegistryReadInteger("UserProfileInt", id));
+        static_cast<void>(app.RegistryReadDualString("UserProfile", name));
+        moments.emplace_back(id, name.ToNarrowString());
+    }
+
+    VornAppBase& app;
+    host::MemorySettingsStore values;
+    int depth = 0;
+};
+
+TEST(ProfileMgr, TheCurrentPlayersNameAndIdReachTheSettingsTogether)
+{
+    test::PlayerDataSetup setup;
+    const RefPtr<ProfileMgr> manager = MakeManager(setup);
+    ASSERT_TRUE(manager->Load("Ann"));
+    ASSERT_NE(manager->AddProfile("Bob", true), nullptr);
+    SettingsFileMoments files(setup.app);
+    const host::SettingsStoreScope filesScope = host::InstallSettingsStore(files);
+    EXPECT_TRUE(manager->Save());
+    ASSERT_NE(manager->SelectProfile("Bob"), nullptr);
+    EXPECT_TRUE(manager->Save());
+    ASSERT_FALSE(files.moments.empty());
+    for (const auto& [id, name] : files.moments)
+        EXPECT_TRUE((id == 1 && name == "Ann") || (id == 2 && name == "Bob")) << id << " named " << name;
+    EXPECT_EQ(files.moments.back(), (std::pair<int32_t, std::string>(2, "Bob")));
 }
 
 TEST(ProfileMgr, AddingANameThatDiffersOnlyInCaseGivesTheExistingPlayer)
@@ -355,6 +424,30 @@ TEST(ProfileMgr, AListThatIsAFifoDoesNotStopTheStart)
     struct stat info {};
     ASSERT_EQ(lstat(setup.Path("users/users.dat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what is in the list's place is never replaced unseen";
+}
+
+TEST(ProfileMgr, APlayerFileThatIsAFifoIsToldOfAndNeverReplaced)
+{
+    test::PlayerDataSetup setup;
+    setup.WriteUsersFile("users.dat", UsersList(1, { { 1, "Ann" } }));
+    ASSERT_EQ(mkfifo(setup.Path("users/user1.dat").c_str(), 0600), 0);
+    const auto start = [&setup] {
+        alarm(60);
+        const RefPtr<ProfileMgr> manager = MakeManager(setup);
+        const bool loaded = manager->Load("Default");
+        Profile* ann = manager->GetCurrent();
+        if (!loaded || ann == nullptr || ann->name != "Ann" || ann->GetLastLoad() != Profile::LoadResult::Unreadable)
+            _exit(1);
+        AsGame(ann).score = 10;
+        ann->dirty = true;
+        const bool saved = manager->Save();
+        _exit(!saved && ann->dirty ? 0 : 2);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(0),
+                "users/user1.dat exists but cannot be read.*\n(.*\n)*.*users/user1.dat not saved");
+    struct stat info {};
+    ASSERT_EQ(lstat(setup.Path("users/user1.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what is in the player's place is never replaced unseen";
 }
 
 TEST(ProfileMgr, PlayersAreRenamedDeletedSelectedAndReloadedAcrossRuns)

@@ -26,6 +26,7 @@ using test::ListHead;
 // Pieces of a body that the refusal cases replace.
 struct BodyParts {
     std::string bestScores = IntList({ 500, 400 });
+    std::string bestRatings = Le32(2) + Le32(0x40900000) + Le32(0x40500000); // 4.5, 3.25
     std::string itemChoices = Le32(3) + Byte(5) + Byte(9) + Byte(200);
     std::string servedItems = IntRun(264, 0, 2);
     std::string customersByKind = IntRun(21, 10, 1);
@@ -46,7 +47,7 @@ std::string Body(int version, const BodyParts& parts = BodyParts())
     b += Le32(900);                  // total
     b += Le16(0xFFFF);               // tip-meter level -1, low 16 bits
     b += parts.bestScores;           // best scores
-    b += Le32(2) + Le32(0x40900000) + Le32(0x40500000); // best ratings 4.5, 3.25
+    b += parts.bestRatings;          // best ratings
     b += Byte(0x02);                 // completed no, story pending yes
     b += Le32(3) + Byte(0x05);       // expert flags true, false, true
     if (version >= 104)
@@ -363,6 +364,42 @@ TEST(QuorvaneProfileFile, DamagedAndHostileBodiesResetThePlayer)
         WritePlayerFile(setup, row.bytes);
         const RefPtr<QuorvaneProfile> p = LoadPlayer();
         ExpectDefaults(*p);
+    }
+}
+
+// A rating is a count of stars: one that is no number, or lies outside 0 to 5, reads as the
+// nearest rating, and the rest of the player stays as the file has it.
+TEST(QuorvaneProfileFile, RatingsThatAreNoCountOfStarsReadAsTheNearestOne)
+{
+    struct Row {
+        const char* name;
+        uint32_t bits;
+        float rating;
+    };
+    const Row rows[] = {
+        { "not a number", 0x7FC00000u, 0.0f },
+        { "a negative not-a-number", 0xFFC00001u, 0.0f },
+        { "infinite", 0x7F800000u, 5.0f },
+        { "minus infinite", 0xFF800000u, 0.0f },
+        { "1e30, past every int", 0x7149F2CAu, 5.0f },
+        { "-2", 0xC0000000u, 0.0f },
+        { "9, as the developer keys leave it", 0x41100000u, 5.0f },
+        { "0", 0x00000000u, 0.0f },
+        { "5", 0x40A00000u, 5.0f },
+        { "4.5", 0x40900000u, 4.5f },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::PlayerDataSetup setup;
+        BodyParts parts;
+        parts.bestRatings = Le32(2) + Le32(0x40500000) + Le32(static_cast<int32_t>(row.bits));
+        WritePlayerFile(setup, Le32(111) + Body(111, parts));
+        const RefPtr<QuorvaneProfile> p = LoadPlayer();
+        ASSERT_EQ(p->campaigns[0].bestRatings.size(), 2u);
+        EXPECT_EQ(p->campaigns[0].bestRatings[0], 3.25f);
+        EXPECT_EQ(p->campaigns[0].bestRatings[1], row.rating);
+        EXPECT_EQ(p->GetLevelRating(1), row.rating);
+        EXPECT_EQ(p->customersServed, 777) << "the player was kept";
     }
 }
 

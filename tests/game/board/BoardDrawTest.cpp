@@ -214,6 +214,42 @@ TEST(BoardDraw, ALevelWithoutPicturesShowsItsRenderedRoomFromTheFirstFrame)
     EXPECT_EQ(canvas.At(5, 595) & 0xFFFFFFu, 0u);
 }
 
+TEST(BoardDraw, ShadowsInTheRoomTakeTheLevelsShadowColour)
+{
+    const char* const levels =
+        "<DefVals LayoutFileBreakfast=\"b.xml\" LayoutFileLunch=\"l.xml\" CustomerFile=\"c.xml\" "
+        "CustomerId=\"Root\" Seed=\"5\"/>\n"
+        "<Level id=\"Tinted\" Stage=\"1\" ShadowColor=\"0xFF2060A0\"/>\n"
+        "<Level id=\"Plain\" Stage=\"1\"/>\n";
+    struct Row {
+        const char* name;
+        int32_t level;
+        uint32_t shadow;
+    };
+    // The room is black without a picture: the default shadow (black, alpha 128) leaves it so.
+    static const Row rows[] = { { "the level's colour", 0, 0x2060A0u }, { "the default", 1, 0x000000u } };
+    const SolidPicture tankShadow(IMAGE_ICECREAM_TANK_SHADOW_ID, 10, 10, White);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoardWorld world(levels, test::BaconCustomers);
+        Board& board = world.Start(row.level);
+        ASSERT_TRUE(world.started);
+        // The layout would place an ice-cream machine: the room shows the tank's shadow.
+        LayoutHasIceCream = true;
+        board.RenderBackground();
+        LayoutHasIceCream = false;
+        Canvas canvas;
+        canvas.Fill(White);
+        Graphics g(&canvas.image);
+        board.Draw(g);
+        const uint32_t pixel = canvas.At(760, 54);
+        // Colourising rounds each channel down by up to a few steps.
+        EXPECT_NEAR(Channel(pixel, 16), Channel(row.shadow, 16), 4) << std::hex << pixel;
+        EXPECT_NEAR(Channel(pixel, 8), Channel(row.shadow, 8), 4) << std::hex << pixel;
+        EXPECT_NEAR(Channel(pixel, 0), Channel(row.shadow, 0), 4) << std::hex << pixel;
+    }
+}
+
 TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
 {
     struct Row {
@@ -233,9 +269,10 @@ TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
         // 40 + 40 + 10 = 90 wide: left edges 39 and 89, both on row 60.
         { "two narrow items side by side", { ItemType::Bacon, ItemType::Lettuce }, { 40, 40 }, { { 10, 15 }, { 10, 15 } },
           { { -32, 15 }, { 18, 15 } } },
-        // 100 + 70 > 158: 158 wide, left edges 5 and 93, rows 32 and 60.
+        // 100 + 70 > 158: 158 wide, left edges 5 and 93, rows 32 and 60, where the two stacks
+        // reach 2 rows into each other: the upper rises clear of the lower, 2 pixels apart.
         { "two wide items staggered", { ItemType::Bacon, ItemType::Lettuce }, { 100, 70 }, { { 10, 15 }, { 10, 15 } },
-          { { -66, -13 }, { 22, 15 } } },
+          { { -66, -17 }, { 22, 15 } } },
         { "three items in a row", { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato }, { 40, 40, 40 },
           { { 10, 15 }, { 10, 15 }, { 10, 15 } }, { { -41, 15 }, { 4, 15 }, { 49, 15 } } },
         // The third entry's top (75 - 60) lies 40 above the first's top + 35: the upper moves up

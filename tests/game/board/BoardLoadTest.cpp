@@ -126,6 +126,7 @@ TEST(BoardLoad, ACustomerTimeSetsPatienceOnlyWithThreeValues)
     const std::array<int32_t, 5> own { 1000, 1800, 2400, 3000, 3600 };
     const Row rows[] = {
         { "three values", "time 2000 2 500", { 400, 800, 1200, 1600, 2000 }, 500, 2 },
+        { "a style of 0 is a style", "time 2000 0 500", { 400, 800, 1200, 1600, 2000 }, 500, 0 },
         { "two values", "time 2000 2", own, 800, 5 },
         { "one value", "time 2000", own, 800, 5 },
         { "four values", "time 2000 2 500 7", own, 800, 5 },

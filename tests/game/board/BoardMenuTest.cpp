@@ -511,6 +511,20 @@ TEST(BoardMenu, TheStillBackgroundKeyIsSForPlayersAndWForDevelopers)
     }
 }
 
+TEST(BoardMenu, AStillBackgroundChosenBeforeHoldsFromTheLevelStart)
+{
+    const CheatScope cheats(false);
+    MenuWorld world(OpeningLevel);
+    ASSERT_TRUE(world.world.started);
+    // Switched on in an earlier level and kept in the player's profile.
+    world.menu.stillBackground = true;
+    ASSERT_TRUE(world.board().StartLevel());
+    EXPECT_TRUE(world.board().stillBackground) << "the sky stands still from the start";
+    world.board().KeyChar(u's');
+    EXPECT_FALSE(world.menu.stillBackground);
+    EXPECT_FALSE(world.board().stillBackground) << "and the key switches it off";
+}
+
 TEST(BoardMenu, RestartingClosesTheDialogsOverTheBoardAndStartsAfresh)
 {
     MenuWorld world(OpeningLevel);

@@ -205,13 +205,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xaf6fb04247f2bfe7ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xe96d1e58f04257dcull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x5896cda1853d0c5eull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xa27125c255166b4dull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -245,9 +245,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x7d6374a2aff549b8ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x38ceec6e11b27861ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x93f4e2cf7fcd6a34ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0xe394e273254da175ull) << std::hex;
 }
 
 } // namespace Vorn

@@ -351,6 +351,20 @@ TEST(TipMeter, TheRaisedMetersButtonServesOneItemOfEveryone)
     }
 }
 
+TEST(TipMeter, TheDockedRobotStandsAtTheHomeOfTheMetersHeight)
+{
+    // The layout places the meter, and its robot, before the level start decides the height.
+    Kitchen kitchen;
+    Item* robot = kitchen.meter->GetDockedRobot();
+    ASSERT_NE(robot, nullptr);
+    EXPECT_FLOAT_EQ(robot->y, 192.0f);
+    kitchen.meter->SetRaised(true);
+    EXPECT_FLOAT_EQ(robot->x, 40.0f);
+    EXPECT_FLOAT_EQ(robot->y, 172.0f) << "raised: the robot stands 20 pixels higher";
+    kitchen.meter->SetRaised(false);
+    EXPECT_FLOAT_EQ(robot->y, 192.0f);
+}
+
 TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
 {
     // A button of three 10-pixel rows, each pixel opaque green.

@@ -199,5 +199,85 @@ TEST(OrderBubblePlace, ADishAloneIsCentredByTheRectangleOfAllItsParts)
     EXPECT_EQ(rows.back(), 476);
 }
 
+TEST(OrderBubblePlace, ThreeEntriesWithADishNeitherCoverEachOtherNorHideUnderTheStars)
+{
+    // A burger of two 60 x 20 buns (the dish's rectangle 60 x 40), a 40 x 56 cup standing on its
+    // middle and a 60 x 16 rasher, the cup and the rasher adding no stacking height, as cups and
+    // loose food do. The burger is the big entry, laid out last, at the bubble's bottom.
+    Solid bun(60, 20, Bread);
+    Solid cup(40, 56, Speech);
+    Solid rasher(60, 16, Thought);
+    const PictureScope bottomShown(GetItemTypeImageId(ItemType::BottomBun), &bun.picture);
+    const PictureScope topShown(GetItemTypeImageId(ItemType::TopBun), &bun.picture);
+    const PictureScope cupShown(GetItemTypeImageId(ItemType::SmallCola), &cup.picture);
+    const PictureScope rasherShown(GetItemTypeImageId(ItemType::Bacon), &rasher.picture);
+    BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    struct Place {
+        int32_t type;
+        int32_t ox;
+        int32_t oy;
+        int32_t height;
+    };
+    for (const Place& place : { Place { ItemType::BottomBun, 30, 10, 20 }, Place { ItemType::TopBun, 30, 10, 20 },
+                                Place { ItemType::SmallCola, 20, 28, 0 }, Place { ItemType::Bacon, 30, 8, 0 } }) {
+        ItemCoords& coords = *world.items.table.Edit(place.type);
+        coords.ox = place.ox;
+        coords.oy = place.oy;
+        coords.height = place.height;
+    }
+    Board& board = world.Start(0);
+    RefPtr<Item> burger;
+    GetItemCombiner().CreateItem(burger, ItemType::Sandwich);
+    ASSERT_TRUE(burger && burger->IsComplex());
+    for (const int32_t type : { ItemType::BottomBun, ItemType::TopBun })
+        ASSERT_TRUE(static_cast<ComplexItem&>(*burger).AddItem(*RefPtr<Item>(CreateItem(type)), true));
+    RefPtr<Customer> customer(new Customer());
+    customer->AddOrderItem(*burger, false);
+    customer->AddOrderItem(*RefPtr<Item>(CreateItem(ItemType::SmallCola)), false);
+    customer->AddOrderItem(*RefPtr<Item>(CreateItem(ItemType::Bacon)), false);
+    customer->SetPatience(5000, 800);
+    customer->SetPosition(400, 460);
+    customer->walkStep = 0;
+    customer->AttachToBoard(board);
+    ASSERT_EQ(customer->firstOrder.size(), 3u);
+    // What each entry draws alone, as a mask of the board.
+    std::vector<std::vector<bool>> masks;
+    for (size_t shown = 0; shown < 3; ++shown) {
+        for (size_t i = 0; i < 3; ++i)
+            customer->firstOrder[i].shown = i == shown;
+        MemoryImage frame;
+        ResizeMemoryImage(frame, 800, 600);
+        Graphics g(&frame);
+        customer->DrawOrder(g);
+        std::vector<bool> mask(800 * 600);
+        for (size_t p = 0; p < mask.size(); ++p)
+            mask[p] = (frame.GetBits()[p] >> 24) > 127;
+        masks.push_back(std::move(mask));
+    }
+    // The patience meter with its stars: 84 x 24 from (x - 26, y + 55).
+    const Rect meter(400 - 26, 460 + 55, 84, 24);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        int32_t own = 0;
+        int32_t underMeter = 0;
+        std::vector<int32_t> shared(3, 0);
+        for (int32_t y = 0; y < 600; ++y) {
+            for (int32_t x = 0; x < 800; ++x) {
+                const size_t p = static_cast<size_t>(y * 800 + x);
+                if (!masks[i][p])
+                    continue;
+                ++own;
+                underMeter += x >= meter.x && x < meter.x + meter.width && y >= meter.y && y < meter.y + meter.height ? 1 : 0;
+                for (size_t j = i + 1; j < 3; ++j)
+                    shared[j] += masks[j][p] ? 1 : 0;
+            }
+        }
+        EXPECT_GT(own, 0);
+        EXPECT_EQ(underMeter, 0);
+        for (size_t j = i + 1; j < 3; ++j)
+            EXPECT_EQ(shared[j], 0) << "entries " << i << " and " << j << " cover each other";
+    }
+}
+
 } // namespace
 } // namespace Vorn

@@ -224,6 +224,37 @@ TEST(ScriptedPlayer, ThroughTheStationsItFreesTheWorkTableOfAPartWaitingForTheBe
     EXPECT_EQ(table->GetItem(), nullptr) << "the dinner left the table";
 }
 
+// A recorded play is replayed from its pointer input alone: everything the player does to the
+// board must go through its clicks, letting go of an item nobody takes included.
+TEST(ScriptedPlayer, ThroughThePointerItLetsGoOfAnItemNobodyTakesWithAClickOnTheTrashCan)
+{
+    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
+    Board& board = world.Start(0);
+    ASSERT_TRUE(world.started);
+    board.EditQueue().clear();
+    test::TrayStation& trash = AddTray(board, 700, 300);
+    trash.id = "trash";
+    trash.swallows = true;
+    AddTray(board, 400, 300).accepts = { ItemType::TopBun };
+    const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
+    board.SetCarriedItem(bacon.Get());
+
+    ScriptedPlayer player(board, PlayerSkill { 10, 1.0f, false }, 5, PlayerHands::ThroughStations);
+    int32_t clicks = 0;
+    player.clickRoute = [&board, &clicks](int32_t px, int32_t py, int32_t count) {
+        ++clicks;
+        board.MouseMove(px, py);
+        board.UpdateHover();
+        board.MouseDownClicks(px, py, count);
+    };
+    for (int32_t act = 0; act < 100 && board.GetCarriedItem() != nullptr; ++act)
+        player.Act();
+    EXPECT_EQ(board.GetCarriedItem(), nullptr);
+    EXPECT_GT(clicks, 0);
+    const std::string binned = "drop " + std::to_string(ItemType::Bacon);
+    EXPECT_NE(std::find(trash.log.begin(), trash.log.end(), binned), trash.log.end()) << "thrown away with a click";
+}
+
 TEST(ScriptedPlayer, ServesAsFastAndAsWellAsItsSkill)
 {
     struct Row {

@@ -80,7 +80,7 @@ TEST_F(BoardMenuWindow, TheMenuPausesResumesRestartsAndLeavesForTheMainMenu)
         { "level", Rect(730, 0, 70, 30), 0xb94fcc2093e604fcull },
         // The options' buttons in a level: restart and main menu, recipe book and jukebox, help,
         // Ok.
-        { "options", Rect(220, 370, 360, 185), 0x51cffa8023783574ull },
+        { "options", Rect(220, 370, 360, 185), 0x85ba2c7617029a65ull },
         // The pause picture over the dimmed board.
         { "paused", Rect(250, 188, 300, 75), 0x650c1fb9fe7f92c1ull },
         // The main menu's title.

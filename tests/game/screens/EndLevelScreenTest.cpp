@@ -20,6 +20,8 @@
 #include "game/screens/TrophyDialog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
@@ -27,6 +29,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/game/app/HostedCampaign.h"
+#include "tests/game/screens/DrawnText.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -576,6 +579,63 @@ TEST_F(EndLevel, AWonLevelIsRecordedSavedAndEntersTheCampaignScores)
     for (const RefPtr<HighScoreInfo>& entry : app.GetHighScoreMgr().campaignList.entries)
         listed = listed || (entry->profileId == player->id && entry->score == 550);
     EXPECT_TRUE(listed) << "the campaign total is among the high scores";
+}
+
+// The rank panel closes on a new title only when this level's result carried the campaign total
+// past a title's threshold: a replay adds only what beats the level's best.
+TEST_F(EndLevel, TheRankPanelTellsOfANewTitleOnlyWhenThisLevelReachedIt)
+{
+    // A title at least 600 above 0 and 600 below the next one: room for the rows' amounts.
+    int32_t title = 0;
+    int32_t nextTitle = 0;
+    static_cast<void>(GetScoreRank(false, title, &nextTitle));
+    while (nextTitle >= 0 && (title < 600 || nextTitle - title < 600)) {
+        title = nextTitle;
+        static_cast<void>(GetScoreRank(false, title, &nextTitle));
+    }
+    ASSERT_GE(title, 600);
+    ASSERT_TRUE(nextTitle < 0 || nextTitle - title >= 600);
+    struct Row {
+        const char* name;
+        int32_t levelBest;   // level 0's best before
+        int32_t totalBefore; // the campaign total before, from the title's threshold
+        int32_t money;       // level 0 ends with this much
+        bool newTitle;
+    };
+    const Row rows[] = {
+        { "a replay below the best, the title held", 400, 200, 300, false },
+        { "a replay that beats the best, the title held", 100, 10, 200, false },
+        { "a replay that carries the total past the title", 100, -50, 400, true },
+        { "a first win past the title", 0, -50, 400, true },
+        { "a first win short of the title", 0, -500, 300, false },
+    };
+    const std::string newTitle = GetLocString(StringId::ResultTitleNew).ToNarrowString();
+    const std::string keepGoing = GetLocString(StringId::ResultTitleKeepGoing).ToNarrowString();
+    int32_t players = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player = test::ChooseNewPlayer(app, ("Player " + std::to_string(++players)).c_str());
+        ASSERT_NE(player, nullptr);
+        player->SetLevelReached(2);
+        static_cast<void>(player->SetLevelScore(0, row.levelBest));
+        static_cast<void>(player->SetLevelScore(1, title + row.totalBefore - row.levelBest));
+        // Two customers at 3 hearts: no bonus.
+        EndLevelScreen page(app, EndedLevel(0, { 3, 3 }, row.money, 0, 0, 100));
+        page.SkipAll();
+        std::vector<test::DrawnLine> lines;
+        {
+            const test::KeptFontScope small(FONT_SMALL, lines);
+            MemoryImage canvas;
+            canvas.Create(800, 600);
+            Graphics g(&canvas);
+            page.Draw(g);
+        }
+        std::string shown;
+        for (const test::DrawnLine& line : lines)
+            shown += line.text + " ";
+        EXPECT_EQ(shown.find(newTitle) != std::string::npos, row.newTitle) << shown;
+        EXPECT_EQ(shown.find(keepGoing) != std::string::npos, !row.newTitle) << shown;
+    }
 }
 
 TEST_F(EndLevel, TheFifteenthWonLevelDueAStoryChapterShowsOnlyTheStoryButton)

@@ -1,8 +1,9 @@
 // The first level played to its end in the real game in a real window on an X server of the
 // test's own: a new player starts the first level, a scripted player serves every customer, and
 // the results page counts the level up; a click skips to its end and the right button goes on
-// to the next level. The pictures go to the build folder for people to look at; the results page
-// at its end and two moments of its animation are pinned by the hashes of their pixels.
+// to the next level, but not for a click as the page comes up. The pictures go to the build
+// folder for people to look at; the results page at its end and two moments of its animation are
+// pinned by the hashes of their pixels.
 #include "tests/game/screens/GameWindowSupport.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
@@ -43,6 +44,7 @@ const std::string Script = test::NewPlayerScript() +
                            "move 0 0\n"
                            "updates 2\n"
                            "shot endlevel-skipped\n"
+                           "updates 40\n"
                            "click 690 560\n"
                            "wait beginlevel\n"
                            "updates 5\n"
@@ -62,12 +64,37 @@ TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
     const std::string results = EndLevelShotFolder() + "endlevel-results.png";
     const std::string skipped = EndLevelShotFolder() + "endlevel-skipped.png";
     test::ExpectPins(EndLevelShotFolder(), {
-        { "endlevel-results", 0xf39405ef24e19072ull },
+        { "endlevel-results", 0x95d31dc837969782ull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x832636d067eb6792ull },
-        { "endlevel-badge", Rect(226, 295, 348, 250), 0x2181854ab64a963full },
+        { "endlevel-badge", Rect(226, 295, 348, 250), 0xd41f403809e4fed1ull },
     });
     EXPECT_EQ(test::PictureHash(skipped), test::PictureHash(results)) << "a skip ends where the whole animation ends";
+}
+
+// The developer key ends a level at once as won, its results at their end with the buttons in
+// their row: a click on the next-level button as the page comes up, the last of a run of clicks
+// on the board, leaves the page as it was; a click a moment later goes on.
+TEST_F(EndLevelWindow, AClickAsTheResultsComeUpIsNotTakenByTheirButtons)
+{
+    const test::TempFolder folder("vorn-endlevel-early-click");
+    const std::string script = test::NewPlayerScript() + "cheats\n"
+                                                         "select 13\n"
+                                                         "chars \x05\n"
+                                                         "wait endlevel\n"
+                                                         "shot endlevel-come-up\n"
+                                                         "click 705 560\n"
+                                                         "updates 3\n"
+                                                         "shot endlevel-early-click\n"
+                                                         "updates 40\n"
+                                                         "click 705 560\n"
+                                                         "wait beginlevel\n"
+                                                         "quit\n";
+    const test::ChildRun run = PlayTour(folder, script, EndLevelShotFolder());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(test::PictureHash(EndLevelShotFolder() + "endlevel-early-click.png"),
+              test::PictureHash(EndLevelShotFolder() + "endlevel-come-up.png"))
+        << "the page stays as it came up";
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out, the meter empty of it.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x5afebc54e9b11accull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x00549085af72ab92ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

@@ -139,7 +139,7 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0xb08b41e72bf585ccull },
         { "main-menu", 0xa6d7fe0c8d82571eull },
-        { "story", 0x9fdf71be3976884aull },
+        { "story", 0x7100461ddf5f8247ull },
         { "locked-challenge", 0xda766491dffd1c6eull },
         { "locked-expert", 0xaecbcef54d1b775dull },
         { "fame", 0xf44d8f9985f73baeull },
@@ -340,17 +340,17 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0x1e26e3bffe329072ull },
-        { "choose-again", 0xce3557ab8f9126bcull },
+        { "begin-older-level", 0xe1123f6b1f2f0a26ull },
+        { "choose-again", 0x2379713403f97da5ull },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0x1e26e3bffe329072ull },
+        { "older-level-after-choice", 0xe1123f6b1f2f0a26ull },
         { "recipe", 0x983f6611367321caull },
         { "first-recipe-tip", 0x2de55e2f57a6325dull },
-        { "newest-level-after-choice", 0x4d37236baf4cb88dull },
+        { "newest-level-after-choice", 0x9cfd7cf3dcc70409ull },
         { "random-pick-recipe", 0x12c85e6508e3ab79ull },
-        { "random-pick-chosen", 0xb02727f98de14388ull },
-        { "many-customers", 0x41d23275fe53d5b1ull },
+        { "random-pick-chosen", 0xa542a5261bf8a181ull },
+        { "many-customers", 0xb83693c082d0785eull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0x09ed1969433e33b9ull },
@@ -394,15 +394,15 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0xf37cf2da3f2d859bull },
-        { "story-office", 0x4db73e3b283fbca7ull },
-        { "story-office-later", 0x2ff0eb3d46fd2613ull },
+        { "story-opening", 0x60a5c7f6687f3c6eull },
+        { "story-office", 0x02e2d8dee5d4084full },
+        { "story-office-later", 0xa7dcdc64df0bee0bull },
         { "jukebox", 0xd82fb80290d14acaull },
         { "jukebox-song-off", 0x3da7b34cc6757f8bull },
         { "credits-rolling", 0x91be8dc0840ac19eull },
         { "jukebox-next-start", 0x98c20d31b72efb11ull },
         { "story-closing-scene", 0xc287580cb23409e6ull },
-        { "credits-cast", 0x27900a0ba9747e64ull },
+        { "credits-cast", 0xecece7ea13e50681ull },
     };
     test::ExpectPins(GameShotFolder(), shots);
     // The song switched off stays off: the next start shows the track boxes as the first run left

@@ -1,6 +1,6 @@
 // The story map and the mode screen on the generated data set, without a window: which pips,
 // restaurants and buttons a player at a given point of the campaign gets, how clicks find pips,
-// the dialog's see-through corners, and the Relax page's radio groups.
+// the dialog's see-through corners, the Challenge tiles' medals and the Relax page's radio groups.
 #include "game/app/QuorvaneProfile.h"
 #include "game/levels/LevelDef.h"
 #include "game/resources/ResourceIds.h"
@@ -9,6 +9,7 @@
 #include "game/screens/ModeScreen.h"
 #include "game/app/MyProfileMgr.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
+#include "tests/game/screens/DrawnText.h"
 #include "tests/game/screens/GameDataSetup.h"
 #include "tests/game/screens/PlacedPictures.h"
 #include "tests/support/BuildPaths.h"
@@ -362,6 +363,59 @@ TEST_F(ModeScreenTest, TheRelaxChoicesEndLeftOfTheBadgePanel)
     }
 }
 
+TEST_F(ModeScreenTest, AChallengeTileShowsTheMedalOfTheBestScoreOrTheFirstGoal)
+{
+    struct Row {
+        const char* name;
+        int32_t best;
+        Image* star;
+        bool goalText;
+    };
+    const Row rows[] = {
+        { "no score yet", 0, nullptr, true },
+        { "one short of bronze", 199, nullptr, true },
+        { "bronze", 200, IMAGE_MODE_BRONZESTAR, false },
+        { "one short of silver", 499, IMAGE_MODE_BRONZESTAR, false },
+        { "silver", 500, IMAGE_MODE_SILVERSTAR, false },
+        { "one short of gold", 799, IMAGE_MODE_SILVERSTAR, false },
+        { "gold", 800, IMAGE_MODE_GOLDSTAR, false },
+    };
+    LevelDef goals;
+    goals.medalBronze = 200;
+    goals.medalSilver = 500;
+    goals.medalGold = 800;
+    const Rect firstTile(46, 164, 180, 185);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<ModeScreen> screen = ModeAt(120, true);
+        screen->restaurantLevels[0] = &goals;
+        profile->SetChallengeBest(1, row.best);
+        std::vector<test::DrawnLine> goalLines;
+        std::vector<test::Placed> placed;
+        {
+            const test::KeptFontScope goalFont(FONT_MEDIUM, goalLines);
+            placed = test::DrawnPictures(*screen);
+        }
+
+        std::vector<Image*> stars;
+        for (const test::Placed& picture : placed) {
+            const bool star = picture.picture == IMAGE_MODE_BRONZESTAR || picture.picture == IMAGE_MODE_SILVERSTAR ||
+                              picture.picture == IMAGE_MODE_GOLDSTAR;
+            if (star && test::Inside(picture.shown, firstTile))
+                stars.push_back(picture.picture);
+        }
+        EXPECT_EQ(stars, row.star != nullptr ? std::vector<Image*> { row.star } : std::vector<Image*> {});
+        // The goal names the bronze score the first medal needs.
+        std::string goal;
+        for (const test::DrawnLine& line : goalLines) {
+            if (line.x >= firstTile.x && line.x < firstTile.x + firstTile.width && line.y >= firstTile.y &&
+                line.y < firstTile.y + firstTile.height)
+                goal += line.text + " ";
+        }
+        EXPECT_EQ(goal.find("$200") != std::string::npos, row.goalText) << goal;
+    }
+}
+
 TEST_F(ModeScreenTest, PlayingRelaxRemembersTheChoiceAndSelectsTheRestaurantsLevel)
 {
     const std::unique_ptr<ModeScreen> relax = ModeAt(120, false);
@@ -369,10 +423,15 @@ TEST_F(ModeScreenTest, PlayingRelaxRemembersTheChoiceAndSelectsTheRestaurantsLev
     relax->CheckboxChecked(ModeScreen::FirstRestaurantBoxId + 2, true);
     relax->optionBoxes[1]->checked = true;
     relax->CheckboxChecked(ModeScreen::FirstOptionBoxId + 1, true);
+    for (int32_t game = 0; game < 4; ++game)
+        profile->AddRelaxGame(0, 10);
+    // A run of an earlier Relax game, left by its menu.
+    profile->run.round = 9;
     // The level starts at once on a board.
     app->noTransition = true;
     relax->StartPlay(-1);
     ASSERT_NE(app->board, nullptr);
+    EXPECT_EQ(profile->run.round, 4) << "the run counts on from the finished games";
     app->RemoveScreens();
     app->ProcessDelayedDeletes();
     EXPECT_EQ(profile->savedRestaurant, 2);

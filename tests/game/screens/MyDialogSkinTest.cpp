@@ -14,12 +14,14 @@
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/ScrollbuttonWidget.h"
 #include "VornAppFramework/widgets/SimpleScrollbar.h"
+#include "VornAppFramework/widgets/Slider.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 namespace {
@@ -230,6 +232,62 @@ TEST(MyDialogSkin, TheFirstOpenDialogBlinks)
         app.KillDialog(9);
         app.KillDialog(row.firstId);
     }
+}
+
+// A dialog 400 wide at x 100: 304 between the skin's side insets of 48.
+TEST(MyDialogSkin, ALoneButtonStandsCentredAtLeast200Wide)
+{
+    struct Row {
+        const char* name;
+        int mode;
+        const char* label;
+        int x;
+        int width;
+    };
+    const Row rows[] = {
+        { "a short label", 3, "Ok", 200, 200 },
+        { "25 characters: 150 pixels and 50 more", 3, "Not yet open to the publi", 200, 200 },
+        { "30 characters: 180 and 50", 3, "Not yet open to the public now", 185, 230 },
+        { "two buttons still share the row", 2, "", 148, 148 },
+    };
+    test::BlockFont font;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::SkinScope skin(new MyDialogSkin());
+        SimpleDialog dialog(3, false, DualString("Notice"), DualString(""), DualString(row.label), row.mode);
+        dialog.SetButtonFont(&font);
+        dialog.Resize(100, 50, 400, 300);
+        ASSERT_NE(dialog.yesButton, nullptr);
+        EXPECT_EQ(dialog.yesButton->x, row.x);
+        EXPECT_EQ(dialog.yesButton->width, row.width);
+    }
+}
+
+TEST(MySimpleOptionsDialog, ShowsFourPlacedSparklesAboutItsSlidersAndBoxes)
+{
+    MyApp app;
+    test::SkinScope skin(new MyDialogSkin());
+    MySimpleOptionsDialog dialog(5, -1);
+    dialog.Resize(150, 30, dialog.width, dialog.height);
+    auto* companion = dynamic_cast<MyDialogSkinInst*>(dialog.skinInst.Get());
+    ASSERT_NE(companion, nullptr);
+    const int right = dialog.width - 60;
+    const int musicY = dialog.musicSlider->y;
+    const int between = (musicY + dialog.sfxSlider->y + dialog.sfxSlider->height) / 2;
+    const int boxY = dialog.fullScreenCheckbox->y;
+    const auto placed = [&companion] {
+        std::vector<std::vector<int32_t>> found;
+        for (const MyDialogSkinInst::Sparkle& s : companion->sparkles)
+            found.push_back({ s.x, s.y, s.cell });
+        return found;
+    };
+    const std::vector<std::vector<int32_t>> expected = {
+        { right, boxY, 4 }, { 60, between, 2 }, { right, between, 3 }, { 80, musicY - 10, 2 }
+    };
+    EXPECT_EQ(placed(), expected);
+    // They stay where they are when the dialog is laid out again at another size.
+    dialog.Resize(150, 30, dialog.width + 40, dialog.height + 20);
+    EXPECT_EQ(placed(), expected);
 }
 
 TEST(MySimpleOptionsDialog, ADisplayThatPrefers3DHidesThe3DBoxAndShortensTheDialog)

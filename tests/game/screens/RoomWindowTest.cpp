@@ -34,10 +34,10 @@ struct RestaurantRooms {
 
 const RestaurantRooms Restaurants[] = {
     { "r1", { { "r1-breakfast", 6, 0x82a9c01d33baebabull }, { "r1-lunch", 4, 0x4606f70d6befb7bcull },
-              { "r1-dinner", 5, 0xed746630f6a58ebcull } } },
+              { "r1-dinner", 5, 0x7f4a2139ad05cb6aull } } },
     { "r2", { { "r2-breakfast", 21, 0xfd8931997dbb8badull }, { "r2-lunch", 19, 0x6d8168e67ea2f21aull },
-              { "r2-dinner", 20, 0x5e9de376c6b5a312ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x8411a1d66df34860ull }, { "r3-lunch", 34, 0x1629b6605009ff95ull },
+              { "r2-dinner", 20, 0xf1b2fa419e5cd35dull } } },
+    { "r3", { { "r3-breakfast", 36, 0x8411a1d66df34860ull }, { "r3-lunch", 34, 0xafa22a1fec28379aull },
               { "r3-dinner", 35, 0x2b1f6f3cba960dddull } } },
     { "r4", { { "r4-breakfast", 51, 0x52213ff6cd9706fdull }, { "r4-lunch", 49, 0xdb023ded1c2152b4ull },
               { "r4-dinner", 50, 0xe9c102b68ddadafcull } } },

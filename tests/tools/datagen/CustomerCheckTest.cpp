@@ -5,6 +5,8 @@
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Catalog.h"
 
+#include "game/board/CustomerFrames.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
@@ -79,6 +81,34 @@ TEST(CustomerCheck, MissingPosesAndAMisplacedHeadAreFaults)
         sheet->columns = 6;
         const std::string faults = Joined(CheckCustomerSheet(row.kind, *sheet, "IMAGE_CUSTOMER_OLDCHAP"));
         EXPECT_NE(faults.find(row.fault), std::string::npos) << faults;
+    }
+}
+
+TEST(CustomerArt, TheIntroductionsPortraitShowsAFaceOfOneSkinNotAWhitePatch)
+{
+    // The introduction shows the kind's intro cel; light skin lit by the usual lightness step
+    // showed a white crescent over the left half of the face.
+    for (const CustomerKind kind : { CustomerKind::Standard, CustomerKind::BizChick }) {
+        const int32_t number = CustomerKindNumber(kind);
+        SCOPED_TRACE(number);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(ResourceNames[IMAGE_CUSTOMER_ALIEN_ID + number], recipe));
+        const std::vector<uint32_t> sheet = DrawRecipe(recipe).ToArgb();
+        const int32_t cel = GetCustomerKindInfo(kind).intro.cel;
+        const int32_t celX = (cel % recipe.cols) * recipe.CelWidth();
+        const int32_t celY = (cel / recipe.cols) * recipe.CelHeight();
+        const Point head = GetCustomerHeadAnchor(number);
+        // The face below the hair: 44 x 40 pixels from 14 below the head's top.
+        int32_t white = 0;
+        for (int32_t y = head.y + 14; y < head.y + 54; ++y) {
+            for (int32_t x = head.x - 22; x < head.x + 22; ++x) {
+                const uint32_t argb = sheet[static_cast<size_t>((celY + y) * recipe.width + celX + x)];
+                const bool opaque = (argb >> 24) > 200;
+                const bool light = ((argb >> 16) & 0xFFu) > 235 && ((argb >> 8) & 0xFFu) > 235 && (argb & 0xFFu) > 225;
+                white += opaque && light ? 1 : 0;
+            }
+        }
+        EXPECT_LE(white, 20) << "near-white pixels over the face";
     }
 }
 

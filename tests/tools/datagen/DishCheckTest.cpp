@@ -2,13 +2,18 @@
 
 #include "tools/datagen/ArtFood.h"
 #include "tools/datagen/LevelSet.h"
+#include "tools/datagen/OrderBubbleCheck.h"
 #include "tools/datagen/StringTable.h"
 
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 #include "tests/tools/datagen/SolidColours.h"
 
+#include "game/board/Customer.h"
+#include "game/board/layout/QuietBoardHost.h"
+#include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/GroupItem.h"
@@ -16,6 +21,7 @@
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
@@ -225,6 +231,106 @@ TEST(DishCheck, TwoSlicesOfToastOnAPlateShowTwoWithTheGeneratedHeight)
         }
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(Joined(faults).find(row.fault), std::string::npos) << Joined(faults);
+    }
+}
+
+// Toast is made of bread, which a player may carry to the toaster two slices at once: the two in
+// the hand must show two, as the toast on its plate does.
+TEST(DishCheck, TwoSlicesOfBreadHeldForTheToasterShowTwoWithTheGeneratedHeight)
+{
+    FoodPlace bread;
+    ASSERT_TRUE(FindFoodPlace(ItemType::Bread, bread)) << "bread stacks by its own height";
+    struct Row {
+        const char* name;
+        int32_t height;
+        // A piece of the one fault, or empty for none.
+        const char* fault;
+    };
+    const Row rows[] = {
+        { "the generated height", bread.height, "" },
+        { "one slice on the other", 0, "in the hand built Bread, Bread: its Bread keeps 0 %" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        world.Food(ItemType::Bread, 44, 40, Yellow);
+        world.items.table.Edit(ItemType::Bread)->height = row.height;
+        const std::vector<DishRecipe> pairs = HeldRawPairs({ ItemType::Toast, ItemType::Bacon });
+        ASSERT_EQ(pairs.size(), 1u) << "only toast is made of a food held two at once";
+        EXPECT_EQ(pairs[0].parts, (std::vector<int32_t> { ItemType::Bread, ItemType::Bread }));
+        EXPECT_FALSE(pairs[0].ordered);
+        const std::vector<std::string> faults = CheckDishes(pairs);
+        if (row.fault[0] == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        EXPECT_TRUE(Mentions(faults, row.fault)) << Joined(faults);
+    }
+}
+
+// The bubble's entries drawn alone: where two are drawn over each other and where the patience
+// meter (drawn over the bubble) hides one.
+TEST(OrderBubbleCheck, SeesEntriesThatCoverEachOtherAndAnEntryUnderTheMeter)
+{
+    FoodWorld world;
+    world.Food(ItemType::Bacon, 40, 12, Blue);
+    world.Food(ItemType::Lettuce, 40, 12, Yellow);
+    MemoryImage meterPicture;
+    ResizeMemoryImage(meterPicture, 84, 24);
+    std::fill(meterPicture.GetBits(), meterPicture.GetBits() + 84 * 24, 0xFF808080u);
+    const test::PictureScope meterShown(IMAGE_PATIENCE_WIDGET_ID, &meterPicture);
+    QuietBoardHost host;
+    Board board(host);
+    const RefPtr<Customer> customer =
+        SeatOrder(board, { RefPtr<Item>(CreateItem(ItemType::Bacon)), RefPtr<Item>(CreateItem(ItemType::Lettuce)) });
+    ASSERT_EQ(customer->firstOrder.size(), 2u);
+    Item& bacon = *customer->firstOrder[0].item;
+    Item& lettuce = *customer->firstOrder[1].item;
+    const BubbleSight apart = SeeBubble(*customer);
+    ASSERT_EQ(apart.names.size(), 2u);
+    EXPECT_EQ(apart.own[0], 40 * 12);
+    EXPECT_EQ(apart.shared[0][1], 0);
+    EXPECT_EQ(apart.underMeter[0] + apart.underMeter[1], 0);
+
+    // The lettuce 10 pixels right of the bacon, on its row; the bacon then 4 rows into the meter,
+    // whose top lies 55 below the customer.
+    lettuce.SetPosition(bacon.x + 10, bacon.y);
+    const BubbleSight covered = SeeBubble(*customer);
+    EXPECT_EQ(covered.shared[0][1], 30 * 12);
+    bacon.SetPosition(0, 55 + 4 - 6);
+    lettuce.SetPosition(-100, 0);
+    const BubbleSight hidden = SeeBubble(*customer);
+    EXPECT_EQ(hidden.underMeter[0], 40 * 4);
+    EXPECT_EQ(hidden.shared[0][1], 0);
+}
+
+TEST(OrderBubbleCheck, FailsTwoItemsOfOneLevelThatLookAlikeInTheirBubbles)
+{
+    struct Row {
+        const char* name;
+        uint32_t lettuce;
+        bool fault;
+    };
+    const Row rows[] = { { "two colours", Yellow, false }, { "one colour", Blue, true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        world.Food(ItemType::Bacon, 40, 12, Blue);
+        world.Food(ItemType::Lettuce, 40, 12, row.lettuce);
+        LevelOrders level;
+        level.level = "level 1";
+        for (const int32_t type : { ItemType::Bacon, ItemType::Lettuce })
+            level.orders.push_back({ -1, { RefPtr<Item>(CreateItem(type)) } });
+        // The same two on another level are not a second fault.
+        LevelOrders again = level;
+        again.level = "level 2";
+        const std::vector<std::string> faults = CheckOrderBubbles({ level, again });
+        if (!row.fault) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_TRUE(Mentions(faults, "level 1 orders Bacon and Lettuce, whose bubbles differ in only 0 %")) << Joined(faults);
     }
 }
 

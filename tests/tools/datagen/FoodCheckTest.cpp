@@ -153,7 +153,12 @@ TEST(FoodCheck, FailsNearIdenticalPicturesOfDifferentItems)
         {"a copy with one pixel changed", {Solid("IMAGE_FOOD_First", 16, 12, Orange), copy},
          "IMAGE_FOOD_First and IMAGE_FOOD_Copy look near-identical"},
         {"two colours", {Solid("IMAGE_FOOD_First", 16, 12, Orange), Solid("IMAGE_FOOD_Second", 16, 12, Blue)}, ""},
-        {"the toaster shows the bread it holds", {Solid("IMAGE_FOOD_Bread", 16, 12, Orange), Solid("IMAGE_FOOD_BreadSide", 16, 12, Orange)}, ""},
+        {"the toaster shows the waffle it holds", {Solid("IMAGE_FOOD_WaffleRaw", 16, 12, Orange), Solid("IMAGE_FOOD_WaffleRawSide", 16, 12, Orange)}, ""},
+        // A slice in the toaster's slot stands on its edge, held or on a plate it shows its face.
+        {"bread and the slice in the slot", {Solid("IMAGE_FOOD_Bread", 16, 12, Orange), Solid("IMAGE_FOOD_BreadSide", 16, 12, Orange)},
+         "IMAGE_FOOD_Bread and IMAGE_FOOD_BreadSide look near-identical"},
+        {"toast and the slice in the slot", {Solid("IMAGE_FOOD_Toast", 16, 12, Orange), Solid("IMAGE_FOOD_ToastSide", 16, 12, Orange)},
+         "IMAGE_FOOD_Toast and IMAGE_FOOD_ToastSide look near-identical"},
         {"gravy is gravy on any dish", {Solid("IMAGE_FOOD_Gravy_Ham", 16, 12, Orange), Solid("IMAGE_FOOD_Gravy_Steak", 16, 12, Orange)}, ""},
     };
     for (const Row& row : rows) {

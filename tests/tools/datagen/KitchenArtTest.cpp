@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,6 +68,37 @@ TEST(KitchenArt, MachineBodiesThatOtherMachinesShareShowNoFood)
         for (const uint32_t sign : { Leaf, CupPaper, Milk })
             EXPECT_EQ(PixelsOf(picture, sign), 0) << "no sign";
     }
+}
+
+// While a pizza bakes, the grill's glow and then the closed door are drawn over the pizza and
+// over its power-up icons, a row of 16-pixel icons centred 15 pixels above the oven's position
+// (55, 100 in its pictures): up to four of them span 23 to 87 across and 85 to 101 down. The glow
+// stands at (10, 30), the door at (3, 25).
+TEST(KitchenArt, TheOvensGlowAndClosedDoorLetThePowerupIconsShowThrough)
+{
+    ImageRecipe glow;
+    ImageRecipe door;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_OVENANIM_GRILL", glow));
+    ASSERT_TRUE(FindImageRecipe("IMAGE_OVENDOOR_CLOSED", door));
+    const std::vector<uint32_t> glowCels = DrawRecipe(glow).ToArgb();
+    const std::vector<uint32_t> doorPicture = DrawRecipe(door).ToArgb();
+    // The share of an icon's pixel at (x, y) of the oven that shows through both.
+    const auto through = [&](int32_t cel, int32_t x, int32_t y) {
+        const int32_t glowX = x - 10 + cel % glow.cols * glow.CelWidth();
+        const int32_t glowY = y - 30 + cel / glow.cols * glow.CelHeight();
+        const uint32_t glowAlpha = glowCels[static_cast<size_t>(glowY * glow.width + glowX)] >> 24;
+        const uint32_t doorAlpha = doorPicture[static_cast<size_t>((y - 25) * door.width + x - 3)] >> 24;
+        return (1.0 - glowAlpha / 255.0) * (1.0 - doorAlpha / 255.0);
+    };
+    double faintest = 1.0;
+    for (int32_t cel = 0; cel < glow.CelCount(); ++cel) {
+        for (int32_t y = 85; y < 101; ++y) {
+            for (int32_t x = 23; x < 87; ++x)
+                faintest = std::min(faintest, through(cel, x, y));
+        }
+    }
+    // At least three quarters of each icon's strength shows.
+    EXPECT_GE(faintest, 0.75);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/SaladItem.h"
 #include "game/items/dishes/SandwichItem.h"
+#include "game/items/dishes/SoupItem.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/resources/ResourceTable.h"
@@ -553,6 +555,30 @@ TEST(ItemDrawing, ADishDrawsItsPowerupsUnlessItsClassDoes)
     EXPECT_EQ(IconRow(*burger)[3], Black);
 }
 
+TEST(ItemDrawing, SaladsAndSoupsDrawTheirOwnPowerupIcons)
+{
+    struct Row {
+        const char* name;
+        RefPtr<ComplexItem> dish;
+        int32_t iconY; // the icon point below the position, soups already standing 10 lower
+    };
+    const Row rows[] = {
+        {"salad", RefPtr<ComplexItem>(new SaladItem()), 20},
+        {"soup", RefPtr<ComplexItem>(new SoupItem()), 10},
+    };
+    IconScene icons;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ItemCoords& coords = *icons.table.Edit(row.dish->type);
+        coords.puY = row.iconY;
+        row.dish->SetPosition(50.0f, 10.0f);
+        row.dish->AddPowerup(0, 500);
+        // One icon 8 pixels left of the icon point: x 42.
+        EXPECT_EQ(IconRow(*row.dish), (std::vector<uint32_t> {Black, Black, Black, IconScene::IconColour(0), Black,
+                                                              Black, Black, Black}));
+    }
+}
+
 TEST(ItemDrawing, ADishPriceAddsItsParts)
 {
     BurgerScene scene;
@@ -641,7 +667,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
         }
     }
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
-    EXPECT_EQ(test::HashPixels(tray), 7623038167249327908u);
+    EXPECT_EQ(test::HashPixels(tray), 10762145496106783700u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
     VORN_WRITE_WINDOW_SHOT(tray, "Tray", test::BuildRoot() + "/item-tray.png");
 }

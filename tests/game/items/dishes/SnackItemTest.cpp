@@ -1,5 +1,6 @@
 #include "game/items/dishes/SnackItem.h"
 
+#include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,28 @@ TEST(SnackItem, StandsFoodInRowsAcrossTheTray)
         EXPECT_EQ(dish->children[i]->x, expected[i].x);
         EXPECT_EQ(dish->children[i]->y, expected[i].y);
     }
+}
+
+TEST(SnackItem, ItsHotPointIsTheTraysAnchorFromThePosition)
+{
+    ItemCoordsTable table;
+    table.Edit(ItemType::SnackTray)->ox = 30;
+    table.Edit(ItemType::SnackTray)->oy = 20;
+    // The dish type's own anchor plays no part.
+    table.Edit(ItemType::Snack)->ox = 4;
+    table.Edit(ItemType::Snack)->oy = 6;
+    SetItemCoordsTable(&table);
+    for (const std::vector<int32_t>& parts :
+         {std::vector<int32_t> {}, std::vector<int32_t> {ItemType::SnackTray, ItemType::ChickenWing}}) {
+        SCOPED_TRACE(parts.size());
+        RefPtr<SnackItem> dish = Snack(parts);
+        dish->SetPosition(100.0f, 50.0f);
+        FPoint hot;
+        dish->GetHotPoint(hot);
+        EXPECT_EQ(hot.x, 130.0f);
+        EXPECT_EQ(hot.y, 70.0f);
+    }
+    SetItemCoordsTable(nullptr);
 }
 
 } // namespace Vorn
