@@ -421,7 +421,12 @@ bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t typ
                             blocking = &held;
                     }
                 }
-                if (reached.insert(recipe.input).second)
+                // A step already offered or being made waits for its machine: making another of
+                // it would take the machine the one at hand goes to next (a mug of fudge made while
+                // the mug of milk that needs the fudge machine is in the milk machine, each then
+                // waiting for the machine the other holds).
+                if (reached.insert(recipe.input).second && FindOffer(offers, recipe.input) == nullptr &&
+                    !IsBeingMade(recipe.input))
                     next.push_back(recipe.input);
             }
         }
