@@ -1,6 +1,6 @@
 // A whole board frame at 800 x 600 in software onto the game's real screen, a native image on a
 // 32-bit display, during busy service: the room with its live cloud strip, the lunch kitchen's
-// fourteen machines, four seated customers each with a four-entry order bubble and a patience
+// fourteen machines, a full conveyor belt, four seated customers each with a four-entry order bubble and a patience
 // meter, the HUD. Drawn with the data set's pictures (the build's generated data), beside a plain
 // 800 x 600 frame copy in the same run.
 //
@@ -10,8 +10,11 @@
 // BM_BoardFrameWorstCase is the same service at its busiest.
 #include "game/board/Board.h"
 #include "game/board/Particle.h"
+#include "game/board/stations/ConveyorBelt.h"
 #include "game/board/stations/StationPresets.h"
 
+#include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameState.h"
 #include "tests/game/board/BusyBoard.h"
 #include "tests/game/board/GamePictures.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +115,15 @@ public:
             busy.GetBoard().AddStation(*machine);
             machines.push_back(machine);
         }
+        // The belt along the back wall, queued full with the order's parts.
+        for (int32_t i = 0; i < BeltLength; ++i)
+            belt->path.points.push_back({ 250.0f + static_cast<float>(i), 150.0f });
+        for (int32_t i = 0; i < BeltLength / GetBeltSpacing(); ++i) {
+            belt->AddItemAtStart(*RefPtr<Item>(CreateItem(BeltTypes[static_cast<size_t>(i) % std::size(BeltTypes)])));
+            for (int32_t tick = 0; tick < BeltLength; ++tick)
+                belt->MoveItems();
+        }
+        busy.GetBoard().AddStation(*belt);
         // The machines' bodies belong to the room picture.
         busy.GetBoard().RenderBackground();
         ready = true;
@@ -127,7 +140,11 @@ public:
     size_t MachineCount() const { return machines.size(); }
 
 private:
+    static constexpr int32_t BeltLength = 350;
+    static constexpr int32_t BeltTypes[] = { ItemType::BottomBun, ItemType::BeefPatty, ItemType::Lettuce,
+                                             ItemType::TopBun, ItemType::Bacon };
     test::BusyBoard busy { DataFolder };
+    RefPtr<ConveyorBelt> belt { new ConveyorBelt() };
     std::vector<std::string> names;
     test::GamePictures pictures;
     std::vector<RefPtr<Station>> machines;

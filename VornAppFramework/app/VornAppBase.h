@@ -16,7 +16,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -82,6 +84,65 @@ constexpr int32_t Activate = 21;    // param non-zero when activated
 constexpr int32_t MouseMoveOther = 22;
 constexpr int32_t Last = 22;
 } // namespace InputEventType
+
+// The window events waiting for the main loop, oldest first: a ring over storage that only grows,
+// doubling when full, so that the steady stream of timer ticks and pointer moves allocates
+// nothing once the ring has held the most events ever waiting at once. Read and written with the
+// standard containers' names, as the list it stands in for was.
+class InputQueue {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = InputEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const InputEvent*;
+        using reference = const InputEvent&;
+
+        const_iterator(const InputQueue* owner, size_t position) : queue(owner), index(position) {}
+        reference operator*() const { return queue->At(index); }
+        pointer operator->() const { return &queue->At(index); }
+        const_iterator& operator++()
+        {
+            ++index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++index;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return index == other.index; }
+        bool operator!=(const const_iterator& other) const { return index != other.index; }
+
+    private:
+        const InputQueue* queue = nullptr;
+        // Counted from the oldest event.
+        size_t index = 0;
+    };
+
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    // The oldest and the newest event; the queue must not be empty.
+    const InputEvent& front() const { return At(0); }
+    const InputEvent& back() const { return At(count - 1); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, count); }
+    void push_back(const InputEvent& event);
+    // Drops the oldest event; the queue must not be empty.
+    void pop_front();
+    // Drops every event and keeps the storage.
+    void clear();
+
+private:
+    const InputEvent& At(size_t index) const { return slots[(head + index) & (slots.size() - 1)]; }
+
+    // A power of two in size once anything was queued.
+    std::vector<InputEvent> slots;
+    size_t head = 0;
+    size_t count = 0;
+};
 
 // The cursor kinds of VornAppBase::SetCursor; custom cursor images use the same numbers.
 namespace CursorKind {
@@ -612,7 +673,7 @@ public:
     bool updatesSuspended = false;
     // While set the 3D renderer opens no scene and draws nothing; MakeWindow clears it.
     bool drawingSuspended = false;
-    std::list<InputEvent> inputQueue;
+    InputQueue inputQueue;
     bool popupActive = false;
     bool allowPageFlip = true;
     // Owned; made by the platform during start-up.

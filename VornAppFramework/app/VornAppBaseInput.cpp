@@ -12,8 +12,11 @@
 #include "host/time/Time.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -134,6 +137,33 @@ bool VornAppBase::PostInputEvent(int32_t type, int32_t param, int32_t x, int32_t
     if (result != nullptr)
         *result = 0;
     return true;
+}
+
+void InputQueue::push_back(const InputEvent& event)
+{
+    if (count == slots.size()) {
+        // The events move to the front of storage twice as large, oldest first.
+        std::vector<InputEvent> larger(std::max<size_t>(slots.size() * 2, 64));
+        for (size_t i = 0; i < count; ++i)
+            larger[i] = At(i);
+        slots = std::move(larger);
+        head = 0;
+    }
+    slots[(head + count) & (slots.size() - 1)] = event;
+    ++count;
+}
+
+void InputQueue::pop_front()
+{
+    assert(count > 0);
+    head = (head + 1) & (slots.size() - 1);
+    --count;
+}
+
+void InputQueue::clear()
+{
+    head = 0;
+    count = 0;
 }
 
 bool VornAppBase::QueueInputEvent(const InputEvent& event)

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -804,7 +803,13 @@ void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
 // and the surface must stay locked until it has.
 class CoverDrawer {
 public:
-    CoverDrawer(const NativeDisplay& display, MemoryImage& source, const Tint& tint)
+    // Inactive until Start; the batch of areas is left unmade, as it is written before it is read.
+    CoverDrawer() = default;
+    CoverDrawer(const NativeDisplay& display, MemoryImage& source, const Tint& tint) { Start(display, source, tint); }
+    CoverDrawer(const CoverDrawer&) = delete;
+    CoverDrawer& operator=(const CoverDrawer&) = delete;
+
+    void Start(const NativeDisplay& display, MemoryImage& source, const Tint& tint)
     {
 #if defined(__SSE2__)
         if (display.bitsPerPixel != 32 || display.redMask != 0x00FF0000 || display.greenMask != 0x0000FF00 ||
@@ -824,8 +829,6 @@ public:
         static_cast<void>(tint);
 #endif
     }
-    CoverDrawer(const CoverDrawer&) = delete;
-    CoverDrawer& operator=(const CoverDrawer&) = delete;
 
     bool IsActive() const { return coverage != nullptr; }
 
@@ -1051,7 +1054,8 @@ void NativeImage::BltParts(Image* image, const BlitPart* parts, size_t partCount
     const int32_t gridWidth = GetBitsWidth();
     bool locked = false;
     NativeSource forms;
-    std::optional<CoverDrawer> cover;
+    // Not a std::optional: that would clear the whole batch of areas on every call.
+    CoverDrawer cover;
     for (size_t i = 0; source != nullptr && bytes != 0 && i < partCount; ++i) {
         const BlitPart& part = parts[i];
         BlitArea area;
@@ -1063,18 +1067,17 @@ void NativeImage::BltParts(Image* image, const BlitPart* parts, size_t partCount
                 break;
             locked = true;
             if (!additive)
-                cover.emplace(*display, *source, tint);
+                cover.Start(*display, *source, tint);
         }
         const Target target {lockedBits, pitch};
         if (additive)
             DrawAdditiveRuns(*display, forms, target, area, false, tint);
-        else if (cover->IsActive())
-            cover->Add(target, area, gridWidth);
+        else if (cover.IsActive())
+            cover.Add(target, area, gridWidth);
         else
             DrawNormalRuns(*display, forms, target, area, false, tint);
     }
-    if (cover)
-        cover->Flush();
+    cover.Flush();
     if (locked)
         Unlock();
     DeleteSoftwareCopies();

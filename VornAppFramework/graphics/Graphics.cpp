@@ -104,15 +104,15 @@ void Graphics::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void Graphics::PushState()
 {
-    savedStates.push_back(*this);
+    savedStates.Push(*this);
 }
 
 void Graphics::PopState()
 {
-    if (savedStates.empty())
+    if (savedStates.Empty())
         return;
-    static_cast<GraphicsState&>(*this) = savedStates.back();
-    savedStates.pop_back();
+    static_cast<GraphicsState&>(*this) = savedStates.Top();
+    savedStates.Pop();
 }
 
 void Graphics::PushTransform(const Matrix3& matrix)

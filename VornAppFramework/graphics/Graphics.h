@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Vorn {
 
@@ -208,7 +207,7 @@ private:
     void DrawImageTransformImpl(Image* image, const Transform& transform, const Rect& srcRect, float x, float y,
                                 bool floatPlacement);
 
-    std::vector<GraphicsState> savedStates;
+    GraphicsStateStack savedStates;
     bool renderToTexture = false;
 };
 

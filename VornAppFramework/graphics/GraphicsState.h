@@ -4,7 +4,10 @@
 #include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Vorn {
@@ -50,6 +53,28 @@ public:
     bool is3D = false;
     // The top (back) matrix applies to coordinates after the translation is added.
     std::vector<Matrix3> transformStack;
+};
+
+// The saved states of one Graphics, last in first out. The first few live inside the object, so
+// that the pushes of the short-lived copies a frame's widgets draw through never reach the heap;
+// deeper ones go to a vector. A popped place keeps its state, and with it the storage of its
+// transform stack, for the next push to overwrite.
+class GraphicsStateStack {
+public:
+    bool Empty() const { return depth == 0; }
+    void Push(const GraphicsState& state);
+    // The last state pushed; the stack must not be empty.
+    const GraphicsState& Top() const;
+    // Drops the last state pushed; nothing when the stack is empty.
+    void Pop();
+
+private:
+    // Widgets and the board nest a few saves at most within one Graphics.
+    static constexpr size_t InlineDepth = 4;
+
+    std::array<std::optional<GraphicsState>, InlineDepth> inlineStates {};
+    std::vector<GraphicsState> deeperStates;
+    size_t depth = 0;
 };
 
 } // namespace Vorn

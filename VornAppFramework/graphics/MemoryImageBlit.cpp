@@ -277,6 +277,20 @@ __m128i BlendColours(__m128i s, __m128i d, __m128i w)
     return _mm_or_si128(_mm_or_si128(red, blue), green);
 }
 
+// The colour channels of a blend over the destination whose source products, yRb and yGa, are
+// already weighted by w; the alpha byte is 0.
+__m128i MixWeighted(__m128i yRb, __m128i yGa, __m128i d, __m128i w)
+{
+    const __m128i lowBytes = Splat(0x00FF00FF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
+    const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
+    const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
+    const __m128i blue = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
+    const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
+    return _mm_or_si128(_mm_or_si128(red, blue), green);
+}
+
 void OverOpaque(const uint32_t* src, uint32_t* dest, size_t count)
 {
     const __m128i opaque = Splat(0xFF000000);
@@ -429,7 +443,6 @@ void OverTintedRow(const uint32_t* src, uint32_t* dest, size_t count, const Tint
         __m128i v = zero;
         NewAlphaAndShare(a, d, m, v);
         const __m128i w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
-        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
         // In the green-alpha words the alpha's tint is 0; its result is masked off anyway.
         const __m128i pRb = _mm_mullo_epi16(_mm_and_si128(s, lowBytes), tintBlueRed);
         const __m128i pGa = _mm_mullo_epi16(_mm_srli_epi16(s, 8), tintGreen);
@@ -439,13 +452,7 @@ void OverTintedRow(const uint32_t* src, uint32_t* dest, size_t count, const Tint
         else
             yRb = ProductShifted(pRb, w);
         const __m128i yGa = ProductShifted(pGa, w);
-        const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
-        const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
-        const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
-        const __m128i blue =
-            _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
-        const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
-        const __m128i blended = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(green, _mm_slli_epi32(m, 24)));
+        const __m128i blended = _mm_or_si128(MixWeighted(yRb, yGa, d, w), _mm_slli_epi32(m, 24));
         Store(dest + i, _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended)));
     }
     for (; i < count; ++i) {
@@ -524,23 +531,15 @@ struct CoverTintedStep {
         __m128i m = zero;
         __m128i v = zero;
         NewAlphaAndShare(a, d, m, v);
-        const __m128i lowBytes = Splat(0x00FF00FF);
         const __m128i w = _mm_or_si128(v, _mm_slli_epi32(v, 16));
         const __m128i wHigh = _mm_slli_epi16(w, 8);
-        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(256), w);
         __m128i yRb = zero;
         if constexpr (Grey)
             yRb = _mm_mullo_epi16(sourceBlueRed, w);
         else
             yRb = _mm_mulhi_epu16(sourceBlueRed, wHigh);
         const __m128i yGa = _mm_mulhi_epu16(sourceGreen, wHigh);
-        const __m128i xRb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
-        const __m128i xGa = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
-        const __m128i red = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(yRb, xRb), 8), Splat(0x00FF0000));
-        const __m128i blue =
-            _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(yRb, 8), _mm_srli_epi16(xRb, 8)), Splat(0xFF));
-        const __m128i green = _mm_and_si128(_mm_add_epi16(yGa, xGa), Splat(0xFF00));
-        const __m128i blended = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(green, _mm_slli_epi32(m, 24)));
+        const __m128i blended = _mm_or_si128(MixWeighted(yRb, yGa, d, w), _mm_slli_epi32(m, 24));
         return Select(_mm_cmpeq_epi32(a, zero), d, blended);
     }
 };

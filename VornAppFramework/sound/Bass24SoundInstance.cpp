@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <mutex>
 
 namespace Vorn {
 
@@ -18,7 +20,57 @@ namespace {
 constexpr double SemitoneRatio = 1.0594631433486938;
 constexpr double MaxSemitones = 1000.0;
 
+// The storage of deleted instances, for Bass24SoundInstance's operator new.
+class SpareStorage {
+public:
+    void* Take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return count > 0 ? blocks[--count] : nullptr;
+    }
+
+    // False when full: the block is the caller's to free.
+    bool Give(void* block)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (count == std::size(blocks))
+            return false;
+        blocks[count++] = block;
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    void* blocks[DefSoundManager::MaxChannels] = {};
+    size_t count = 0;
+};
+
+SpareStorage& Spares()
+{
+    // Never destroyed: a manager destroyed at exit may delete its instances after it would be.
+    static SpareStorage* const spares = new SpareStorage();
+    return *spares;
+}
+
 } // namespace
+
+void* Bass24SoundInstance::operator new(size_t size)
+{
+    if (size == sizeof(Bass24SoundInstance)) {
+        if (void* block = Spares().Take())
+            return block;
+    }
+    return ::operator new(size);
+}
+
+void Bass24SoundInstance::operator delete(void* block, size_t size)
+{
+    if (block == nullptr)
+        return;
+    if (size == sizeof(Bass24SoundInstance) && Spares().Give(block))
+        return;
+    ::operator delete(block);
+}
 
 Bass24SoundInstance::Bass24SoundInstance(Bass24SoundManager& owner, uint32_t sampleHandle, uint32_t channelHandle)
     : manager(owner), channel(channelHandle), sample(sampleHandle)

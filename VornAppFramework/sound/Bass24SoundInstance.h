@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/sound/DefSoundInstance.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Vorn {
@@ -14,6 +15,12 @@ public:
     // The manager outlives the instance; the channel belongs to the instance from now on.
     Bass24SoundInstance(Bass24SoundManager& owner, uint32_t sampleHandle, uint32_t channelHandle);
     ~Bass24SoundInstance() override;
+
+    // A level starts sound effects all the time: a deleted instance leaves its storage for the
+    // next one, up to as many as a manager has channels, so starting one allocates nothing once
+    // that many have played.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     void AdjustPitch(double semitones) override;
     bool Play(bool looping, bool autoRelease) override;

@@ -24,6 +24,8 @@ constexpr int32_t LastPicture = IMAGE_TROPHY_THREESTARS_ID;
 constexpr int32_t FirstBadgePicture = IMAGE_TROPHY_BADGE1_ID;
 constexpr int32_t BadgePictureCount = 10;
 constexpr int32_t BlankSize = 10;
+// The rows between the shape's base and its name, so that the name's outline keeps off the base.
+constexpr int32_t CaptionGap = 5;
 static_assert(LastPicture - FirstPicture + 1 == 28, "the trophy group's pictures are one block");
 
 // Decoration pictures by bit position (Laurel first).
@@ -216,7 +218,7 @@ MemoryImage* TrophyMgr::ComposePicture(TrophyInfo& trophy)
     const int32_t cx = (bounds.x1 + bounds.x2) / 2;
     if (captionFlag) {
         RectUnion(bounds, cx - widest / 2 - 5, shapeHeight, cx + (widest - widest / 2) + 5,
-                  shapeHeight + captionHeight + 8);
+                  shapeHeight + CaptionGap + captionHeight + 8);
     }
 
     std::unique_ptr<MemoryImage> image = NewPicture(bounds.x2 - bounds.x1, bounds.y2 - bounds.y1);
@@ -235,7 +237,7 @@ MemoryImage* TrophyMgr::ComposePicture(TrophyInfo& trophy)
         if (captionFlag && font != nullptr) {
             g.SetFont(font);
             g.SetColor(Color(0xFF, 0xFF, 0xFF));
-            int32_t captionY = shapeHeight;
+            int32_t captionY = shapeHeight + CaptionGap;
             const int32_t wrapped = g.GetWordWrappedHeight(2000, trophy.title, 17);
             // A caption of several lines rises so that it does not hang far below the shape.
             if (wrapped > 50)

@@ -115,7 +115,8 @@ public:
 
     // Drawing (BoardDraw.cpp, BoardHud.cpp). The room below the sky strip is rendered once per
     // level into the board image; each frame draws the live sky strip over it, then the stations,
-    // the seats, the effects, the HUD, the carried item and the goal picture or pause overlay.
+    // the seats, the effects, the HUD, the carried item (or it goes just behind the station or
+    // customer it would be dropped onto) and the goal picture or pause overlay.
     void Draw(Graphics& g) override;
     // Renders the room into the board image: the level's shadow colour and diner pictures first.
     void RenderBackground();
@@ -124,7 +125,10 @@ public:
     void DrawSky(Graphics& g);
     void DrawSkyLayer(Graphics& g, Image* picture, float speed, float offset);
     void DrawSkyLayerBobbing(Graphics& g, Image* picture, float speed, float offset, float baseY);
-    void DrawStations(Graphics& g);
+    // The stations, the seats and the busy stations' foregrounds. The hand's item, when given a
+    // station to stand behind, is drawn just before that station (before the seats for a
+    // customer); true when it was drawn.
+    bool DrawStations(Graphics& g, const Station* handBehind = nullptr);
     void DrawHud(Graphics& g);
     // The growing goal picture while it runs; the dimmed pause picture while the board is paused
     // or the application inactive and no dialog is open.
@@ -255,6 +259,8 @@ public:
     bool AutoSendToStation(Item& item, bool test);
     void AdvanceAutoSend();
     void ReturnSampleTray();
+    // The error sound for a click that did nothing, and the lesson hears of it.
+    void Refuse();
     // The hand: what a station handed over, carried under the pointer and dropped on the nearest
     // station that takes it.
     void SetCarriedItem(Item* item);
@@ -270,7 +276,9 @@ public:
     Station* GetHoveredStation() const { return hoveredStation.Get(); }
     bool IsAutoSendRunning() const { return autoSendTicks > 0; }
     static constexpr int32_t AutoSendTicks = 10;
-    static constexpr int32_t MaxGrabOffset = 75;
+    // The hand holds an item by its anchor, on the pointer's hot spot: the item is dropped where
+    // the pointer is, and where the player sees it.
+    static constexpr int32_t MaxGrabOffset = 0;
     static constexpr int32_t TouchMargin = 10;
 
     // Effects (BoardEffects.cpp): rising texts and the sound queue. The text starts green with a

@@ -169,19 +169,29 @@ void Board::Draw(Graphics& g)
         g.DrawImage(boardImage.get(), 0, 0);
         g.PopState();
     }
-    DrawStations(g);
+    // The hand's item goes just behind what it would be dropped onto, which so stays in sight
+    // under the pointer; over nothing it is drawn over everything.
+    const bool showHand = carried && !IsPointerOverMenuButton();
+    const bool handDrawn = DrawStations(g, showHand ? hoveredStation.Get() : nullptr);
     particles.Draw(g);
     floatingTexts.Draw(g);
     DrawHud(g);
     DrawMenuButton(g);
     tutorial->Draw(g);
-    if (carried && !IsPointerOverMenuButton())
+    if (showHand && !handDrawn)
         carried->Draw(g);
     DrawGoalOrPause(g);
 }
 
-void Board::DrawStations(Graphics& g)
+bool Board::DrawStations(Graphics& g, const Station* handBehind)
 {
+    bool handDrawn = false;
+    const auto drawHand = [this, &g, &handDrawn] {
+        if (!carried || handDrawn)
+            return;
+        carried->Draw(g);
+        handDrawn = true;
+    };
     // Only stations before the first customer are drawn here; customers draw from their seats.
     Station* busy[64];
     size_t busyCount = 0;
@@ -189,6 +199,8 @@ void Board::DrawStations(Graphics& g)
     for (const RefPtr<Station>& station : stations) {
         if (station->typeId == Customer::TypeId)
             break;
+        if (station.Get() == handBehind)
+            drawHand();
         station->Draw(g);
         if (!station->IsBusy())
             continue;
@@ -197,6 +209,8 @@ void Board::DrawStations(Graphics& g)
         else
             moreBusy.push_back(station.Get());
     }
+    if (handBehind != nullptr && handBehind->typeId == Customer::TypeId)
+        drawHand();
     for (const CustomerSlot& slot : slots) {
         DrawSeatCone(g, slot);
         if (slot.customer)
@@ -214,6 +228,7 @@ void Board::DrawStations(Graphics& g)
         busy[i]->DrawForeground(g);
     for (Station* station : moreBusy)
         station->DrawForeground(g);
+    return handDrawn;
 }
 
 } // namespace Vorn

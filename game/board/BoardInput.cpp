@@ -159,11 +159,11 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
         DropCarriedItem(clicks, false);
     } else {
         if (right && hoveredItem && !AutoServe(hoveredItem.Get(), true)) {
-            PlaySample(SOUND_ERROR);
+            Refuse();
             return;
         }
         if (!right && !tutorial->AllowsPickUp()) {
-            PlaySample(SOUND_ERROR);
+            Refuse();
             return;
         }
         if (PickUp(right)) {
@@ -175,7 +175,7 @@ void Board::HandleClick(int32_t px, int32_t py, int32_t clicks)
         }
     }
     if (right && !AutoServe(nullptr, false) && carried)
-        PlaySample(SOUND_ERROR);
+        Refuse();
 }
 
 bool Board::PickUp(bool forServe)
@@ -195,7 +195,7 @@ bool Board::TakeFromStation(Station* station, Item* item, bool forServe)
     // A lesson step names the stations it lets the player take from, and on the belt the type.
     if ((!forServe && !tutorial->AllowsTakeFrom(*station)) ||
         (station->id == "belt" && !tutorial->AllowsItemType(item->type))) {
-        PlaySample(SOUND_ERROR);
+        Refuse();
         return false;
     }
     // The station may let go of its last reference to the item while handing it over.
@@ -297,11 +297,11 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         return true;
     }
     if (target == nullptr) {
-        PlaySample(SOUND_ERROR);
+        Refuse();
         return false;
     }
     if (!tutorial->AllowsDropOn(*target)) {
-        PlaySample(SOUND_ERROR);
+        Refuse();
         return false;
     }
     const RefPtr<Item> dropped = carried;
@@ -310,7 +310,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
     const bool accepted = target->AcceptDrop(*dropped, false, &handBack);
     EndDropHighlight();
     if (!accepted) {
-        PlaySample(SOUND_ERROR);
+        Refuse();
         return false;
     }
     SetCarriedItem(handBack.Get());
@@ -428,7 +428,7 @@ void Board::ReturnSampleTray()
     if (!carried || carried->type != ItemType::Sampler)
         return;
     if (!tutorial->AllowsServe()) {
-        PlaySample(SOUND_ERROR);
+        Refuse();
         return;
     }
     TreatSupply* treats = FindTreatSupply();
@@ -437,6 +437,12 @@ void Board::ReturnSampleTray()
     SetCarriedItem(nullptr);
     tutorial->OnHandChanged(nullptr);
     PlaySample(SOUND_RIGHTCLICK_COMPLETE);
+}
+
+void Board::Refuse()
+{
+    PlaySample(SOUND_ERROR);
+    tutorial->OnRefused();
 }
 
 void Board::SetCarriedItem(Item* item)

@@ -44,6 +44,8 @@ public:
     virtual bool OnStationClicked(const Station& station) { return static_cast<void>(station), false; }
     // The hint's fly-by robot has gone.
     virtual void OnRobotExit() {}
+    // The board refused what the player tried (a take, a drop, a serve) with the error sound.
+    virtual void OnRefused() {}
 
     // The level start: the level's own lesson, if any, or lesson n (1 to 12) asked for by number.
     virtual void StartForLevel() {}

@@ -512,6 +512,11 @@ bool Customer::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
         }
         return true;
     }
+    if (item.type == ItemType::Treat) {
+        if (outHand != nullptr)
+            *outHand = nullptr;
+        return EatTreat(testOnly);
+    }
     if (!testOnly)
         ShowWrongItemHint(item);
     return false;
@@ -563,7 +568,7 @@ bool Customer::GiveItem(Item& item, bool testOnly)
         AddFlyingItem(entry, item);
         return true;
     }
-    return false;
+    return item.type == ItemType::Treat && EatTreat(testOnly);
 }
 
 void Customer::AddFlyingItem(OrderEntry& entry, Item& item)
@@ -920,18 +925,32 @@ bool Customer::EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand)
     }
     if (TryFinishOrder(0) || tray->sampleType == ItemTypeNone || !tray->TakeSample())
         return false;
-    const int32_t lowered =
-        tray->sampleType == ItemType::Treat && board != nullptr ? board->GetLevelDef().sampleTrayLevel : 0;
-    ReduceWait(lowered);
     if (outHand != nullptr)
         *outHand = &sampler;
+    SampleEaten(tray->sampleType);
+    return true;
+}
+
+bool Customer::EatTreat(bool testOnly)
+{
+    if (testOnly)
+        return true;
+    if (TryFinishOrder(0))
+        return false;
+    SampleEaten(ItemType::Treat);
+    return true;
+}
+
+void Customer::SampleEaten(int32_t sampleType)
+{
+    const int32_t lowered = sampleType == ItemType::Treat && board != nullptr ? board->GetLevelDef().sampleTrayLevel : 0;
+    ReduceWait(lowered);
     PlaySample(SOUND_EAT_COOKIE);
     if (IsProfileCounting()) {
-        const RefPtr<Item> sample(CreateItem(tray->sampleType));
+        const RefPtr<Item> sample(CreateItem(sampleType));
         if (sample)
             board->GetProfile()->AddServedItem(*sample);
     }
-    return true;
 }
 
 bool Customer::AcceptRobot(Item& robot, bool testOnly)

@@ -142,6 +142,9 @@ public:
     // One sample from the tray; the tray stays in the hand (outHand). Refused by a finished
     // customer and from an empty tray.
     bool EatSample(Item& sampler, bool testOnly, RefPtr<Item>* outHand);
+    // A treat taken from the tray alone (single-pickup levels), dropped or given by right click,
+    // is eaten as the tray's sample is; it leaves the hand. Refused by a finished customer.
+    bool EatTreat(bool testOnly);
 
     // The drawn y: 4 pixels lower per walk step, except for a kind that fades.
     int32_t GetDrawY() const;
@@ -265,6 +268,8 @@ private:
     void QueueSound(int32_t soundId, int32_t delay);
     bool PatienceFrozen() const;
     bool IsProfileCounting() const;
+    // A sample of the type eaten: a treat lowers the wait by the level's SampleTray_Level.
+    void SampleEaten(int32_t sampleType);
 
     void LayoutOrder();
     bool IsAnnoyed() const;

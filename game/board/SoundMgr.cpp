@@ -83,7 +83,8 @@ void SoundMgr::Play(const SoundRequest& request)
     const int32_t now = output.GetUpdateCount();
     const auto key = std::make_pair(request.soundId, request.pitch);
     if (request.minGap >= 1) {
-        const auto [entry, added] = lastStart.emplace(key, now);
+        // try_emplace makes no entry for a key it has; emplace may make one and throw it away.
+        const auto [entry, added] = lastStart.try_emplace(key, now);
         if (!added) {
             if (static_cast<int64_t>(now) - entry->second < request.minGap) {
                 sound->Release();

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -67,7 +67,8 @@ private:
     void Play(const SoundRequest& request);
 
     SoundOutput& output;
-    std::list<SoundRequest> delayed;
+    // In the order they came; keeps its storage, so a level's sounds wait without allocating.
+    std::vector<SoundRequest> delayed;
     // (sound id, pitch) -> the application update at which it last started.
     std::map<std::pair<int32_t, float>, int32_t> lastStart;
 };

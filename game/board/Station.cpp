@@ -208,6 +208,27 @@ bool Station::HitTestItem(Item* item, int32_t px, int32_t py)
     return px >= hotRect.x && px < hotRect.x + hotRect.width && py >= hotRect.y && py < hotRect.y + hotRect.height;
 }
 
+bool Station::IsOnStation(float px, float py) const
+{
+    Rect rect;
+    GetRect(rect);
+    const double left = rect.x;
+    const double top = rect.y;
+    return px >= left && px < left + rect.width && py >= top && py < top + rect.height;
+}
+
+bool Station::IsWithinDropArea(const Item& item, float& distanceSq) const
+{
+    if (IsWithinDropRadius(item, distanceSq))
+        return true;
+    if (!IsOnStation(item.x, item.y))
+        return false;
+    const float dx = item.x - static_cast<float>(x);
+    const float dy = item.y - static_cast<float>(y);
+    distanceSq = dx * dx + dy * dy;
+    return true;
+}
+
 bool Station::IsWithinDropRadius(const Item& item, float& distanceSq) const
 {
     const float dx = item.x - static_cast<float>(x);

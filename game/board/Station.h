@@ -104,6 +104,13 @@ public:
     bool HitTestItem(Item* item, int32_t px, int32_t py);
     // True, with the squared distance, when the item lies less than 50 pixels from the position.
     bool IsWithinDropRadius(const Item& item, float& distanceSq) const;
+    // Whether the point lies in the station's rectangle (GetRect).
+    bool IsOnStation(float px, float py) const;
+    // True, with the squared distance from the item to the position, when the item lies less than
+    // 50 pixels from the position or on the station's rectangle: a player puts an item on what the
+    // station shows. Nearer stations win the drop, so a station's far corner catches only an item
+    // no other station takes.
+    bool IsWithinDropArea(const Item& item, float& distanceSq) const;
 
     int32_t blinkCount = 0;
     int32_t glowCount = 0;

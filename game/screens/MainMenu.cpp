@@ -213,6 +213,14 @@ void MainMenu::RefreshPlayer()
     levelText = DualString("Level " + std::to_string(stage) + "-" + std::to_string(subLevel));
     modesLocked = reached < ModesUnlockLevel;
     secondCampaignLocked = player.Get() == nullptr || !player->campaigns[0].completed;
+    // A locked button and the lock before it stand centred together: the lock of the widest label
+    // keeps inside the board's frame.
+    const int32_t lockWidth = IMAGE_MM_LOCK != nullptr ? IMAGE_MM_LOCK->GetWidth() : 0;
+    for (int id = 1; id <= 3; ++id) {
+        SimpleLabelButton& button = *buttons[static_cast<size_t>(id)];
+        const bool locked = player.Get() != nullptr && (id == 3 ? secondCampaignLocked : modesLocked);
+        button.Move(MenuCentreX - (button.width - (locked ? lockWidth : 0)) / 2, button.y);
+    }
     MarkDirty();
 }
 

@@ -85,7 +85,8 @@ SimpleCheckbox* MyDialogSkin::MakeCheckbox(const DualString& label, int id, Chec
 EditWidget* MyDialogSkin::MakeEditWidget(int id, EditListener* listener)
 {
     EditWidget* edit = DialogSkin::MakeEditWidget(id, listener);
-    edit->Resize(edit->x, edit->y, edit->width, edit->height + 4);
+    // Taller than the framework's by 8: the typed line keeps clear of the frame above and below.
+    edit->Resize(edit->x, edit->y, edit->width, edit->height + 8);
     edit->backgroundImage = IMAGE_EDITBORDER;
     edit->insets = Insets(edit->insets.left + 2, edit->insets.top + 2, edit->insets.right + 2, edit->insets.bottom + 2);
     return edit;
@@ -246,8 +247,11 @@ void MyDialogSkinInst::Resize(int /*x*/, int /*y*/, int width, int height)
     const int32_t leftCell = Rand() % SparkleCells;
     const int32_t rightY = Rand() % span + 100;
     const int32_t rightCell = Rand() % SparkleCells;
-    sparkles.push_back({ 60, leftY, leftCell });
-    sparkles.push_back({ width - 60, rightY, rightCell });
+    // In the margin beside the words, midway between the frame and the text, so that a sparkle
+    // never lands on a line of the body.
+    const int32_t beside = dialog.innerInsets.left / 2 + 4;
+    sparkles.push_back({ beside, leftY, leftCell });
+    sparkles.push_back({ width - beside, rightY, rightCell });
 }
 
 void MyDialogSkinInst::AddSparkle(int32_t x, int32_t y, int32_t cell)

@@ -127,16 +127,17 @@ StoryBubble::StoryBubble(const StoryElement& entry)
     if (py > 0 && px1 == NoTail)
         px1 = -1;
     if (height == 0) {
-        const int32_t textHeight = WrappedHeight(width - 20, text);
+        const int32_t textHeight = WrappedHeight(width - 2 * StoryTextInset::Side, text);
         const int32_t lineHeight = FONT_MEDIUM != nullptr ? FONT_MEDIUM->GetHeight() : 0;
+        const int32_t fitted = textHeight + StoryTextInset::Top + StoryTextInset::Bottom;
         if (px1 >= 0) {
-            height = textHeight + 11;
+            height = fitted;
         } else if (textHeight > lineHeight) {
-            height = textHeight + 11;
+            height = fitted;
             px2 = 0;
         } else {
             // One line sits lower in a taller bubble.
-            height = textHeight + 21;
+            height = fitted + 10;
             px2 = -5;
         }
     }
@@ -146,6 +147,15 @@ StoryBubble::StoryBubble(const StoryElement& entry)
         py = y + height / 2;
     if (valign == 1)
         y = BubbleArea - height - y;
+}
+
+Rect StoryBubble::TextRect() const
+{
+    Rect words(x + StoryTextInset::Side, y + StoryTextInset::Top, width - 2 * StoryTextInset::Side,
+               height - StoryTextInset::Top - StoryTextInset::Bottom);
+    if (px1 < 0 && px2 < 0)
+        words.y -= px2;
+    return words;
 }
 
 StoryDialog::StoryDialog(MyApp& application, bool replay)
@@ -375,7 +385,6 @@ void StoryDialog::DrawBubble(Graphics& g, const StoryBubble& bubble) const
     g.SetColor(Color(0x202020));
     if (IMAGE_STORY_SPEECHBUBBLE != nullptr)
         g.DrawImageBox(Rect(bubble.x, bubble.y, bubble.width, bubble.height), IMAGE_STORY_SPEECHBUBBLE);
-    Rect textRect(bubble.x + 10, bubble.y + 2, bubble.width - 20, bubble.height - 4);
     if (bubble.px1 < 0) {
         Image* left = IMAGE_STORY_SPEECHBUBBLE_POINTER_LEFT;
         Image* right = IMAGE_STORY_SPEECHBUBBLE_POINTER_RIGHT;
@@ -383,8 +392,6 @@ void StoryDialog::DrawBubble(Graphics& g, const StoryBubble& bubble) const
             g.DrawImage(left, bubble.x - left->width + 8, bubble.py - left->height / 2);
         if ((bubble.px1 == -2 || bubble.px1 == -3) && right != nullptr)
             g.DrawImage(right, bubble.x + bubble.width - 8, bubble.py - right->height / 2);
-        if (bubble.px2 < 0)
-            textRect.y -= bubble.px2;
     } else if (bubble.px1 > 0) {
         Image* tail = bubble.py < 0 ? IMAGE_STORY_SPEECHBUBBLE_POINTER_UP : IMAGE_STORY_SPEECHBUBBLE_POINTER_DOWN;
         const int32_t tailY = bubble.py < 0 ? bubble.y - 13 : bubble.y + bubble.height - 8;
@@ -396,7 +403,7 @@ void StoryDialog::DrawBubble(Graphics& g, const StoryBubble& bubble) const
         }
     }
     g.SetColor(Color(0x202020));
-    g.WriteWordWrapped(textRect, bubble.text, LineSpacing, bubble.justify);
+    g.WriteWordWrapped(bubble.TextRect(), bubble.text, LineSpacing, bubble.justify);
 }
 
 Rect StoryDialog::LayOutText(const StoryText& text) const
@@ -407,11 +414,12 @@ Rect StoryDialog::LayOutText(const StoryText& text) const
     int32_t marginLeft = left + 10;
     int32_t marginRight = left + w - 10;
     int32_t top = PanelTop;
+    // A tinted caption's box stands 10 pixels inside the picture; its words keep inside the box.
     if (text.tint) {
-        marginLeft = left + 20;
-        marginRight = left + w - 20;
+        marginLeft = left + 10 + StoryTextInset::Side;
+        marginRight = left + w - 10 - StoryTextInset::Side;
         if (text.y == 0)
-            top = PanelTop + 10;
+            top = PanelTop + 8 + StoryTextInset::Top;
     }
     const int32_t tx = text.x == 0 ? marginLeft : left + text.x;
     int32_t ty = text.y == 0 ? top : PanelTop + text.y;
@@ -424,8 +432,17 @@ Rect StoryDialog::LayOutText(const StoryText& text) const
     }
     const int32_t th = WrappedHeight(tw, text.text);
     if (text.valign == 1)
-        ty = PanelTop + h - text.y - th - 11 - (text.tint ? 5 : 0);
+        ty = PanelTop + h - text.y - th - (text.tint ? 8 + StoryTextInset::CaptionBottom : 11);
     return Rect(tx, ty, tw, th);
+}
+
+Rect StoryDialog::CaptionBox(const StoryText& text) const
+{
+    if (!text.tint)
+        return Rect();
+    const Rect words = LayOutText(text);
+    return Rect(words.x - StoryTextInset::Side, words.y - StoryTextInset::Top, words.width + 2 * StoryTextInset::Side,
+                words.height + StoryTextInset::Top + StoryTextInset::CaptionBottom);
 }
 
 void StoryDialog::DrawText(Graphics& g, const StoryText& text) const
@@ -433,7 +450,7 @@ void StoryDialog::DrawText(Graphics& g, const StoryText& text) const
     const Rect place = LayOutText(text);
     g.SetFont(FONT_MEDIUM);
     if (text.tint && IMAGE_STORY_SPEECHBUBBLE != nullptr)
-        g.DrawImageBox(Rect(place.x - 10, place.y - 2, place.width + 20, place.height + 10), IMAGE_STORY_SPEECHBUBBLE);
+        g.DrawImageBox(CaptionBox(text), IMAGE_STORY_SPEECHBUBBLE);
     if (!text.tint && text.outlineColor != -1) {
         g.SetColor(text.outlineColor == 0 ? Color(0, 0, 0, 150) : Color(text.outlineColor));
         g.WriteWordWrapped(Rect(place.x + 2, place.y + 2, place.width, 0), text.text, LineSpacing, text.justify);

@@ -33,6 +33,15 @@ SharedImageRef LoadSharedPicture(MyApp& app, const std::string& path);
 // their ground), so it goes under the picture and shows as a border around it.
 void DrawPictureFrame(Graphics& g, const Rect& picture);
 
+// How far a bubble's or a caption box's words keep inside its edges: the dark outline is drawn in
+// the edge, and the words keep clear of it, and a bubble's of the tail joined on at its bottom.
+struct StoryTextInset {
+    static constexpr int32_t Side = 10;
+    static constexpr int32_t Top = 5;
+    static constexpr int32_t Bottom = 12;
+    static constexpr int32_t CaptionBottom = 8;
+};
+
 // One Text caption of a panel, as the story file gives it; laid out when drawn.
 struct StoryText {
     DualString text;
@@ -64,6 +73,9 @@ struct StoryBubble {
     int32_t valign = -1;
 
     explicit StoryBubble(const StoryElement& entry);
+    // Where the words are drawn, from the origin the bubbles are placed from: inside the bubble
+    // by StoryTextInset, a single line without a tail 5 pixels lower.
+    Rect TextRect() const;
 };
 
 // The dialog that shows one panel of a chapter: its picture, captions and bubbles, with back and
@@ -104,6 +116,9 @@ public:
     // Where a caption of the current panel lands, in dialog coordinates: its text's top-left,
     // wrap width and height.
     Rect LayOutText(const StoryText& text) const;
+    // The box a tinted caption stands in, around its text by StoryTextInset; empty for a caption
+    // drawn on the picture itself.
+    Rect CaptionBox(const StoryText& text) const;
 
 private:
     void BuildPanel();

@@ -147,6 +147,31 @@ VoiceActivity ActivityOf(Transport transport)
     return VoiceActivity::Stopped;
 }
 
+// What a control call unlinked, dropped once the call has let go of the control lock. Each
+// thread lends its call the storage of its last one, so playing and removing voices allocates
+// nothing once the list has grown; a call made while a drop runs (from a destructor) borrows an
+// empty list and hands its own back.
+class Garbage {
+public:
+    Garbage() { items.swap(Spare()); }
+    ~Garbage()
+    {
+        items.clear();
+        items.swap(Spare());
+    }
+    Garbage(const Garbage&) = delete;
+    Garbage& operator=(const Garbage&) = delete;
+
+    std::vector<std::shared_ptr<const void>> items;
+
+private:
+    static std::vector<std::shared_ptr<const void>>& Spare()
+    {
+        thread_local std::vector<std::shared_ptr<const void>> spare;
+        return spare;
+    }
+};
+
 } // namespace
 
 struct AudioMixer::State {
@@ -170,14 +195,14 @@ struct AudioMixer::State {
     template <typename Result, typename Action>
     Result Control(VoiceId voice, Result unknown, Action action)
     {
-        std::vector<std::shared_ptr<const void>> garbage;
+        Garbage garbage;
         std::lock_guard<std::mutex> lock(controlMutex);
         uint32_t slotIndex = 0;
         VoiceShadow* shadow = Find(voice, slotIndex);
         if (shadow == nullptr)
             return unknown;
         Result result = action(slotIndex, *shadow);
-        Reclaim(garbage);
+        Reclaim(garbage.items);
         return result;
     }
 
@@ -339,6 +364,11 @@ struct AudioMixer::State {
     mutable std::mutex controlMutex;
     std::unique_ptr<VoiceShadow[]> shadows;
     std::vector<Retired> retired;
+
+    // Service's, empty between its turns.
+    std::vector<std::shared_ptr<StreamState>> serviceStreams;
+    std::vector<std::pair<std::function<void()>, uint64_t>> serviceDue;
+    std::vector<std::shared_ptr<const void>> serviceGarbage;
 };
 
 bool IsPlayableFormat(const PcmFormat& format)
@@ -620,9 +650,11 @@ void AudioMixer::Render(int16_t* stereoFrames, size_t frames) noexcept
 void AudioMixer::Service()
 {
     State& s = *state;
-    std::vector<std::shared_ptr<StreamState>> streams;
-    std::vector<std::pair<std::function<void()>, uint64_t>> due;
-    std::vector<std::shared_ptr<const void>> garbage;
+    // The worker's lists keep their storage from turn to turn, so a turn allocates nothing once
+    // they have grown; each is emptied before the turn ends, dropping what it held.
+    std::vector<std::shared_ptr<StreamState>>& streams = s.serviceStreams;
+    std::vector<std::pair<std::function<void()>, uint64_t>>& due = s.serviceDue;
+    std::vector<std::shared_ptr<const void>>& garbage = s.serviceGarbage;
     {
         std::lock_guard<std::mutex> lock(s.controlMutex);
         s.Reclaim(garbage);
@@ -647,10 +679,13 @@ void AudioMixer::Service()
     }
     for (const auto& stream : streams)
         FillRing(*stream, stream->ringFrames);
+    streams.clear();
     for (const auto& [callback, count] : due) {
         for (uint64_t i = 0; i < count; ++i)
             callback();
     }
+    due.clear();
+    garbage.clear();
 }
 
 void AudioMixer::WaitForWork(uint32_t milliseconds)

@@ -59,6 +59,9 @@ struct Library {
     uint32_t lastHandle = 0;
     std::map<uint32_t, SampleObject> samples;
     std::map<uint32_t, ChannelObject> channels;
+    // The entries of channels that were erased, kept for the next channels: a sound played and
+    // stopped allocates no entry once as many have played at once as will.
+    std::vector<std::map<uint32_t, ChannelObject>::node_type> spareChannels;
     std::map<uint32_t, SyncObject> syncs;
 };
 
@@ -94,6 +97,19 @@ uint32_t NewHandle(Library& library)
     return library.lastHandle;
 }
 
+void AddChannel(Library& library, uint32_t handle, const ChannelObject& channel)
+{
+    if (library.spareChannels.empty()) {
+        library.channels.emplace(handle, channel);
+        return;
+    }
+    auto entry = std::move(library.spareChannels.back());
+    library.spareChannels.pop_back();
+    entry.key() = handle;
+    entry.mapped() = channel;
+    library.channels.insert(std::move(entry));
+}
+
 void EraseChannel(Library& library, uint32_t handle)
 {
     auto found = library.channels.find(handle);
@@ -104,7 +120,7 @@ void EraseChannel(Library& library, uint32_t handle)
         library.samples[found->second.sample].channelCount -= 1;
     for (auto sync = library.syncs.begin(); sync != library.syncs.end();)
         sync = sync->second.channel == handle ? library.syncs.erase(sync) : std::next(sync);
-    library.channels.erase(found);
+    library.spareChannels.push_back(library.channels.extract(found));
 }
 
 // Runs on the mixer's worker (or a manual device's pull) each time the channel reaches its end.
@@ -209,7 +225,7 @@ uint32_t AddStream(std::unique_ptr<ByteSource> source, uint32_t flags)
         const uint32_t handle = NewHandle(library);
         library.mixer->SetLooping(voice, (flags & BassSampleLoop) != 0);
         library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
-        library.channels[handle] = ChannelObject { voice, 0, format, 16, flags & BassSampleLoop };
+        AddChannel(library, handle, ChannelObject { voice, 0, format, 16, flags & BassSampleLoop });
         return Succeed(handle);
     });
 }
@@ -255,6 +271,7 @@ bool BASS_Free()
         mixer = std::move(library.mixer);
         library.samples.clear();
         library.channels.clear();
+        library.spareChannels.clear();
         library.syncs.clear();
     }
     // Outside the lock: the worker may be delivering an end, which takes the lock.
@@ -413,9 +430,9 @@ uint32_t BASS_SampleGetChannel(uint32_t sample, bool /*onlyNew*/)
         library.mixer->SetEndCallback(voice, [handle] { DeliverEnd(handle); });
         object.channelCount += 1;
         const PcmFormat format = object.pcm->Format();
-        library.channels[handle] =
-            ChannelObject { voice, sample, format, format.encoding == PcmEncoding::Unsigned8 ? 8u : 16u,
-                            object.flags & BassSampleLoop };
+        AddChannel(library, handle,
+                   ChannelObject { voice, sample, format, format.encoding == PcmEncoding::Unsigned8 ? 8u : 16u,
+                                   object.flags & BassSampleLoop });
         return Succeed(handle);
     });
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace Vorn::host {
 
@@ -69,6 +68,41 @@ int32_t SourceCoordinate(int32_t destination, int32_t destinationStart, int32_t 
     int64_t offset = int64_t { destination - destinationStart } * sourceSize / destinationSize;
     return sourceStart + static_cast<int32_t>(offset);
 }
+
+// SourceCoordinate of the destination columns first, first + 1, ... in turn (first at or right of
+// destinationStart), stepped by the quotient and the remainder of sourceSize / destinationSize,
+// so that a row needs neither a division per pixel nor a table of its columns.
+class SourceColumnWalk {
+public:
+    SourceColumnWalk(int32_t first, int32_t destinationStart, int32_t destinationSize, int32_t sourceStart,
+                     int32_t sourceSize)
+        : wholeStep(sourceSize / destinationSize), partStep(sourceSize % destinationSize), size(destinationSize)
+    {
+        const int64_t scaled = int64_t { first - destinationStart } * sourceSize;
+        column = sourceStart + static_cast<int32_t>(scaled / destinationSize);
+        remainder = scaled % destinationSize;
+    }
+
+    int32_t Column() const { return column; }
+    void Next()
+    {
+        column += wholeStep;
+        remainder += partStep;
+        if (remainder >= size) {
+            remainder -= size;
+            ++column;
+        }
+    }
+
+private:
+    int32_t wholeStep = 0;
+    // Wide, so that remainder + partStep, below twice the size, cannot overflow.
+    int64_t partStep = 0;
+    int64_t size = 1;
+    int32_t column = 0;
+    // Below size: the fraction of a source column past column, in units of 1 / size.
+    int64_t remainder = 0;
+};
 
 } // namespace
 
@@ -253,10 +287,7 @@ HResult DirectDrawSurface::BltChecked(const DDRect* destRect, DirectDrawSurface*
     const uint32_t keyLow = source->colorKey.colorSpaceLowValue & colourBits;
     const uint32_t keyHigh = source->colorKey.colorSpaceHighValue & colourBits;
 
-    std::vector<int32_t> sourceColumns(static_cast<size_t>(visible.right - visible.left));
-    for (int32_t x = visible.left; x < visible.right; ++x)
-        sourceColumns[static_cast<size_t>(x - visible.left)] =
-            SourceCoordinate(x, destination.left, destinationWidth, from.left, sourceWidth);
+    const SourceColumnWalk firstColumn(visible.left, destination.left, destinationWidth, from.left, sourceWidth);
     const bool sameWidth = sourceWidth == destinationWidth;
 
     const size_t rowBytes = static_cast<size_t>(visible.right - visible.left) * static_cast<size_t>(bytes);
@@ -266,7 +297,7 @@ HResult DirectDrawSurface::BltChecked(const DDRect* destRect, DirectDrawSurface*
         const uint8_t* sourceRow = reading->Row(sourceY);
         uint8_t* row = memory->Row(y) + static_cast<size_t>(visible.left) * static_cast<size_t>(bytes);
         if (!keyed && sameWidth) {
-            std::memcpy(row, sourceRow + static_cast<size_t>(sourceColumns.front()) * static_cast<size_t>(bytes),
+            std::memcpy(row, sourceRow + static_cast<size_t>(firstColumn.Column()) * static_cast<size_t>(bytes),
                         rowBytes);
             continue;
         }
@@ -278,15 +309,17 @@ HResult DirectDrawSurface::BltChecked(const DDRect* destRect, DirectDrawSurface*
             continue;
         }
         previousSourceY = sourceY;
+        SourceColumnWalk columns = firstColumn;
         if (!keyed && bytes == 4) {
-            for (const int32_t sourceX : sourceColumns) {
-                std::memcpy(row, sourceRow + static_cast<size_t>(sourceX) * 4, 4);
+            for (int32_t x = visible.left; x < visible.right; ++x, columns.Next()) {
+                std::memcpy(row, sourceRow + static_cast<size_t>(columns.Column()) * 4, 4);
                 row += 4;
             }
             continue;
         }
-        for (int32_t sourceX : sourceColumns) {
-            uint32_t word = ReadWord(sourceRow + static_cast<size_t>(sourceX) * static_cast<size_t>(bytes), bytes);
+        for (int32_t x = visible.left; x < visible.right; ++x, columns.Next()) {
+            const uint8_t* sourcePixel = sourceRow + static_cast<size_t>(columns.Column()) * static_cast<size_t>(bytes);
+            uint32_t word = ReadWord(sourcePixel, bytes);
             uint32_t colour = word & colourBits;
             if (!keyed || colour < keyLow || colour > keyHigh)
                 WriteWord(row, bytes, word);

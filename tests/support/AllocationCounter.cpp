@@ -18,11 +18,20 @@ namespace {
 // Constant-initialised, so reaching them from inside an allocator allocates nothing.
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
+thread_local Vorn::test::AllocationObserver observer = nullptr;
+thread_local void* observerContext = nullptr;
+thread_local bool observing = false;
 
-void CountAllocation()
+void CountAllocation(const void* caller)
 {
-    if (counting)
-        allocations += 1;
+    if (!counting || observing)
+        return;
+    allocations += 1;
+    if (observer != nullptr) {
+        observing = true;
+        observer(observerContext, caller);
+        observing = false;
+    }
 }
 
 } // namespace
@@ -39,7 +48,7 @@ namespace {
 
 void OnAllocate(const volatile void*, size_t)
 {
-    CountAllocation();
+    CountAllocation(nullptr);
 }
 
 void OnFree(const volatile void*) {}
@@ -71,19 +80,19 @@ void* __libc_realloc(void* block, size_t size);
 
 void* malloc(size_t size) noexcept
 {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_malloc(size);
 }
 
 void* calloc(size_t count, size_t size) noexcept
 {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* block, size_t size) noexcept
 {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_realloc(block, size);
 }
 }
@@ -107,6 +116,12 @@ size_t StopCountingAllocations()
 {
     counting = false;
     return allocations;
+}
+
+void ObserveCountedAllocations(AllocationObserver newObserver, void* context)
+{
+    observer = newObserver;
+    observerContext = context;
 }
 
 } // namespace Vorn::test

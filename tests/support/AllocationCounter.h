@@ -16,4 +16,11 @@ bool CanCountAllocations();
 void StartCountingAllocations();
 size_t StopCountingAllocations();
 
+// Called on the counting thread for every allocation it counts, with the context given and the
+// return address in the code that called the allocator (null under a sanitizer, whose hook cannot
+// tell). What the observer allocates itself is neither counted nor observed. Installed for the
+// calling thread; null removes it.
+using AllocationObserver = void (*)(void* context, const void* caller);
+void ObserveCountedAllocations(AllocationObserver observer, void* context);
+
 } // namespace Vorn::test

@@ -80,5 +80,36 @@ TEST(AllocationCounter, AnotherThreadsAllocationsAreNotCounted)
     EXPECT_EQ(workerCount, 4u);
 }
 
+TEST(AllocationCounter, ObserverSeesEachCountedAllocationButNotItsOwn)
+{
+    struct Seen {
+        int calls = 0;
+    } seen;
+    const AllocationObserver observer = [](void* context, const void*) {
+        ++static_cast<Seen*>(context)->calls;
+        // An observer that allocates (a stack walk may) neither counts nor sees itself.
+        sink = std::malloc(8);
+        std::free(sink);
+    };
+    ObserveCountedAllocations(observer, &seen);
+    StartCountingAllocations();
+    for (int i = 0; i < 3; ++i) {
+        sink = std::malloc(16);
+        std::free(sink);
+    }
+    EXPECT_EQ(StopCountingAllocations(), 3u);
+    EXPECT_EQ(seen.calls, 3);
+
+    // Not while the counter is off, nor once the observer is removed.
+    sink = std::malloc(16);
+    std::free(sink);
+    ObserveCountedAllocations(nullptr, nullptr);
+    StartCountingAllocations();
+    sink = std::malloc(16);
+    std::free(sink);
+    EXPECT_EQ(StopCountingAllocations(), 1u);
+    EXPECT_EQ(seen.calls, 3);
+}
+
 } // namespace
 } // namespace Vorn::test

@@ -28,6 +28,7 @@
 #include "tools/datagen/TitleCheck.h"
 #include "tools/datagen/TrophyCheck.h"
 
+#include "game/app/MyApp.h"
 #include "game/resources/ResourceGroups.h"
 #include "game/resources/ResourceTable.h"
 
@@ -69,7 +70,8 @@ void Fail(const std::string& message)
 }
 
 // Pop-ups of a headless run are failures of the data.
-class CheckApp : public VornAppBase {
+// The game's application, so that the screen checks build the screens as the game does.
+class CheckApp : public MyApp {
 public:
     void Popup(const DualString& text, bool /*fatal*/) override { Fail("pop-up: " + text.ToNarrowString()); }
 };
@@ -432,7 +434,7 @@ int Run(int argc, char** argv)
         Fail(fault);
     for (const std::string& fault : CheckTrophies(manager))
         Fail(fault);
-    for (const std::string& fault : CheckScreenTexts(manager))
+    for (const std::string& fault : CheckScreenTexts(app, manager))
         Fail(fault);
     for (const std::string& fault : CheckTitleSigns())
         Fail(fault);

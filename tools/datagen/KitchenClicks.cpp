@@ -229,9 +229,13 @@ void Fill(ConveyorBelt& belt, const std::vector<int32_t>& types)
 {
     size_t next = 0;
     for (int32_t tick = 0; tick < BeltFillTicks; ++tick) {
+        // As the robot hands them over: each waits until its picture has room beside the last.
         if (next < types.size() && belt.CanAcceptNewItem()) {
-            const RefPtr<Item> item(CreateItem(types[next++]));
-            belt.AddItemAtStart(*item);
+            const RefPtr<Item> item(CreateItem(types[next]));
+            if (belt.HasRoomAtStart(*item)) {
+                belt.AddItemAtStart(*item);
+                ++next;
+            }
         }
         belt.MoveItems();
     }

@@ -6,11 +6,14 @@
 // each text is held to the page's room and kept clear of the pictures and the other texts.
 
 #include "tools/datagen/ArtHelp.h"
+#include "tools/datagen/DrawnTexts.h"
 #include "tools/datagen/Story.h"
 #include "tools/datagen/StringCheck.h"
 #include "tools/datagen/StringTable.h"
 #include "tools/datagen/TextFitCheck.h"
 
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/StoryParser.h"
 #include "game/app/TrophyMgr.h"
@@ -25,6 +28,7 @@
 #include "game/levels/MenuPrototypes.h"
 #include "game/resources/ResourceTable.h"
 #include "game/screens/FameStatsPage.h"
+#include "game/screens/ItemChooseDialog.h"
 #include "game/screens/MyDialogSkin.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TutorialDialog.h"
@@ -39,6 +43,8 @@
 #include "VornAppFramework/widgets/ListWidget.h"
 #include "VornAppFramework/widgets/Listbox.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
+#include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/widgets/ProfileDialogTexts.h"
 
 #include <algorithm>
 #include <limits>
@@ -260,7 +266,7 @@ std::vector<TextBox> MakeBoxes()
 
 // The lessons' bubbles (TutorialMgr2::ShowText): placed by their top-left corner and width, they
 // grow as tall as the text panel the board draws them as, and must end above the customers'
-// orders.
+// orders. A refused action puts "Not quite!" before the step's words, in the step's place.
 void AddLessonBubbles(std::vector<TextBox>& boxes)
 {
     for (const int32_t id : LessonBubbleIds()) {
@@ -276,7 +282,12 @@ void AddLessonBubbles(std::vector<TextBox>& boxes)
             Graphics measure;
             return DrawTextPanel(measure, text, 0, 0, width, 0, 0, 0);
         };
+        TextBox refused = box;
+        refused.where = "lesson bubble, refused";
+        refused.ids = {StringId::LessonNotQuite};
+        refused.fillIds = {id};
         boxes.push_back(std::move(box));
+        boxes.push_back(std::move(refused));
     }
 }
 
@@ -306,7 +317,7 @@ void AddStoryBubbles(std::vector<TextBox>& boxes, std::vector<std::string>& faul
                 box.where = "story chapter " + std::to_string(chapter + 1) + " panel " + std::to_string(panel + 1) + ": a bubble";
                 box.texts = {bubble.text};
                 box.font = FONT_MEDIUM_ID;
-                box.width = bubble.width - 20;
+                box.width = bubble.width - 2 * StoryTextInset::Side;
                 box.growth = BoxGrowth::Tall;
                 box.height = [bubble](const DualString&, int32_t) { return bubble.height; };
                 if (middle > 0)
@@ -479,6 +490,117 @@ void AddRecipePages(std::vector<PageLayout>& pages, std::vector<std::string>& fa
     SetItemCoordsTable(previousCoords);
 }
 
+void AddFaults(std::vector<std::string>& faults, std::vector<std::string> more)
+{
+    for (std::string& fault : more)
+        faults.push_back(std::move(fault));
+}
+
+// The dialogs the game opens with a header and a body (MyApp::NewDialog): the lessons' own, the
+// recipe tip, the notices and the players' messages, as the game sizes and places them.
+void CheckGameDialogs(MyApp& app, std::vector<std::string>& faults)
+{
+    struct Opened {
+        int32_t header;
+        std::vector<int32_t> bodies;
+    };
+    const std::vector<Opened> dialogs = {
+        {StringId::LessonTitle, LessonDialogIds()},
+        {StringId::RecipeTipTitle, {StringId::RecipeTipText}},
+        {StringId::ChooseAgainTitle, {StringId::ChooseAgainText}},
+        {StringId::QuitTitle, {StringId::QuitText}},
+        {StringId::NoticeModesTitle, {StringId::UnlockedModes, StringId::UnlockedExpertToo}},
+        {StringId::OptionsNoWindowTitle, {StringId::OptionsNoWindowText}},
+        {StringId::OptionsNo3dTitle, {StringId::OptionsNo3dText}},
+        {StringId::Options3dWarningTitle, {StringId::Options3dWarningText}},
+        {StringId::ProfileEnterNameTitle, {StringId::ProfileEnterNameText}},
+        {StringId::ProfileNameTakenTitle, {StringId::ProfileNameTakenText}},
+    };
+    // The skin puts its sparkles at random heights beside the words: each dialog is opened a few
+    // times, until one of them shows a fault.
+    constexpr int32_t Openings = 8;
+    for (const Opened& opened : dialogs) {
+        for (const int32_t body : opened.bodies) {
+            for (int32_t opening = 0; opening < Openings; ++opening) {
+                const std::unique_ptr<Dialog> dialog(app.NewDialog(0, true, GetLocString(opened.header), GetLocString(body),
+                                                                   GetLocString(StringId::ButtonOk), 3));
+                std::vector<std::string> more =
+                    CheckDrawnTexts(RecordDrawing("the dialog of string " + std::to_string(body), *dialog));
+                if (!more.empty()) {
+                    AddFaults(faults, std::move(more));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The player dialogs as the game makes them: the new player's and the rename dialog with their
+// prompt, and the question before a player with the longest name is deleted.
+void CheckPlayerDialogs(MyApp& app, std::vector<std::string>& faults)
+{
+    // The framework's player dialogs take their texts from the table as the game hands them over.
+    SetProfileDialogTexts(LocStrings, StringId::ProfileDeleteTitle, StringId::ProfileAdd);
+    MyProfileMgr* players = &app.GetProfileMgr();
+    for (const bool rename : {false, true}) {
+        const std::unique_ptr<ProfileNameDialog> dialog(players->CreateNameDialog(rename));
+        dialog->Resize((800 - dialog->width) / 2, players->GetDialogs().nameDialogTop, dialog->width, dialog->height);
+        AddFaults(faults, CheckDrawnTexts(RecordDrawing(rename ? "the rename dialog" : "the new player's dialog", *dialog)));
+    }
+    const std::unique_ptr<Dialog> question(players->GetDialogs().CreateDeleteDialog(DualString("WWWWWWWWWWWW")));
+    AddFaults(faults, CheckDrawnTexts(RecordDrawing("the question before a player is deleted", *question)));
+}
+
+// The item chooser as the level page shows it, without its frame: the line over the cards.
+void CheckItemChooser(MyApp& app, std::vector<std::string>& faults)
+{
+    ItemChooseDialog chooser(app);
+    chooser.SetFramed(false);
+    chooser.Reposition();
+    AddFaults(faults, CheckDrawnTexts(RecordDrawing("the item chooser", chooser)));
+}
+
+// Every panel of the story as the story dialog lays it out: the captions on the picture or in
+// their boxes, the words in their bubbles.
+void CheckStoryPanels(MyApp& app, std::vector<std::string>& faults)
+{
+    StoryParser& story = app.GetStoryParser();
+    if (!story.LoadFile(AddTrailingSlash(DataFolder) + StoryParser::File, false)) {
+        faults.push_back("the story does not load: " + story.GetErrorText().ToNarrowString());
+        return;
+    }
+    StoryDialog dialog(app, false);
+    dialog.Resize((800 - StoryDialog::DialogWidth) / 2, 20, StoryDialog::DialogWidth, StoryDialog::DialogHeight);
+    for (int32_t chapter = 0; chapter < story.GetChapterCount(); ++chapter) {
+        for (int32_t panel = 0; panel < story.GetPanelCount(chapter); ++panel) {
+            // The closing scene in space loads a group of its own through the game's loader, which
+            // a check does not run.
+            const StoryPanel* entries = story.GetPanel(chapter, panel);
+            if (entries == nullptr || entries->empty() || entries->front()->imageName == "!aliens")
+                continue;
+            dialog.SetPanel(chapter, panel);
+            AddFaults(faults, CheckDrawnTexts(RecordDrawing("story chapter " + std::to_string(chapter + 1) + " panel " +
+                                                                std::to_string(panel + 1),
+                                                            dialog)));
+        }
+    }
+}
+
+std::vector<std::string> CheckDrawnScreens(MyApp& app)
+{
+    std::vector<std::string> faults;
+    const RecordingFonts fonts;
+    const RefPtr<DialogSkin> previousSkin(GetCurrentDialogSkin());
+    const RefPtr<DialogSkin> skin(new MyDialogSkin());
+    SetCurrentDialogSkin(skin.Get());
+    CheckGameDialogs(app, faults);
+    CheckPlayerDialogs(app, faults);
+    CheckItemChooser(app, faults);
+    CheckStoryPanels(app, faults);
+    SetCurrentDialogSkin(previousSkin.Get());
+    return faults;
+}
+
 } // namespace
 
 std::vector<TextBox> ScreenTextBoxes()
@@ -486,7 +608,7 @@ std::vector<TextBox> ScreenTextBoxes()
     return MakeBoxes();
 }
 
-std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
+std::vector<std::string> CheckScreenTexts(MyApp& app, ResourceManager& resources)
 {
     std::vector<TextBox> boxes = ScreenTextBoxes();
     // A trophy's texts are its strings with its count filled in, which only the trophy manager
@@ -532,6 +654,7 @@ std::vector<std::string> CheckScreenTexts(ResourceManager& resources)
     for (std::string& fault : CheckTextFit(boxes, texts, fonts))
         faults.push_back(std::move(fault));
     SetCurrentDialogSkin(previousSkin.Get());
+    AddFaults(faults, CheckDrawnScreens(app));
     return faults;
 }
 

@@ -579,7 +579,7 @@ const Caption NoCaption = {nullptr, nullptr, nullptr};
 // rows, one at the bottom ("valign") the last 60, so the bubbles and faces keep between.
 const PanelText Chapter0[] = {
     {"corner_diner.png", "tint=\"true\"", "Mia has cooked for her friends all her life. Today she opens a restaurant of her own: the Corner Diner.",
-     {"Bubble", "x=\"250\" y=\"64\" width=\"220\" px1=\"350\"", "Chef-bot reporting for duty! The toaster is warm and the counter shines."}},
+     {"Bubble", "x=\"206\" y=\"66\" width=\"270\" px1=\"350\"", "Chef-bot reporting for duty! The toaster is warm and the counter shines."}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "That night, in the little office behind the kitchen, Chef-bot has a plan.",
      {"Bubble", "x=\"176\" y=\"70\" width=\"186\" px1=\"346\"", "First the Corner Diner. Then every town on the map!"}},
     {"chefbot_office.png", "valign=\"1\" tint=\"true\"", "Mia laughs. One restaurant at a time. The first guests come at breakfast.",

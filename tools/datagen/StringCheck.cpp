@@ -338,6 +338,8 @@ void CheckLessons(std::vector<std::string>& faults)
 {
     for (const int32_t id : LessonDialogIds())
         CheckText(id, Plain, false, faults);
+    // Put before a step's own words when the board refuses what the player tried.
+    CheckText(StringId::LessonNotQuite, 1, false, faults);
     for (const int32_t id : LessonBubbleIds()) {
         CheckText(id, Plain, false, faults);
         for (const char* name : {"x", "y", "width"}) {
@@ -432,7 +434,11 @@ std::vector<int32_t> LessonBubbleIds()
         steps.push_back(id);
     for (const int32_t id : {1730, 1731, 1732, 1735, 1736, 1739, 1740, 1743, 1744, 1745, 1746, 1747, 1748})
         steps.push_back(id);
-    for (int32_t id = 1751; id <= 1755; ++id)
+    // The burger's steps and the breakfast's words as the plate fills.
+    for (int32_t id = 1751; id <= 1759; ++id)
+        steps.push_back(id);
+    // The answers to a refused action (the second variant's follow their first).
+    for (const int32_t id : {1826, 1827, 1828, 1829, 1830, 1831, 1832, 1833, 1835, 1837, 1838, 1839, 1840})
         steps.push_back(id);
     std::vector<int32_t> shown;
     for (const int32_t step : steps) {

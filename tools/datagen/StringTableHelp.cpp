@@ -61,9 +61,9 @@ const HelpPage HelpPages[] = {
       {"Machines cook, toast, fill and pour on their own. Put the right thing in and take the result out when it "
        "is ready. New stations arrive as your menu grows.",
        "216", "+b8", "274", "", "", "", "", "", ""},
-      {"The sample tray holds treats. Drop it on a waiting customer to win back some patience.", "10", "+b40",
-       "340", "", "", "", "treattray", "370", "+-20"},
-      {"When the tip meter is full the robot wakes up. Drop it on a customer and it serves the whole order.", "10",
+      {"The sample tray holds treats. Click it, then click a waiting customer to win back some patience.", "10", "+b40",
+       "340", "", "", "", "treattray", "350", "+-20"},
+      {"A full tip meter wakes the robot. Click it, then a customer: it serves that customer's whole order.", "10",
        "+b24", "340", "", "", "", "chefbot", "410", "+0"}}},
     {1785,
      {{"Power-ups", "10", "10", "480", "2", "1", "0", "", "", ""},

@@ -97,8 +97,8 @@ const FixedString FixedTexts[] = {
     {140, "RECIPE_TO_INDEX", "Index"},
     {141, "RECIPE_TIP_TITLE", "Kitchen Tip"},
     {142, "RECIPE_TIP_TEXT",
-     "Every dish you add to the menu has a recipe page like this one. Open the recipe book from the "
-     "options whenever you want to look again."},
+     "Many dishes you add to the menu come with a recipe page like this one. The recipe book in the options "
+     "keeps them all: open it whenever you want to look again."},
     {143, "RECIPE_CEREAL_HEADING", "Cereal"},
     // Choosing a menu item, the begin-level and end-level screens.
     {450, "CHOOSE_TITLE", "Choose a New Menu Item"},
@@ -358,7 +358,7 @@ const TipText TipTexts[] = {
     {"MENU_380", "Waffles come out of the toaster too, so plan the toaster's turns."},
     {"", "Watch the stars under each order and serve the customer with the fewest left first."},
     {"@8", "Power-ups ride the conveyor belt. Serve one with an order to use it."},
-    {"MENU_432", "When the tip meter is full, drag the robot onto a customer to finish that order."},
+    {"MENU_432", "When the tip meter is full, click the robot, then a customer: it serves that whole order."},
     {"MENU_434", "A treat from the sample tray wins back a waiting customer's patience."},
     {"@adv", "Replay a level from the map to raise its best score and rating."},
     {"MENU_258", "A pizza needs dough, sauce and cheese, then its topping, then a turn in the oven."},

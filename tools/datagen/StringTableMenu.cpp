@@ -194,7 +194,9 @@ const MenuText MenuTexts[] = {
     {304, "Baked Potato", "A baked potato."},
     {306, "Peas and Carrots", "Peas and carrots together."},
     {308, "Loaded Potato", "A baked potato with cheese, bacon bits or green onions."},
-    {432, "Tip Meter", "Tips fill the meter. When it is full, drag the robot onto a customer and it serves the whole order."},
+    {432, "Tip Meter",
+     "Tips fill the meter. When it is full, click the robot, then a customer: it fetches and serves that customer's "
+     "whole order."},
     {434, "Sample Tray", "Treats on the counter win back a waiting customer's patience."},
     {436, "Tip Meter Upgrade", "Click the full tip meter and the robot brings every customer one missing item."},
     {438, "Cookie Power-up", "Fills the sample tray with treats."},

@@ -74,7 +74,8 @@ const FixedString Dialogs[] = {
     {1737, "LESSON_TIP_METER_DONE",
      "The robot is a great help on a busy day. Keep the tips coming to fill the meter again."},
     {1738, "LESSON_TIP_METER_UPGRADE",
-     "Your tip meter has been upgraded! When it is full, one click sends the robot to every customer."},
+     "Your tip meter has been upgraded! When it is full, click its button and the robot brings every customer "
+     "one missing item."},
     {1741, "LESSON_TIP_METER_UPGRADE_DONE", "Well done! Save the full meter for the moment the counter is packed."},
     {1742, "LESSON_SAMPLES",
      "The sample tray holds treats. A treat makes a waiting customer a little more patient."},
@@ -134,6 +135,44 @@ const Step Steps[] = {
      "Now pick up the patty and put it on the bun. The work station hands you the two together.", nullptr},
     {1754, "LESSON_BURGER_S87", "Click the top bun on the belt to finish the burger.", nullptr},
     {1755, "LESSON_BURGER_S88", "The burger is ready. Serve it!", nullptr},
+    // The basics' breakfast as the hand holds it: the words name what the plate still lacks.
+    {1756, "LESSON_BASICS_ONTO_PLATE", "Now click the plate on the belt to put this on it.", nullptr},
+    {1757, "LESSON_BASICS_ADD_EGGS", "Add the two fried eggs the same way.", nullptr},
+    {1758, "LESSON_BASICS_ADD_EGG", "Now add the second egg.", nullptr},
+    {1759, "LESSON_BASICS_ADD_BACON", "Now add the bacon.", nullptr},
+    // What a step says when the board refuses what the player tried: how to do it instead. A step
+    // without words of its own for that puts "Not quite!" before its own (LESSON_NOT_QUITE).
+    {1826, "LESSON_BASICS_S8_NO",
+     "Use the right mouse button this time: right-click, and the plate in your hand goes to the customer who "
+     "ordered it.", nullptr},
+    {1827, "LESSON_COLA_S23_NO",
+     "Use the right mouse button this time: right-click, and the cola in your hand goes to the customer who "
+     "ordered it.", nullptr},
+    {1828, "LESSON_FRIES_S23_NO",
+     "Use the right mouse button this time: right-click, and the fries in your hand go to the customer who "
+     "ordered them.", nullptr},
+    {1829, "LESSON_COLA_S25_NO",
+     "Not to the customer yet: put the cola back in the machine first. You will serve it from there next.", nullptr},
+    {1830, "LESSON_FRIES_S25_NO",
+     "Not to the customer yet: put the fries back in the fryer first. You will serve them from there next.", nullptr},
+    {1831, "LESSON_COLA_S26_NO", "Leave the cola in the machine: right-click it there, and it goes to the last customer.",
+     nullptr},
+    {1832, "LESSON_FRIES_S26_NO",
+     "Leave the fries in the fryer: right-click them there, and they go to the last customer.", nullptr},
+    {1833, "LESSON_GRILL_S34_NO", "Leave the steak on the belt: right-click it there, and it goes into the oven by itself.",
+     "Leave the chicken on the belt: right-click it there, and it goes into the oven by itself."},
+    {1835, "LESSON_TOASTER_S49_NO",
+     "Leave the batter on the belt: right-click it there, and it goes into the toaster by itself.",
+     "Leave the bread on the belt: right-click it there, and it goes into the toaster by itself."},
+    {1837, "LESSON_READY_MADE_S54_NO",
+     "Use the right mouse button this time: right-click, and the burger in your hand goes to the customer who "
+     "ordered it.", nullptr},
+    {1838, "LESSON_READY_MADE_S55_NO", "Serve these with the right mouse button too: pick up a burger, then right-click.",
+     nullptr},
+    {1839, "LESSON_TIP_METER_S60_NO",
+     "Click the customer with the robot in your hand: it fetches and serves the whole order.", nullptr},
+    {1840, "LESSON_SAMPLES_S77_NO",
+     "Use the right mouse button this time: right-click, and the tray goes back on its stand by itself.", nullptr},
     // The oven: a steak, or chicken in the second variant.
     {1686, "LESSON_GRILL_S29", "Pick up the raw steak from the belt.",
      "Pick up the raw chicken from the belt."},
@@ -175,22 +214,24 @@ const Step Steps[] = {
     {1732, "LESSON_READY_MADE_S55", "Two more customers want the same. Pick up each burger and right-click to serve!", nullptr},
     // The tip meter and its robot.
     {1735, "LESSON_TIP_METER_S59", "The meter is full! Click the robot to pick it up.", nullptr},
-    {1736, "LESSON_TIP_METER_S60", "Drop the robot on the customer. It fetches the whole order!",
+    {1736, "LESSON_TIP_METER_S60", "Now click the customer: the robot fetches and serves the whole order!",
      nullptr},
     {1739, "LESSON_TIP_METER_UPGRADE_S64", "Click the full tip meter.", nullptr},
     {1740, "LESSON_TIP_METER_UPGRADE_S68", "The robot brought everyone one item. Finish the orders from the belt.",
      nullptr},
     // The sample tray.
     {1743, "LESSON_SAMPLES_S73", "Pick up the sample tray.", nullptr},
-    {1744, "LESSON_SAMPLES_S74", "Drop the tray on the waiting customer to hand out a treat.", nullptr},
+    {1744, "LESSON_SAMPLES_S74", "Click the waiting customer with the tray to hand out a treat.", nullptr},
     {1745, "LESSON_SAMPLES_S75", "The customer is happier already. Put the tray back.", nullptr},
     {1746, "LESSON_SAMPLES_S76", "Treats work more than once. Give the customer another one.", nullptr},
     {1747, "LESSON_SAMPLES_S77", "Right-click the tray to put it back on its stand.", nullptr},
     {1748, "LESSON_SAMPLES_S78", "Here comes the burger. Serve it!", nullptr},
 };
 
-// The steps whose bubble asks for a right click (the player may only serve, or send, that way).
-const int32_t RightClickSteps[] = {1654, 1676, 1677, 1682, 1683, 1696, 1724, 1731, 1732, 1747};
+// The bubbles that ask for a right click (the player may only serve, or send, that way): the steps'
+// own, and the words that answer a refused left click.
+const int32_t RightClickSteps[] = {1654, 1676, 1677, 1682, 1683, 1696, 1724, 1731, 1732, 1747,
+                                   1826, 1827, 1828, 1831, 1832, 1833, 1835, 1837, 1838, 1840};
 
 } // namespace
 
@@ -198,6 +239,8 @@ void AddTutorialTexts(std::vector<StringEntry>& entries)
 {
     SetFixedStrings(entries, FixedTexts);
     SetFixedStrings(entries, Dialogs);
+    // A template: the step's own words fill "%s1"; the bubble stands where the step's stands.
+    SetStringEntry(entries, 1760, "LESSON_NOT_QUITE", "Not quite! %s1");
     for (const Step& step : Steps) {
         const bool rightClick = std::find(std::begin(RightClickSteps), std::end(RightClickSteps), step.id) != std::end(RightClickSteps);
         SetStringEntry(entries, step.id, step.key, step.text, Layout(rightClick));

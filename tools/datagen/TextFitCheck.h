@@ -13,6 +13,7 @@
 
 namespace Vorn {
 class Font;
+class MyApp;
 class ResourceManager;
 }
 
@@ -96,6 +97,9 @@ std::vector<TextBox> ScreenTextBoxes();
 // manager's loaded groups; and CheckPageLayouts over the help's picture pages as the generator
 // draws them and every recipe page as the recipe dialog and the recipe book lay it out from the
 // data folder's items.
-std::vector<std::string> CheckScreenTexts(ResourceManager& resources);
+// And the screens the game lays out with its own code (its dialogs, the player dialogs, the item
+// chooser, the story's panels), drawn with the data's texts, each text held to the widget that
+// draws it and to what it stands on, with room to their edges (CheckDrawnTexts).
+std::vector<std::string> CheckScreenTexts(MyApp& app, ResourceManager& resources);
 
 } // namespace Vorn::datagen

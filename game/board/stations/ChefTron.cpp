@@ -102,6 +102,12 @@ void ChefTron::Update()
     progress += ConveyorBelt::Speed;
     const auto spacing = static_cast<float>(GetBeltSpacing());
     if (spacing <= progress) {
+        // The item waits at the arm's end until its picture has room beside the belt's first one.
+        if (carried && !belt->HasRoomAtStart(*carried)) {
+            progress = spacing;
+            carried->Update();
+            return;
+        }
         if (carried) {
             const RefPtr<Item> handed = carried;
             carried = RefPtr<Item>();

@@ -17,6 +17,8 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <iterator>
 
 namespace Vorn {
@@ -90,36 +92,43 @@ void ConveyorBelt::Update()
 
 void ConveyorBelt::MoveItems()
 {
-    const bool holding = holdTicks > 0;
-    if (holding)
-        --holdTicks;
+    if (holding) {
+        // The hold starts at the rearmost item it still holds: items riding up from the start
+        // behind that one ride on. It ends with its last item, or when the robot needs the room.
+        const auto rearmost = std::find_if(items.begin(), items.end(), [this](const RefPtr<Item>& item) {
+            return item->slotIndex >= holdFrom && item->slotIndex < holdIndex;
+        });
+        if (rearmost != items.end())
+            holdFrom = (*rearmost)->slotIndex;
+        holdAge = std::min(holdAge + 1, TakeHoldLongest);
+        holding = rearmost != items.end() &&
+                  (holdAge < TakeHoldTicks || !RobotNeedsRoom() || (holdAge < TakeHoldLongest && IsPointerOver()));
+    }
     if (items.empty())
         return;
     const int32_t s = GetBeltSpacing();
     const int32_t n = path.GetPointCount();
     const auto step = static_cast<int32_t>(Speed);
 
-    // From the farthest item toward the start: the first one with more than a spacing of room.
-    int32_t limit = n - 1;
+    // From the farthest item toward the start: the first one with room to move on, the farthest
+    // more than a spacing from the end.
+    const Item* ahead = nullptr;
     auto movable = items.rbegin();
     for (; movable != items.rend(); ++movable) {
-        if (limit - (*movable)->slotIndex > s)
+        const int32_t bound = ahead != nullptr ? PlaceBehind(**movable, *ahead, ahead->slotIndex) : n - 1 - s;
+        if ((*movable)->slotIndex < bound)
             break;
-        limit = (*movable)->slotIndex;
+        ahead = movable->Get();
     }
-    if (movable == items.rend())
-        return;
-    limit = movable == items.rbegin() ? n : (*std::prev(movable))->slotIndex;
     for (auto at = movable; at != items.rend(); ++at) {
         Item& item = **at;
-        if (holding && item.slotIndex < holdIndex)
-            break;
-        int32_t index = item.slotIndex + step;
-        if (limit - index < s)
-            index = limit - s;
-        index = std::max(index, 0);
-        PlaceAtIndex(item, index);
-        limit = index;
+        const bool held = holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex;
+        if (!held) {
+            const int32_t reach = ahead != nullptr ? PlaceBehind(item, *ahead, ahead->slotIndex) : n - s;
+            // An item nearer than its place (a dish grown on the belt) waits rather than sliding back.
+            PlaceAtIndex(item, std::max(std::min(item.slotIndex + step, reach), item.slotIndex));
+        }
+        ahead = &item;
     }
 }
 
@@ -134,14 +143,100 @@ void ConveyorBelt::PlaceAtIndex(Item& item, int32_t index)
 
 void ConveyorBelt::HoldBehind(int32_t index)
 {
-    // A take during a hold widens the held stretch without lengthening the hold, so that a quick
-    // run of takes cannot stop the belt for longer.
-    if (holdTicks > 0) {
-        holdIndex = std::max(holdIndex, index);
-        return;
+    // The items right behind the taken one that stand queued at their places hold them; items
+    // still riding up from the start queue behind those.
+    auto at = std::find_if(items.begin(), items.end(), [index](const RefPtr<Item>& item) { return item->slotIndex == index; });
+    int32_t from = index;
+    while (at != items.end() && at != items.begin()) {
+        const auto behind = std::prev(at);
+        if ((*behind)->slotIndex < PlaceBehind(**behind, **at, (*at)->slotIndex))
+            break;
+        from = (*behind)->slotIndex;
+        at = behind;
     }
-    holdIndex = index;
-    holdTicks = TakeHoldTicks;
+    // A take during a hold widens the held stretch, and its least time starts again: the hold may
+    // have outlasted that time while the robot had room, and the next click aims at where the
+    // items stand now.
+    if (holding) {
+        holdFrom = std::min(holdFrom, from);
+        holdIndex = std::max(holdIndex, index);
+    } else {
+        holding = true;
+        holdFrom = from;
+        holdIndex = index;
+    }
+    holdAge = 0;
+}
+
+bool ConveyorBelt::IsPointerOver() const
+{
+    if (board == nullptr)
+        return false;
+    float distanceSq = 0.0f;
+    return NearestDropIndex(static_cast<float>(board->mouseX), static_cast<float>(board->mouseY), distanceSq) >= 0 &&
+           distanceSq < PointerReachSq;
+}
+
+bool ConveyorBelt::RobotNeedsRoom() const
+{
+    if (items.empty())
+        return false;
+    const int32_t s = GetBeltSpacing();
+    const Item* waiting = source != nullptr ? source->GetCarried() : nullptr;
+    if (waiting != nullptr && source->GetProgress() >= static_cast<float>(s) && !HasRoomAtStart(*waiting))
+        return true;
+    // The line reaches back to the start and stands there.
+    const Item& front = *items.front();
+    if (front.slotIndex >= s)
+        return false;
+    if (front.slotIndex >= holdFrom && front.slotIndex < holdIndex)
+        return true;
+    const auto next = std::next(items.begin());
+    return next != items.end() && front.slotIndex >= PlaceBehind(front, **next, (*next)->slotIndex);
+}
+
+int32_t ConveyorBelt::PlaceBehind(const Item& behind, const Item& ahead, int32_t aheadIndex) const
+{
+    int32_t index = aheadIndex - GetBeltSpacing();
+    const int32_t n = path.GetPointCount();
+    if (n < 2 || aheadIndex < 0 || aheadIndex >= n)
+        return index;
+    // Measured along the axis the belt mostly runs on, growing in the direction it runs.
+    const SplinePath::Point start = path.GetPoint(0);
+    const SplinePath::Point end = path.GetPoint(n - 1);
+    const bool alongX = std::fabs(end.x - start.x) >= std::fabs(end.y - start.y);
+    const float sign = (alongX ? end.x - start.x : end.y - start.y) >= 0.0f ? 1.0f : -1.0f;
+    const auto along = [alongX, sign](float px, float py) { return (alongX ? px : py) * sign; };
+    // How far an item's picture reaches from its position, backward and forward along the run.
+    const auto reach = [&along](const Item& item, float& back, float& front) {
+        Rect picture;
+        item.GetHitRect(picture);
+        const float at = along(item.x, item.y);
+        const float first = along(static_cast<float>(picture.x), static_cast<float>(picture.y));
+        const float second = along(static_cast<float>(picture.x + picture.width), static_cast<float>(picture.y + picture.height));
+        back = std::max(at - std::min(first, second), 0.0f);
+        front = std::max(std::max(first, second) - at, 0.0f);
+    };
+    float behindBack = 0.0f;
+    float behindFront = 0.0f;
+    float aheadBack = 0.0f;
+    float aheadFront = 0.0f;
+    reach(behind, behindBack, behindFront);
+    reach(ahead, aheadBack, aheadFront);
+    const float needed = behindFront + aheadBack + static_cast<float>(ItemGap);
+    const SplinePath::Point aheadPoint = path.GetPoint(aheadIndex);
+    const float aheadAt = along(aheadPoint.x, aheadPoint.y);
+    for (; index >= 0; --index) {
+        const SplinePath::Point point = path.GetPoint(index);
+        if (aheadAt - along(point.x, point.y) >= needed)
+            break;
+    }
+    return index;
+}
+
+bool ConveyorBelt::HasRoomAtStart(const Item& item) const
+{
+    return items.empty() || PlaceBehind(item, *items.front(), items.front()->slotIndex) >= 0;
 }
 
 bool ConveyorBelt::CanAcceptNewItem() const
@@ -183,7 +278,7 @@ void ConveyorBelt::ClearItems()
 {
     items.clear();
     drawList.clear();
-    holdTicks = 0;
+    holding = false;
 }
 
 int32_t ConveyorBelt::NearestDropIndex(float px, float py, float& distanceSq) const
@@ -267,8 +362,7 @@ bool ConveyorBelt::PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand
             candidateDistance = (*a)->DistanceSqTo(FPoint(px, py));
         }
         frontLimit = (*a)->slotIndex;
-        if ((*a)->slotIndex - i < s)
-            i = (*a)->slotIndex - s;
+        i = std::min(i, PlaceBehind(offered, **a, (*a)->slotIndex));
     }
     if (b != items.end()) {
         if ((*b)->Overlaps(offered, 0) && (*b)->DistanceSqTo(FPoint(px, py)) < candidateDistance)
@@ -416,10 +510,18 @@ bool ConveyorBelt::OfferPowerup(int32_t kind, int32_t ticks)
 
 void ConveyorBelt::DrawItems(Graphics& g)
 {
-    Board* board = source != nullptr ? source->board : nullptr;
-    if (board != nullptr && board->IsWaitingFlagSet())
+    Board* owner = source != nullptr ? source->board : nullptr;
+    if (owner != nullptr && owner->IsWaitingFlagSet())
         return;
-    std::stable_sort(drawList.begin(), drawList.end(), [](const Item* a, const Item* b) { return a->y < b->y; });
+    // By y, the earlier of two at one y first: an insertion sort in place keeps that order without
+    // the buffer std::stable_sort takes, and the list comes nearly sorted from the frame before.
+    for (size_t i = 1; i < drawList.size(); ++i) {
+        Item* item = drawList[i];
+        size_t at = i;
+        for (; at > 0 && item->y < drawList[at - 1]->y; --at)
+            drawList[at] = drawList[at - 1];
+        drawList[at] = item;
+    }
     for (Item* item : drawList)
         item->Draw(g);
     DrawMachineFronts(g);
@@ -446,10 +548,11 @@ void ConveyorBelt::DrawMachineFronts(Graphics& g)
     }
 }
 
-void ConveyorBelt::OnAddedToBoard(Board& board)
+void ConveyorBelt::OnAddedToBoard(Board& owner)
 {
+    board = &owner;
     machinesBehind.clear();
-    for (const RefPtr<Station>& station : board.GetStations()) {
+    for (const RefPtr<Station>& station : owner.GetStations()) {
         if (station.Get() == this)
             break;
         if (auto* machine = dynamic_cast<FillingStation*>(station.Get()))

@@ -40,9 +40,15 @@ public:
     // No free place this close to the end of the path.
     static constexpr int32_t EndMargin = 30;
     static constexpr int32_t MoneyPowerupMinItems = 10;
-    // When the player takes an item off the belt, the items behind it stand still this long
-    // before they close the gap, so that a quick second click finds the item it aims at.
+    // After a take the items queued behind the taken one stand still at least this long, even
+    // when the robot needs the room, so that a quick next click finds the item it aims at; while
+    // the pointer stays over the belt, up to the longest hold.
     static constexpr int32_t TakeHoldTicks = 50;
+    static constexpr int32_t TakeHoldLongest = 75;
+    // The pointer is over the belt within 40 pixels of its line (the square of the distance).
+    static constexpr float PointerReachSq = 1600.0f;
+    // Pixels between the pictures of two neighbours on the belt.
+    static constexpr int32_t ItemGap = 4;
 
     ConveyorBelt();
     ~ConveyorBelt() override;
@@ -58,8 +64,9 @@ public:
     RefPtr<Item> TakeItem(Item& key) override;
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;
-    // Finds the machines drawn before the belt, behind its items.
-    void OnAddedToBoard(Board& board) override;
+    // Keeps the board, whose pointer over the belt lengthens a hold, and finds the machines drawn
+    // before the belt, behind its items.
+    void OnAddedToBoard(Board& owner) override;
 
     // BeltControl. The Money power-up needs at least 10 riding items.
     bool OfferPowerup(int32_t kind, int32_t ticks) override;
@@ -70,10 +77,21 @@ public:
     void AddItemAtStart(Item& item);
     // Room for the robot to start another item.
     bool CanAcceptNewItem() const;
-    // One tick: items advance by the speed, each stopping a spacing behind the one ahead and the
-    // farthest a spacing before the end; a blocked item blocks all behind it, and while a take's
-    // hold runs the items behind the taken one stand still.
+    // Room at the start for the item the robot hands over: its picture clear of the nearest item's.
+    bool HasRoomAtStart(const Item& item) const;
+    // The farthest index at which an item behind the one ahead (at aheadIndex) keeps the spacing
+    // and its picture clear of that one's by ItemGap pixels; below 0 when the belt has no such
+    // place.
+    int32_t PlaceBehind(const Item& behind, const Item& ahead, int32_t aheadIndex) const;
+    // One tick: items advance by the speed, each stopping where it keeps the spacing and its
+    // picture clear of the one ahead (PlaceBehind), the farthest a spacing before the end; a
+    // blocked item blocks all behind it. While a take's hold lasts, the queued items behind the
+    // taken one stand still; it lasts until the robot needs room at the start, yet at least
+    // TakeHoldTicks from its last take, and up to TakeHoldLongest while the pointer stays over
+    // the belt.
     void MoveItems();
+    // Whether the items queued behind an item taken off the belt stand still.
+    bool IsHolding() const { return holding; }
     // The items by their y, then the fronts of the machines behind them where the two cross.
     void DrawItems(Graphics& g);
 
@@ -92,14 +110,20 @@ private:
     void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
     void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);
-    // The player took the item at the index: what rides behind it holds its place for a while.
+    // The player took the item at the index: the items queued behind it hold their places, so
+    // that the next click finds the item it aims at where the player saw it.
     void HoldBehind(int32_t index);
+    // The robot waits with its item for room at the start, or the line stands back to the start.
+    bool RobotNeedsRoom() const;
+    // Whether the board's pointer rests over the belt's line.
+    bool IsPointerOver() const;
 
     // Over its items, the belt draws again the front of each machine they pass in front of.
     void DrawMachineFronts(Graphics& g);
 
-    // Not owned; the robot that fills the belt.
+    // Not owned; the robot that fills the belt, and the board the belt stands on.
     ChefTron* source = nullptr;
+    Board* board = nullptr;
     std::list<RefPtr<Item>> items;
     // The items an update walks; empty between updates.
     std::vector<RefPtr<Item>> updating;
@@ -107,8 +131,11 @@ private:
     std::vector<Item*> drawList;
     // The machines before the belt in the board's drawing order.
     std::vector<RefPtr<FillingStation>> machinesBehind;
-    // Ticks left of the hold after a take, and the index of the farthest item taken during it.
-    int32_t holdTicks = 0;
+    // The hold after a take: the items from holdFrom up to (not including) holdIndex, the index
+    // of the farthest item taken during it, stand still.
+    bool holding = false;
+    int32_t holdAge = 0;
+    int32_t holdFrom = 0;
     int32_t holdIndex = 0;
 };
 

@@ -210,7 +210,7 @@ int32_t FillingStation::ReadySoundFor(const FillRecipe* recipe) const
 
 bool FillingStation::GetDropDistance(Item& item, float& distanceSq)
 {
-    return IsWithinDropRadius(item, distanceSq);
+    return IsWithinDropArea(item, distanceSq);
 }
 
 bool FillingStation::ChooseRecipe(Item& item, FillRecipe*& recipe, bool& finished)

@@ -65,6 +65,16 @@ bool Oven::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand)
     return true;
 }
 
+RefPtr<Item> Oven::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+{
+    // The food lies far back in the oven, a small part of its picture: the player aims at the oven.
+    if (!IsOnStation(static_cast<float>(px), static_cast<float>(py)) || !heldItem || !IsFinished())
+        return FillingStation::TakeItemAt(px, py, peekOnly);
+    if (peekOnly)
+        return heldItem;
+    return TakeItem(*heldItem);
+}
+
 void Oven::ProduceItem()
 {
     if (IsFinished())

@@ -125,8 +125,9 @@ void Toaster::OnAddedToBoard(Board& owner)
 
 bool Toaster::GetDropDistance(Item& item, float& distanceSq)
 {
+    // Near its point, or anywhere on the toaster's picture, whose corners lie further out.
     const float d = DistanceSq(item, static_cast<float>(x), static_cast<float>(y));
-    if (d >= DropRadiusSq)
+    if (d >= DropRadiusSq && !IsOnStation(item.x, item.y))
         return false;
     distanceSq = d;
     return true;
@@ -460,19 +461,26 @@ RefPtr<Item> Toaster::TakeItem(Item& key)
 
 RefPtr<Item> Toaster::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
 {
+    // Only finished toast is offered: a click on the toaster, or on a toast, takes the finished
+    // toast under the point, else the finished toast nearest to it. A click on the bread still
+    // toasting takes the other slot's finished toast.
     int32_t candidate = -1;
     for (int32_t slot : { Right, Left }) {
         Item* item = slotItems[static_cast<size_t>(slot)].Get();
-        if (item != nullptr && item->ContainsPoint(px, py) && item->HitTest(px, py)) {
+        if (IsDone(slot) && item->ContainsPoint(px, py) && item->HitTest(px, py)) {
             candidate = slot;
             break;
         }
     }
     if (candidate < 0) {
+        bool onToaster = IsOnStation(static_cast<float>(px), static_cast<float>(py));
         float best = 0.0f;
         for (int32_t slot = 0; slot < SlotCount; ++slot) {
             Item* item = slotItems[static_cast<size_t>(slot)].Get();
             if (item == nullptr)
+                continue;
+            onToaster = onToaster || item->ContainsPoint(px, py);
+            if (!IsDone(slot))
                 continue;
             const float d = DistanceSq(*item, static_cast<float>(px), static_cast<float>(py));
             if (candidate < 0 || d < best) {
@@ -480,12 +488,12 @@ RefPtr<Item> Toaster::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
                 best = d;
             }
         }
+        if (!onToaster)
+            return RefPtr<Item>();
     }
-    if (candidate < 0 || !IsDone(candidate))
+    if (candidate < 0)
         return RefPtr<Item>();
     RefPtr<Item> item = slotItems[static_cast<size_t>(candidate)];
-    if (!item->ContainsPoint(px, py))
-        return RefPtr<Item>();
     if (!peekOnly)
         RemoveSlot(candidate);
     return item;

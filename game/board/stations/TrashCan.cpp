@@ -82,10 +82,27 @@ bool TrashCan::Init()
     return true;
 }
 
+void TrashCan::GetRect(Rect& rect) const
+{
+    const int32_t left = 377 + homeOffsetX;
+    const int32_t top = 44 + homeOffsetY;
+    // Without its picture the can shows nothing, and only its mouth takes items.
+    rect = IMAGE_RECYCLER_RIGHT != nullptr
+               ? Rect(left, top, IMAGE_RECYCLER_RIGHT->GetWidth(), IMAGE_RECYCLER_RIGHT->GetHeight())
+               : Rect(left, top, 0, 0);
+}
+
 bool TrashCan::GetDropDistance(Item& item, float& distanceSq)
 {
     if (!IsPlaceable(item))
         return false;
+    const float dx = item.x - static_cast<float>(x);
+    const float dy = item.y - static_cast<float>(y);
+    // Anything put on the can's picture goes in, as well as what reaches its mouth.
+    if (IsOnStation(item.x, item.y)) {
+        distanceSq = dx * dx + dy * dy;
+        return true;
+    }
     const double itemX = std::trunc(static_cast<double>(item.x));
     if (itemX < x - MouthHalfWidth || itemX >= x + MouthHalfWidth)
         return false;
@@ -98,8 +115,6 @@ bool TrashCan::GetDropDistance(Item& item, float& distanceSq)
                           int64_t {mouth.y} < int64_t {hit.y} + hit.height;
     if (!overlaps)
         return false;
-    const float dx = item.x - static_cast<float>(x);
-    const float dy = item.y - static_cast<float>(y);
     distanceSq = dx * dx + dy * dy;
     return true;
 }

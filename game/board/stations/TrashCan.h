@@ -28,8 +28,10 @@ public:
     void Draw(Graphics& g) override;
     void Update() override;
     bool Init() override;
-    // Placeable items over the can's mouth: x within 25 pixels, the item's rectangle touching
-    // the can's upper part.
+    // The can's picture; empty while it is not loaded.
+    void GetRect(Rect& rect) const override;
+    // Placeable items over the can's mouth (x within 25 pixels, the item's rectangle touching the
+    // can's upper part) or on the can's picture.
     bool GetDropDistance(Item& item, float& distanceSq) override;
     void Clear() override;
     void DrawBackground(Graphics& g) override;

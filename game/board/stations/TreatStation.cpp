@@ -86,9 +86,18 @@ void TreatStation::SetHeld(Item* item)
     PlaceTray();
 }
 
+void TreatStation::GetRect(Rect& rect) const
+{
+    if (IMAGE_SNACKTRAY_BASE == nullptr) {
+        Station::GetRect(rect);
+        return;
+    }
+    rect = Rect(x + BaseDx, y + BaseDy, IMAGE_SNACKTRAY_BASE->GetWidth(), IMAGE_SNACKTRAY_BASE->GetHeight());
+}
+
 bool TreatStation::GetDropDistance(Item& item, float& distanceSq)
 {
-    return item.type == ItemType::Sampler && IsWithinDropRadius(item, distanceSq);
+    return item.type == ItemType::Sampler && IsWithinDropArea(item, distanceSq);
 }
 
 bool TreatStation::AcceptDrop(Item& item, bool testOnly, RefPtr<Item>*)

@@ -33,7 +33,9 @@ public:
     bool Init() override;
     void OnMoved() override;
     void SetPosition(int32_t newX, int32_t newY) override;
-    // Only the sampler tray, within 50 pixels.
+    // The stand's picture.
+    void GetRect(Rect& rect) const override;
+    // The tray, on the stand's picture or near its point.
     bool GetDropDistance(Item& item, float& distanceSq) override;
     void LaunchItems() override;
     void DrawForeground(Graphics& g) override;

@@ -350,6 +350,8 @@ void TutorialMgr2::Reset()
     blinkLaterCountdown = 0;
     blinkLaterStation.clear();
     shownTextId = -1;
+    stepTextId = -1;
+    treatsAtStepStart = 0;
 }
 
 void TutorialMgr2::SetStep(int32_t step, bool resume)
@@ -387,6 +389,7 @@ void TutorialMgr2::SetStep(int32_t step, bool resume)
     if (!bubble)
         bubble = RefPtr<BubbleText>(new BubbleText());
     shownTextId = -1;
+    stepTextId = -1;
     RunStep(step, resume);
     if (shownTextId < 0)
         bubble = nullptr;
@@ -463,6 +466,11 @@ int32_t TutorialMgr2::AltTextId(int32_t stringId) const
 void TutorialMgr2::ShowText(int32_t stringId)
 {
     const int32_t id = AltTextId(stringId);
+    ShowWords(id, GetLocString(id));
+}
+
+void TutorialMgr2::ShowWords(int32_t id, const DualString& words)
+{
     shownTextId = id;
     const int32_t atX = GetLocStringAttrIntC(id, "x", 0);
     const int32_t atY = GetLocStringAttrIntC(id, "y", 0);
@@ -470,7 +478,7 @@ void TutorialMgr2::ShowText(int32_t stringId)
     const int32_t rx = GetLocStringAttrIntC(id, "rx", 0);
     const int32_t ry = GetLocStringAttrIntC(id, "ry", 0);
     bubble->fontKind = 0;
-    bubble->SetText(GetLocString(id), atX, atY, wide, 0);
+    bubble->SetText(words, atX, atY, wide, 0);
     if (rx != 0) {
         arrowOffsetX = rx;
         arrowOffsetY = ry;

@@ -4,6 +4,8 @@
 #include "game/board/LessonIds.h"
 #include "game/items/core/ItemTypes.h"
 
+#include "VornAppFramework/base/DualString.h"
+
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <array>
@@ -71,6 +73,8 @@ public:
     bool OnStationClicked(const Station& station) override;
     // The hint's fly-by robot has gone.
     void OnRobotExit() override;
+    // The step's bubble says how to do it instead, and pops in again.
+    void OnRefused() override;
 
     // Chooses the level's lesson, if any, at the level start.
     void StartForLevel() override;
@@ -119,6 +123,11 @@ private:
     void Finish();
     void DismissBubble();
     void ShowText(int32_t stringId);
+    // The words in the bubble placed by the layout of the string id.
+    void ShowWords(int32_t id, const DualString& words);
+    // The step's words, or the ones that say how to do what the board refused.
+    int32_t StepTextId(int32_t step) const;
+    int32_t RefusalTextId(int32_t step) const;
     int32_t AltTextId(int32_t stringId) const;
     void OpenDialog(int32_t textId, int32_t headerId, int32_t argument);
     void QueueNewItem(int32_t type);
@@ -180,6 +189,11 @@ private:
     int32_t tutorialBit = 0;
     int32_t serveCount = 0;
     int32_t shownTextId = -1;
+    // The words the step itself shows (after the variant), -1 for none; a refusal's words stand
+    // in for them until the step changes.
+    int32_t stepTextId = -1;
+    // The treats on the tray when the step began.
+    int32_t treatsAtStepStart = 0;
     // The level blinks its new stations in first: the first steps wait for that.
     bool newStations = false;
 };

@@ -14,6 +14,7 @@
 #include "game/items/dishes/ItemHelpers.h"
 #include "game/items/dishes/SamplerItem.h"
 #include "game/items/dishes/SandwichItem.h"
+#include "game/items/drawing/GameStrings.h"
 #include "game/items/drawing/StringIds.h"
 
 #include <algorithm>
@@ -151,8 +152,54 @@ const StepRow* FindStep(int32_t step)
     return found != std::end(Steps) ? found : nullptr;
 }
 
-// What the hand must hold for a report to count.
-enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewTreats };
+// What a step says when the board refuses what the player tried, where its own words would not
+// tell what to do instead: the right button where a left click was refused, and the way round
+// that the lesson goes. The drink lesson's fries words are the next id.
+struct RefusalRow {
+    int32_t step;
+    int32_t text;
+    bool drinkPair;
+};
+
+const RefusalRow Refusals[] = {
+    { LessonStep::BasicsRightClickServe, StringId::LessonBasicsS8No, false },
+    { LessonStep::MachineRightClickServe, StringId::LessonColaS23No, true },
+    { LessonStep::MachinePutBack, StringId::LessonColaS25No, true },
+    { LessonStep::MachineServeFromMachine, StringId::LessonColaS26No, true },
+    { LessonStep::GrillRightClickIntoOven, StringId::LessonGrillS34No, false },
+    { LessonStep::ToasterRightClickIn, StringId::LessonToasterS49No, false },
+    { LessonStep::ReadyMadeRightClickServe, StringId::LessonReadyMadeS54No, false },
+    { LessonStep::ReadyMadeServeTwo, StringId::LessonReadyMadeS55No, false },
+    { LessonStep::TipMeterDropRobot, StringId::LessonTipMeterS60No, false },
+    { LessonStep::SamplesRightClickTrayBack, StringId::LessonSamplesS77No, false },
+};
+
+// The basics' breakfast is a plate with two fried eggs and the bacon, put together in any order:
+// the words name what the hand's dish still lacks.
+int32_t BreakfastText(Item* hand, int32_t stepText)
+{
+    if (hand == nullptr)
+        return stepText;
+    if (!hand->IsComplex())
+        return hand->type == Plate ? StringId::LessonBasicsS3 : StringId::LessonBasicsOntoPlate;
+    int32_t eggs = 0;
+    int32_t bacon = 0;
+    for (const RefPtr<Item>& part : static_cast<ComplexItem*>(hand)->children) {
+        eggs += part->type == Egg ? 1 : 0;
+        bacon += part->type == Bacon ? 1 : 0;
+    }
+    if (eggs == 0 && bacon == 0)
+        return StringId::LessonBasicsS3;
+    if (bacon == 0)
+        return eggs == 1 ? StringId::LessonBasicsS4 : StringId::LessonBasicsAddBacon;
+    if (eggs < 2)
+        return eggs == 0 ? StringId::LessonBasicsAddEggs : StringId::LessonBasicsAddEgg;
+    return stepText;
+}
+
+// What the hand must hold for a report to count. FewerTreats: the sample tray, with fewer treats
+// than when the step began (one was handed out).
+enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewerTreats };
 
 // A step change caused by a report: to the next step (after the delay, the bubble dismissed
 // first when asked), or only the bubble dismissed when next is 0; next -1 completes the step as
@@ -193,7 +240,7 @@ const ReportRow Reports[] = {
     { LessonStep::BurgerAddPatty, HandChanged, Hand::TwoParts, -1, 0, false },
     { LessonStep::BurgerAddTopBun, HandChanged, Hand::ThreeParts, -1, 0, false },
     { LessonStep::TipMeterDropRobot, HandChanged, Hand::Any, 0, 0, true },
-    { LessonStep::SamplesGiveAnother, HandChanged, Hand::FewTreats, LessonStep::SamplesRightClickTrayBack, 0, false },
+    { LessonStep::SamplesGiveAnother, HandChanged, Hand::FewerTreats, LessonStep::SamplesRightClickTrayBack, 0, false },
     { LessonStep::MachineFill, MachineInput, Hand::Any, 0, 0, true },
     { LessonStep::MachineFillAnother, MachineInput, Hand::Any, LessonStep::MachineTakeLastContainer, 0, false },
     { LessonStep::MachineFillLast, MachineInput, Hand::Any, LessonStep::MachineRightClickServe, 0, false },
@@ -217,7 +264,7 @@ int32_t PartCount(Item* hand)
                                                 : 0;
 }
 
-bool HandMatches(Hand wanted, Item* hand)
+bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart)
 {
     switch (wanted) {
     case Hand::Any:
@@ -232,8 +279,9 @@ bool HandMatches(Hand wanted, Item* hand)
         return PartCount(hand) == 2;
     case Hand::ThreeParts:
         return PartCount(hand) == 3;
-    case Hand::FewTreats:
-        return hand != nullptr && hand->type == ItemType::Sampler && static_cast<SamplerItem*>(hand)->samples < 2;
+    case Hand::FewerTreats:
+        return hand != nullptr && hand->type == ItemType::Sampler &&
+               static_cast<SamplerItem*>(hand)->samples < treatsAtStepStart;
     }
     return false;
 }
@@ -295,7 +343,8 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
             BlinkStation(stationId(row->blink));
         if (row->text != 0) {
             bubble->justification = (flags & LeftAligned) != 0 ? -1 : 0;
-            ShowText(row->drinkPair && !drinkIsCola ? row->text + 1 : row->text);
+            ShowText(StepTextId(step));
+            stepTextId = shownTextId;
         }
     }
     switch (step) {
@@ -317,6 +366,10 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
         // The tray blinks once the lesson's dialog has had its moment.
         blinkLaterStation = "samples";
         blinkLaterCountdown = 70;
+        break;
+    case LessonStep::SamplesGiveAnother:
+        if (const TreatSupply* tray = board.FindTreatSupply())
+            treatsAtStepStart = tray->GetTreatCount();
         break;
     default:
         break;
@@ -550,7 +603,7 @@ void TutorialMgr2::Hear(Report report, Item* hand)
         return;
     }
     for (const ReportRow& row : Reports) {
-        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand))
+        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand, treatsAtStepStart))
             continue;
         if (row.next < 0) {
             Advance();
@@ -562,6 +615,50 @@ void TutorialMgr2::Hear(Report report, Item* hand)
         }
         return;
     }
+    // The words follow what the hand's dish still lacks.
+    if (report == Report::HandChanged && bubble && stepTextId >= 0 &&
+        (currentStep == LessonStep::BasicsAddEgg || currentStep == LessonStep::BasicsAddTheRest)) {
+        const int32_t words = AltTextId(StepTextId(currentStep));
+        if (words != stepTextId) {
+            ShowText(words);
+            stepTextId = shownTextId;
+            bubble->age = 0;
+        }
+    }
+}
+
+int32_t TutorialMgr2::StepTextId(int32_t step) const
+{
+    const StepRow* row = FindStep(step);
+    if (row == nullptr || row->text == 0)
+        return 0;
+    if (step == LessonStep::BasicsAddEgg || step == LessonStep::BasicsAddTheRest)
+        return BreakfastText(board.GetCarriedItem(), row->text);
+    return row->drinkPair && !drinkIsCola ? row->text + 1 : row->text;
+}
+
+int32_t TutorialMgr2::RefusalTextId(int32_t step) const
+{
+    for (const RefusalRow& row : Refusals) {
+        if (row.step == step)
+            return row.drinkPair && !drinkIsCola ? row.text + 1 : row.text;
+    }
+    return 0;
+}
+
+void TutorialMgr2::OnRefused()
+{
+    // A step change on its way shows its own words soon; a step without words has none to add.
+    if (!IsActive() || pendingStep != 0 || !bubble || stepTextId < 0)
+        return;
+    if (const int32_t words = RefusalTextId(currentStep); words != 0) {
+        ShowText(words);
+    } else {
+        ShowWords(stepTextId, FormatLocString(StringId::LessonNotQuite, GetLocString(stepTextId)));
+        shownTextId = StringId::LessonNotQuite;
+    }
+    // The bubble pops in again, so that the player sees the answer to the click.
+    bubble->age = 0;
 }
 
 void TutorialMgr2::OnHandChanged(Item* hand)

@@ -2,6 +2,7 @@
 
 #include "VornAppFramework/app/Platform.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
+#include "tests/support/AllocationCounter.h"
 #include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,58 @@ TEST(VornAppBaseInput, QueueKeepsOneTimerTickOneDisplayNoticeAndNothingAfterAClo
     EXPECT_TRUE(app.shutdown);
     EXPECT_TRUE(app.demoClosed);
     EXPECT_FALSE(app.widgetManager->keyDown['A']);
+}
+
+TEST(VornAppBaseInput, QueueKeepsTheOrderThroughGrowthAndWrapping)
+{
+    InputQueue queue;
+    int32_t next = 0;
+    int32_t oldest = 0;
+    const auto push = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            queue.push_back(InputEvent { InputEventType::MouseMove, next, 0, 0.0f, 0.0f, next++ });
+    };
+    const auto pop = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_EQ(queue.front().param, oldest++);
+            queue.pop_front();
+        }
+    };
+    // Past the first storage, then around the end of the grown one, then grown again while the
+    // oldest event sits in the middle of it.
+    push(100);
+    pop(30);
+    push(90);
+    pop(100);
+    push(200);
+    ASSERT_EQ(queue.size(), 260u);
+    EXPECT_EQ(queue.back().param, next - 1);
+    int32_t expected = oldest;
+    for (const InputEvent& event : queue)
+        EXPECT_EQ(event.param, expected++);
+    EXPECT_EQ(expected, next);
+    pop(250);
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    oldest = next;
+    push(3);
+    pop(3);
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST(VornAppBaseInput, QueuedEventsAllocateNothingOnceTheQueueHasRoom)
+{
+    // Every update's timer tick passes through the queue, on the menu and while paused too.
+    InputApp app;
+    app.PostInputEvent(InputEventType::Timer, 0, 0, 0, nullptr);
+    app.ProcessInputQueue(false);
+    test::StartCountingAllocations();
+    for (int update = 0; update < 1000; ++update) {
+        app.PostInputEvent(InputEventType::Timer, 0, 0, 0, nullptr);
+        app.PostInputEvent(InputEventType::KeyUp, 'A', 0, 0, nullptr);
+        app.ProcessInputQueue(false);
+    }
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
 TEST(VornAppBaseInput, PostAnswersAsTheWindowProcedureExpects)

@@ -2,6 +2,7 @@
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/VornPrinters.h"
 #include "MatrixPoints.h"
 
@@ -224,18 +225,44 @@ TEST(Graphics, PopStateRestoresEverySavedField)
 
 TEST(Graphics, StatesPopInReverseOrder)
 {
+    // Deep enough to pass the saves a Graphics holds in itself, twice over the same places: the
+    // second round overwrites the states the first one left, transform stacks included.
     Graphics g;
-    for (int i = 1; i <= 3; ++i) {
-        g.SetDrawMode(i);
-        g.PushState();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 1; i <= 9; ++i) {
+            g.SetDrawMode(10 * round + i);
+            if (round == 0 && i % 2 == 0)
+                g.PushTransform(Matrix3());
+            g.PushState();
+        }
+        g.SetDrawMode(99);
+        for (int i = 9; i >= 1; --i) {
+            g.PopState();
+            EXPECT_EQ(g.GetDrawMode(), 10 * round + i);
+            EXPECT_EQ(g.transformStack.size(), round == 0 ? static_cast<size_t>(i / 2) : 0u);
+        }
+        g.PopState();
+        EXPECT_EQ(g.GetDrawMode(), 10 * round + 1);
     }
-    g.SetDrawMode(9);
-    g.PopState();
-    EXPECT_EQ(g.GetDrawMode(), 3);
-    g.PopState();
-    EXPECT_EQ(g.GetDrawMode(), 2);
-    g.PopState();
-    EXPECT_EQ(g.GetDrawMode(), 1);
+}
+
+TEST(Graphics, SavingStatesOnAFreshCopyAllocatesNothing)
+{
+    // Widgets draw through a fresh copy each, every frame, and save their state on it.
+    FillRecorder image(100, 100);
+    Graphics screen(&image);
+    test::StartCountingAllocations();
+    {
+        Graphics copy(screen);
+        for (int depth = 0; depth < 4; ++depth) {
+            copy.Translate(1, 1);
+            copy.PushState();
+        }
+        for (int depth = 0; depth < 4; ++depth)
+            copy.PopState();
+    }
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
 TEST(Graphics, PushedTransformsApplyTheNewestFirst)

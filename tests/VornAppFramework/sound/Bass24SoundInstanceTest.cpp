@@ -3,9 +3,12 @@
 #include "VornAppFramework/sound/Bass24SoundManager.h"
 
 #include "tests/VornAppFramework/sound/SoundTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,27 @@ std::vector<double> LoopFlags(test::BassCallLog& log)
         flags.push_back(call[1]);
     }
     return flags;
+}
+
+TEST_F(Bass24Instance, InstancesMadeAfterAsManyAsTheChannelsWereDeletedAllocateNothing)
+{
+    std::vector<std::unique_ptr<DefSoundInstance>> instances(DefSoundManager::MaxChannels);
+    for (std::unique_ptr<DefSoundInstance>& instance : instances)
+        instance = std::make_unique<Bass24SoundInstance>(sounds, 0, 0);
+    for (std::unique_ptr<DefSoundInstance>& instance : instances)
+        instance.reset();
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
+    test::StartCountingAllocations();
+    for (std::unique_ptr<DefSoundInstance>& instance : instances)
+        instance = std::make_unique<Bass24SoundInstance>(sounds, 0, static_cast<uint32_t>(&instance - instances.data()));
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    // Each in storage of its own.
+    std::vector<DefSoundInstance*> places;
+    for (const std::unique_ptr<DefSoundInstance>& instance : instances)
+        places.push_back(instance.get());
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end());
 }
 
 TEST_F(Bass24Instance, PlayAfterAPauseContinuesAndAfterAStopRestarts)

@@ -73,7 +73,8 @@ TEST(TrophyPictures, DecorationNamesInAnyCase)
 }
 
 // Without a resource manager every picture is a blank 10 x 10 stand-in, so the bounds follow
-// from the offsets alone (and no caption font: the caption box is 10 wide, 8 high).
+// from the offsets alone (and no caption font: the caption box is 10 wide, 5 below the shape and
+// 8 high).
 TEST(TrophyPictures, TheComposedPictureSpansTheShapeAndItsDecorations)
 {
     struct Row {
@@ -85,14 +86,14 @@ TEST(TrophyPictures, TheComposedPictureSpansTheShapeAndItsDecorations)
         int32_t pictureHeight;
     };
     static const Row rows[] = {
-        // Shape 10 x 10, caption box from y 10 to 18.
-        { "shape alone", 3, 0, 10, 18, 10 },
+        // Shape 10 x 10, caption box from y 15 to 23.
+        { "shape alone", 3, 0, 10, 23, 10 },
         // Laurel 14 left and 31 below: x -14..10, y 0..41.
         { "shape 3 with Laurel", 3, TM::FlairLaurel, 24, 41, 41 },
-        // Laurel at (-7, 13), Big Star at (20, -5): x -7..30, y -5..23; caption y 10..18.
+        // Laurel at (-7, 13), Big Star at (20, -5): x -7..30, y -5..23; caption y 15..23.
         { "shape 1, back and front", 1, TM::FlairLaurel | TM::FlairBigStar, 37, 28, 28 },
         // Shapes outside 1..7 draw shape 1, but no decoration has a place on them.
-        { "shape 0", 0, TM::FlairLaurel, 10, 18, 10 },
+        { "shape 0", 0, TM::FlairLaurel, 10, 23, 10 },
     };
     LevelParser levels;
     TrophyMgr trophies(levels, nullptr);

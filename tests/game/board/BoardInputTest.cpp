@@ -103,14 +103,12 @@ TEST(BoardInput, AClickTakesTheHoveredItemAndTheNextDropsItOnTheStationThatTakes
     w.board.MouseDownClicks(110, 95, 1);
     ASSERT_EQ(w.board.GetCarriedItem(), &bacon);
     EXPECT_EQ(from.held.Get(), nullptr);
-    EXPECT_EQ(w.board.grabOffsetX, -10);
-    EXPECT_EQ(w.board.grabOffsetY, 5);
     EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_PICKUP_ID }));
 
-    // Carried under the pointer; the station under it is asked in a test that changes nothing.
+    // Carried on the pointer; the station under it is asked in a test that changes nothing.
     w.board.MouseMove(310, 95);
-    EXPECT_EQ(bacon.x, 300.0f);
-    EXPECT_EQ(bacon.y, 100.0f);
+    EXPECT_EQ(bacon.x, 310.0f);
+    EXPECT_EQ(bacon.y, 95.0f);
     w.board.UpdateHover();
     EXPECT_EQ(to.log, std::vector<std::string>({ "test " + std::to_string(ItemType::Bacon) }));
     EXPECT_EQ(to.held.Get(), nullptr);
@@ -125,20 +123,19 @@ TEST(BoardInput, AClickTakesTheHoveredItemAndTheNextDropsItOnTheStationThatTakes
     EXPECT_FALSE(to.glowHeld) << "the hover is rebuilt: the pointer is over nothing now";
 }
 
-TEST(BoardInput, TheGrabOffsetIsHeldWithin75Pixels)
+// Wherever on its picture an item is taken, the hand holds it by its point on the pointer's hot
+// spot: it is dropped where the pointer is, and where the player sees it.
+TEST(BoardInput, ATakenItemHangsOnThePointerByItsPoint)
 {
     struct Row {
         const char* name;
         int32_t itemX;
         int32_t itemY;
-        int32_t offsetX;
-        int32_t offsetY;
     };
     static const Row rows[] = {
-        { "100 right", 200, 100, 75, 0 },
-        { "100 left and 80 up", 0, 20, -75, -75 },
-        { "75 right", 175, 100, 75, 0 },
-        { "20 below", 100, 120, 0, 20 },
+        { "100 right", 200, 100 },
+        { "100 left and 80 up", 0, 20 },
+        { "20 below", 100, 120 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,14 +143,16 @@ TEST(BoardInput, TheGrabOffsetIsHeldWithin75Pixels)
         TrayStation& tray = w.Add(row.itemX, row.itemY);
         tray.Hold(ItemType::Bacon);
         // The pointer sits at (100, 100) while the item is offered there by a wide tray.
-        tray.held->SetPosition(static_cast<float>(row.itemX), static_cast<float>(row.itemY));
         w.board.MouseMove(100, 100);
         w.board.HoverScan(row.itemX, row.itemY);
         w.board.MouseDownClicks(100, 100, 1);
-        ASSERT_NE(w.board.GetCarriedItem(), nullptr);
-        EXPECT_EQ(w.board.grabOffsetX, row.offsetX);
-        EXPECT_EQ(w.board.grabOffsetY, row.offsetY);
-        EXPECT_EQ(w.board.GetCarriedItem()->x, static_cast<float>(100 + row.offsetX));
+        Item* hand = w.board.GetCarriedItem();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->x, 100.0f);
+        EXPECT_EQ(hand->y, 100.0f);
+        w.board.MouseMove(130, 160);
+        EXPECT_EQ(hand->x, 130.0f);
+        EXPECT_EQ(hand->y, 160.0f);
     }
 }
 

@@ -5,10 +5,24 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/Customer.h"
+#include "game/board/layout/LayoutParser.h"
+#include "game/board/stations/ChefTron.h"
+#include "game/board/stations/ConveyorBelt.h"
+#include "game/board/stations/FillingStation.h"
+#include "game/board/stations/Oven.h"
+#include "game/board/stations/Toaster.h"
+#include "game/board/stations/TrashCan.h"
+#include "game/board/stations/TreatStation.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/core/MachineKinds.h"
+#include "game/levels/CoordParser.h"
+#include "tests/game/board/GamePictures.h"
+#include "tests/support/BuildPaths.h"
 
 #include "VornAppFramework/app/PlatformWin.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/window/Window.h"
@@ -19,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +46,24 @@ namespace {
 
 using test::TrayStation;
 
+// Starts level 0 of the world on a kitchen laid out by the layout text (none: no layout), on the
+// data set's belt path.
+Board& StartKitchen(test::BoardWorld& world, const char* layout)
+{
+    if (layout != nullptr) {
+        std::filesystem::create_directories(world.folder.path + "levels/paths");
+        std::filesystem::copy_file(test::GameDataFolder() + "levels/paths/r1.path", world.folder.path + "levels/paths/r1.path");
+        world.folder.Write("levels/b.xml", layout);
+        world.host.makeLayout = [](Board& board) { return std::make_unique<LayoutParser>(board); };
+    }
+    return world.Start(0);
+}
+
 // A board in the widget manager of an application with a real (hidden) window, fed by events
 // pushed into SDL's own queue as the desktop would deliver them.
 class WindowBoard {
 public:
-    WindowBoard()
+    explicit WindowBoard(const char* layout = nullptr) : board(StartKitchen(world, layout))
     {
         app.companyName = "VornTest";
         app.productName = "BoardInputWindowTest" + std::to_string(::getpid());
@@ -119,7 +147,7 @@ public:
     MemoryImage screen;
     Uint32 window = 0;
     test::BoardWorld world { test::ModeLevels, test::BaconCustomers };
-    Board& board = world.Start(0);
+    Board& board;
 };
 
 } // namespace
@@ -144,7 +172,7 @@ TEST(BoardInputRealWindow, MouseEventsTakeCarryDropServeAndSendItems)
     w.Click(110, 95);
     ASSERT_EQ(w.board.GetCarriedItem(), &bacon);
     w.Move(310, 95);
-    EXPECT_EQ(bacon.x, 300.0f);
+    EXPECT_EQ(bacon.x, 310.0f) << "the hand holds it by its point, on the pointer";
     EXPECT_EQ(w.board.GetHoveredStation(), &to);
     EXPECT_TRUE(to.glowHeld);
     w.Click(310, 95);
@@ -180,6 +208,291 @@ TEST(BoardInputRealWindow, MouseEventsTakeCarryDropServeAndSendItems)
     const std::vector<int> played = w.app.sounds->Played();
     EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_PICKUP_ID), 1);
     EXPECT_EQ(std::count(played.begin(), played.end(), SOUND_RIGHTCLICK_COMPLETE_ID), 2);
+}
+
+namespace {
+
+// The kitchen a player meets: the stations at their spots of the restaurants' layouts.
+const char* const ClickKitchenLayout = "<SodaMachine type=\"milk\" x=\"472\" y=\"101\"/>\n"
+                                  "<Oven x=\"695\" y=\"222\" bottom=\"true\"/>\n"
+                                  "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/r1.path</ConveyorBelt>\n"
+                                  "<TreatTray x=\"553\" y=\"272\"/>\n"
+                                  "<TrashCan x=\"505\" y=\"259\"/>\n"
+                                  "<Toaster x=\"725\" y=\"290\"/>\n"
+                                  "<WorkStation x=\"567\" y=\"370\"/>\n";
+
+// The data set's pictures for the scope: the stations take theirs when they are made.
+struct DataSetPictures {
+    test::GamePictures pictures { test::GameDataFolder(), test::ManifestPictureNames(test::GameDataFolder()) };
+};
+
+// That kitchen in a real window, its items placed and drawn as the data set has them.
+class KitchenWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!video.Started())
+            GTEST_SKIP() << "no X server: " << video.Error();
+        ASSERT_TRUE(coords.LoadFile(test::GameDataFolder() + "levels/Coords.xml", false));
+        w = std::make_unique<WindowBoard>(ClickKitchenLayout);
+        ASSERT_TRUE(w->opened);
+        ASSERT_TRUE(w->world.started) << testing::PrintToString(w->world.host.loadErrors);
+        SetItemCoordsTable(&coords.GetTable());
+        can = Find<TrashCan>();
+        belt = Find<ConveyorBelt>();
+        robot = Find<ChefTron>();
+        oven = Find<Oven>();
+        toaster = Find<Toaster>();
+        stand = Find<TreatStation>();
+        for (const RefPtr<Station>& station : w->board.GetStations()) {
+            if (station->typeId == MachineKindNumber(MachineKind::Milk))
+                milk = static_cast<FillingStation*>(station.Get());
+            else if (station->id.empty() && station->x == 567 && station->y == 370)
+                workStation = station.Get();
+        }
+        for (const Station* station : { static_cast<Station*>(can), static_cast<Station*>(belt), static_cast<Station*>(robot),
+                                        static_cast<Station*>(oven), static_cast<Station*>(toaster),
+                                        static_cast<Station*>(stand), static_cast<Station*>(milk), workStation })
+            ASSERT_NE(station, nullptr);
+    }
+
+    template <class Kind>
+    Kind* Find() const
+    {
+        for (const RefPtr<Station>& station : w->board.GetStations()) {
+            if (auto* found = dynamic_cast<Kind*>(station.Get()))
+                return found;
+        }
+        return nullptr;
+    }
+
+    host::VideoScope video { "x11" };
+    host::WorkAreaOverrideScope workArea = host::OverrideWorkArea(host::WindowRect { 0, 0, 1280, 1024 });
+    DataSetPictures data;
+    CoordParser coords;
+    std::unique_ptr<WindowBoard> w;
+    TrashCan* can = nullptr;
+    ConveyorBelt* belt = nullptr;
+    ChefTron* robot = nullptr;
+    Oven* oven = nullptr;
+    Toaster* toaster = nullptr;
+    TreatStation* stand = nullptr;
+    FillingStation* milk = nullptr;
+    Station* workStation = nullptr;
+};
+
+// Puts a new item of the type on the work station and takes it off with a click at the offset
+// from its point, where a player may take it: it comes into the hand.
+Item& TakeFromWorkStation(WindowBoard& w, Station& workStation, int32_t type, int32_t grabDx, int32_t grabDy)
+{
+    const RefPtr<Item> item(CreateItem(type));
+    item->SetPosition(static_cast<float>(workStation.x), static_cast<float>(workStation.y));
+    EXPECT_TRUE(workStation.AcceptDrop(*item, false, nullptr));
+    const int32_t atX = static_cast<int32_t>(item->x) + grabDx;
+    const int32_t atY = static_cast<int32_t>(item->y) + grabDy;
+    w.Move(atX, atY);
+    w.Click(atX, atY);
+    EXPECT_EQ(w.board.GetCarriedItem(), item.Get()) << "taken at " << atX << "," << atY;
+    return *item;
+}
+
+} // namespace
+
+// A player takes an item wherever on its picture and clicks on a station: the item goes to the
+// station under the pointer, wherever the item was taken by.
+TEST_F(KitchenWindow, AClickPutsTheHandsItemOnTheStationUnderThePointer)
+{
+    struct Row {
+        const char* name;
+        int32_t type;
+        // Where on the item's picture it is taken, from its point.
+        int32_t grabDx;
+        int32_t grabDy;
+        // The click on the station's picture.
+        int32_t clickX;
+        int32_t clickY;
+        bool intoCan;
+    };
+    static const Row rows[] = {
+        { "a bun taken by its upper left, clicked into the middle of the can", ItemType::BottomBun, -25, -4, 505, 282, true },
+        { "a bun clicked onto the can's lower part", ItemType::BottomBun, 0, 0, 505, 315, true },
+        { "a glass taken by its foot, clicked onto the milk machine", ItemType::Glass, 0, 20, 490, 60, false },
+        { "a glass taken by its rim, clicked onto the milk machine's nozzle", ItemType::Glass, -10, -20, 472, 100, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Item& item = TakeFromWorkStation(*w, *workStation, row.type, row.grabDx, row.grabDy);
+        w->Move(row.clickX, row.clickY);
+        w->Click(row.clickX, row.clickY);
+        EXPECT_EQ(w->board.GetCarriedItem(), nullptr);
+        if (row.intoCan) {
+            EXPECT_TRUE(std::find(can->inCan.begin(), can->inCan.end(), RefPtr<Item>(&item)) != can->inCan.end());
+        } else {
+            EXPECT_EQ(milk->GetHeldItem(), &item);
+            milk->Clear();
+        }
+        w->board.SetCarriedItem(nullptr);
+    }
+}
+
+// The belt's items ride apart, their pictures clear of each other. A plate in the hand, over an
+// egg on the belt, stands behind it: the egg shows. A click takes the plate off the belt and the
+// items behind it hold still while the pointer stays over the belt, so the next click, a moment
+// later, finds the egg the player aimed at.
+TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
+{
+    robot->SetDelay(1000000);
+    for (const int32_t type : { ItemType::Bacon, ItemType::EggFried, ItemType::PlateEntreeSmall, ItemType::EggFried,
+                                ItemType::PlateEntreeSmall }) {
+        belt->AddItemAtStart(*RefPtr<Item>(CreateItem(type)));
+        for (int32_t tick = 0; tick < 40; ++tick)
+            w->board.Tick();
+    }
+    for (int32_t tick = 0; tick < 200; ++tick)
+        w->board.Tick();
+    const std::vector<RefPtr<Item>> riding(belt->GetItems().begin(), belt->GetItems().end());
+    ASSERT_EQ(riding.size(), 5u);
+    for (size_t i = 1; i < riding.size(); ++i) {
+        Rect behind;
+        Rect ahead;
+        riding[i - 1]->GetHitRect(behind);
+        riding[i]->GetHitRect(ahead);
+        EXPECT_LE(behind.x + behind.width, ahead.x) << "items " << i - 1 << " and " << i << " overlap";
+    }
+    // Front to back: plate, egg, plate, egg, bacon. The player takes the plate ahead of the first egg.
+    Item& plate = *riding[2];
+    Item& egg = *riding[1];
+    ASSERT_EQ(plate.type, ItemType::PlateEntreeSmall);
+    ASSERT_EQ(egg.type, ItemType::EggFried);
+    const int32_t plateX = static_cast<int32_t>(plate.x);
+    const int32_t eggX = static_cast<int32_t>(egg.x);
+    const int32_t lineY = static_cast<int32_t>(egg.y);
+    w->Move(plateX, lineY);
+    w->Click(plateX, lineY);
+    ASSERT_EQ(w->board.GetCarriedItem(), &plate);
+
+    // The plate goes behind the egg under the pointer: the egg's middle shows in the frame.
+    w->Move(eggX, lineY);
+    MemoryImage withEgg;
+    withEgg.Create(800, 600);
+    {
+        Graphics g(&withEgg);
+        w->board.Draw(g);
+    }
+    const FPoint eggAt(egg.x, egg.y);
+    egg.SetPosition(-1000.0f, -1000.0f);
+    MemoryImage withoutEgg;
+    withoutEgg.Create(800, 600);
+    {
+        Graphics g(&withoutEgg);
+        w->board.Draw(g);
+    }
+    egg.SetPosition(eggAt.x, eggAt.y);
+    EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutEgg, eggX, lineY)) << "the plate hides the egg";
+
+    // A moment later the click finds the egg where it was, on a belt full back to the robot.
+    for (int32_t tick = 0; tick < 70; ++tick)
+        w->board.Tick();
+    EXPECT_EQ(static_cast<int32_t>(egg.x), eggX) << "the egg held still";
+    w->Click(eggX, lineY);
+    Item* hand = w->board.GetCarriedItem();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->IsComplex());
+    EXPECT_EQ(egg.slotIndex, -1) << "the egg went onto the plate";
+    EXPECT_EQ(std::count_if(belt->GetItems().begin(), belt->GetItems().end(),
+                            [](const RefPtr<Item>& item) { return item->type == ItemType::Bacon; }),
+              1)
+        << "the bacon behind it stays on the belt";
+}
+
+// A click on the oven or the toaster, beside the food it has ready, takes the food.
+TEST_F(KitchenWindow, AClickOnTheOvenOrTheToasterTakesWhatItHasReady)
+{
+    const RefPtr<Item> chicken(CreateItem(ItemType::ChickenRaw));
+    chicken->SetPosition(static_cast<float>(oven->x), static_cast<float>(oven->y));
+    ASSERT_TRUE(oven->AcceptDrop(*chicken, false, nullptr));
+    const RefPtr<Item> bread(CreateItem(ItemType::Bread));
+    bread->SetPosition(static_cast<float>(toaster->x + 10), static_cast<float>(toaster->y));
+    ASSERT_TRUE(toaster->AcceptDrop(*bread, false, nullptr));
+    std::vector<RefPtr<Item>> ready;
+    for (int32_t tick = 0; tick < 3000 && ready.size() < 2; ++tick) {
+        w->board.Tick();
+        ready.clear();
+        oven->CollectItems(ready);
+        toaster->CollectItems(ready);
+    }
+    ASSERT_EQ(ready.size(), 2u);
+    for (const RefPtr<Item>& food : ready) {
+        SCOPED_TRACE(food->type);
+        Rect picture;
+        food->GetHitRect(picture);
+        // 20 pixels below the food's picture, on the machine.
+        const int32_t atX = picture.x + picture.width / 2;
+        const int32_t atY = picture.y + picture.height + 20;
+        w->Move(atX, atY);
+        w->Click(atX, atY);
+        EXPECT_EQ(w->board.GetCarriedItem(), food.Get());
+        w->board.SetCarriedItem(nullptr);
+    }
+}
+
+// The tray's treats go to a customer clicked with the tray, or a treat of it, in the hand: on the
+// body as on the order bubble, wherever the tray was taken by.
+TEST_F(KitchenWindow, TheTrayGivesATreatToTheCustomerClickedOn)
+{
+    const RefPtr<Customer> customer(new Customer());
+    customer->SetPatience(5000, 800);
+    customer->AddOrderItem(*RefPtr<Item>(CreateItem(ItemType::Bacon)), false);
+    w->board.EditSlots()[0].Seat(customer.Get());
+    customer->walkStep = 0;
+    // The left side of the figure's chest, below and left of the order bubble.
+    const int32_t chestY = customer->GetDrawY() + 100;
+    int32_t chestLeft = customer->x - 150;
+    while (chestLeft < customer->x && !customer->IsPictureAt(chestLeft, chestY))
+        ++chestLeft;
+    ASSERT_LT(chestLeft, customer->x) << "the figure shows below its bubble";
+    const Point body(chestLeft + 8, chestY);
+    const Point bubble(customer->x, customer->GetDrawY());
+    struct Row {
+        const char* name;
+        bool onePerClick;
+        Point at;
+    };
+    const Row rows[] = {
+        { "the tray on the body", false, body },
+        { "the tray on the bubble", false, bubble },
+        { "one treat on the body", true, body },
+        { "one treat on the bubble", true, bubble },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        stand->SetSinglePickup(row.onePerClick);
+        ASSERT_TRUE(stand->held);
+        Item& tray = *stand->held;
+        const int32_t treats = stand->GetTreatCount();
+        customer->wait = 2000;
+        // Taken by the tray's right side.
+        Rect picture;
+        tray.GetHitRect(picture);
+        const int32_t takeX = picture.x + picture.width * 4 / 5;
+        const int32_t takeY = picture.y + picture.height / 2;
+        w->Move(takeX, takeY);
+        w->Click(takeX, takeY);
+        ASSERT_NE(w->board.GetCarriedItem(), nullptr);
+        w->Move(row.at.x, row.at.y);
+        w->Click(row.at.x, row.at.y);
+        EXPECT_EQ(stand->GetTreatCount(), treats - 1);
+        EXPECT_LT(customer->wait, 2000) << "the treat eased the customer's wait";
+        if (row.onePerClick) {
+            EXPECT_EQ(w->board.GetCarriedItem(), nullptr) << "the treat was eaten";
+            continue;
+        }
+        EXPECT_EQ(w->board.GetCarriedItem(), &tray) << "the tray stays in the hand";
+        // Back onto its stand.
+        w->Move(stand->x, stand->y);
+        w->Click(stand->x, stand->y);
+        EXPECT_EQ(stand->held.Get(), &tray);
+    }
 }
 
 } // namespace Vorn

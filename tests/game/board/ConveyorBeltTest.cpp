@@ -133,43 +133,47 @@ TEST(ConveyorBelt, TakingTheBlockingItemLetsTheOthersMoveOn)
     RefPtr<Item> taken = belt->TakeItem(*first);
     ASSERT_EQ(taken.Get(), first.Get());
     EXPECT_EQ(first->slotIndex, -1) << "an item off the belt has no place on it";
-    MoveFor(*belt, ConveyorBelt::TakeHoldTicks);
-    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 350 })) << "the item behind holds its place for a moment";
-    MoveFor(*belt, 1);
-    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 358 }));
+    MoveFor(*belt, 500);
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 350 })) << "the item queued behind holds its place";
+    EXPECT_TRUE(belt->RemoveItem(*belt->GetItems().front(), false));
+    // The hold ends with its last item.
+    belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+    MoveFor(*belt, 60);
+    EXPECT_EQ(Indices(*belt), (std::vector<int32_t> { 400 })) << "a new item rides through where the held one stood";
     EXPECT_TRUE(belt->RemoveItem(*belt->GetItems().front(), false));
     EXPECT_FALSE(belt->RemoveItem(*first, false)) << "an item not on the belt";
     EXPECT_TRUE(belt->GetItems().empty());
 }
 
 // What a player clicks stays where it was clicked: taking an item, by hand or by combining it into
-// the hand, holds the items behind it still for a moment, while those ahead ride on.
-TEST(ConveyorBelt, ATakeHoldsTheItemsBehindItInPlaceForAMoment)
+// the hand, holds the items queued behind it in their places, while new items ride up behind them,
+// until the line reaches back to the start and the robot needs the room.
+TEST(ConveyorBelt, ATakeHoldsTheLineBehindItUntilTheLineReachesBackToTheStart)
 {
     SpacingScope spacing(Spacing);
     struct Row {
         const char* name;
-        // Which of the items at 200, 300 and 400 is taken (0 the farthest), and how.
+        // Which of the items queued at 300, 350 and 400 is taken (0 the farthest), and how.
         size_t taken;
         bool byCombining;
-        // The indices after the hold's last tick, then one tick later.
         std::vector<int32_t> held;
-        std::vector<int32_t> after;
     };
     static const Row rows[] = {
-        { "the farthest taken", 0, false, { 200, 300 }, { 208, 308 } },
-        { "the middle one taken: the farthest stays at the end", 1, false, { 200, 400 }, { 208, 400 } },
-        { "the middle one combined into the hand", 1, true, { 200, 400 }, { 208, 400 } },
+        { "the farthest taken", 0, false, { 300, 350 } },
+        { "the middle one taken: the farthest stays at the end", 1, false, { 300, 400 } },
+        { "the middle one combined into the hand", 1, true, { 300, 400 } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::ItemWorldScope world;
         RefPtr<ConveyorBelt> belt = StraightBelt();
-        // Items dropped on an empty stretch of belt ahead of the rest stand where they land.
         std::vector<RefPtr<Item>> riding;
-        for (int32_t index : { 400, 300, 200 })
-            riding.push_back(PutAt(*belt, ItemType::BottomBun, index));
-        ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 200, 300, 400 }));
+        for (int32_t i = 0; i < 3; ++i) {
+            riding.push_back(NewItem(ItemType::BottomBun));
+            belt->AddItemAtStart(*riding.back());
+            MoveFor(*belt, 60);
+        }
+        ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 300, 350, 400 }));
         Item& target = *riding[row.taken];
         if (row.byCombining) {
             RefPtr<Item> patty = NewItem(ItemType::BeefPatty);
@@ -181,11 +185,49 @@ TEST(ConveyorBelt, ATakeHoldsTheItemsBehindItInPlaceForAMoment)
         } else {
             ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(target.x), static_cast<int32_t>(LineY) - 5, false));
         }
-        MoveFor(*belt, ConveyorBelt::TakeHoldTicks);
+        MoveFor(*belt, 500);
         EXPECT_EQ(Indices(*belt), row.held);
-        MoveFor(*belt, 1);
-        EXPECT_EQ(Indices(*belt), row.after);
+        // New items queue behind the held ones, 50 points apart, back to the start.
+        for (int32_t added = 0; added < 6; ++added) {
+            EXPECT_TRUE(belt->IsHolding());
+            EXPECT_EQ(belt->GetItems().back()->slotIndex, row.held.back());
+            belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+            MoveFor(*belt, 40);
+        }
+        EXPECT_FALSE(belt->IsHolding()) << "the line stands back to the start";
+        EXPECT_GT(belt->GetItems().front()->slotIndex, 0) << "the whole line moves up";
     }
+}
+
+// A hold that lasted long while the robot had room still gives the next take its moment: the line
+// the player aims at stands still after that take too, though the robot now needs the room.
+TEST(ConveyorBelt, ATakeDuringALongHoldHoldsTheLineAgain)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    for (int32_t i = 0; i < 3; ++i) {
+        belt->AddItemAtStart(*NewItem(ItemType::BottomBun));
+        MoveFor(*belt, 60);
+    }
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 300, 350, 400 }));
+    ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(LineX) + 400, static_cast<int32_t>(LineY), false));
+    // The line grows back to one spacing from the start while the first hold lasts.
+    for (int32_t added = 0; added < 5; ++added) {
+        belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+        MoveFor(*belt, 100);
+    }
+    ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 50, 100, 150, 200, 250, 300, 350 }));
+    ASSERT_TRUE(belt->IsHolding());
+
+    ASSERT_TRUE(belt->TakeItemAt(static_cast<int32_t>(LineX) + 350, static_cast<int32_t>(LineY), false));
+    belt->AddItemAtStart(*NewItem(ItemType::Lettuce));
+    const std::vector<int32_t> standing { 0, 50, 100, 150, 200, 250, 300 };
+    MoveFor(*belt, ConveyorBelt::TakeHoldTicks - 1);
+    EXPECT_EQ(Indices(*belt), standing) << "the line stands though it reaches back to the start";
+    MoveFor(*belt, 2);
+    EXPECT_FALSE(belt->IsHolding());
+    EXPECT_NE(Indices(*belt), standing) << "then the robot gets its room";
 }
 
 TEST(ConveyorBelt, TheRobotMayStartAnItemWhileThereIsRoom)

@@ -211,7 +211,7 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xa27125c255166b4dull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0xa59ed2c3551e6e06ull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)

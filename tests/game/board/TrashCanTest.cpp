@@ -6,6 +6,7 @@
 
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PictureScope.h"
 #include "tests/game/items/core/MadeItems.h"
 
 #include "game/resources/ResourceTable.h"
@@ -87,6 +88,40 @@ TEST(TrashCan, TakesPlaceableItemsOverItsMouth)
     float distanceSq = 0.0f;
     EXPECT_FALSE(can.GetDropDistance(*robot, distanceSq));
     EXPECT_FALSE(can.AcceptDrop(*robot, false, nullptr));
+}
+
+// A player puts an item on what the can shows: anywhere on its picture, as well as over its mouth.
+TEST(TrashCan, TakesItemsPutOnItsPicture)
+{
+    // The can's picture, 66 x 96 at (377, 44) for the can at home: from 33 left to 32 right of
+    // the can's point and from 25 above to 70 below it.
+    const auto picture = test::SolidImage(66, 96, 0xFF808080u);
+    const test::PictureScope shown(IMAGE_RECYCLER_RIGHT_ID, picture.get());
+    struct Row {
+        const char* name;
+        float dx;
+        float dy;
+        bool taken;
+    };
+    static const Row rows[] = {
+        { "on its body below the mouth", 0.0f, 40.0f, true },
+        { "on its right edge", 32.0f, 40.0f, true },
+        { "just right of it", 33.0f, 40.0f, false },
+        { "on its lowest row", 0.0f, 70.0f, true },
+        { "just below it", 0.0f, 71.0f, false },
+    };
+    test::ItemWorldScope items;
+    TrashCan can;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RefPtr<Item> item(CreateItem(ItemType::Bacon));
+        item->SetPosition(static_cast<float>(can.x) + row.dx, static_cast<float>(can.y) + row.dy);
+        float distanceSq = -1.0f;
+        EXPECT_EQ(can.GetDropDistance(*item, distanceSq), row.taken);
+        if (row.taken) {
+            EXPECT_NEAR(distanceSq, row.dx * row.dx + row.dy * row.dy, 0.01f);
+        }
+    }
 }
 
 TEST(TrashCan, AnItemFromAboveFallsInAtOnceOneFromBelowRisesToTheRimFirst)

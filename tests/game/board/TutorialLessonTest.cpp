@@ -16,6 +16,8 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 
+#include "game/board/player/ScriptedPlayer.h"
+
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/GeneratedData.h"
 #include "tools/datagen/FoodPictures.h"
@@ -117,6 +119,66 @@ protected:
     CoordParser coords;
     LevelParser definitions;
 };
+
+// Plays the lesson with the pupil until the step waits for the player: its bubble has grown in and
+// no step change is on its way. False at the tick limit.
+bool PlayUntil(Board& board, LessonPlayer& pupil, int32_t step)
+{
+    const TutorialMgr2& tutorial = *TutorialOf(board);
+    for (int32_t tick = 0; tick < TickLimit; ++tick) {
+        const BubbleText* bubble = tutorial.GetBubble();
+        if (tutorial.GetStep() == step && !tutorial.IsStepPending() && bubble != nullptr &&
+            bubble->age >= LessonPlayer::BubbleReadTicks && !board.IsAutoSendRunning())
+            return true;
+        pupil.Act();
+        board.Tick();
+    }
+    return false;
+}
+
+// A click as the player makes it, with what the hand carries hanging from the pointer.
+void ClickAt(Board& board, int32_t px, int32_t py, int32_t clicks)
+{
+    board.MouseMove(px, py);
+    board.UpdateHover();
+    board.MouseDownClicks(px, py, clicks);
+}
+
+void ClickWithHand(Board& board, float px, float py, int32_t clicks)
+{
+    ClickAt(board, static_cast<int32_t>(px) - board.grabOffsetX, static_cast<int32_t>(py) - board.grabOffsetY, clicks);
+}
+
+Customer* WaitingCustomer(Board& board)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer != nullptr && !customer->done && customer->IsOrderShown() && !customer->IsWalkingIn())
+            return customer;
+    }
+    return nullptr;
+}
+
+// The belt's item of the type, once the robot has put one there; null after the tick limit.
+Item* WaitOnBelt(Board& board, int32_t type)
+{
+    Station* belt = board.FindStationById("belt");
+    for (int32_t tick = 0; belt != nullptr && tick < TickLimit; ++tick) {
+        std::vector<RefPtr<Item>> items;
+        belt->CollectItems(items);
+        for (const RefPtr<Item>& item : items) {
+            if (item->type == type && item->x > 0.0f && item->x < 800.0f)
+                return item.Get();
+        }
+        board.Tick();
+    }
+    return nullptr;
+}
+
+std::string Words(const TutorialMgr2& tutorial)
+{
+    return tutorial.GetBubble() != nullptr ? tutorial.GetBubble()->text.ToNarrowString() : std::string();
+}
 
 struct LessonCase {
     int32_t lesson;
@@ -295,6 +357,131 @@ TEST_F(Lessons, TheOvenLessonsExtraDishIsOrderedByNobodyAndItsWordsSayNothingOfC
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
+}
+
+TEST_F(Lessons, ARefusedActionIsAnsweredWithWhatToDoInstead)
+{
+    enum class Action { LeftClickCustomer, RightClick, DropInTrash };
+    struct Row {
+        const char* name;
+        int32_t lesson;
+        int32_t level;
+        int32_t step;
+        Action action;
+        const char* words;
+    };
+    static const Row rows[] = {
+        { "the basics' right-click serve, tried with a left click", 1, 0, LessonStep::BasicsRightClickServe,
+          Action::LeftClickCustomer, "right mouse button" },
+        { "the finished cola to the customer before it goes back", 2, 16, LessonStep::MachinePutBack,
+          Action::LeftClickCustomer, "put the cola back in the machine first" },
+        { "the finished cola served by right click before it goes back", 2, 16, LessonStep::MachinePutBack,
+          Action::RightClick, "put the cola back in the machine first" },
+        { "the finished fries served by right click before they go back", 3, 1, LessonStep::MachinePutBack,
+          Action::RightClick, "put the fries back in the fryer first" },
+        // A step whose own words say what to do says them again.
+        { "the work station's step, the plate dropped in the trash", 1, 0, LessonStep::BasicsOntoWorkStation,
+          Action::DropInTrash, "Not quite! Put it on the work station." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Board> board = Start(row.level, row.lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        ASSERT_TRUE(PlayUntil(*board, pupil, row.step)) << "stuck in step " << tutorial.GetStep();
+        Item* hand = board->GetCarriedItem();
+        ASSERT_NE(hand, nullptr);
+        const std::string before = Words(tutorial);
+        switch (row.action) {
+        case Action::LeftClickCustomer: {
+            Customer* customer = WaitingCustomer(*board);
+            ASSERT_NE(customer, nullptr);
+            ClickWithHand(*board, static_cast<float>(customer->x), static_cast<float>(customer->GetDrawY()), 1);
+            break;
+        }
+        case Action::RightClick:
+            ClickWithHand(*board, hand->x, hand->y, -1);
+            break;
+        case Action::DropInTrash: {
+            const FPoint trash = AimDropAt(*board->FindStationById("trash"), *hand);
+            ClickWithHand(*board, trash.x, trash.y, 1);
+            break;
+        }
+        }
+        // Refused: the hand and the step are as they were, and the bubble answers.
+        EXPECT_EQ(board->GetCarriedItem(), hand);
+        EXPECT_EQ(tutorial.GetStep(), row.step);
+        EXPECT_NE(Words(tutorial).find(row.words), std::string::npos) << "before: " << before << "\nnow: " << Words(tutorial);
+    }
+}
+
+TEST_F(Lessons, TheBreakfastWordsNameWhatThePlateStillLacks)
+{
+    struct Row {
+        const char* name;
+        // The first is taken from the belt, the others clicked with the dish in the hand.
+        std::vector<int32_t> clicks;
+        // What the bubble says after each click but the last, which completes the breakfast.
+        std::vector<const char*> words;
+    };
+    static const Row rows[] = {
+        { "the plate, then the bacon", { 58, 6, 43, 43 }, { "fried egg", "two fried eggs", "second egg" } },
+        { "the plate, an egg, the bacon", { 58, 43, 6, 43 }, { "fried egg", "bacon and the second egg", "second egg" } },
+        { "the plate, both eggs", { 58, 43, 43, 6 }, { "fried egg", "bacon and the second egg", "add the bacon" } },
+        { "an egg before the plate", { 43, 58, 6, 43 }, { "plate on the belt", "bacon and the second egg", "second egg" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Board> board = Start(0, 0);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        ASSERT_TRUE(PlayUntil(*board, pupil, LessonStep::BasicsTakePlate));
+        for (size_t i = 0; i < row.clicks.size(); ++i) {
+            Item* wanted = WaitOnBelt(*board, row.clicks[i]);
+            ASSERT_NE(wanted, nullptr) << "click " << i;
+            if (i == 0)
+                ClickAt(*board, static_cast<int32_t>(wanted->x), static_cast<int32_t>(wanted->y), 1);
+            else
+                ClickWithHand(*board, wanted->x, wanted->y, 1);
+            if (i + 1 == row.clicks.size())
+                break;
+            const std::string words = Words(tutorial);
+            EXPECT_NE(words.find(row.words[i]), std::string::npos) << "click " << i << ": " << words;
+            const bool baconOn = std::find(row.clicks.begin(), row.clicks.begin() + static_cast<std::ptrdiff_t>(i) + 1, 6) !=
+                                 row.clicks.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+            if (baconOn) {
+                EXPECT_EQ(words.find("bacon"), std::string::npos) << "click " << i << ": " << words;
+            }
+        }
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::BasicsServe);
+    }
+}
+
+TEST_F(Lessons, TheSampleTrayLessonAsksForOneMoreTreatAndGoesOnOnceItIsGiven)
+{
+    std::unique_ptr<Board> board = Start(26, 10);
+    ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+    TutorialMgr2& tutorial = *TutorialOf(*board);
+    const TreatSupply* tray = board->FindTreatSupply();
+    ASSERT_NE(tray, nullptr);
+    int32_t previousStep = tutorial.GetStep();
+    int32_t atStart = -1;
+    std::vector<int32_t> given;
+    PlayLesson(*board, [&] {
+        const int32_t step = tutorial.GetStep();
+        if (step == LessonStep::SamplesGiveAnother && previousStep != step)
+            atStart = tray->GetTreatCount();
+        if (previousStep == LessonStep::SamplesGiveAnother && step != previousStep)
+            given.push_back(atStart - tray->GetTreatCount());
+        previousStep = step;
+    });
+    EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
+    // The step that asks for another treat ends with that one treat.
+    EXPECT_EQ(given, std::vector<int32_t> { 1 });
 }
 
 TEST_F(Lessons, EveryLessonStartedByNumberIsCompletedByThePupil)

@@ -30,6 +30,20 @@ namespace {
 using test::SoundApp;
 using test::TrayStation;
 
+// The sample tray's stand as the lessons see it: its count of treats.
+class TreatStand : public TrayStation, public TreatSupply {
+public:
+    TreatStand() : TrayStation(500, 300) { id = "samples"; }
+
+    void AddTreats(Item*, int32_t count) override { treats += count; }
+    bool IsTrayFull() const override { return false; }
+    int32_t GetTreatCount() const override { return treats; }
+    void SetTreatCount(int32_t count) override { treats = count; }
+    bool ReturnTray(Item&) override { return false; }
+
+    int32_t treats = 4;
+};
+
 // A running story level with nobody left to come, lessons switched off at its start so that each
 // test chooses its step, and stations named as the lessons name them.
 struct LessonBoard {
@@ -98,7 +112,7 @@ int32_t PartCount(Item& item)
 
 enum class Report { HandChanged, MachineInput, CookingDone, Served, Left, Trashed };
 
-enum class Hand { Empty, Plate, PlateEgg, PlateEggBacon, Breakfast, TrayOneTreat, TrayThreeTreats };
+enum class Hand { Empty, Plate, PlateEgg, PlateEggBacon, Breakfast, TrayOneTreat, TrayThreeTreats, TrayFourTreats };
 
 struct AdvanceRow {
     const char* name;
@@ -127,9 +141,10 @@ RefPtr<Item> MakeHand(Hand hand)
     case Hand::Breakfast:
         return Dish({ ItemType::EggFried, ItemType::Bacon, ItemType::EggFried });
     case Hand::TrayOneTreat:
-    case Hand::TrayThreeTreats: {
+    case Hand::TrayThreeTreats:
+    case Hand::TrayFourTreats: {
         RefPtr<Item> tray(new SamplerItem(nullptr));
-        static_cast<SamplerItem&>(*tray).AddSamples(hand == Hand::TrayOneTreat ? 1 : 3);
+        static_cast<SamplerItem&>(*tray).AddSamples(hand == Hand::TrayOneTreat ? 1 : hand == Hand::TrayThreeTreats ? 3 : 4);
         return tray;
     }
     }
@@ -202,13 +217,17 @@ TEST(Tutorial, EachStepAdvancesOnlyOnTheReportItWaitsFor)
         { "60: the customer left", 60, Report::Left, Hand::Empty, 61, 83, 0, 61 },
         { "60: a hand change only dismisses", 60, Report::HandChanged, Hand::Empty, 60, 0, 0, 60 },
         { "67: the robot's serve, 40 ticks", 67, Report::Served, Hand::Empty, 67, 68, 40, 68 },
-        { "76: a tray with three treats", 76, Report::HandChanged, Hand::TrayThreeTreats, 76, 0, 0, 76 },
+        // The stand's tray held four treats when the step began.
+        { "76: the tray taken up as full as it was", 76, Report::HandChanged, Hand::TrayFourTreats, 76, 0, 0, 76 },
+        { "76: the tray after one treat was handed out", 76, Report::HandChanged, Hand::TrayThreeTreats, 77, 0, 0, 77 },
         { "76: a tray with one treat", 76, Report::HandChanged, Hand::TrayOneTreat, 77, 0, 0, 77 },
     };
     for (const AdvanceRow& row : rows) {
         SCOPED_TRACE(row.name);
         LessonBoard w;
         ASSERT_TRUE(w.world.started);
+        const RefPtr<TreatStand> stand(new TreatStand());
+        w.board.AddStation(*stand);
         TutorialMgr2& tutorial = w.Tutorial();
         tutorial.SetStep(row.step, false);
         ASSERT_EQ(tutorial.GetStep(), row.step);

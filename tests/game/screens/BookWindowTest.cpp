@@ -133,21 +133,21 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "book-first-recipe", 0xf362c5bf7371eac3ull },
-        { "book-second-recipe", 0x3dbdc8bcdeee9605ull },
-        { "book-index-1", 0x5238cc8d7d10309bull },
-        { "book-index-2", 0xeb3d09137286b7e9ull },
-        { "book-last-recipe", 0xe0007e6277684579ull },
-        { "help-1", 0x399f1ae2b8217f36ull },
-        { "help-2", 0xd82533ffebbc24d4ull },
-        { "help-10", 0xf6d7a248b0fb1e8cull },
-        { "book-index-ticked", 0x7dbd97816b47684bull },
-        { "help-text-1", 0xdb217ad97f233d52ull },
-        { "help-text-2", 0x2427eba8204b2c92ull },
-        { "help-text-3", 0xc4916ab27648ee18ull },
-        { "help-text-6", 0xd8333188bf07bb37ull },
-        { "help-text-5", 0x3eb864ac2fa7896full },
-        { "book-from-menu-key", 0x32017b663aa4396cull },
+        { "book-first-recipe", 0x4ec94b82b1b112c3ull },
+        { "book-second-recipe", 0xcf96d29f3cc74405ull },
+        { "book-index-1", 0x5a888cc3d262de9bull },
+        { "book-index-2", 0x364bc3cbbcabdbe9ull },
+        { "book-last-recipe", 0xb2b4df0a61545179ull },
+        { "help-1", 0x34c0cad64abd0eceull },
+        { "help-2", 0x425a71ed0ba3f564ull },
+        { "help-10", 0x8066ca6a20820ee4ull },
+        { "book-index-ticked", 0x1b657553afa3243bull },
+        { "help-text-1", 0x02f4fdfef720476aull },
+        { "help-text-2", 0x48549764b7850c92ull },
+        { "help-text-3", 0x8628ff648b1a6cc1ull },
+        { "help-text-6", 0x552c4e6a85d96347ull },
+        { "help-text-5", 0x6fc70073f61c37b7ull },
+        { "book-from-menu-key", 0x60276c6f4942b7a5ull },
     };
     test::ExpectPins(BookShotFolder(), pinned);
 }

@@ -61,13 +61,13 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
     static const test::ShotPin shots[] = {
         // The risen robot under the pointer, highlighted over its full meter. The robot's jet
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
-        { "flyby-ready", Rect(0, 100, 100, 64), 0xbbadc4a0dc94e749ull },
+        { "flyby-ready", Rect(0, 100, 100, 64), 0xea984a34f5444f80ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
         { "flyby-meterglow", Rect(0, 200, 14, 130), 0xf5bf977f7a859d78ull },
         // The robot on its way out, the meter empty of it.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x00549085af72ab92ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x9c532d11fdef5bf2ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

@@ -137,16 +137,16 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
 
     static const test::ShotPin shots[] = {
         { "loading", 0x1dd29b4ec4e8896dull },
-        { "player-dialog", 0xb08b41e72bf585ccull },
-        { "main-menu", 0xa6d7fe0c8d82571eull },
-        { "story", 0x7100461ddf5f8247ull },
-        { "locked-challenge", 0xda766491dffd1c6eull },
-        { "locked-expert", 0xaecbcef54d1b775dull },
+        { "player-dialog", 0x2e1e3bf96ff0b91cull },
+        { "main-menu", 0x9297313e5f95fd86ull },
+        { "story", 0x6d9e0ac2ec3ad2f7ull },
+        { "locked-challenge", 0x87412b77aeb8bec6ull },
+        { "locked-expert", 0x45dd2c8c85e92a6dull },
         { "fame", 0xf44d8f9985f73baeull },
-        { "options", 0x103de8e60e2fa3a5ull },
-        { "players", 0x5037733ede7a96b6ull },
+        { "options", 0x19b608bd4c558d79ull },
+        { "players", 0xae2b539d85834b2eull },
         { "credits", 0xefe48d6a855e41ccull },
-        { "quit", 0x8ff45c8fa307c700ull },
+        { "quit", 0xf394e1c6f818b0acull },
     };
     test::ExpectPins(GameShotFolder(), shots);
 }
@@ -341,14 +341,14 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
 
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xe1123f6b1f2f0a26ull },
-        { "choose-again", 0x2379713403f97da5ull },
+        { "choose-again", 0x1e34ee0860a2e212ull },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xe1123f6b1f2f0a26ull },
-        { "recipe", 0x983f6611367321caull },
-        { "first-recipe-tip", 0x2de55e2f57a6325dull },
+        { "recipe", 0xa1de00e3ddc213caull },
+        { "first-recipe-tip", 0xcc60f67ece65ba73ull },
         { "newest-level-after-choice", 0x9cfd7cf3dcc70409ull },
-        { "random-pick-recipe", 0x12c85e6508e3ab79ull },
+        { "random-pick-recipe", 0xd9bd5a470cc80499ull },
         { "random-pick-chosen", 0xa542a5261bf8a181ull },
         { "many-customers", 0xb83693c082d0785eull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
@@ -378,7 +378,7 @@ TEST_F(GameWindow, AFullPlayerListScrollsWithTheGamesScrollbar)
     const test::TempFolder folder("vorn-game-players");
     const test::ChildRun run = PlayTour(folder, ManyPlayersTour(), GameShotFolder());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    test::ExpectPins(GameShotFolder(), { { "players-many", 0x13d9fde7cd918c10ull } });
+    test::ExpectPins(GameShotFolder(), { { "players-many", 0x917abfa1d57837e8ull } });
 }
 
 TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
@@ -394,14 +394,14 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0x60a5c7f6687f3c6eull },
-        { "story-office", 0x02e2d8dee5d4084full },
-        { "story-office-later", 0xa7dcdc64df0bee0bull },
-        { "jukebox", 0xd82fb80290d14acaull },
-        { "jukebox-song-off", 0x3da7b34cc6757f8bull },
+        { "story-opening", 0x70c05b98445fefa7ull },
+        { "story-office", 0x2fd6f0d1ec3ec6baull },
+        { "story-office-later", 0x7f099e4f08ef392cull },
+        { "jukebox", 0x81c429876ef050a2ull },
+        { "jukebox-song-off", 0xaa51bf6ada903db3ull },
         { "credits-rolling", 0x91be8dc0840ac19eull },
-        { "jukebox-next-start", 0x98c20d31b72efb11ull },
-        { "story-closing-scene", 0xc287580cb23409e6ull },
+        { "jukebox-next-start", 0x3bc76d51ff3134dbull },
+        { "story-closing-scene", 0x735ee1a850ad42dcull },
         { "credits-cast", 0xecece7ea13e50681ull },
     };
     test::ExpectPins(GameShotFolder(), shots);
@@ -668,7 +668,7 @@ TEST_F(GameWindow, AFailedSaveIsToldInTheWindow)
     // The message names the test's own folder, which differs from run to run: the dialog's header
     // and its button are pinned.
     test::ExpectPins(GameShotFolder(), { { "save-failed", Rect(146, 100, 508, 100), 0xcfcf88b0f7bb89f0ull },
-                                   { "save-failed", Rect(146, 310, 508, 90), 0x8db42c491447d863ull } });
+                                   { "save-failed", Rect(146, 310, 508, 90), 0x3b750ea380acbb21ull } });
 }
 
 // A run with no display at all, so it stands outside the window suite, whose tests need Xvfb.

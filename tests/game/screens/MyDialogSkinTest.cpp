@@ -48,7 +48,7 @@ struct SkinPictures {
     std::unique_ptr<MemoryImage> down = test::MakeFilled(14, 16, 0xFFA00000u);
 };
 
-TEST(MyDialogSkin, TheEditFieldIsFramedFourHigherWithWiderInsets)
+TEST(MyDialogSkin, TheEditFieldIsFramedEightHigherWithWiderInsets)
 {
     const SkinPictures pictures;
     test::BlockFont font;
@@ -58,8 +58,8 @@ TEST(MyDialogSkin, TheEditFieldIsFramedFourHigherWithWiderInsets)
     DialogSkin::Fill<Font>(skin.widgetFont, &font, false);
     const std::unique_ptr<EditWidget> base(plain.MakeEditWidget(1, nullptr));
     const std::unique_ptr<EditWidget> edit(skin.MakeEditWidget(1, nullptr));
-    EXPECT_EQ(edit->height, base->height + 4);
-    EXPECT_EQ(edit->height, 14 + 4);
+    EXPECT_EQ(edit->height, base->height + 8);
+    EXPECT_EQ(edit->height, 14 + 8);
     EXPECT_EQ(edit->backgroundImage, pictures.border.get());
     EXPECT_EQ(edit->insets.left, base->insets.left + 2);
     EXPECT_EQ(edit->insets.top, base->insets.top + 2);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <string>
 #include <utility>
@@ -120,6 +121,25 @@ protected:
     std::vector<int32_t> withRecipes;
     std::vector<MenuItemInfo> generated;
 };
+
+// The tip shown with the first recipe page promises no page to the dishes that have none: burgers,
+// fries, lasagna and sausage links join the menu without one.
+TEST_F(Book, TheKitchenTipPromisesRecipePagesOnlyAsTheMenuHasThem)
+{
+    std::vector<std::string> without;
+    for (const MenuItemInfo& entry : generated) {
+        const std::string title = entry.title.ToNarrowString();
+        for (const char* dish : {"Burger", "Fries", "Lasagna", "Sausage Links"}) {
+            if (title.find(dish) != std::string::npos && !entry.hasRecipe && !entry.hidden)
+                without.push_back(title);
+        }
+    }
+    ASSERT_FALSE(without.empty()) << "the menu has dishes without a recipe page";
+    std::string tip = GetLocString(StringId::RecipeTipText).ToNarrowString();
+    std::transform(tip.begin(), tip.end(), tip.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* promise : {"every dish", "each dish", "all dishes", "every item", "each item"})
+        EXPECT_EQ(tip.find(promise), std::string::npos) << tip << " (without a page: " << testing::PrintToString(without) << ")";
+}
 
 TEST_F(Book, TheArrowsWalkOneRingOfBothIndexPagesAndTheRecipesInAlphabeticalOrder)
 {

@@ -33,22 +33,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x82a9c01d33baebabull }, { "r1-lunch", 4, 0x4606f70d6befb7bcull },
-              { "r1-dinner", 5, 0x7f4a2139ad05cb6aull } } },
-    { "r2", { { "r2-breakfast", 21, 0xfd8931997dbb8badull }, { "r2-lunch", 19, 0x6d8168e67ea2f21aull },
-              { "r2-dinner", 20, 0xf1b2fa419e5cd35dull } } },
-    { "r3", { { "r3-breakfast", 36, 0x8411a1d66df34860ull }, { "r3-lunch", 34, 0xafa22a1fec28379aull },
-              { "r3-dinner", 35, 0x2b1f6f3cba960dddull } } },
-    { "r4", { { "r4-breakfast", 51, 0x52213ff6cd9706fdull }, { "r4-lunch", 49, 0xdb023ded1c2152b4ull },
-              { "r4-dinner", 50, 0xe9c102b68ddadafcull } } },
-    { "r5", { { "r5-breakfast", 69, 0x196e2dbd26b1e317ull }, { "r5-lunch", 64, 0xd9c0e44f640dfe98ull },
-              { "r5-dinner", 68, 0x27e5ae518d4b28e7ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x5677be6c7cfb7184ull }, { "r6-lunch", 79, 0xb4ae9fa7ff0fefa4ull },
-              { "r6-dinner", 83, 0x53a68b885a636db8ull } } },
-    { "r7", { { "r7-breakfast", 99, 0xd173c8bc8e217954ull }, { "r7-lunch", 94, 0x84026dc38505bf80ull },
-              { "r7-dinner", 98, 0xda429f640f0df821ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x88833fb0692115e3ull }, { "r8-lunch", 109, 0x2ef8fec26972a58full },
-              { "r8-dinner", 110, 0x39681d272b916e50ull } } },
+    { "r1", { { "r1-breakfast", 6, 0x4ef7b6d4b2b0b97aull }, { "r1-lunch", 4, 0xe918854c6ceb3719ull },
+              { "r1-dinner", 5, 0xb2103bbd1ec45687ull } } },
+    { "r2", { { "r2-breakfast", 21, 0x6bf277b4149c7879ull }, { "r2-lunch", 19, 0xfed82fc172669b46ull },
+              { "r2-dinner", 20, 0x74a61bc66e300e77ull } } },
+    { "r3", { { "r3-breakfast", 36, 0x6ff74d27511015cbull }, { "r3-lunch", 34, 0x44c48147595e7c16ull },
+              { "r3-dinner", 35, 0x03e0ef30a45d603bull } } },
+    { "r4", { { "r4-breakfast", 51, 0x2c932fd45175d629ull }, { "r4-lunch", 49, 0xe876d26ebda777b3ull },
+              { "r4-dinner", 50, 0x15d92a398e8aebbdull } } },
+    { "r5", { { "r5-breakfast", 69, 0x72bc1644a1e4b382ull }, { "r5-lunch", 64, 0x5c0dc0577a1b2aaaull },
+              { "r5-dinner", 68, 0xe892afddbeb7b00bull } } },
+    { "r6", { { "r6-breakfast", 84, 0xea38bf512e1d1508ull }, { "r6-lunch", 79, 0xe60d66525a479873ull },
+              { "r6-dinner", 83, 0xcb8ce18d200e434bull } } },
+    { "r7", { { "r7-breakfast", 99, 0x3581d5c7f89657f2ull }, { "r7-lunch", 94, 0x4400bddfd0e16846ull },
+              { "r7-dinner", 98, 0xdbc1cc17970228f0ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x7c535ef2549595a1ull }, { "r8-lunch", 109, 0x5b22726f406438caull },
+              { "r8-dinner", 110, 0x060f0f19effcf603ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

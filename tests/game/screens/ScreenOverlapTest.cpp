@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -353,6 +354,44 @@ TEST_F(ScreenOverlapTest, TheMainMenusButtonsStandApartInsideTheBoardsLightMiddl
         previousBottom = label.y + label.height;
     }
     EXPECT_LE(previousBottom, MiddleBottom - Clearance) << "the last label is clear of the board's edge";
+}
+
+// A new player's locks stand before the locked buttons inside the board's light middle, clear of
+// its frame: where the row through a lock leaves the light of the board's middle, the lock keeps
+// its distance.
+TEST_F(ScreenOverlapTest, TheLocksOfANewPlayerKeepClearOfTheBoardsFrame)
+{
+    ASSERT_NE(PlayerAt(0), nullptr);
+    MainMenu menu(*app);
+    ASSERT_TRUE(menu.modesLocked && menu.secondCampaignLocked);
+    auto* board = dynamic_cast<MemoryImage*>(IMAGE_MM_MENU);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(IMAGE_MM_LOCK, nullptr);
+    // Where the board stands on the screen.
+    constexpr int32_t BoardX = 237;
+    constexpr int32_t BoardY = 148;
+    constexpr int32_t Clearance = 4;
+    const auto lightness = [board](int32_t bx, int32_t by) {
+        const uint32_t pixel = board->GetBits()[static_cast<size_t>(by) * static_cast<size_t>(board->GetWidth()) + static_cast<size_t>(bx)];
+        return static_cast<int32_t>(((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu));
+    };
+    int32_t locks = 0;
+    for (const Placed& placed : DrawnPictures(menu)) {
+        if (placed.picture != IMAGE_MM_LOCK)
+            continue;
+        ++locks;
+        SCOPED_TRACE("the lock at " + Describe(placed.shown));
+        const int32_t row = placed.shown.y + placed.shown.height / 2 - BoardY;
+        ASSERT_TRUE(row >= 0 && row < board->GetHeight());
+        // From the board's middle outwards to where its light ends.
+        const int32_t middle = board->GetWidth() / 2;
+        const int32_t light = lightness(middle, row);
+        int32_t edge = middle;
+        while (edge > 0 && std::abs(lightness(edge - 1, row) - light) < 60)
+            --edge;
+        EXPECT_GE(placed.shown.x, BoardX + edge + Clearance) << "the light middle starts at " << BoardX + edge;
+    }
+    EXPECT_EQ(locks, 3) << "Challenge, Relax and the second campaign";
 }
 
 // The customer introduction's texts (name, descriptions, labels) stand right of the portrait's

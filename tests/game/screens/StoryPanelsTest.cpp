@@ -85,11 +85,9 @@ protected:
             }
         }
         for (const StoryText& text : dialog.GetTexts()) {
-            const Rect place = dialog.LayOutText(text);
-            // A tinted caption sits on a box 10 wider each side, 2 above and 8 below its text.
-            const int32_t grow = text.tint ? 10 : 0;
-            layout.captions.push_back(
-                { place.x - left - grow, place.y - top - (text.tint ? 2 : 0), place.width + 2 * grow, place.height + (text.tint ? 10 : 0) });
+            // A tinted caption sits on its box.
+            const Rect place = text.tint ? dialog.CaptionBox(text) : dialog.LayOutText(text);
+            layout.captions.push_back({ place.x - left, place.y - top, place.width, place.height });
         }
         return layout;
     }

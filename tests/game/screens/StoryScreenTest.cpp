@@ -83,23 +83,24 @@ int32_t TextHeight(int32_t width, const std::string& text)
 TEST(StoryBubble, AutoHeightTailsAndPlaces)
 {
     const StorySetup setup;
-    // The block font is 6 pixels a character: 300 - 20 pixels hold 46 of them on one line.
+    // The words keep 10 pixels from the bubble's sides, 5 from its top and 12 from its bottom. The
+    // block font is 6 pixels a character: 300 - 20 pixels hold 46 of them on one line.
     const std::string oneLine = "Hello there";
     const std::string twoLines(60, 'x');
     const std::string twoWords = std::string(40, 'a') + " " + std::string(40, 'b');
 
     const StoryBubble plain = Bubble("", oneLine);
-    EXPECT_EQ(plain.height, TextHeight(280, oneLine) + 21) << "one line and no tail: 21 taller";
+    EXPECT_EQ(plain.height, TextHeight(280, oneLine) + 27) << "one line and no tail: 10 more";
     EXPECT_EQ(plain.px2, -5) << "and its text sits 5 lower";
     EXPECT_EQ(plain.px1, -10);
 
     const StoryBubble tall = Bubble("", twoWords);
     EXPECT_GT(TextHeight(280, twoWords), FONT_MEDIUM->GetHeight());
-    EXPECT_EQ(tall.height, TextHeight(280, twoWords) + 11);
+    EXPECT_EQ(tall.height, TextHeight(280, twoWords) + 17);
     EXPECT_EQ(tall.px2, 0);
 
     const StoryBubble tail = Bubble("px1=\"120\" y=\"40\"", oneLine);
-    EXPECT_EQ(tail.height, TextHeight(280, oneLine) + 11) << "a bottom tail keeps the short bubble";
+    EXPECT_EQ(tail.height, TextHeight(280, oneLine) + 17) << "a bottom tail keeps the short bubble";
     EXPECT_EQ(tail.y, 40);
 
     const StoryBubble side = Bubble("py=\"90\"", oneLine);

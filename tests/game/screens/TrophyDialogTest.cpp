@@ -239,10 +239,10 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
     // "You won new trophies!", the bronze and silver trophies with their laurels and wings
     // standing on one line, captions apart, descriptions below, the closing line and "Great!".
     static const Row rows[] = {
-        { 50, "trophy-dialog-1.png", 13110632184589317050u },
-        { 150, "trophy-dialog-2.png", 1775334857423651091u },
-        { 300, "trophy-dialog-3.png", 11926075218031157472u },
-        { 600, "trophy-dialog-4.png", 4134040441661574024u },
+        { 50, "trophy-dialog-1.png", 8100115392859204110u },
+        { 150, "trophy-dialog-2.png", 14010202721417887623u },
+        { 300, "trophy-dialog-3.png", 4829244279407760068u },
+        { 600, "trophy-dialog-4.png", 7589802123957175692u },
     };
     std::filesystem::create_directories(test::ShotFolder("trophies"));
     for (const Row& row : rows) {

@@ -53,8 +53,8 @@ TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // over the main menu; then, wider, the four sample trophies alone in a row (Waffle Wizard,
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const test::ShotPin shots[] = {
-        { "trophy-titles", 0x36842425db2f1576ull },
-        { "trophy-samples", 0x2dc42c5f72b182cfull },
+        { "trophy-titles", 0x3005ac1498ab123dull },
+        { "trophy-samples", 0x025e86193a1e3d0full },
     };
     test::ExpectPins(TrophyShotFolder(), shots);
 }

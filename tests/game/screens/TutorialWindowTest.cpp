@@ -45,7 +45,7 @@ const LessonCase Lessons[] = {
     { 7, 3, 46, Rect(171, 246, 288, 44), 0x13d7700917bc1c0cull },
     { 8, 8, 59, Rect(171, 246, 288, 44), 0x8b93258647665451ull },
     { 9, 13, 64, Rect(171, 246, 288, 29), 0x4fa5a0fc981caa83ull },
-    { 10, 26, 74, Rect(171, 246, 288, 44), 0x5286ee4f1effb2e9ull },
+    { 10, 26, 74, Rect(171, 246, 288, 44), 0x291fe8e4e49e47c9ull },
     { 11, 4, 54, Rect(171, 246, 288, 44), 0x41b025d629afa6b4ull },
     // The hint's fly-by banner shows no bubble.
     { 12, 4, 0, Rect(), 0 },

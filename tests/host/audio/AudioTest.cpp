@@ -241,6 +241,65 @@ TEST(AudioMixer, RenderAllocatesNothing)
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
+// The worker's turn while music plays and sounds loop: refilling the rings and calling the end
+// callbacks, as the game's audio worker does many times a second.
+TEST(AudioMixer, ServiceAllocatesNothingOnceWarm)
+{
+    AudioMixer mixer(8000);
+    uint64_t ends = 0;
+    for (int i = 0; i < 4; ++i) {
+        const VoiceId sample = mixer.AddSampleVoice(Signed16(8000, 1, std::vector<int16_t>(50, 1000)));
+        const VoiceId stream = mixer.AddStreamVoice(std::make_unique<RampDecoder>(8000, 2, 300), 20);
+        for (VoiceId voice : { sample, stream }) {
+            ASSERT_TRUE(mixer.SetLooping(voice, true));
+            ASSERT_TRUE(mixer.SetEndCallback(voice, [&ends] { ++ends; }));
+            ASSERT_TRUE(mixer.Play(voice, true));
+        }
+    }
+    Frames frames(2 * 64);
+    const auto turn = [&] {
+        mixer.Render(frames.data(), 64);
+        mixer.Service();
+    };
+    for (int pass = 0; pass < 10; ++pass)
+        turn();
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
+    const uint64_t endsBefore = ends;
+    test::StartCountingAllocations();
+    for (int pass = 0; pass < 20; ++pass)
+        turn();
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    // Every source looped within the turns, so the callbacks' part was measured too.
+    EXPECT_GE(ends - endsBefore, 8u);
+}
+
+// Short sounds one after another, as a level plays them: each a voice added, played, heard and
+// removed.
+TEST(AudioMixer, PlayingAndRemovingSoundsAllocatesNothingOnceWarm)
+{
+    AudioMixer mixer(8000);
+    const std::shared_ptr<const PcmBuffer> pcm = Signed16(8000, 1, std::vector<int16_t>(30, 1000));
+    Frames frames(2 * 64);
+    const auto sound = [&] {
+        const VoiceId voice = mixer.AddSampleVoice(pcm);
+        ASSERT_NE(voice, 0u);
+        ASSERT_TRUE(mixer.Play(voice, true));
+        mixer.Render(frames.data(), 64);
+        mixer.RemoveVoice(voice);
+    };
+    for (int i = 0; i < 4; ++i)
+        sound();
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
+    test::StartCountingAllocations();
+    for (int i = 0; i < 20; ++i)
+        sound();
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    // Only the caller's hold on the PCM is left: every removed voice's was dropped.
+    EXPECT_EQ(pcm.use_count(), 1);
+}
+
 // Control calls on one thread while another renders. A read of freed PCM or rings fails at once
 // under the address sanitizer; in any build the output stays what the sources can make, every
 // voice keeps its own length, removed voices are gone, and once nothing renders every PCM and

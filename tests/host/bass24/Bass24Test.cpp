@@ -5,6 +5,7 @@
 
 #include "tests/host/audio/StereoFrames.h"
 #include "tests/host/audio/WaveBytes.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/SourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,40 @@ TEST_F(Bass24, ChannelPlaysAtItsVolumeAndStopsAtTheEnd)
     EXPECT_EQ(BASS_ChannelIsActive(channel), BassActiveStopped);
     EXPECT_EQ(BASS_ChannelGetPosition(channel, BassPositionBytes), 8u);
     EXPECT_EQ(BASS_ChannelGetLength(channel, BassPositionBytes), 8u);
+}
+
+// What the game's sound effects ask of the library, a few at once and again and again: a channel
+// of a sample, its volume and loop flag set, played, asked after, paused and given back.
+TEST_F(Bass24, SoundEffectsPlayedOverAndOverAllocateNothingOnceWarm)
+{
+    WaveSpec spec;
+    spec.data = Pcm16({ 1000, 2000, 3000, 4000 });
+    const uint32_t sample = Load(Wave(spec));
+    ASSERT_NE(sample, 0u);
+    const auto round = [&] {
+        uint32_t channels[3] = {};
+        for (uint32_t& channel : channels) {
+            channel = BASS_SampleGetChannel(sample, true);
+            ASSERT_NE(channel, 0u);
+            EXPECT_TRUE(BASS_ChannelSetAttribute(channel, BassAttribVolume, 0.5f));
+            EXPECT_EQ(BASS_ChannelFlags(channel, 0, BassSampleLoop), 0u);
+            EXPECT_TRUE(BASS_ChannelPlay(channel, true));
+            EXPECT_EQ(BASS_ChannelIsActive(channel), BassActivePlaying);
+        }
+        for (uint32_t channel : channels) {
+            EXPECT_TRUE(BASS_ChannelPause(channel));
+            EXPECT_TRUE(BASS_ChannelStop(channel));
+            // Given back for good, though its entry now serves another handle.
+            EXPECT_FALSE(BASS_ChannelPlay(channel, true));
+        }
+    };
+    round();
+    if (!test::CanCountAllocations())
+        GTEST_SKIP() << "this build cannot count allocations";
+    test::StartCountingAllocations();
+    for (int i = 0; i < 10; ++i)
+        round();
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
 }
 
 TEST_F(Bass24, DoubleFrequencyHalvesThePeriod)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -294,6 +295,65 @@ TEST(DDraw, BltCopiesStretchesKeysAndFills)
         EXPECT_EQ(ReadWords(*target)[15], W);
         EXPECT_EQ(ReadWords(*target)[14], G);
     }
+}
+
+TEST(DDraw, StretchedBltTakesTheSourceColumnBelowEachPixel)
+{
+    // Destination column x of width d shows source column floor(x * s / d), whatever the ratio; a
+    // blit into a windowed primary that the window's edge cuts keeps the columns of the whole.
+    struct Row {
+        const char* name;
+        int32_t sourceWidth;
+        int32_t destinationWidth;
+        std::vector<uint32_t> expected;
+    };
+    const Row rows[] = {
+        { "3 to 7", 3, 7, { 1, 1, 1, 2, 2, 3, 3 } },
+        { "7 to 3", 7, 3, { 1, 3, 5 } },
+        { "7 to 5", 7, 5, { 1, 2, 3, 5, 6 } },
+        { "5 to 5", 5, 5, { 1, 2, 3, 4, 5 } },
+    };
+    Ref<DirectDraw> directDraw = MakeDirectDraw();
+    for (const PixelLayout layout : { PixelLayout::X8R8G8B8, PixelLayout::R5G6B5 }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            Ref<DirectDrawSurface> source = MakeSurface(*directDraw, row.sourceWidth, 1, layout);
+            Ref<DirectDrawSurface> target = MakeSurface(*directDraw, row.destinationWidth, 1, layout);
+            std::vector<uint32_t> words;
+            for (int32_t x = 1; x <= row.sourceWidth; ++x)
+                words.push_back(static_cast<uint32_t>(x));
+            WriteWords(*source, words);
+            ASSERT_EQ(target->Blt(nullptr, source.get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+            EXPECT_EQ(FirstDifference(ReadWords(*target), row.expected), "");
+        }
+    }
+
+    auto desktop = OverrideDesktopMode({ 64, 48, PixelLayout::X8R8G8B8, 60 });
+    std::unique_ptr<Window> window = Window::Create("clipped stretch", 8, 6);
+    ASSERT_NE(window, nullptr);
+    window->MoveClientTo(10, 5);
+    window->Show();
+    ASSERT_EQ(directDraw->SetCooperativeLevel(window.get(), DDSCL_NORMAL), DD_OK);
+    Ref<DirectDrawSurface> primary = MakePrimary(*directDraw);
+    ASSERT_NE(primary, nullptr);
+    DirectDrawClipper* rawClipper = nullptr;
+    ASSERT_EQ(directDraw->CreateClipper(0, &rawClipper), DD_OK);
+    Ref<DirectDrawClipper> clipper(rawClipper);
+    ASSERT_EQ(clipper->SetHWnd(0, window.get()), DD_OK);
+    ASSERT_EQ(primary->SetClipper(clipper.get()), DD_OK);
+    Ref<DirectDrawSurface> source = MakeSurface(*directDraw, 3, 1, PixelLayout::X8R8G8B8);
+    WriteWords(*source, { 1, 2, 3 });
+    const WindowPoint origin = window->GetClientOrigin();
+    ASSERT_GE(origin.x, 2);
+    // Seven columns, the first two left of the client area.
+    const DDRect destination { origin.x - 2, origin.y, origin.x + 5, origin.y + 1 };
+    ASSERT_EQ(primary->Blt(&destination, source.get(), nullptr, DDBLT_WAIT, nullptr), DD_OK)
+        << window->LastPresentError();
+    const std::vector<uint32_t> desktopWords = ReadWords(*primary);
+    const size_t first = static_cast<size_t>(origin.y) * 64 + static_cast<size_t>(origin.x);
+    const std::vector<uint32_t> shown(desktopWords.begin() + static_cast<std::ptrdiff_t>(first - 2),
+                                      desktopWords.begin() + static_cast<std::ptrdiff_t>(first + 5));
+    EXPECT_EQ(FirstDifference(shown, { 0, 0, 1, 2, 2, 3, 3 }), "");
 }
 
 TEST(DDraw, KeyIgnoresTheUnusedBitsAndBltWithinOneSurfaceOverlaps)

@@ -105,8 +105,8 @@ TEST_F(ClickKitchen, TheWorkTableTakesADishClickedInTheMiddleOfItsPicture)
 
 // Two condiment machines side by side, their pictures at (59, 238) and (174, 233), their dishes
 // at (142, 347) and (215, 342): each takes a bun clicked in the middle of what shows of its own
-// picture, unless that middle stands nearer the other one's dish or too far from its own. What
-// the HUD's plate covers does not show.
+// picture, unless that middle stands nearer the other one's dish. What the HUD's plate covers
+// does not show.
 TEST_F(ClickKitchen, AClickGoesToTheStationWhosePictureWasClicked)
 {
     const std::string kitchen = "<CondimentMachine id=\"ketchup\" type=\"ketchup\" x=\"142\" y=\"347\"/>\n"
@@ -127,8 +127,8 @@ TEST_F(ClickKitchen, AClickGoesToTheStationWhosePictureWasClicked)
         // rows 338 to 351.
         { "the ketchup machine drawn over the ranch's dish", { { "IMAGE_KETCHUP_MACHINE", 180, 120, 150, 94, 20, 20 }, ranch, plate },
           "a click in the middle of \"ketchup\"'s picture (218, 344) drops it on \"ranch\"" },
-        { "a ranch machine reaching high above its dish", { ketchup, tallRanch, plate },
-          "a click in the middle of \"ranch\"'s picture (214, 284) drops it on nothing" },
+        // A machine takes what is put anywhere on its picture, however far above its dish.
+        { "a ranch machine reaching high above its dish", { ketchup, tallRanch, plate }, "" },
         { "the same with its top under the HUD", { ketchup, tallRanch, hudPlate, plate }, "" },
     };
     for (const Case& row : cases) {
@@ -161,10 +161,8 @@ TEST_F(ClickKitchen, ABeltItemIsTakenAndCombinedWhereItShows)
     };
     const Case cases[] = {
         { "the egg's anchor in its middle", 23, 15, {}, "" },
-        // Held by its middle, the egg's point is 30 pixels right of the pointer, nearer the plate
-        // ahead than the one clicked: every plate but the farthest hands the egg to its neighbour.
-        { "the egg's anchor 30 pixels right of its middle", 53, 15, {},
-          "holding EggFried by the middle of its picture, a click in the middle of what shows of it" },
+        // The hand holds the egg by its point, on the pointer, wherever its picture's middle is.
+        { "the egg's anchor 30 pixels right of its middle", 53, 15, {}, "" },
         // The belt's lip drawn high over the belt hides its items.
         { "a lip over the items", 23, 15, { { "IMAGE_CHEFTRON_MASK", 800, 120, 0, 60, 800, 60 } }, "does not show" },
     };

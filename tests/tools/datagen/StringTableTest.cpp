@@ -2,14 +2,19 @@
 #include "tools/datagen/StringTable.h"
 
 #include "game/items/drawing/GameStrings.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TestFolders.h"
 
 #include "VornAppFramework/base/Formatting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -235,6 +240,54 @@ TEST(StringTable, LevelNamesAreKeyedByTheLevelFilesIds)
     folder.Write("Game.xml", LevelFile(story));
     EXPECT_EQ(Join(CheckStringTable(table, folder.path)),
               "Game.xml: 120 story levels expected for the level names\n");
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The robot goes to a customer one way only: the player clicks it in the full meter, then clicks
+// the customer (the board carries what a click picks up; letting go of the button drops nothing).
+// Every text that tells the player how to send it says so, the README's too.
+TEST(StringTable, EveryTextTellsTheOneWayToSendTheRobot)
+{
+    std::ifstream readme(test::SourceRoot() + "/README.md");
+    ASSERT_TRUE(readme);
+    std::stringstream whole;
+    whole << readme.rdbuf();
+    // The README's paragraphs, their lines joined.
+    std::vector<std::string> texts;
+    std::string paragraph;
+    std::istringstream lines(whole.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '-' || line[0] == '#') {
+            texts.push_back(paragraph);
+            paragraph.clear();
+        }
+        paragraph += " " + line;
+    }
+    texts.push_back(paragraph);
+    for (const StringEntry& entry : GameStringEntries())
+        texts.push_back(entry.text);
+    std::vector<std::string> telling;
+    std::vector<std::string> faults;
+    for (const std::string& text : texts) {
+        const std::string words = Lower(text);
+        const bool sends = words.find("robot") != std::string::npos && words.find("customer") != std::string::npos &&
+                           (words.find("click") != std::string::npos || words.find("drag") != std::string::npos ||
+                            words.find("drop") != std::string::npos);
+        if (!sends)
+            continue;
+        telling.push_back(text);
+        if (words.find("drag") != std::string::npos || words.find("drop") != std::string::npos ||
+            words.find("click") == std::string::npos)
+            faults.push_back(text);
+    }
+    // The README, the lesson's step, the help page, the menu entry and its tip at least.
+    EXPECT_GE(telling.size(), 5u) << testing::PrintToString(telling);
+    EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
 } // namespace
