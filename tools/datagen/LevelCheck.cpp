@@ -37,6 +37,15 @@ namespace {
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner", "All" };
 
+// The entries of a drawn customer's meal: a dog's biscuit comes beside its walker's (and a Mimic
+// behind the walker copies the meal without it).
+size_t MealEntries(const DrawnCustomer& customer)
+{
+    const OrderList& first = customer.orders[0];
+    const bool dog = !first.empty() && first.back().item->type == ItemType::DogBiscuit;
+    return first.size() + customer.orders[1].size() - (dog ? 1 : 0);
+}
+
 // The kitchen station a type comes from, for the difficulty table.
 const char* StationOf(int32_t type)
 {
@@ -122,7 +131,7 @@ public:
                      bool exact = false, int32_t mostDearer = 1)
     {
         for (const DrawnCustomer& customer : customers) {
-            const size_t entries = customer.orders[0].size() + customer.orders[1].size();
+            const size_t entries = MealEntries(customer);
             if (entries == 0 || entries > static_cast<size_t>(maxEntries) || (exact && entries != static_cast<size_t>(maxEntries)))
                 Fault(where + ": an order of " + std::to_string(entries) + " entries");
             CheckPrices(where, customer, mostDearer);
@@ -442,7 +451,7 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
             for (const DrawnCustomer& customer : customers) {
                 orders += parser.CountFeaturedInOrder(customer);
                 // The menu leaves the order's size and price as planned.
-                const size_t entries = customer.orders[0].size() + customer.orders[1].size();
+                const size_t entries = MealEntries(customer);
                 if (entries != static_cast<size_t>(planned))
                     check.Fault(where + ": an order of " + std::to_string(entries) + " entries");
                 check.CheckPrices(where, customer, meal == 1 ? 1 : 0);

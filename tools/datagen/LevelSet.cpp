@@ -44,15 +44,17 @@ struct Restaurant {
     const char* shadow;
 };
 
+// The last three restaurants' patience falls little within the restaurant: their kitchens are the
+// fullest, their belts bring the parts of three-entry orders one apart, and the goals ask most.
 const Restaurant Restaurants[RestaurantCount] = {
     { "Corner Diner", 8, 14, 9000, 7500, 1, 1, 3, 3, 500, 2, "0x80301810" },
     { "Sunrise Cafe", 10, 16, 4500, 3800, 1, 2, 3, 3, 375, 1, "0x70402000" },
     { "Hilltop Trattoria", 12, 17, 4300, 3700, 2, 2, 3, 4, 350, 0, "0x80203010" },
     { "Boardwalk Shack", 14, 18, 4100, 3450, 2, 2, 3, 4, 325, 1, "0x60403020" },
-    { "Alpine Lodge", 15, 19, 4150, 3500, 2, 3, 4, 4, 300, 2, "0x80102040" },
-    { "Stadium Grill", 16, 20, 4300, 3900, 2, 3, 4, 4, 275, 1, "0x80101010" },
-    { "Riverside Steakhouse", 17, 21, 4400, 3950, 2, 3, 4, 4, 250, 0, "0x90201008" },
-    { "Orbit Diner", 18, 22, 4500, 4000, 2, 3, 4, 4, 225, 2, "0x80000030" },
+    { "Alpine Lodge", 15, 19, 4150, 3700, 2, 3, 4, 4, 300, 2, "0x80102040" },
+    { "Stadium Grill", 16, 20, 4350, 4300, 2, 3, 4, 4, 275, 1, "0x80101010" },
+    { "Riverside Steakhouse", 17, 21, 4450, 4400, 2, 3, 4, 4, 250, 0, "0x90201008" },
+    { "Orbit Diner", 18, 22, 4550, 4450, 2, 3, 4, 4, 225, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
@@ -302,11 +304,11 @@ constexpr int32_t OpeningCustomers[RestaurantCount] = { 8, 5, 6, 7, 8, 9, 9, 7 }
 // the earning goal and the expert goal, of the story and of the expert campaign; an opening day
 // asks this many points less.
 constexpr int32_t GoalFirst = 92;
-constexpr int32_t GoalLast = 108;
+constexpr int32_t GoalLast = 102;
 constexpr int32_t TopFirst = 120;
 constexpr int32_t TopLast = 135;
 constexpr int32_t ExpertGoalFirst = 88;
-constexpr int32_t ExpertGoalLast = 96;
+constexpr int32_t ExpertGoalLast = 92;
 constexpr int32_t ExpertTopFirst = 125;
 constexpr int32_t ExpertTopLast = 135;
 constexpr int32_t OpeningGoalEase = 20;
@@ -324,7 +326,9 @@ constexpr int32_t LunchMeal = 1;
 // from its own seed, has a customer wait for burgers whose buns the belt brings late, among many
 // other orders, long enough to leave even when every move is right; the last restaurant's opening
 // day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
-// of the stadium and the orbit diner, whose burger orders come fastest.
+// of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
+// expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
+// belt's parts the longest.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -332,8 +336,9 @@ struct EasedLevel {
     bool expert = false;
     int32_t patience = 100;
 };
-constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 130 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 140 },
-                                        { 8, 5, false, 115 },  { 8, 14, false, 115 }, { 8, 14, true, 130 } };
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 160 }, { 6, 13, true, 140 },
+                                        { 7, 5, true, 140 } };
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -411,14 +416,17 @@ int32_t EndlessEntries(int32_t restaurant)
 // the wakes). A Challenge or Relax meter holds the tips of this many full orders.
 constexpr int32_t TipMeterSeconds = 240;
 constexpr int32_t TipMeterShare = 6;
+constexpr int32_t MostTipMeterShare = 9;
 constexpr int32_t TipMeterRoundOrders = 3;
 
 int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
 {
     // Later restaurants' customers, the expert campaign's and those of a restaurant's last days
-    // leave happy less often: their meter holds a smaller part.
-    const int32_t share = TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0) + (restaurant > 4 && Band(level) == PeakBand ? 1 : 0);
-    return std::max(1, OrderEntryPrice * PlannedEntries(restaurant, level, expert) / share);
+    // leave happy less often, its last lunches' least: their meter holds a smaller part.
+    const int32_t peak = restaurant > 4 && Band(level) == PeakBand ? ((level - 1) % MealCount == LunchMeal ? 2 : 1) : 0;
+    // The best player's tips, half the takings, fill it at most five times.
+    const int32_t share = std::min(TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0) + peak, MostTipMeterShare);
+    return std::max(1, PlannedTakings(restaurant, level, expert, false) / share);
 }
 
 // A customer keeps every entry drawn for its order: none is dropped for going with another (a
@@ -426,11 +434,12 @@ int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
 // an order holds as many entries as its meal says.
 constexpr const char* AnyOrder = " SundaeShakeRestriction=\"false\" ShakeDrinkRestriction=\"false\" SideSnackRestriction=\"false\"";
 
-// The entries a dog walker's own meal has: one fewer than the level's largest order, so that the
-// dog's biscuit still fits; at least one.
+// The entries a dog walker's own meal has: as many as every other customer's, the dog's biscuit
+// besides. A Mimic behind a dog walker copies the meal without the biscuit, so that it too orders
+// as many entries as the others and the level's takings hang on no customer's place in the queue.
 int32_t DogMealEntries(int32_t entries)
 {
-    return std::clamp(entries - 1, 1, 3);
+    return std::clamp(entries, 1, 3);
 }
 
 const char* IntroducedKind(int32_t global)
@@ -441,6 +450,22 @@ const char* IntroducedKind(int32_t global)
     }
     return nullptr;
 }
+
+// How many customers of the kind the level that brings it in shows (the dog walker: RegularVisits).
+int32_t IntroducedVisits(int32_t level)
+{
+    return 2 + level % 2;
+}
+
+// The dog walker and the annoying customer come this many times a level once they are in, so that
+// their end-of-level hints can show; not on a level of fewer than six customers; the annoying one
+// not on a level that brings in another kind, whose newcomers have the level's attention; the dog
+// not where orders hold one entry, where its biscuit would double its walker's order. The dogs'
+// biscuits are part of a level's takings, so they come on every level of a restaurant once they
+// are in, and a level's goal need not make up for their absence.
+constexpr const char* AnnoyingKind = "Annoying";
+constexpr int32_t RegularVisits = 2;
+constexpr int32_t LeastCustomersForRegulars = 6;
 
 std::string CustomerFileText(int32_t restaurant)
 {
@@ -513,26 +538,27 @@ std::string CustomerFileText(int32_t restaurant)
             std::string root = "";
             // The level that brings a kind in shows it two or three times (the regulars come anyway).
             const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
+            const int32_t dogs = PlannedDogWalkers(restaurant, level, expert != 0);
+            const bool dogIntroduced = introduced != nullptr && std::strcmp(introduced, DogKind) == 0;
             if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0) {
-                const bool dog = std::strcmp(introduced, DogKind) == 0;
+                const int32_t visits = dogIntroduced ? dogs : IntroducedVisits(level);
                 text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\"%s>%s%d</Customer>\n", tag, level,
-                               introduced, tag, level, AnyOrder, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
-                root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
-                total -= 2 + level % 2;
+                               introduced, tag, level, AnyOrder, dogIntroduced ? "DogMeal" : "Meal",
+                               dogIntroduced ? DogMealEntries(entries) : entries);
+                root += Format("%d %sI%02d, ", visits, tag, level);
+                total -= visits;
             }
-            // The dog and the annoying customer come at least twice a level once they are in, so
-            // that their end-of-level hints can show; the dog not where orders hold one entry, as
-            // its biscuit would make its walker's order one entry larger than the others'.
-            for (const char* regular : { DogKind, "Annoying" }) {
-                const int32_t since = FirstLevelOf(regular);
-                const bool dog = std::strcmp(regular, DogKind) == 0;
-                if (introduced != nullptr || global <= since || total < 6 || (dog && entries < 2))
-                    continue;
-                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>%s%d</Customer>\n", tag,
-                               regular, level, regular, tag, level, AnyOrder, dog ? "DogMeal" : "Meal",
-                               dog ? DogMealEntries(entries) : entries);
-                root += Format("2 %s%s%02d, ", tag, regular, level);
-                total -= 2;
+            if (dogs > 0 && !dogIntroduced) {
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>DogMeal%d</Customer>\n", tag, DogKind,
+                               level, DogKind, tag, level, AnyOrder, DogMealEntries(entries));
+                root += Format("%d %s%s%02d, ", dogs, tag, DogKind, level);
+                total -= dogs;
+            }
+            if (introduced == nullptr && global > FirstLevelOf(AnnoyingKind) && total >= LeastCustomersForRegulars) {
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>Meal%d</Customer>\n", tag,
+                               AnnoyingKind, level, AnnoyingKind, tag, level, AnyOrder, entries);
+                root += Format("%d %s%s%02d, ", RegularVisits, tag, AnnoyingKind, level);
+                total -= RegularVisits;
             }
             root += Format("%d %sC%02d", total, tag, level);
             text += Format("<Customer id=\"%s%02d\" type=\"shufflelist\" SpaceItemNum=\"3\" SpaceCustomerNum=\"1\">%s</Customer>\n",
@@ -840,9 +866,23 @@ int32_t PlannedEntries(int32_t restaurant, int32_t level, bool expert)
     return PlannedCustomers(restaurant, level, expert) * PlannedMaxEntries(restaurant, level, expert);
 }
 
+int32_t PlannedDogWalkers(int32_t restaurant, int32_t level, bool expert)
+{
+    const int32_t global = GlobalLevel(restaurant, level);
+    const char* introduced = expert ? nullptr : IntroducedKind(global);
+    if (introduced != nullptr && std::strcmp(introduced, DogKind) == 0)
+        return RegularVisits;
+    if (global <= FirstLevelOf(DogKind) || PlannedMaxEntries(restaurant, level, expert) < 2)
+        return 0;
+    int32_t others = PlannedCustomers(restaurant, level, expert);
+    if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0)
+        others -= IntroducedVisits(level);
+    return others >= LeastCustomersForRegulars ? RegularVisits : 0;
+}
+
 int32_t PlannedTakings(int32_t restaurant, int32_t level, bool expert, bool most)
 {
-    return OrderEntryPrice * PlannedEntries(restaurant, level, expert) +
+    return OrderEntryPrice * (PlannedEntries(restaurant, level, expert) + PlannedDogWalkers(restaurant, level, expert)) +
            (most && DearerDishOrdered(restaurant, level, expert) ? PlannedCustomers(restaurant, level, expert) : 0);
 }
 

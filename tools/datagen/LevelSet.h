@@ -48,9 +48,11 @@ const std::vector<std::string>& ComplexItemNames();
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);
 // The entries each of its orders has, whatever the player's menu.
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert);
-// The entries of all its orders: its takings are this many times OrderEntryPrice, and a unit more
-// for each snack tray holding a side.
+// The entries of all its orders but the dogs' biscuits: its takings are this many and
+// PlannedDogWalkers times OrderEntryPrice, and a unit more for each snack tray holding a side.
 int32_t PlannedEntries(int32_t restaurant, int32_t level, bool expert);
+// How many dog walkers it queues: each orders the dog's biscuit beside a meal of PlannedMaxEntries.
+int32_t PlannedDogWalkers(int32_t restaurant, int32_t level, bool expert);
 // Its takings whatever the player's menu: the least, or (most) the most they can come to, a lunch's
 // customers each ordering the one dearer dish (at most once an order).
 int32_t PlannedTakings(int32_t restaurant, int32_t level, bool expert, bool most);
