@@ -416,7 +416,7 @@ int32_t EndlessEntries(int32_t restaurant)
 // the wakes). A Challenge or Relax meter holds the tips of this many full orders.
 constexpr int32_t TipMeterSeconds = 240;
 constexpr int32_t TipMeterShare = 6;
-constexpr int32_t MostTipMeterShare = 9;
+constexpr int32_t MostTipMeterShare = 10;
 constexpr int32_t TipMeterRoundOrders = 3;
 
 int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
@@ -426,7 +426,7 @@ int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
     const int32_t peak = restaurant > 4 && Band(level) == PeakBand ? ((level - 1) % MealCount == LunchMeal ? 2 : 1) : 0;
     // The best player's tips, half the takings, fill it at most five times.
     const int32_t share = std::min(TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0) + peak, MostTipMeterShare);
-    return std::max(1, PlannedTakings(restaurant, level, expert, false) / share);
+    return std::max(1, (PlannedTakings(restaurant, level, expert, false) + share - 1) / share);
 }
 
 // A customer keeps every entry drawn for its order: none is dropped for going with another (a
