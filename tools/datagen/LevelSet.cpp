@@ -304,7 +304,7 @@ constexpr int32_t OpeningCustomers[RestaurantCount] = { 8, 5, 6, 7, 8, 9, 9, 7 }
 // the earning goal and the expert goal, of the story and of the expert campaign; an opening day
 // asks this many points less.
 constexpr int32_t GoalFirst = 92;
-constexpr int32_t GoalLast = 102;
+constexpr int32_t GoalLast = 107;
 constexpr int32_t TopFirst = 120;
 constexpr int32_t TopLast = 135;
 constexpr int32_t ExpertGoalFirst = 88;
@@ -328,7 +328,7 @@ constexpr int32_t LunchMeal = 1;
 // day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
 // of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
 // expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
-// belt's parts the longest.
+// belt's parts the longest; and the orbit diner's fourth lunch.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -337,8 +337,24 @@ struct EasedLevel {
     int32_t patience = 100;
 };
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
-                                        { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 160 }, { 6, 13, true, 140 },
-                                        { 7, 5, true, 140 } };
+                                        { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
+                                        { 7, 5, true, 140 },   { 8, 11, false, 130 } };
+
+// Levels whose queue is drawn from a seed of its own: the one their place gives queues a
+// customer whose order even the perfect player cannot bring in time.
+// (restaurant, level, expert campaign, added to the seed)
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 } };
+
+int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
+{
+    const int32_t index = (restaurant - 1) * LevelsPerRestaurant + level - 1;
+    int32_t seed = (expert ? 2000 : 1000) + index;
+    for (const std::array<int32_t, 4>& reseeded : ReseededLevels) {
+        if (reseeded[0] == restaurant && reseeded[1] == level && reseeded[2] == (expert ? 1 : 0))
+            seed += reseeded[3];
+    }
+    return seed;
+}
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -715,14 +731,13 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
         text += "/>\n";
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
             const int32_t global = GlobalLevel(r, level);
-            const int32_t index = global - 1;
             int32_t earn = 0;
             int32_t expertGoal = 0;
             LevelGoals(numbers, r, level, expert, earn, expertGoal);
             text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
                            StoryLevelId(r, level, expert).c_str(), r, expert ? "X" : "L", level,
-                           (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal,
+                           LevelSeed(r, level, expert), PlannedSeats(r, level, expert), earn, expertGoal,
                            PlannedTipMeterFull(r, level, expert));
             text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
             if (PlannedSlotWait(r, level, expert) != info.slotWaitMin)
@@ -897,8 +912,11 @@ void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn,
     const int32_t last = RestaurantCount * LevelsPerRestaurant - 1;
     const auto rule = [&](int32_t n) {
         const int32_t index = GlobalLevel(restaurant, n) - 1;
-        const int32_t percent = expert ? ExpertGoalFirst + (ExpertGoalLast - ExpertGoalFirst) * index / last
-                                       : GoalFirst + (GoalLast - GoalFirst) * index / last;
+        // The goals rise fastest over the first restaurants, where the practised player's lead over
+        // them is widest, and least over the last, whose busiest lunches leave it the least.
+        const double along = std::sqrt(static_cast<double>(index) / static_cast<double>(last));
+        const int32_t percent = expert ? ExpertGoalFirst + static_cast<int32_t>((ExpertGoalLast - ExpertGoalFirst) * along)
+                                       : GoalFirst + static_cast<int32_t>((GoalLast - GoalFirst) * along);
         return n == 1 && restaurant > 1 && !expert ? percent - OpeningGoalEase : percent;
     };
     // The goal in money, as the board reckons it from the takings.
