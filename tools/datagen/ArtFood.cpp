@@ -536,7 +536,7 @@ void Jar(Canvas& c, float w, float h, const Paint& contents, const Paint& lid, b
 }
 
 // A lumpy round shape filling the picture but for the margin.
-void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed, float margin = 3.0f)
+ShapeRef BlobShape(float w, float h, const std::string& seed, float margin)
 {
     Random random(seed);
     std::vector<Vec> outline;
@@ -545,7 +545,12 @@ void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& see
         const float r = random.Range(0.85f, 1.0f);
         outline.push_back({w / 2 + std::cos(a) * (w / 2 - margin) * r, h / 2 + std::sin(a) * (h / 2 - margin) * r});
     }
-    c.Styled(Polygon(outline), fill, margin > 2.0f ? 2.0f : 1.5f);
+    return Polygon(outline);
+}
+
+void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed, float margin = 3.0f)
+{
+    c.Styled(BlobShape(w, h, seed, margin), fill, margin > 2.0f ? 2.0f : 1.5f);
 }
 
 // A cooked shrimp curled into a C around (cx, cy), open to the right: a body thinning from the
@@ -1179,21 +1184,25 @@ const RecipeTable& FoodTable()
         // pixels apart, so that each nugget, wing or stick shows beside the next one and above
         // the tray's front.
         t["IMAGE_FOOD_SnackTray"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 11, 64, 30, 8), Palette::CounterRed, 2.0f);
-            c.Fill(RoundRect(8, 14, 54, 12, 5), Palette::CounterRed.Darker(0.25f));
+            c.Styled(RoundRect(5, 17, 60, 22, 7), Palette::CounterRed, 2.0f);
+            c.Fill(RoundRect(10, 20, 50, 8, 3), Palette::CounterRed.Darker(0.25f));
         }); };
         t["IMAGE_SNACKTRAY_PLATE"] = [] { return Single(SamplerTraySize.w, SamplerTraySize.h, "food", [](Canvas& c) { Plate(c, 100, 60); }); };
         t["IMAGE_FOOD_SnackTrayFront"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 30, 64, 11, 5), Palette::CounterRed, 2.0f);
-            c.Styled(Star(35, 35.5f, 4.6f, 2.0f, 5), Palette::Gold, 1.0f, false);
+            c.Styled(RoundRect(5, 29, 60, 10, 5), Palette::CounterRed, 2.0f);
+            c.Styled(Star(35, 34.0f, 4.4f, 1.9f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_SnackToy"] = [] { return Food(22, 22, [](Canvas& c) {
             c.Styled(Circle(11, 11.5f, 8.5f), Palette::DeepSky, 2.0f);
             c.Styled(Star(11, 11.5f, 5.5f, 2.3f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_ChickenNugget"] = [] { return Food(34, 26, [](Canvas& c) { Blob(c, 34, 26, Palette::Chicken, "nugget"); }); };
-        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 13, [](Canvas& c) {
-            Blob(c, 14, 13, Palette::Chicken.Mix(Palette::Crust, 0.2f), "snacknugget", 1.5f);
+        // A nugget in the tray is golden on top and fried dark below, so that a second row of them,
+        // set a little lower, shows as nuggets of its own over the first.
+        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 15, [](Canvas& c) {
+            const ShapeRef nugget = BlobShape(14, 15, "snacknugget", 1.5f);
+            c.Styled(nugget, Palette::Chicken.Mix(Palette::Crust, 0.1f), 1.5f, false);
+            c.Fill(Intersect(Grow(nugget, -1.0f), Box(0, 8.0f, 14, 7)), Palette::Crust);
         }); };
         t["IMAGE_FOOD_ChickenWing"] = [] { return Food(40, 28, [](Canvas& c) {
             c.Styled(Union(Ellipse(22, 14, 14, 9), Capsule(8, 18, 4, 24, 3)), Palette::Toast, 2.0f);

@@ -148,7 +148,7 @@ const std::map<int32_t, FoodPlace>& Places()
         // toy), the meat in front of them on the right, the tray's front over all. The tray sets
         // its pieces a few pixels apart from a point of its own; the steps move each kind to its
         // side.
-        p[ItemType::SnackNugget] = { 0, 10, 2, -6, "" };
+        p[ItemType::SnackNugget] = { 0, 10, 2, -4, "" };
         p[ItemType::SnackWing] = { 0, 10, 2, -3, "" };
         p[ItemType::SnackCelery] = { 0, 3, -14, -4, "" };
         p[ItemType::SnackCarrot] = { 0, 4, -14, -4, "" };
