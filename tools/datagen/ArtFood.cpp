@@ -1184,13 +1184,13 @@ const RecipeTable& FoodTable()
         // pixels apart, so that each nugget, wing or stick shows beside the next one and above
         // the tray's front.
         t["IMAGE_FOOD_SnackTray"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(5, 17, 60, 22, 7), Palette::CounterRed, 2.0f);
+            c.Styled(RoundRect(5, 17, 60, 19, 7), Palette::CounterRed, 2.0f);
             c.Fill(RoundRect(10, 20, 50, 8, 3), Palette::CounterRed.Darker(0.25f));
         }); };
         t["IMAGE_SNACKTRAY_PLATE"] = [] { return Single(SamplerTraySize.w, SamplerTraySize.h, "food", [](Canvas& c) { Plate(c, 100, 60); }); };
         t["IMAGE_FOOD_SnackTrayFront"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(5, 29, 60, 10, 5), Palette::CounterRed, 2.0f);
-            c.Styled(Star(35, 34.0f, 4.4f, 1.9f, 5), Palette::Gold, 1.0f, false);
+            c.Styled(RoundRect(5, 29, 60, 7, 3.5f), Palette::CounterRed, 2.0f);
+            c.Styled(Star(35, 32.5f, 3.6f, 1.6f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_SnackToy"] = [] { return Food(22, 22, [](Canvas& c) {
             c.Styled(Circle(11, 11.5f, 8.5f), Palette::DeepSky, 2.0f);
@@ -1199,8 +1199,8 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_ChickenNugget"] = [] { return Food(34, 26, [](Canvas& c) { Blob(c, 34, 26, Palette::Chicken, "nugget"); }); };
         // A nugget in the tray is golden on top and fried dark below, so that a second row of them,
         // set a little lower, shows as nuggets of its own over the first.
-        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 15, [](Canvas& c) {
-            const ShapeRef nugget = BlobShape(14, 15, "snacknugget", 1.5f);
+        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 16, [](Canvas& c) {
+            const ShapeRef nugget = BlobShape(14, 16, "snacknugget", 1.5f);
             c.Styled(nugget, Palette::Chicken.Mix(Palette::Crust, 0.1f), 1.5f, false);
             c.Fill(Intersect(Grow(nugget, -1.0f), Box(0, 8.0f, 14, 7)), Palette::Crust);
         }); };
