@@ -687,8 +687,8 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_ChickenPatty"] = [] { return Food(76, 14, [](Canvas& c) { BreadedFillet(c, 76, 14); }); };
         t["IMAGE_FOOD_Cheese"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, false); }); };
         t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(76, 14, [](Canvas& c) { CheeseSlice(c, 76, 14, true); }); };
-        t["IMAGE_FOOD_Lettuce"] = [] { return Food(80, 12, [](Canvas& c) { LettuceLeaf(c, 80, 12); }); };
-        t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 12, [](Canvas& c) { TomatoSlices(c, 64, 12); }); };
+        t["IMAGE_FOOD_Lettuce"] = [] { return Food(72, 12, [](Canvas& c) { LettuceLeaf(c, 72, 12); }); };
+        t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 14, [](Canvas& c) { TomatoSlices(c, 64, 14); }); };
         t["IMAGE_FOOD_TomatoConveyor"] = [] { return Food(40, 34, [](Canvas& c) {
             c.Styled(Ellipse(20, 19, 17, 13), Palette::Tomato, 2.0f);
             c.Styled(Star(20, 7, 7, 2.5f, 5), Palette::Lettuce, 1.0f, false);

@@ -77,7 +77,7 @@ const std::map<int32_t, FoodPlace>& Places()
         // each of three keeps its band.
         p[ItemType::Bacon] = { 11, 6, 0, 0, inMuffinBacon };
         p[ItemType::Lettuce] = { 6, 8, 0, 0, "" };
-        p[ItemType::Tomato] = { 7, 10, 0, 0, "" };
+        p[ItemType::Tomato] = { 9, 10, 0, 0, "" };
         // The top bun is twice as tall as a filling: raised by the difference, it covers as much of
         // the filling under it as a filling would.
         p[ItemType::TopBun] = { 0, 200, 0, -6, "" };
