@@ -2,7 +2,10 @@
 // several seeds each, on every core, and sets the level table (tools/datagen/LevelNumbers.txt)
 // from what it measured; prints the table with the rules each level breaks, and what changed.
 //
-//   calibrate --table=FILE [--seeds=N] [--jobs=N] [--levels=KEY,KEY...]
+//   calibrate --table=FILE [--seeds=N] [--jobs=N] [--levels=KEY,KEY...] [--plays=FILE]
+//
+// --plays keeps every play's line (level, skill, seed, won, money, order total, served, expected,
+// lost, rounds, tips, meter fills, unmade kinds).
 //
 // The plays run in worker processes (this program again, with --worker), since a board keeps its
 // items, catalogue and random generator in program-wide state. Each worker writes one line per
@@ -35,10 +38,13 @@ namespace {
 struct Options {
     std::string table;
     // Nine seeds: the practised player is to win 8 of every 9 plays, and the goals of the first
-    // three seeds are compared with those of all.
+    // three seeds are compared with those of all. The learner plays the levels it must win with
+    // LearnerSeeds.
     int32_t seeds = 9;
     int32_t jobs = 0;
     std::vector<std::string> levels;
+    // Where every play's line is kept as well; empty for nowhere.
+    std::string plays;
     // A worker: its number, the count of workers, the file it writes.
     int32_t worker = -1;
     int32_t workers = 1;
@@ -74,6 +80,8 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& error)
             read = read && ReadCount(value, options.workers);
         else if (name == "--out")
             options.out = value;
+        else if (name == "--plays")
+            options.plays = value;
         else if (name == "--levels") {
             std::istringstream keys(value);
             for (std::string key; std::getline(keys, key, ',');)
@@ -86,7 +94,7 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& error)
         }
     }
     if (options.worker < 0 && options.table.empty()) {
-        error = "usage: calibrate --table=tools/datagen/LevelNumbers.txt [--seeds=N] [--jobs=N] [--levels=S001,C1,...]";
+        error = "usage: calibrate --table=tools/datagen/LevelNumbers.txt [--seeds=N] [--jobs=N] [--levels=S001,C1,...] [--plays=FILE]";
         return false;
     }
     return true;
@@ -113,7 +121,9 @@ std::vector<Job> MakeJobs(const Options& options, std::string& error)
     std::vector<Job> jobs;
     for (const LevelRef& level : levels) {
         for (int32_t skill = 0; skill < SkillCount; ++skill) {
-            for (int32_t seed = 1; seed <= options.seeds; ++seed)
+            const bool learnerLevel = static_cast<Skill>(skill) == Skill::Learner && IsLearnerLevel(level);
+            const int32_t seeds = learnerLevel ? std::max(options.seeds, LearnerSeeds) : options.seeds;
+            for (int32_t seed = 1; seed <= seeds; ++seed)
                 jobs.push_back({ level, static_cast<Skill>(skill), static_cast<uint32_t>(seed) });
         }
     }
@@ -128,6 +138,7 @@ std::string ResultLine(const Job& job, const PlayResult& result)
                        std::to_string(result.money) + " " + std::to_string(result.orderTotal) + " " +
                        std::to_string(result.served) + " " + std::to_string(result.expected) + " " +
                        std::to_string(result.lost) + " " + std::to_string(result.rounds) + " " +
+                       std::to_string(result.tips) + " " + std::to_string(result.meterFills) + " " +
                        std::to_string(result.unmadeKinds.size());
     for (const int32_t kind : result.unmadeKinds)
         line += " " + std::to_string(kind);
@@ -143,7 +154,8 @@ bool ReadResultLine(const std::string& line, std::string& key, Play& play)
     int32_t won = 0;
     size_t unmade = 0;
     if (!(in >> key >> skill >> play.seed >> won >> play.result.money >> play.result.orderTotal >> play.result.served >>
-          play.result.expected >> play.result.lost >> play.result.rounds >> unmade) ||
+          play.result.expected >> play.result.lost >> play.result.rounds >> play.result.tips >> play.result.meterFills >>
+          unmade) ||
         skill < 0 || skill >= SkillCount || unmade > 1000)
         return false;
     play.skill = static_cast<Skill>(skill);
@@ -283,9 +295,14 @@ int RunParent(const std::string& self, const Options& options)
     }
 
     std::map<std::string, std::vector<Play>> plays;
+    std::ofstream kept;
+    if (!options.plays.empty())
+        kept.open(options.plays);
     for (const std::string& out : outs) {
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
+            if (kept.is_open())
+                kept << line << "\n";
             std::string key;
             Play play;
             if (ReadResultLine(line, key, play))

@@ -70,6 +70,18 @@ int32_t Median(const std::vector<int32_t>& sorted)
     return sorted.empty() ? 0 : sorted[(sorted.size() - 1) / 2];
 }
 
+// The tip meter's fills of the skill's plays, sorted; empty on a level without a meter.
+std::vector<int32_t> FillsOf(const std::vector<const Play*>& plays, Skill skill)
+{
+    std::vector<int32_t> values;
+    for (const Play* play : PlaysOfSkill(plays, skill)) {
+        if (play->result.meterFills >= 0)
+            values.push_back(play->result.meterFills);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
 // The share of orders the perfect player served, in percent (the least of its plays; on a Relax
 // level the share of its rounds finished); 0 when a play failed, and the level is not measured.
 int32_t MadeShare(const LevelRef& level, const std::vector<const Play*>& plays)
@@ -147,8 +159,8 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
                                                    std::vector<std::string>& report)
 {
     std::vector<datagen::LevelNumbers> rows;
-    std::array<int32_t, 4> counts {};
-    enum { LearnerLosses, PractisedLosses, ExpertMisses, Unplayed };
+    std::array<int32_t, 8> counts {};
+    enum { LearnerLosses, PractisedLosses, ExpertMisses, Unplayed, PractisedMeters, MeterLevels, LearnerMeters, LearnerMeterLevels };
     int32_t unmeasured = 0;
     for (const LevelMeasure& measure : measures) {
         if (measure.kept && measure.plays.empty()) {
@@ -183,14 +195,28 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
                     error = play->result.error;
             }
             const auto count = static_cast<int32_t>(played.size());
-            row.skills[static_cast<size_t>(s)] = { Median(ScaledOf(level, all, skill)), count > 0 ? wins * 100 / count : 0 };
+            const std::vector<int32_t> fills = FillsOf(all, skill);
+            row.skills[static_cast<size_t>(s)] = { Median(ScaledOf(level, all, skill)), count > 0 ? wins * 100 / count : 0,
+                                                    fills.empty() ? -1 : Median(fills) };
             if (skill == Skill::Practised && count > 0 && wins * PlaysOf < count * WinsOf) {
                 ++counts[PractisedLosses];
                 breakRule("the practised player wins " + std::to_string(wins) + " of " + std::to_string(count) + " plays");
             }
-            const bool learnerLevel = level.kind == LevelKind::Story &&
-                                      (RestaurantOf(level) == 1 || level.number % datagen::LevelsPerRestaurant == 0);
-            if (skill == Skill::Learner && learnerLevel && (count == 0 || wins < count)) {
+            // A player who serves well wakes the tip meter's robot on every level that has one.
+            const auto filled = static_cast<int32_t>(std::count_if(fills.begin(), fills.end(), [](int32_t n) { return n > 0; }));
+            if (skill == Skill::Practised && !fills.empty()) {
+                ++counts[MeterLevels];
+                if (filled * PlaysOf < static_cast<int32_t>(fills.size()) * WinsOf) {
+                    ++counts[PractisedMeters];
+                    breakRule("the practised player fills the tip meter in " + std::to_string(filled) + " of " +
+                              std::to_string(fills.size()) + " plays");
+                }
+            }
+            if (skill == Skill::Learner && IsLearnerLevel(level) && !fills.empty()) {
+                ++counts[LearnerMeterLevels];
+                counts[LearnerMeters] += Median(fills) > 0 ? 1 : 0;
+            }
+            if (skill == Skill::Learner && IsLearnerLevel(level) && (count == 0 || wins < count)) {
                 ++counts[LearnerLosses];
                 breakRule("the learner wins " + std::to_string(wins) + " of " + std::to_string(count) + " plays");
             }
@@ -224,13 +250,18 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
     }
     for (auto it = breaks.begin(); it != breaks.end();)
         it = it->second.empty() ? breaks.erase(it) : std::next(it);
-    char summary[400];
+    // The learner fills the meter on most of the levels it plays to win that have one.
+    if (counts[LearnerMeterLevels] > 0 && 2 * counts[LearnerMeters] <= counts[LearnerMeterLevels])
+        report.push_back("the learner fills the tip meter on " + std::to_string(counts[LearnerMeters]) + " of the " +
+                         std::to_string(counts[LearnerMeterLevels]) + " levels it must win that have one, not on most");
+    char summary[600];
     std::snprintf(summary, sizeof summary,
                   "%zu level(s) break a rule: the learner loses on %d of the levels it must win, the practised player "
-                  "wins fewer than %d of %d plays on %d, the perfect player misses the expert goal on %d, plays failed "
-                  "on %d, %d could not be measured",
-                  breaks.size(), counts[LearnerLosses], WinsOf, PlaysOf, counts[PractisedLosses], counts[ExpertMisses],
-                  counts[Unplayed], unmeasured);
+                  "wins fewer than %d of %d plays on %d and fills the tip meter in fewer on %d, the perfect player "
+                  "misses the expert goal on %d, plays failed on %d, %d could not be measured; the learner fills the "
+                  "tip meter on %d of the %d levels it must win that have one",
+                  breaks.size(), counts[LearnerLosses], WinsOf, PlaysOf, counts[PractisedLosses], counts[PractisedMeters],
+                  counts[ExpertMisses], counts[Unplayed], unmeasured, counts[LearnerMeters], counts[LearnerMeterLevels]);
     report.emplace_back(summary);
     return rows;
 }

@@ -37,12 +37,14 @@ struct LevelMeasure {
 // Rules, each break reported against its level (breaks):
 // - the learner wins every play of the first restaurant's story levels and of the first story
 //   level of every later restaurant;
-// - the practised player wins at least 8 of every 9 plays of every level;
+// - the practised player wins at least 8 of every 9 plays of every level, and on a level with a
+//   tip meter fills it at least once in as many;
 // - the perfect player reaches the expert goal (a Challenge level's gold; on a Relax level it
 //   finishes every round, which fills the bank to each medal in time) in every play, and serves
 //   every order of a campaign level;
 // - every play finished.
-// report gets one line per break and a summary.
+// Of the levels the learner must win that have a tip meter, it fills the meter (in its median
+// play) on most; report gets a line when it does not, one line per break and a summary.
 std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasure>& measures,
                                                    std::map<std::string, std::vector<std::string>>& breaks,
                                                    std::vector<std::string>& report);

@@ -8,6 +8,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/KitchenRobots.h"
 #include "game/board/layout/QuietBoardHost.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
@@ -119,6 +120,12 @@ std::vector<LevelRef> AllLevels()
             levels.push_back({ kind, restaurant });
     }
     return levels;
+}
+
+bool IsLearnerLevel(const LevelRef& level)
+{
+    return level.kind == LevelKind::Story &&
+           (level.number < datagen::LevelsPerRestaurant || level.number % datagen::LevelsPerRestaurant == 0);
 }
 
 std::vector<LevelRef> SampleLevels()
@@ -255,8 +262,13 @@ int32_t LevelPlayground::GetSeenLessons() const
 
 void LevelPlayground::ChooseMenus(uint32_t seed)
 {
+    // A level started replays the saved choices on the scratch list and leaves it active: the new
+    // choices go to the saved list, which every later start replays.
+    MenuChoices& choices = state->profile.choices;
+    choices.useScratch = false;
+    choices.saved.clear();
     SRand(seed);
-    GetItemCatalog().AssignLevelItems(state->profile.choices, StoryLevels - 1);
+    GetItemCatalog().AssignLevelItems(choices, StoryLevels - 1);
     state->storyKinds.clear();
     state->storyKindsKnown.clear();
 }
@@ -359,6 +371,13 @@ PlayResult LevelPlayground::Play(const LevelRef& level, Skill skill, uint32_t se
         }
         player->Act();
         board.Tick();
+        if (TipMeterControl* meter = board.GetTipMeter()) {
+            result.meterFills = std::max(result.meterFills, 0);
+            if (meter->IsRobotReady()) {
+                ++result.meterFills;
+                meter->EmptyMeter();
+            }
+        }
     }
     if (board.running && level.kind != LevelKind::Relax) {
         result.error = "still running after " + std::to_string(MaxTicks) + " ticks";
@@ -366,6 +385,7 @@ PlayResult LevelPlayground::Play(const LevelRef& level, Skill skill, uint32_t se
     }
     result.won = !board.running && board.won;
     result.money = level.kind == LevelKind::Relax ? board.roundMoney : board.money;
+    result.tips = board.tipMoney;
     result.served = board.served;
     result.expected = board.expected;
     result.lost = board.lost;

@@ -41,6 +41,11 @@ std::vector<LevelRef> AllLevels();
 // levels of the first, the fourth and the last restaurant.
 std::vector<LevelRef> SampleLevels();
 
+// The levels the learner must win: the first restaurant's story levels and the first story level
+// of every later one. It plays them with this many seeds at least, as its wins there must hold.
+bool IsLearnerLevel(const LevelRef& level);
+constexpr int32_t LearnerSeeds = 27;
+
 // Challenge runs end after this many rounds when no customer was lost: twice the rounds the
 // levels' balance settings step through, enough for the gold medal.
 constexpr int32_t MaxChallengeRounds = 12;
@@ -66,6 +71,12 @@ struct PlayResult {
     int32_t rounds = 0;
     // The ordered dish kinds (an order entry's item type, a dish's class) that nobody was served.
     std::vector<int32_t> unmadeKinds;
+    // The customers' tips, in money.
+    int32_t tips = 0;
+    // How often the tip meter filled and its robot woke, the player sending it off at once (the
+    // meter then empties, as it does when the robot has flown); -1 on a level without a tip meter.
+    // The scripted players serve by hand, so what the robot would bring is not in the money.
+    int32_t meterFills = -1;
 };
 
 // The generated level set, written into a temp folder and read as the game reads it, played

@@ -5,6 +5,7 @@
 #include "tools/datagen/ArtFood.h"
 
 #include <cmath>
+#include <utility>
 #include <string>
 
 namespace Vorn::datagen {
@@ -197,10 +198,11 @@ Piece RingPiece(const Paint& colour, float r, const Paint& hole)
     };
 }
 
-// A slice of bell pepper: a thin lobed green wall round a pale inside.
-Piece PepperRing(const Paint& colour, float r)
+// A slice of bell pepper: a thin lobed green wall round its inside (pale, or the shade of what
+// it lies on).
+Piece PepperRing(const Paint& colour, float r, const Paint& inside)
 {
-    return [colour, r](Canvas& c, float x, float y, Random& random) {
+    return [colour, r, inside](Canvas& c, float x, float y, Random& random) {
         const float turn = random.Range(0, 2.0f * Pi);
         std::vector<ShapeRef> lobes;
         for (int i = 0; i < 3; ++i) {
@@ -209,7 +211,7 @@ Piece PepperRing(const Paint& colour, float r)
         }
         const ShapeRef ring = Union(lobes);
         c.Styled(ring, colour, 1.0f, false);
-        c.Fill(Grow(ring, -1.5f), colour.Lighter(0.32f));
+        c.Fill(Grow(ring, -1.5f), inside);
     };
 }
 
@@ -322,6 +324,24 @@ void Sausage(Canvas& c, float w, float h, const Paint& fill)
     c.Styled(Capsule(h / 2, h / 2, w - h / 2, h / 2, h / 2 - 2.5f), fill, 2.0f);
 }
 
+// A browned sausage link, its ends tied off, with a shine along its top.
+void SausageLink(Canvas& c, float w, float h)
+{
+    const Paint skin = Palette::Crust.Mix(Palette::Bacon, 0.3f).Darker(0.08f);
+    const ShapeRef link = Capsule(h / 2, h / 2, w - h / 2, h / 2, h / 2 - 2.5f);
+    c.Styled(link, skin, 2.0f);
+    c.Fill(Capsule(h / 2 + 2.0f, h / 2 - 2.5f, w - h / 2 - 4.0f, h / 2 - 2.5f, 1.2f), skin.Lighter(0.25f));
+}
+
+// A round sausage patty in 3/4 view: a dull brown top with char marks over its thick side.
+void SausagePatty(Canvas& c, float w, float h, float thick)
+{
+    Disc(c, w, h, thick, Palette::Patty.Lighter(0.16f), Palette::Patty);
+    const float top = (h - thick) / 2;
+    for (const float dx : {-0.22f, 0.0f, 0.22f})
+        c.Fill(Capsule(w * (0.5f + dx) - 3.0f, top - 2.0f, w * (0.5f + dx) + 3.0f, top + 2.0f, 0.9f), Palette::Patty.Darker(0.2f));
+}
+
 // A meat cut in 3/4 view; grilled ones are darker with grill marks.
 void Cut(Canvas& c, float w, float h, const Paint& fill, bool grilled, const ShapeRef& shape)
 {
@@ -341,6 +361,16 @@ void Wedge(Canvas& c, float w, float h, const Paint& body, const Paint& top, con
     if (layer.a > 0)
         c.Fill(Intersect(side, Box(0, h * 0.62f, w, 3)), layer);
     c.Styled(Polygon({{3, h * 0.4f}, {w * 0.55f, 3}, {w - 3, h * 0.25f}}), top, 2.0f, false);
+}
+
+// A strawberry cake is pink all through, with a cream layer and a berry on its frosted top: the
+// cheesecake beside it is pale cream.
+void StrawberryCake(Canvas& c, float w, float h)
+{
+    Wedge(c, w, h, Palette::Strawberry.Darker(0.04f), Palette::Strawberry.Lighter(0.08f), Palette::Cream);
+    const ShapeRef berry = Union(Circle(w * 0.55f, 7.5f, 3.6f), Polygon({{w * 0.55f - 3.4f, 8.0f}, {w * 0.55f + 3.4f, 8.0f}, {w * 0.55f, 13.0f}}));
+    c.Styled(berry, Palette::Cherry.Lighter(0.06f), 1.0f, false);
+    c.Fill(Ellipse(w * 0.55f, 4.6f, 2.4f, 1.0f), Palette::Lettuce.Darker(0.1f));
 }
 
 void Pie(Canvas& c, float w, float h, const Paint& filling)
@@ -375,10 +405,11 @@ void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
     c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
     if (jam) {
         // Jam bursting out of the top where the donut was filled, running down its side.
-        const ShapeRef blob = Union({Ellipse(w * 0.66f, h * 0.38f, 10.0f, 6.0f), Circle(w * 0.78f, h * 0.6f, 3.2f),
-                                     Capsule(w * 0.56f, h * 0.45f, w * 0.54f, h * 0.68f, 2.4f)});
+        const ShapeRef blob = Union({Ellipse(w * 0.62f, h * 0.38f, 13.5f, 7.5f), Circle(w * 0.8f, h * 0.62f, 4.0f),
+                                     Capsule(w * 0.5f, h * 0.45f, w * 0.48f, h * 0.74f, 3.0f),
+                                     Capsule(w * 0.68f, h * 0.45f, w * 0.68f, h * 0.7f, 2.6f)});
         c.Styled(blob, Palette::Cherry.Lighter(0.04f), 1.5f);
-        c.Fill(Ellipse(w * 0.62f, h * 0.32f, 3.5f, 1.5f), Palette::Cherry.Lighter(0.35f));
+        c.Fill(Ellipse(w * 0.56f, h * 0.3f, 4.5f, 1.6f), Palette::Cherry.Lighter(0.35f));
     }
 }
 
@@ -471,6 +502,26 @@ void Bottle(Canvas& c, float w, float h, const Paint& fill)
     c.Fill(Circle(w / 2, h * 0.62f, 2.6f), fill);
 }
 
+// The squeeze bottle that stands for a sauce on a dish. A dish draws it behind its food, above its
+// middle, so that the bottle rises over a burger's top bun: it is drawn in the upper part of its
+// picture (the rows below stay clear, which lifts it by half their height) and is all sauce colour
+// down to the label, which the food hides.
+constexpr Size2 DipBottleSize {40, 64};
+constexpr float DipBottleHeight = 46.0f;
+
+void DipBottle(Canvas& c, const Paint& sauce)
+{
+    const float w = static_cast<float>(DipBottleSize.w);
+    const float h = DipBottleHeight;
+    const ShapeRef nozzle = Polygon({{w / 2 - 2.0f, 2.5f}, {w / 2 + 2.0f, 2.5f}, {w / 2 + 5.0f, 12.0f}, {w / 2 - 5.0f, 12.0f}});
+    c.Styled(nozzle, sauce.Darker(0.16f), 1.5f, false);
+    const ShapeRef body = Union(RoundRect(4.5f, 13.0f, w - 9.0f, h - 13.0f, 9.0f), RoundRect(w / 2 - 9.0f, 10.0f, 18.0f, 7.0f, 3.0f));
+    c.Styled(body, sauce, 2.0f);
+    c.Fill(RoundRect(w / 2 - 9.0f, 10.5f, 18.0f, 4.0f, 2.0f), sauce.Darker(0.16f));
+    c.Fill(RoundRect(8.0f, h - 17.0f, w - 16.0f, 9.0f, 2.0f), Palette::White);
+    c.Fill(Circle(w / 2, h - 12.5f, 2.8f), sauce);
+}
+
 // A jar with its lid: the lid as given, the contents showing through the glass.
 void Jar(Canvas& c, float w, float h, const Paint& contents, const Paint& lid, bool checkedLid)
 {
@@ -485,7 +536,7 @@ void Jar(Canvas& c, float w, float h, const Paint& contents, const Paint& lid, b
 }
 
 // A lumpy round shape filling the picture but for the margin.
-void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed, float margin = 3.0f)
+ShapeRef BlobShape(float w, float h, const std::string& seed, float margin)
 {
     Random random(seed);
     std::vector<Vec> outline;
@@ -494,7 +545,12 @@ void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& see
         const float r = random.Range(0.85f, 1.0f);
         outline.push_back({w / 2 + std::cos(a) * (w / 2 - margin) * r, h / 2 + std::sin(a) * (h / 2 - margin) * r});
     }
-    c.Styled(Polygon(outline), fill, margin > 2.0f ? 2.0f : 1.5f);
+    return Polygon(outline);
+}
+
+void Blob(Canvas& c, float w, float h, const Paint& fill, const std::string& seed, float margin = 3.0f)
+{
+    c.Styled(BlobShape(w, h, seed, margin), fill, margin > 2.0f ? 2.0f : 1.5f);
 }
 
 // A cooked shrimp curled into a C around (cx, cy), open to the right: a body thinning from the
@@ -632,7 +688,7 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_Cheese"] = [] { return Food(70, 12, [](Canvas& c) { CheeseSlice(c, 70, 12, false); }); };
         t["IMAGE_FOOD_CheeseMelt"] = [] { return Food(76, 14, [](Canvas& c) { CheeseSlice(c, 76, 14, true); }); };
         t["IMAGE_FOOD_Lettuce"] = [] { return Food(72, 12, [](Canvas& c) { LettuceLeaf(c, 72, 12); }); };
-        t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 12, [](Canvas& c) { TomatoSlices(c, 64, 12); }); };
+        t["IMAGE_FOOD_Tomato"] = [] { return Food(64, 14, [](Canvas& c) { TomatoSlices(c, 64, 14); }); };
         t["IMAGE_FOOD_TomatoConveyor"] = [] { return Food(40, 34, [](Canvas& c) {
             c.Styled(Ellipse(20, 19, 17, 13), Palette::Tomato, 2.0f);
             c.Styled(Star(20, 7, 7, 2.5f, 5), Palette::Lettuce, 1.0f, false);
@@ -655,7 +711,7 @@ const RecipeTable& FoodTable()
         const Heaped heaps[] = {
             {"Olives", 40, 28, 7.5f, Palette::Olive, RingPiece(olive, 4.2f, Palette::Ink)},
             {"Croutons", 40, 28, 7.5f, Palette::Crust, Chunks(Palette::Toast.Lighter(0.06f), 6.5f)},
-            {"GreenPeppers", 40, 28, 8.0f, Palette::Pepper.Darker(0.12f), PepperRing(Palette::Pepper, 4.8f)},
+            {"GreenPeppers", 40, 28, 8.0f, Palette::Pepper.Darker(0.12f), PepperRing(Palette::Pepper, 4.8f, Palette::Pepper.Lighter(0.32f))},
             {"Mushrooms", 40, 28, 8.0f, Palette::Mushroom.Darker(0.14f), MushroomSlice(Palette::Mushroom, 4.6f)},
             {"Pepperoni", 40, 28, 8.5f, Palette::Bacon.Darker(0.14f), Round(Palette::Bacon, 4.6f)},
             {"BaconBits", 40, 28, 5.0f, Palette::Bacon.Darker(0.18f), Chunks(Palette::Bacon, 4.2f)},
@@ -681,16 +737,6 @@ const RecipeTable& FoodTable()
             Piece piece;
         };
         const Layered layers[] = {
-            // A salad's toppings lie in small groups on its lettuce, each on a place of its own.
-            {"SaladCroutons", 30, 16, 6.5f, Chunks(Palette::Toast.Lighter(0.06f), 6.0f)},
-            {"SaladGreenPeppers", 30, 16, 7.0f, PepperRing(Palette::Pepper, 4.2f)},
-            {"SaladLettuce", 60, 24, 8.0f, Leaf(Palette::Lettuce, 6.5f)},
-            {"SaladMushrooms", 30, 16, 7.0f, MushroomSlice(Palette::Mushroom, 4.2f)},
-            {"SaladOlives", 30, 16, 6.5f, RingPiece(olive, 3.6f, Palette::Ink)},
-            {"SaladOnions", 30, 16, 7.0f, RingPiece(Palette::Onion, 4.0f, Palette::Onion.Darker(0.2f))},
-            {"SaladTomato", 30, 16, 7.0f, Round(Palette::Tomato, 4.0f)},
-            {"SaladBaconBits", 30, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
-            {"SaladGreenOnions", 30, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
             {"BaconBits_Soup", 44, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
             {"GreenOnions_Soup", 44, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
             {"BaconBits_Potato", 36, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
@@ -708,9 +754,42 @@ const RecipeTable& FoodTable()
                 });
             };
         }
+        // A salad's toppings lie heaped on its lettuce, each on a place of its own (left, right or
+        // in front) and over a good third of it, so that a bubble tells a salad by its topping:
+        // the pieces cover a mound of their own shade, which hides the lettuce under them. The
+        // toppings that share a place differ in colour; each place has a size of its own.
+        struct SaladTopping {
+            const char* name;
+            Size2 size;
+            float spacing;
+            Paint shade;
+            Piece piece;
+        };
+        const SaladTopping saladToppings[] = {
+            {"SaladTomato", SaladLeftSize, 8.5f, Palette::Tomato.Darker(0.2f), Round(Palette::Tomato, 5.0f)},
+            {"SaladOnions", SaladLeftSize, 8.5f, Palette::Onion.Darker(0.22f), RingPiece(Palette::Onion, 5.0f, Palette::Onion.Darker(0.3f))},
+            {"SaladCroutons", SaladRightSize, 7.5f, Palette::Crust, Chunks(Palette::Toast.Lighter(0.08f), 7.0f)},
+            {"SaladGreenPeppers", SaladRightSize, 8.5f, Palette::Pepper.Darker(0.2f), PepperRing(Palette::Pepper.Lighter(0.04f), 5.4f, Palette::Pepper.Darker(0.3f))},
+            {"SaladMushrooms", SaladRightSize, 8.5f, Palette::Mushroom.Darker(0.2f), MushroomSlice(Palette::Mushroom.Lighter(0.04f), 5.2f)},
+            {"SaladOlives", SaladFrontSize, 7.5f, Palette::Olive, RingPiece(olive, 4.4f, Palette::Ink)},
+            {"SaladBaconBits", SaladFrontSize, 5.5f, Palette::Bacon.Darker(0.2f), Chunks(Palette::Bacon, 5.0f)},
+            {"SaladGreenOnions", SaladFrontSize, 6.0f, Palette::Pepper.Darker(0.3f), RingPiece(springOnion, 3.4f, onionCore)},
+        };
+        t["IMAGE_FOOD_SaladLettuce"] = [] { return Food(SaladLettuceSize.w, SaladLettuceSize.h, [](Canvas& c) {
+            Heap(c, static_cast<float>(SaladLettuceSize.w), static_cast<float>(SaladLettuceSize.h), "SaladLettuce", 8.0f,
+                 Palette::Lettuce.Darker(0.18f), Leaf(Palette::Lettuce, 6.5f));
+        }); };
+        for (const SaladTopping& topping : saladToppings) {
+            const SaladTopping copy = topping;
+            t[std::string("IMAGE_FOOD_") + topping.name] = [copy] {
+                return Food(copy.size.w, copy.size.h, [copy](Canvas& c) {
+                    Heap(c, static_cast<float>(copy.size.w), static_cast<float>(copy.size.h), copy.name, copy.spacing, copy.shade, copy.piece);
+                });
+            };
+        }
         for (const char* name : {"SaladCheese", "ShreddedCheese_Soup", "ShreddedCheese_Potato"}) {
             const std::string n = name;
-            const Size2 size = n == "SaladCheese" ? Size2 {30, 16} : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
+            const Size2 size = n == "SaladCheese" ? SaladLeftSize : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
             t["IMAGE_FOOD_" + n] = [n, size] { return Food(size.w, size.h, [n, size](Canvas& c) {
                 GratedCheese(c, CheesePatch(static_cast<float>(size.w), static_cast<float>(size.h)), n, 1.5f);
             }); };
@@ -740,9 +819,11 @@ const RecipeTable& FoodTable()
         }); };
         t["IMAGE_FOOD_HotFudge"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Fudge.Lighter(0.04f)); }); };
         t["IMAGE_FOOD_HotFudge_SM"] = [] { return Food(40, 20, [](Canvas& c) { Sauce(c, 40, 20, Palette::Fudge); }); };
-        t["IMAGE_FOOD_Ketchup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Tomato); }); };
-        t["IMAGE_FOOD_Mustard"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Cheese); }); };
-        t["IMAGE_FOOD_Ranch"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Vanilla); }); };
+        for (const auto& [name, sauce] : {std::pair<const char*, Paint> {"Ketchup", Palette::Tomato}, {"Mustard", Palette::Cheese},
+                                          {"Ranch", Palette::Vanilla.Darker(0.04f)}}) {
+            const Paint colour = sauce;
+            t[std::string("IMAGE_FOOD_") + name] = [colour] { return Food(DipBottleSize.w, DipBottleSize.h, [colour](Canvas& c) { DipBottle(c, colour); }); };
+        }
         t["IMAGE_FOOD_Syrup"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Syrup); }); };
         t["IMAGE_FOOD_Gravy"] = [] { return Food(40, 30, [](Canvas& c) {
             c.Styled(Union(Ellipse(20, 20, 16, 8), Polygon({{4, 18}, {0, 12}, {10, 16}})), Palette::White, 2.0f);
@@ -833,9 +914,10 @@ const RecipeTable& FoodTable()
             Slab(c, 58, 12, Palette::White, 5);
             c.Fill(Ellipse(29, 6, 9, 2.5f), Palette::Cheese);
         }); };
-        t["IMAGE_FOOD_SausageLink"] = [] { return Food(44, 18, [](Canvas& c) { Sausage(c, 44, 18, Palette::Patty.Lighter(0.1f)); }); };
-        t["IMAGE_FOOD_SausagePatty"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 5, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
-        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(40, 26, [](Canvas& c) { Disc(c, 40, 26, 6, Palette::Patty.Lighter(0.12f), Palette::Patty); }); };
+        // A link is long, thin and glossy red-brown; a patty a thick round, dull brown with char marks.
+        t["IMAGE_FOOD_SausageLink"] = [] { return Food(50, 16, [](Canvas& c) { SausageLink(c, 50, 16); }); };
+        t["IMAGE_FOOD_SausagePatty"] = [] { return Food(36, 30, [](Canvas& c) { SausagePatty(c, 36, 30, 6); }); };
+        t["IMAGE_FOOD_SausagePatty_Plate"] = [] { return Food(36, 30, [](Canvas& c) { SausagePatty(c, 36, 30, 7); }); };
         t["IMAGE_FOOD_SausagePatty_Sandwich"] = [] { return Food(56, 12, [](Canvas& c) { Slab(c, 56, 12, Palette::Patty.Lighter(0.1f), 5); }); };
         t["IMAGE_FOOD_HomeFries"] = [] { return Food(46, 30, [](Canvas& c) {
             const Piece potato = Chunks(Palette::Cheese.Mix(Palette::Toast, 0.55f), 6.5f);
@@ -1072,7 +1154,7 @@ const RecipeTable& FoodTable()
             std::function<Piece(const Paint&)> piece;
         };
         const Topping pizzaToppings[] = {
-            {"GreenPeppers", Palette::Pepper, 8.6f, [](const Paint& p) { return PepperRing(p, 4.4f); }},
+            {"GreenPeppers", Palette::Pepper, 8.6f, [](const Paint& p) { return PepperRing(p, 4.4f, p.Lighter(0.32f)); }},
             {"Mushrooms", Palette::Mushroom, 7.8f, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
             {"Olives", Palette::Olive.Lighter(0.24f), 7.6f, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
             {"Pepperoni", Palette::Bacon, 9.6f, [](const Paint& p) { return Round(p, 4.9f); }},
@@ -1095,28 +1177,32 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_CarrotCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Carrot.Darker(0.1f), Palette::Cream, Palette::Cream); }); };
         t["IMAGE_FOOD_CheeseCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Vanilla, Palette::Vanilla.Lighter(0.05f), Palette::Toast); }); };
         t["IMAGE_FOOD_ChocolateCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Chocolate, Palette::Fudge, Palette::Cream); }); };
-        t["IMAGE_FOOD_StrawberryCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Vanilla, Palette::Strawberry, Palette::Strawberry); }); };
+        t["IMAGE_FOOD_StrawberryCake"] = [] { return Food(46, 34, [](Canvas& c) { StrawberryCake(c, 46, 34); }); };
 
         // Snacks and the tray.
         // The snack tray is small and its food in small pieces: the tray lays them out a few
         // pixels apart, so that each nugget, wing or stick shows beside the next one and above
         // the tray's front.
         t["IMAGE_FOOD_SnackTray"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 11, 64, 30, 8), Palette::CounterRed, 2.0f);
-            c.Fill(RoundRect(8, 14, 54, 12, 5), Palette::CounterRed.Darker(0.25f));
+            c.Styled(RoundRect(5, 17, 60, 19, 7), Palette::CounterRed, 2.0f);
+            c.Fill(RoundRect(10, 20, 50, 8, 3), Palette::CounterRed.Darker(0.25f));
         }); };
         t["IMAGE_SNACKTRAY_PLATE"] = [] { return Single(SamplerTraySize.w, SamplerTraySize.h, "food", [](Canvas& c) { Plate(c, 100, 60); }); };
         t["IMAGE_FOOD_SnackTrayFront"] = [] { return Food(SnackTraySize.w, SnackTraySize.h, [](Canvas& c) {
-            c.Styled(RoundRect(3, 28, 64, 13, 6), Palette::CounterRed, 2.0f);
-            c.Styled(Star(35, 34.5f, 5.0f, 2.2f, 5), Palette::Gold, 1.0f, false);
+            c.Styled(RoundRect(5, 29, 60, 7, 3.5f), Palette::CounterRed, 2.0f);
+            c.Styled(Star(35, 32.5f, 3.6f, 1.6f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_SnackToy"] = [] { return Food(22, 22, [](Canvas& c) {
             c.Styled(Circle(11, 11.5f, 8.5f), Palette::DeepSky, 2.0f);
             c.Styled(Star(11, 11.5f, 5.5f, 2.3f, 5), Palette::Gold, 1.0f, false);
         }); };
         t["IMAGE_FOOD_ChickenNugget"] = [] { return Food(34, 26, [](Canvas& c) { Blob(c, 34, 26, Palette::Chicken, "nugget"); }); };
-        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 12, [](Canvas& c) {
-            Blob(c, 14, 12, Palette::Chicken.Mix(Palette::Crust, 0.2f), "snacknugget", 1.5f);
+        // A nugget in the tray is golden on top and fried dark below, so that a second row of them,
+        // set a little lower, shows as nuggets of its own over the first.
+        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 16, [](Canvas& c) {
+            const ShapeRef nugget = BlobShape(14, 16, "snacknugget", 1.5f);
+            c.Styled(nugget, Palette::Chicken.Mix(Palette::Crust, 0.1f), 1.5f, false);
+            c.Fill(Intersect(Grow(nugget, -1.0f), Box(0, 8.0f, 14, 7)), Palette::Crust);
         }); };
         t["IMAGE_FOOD_ChickenWing"] = [] { return Food(40, 28, [](Canvas& c) {
             c.Styled(Union(Ellipse(22, 14, 14, 9), Capsule(8, 18, 4, 24, 3)), Palette::Toast, 2.0f);

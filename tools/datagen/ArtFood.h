@@ -23,6 +23,12 @@ constexpr Size2 PlateSize {90, 40};
 constexpr Size2 SnackTraySize {70, 44};
 // The tray of free samples.
 constexpr Size2 SamplerTraySize {100, 60};
+// A salad: its lettuce heaped high in the bowl, and its toppings by their place on the lettuce's
+// front: left, right and in front.
+constexpr Size2 SaladLettuceSize {64, 34};
+constexpr Size2 SaladLeftSize {36, 20};
+constexpr Size2 SaladRightSize {34, 20};
+constexpr Size2 SaladFrontSize {38, 18};
 
 // The outline of a cup that widens upward, filling the view of the given size.
 ShapeRef CupShape(const Size2& size);

@@ -317,6 +317,15 @@ void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour, bool berries
             canvas.Fill(Ellipse(W(cup) / 2 + bit.x * r, ScoopBase(cup) + bit.y * r, r * 0.2f, r * 0.15f), Palette::Cherry.Lighter(0.05f));
     }
     SundaeCup(canvas, cup);
+    // The scoop melts over the rim and runs down the cup in drips of its own colour, so that the
+    // flavour shows on the cup too, not only in the scoop above it.
+    const float rim = H(cup) * 0.45f;
+    const float cx = W(cup) / 2;
+    const float half = W(cup) / 2 - 4.0f;
+    const ShapeRef melt = Union({Ellipse(cx, rim + 0.5f, half, 4.0f), Capsule(cx - half * 0.55f, rim, cx - half * 0.55f, rim + H(cup) * 0.17f, 2.6f),
+                                 Capsule(cx + half * 0.1f, rim, cx + half * 0.1f, rim + H(cup) * 0.11f, 2.4f),
+                                 Capsule(cx + half * 0.62f, rim, cx + half * 0.62f, rim + H(cup) * 0.14f, 2.4f)});
+    canvas.Styled(Intersect(melt, SundaeCupShape(cup)), flavour, 1.5f, false);
 }
 
 void Steam(Canvas& canvas, int32_t cel)

@@ -6,12 +6,14 @@
 
 #include "tools/datagen/ArtFood.h"
 #include "tools/datagen/Catalog.h"
+#include "tools/datagen/LevelSet.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
@@ -25,34 +27,39 @@ struct PriceRange {
     int32_t price;
 };
 
-// Parts are cheap so that a dish's price (the sum over its parts) stays within 10 to 40.
-const PriceRange Prices[] = {
-    { 0, 7, 4 },       // sandwich parts
-    { 8, 12, 3 },      // salad and pizza toppings
-    { 13, 18, 4 },     // snack tray and its food
-    { 19, 24, 1 },     // containers
-    { 25, 28, 10 },    // treat, menu, shirt, dog biscuit
-    { 29, 35, 3 },     // toppings, dips, gravy
-    { 36, 37, 1 },
-    { 38, 55, 9 },     // breakfast parts
-    { 56, 56, 12 },    // donut
-    { 57, 58, 2 },     // bowl, plate
-    { 59, 82, 12 },    // dinner parts
-    { 83, 88, 14 },    // desserts
-    { 89, 90, 2 },
-    { 92, 97, 12 },    // sodas
-    { 98, 99, 16 },    // floats
-    { 100, 105, 11 },  // fries
-    { 106, 111, 8 },   // shakes before mixing
-    { 112, 117, 17 },  // shakes
-    { 118, 123, 16 },  // sundaes
-    { 124, 130, 14 },  // cereal bowls
-    { 131, 136, 10 },  // hot and cold drinks
-    { 137, 139, 11 },  // toaster products
-    { 140, 144, 7 },   // boiled and mashed
-    { 145, 149, 16 },  // grilled
-    { 150, 152, 18 },  // soups
+// Every entry of an order costs the same, whatever the dish: a level's takings, and so its goal in
+// money, follow from how many entries its customers order, never from which dishes the player's
+// menu brings. A dish costs its class's price and its parts nothing; a drink, side, bread or
+// breakfast portion ordered alone costs its own price, and the dish classes built on one of those
+// (a plate of toast, a sundae with its topping, fries with ketchup, a mug of cocoa with cream, a
+// soup with its topping, cereal with fruit) cost nothing of their own.
+const int32_t PricedAlone[] = {
+    ItemType::DogBiscuit, ItemType::SplitTopRoll, ItemType::Cornbread, ItemType::Kaiserroll, ItemType::ChickenStrip,
+    ItemType::Pancake,    ItemType::Donut,        ItemType::Toast,     ItemType::Waffle,     ItemType::EnglishMuffin,
+    ItemType::Coffee,     ItemType::HotChocolate, ItemType::MilkGlass, ItemType::OJ,
 };
+struct PricedRange {
+    int32_t first;
+    int32_t last;
+};
+// Sodas and floats, fries and rings, the mixed shakes, the sundaes, cereal with milk, soups.
+const PricedRange PricedAloneRanges[] = {
+    { ItemType::SmallCola, ItemType::LargeCurlyFries },
+    { ItemType::SmallVanillaShake, ItemType::LargeStrawberrySundae },
+    { ItemType::FlakesMilkBowl, ItemType::OatmealMilkBowl },
+    { ItemType::ChickenSoup, ItemType::TomatoSoup },
+};
+const int32_t PricedDishes[] = {
+    ItemType::Breakfast, ItemType::BreakfastSandwich, ItemType::ClownPlate, ItemType::Dessert, ItemType::Dinner,
+    ItemType::Pizza,     ItemType::Sandwich,          ItemType::Salad,      ItemType::Snack,
+};
+// A snack tray's side shows as the tray's own picture of it, and the side costs its own price
+// alone: in the tray it costs one unit, the least a shown picture can cost, so a tray with a side
+// is the one dish a unit dearer than the rest.
+const int32_t TraySides[] = { ItemType::SnackFries, ItemType::SnackOnionRings, ItemType::SnackCurlyFries };
+// The treats, menu and shirt a customer is given, never ordered.
+const int32_t GivenThings[] = { ItemType::Treat, ItemType::Menu, ItemType::Shirt };
+constexpr int32_t GivenPrice = 10;
 
 // Station products: made by a machine, so they never ride the belt. Pancakes and hash browns
 // are menu entries that need no machine, so the robot brings them ready.
@@ -61,13 +68,23 @@ bool IsStationProduct(int32_t type)
     return type >= 92 && type <= 152;
 }
 
+template <typename List>
+bool Lists(const List& list, int32_t type)
+{
+    return std::find(std::begin(list), std::end(list), type) != std::end(list);
+}
+
 int32_t PriceOf(int32_t type)
 {
-    for (const PriceRange& range : Prices) {
+    for (const PricedRange& range : PricedAloneRanges) {
         if (type >= range.first && type <= range.last)
-            return range.price;
+            return OrderEntryPrice;
     }
-    return 0;
+    if (Lists(PricedAlone, type) || Lists(PricedDishes, type))
+        return OrderEntryPrice;
+    if (Lists(TraySides, type))
+        return 1;
+    return Lists(GivenThings, type) ? GivenPrice : 0;
 }
 
 // Toppings the dishes lay on one part by their own picture places ("absx", "absy": the topping's
@@ -169,6 +186,16 @@ std::string CoordsFileText()
             text += "</Item>\n";
         } else {
             text += "/>\n";
+        }
+    }
+    // The dish classes have no pictures of their own; their records hold their prices.
+    for (const int32_t dish : PricedDishes) {
+        for (const ItemTypeName& name : ItemTypeNames) {
+            if (name.type == dish) {
+                std::snprintf(line, sizeof line, "<Item type=\"%s\" price=\"%d\"/>\n", name.name, OrderEntryPrice);
+                text += line;
+                break;
+            }
         }
     }
     text += "<DisplayType type=\"WaffleRaw\" display=\"WaffleRawSide\">toaster</DisplayType>\n"

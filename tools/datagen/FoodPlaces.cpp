@@ -77,7 +77,7 @@ const std::map<int32_t, FoodPlace>& Places()
         // each of three keeps its band.
         p[ItemType::Bacon] = { 11, 6, 0, 0, inMuffinBacon };
         p[ItemType::Lettuce] = { 6, 8, 0, 0, "" };
-        p[ItemType::Tomato] = { 7, 10, 0, 0, "" };
+        p[ItemType::Tomato] = { 9, 10, 0, 0, "" };
         // The top bun is twice as tall as a filling: raised by the difference, it covers as much of
         // the filling under it as a filling would.
         p[ItemType::TopBun] = { 0, 200, 0, -6, "" };
@@ -148,7 +148,7 @@ const std::map<int32_t, FoodPlace>& Places()
         // toy), the meat in front of them on the right, the tray's front over all. The tray sets
         // its pieces a few pixels apart from a point of its own; the steps move each kind to its
         // side.
-        p[ItemType::SnackNugget] = { 0, 10, 2, -3, "" };
+        p[ItemType::SnackNugget] = { 0, 10, 2, -4, "" };
         p[ItemType::SnackWing] = { 0, 10, 2, -3, "" };
         p[ItemType::SnackCelery] = { 0, 3, -14, -4, "" };
         p[ItemType::SnackCarrot] = { 0, 4, -14, -4, "" };
@@ -177,11 +177,14 @@ struct SaladSpot {
     int32_t x;
     int32_t y;
 };
+// The lettuce fills the bowl's opening (64 wide, from y 2 to 24) and rises above its rim; the three
+// places lie on its front, so that its top stays in sight: the left one and the right one overlap
+// a little, the one in front lies over both their lower edges.
 constexpr SaladSpot SaladSpots[] = {
-    { ItemType::SaladLettuce, 2, -6 },      { ItemType::SaladTomato, 3, -3 },      { ItemType::SaladOnions, 3, -3 },
-    { ItemType::SaladCheese, 3, -3 },       { ItemType::SaladCroutons, 31, -4 },   { ItemType::SaladGreenPeppers, 31, -4 },
-    { ItemType::SaladMushrooms, 31, -4 },   { ItemType::SaladOlives, 17, 2 },      { ItemType::SaladBaconBits, 17, 2 },
-    { ItemType::SaladGreenOnions, 17, 2 },
+    { ItemType::SaladLettuce, 0, -12 },     { ItemType::SaladTomato, 0, -1 },      { ItemType::SaladOnions, 0, -1 },
+    { ItemType::SaladCheese, 0, -1 },       { ItemType::SaladCroutons, 30, -2 },   { ItemType::SaladGreenPeppers, 30, -2 },
+    { ItemType::SaladMushrooms, 30, -2 },   { ItemType::SaladOlives, 13, 6 },      { ItemType::SaladBaconBits, 13, 6 },
+    { ItemType::SaladGreenOnions, 13, 6 },
 };
 
 } // namespace

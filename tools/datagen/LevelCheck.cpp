@@ -5,6 +5,7 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/PickPaths.h"
 
 #include "game/app/QuorvaneProfile.h"
 #include "game/items/core/ComplexItem.h"
@@ -12,6 +13,7 @@
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -34,6 +36,15 @@ namespace Vorn::datagen {
 namespace {
 
 const char* const MealDefines[] = { "Breakfast", "Lunch", "Dinner", "All" };
+
+// The entries of a drawn customer's meal: a dog's biscuit comes beside its walker's (and a Mimic
+// behind the walker copies the meal without it).
+size_t MealEntries(const DrawnCustomer& customer)
+{
+    const OrderList& first = customer.orders[0];
+    const bool dog = !first.empty() && first.back().item->type == ItemType::DogBiscuit;
+    return first.size() + customer.orders[1].size() - (dog ? 1 : 0);
+}
 
 // The kitchen station a type comes from, for the difficulty table.
 const char* StationOf(int32_t type)
@@ -113,13 +124,17 @@ public:
 
     std::string Levels(const std::string& name) const { return data + "levels/" + name; }
 
-    // Every item must be a real type with a price; a dish must hold parts its class accepts.
-    void CheckOrders(const std::string& where, const CustomerList& customers, int32_t maxEntries, QueueFacts& facts)
+    // Every item must be a real type with a price; a dish must hold parts its class accepts. Every
+    // entry costs OrderEntryPrice (a snack tray with a side one more), and a campaign level's orders
+    // hold exactly their planned entries, so that its takings do not hang on the player's menu.
+    void CheckOrders(const std::string& where, const CustomerList& customers, int32_t maxEntries, QueueFacts& facts,
+                     bool exact = false, int32_t mostDearer = 1)
     {
         for (const DrawnCustomer& customer : customers) {
-            const size_t entries = customer.orders[0].size() + customer.orders[1].size();
-            if (entries == 0 || entries > static_cast<size_t>(maxEntries))
+            const size_t entries = MealEntries(customer);
+            if (entries == 0 || entries > static_cast<size_t>(maxEntries) || (exact && entries != static_cast<size_t>(maxEntries)))
                 Fault(where + ": an order of " + std::to_string(entries) + " entries");
+            CheckPrices(where, customer, mostDearer);
             if (customer.patience < 800)
                 Fault(where + ": patience " + std::to_string(customer.patience) + " below 800");
             for (const OrderList& order : customer.orders) {
@@ -166,6 +181,22 @@ public:
         return true;
     }
 
+    // Each entry of the order costs OrderEntryPrice; at most mostDearer of them a unit more.
+    void CheckPrices(const std::string& where, const DrawnCustomer& customer, int32_t mostDearer)
+    {
+        int32_t dearer = 0;
+        for (const OrderList& order : customer.orders) {
+            for (const OrderPiece& piece : order) {
+                const int32_t price = piece.item->GetPrice();
+                dearer += price == OrderEntryPrice + 1 ? 1 : 0;
+                if (price != OrderEntryPrice && price != OrderEntryPrice + 1)
+                    Fault(where + ": an order of type " + std::to_string(piece.item->type) + " costs " + std::to_string(price));
+            }
+        }
+        if (dearer > mostDearer)
+            Fault(where + ": an order of " + std::to_string(dearer) + " dearer entries");
+    }
+
     void CheckItem(const std::string& where, Item& item, QueueFacts& facts)
     {
         const int32_t missing = FirstUnmakeableType(item, kinds, *coordsTable);
@@ -208,6 +239,9 @@ public:
     std::string data;
     std::vector<std::string>& faults;
     const ItemCoordsTable* coordsTable = nullptr;
+    // The customer kinds each story level draws for a new player, by level index.
+    std::vector<std::vector<int32_t>> storyKinds;
+    bool recordKinds = false;
     // The machines of the level being checked.
     std::set<int32_t> kinds;
     std::string table;
@@ -283,8 +317,26 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
             for (const OrderPiece& piece : customer.orders[0])
                 types.back().push_back(piece.item->type);
         }
+        if (pass == 0 && check.recordKinds && !expert) {
+            check.storyKinds.resize(std::max(check.storyKinds.size(), static_cast<size_t>(level.levelIndex) + 1));
+            for (const DrawnCustomer& customer : customers)
+                check.storyKinds[static_cast<size_t>(level.levelIndex)].push_back(customer.kind);
+        }
         if (pass == 0) {
-            check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts);
+            // Only a lunch orders the dearer dish (PlannedTakings).
+            check.CheckOrders(where, customers, PlannedMaxEntries(restaurant, number, expert), facts, true,
+                              level.levelIndex % MealCount == 1 ? 1 : 0);
+            int32_t takings = 0;
+            for (const DrawnCustomer& customer : customers) {
+                for (const OrderList& order : customer.orders) {
+                    for (const OrderPiece& piece : order)
+                        takings += piece.item->GetPrice();
+                }
+            }
+            const std::string meter = CheckTipMeter(level.tipMeterFull, level.tipMeterDec, takings,
+                                                    static_cast<int32_t>(customers.size()), level.slotWaitMin);
+            if (!meter.empty())
+                check.Fault(where + ": " + meter);
             firstTypes = types;
             queued = customers.size();
         } else if (types != firstTypes) {
@@ -339,6 +391,79 @@ void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const 
             check.table += row;
         }
     }
+}
+
+// The dish a player picks for a story level is ordered there. (The game re-draws customers for up
+// to three orders of it, but a customer re-drawn as a Mimic copies the order in front of it, so a
+// level may keep fewer.)
+constexpr int32_t PickedDishOrders = 1;
+
+// CheckPicksOrdered (LevelCheck.h).
+void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCatalog& catalog, int32_t restaurants)
+{
+    const std::vector<PickMenu> picks = LeastPickMenus(catalog);
+    for (const PickMenu& pick : picks) {
+        const MenuItemInfo& entry = *catalog.GetItemInfo(pick.entry);
+        const std::vector<int32_t>& held = PicksAwaitingPictures();
+        const bool awaiting = std::find(held.begin(), held.end(), pick.entry) != held.end();
+        int32_t meal = 0;
+        while (meal < MealCount && !ItemCatalog::CategoryInMealPeriod(entry.category, meal))
+            ++meal;
+        MenuChoices choices;
+        choices.saved = pick.before;
+        choices.saved.push_back(static_cast<uint8_t>(pick.entry));
+        FeaturedEntry featured;
+        featured.catalogCategory = entry.category;
+        featured.name = entry.name;
+        featured.mainType = entry.mainType;
+        featured.typeList = entry.keyTypes;
+        featured.category = entry.pool;
+        for (int32_t restaurant = 1; restaurant <= restaurants; ++restaurant) {
+            // The first level of the meal in the restaurant from the pick's first level on, with as
+            // many levels before it as choices.
+            int32_t index = (restaurant - 1) * LevelsPerRestaurant + meal;
+            while (index < static_cast<int32_t>(pick.before.size()) || index + 1 < pick.firstLevel)
+                index += MealCount;
+            if (index >= restaurant * LevelsPerRestaurant)
+                continue;
+            LevelDef& level = *game.GetLevelDef(index);
+            std::string after;
+            for (const uint8_t before : pick.before)
+                after += (after.empty() ? "" : ", ") + std::to_string(before);
+            const std::string where = "Game.xml level " + std::to_string(index + 1) + ", picking " +
+                                      entry.title.ToNarrowString() + " (entry " + std::to_string(pick.entry) + ") after " +
+                                      (after.empty() ? std::string("nothing") : "entries " + after);
+            if (!check.LoadCustomers(parser, level.customerFile, MealDefines[meal]))
+                return;
+            parser.SetCurrentLevel(&level);
+            catalog.ApplyLevelMenu(choices, static_cast<int32_t>(choices.saved.size()));
+            PruneLevel = index + 1;
+            SRand(1);
+            parser.SetFeaturedItem(&featured);
+            CustomerList customers;
+            if (!parser.SelectCustomerRoot(level.customerId) || !parser.DrawLevelCustomers(customers, level.seed, true)) {
+                check.Fault(where + ": " + parser.GetErrorText().ToNarrowString());
+                continue;
+            }
+            parser.SetFeaturedItem(&featured);
+            int32_t orders = 0;
+            const int32_t planned = PlannedMaxEntries(restaurant, index % LevelsPerRestaurant + 1, false);
+            for (const DrawnCustomer& customer : customers) {
+                orders += parser.CountFeaturedInOrder(customer);
+                // The menu leaves the order's size and price as planned.
+                const size_t entries = MealEntries(customer);
+                if (entries != static_cast<size_t>(planned))
+                    check.Fault(where + ": an order of " + std::to_string(entries) + " entries");
+                check.CheckPrices(where, customer, meal == 1 ? 1 : 0);
+            }
+            parser.SetFeaturedItem(nullptr);
+            if (awaiting && orders > 0)
+                check.Fault(where + ": its customers order it, though it awaits its pictures");
+            else if (!awaiting && orders < PickedDishOrders)
+                check.Fault(where + ": its customers order it " + std::to_string(orders) + " times");
+        }
+    }
+    PruneLevel = -1;
 }
 
 void CheckComplexItems(Checker& check, LevelParser& parser)
@@ -417,6 +542,7 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
                 catalog.AssignLevelItems(player.itemChoices, RestaurantCount * LevelsPerRestaurant - 1);
             }
             const char* menuName = ChooserName(chooser);
+            check.recordKinds = chooser == Chooser::NewPlayer;
             for (const bool isExpert : { false, true }) {
                 LevelParser& file = isExpert ? expert : game;
                 for (int32_t i = 0; i < file.GetLevelCount(); ++i) {
@@ -439,12 +565,115 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
             if (chooser == Chooser::NewPlayer)
                 table = check.table;
         }
+        CheckPicks(check, game, customers, catalog, RestaurantCount);
+        std::vector<int32_t> intros;
+        for (int32_t i = 0; i < RestaurantCount * LevelsPerRestaurant; ++i)
+            intros.push_back(game.GetLevelDef(i)->customerIntro);
+        for (const std::string& fault : CheckCustomerIntros(check.storyKinds, intros))
+            check.Fault("Game.xml: " + fault);
+        for (const bool isExpert : { false, true }) {
+            for (const std::string& fault : CheckGoalMoney(isExpert ? expert : game, isExpert))
+                check.Fault(fault);
+        }
         std::string error;
         if (!WriteText(tablePath, table, error))
             faults.push_back(error);
     }
     FreeItemGlobals();
     SetItemCoordsTable(previous);
+    return faults;
+}
+
+std::vector<std::string> CheckPicksOrdered(const std::string& dataFolder, LevelParser& game, ItemCatalog& catalog,
+                                           int32_t restaurants)
+{
+    std::vector<std::string> faults;
+    Checker check(dataFolder, faults);
+    LevelParser customers;
+    customers.SetMenu(&catalog);
+    CheckPicks(check, game, customers, catalog, restaurants);
+    return faults;
+}
+
+std::string CheckTipMeter(int32_t meterFull, int32_t meterSeconds, int32_t takings, int32_t customers, int32_t slotWait)
+{
+    // What the meter loses while the queue comes, in tenths of a full meter (ticks are hundredths of
+    // a second); the good player's tips must fill it and make up for that.
+    const int64_t comingTicks = int64_t { customers } * slotWait;
+    const int64_t lostTenths = meterSeconds > 0 ? comingTicks / (10 * int64_t { meterSeconds }) : 0;
+    const int64_t goodTips = int64_t { takings } * 35 / 100;
+    if (goodTips * 10 < int64_t { meterFull } * (10 + lostTenths))
+        return "its tip meter of " + std::to_string(meterFull) + " is not filled by tips of " + std::to_string(goodTips) +
+               ", emptying in " + std::to_string(meterSeconds) + " s";
+    const int64_t bestTips = int64_t { takings } / 2;
+    if (bestTips > 5 * int64_t { meterFull })
+        return "its tip meter of " + std::to_string(meterFull) + " fills more than five times with tips of " +
+               std::to_string(bestTips);
+    return {};
+}
+
+std::vector<std::string> CheckGoalMoney(LevelParser& file, bool expert)
+{
+    std::vector<std::string> faults;
+    // The goal the board reckons: the percentage of the takings, rounded down to a multiple of 5.
+    const auto goal = [](int32_t percent, int32_t takings) {
+        return std::max(static_cast<int32_t>(5 * (int64_t { takings } * percent / 500)), 1);
+    };
+    const std::string name = expert ? "GameExp.xml" : "Game.xml";
+    for (int32_t restaurant = 1; restaurant <= RestaurantCount; ++restaurant) {
+        int32_t highest = 0;
+        int32_t highestLevel = 0;
+        for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
+            const int32_t index = (restaurant - 1) * LevelsPerRestaurant + level - 1;
+            const LevelDef* record = file.GetLevelDef(index);
+            if (record == nullptr || index >= file.GetLevelCount() || record->earningGoal >= 0) {
+                faults.push_back(name + " level " + std::to_string(index + 1) + ": no percentage goal");
+                continue;
+            }
+            const int32_t percent = -record->earningGoal;
+            const int32_t least = goal(percent, PlannedTakings(restaurant, level, expert, false));
+            if (least < highest)
+                faults.push_back(name + " level " + std::to_string(index + 1) + ": its goal can come to " +
+                                 std::to_string(least) + ", below the " + std::to_string(highest) + " level " +
+                                 std::to_string(highestLevel) + " can ask");
+            const int32_t most = goal(percent, PlannedTakings(restaurant, level, expert, true));
+            if (most > highest) {
+                highest = most;
+                highestLevel = index + 1;
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckCustomerIntros(const std::vector<std::vector<int32_t>>& kinds,
+                                             const std::vector<int32_t>& intros)
+{
+    std::vector<std::string> faults;
+    const auto kindName = [](int32_t kind) {
+        const char* name = kind >= 0 && kind < CustomerKindCount ? GetCustomerKindInfo(kind).name : nullptr;
+        return name != nullptr ? std::string(name) : "kind " + std::to_string(kind);
+    };
+    std::set<int32_t> seen;
+    for (size_t level = 0; level < std::max(kinds.size(), intros.size()); ++level) {
+        const std::string where = "level " + std::to_string(level + 1) + ": ";
+        std::set<int32_t> fresh;
+        if (level < kinds.size()) {
+            for (const int32_t kind : kinds[level]) {
+                if (seen.count(kind) == 0)
+                    fresh.insert(kind);
+            }
+        }
+        const int32_t intro = level < intros.size() ? intros[level] : -1;
+        for (const int32_t kind : fresh) {
+            if (kind != intro)
+                faults.push_back(where + kindName(kind) + " comes for the first time and is not introduced");
+        }
+        if (intro >= 0 && fresh.count(intro) == 0)
+            faults.push_back(where + "introduces " + kindName(intro) +
+                             (seen.count(intro) != 0 ? ", which came before" : ", which does not come"));
+        seen.insert(fresh.begin(), fresh.end());
+    }
     return faults;
 }
 

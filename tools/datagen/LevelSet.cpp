@@ -11,6 +11,7 @@
 #include "tools/datagen/LayoutFiles.h"
 #include "tools/datagen/LevelTable.h"
 #include "tools/datagen/Output.h"
+#include "tools/datagen/PickPaths.h"
 
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -39,34 +40,38 @@ struct Restaurant {
     int32_t seatsEarly;
     int32_t seatsLate;
     int32_t slotWaitMin;
-    int32_t tipMeterDec;
     int32_t specialDraw;
     const char* shadow;
 };
 
+// The last three restaurants' patience falls little within the restaurant: their kitchens are the
+// fullest, their belts bring the parts of three-entry orders one apart, and the goals ask most.
 const Restaurant Restaurants[RestaurantCount] = {
-    { "Corner Diner", 8, 14, 6500, 5000, 1, 2, 3, 3, 500, 60, 2, "0x80301810" },
-    { "Sunrise Cafe", 10, 16, 4000, 3400, 2, 3, 3, 3, 375, 55, 1, "0x70402000" },
-    { "Hilltop Trattoria", 12, 18, 3800, 3200, 2, 3, 3, 4, 350, 50, 0, "0x80203010" },
-    { "Boardwalk Shack", 14, 20, 3600, 3000, 2, 3, 3, 4, 325, 45, 1, "0x60403020" },
-    { "Alpine Lodge", 16, 22, 3500, 2900, 3, 4, 4, 4, 300, 40, 2, "0x80102040" },
-    { "Stadium Grill", 18, 24, 3400, 2800, 3, 4, 4, 4, 275, 40, 1, "0x80101010" },
-    { "Riverside Steakhouse", 20, 26, 3300, 2700, 3, 4, 4, 4, 250, 35, 0, "0x90201008" },
-    { "Orbit Diner", 22, 28, 3200, 2600, 3, 4, 4, 4, 225, 30, 2, "0x80000030" },
+    { "Corner Diner", 8, 14, 9000, 7500, 1, 1, 3, 3, 500, 2, "0x80301810" },
+    { "Sunrise Cafe", 10, 16, 4500, 3800, 1, 2, 3, 3, 375, 1, "0x70402000" },
+    { "Hilltop Trattoria", 12, 17, 4300, 3700, 2, 2, 3, 4, 350, 0, "0x80203010" },
+    { "Boardwalk Shack", 14, 18, 4100, 3450, 2, 2, 3, 4, 325, 1, "0x60403020" },
+    { "Alpine Lodge", 15, 19, 4150, 3700, 2, 3, 4, 4, 300, 2, "0x80102040" },
+    { "Stadium Grill", 16, 20, 4350, 4300, 2, 3, 4, 4, 275, 1, "0x80101010" },
+    { "Riverside Steakhouse", 17, 21, 4450, 4400, 2, 3, 4, 4, 250, 0, "0x90201008" },
+    { "Orbit Diner", 18, 22, 4550, 4450, 2, 3, 4, 4, 225, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
 constexpr const char* DogKind = "DogBag";
 
-// Global level number (1..120) at which each special kind first comes in.
+// Global level number (1..120) at which each kind first comes in, and which introduces it: one
+// kind a level, as a level introduces one. The regulars come with the first lesson.
 struct KindIntro {
     int32_t level;
     const char* kind;
 };
+constexpr const char* RegularKind = "Standard";
 const KindIntro KindIntros[] = {
+    { 1, RegularKind },
     { 8, "BizChick" },     { 17, "OldChap" },    { 24, "Mimic" },       { 33, "DogBag" },
-    { 38, "Skater" },      { 47, "Cowboy" },     { 47, "Cowgirl" },     { 53, "BizDude" },
-    { 53, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
+    { 38, "Skater" },      { 47, "Cowboy" },     { 50, "Cowgirl" },     { 53, "BizDude" },
+    { 56, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
     { 77, "SportsFan" },   { 81, "SoftballPlayer" }, { 86, "Annoying" }, { 92, "Hippy" },
     { 96, "Surfer" },      { 101, "Sumo" },      { 107, "Ninja" },      { 112, "Alien" },
 };
@@ -74,8 +79,12 @@ const KindIntro KindIntros[] = {
 // A minimum level (below) that no story level reaches.
 constexpr int32_t StoryLevelsOnward = (RestaurantCount * LevelsPerRestaurant) / 3 + 1;
 
-// Dish families: what an order can hold, unlocked by minimum level (a family of minlevel m is
-// ordered from level number 3m on in the first campaign).
+// Dish families: what an order can hold. A family's dishes come in with the menu: each is pruned
+// until the menu makes all it needs orderable in its prune category (the catalogue entry that
+// brings it, in that entry's pool, so that the dish a player picks is the one the level makes sure
+// of), and a minimum level m keeps a dish out of the first campaign until level number 3m. Each
+// catalogue entry's dish is in a family, made from what its least menu holds (the entries a player
+// has certainly chosen when it is offered), so every pick can be ordered where it is made.
 struct Family {
     const char* id;
     int32_t minLevel;
@@ -84,51 +93,110 @@ struct Family {
     const char* text;
 };
 const Family Families[] = {
+    // The staples, ordered before any choice.
     { "B_Plate", 0, "Breakfast", true,
       "Breakfast PlateEntreeSmall EggFried, Breakfast PlateEntreeSmall Bacon, "
       "Breakfast PlateEntreeSmall SausagePatty, Breakfast PlateEntreeSmall EggFried Bacon" },
-    { "B_Big", 9, "Breakfast", true, "Pancake, Hashbrown" },
-    // Waffles are offered on the fourth level, whose customers then order them.
-    { "B_Waffle", 1, "Breakfast", true, "Waffle" },
-    { "B_Drink", 1, "Drink", true, "Coffee, OJ, MilkGlass" },
-    { "B_Hot", 20, "Drink", true, "HotChocolate, Coffee" },
-    { "B_Toast", 1, "Toast", true, "Toast, EnglishMuffin" },
-    { "B_Cereal", 6, "Cereal", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
-    // Lunch orders the lesson's burger; a slice of cheese or lettuce once the menu has it, on the
-    // card of the burger that brings it.
     { "L_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    { "L_Topped", 1, "Generic", true,
-      "Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun BeefPatty Lettuce TopBun" },
-    { "L_Chicken", 4, "Generic", true,
-      "Sandwich BottomBun ChickenPatty TopBun, Sandwich BottomBun ChickenPatty Lettuce Tomato TopBun" },
-    { "L_Deluxe", 12, "Generic", true,
-      "Sandwich BottomBun BeefPatty Cheese Bacon Lettuce Tomato TopBun, "
-      "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
-    { "L_Snack", 15, "Generic", true,
-      "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget, Snack SnackTray ChickenWing ChickenWing Celery" },
-    // The drink or the fries offered on the second level are ordered there.
-    { "L_Soda", 0, "Drink", true,
-      "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
-    { "L_Shake", 10, "Drink", true, "SmallVanillaShake, LargeChocolateShake, SmallStrawberryShake" },
-    { "L_Fries", 0, "Potato", true,
-      "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
-    { "L_Sundae", 3, "Sundae", true,
-      "SmallVanillaSundae, LargeVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae" },
+    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
     // No lesson or menu card shows meatloaf, its fries or the corn, so the story's dinners do not
-    // order these plates; their staple for an empty menu is the burger of the drink lesson.
+    // order these plates.
     { "D_Plate", StoryLevelsOnward, "Generic", true,
       "Dinner PlateEntreeSmall Meatloaf, Dinner PlateEntreeSmall Meatloaf SteakFries, "
       "Dinner PlateEntreeSmall Meatloaf CornCob" },
-    { "D_Burger", 0, "Generic", false, "Sandwich BottomBun BeefPatty TopBun" },
-    // Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
-    { "D_Grill", 1, "Generic", true,
-      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled" },
-    { "D_Big", 14, "Generic", true,
-      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled, Dinner PlateEntreeSmall PotatoBaked" },
-    { "D_Salad", 8, "Salad", true, "Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Croutons Olives" },
-    { "D_Soup", 2, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
-    { "D_Dessert", 5, "Dessert", true,
-      "Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake" },
+    // Breakfast.
+    { "B_Platter", 0, "Breakfast", true,
+      "Breakfast PlateEntreeSmall SausageLink, Breakfast PlateEntreeSmall HomeFries, "
+      "Breakfast PlateEntreeSmall Hashbrown" },
+    { "B_Pancake", 0, "Generic", true, "Pancake" },
+    { "B_Muffin", 0, "BreakSan", true,
+      "BreakfastSandwich EnglishMuffinRaw SausagePatty, BreakfastSandwich EnglishMuffinRaw EggFried, "
+      "BreakfastSandwich EnglishMuffinRaw Cheese SausagePatty, BreakfastSandwich EnglishMuffinRaw Bacon EggFried" },
+    // The waffle and the toast of the fourth level's lesson, alone or as the menu's card plates them.
+    { "B_Waffle", 0, "Generic", true, "Waffle" },
+    { "B_Drink", 0, "Generic", true, "Coffee, OJ, MilkGlass, HotChocolate" },
+    { "B_Cocoa", 0, "Drink", true, "HotChocolate B_Whip+" },
+    { "B_Toast", 0, "Generic", true,
+      "Toast, EnglishMuffin, BreakfastSide PlateEntreeSmall Toast, BreakfastSide PlateEntreeSmall EnglishMuffin" },
+    { "B_Jam", 0, "Toast", true, "BreakfastSide PlateEntreeSmall Jam Toast" },
+    { "B_Cereal", 0, "Generic", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
+    { "B_Donut", 0, "Generic", true, "BreakfastSide PlateEntreeSmall Donut" },
+    { "B_DonutTop", 0, "Donut", true, "BreakfastSide PlateEntreeSmall Donut Sugar, BreakfastSide PlateEntreeSmall Donut Jam" },
+    // Lunch: the sandwiches and snack trays are ordered by name, as the menu names them.
+    { "L_Sandwich", 0, "Generic", true,
+      "San_Chicken, San_Lettuce, San_Tomato, San_Bacon, San_BLT, San_Double, San_DoubleBacon, San_Triple, San_TripleBacon" },
+    { "L_Snack", 0, "Generic", true,
+      "Snack_3Nuggets, Snack_6Nuggets, Snack_NuggetsCelery, Snack_FunMeal, Snack_VeggiePack, Snack_VeggieFunMeal" },
+    // The one dish a unit dearer than the rest (OrderEntryPrice) comes as a side, at most once an
+    // order.
+    { "L_SideSnack", 0, "Generic", true, "Snack_SuperFunMeal" },
+    // A condiment goes on the lesson's burger, ketchup on fries too.
+    { "L_Condiment", 0, "Generic", true,
+      "L_Burger_1 L_Ketchup+, L_Burger_1 L_Mustard+, L_Burger_1 L_Ranch+, LargeFries Ketchup+" },
+    { "L_Salad", 0, "Salad", true,
+      "Salad Bowl Lettuce DinnerCheese, Salad Bowl Lettuce GreenOnions DinnerCheese, "
+      "Salad Bowl Lettuce BaconBits DinnerCheese, Salad Bowl Lettuce Mushrooms DinnerCheese, "
+      "Salad Bowl Lettuce GreenPeppers DinnerCheese" },
+    { "L_Soda", 0, "Drink", true,
+      "SmallCola, LargeCola, SmallOrangeSoda, LargeOrangeSoda, SmallLemonLimeSoda, LargeLemonLimeSoda" },
+    { "L_Shake", 0, "Generic", true, "LargeVanillaShake, LargeChocolateShake, LargeStrawberryShake, LargeVanillaColaFloat" },
+    { "L_Fries", 0, "Potato", true,
+      "SmallFries, LargeFries, SmallOnionRings, LargeOnionRings, SmallCurlyFries, LargeCurlyFries" },
+    { "L_Sundae", 0, "Generic", true, "LargeVanillaSundae, LargeChocolateSundae, LargeStrawberrySundae" },
+    { "L_SundaeTop", 0, "Sundae", true,
+      "LargeVanillaSundae Cherry+, LargeChocolateSundae Cherry+, LargeStrawberrySundae Cherry+, "
+      "LargeVanillaSundae HotFudge+, LargeChocolateSundae HotFudge+, LargeStrawberrySundae HotFudge+, "
+      "LargeVanillaSundae Sprinkles+, LargeChocolateSundae Sprinkles+, LargeStrawberrySundae Sprinkles+" },
+    // Dinner. Grilled food is served on a plate, as the oven's lesson and the menu's cards show it.
+    { "D_Grill", 0, "Generic", true,
+      "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled, "
+      "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled" },
+    { "D_Platter", 0, "Generic", true,
+      "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
+    { "D_Pasta", 0, "Generic", true, "Pasta_Cheese" },
+    { "D_Salad", 0, "Salad", true,
+      "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
+      "Salad Bowl Lettuce Croutons" },
+    { "D_Soup", 0, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
+    { "D_Dessert", 0, "Generic", true,
+      "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
+      "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
+    { "D_Veg", 0, "Generic", true,
+      "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
+      "Dinner PlateEntreeSmall PotatoBaked" },
+    { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
+};
+
+// Toppings that go on a dish as a whole (the flairs of the order language), each pruned by the
+// dish's category.
+const char* const Flairs[][2] = {
+    { "B_Whip", "WhipCream" },
+    { "L_Ketchup", "Ketchup" },
+    { "L_Mustard", "Mustard" },
+    { "L_Ranch", "Ranch" },
+};
+
+// The menu's named dishes, ordered by their names: the menu's name filter keeps them, and only
+// their flairs are pruned. Prune category, name, dish.
+const char* const NamedOrders[][3] = {
+    { "Generic", "San_Chicken", "Sandwich BottomBun ChickenPatty TopBun" },
+    { "Generic", "San_Lettuce", "Sandwich BottomBun BeefPatty Lettuce TopBun" },
+    { "Generic", "San_Tomato", "Sandwich BottomBun BeefPatty Tomato TopBun" },
+    { "Generic", "San_Bacon", "Sandwich BottomBun BeefPatty Bacon TopBun" },
+    { "Generic", "San_BLT", "Sandwich BottomBun Bacon Lettuce Tomato TopBun" },
+    { "Generic", "San_Double", "Sandwich BottomBun BeefPatty BeefPatty Cheese TopBun" },
+    { "Generic", "San_DoubleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon TopBun" },
+    { "Generic", "San_Triple", "Sandwich BottomBun BeefPatty BeefPatty BeefPatty Cheese TopBun" },
+    { "Generic", "San_TripleBacon", "Sandwich BottomBun BeefPatty Bacon Bacon Bacon TopBun" },
+    { "Generic", "Snack_3Nuggets", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget" },
+    { "Generic", "Snack_6Nuggets",
+      "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget ChickenNugget" },
+    { "Generic", "Snack_NuggetsCelery", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget Celery Celery" },
+    { "Generic", "Snack_FunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SnackToy" },
+    { "Generic", "Snack_VeggiePack", "Snack SnackTray Celery Celery Carrot Carrot" },
+    { "Generic", "Snack_SuperFunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SmallFries SnackToy" },
+    { "Generic", "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
+    { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -139,9 +207,12 @@ struct MealGroups {
     const char* side;
 };
 const MealGroups Meals[] = {
-    { "Breakfast", "3 B_Plate, 1 B_Waffle, 2 B_Big", "3 B_Drink, 1 B_Hot", "2 B_Toast, 1 B_Cereal" },
-    { "Lunch", "2 L_Burger, 2 L_Topped, 2 L_Chicken, 2 L_Deluxe, 1 L_Snack", "3 L_Soda, 1 L_Shake", "3 L_Fries, 2 L_Sundae" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Big, 1 D_Salad", "D_Soup", "D_Dessert" },
+    { "Breakfast", "3 B_Plate, 1 B_Platter, 1 B_Pancake, 2 B_Muffin, 1 B_Waffle", "3 B_Drink, 1 B_Cocoa",
+      "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_Donut, 1 B_DonutTop" },
+    { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
+      "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
+      "2 D_Dessert, 1 D_Veg, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -183,6 +254,8 @@ int32_t Step(int32_t a, int32_t b, int32_t level)
     return static_cast<int32_t>(std::lround(a + (b - a) * static_cast<double>(level - 1) / 14.0));
 }
 
+constexpr int32_t PeakBand = 3;
+
 int32_t Band(int32_t level)
 {
     return level <= 3 ? 0 : level <= 7 ? 1 : level <= 11 ? 2 : 3;
@@ -201,67 +274,87 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 // Lunch and dinner are the hard steps of a day: lunch's burgers have the most parts, and late
 // dinners keep the ovens and pots full. Their customers wait longer, in per cent of the
 // restaurant's patience (breakfast, lunch, dinner).
-constexpr int32_t MealPatience[MealCount] = { 100, 120, 115 };
+constexpr int32_t MealPatience[MealCount] = { 100, 150, 120 };
 // A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
 // restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
 // few of them come (StoryCustomers), seated further apart (ticks), at no more seats, each
 // ordering no more entries. The expert campaign, played after the story, opens its restaurants as
 // planned.
-constexpr int32_t OpeningPatience = 160;
+constexpr int32_t OpeningPatience = 250;
 constexpr int32_t OpeningSlotWait = 500;
 constexpr int32_t OpeningSeats = 3;
-constexpr int32_t OpeningEntries = 2;
+constexpr int32_t OpeningEntries = 1;
 // The first lunch is where the player builds the first burgers, just after the lesson that shows
-// one: its customers are seated far apart.
+// one: its customers are seated far apart and wait longer (per cent).
 constexpr int32_t FirstLunchLevel = 2;
 constexpr int32_t FirstLunchSlotWait = 1200;
+constexpr int32_t FirstLunchPatience = 150;
 // The first dinner is where the player first grills, on its goal the learner was the slowest of
 // the first restaurant: its customers wait longer (per cent).
 constexpr int32_t FirstDinnerLevel = 3;
-constexpr int32_t FirstDinnerPatience = 150;
-// The customers of each story level. A level's goal is a share of its orders' prices, and a
-// player reads it in money: it never falls from one level of a restaurant to the next. A day's
-// orders cost more from meal to meal (a dinner's grilled food, soups and pies against a
-// breakfast's eggs and toast, and more entries from the third band on), so a day's breakfast
-// brings more customers than the dinner before it, and a dinner mostly fewer than its lunch; the
-// restaurant's crowd grows with the plan's through the days. The opening level (the first) brings
-// few, at most ten: its kitchen is new to the player. Set with tools/calibrate, which checks the
-// goals in money.
-constexpr int32_t StoryCustomers[RestaurantCount][LevelsPerRestaurant] = {
-    {  8, 10,  8, 13, 12,  9, 14,  9,  8, 13, 10,  9, 19, 15, 10 },
-    {  5, 10,  9, 13, 12, 10, 15, 12, 12, 16, 13, 13, 16, 19, 16 },
-    {  6, 12, 13, 16, 16, 14, 22, 13, 14, 17, 16, 16, 22, 19, 21 },
-    {  7, 14, 11, 20, 18, 16, 20, 17, 16, 18, 15, 21, 22, 17, 24 },
-    {  8, 15, 16, 19, 20, 17, 21, 16, 20, 20, 19, 23, 22, 21, 22 },
-    {  9, 16, 17, 21, 25, 17, 27, 21, 18, 22, 23, 23, 29, 28, 27 },
-    { 10, 20, 16, 29, 25, 18, 31, 25, 22, 28, 22, 36, 29, 26, 33 },
-    {  8, 22, 18, 27, 27, 22, 29, 24, 24, 27, 25, 24, 32, 25, 33 }
-};
+constexpr int32_t FirstDinnerPatience = 200;
+// The customers of each story level. A level's goal is a share of its orders' prices, every
+// entry of an order costs the same, and a player reads the goal in money: it never falls from one
+// level of a restaurant to the next, so neither do a level's customers nor their entries. The
+// opening level (the first) brings few: its kitchen is new to the player; from the second on the
+// crowd grows with the restaurant's plan. How hard a meal plays is its customers' patience's
+// business (MealPatience).
+constexpr int32_t OpeningCustomers[RestaurantCount] = { 8, 5, 6, 7, 8, 9, 9, 7 };
+// The goals in per cent of the orders' prices, from the first level of a campaign to its last:
+// the earning goal and the expert goal, of the story and of the expert campaign; an opening day
+// asks this many points less.
+constexpr int32_t GoalFirst = 92;
+constexpr int32_t GoalLast = 107;
+constexpr int32_t TopFirst = 120;
+constexpr int32_t TopLast = 135;
+constexpr int32_t ExpertGoalFirst = 88;
+constexpr int32_t ExpertGoalLast = 92;
+constexpr int32_t ExpertTopFirst = 125;
+constexpr int32_t ExpertTopLast = 135;
+constexpr int32_t OpeningGoalEase = 20;
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
 constexpr int32_t ExpertPatience = 90;
 constexpr int32_t ExpertCustomers = 125;
 // A dinner's plates are put together one at a time on the kitchen's one work station, its
 // grilled food and pies each on a plate of their own from the belt: a dinner order holds at most
-// this many entries, in both campaigns.
-constexpr int32_t DinnerMeal = 2;
-constexpr int32_t MostDinnerEntries = 3;
+// this many entries, in both campaigns, and so does every order, as a level's entries never fall
+// within a restaurant.
+constexpr int32_t MostEntries = 3;
+constexpr int32_t LunchMeal = 1;
 
-// The steakhouse's fourth dinner draws a queue whose three-entry plates, coming one after another,
-// hold its one work station with a plate that waits for a rib steak or pie the belt has not brought
-// yet, while the orders behind it leave: its orders hold two entries.
-constexpr int32_t EasedDinnerRestaurant = 7;
-constexpr int32_t EasedDinnerLevel = 12;
-constexpr int32_t EasedDinnerEntries = 2;
-// Levels whose queue, drawn from their own seed, has a customer wait for burgers whose buns the
-// belt brings late, among many other orders, long enough to leave even when every move is right:
-// their customers wait longer (per cent). (restaurant, level, expert campaign)
+// Levels whose customers wait longer (per cent): the steakhouse's expert lunch, whose queue, drawn
+// from its own seed, has a customer wait for burgers whose buns the belt brings late, among many
+// other orders, long enough to leave even when every move is right; the last restaurant's opening
+// day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
+// of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
+// expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
+// belt's parts the longest; and the orbit diner's fourth lunch.
+// (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
     int32_t level = 0;
     bool expert = false;
+    int32_t patience = 100;
 };
-constexpr EasedLevel EasedLevels[] = { { 7, 14, true } };
-constexpr int32_t EasedPatience = 115;
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
+                                        { 7, 5, true, 140 },   { 8, 11, false, 130 } };
+
+// Levels whose queue is drawn from a seed of its own: the one their place gives queues a
+// customer whose order even the perfect player cannot bring in time.
+// (restaurant, level, expert campaign, added to the seed)
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 } };
+
+int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
+{
+    const int32_t index = (restaurant - 1) * LevelsPerRestaurant + level - 1;
+    int32_t seed = (expert ? 2000 : 1000) + index;
+    for (const std::array<int32_t, 4>& reseeded : ReseededLevels) {
+        if (reseeded[0] == restaurant && reseeded[1] == level && reseeded[2] == (expert ? 1 : 0))
+            seed += reseeded[3];
+    }
+    return seed;
+}
 
 int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
@@ -271,9 +364,11 @@ int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
         time = time * OpeningPatience / 100;
     if (restaurant == 1 && level == FirstDinnerLevel && !expert)
         time = time * FirstDinnerPatience / 100;
+    if (restaurant == 1 && level == FirstLunchLevel && !expert)
+        time = time * FirstLunchPatience / 100;
     for (const EasedLevel& eased : EasedLevels) {
         if (eased.restaurant == restaurant && eased.level == level && eased.expert == expert)
-            time = time * EasedPatience / 100;
+            time = time * eased.patience / 100;
     }
     return expert ? time * ExpertPatience / 100 : time;
 }
@@ -304,7 +399,7 @@ std::string KindPool(int32_t global)
     for (const KindIntro& intro : KindIntros) {
         // A dog walker's last entry is the dog's: drawn from this pool it would take the last
         // dish of an ordinary meal for the dog's, so dog walkers come only as their own customer.
-        if (intro.level <= global && std::strcmp(intro.kind, DogKind) != 0)
+        if (intro.level <= global && std::strcmp(intro.kind, DogKind) != 0 && std::strcmp(intro.kind, RegularKind) != 0)
             pool += Format(", %d %s", global - intro.level < 5 ? 3 : 2, intro.kind);
     }
     return pool;
@@ -330,11 +425,37 @@ int32_t EndlessEntries(int32_t restaurant)
     return std::min(Restaurants[restaurant - 1].entriesD, MostEndlessEntries);
 }
 
-// The entries a dog walker's own meal has: one fewer than the level's largest order, so that the
-// dog's biscuit still fits; at least one.
+// The tip meter. Tips fill it, a full one wakes its robot, and a meter partly full empties in
+// TipMeterSeconds: a player who serves well wakes the robot once or twice a level. A customer
+// served at five hearts tips half the order's price, so a level's tips come to at most half its
+// takings, and the meter holds the TipMeterShare-th part of the takings (tools/calibrate counts
+// the wakes). A Challenge or Relax meter holds the tips of this many full orders.
+constexpr int32_t TipMeterSeconds = 240;
+constexpr int32_t TipMeterShare = 6;
+constexpr int32_t MostTipMeterShare = 10;
+constexpr int32_t TipMeterRoundOrders = 3;
+
+int32_t PlannedTipMeterFull(int32_t restaurant, int32_t level, bool expert)
+{
+    // Later restaurants' customers, the expert campaign's and those of a restaurant's last days
+    // leave happy less often, its last lunches' least: their meter holds a smaller part.
+    const int32_t peak = restaurant > 4 && Band(level) == PeakBand ? ((level - 1) % MealCount == LunchMeal ? 2 : 1) : 0;
+    // The best player's tips, half the takings, fill it at most five times.
+    const int32_t share = std::min(TipMeterShare + (restaurant - 1) / 4 + (expert ? 1 : 0) + peak, MostTipMeterShare);
+    return std::max(1, (PlannedTakings(restaurant, level, expert, false) + share - 1) / share);
+}
+
+// A customer keeps every entry drawn for its order: none is dropped for going with another (a
+// soda beside a shake, a shake beside a sundae, small fries beside a snack tray holding some), so
+// an order holds as many entries as its meal says.
+constexpr const char* AnyOrder = " SundaeShakeRestriction=\"false\" ShakeDrinkRestriction=\"false\" SideSnackRestriction=\"false\"";
+
+// The entries a dog walker's own meal has: as many as every other customer's, the dog's biscuit
+// besides. A Mimic behind a dog walker copies the meal without the biscuit, so that it too orders
+// as many entries as the others and the level's takings hang on no customer's place in the queue.
 int32_t DogMealEntries(int32_t entries)
 {
-    return std::clamp(entries - 1, 1, 3);
+    return std::clamp(entries, 1, 3);
 }
 
 const char* IntroducedKind(int32_t global)
@@ -346,9 +467,31 @@ const char* IntroducedKind(int32_t global)
     return nullptr;
 }
 
+// How many customers of the kind the level that brings it in shows (the dog walker: RegularVisits).
+int32_t IntroducedVisits(int32_t level)
+{
+    return 2 + level % 2;
+}
+
+// The dog walker and the annoying customer come this many times a level once they are in, so that
+// their end-of-level hints can show; not on a level of fewer than six customers; the annoying one
+// not on a level that brings in another kind, whose newcomers have the level's attention; the dog
+// not where orders hold one entry, where its biscuit would double its walker's order. The dogs'
+// biscuits are part of a level's takings, so they come on every level of a restaurant once they
+// are in, and a level's goal need not make up for their absence.
+constexpr const char* AnnoyingKind = "Annoying";
+constexpr int32_t RegularVisits = 2;
+constexpr int32_t LeastCustomersForRegulars = 6;
+
 std::string CustomerFileText(int32_t restaurant)
 {
     std::string text;
+    for (const auto& flair : Flairs)
+        text += Format("<Flair id=\"%s\">%s</Flair>\n", flair[0], flair[1]);
+    text += "<ItemChoose val=\"true\"/>\n";
+    for (const auto& named : NamedOrders)
+        text += Format("<Item id=\"%s\" configid=\"%s\" prunecat=\"%s\">%s</Item>\n", named[1], named[1], named[0], named[2]);
+    text += "<ItemChoose val=\"false\"/>\n";
     // The level bound goes on each dish of a family, not on the family: a choice node of a
     // minimum level keeps its entries whole, so they would go unpruned by the menu too.
     for (const Family& family : Families) {
@@ -382,12 +525,16 @@ std::string CustomerFileText(int32_t restaurant)
             "<Item id=\"Drink\">B_Drinks, L_Drinks, D_Drinks</Item>\n"
             "<Item id=\"Side\">B_Sides, L_Sides, D_Sides</Item>\n</IfDef>\n";
     // A one-entry order is a main, or now and then a drink or a side alone: the second level's
-    // chosen cola or fries, the fourth's toast.
+    // chosen cola or fries, the fourth's toast. An order of n entries holds n whatever the menu:
+    // a drink or side the menu does not offer yet is a main instead, so a level's takings do not
+    // hang on the player's choices.
     text += "<Item id=\"Extra\">3 Drink, 2 Side</Item>\n"
             "<Item id=\"Meal1\">3 Main, 1 Extra</Item>\n"
-            "<Item id=\"Meal2\" type=\"pickmult\">100 Main, 60 Extra</Item>\n"
-            "<Item id=\"Meal3\" type=\"pickmult\">100 Main, 70 Drink, 55 Side</Item>\n"
-            "<Item id=\"Meal4\" type=\"pickmult\">100 Main, 75 Drink, 65 Side, 40 Main</Item>\n";
+            "<Item id=\"ExtraOrMain\">3 Drink, 2 Side, 2 Main</Item>\n"
+            "<Item id=\"DrinkOrMain\">3 Drink, 1 Main</Item>\n"
+            "<Item id=\"SideOrMain\">3 Side, 1 Main</Item>\n"
+            "<Item id=\"Meal2\" type=\"list\">Main, ExtraOrMain</Item>\n"
+            "<Item id=\"Meal3\" type=\"list\">Main, DrinkOrMain, SideOrMain</Item>\n";
     // A dog walker orders a meal, and last the dog's biscuit.
     for (int32_t size = 1; size <= 3; ++size)
         text += Format("<Item id=\"DogMeal%d\" type=\"list\">Meal%d, DogBiscuit</Item>\n", size, size);
@@ -401,31 +548,33 @@ std::string CustomerFileText(int32_t restaurant)
             text += Format("<CustomerTime id=\"%sT%02d\">time %d 1 %d</CustomerTime>\n", tag, level,
                            PlannedTime(restaurant, level, expert != 0), reduction);
             text += Format("<CustomerImage id=\"%sP%02d\">%s</CustomerImage>\n", tag, level, KindPool(global).c_str());
-            text += Format("<Customer id=\"%sC%02d\" image=\"%sP%02d\" time=\"%sT%02d\">Meal%d</Customer>\n", tag, level, tag,
-                           level, tag, level, entries);
+            text += Format("<Customer id=\"%sC%02d\" image=\"%sP%02d\" time=\"%sT%02d\"%s>Meal%d</Customer>\n", tag, level, tag,
+                           level, tag, level, AnyOrder, entries);
             int32_t total = PlannedCustomers(restaurant, level, expert != 0);
             std::string root = "";
-            // The level that brings a kind in shows it two or three times.
+            // The level that brings a kind in shows it two or three times (the regulars come anyway).
             const char* introduced = expert != 0 ? nullptr : IntroducedKind(global);
-            if (introduced != nullptr) {
-                const bool dog = std::strcmp(introduced, DogKind) == 0;
-                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag, level,
-                               introduced, tag, level, dog ? "DogMeal" : "Meal", dog ? DogMealEntries(entries) : entries);
-                root += Format("%d %sI%02d, ", 2 + level % 2, tag, level);
-                total -= 2 + level % 2;
+            const int32_t dogs = PlannedDogWalkers(restaurant, level, expert != 0);
+            const bool dogIntroduced = introduced != nullptr && std::strcmp(introduced, DogKind) == 0;
+            if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0) {
+                const int32_t visits = dogIntroduced ? dogs : IntroducedVisits(level);
+                text += Format("<Customer id=\"%sI%02d\" image=\"%s\" time=\"%sT%02d\"%s>%s%d</Customer>\n", tag, level,
+                               introduced, tag, level, AnyOrder, dogIntroduced ? "DogMeal" : "Meal",
+                               dogIntroduced ? DogMealEntries(entries) : entries);
+                root += Format("%d %sI%02d, ", visits, tag, level);
+                total -= visits;
             }
-            // The dog and the annoying customer come at least twice a level once they are in, so
-            // that their end-of-level hints can show.
-            for (const char* regular : { DogKind, "Annoying" }) {
-                const int32_t since = FirstLevelOf(regular);
-                if (introduced != nullptr || global <= since || total < 6)
-                    continue;
-                const bool dog = std::strcmp(regular, DogKind) == 0;
-                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\">%s%d</Customer>\n", tag,
-                               regular, level, regular, tag, level, dog ? "DogMeal" : "Meal",
-                               dog ? DogMealEntries(entries) : entries);
-                root += Format("2 %s%s%02d, ", tag, regular, level);
-                total -= 2;
+            if (dogs > 0 && !dogIntroduced) {
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>DogMeal%d</Customer>\n", tag, DogKind,
+                               level, DogKind, tag, level, AnyOrder, DogMealEntries(entries));
+                root += Format("%d %s%s%02d, ", dogs, tag, DogKind, level);
+                total -= dogs;
+            }
+            if (introduced == nullptr && global > FirstLevelOf(AnnoyingKind) && total >= LeastCustomersForRegulars) {
+                text += Format("<Customer id=\"%s%s%02d\" image=\"%s\" time=\"%sT%02d\"%s>Meal%d</Customer>\n", tag,
+                               AnnoyingKind, level, AnnoyingKind, tag, level, AnyOrder, entries);
+                root += Format("%d %s%s%02d, ", RegularVisits, tag, AnnoyingKind, level);
+                total -= RegularVisits;
             }
             root += Format("%d %sC%02d", total, tag, level);
             text += Format("<Customer id=\"%s%02d\" type=\"shufflelist\" SpaceItemNum=\"3\" SpaceCustomerNum=\"1\">%s</Customer>\n",
@@ -435,15 +584,14 @@ std::string CustomerFileText(int32_t restaurant)
     const int32_t endlessTime = Step(Restaurants[restaurant - 1].timeA, Restaurants[restaurant - 1].timeD, 8);
     text += Format("<CustomerTime id=\"TE\">time %d 1 %d</CustomerTime>\n", endlessTime, restaurant <= 4 ? 800 : 700);
     text += Format("<CustomerImage id=\"PE\">%s</CustomerImage>\n", KindPool(GlobalLevel(restaurant, 15)).c_str());
-    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\">Meal%d</Customer>\n", EndlessEntries(restaurant));
+    text += Format("<Customer id=\"CE\" image=\"PE\" time=\"TE\"%s>Meal%d</Customer>\n", AnyOrder, EndlessEntries(restaurant));
     if (GlobalLevel(restaurant, LevelsPerRestaurant) > FirstLevelOf(DogKind)) {
-        text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\">DogMeal%d</Customer>\n", DogKind,
+        text += Format("<Customer id=\"CD\" image=\"%s\" time=\"TE\"%s>DogMeal%d</Customer>\n", DogKind, AnyOrder,
                        DogMealEntries(EndlessEntries(restaurant)));
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">8 CE, 2 CD</Customer>\n";
     } else {
         text += "<Customer id=\"Endless\" type=\"shufflelist\" SpaceCustomerNum=\"1\">10 CE</Customer>\n";
     }
-    text += "<Customer id=\"Random\" image=\"Standard\" time=\"TE\">Meal1, Meal2, Meal3, Meal4</Customer>\n";
     return text;
 }
 
@@ -575,7 +723,7 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
         const Restaurant& info = Restaurants[r - 1];
         text += Format("<DefVals%s CustomerFile=\"customers/r%d.xml\" SlotWaitMin=\"%d\" MinPatience=\"300\" "
                        "TipMeterDec=\"%d\"",
-                       LayoutAttributes(r).c_str(), r, info.slotWaitMin, info.tipMeterDec);
+                       LayoutAttributes(r).c_str(), r, info.slotWaitMin, TipMeterSeconds);
         if (!expert)
             text += Format(" RoomImage=\"%s\" CloudImage1=\"%s\" CloudImage2=\"%s\" ShadowColor=\"%s\" SpecialDraw=\"%d\"",
                            DinerPictureName(r, 0, 0).c_str(), DinerPictureName(r, 0, 1).c_str(), DinerPictureName(r, 0, 2).c_str(),
@@ -583,15 +731,14 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
         text += "/>\n";
         for (int32_t level = 1; level <= LevelsPerRestaurant; ++level) {
             const int32_t global = GlobalLevel(r, level);
-            const int32_t index = global - 1;
             int32_t earn = 0;
             int32_t expertGoal = 0;
             LevelGoals(numbers, r, level, expert, earn, expertGoal);
-            const int32_t entries = PlannedMaxEntries(r, level, expert);
             text += Format("<Level id=\"%s\" Stage=\"%d\" CustomerId=\"%s%02d\" Seed=\"%d\" CustomerSlots=\"%d\" "
                            "EarningGoal=\"%d%%\" ExpertGoal=\"%d%%\" TipMeterFull=\"%d\"",
                            StoryLevelId(r, level, expert).c_str(), r, expert ? "X" : "L", level,
-                           (expert ? 2000 : 1000) + index, PlannedSeats(r, level, expert), earn, expertGoal, 70 * entries);
+                           LevelSeed(r, level, expert), PlannedSeats(r, level, expert), earn, expertGoal,
+                           PlannedTipMeterFull(r, level, expert));
             text += Format(" PerfectBonus=\"%d\"", PerfectBonusHundreds(r, expert));
             if (PlannedSlotWait(r, level, expert) != info.slotWaitMin)
                 text += Format(" SlotWaitMin=\"%d\"", PlannedSlotWait(r, level, expert));
@@ -627,7 +774,8 @@ std::string GameFileText(bool expert, const std::vector<LevelNumbers>& numbers)
                            "CustomerId=\"Endless\" ModeItems=\"M%d\" CustomerSlots=\"3\" SlotWaitMin=\"%d\" "
                            "TipMeterDec=\"%d\" TipMeterFull=\"%d\"",
                            relax ? "Relax" : "Challenge", RestaurantShortName(r).c_str(), relax ? "Relax" : "Challenge",
-                           relax ? 13 : 12, r, r, info.slotWaitMin, info.tipMeterDec, 70 * info.entriesD);
+                           relax ? 13 : 12, r, r, info.slotWaitMin, TipMeterSeconds,
+                           TipMeterRoundOrders * OrderEntryPrice * EndlessEntries(r));
             std::array<int32_t, 3> medals {};
             ModeMedals(numbers, r, relax, medals);
             if (relax)
@@ -667,29 +815,90 @@ int32_t RestaurantSkyKind(int32_t restaurant)
     return Restaurants[restaurant - 1].specialDraw;
 }
 
+// The first story level whose customers can order the one dearer dish (OrderEntryPrice): the
+// first lunch after as many lunches as the dish's menu entry needs choices of its meal before it
+// (PickPaths.h); every lunch of the expert campaign, whose menu holds everything.
+int32_t FirstDearerDishLevel()
+{
+    static const int32_t first = [] {
+        if (GetItemCombiner().prototypes.empty())
+            GetItemCombiner().Init();
+        ItemCatalog catalog;
+        catalog.Build();
+        int32_t level = RestaurantCount * LevelsPerRestaurant + 1;
+        for (const PickMenu& pick : LeastPickMenus(catalog)) {
+            if (catalog.GetItemInfo(pick.entry) == nullptr || catalog.GetItemInfo(pick.entry)->name != "Snack_SuperFunMeal")
+                continue;
+            int32_t lunches = 0;
+            for (const uint8_t before : pick.before)
+                lunches += ItemCatalog::CategoryInMealPeriod(catalog.GetItemInfo(before)->category, LunchMeal) ? 1 : 0;
+            level = std::min(level, LunchMeal + 1 + MealCount * lunches);
+        }
+        return level;
+    }();
+    return first;
+}
+
+bool DearerDishOrdered(int32_t restaurant, int32_t level, bool expert)
+{
+    return (level - 1) % MealCount == LunchMeal && (expert || GlobalLevel(restaurant, level) >= FirstDearerDishLevel());
+}
+
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
-    if (!expert)
-        return StoryCustomers[restaurant - 1][level - 1];
     const Restaurant& r = Restaurants[restaurant - 1];
-    return (Step(r.customersA, r.customersD, level) * ExpertCustomers + 99) / 100;
+    const int32_t opening = OpeningCustomers[restaurant - 1];
+    int32_t customers = 0;
+    for (int32_t n = 1; n <= level; ++n) {
+        const int32_t step = expert ? (Step(r.customersA, r.customersD, n) * ExpertCustomers + 99) / 100
+                         : n == 1  ? opening
+                                   : std::max(opening, Step(r.customersA, r.customersD, n));
+        // After a lunch whose customers may order the dearer dish, enough more customers come that
+        // the least takings still reach the lunch's most, so that the goal need not rise for it.
+        int32_t least = step;
+        if (n > 1 && DearerDishOrdered(restaurant, n - 1, expert)) {
+            const int64_t before = int64_t { customers } * (OrderEntryPrice * PlannedMaxEntries(restaurant, n - 1, expert) + 1);
+            const int64_t perCustomer = OrderEntryPrice * PlannedMaxEntries(restaurant, n, expert);
+            least = static_cast<int32_t>((before + perCustomer - 1) / perCustomer);
+        }
+        customers = std::max({ customers, step, least });
+    }
+    return customers;
 }
 
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    int32_t entries = Band(level) < 2 ? r.entriesA : r.entriesD;
-    if (restaurant == 1 && level == 15)
-        entries = 3;
-    if (!expert && restaurant == EasedDinnerRestaurant && level == EasedDinnerLevel)
-        entries = EasedDinnerEntries;
+    // The peak band orders the restaurant's largest orders.
+    int32_t entries = Band(level) < PeakBand ? r.entriesA : r.entriesD;
     if (level == 1 && !expert)
         entries = std::min(entries, OpeningEntries);
-    entries = expert ? entries + 1 : entries;
+    return std::min(MostEntries, entries);
+}
 
-    if ((level - 1) % MealCount == DinnerMeal)
-        entries = std::min(entries, MostDinnerEntries);
-    return std::min(4, entries);
+int32_t PlannedEntries(int32_t restaurant, int32_t level, bool expert)
+{
+    return PlannedCustomers(restaurant, level, expert) * PlannedMaxEntries(restaurant, level, expert);
+}
+
+int32_t PlannedDogWalkers(int32_t restaurant, int32_t level, bool expert)
+{
+    const int32_t global = GlobalLevel(restaurant, level);
+    const char* introduced = expert ? nullptr : IntroducedKind(global);
+    if (introduced != nullptr && std::strcmp(introduced, DogKind) == 0)
+        return RegularVisits;
+    if (global <= FirstLevelOf(DogKind) || PlannedMaxEntries(restaurant, level, expert) < 2)
+        return 0;
+    int32_t others = PlannedCustomers(restaurant, level, expert);
+    if (introduced != nullptr && std::strcmp(introduced, RegularKind) != 0)
+        others -= IntroducedVisits(level);
+    return others >= LeastCustomersForRegulars ? RegularVisits : 0;
+}
+
+int32_t PlannedTakings(int32_t restaurant, int32_t level, bool expert, bool most)
+{
+    return OrderEntryPrice * (PlannedEntries(restaurant, level, expert) + PlannedDogWalkers(restaurant, level, expert)) +
+           (most && DearerDishOrdered(restaurant, level, expert) ? PlannedCustomers(restaurant, level, expert) : 0);
 }
 
 void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn, int32_t& expertGoal)
@@ -697,22 +906,55 @@ void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn,
     // One rule for each campaign: the goals rise with the level's place in it, a little from one
     // level to the next, so that no restaurant asks less than one before it and no hard level
     // holds down the goals around it. How hard a level plays is the customers' and their
-    // patience's business.
-    const int32_t index = GlobalLevel(restaurant, level) - 1;
+    // patience's business. A practised player earns about one and a half times the orders'
+    // prices (customers tip up to half of them); the goal asks for a good part of it, a little
+    // more restaurant by restaurant. A restaurant's opening day asks less: its kitchen is new.
     const int32_t last = RestaurantCount * LevelsPerRestaurant - 1;
-    earn = expert ? 70 + 15 * index / last : 60 + 15 * index / last;
-    expertGoal = expert ? 115 + 20 * index / last : 105 + 20 * index / last;
+    const auto rule = [&](int32_t n) {
+        const int32_t index = GlobalLevel(restaurant, n) - 1;
+        // The goals rise fastest over the first restaurants, where the practised player's lead over
+        // them is widest, and least over the last, whose busiest lunches leave it the least.
+        const double along = std::sqrt(static_cast<double>(index) / static_cast<double>(last));
+        const int32_t percent = expert ? ExpertGoalFirst + static_cast<int32_t>((ExpertGoalLast - ExpertGoalFirst) * along)
+                                       : GoalFirst + static_cast<int32_t>((GoalLast - GoalFirst) * along);
+        return n == 1 && restaurant > 1 && !expert ? percent - OpeningGoalEase : percent;
+    };
+    // The goal in money, as the board reckons it from the takings.
+    const auto money = [](int32_t percent, int32_t takings) { return 5 * (takings * percent / 500); };
+    // Whatever the player's menu, no level asks less than the most an earlier level of the
+    // restaurant can ask (PlannedTakings): where the rule would, the percentage rises enough.
+    earn = rule(1);
+    for (int32_t n = 2; n <= level; ++n) {
+        const int32_t before = money(earn, PlannedTakings(restaurant, n - 1, expert, true));
+        earn = std::max(rule(n), earn);
+        while (money(earn, PlannedTakings(restaurant, n, expert, false)) < before)
+            ++earn;
+    }
+    const int32_t index = GlobalLevel(restaurant, level) - 1;
+    expertGoal = std::max(earn + 1, (expert ? ExpertTopFirst + (ExpertTopLast - ExpertTopFirst) * index / last
+                                            : TopFirst + (TopLast - TopFirst) * index / last));
 }
 
 void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medals)
 {
     // One round's money at this restaurant, as the calibration's practised player makes it: a
     // Challenge round of a minute (its pace hardly changes from restaurant to restaurant), a Relax
-    // round of twenty serves.
+    // round of twenty serves. A Challenge's bronze asks for two rounds: the practised player's run
+    // can end in its third.
     const int32_t round = 300 + 20 * (restaurant - 1);
     const int32_t relaxRound = 650 + 50 * (restaurant - 1);
     medals = relax ? std::array<int32_t, 3> { 10 * relaxRound, 25 * relaxRound, 50 * relaxRound }
-                   : std::array<int32_t, 3> { 3 * round, 6 * round, 10 * round };
+                   : std::array<int32_t, 3> { 2 * round, 6 * round, 10 * round };
+}
+
+const std::vector<int32_t>& PicksAwaitingPictures()
+{
+    // Sprinkle and fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
+    // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
+    // the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
+    static const std::vector<int32_t> entries = { 6,  9,  17, 27, 28, 29, 30, 31, 32, 80, 81,  82,  86,
+                                                  87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
+    return entries;
 }
 
 const std::vector<std::string>& ComplexItemNames()

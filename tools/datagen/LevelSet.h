@@ -12,6 +12,9 @@
 namespace Vorn::datagen {
 
 constexpr int32_t RestaurantCount = 8;
+// What one entry of an order costs, whatever the dish ("Coords.xml"); a snack tray holding a side
+// costs one more.
+constexpr int32_t OrderEntryPrice = 12;
 constexpr int32_t LevelsPerRestaurant = LevelsPerStage;
 
 // The level files name a layout file per restaurant and meal ("levels/layouts/"); while the
@@ -32,13 +35,27 @@ std::string DinerPictureName(int32_t restaurant, int32_t meal, int32_t which);
 // strips scrolling over the top band, 2 a corner window whose frame is cloud picture 1.
 int32_t RestaurantSkyKind(int32_t restaurant);
 
+// The catalogue entries (by index) whose dishes no order asks for yet: in the food pictures a part
+// of the dish hides behind another, or its order bubble shows nothing, and the dish check would
+// refuse every order of it. A player who picks one is not asked for it; the level check holds
+// that every other pick is ordered and that these are not.
+const std::vector<int32_t>& PicksAwaitingPictures();
+
 // The named dish nodes of "ComplexItems.xml", for the check.
 const std::vector<std::string>& ComplexItemNames();
 
 // How many customers a story (or expert) level of restaurant r (1..8), level n (1..15) queues.
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert);
-// The most entries one of its orders may have.
+// The entries each of its orders has, whatever the player's menu.
 int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert);
+// The entries of all its orders but the dogs' biscuits: its takings are this many and
+// PlannedDogWalkers times OrderEntryPrice, and a unit more for each snack tray holding a side.
+int32_t PlannedEntries(int32_t restaurant, int32_t level, bool expert);
+// How many dog walkers it queues: each orders the dog's biscuit beside a meal of PlannedMaxEntries.
+int32_t PlannedDogWalkers(int32_t restaurant, int32_t level, bool expert);
+// Its takings whatever the player's menu: the least, or (most) the most they can come to, a lunch's
+// customers each ordering the one dearer dish (at most once an order).
+int32_t PlannedTakings(int32_t restaurant, int32_t level, bool expert, bool most);
 
 // The goals story (or expert) level n (1..15) of restaurant r has without a measured row in the
 // level table (LevelTable.h): earning and expert goal in percent of the orders' prices.

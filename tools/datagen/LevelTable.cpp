@@ -42,9 +42,10 @@ bool ParseLevelTable(const std::string& text, std::vector<LevelNumbers>& rows, s
         bool read = static_cast<bool>(in >> row.key) && ReadNumber(in, row.goal) && ReadNumber(in, row.expert) &&
                     ReadNumber(in, row.made);
         for (LevelNumbers::Measure& measure : row.skills)
-            read = read && ReadNumber(in, measure.money) && ReadNumber(in, measure.winPercent);
+            read = read && ReadNumber(in, measure.money) && ReadNumber(in, measure.winPercent) &&
+                   ReadNumber(in, measure.meterFills);
         if (!read) {
-            error = "level table line " + std::to_string(number) + ": a key and eleven whole numbers are wanted";
+            error = "level table line " + std::to_string(number) + ": a key and fifteen whole numbers are wanted";
             return false;
         }
         for (const LevelNumbers& earlier : rows) {
@@ -69,7 +70,8 @@ std::string FormatLevelTable(const std::vector<LevelNumbers>& rows)
         "# Story (S) and expert (X) levels: goals and money in percent of the queued orders' prices.\n"
         "# Challenge (C): bronze and gold medal and a run's money; Relax (R): bronze and gold medal of\n"
         "# the bank and one round's money. made: the share of orders the perfect player served.\n"
-        "# key   goal expert made | perfect win | practised win | new  win | learner win | name\n";
+        "# fills: how often the tip meter filled, its robot sent off at once (-1: no tip meter).\n"
+        "# key   goal expert made | perfect win fills | practised win fills | new  win fills | learner win fills | name\n";
     for (const LevelNumbers& row : rows)
         text += FormatLevelRow(row) + "\n";
     return text;
@@ -77,11 +79,12 @@ std::string FormatLevelTable(const std::vector<LevelNumbers>& rows)
 
 std::string FormatLevelRow(const LevelNumbers& row)
 {
-    char line[192];
-    std::snprintf(line, sizeof line, "%-6s %5d %6d %4d   %7d %3d   %9d %3d   %4d %3d   %7d %3d   ", row.key.c_str(),
-                  row.goal, row.expert, row.made, row.skills[0].money, row.skills[0].winPercent, row.skills[1].money,
-                  row.skills[1].winPercent, row.skills[2].money, row.skills[2].winPercent, row.skills[3].money,
-                  row.skills[3].winPercent);
+    char line[256];
+    std::snprintf(line, sizeof line, "%-6s %5d %6d %4d   %7d %3d %5d   %9d %3d %5d   %4d %3d %5d   %7d %3d %5d   ",
+                  row.key.c_str(), row.goal, row.expert, row.made, row.skills[0].money, row.skills[0].winPercent,
+                  row.skills[0].meterFills, row.skills[1].money, row.skills[1].winPercent, row.skills[1].meterFills,
+                  row.skills[2].money, row.skills[2].winPercent, row.skills[2].meterFills, row.skills[3].money,
+                  row.skills[3].winPercent, row.skills[3].meterFills);
     return line + row.name;
 }
 

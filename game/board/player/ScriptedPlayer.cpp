@@ -10,8 +10,10 @@
 #include "game/items/core/ItemTypes.h"
 #include "game/items/core/MachineKinds.h"
 #include "game/items/dishes/ItemHelpers.h"
+#include "game/items/menu/AvailableItems.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -31,6 +33,10 @@ constexpr int32_t MaxMakeSteps = 8;
 constexpr const char* BeltId = "belt";
 // Ticks without a move, while orders wait, before the player clears the belt of what nobody needs.
 constexpr int32_t IdleBeforeClearing = 100;
+// Looking for a point of an item's picture: pixels between the points tried, and how far from the
+// anchor.
+constexpr int32_t PointStep = 2;
+constexpr int32_t FarthestPoint = 60;
 
 std::map<int32_t, int32_t> CountParts(const ComplexItem& dish)
 {
@@ -62,7 +68,10 @@ size_t PartsOf(Item& item)
 
 bool CanBecome(const ComplexItem& begun, const ComplexItem& wanted)
 {
-    if (begun.type != wanted.type)
+    // A dish stands on its first part: one begun on another (a sandwich on a ketchup packet) never
+    // becomes the wanted one, whatever goes on top.
+    if (begun.type != wanted.type || begun.children.empty() || wanted.children.empty() ||
+        begun.children.front()->type != wanted.children.front()->type)
         return false;
     const std::map<int32_t, int32_t> needs = CountParts(wanted);
     for (const auto& [type, count] : CountParts(begun)) {
@@ -225,13 +234,37 @@ void ScriptedPlayer::DropAt(float atX, float atY)
 
 bool ScriptedPlayer::Take(const Offer& offer)
 {
-    const int32_t px = static_cast<int32_t>(offer.item->x);
-    const int32_t py = static_cast<int32_t>(offer.item->y);
+    int32_t px = static_cast<int32_t>(offer.item->x);
+    int32_t py = static_cast<int32_t>(offer.item->y);
+    // A person points at what shows of the item. Its anchor lies on most pictures, but not on
+    // every dish (a sandwich put together in an odd order stands above it): then the nearest
+    // point of the picture, so that such a dish can still be taken off its work place.
+    if (!offer.item->HitTest(px, py))
+        FindPointOn(*offer.item, px, py);
     ClickAt(px, py);
     if (board.GetCarriedItem() == nullptr)
         return false;
     takenFrom = offer.station;
     return true;
+}
+
+bool ScriptedPlayer::FindPointOn(Item& item, int32_t& px, int32_t& py)
+{
+    const int32_t cx = px;
+    const int32_t cy = py;
+    for (int32_t radius = PointStep; radius <= FarthestPoint; radius += PointStep) {
+        for (int32_t dy = -radius; dy <= radius; dy += PointStep) {
+            for (int32_t dx = -radius; dx <= radius; dx += PointStep) {
+                // The ring of this radius only: the nearer ones were tried.
+                if (std::max(std::abs(dx), std::abs(dy)) != radius || !item.HitTest(cx + dx, cy + dy))
+                    continue;
+                px = cx + dx;
+                py = cy + dy;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ScriptedPlayer::CollectOffers(std::vector<Offer>& offers)
@@ -388,7 +421,12 @@ bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t typ
                             blocking = &held;
                     }
                 }
-                if (reached.insert(recipe.input).second)
+                // A step already offered or being made waits for its machine: making another of
+                // it would take the machine the one at hand goes to next (a mug of fudge made while
+                // the mug of milk that needs the fudge machine is in the milk machine, each then
+                // waiting for the machine the other holds).
+                if (reached.insert(recipe.input).second && FindOffer(offers, recipe.input) == nullptr &&
+                    !IsBeingMade(recipe.input))
                     next.push_back(recipe.input);
             }
         }
@@ -542,6 +580,17 @@ bool ScriptedPlayer::ComesFromBelt(int32_t type)
     return from == type || !IsItemType(from);
 }
 
+bool ScriptedPlayer::IsBeingMade(int32_t type)
+{
+    AvailableItems making(nullptr);
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->typeId >= MachineTypeId && station->id != TrashId && station->typeId != Customer::TypeId)
+            station->CollectItemTypes(making);
+    }
+    const auto found = making.availableCounts.find(type);
+    return found != making.availableCounts.end() && found->second > 0;
+}
+
 bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
 {
     bool begins = false;
@@ -560,8 +609,10 @@ bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
             for (const RefPtr<Item>& child : dish.children) {
                 if (has[child->type] >= needs.at(child->type))
                     continue;
-                // Its next part is at hand, or on its way from a machine: the dish is not stuck.
-                if (FindOffer(offers, child->type) != nullptr || !ComesFromBelt(child->type))
+                // Its next part is at hand, or on its way from a machine: the dish is not stuck. A
+                // part a machine makes but no machine is making waits as one the belt brings does:
+                // its machine may lack what it is made from for a long while.
+                if (FindOffer(offers, child->type) != nullptr || (!ComesFromBelt(child->type) && IsBeingMade(child->type)))
                     return false;
                 begins = true;
                 break;
@@ -656,9 +707,17 @@ bool ScriptedPlayer::AimAtNextPart(Item& hand)
     std::vector<Offer> offers;
     CollectOffers(offers);
     for (const Offer& offer : offers) {
+        if (offer.station->id != BeltId || offer.item.Get() == &hand || offer.item->type != next || offer.item->IsComplex() ||
+            !DropReaches(hand, *offer.station, *offer.item))
+            continue;
+        // The two put together must stand on the dish's first part: a bun dropped on a ketchup
+        // packet makes a dish on the packet. A check alone does not tell what they become: copies
+        // are put together.
+        const RefPtr<Item> dish(hand.Clone());
+        const RefPtr<Item> part(offer.item->Clone());
         RefPtr<Item> combined;
-        if (offer.station->id == BeltId && offer.item.Get() != &hand && offer.item->type == next && !offer.item->IsComplex() &&
-            CombineItems(hand, *offer.item, true, combined) && DropReaches(hand, *offer.station, *offer.item)) {
+        if (CombineItems(*dish, *part, false, combined) && combined && combined->IsComplex() &&
+            CanBecome(static_cast<ComplexItem&>(*combined), wanted)) {
             dropOnItem = offer.item;
             return true;
         }
@@ -916,6 +975,8 @@ void ScriptedPlayer::CarryOn()
         }
         if (Customer* customer = FindCustomerWanting(*inHand))
             dropTarget = customer;
+        else if (!BecomesAnOrderedDish(*inHand))
+            dropTarget = FindTrash();
         else if (AimAtNextPart(*inHand))
             return;
         else if (target && left.empty())
@@ -982,6 +1043,34 @@ FPoint AimDropAt(Station& station, Item& item)
 FPoint ScriptedPlayer::AimAt(Station& station, Item& item)
 {
     return AimDropAt(station, item);
+}
+
+bool ScriptedPlayer::BecomesAnOrderedDish(Item& item)
+{
+    if (!item.IsComplex())
+        return true;
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done)
+            continue;
+        for (std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (OrderEntry& entry : *order) {
+                if (!entry.IsSatisfied() && entry.item->IsComplex() &&
+                    CanBecome(static_cast<ComplexItem&>(item), static_cast<ComplexItem&>(*entry.item)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+Station* ScriptedPlayer::FindTrash()
+{
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id == TrashId)
+            return station.Get();
+    }
+    return nullptr;
 }
 
 Customer* ScriptedPlayer::FindCustomerWanting(Item& item)

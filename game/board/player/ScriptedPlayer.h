@@ -123,13 +123,24 @@ private:
     // Whether the type comes only from the belt: no machine makes it and it is made from nothing.
     bool ComesFromBelt(int32_t type);
     // Whether the item on a work place begins an open order's dish and every such dish waits for
-    // a next part that only the belt brings and that nothing offers now.
+    // a next part that nothing offers now and no machine is making: one the belt brings, or one
+    // whose machine lacks what it is made from.
     bool WaitsForBelt(const std::vector<Offer>& offers, Item& held);
+    // Whether a machine is at work on something that turns into the type.
+    bool IsBeingMade(int32_t type);
     // A point on the belt where a drop puts the item down behind the belt's items; false when the
     // belt has no room for it.
     bool FindBeltPlace(Item& item, Station& belt, FPoint& at) const;
     // Points at the item and clicks; true when it came into the hand.
     bool Take(const Offer& offer);
+    // The point of the item's picture nearest to the given one (which it changes to it); false, the
+    // point left as it was, when none lies near.
+    bool FindPointOn(Item& item, int32_t& px, int32_t& py);
+    // Whether the item is no dish, or a dish that can still become one an open order asks for (a
+    // part that went onto the wrong item in passing makes one that cannot).
+    bool BecomesAnOrderedDish(Item& item);
+    // The trash can; null on a board without one.
+    Station* FindTrash();
     // Carries the hand's item to the point and clicks.
     void DropAt(float atX, float atY);
     void ClickAt(int32_t px, int32_t py);

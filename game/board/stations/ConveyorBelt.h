@@ -43,8 +43,8 @@ public:
     // After a take the items queued behind the taken one stand still at least this long, even
     // when the robot needs the room, so that a quick next click finds the item it aims at; while
     // the pointer stays over the belt, up to the longest hold.
-    static constexpr int32_t TakeHoldTicks = 50;
-    static constexpr int32_t TakeHoldLongest = 75;
+    static constexpr int32_t TakeHoldTicks = 30;
+    static constexpr int32_t TakeHoldLongest = 50;
     // The pointer is over the belt within 40 pixels of its line (the square of the distance).
     static constexpr float PointerReachSq = 1600.0f;
     // Pixels between the pictures of two neighbours on the belt.

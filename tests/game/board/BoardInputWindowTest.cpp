@@ -390,8 +390,9 @@ TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
     egg.SetPosition(eggAt.x, eggAt.y);
     EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutEgg, eggX, lineY)) << "the plate hides the egg";
 
-    // A moment later the click finds the egg where it was, on a belt full back to the robot.
-    for (int32_t tick = 0; tick < 70; ++tick)
+    // A moment later (under the belt's longest hold) the click finds the egg where it was, on a
+    // belt full back to the robot.
+    for (int32_t tick = 0; tick < ConveyorBelt::TakeHoldLongest - 5; ++tick)
         w->board.Tick();
     EXPECT_EQ(static_cast<int32_t>(egg.x), eggX) << "the egg held still";
     w->Click(eggX, lineY);

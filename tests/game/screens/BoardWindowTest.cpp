@@ -72,14 +72,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase LunchLevels[] = {
-    { "diner", 13, 0x351aedcafa25abc1ull, 0x95dfe3b53884ab9bull },
-    { "boardwalk", 28, 0xb35ee2cffd14e4e5ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0x543db71711fd4126ull, 0x76c62cf4aa4aa50bull },
-    { "city", 58, 0xc85133d1b1765111ull, 0x2482966435f91f19ull },
-    { "circus", 73, 0xac31278100ac070cull, 0xe180c6f02b283fecull },
-    { "sportsbar", 88, 0xa1ddef00a1de9e86ull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0x915398e8db473ce0ull, 0xae355843d77da7f8ull },
-    { "pagoda", 118, 0x1a8b93a5d9eab80bull, 0xa13705f009da3f82ull },
+    { "diner", 13, 0xf97abc2ef7a81498ull, 0x95dfe3b53884ab9bull },
+    { "boardwalk", 28, 0xce55b38a2f384d52ull, 0x401211b133df0897ull },
+    { "saloon", 43, 0xea0f6242ead37527ull, 0x76c62cf4aa4aa50bull },
+    { "city", 58, 0x8901baaa9173f903ull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x3038e970a41ce5a1ull, 0xe180c6f02b283fecull },
+    { "sportsbar", 88, 0x771a3520e80085cfull, 0x11e3e8cb44e33b9full },
+    { "beachhut", 103, 0xa94da899630d21cbull, 0xae355843d77da7f8ull },
+    { "pagoda", 118, 0xb37da13dfa7ccc9aull, 0xa13705f009da3f82ull },
 };
 
 class BoardWindowLevel : public test::GameTourTest, public testing::WithParamInterface<RestaurantCase> {};
@@ -136,7 +136,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = BoardShotFolder() + "devkey-results.png";
     const std::string clicked = BoardShotFolder() + "devkey-clicked.png";
-    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x62be9c7f0d9a662cull } });
+    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x9a673ecdcf764f7cull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

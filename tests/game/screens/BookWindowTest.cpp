@@ -138,7 +138,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-index-1", 0x5a888cc3d262de9bull },
         { "book-index-2", 0x364bc3cbbcabdbe9ull },
         { "book-last-recipe", 0xb2b4df0a61545179ull },
-        { "help-1", 0x34c0cad64abd0eceull },
+        { "help-1", 0x50f60a94768c5762ull },
         { "help-2", 0x425a71ed0ba3f564ull },
         { "help-10", 0x8066ca6a20820ee4ull },
         { "book-index-ticked", 0x1b657553afa3243bull },

@@ -340,22 +340,22 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0xe1123f6b1f2f0a26ull },
-        { "choose-again", 0x1e34ee0860a2e212ull },
+        { "begin-older-level", 0xc1012bec75e143aaull },
+        { "choose-again", 0x61ce91081e6534c6ull },
         { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xe1123f6b1f2f0a26ull },
+        { "older-level-after-choice", 0xc1012bec75e143aaull },
         { "recipe", 0xa1de00e3ddc213caull },
         { "first-recipe-tip", 0xcc60f67ece65ba73ull },
-        { "newest-level-after-choice", 0x9cfd7cf3dcc70409ull },
+        { "newest-level-after-choice", 0x7ba2533dfdca105eull },
         { "random-pick-recipe", 0xd9bd5a470cc80499ull },
-        { "random-pick-chosen", 0xa542a5261bf8a181ull },
-        { "many-customers", 0xb83693c082d0785eull },
+        { "random-pick-chosen", 0x8a12ea9709f010a2ull },
+        { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0x09ed1969433e33b9ull },
         { "recipe-declined", 0xfafa027df9c1baa5ull },
-        { "random-pick-running", 0x9f9c7082861dc3c3ull },
+        { "random-pick-running", 0x59953c63014a91abull },
         { "random-pick-settled", 0x61ba7ad978231c28ull },
     };
     test::ExpectPins(shots, pinned);
@@ -532,7 +532,7 @@ TEST_F(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheMod
         { "mid", { 52, 20, 10, 2000 }, MidCampaignTour,
           { { "map-mid", 0xcfc4728bdba45d47ull },
             { "map-mid-hover", 0x4be23254dadfa632ull },
-            { "mode-challenge", 0x8071442efdd4faeaull },
+            { "mode-challenge", 0xbb822c8d518bc24eull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
         { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x8e8586fa3d2176b3ull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
@@ -604,7 +604,7 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(GameShotFolder(), { { "results-title-kept", Rect(580, 120, 180, 140), 0x5a660ee11e3136bbull },
+    test::ExpectPins(GameShotFolder(), { { "results-title-kept", Rect(580, 120, 180, 140), 0x8fd66815d59281a4ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 

@@ -33,22 +33,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x4ef7b6d4b2b0b97aull }, { "r1-lunch", 4, 0xe918854c6ceb3719ull },
-              { "r1-dinner", 5, 0xb2103bbd1ec45687ull } } },
-    { "r2", { { "r2-breakfast", 21, 0x6bf277b4149c7879ull }, { "r2-lunch", 19, 0xfed82fc172669b46ull },
-              { "r2-dinner", 20, 0x74a61bc66e300e77ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x6ff74d27511015cbull }, { "r3-lunch", 34, 0x44c48147595e7c16ull },
-              { "r3-dinner", 35, 0x03e0ef30a45d603bull } } },
-    { "r4", { { "r4-breakfast", 51, 0x2c932fd45175d629ull }, { "r4-lunch", 49, 0xe876d26ebda777b3ull },
-              { "r4-dinner", 50, 0x15d92a398e8aebbdull } } },
-    { "r5", { { "r5-breakfast", 69, 0x72bc1644a1e4b382ull }, { "r5-lunch", 64, 0x5c0dc0577a1b2aaaull },
-              { "r5-dinner", 68, 0xe892afddbeb7b00bull } } },
-    { "r6", { { "r6-breakfast", 84, 0xea38bf512e1d1508ull }, { "r6-lunch", 79, 0xe60d66525a479873ull },
-              { "r6-dinner", 83, 0xcb8ce18d200e434bull } } },
-    { "r7", { { "r7-breakfast", 99, 0x3581d5c7f89657f2ull }, { "r7-lunch", 94, 0x4400bddfd0e16846ull },
-              { "r7-dinner", 98, 0xdbc1cc17970228f0ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x7c535ef2549595a1ull }, { "r8-lunch", 109, 0x5b22726f406438caull },
-              { "r8-dinner", 110, 0x060f0f19effcf603ull } } },
+    { "r1", { { "r1-breakfast", 6, 0xa3837ee251c2d267ull }, { "r1-lunch", 4, 0x9213df4968c7d434ull },
+              { "r1-dinner", 5, 0x5575148ae9edf37eull } } },
+    { "r2", { { "r2-breakfast", 21, 0xc25528000da2c758ull }, { "r2-lunch", 19, 0x59b2d91cfbcb2340ull },
+              { "r2-dinner", 20, 0x2e1aa270db642cbdull } } },
+    { "r3", { { "r3-breakfast", 36, 0xd96aed78d39f6c6eull }, { "r3-lunch", 34, 0xbf704043c48d91d3ull },
+              { "r3-dinner", 35, 0x65dc4db3ba505c57ull } } },
+    { "r4", { { "r4-breakfast", 51, 0x7cfdfdd6e9bdf0cdull }, { "r4-lunch", 49, 0x8e8fafa8feedf4dbull },
+              { "r4-dinner", 50, 0xc8856083e5717ea2ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x677d4fa4ef0b5fe9ull }, { "r5-lunch", 64, 0xb56caccba2f2592cull },
+              { "r5-dinner", 68, 0x619eafe7c4b95300ull } } },
+    { "r6", { { "r6-breakfast", 84, 0x8469c19860c92af6ull }, { "r6-lunch", 79, 0xc9fc5a8ee4681e87ull },
+              { "r6-dinner", 83, 0x02726d95865504dcull } } },
+    { "r7", { { "r7-breakfast", 99, 0x0e24dd3be13894a3ull }, { "r7-lunch", 94, 0xed5397dc3f7edbc2ull },
+              { "r7-dinner", 98, 0xa68980fae280aaa2ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x4e9458cc95ad20aeull }, { "r8-lunch", 109, 0xebfc86d52c508f89ull },
+              { "r8-dinner", 110, 0xe24c7326fa4da19full } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

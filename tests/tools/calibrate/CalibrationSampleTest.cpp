@@ -24,6 +24,8 @@ namespace Vorn::calibrate {
 namespace {
 
 constexpr uint32_t Seed = 1;
+// How far over its restaurant's aim the practised player's money in goals may lie ("about").
+constexpr double RatioLeeway = 0.05;
 
 bool IsCampaign(LevelKind kind)
 {
@@ -87,6 +89,10 @@ protected:
                     EXPECT_FALSE(won);
                 }
             }
+            // A player who serves well wakes the tip meter's robot where the level has a meter.
+            if (practised.meterFills >= 0 && row->skills[1].meterFills >= 1) {
+                EXPECT_GE(practised.meterFills, 1) << "the practised player fills the tip meter";
+            }
             // The plays of the table were made with this seed among others: where all of them
             // reached a goal, this one does.
             if (row->skills[0].winPercent == 100) {
@@ -138,23 +144,42 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
     const std::vector<LevelRef> levels = AllLevels();
     int32_t previousGoal = 0;
     int32_t previousExpert = 0;
+    int32_t meterLevels = 0;
+    int32_t learnerMeters = 0;
+    // Per restaurant of the story, the practised player's money in goals of each level after the
+    // opening day.
+    std::vector<std::vector<double>> ratios(datagen::RestaurantCount);
     for (const LevelRef& level : levels) {
         const datagen::LevelNumbers* row = datagen::FindLevelNumbers(Table(), LevelKey(level));
         ASSERT_NE(row, nullptr) << LevelKey(level);
         SCOPED_TRACE(row->key + " " + row->name);
         EXPECT_GT(row->made, 0) << "every level was measured";
         EXPECT_GE(row->skills[1].winPercent, MostPlaysWon) << "the practised player wins 8 of 9 plays";
+        if (row->skills[1].meterFills >= 0) {
+            EXPECT_GE(row->skills[1].meterFills, 1) << "the practised player fills the tip meter";
+        }
+        if (IsLearnerLevel(level) && row->skills[3].meterFills >= 0) {
+            ++meterLevels;
+            learnerMeters += row->skills[3].meterFills >= 1 ? 1 : 0;
+        }
+        if (level.kind == LevelKind::Story && level.number % datagen::LevelsPerRestaurant != 0)
+            ratios[static_cast<size_t>(level.number / datagen::LevelsPerRestaurant)].push_back(
+                static_cast<double>(row->skills[1].money) / row->goal);
         if (!IsCampaign(level.kind)) {
             EXPECT_LT(row->goal, row->expert);
             continue;
         }
         // Each campaign's goals rise from level to level: through each restaurant, and no
-        // restaurant asks less than one before it.
+        // restaurant asks less than one before it, but for a story restaurant's opening day, which
+        // asks less than the restaurant before it ended on so that the learner wins it.
         if (level.number == 0)
             previousGoal = previousExpert = 0;
-        EXPECT_GE(row->goal, previousGoal);
+        const bool openingDay = level.kind == LevelKind::Story && level.number % datagen::LevelsPerRestaurant == 0;
+        if (!openingDay) {
+            EXPECT_GE(row->goal, previousGoal);
+            previousGoal = row->goal;
+        }
         EXPECT_GE(row->expert, previousExpert);
-        previousGoal = row->goal;
         previousExpert = row->expert;
         EXPECT_GE(row->goal, 1);
         EXPECT_LT(row->goal, row->expert);
@@ -166,6 +191,17 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
         if (firstLevels) {
             EXPECT_EQ(row->skills[3].winPercent, 100) << "the learner wins";
         }
+    }
+    EXPECT_GT(2 * learnerMeters, meterLevels) << "the learner fills the tip meter on most levels it must win that have one";
+    // The goals ask for effort: in the first restaurant a practised player earns about 1.6 times the
+    // goal (in the median level), by the last restaurant about 1.25 times.
+    for (size_t r = 0; r < ratios.size(); ++r) {
+        SCOPED_TRACE("restaurant " + std::to_string(r + 1));
+        std::vector<double>& restaurant = ratios[r];
+        ASSERT_FALSE(restaurant.empty());
+        std::sort(restaurant.begin(), restaurant.end());
+        const double most = 1.6 - 0.05 * static_cast<double>(r) + RatioLeeway;
+        EXPECT_LE(restaurant[restaurant.size() / 2], most);
     }
     // The goals of a restaurant's hardest level do not hold down the others: the last story level's
     // goal lies above the first's.

@@ -43,6 +43,18 @@ std::vector<int32_t> Nine(int32_t percent)
     return std::vector<int32_t>(9, percent);
 }
 
+// The level has a tip meter, and the skill's plays fill it so often, seed by seed.
+LevelMeasure WithFills(LevelMeasure measure, Skill skill, const std::vector<int32_t>& fills)
+{
+    size_t seed = 0;
+    for (Play& play : measure.plays) {
+        play.result.meterFills = 1;
+        if (play.skill == skill && seed < fills.size())
+            play.result.meterFills = fills[seed++];
+    }
+    return measure;
+}
+
 struct Outcome {
     std::vector<datagen::LevelNumbers> rows;
     std::map<std::string, std::vector<std::string>> breaks;
@@ -97,15 +109,19 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
     eightOfNine[4] = 20;
     std::vector<int32_t> sevenOfNine = eightOfNine;
     sevenOfNine[6] = 20;
-    std::vector<int32_t> learnerOnceShort = Nine(90);
+    std::vector<int32_t> learnerOnceShort = Nine(130);
     learnerOnceShort[8] = 30;
+    std::vector<int32_t> sevenFills(9, 1);
+    sevenFills[2] = sevenFills[7] = 0;
+    std::vector<int32_t> eightFills(9, 2);
+    eightFills[0] = 0;
     std::vector<int32_t> perfectOnceShort = Nine(150);
     perfectOnceShort[2] = 100;
     const Row rows[] = {
         { "the practised player wins 8 of 9",
-          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, eightOfNine }, { Skill::Learner, Nine(90) } }), nullptr },
+          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, eightOfNine }, { Skill::Learner, Nine(130) } }), nullptr },
         { "the practised player wins 7 of 9",
-          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, sevenOfNine }, { Skill::Learner, Nine(90) } }),
+          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, sevenOfNine }, { Skill::Learner, Nine(130) } }),
           "the practised player wins 7 of 9 plays" },
         { "the learner loses once in the first restaurant",
           Story(14, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, learnerOnceShort } }),
@@ -116,8 +132,16 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
         { "the learner loses on a later restaurant's second level",
           Story(46, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(20) } }), nullptr },
         { "the perfect player misses the expert goal once",
-          Story(5, { { Skill::Perfect, perfectOnceShort }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(90) } }),
+          Story(5, { { Skill::Perfect, perfectOnceShort }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
           "the perfect player misses the expert goal in 1 play(s) and serves 100 % of the orders" },
+        { "the practised player fills the tip meter in 8 of 9 plays",
+          WithFills(Story(20, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
+                    Skill::Practised, eightFills),
+          nullptr },
+        { "the practised player fills the tip meter in 7 of 9 plays",
+          WithFills(Story(20, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
+                    Skill::Practised, sevenFills),
+          "the practised player fills the tip meter in 7 of 9 plays" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -350,9 +350,12 @@ TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
                            [&](const DishRecipe& dish) { return dish.dishType == dishType && dish.parts == parts; });
     };
     using namespace ItemType;
-    // A family of a customer file, and a dish only the catalogue names.
+    // Families of a customer file, and dishes only the catalogue names. The customer files order
+    // no sandwich that no menu card shows (a player has no recipe for it), so the tall sandwich
+    // comes from the catalogue.
     EXPECT_TRUE(ordered(Breakfast, { PlateEntree, EggFried, Bacon }));
-    EXPECT_TRUE(ordered(Sandwich, { BottomBun, BeefPatty, Cheese, Bacon, Lettuce, Tomato, TopBun }));
+    EXPECT_TRUE(ordered(BreakfastSandwich, { EnglishMuffinRaw, Bacon, EggFried }));
+    EXPECT_TRUE(ordered(Sandwich, { BottomBun, BeefPatty, Bacon, Bacon, Bacon, TopBun }));
     EXPECT_TRUE(ordered(Snack, { SnackTray, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget,
                                  ChickenNugget }));
     EXPECT_TRUE(std::all_of(dishes.begin(), dishes.end(), [](const DishRecipe& dish) {

@@ -7,10 +7,13 @@
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 
+#include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
+#include "game/levels/MenuPrototypes.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,160 @@ TEST_F(ModeListCheck, FindsWrongMenus)
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = Check(c.text);
         EXPECT_TRUE(Mentions(faults, c.fault)) << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+// The story's goals in money over every menu: the generated file's rise; a level whose percentage
+// drops below its earlier levels' asks for less money than they can.
+TEST_F(ModeListCheck, GoalMoneyNeverFallsWithinARestaurant)
+{
+    const auto faultsOf = [this](const std::string& text) {
+        folder.Write("levels/Game.xml", text);
+        LevelParser parser;
+        parser.SetMenu(&catalog);
+        EXPECT_TRUE(parser.LoadGameFile(folder.path + "levels/Game.xml")) << parser.GetErrorText().ToNarrowString();
+        return CheckGoalMoney(parser, false);
+    };
+    EXPECT_EQ(faultsOf(generated), std::vector<std::string> {});
+    // The fifth level of the second restaurant (level 20) asks for a third of its takings.
+    std::string lowered = generated;
+    const size_t level = lowered.find("CustomerId=\"L05\"", lowered.find("Stage=\"2\""));
+    ASSERT_NE(level, std::string::npos);
+    const size_t goal = lowered.find("EarningGoal=\"", level) + std::string("EarningGoal=\"").size();
+    lowered.replace(goal, lowered.find('%', goal) - goal, "33");
+    const std::vector<std::string> faults = faultsOf(lowered);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_NE(faults.front().find("Game.xml level 20: its goal can come to"), std::string::npos) << faults.front();
+}
+
+TEST(TipMeterCheck, AGoodPlayerFillsTheMeterOnceOrTwice)
+{
+    struct Case {
+        const char* what;
+        int32_t full, seconds, takings, customers, slotWait;
+        const char* fault;
+    };
+    static const Case cases[] = {
+        // Nine customers of a first restaurant's level, 20 each: 63 in tips at four hearts.
+        {"a meter of 70 that empties in a minute", 70, 60, 180, 9, 500, "is not filled by tips of 63"},
+        {"a meter of 63 that never empties", 63, 0, 180, 9, 500, nullptr},
+        {"a meter of 64 that never empties", 64, 0, 180, 9, 500, "is not filled by tips of 63"},
+        // The queue comes over 45 s: the meter loses three tenths of itself in 150 s.
+        {"a meter of 48 that empties in 150 s", 48, 150, 180, 9, 500, nullptr},
+        {"a meter of 49 that empties in 150 s", 49, 150, 180, 9, 500, "is not filled by tips of 63"},
+        // Tips of 90 at five hearts.
+        {"a meter that a perfect player fills five times", 18, 240, 180, 9, 500, nullptr},
+        {"a meter that a perfect player fills more than five times", 17, 240, 180, 9, 500,
+         "fills more than five times with tips of 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fault = CheckTipMeter(c.full, c.seconds, c.takings, c.customers, c.slotWait);
+        if (c.fault == nullptr)
+            EXPECT_EQ(fault, "");
+        else
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+}
+
+TEST(CustomerIntroCheck, EachKindIsIntroducedWhereItFirstComes)
+{
+    // Kinds: 9 the regulars, 1 the business woman, 15 the old chap.
+    constexpr int32_t Regular = 9;
+    constexpr int32_t BizChick = 1;
+    constexpr int32_t OldChap = 15;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int32_t>> kinds;
+        std::vector<int32_t> intros;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"each kind introduced where it first comes", {{Regular}, {Regular, BizChick}, {BizChick, Regular}}, {Regular, BizChick, -1}, {}},
+        {"the regulars come on the first level without an introduction", {{Regular}, {Regular}}, {-1, -1},
+         {"level 1: Standard comes for the first time and is not introduced"}},
+        // The business woman came two levels before the level that introduces her.
+        {"a kind introduced after it came", {{Regular}, {Regular, BizChick}, {BizChick}, {Regular, BizChick}}, {Regular, -1, -1, BizChick},
+         {"level 2: BizChick comes for the first time and is not introduced", "level 4: introduces BizChick, which came before"}},
+        {"a kind introduced where it does not come", {{Regular}, {Regular}}, {Regular, OldChap},
+         {"level 2: introduces OldChap, which does not come"}},
+        {"two kinds first come on one level", {{Regular}, {BizChick, OldChap}}, {Regular, BizChick},
+         {"level 2: OldChap comes for the first time and is not introduced"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CheckCustomerIntros(c.kinds, c.intros), c.faults);
+    }
+}
+
+// The generated level set read as the data check reads it: the item coordinates, the catalogue with
+// its named dishes, the story's level file.
+class PickCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+        ASSERT_TRUE(ReadLocStrings(folder.Write("strings.xml", StringTableText())));
+        if (GetItemCombiner().prototypes.empty())
+            GetItemCombiner().Init();
+        ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false));
+        previous = GetItemCoordsTable();
+        SetItemCoordsTable(&coords.GetTable());
+        ASSERT_TRUE(ReadComplexItemDefinitions(definitions, folder.path + "levels/ComplexItems.xml"));
+        BuildItemCatalog(&definitions);
+        game.SetMenu(&GetItemCatalog());
+        ASSERT_TRUE(game.LoadGameFile(folder.path + "levels/Game.xml"));
+        firstCustomers = test::ReadFile(folder.path + "levels/customers/r1.xml");
+        ASSERT_FALSE(firstCustomers.empty());
+    }
+    void TearDown() override
+    {
+        FreeItemGlobals();
+        SetItemCoordsTable(previous);
+    }
+
+    // The faults of the first restaurant's picks with its customer file so.
+    std::vector<std::string> Check(const std::string& customerText)
+    {
+        folder.Write("levels/customers/r1.xml", customerText);
+        return CheckPicksOrdered(folder.path, game, GetItemCatalog(), 1);
+    }
+
+    test::TempFolder folder {"pickcheck"};
+    CoordParser coords;
+    const ItemCoordsTable* previous = nullptr;
+    LevelParser definitions;
+    LevelParser game;
+    std::string firstCustomers;
+};
+
+TEST_F(PickCheck, EveryPickOfTheFirstRestaurantIsOrdered)
+{
+    const std::vector<std::string> faults = Check(firstCustomers);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no order names the chicken burger",
+         Replaced(firstCustomers, "prunecat=\"Generic\">San_Chicken</Item>", "prunecat=\"Generic\">San_Lettuce</Item>"),
+         "picking Chicken Burger (entry 33) after nothing: its customers order it 0 times"},
+        {"the waffles ordered with strawberries",
+         Replaced(firstCustomers, "prunecat=\"Generic\">Waffle</Item>",
+                  "prunecat=\"Waffle\">Breakfast PlateEntreeSmall Waffle Strawberries</Item>"),
+         "picking Strawberry Waffles (entry 27) after entries 26: its customers order it, though it awaits its pictures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = Check(c.text);
+        EXPECT_TRUE(Mentions(faults, c.fault)) << Joined(faults);
     }
 }
 

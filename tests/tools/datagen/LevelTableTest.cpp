@@ -11,8 +11,8 @@ TEST(LevelTable, ReadsRowsAndSkipsCommentsAndBlankLines)
 {
     const std::string text = "# a comment\n"
                              "\n"
-                             "S001  50 105 100   152 100  147 100  110 67  95 33   Diner Breakfast 1\n"
-                             "  C8 900 3000  80   3100 100  950 100  0 0  0 0   Challenge Orbit \r\n";
+                             "S001  50 105 100   152 100 2  147 100 1  110 67 0  95 33 -1   Diner Breakfast 1\n"
+                             "  C8 900 3000  80   3100 100 3  950 100 2  0 0 0  0 0 0   Challenge Orbit \r\n";
     std::vector<LevelNumbers> rows;
     std::string error;
     ASSERT_TRUE(ParseLevelTable(text, rows, error)) << error;
@@ -27,6 +27,8 @@ TEST(LevelTable, ReadsRowsAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(rows[0].skills[2].winPercent, 67);
     EXPECT_EQ(rows[0].skills[3].money, 95);
     EXPECT_EQ(rows[0].skills[3].winPercent, 33);
+    EXPECT_EQ(rows[0].skills[0].meterFills, 2);
+    EXPECT_EQ(rows[0].skills[3].meterFills, -1);
     EXPECT_EQ(rows[0].name, "Diner Breakfast 1");
     EXPECT_EQ(rows[1].key, "C8");
     EXPECT_EQ(rows[1].made, 80);
@@ -44,15 +46,17 @@ TEST(LevelTable, RefusesMalformedLinesNamingTheLine)
         const char* error;
     };
     static const Row rows[] = {
-        { "the learner's numbers missing", "S001 50 105 100 1 2 3 4 5 6 Diner Breakfast 1\n",
-          "level table line 1: a key and eleven whole numbers are wanted" },
-        { "a word for a number", "# head\nS001 50 lots 100 1 2 3 4 5 6 7 8\n",
-          "level table line 2: a key and eleven whole numbers are wanted" },
-        { "a fraction", "S001 50.5 105 100 1 2 3 4 5 6 7 8\n", "level table line 1: a key and eleven whole numbers are wanted" },
-        { "a number too long to hold", "S001 99999999999 105 100 1 2 3 4 5 6 7 8\n",
-          "level table line 1: a key and eleven whole numbers are wanted" },
-        { "a lone minus", "S001 - 105 100 1 2 3 4 5 6 7 8\n", "level table line 1: a key and eleven whole numbers are wanted" },
-        { "a key twice", "S001 1 2 3 4 5 6 7 8 9 10 11\nS001 1 2 3 4 5 6 7 8 9 10 11\n",
+        { "the learner's numbers missing", "S001 50 105 100 1 2 3 4 5 6 7 8 9 Diner Breakfast 1\n",
+          "level table line 1: a key and fifteen whole numbers are wanted" },
+        { "a word for a number", "# head\nS001 50 lots 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
+          "level table line 2: a key and fifteen whole numbers are wanted" },
+        { "a fraction", "S001 50.5 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
+          "level table line 1: a key and fifteen whole numbers are wanted" },
+        { "a number too long to hold", "S001 99999999999 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
+          "level table line 1: a key and fifteen whole numbers are wanted" },
+        { "a lone minus", "S001 - 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
+          "level table line 1: a key and fifteen whole numbers are wanted" },
+        { "a key twice", "S001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\nS001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n",
           "level table line 2: S001 is listed twice" },
     };
     for (const Row& row : rows) {
@@ -71,13 +75,13 @@ TEST(LevelTable, WrittenTableReadsBackToTheSameRows)
     story.goal = 88;
     story.expert = 131;
     story.made = 96;
-    story.skills = { { { 140, 100 }, { 120, 67 }, { -3, 0 }, { 55, 11 } } };
+    story.skills = { { { 140, 100, 2 }, { 120, 67, 1 }, { -3, 0, 0 }, { 55, 11, -1 } } };
     story.name = "Expert Orbit Dinner 5";
     LevelNumbers relax;
     relax.key = "R2";
     relax.goal = 4000;
     relax.expert = 20000;
-    relax.skills = { { { 450, 100 }, { 400, 100 }, { 300, 100 }, { 250, 100 } } };
+    relax.skills = { { { 450, 100, 4 }, { 400, 100, 3 }, { 300, 100, 2 }, { 250, 100, 1 } } };
     relax.name = "Relax Cafe";
     std::vector<LevelNumbers> read;
     std::string error;
@@ -93,6 +97,7 @@ TEST(LevelTable, WrittenTableReadsBackToTheSameRows)
         for (size_t s = 0; s < 4; ++s) {
             EXPECT_EQ(read[i].skills[s].money, written.skills[s].money);
             EXPECT_EQ(read[i].skills[s].winPercent, written.skills[s].winPercent);
+            EXPECT_EQ(read[i].skills[s].meterFills, written.skills[s].meterFills);
         }
         EXPECT_EQ(read[i].name, written.name);
     }
