@@ -44,8 +44,8 @@ struct Restaurant {
     const char* shadow;
 };
 
-// The last three restaurants' patience falls little within the restaurant: their kitchens are the
-// fullest, their belts bring the parts of three-entry orders one apart, and the goals ask most.
+// The last four restaurants' patience falls little within the restaurant: their kitchens are the
+// fullest, their three-entry orders wait longest on the belt's parts, and their goals ask most.
 const Restaurant Restaurants[RestaurantCount] = {
     { "Corner Diner", 8, 14, 9000, 7500, 1, 1, 3, 3, 500, 2, "0x80301810" },
     { "Sunrise Cafe", 10, 16, 4500, 3800, 1, 2, 3, 3, 375, 1, "0x70402000" },
