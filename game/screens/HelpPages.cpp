@@ -18,6 +18,7 @@
 #include "VornAppFramework/loading/ResourceManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <limits>
@@ -250,11 +251,16 @@ void HelpDialog::DrawMenuChoice(Graphics& g, int32_t atX, int32_t atY)
         return;
     const int32_t cardWidth = card->GetCelRect(0).width;
     const int32_t cardHeight = card->GetCelRect(0).height;
-    const int32_t offers[] = { ItemType::SmallCola, ItemType::DonutSprinkles };
+    // Each offer's pictures, bottom first: the sprinkles are icing laid over a plain donut.
+    const std::array<std::array<int32_t, 2>, 2> offers = { { { ItemType::SmallCola, ItemTypeNone },
+                                                             { ItemType::Donut, ItemType::DonutSprinkles } } };
     for (int32_t i = 0; i < 2; ++i) {
         const int32_t cardX = atX + i * (cardWidth + 12);
         g.DrawImageCel(card, cardX, atY, i);
-        DrawItemAt(g, offers[i], static_cast<float>(cardX + cardWidth / 2), static_cast<float>(atY + cardHeight * 3 / 4), 1.0f);
+        for (const int32_t type : offers[static_cast<size_t>(i)]) {
+            if (type != ItemTypeNone)
+                DrawItemAt(g, type, static_cast<float>(cardX + cardWidth / 2), static_cast<float>(atY + cardHeight * 3 / 4), 1.0f);
+        }
     }
     if (IMAGE_CHECKMARK != nullptr)
         g.DrawImage(IMAGE_CHECKMARK, atX + 2 * cardWidth + 12 - IMAGE_CHECKMARK->GetWidth() / 2, atY - 6);

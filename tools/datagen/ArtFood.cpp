@@ -496,14 +496,17 @@ void SprinkledIcing(Canvas& c)
 {
     const float w = 52;
     const float h = 36;
-    c.Fill(Ellipse(w / 2, h / 2 - 1, w / 2 - 7.5f, h / 2 - 7.2f), Palette::Strawberry);
+    c.Fill(Ellipse(w / 2, h / 2 - 1, w / 2 - 6.0f, h / 2 - 6.5f), Palette::Strawberry);
     Scatter(c, "donut-sprinkles", w / 2, h / 2 - 1, 16, 8, 16, [](Canvas& cc, float x, float y, Random& r) {
         static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
         const float a = r.Range(0, Pi);
         cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
                 Colours[r.Int(0, 3)]);
     });
-    c.Erase(Grow(Ellipse(w / 2, h / 2, 9.5f, 5.5f), 1.0f));
+    // Over the hole only a faint tint, which still takes a click.
+    const ShapeRef hole = Grow(Ellipse(w / 2, h / 2, 9.5f, 5.5f), 1.0f);
+    c.Erase(hole);
+    c.Fill(hole, Palette::Ink.WithAlpha(0.15f));
 }
 
 void Pizza(Canvas& c, float w, float h, const Paint& sauce, const Paint& cheese, const Piece& topping, bool cooked)
