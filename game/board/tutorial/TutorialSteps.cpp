@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -305,7 +307,48 @@ RefPtr<Item> NewItem(int32_t type)
     return RefPtr<Item>(CreateItem(type));
 }
 
+// The tip meter lesson's customer: a cola with fries, a burger and a cheeseburger.
+std::vector<RefPtr<Item>> TipMeterOrder()
+{
+    return { NewItem(Cola), NewItem(Fries), Sandwich("b"), Sandwich("bc") };
+}
+
+// The upgraded meter's lesson: three customers, each a sandwich with a side.
+std::vector<std::vector<RefPtr<Item>>> UpgradeOrders()
+{
+    const struct {
+        const char* code;
+        int32_t side;
+    } orders[] = { { "bcl", Cola }, { "kla", Fries }, { "bcbcl", Sundae } };
+    std::vector<std::vector<RefPtr<Item>>> made;
+    for (const auto& order : orders)
+        made.push_back({ Sandwich(order.code), NewItem(order.side) });
+    return made;
+}
+
 } // namespace
+
+std::vector<std::vector<RefPtr<Item>>> TutorialMgr2::ScriptedOrders()
+{
+    std::vector<std::vector<RefPtr<Item>>> orders = {
+        { Combined(Plate, Egg, Bacon, Egg) },
+        { Combined(Plate, Egg, Sausage, Sausage) },
+        { NewItem(Cola) },
+        { NewItem(Fries) },
+        { Sandwich(LessonBurger) },
+        { Sandwich("bc") },
+        { Sandwich("b") },
+        TipMeterOrder(),
+    };
+    // The oven's and the toaster's variants: one product on a plate, and two.
+    for (const int32_t product : { 145, 149, 137, 138 }) {
+        orders.push_back({ Combined(Plate, product) });
+        orders.push_back({ Combined(Plate, product, product) });
+    }
+    for (std::vector<RefPtr<Item>>& order : UpgradeOrders())
+        orders.push_back(std::move(order));
+    return orders;
+}
 
 void TutorialMgr2::RunStep(int32_t step, bool resume)
 {
@@ -517,9 +560,10 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::TipMeterOrders: {
         ScheduleStep(LessonStep::TipMeterTakeRobot, 150);
         OpenDialog(StringId::LessonTipMeter, StringId::LessonTitle, 0);
-        Customer& customer = AddCustomer(*NewItem(Cola), 100, NewItem(Fries).Get());
-        customer.AddOrderItem(*Sandwich("b"), false);
-        customer.AddOrderItem(*Sandwich("bc"), false);
+        const std::vector<RefPtr<Item>> order = TipMeterOrder();
+        Customer& customer = AddCustomer(*order[0], 100, order[1].Get());
+        for (size_t i = 2; i < order.size(); ++i)
+            customer.AddOrderItem(*order[i], false);
         for (const int32_t type : { 0, 7, 1, 20, 1, 7, 22, 3, 0 })
             QueueNewItem(type);
         startRobot();
@@ -537,14 +581,9 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::UpgradeOrders: {
         ScheduleStep(LessonStep::UpgradeClickMeter, 150);
         OpenDialog(StringId::LessonTipMeterUpgrade, StringId::LessonTitle, 0);
-        const struct {
-            const char* code;
-            int32_t side;
-        } orders[] = { { "bcl", Cola }, { "kla", Fries }, { "bcbcl", Sundae } };
-        for (const auto& order : orders) {
-            const RefPtr<Item> sandwich = Sandwich(order.code);
-            AddCustomer(*sandwich, 100, NewItem(order.side).Get());
-            QueueChildren(*sandwich);
+        for (const std::vector<RefPtr<Item>>& order : UpgradeOrders()) {
+            AddCustomer(*order[0], 100, order[1].Get());
+            QueueChildren(*order[0]);
         }
         for (const int32_t type : { Cola, Sundae, Fries })
             QueueNewItem(type);
