@@ -204,7 +204,7 @@ std::vector<TextBox> MakeBoxes()
     // The hall of fame (FameScreen.cpp): the tab labels on their 160 px tabs.
     add("hall of fame: a tab", StringRange(125, 4), FONT_MAINMENU_BUTTON_SMALL_ID, 160 - 24);
 
-    // The item choice (ItemChooseDialog.cpp): a card 485 px wide and 130 high; the name and the
+    // The item choice (ItemChooseDialog.cpp): a card 485 px wide and 120 high; the name and the
     // description wrap 140 px in from its left and 20 px short of its right edge, the name on one
     // line, the description in the room below it.
     std::vector<int32_t> descriptions;
