@@ -121,9 +121,11 @@ const StepRow Steps[] = {
     { LessonStep::ToasterTakeRawForTwo, StringId::LessonToasterS42, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterTakeSecondRaw, StringId::LessonToasterS43, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterPutInBoth, StringId::LessonToasterS44, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
-    { LessonStep::ToasterTakeTwoMore, StringId::LessonToasterS45, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
+    // The first order's waffles may wait in the toaster for the swap, or come out first.
+    { LessonStep::ToasterTakeTwoMore, StringId::LessonToasterS45, false, { "belt", "toaster" }, { "belt" }, IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterTakeOut, StringId::LessonToasterS46, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
-    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47, false, { "toaster" }, { "customer", "belt", "toaster" }, OnServe,
+      nullptr, 100 },
     { LessonStep::ToasterServeNext, StringId::LessonToasterS48, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
     { LessonStep::ToasterRightClickIn, StringId::LessonToasterS49, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
       nullptr, 100 },
@@ -200,8 +202,9 @@ int32_t BreakfastText(Item* hand, int32_t stepText)
 }
 
 // What the hand must hold for a report to count. FewerTreats: the sample tray, with fewer treats
-// than when the step began (one was handed out).
-enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewerTreats };
+// than when the step began (one was handed out). Product: the lesson's product and nothing else,
+// one or more of it.
+enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewerTreats, Product };
 
 // A step change caused by a report: to the next step (after the delay, the bubble dismissed
 // first when asked), or only the bubble dismissed when next is 0; next -1 completes the step as
@@ -238,6 +241,8 @@ const ReportRow Reports[] = {
     { LessonStep::SamplesGiveTreat, HandChanged, Hand::Any, LessonStep::SamplesPutTrayBack, 0, false },
     { LessonStep::SamplesPutTrayBack, HandChanged, Hand::Any, LessonStep::SamplesGiveAnother, 0, false },
     { LessonStep::SamplesRightClickTrayBack, HandChanged, Hand::Any, LessonStep::SamplesServe, 0, false },
+    // Finished waffles taken out before the batter: they go on a plate and to the first customer.
+    { LessonStep::ToasterTakeTwoMore, HandChanged, Hand::Product, LessonStep::ToasterPlateAndServe, 0, false },
     { LessonStep::ToasterTakeTwoMore, HandChanged, Hand::TwoParts, -1, 0, false },
     { LessonStep::BurgerAddPatty, HandChanged, Hand::TwoParts, -1, 0, false },
     { LessonStep::BurgerAddTopBun, HandChanged, Hand::ThreeParts, -1, 0, false },
@@ -266,7 +271,17 @@ int32_t PartCount(Item* hand)
                                                 : 0;
 }
 
-bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart)
+bool HoldsOnly(Item* hand, int32_t type)
+{
+    if (hand == nullptr || type == ItemTypeNone)
+        return false;
+    if (!hand->IsComplex())
+        return hand->type == type;
+    const auto& parts = static_cast<ComplexItem*>(hand)->children;
+    return !parts.empty() && std::all_of(parts.begin(), parts.end(), [type](const RefPtr<Item>& part) { return part->type == type; });
+}
+
+bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart, int32_t productType)
 {
     switch (wanted) {
     case Hand::Any:
@@ -284,6 +299,8 @@ bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart)
     case Hand::FewerTreats:
         return hand != nullptr && hand->type == ItemType::Sampler &&
                static_cast<SamplerItem*>(hand)->samples < treatsAtStepStart;
+    case Hand::Product:
+        return HoldsOnly(hand, productType);
     }
     return false;
 }
@@ -642,7 +659,7 @@ void TutorialMgr2::Hear(Report report, Item* hand)
         return;
     }
     for (const ReportRow& row : Reports) {
-        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand, treatsAtStepStart))
+        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand, treatsAtStepStart, productType))
             continue;
         if (row.next < 0) {
             Advance();
