@@ -47,6 +47,9 @@ public:
     static constexpr int32_t AnyType = ItemTypeNone;
     // The robot's wait before it starts on what the lesson queued.
     static constexpr int32_t RobotStartDelay = 2;
+    // The text panel kind (DrawTextPanel) of the steps' bubbles: the small font with wide sides,
+    // so that no wrapped line runs against the panel's edge.
+    static constexpr int32_t BubblePanelKind = 4;
 
     explicit TutorialMgr2(Board& owner);
     ~TutorialMgr2() override;
