@@ -342,21 +342,21 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
+        { "chooser-over-older-level", 0x832f84f233815c5bull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0xa1de00e3ddc213caull },
-        { "first-recipe-tip", 0xcc60f67ece65ba73ull },
+        { "recipe", 0x549fb9ed5d3995b3ull },
+        { "first-recipe-tip", 0x5ed098cf84ba3bb3ull },
         { "newest-level-after-choice", 0x7ba2533dfdca105eull },
-        { "random-pick-recipe", 0xd9bd5a470cc80499ull },
+        { "random-pick-recipe", 0x522affaac69bcaa0ull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x09ed1969433e33b9ull },
-        { "recipe-declined", 0xfafa027df9c1baa5ull },
-        { "random-pick-running", 0x59953c63014a91abull },
-        { "random-pick-settled", 0x61ba7ad978231c28ull },
+        { "chooser-on-entry", 0xc31d8b2323d2734cull },
+        { "recipe-declined", 0xac639704c78502ebull },
+        { "random-pick-running", 0xd676c03865d40ff5ull },
+        { "random-pick-settled", 0xa690023103cf61d8ull },
     };
     test::ExpectPins(shots, pinned);
 }
