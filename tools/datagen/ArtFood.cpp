@@ -381,7 +381,7 @@ void Pie(Canvas& c, float w, float h, const Paint& filling)
 
 // A ring donut in 3/4 view. Its hole is filled dark, so that the middle stays clickable. The
 // toppings change its look as a whole: a white coat of sugar, a red tongue of jam, icing.
-void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
+void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam)
 {
     const float w = 52;
     const float h = 36;
@@ -395,13 +395,6 @@ void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
             cc.Fill(Circle(x, y, 0.9f), Palette::SteelLight);
         });
     }
-    if (sprinkles)
-        Scatter(c, "donut-sprinkles", w / 2, h / 2, 18, 10, 18, [](Canvas& cc, float x, float y, Random& r) {
-            static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
-            const float a = r.Range(0, Pi);
-            cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
-                    Colours[r.Int(0, 3)]);
-        });
     c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
     if (jam) {
         // Jam bursting out of the top where the donut was filled, running down its side.
@@ -411,6 +404,22 @@ void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
         c.Styled(blob, Palette::Cherry.Lighter(0.04f), 1.5f);
         c.Fill(Ellipse(w * 0.56f, h * 0.3f, 4.5f, 1.6f), Palette::Cherry.Lighter(0.35f));
     }
+}
+
+// The sprinkles of a donut: the board draws them over the plain donut, so they are its pink icing
+// and sprinkles alone, small enough that the dough shows around them.
+void SprinkledIcing(Canvas& c)
+{
+    const float w = 52;
+    const float h = 36;
+    c.Fill(Ellipse(w / 2, h / 2 - 1, w / 2 - 7.5f, h / 2 - 7.2f), Palette::Strawberry);
+    Scatter(c, "donut-sprinkles", w / 2, h / 2 - 1, 16, 8, 16, [](Canvas& cc, float x, float y, Random& r) {
+        static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
+        const float a = r.Range(0, Pi);
+        cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
+                Colours[r.Int(0, 3)]);
+    });
+    c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
 }
 
 void Pizza(Canvas& c, float w, float h, const Paint& sauce, const Paint& cheese, const Piece& topping, bool cooked)
@@ -929,13 +938,13 @@ const RecipeTable& FoodTable()
         }); };
         // Donuts: the fudge-iced one and the cheese one differ by their icing colour.
         const Paint plain = Paint().WithAlpha(0);
-        t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false, false); }); };
-        t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false, false); }); };
-        t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true, false); }); };
-        t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true, false); }); };
-        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false, false); }); };
-        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Strawberry, false, false, true); }); };
-        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false, false); }); };
+        t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false); }); };
+        t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false); }); };
+        t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true); }); };
+        t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true); }); };
+        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false); }); };
+        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { SprinkledIcing(c); }); };
+        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false); }); };
 
         // Dinner.
         t["IMAGE_FOOD_SplitTopRoll"] = [] { return Food(64, 24, [](Canvas& c) {
