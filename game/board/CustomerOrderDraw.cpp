@@ -17,6 +17,7 @@
 #include "VornAppFramework/graphics/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,12 @@ constexpr int32_t MeterWidth = 84;
 // Stacks of one bubble keep this far apart once they are moved apart.
 constexpr int32_t StackGap = 2;
 constexpr int32_t SeparatingRounds = 8;
+// The bubble's body, less its rim, from the bubble's top-left corner: every stack stands inside
+// it. The body is a rectangle with rounded corners from (3, 3) to (157, 87).
+constexpr int32_t BodyLeft = 6;
+constexpr int32_t BodyTop = 6;
+constexpr int32_t BodyRight = 154;
+constexpr int32_t BodyBottom = 84;
 // A bubble keeps this far inside the board's 800 pixels; one of an outer seat moves in, and all
 // that is drawn in it moves along.
 constexpr int32_t BoardWidth = 800;
@@ -158,7 +165,8 @@ int32_t Reach(int32_t startA, int32_t lengthA, int32_t startB, int32_t lengthB)
 // one another, or hang under the patience meter, which is drawn over the bubble: a stack that
 // reaches the meter rises above it, and of two stacks that meet, the one above rises clear of the
 // one below, or, where they meet less side by side than one above the other, the two move apart
-// sideways. Stacks may rise over the bubble's top edge, where nothing covers them.
+// sideways. Where they then rise over the bubble's body, the drawing makes the order smaller
+// (FitIntoBody).
 void SeparateStacks(std::vector<OrderEntry*>& stacks, int32_t meterLeft, int32_t meterTop, int32_t meterWidth)
 {
     for (int32_t round = 0; round < SeparatingRounds; ++round) {
@@ -278,6 +286,64 @@ int32_t InsideShift(Image* picture, int32_t left)
     if (left < EdgeMargin)
         return EdgeMargin - left;
     return std::min(BoardWidth - EdgeMargin - (left + picture->GetWidth()), 0);
+}
+
+// How the stacks of the speech bubble are drawn so that they stand inside its body: at scale, about
+// (centreX, centreY), then moved by (dx, dy), in the customer's coordinates. The layout keeps them
+// apart at their full size; an order too large for the body at that size (a tall cup over a
+// burger) is drawn smaller as a whole, so that its stacks keep their places to one another.
+struct BodyFit {
+    float scale = 1.0f;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+BodyFit FitIntoBody(const std::vector<OrderEntry>& order)
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool any = false;
+    // Every entry of the layout, shown or not yet, so that the stacks stay put as entries appear.
+    for (const OrderEntry& entry : order) {
+        if (entry.separate)
+            continue;
+        const Rect rect = StackRect(entry);
+        left = any ? std::min(left, rect.x) : rect.x;
+        top = any ? std::min(top, rect.y) : rect.y;
+        right = any ? std::max(right, rect.x + rect.width) : rect.x + rect.width;
+        bottom = any ? std::max(bottom, rect.y + rect.height) : rect.y + rect.height;
+        any = true;
+    }
+    BodyFit fit;
+    if (!any)
+        return fit;
+    const int32_t bodyLeft = BubbleDx + BodyLeft;
+    const int32_t bodyTop = BubbleDy + BodyTop;
+    const int32_t bodyRight = BubbleDx + BodyRight;
+    const int32_t bodyBottom = BubbleDy + BodyBottom;
+    fit.scale = std::min({ 1.0f, static_cast<float>(bodyRight - bodyLeft) / static_cast<float>(std::max(right - left, 1)),
+                           static_cast<float>(bodyBottom - bodyTop) / static_cast<float>(std::max(bottom - top, 1)) });
+    fit.centreX = static_cast<float>(left + right) / 2.0f;
+    fit.centreY = static_cast<float>(top + bottom) / 2.0f;
+    // The scaled box, moved the least that brings it inside.
+    const float halfWidth = fit.scale * static_cast<float>(right - left) / 2.0f;
+    const float halfHeight = fit.scale * static_cast<float>(bottom - top) / 2.0f;
+    const auto shift = [](float centre, float half, int32_t low, int32_t high) {
+        const float start = centre - half;
+        const float end = centre + half;
+        if (start < static_cast<float>(low))
+            return static_cast<int32_t>(std::ceil(static_cast<float>(low) - start));
+        if (end > static_cast<float>(high))
+            return -static_cast<int32_t>(std::ceil(end - static_cast<float>(high)));
+        return 0;
+    };
+    fit.dx = shift(fit.centreX, halfWidth, bodyLeft, bodyRight);
+    fit.dy = shift(fit.centreY, halfHeight, bodyTop, bodyBottom);
+    return fit;
 }
 
 } // namespace
@@ -442,12 +508,19 @@ void Customer::DrawOrderContents(Graphics& g, int32_t atX, int32_t drawY, int32_
         DrawServedMood(g, atX, drawY, bubbleX, bubbleY);
         return;
     }
-    g.Translate(atX, drawY);
+    const BodyFit fit = FitIntoBody(firstOrder);
+    g.Translate(atX + fit.dx, drawY + fit.dy);
+    // An order drawn at its own size keeps the plain blits.
+    const bool scaled = fit.scale < 1.0f;
+    if (scaled)
+        g.PushScale(fit.scale, fit.scale, fit.centreX, fit.centreY);
     for (OrderEntry& entry : firstOrder) {
         if (entry.shown && !entry.separate)
             DrawStack(g, entry);
     }
-    g.Translate(-atX, -drawY);
+    if (scaled)
+        g.PopTransform();
+    g.Translate(-atX - fit.dx, -drawY - fit.dy);
 }
 
 void Customer::DrawFlyingItems(Graphics& g, int32_t atX, int32_t drawY, int32_t speechShift, int32_t thoughtShift)

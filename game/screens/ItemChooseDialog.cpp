@@ -32,7 +32,10 @@ constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t FirstRecipeLevel = 4;
 constexpr int32_t DialogWidth = 605;
-constexpr int32_t ButtonStep = 140;
+// The cards, one above another: their frames reach 10 pixels round them, so that the three of
+// a page end well above the page's buttons below the dialog.
+constexpr int32_t CardHeight = 120;
+constexpr int32_t ButtonStep = 130;
 // An offer's picture follows the upgrade its entry brings (its extra code), not the menu group
 // the offers rotate through: 1 and 3 the chef robot, 2 the samples tray, 4 to 9 power-ups.
 constexpr int32_t SamplerCode = 2;
@@ -429,7 +432,7 @@ void ItemChooseDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     for (auto& button : itemButtons) {
         if (button == nullptr)
             continue;
-        button->Resize(60, keepButtonRows ? button->y : buttonY, width - 120, 130);
+        button->Resize(60, keepButtonRows ? button->y : buttonY, width - 120, CardHeight);
         buttonY += ButtonStep;
     }
     if (nextPageButton == nullptr || previousPageButton == nullptr)

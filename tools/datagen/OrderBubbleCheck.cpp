@@ -7,8 +7,10 @@
 
 #include "game/board/Customer.h"
 #include "game/board/layout/QuietBoardHost.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/CustomerKinds.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/levels/LevelParser.h"
@@ -181,8 +183,28 @@ std::vector<uint8_t> MeterCover(BubbleCanvas& canvas, Customer& customer)
     return cover;
 }
 
-BubbleSight SeeBubble(BubbleCanvas& canvas, Customer& customer, const std::vector<uint8_t>& meter)
+// Where the speech bubble's own picture covers the frame: the customer's bubble drawn with every
+// entry hidden. All zero when the bubble picture is not loaded.
+std::vector<uint8_t> BubbleCover(BubbleCanvas& canvas, Customer& customer)
 {
+    std::vector<bool> shown;
+    for (OrderEntry& entry : customer.firstOrder) {
+        shown.push_back(entry.shown);
+        entry.shown = false;
+    }
+    const uint32_t* bubble = canvas.Draw([&customer](Graphics& g) { customer.DrawOrder(g); });
+    for (size_t i = 0; i < shown.size(); ++i)
+        customer.firstOrder[i].shown = shown[i];
+    std::vector<uint8_t> cover(FramePixels);
+    for (size_t p = 0; p < FramePixels; ++p)
+        cover[p] = (bubble[p] >> 24) != 0;
+    return cover;
+}
+
+BubbleSight SeeBubble(BubbleCanvas& canvas, Customer& customer, const std::vector<uint8_t>& meter,
+                      const std::vector<uint8_t>& bubble)
+{
+    const bool bubbleDrawn = std::find(bubble.begin(), bubble.end(), uint8_t { 1 }) != bubble.end();
     BubbleSight sight;
     for (const OrderEntry* entry : SpeechEntries(customer))
         sight.names.push_back(ItemName(*entry->item));
@@ -195,12 +217,15 @@ BubbleSight SeeBubble(BubbleCanvas& canvas, Customer& customer, const std::vecto
     });
     sight.own.assign(n, 0);
     sight.underMeter.assign(n, 0);
+    sight.outsideBubble.assign(n, 0);
     sight.shared.assign(n, std::vector<int32_t>(n, 0));
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* mask = masks[i].data();
         for (size_t p = 0; p < FramePixels; ++p) {
             sight.own[i] += mask[p];
             sight.underMeter[i] += mask[p] & meter[p];
+            if (bubbleDrawn)
+                sight.outsideBubble[i] += mask[p] & static_cast<uint8_t>(bubble[p] ^ 1u);
         }
         for (size_t j = i + 1; j < n; ++j) {
             const uint8_t* other = masks[j].data();
@@ -253,6 +278,7 @@ public:
         , canvas(frame)
     {
         meter = MeterCover(canvas, *SeatOrder(board, {}));
+        bubble = BubbleCover(canvas, *SeatOrder(board, { RefPtr<Item>(CreateItem(ItemType::Bacon)) }));
     }
 
     // The faults of the bubble of these items, once per order; the shot of a new one goes to
@@ -277,12 +303,16 @@ public:
             return names;
         if (shots != nullptr)
             shots->push_back(ShotOf(*customer));
-        const BubbleSight sight = SeeBubble(canvas, *customer, meter);
+        const BubbleSight sight = SeeBubble(canvas, *customer, meter, bubble);
         const size_t before = faults.size();
         for (size_t i = 0; i < sight.names.size(); ++i) {
             if (static_cast<float>(sight.underMeter[i]) > MostCoveredShare * static_cast<float>(sight.own[i])) {
                 faults.push_back(level + ": the patience meter covers " + Percent(sight.underMeter[i], sight.own[i]) + " of " +
                                  sight.names[i] + " in the bubble of " + order);
+            }
+            if (static_cast<float>(sight.outsideBubble[i]) > MostCoveredShare * static_cast<float>(sight.own[i])) {
+                faults.push_back(level + ": " + Percent(sight.outsideBubble[i], sight.own[i]) + " of " + sight.names[i] +
+                                 " lies off its bubble in the bubble of " + order);
             }
             for (size_t j = i + 1; j < sight.names.size(); ++j) {
                 const int32_t smaller = std::min(sight.own[i], sight.own[j]);
@@ -304,6 +334,7 @@ private:
     Board& board;
     BubbleCanvas& canvas;
     std::vector<uint8_t> meter;
+    std::vector<uint8_t> bubble;
     std::set<std::string> checked;
     std::map<std::string, std::vector<std::string>> seatedNames;
 };
@@ -482,7 +513,7 @@ void DrawSeatedOrder(Graphics& g, Customer& customer)
 BubbleSight SeeBubble(Customer& customer)
 {
     BubbleCanvas canvas;
-    return SeeBubble(canvas, customer, MeterCover(canvas, customer));
+    return SeeBubble(canvas, customer, MeterCover(canvas, customer), BubbleCover(canvas, customer));
 }
 
 BubbleLook LookInBubble(Board& board, Item& item)
@@ -539,7 +570,18 @@ bool ReadLevelOrders(const std::string& dataFolder, int32_t draws, std::vector<L
     const bool read = ReadCampaign(files, folder, "Game.xml", story, draws, levels, error) &&
                       ReadCampaign(files, folder, "GameExp.xml", story, draws, levels, error);
     PruneLevel = pruned;
-    return read;
+    if (!read)
+        return false;
+    // Each scripted customer as a level of its own: the lessons' orders come one lesson at a time,
+    // so that only the entries of one bubble need to tell apart.
+    int32_t number = 0;
+    for (std::vector<RefPtr<Item>>& order : TutorialMgr2::ScriptedOrders()) {
+        LevelOrders lesson;
+        lesson.level = "the lessons' customer " + std::to_string(++number);
+        lesson.orders.push_back({ -1, std::move(order) });
+        levels.push_back(std::move(lesson));
+    }
+    return true;
 }
 
 std::vector<std::string> CheckOrderBubbles(const std::vector<LevelOrders>& levels, const std::string& sheetPath)

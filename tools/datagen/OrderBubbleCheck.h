@@ -39,18 +39,21 @@ void DrawSeatedOrder(Graphics& g, Customer& customer);
 
 // What a bubble shows of each entry of the speech bubble (the dog's thought bubble is left out),
 // with the meter under it: the pixels (more than half opaque) each entry draws on its own, how many
-// of them the meter covers so, and how many each two entries both draw.
+// of them the meter covers so, how many lie off the bubble's picture (none are counted when the
+// bubble picture is not loaded), and how many each two entries both draw.
 struct BubbleSight {
     std::vector<std::string> names;
     std::vector<int32_t> own;
     std::vector<int32_t> underMeter;
+    std::vector<int32_t> outsideBubble;
     // shared[i][j] for i < j.
     std::vector<std::vector<int32_t>> shared;
 };
 BubbleSight SeeBubble(Customer& customer);
 
-// Two entries of one bubble may share, and the meter may cover of an entry, at most this share of
-// its pixels: the soft rims of two pictures that touch, not one drawn over the other.
+// Two entries of one bubble may share, the meter may cover of an entry, and an entry may draw off
+// its bubble, at most this share of its pixels: the soft rims of two pictures that touch, not one
+// drawn over the other.
 constexpr float MostCoveredShare = 0.03f;
 
 // One customer's order as the level data draws it, and the customer's kind number (-1: none).
@@ -69,8 +72,9 @@ struct LevelOrders {
 // Draws the customers of every story level of Game.xml and GameExp.xml draws times each, with the
 // level's seed and others, as the board draws them at a level start under the level's meal, but
 // with every item of the meal ordered from the first level on: the orders of every player's menu
-// and progress are among them or their parts. Needs the item globals. False with the readers'
-// message when a file does not load.
+// and progress are among them or their parts. The lessons' scripted customers follow, each as a
+// level of its own ("the lessons' customer 3"). Needs the item globals. False with the readers' message when a file does
+// not load.
 bool ReadLevelOrders(const std::string& dataFolder, int32_t draws, std::vector<LevelOrders>& levels, std::string& error);
 
 // An item drawn alone in a customer's speech bubble, where the bubble puts it, with the bubble
@@ -91,7 +95,8 @@ float BubbleDifference(const BubbleLook& a, const BubbleLook& b);
 constexpr float LeastBubbleDifference = LeastFamilyDifference;
 
 // The faults of the levels' order bubbles: entries of one bubble that share more than
-// MostCoveredShare of one of them, or that the patience meter covers so, in the orders drawn and in
+// MostCoveredShare of one of them, that the patience meter covers so, or that draw so much off
+// their bubble, in the orders drawn and in
 // every order of two or more of their entries (a player's menu leaves some out); and two items one
 // level orders that differ less than LeastBubbleDifference. One message per order or pair, naming
 // the first level. With a sheet path, the bubbles of the faults and of the first levels' orders are

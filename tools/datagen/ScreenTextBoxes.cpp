@@ -17,6 +17,7 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/StoryParser.h"
 #include "game/app/TrophyMgr.h"
+#include "game/board/tutorial/TutorialMgr2.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
@@ -38,6 +39,7 @@
 #include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/ListWidget.h"
@@ -50,6 +52,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace Vorn::datagen {
 
@@ -204,7 +207,7 @@ std::vector<TextBox> MakeBoxes()
     // The hall of fame (FameScreen.cpp): the tab labels on their 160 px tabs.
     add("hall of fame: a tab", StringRange(125, 4), FONT_MAINMENU_BUTTON_SMALL_ID, 160 - 24);
 
-    // The item choice (ItemChooseDialog.cpp): a card 485 px wide and 130 high; the name and the
+    // The item choice (ItemChooseDialog.cpp): a card 485 px wide and 120 high; the name and the
     // description wrap 140 px in from its left and 20 px short of its right edge, the name on one
     // line, the description in the room below it.
     std::vector<int32_t> descriptions;
@@ -264,6 +267,61 @@ std::vector<TextBox> MakeBoxes()
     return boxes;
 }
 
+// A lesson bubble's words keep this much room to the left and right of the panel's visible edge.
+constexpr int32_t LeastLessonTextRoom = 12;
+
+// The columns of the image's pixels more than half opaque in the row, or (-1, -1) for none.
+std::pair<int32_t, int32_t> OpaqueColumns(MemoryImage& image, int32_t row)
+{
+    const uint32_t* bits = image.GetBits() + static_cast<size_t>(row) * static_cast<size_t>(image.GetBitsWidth());
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t x = 0; x < image.GetWidth(); ++x) {
+        if ((bits[x] >> 24) > 127) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// The room the text keeps on its nearer side to the lesson panel's visible edge, drawn as the
+// board draws the bubble: the columns where the panel with the text differs from the panel alone,
+// against the panel's outermost opaque columns at its middle row.
+int32_t LessonTextRoom(const DualString& text, int32_t width)
+{
+    Graphics measure;
+    const int32_t height = DrawTextPanel(measure, text, 0, 0, width, 0, 0, TutorialMgr2::BubblePanelKind);
+    if (width <= 0 || height <= 0)
+        return 0;
+    const auto draw = [&](const DualString& words) {
+        MemoryImage image;
+        ResizeMemoryImage(image, width, height);
+        Graphics g(&image);
+        DrawTextPanel(g, words, 0, 0, width, height, 0, TutorialMgr2::BubblePanelKind);
+        return image;
+    };
+    MemoryImage panel = draw(DualString());
+    MemoryImage written = draw(text);
+    const auto [left, right] = OpaqueColumns(panel, height / 2);
+    const int32_t edgeLeft = left < 0 ? 0 : left;
+    const int32_t edgeRight = right < 0 ? width - 1 : right;
+    int32_t textLeft = width;
+    int32_t textRight = -1;
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(panel.GetBitsWidth());
+        for (int32_t x = 0; x < width; ++x) {
+            if (panel.GetBits()[row + static_cast<size_t>(x)] == written.GetBits()[row + static_cast<size_t>(x)])
+                continue;
+            textLeft = std::min(textLeft, x);
+            textRight = std::max(textRight, x);
+        }
+    }
+    if (textRight < 0)
+        return width;
+    return std::min(textLeft - edgeLeft, edgeRight - textRight);
+}
+
 // The lessons' bubbles (TutorialMgr2::ShowText): placed by their top-left corner and width, they
 // grow as tall as the text panel the board draws them as, and must end above the customers'
 // orders. A refused action puts "Not quite!" before the step's words, in the step's place.
@@ -280,8 +338,10 @@ void AddLessonBubbles(std::vector<TextBox>& boxes)
         // The panel with its margins, as the board renders the bubble.
         box.height = [](const DualString& text, int32_t width) {
             Graphics measure;
-            return DrawTextPanel(measure, text, 0, 0, width, 0, 0, 0);
+            return DrawTextPanel(measure, text, 0, 0, width, 0, 0, TutorialMgr2::BubblePanelKind);
         };
+        box.edgeRoom = LessonTextRoom;
+        box.leastEdgeRoom = LeastLessonTextRoom;
         TextBox refused = box;
         refused.where = "lesson bubble, refused";
         refused.ids = {StringId::LessonNotQuite};

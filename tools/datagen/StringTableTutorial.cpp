@@ -57,11 +57,14 @@ const FixedString Dialogs[] = {
     {1663, "LESSON_MACHINE",
      "This restaurant has a new machine. Put an empty container in it and the machine fills it for you."},
     {1684, "LESSON_MACHINE_DONE",
-     "Great! Machines work on their own while you build the burgers. Keep them busy!"},
+     "Great! Machines work on their own while you build the burgers. Keep them busy! Each meal has a kitchen "
+     "of its own: what you add for lunch is there at every lunch, not at breakfast or dinner."},
     {1750, "LESSON_BURGER",
      "Lunch means burgers. A burger is built from the bottom up: the bottom bun first, then the patty and "
      "whatever else the order shows, and the top bun last."},
-    {1685, "LESSON_GRILL", "This kitchen has an oven. Raw meat goes in, and out comes a hot dinner."},
+    {1685, "LESSON_GRILL",
+     "Dinner has a kitchen of its own: lunch's machines stay in the lunch kitchen. This kitchen has an oven. "
+     "Raw meat goes in, and out comes a hot dinner."},
     {1702, "LESSON_GRILL_DONE",
      "Well done! Grilled food goes on a plate before you serve it, and extra food goes in the trash."},
     {1703, "LESSON_TOASTER", "This kitchen has a toaster. It makes toast and bakes waffles."},
@@ -122,10 +125,10 @@ const Step Steps[] = {
     {1675, "LESSON_FRIES_S22", "The fryer holds one carton. When the fries are done, click the fryer with this carton to swap it for the fries.", nullptr},
     {1676, "LESSON_COLA_S23", "Right-click the cola in your hand to serve it at once.", nullptr},
     {1677, "LESSON_FRIES_S23", "Right-click the fries in your hand to serve them at once.", nullptr},
-    {1678, "LESSON_COLA_S24", "When the next cola is full, take it from the machine.", nullptr},
-    {1679, "LESSON_FRIES_S24", "When the next fries are done, take them from the fryer.", nullptr},
-    {1680, "LESSON_COLA_S25", "The machine keeps a finished cola for you. Put it back in.", nullptr},
-    {1681, "LESSON_FRIES_S25", "The fryer keeps finished fries for you. Put them back in.", nullptr},
+    {1678, "LESSON_COLA_S24", "When the next cola is full, take it from the machine, but hold on to it: this one is not served yet.", nullptr},
+    {1679, "LESSON_FRIES_S24", "When the next fries are done, take them from the fryer, but hold on to them: these are not served yet.", nullptr},
+    {1680, "LESSON_COLA_S25", "A finished cola can wait in the machine until a customer needs it. Click the machine to put it back in.", nullptr},
+    {1681, "LESSON_FRIES_S25", "Finished fries can wait in the fryer until a customer needs them. Click the fryer to put them back in.", nullptr},
     {1682, "LESSON_COLA_S26", "Right-click the cola in the machine to serve the last customer.", nullptr},
     {1683, "LESSON_FRIES_S26", "Right-click the fries in the fryer to serve the last customer.", nullptr},
     // The drink lesson's burger, put together on the work station.
@@ -152,9 +155,9 @@ const Step Steps[] = {
      "Use the right mouse button this time: right-click, and the fries in your hand go to the customer who "
      "ordered them.", nullptr},
     {1829, "LESSON_COLA_S25_NO",
-     "Not to the customer yet: put the cola back in the machine first. You will serve it from there next.", nullptr},
+     "Hold on to this cola: click the machine to put it back in. Next you serve it straight from the machine.", nullptr},
     {1830, "LESSON_FRIES_S25_NO",
-     "Not to the customer yet: put the fries back in the fryer first. You will serve them from there next.", nullptr},
+     "Hold on to these fries: click the fryer to put them back in. Next you serve them straight from the fryer.", nullptr},
     {1831, "LESSON_COLA_S26_NO", "Leave the cola in the machine: right-click it there, and it goes to the last customer.",
      nullptr},
     {1832, "LESSON_FRIES_S26_NO",

@@ -78,6 +78,12 @@ std::vector<std::string> CheckGrowth(const TextBox& box, int32_t id, const DualS
     if (grown > box.room)
         faults.push_back(Describe(box, id, text) + " grows its box to " + std::to_string(grown) + " px tall in lines of " +
                          std::to_string(box.width) + " px; the room is " + std::to_string(box.room) + " px");
+    if (box.edgeRoom) {
+        const int32_t edge = box.edgeRoom(text, box.width);
+        if (edge < box.leastEdgeRoom)
+            faults.push_back(Describe(box, id, text) + " keeps " + std::to_string(edge) + " px from its box's edge; at least " +
+                             std::to_string(box.leastEdgeRoom) + " px are wanted");
+    }
     return faults;
 }
 

@@ -59,6 +59,11 @@ struct TextBox {
     // How the screen measures a Tall text's height at the width where it does not use the font's
     // word wrapping (text panels, pages of blocks); null: the word wrapping at lineSpacing.
     std::function<int32_t(const DualString& text, int32_t width)> height;
+    // A Tall box drawn as a framed panel: the room its text keeps on the nearer side to the
+    // panel's visible edge as the screen draws it at the width; null: not measured.
+    std::function<int32_t(const DualString& text, int32_t width)> edgeRoom;
+    // The least room edgeRoom may give, so that no line runs against the panel's edge.
+    int32_t leastEdgeRoom = 0;
 };
 
 // The width of the widest piece of the text the word wrapping never breaks (a run between blanks,
@@ -77,7 +82,8 @@ using BoxFontSource = std::function<Font*(ResourceId font)>;
 // text must be no wider than its box; a wrapped text must take no more lines than its box holds
 // (measured as the game's word wrapping measures its height), and none of its words may be wider
 // than a line, which the wrapping would cut. A box that grows must stay in its room with its
-// frame: a Wide box's line, a Tall box's height (its words no wider than its width). An empty
+// frame: a Wide box's line, a Tall box's height (its words no wider than its width), and a Tall
+// panel's text keeps leastEdgeRoom from the panel's edges. An empty
 // text fits. One message per text that does not fit, naming the box, the string id (or the text)
 // and how far it runs over.
 std::vector<std::string> CheckTextFit(const std::vector<TextBox>& boxes, const BoxTextSource& texts,

@@ -477,7 +477,7 @@ void TutorialMgr2::ShowWords(int32_t id, const DualString& words)
     const int32_t wide = GetLocStringAttrIntC(id, "width", 0);
     const int32_t rx = GetLocStringAttrIntC(id, "rx", 0);
     const int32_t ry = GetLocStringAttrIntC(id, "ry", 0);
-    bubble->fontKind = 0;
+    bubble->fontKind = BubblePanelKind;
     bubble->SetText(words, atX, atY, wide, 0);
     if (rx != 0) {
         arrowOffsetX = rx;

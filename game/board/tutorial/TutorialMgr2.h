@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -46,6 +47,9 @@ public:
     static constexpr int32_t AnyType = ItemTypeNone;
     // The robot's wait before it starts on what the lesson queued.
     static constexpr int32_t RobotStartDelay = 2;
+    // The text panel kind (DrawTextPanel) of the steps' bubbles: the small font with wide sides,
+    // so that no wrapped line runs against the panel's edge.
+    static constexpr int32_t BubblePanelKind = 4;
 
     explicit TutorialMgr2(Board& owner);
     ~TutorialMgr2() override;
@@ -114,6 +118,11 @@ public:
     // The raw and the cooked type of the oven and toaster lessons; ItemTypeNone in the others.
     int32_t GetIngredientType() const { return ingredientType; }
     int32_t GetProductType() const { return productType; }
+
+    // The orders the lessons' scripted customers bring, every variant's, each as the items the
+    // customer is given in its bubble's order: what the order bubbles must show as well as the
+    // levels' customers.
+    static std::vector<std::vector<RefPtr<Item>>> ScriptedOrders();
 
 private:
     enum class Report { HandChanged, MachineInput, CookingDone, Served, Left, Trashed };

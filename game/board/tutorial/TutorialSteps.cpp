@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vorn {
 
@@ -119,9 +121,11 @@ const StepRow Steps[] = {
     { LessonStep::ToasterTakeRawForTwo, StringId::LessonToasterS42, false, { "belt" }, {}, WhenHolding | IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterTakeSecondRaw, StringId::LessonToasterS43, false, {}, { "belt" }, WhenHolding | IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterPutInBoth, StringId::LessonToasterS44, false, {}, { "toaster" }, WhenEmpty | Serving, "toaster", 0 },
-    { LessonStep::ToasterTakeTwoMore, StringId::LessonToasterS45, false, { "belt" }, { "belt" }, IngredientOnly, nullptr, 0 },
+    // The first order's waffles may wait in the toaster for the swap, or come out first.
+    { LessonStep::ToasterTakeTwoMore, StringId::LessonToasterS45, false, { "belt", "toaster" }, { "belt" }, IngredientOnly, nullptr, 0 },
     { LessonStep::ToasterTakeOut, StringId::LessonToasterS46, false, { "toaster" }, { "toaster" }, WhenHolding, "toaster", 0 },
-    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47, false, {}, { "customer", "belt" }, OnServe, nullptr, 100 },
+    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47, false, { "toaster" }, { "customer", "belt", "toaster" }, OnServe,
+      nullptr, 100 },
     { LessonStep::ToasterServeNext, StringId::LessonToasterS48, false, { "toaster", "belt" }, { "customer", "toaster", "belt" }, OnServe, nullptr, 100 },
     { LessonStep::ToasterRightClickIn, StringId::LessonToasterS49, false, { "belt" }, { "belt" }, LeftAligned | IngredientOnly | Serving | NoPickUp | WhenEmpty,
       nullptr, 100 },
@@ -198,8 +202,9 @@ int32_t BreakfastText(Item* hand, int32_t stepText)
 }
 
 // What the hand must hold for a report to count. FewerTreats: the sample tray, with fewer treats
-// than when the step began (one was handed out).
-enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewerTreats };
+// than when the step began (one was handed out). Product: the lesson's product and nothing else,
+// one or more of it.
+enum class Hand { Any, Holding, MoreThanOnePart, FourParts, TwoParts, ThreeParts, FewerTreats, Product };
 
 // A step change caused by a report: to the next step (after the delay, the bubble dismissed
 // first when asked), or only the bubble dismissed when next is 0; next -1 completes the step as
@@ -236,6 +241,8 @@ const ReportRow Reports[] = {
     { LessonStep::SamplesGiveTreat, HandChanged, Hand::Any, LessonStep::SamplesPutTrayBack, 0, false },
     { LessonStep::SamplesPutTrayBack, HandChanged, Hand::Any, LessonStep::SamplesGiveAnother, 0, false },
     { LessonStep::SamplesRightClickTrayBack, HandChanged, Hand::Any, LessonStep::SamplesServe, 0, false },
+    // Finished waffles taken out before the batter: they go on a plate and to the first customer.
+    { LessonStep::ToasterTakeTwoMore, HandChanged, Hand::Product, LessonStep::ToasterPlateAndServe, 0, false },
     { LessonStep::ToasterTakeTwoMore, HandChanged, Hand::TwoParts, -1, 0, false },
     { LessonStep::BurgerAddPatty, HandChanged, Hand::TwoParts, -1, 0, false },
     { LessonStep::BurgerAddTopBun, HandChanged, Hand::ThreeParts, -1, 0, false },
@@ -264,7 +271,17 @@ int32_t PartCount(Item* hand)
                                                 : 0;
 }
 
-bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart)
+bool HoldsOnly(Item* hand, int32_t type)
+{
+    if (hand == nullptr || type == ItemTypeNone)
+        return false;
+    if (!hand->IsComplex())
+        return hand->type == type;
+    const auto& parts = static_cast<ComplexItem*>(hand)->children;
+    return !parts.empty() && std::all_of(parts.begin(), parts.end(), [type](const RefPtr<Item>& part) { return part->type == type; });
+}
+
+bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart, int32_t productType)
 {
     switch (wanted) {
     case Hand::Any:
@@ -282,6 +299,8 @@ bool HandMatches(Hand wanted, Item* hand, int32_t treatsAtStepStart)
     case Hand::FewerTreats:
         return hand != nullptr && hand->type == ItemType::Sampler &&
                static_cast<SamplerItem*>(hand)->samples < treatsAtStepStart;
+    case Hand::Product:
+        return HoldsOnly(hand, productType);
     }
     return false;
 }
@@ -305,7 +324,48 @@ RefPtr<Item> NewItem(int32_t type)
     return RefPtr<Item>(CreateItem(type));
 }
 
+// The tip meter lesson's customer: a cola with fries, a burger and a cheeseburger.
+std::vector<RefPtr<Item>> TipMeterOrder()
+{
+    return { NewItem(Cola), NewItem(Fries), Sandwich("b"), Sandwich("bc") };
+}
+
+// The upgraded meter's lesson: three customers, each a sandwich with a side.
+std::vector<std::vector<RefPtr<Item>>> UpgradeOrders()
+{
+    const struct {
+        const char* code;
+        int32_t side;
+    } orders[] = { { "bcl", Cola }, { "kla", Fries }, { "bcbcl", Sundae } };
+    std::vector<std::vector<RefPtr<Item>>> made;
+    for (const auto& order : orders)
+        made.push_back({ Sandwich(order.code), NewItem(order.side) });
+    return made;
+}
+
 } // namespace
+
+std::vector<std::vector<RefPtr<Item>>> TutorialMgr2::ScriptedOrders()
+{
+    std::vector<std::vector<RefPtr<Item>>> orders = {
+        { Combined(Plate, Egg, Bacon, Egg) },
+        { Combined(Plate, Egg, Sausage, Sausage) },
+        { NewItem(Cola) },
+        { NewItem(Fries) },
+        { Sandwich(LessonBurger) },
+        { Sandwich("bc") },
+        { Sandwich("b") },
+        TipMeterOrder(),
+    };
+    // The oven's and the toaster's variants: one product on a plate, and two.
+    for (const int32_t product : { 145, 149, 137, 138 }) {
+        orders.push_back({ Combined(Plate, product) });
+        orders.push_back({ Combined(Plate, product, product) });
+    }
+    for (std::vector<RefPtr<Item>>& order : UpgradeOrders())
+        orders.push_back(std::move(order));
+    return orders;
+}
 
 void TutorialMgr2::RunStep(int32_t step, bool resume)
 {
@@ -517,9 +577,10 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::TipMeterOrders: {
         ScheduleStep(LessonStep::TipMeterTakeRobot, 150);
         OpenDialog(StringId::LessonTipMeter, StringId::LessonTitle, 0);
-        Customer& customer = AddCustomer(*NewItem(Cola), 100, NewItem(Fries).Get());
-        customer.AddOrderItem(*Sandwich("b"), false);
-        customer.AddOrderItem(*Sandwich("bc"), false);
+        const std::vector<RefPtr<Item>> order = TipMeterOrder();
+        Customer& customer = AddCustomer(*order[0], 100, order[1].Get());
+        for (size_t i = 2; i < order.size(); ++i)
+            customer.AddOrderItem(*order[i], false);
         for (const int32_t type : { 0, 7, 1, 20, 1, 7, 22, 3, 0 })
             QueueNewItem(type);
         startRobot();
@@ -537,14 +598,9 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::UpgradeOrders: {
         ScheduleStep(LessonStep::UpgradeClickMeter, 150);
         OpenDialog(StringId::LessonTipMeterUpgrade, StringId::LessonTitle, 0);
-        const struct {
-            const char* code;
-            int32_t side;
-        } orders[] = { { "bcl", Cola }, { "kla", Fries }, { "bcbcl", Sundae } };
-        for (const auto& order : orders) {
-            const RefPtr<Item> sandwich = Sandwich(order.code);
-            AddCustomer(*sandwich, 100, NewItem(order.side).Get());
-            QueueChildren(*sandwich);
+        for (const std::vector<RefPtr<Item>>& order : UpgradeOrders()) {
+            AddCustomer(*order[0], 100, order[1].Get());
+            QueueChildren(*order[0]);
         }
         for (const int32_t type : { Cola, Sundae, Fries })
             QueueNewItem(type);
@@ -603,7 +659,7 @@ void TutorialMgr2::Hear(Report report, Item* hand)
         return;
     }
     for (const ReportRow& row : Reports) {
-        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand, treatsAtStepStart))
+        if (row.step != currentStep || row.report != kind || !HandMatches(row.hand, hand, treatsAtStepStart, productType))
             continue;
         if (row.next < 0) {
             Advance();

@@ -81,8 +81,8 @@ void DrawScreenBorder(Graphics& g, bool menuCorner);
 void DrawStringCentered(Graphics& g, const DualString& text, int32_t x, int32_t y);
 // Ends at x; returns the x where the text starts.
 int32_t DrawStringRightAligned(Graphics& g, const DualString& text, int32_t x, int32_t y);
-// A framed panel of word-wrapped text in the font of kind 0 to 3 (small, medium, small label,
-// label); returns the height used. Any other kind returns 10 and draws nothing, though the
+// A framed panel of word-wrapped text in the font of kind 0 to 4 (small, medium, small label,
+// label, small with wider sides); returns the height used. Any other kind returns 10 and draws nothing, though the
 // colour has been set to the panel's dark grey. The current font is kept.
 int32_t DrawTextPanel(Graphics& g, const DualString& text, int32_t x, int32_t y, int32_t width, int32_t height,
                       int32_t justification, int32_t kind);

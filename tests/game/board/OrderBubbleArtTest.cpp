@@ -69,8 +69,8 @@ TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
 {
     static const Seat seats[] = {
         { "one entry", 120, { ItemType::SmallCola }, 0x2a5ed0b67b450f6eull },
-        { "two entries, one a stack of two", 320, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce }, 0xc7a35c9b7ed9449cull },
-        { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0x87cd65cfa88aeda9ull },
+        { "two entries, one a stack of two", 320, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce }, 0xf542d97c8d3ab550ull },
+        { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0xcf037c2c96744d17ull },
         { "four entries", 720, { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }, 0x42366500ccf223d5ull },
     };
     const test::GamePictures pictures(GameDataFolder(), PictureNames({ ItemType::SmallCola, ItemType::Bacon, ItemType::Lettuce,

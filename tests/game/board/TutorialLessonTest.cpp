@@ -374,11 +374,11 @@ TEST_F(Lessons, ARefusedActionIsAnsweredWithWhatToDoInstead)
         { "the basics' right-click serve, tried with a left click", 1, 0, LessonStep::BasicsRightClickServe,
           Action::LeftClickCustomer, "right mouse button" },
         { "the finished cola to the customer before it goes back", 2, 16, LessonStep::MachinePutBack,
-          Action::LeftClickCustomer, "put the cola back in the machine first" },
+          Action::LeftClickCustomer, "click the machine to put it back in" },
         { "the finished cola served by right click before it goes back", 2, 16, LessonStep::MachinePutBack,
-          Action::RightClick, "put the cola back in the machine first" },
+          Action::RightClick, "click the machine to put it back in" },
         { "the finished fries served by right click before they go back", 3, 1, LessonStep::MachinePutBack,
-          Action::RightClick, "put the fries back in the fryer first" },
+          Action::RightClick, "click the fryer to put them back in" },
         // A step whose own words say what to do says them again.
         { "the work station's step, the plate dropped in the trash", 1, 0, LessonStep::BasicsOntoWorkStation,
           Action::DropInTrash, "Not quite! Put it on the work station." },
@@ -414,6 +414,50 @@ TEST_F(Lessons, ARefusedActionIsAnsweredWithWhatToDoInstead)
         EXPECT_EQ(board->GetCarriedItem(), hand);
         EXPECT_EQ(tutorial.GetStep(), row.step);
         EXPECT_NE(Words(tutorial).find(row.words), std::string::npos) << "before: " << before << "\nnow: " << Words(tutorial);
+    }
+}
+
+// While the lesson asks for two more pieces of batter, the first order's finished waffles (or
+// toast) may come out of the toaster first, as a player serving the waiting customer takes them:
+// the lesson goes on to plating and serving them, not "Not quite!", and then to the next order.
+TEST_F(Lessons, TheToasterLessonTakesTheFinishedFirstOrderOutBeforeTheBatter)
+{
+    for (const int32_t lesson : { 6, 7 }) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        std::unique_ptr<Board> board = Start(3, lesson);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        ASSERT_TRUE(PlayUntil(*board, pupil, LessonStep::ToasterTakeTwoMore)) << "stuck in step " << tutorial.GetStep();
+        ASSERT_EQ(board->GetCarriedItem(), nullptr);
+        Station* toaster = board->FindStationById("toaster");
+        ASSERT_NE(toaster, nullptr);
+        std::vector<RefPtr<Item>> finished;
+        for (int32_t tick = 0; tick < TickLimit && finished.empty(); ++tick) {
+            board->Tick();
+            toaster->CollectItems(finished);
+        }
+        ASSERT_FALSE(finished.empty()) << "the toaster finishes the first order";
+        ClickAt(*board, static_cast<int32_t>(finished[0]->x), static_cast<int32_t>(finished[0]->y), 1);
+        Item* hand = board->GetCarriedItem();
+        ASSERT_NE(hand, nullptr) << Words(tutorial);
+        EXPECT_EQ(hand->type, tutorial.GetProductType());
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::ToasterPlateAndServe);
+        EXPECT_EQ(Words(tutorial).find("Not quite"), std::string::npos) << Words(tutorial);
+        // The toaster hands out one at a time: a click with the first on the second joins them.
+        std::vector<RefPtr<Item>> second;
+        toaster->CollectItems(second);
+        ASSERT_EQ(second.size(), 1u);
+        ClickWithHand(*board, second[0]->x, second[0]->y, 1);
+        hand = board->GetCarriedItem();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_TRUE(hand->IsComplex()) << Words(tutorial);
+        EXPECT_EQ(static_cast<const ComplexItem*>(hand)->children.size(), 2u);
+        EXPECT_EQ(Words(tutorial).find("Not quite"), std::string::npos) << Words(tutorial);
+        // Plated and served, the lesson goes on to the second order, whose batter waits on the belt.
+        EXPECT_TRUE(PlayUntil(*board, pupil, LessonStep::ToasterServeNext)) << "stuck in step " << tutorial.GetStep();
+        EXPECT_NE(WaitOnBelt(*board, tutorial.GetIngredientType()), nullptr);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/screens/BeginLevelScreen.h"
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/FameScreen.h"
@@ -228,6 +229,42 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
         }
     }
     EXPECT_GT(levelsWithCards, 10);
+}
+
+// Before each level of the first restaurant that offers a choice, the chooser's cards, their frames
+// too (10 pixels round each card), end at least 10 pixels above the page's button row, whatever
+// the number of cards.
+TEST_F(ScreenOverlapTest, TheChoosersCardsEndWellAboveThePagesButtons)
+{
+    constexpr int32_t FrameReach = 10;
+    constexpr int32_t LeastRoom = 10;
+    int32_t pagesOfThree = 0;
+    for (int32_t level = 1; level < 15; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        QuorvaneProfile* player = PlayerAt(level);
+        ASSERT_NE(player, nullptr);
+        player->currentLevel = level;
+        BeginLevelScreen page(*app);
+        page.Resize(0, 0, 800, 600);
+        app->widgetManager->AddWidget(&page);
+        for (int32_t tick = 0; tick < 2 * BeginLevelScreen::SlideTicks; ++tick)
+            page.Update();
+        auto* chooser = dynamic_cast<ItemChooseDialog*>(app->GetDialog(BeginLevelScreen::ChooserDialogId));
+        if (page.IsChooserShown() && chooser != nullptr) {
+            int32_t cards = 0;
+            for (const auto& card : chooser->itemButtons) {
+                if (!card->visible || card->entry == nullptr)
+                    continue;
+                ++cards;
+                const int32_t frameBottom = chooser->y + card->y + card->height + FrameReach;
+                EXPECT_LE(frameBottom + LeastRoom, page.leftButton->y)
+                    << "card " << cards << " ends at " << frameBottom << ", the buttons start at " << page.leftButton->y;
+            }
+            pagesOfThree += cards == 3 ? 1 : 0;
+        }
+        app->widgetManager->RemoveWidget(&page);
+    }
+    EXPECT_GT(pagesOfThree, 0) << "some level offers three cards";
 }
 
 TEST_F(ScreenOverlapTest, ChallengeCardsStandApartAndTheirNamesKeepClearOfTheirFrames)

@@ -36,17 +36,17 @@ struct LessonCase {
 
 // The lessons in the order one game plays them.
 const LessonCase Lessons[] = {
-    { 0, 0, 3, Rect(171, 246, 288, 44), 0x18a41e73069d6bc5ull },
+    { 0, 0, 3, Rect(171, 246, 288, 44), 0x3fdf94bc26433345ull },
     { 2, 16, 18, Rect(171, 246, 288, 29), 0xc14341d96554e224ull },
-    { 3, 1, 19, Rect(171, 246, 288, 44), 0xcf68777cdd211589ull },
+    { 3, 1, 19, Rect(171, 246, 288, 44), 0x888b2c837ba74efdull },
     { 4, 2, 30, Rect(171, 246, 288, 29), 0xe5a340c10aaa802aull },
-    { 5, 2, 34, Rect(171, 246, 288, 44), 0x9a25fc0543e92a3cull },
+    { 5, 2, 34, Rect(171, 246, 288, 44), 0x1aa21f12a0740b9cull },
     { 6, 3, 40, Rect(171, 246, 288, 29), 0x404959378f0328b2ull },
-    { 7, 3, 46, Rect(171, 246, 288, 44), 0x13d7700917bc1c0cull },
-    { 8, 8, 59, Rect(171, 246, 288, 44), 0x8b93258647665451ull },
+    { 7, 3, 46, Rect(171, 246, 288, 44), 0x24bcc2c3326240e4ull },
+    { 8, 8, 59, Rect(171, 246, 288, 44), 0x6c691edaef924531ull },
     { 9, 13, 64, Rect(171, 246, 288, 29), 0x4fa5a0fc981caa83ull },
-    { 10, 26, 74, Rect(171, 246, 288, 44), 0x291fe8e4e49e47c9ull },
-    { 11, 4, 54, Rect(171, 246, 288, 44), 0x41b025d629afa6b4ull },
+    { 10, 26, 74, Rect(171, 246, 288, 44), 0xe4ad22ab39f1e84dull },
+    { 11, 4, 54, Rect(171, 246, 288, 44), 0xce9fe4ce00f25314ull },
     // The hint's fly-by banner shows no bubble.
     { 12, 4, 0, Rect(), 0 },
 };

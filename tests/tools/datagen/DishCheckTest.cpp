@@ -292,16 +292,129 @@ TEST(OrderBubbleCheck, SeesEntriesThatCoverEachOtherAndAnEntryUnderTheMeter)
     EXPECT_EQ(apart.shared[0][1], 0);
     EXPECT_EQ(apart.underMeter[0] + apart.underMeter[1], 0);
 
-    // The lettuce 10 pixels right of the bacon, on its row; the bacon then 4 rows into the meter,
-    // whose top lies 55 below the customer.
+    // The lettuce 10 pixels right of the bacon, on its row.
     lettuce.SetPosition(bacon.x + 10, bacon.y);
     const BubbleSight covered = SeeBubble(*customer);
     EXPECT_EQ(covered.shared[0][1], 30 * 12);
+    // The bacon placed 4 rows into the meter, whose top lies 55 below the customer: the bubble
+    // draws it inside its body instead (which ends 39 below the customer), clear of the meter.
     bacon.SetPosition(0, 55 + 4 - 6);
-    lettuce.SetPosition(-100, 0);
+    lettuce.SetPosition(-40, 0);
     const BubbleSight hidden = SeeBubble(*customer);
-    EXPECT_EQ(hidden.underMeter[0], 40 * 4);
+    EXPECT_EQ(hidden.underMeter[0], 0);
+    EXPECT_EQ(hidden.own[0], 40 * 12);
     EXPECT_EQ(hidden.shared[0][1], 0);
+}
+
+// A bubble picture whose top left corner, 40 pixels square, is left clear: what an entry draws
+// there lies off the bubble.
+class CornerlessBubble {
+public:
+    CornerlessBubble()
+    {
+        ResizeMemoryImage(picture, 160, 100);
+        std::fill(picture.GetBits(), picture.GetBits() + 160 * 100, 0xFFFFFFFFu);
+        for (int32_t y = 0; y < 40; ++y)
+            std::fill(picture.GetBits() + y * 160, picture.GetBits() + y * 160 + 40, 0u);
+    }
+
+    MemoryImage picture;
+};
+
+TEST(OrderBubbleCheck, SeesWhatAnEntryDrawsOffItsBubble)
+{
+    FoodWorld world;
+    world.Food(ItemType::Bacon, 40, 12, Blue);
+    world.Food(ItemType::Lettuce, 40, 12, Yellow);
+    QuietBoardHost host;
+    Board board(host);
+    const RefPtr<Customer> customer =
+        SeatOrder(board, { RefPtr<Item>(CreateItem(ItemType::Bacon)), RefPtr<Item>(CreateItem(ItemType::Lettuce)) });
+    ASSERT_EQ(customer->firstOrder.size(), 2u);
+    // In bubble pixels (the bubble hangs 81 left of and 45 above the customer): the bacon from
+    // (6, 6), inside the body's top left corner, 34 of its columns in the clear corner; the
+    // lettuce well inside.
+    customer->firstOrder[0].item->SetPosition(-81 + 6 + 20, -45 + 6 + 6);
+    customer->firstOrder[1].item->SetPosition(-81 + 100 + 20, -45 + 50 + 6);
+    {
+        SCOPED_TRACE("no bubble picture: nothing to stand in");
+        const BubbleSight sight = SeeBubble(*customer);
+        EXPECT_EQ(sight.outsideBubble, (std::vector<int32_t> { 0, 0 }));
+    }
+    CornerlessBubble bubble;
+    const test::PictureScope bubbleShown(IMAGE_SPEECHBUBBLE_PERFECT_ID, &bubble.picture);
+    const BubbleSight sight = SeeBubble(*customer);
+    EXPECT_EQ(sight.outsideBubble, (std::vector<int32_t> { 34 * 12, 0 }));
+    EXPECT_EQ(sight.own, (std::vector<int32_t> { 40 * 12, 40 * 12 }));
+
+    LevelOrders level;
+    level.level = "level 1";
+    level.orders.push_back({ -1, { RefPtr<Item>(CreateItem(ItemType::Bacon)), RefPtr<Item>(CreateItem(ItemType::Lettuce)) } });
+    // Laid out by the board, the two stand in the bubble's middle, clear of the corner.
+    const std::vector<std::string> faults = CheckOrderBubbles({ level });
+    EXPECT_FALSE(Mentions(faults, "lies off its bubble")) << Joined(faults);
+}
+
+// Four tall entries (a cup and a carton over two burgers, as the tip meter's lesson orders) need
+// more than the bubble's height at their own size: the bubble draws them smaller, each inside the
+// body of the bubble (from 6 to 154 across and 6 to 84 down), none over another.
+TEST(OrderBubbleCheck, FourTallEntriesStandInsideTheBubblesBody)
+{
+    FoodWorld world;
+    const int32_t types[] = { ItemType::Bacon, ItemType::Lettuce, ItemType::Cheese, ItemType::Tomato };
+    for (const int32_t type : types)
+        world.Food(type, 60, 60, type == ItemType::Lettuce || type == ItemType::Tomato ? Yellow : Blue);
+    // The body only: everything else of the bubble's picture is clear.
+    MemoryImage body;
+    ResizeMemoryImage(body, 160, 100);
+    std::fill(body.GetBits(), body.GetBits() + 160 * 100, 0u);
+    for (int32_t y = 6; y < 84; ++y)
+        std::fill(body.GetBits() + y * 160 + 6, body.GetBits() + y * 160 + 154, 0xFFFFFFFFu);
+    const test::PictureScope bubbleShown(IMAGE_SPEECHBUBBLE_PERFECT_ID, &body);
+    QuietBoardHost host;
+    Board board(host);
+    std::vector<RefPtr<Item>> order;
+    for (const int32_t type : types)
+        order.push_back(RefPtr<Item>(CreateItem(type)));
+    const RefPtr<Customer> customer = SeatOrder(board, order);
+    const BubbleSight sight = SeeBubble(*customer);
+    ASSERT_EQ(sight.names.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(sight.names[i]);
+        EXPECT_EQ(sight.outsideBubble[i], 0);
+        // Smaller, but still a picture a player makes out.
+        EXPECT_LT(sight.own[i], 60 * 60);
+        EXPECT_GT(sight.own[i], 30 * 30);
+        for (size_t j = i + 1; j < 4; ++j)
+            EXPECT_EQ(sight.shared[i][j], 0) << sight.names[j];
+    }
+}
+
+// The lessons' scripted customers are checked with the levels' own: the tip meter lesson's
+// customer, with four entries, among them.
+TEST(OrderBubbleCheck, ReadsTheLessonsOrdersAfterTheLevels)
+{
+    test::TempFolder folder { "bubblelessons" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    std::filesystem::create_directories(folder.path + "properties");
+    folder.Write("properties/strings.xml", StringTableText());
+    FoodWorld world;
+    // As the data check reads them: the dishes first, which builds the menu the levels name.
+    std::vector<DishRecipe> dishes;
+    ASSERT_TRUE(ReadOrderedDishes(folder.path, dishes, error)) << error;
+    std::vector<LevelOrders> levels;
+    ASSERT_TRUE(ReadLevelOrders(folder.path, 1, levels, error)) << error;
+    const auto fourEntries = std::find_if(levels.begin(), levels.end(), [](const LevelOrders& level) {
+        return level.level.rfind("the lessons' customer", 0) == 0 && level.orders.size() == 1 &&
+               level.orders[0].items.size() == 4;
+    });
+    ASSERT_NE(fourEntries, levels.end());
+    std::vector<int32_t> types;
+    for (const RefPtr<Item>& item : fourEntries->orders[0].items)
+        types.push_back(item->type);
+    EXPECT_EQ(types, (std::vector<int32_t> { ItemType::LargeCola, ItemType::LargeFries, ItemType::Sandwich, ItemType::Sandwich }));
+    FreeItemGlobals();
 }
 
 TEST(OrderBubbleCheck, FailsTwoItemsOfOneLevelThatLookAlikeInTheirBubbles)

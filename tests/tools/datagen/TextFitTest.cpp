@@ -203,6 +203,37 @@ TEST_F(TextFit, GrowingBoxesStayInTheirRoom)
     }
 }
 
+// A framed panel's text keeps the least room to the panel's edge, measured as the screen draws it:
+// the room at the least passes, one pixel less is a fault naming the room.
+TEST_F(TextFit, APanelsTextKeepsItsRoomToTheEdge)
+{
+    struct Row {
+        const char* name;
+        int32_t room;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"the least room", 12, ""},
+        {"one pixel less", 11, "fixture: string 6 \"Serve the customer. Serve the customer.\" in FONT_SMALL keeps 11 px from its box's edge; at least 12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextBox box = Box({6}, 300, 0);
+        box.growth = BoxGrowth::Tall;
+        box.room = 600;
+        const int32_t room = row.room;
+        box.edgeRoom = [room](const DualString&, int32_t) { return room; };
+        box.leastEdgeRoom = 12;
+        const std::vector<std::string> faults = Check(box);
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind(row.fault, 0), 0u) << faults[0];
+    }
+}
+
 // The statistics list's lines are measured as the page builds them, texts as they stand.
 TEST_F(TextFit, TextsAsTheyStand)
 {

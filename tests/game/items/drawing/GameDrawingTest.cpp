@@ -350,7 +350,8 @@ TEST(GameDrawing, TextPanelsReportTheirHeightByKind)
         bool drawn;
     };
     // Without fonts no line is written: the height is the kind's extra plus 34.
-    static const Row rows[] = {{0, 36, true}, {1, 34, true}, {2, 34, true}, {3, 34, true}, {4, 10, false}, {-1, 10, false}};
+    static const Row rows[] = {{0, 36, true}, {1, 34, true}, {2, 34, true}, {3, 34, true}, {4, 36, true},
+                               {5, 10, false}, {-1, 10, false}};
     for (const Row& row : rows) {
         auto canvas = NewFilled(20, 20, 0xFF000000u);
         Graphics g(canvas.get());
@@ -377,6 +378,14 @@ TEST(GameDrawing, ATextPanelWritesInsideItsFrameInDarkGrey)
     EXPECT_EQ(Hex(GetImagePixel(*canvas, 28, 25)), Hex(0xFFF0E0C0u));
     EXPECT_EQ(Hex(GetImagePixel(*canvas, 10, 10)), Hex(0xFFF0E0C0u)); // the frame fills the panel
     EXPECT_EQ(Hex(GetImagePixel(*canvas, 9, 10)), Hex(0xFF000000u));
+    // Kind 4: the same font, inset 26 at the sides.
+    SetResourceGlobal(FONT_SMALL_ID, &font);
+    auto wide = NewFilled(120, 80, 0xFF000000u);
+    Graphics wideSides(wide.get());
+    EXPECT_EQ(DrawTextPanel(wideSides, "Hi there", 10, 10, 100, 60, -1, 4), 46);
+    ClearResourceGlobal(FONT_SMALL_ID);
+    EXPECT_EQ(Hex(GetImagePixel(*wide, 36, 26)), Hex(0xFF202020u));
+    EXPECT_EQ(Hex(GetImagePixel(*wide, 35, 26)), Hex(0xFFF0E0C0u));
 }
 
 TEST(GameDrawing, TextWithoutAFontHasNoWidth)
