@@ -524,6 +524,10 @@ void AddPlain(const uint32_t* src, uint32_t* dest, size_t count)
 // straight into both words of each lane, the pair form the products take.
 template <bool Grey, bool OpaqueTint>
 struct CoverTintedStep {
+    // As for the run-length step: over an opaque destination the step is cheaper than a missed
+    // guess.
+    static constexpr bool SkipsUncovered = false;
+
     __m128i sourceBlueRed;
     __m128i sourceGreen;
     // The tint's alpha in every word.
@@ -573,22 +577,37 @@ struct CoverTintedStep {
 }
 
 // The run-length walk's result over an opaque destination: alpha 255 copies the source pixel,
-// alpha 0 leaves the destination, anything between blends as OverOpaque.
+// alpha 0 leaves the destination, anything between blends as OverOpaque. All three are one
+// blend of the colour's products weighted by w: w = A blends as OverOpaque; w = 256 for A = 255
+// weighs the destination by 0 and gives the colour exactly; w = 0 for A = 0 gives the
+// destination's colour exactly, and its alpha byte is kept.
 struct RunLengthStep {
-    __m128i rgb;
+    // Glyph rows make a branch on empty steps hard to foretell; a missed guess costs more than
+    // the step.
+    static constexpr bool SkipsUncovered = false;
 
+    // The colour's blue and red, and its green, each in the low byte of its word.
+    __m128i blueRed;
+    __m128i green;
+
+    // coverage: 4 bytes in the low lane.
     [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
     {
-        const __m128i s = CoveragePixels(coverage, rgb);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i words = _mm_unpacklo_epi8(coverage, zero);
+        const __m128i a = _mm_unpacklo_epi16(words, words);
+        // A + 1 where A is 255; every product stays below 65536.
+        const __m128i w = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
         const __m128i opaque = Splat(0xFF000000);
-        const __m128i alpha = _mm_and_si128(s, opaque);
-        const __m128i blended = _mm_or_si128(BlendColours(s, d, AlphaPairs(s)), opaque);
-        const __m128i copied = Select(_mm_cmpeq_epi32(alpha, opaque), s, blended);
-        return Select(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()), d, copied);
+        const __m128i top = _mm_or_si128(_mm_and_si128(d, opaque), _mm_andnot_si128(_mm_cmpeq_epi32(a, zero), opaque));
+        return _mm_or_si128(MixWeighted(_mm_mullo_epi16(blueRed, w), _mm_mullo_epi16(green, w), d, w), top);
     }
 };
 
 struct OverWhiteStepOf {
+    // Its blend divides, so a step of no coverage is worth a branch to skip.
+    static constexpr bool SkipsUncovered = true;
+
     __m128i rgb;
 
     [[gnu::always_inline]] __m128i operator()(__m128i coverage, __m128i d) const
@@ -604,15 +623,15 @@ struct OverWhiteStepOf {
 
 // Every row of the areas. A row's coverage is read 4 bytes at a time, up to 3 past its end (the
 // form is padded), those bytes cut to 0: lanes of coverage 0 give the destination back as it was.
-// A short last step reads the pixels after the area where the row has them and stores the
-// area's pixels alone.
+// A short last step reads the pixels after the area where the row has them and stores all 4,
+// those pixels unchanged; else it reads and stores the area's pixels alone.
 template <class Step>
 [[gnu::always_inline]] inline void CoverageRows(const CoverageArea* areas, size_t count, const Step& step)
 {
     for (const CoverageArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {3};
         const size_t tail = area->width - whole;
-        [[maybe_unused]] const uint32_t tailBytes = tail == 0 ? 0 : (uint32_t {1} << (8 * tail)) - 1;
+        const uint32_t tailBytes = tail == 0 ? 0 : (uint32_t {1} << (8 * tail)) - 1;
         const bool wholeTail = area->destSlack >= 4 - tail;
         for (size_t r = 0; r < area->height; ++r) {
             const uint8_t* coverage = area->coverage + r * area->coveragePitch;
@@ -620,19 +639,23 @@ template <class Step>
             uint32_t quad = 0;
             for (size_t i = 0; i < whole; i += 4) {
                 std::memcpy(&quad, coverage + i, sizeof quad);
-                if (quad != 0)
+                if (!Step::SkipsUncovered || quad != 0)
                     Store(dest + i, step(CoverageBytes(quad), Load(dest + i)));
             }
             if (tail == 0)
                 continue;
             std::memcpy(&quad, coverage + whole, sizeof quad);
+            quad &= tailBytes;
             if (quad == 0)
                 continue;
             uint32_t* at = dest + whole;
+            if (wholeTail) {
+                Store(at, step(CoverageBytes(quad), Load(at)));
+                continue;
+            }
             // The lanes past the area opaque black, so that a step over an opaque destination stays
             // opaque.
-            kernels::StoreFirstPixels(at, tail, step(CoverageBytes(quad),
-                                                     wholeTail ? Load(at) : kernels::LoadFirstPixels(at, tail, 0xFF000000)));
+            kernels::StoreFirstPixels(at, tail, step(CoverageBytes(quad), kernels::LoadFirstPixels(at, tail, 0xFF000000)));
         }
     }
 }
@@ -640,7 +663,7 @@ template <class Step>
 [[gnu::always_inline]] inline void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour,
                                                   const Tint&)
 {
-    CoverageRows(areas, count, RunLengthStep {Splat(colour & 0x00FFFFFF)});
+    CoverageRows(areas, count, RunLengthStep {Splat(colour & 0x00FF00FF), Splat(Channel(colour, 8))});
 }
 
 [[gnu::always_inline]] inline void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)

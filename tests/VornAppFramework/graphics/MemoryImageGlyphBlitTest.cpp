@@ -199,6 +199,32 @@ TEST_F(GlyphBlits, OtherSourcesAndModesAgree)
     EXPECT_EQ(dest.GetBits()[16 + 1], destPixels[16 + 1]);
 }
 
+// A destination said to be opaque whose pixels are not takes the run-length walk: pixels of
+// coverage 0 stay as they are, alpha and all, and the covered ones come out opaque. Rows of 13
+// end in a short step, which reads and writes back the pixels after the area on a row of 20.
+TEST_F(GlyphBlits, RunLengthKeepsUncoveredPixelsOfAMisflaggedDestination)
+{
+    std::vector<uint32_t> destPixels(20 * 3);
+    for (size_t i = 0; i < destPixels.size(); ++i)
+        destPixels[i] = static_cast<uint32_t>(i * 5) << 24 | static_cast<uint32_t>(i * 0x0A0B0C);
+    // Every third column uncovered, the others opaque or partial.
+    auto glyph = SingleColourSource(13, 2, 0xFFD640, [](int x, int y) {
+        return static_cast<uint8_t>(x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : 40 + x * 9 + y);
+    });
+    const auto draw = [&](MemoryImage& dest) { dest.Blt(glyph.get(), 1, 1, Rect(0, 0, 13, 2), Color::White, 0); };
+    ExpectSameOnEveryPath(destPixels, 20, 3, true, draw);
+
+    MemoryImage::SetBlitPath(MemoryImage::BlitPath::Fastest);
+    MemoryImage dest(nullptr);
+    dest.CopyBits(destPixels.data(), 20, 3, false);
+    dest.SetTransparencyFlags(false, false);
+    draw(dest);
+    // (1, 1) and (13, 2) lie under uncovered columns, (14, 1) past the area; (2, 1) is opaque.
+    for (size_t at : {size_t {21}, size_t {53}, size_t {34}})
+        EXPECT_EQ(dest.GetBits()[at], destPixels[at]) << at;
+    EXPECT_EQ(dest.GetBits()[22], 0xFFFFD640u);
+}
+
 // The coverage form follows the source: a new palette, pixels changed through the 32-bit form,
 // and the image palettised again.
 TEST_F(GlyphBlits, CoverageFollowsChangesOfTheSource)
