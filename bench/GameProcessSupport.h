@@ -6,6 +6,8 @@
 
 #include "BenchSupport.h"
 
+#include "host/window/Window.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -33,17 +35,24 @@ namespace Vorn::bench {
 // window the input focus, and the game's buttons act only while it has it: there a script's
 // clicks light buttons without pressing them, which is why tools/run-bench.sh runs the benchmarks
 // on an X server of their own when no display is set.
+// The game runs as it does on this machine, which has no 3D card: on its 2D path. The allowance
+// of Mesa's software rasteriser that the 3D rows need is taken from it: with it the game would
+// load that driver (LLVM) to test it and draw with it, and the start's time and the memory would
+// be the driver's as much as the game's (some 70 MB and 0.3 s more).
+// With a display, SDL is asked for X11 by name, so that a connection the X server refuses is
+// tried again at the start (host/window) instead of SDL quietly taking its window-less driver.
 inline void SetGameChildEnvironment(const std::string& home)
 {
     setenv("XDG_CONFIG_HOME", (home + "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv(host::AllowSoftwareGlVariable);
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0')
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     else
-        unsetenv("SDL_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
 // The last two cores this process may run on (under "taskset -c 2-7": 6 and 7), so that the two

@@ -1,5 +1,7 @@
 // The game as a player starts it (the optimised build, its data from the pak), run as a child
-// process with SDL's dummy audio on the configured display (offscreen when there is none).
+// process with SDL's dummy audio on the configured display (offscreen when there is none), on its
+// 2D path as on this machine, which has no 3D card: allowed Mesa's software OpenGL, the start
+// would also load and test that driver, some 0.3 s of it (bench/GameProcessSupport.h).
 //
 // BM_GameStartToMainMenu: from the start of the process to the main menu's first picture (the
 // script's screenshot of it appearing), on the last two cores the bench may use, beside reading

@@ -1,5 +1,7 @@
 // The game's resident memory as a player meets it: the optimised game run as a child process by
-// an input script, its memory read from /proc while it runs.
+// an input script, its memory read from /proc while it runs. The game draws on its 2D path, as on
+// this machine, which has no 3D card: allowed Mesa's software OpenGL, it would hold that driver
+// (LLVM) too, some 70 MB that are not the game's (bench/GameProcessSupport.h).
 //
 // BM_PeakMemoryPlayingLevel: a new player opens every screen whose pictures load on first use
 // (the map, the hall of fame, the mode screen), then starts a level of the story with all of them

@@ -1,5 +1,5 @@
 // BM_GameStartTimeline: where the wall time of the game's start goes, from the fork of its process
-// to the main menu's first frame, on the last two cores the bench may use (as
+// to the main menu's first frame, on the last two cores the bench may use and on the 2D path (as
 // BM_GameStartToMainMenu runs it). The game writes its start-up steps ("-starttimeline": when, on
 // which thread, the process's processor time, page faults and main-loop sleeps so far); five runs
 // give each step's median. The row's time is the first main-menu frame. Counters: the phases in

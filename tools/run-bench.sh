@@ -36,7 +36,10 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   xvfbPid=
   for _ in $(seq 20); do
     while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server resets itself whenever its last client leaves, and drops the
+    # connections that arrive meanwhile; a row that opens its window just after another closed
+    # the last one then finds no display (SDL falls back to its window-less driver).
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfbPid=$!
     for _ in $(seq 50); do
       { [ -e "/tmp/.X11-unix/X$display" ] || ! kill -0 "$xvfbPid" 2>/dev/null; } && break
@@ -50,7 +53,10 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     trap 'kill "$xvfbPid" 2>/dev/null || true' EXIT
     export DISPLAY=":$display"
     # Xvfb has OpenGL only from Mesa's software rasteriser, which the 3D path refuses as no 3D
-    # card; allowed, as the tests allow it, the 3D rows run there too.
+    # card; allowed, as the tests allow it, the 3D rows run there too. The rows that run the game
+    # as a process (its start, its memory, its replays) take the allowance from it: they measure
+    # the game as it runs on this machine, which has no 3D card, on its 2D path, not Mesa's
+    # driver (bench/GameProcessSupport.h).
     export VORN_ALLOW_SOFTWARE_GL=1
   else
     echo "no X server could be started; the rows that need one will say so" >&2

@@ -26,6 +26,8 @@ constexpr int32_t BoardWidth = 800;
 constexpr int32_t BoardHeight = 600;
 // The rows drawn live over the cached room so that the clouds move.
 constexpr int32_t SkyStripHeight = 80;
+// How much of the hand's item shows over the station it is held over.
+constexpr int32_t HandOverTargetAlpha = 150;
 constexpr int32_t ConeFallTicks = CustomerSlot::ConeFallTicks;
 
 Image* CloudPicture(int32_t which)
@@ -180,6 +182,16 @@ void Board::Draw(Graphics& g)
     tutorial->Draw(g);
     if (showHand && !handDrawn)
         carried->Draw(g);
+    if (showHand && handDrawn) {
+        // Behind its target the hand's item is lost from sight, and with the pointer hidden the
+        // player would see no hand at all: a faint copy rides over everything, so both what the
+        // hand holds and what it will go onto stay in sight.
+        const ColourStateScope saved(g);
+        g.SetDrawMode(0);
+        g.SetColorizeImages(true);
+        g.SetColor(Color(255, 255, 255, HandOverTargetAlpha));
+        carried->Draw(g);
+    }
     DrawGoalOrPause(g);
 }
 

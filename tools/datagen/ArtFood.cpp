@@ -364,7 +364,7 @@ void Wedge(Canvas& c, float w, float h, const Paint& body, const Paint& top, con
 }
 
 // A strawberry cake is pink all through, with a cream layer and a berry on its frosted top: the
-// cheesecake beside it is pale cream.
+// cheesecake beside it is pale yellow over a brown crust.
 void StrawberryCake(Canvas& c, float w, float h)
 {
     Wedge(c, w, h, Palette::Strawberry.Darker(0.04f), Palette::Strawberry.Lighter(0.08f), Palette::Cream);
@@ -373,19 +373,75 @@ void StrawberryCake(Canvas& c, float w, float h)
     c.Fill(Ellipse(w * 0.55f, 4.6f, 2.4f, 1.0f), Palette::Lettuce.Darker(0.1f));
 }
 
+// A cheesecake slice: a pale yellow wedge pointing left, its top rising to the back, on a band of
+// brown biscuit crust, under a red berry topping that runs over its front edge. The lasagna of the
+// same dinners is a flat-topped block of red and yellow layers in a teal dish: the two differ in
+// outline (a point against a square dish) and in the colour that tops them.
+void CheeseCakeSlice(Canvas& c, float w, float h)
+{
+    const Vec tip {3.0f, h * 0.64f};
+    const Vec backLeft {w * 0.62f, 3.0f};
+    const Vec backRight {w - 3.0f, h * 0.26f};
+    const float bottom = h - 3.0f;
+    const ShapeRef side = Polygon({tip, backRight, {backRight.x, bottom}, {tip.x, bottom}});
+    const Paint filling = Palette::Vanilla.Mix(Palette::Cheese, 0.4f);
+    c.Styled(side, filling, 2.0f, false);
+    // The crust: a brown band along the bottom.
+    c.Fill(Intersect(Grow(side, -1.0f), Box(0, bottom - 5.0f, w, h)), Palette::Crust.Lighter(0.08f));
+    const ShapeRef top = Polygon({tip, backLeft, backRight});
+    // The topping covers the top and runs down the front in two drips.
+    const auto along = [&](float t) { return Vec {tip.x + (backRight.x - tip.x) * t, tip.y + (backRight.y - tip.y) * t}; };
+    std::vector<ShapeRef> sauce = {top};
+    for (const float t : {0.25f, 0.7f}) {
+        const Vec at = along(t);
+        sauce.push_back(Capsule(at.x, at.y, at.x, at.y + 3.5f, 1.8f));
+    }
+    c.Styled(Union(sauce), Palette::Cherry.Lighter(0.08f), 2.0f, false);
+    c.Fill(Polygon({{backLeft.x - 2, backLeft.y + 3}, {backLeft.x + 6, backLeft.y + 4.5f}, {backLeft.x - 7, backLeft.y + 7}}),
+           Palette::Cherry.Lighter(0.3f));
+}
+
+// A lasagna: a block of pasta in a teal baking dish, its golden cheese top flat and its front
+// showing the red sauce and yellow pasta in layers above the dish's rim.
+void Lasagna(Canvas& c, float w, float h)
+{
+    const float left = 6.0f;
+    const float right = w - 9.0f;
+    const float depth = 5.0f;
+    const float top = 4.0f + depth;
+    const float dishTop = h - 12.0f;
+    const ShapeRef front = Box(left, top, right - left, dishTop + 2 - top);
+    const ShapeRef block = Union({front, Polygon({{left, top}, {left + depth, top - depth}, {right + depth, top - depth}, {right + depth, dishTop - depth + 2}, {right, dishTop + 2}})});
+    c.Styled(block, Palette::Tomato, 2.0f, false);
+    // A layer of yellow pasta between two of red sauce, the top cheese golden.
+    const float layer = (dishTop - top) / 3.0f;
+    c.Fill(Intersect(Grow(block, -1.0f), Box(0, top + layer, w, layer)), Palette::Cheese.Lighter(0.05f));
+    c.Fill(Polygon({{left + 1.5f, top - 0.5f}, {left + depth + 0.5f, top - depth + 1.0f}, {right + depth - 0.5f, top - depth + 1.0f}, {right - 0.5f, top - 0.5f}}),
+           Palette::Cheese.Mix(Palette::Toast, 0.3f));
+    c.Fill(Polygon({{right + 0.8f, top}, {right + depth - 0.8f, top - depth + 1.5f}, {right + depth - 0.8f, dishTop - depth + 2}, {right + 0.8f, dishTop + 1}}),
+           Palette::Tomato.Darker(0.18f));
+    // The dish, wider than the block, in front of its lower part.
+    const ShapeRef dish = RoundRect(2.5f, dishTop, w - 5.0f, h - 2.5f - dishTop, 3.5f);
+    c.Styled(dish, Palette::Teal, 2.0f);
+    c.Fill(Intersect(dish, Box(0, dishTop + 2.5f, w, 2.0f)), Palette::Teal.Lighter(0.25f));
+}
+
 void Pie(Canvas& c, float w, float h, const Paint& filling)
 {
     Wedge(c, w, h, Palette::Toast, Palette::Crust.Lighter(0.15f), Paint().WithAlpha(0));
     c.Fill(Polygon({{6, h * 0.45f}, {w - 6, h * 0.32f}, {w - 6, h - 8}, {6, h - 8}}), filling);
 }
 
-// A ring donut in 3/4 view. Its hole is filled dark, so that the middle stays clickable. The
+// A ring donut in 3/4 view, golden brown, with a wide hole that the plate shows through: a ring
+// at a glance, where the English muffin beside it on the breakfast plates is a pale drum with no
+// hole. The hole is only tinted, not clear, so that a click on it still takes the donut. The
 // toppings change its look as a whole: a white coat of sugar, a red tongue of jam, icing.
-void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
+void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam)
 {
     const float w = 52;
     const float h = 36;
-    c.Styled(Ellipse(w / 2, h / 2 + 1, w / 2 - 2.5f, h / 2 - 3.5f), Palette::Toast, 2.0f);
+    const Paint dough = Palette::Toast.Mix(Palette::Crust, 0.25f);
+    c.Styled(Ellipse(w / 2, h / 2 + 1, w / 2 - 2.5f, h / 2 - 3.5f), dough, 2.0f);
     const ShapeRef top = Union(Ellipse(w / 2, h / 2 - 1, w / 2 - 6, h / 2 - 7), Ellipse(w / 2, h / 2 + 1, w / 2 - 8, h / 2 - 8));
     if (icing.a > 0)
         c.Fill(top, icing);
@@ -395,22 +451,59 @@ void Donut(Canvas& c, const Paint& icing, bool sugar, bool jam, bool sprinkles)
             cc.Fill(Circle(x, y, 0.9f), Palette::SteelLight);
         });
     }
-    if (sprinkles)
-        Scatter(c, "donut-sprinkles", w / 2, h / 2, 18, 10, 18, [](Canvas& cc, float x, float y, Random& r) {
-            static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
-            const float a = r.Range(0, Pi);
-            cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
-                    Colours[r.Int(0, 3)]);
-        });
-    c.Fill(Ellipse(w / 2, h / 2 - 1, 7, 4), Palette::Crust.Darker(0.2f));
     if (jam) {
-        // Jam bursting out of the top where the donut was filled, running down its side.
-        const ShapeRef blob = Union({Ellipse(w * 0.62f, h * 0.38f, 13.5f, 7.5f), Circle(w * 0.8f, h * 0.62f, 4.0f),
-                                     Capsule(w * 0.5f, h * 0.45f, w * 0.48f, h * 0.74f, 3.0f),
-                                     Capsule(w * 0.68f, h * 0.45f, w * 0.68f, h * 0.7f, 2.6f)});
+        // Jam bursting out of the ring's top where the donut was filled, running down its front.
+        const ShapeRef blob = Union({Ellipse(w * 0.6f, h * 0.4f, 17.0f, 9.5f), Circle(w * 0.82f, h * 0.64f, 4.5f),
+                                     Capsule(w * 0.7f, h * 0.45f, w * 0.7f, h * 0.78f, 3.2f),
+                                     Capsule(w * 0.36f, h * 0.45f, w * 0.34f, h * 0.72f, 3.0f)});
         c.Styled(blob, Palette::Cherry.Lighter(0.04f), 1.5f);
-        c.Fill(Ellipse(w * 0.56f, h * 0.3f, 4.5f, 1.6f), Palette::Cherry.Lighter(0.35f));
+        c.Fill(Ellipse(w * 0.7f, h * 0.26f, 4.5f, 1.6f), Palette::Cherry.Lighter(0.35f));
     }
+    // The hole, through whatever lies on the ring: its far inner wall in shade, then what lies
+    // below seen through a light tint.
+    const ShapeRef hole = Ellipse(w / 2, h / 2, 9.5f, 5.5f);
+    c.Erase(hole);
+    c.Fill(hole, Palette::Ink.WithAlpha(0.3f));
+    c.Fill(Intersect(hole, Box(0, 0, w, h / 2 - 2.0f)), dough.Darker(0.22f));
+    c.Fill(Subtract(Grow(hole, 1.0f), hole), Palette::Ink);
+}
+
+// An English muffin, whole: a thick drum with a pale floury top and a side split by a dark seam
+// where its halves come apart, where a donut is a flat brown ring with a hole. Toasted, the side
+// turns golden and the top takes a light tan.
+void EnglishMuffin(Canvas& c, float w, float h, bool raw)
+{
+    const float thick = 11.0f;
+    const float rx = w / 2 - 3.0f;
+    const float ry = (h - thick) / 2 - 2.5f;
+    const float cy = 2.5f + ry;
+    const Paint side = raw ? Palette::Vanilla.Darker(0.1f) : Palette::Bun;
+    const ShapeRef drum = Union(Ellipse(w / 2, cy + thick, rx, ry), Box(w / 2 - rx, cy, 2 * rx, thick));
+    c.Styled(drum, side, 2.0f, false);
+    // The seam between the halves, across the middle of the side.
+    const float seam = cy + thick * 0.55f;
+    c.Fill(Intersect(Grow(drum, -1.0f), Subtract(Ellipse(w / 2, seam + 1.5f, rx + 1, ry), Ellipse(w / 2, seam - 1.5f, rx + 1, ry))),
+           side.Darker(0.35f));
+    const Paint face = raw ? Palette::Vanilla.Lighter(0.04f) : Palette::Vanilla.Mix(Palette::Toast, 0.25f);
+    c.Styled(Ellipse(w / 2, cy, rx, ry), face, 2.0f);
+    Scatter(c, raw ? "muffin-raw" : "muffin", w / 2, cy, rx - 5, ry - 2.5f, 9,
+            [](Canvas& cc, float x, float y, Random&) { cc.Fill(Circle(x, y, 1.2f), Palette::White); });
+}
+
+// The sprinkles of a donut: the board draws them over the plain donut, so they are its pink icing
+// and sprinkles alone, small enough that the dough shows around them, and open over its hole.
+void SprinkledIcing(Canvas& c)
+{
+    const float w = 52;
+    const float h = 36;
+    c.Fill(Ellipse(w / 2, h / 2 - 1, w / 2 - 7.5f, h / 2 - 7.2f), Palette::Strawberry);
+    Scatter(c, "donut-sprinkles", w / 2, h / 2 - 1, 16, 8, 16, [](Canvas& cc, float x, float y, Random& r) {
+        static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::White};
+        const float a = r.Range(0, Pi);
+        cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
+                Colours[r.Int(0, 3)]);
+    });
+    c.Erase(Grow(Ellipse(w / 2, h / 2, 9.5f, 5.5f), 1.0f));
 }
 
 void Pizza(Canvas& c, float w, float h, const Paint& sauce, const Paint& cheese, const Piece& topping, bool cooked)
@@ -892,10 +985,7 @@ const RecipeTable& FoodTable()
         }
         for (const char* name : {"EnglishMuffinRaw", "EnglishMuffinRawSide", "EnglishMuffin", "EnglishMuffinSide"}) {
             const bool raw = std::string(name).find("Raw") != std::string::npos;
-            t[std::string("IMAGE_FOOD_") + name] = [raw] { return Food(48, 30, [raw](Canvas& c) {
-                Disc(c, 48, 30, 8, raw ? Palette::Vanilla : Palette::Toast.Lighter(0.15f), Palette::Crust.Lighter(0.1f));
-                Scatter(c, "muffin", 24, 11, 14, 5, 10, Dots(Palette::Cream, 0.9f));
-            }); };
+            t[std::string("IMAGE_FOOD_") + name] = [raw] { return Food(48, 30, [raw](Canvas& c) { EnglishMuffin(c, 48, 30, raw); }); };
         }
         for (const char* name : {"EnglishMuffinBottomRaw", "EnglishMuffinTopRaw", "EnglishMuffinBottom", "EnglishMuffinTop"}) {
             const std::string n = name;
@@ -929,13 +1019,13 @@ const RecipeTable& FoodTable()
         }); };
         // Donuts: the fudge-iced one and the cheese one differ by their icing colour.
         const Paint plain = Paint().WithAlpha(0);
-        t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false, false); }); };
-        t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false, false); }); };
-        t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true, false); }); };
-        t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true, false); }); };
-        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false, false); }); };
-        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Strawberry, false, false, true); }); };
-        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false, false); }); };
+        t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false); }); };
+        t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false); }); };
+        t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true); }); };
+        t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true); }); };
+        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false); }); };
+        t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { SprinkledIcing(c); }); };
+        t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false); }); };
 
         // Dinner.
         t["IMAGE_FOOD_SplitTopRoll"] = [] { return Food(64, 24, [](Canvas& c) {
@@ -1108,9 +1198,7 @@ const RecipeTable& FoodTable()
             for (int i = 0; i < 6; ++i)
                 c.Fill(Box(12 + static_cast<float>(i) * 5, 6, 1, 12), Palette::Cheese.Darker(0.15f));
         }); };
-        t["IMAGE_FOOD_Lasagna"] = [] { return Food(44, 32, [](Canvas& c) {
-            Wedge(c, 44, 32, Palette::Cheese.Lighter(0.1f), Palette::Tomato, Palette::Tomato.Darker(0.1f));
-        }); };
+        t["IMAGE_FOOD_Lasagna"] = [] { return Food(44, 32, [](Canvas& c) { Lasagna(c, 44, 32); }); };
         t["IMAGE_FOOD_Meatloaf"] = [] { return Food(46, 30, [](Canvas& c) {
             c.Styled(RoundRect(4, 8, 38, 18, 6), Palette::Patty.Lighter(0.1f), 2.0f);
             c.Fill(RoundRect(6, 8, 34, 5, 2), Palette::Tomato);
@@ -1175,7 +1263,7 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_ApplePie"] = [] { return Food(46, 34, [](Canvas& c) { Pie(c, 46, 34, Palette::Vanilla.Darker(0.05f)); }); };
         t["IMAGE_FOOD_CherryPie"] = [] { return Food(46, 34, [](Canvas& c) { Pie(c, 46, 34, Palette::Cherry); }); };
         t["IMAGE_FOOD_CarrotCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Carrot.Darker(0.1f), Palette::Cream, Palette::Cream); }); };
-        t["IMAGE_FOOD_CheeseCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Vanilla, Palette::Vanilla.Lighter(0.05f), Palette::Toast); }); };
+        t["IMAGE_FOOD_CheeseCake"] = [] { return Food(46, 34, [](Canvas& c) { CheeseCakeSlice(c, 46, 34); }); };
         t["IMAGE_FOOD_ChocolateCake"] = [] { return Food(46, 34, [](Canvas& c) { Wedge(c, 46, 34, Palette::Chocolate, Palette::Fudge, Palette::Cream); }); };
         t["IMAGE_FOOD_StrawberryCake"] = [] { return Food(46, 34, [](Canvas& c) { StrawberryCake(c, 46, 34); }); };
 
@@ -1232,10 +1320,8 @@ const RecipeTable& FoodTable()
             }
         }); };
         t["IMAGE_FOOD_SnackOnionRings"] = [] { return Food(22, 20, [](Canvas& c) {
-            Random random(1);
-            const Piece ring = RingPiece(Palette::Toast.Lighter(0.06f), 6.5f, Palette::Crust.Darker(0.15f));
-            ring(c, 8, 12, random);
-            ring(c, 14, 8, random);
+            OnionRing(c, 15.5f, 7.5f, 5.8f);
+            OnionRing(c, 6.5f, 12.5f, 5.8f);
         }); };
         t["IMAGE_FOOD_SnackCurlyFries"] = [] { return Food(22, 22, [](Canvas& c) {
             // Two coils of curly fry standing up: loops, where fries are straight sticks.

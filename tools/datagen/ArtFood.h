@@ -57,10 +57,14 @@ void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour)
 void Plate(Canvas& canvas, float w, float h);
 // The bowl body with the given contents colour showing in its opening (a < 0: empty inside).
 void FilledBowl(Canvas& canvas, const Size2& size, const Paint& contents, bool back = true);
-// Curly fries are seasoned: orange, where straight fries are yellow and onion rings brown.
-inline const Paint CurlyFryColour = Palette::Carrot.Mix(Palette::Cheese, 0.3f);
+// Curly fries are seasoned: a deep red-orange, where straight fries are yellow and onion rings a
+// pale golden batter.
+inline const Paint CurlyFryColour = Palette::Carrot.Mix(Palette::Tomato, 0.2f);
+inline const Paint OnionRingColour = Palette::Vanilla.Mix(Palette::Toast, 0.5f);
 // A curly fry: a spring of the given length centred on (x, y), turned by angle.
 ShapeRef CurlyFry(float x, float y, float length, float angle, float radius);
+// An onion ring seen face on, centred on (x, y), its hole open to what lies behind.
+void OnionRing(Canvas& canvas, float x, float y, float radius);
 // Little pieces scattered inside an ellipse; shapes are drawn by the callback at each point.
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
              const std::function<void(Canvas&, float, float, Random&)>& piece);

@@ -182,6 +182,15 @@ ShapeRef CurlyFry(float x, float y, float length, float angle, float radius)
     return Polyline(coil, radius);
 }
 
+void OnionRing(Canvas& canvas, float x, float y, float radius)
+{
+    // What lies behind shows through the hole under a light tint, so that a click on the hole
+    // still takes the food.
+    const ShapeRef hole = Circle(x, y, radius * 0.55f);
+    canvas.Styled(Subtract(Circle(x, y, radius), hole), OnionRingColour, 1.5f, false);
+    canvas.Fill(hole, Palette::Ink.WithAlpha(0.3f));
+}
+
 void Scatter(Canvas& canvas, const std::string& seed, float cx, float cy, float rx, float ry, int32_t count,
              const std::function<void(Canvas&, float, float, Random&)>& piece)
 {
@@ -250,28 +259,30 @@ void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float leve
     const float rise = (1.0f - level) * top;
     Random random(kind + std::to_string(box.w));
     if (kind == "OnionRings") {
-        // Three golden rings standing in the box, their holes dark.
-        for (int i = 0; i < 3; ++i) {
-            const float x = w * (0.28f + 0.22f * static_cast<float>(i));
-            const float y = top - 3 + rise - static_cast<float>(i % 2) * 4;
-            canvas.Styled(Circle(x, y, 7.5f), Palette::Toast.Lighter(0.08f), 1.5f, false);
-            canvas.Fill(Circle(x, y, 3.2f), Palette::Crust.Darker(0.2f));
+        // Three round rings of pale batter standing in the box, two side by side and one in front,
+        // each with its hole open: O shapes, low over the rim, where curly fries are tall orange
+        // springs.
+        const float r = w * 0.22f;
+        const Vec rings[] = {{w * 0.3f, top - r * 0.55f + rise}, {w * 0.7f, top - r * 0.75f + rise}, {w * 0.5f, top + r * 0.2f + rise}};
+        for (const Vec& at : rings)
+            OnionRing(canvas, at.x, at.y, r);
+        return;
+    }
+    if (kind == "CurlyFries") {
+        // Four springs of seasoned potato leaning out of the box, standing well above its rim.
+        for (int i = 0; i < 4; ++i) {
+            const float x = w * (0.2f + 0.2f * static_cast<float>(i));
+            const float tip = 2.5f + static_cast<float>(i % 2) * 3.0f + random.Range(0, 1.5f) + rise;
+            const float length = top + 5 - tip;
+            const float lean = (static_cast<float>(i) - 1.5f) * 0.1f;
+            canvas.Styled(CurlyFry(x, tip + length / 2, length, Pi / 2 + lean, 1.5f), CurlyFryColour, 1.0f, false);
         }
         return;
     }
     for (int i = 0; i < 7; ++i) {
         const float x = 6.0f + (w - 12.0f) * static_cast<float>(i) / 6.0f;
         const float tip = 3.0f + random.Range(0, 6) + rise;
-        if (kind == "CurlyFries") {
-            // Fewer, fatter coils, leaning out of the box.
-            if (i % 2 == 1)
-                continue;
-            const float length = top + 6 - tip;
-            const float lean = (static_cast<float>(i) - 3.0f) * 0.08f;
-            canvas.Styled(CurlyFry(x, tip - 2 + length / 2, length, Pi / 2 + lean, 1.35f), CurlyFryColour, 1.0f, false);
-        } else {
-            canvas.Styled(Capsule(x, top + 4, x + random.Range(-2, 2), tip, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false);
-        }
+        canvas.Styled(Capsule(x, top + 4, x + random.Range(-2, 2), tip, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false);
     }
 }
 
@@ -749,10 +760,7 @@ const RecipeTable& FoodPartTable()
         }, Palette::Fudge); };
         t["IMAGE_INDIVIDUAL_FRIES"] = [] { return Single(8, 30, "parts", [](Canvas& c) { c.Styled(Capsule(4, 4, 4, 26, 2.3f), Palette::Cheese.Darker(0.05f), 1.0f, false); }); };
         // Single pieces as they drop into a box: the same rings and curls the boxes show.
-        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) {
-            c.Styled(Circle(11, 11, 8.5f), Palette::Toast.Lighter(0.08f), 1.5f, false);
-            c.Fill(Circle(11, 11, 3.6f), Palette::Crust.Darker(0.2f));
-        }); };
+        t["IMAGE_INDIVIDUAL_ONIONRINGS"] = [] { return Single(22, 22, "parts", [](Canvas& c) { OnionRing(c, 11, 11, 9.0f); }); };
         t["IMAGE_INDIVIDUAL_CURLYFRIES"] = [] { return Single(22, 26, "parts", [](Canvas& c) {
             c.Styled(CurlyFry(11, 13, 19, Pi / 2, 2.0f), CurlyFryColour, 1.0f, false);
         }); };

@@ -351,6 +351,7 @@ void DrawHelpPage(Page& page, int32_t index)
         Put(page, "IMAGE_ITEM_BUTTON", 72, 130, 1.4f, 0);
         Put(page, "IMAGE_FOOD_SmallCola", 72, 130);
         Put(page, "IMAGE_ITEM_BUTTON", 172, 130, 1.4f, 1);
+        Put(page, "IMAGE_FOOD_Donut", 172, 134);
         Put(page, "IMAGE_FOOD_DonutSprinkles", 172, 134);
         Put(page, "IMAGE_CHECKMARK", 206, 90, 1.2f);
         Explain(page, "Before most levels you choose a new menu item.",

@@ -464,6 +464,7 @@ Canvas BoardMockUp()
     for (const auto& seat : seats)
         Place(board, seat.picture, 0, seat.x - 100, 452);
     Place(board, "IMAGE_THOUGHTBUBBLE", 0, 332, 386);
+    PlaceFood(board, "Donut", 384, 414);
     PlaceFood(board, "DonutSprinkles", 384, 414);
     Place(board, "IMAGE_PATIENCE_WIDGET", 0, 78, 574);
 

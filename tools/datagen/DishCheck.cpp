@@ -445,6 +445,52 @@ void Walk(EvalChance* node, std::set<const EvalChance*>& visited, std::vector<Di
         Walk(entry.child.Get(), visited, dishes);
 }
 
+// Dishes new players took for one another at a glance in their order bubbles, each row a set
+// of dishes that must read apart. An empty parts list is an item of its own.
+const std::vector<std::vector<DishRecipe>>& LookAlikeDishes()
+{
+    using namespace ItemType;
+    static const std::vector<std::vector<DishRecipe>> Sets = {
+        { { Dessert, { PlateEntreeSmall, CheeseCake } }, { Dinner, { PlateEntreeSmall, Lasagna } } },
+        { { BreakfastSide, { PlateEntreeSmall, Donut } }, { BreakfastSide, { PlateEntreeSmall, Donut, Sugar } },
+          { BreakfastSide, { PlateEntreeSmall, Donut, Jam } }, { BreakfastSide, { PlateEntreeSmall, EnglishMuffin } } },
+        { { SmallOnionRings, {} }, { SmallCurlyFries, {} }, { LargeOnionRings, {} }, { LargeCurlyFries, {} } },
+    };
+    return Sets;
+}
+
+// Each set of look-alike dishes in their bubbles as a customer who orders one alone shows it, as
+// large as on the screen and then twice as large.
+std::vector<SheetRow> LookAlikeRows(Board& board)
+{
+    std::vector<SheetRow> rows;
+    for (const std::vector<DishRecipe>& set : LookAlikeDishes()) {
+        SheetRow row;
+        std::vector<Shot> large;
+        for (const DishRecipe& recipe : set) {
+            RefPtr<Item> item = recipe.parts.empty() ? RefPtr<Item>(CreateItem(recipe.dishType)) : RefPtr<Item>(OrderDish(recipe).Get());
+            if (!item)
+                continue;
+            row.label += (row.label.empty() ? "" : ", ") + (recipe.parts.empty() ? ItemTypeText(recipe.dishType) : RecipeText(recipe));
+            const RefPtr<Customer> customer = SeatOrder(board, { item });
+            Shot shot;
+            shot.width = BubbleFrameWidth;
+            shot.height = BubbleFrameHeight;
+            shot.pixels = RenderScene(BubbleFrameWidth, BubbleFrameHeight, [&customer](Graphics& g) {
+                g.SetColor(Color(static_cast<int32_t>(HandGround)));
+                g.FillRect(0, 0, BubbleFrameWidth, BubbleFrameHeight);
+                DrawSeatedOrder(g, *customer);
+            });
+            large.push_back(Enlarged(shot));
+            row.shots.push_back(std::move(shot));
+        }
+        row.label += ": in their bubbles, as large as on the screen and twice as large";
+        row.shots.insert(row.shots.end(), large.begin(), large.end());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 } // namespace
 
 std::vector<PartSight> SeeParts(ComplexItem& dish, int32_t width, int32_t height, const DishScene& scene,
@@ -616,6 +662,12 @@ std::vector<std::string> CheckOrderedDishes(const std::string& dataFolder, const
         for (const DishRecipe& pair : HeldRawPairs(std::vector<int32_t>(ordered.begin(), ordered.end())))
             dishes.push_back(pair);
         faults = CheckDishes(dishes, sheetFolder.empty() ? "" : sheetFolder + "/dishes.png");
+        if (!sheetFolder.empty()) {
+            QuietBoardHost host;
+            Board board(host);
+            if (!WriteSheet(LookAlikeRows(board), sheetFolder + "/look-alikes.png"))
+                faults.push_back("cannot write " + sheetFolder + "/look-alikes.png");
+        }
         for (std::string& fault : CheckOrderBubbles(levels, sheetFolder.empty() ? "" : sheetFolder + "/order-bubbles.png"))
             faults.push_back(std::move(fault));
     }

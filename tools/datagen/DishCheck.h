@@ -92,7 +92,8 @@ std::vector<DishRecipe> HeldRawPairs(const std::vector<int32_t>& orderedTypes);
 // ReadOrderedDishes and CheckDishes, with the raw pairs held on the way to every type the levels
 // order (HeldRawPairs), and the order bubbles of every level (CheckOrderBubbles), with the
 // folder's item coordinates installed for the check; the food, bubble and customer pictures must
-// be loaded. With a sheet folder, the sheets go there as dishes.png and order-bubbles.png.
+// be loaded. With a sheet folder, the sheets go there as dishes.png and order-bubbles.png, and the
+// dishes new players took for one another, side by side in their bubbles, as look-alikes.png.
 std::vector<std::string> CheckOrderedDishes(const std::string& dataFolder, const std::string& sheetFolder = "");
 
 } // namespace Vorn::datagen

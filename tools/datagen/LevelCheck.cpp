@@ -397,6 +397,8 @@ void CheckModeLevel(Checker& check, LevelParser& parser, LevelDef& level, const 
 // to three orders of it, but a customer re-drawn as a Mimic copies the order in front of it, so a
 // level may keep fewer.)
 constexpr int32_t PickedDishOrders = 1;
+// The states of the game's random numbers a player's pick is drawn under.
+constexpr uint32_t PickDrawStates = 12;
 
 // CheckPicksOrdered (LevelCheck.h).
 void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCatalog& catalog, int32_t restaurants)
@@ -461,6 +463,59 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
                 check.Fault(where + ": its customers order it, though it awaits its pictures");
             else if (!awaiting && orders < PickedDishOrders)
                 check.Fault(where + ": its customers order it " + std::to_string(orders) + " times");
+        }
+    }
+    // The least menus above claim to bound every way of picking; players who take the first, the
+    // middle or the last offer on every level check the claim on the menus players really hold,
+    // with the game's draw under several states of its random numbers (its re-draws for the pick
+    // follow them).
+    const std::vector<int32_t>& held = PicksAwaitingPictures();
+    for (const int32_t strategy : { 0, 1, 2 }) {
+        MenuChoices choices;
+        for (int32_t levelNumber = 1; levelNumber <= restaurants * LevelsPerRestaurant; ++levelNumber) {
+            std::vector<MenuItemInfo> offer;
+            catalog.GetChoosableItems(choices, offer, levelNumber);
+            choices.saved.resize(static_cast<size_t>(levelNumber), 0);
+            if (offer.empty())
+                continue;
+            const size_t taken = strategy == 0 ? 0 : strategy == 1 ? offer.size() / 2 : offer.size() - 1;
+            const MenuItemInfo entry = offer[taken];
+            choices.saved.back() = static_cast<uint8_t>(entry.index);
+            if (entry.category < 2 || std::find(held.begin(), held.end(), entry.index) != held.end())
+                continue;
+            LevelDef& level = *game.GetLevelDef(levelNumber - 1);
+            if (!check.LoadCustomers(parser, level.customerFile, MealDefines[(levelNumber - 1) % MealCount]))
+                return;
+            FeaturedEntry featured;
+            featured.catalogCategory = entry.category;
+            featured.name = entry.name;
+            featured.mainType = entry.mainType;
+            featured.typeList = entry.keyTypes;
+            featured.category = entry.pool;
+            int32_t unordered = 0;
+            for (uint32_t state = 1; state <= PickDrawStates; ++state) {
+                parser.SetCurrentLevel(&level);
+                catalog.ApplyLevelMenu(choices, levelNumber);
+                PruneLevel = levelNumber;
+                SRand(state);
+                parser.SetFeaturedItem(&featured);
+                CustomerList customers;
+                if (!parser.SelectCustomerRoot(level.customerId) || !parser.DrawLevelCustomers(customers, level.seed, true)) {
+                    check.Fault("Game.xml level " + std::to_string(levelNumber) + ": " + parser.GetErrorText().ToNarrowString());
+                    break;
+                }
+                parser.SetFeaturedItem(&featured);
+                int32_t orders = 0;
+                for (const DrawnCustomer& customer : customers)
+                    orders += parser.CountFeaturedInOrder(customer);
+                parser.SetFeaturedItem(nullptr);
+                unordered += orders < PickedDishOrders ? 1 : 0;
+            }
+            if (unordered > 0)
+                check.Fault("Game.xml level " + std::to_string(levelNumber) + ", a player taking the " +
+                            (strategy == 0 ? "first" : strategy == 1 ? "middle" : "last") + " offer picks " +
+                            entry.title.ToNarrowString() + ": no order asks for it in " + std::to_string(unordered) +
+                            " of " + std::to_string(PickDrawStates) + " draws");
         }
     }
     PruneLevel = -1;

@@ -121,7 +121,9 @@ const Family Families[] = {
     { "B_Jam", 0, "Toast", true, "BreakfastSide PlateEntreeSmall Jam Toast" },
     { "B_Cereal", 0, "Generic", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
     { "B_Donut", 0, "Generic", true, "BreakfastSide PlateEntreeSmall Donut" },
-    { "B_DonutTop", 0, "Donut", true, "BreakfastSide PlateEntreeSmall Donut Sugar, BreakfastSide PlateEntreeSmall Donut Jam" },
+    { "B_DonutTop", 0, "Donut", true,
+      "BreakfastSide PlateEntreeSmall Donut Sugar, BreakfastSide PlateEntreeSmall Donut Jam, "
+      "BreakfastSide PlateEntreeSmall Donut Sprinkles" },
     // Lunch: the sandwiches and snack trays are ordered by name, as the menu names them.
     { "L_Sandwich", 0, "Generic", true,
       "San_Chicken, San_Lettuce, San_Tomato, San_Bacon, San_BLT, San_Double, San_DoubleBacon, San_Triple, San_TripleBacon" },
@@ -949,10 +951,10 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
-    // Sprinkle and fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
+    // Fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
     // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
     // the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
-    static const std::vector<int32_t> entries = { 6,  9,  17, 27, 28, 29, 30, 31, 32, 80, 81,  82,  86,
+    static const std::vector<int32_t> entries = { 9,  17, 27, 28, 29, 30, 31, 32, 80, 81,  82,  86,
                                                   87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
     return entries;
 }

@@ -336,7 +336,7 @@ TEST_F(KitchenWindow, AClickPutsTheHandsItemOnTheStationUnderThePointer)
 }
 
 // The belt's items ride apart, their pictures clear of each other. A plate in the hand, over an
-// egg on the belt, stands behind it: the egg shows. A click takes the plate off the belt and the
+// egg on the belt, stands behind it and shows faintly over it: both are in sight. A click takes the plate off the belt and the
 // items behind it hold still while the pointer stays over the belt, so the next click, a moment
 // later, finds the egg the player aimed at.
 TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
@@ -389,6 +389,18 @@ TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
     }
     egg.SetPosition(eggAt.x, eggAt.y);
     EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutEgg, eggX, lineY)) << "the plate hides the egg";
+    // And the plate still shows over it: the hand never vanishes behind its target.
+    const FPoint plateAt(plate.x, plate.y);
+    plate.SetPosition(-1000.0f, -1000.0f);
+    MemoryImage withoutPlate;
+    withoutPlate.Create(800, 600);
+    {
+        Graphics g(&withoutPlate);
+        w->board.Draw(g);
+    }
+    plate.SetPosition(plateAt.x, plateAt.y);
+    EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutPlate, eggX, lineY))
+        << "the plate vanished behind the egg";
 
     // A moment later (under the belt's longest hold) the click finds the egg where it was, on a
     // belt full back to the robot.

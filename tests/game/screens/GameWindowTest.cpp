@@ -348,15 +348,15 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "recipe", 0xa1de00e3ddc213caull },
         { "first-recipe-tip", 0xcc60f67ece65ba73ull },
         { "newest-level-after-choice", 0x7ba2533dfdca105eull },
-        { "random-pick-recipe", 0xd9bd5a470cc80499ull },
+        { "random-pick-recipe", 0x2002cd99a32e25bfull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0x09ed1969433e33b9ull },
-        { "recipe-declined", 0xfafa027df9c1baa5ull },
-        { "random-pick-running", 0x59953c63014a91abull },
-        { "random-pick-settled", 0x61ba7ad978231c28ull },
+        { "recipe-declined", 0xa4c0c17e6b01e064ull },
+        { "random-pick-running", 0x0cd2c3dcddac8e6aull },
+        { "random-pick-settled", 0x97aed0d7fb5d135dull },
     };
     test::ExpectPins(shots, pinned);
 }

@@ -1,3 +1,4 @@
+#include "tools/datagen/ArtFood.h"
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Catalog.h"
 #include "tools/datagen/FoodCheck.h"
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::datagen {
@@ -259,6 +262,183 @@ TEST(FoodCheck, RawChickenIsPaleAndGrilledChickenGolden)
     EXPECT_LE(golden.lightness, pale.lightness - 0.2f) << "grilled chicken is well darker than raw";
     EXPECT_GE(golden.hue, 25.0f) << "grilled chicken is golden, not red";
     EXPECT_LE(golden.hue, 50.0f) << "grilled chicken is golden, not green";
+}
+
+// MedianBodyColour of what a picture shows, its ink outline left out: small and thin food is
+// outline for a good part.
+BodyColour MedianFoodColour(const std::vector<uint32_t>& argb)
+{
+    std::vector<uint32_t> food;
+    std::copy_if(argb.begin(), argb.end(), std::back_inserter(food), [](uint32_t pixel) {
+        const uint32_t high = std::max({(pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu});
+        const uint32_t low = std::min({(pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu});
+        return high + low >= 2 * 64;
+    });
+    return MedianBodyColour(food);
+}
+
+// A generated picture by its resource name.
+FoodPicture Generated(const std::string& name)
+{
+    ImageRecipe recipe;
+    EXPECT_TRUE(FindImageRecipe(name, recipe)) << name;
+    FoodPicture picture;
+    picture.name = name;
+    picture.width = recipe.width;
+    picture.height = recipe.height;
+    picture.argb = DrawRecipe(recipe).ToArgb();
+    return picture;
+}
+
+// The rows [top, bottom) of a picture.
+std::vector<uint32_t> Rows(const FoodPicture& picture, int32_t top, int32_t bottom)
+{
+    return std::vector<uint32_t>(picture.argb.begin() + static_cast<std::ptrdiff_t>(top) * picture.width,
+                                 picture.argb.begin() + static_cast<std::ptrdiff_t>(bottom) * picture.width);
+}
+
+// The share of what a picture shows (alpha at least 128) in a clear colour (HSL saturation 0.3 or
+// more) whose hue lies from low to high degrees, through 0 when low > high.
+float HueShare(const std::vector<uint32_t>& argb, float low, float high)
+{
+    int32_t shown = 0;
+    int32_t inside = 0;
+    for (const uint32_t pixel : argb) {
+        if (pixel >> 24 < 128)
+            continue;
+        ++shown;
+        const float r = static_cast<float>((pixel >> 16) & 0xFF) / 255.0f;
+        const float g = static_cast<float>((pixel >> 8) & 0xFF) / 255.0f;
+        const float b = static_cast<float>(pixel & 0xFF) / 255.0f;
+        const float high3 = std::max({r, g, b});
+        const float low3 = std::min({r, g, b});
+        const float lightness = (high3 + low3) / 2.0f;
+        const float chroma = high3 - low3;
+        if (chroma < 0.05f || chroma / (1.0f - std::fabs(2.0f * lightness - 1.0f)) < 0.3f)
+            continue;
+        float h = high3 == r ? (g - b) / chroma : high3 == g ? 2.0f + (b - r) / chroma : 4.0f + (r - g) / chroma;
+        h = std::fmod(h * 60.0f + 360.0f, 360.0f);
+        inside += (low <= high ? h >= low && h <= high : h >= low || h <= high) ? 1 : 0;
+    }
+    return shown == 0 ? 0.0f : static_cast<float>(inside) / static_cast<float>(shown);
+}
+
+// Pixels a click still takes (alpha above 32) through which what lies below shows (alpha under
+// 128), in the picture's largest patch of them that the food encloses: a hole in the outline that
+// the eye sees.
+int32_t LargestSeeThroughHole(const FoodPicture& picture)
+{
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    const auto solid = [&](int32_t x, int32_t y) { return picture.argb[static_cast<size_t>(y * w + x)] >> 24 >= 128; };
+    std::vector<uint8_t> seen(static_cast<size_t>(w * h), 0);
+    int32_t largest = 0;
+    for (int32_t start = 0; start < w * h; ++start) {
+        if (seen[static_cast<size_t>(start)] != 0 || solid(start % w, start / w))
+            continue;
+        std::vector<int32_t> stack = {start};
+        seen[static_cast<size_t>(start)] = 1;
+        int32_t tinted = 0;
+        bool edge = false;
+        while (!stack.empty()) {
+            const int32_t i = stack.back();
+            stack.pop_back();
+            const int32_t x = i % w;
+            const int32_t y = i / w;
+            tinted += picture.argb[static_cast<size_t>(i)] >> 24 > 32 ? 1 : 0;
+            edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            for (const auto& [nx, ny] : {std::pair {x - 1, y}, std::pair {x + 1, y}, std::pair {x, y - 1}, std::pair {x, y + 1}}) {
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)] != 0 || solid(nx, ny))
+                    continue;
+                seen[static_cast<size_t>(ny * w + nx)] = 1;
+                stack.push_back(ny * w + nx);
+            }
+        }
+        if (!edge)
+            largest = std::max(largest, tinted);
+    }
+    return largest;
+}
+
+// The rows of each column of a picture that show food.
+int32_t ColumnHeight(const FoodPicture& picture, int32_t x)
+{
+    int32_t rows = 0;
+    for (int32_t y = 0; y < picture.height; ++y)
+        rows += picture.argb[static_cast<size_t>(y * picture.width + x)] >> 24 >= 128 ? 1 : 0;
+    return rows;
+}
+
+// Foods that new players took for one another in the order bubbles differ in outline and colour,
+// not in detail alone.
+TEST(FoodCheck, ADonutIsARingWithAHoleWhereAnEnglishMuffinIsSolid)
+{
+    struct Row {
+        const char* name;
+        bool hole;
+    };
+    const Row rows[] = {
+        {"IMAGE_FOOD_Donut", true}, {"IMAGE_FOOD_DonutSugar", true}, {"IMAGE_FOOD_DonutJam", true},
+        {"IMAGE_FOOD_EnglishMuffin", false}, {"IMAGE_FOOD_EnglishMuffinRaw", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const FoodPicture picture = Generated(row.name);
+        // A hole the eye finds at a glance: some 12 x 6 pixels at least.
+        if (row.hole)
+            EXPECT_GE(LargestSeeThroughHole(picture), 70);
+        else
+            EXPECT_EQ(LargestSeeThroughHole(picture), 0);
+        const uint32_t middle = picture.argb[static_cast<size_t>(picture.height / 2 * picture.width + picture.width / 2)];
+        EXPECT_GT(middle >> 24, 32u) << "a click on the middle takes the food";
+    }
+    // The muffin's top is pale where the donut is golden brown.
+    EXPECT_GE(MedianFoodColour(Generated("IMAGE_FOOD_EnglishMuffin").argb).lightness,
+              MedianFoodColour(Generated("IMAGE_FOOD_Donut").argb).lightness + 0.1f);
+}
+
+TEST(FoodCheck, OnionRingsArePaleGoldenRingsAndCurlyFriesRedOrangeSprings)
+{
+    struct Row {
+        const char* rings;
+        const char* curly;
+        // The rows above the box, where the food shows; the whole picture for the tray's pieces.
+        int32_t shownRows;
+        // The see-through middle of a ring, in pixels.
+        int32_t hole;
+    };
+    const Row rows[] = {
+        {"IMAGE_FOOD_SmallOnionRings", "IMAGE_FOOD_SmallCurlyFries", static_cast<int32_t>(SmallSideBox.h * SideBoxTop), 15},
+        {"IMAGE_FOOD_LargeOnionRings", "IMAGE_FOOD_LargeCurlyFries", static_cast<int32_t>(LargeSideBox.h * SideBoxTop), 15},
+        {"IMAGE_FOOD_SnackOnionRings", "IMAGE_FOOD_SnackCurlyFries", 20, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rings);
+        const FoodPicture rings = Generated(row.rings);
+        const FoodPicture curly = Generated(row.curly);
+        const BodyColour ringColour = MedianFoodColour(Rows(rings, 0, row.shownRows));
+        const BodyColour curlyColour = MedianFoodColour(Rows(curly, 0, row.shownRows));
+        EXPECT_GE(ringColour.lightness, curlyColour.lightness + 0.1f) << "rings are paler";
+        EXPECT_GE(ringColour.hue, curlyColour.hue + 8.0f) << "rings are golden, curly fries redder";
+        EXPECT_LE(curlyColour.hue, 30.0f) << "curly fries are red-orange";
+        EXPECT_GE(LargestSeeThroughHole(rings), row.hole) << "each ring shows its hole";
+    }
+}
+
+TEST(FoodCheck, ACheesecakeIsAPointedPaleWedgeAndALasagnaALayeredBlockInADish)
+{
+    const FoodPicture cheesecake = Generated("IMAGE_FOOD_CheeseCake");
+    const FoodPicture lasagna = Generated("IMAGE_FOOD_Lasagna");
+    // The slice's point: low at its left end, full height at its back.
+    EXPECT_LE(ColumnHeight(cheesecake, cheesecake.width / 10), ColumnHeight(cheesecake, cheesecake.width * 9 / 10) * 6 / 10);
+    // A pale yellow body under a red topping; no teal.
+    EXPECT_GE(HueShare(cheesecake.argb, 40.0f, 60.0f), 0.25f) << "pale yellow filling";
+    EXPECT_GE(HueShare(cheesecake.argb, 340.0f, 10.0f), 0.2f) << "red topping";
+    EXPECT_LE(HueShare(cheesecake.argb, 160.0f, 200.0f), 0.02f);
+    // Red and yellow layers over a teal dish.
+    EXPECT_GE(HueShare(lasagna.argb, 160.0f, 200.0f), 0.2f) << "teal dish";
+    EXPECT_GE(HueShare(lasagna.argb, 0.0f, 12.0f), 0.15f) << "red sauce";
+    EXPECT_GE(HueShare(lasagna.argb, 40.0f, 60.0f), 0.12f) << "yellow pasta and cheese";
 }
 
 TEST(FoodCheck, TheGeneratedFoodPicturesPass)
