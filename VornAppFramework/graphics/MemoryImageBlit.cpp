@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -28,6 +27,8 @@ using kernels::CoverageArea;
 using kernels::OverWhite;
 using kernels::PackPixel;
 using kernels::PixelsToAlignment;
+using kernels::PrefetchRow;
+using kernels::PrefetchRowsAhead;
 using kernels::Tint;
 #if defined(__SSE2__)
 namespace avx2 = kernels::avx2;
@@ -219,6 +220,27 @@ void PrefetchRows(const CoverageArea& area)
 #else
     static_cast<void>(area);
 #endif
+}
+
+// Calls rowKernel(srcOffset, destRow, width) for every row of the area, srcOffset the index of
+// the row's first pixel in the source's per-pixel forms, with the destination rows asked for
+// PrefetchRowsAhead rows early. Offsets rather than stepped pointers, which would pass the
+// buffers' ends.
+template <class RowKernel>
+void KernelRows(size_t srcPitch, uint32_t* destBits, size_t destPitch, const BlitArea& area,
+                const RowKernel& rowKernel)
+{
+    const auto width = static_cast<size_t>(area.width);
+    size_t srcOffset = static_cast<size_t>(area.srcY) * srcPitch + static_cast<size_t>(area.srcX);
+    uint32_t* const firstRow = destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
+    for (int32_t r = 0; r < std::min(area.height, PrefetchRowsAhead); ++r)
+        PrefetchRow(firstRow + static_cast<size_t>(r) * destPitch, width);
+    for (int32_t r = 0; r < area.height; ++r) {
+        if (r + PrefetchRowsAhead < area.height)
+            PrefetchRow(firstRow + static_cast<size_t>(r + PrefetchRowsAhead) * destPitch, width);
+        rowKernel(srcOffset, firstRow + static_cast<size_t>(r) * destPitch, width);
+        srcOffset += srcPitch;
+    }
 }
 
 bool IsStandardAddTable(const uint8_t* add8)
@@ -960,10 +982,10 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
             kernels = pixels.bits == nullptr ? nullptr : vector;
         }
 
-        auto kernelArea = [&](RowKernel kernel, const SourcePixels& from) {
-            ForEachRow(from, destBits, destPitch, area, [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
-                if constexpr (std::is_same_v<decltype(row), BitsRow>)
-                    kernel(row.pixels, destRow, rowWidth);
+        // The vector kernels read 32-bit source pixels only (kernels is null otherwise).
+        auto kernelArea = [&](RowKernel kernel, const uint32_t* from) {
+            KernelRows(pixels.pitch, destBits, destPitch, area, [&](size_t srcOffset, uint32_t* destRow, size_t rowWidth) {
+                kernel(from + srcOffset, destRow, rowWidth);
             });
         };
 
@@ -982,15 +1004,11 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
         } else if (drawMode == 0) {
             if (runs != nullptr && kernels != nullptr) {
                 // Glyph-sized blits spend most of their time here: each row's whole walk is one
-                // kernel call. Offsets rather than stepped pointers, which would pass the buffers' ends.
-                const auto rowWidth = static_cast<size_t>(area.width);
-                size_t srcOffset = static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX);
-                size_t destOffset = static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX);
-                for (int32_t r = 0; r < area.height; ++r) {
-                    kernels->runLengthRow(pixels.bits + srcOffset, runs + srcOffset, destBits + destOffset, rowWidth);
-                    srcOffset += pixels.pitch;
-                    destOffset += destPitch;
-                }
+                // kernel call.
+                KernelRows(pixels.pitch, destBits, destPitch, area,
+                           [&](size_t srcOffset, uint32_t* destRow, size_t rowWidth) {
+                               kernels->runLengthRow(pixels.bits + srcOffset, runs + srcOffset, destRow, rowWidth);
+                           });
             } else if (runs != nullptr) {
                 ForEachRow(pixels, destBits, destPitch, area,
                            [&](auto row, size_t runOffset, uint32_t* destRow, size_t rowWidth) {
@@ -1001,15 +1019,14 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
                            });
             } else if (tint.IsWhite()) {
                 if (kernels != nullptr)
-                    kernelArea(kernels->overWhite, pixels);
+                    kernelArea(kernels->overWhite, pixels.bits);
                 else
                     BlendArea(pixels, destBits, destPitch, area, OverWhite);
             } else if (kernels != nullptr) {
                 const TintedRowKernel kernel = tint.IsGrey() ? kernels->overGrey : kernels->overTinted;
-                ForEachRow(pixels, destBits, destPitch, area,
-                           [&](auto row, size_t, uint32_t* destRow, size_t rowWidth) {
-                               if constexpr (std::is_same_v<decltype(row), BitsRow>)
-                                   kernel(row.pixels, destRow, rowWidth, tint);
+                KernelRows(pixels.pitch, destBits, destPitch, area,
+                           [&](size_t srcOffset, uint32_t* destRow, size_t rowWidth) {
+                               kernel(pixels.bits + srcOffset, destRow, rowWidth, tint);
                            });
             } else if (tint.IsGrey()) {
                 BlendArea(pixels, destBits, destPitch, area, OverGrey {tint.r, tint.a});
@@ -1020,10 +1037,7 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
             if (kernels != nullptr && IsStandardAddTable(add8)) {
                 // A source with partial alpha adds its cached addend instead of its pixels; the
                 // addend has the pixels' layout.
-                SourcePixels addends = pixels;
-                if (source->hasAlpha)
-                    addends.bits = source->GetAdditiveAddend();
-                kernelArea(kernels->addPlain, addends);
+                kernelArea(kernels->addPlain, source->hasAlpha ? source->GetAdditiveAddend() : pixels.bits);
             } else if (source->hasAlpha) {
                 BlendArea(pixels, destBits, destPitch, area, AddWithAlpha {add8});
             } else {

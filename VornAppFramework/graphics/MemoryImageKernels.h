@@ -108,6 +108,28 @@ inline bool AllFinite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// How many rows ahead of the one being drawn a blit or a fill asks for its destination rows. A
+// sprite's rows lie a screen's pitch apart, where the hardware's stride detection finds them
+// late, and a screen just put back by a large copy is in none of the caches: asked for this
+// early, the misses of several rows overlap the work on the rows before them.
+constexpr int32_t PrefetchRowsAhead = 8;
+
+// Asks for every cache line of one row of width pixels.
+inline void PrefetchRow(const uint32_t* row, size_t width)
+{
+#if defined(__SSE2__)
+    const auto* bytes = reinterpret_cast<const char*>(row);
+    const size_t byteCount = width * sizeof(uint32_t);
+    for (size_t offset = 0; offset < byteCount; offset += 64)
+        _mm_prefetch(bytes + offset, _MM_HINT_T0);
+    // The last line, when the row starts part way into its first.
+    _mm_prefetch(bytes + byteCount - 1, _MM_HINT_T0);
+#else
+    static_cast<void>(row);
+    static_cast<void>(width);
+#endif
+}
+
 // What a blit touches once clipped to both pixel grids: source pixel (srcX + i, srcY + j) lands
 // on destination pixel (destX + i, destY + j), or (destX - i, destY + j) when mirrored.
 struct BlitArea {

@@ -364,9 +364,18 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
             fill(pixels + static_cast<size_t>(area.y0) * rowWidth, rowWidth * static_cast<size_t>(area.y1 - area.y0),
                  packed);
         } else {
-            for (int32_t y = area.y0; y < area.y1; ++y)
-                fill(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(area.x0),
-                     rowWidth, packed);
+            uint32_t* const firstRow =
+                pixels + static_cast<size_t>(area.y0) * static_cast<size_t>(pitch) + static_cast<size_t>(area.x0);
+            const int32_t rowCount = area.y1 - area.y0;
+            for (int32_t r = 0; r < std::min(rowCount, kernels::PrefetchRowsAhead); ++r)
+                kernels::PrefetchRow(firstRow + static_cast<size_t>(r) * static_cast<size_t>(pitch), rowWidth);
+            for (int32_t r = 0; r < rowCount; ++r) {
+                if (r + kernels::PrefetchRowsAhead < rowCount)
+                    kernels::PrefetchRow(
+                        firstRow + static_cast<size_t>(r + kernels::PrefetchRowsAhead) * static_cast<size_t>(pitch),
+                        rowWidth);
+                fill(firstRow + static_cast<size_t>(r) * static_cast<size_t>(pitch), rowWidth, packed);
+            }
         }
     } else if (!area.IsEmpty() && alpha > 0) {
         const BlendColorRowFunction blendVectors = VectorBlendColorRow();

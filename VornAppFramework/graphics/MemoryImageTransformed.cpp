@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -433,6 +434,64 @@ void GatherColumns(const uint32_t* srcRow, size_t, const uint32_t* columns, uint
 
 #endif
 
+// The gather of one stretch's run of columns planned once for all its rows: each group of 4
+// columns that lie within 4 pixels of the group's first (every group of an enlargement) is one
+// 16-byte load and one byte shuffle, whose masks depend on the columns alone. Processors that
+// split 256-bit operations in two spend 4 cycles on each full-width permute of the AVX2 gather.
+// Other groups, and any that would load past the row's end, are gathered pixel by pixel.
+class ShuffleGather {
+public:
+    ShuffleGather(const std::vector<uint32_t>& columns, size_t rowWidth) : count(columns.size())
+    {
+        const size_t groups = count / 4;
+        starts.resize(groups, PixelByPixel);
+        masks.resize(groups);
+        for (size_t g = 0; g < groups; ++g) {
+            const uint32_t first = columns[4 * g];
+            if (columns[4 * g + 3] - first > 3 || first + size_t {4} > rowWidth)
+                continue;
+            starts[g] = first;
+            for (size_t k = 0; k < 4; ++k)
+                for (size_t byte = 0; byte < 4; ++byte)
+                    masks[g][4 * k + byte] = static_cast<uint8_t>(4 * (columns[4 * g + k] - first) + byte);
+        }
+    }
+
+    void Gather(const uint32_t* srcRow, const uint32_t* columns, uint32_t* into) const
+    {
+#if defined(__SSE2__)
+        GatherGroups(srcRow, columns, into);
+#else
+        GatherColumns(srcRow, 0, columns, into, count);
+#endif
+    }
+
+private:
+    static constexpr uint32_t PixelByPixel = UINT32_MAX;
+
+#if defined(__SSE2__)
+    [[gnu::target("avx2")]] void GatherGroups(const uint32_t* srcRow, const uint32_t* columns, uint32_t* into) const
+    {
+        for (size_t g = 0; g < starts.size(); ++g) {
+            if (starts[g] == PixelByPixel) {
+                GatherColumns(srcRow, 0, columns + 4 * g, into + 4 * g, 4);
+                continue;
+            }
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + starts[g]));
+            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks[g].data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * g), _mm_shuffle_epi8(pixels, mask));
+        }
+        const size_t done = 4 * starts.size();
+        GatherColumns(srcRow, 0, columns + done, into + done, count - done);
+    }
+#endif
+
+    size_t count = 0;
+    // Per group, its first column, or PixelByPixel.
+    std::vector<uint32_t> starts;
+    std::vector<std::array<uint8_t, 16>> masks;
+};
+
 // The gather for the vector path in effect.
 GatherRow GatherFor()
 {
@@ -682,6 +741,12 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
             runColumns.push_back(static_cast<uint32_t>(sourceColumns[i]));
     }
     const GatherRow gatherRun = GatherFor();
+    // The AVX2 gather's permutes are what an enlargement spends most on; its plan does without.
+    std::optional<ShuffleGather> shuffleGather;
+#if defined(__SSE2__)
+    if (gatherRun == GatherColumnsAvx2 && !runColumns.empty())
+        shuffleGather.emplace(runColumns, static_cast<size_t>(srcWidth));
+#endif
     // A run whose columns lie 1 apart throughout (an unscaled row) blends straight from the
     // source row; 2 apart (a halved row), it blends from every other pixel of it, with no
     // gathered copy.
@@ -693,9 +758,37 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
         for (size_t i = 2; i < runColumns.size() && stride != 0; ++i)
             stride = runColumns[i] - runColumns[i - 1] == stride ? stride : 0;
     }
-    for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
+    // The source row of destination row j, or -1 where it falls off the source.
+    const auto sourceRow = [&](size_t j) {
         const int64_t row = TruncClamped(src.y + static_cast<double>(j) * yStep);
-        if (row < 0 || row >= srcHeight)
+        return row >= 0 && row < srcHeight ? row : -1;
+    };
+    // The gathering path asks for the source rows it will gather PrefetchRowsAhead destination
+    // rows ahead, each once: an enlargement reads a source part larger than the caches, row after
+    // row a pitch apart. The rows that blend straight from the source are left to the hardware.
+    const bool gathers = blendRow != nullptr && oneRun && stride != 1 && !(stride == 2 && blendEveryOther != nullptr);
+    size_t runLeft = 0;
+    size_t runSpan = 0;
+    if (!runColumns.empty()) {
+        runLeft = std::min(runColumns.front(), runColumns.back());
+        runSpan = std::max(runColumns.front(), runColumns.back()) - runLeft + 1;
+    }
+    int64_t prefetchedRow = -1;
+    const auto prefetch = [&](size_t j) {
+        if (!gathers || runSpan == 0 || j >= static_cast<size_t>(dest.height))
+            return;
+        const int64_t row = sourceRow(j);
+        if (row >= 0 && row != prefetchedRow)
+            kernels::PrefetchRow(srcBits + static_cast<size_t>(row * srcWidth) + runLeft, runSpan);
+        prefetchedRow = row;
+    };
+    const auto ahead = static_cast<size_t>(kernels::PrefetchRowsAhead);
+    for (size_t j = 0; j < ahead; ++j)
+        prefetch(j);
+    for (size_t j = 0; j < static_cast<size_t>(dest.height); ++j) {
+        prefetch(j + ahead);
+        const int64_t row = sourceRow(j);
+        if (row < 0)
             continue;
         const uint32_t* srcRow = srcBits + static_cast<size_t>(row * srcWidth);
         uint32_t* destRow = destBits + (static_cast<size_t>(dest.y) + j) * destPitch + static_cast<size_t>(dest.x);
@@ -717,8 +810,11 @@ void MemoryImage::FastStretchBlt(MemoryImage& source, const Rect& destRect, cons
         }
         // Enlarging maps runs of destination rows to one source row: gather it once.
         if (row != gatheredRow && oneRun) {
-            gatherRun(srcRow, static_cast<size_t>(srcWidth), runColumns.data(), gathered.data() + first,
-                      runColumns.size());
+            if (shuffleGather)
+                shuffleGather->Gather(srcRow, runColumns.data(), gathered.data() + first);
+            else
+                gatherRun(srcRow, static_cast<size_t>(srcWidth), runColumns.data(), gathered.data() + first,
+                          runColumns.size());
             gatheredRow = row;
         } else if (row != gatheredRow) {
             for (size_t i = 0; i < sourceColumns.size(); ++i)
