@@ -342,21 +342,21 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0xd01ea7156afb3f49ull },
+        { "chooser-over-older-level", 0x832f84f233815c5bull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0xa1de00e3ddc213caull },
-        { "first-recipe-tip", 0xcc60f67ece65ba73ull },
+        { "recipe", 0x549fb9ed5d3995b3ull },
+        { "first-recipe-tip", 0x5ed098cf84ba3bb3ull },
         { "newest-level-after-choice", 0x7ba2533dfdca105eull },
-        { "random-pick-recipe", 0x2002cd99a32e25bfull },
+        { "random-pick-recipe", 0x4e625ed2bcfe664aull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0x09ed1969433e33b9ull },
-        { "recipe-declined", 0xa4c0c17e6b01e064ull },
-        { "random-pick-running", 0x0cd2c3dcddac8e6aull },
-        { "random-pick-settled", 0x97aed0d7fb5d135dull },
+        { "chooser-on-entry", 0xc31d8b2323d2734cull },
+        { "recipe-declined", 0xa228ded5ac53c5e6ull },
+        { "random-pick-running", 0x85f43f9596fd5ed8ull },
+        { "random-pick-settled", 0xb8541ece59031b19ull },
     };
     test::ExpectPins(shots, pinned);
 }
