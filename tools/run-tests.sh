@@ -61,7 +61,9 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   # The first display number no other server holds, so a run beside another one still starts.
   display=97
   while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server would reset whenever its last client left, dropping the connections that
+  # arrive meanwhile, and a test opening its window just then would find no display.
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfbPid=$!
   trap 'kill "$xvfbPid" 2>/dev/null || true' EXIT
   export DISPLAY=":$display"

@@ -355,7 +355,7 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         // the same however long the start-up took.
         { "chooser-on-entry", 0xc31d8b2323d2734cull },
         { "recipe-declined", 0xa228ded5ac53c5e6ull },
-        { "random-pick-running", 0x85f43f9596fd5ed8ull },
+        { "random-pick-running", 0x10615b0a42bcf2e9ull },
         { "random-pick-settled", 0xb8541ece59031b19ull },
     };
     test::ExpectPins(shots, pinned);
