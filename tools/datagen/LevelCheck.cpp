@@ -400,6 +400,18 @@ constexpr int32_t PickedDishOrders = 1;
 // The states of the game's random numbers a player's pick is drawn under.
 constexpr uint32_t PickDrawStates = 12;
 
+// What the game looks for in the orders of a level whose pick is the entry.
+FeaturedEntry FeaturedOf(const MenuItemInfo& entry)
+{
+    FeaturedEntry featured;
+    featured.catalogCategory = entry.category;
+    featured.name = entry.name;
+    featured.mainType = entry.mainType;
+    featured.typeList = entry.keyTypes;
+    featured.category = entry.pool;
+    return featured;
+}
+
 // CheckPicksOrdered (LevelCheck.h).
 void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCatalog& catalog, int32_t restaurants)
 {
@@ -414,12 +426,7 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
         MenuChoices choices;
         choices.saved = pick.before;
         choices.saved.push_back(static_cast<uint8_t>(pick.entry));
-        FeaturedEntry featured;
-        featured.catalogCategory = entry.category;
-        featured.name = entry.name;
-        featured.mainType = entry.mainType;
-        featured.typeList = entry.keyTypes;
-        featured.category = entry.pool;
+        const FeaturedEntry featured = FeaturedOf(entry);
         for (int32_t restaurant = 1; restaurant <= restaurants; ++restaurant) {
             // The first level of the meal in the restaurant from the pick's first level on, with as
             // many levels before it as choices.
@@ -486,12 +493,7 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
             LevelDef& level = *game.GetLevelDef(levelNumber - 1);
             if (!check.LoadCustomers(parser, level.customerFile, MealDefines[(levelNumber - 1) % MealCount]))
                 return;
-            FeaturedEntry featured;
-            featured.catalogCategory = entry.category;
-            featured.name = entry.name;
-            featured.mainType = entry.mainType;
-            featured.typeList = entry.keyTypes;
-            featured.category = entry.pool;
+            const FeaturedEntry featured = FeaturedOf(entry);
             int32_t unordered = 0;
             for (uint32_t state = 1; state <= PickDrawStates; ++state) {
                 parser.SetCurrentLevel(&level);

@@ -373,34 +373,25 @@ TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
 
     // The plate goes behind the egg under the pointer: the egg's middle shows in the frame.
     w->Move(eggX, lineY);
-    MemoryImage withEgg;
-    withEgg.Create(800, 600);
-    {
-        Graphics g(&withEgg);
-        w->board.Draw(g);
-    }
-    const FPoint eggAt(egg.x, egg.y);
-    egg.SetPosition(-1000.0f, -1000.0f);
-    MemoryImage withoutEgg;
-    withoutEgg.Create(800, 600);
-    {
-        Graphics g(&withoutEgg);
-        w->board.Draw(g);
-    }
-    egg.SetPosition(eggAt.x, eggAt.y);
-    EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutEgg, eggX, lineY)) << "the plate hides the egg";
+    // The pixel under the egg's middle, with the item given moved off the board for the frame.
+    const auto pixelWithout = [this, eggX, lineY](Item* away) {
+        const FPoint at = away != nullptr ? FPoint(away->x, away->y) : FPoint(0.0f, 0.0f);
+        if (away != nullptr)
+            away->SetPosition(-1000.0f, -1000.0f);
+        MemoryImage frame;
+        frame.Create(800, 600);
+        {
+            Graphics g(&frame);
+            w->board.Draw(g);
+        }
+        if (away != nullptr)
+            away->SetPosition(at.x, at.y);
+        return GetImagePixel(frame, eggX, lineY);
+    };
+    const auto both = pixelWithout(nullptr);
+    EXPECT_NE(both, pixelWithout(&egg)) << "the plate hides the egg";
     // And the plate still shows over it: the hand never vanishes behind its target.
-    const FPoint plateAt(plate.x, plate.y);
-    plate.SetPosition(-1000.0f, -1000.0f);
-    MemoryImage withoutPlate;
-    withoutPlate.Create(800, 600);
-    {
-        Graphics g(&withoutPlate);
-        w->board.Draw(g);
-    }
-    plate.SetPosition(plateAt.x, plateAt.y);
-    EXPECT_NE(GetImagePixel(withEgg, eggX, lineY), GetImagePixel(withoutPlate, eggX, lineY))
-        << "the plate vanished behind the egg";
+    EXPECT_NE(both, pixelWithout(&plate)) << "the plate vanished behind the egg";
 
     // A moment later (under the belt's longest hold) the click finds the egg where it was, on a
     // belt full back to the robot.
