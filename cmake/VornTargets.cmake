@@ -260,14 +260,17 @@ set(VORN_ALONE_TESTS CalibrationSampleTest DataGenOggWriterTest ProcessTest Cras
 # end when `leaks` is on. The sanitizer keeps 16 MB of freed memory from reuse instead of 256: a
 # use after free is still caught across the next 16 MB freed, and the game's pictures, loaded
 # and dropped again and again in the window tests, reuse memory instead of faulting in fresh
-# pages (a twentieth of those tests' time).
+# pages (a twentieth of those tests' time). The sanitizer does not follow the blocks of
+# thread-local storage that libraries loaded later (the software OpenGL driver) take: its record of
+# them can go stale on a loaded machine, and the leak check at the end of a game started by a window
+# test then crashed reading it.
 function(vorn_test_environment out leaks)
   if(leaks)
     set(leaks 1)
   else()
     set(leaks 0)
   endif()
-  set(${out} "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=1:quarantine_size_mb=16;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" PARENT_SCOPE)
+  set(${out} "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VORN_ALLOW_SOFTWARE_GL=1;ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=1:quarantine_size_mb=16:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" PARENT_SCOPE)
 endfunction()
 
 # vorn_test_without_leak_check(test...): tests whose programs leave allocations behind out of the
