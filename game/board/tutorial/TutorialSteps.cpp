@@ -66,6 +66,11 @@ constexpr int32_t Plate = 58;
 constexpr int32_t Egg = 43;
 constexpr int32_t Bacon = 6;
 constexpr int32_t Sausage = 45;
+// The oven's and the toaster's lessons: chicken or steak, toast or waffles.
+constexpr int32_t GrilledChicken = 145;
+constexpr int32_t GrilledSteak = 149;
+constexpr int32_t Toast = 137;
+constexpr int32_t Waffle = 138;
 constexpr int32_t BubbleDelay = 120;
 // The burger of the drink lesson.
 constexpr const char* LessonBurger = "b";
@@ -358,7 +363,7 @@ std::vector<std::vector<RefPtr<Item>>> TutorialMgr2::ScriptedOrders()
         TipMeterOrder(),
     };
     // The oven's and the toaster's variants: one product on a plate, and two.
-    for (const int32_t product : { 145, 149, 137, 138 }) {
+    for (const int32_t product : { GrilledChicken, GrilledSteak, Toast, Waffle }) {
         orders.push_back({ Combined(Plate, product) });
         orders.push_back({ Combined(Plate, product, product) });
     }
@@ -416,11 +421,11 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
         break;
     case LessonStep::GrillStart:
         ingredientType = variant == 1 ? 69 : 73;
-        productType = variant == 1 ? 145 : 149;
+        productType = variant == 1 ? GrilledChicken : GrilledSteak;
         break;
     case LessonStep::ToasterStart:
         ingredientType = variant == 1 ? 38 : 41;
-        productType = variant == 1 ? 137 : 138;
+        productType = variant == 1 ? Toast : Waffle;
         break;
     case LessonStep::SamplesTakeTray:
         // The tray blinks once the lesson's dialog has had its moment.
