@@ -52,10 +52,13 @@ bool BBExit::Update(ParticleMgr& manager)
         Finish(manager);
         return false;
     }
-    if (outbound && !meter->IsRobotReady()) {
-        // The robot leaves from the meter: it has to rise out of it first.
+    if (outbound && age <= 1 && !meter->IsRobotReady()) {
+        // The robot leaves from the meter: it has to rise out of it first. Once gone it does not
+        // wait for the meter again, which has its own fill back.
         if (!meter->IsFull()) {
             PlaySample(SOUND_CHEFBOT_BEEP);
+            filledMeter = true;
+            fillBefore = meter->GetFill();
             meter->MakeReady(false);
         }
         age = 0;
@@ -63,8 +66,15 @@ bool BBExit::Update(ParticleMgr& manager)
     }
     if (age == 1) {
         PlaySample(SOUND_CHEFBOT_FLY_CD3);
-        if (outbound)
+        if (outbound) {
             meter->SetEnabled(false);
+            // The fill the robot rose on was for the show: the meter keeps only what tips earned,
+            // so that a full meter always means a robot the player can use.
+            if (filledMeter) {
+                meter->DockRobot();
+                meter->SetFill(fillBefore);
+            }
+        }
     }
     const FPoint at = GetRobotPosition();
     robot->SetPosition(at.x, at.y);
@@ -82,12 +92,8 @@ void BBExit::Finish(ParticleMgr& manager)
         manager.AddParticle(*plane);
         return;
     }
-    if (TipMeterControl* meter = board->GetTipMeter()) {
+    if (TipMeterControl* meter = board->GetTipMeter())
         meter->SetEnabled(true);
-        // A meter filled only for the fly-by goes back to empty.
-        if (board->hintReference != board->expected && meter->IsFull())
-            meter->DockRobot();
-    }
     if (BoardLesson* tutorial = board->GetTutorial())
         tutorial->OnRobotExit();
 }

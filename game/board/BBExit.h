@@ -14,11 +14,12 @@ class Board;
 class Item;
 
 // The tip meter's robot leaving for a banner fly-by, or coming back from one. Outbound it waits
-// until the meter's robot has risen (filling the meter when it must), hides the meter's robot and
-// flies its own copy off the right edge in 30 ticks, then sends the banner plane. Inbound it flies
-// in from the left edge in 10 ticks, shows the meter's robot again and tells the tutorial that the
-// fly-by is over. Without a tip meter nobody flies: it ends on its first update, an outbound one
-// still sending the plane. The board outlives its particles.
+// until the meter's robot has risen (filling the meter when it must, and giving it back its own
+// fill as the robot leaves), hides the meter's robot and flies its own copy off the right edge in
+// 30 ticks, then sends the banner plane. Inbound it flies in from the left edge in 10 ticks,
+// shows the meter's robot again and tells the tutorial that the fly-by is over. Without a tip
+// meter nobody flies: it ends on its first update, an outbound one still sending the plane. The
+// board outlives its particles.
 class BBExit : public Particle {
 public:
     static constexpr int32_t OutboundTicks = 30;
@@ -52,6 +53,9 @@ private:
     FPoint end;
     RefPtr<Item> robot;
     DualString text;
+    // Outbound: the meter was filled only to let the robot rise, from this fill.
+    bool filledMeter = false;
+    float fillBefore = 0.0f;
 };
 
 } // namespace Vorn

@@ -36,7 +36,10 @@ constexpr int32_t TextX = 60;
 // The cloth of the banner pieces lies 6 to 26 pixels below their top.
 constexpr int32_t ClothMiddleY = 16;
 constexpr int32_t TextMargin = 32;
-constexpr int32_t BannerExtra = 80;
+// The cloth runs on past the text as far as it starts before it, so the text never touches the
+// banner's right end.
+constexpr int32_t TextEndRoom = 40;
+constexpr int32_t BannerExtra = 80 + TextEndRoom;
 constexpr float LeadStart = -20.0f;
 constexpr float LeadSpeed = 2.5f;
 constexpr float LeadEnd = 40.0f;
@@ -63,10 +66,10 @@ BBPlane::BBPlane(Board& owner, const DualString& bannerText)
     lifetime = 0;
     textWidth = FONT_MEDIUM != nullptr ? FONT_MEDIUM->StringWidth(text) : 0;
     bannerLength = textWidth + BannerExtra;
-    tailOffset = textWidth - TextMargin;
+    tailOffset = textWidth - TextMargin + TextEndRoom;
     waveWidth = WidthOf(wave);
     leadWaves.push_back(LeadStart);
-    trailWaves.push_back(static_cast<float>(textWidth - waveWidth + TrailEnd));
+    trailWaves.push_back(static_cast<float>(textWidth - waveWidth + TrailEnd + TextEndRoom));
 }
 
 BBPlane::~BBPlane()
@@ -98,10 +101,12 @@ bool BBPlane::Update(ParticleMgr& manager)
         if (engine != nullptr)
             engine->Play(true, false);
     }
-    planeX -= Speed;
+    // At full speed the whole text is in view for under three seconds: too short to notice and
+    // read it. The plane slows down while all of it shows.
+    planeX -= IsTextInView() ? ReadingSpeed : Speed;
+    const int32_t trailEnd = textWidth + TrailEnd + TextEndRoom;
     MoveWaves(leadWaves, LeadStart, LeadSpeed, LeadEnd);
-    MoveWaves(trailWaves, static_cast<float>(textWidth - waveWidth + TrailEnd), TrailSpeed,
-              static_cast<float>(textWidth + TrailEnd));
+    MoveWaves(trailWaves, static_cast<float>(trailEnd - waveWidth), TrailSpeed, static_cast<float>(trailEnd));
     const int32_t tail = GetTailX();
     if (tail < FadePixels && engine != nullptr)
         engine->SetVolume(static_cast<double>(std::max(tail, 0)) / FadePixels);
@@ -112,6 +117,16 @@ bool BBPlane::Update(ParticleMgr& manager)
     home->age = -HomeDelay;
     manager.AddParticle(*home);
     return false;
+}
+
+int32_t BBPlane::GetTextX() const
+{
+    return planeX + BannerLeftX + TextX;
+}
+
+bool BBPlane::IsTextInView() const
+{
+    return textWidth > 0 && GetTextX() >= 0 && GetTextX() + textWidth <= board->width;
 }
 
 void BBPlane::MoveWaves(std::vector<float>& waves, float first, float speed, float limit)
@@ -159,13 +174,14 @@ void BBPlane::DrawBanner(Graphics& g)
     const int32_t left = planeX + BannerLeftX;
     const int32_t top = planeY + BannerLineY;
     const int32_t leftWidth = WidthOf(IMAGE_BBP_BANNER_LEFT);
-    const int32_t right = left + leftWidth + textWidth + TextMargin;
+    const int32_t right = left + leftWidth + textWidth + TextMargin + TextEndRoom;
     const auto waveAt = [](const std::vector<float>& waves, float from, float to) {
         return std::any_of(waves.begin(), waves.end(), [from, to](float at) { return at < to && at >= from; });
     };
     // An end piece flaps while a bump of its train passes over it.
     const bool leftWaves = waveAt(leadWaves, static_cast<float>(-waveWidth), static_cast<float>(leftWidth));
-    const bool rightWaves = waveAt(trailWaves, static_cast<float>(right - left - waveWidth), static_cast<float>(TrailEnd + textWidth + 1));
+    const bool rightWaves = waveAt(trailWaves, static_cast<float>(right - left - waveWidth),
+                                   static_cast<float>(TrailEnd + TextEndRoom + textWidth + 1));
     const int32_t flap = (age / PropTicks) % WaveCels;
     if (leftWaves)
         DrawCel(g, IMAGE_BBP_BANNER_WAVE_LEFT, left, top, flap);
@@ -194,7 +210,7 @@ void BBPlane::DrawBanner(Graphics& g)
         return;
     g.SetFont(FONT_MEDIUM);
     g.SetColor(Color(0, 0, 0));
-    g.DrawString(text, left + TextX, top + ClothMiddleY + FONT_MEDIUM->GetAscent() / 2 - 1);
+    g.DrawString(text, GetTextX(), top + ClothMiddleY + FONT_MEDIUM->GetAscent() / 2 - 1);
 }
 
 } // namespace Vorn

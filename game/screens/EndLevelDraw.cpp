@@ -37,6 +37,9 @@ constexpr int32_t ClosingInset = 12;
 constexpr int32_t TrophyTop = 14;
 constexpr int32_t PanelTop = 295;
 constexpr int32_t PanelHeight = 250;
+// The panel ends this far above the button row; the game's buttons stand taller than the row
+// the panel's height was first chosen for.
+constexpr int32_t ButtonRowGap = 4;
 constexpr int32_t RowsTop = 327;
 constexpr int32_t PortraitStep = 21;
 constexpr int32_t NoRowLimit = 10000;
@@ -281,7 +284,9 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         column = std::min(column + minimum - panelWidth, WidestLeftColumn);
         panelWidth = minimum;
     }
-    customersPanel = Rect((width - panelWidth) / 2, PanelTop, panelWidth, PanelHeight);
+    const int32_t panelHeight =
+        buttonRowY > PanelTop ? std::min(PanelHeight, buttonRowY - ButtonRowGap - PanelTop) : PanelHeight;
+    customersPanel = Rect((width - panelWidth) / 2, PanelTop, panelWidth, panelHeight);
     rowsWidth = panelWidth - column - RowsRightMargin - badgeRoom;
     DrawCheckerBox(g, customersPanel);
 
@@ -502,7 +507,7 @@ void EndLevelScreen::DrawTipPanel(Graphics& g)
                            GetLocString(StringId::ResultTipHeader));
     }
     g.SetColor(TipGrey);
-    DrawWrappedTiny(g, GetLocString(StringId::Tip0 + tipIndex), Rect(panel.x + 20, panel.y + 70, panel.width - 40, 0),
+    DrawWrappedTiny(g, GetTipText(), Rect(panel.x + 20, panel.y + 70, panel.width - 40, 0),
                     panel.y + panel.height - 15, -1);
 }
 

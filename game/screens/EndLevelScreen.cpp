@@ -183,7 +183,7 @@ void EndLevelScreen::ComputeResults()
     }
 }
 
-void EndLevelScreen::ChooseTip()
+TipConditions EndLevelScreen::MakeTipConditions() const
 {
     TipConditions conditions;
     conditions.mode = board->GetLevelDef().mode;
@@ -195,6 +195,25 @@ void EndLevelScreen::ChooseTip()
         const int32_t item = GetItemCatalog().GetIdByName(name);
         return item >= 0 && player != nullptr && LevelMenuContains(item, player->itemChoices, 100000);
     };
+    return conditions;
+}
+
+DualString EndLevelScreen::GetTipText() const
+{
+    // A tip may name the upgrade that changes the way it teaches: a player who has the upgrade
+    // reads the upgrade's own description, the way the kitchen now works for them.
+    const std::string upgrade = GetLocStringAttr(StringId::Tip0 + tipIndex, "upgrade");
+    if (!upgrade.empty() && upgrade[0] != '@' && TipRequirementHolds(upgrade, MakeTipConditions())) {
+        const ItemCatalog& catalog = GetItemCatalog();
+        if (const MenuItemInfo* info = catalog.GetItemInfo(catalog.GetIdByName(upgrade)))
+            return info->description;
+    }
+    return GetLocString(StringId::Tip0 + tipIndex);
+}
+
+void EndLevelScreen::ChooseTip()
+{
+    const TipConditions conditions = MakeTipConditions();
     const int32_t cursor = profile != nullptr ? profile->endLevelHint : 0;
     tipIndex = ChooseTipIndex(cursor, conditions,
                               [](int32_t index) { return GetLocStringAttr(StringId::Tip0 + index, "req"); });

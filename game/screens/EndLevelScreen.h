@@ -84,6 +84,9 @@ public:
     int32_t GetShownBonus() const { return shownBonus; }
     int32_t GetBonusLineAlpha() const { return bonusLineAlpha; }
     int32_t GetTipIndex() const { return tipIndex; }
+    // The chosen tip as the panel shows it: an upgrade the tip names and the player has gives
+    // its own description instead.
+    DualString GetTipText() const;
     int32_t GetStoryChapterDue() const { return storyChapterDue; }
     bool IsLevelUp() const { return levelUp; }
     bool AreTrophiesWaiting() const { return trophiesWaiting; }
@@ -126,6 +129,7 @@ public:
 private:
     void SortCustomers();
     void ComputeResults();
+    TipConditions MakeTipConditions() const;
     void ChooseTip();
     void RecordResults();
     bool CheckTrophies();

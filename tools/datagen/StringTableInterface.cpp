@@ -343,10 +343,13 @@ const char* const CustomerTexts[][3] = {
 
 // End-of-level tips; "req" says when a tip may show: empty always, "@adv" in the story modes,
 // "@story" in the first campaign, "@expert" in the second, "@" and a number from that level index
-// on in the first campaign, or a menu item name while that item is on the menu.
+// on in the first campaign, or a menu item name while that item is on the menu. "upgrade" names
+// the menu item that changes the way the tip teaches: with it on the menu the results page shows
+// that item's description instead.
 struct TipText {
     const char* req;
     const char* text;
+    const char* upgrade = "";
 };
 
 const TipText TipTexts[] = {
@@ -358,7 +361,8 @@ const TipText TipTexts[] = {
     {"MENU_380", "Waffles come out of the toaster too, so plan the toaster's turns."},
     {"", "Watch the stars under each order and serve the customer with the fewest left first."},
     {"@8", "Power-ups ride the conveyor belt. Serve one with an order to use it."},
-    {"MENU_432", "When the tip meter is full, click the robot, then a customer: it serves that whole order."},
+    {"MENU_432", "When the tip meter is full, click the robot, then a customer: it serves that whole order.",
+     "MENU_436"},
     {"MENU_434", "A treat from the sample tray wins back a waiting customer's patience."},
     {"@adv", "Replay a level from the map to raise its best score and rating."},
     {"MENU_258", "A pizza needs dough, sauce and cheese, then its topping, then a turn in the oven."},
@@ -445,6 +449,8 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
         StringAttributes attributes;
         if (TipTexts[tip].req[0] != '\0')
             attributes.emplace_back("req", TipTexts[tip].req);
+        if (TipTexts[tip].upgrade[0] != '\0')
+            attributes.emplace_back("upgrade", TipTexts[tip].upgrade);
         SetStringEntry(entries, static_cast<int32_t>(508 + tip), "TIP_" + std::to_string(tip), TipTexts[tip].text,
                        std::move(attributes));
     }

@@ -556,13 +556,19 @@ void TipMeter::Draw(Graphics& g)
     const int32_t dx = OffsetX();
     const int32_t dy = OffsetY();
     const bool attentionOn = attention > 0 && (attention / Phase) % 2 == 0;
+    // A full meter calls by flashing its glow: flashing it empty read as the robot's use gone.
+    const bool flashOn = attentionOn || (fullBlink > 0 && (fullBlink / (2 * Phase)) % 2 == 1);
     // The button has a glow of its own.
-    if ((glowHeld || glowCount > 0) && !hover && Init())
-        DrawGlowImage(g, glowImage.get(), MeterX + dx, MeterY + dy);
+    if (((glowHeld || glowCount > 0) && !hover) || flashOn) {
+        if (Init()) {
+            const int32_t alpha = flashOn ? 255 : GetGlowAlpha(255);
+            DrawGlow(g, glowImage.get(), MeterX + dx, MeterY + dy, GetGlowSize(), false, alpha);
+        }
+    }
     if (IMAGE_CHEFBOT_METER != nullptr) {
-        int32_t cel = std::min(static_cast<int32_t>(static_cast<float>(MeterCels) * shownFill), MeterCels - 1);
-        if (attentionOn || (fullBlink > 0 && (fullBlink / (2 * Phase)) % 2 == 1))
-            cel = 0;
+        // The last cel shows the meter full, which only a full meter is: nearly full shows the one before.
+        const int32_t lastCel = shownFill >= 1.0f ? MeterCels - 1 : MeterCels - 2;
+        const int32_t cel = std::min(static_cast<int32_t>(static_cast<float>(MeterCels) * shownFill), lastCel);
         g.DrawImageCel(IMAGE_CHEFBOT_METER, MeterX + dx, MeterY + dy, cel);
     }
     if (raised) {

@@ -7,11 +7,20 @@
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/KitchenFixture.h"
 
+#include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
+
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -19,9 +28,9 @@ namespace {
 
 using test::Kitchen;
 
-// Without a font the banner text measures 0: the plane's tail, 209 pixels behind its x, leaves
-// the screen after 530 ticks (x = 850 - 2 * 530 = -210).
-constexpr int32_t PlaneTicks = 530;
+// Without a font the banner text measures 0: the plane's tail, 249 pixels behind its x, leaves
+// the screen after 550 ticks (x = 850 - 2 * 550 = -250).
+constexpr int32_t PlaneTicks = 550;
 
 BBExit* FindExit(Board& board)
 {
@@ -103,40 +112,50 @@ TEST(BBExit, TheRobotLeavesTheMeterThePlaneCrossesAndTheRobotComesHome)
     EXPECT_TRUE(kitchen.meter->IsEnabled()) << "the robot is back in its meter";
 }
 
-TEST(BBExit, AMeterFilledForTheFlyByIsEmptiedWhenTheRobotIsBack)
+TEST(BBExit, TheFlyByGivesTheMeterBackAsItFoundIt)
 {
+    // A meter filled only for the robot to rise out of is full just for the show: it has its own
+    // fill back once the robot is gone, and a meter the tips had filled keeps its robot's use.
     struct Row {
         const char* name;
-        // The meter was full when the level started: the board's reference is its customer count.
-        bool fullAtStart;
-        bool fullAfter;
+        float fillBefore;
+        // The board's reference is its customer count, as when the meter started the level full.
+        bool fullSinceLevelStart;
     };
     static const Row rows[] = {
-        { "filled by the fly-by", false, false },
-        { "full since the level start", true, true },
+        { "empty", 0.0f, false },
+        { "half full", 0.5f, false },
+        { "full since the level start", 1.0f, true },
+        { "filled by tips during the level", 1.0f, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Kitchen kitchen;
         Board& board = *kitchen.board;
-        if (row.fullAtStart) {
-            board.hintReference = board.expected;
+        const bool full = row.fillBefore >= 1.0f;
+        if (full) {
+            board.hintReference = row.fullSinceLevelStart ? board.expected : board.expected - 2;
             kitchen.meter->MakeReady(true);
+        } else {
+            kitchen.meter->SetFill(row.fillBefore);
         }
         board.StartFlyBy(1640, 0);
         Ticks(board, 1);
         EXPECT_TRUE(kitchen.meter->IsFull()) << "an outbound robot fills the meter to rise out of it";
-        EXPECT_EQ(kitchen.meter->IsEnabled(), !row.fullAtStart) << "and waits for the robot to rise";
+        EXPECT_EQ(kitchen.meter->IsEnabled(), !full) << "and waits for the robot to rise";
         Ticks(board, 25);
         EXPECT_FALSE(kitchen.meter->IsEnabled());
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), row.fillBefore) << "while the robot is away";
+        EXPECT_EQ(kitchen.meter->IsRobotActive(), full);
         int32_t ticks = 0;
         while (!kitchen.meter->IsEnabled() && ticks < 2000) {
             board.Tick();
             ++ticks;
         }
         ASSERT_LT(ticks, 2000);
-        EXPECT_EQ(kitchen.meter->IsFull(), row.fullAfter);
-        EXPECT_EQ(kitchen.meter->IsRobotActive(), row.fullAfter);
+        EXPECT_FLOAT_EQ(kitchen.meter->GetFill(), row.fillBefore) << "with the robot back";
+        EXPECT_EQ(kitchen.meter->IsRobotActive(), full);
+        EXPECT_EQ(kitchen.meter->IsRobotReady(), full);
     }
 }
 
@@ -162,7 +181,7 @@ TEST(BBExit, TheTutorialHearsTheFlyByEndWithOrWithoutATipMeter)
         EXPECT_TRUE(planeSeen) << "the banner flies either way";
         EXPECT_EQ(tutorial.GetPendingStep(), TutorialMgr2::FinishStep);
         // Without a meter nobody flies: the plane waits 20 ticks from the first one on, then
-        // flies 530; the robot's return ends at once.
+        // flies 550; the robot's return ends at once.
         if (!withMeter) {
             EXPECT_EQ(ticks, 19 + PlaneTicks);
         }
@@ -183,6 +202,48 @@ TEST(BBPlane, TheRobotsHeadTurnsTowardThePlayerWhileThePlaneIsInView)
         SCOPED_TRACE(row.x);
         EXPECT_EQ(BBPlane::HeadCel(row.x), row.cel);
     }
+}
+
+TEST(BBPlane, TheWholeBannerTextStaysInViewLongEnoughToRead)
+{
+    // Every character 10 pixels wide: "Stuck? Press Menu, then Help!" measures 290.
+    class WideFont final : public Font {
+    public:
+        explicit WideFont(std::vector<int>& into) : drawnAt(into) {}
+        int StringWidth(const DualString& string) override { return 10 * string.Length(); }
+        void DrawString(Graphics*, int atX, int, const DualString&, const Color&, const Rect&) override
+        {
+            drawnAt.push_back(atX);
+        }
+        std::unique_ptr<Font> Duplicate() const override { return std::make_unique<WideFont>(*this); }
+
+    private:
+        std::vector<int>& drawnAt;
+    };
+    std::vector<int> drawnAt;
+    WideFont font(drawnAt);
+    SetResourceGlobal(FONT_MEDIUM_ID, &font);
+    Kitchen kitchen;
+    Board& board = *kitchen.board;
+    ASSERT_EQ(board.width, 800);
+    RefPtr<BBPlane> plane(new BBPlane(board, DualString("Stuck? Press Menu, then Help!")));
+    MemoryImage canvas;
+    canvas.Create(8, 8);
+    Graphics g(&canvas);
+    int32_t ticksWhole = 0;
+    int32_t ticks = 0;
+    while (plane->Update(board.GetParticles()) && ticks < 5000) {
+        ++ticks;
+        drawnAt.clear();
+        plane->Draw(g);
+        ASSERT_EQ(drawnAt.size(), 1U);
+        if (drawnAt[0] >= 0 && drawnAt[0] + 290 <= 800)
+            ++ticksWhole;
+    }
+    ClearResourceGlobal(FONT_MEDIUM_ID);
+    // At 2 pixels a tick the text would show whole for 256 ticks; the reader gets 4 seconds.
+    EXPECT_GE(ticksWhole, 400);
+    EXPECT_LT(ticks, 5000) << "the plane still leaves";
 }
 
 TEST(BoardKeys, TheFlyByKeysSendTheRobotAndMTogglesTheMeter)

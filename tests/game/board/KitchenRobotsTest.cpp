@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -396,6 +397,55 @@ TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
         // The button's first row stands at (9, 209).
         const uint32_t pixel = canvas.GetBits()[214 * 100 + 15];
         EXPECT_EQ(((pixel >> 8) & 0xFFu) > 0xF0u, row.shown) << std::hex << pixel;
+    }
+}
+
+TEST(TipMeter, OnlyAFullMeterLooksFullAndItsCallsNeverShowItEmpty)
+{
+    // Eleven 6 x 6 cels, one above the other; cel n is blue 20 (n + 1), so a pixel names its cel
+    // (blending may round a step off).
+    constexpr int32_t CelSize = 6;
+    const std::unique_ptr<MemoryImage> meterPicture = test::SolidImage(CelSize, 11 * CelSize, 0);
+    for (int32_t cel = 0; cel < 11; ++cel)
+        std::fill_n(meterPicture->GetBits() + cel * CelSize * CelSize, CelSize * CelSize,
+                    0xFF000000u | static_cast<uint32_t>(20 * (cel + 1)));
+    meterPicture->BitsChanged();
+    meterPicture->rows = 11;
+    const test::PictureScope scope(IMAGE_CHEFBOT_METER_ID, meterPicture.get());
+    struct Row {
+        const char* name;
+        float fill;
+        int32_t attention;
+        int32_t fullBlink;
+        int32_t cel;
+        bool glow;
+    };
+    static const Row rows[] = {
+        { "half full", 0.5f, 0, 0, 5, false },
+        { "a tip short of full", 0.95f, 0, 0, 9, false },
+        { "full", 1.0f, 0, 0, 10, false },
+        { "full, calling for attention", 1.0f, 140, 0, 10, true },
+        { "full, between two calls", 1.0f, 130, 0, 10, false },
+        { "just filled, blinking", 1.0f, 0, 199, 10, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        if (row.fill >= 1.0f)
+            kitchen.meter->MakeReady(true);
+        else
+            kitchen.meter->SetFill(row.fill);
+        kitchen.meter->attention = row.attention;
+        kitchen.meter->fullBlink = row.fullBlink;
+        MemoryImage canvas;
+        canvas.Create(100, 300);
+        Graphics g(&canvas);
+        kitchen.meter->Draw(g);
+        // The meter stands at (0, 209); its glow reaches 4 pixels around it.
+        const auto blue = static_cast<int32_t>(canvas.GetBits()[212 * 100 + 2] & 0xFFu);
+        EXPECT_NEAR(blue, 20 * (row.cel + 1), 2);
+        const uint32_t beside = canvas.GetBits()[212 * 100 + CelSize + 1];
+        EXPECT_EQ(((beside >> 8) & 0xFFu) > 0x20u, row.glow) << std::hex << beside;
     }
 }
 

@@ -679,6 +679,38 @@ TEST_F(EndLevel, LevelsFifteenAndNinetyShowTheStoryTipAndKeepTheCursor)
     }
 }
 
+TEST_F(EndLevel, TheTipMetersTipTellsTheUpgradesWayToAPlayerWhoHasIt)
+{
+    constexpr int32_t TipMeterTip = 8;
+    const ItemCatalog& catalog = GetItemCatalog();
+    const int32_t meter = catalog.GetIdByName("MENU_432");
+    const int32_t upgrade = catalog.GetIdByName("MENU_436");
+    ASSERT_GE(meter, 0);
+    ASSERT_GE(upgrade, 0);
+    ASSERT_EQ(GetLocStringAttr(StringId::Tip0 + TipMeterTip, "req"), "MENU_432");
+    const MenuItemInfo* upgradeInfo = catalog.GetItemInfo(upgrade);
+    ASSERT_NE(upgradeInfo, nullptr);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> choices;
+        bool upgraded;
+    };
+    const Row rows[] = {
+        { "the tip meter alone", { static_cast<uint8_t>(meter) }, false },
+        { "the tip meter and its upgrade", { static_cast<uint8_t>(meter), static_cast<uint8_t>(upgrade) }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->itemChoices.saved = row.choices;
+        player->endLevelHint = TipMeterTip;
+        EndLevelScreen page(app, EndedLevel(16, { 5 }, 10, 0, 0, 400));
+        ASSERT_EQ(page.GetTipIndex(), TipMeterTip);
+        const DualString expected =
+            row.upgraded ? upgradeInfo->description : GetLocString(StringId::Tip0 + TipMeterTip);
+        EXPECT_EQ(page.GetTipText().ToNarrowString(), expected.ToNarrowString());
+    }
+}
+
 TEST_F(EndLevel, TheRightButtonGoesOnToTheMapTheNextLevelOrTheSameLevelAgain)
 {
     std::vector<ScreenKind> made;

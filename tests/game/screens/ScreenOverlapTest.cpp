@@ -508,6 +508,43 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
     }
 }
 
+// The game's buttons are taller than the row the customers panel was first laid out for: the
+// panel ends above the button row, whatever the buttons read.
+TEST_F(ScreenOverlapTest, TheResultsCustomersPanelEndsAboveTheButtons)
+{
+    QuorvaneProfile* player = PlayerAt(14);
+    ASSERT_NE(player, nullptr);
+    app->active = true;
+    app->GetBoardHost().dataFolder = test::GameDataFolder();
+    // A level's results, and the fifteenth level's, which shows only its story button.
+    for (const int32_t level : { 0, 14 }) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        player->currentLevel = level;
+        Board* board = WonLevel(400, 100);
+        ASSERT_NE(board, nullptr);
+        EndLevelScreen page(*app, board);
+        page.SkipAll();
+        ASSERT_EQ(page.GetState(), EndLevelScreen::Final);
+        std::vector<Placed> panel;
+        std::vector<Placed> buttons;
+        for (const Placed& picture :
+             OfPictures(DrawnPictures(page), { IMAGE_LS_BOX_CHECKERS, IMAGE_DIALOG_BUTTON, IMAGE_DIALOG_BUTTON_BIG })) {
+            if (picture.picture != IMAGE_LS_BOX_CHECKERS)
+                buttons.push_back(picture);
+            else if (picture.shown.y >= page.GetCustomersPanelRect().y)
+                panel.push_back(picture);
+        }
+        ASSERT_FALSE(panel.empty());
+        ASSERT_FALSE(buttons.empty());
+        for (const Placed& button : buttons) {
+            for (const Placed& piece : panel) {
+                EXPECT_LE(piece.shown.y + piece.shown.height, button.shown.y)
+                    << "the panel's piece " << Describe(piece.shown) << " reaches the button " << Describe(button.shown);
+            }
+        }
+    }
+}
+
 // The header's goal and best boxes: each red label stands on a light tag just above its value, as
 // wide as the wider of the two and centred on them, so that the tag reads as the pair's box and
 // not as an empty bar beside a value left below it.
