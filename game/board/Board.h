@@ -254,6 +254,8 @@ public:
     bool PickUp(bool forServe = false);
     bool TakeFromStation(Station* station, Item* item, bool forServe = false);
     bool ClickStations();
+    // Some station is still making the food at the point: a click there is refused.
+    bool IsFoodCookingAt(int32_t px, int32_t py) const;
     // item null: the carried item.
     bool AutoServe(Item* item, bool test);
     bool AutoSendToStation(Item& item, bool test);

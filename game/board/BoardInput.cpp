@@ -184,7 +184,8 @@ bool Board::PickUp(bool forServe)
         return false;
     if (TakeFromStation(hoveredStation.Get(), hoveredItem.Get(), forServe))
         return true;
-    ClickStations();
+    if (!ClickStations() && !hoveredItem && IsFoodCookingAt(mouseX, mouseY))
+        Refuse();
     return false;
 }
 
@@ -204,6 +205,12 @@ bool Board::TakeFromStation(Station* station, Item* item, bool forServe)
     SetCarriedItem(taken.Get());
     tutorial->OnHandChanged(carried.Get());
     return carried.Get() != nullptr;
+}
+
+bool Board::IsFoodCookingAt(int32_t px, int32_t py) const
+{
+    return std::any_of(stations.begin(), stations.end(),
+                       [px, py](const RefPtr<Station>& station) { return station->IsCookingAt(px, py); });
 }
 
 bool Board::ClickStations()

@@ -91,6 +91,11 @@ bool Station::IsMouseOver(int32_t, int32_t)
     return false;
 }
 
+bool Station::IsCookingAt(int32_t, int32_t)
+{
+    return false;
+}
+
 void Station::Clear() {}
 
 void Station::Refresh() {}

@@ -84,6 +84,8 @@ public:
     // The held item identical to the key, given away; null when it may not be taken now.
     virtual RefPtr<Item> TakeItem(Item& key);
     virtual RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly);
+    // Whether the point is on food this station is still making, which cannot be taken yet.
+    virtual bool IsCookingAt(int32_t px, int32_t py);
     virtual void OnAddedToBoard(Board& board);
     // Something to draw in the foreground pass.
     virtual bool IsBusy();

@@ -567,6 +567,11 @@ RefPtr<Item> FillingStation::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
     return taken;
 }
 
+bool FillingStation::IsCookingAt(int32_t px, int32_t py)
+{
+    return heldItem && !IsFinished() && HitTestItem(heldItem.Get(), px, py);
+}
+
 bool FillingStation::RemoveItem(Item& item, bool evenIfUnfinished)
 {
     if (heldItem.Get() != &item || !(evenIfUnfinished || IsFinished()))

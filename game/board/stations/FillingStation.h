@@ -100,6 +100,7 @@ public:
     void CollectItems(std::vector<RefPtr<Item>>& items) override;
     RefPtr<Item> TakeItem(Item& key) override;
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
+    bool IsCookingAt(int32_t px, int32_t py) override;
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;
     void SetState(int32_t newTypeId) override;
     void SetPosition(int32_t newX, int32_t newY) override;

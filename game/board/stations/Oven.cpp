@@ -75,6 +75,13 @@ RefPtr<Item> Oven::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
     return TakeItem(*heldItem);
 }
 
+bool Oven::IsCookingAt(int32_t px, int32_t py)
+{
+    // Aimed at the oven, as a take is.
+    return (heldItem && !IsFinished() && IsOnStation(static_cast<float>(px), static_cast<float>(py))) ||
+           FillingStation::IsCookingAt(px, py);
+}
+
 void Oven::ProduceItem()
 {
     if (IsFinished())

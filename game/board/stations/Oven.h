@@ -22,6 +22,7 @@ public:
     bool AcceptDrop(Item& item, bool testOnly, RefPtr<Item>* outHand) override;
     // What the oven has ready is taken by a click anywhere on the oven, not only on the food.
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
+    bool IsCookingAt(int32_t px, int32_t py) override;
     // Nothing once finished; a pizza ready to bake is baked.
     void ProduceItem() override;
     // Pizzas: a baked one is finished, one ready to bake cooks.

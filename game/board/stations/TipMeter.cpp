@@ -236,12 +236,15 @@ void TipMeter::Update()
         }
     }
 
+    // While the robot is out its use is spent: the display runs down to what the meter will hold
+    // when it is back, so that it never shows a use ready that is not.
+    const float shownTarget = flyingRobot ? std::min(keptFill, KeptFillCap) : fill;
     // The display follows a drain within one step at once, so that the meter drains every tick
     // and a full meter empties in the level's decay time.
-    if (shownFill > fill && shownFill - fill <= DisplayStep)
-        shownFill = fill;
-    if (std::fabs(shownFill - fill) <= FillTolerance) {
-        shownFill = fill;
+    if (shownFill > shownTarget && shownFill - shownTarget <= DisplayStep)
+        shownFill = shownTarget;
+    if (std::fabs(shownFill - shownTarget) <= FillTolerance) {
+        shownFill = shownTarget;
         if (fill >= 1.0f) {
             const bool tutorial = board != nullptr && board->IsTutorialActive();
             if (!dockedRobot || tutorial) {
@@ -254,10 +257,10 @@ void TipMeter::Update()
         } else if (fill > 0.0f) {
             fill = std::max(fill - decay, 0.0f);
         }
-    } else if (shownFill > fill) {
-        shownFill = shownFill - DisplayStep <= fill + FillTolerance ? fill : shownFill - DisplayStep;
+    } else if (shownFill > shownTarget) {
+        shownFill = shownFill - DisplayStep <= shownTarget + FillTolerance ? shownTarget : shownFill - DisplayStep;
     } else {
-        shownFill = shownFill + DisplayStep >= fill - FillTolerance ? fill : shownFill + DisplayStep;
+        shownFill = shownFill + DisplayStep >= shownTarget - FillTolerance ? shownTarget : shownFill + DisplayStep;
         if (shownFill >= 1.0f) {
             beepDelay = BeepAfterFull;
             fullBlink = FullBlink;
@@ -574,8 +577,9 @@ void TipMeter::Draw(Graphics& g)
     if (raised) {
         if (shownFill >= 1.0f && fullBlink == 0 && IMAGE_CHEFBOT_20_LABEL != nullptr)
             g.DrawImageCel(IMAGE_CHEFBOT_20_LABEL, LabelX + dx, MeterY + dy, attentionOn ? 1 : 0);
-        // The button also shows while the meter is disabled, its robot out on a fly-by.
-        if ((rise > 0 || !enabled) && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
+        // The button also shows while the meter is disabled, its robot out on a fly-by; not while
+        // the robot is out of the meter otherwise, when it cannot be pressed.
+        if (((dockedRobot && rise > 0) || !enabled) && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
             int32_t cel = 1;
             if (clickFlash > 0) {
                 cel = 2;

@@ -499,6 +499,20 @@ RefPtr<Item> Toaster::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
     return item;
 }
 
+bool Toaster::IsCookingAt(int32_t px, int32_t py)
+{
+    bool toasting = false;
+    bool onToaster = IsOnStation(static_cast<float>(px), static_cast<float>(py));
+    for (int32_t slot = 0; slot < SlotCount; ++slot) {
+        Item* item = slotItems[static_cast<size_t>(slot)].Get();
+        if (item == nullptr || IsDone(slot))
+            continue;
+        toasting = true;
+        onToaster = onToaster || item->ContainsPoint(px, py);
+    }
+    return toasting && onToaster;
+}
+
 bool Toaster::RemoveItem(Item& item, bool evenIfUnfinished)
 {
     for (int32_t slot = 0; slot < SlotCount; ++slot) {

@@ -55,6 +55,8 @@ public:
     // Only finished toast comes out.
     RefPtr<Item> TakeItem(Item& key) override;
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
+    // On the toaster or its bread while a slot toasts (a take there finds no finished toast).
+    bool IsCookingAt(int32_t px, int32_t py) override;
     void OnAddedToBoard(Board& owner) override;
     bool IsBusy() override;
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;

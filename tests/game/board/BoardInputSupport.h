@@ -201,6 +201,12 @@ public:
         return item;
     }
 
+    bool IsCookingAt(int32_t px, int32_t py) override
+    {
+        return held && busyTicks > 0 && std::abs(px - static_cast<int32_t>(held->x)) <= 30 &&
+               std::abs(py - static_cast<int32_t>(held->y)) <= 30;
+    }
+
     RefPtr<Item> TakeItem(Item& key) override
     {
         if (held.Get() != &key || busyTicks > 0)

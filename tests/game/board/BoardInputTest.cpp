@@ -263,6 +263,48 @@ TEST(BoardInput, ARefusedDropKeepsTheHandAndASwapHandsTheProductBack)
     EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_ERROR_ID, SOUND_PICKUP_ID }));
 }
 
+TEST(BoardInput, AClickOnFoodStillCookingIsRefusedAndTheDoneFoodIsTaken)
+{
+    InputWorld w;
+    TrayStation& oven = w.Add(300, 300, { ItemType::SteakRaw });
+    oven.turnsInto = ItemType::SteakGrilled;
+    oven.cookTicks = 50;
+    const RefPtr<Item> steak(CreateItem(ItemType::SteakRaw));
+    w.board.SetCarriedItem(steak.Get());
+    w.Click(300, 300);
+    ASSERT_EQ(oven.held.Get(), steak.Get());
+    ASSERT_EQ(w.board.GetCarriedItem(), nullptr);
+    w.app.sounds->log.clear();
+
+    struct Row {
+        const char* name;
+        int32_t x;
+        int32_t clicks;
+        std::vector<int> sounds;
+    };
+    const Row rows[] = {
+        { "a left click on the steak", 300, 1, Sounds({ SOUND_ERROR_ID }) },
+        { "a right click on the steak", 300, -1, Sounds({ SOUND_ERROR_ID }) },
+        { "a click on the floor beside", 400, 1, Sounds({}) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        w.app.sounds->log.clear();
+        w.Click(row.x, 300, row.clicks);
+        EXPECT_EQ(w.board.GetCarriedItem(), nullptr);
+        EXPECT_EQ(oven.held.Get(), steak.Get());
+        EXPECT_EQ(w.app.sounds->Played(), row.sounds);
+    }
+
+    for (int32_t tick = 0; tick < 50; ++tick)
+        oven.Update();
+    w.app.sounds->log.clear();
+    w.Click(300, 300);
+    EXPECT_EQ(w.board.GetCarriedItem(), steak.Get()) << "done, it is taken";
+    EXPECT_EQ(steak->type, ItemType::SteakGrilled);
+    EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_PICKUP_ID }));
+}
+
 TEST(BoardInput, AStationThatHandlesThePointerEndsTheDropScan)
 {
     InputWorld w;

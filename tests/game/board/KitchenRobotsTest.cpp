@@ -287,6 +287,7 @@ TEST(TipMeter, TheRobotFetchesTheOrderDeliversItAndFliesHome)
         EXPECT_EQ(kitchen.OnBelt(*bacon), step.baconOnBelt);
         EXPECT_EQ(customer->done, step.served);
         EXPECT_EQ(kitchen.meter->GetDockedRobot() != nullptr, step.docked);
+        EXPECT_LT(kitchen.meter->shownFill, 1.0f) << "the robot's use is spent: the meter does not show it ready";
     }
     EXPECT_FALSE(customer->robotClaimed);
     EXPECT_FALSE(kitchen.meter->IsRobotActive());
@@ -376,12 +377,14 @@ TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
         const char* name;
         bool ready;
         bool enabled;
+        bool taken;
         bool shown;
     };
     static const Row rows[] = {
-        { "the robot sunk in", false, true, false },
-        { "the robot risen", true, true, true },
-        { "the robot sunk in, the meter disabled", false, false, true },
+        { "the robot sunk in", false, true, false, false },
+        { "the robot risen", true, true, false, true },
+        { "the robot sunk in, the meter disabled", false, false, false, true },
+        { "the robot taken out of the meter", true, true, true, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -390,6 +393,9 @@ TEST(TipMeter, TheRaisedMetersButtonShowsWhileTheRobotRisesOrTheMeterIsDisabled)
         if (row.ready)
             kitchen.meter->MakeReady(true);
         kitchen.meter->SetEnabled(row.enabled);
+        if (row.taken) {
+            ASSERT_TRUE(kitchen.meter->TakeItem(*kitchen.meter->GetDockedRobot()));
+        }
         MemoryImage canvas;
         canvas.Create(100, 300);
         Graphics g(&canvas);

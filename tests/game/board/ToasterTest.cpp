@@ -176,6 +176,7 @@ TEST(Toaster, EachRawBreadToastsForItsTimeAndOnlyFinishedToastComesOut)
         EXPECT_EQ(raw->type, row.raw);
         EXPECT_FALSE(toaster->TakeItem(*raw)) << "still toasting";
         EXPECT_FALSE(toaster->TakeItemAt(static_cast<int32_t>(raw->x), static_cast<int32_t>(raw->y), true));
+        EXPECT_TRUE(toaster->IsCookingAt(static_cast<int32_t>(raw->x), static_cast<int32_t>(raw->y)));
         EXPECT_FALSE(toaster->RemoveItem(*raw, false));
         std::vector<RefPtr<Item>> held;
         toaster->CollectItems(held);
@@ -185,6 +186,7 @@ TEST(Toaster, EachRawBreadToastsForItsTimeAndOnlyFinishedToastComesOut)
         EXPECT_EQ(toaster->doneCount, 1);
         toaster->CollectItems(held);
         EXPECT_EQ(held.size(), 1u);
+        EXPECT_FALSE(toaster->IsCookingAt(static_cast<int32_t>(raw->x), static_cast<int32_t>(raw->y)));
         RefPtr<Item> taken = toaster->TakeItemAt(static_cast<int32_t>(raw->x), static_cast<int32_t>(raw->y), false);
         EXPECT_EQ(taken.Get(), raw.Get());
         EXPECT_EQ(taken->displayType, row.product) << "out of the toaster it shows its own picture";

@@ -136,7 +136,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = BoardShotFolder() + "devkey-results.png";
     const std::string clicked = BoardShotFolder() + "devkey-clicked.png";
-    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x9a673ecdcf764f7cull } });
+    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x8561d6a9f9999159ull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

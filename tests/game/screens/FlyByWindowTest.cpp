@@ -48,6 +48,8 @@ const std::string FlyByScript = test::NewPlayerScript() +
                                 "shot flyby-leaving\n"
                                 "updates 260\n"
                                 "shot flyby-plane\n"
+                                "updates 200\n"
+                                "shot flyby-banner\n"
                                 "quit\n";
 
 class FlyByWindow : public test::GameTourTest {};
@@ -64,10 +66,12 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         { "flyby-ready", Rect(0, 100, 100, 64), 0xea984a34f5444f80ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
         { "flyby-meterglow", Rect(0, 200, 14, 130), 0xf5bf977f7a859d78ull },
-        // The robot on its way out, the meter empty of it.
-        { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
+        // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
+        { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
         // The plane with its banner across the top of the room.
         { "flyby-plane", Rect(0, 100, 800, 100), 0x349d864b56a8b9c8ull },
+        // Its whole text in view on the banner's cloth, with cloth to spare at its end.
+        { "flyby-banner", Rect(0, 100, 800, 100), 0x0ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }
