@@ -65,13 +65,13 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
         { "flyby-ready", Rect(0, 100, 100, 64), 0xea984a34f5444f80ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
-        { "flyby-meterglow", Rect(0, 200, 14, 130), 0xf5bf977f7a859d78ull },
+        { "flyby-meterglow", Rect(0, 200, 14, 130), 0x02dfcdd09d301bd4ull },
         // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
         // The plane with its banner across the top of the room.
         { "flyby-plane", Rect(0, 100, 800, 100), 0x349d864b56a8b9c8ull },
         // Its whole text in view on the banner's cloth, with cloth to spare at its end.
-        { "flyby-banner", Rect(0, 100, 800, 100), 0x0ull },
+        { "flyby-banner", Rect(0, 100, 800, 100), 0x118a573186296998ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }
