@@ -337,7 +337,8 @@ constexpr int32_t LunchMeal = 1;
 // day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
 // of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
 // expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
-// belt's parts the longest; and the orbit diner's fourth lunch.
+// belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
+// and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -347,7 +348,8 @@ struct EasedLevel {
 };
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
-                                        { 7, 5, true, 140 },   { 8, 11, false, 130 } };
+                                        { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
+                                        { 7, 13, true, 115 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.

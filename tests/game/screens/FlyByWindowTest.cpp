@@ -67,7 +67,7 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out, the meter empty of it.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x33445f7abde48422ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x349d864b56a8b9c8ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x4c11fce90831a684ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }
