@@ -305,6 +305,19 @@ void Spread(Canvas& c, const std::string& seed, float cx, float cy, float rx, fl
     }
 }
 
+// A handful of fruit on a 40 x 24 picture: a low heap in its upper middle, pieces over a mound of
+// their own shade (so that a click anywhere on it lands). The dishes lay the picture over the
+// top of a waffle, a cake or a bowl of oatmeal, which stay in sight round the heap.
+void FruitHeap(Canvas& c, const std::string& seed, float spacing, const Paint& shade, const Piece& piece)
+{
+    const float cx = 20.0f;
+    const float cy = 10.0f;
+    const float rx = 14.0f;
+    const float ry = 7.5f;
+    c.Styled(Ellipse(cx, cy + 1.0f, rx, ry), shade, 1.5f, false);
+    Spread(c, seed, cx, cy, rx - spacing * 0.45f, ry - spacing * 0.4f, spacing, piece);
+}
+
 // The outline of a heap of small pieces resting on the bottom of a w x h picture.
 ShapeRef MoundShape(float w, float h)
 {
@@ -374,9 +387,10 @@ void StrawberryCake(Canvas& c, float w, float h)
 }
 
 // A cheesecake slice: a pale yellow wedge pointing left, its top rising to the back, on a band of
-// brown biscuit crust, under a red berry topping that runs over its front edge. The lasagna of the
-// same dinners is a flat-topped block of red and yellow layers in a teal dish: the two differ in
-// outline (a point against a square dish) and in the colour that tops them.
+// brown biscuit crust, its top a glossy cream. Berries on it are the only red or blue it shows, so
+// that a plain slice never reads as one with berries. The lasagna of the same dinners is a
+// flat-topped block of red and yellow layers in a teal dish: the two differ in outline (a point
+// against a square dish) and in colour.
 void CheeseCakeSlice(Canvas& c, float w, float h)
 {
     const Vec tip {3.0f, h * 0.64f};
@@ -388,17 +402,9 @@ void CheeseCakeSlice(Canvas& c, float w, float h)
     c.Styled(side, filling, 2.0f, false);
     // The crust: a brown band along the bottom.
     c.Fill(Intersect(Grow(side, -1.0f), Box(0, bottom - 5.0f, w, h)), Palette::Crust.Lighter(0.08f));
-    const ShapeRef top = Polygon({tip, backLeft, backRight});
-    // The topping covers the top and runs down the front in two drips.
-    const auto along = [&](float t) { return Vec {tip.x + (backRight.x - tip.x) * t, tip.y + (backRight.y - tip.y) * t}; };
-    std::vector<ShapeRef> sauce = {top};
-    for (const float t : {0.25f, 0.7f}) {
-        const Vec at = along(t);
-        sauce.push_back(Capsule(at.x, at.y, at.x, at.y + 3.5f, 1.8f));
-    }
-    c.Styled(Union(sauce), Palette::Cherry.Lighter(0.08f), 2.0f, false);
+    c.Styled(Polygon({tip, backLeft, backRight}), Palette::Vanilla.Lighter(0.06f), 2.0f, false);
     c.Fill(Polygon({{backLeft.x - 2, backLeft.y + 3}, {backLeft.x + 6, backLeft.y + 4.5f}, {backLeft.x - 7, backLeft.y + 7}}),
-           Palette::Cherry.Lighter(0.3f));
+           Palette::White);
 }
 
 // A lasagna: a block of pasta in a teal baking dish, its golden cheese top flat and its front
@@ -503,6 +509,23 @@ void SprinkledIcing(Canvas& c)
         cc.Fill(Capsule(x - std::cos(a) * 1.8f, y - std::sin(a) * 1.8f, x + std::cos(a) * 1.8f, y + std::sin(a) * 1.8f, 1.0f),
                 Colours[r.Int(0, 3)]);
     });
+    // Over the hole only a faint tint, which still takes a click.
+    const ShapeRef hole = Grow(Ellipse(w / 2, h / 2, 9.5f, 5.5f), 1.0f);
+    c.Erase(hole);
+    c.Fill(hole, Palette::Ink.WithAlpha(0.15f));
+}
+
+// The hot fudge of a donut, drawn over the plain donut as the sprinkles are: a glossy dark coat
+// over the ring's top that runs down its front in drips, the golden dough round it and the hole
+// left in sight.
+void FudgeIcing(Canvas& c)
+{
+    const float w = 52;
+    const float h = 36;
+    const ShapeRef coat = Union({Ellipse(w / 2, h / 2 - 1, w / 2 - 6.0f, h / 2 - 6.5f), Capsule(w * 0.3f, h * 0.6f, w * 0.3f, h * 0.74f, 2.4f),
+                                 Capsule(w * 0.56f, h * 0.62f, w * 0.56f, h * 0.8f, 2.6f), Capsule(w * 0.76f, h * 0.56f, w * 0.76f, h * 0.7f, 2.2f)});
+    c.Styled(coat, Palette::Fudge, 1.5f, false);
+    c.Fill(Ellipse(w * 0.34f, h * 0.3f, 6.0f, 1.6f), Palette::Fudge.Lighter(0.3f));
     // Over the hole only a faint tint, which still takes a click.
     const ShapeRef hole = Grow(Ellipse(w / 2, h / 2, 9.5f, 5.5f), 1.0f);
     c.Erase(hole);
@@ -837,9 +860,6 @@ const RecipeTable& FoodTable()
             {"GreenOnions_Soup", 44, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
             {"BaconBits_Potato", 36, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
             {"GreenOnions_Potato", 36, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
-            {"Blueberries", 40, 24, 6.5f, Dots(Palette::DeepSky.Darker(0.3f), 3.6f)},
-            {"Strawberries", 40, 24, 9.0f, StrawberryHalf(5.5f)},
-            {"Apples", 40, 24, 8.2f, AppleSlice(6.8f)},
         };
         for (const Layered& layer : layers) {
             const Layered copy = layer;
@@ -848,6 +868,24 @@ const RecipeTable& FoodTable()
                     const float margin = copy.spacing * 0.5f + 2.0f;
                     Spread(c, copy.name, copy.w / 2, copy.h / 2, copy.w / 2 - margin, copy.h / 2 - margin, copy.spacing, copy.piece);
                 });
+            };
+        }
+        // Fruit comes in a small heap, which the waffles, cakes and oatmeal it tops show round it.
+        struct Fruit {
+            const char* name;
+            float spacing;
+            Paint shade;
+            Piece piece;
+        };
+        const Fruit fruits[] = {
+            {"Blueberries", 5.6f, Palette::DeepSky.Darker(0.45f), Dots(Palette::DeepSky.Darker(0.3f), 3.3f)},
+            {"Strawberries", 7.2f, Palette::Cherry, StrawberryHalf(5.4f)},
+            {"Apples", 7.0f, Palette::Vanilla.Darker(0.16f), AppleSlice(5.6f)},
+        };
+        for (const Fruit& fruit : fruits) {
+            const Fruit copy = fruit;
+            t[std::string("IMAGE_FOOD_") + fruit.name] = [copy] {
+                return Food(40, 24, [copy](Canvas& c) { FruitHeap(c, copy.name, copy.spacing, copy.shade, copy.piece); });
             };
         }
         // A salad's toppings lie heaped on its lettuce, each on a place of its own (left, right or
@@ -1020,13 +1058,14 @@ const RecipeTable& FoodTable()
                     cc.Fill(Circle(x + 2, y - 1, 1.2f), Palette::Pepper);
             });
         }); };
-        // Donuts: the fudge-iced one and the cheese one differ by their icing colour.
+        // Donuts: the cheese one differs by its icing colour; the sprinkles and the fudge are
+        // drawn over the plain donut.
         const Paint plain = Paint().WithAlpha(0);
         t["IMAGE_FOOD_Donut"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, false); }); };
         t["IMAGE_FOOD_DonutSugar"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, false); }); };
         t["IMAGE_FOOD_DonutJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, false, true); }); };
         t["IMAGE_FOOD_DonutSugarJam"] = [plain] { return Food(52, 36, [plain](Canvas& c) { Donut(c, plain, true, true); }); };
-        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Fudge, false, false); }); };
+        t["IMAGE_FOOD_DonutFudge"] = [] { return Food(52, 36, [](Canvas& c) { FudgeIcing(c); }); };
         t["IMAGE_FOOD_DonutSprinkles"] = [] { return Food(52, 36, [](Canvas& c) { SprinkledIcing(c); }); };
         t["IMAGE_FOOD_DonutCheese"] = [] { return Food(52, 36, [](Canvas& c) { Donut(c, Palette::Cheese, false, false); }); };
 

@@ -32,8 +32,12 @@ struct PriceRange {
 // menu brings. A dish costs its class's price and its parts nothing; a drink, side, bread or
 // breakfast portion ordered alone costs its own price, and the dish classes built on one of those
 // (a plate of toast, a sundae with its topping, fries with ketchup, a mug of cocoa with cream, a
-// soup with its topping, cereal with fruit) cost nothing of their own.
+// soup with its topping, cereal with fruit, a waffle with its topping) cost nothing of their own.
+// The breakfast, dinner and clown plates hold either kind: their price is their plate's (the big
+// plate they show it as), so an egg on its plate costs an entry, and so does a waffle with fruit
+// on no plate.
 const int32_t PricedAlone[] = {
+    ItemType::PlateEntreeBig,
     ItemType::DogBiscuit, ItemType::SplitTopRoll, ItemType::Cornbread, ItemType::Kaiserroll, ItemType::ChickenStrip,
     ItemType::Pancake,    ItemType::Donut,        ItemType::Toast,     ItemType::Waffle,     ItemType::EnglishMuffin,
     ItemType::Coffee,     ItemType::HotChocolate, ItemType::MilkGlass, ItemType::OJ,
@@ -50,8 +54,7 @@ const PricedRange PricedAloneRanges[] = {
     { ItemType::ChickenSoup, ItemType::TomatoSoup },
 };
 const int32_t PricedDishes[] = {
-    ItemType::Breakfast, ItemType::BreakfastSandwich, ItemType::ClownPlate, ItemType::Dessert, ItemType::Dinner,
-    ItemType::Pizza,     ItemType::Sandwich,          ItemType::Salad,      ItemType::Snack,
+    ItemType::BreakfastSandwich, ItemType::Dessert, ItemType::Pizza, ItemType::Sandwich, ItemType::Salad, ItemType::Snack,
 };
 // A snack tray's side shows as the tray's own picture of it, and the side costs its own price
 // alone: in the tray it costs one unit, the least a shown picture can cost, so a tray with a side

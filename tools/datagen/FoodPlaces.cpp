@@ -109,7 +109,9 @@ const std::map<int32_t, FoodPlace>& Places()
         p[ItemType::SausageLink] = { 0, 0, 0, 0, SubItem(OnPlate(6, 4, 9)) };
         p[ItemType::SausagePatty_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(7, 15, 6)) };
         p[ItemType::Bacon_Plate] = { 0, 0, 0, 0, SubItem(OnPlate(8, 0, 0)) };
-        p[ItemType::Waffle] = { 0, 0, 0, 0, SubItem(OnPlate(9, 6, 0, 6)) };
+        // A second waffle lies well to the right of the first and above it, which keeps half of itself
+        // in sight.
+        p[ItemType::Waffle] = { 0, 0, 0, 0, SubItem(OnPlate(9, 12, 0, 8)) };
         p[ItemType::Pancake] = { 0, 0, 0, 0, SubItem(OnPlate(10, 0, 0, 6)) };
         p[ItemType::Syrup_Pancake] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) };
         p[ItemType::Syrup] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) + SubItem(OnPortion("Pancake", 3, -2)) };
@@ -118,8 +120,11 @@ const std::map<int32_t, FoodPlace>& Places()
         p[ItemType::Sugar_Waffle] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(25)) };
         p[ItemType::Sugar] = { 0, 0, 0, 0, SubItem(OnPortion("Waffle", 1, 4)) };
         p[ItemType::WhipCream] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(26)) + SubItem(OnPortion("Waffle", 9, -14)) };
+        // Fruit lies in the middle of a waffle's top, of the oatmeal in its bowl and of a cake's top,
+        // above the cake.
         for (const int32_t fruit : { ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries })
-            p[fruit] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(23)) + SubItem(OnPortion("Waffle", 4, 2)) };
+            p[fruit] = { 0, 6, 0, -11,
+                         SubItem(ToppingOnPlate(23)) + SubItem(OnPortion("Waffle", 4, 2)) + SubItem(OnPortion("Cereal", 12, -2)) };
 
         // Toast on its plate: a second slice stands above the first, which keeps a band of itself in
         // sight below it, so that an order of two slices shows two. Two slices of bread held

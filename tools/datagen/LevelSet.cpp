@@ -114,16 +114,21 @@ const Family Families[] = {
       "BreakfastSandwich EnglishMuffinRaw Cheese SausagePatty, BreakfastSandwich EnglishMuffinRaw Bacon EggFried" },
     // The waffle and the toast of the fourth level's lesson, alone or as the menu's card plates them.
     { "B_Waffle", 0, "Generic", true, "Waffle" },
+    // A waffle with its topping, on no plate: a waffle ordered alone comes so too.
+    { "B_WaffleTop", 0, "Waffle", true,
+      "Breakfast Waffle Strawberries, Breakfast Waffle Blueberries, Breakfast Waffle Apples, Breakfast Waffle Sugar" },
     { "B_Drink", 0, "Generic", true, "Coffee, OJ, MilkGlass, HotChocolate" },
     { "B_Cocoa", 0, "Drink", true, "HotChocolate B_Whip+" },
     { "B_Toast", 0, "Generic", true,
       "Toast, EnglishMuffin, BreakfastSide PlateEntreeSmall Toast, BreakfastSide PlateEntreeSmall EnglishMuffin" },
     { "B_Jam", 0, "Toast", true, "BreakfastSide PlateEntreeSmall Jam Toast" },
     { "B_Cereal", 0, "Generic", true, "FlakesMilkBowl, FruityOsMilkBowl, OatmealMilkBowl" },
+    { "B_CerealFruit", 0, "Cereal", true,
+      "Cereal OatmealMilkBowl Strawberries, Cereal OatmealMilkBowl Blueberries, Cereal OatmealMilkBowl Apples" },
     { "B_Donut", 0, "Generic", true, "BreakfastSide PlateEntreeSmall Donut" },
     { "B_DonutTop", 0, "Donut", true,
       "BreakfastSide PlateEntreeSmall Donut Sugar, BreakfastSide PlateEntreeSmall Donut Jam, "
-      "BreakfastSide PlateEntreeSmall Donut Sprinkles" },
+      "BreakfastSide PlateEntreeSmall Donut Sprinkles, BreakfastSide PlateEntreeSmall Donut HotFudge" },
     // Lunch: the sandwiches and snack trays are ordered by name, as the menu names them.
     { "L_Sandwich", 0, "Generic", true,
       "San_Chicken, San_Lettuce, San_Tomato, San_Bacon, San_BLT, San_Double, San_DoubleBacon, San_Triple, San_TripleBacon" },
@@ -163,6 +168,8 @@ const Family Families[] = {
     { "D_Dessert", 0, "Generic", true,
       "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
+    { "D_DessertTop", 0, "Dessert", true,
+      "Dessert PlateEntreeSmall CheeseCake Blueberries, Dessert PlateEntreeSmall CheeseCake Strawberries" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
       "Dinner PlateEntreeSmall PotatoBaked" },
@@ -209,12 +216,12 @@ struct MealGroups {
     const char* side;
 };
 const MealGroups Meals[] = {
-    { "Breakfast", "3 B_Plate, 1 B_Platter, 1 B_Pancake, 2 B_Muffin, 1 B_Waffle", "3 B_Drink, 1 B_Cocoa",
-      "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_Donut, 1 B_DonutTop" },
+    { "Breakfast", "3 B_Plate, 1 B_Platter, 1 B_Pancake, 2 B_Muffin, 1 B_Waffle, 1 B_WaffleTop",
+      "3 B_Drink, 1 B_Cocoa", "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_CerealFruit, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
       "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
     { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
-      "2 D_Dessert, 1 D_Veg, 1 D_Bread" },
+      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -330,7 +337,8 @@ constexpr int32_t LunchMeal = 1;
 // day, whose kitchen holds the most a player meets for the first time there; and the peak lunches
 // of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
 // expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
-// belt's parts the longest; and the orbit diner's fourth lunch.
+// belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
+// and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -340,7 +348,8 @@ struct EasedLevel {
 };
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
-                                        { 7, 5, true, 140 },   { 8, 11, false, 130 } };
+                                        { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
+                                        { 7, 13, true, 115 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.
@@ -951,11 +960,9 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
-    // Fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
-    // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
-    // the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
-    static const std::vector<int32_t> entries = { 9,  17, 27, 28, 29, 30, 31, 32, 80, 81,  82,  86,
-                                                  87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
+    // The waffles with syrup or cream, the chocolate cake with cream, the potato soups with
+    // toppings, the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
+    static const std::vector<int32_t> entries = { 31, 32, 82, 86, 87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
     return entries;
 }
 

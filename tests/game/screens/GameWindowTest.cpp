@@ -353,7 +353,7 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xc31d8b2323d2734cull },
+        { "chooser-on-entry", 0xde202bf48ccb1d54ull },
         { "recipe-declined", 0xa228ded5ac53c5e6ull },
         { "random-pick-running", 0x10615b0a42bcf2e9ull },
         { "random-pick-settled", 0xb8541ece59031b19ull },

@@ -21,6 +21,7 @@
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
@@ -260,6 +261,47 @@ TEST(DishCheck, TwoSlicesOfBreadHeldForTheToasterShowTwoWithTheGeneratedHeight)
         EXPECT_EQ(pairs[0].parts, (std::vector<int32_t> { ItemType::Bread, ItemType::Bread }));
         EXPECT_FALSE(pairs[0].ordered);
         const std::vector<std::string> faults = CheckDishes(pairs);
+        if (row.fault[0] == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        EXPECT_TRUE(Mentions(faults, row.fault)) << Joined(faults);
+    }
+}
+
+// A waffle is ordered with its topping and may be built with one more waffle: the second lies
+// beside the first by the generated step, which must keep half of the first in sight, where the
+// step it once had laid the second over all but a thin band of the first.
+TEST(DishCheck, TwoWafflesShowTwoWithTheGeneratedStep)
+{
+    test::TempFolder folder { "wafflestep" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    CoordParser generated;
+    ASSERT_TRUE(generated.LoadFile(folder.path + "levels/Coords.xml", false));
+    const ItemCoords* step = generated.GetTable().Get(ItemType::Waffle).FindSubItem("Breakfast", true);
+    ASSERT_NE(step, nullptr);
+    struct Row {
+        const char* name;
+        ItemCoords place;
+        // A piece of the one fault, or empty for none.
+        const char* fault;
+    };
+    ItemCoords narrow = *step;
+    narrow.adjustX = 6;
+    narrow.adjustY = 0;
+    narrow.height = 6;
+    const Row rows[] = {
+        { "the generated step", *step, "" },
+        { "six pixels right and six up", narrow, "in the hand built Waffle, Waffle: its Waffle keeps 2" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        // The size of the generated waffle.
+        world.Food(ItemType::Waffle, 48, 34, Yellow);
+        world.items.table.SetSubItem(ItemType::Waffle, "Breakfast", row.place);
+        const std::vector<std::string> faults = CheckDishes({ { ItemType::Breakfast, { ItemType::Waffle, ItemType::Waffle } } });
         if (row.fault[0] == '\0') {
             EXPECT_TRUE(faults.empty()) << Joined(faults);
             continue;

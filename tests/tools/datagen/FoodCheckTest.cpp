@@ -431,9 +431,10 @@ TEST(FoodCheck, ACheesecakeIsAPointedPaleWedgeAndALasagnaALayeredBlockInADish)
     const FoodPicture lasagna = Generated("IMAGE_FOOD_Lasagna");
     // The slice's point: low at its left end, full height at its back.
     EXPECT_LE(ColumnHeight(cheesecake, cheesecake.width / 10), ColumnHeight(cheesecake, cheesecake.width * 9 / 10) * 6 / 10);
-    // A pale yellow body under a red topping; no teal.
+    // A pale yellow body under a cream top; no red (berries laid on it are the red or blue a
+    // slice with berries shows), no teal.
     EXPECT_GE(HueShare(cheesecake.argb, 40.0f, 60.0f), 0.25f) << "pale yellow filling";
-    EXPECT_GE(HueShare(cheesecake.argb, 340.0f, 10.0f), 0.2f) << "red topping";
+    EXPECT_LE(HueShare(cheesecake.argb, 340.0f, 10.0f), 0.02f) << "no red top";
     EXPECT_LE(HueShare(cheesecake.argb, 160.0f, 200.0f), 0.02f);
     // Red and yellow layers over a teal dish.
     EXPECT_GE(HueShare(lasagna.argb, 160.0f, 200.0f), 0.2f) << "teal dish";

@@ -7,7 +7,10 @@
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 
+#include "game/items/core/ComplexItem.h"
+#include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -234,11 +237,30 @@ protected:
         SetItemCoordsTable(previous);
     }
 
-    // The faults of the first restaurant's picks with its customer file so.
-    std::vector<std::string> Check(const std::string& customerText)
+    // The faults of the picks of the restaurants up to the given one, with that one's customer
+    // file so.
+    std::vector<std::string> Check(const std::string& customerText, int32_t restaurant = 1)
     {
-        folder.Write("levels/customers/r1.xml", customerText);
-        return CheckPicksOrdered(folder.path, game, GetItemCatalog(), 1);
+        folder.Write("levels/customers/r" + std::to_string(restaurant) + ".xml", customerText);
+        return CheckPicksOrdered(folder.path, game, GetItemCatalog(), restaurant);
+    }
+
+    // The dish as an order makes it: its parts added one by one, then laid out once.
+    static RefPtr<Item> Ordered(int32_t dishType, const std::vector<int32_t>& parts)
+    {
+        RefPtr<Item> made;
+        GetItemCombiner().CreateItem(made, dishType);
+        if (!made || !made->IsComplex())
+            return made;
+        auto& dish = static_cast<ComplexItem&>(*made);
+        dish.BeginUpdate();
+        for (const int32_t type : parts) {
+            RefPtr<Item> part(CreateItem(type));
+            EXPECT_TRUE(part && dish.AddItem(*part, true)) << "part " << type;
+        }
+        dish.Refresh();
+        dish.EndUpdate(false);
+        return made;
     }
 
     test::TempFolder folder {"pickcheck"};
@@ -266,15 +288,47 @@ TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
         {"no order names the chicken burger",
          Replaced(firstCustomers, "prunecat=\"Generic\">San_Chicken</Item>", "prunecat=\"Generic\">San_Lettuce</Item>"),
          "picking Chicken Burger (entry 33) after nothing: its customers order it 0 times"},
-        {"the waffles ordered with strawberries",
-         Replaced(firstCustomers, "prunecat=\"Generic\">Waffle</Item>",
-                  "prunecat=\"Waffle\">Breakfast PlateEntreeSmall Waffle Strawberries</Item>"),
-         "picking Strawberry Waffles (entry 27) after entries 26: its customers order it, though it awaits its pictures"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = Check(c.text);
         EXPECT_TRUE(Mentions(faults, c.fault)) << Joined(faults);
+    }
+    // A dish that awaits its pictures is first offered in the fourth restaurant.
+    const std::string fourth = test::ReadFile(folder.path + "levels/customers/r4.xml");
+    const std::vector<std::string> faults =
+        Check(Replaced(fourth, "prunecat=\"Generic\">Waffle</Item>", "prunecat=\"Waffle\">Breakfast Waffle WhipCream</Item>"), 4);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+        return fault.find("picking Whipped Cream Waffles (entry 32)") != std::string::npos &&
+               fault.find("its customers order it, though it awaits its pictures") != std::string::npos;
+    })) << Joined(faults);
+}
+
+// Every entry of an order costs the same: a dish built on a portion priced alone (a waffle, toast,
+// oatmeal) costs nothing of its own, and a plate of breakfast or dinner costs its plate.
+TEST_F(PickCheck, EachDishAnOrderHoldsCostsOneEntry)
+{
+    using namespace ItemType;
+    struct Case {
+        const char* what;
+        int32_t dishType;
+        std::vector<int32_t> parts;
+    };
+    const Case cases[] = {
+        {"a waffle with fruit on it", Breakfast, {Waffle, Strawberries}},
+        {"a waffle dusted with sugar", Breakfast, {Waffle, Sugar}},
+        {"eggs and bacon on a plate", Breakfast, {PlateEntree, EggFried, Bacon}},
+        {"a slice of toast on a plate", BreakfastSide, {PlateEntree, Toast}},
+        {"a donut under fudge on a plate", BreakfastSide, {PlateEntree, Donut, HotFudge}},
+        {"oatmeal with fruit", Cereal, {OatmealMilkBowl, Apples}},
+        {"cheesecake with berries on a plate", Dessert, {PlateEntree, CheeseCake, Blueberries}},
+        {"a steak on a plate", Dinner, {PlateEntree, SteakGrilled}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RefPtr<Item> dish = Ordered(c.dishType, c.parts);
+        ASSERT_TRUE(dish && dish->type == c.dishType);
+        EXPECT_EQ(dish->GetPrice(), OrderEntryPrice);
     }
 }
 
