@@ -745,6 +745,37 @@ void Noodles(Canvas& c, float cx, float cy, float rx, float ry, const std::strin
     });
 }
 
+// A nest of boiled spaghetti on a plate: a pale mound whose strands curl round in rings, so that it
+// reads as pasta wherever a sauce leaves it in sight.
+void SpaghettiNest(Canvas& c, float cx, float cy, float rx, float ry)
+{
+    const ShapeRef nest = Ellipse(cx, cy, rx, ry);
+    const Paint pasta = Palette::Cheese.Lighter(0.2f);
+    c.Styled(nest, pasta, 2.0f);
+    const ShapeRef inside = Grow(nest, -1.5f);
+    // Rings a little off centre, one inside the next, as strands twirled onto a plate lie.
+    const float rings[][4] = {{0.0f, 0.5f, 0.82f, 0.78f}, {-2.0f, 0.0f, 0.62f, 0.58f}, {1.5f, -0.5f, 0.42f, 0.4f}, {-0.5f, -0.5f, 0.22f, 0.2f}};
+    for (const auto& ring : rings) {
+        const float x = cx + ring[0];
+        const float y = cy + ring[1];
+        const float a = rx * ring[2];
+        const float b = ry * ring[3];
+        c.Fill(Intersect(inside, Subtract(Ellipse(x, y, a, b), Ellipse(x, y - 0.3f, a - 1.1f, b - 1.0f))), Palette::Cheese.Darker(0.12f));
+    }
+}
+
+// Tomato sauce ladled over the middle of a pasta nest, with a basil leaf: it covers the nest's top
+// only, so that the pasta shows all round it.
+void MarinaraTopping(Canvas& c, float cx, float cy)
+{
+    const ShapeRef sauce = Union({Ellipse(cx, cy, 10.5f, 5.5f), Circle(cx - 3.5f, cy - 1.5f, 4.5f), Circle(cx + 4.0f, cy + 0.5f, 4.0f)});
+    c.Styled(sauce, Palette::Tomato, 1.5f);
+    for (const Vec& bit : {Vec {cx - 4.5f, cy + 0.5f}, Vec {cx + 2.5f, cy - 1.5f}, Vec {cx + 5.5f, cy + 2.0f}})
+        c.Fill(Circle(bit.x, bit.y, 1.1f), Palette::Tomato.Darker(0.25f));
+    const ShapeRef basil = Rotate(Ellipse(cx + 0.5f, cy - 3.0f, 3.6f, 2.0f), -0.5f, cx + 0.5f, cy - 3.0f);
+    c.Styled(basil, Palette::Lettuce.Darker(0.15f), 1.0f, false);
+}
+
 // A pat of butter in 3/4 view: a pale top face over a deeper front, its top edge at y top.
 void ButterPat(Canvas& c, float top)
 {
@@ -1140,17 +1171,10 @@ const RecipeTable& FoodTable()
                 cc.Fill(elbow, Palette::Cheese.Lighter(0.22f));
             });
         }); };
-        t["IMAGE_FOOD_PastaTomatoSauce"] = [] { return Food(46, 30, [](Canvas& c) {
-            Noodles(c, 23, 17, 20, 11, "pasta-sauce");
-            c.Styled(Union(Ellipse(23, 15, 11, 5), Circle(21, 13, 4)), Palette::Tomato, 1.0f, false);
-        }); };
-        t["IMAGE_FOOD_PastaDinnerPlate"] = [] { return Food(52, 32, [](Canvas& c) {
-            // Spaghetti with sauce and meatballs.
-            Noodles(c, 26, 18, 23, 12, "pasta-dinner");
-            c.Styled(Union(Ellipse(26, 16, 12, 5.5f), Circle(24, 14, 4)), Palette::Tomato, 1.0f, false);
-            for (const Vec& ball : {Vec {21, 14}, Vec {30, 13}, Vec {26, 17.5f}})
-                c.Styled(Circle(ball.x, ball.y, 3.6f), Palette::Patty.Lighter(0.1f), 1.0f, false);
-        }); };
+        // The sauce alone: the plate draws it over its pasta (PastaDinnerPlate, the same centre).
+        t["IMAGE_FOOD_PastaTomatoSauce"] = [] { return Food(46, 30, [](Canvas& c) { MarinaraTopping(c, 23, 14); }); };
+        // Plain spaghetti, as the pot boils it, on a plate; a sauce goes over it.
+        t["IMAGE_FOOD_PastaDinnerPlate"] = [] { return Food(52, 32, [](Canvas& c) { SpaghettiNest(c, 26, 17, 23, 12); }); };
         // Raw and cooked differ at a glance: raw meat pale or pink, cooked browned, the chicken
         // golden.
         struct Meat {

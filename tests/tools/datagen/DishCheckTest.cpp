@@ -1,12 +1,14 @@
 #include "tools/datagen/DishCheck.h"
 
 #include "tools/datagen/ArtFood.h"
+#include "tools/datagen/FoodPictures.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/OrderBubbleCheck.h"
 #include "tools/datagen/StringTable.h"
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 #include "tests/tools/datagen/SolidColours.h"
@@ -21,6 +23,7 @@
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameState.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/ResourceTable.h"
 
@@ -479,6 +482,31 @@ TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
     dishes.clear();
     EXPECT_FALSE(ReadOrderedDishes(folder.path, dishes, error));
     EXPECT_FALSE(error.empty());
+}
+
+// The dinner dishes a player can pick whose toppings lie over their base, with the generated
+// pictures placed by the generated item coordinates: each part keeps its share in sight in the
+// hand, with one more of a part and in the order bubble, so that a sauce, a scatter or a gravy
+// leaves its pasta, soup, potato or meat showing round it. The dishes go on a sheet in the build's
+// screenshot folder for people to look at.
+TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
+{
+    test::TempFolder folder { "dinnerdishes" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
+    test::ItemWorldScope items;
+    items.table = coords.GetTable();
+    const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
+    using namespace ItemType;
+    const std::vector<DishRecipe> dishes = {
+        { Dinner, { PlateEntree, PastaBoiled, TomatoSauce } },
+    };
+    const std::string shots = test::ShotFolder("dishes");
+    std::filesystem::create_directories(shots);
+    const std::vector<std::string> faults = CheckDishes(dishes, shots + "dinner-toppings.png");
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
 } // namespace
