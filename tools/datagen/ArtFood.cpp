@@ -745,6 +745,43 @@ void Noodles(Canvas& c, float cx, float cy, float rx, float ry, const std::strin
     });
 }
 
+// The unbaked pizza's layers, each its own picture over the 80 x 40 dough, centred on its top: the
+// sauce leaves a rim of crust, the cheese lies in the middle of the sauce with a wide ring of it in
+// sight, and a topping lies in a few pieces over both, so that every layer shows round the next.
+constexpr float PizzaCentreX = 40.0f;
+constexpr float PizzaCentreY = 18.0f;
+
+void PizzaSauceLayer(Canvas& c)
+{
+    c.Fill(Ellipse(PizzaCentreX, PizzaCentreY, 32.0f, 13.0f), Palette::Tomato);
+}
+
+void PizzaCheeseLayer(Canvas& c)
+{
+    GratedCheese(c, Ellipse(PizzaCentreX, PizzaCentreY, 16.5f, 6.5f), "pizzacheese", 1.5f);
+}
+
+// Pieces of a topping at fixed spots, drawn from the back forward. Unbaked, two lie on the cheese
+// and the rest on the ring of sauce, reaching over its edge onto the crust, so that sauce and
+// cheese both show; baked, the pieces spread over the whole melted top, more of them, so that
+// pizzas of different toppings tell apart in a bubble. Between the pieces a wash of the topping's
+// colour, too faint to hide what lies under it, takes a click.
+void PizzaToppingLayer(Canvas& c, const std::string& seed, const Piece& piece, const Paint& colour, bool baked)
+{
+    static const Vec Unbaked[] = {{0, -11}, {-8, -2}, {-29, 0}, {29, -1}, {9, 1}, {16, 8}, {-5, 11}};
+    static const Vec Baked[] = {{-16, -9}, {-3, -9}, {10, -9}, {22, -8}, {-27, 0}, {-10, -1}, {4, 0},
+                                {18, -1}, {30, 0}, {-20, 8}, {-6, 8}, {8, 8}, {21, 7}};
+    c.Fill(Ellipse(PizzaCentreX, PizzaCentreY, 33.5f, 14.0f), colour.WithAlpha(0.14f));
+    Random random(seed);
+    if (baked) {
+        for (const Vec& spot : Baked)
+            piece(c, PizzaCentreX + spot.x, PizzaCentreY + spot.y, random);
+    } else {
+        for (const Vec& spot : Unbaked)
+            piece(c, PizzaCentreX + spot.x, PizzaCentreY + spot.y, random);
+    }
+}
+
 // A nest of boiled spaghetti on a plate: a pale mound whose strands curl round in rings, so that it
 // reads as pasta wherever a sauce leaves it in sight.
 void SpaghettiNest(Canvas& c, float cx, float cy, float rx, float ry)
@@ -1253,26 +1290,21 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_PizzaDoughConveyor"] = [] { return Food(60, 36, [](Canvas& c) {
             c.Styled(Ellipse(30, 20, 26, 13), Palette::Vanilla, 2.0f);
         }); };
-        t["IMAGE_FOOD_PizzaTomatoSauce"] = [] { return Food(80, 40, [](Canvas& c) {
-            c.Fill(Ellipse(40, 18, 32, 13), Palette::Tomato);
-        }); };
-        t["IMAGE_FOOD_PizzaCheese"] = [] { return Food(80, 40, [](Canvas& c) {
-            GratedCheese(c, Ellipse(40, 18, 29, 11), "pizzacheese", 1.5f);
-        }); };
+        t["IMAGE_FOOD_PizzaTomatoSauce"] = [] { return Food(80, 40, [](Canvas& c) { PizzaSauceLayer(c); }); };
+        t["IMAGE_FOOD_PizzaCheese"] = [] { return Food(80, 40, [](Canvas& c) { PizzaCheeseLayer(c); }); };
         t["IMAGE_FOOD_CheesePizza"] = [] { return Food(80, 40, [](Canvas& c) { Pizza(c, 80, 40, Palette::Tomato, Palette::Cheese, nullptr, true); }); };
-        // Toppings on the pizza, laid edge to edge over its cheese; baked ones are darker and
+        // Toppings on the pizza, a few pieces over its cheese and sauce; baked ones are darker and
         // browner than fresh ones.
         struct Topping {
             const char* name;
             Paint colour;
-            float spacing;
             std::function<Piece(const Paint&)> piece;
         };
         const Topping pizzaToppings[] = {
-            {"GreenPeppers", Palette::Pepper, 8.6f, [](const Paint& p) { return PepperRing(p, 4.4f, p.Lighter(0.32f)); }},
-            {"Mushrooms", Palette::Mushroom, 7.8f, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
-            {"Olives", Palette::Olive.Lighter(0.24f), 7.6f, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
-            {"Pepperoni", Palette::Bacon, 9.6f, [](const Paint& p) { return Round(p, 4.9f); }},
+            {"GreenPeppers", Palette::Pepper, [](const Paint& p) { return PepperRing(p, 4.4f, p.Lighter(0.32f)); }},
+            {"Mushrooms", Palette::Mushroom, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
+            {"Olives", Palette::Olive, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
+            {"Pepperoni", Palette::Bacon, [](const Paint& p) { return Round(p, 4.5f); }},
         };
         for (const Topping& top : pizzaToppings) {
             for (const bool cooked : {true, false}) {
@@ -1280,7 +1312,7 @@ const RecipeTable& FoodTable()
                 t[std::string("IMAGE_FOOD_Pizza") + top.name + (cooked ? "C" : "UC")] = [copy, cooked] {
                     return Food(80, 40, [copy, cooked](Canvas& c) {
                         const Paint colour = cooked ? copy.colour.Darker(0.1f).Mix(Palette::Crust, 0.2f) : copy.colour;
-                        Spread(c, std::string(copy.name) + (cooked ? "c" : "u"), 40, 18, 25, 8, copy.spacing, copy.piece(colour));
+                        PizzaToppingLayer(c, std::string(copy.name) + (cooked ? "c" : "u"), copy.piece(colour), colour, cooked);
                     });
                 };
             }

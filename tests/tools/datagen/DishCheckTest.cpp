@@ -15,6 +15,7 @@
 
 #include "game/board/Customer.h"
 #include "game/board/layout/QuietBoardHost.h"
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
@@ -484,11 +485,30 @@ TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
     EXPECT_FALSE(error.empty());
 }
 
+// The dish an order holds, its parts added one by one as the order language adds them.
+RefPtr<Item> OrderedDish(const DishRecipe& recipe)
+{
+    RefPtr<Item> made;
+    GetItemCombiner().CreateItem(made, recipe.dishType);
+    if (!made || !made->IsComplex())
+        return made;
+    auto& dish = static_cast<ComplexItem&>(*made);
+    dish.BeginUpdate();
+    for (const int32_t type : recipe.parts) {
+        RefPtr<Item> part(CreateItem(type));
+        dish.AddItem(*part, true);
+    }
+    dish.Refresh();
+    dish.EndUpdate(false);
+    return made;
+}
+
 // The dinner dishes a player can pick whose toppings lie over their base, with the generated
 // pictures placed by the generated item coordinates: each part keeps its share in sight in the
 // hand, with one more of a part and in the order bubble, so that a sauce, a scatter or a gravy
-// leaves its pasta, soup, potato or meat showing round it. The dishes go on a sheet in the build's
-// screenshot folder for people to look at.
+// leaves its pasta, soup, potato or meat showing round it; and any two of them, or one and the
+// plain dish it tops, ordered on one level, tell apart in their bubbles. The dishes go on a sheet
+// in the build's screenshot folder for people to look at.
 TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
 {
     test::TempFolder folder { "dinnerdishes" };
@@ -502,11 +522,27 @@ TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures
     using namespace ItemType;
     const std::vector<DishRecipe> dishes = {
         { Dinner, { PlateEntree, PastaBoiled, TomatoSauce } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Pepperoni } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Olives } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, GreenPeppers } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Mushrooms } },
     };
     const std::string shots = test::ShotFolder("dishes");
     std::filesystem::create_directories(shots);
     const std::vector<std::string> faults = CheckDishes(dishes, shots + "dinner-toppings.png");
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+
+    // The plain dishes the toppings go on, as the levels order them beside the topped ones.
+    const std::vector<DishRecipe> plain = {};
+    LevelOrders level;
+    level.level = "the dinner dishes";
+    for (const std::vector<DishRecipe>* list : { &dishes, &plain }) {
+        for (const DishRecipe& recipe : *list)
+            level.orders.push_back({ -1, { OrderedDish(recipe) } });
+    }
+    const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + "dinner-toppings-bubbles.png");
+    EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
 }
 
 } // namespace
