@@ -1165,7 +1165,6 @@ const RecipeTable& FoodTable()
             {"CarrotsBoiled", 6.0f, Palette::Carrot.Darker(0.2f), dicedCarrot, dicedCarrot},
             {"PeasRaw", 7.0f, Palette::Pepper.Darker(0.25f), podded, podded},
             {"PeasBoiled", 5.0f, Palette::Pea.Darker(0.3f), pea, pea},
-            {"CarrotsPeas", 5.5f, Palette::Pea.Darker(0.3f), dicedCarrot, pea},
             {"CarrotsPeas_Raw", 7.0f, Palette::Pepper.Darker(0.25f), babyCarrot, podded},
         };
         for (const Veg& v : vegetables) {
@@ -1176,6 +1175,16 @@ const RecipeTable& FoodTable()
                 });
             }); };
         }
+        // Carrots beside peas: the plate draws them over the peas' heap, so they lie in a heap of
+        // their own over its right side and in front of it, and the peas show on the left.
+        t["IMAGE_FOOD_CarrotsPeas"] = [dicedCarrot] { return Food(46, 30, [dicedCarrot](Canvas& c) {
+            const ShapeRef heap = Union(Intersect(Grow(MoundShape(46, 30), 1.0f), Ellipse(38, 15, 17, 17)), Ellipse(32, 19.5f, 13.0f, 9.5f));
+            c.Styled(heap, Palette::Carrot.Darker(0.2f), 2.0f, false);
+            Spread(c, "CarrotsPeas", 32.5f, 16.5f, 10.5f, 10.5f, 6.0f, [&heap, &dicedCarrot](Canvas& cc, float x, float y, Random& r) {
+                if (heap->Distance(x, y) < -1.5f)
+                    dicedCarrot(cc, x, y, r);
+            });
+        }); };
         t["IMAGE_FOOD_PotatoRaw"] = [] { return Food(42, 30, [](Canvas& c) {
             // A whole potato in its brown skin, with eyes.
             Blob(c, 42, 30, Palette::Toast.Mix(Palette::Mushroom, 0.45f), "potato");

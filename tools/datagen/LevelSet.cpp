@@ -170,7 +170,7 @@ const Family Families[] = {
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
-      "Dinner PlateEntreeSmall PotatoBaked" },
+      "Dinner PlateEntreeSmall PotatoBaked, Veg_PeasCarrots" },
     { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
 };
 
@@ -210,6 +210,7 @@ const char* const NamedOrders[][3] = {
     { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
     { "Generic", "Pasta_TomatoSauce", "Dinner PlateEntreeSmall PastaBoiled TomatoSauce" },
     { "Pizza", "Pizza_Cheese", "Pizza PizzaDough TomatoSauce DinnerCheese" },
+    { "Generic", "Veg_PeasCarrots", "Dinner PlateEntreeSmall PeasBoiled CarrotsBoiled" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -964,8 +965,8 @@ const std::vector<int32_t>& PicksAwaitingPictures()
 {
     // Fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
     // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
-    // steak and gravy, peas and carrots, the loaded potato.
-    static const std::vector<int32_t> entries = { 9, 17, 27, 28, 29, 30, 31, 32, 80, 81, 82, 86, 87, 88, 99, 106, 107 };
+    // steak and gravy, the loaded potato.
+    static const std::vector<int32_t> entries = { 9, 17, 27, 28, 29, 30, 31, 32, 80, 81, 82, 86, 87, 88, 99, 107 };
     return entries;
 }
 

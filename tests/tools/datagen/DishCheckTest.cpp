@@ -527,6 +527,7 @@ TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures
         { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Olives } },
         { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, GreenPeppers } },
         { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Mushrooms } },
+        { Dinner, { PlateEntree, PeasBoiled, CarrotsBoiled } },
     };
     const std::string shots = test::ShotFolder("dishes");
     std::filesystem::create_directories(shots);
@@ -534,7 +535,10 @@ TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 
     // The plain dishes the toppings go on, as the levels order them beside the topped ones.
-    const std::vector<DishRecipe> plain = {};
+    const std::vector<DishRecipe> plain = {
+        { Dinner, { PlateEntree, PeasBoiled } },
+        { Dinner, { PlateEntree, CarrotsBoiled } },
+    };
     LevelOrders level;
     level.level = "the dinner dishes";
     for (const std::vector<DishRecipe>* list : { &dishes, &plain }) {
