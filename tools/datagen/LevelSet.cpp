@@ -156,11 +156,6 @@ const Family Families[] = {
     { "D_Platter", 0, "Generic", true,
       "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
     { "D_Pasta", 0, "Generic", true, "Pasta_Cheese, Pasta_TomatoSauce" },
-    // The cheese pizza by its name, and with each topping the menu brings (a topping of the pizza's
-    // own category, which the menu's entries for the toppings fill).
-    { "D_Pizza", 0, "Pizza", true,
-      "Pizza_Cheese, Pizza_Cheese D_Pepperoni+, Pizza_Cheese D_Olives+, Pizza_Cheese D_GreenPeppers+, "
-      "Pizza_Cheese D_Mushrooms+" },
     { "D_Salad", 0, "Salad", true,
       "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
       "Salad Bowl Lettuce Croutons" },
@@ -170,7 +165,7 @@ const Family Families[] = {
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
-      "Dinner PlateEntreeSmall PotatoBaked, Veg_PeasCarrots" },
+      "Dinner PlateEntreeSmall PotatoBaked" },
     { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
 };
 
@@ -181,10 +176,6 @@ const char* const Flairs[][2] = {
     { "L_Ketchup", "Ketchup" },
     { "L_Mustard", "Mustard" },
     { "L_Ranch", "Ranch" },
-    { "D_Pepperoni", "Pepperoni" },
-    { "D_Olives", "Olives" },
-    { "D_GreenPeppers", "GreenPeppers" },
-    { "D_Mushrooms", "Mushrooms" },
 };
 
 // The menu's named dishes, ordered by their names: the menu's name filter keeps them, and only
@@ -209,8 +200,6 @@ const char* const NamedOrders[][3] = {
     { "Generic", "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
     { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
     { "Generic", "Pasta_TomatoSauce", "Dinner PlateEntreeSmall PastaBoiled TomatoSauce" },
-    { "Pizza", "Pizza_Cheese", "Pizza PizzaDough TomatoSauce DinnerCheese" },
-    { "Generic", "Veg_PeasCarrots", "Dinner PlateEntreeSmall PeasBoiled CarrotsBoiled" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -225,7 +214,7 @@ const MealGroups Meals[] = {
       "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
       "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta, 1 D_Pizza", "D_Soup",
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
       "2 D_Dessert, 1 D_Veg, 1 D_Bread" },
 };
 
@@ -965,8 +954,11 @@ const std::vector<int32_t>& PicksAwaitingPictures()
 {
     // Fudge donuts, fruit cereal, the waffles with fruit, sugar, syrup or cream, the
     // cheesecakes with berries and the chocolate cake with cream, the potato soups with toppings,
-    // steak and gravy, the loaded potato.
-    static const std::vector<int32_t> entries = { 9, 17, 27, 28, 29, 30, 31, 32, 80, 81, 82, 86, 87, 88, 99, 107 };
+    // the pizzas, steak and gravy, peas and carrots, the loaded potato. The pizzas and peas and
+    // carrots read on their plates, but the scripted players that measure the levels do not yet
+    // serve every one of them, so the levels that ordered them would be measured wrong.
+    static const std::vector<int32_t> entries = { 9,  17, 27, 28, 29, 30, 31, 32, 80, 81, 82,
+                                                  86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
     return entries;
 }
 
