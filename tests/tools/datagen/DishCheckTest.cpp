@@ -505,10 +505,10 @@ RefPtr<Item> OrderedDish(const DishRecipe& recipe)
 
 // The dinner dishes a player can pick whose toppings lie over their base, with the generated
 // pictures placed by the generated item coordinates: each part keeps its share in sight in the
-// hand, with one more of a part and in the order bubble, so that a sauce, a scatter or a gravy
-// leaves its pasta, soup, potato or meat showing round it; and any two of them, or one and the
-// plain dish it tops, ordered on one level, tell apart in their bubbles. The dishes go on a sheet
-// in the build's screenshot folder for people to look at.
+// hand, with one more of a part and in the order bubble, so that a sauce, a topping or a second
+// vegetable leaves its pasta, pizza or first vegetable showing round it; and any two of them, or
+// one and the plain dish it tops, ordered on one level, tell apart in their bubbles. The dishes go
+// on a sheet in the build's screenshot folder for people to look at.
 TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
 {
     test::TempFolder folder { "dinnerdishes" };
