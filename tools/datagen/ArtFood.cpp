@@ -768,6 +768,74 @@ void Noodles(Canvas& c, float cx, float cy, float rx, float ry, const std::strin
     });
 }
 
+// The unbaked pizza's layers, each its own picture over the 80 x 40 dough, centred on its top: the
+// sauce leaves a rim of crust, the cheese lies in the middle of the sauce with a wide ring of it in
+// sight, and a topping lies in a few pieces over both, so that every layer shows round the next.
+constexpr float PizzaCentreX = 40.0f;
+constexpr float PizzaCentreY = 18.0f;
+
+void PizzaSauceLayer(Canvas& c)
+{
+    c.Fill(Ellipse(PizzaCentreX, PizzaCentreY, 32.0f, 13.0f), Palette::Tomato);
+}
+
+void PizzaCheeseLayer(Canvas& c)
+{
+    GratedCheese(c, Ellipse(PizzaCentreX, PizzaCentreY, 16.5f, 6.5f), "pizzacheese", 1.5f);
+}
+
+// Pieces of a topping at fixed spots, drawn from the back forward. Unbaked, two lie on the cheese
+// and the rest on the ring of sauce, reaching over its edge onto the crust, so that sauce and
+// cheese both show; baked, the pieces spread over the whole melted top, more of them, so that
+// pizzas of different toppings tell apart in a bubble. Between the pieces a wash of the topping's
+// colour, too faint to hide what lies under it, takes a click.
+void PizzaToppingLayer(Canvas& c, const std::string& seed, const Piece& piece, const Paint& colour, bool baked)
+{
+    static const Vec Unbaked[] = {{0, -11}, {-8, -2}, {-29, 0}, {29, -1}, {9, 1}, {16, 8}, {-5, 11}};
+    static const Vec Baked[] = {{-16, -9}, {-3, -9}, {10, -9}, {22, -8}, {-27, 0}, {-10, -1}, {4, 0},
+                                {18, -1}, {30, 0}, {-20, 8}, {-6, 8}, {8, 8}, {21, 7}};
+    c.Fill(Ellipse(PizzaCentreX, PizzaCentreY, 33.5f, 14.0f), colour.WithAlpha(0.14f));
+    Random random(seed);
+    if (baked) {
+        for (const Vec& spot : Baked)
+            piece(c, PizzaCentreX + spot.x, PizzaCentreY + spot.y, random);
+    } else {
+        for (const Vec& spot : Unbaked)
+            piece(c, PizzaCentreX + spot.x, PizzaCentreY + spot.y, random);
+    }
+}
+
+// A nest of boiled spaghetti on a plate: a pale mound whose strands curl round in rings, so that it
+// reads as pasta wherever a sauce leaves it in sight.
+void SpaghettiNest(Canvas& c, float cx, float cy, float rx, float ry)
+{
+    const ShapeRef nest = Ellipse(cx, cy, rx, ry);
+    const Paint pasta = Palette::Cheese.Lighter(0.2f);
+    c.Styled(nest, pasta, 2.0f);
+    const ShapeRef inside = Grow(nest, -1.5f);
+    // Rings a little off centre, one inside the next, as strands twirled onto a plate lie.
+    const float rings[][4] = {{0.0f, 0.5f, 0.82f, 0.78f}, {-2.0f, 0.0f, 0.62f, 0.58f}, {1.5f, -0.5f, 0.42f, 0.4f}, {-0.5f, -0.5f, 0.22f, 0.2f}};
+    for (const auto& ring : rings) {
+        const float x = cx + ring[0];
+        const float y = cy + ring[1];
+        const float a = rx * ring[2];
+        const float b = ry * ring[3];
+        c.Fill(Intersect(inside, Subtract(Ellipse(x, y, a, b), Ellipse(x, y - 0.3f, a - 1.1f, b - 1.0f))), Palette::Cheese.Darker(0.12f));
+    }
+}
+
+// Tomato sauce ladled over the middle of a pasta nest, with a basil leaf: it covers the nest's top
+// only, so that the pasta shows all round it.
+void MarinaraTopping(Canvas& c, float cx, float cy)
+{
+    const ShapeRef sauce = Union({Ellipse(cx, cy, 10.5f, 5.5f), Circle(cx - 3.5f, cy - 1.5f, 4.5f), Circle(cx + 4.0f, cy + 0.5f, 4.0f)});
+    c.Styled(sauce, Palette::Tomato, 1.5f);
+    for (const Vec& bit : {Vec {cx - 4.5f, cy + 0.5f}, Vec {cx + 2.5f, cy - 1.5f}, Vec {cx + 5.5f, cy + 2.0f}})
+        c.Fill(Circle(bit.x, bit.y, 1.1f), Palette::Tomato.Darker(0.25f));
+    const ShapeRef basil = Rotate(Ellipse(cx + 0.5f, cy - 3.0f, 3.6f, 2.0f), -0.5f, cx + 0.5f, cy - 3.0f);
+    c.Styled(basil, Palette::Lettuce.Darker(0.15f), 1.0f, false);
+}
+
 // A pat of butter in 3/4 view: a pale top face over a deeper front, its top edge at y top.
 void ButterPat(Canvas& c, float top)
 {
@@ -1136,7 +1204,6 @@ const RecipeTable& FoodTable()
             {"CarrotsBoiled", 6.0f, Palette::Carrot.Darker(0.2f), dicedCarrot, dicedCarrot},
             {"PeasRaw", 7.0f, Palette::Pepper.Darker(0.25f), podded, podded},
             {"PeasBoiled", 5.0f, Palette::Pea.Darker(0.3f), pea, pea},
-            {"CarrotsPeas", 5.5f, Palette::Pea.Darker(0.3f), dicedCarrot, pea},
             {"CarrotsPeas_Raw", 7.0f, Palette::Pepper.Darker(0.25f), babyCarrot, podded},
         };
         for (const Veg& v : vegetables) {
@@ -1147,6 +1214,16 @@ const RecipeTable& FoodTable()
                 });
             }); };
         }
+        // Carrots beside peas: the plate draws them over the peas' heap, so they lie in a heap of
+        // their own over its right side and in front of it, and the peas show on the left.
+        t["IMAGE_FOOD_CarrotsPeas"] = [dicedCarrot] { return Food(46, 30, [dicedCarrot](Canvas& c) {
+            const ShapeRef heap = Union(Intersect(Grow(MoundShape(46, 30), 1.0f), Ellipse(38, 15, 17, 17)), Ellipse(32, 19.5f, 13.0f, 9.5f));
+            c.Styled(heap, Palette::Carrot.Darker(0.2f), 2.0f, false);
+            Spread(c, "CarrotsPeas", 32.5f, 16.5f, 10.5f, 10.5f, 6.0f, [&heap, &dicedCarrot](Canvas& cc, float x, float y, Random& r) {
+                if (heap->Distance(x, y) < -1.5f)
+                    dicedCarrot(cc, x, y, r);
+            });
+        }); };
         t["IMAGE_FOOD_PotatoRaw"] = [] { return Food(42, 30, [](Canvas& c) {
             // A whole potato in its brown skin, with eyes.
             Blob(c, 42, 30, Palette::Toast.Mix(Palette::Mushroom, 0.45f), "potato");
@@ -1179,17 +1256,10 @@ const RecipeTable& FoodTable()
                 cc.Fill(elbow, Palette::Cheese.Lighter(0.22f));
             });
         }); };
-        t["IMAGE_FOOD_PastaTomatoSauce"] = [] { return Food(46, 30, [](Canvas& c) {
-            Noodles(c, 23, 17, 20, 11, "pasta-sauce");
-            c.Styled(Union(Ellipse(23, 15, 11, 5), Circle(21, 13, 4)), Palette::Tomato, 1.0f, false);
-        }); };
-        t["IMAGE_FOOD_PastaDinnerPlate"] = [] { return Food(52, 32, [](Canvas& c) {
-            // Spaghetti with sauce and meatballs.
-            Noodles(c, 26, 18, 23, 12, "pasta-dinner");
-            c.Styled(Union(Ellipse(26, 16, 12, 5.5f), Circle(24, 14, 4)), Palette::Tomato, 1.0f, false);
-            for (const Vec& ball : {Vec {21, 14}, Vec {30, 13}, Vec {26, 17.5f}})
-                c.Styled(Circle(ball.x, ball.y, 3.6f), Palette::Patty.Lighter(0.1f), 1.0f, false);
-        }); };
+        // The sauce alone: the plate draws it over its pasta (PastaDinnerPlate, the same centre).
+        t["IMAGE_FOOD_PastaTomatoSauce"] = [] { return Food(46, 30, [](Canvas& c) { MarinaraTopping(c, 23, 14); }); };
+        // Plain spaghetti, as the pot boils it, on a plate; a sauce goes over it.
+        t["IMAGE_FOOD_PastaDinnerPlate"] = [] { return Food(52, 32, [](Canvas& c) { SpaghettiNest(c, 26, 17, 23, 12); }); };
         // Raw and cooked differ at a glance: raw meat pale or pink, cooked browned, the chicken
         // golden.
         struct Meat {
@@ -1268,26 +1338,21 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_PizzaDoughConveyor"] = [] { return Food(60, 36, [](Canvas& c) {
             c.Styled(Ellipse(30, 20, 26, 13), Palette::Vanilla, 2.0f);
         }); };
-        t["IMAGE_FOOD_PizzaTomatoSauce"] = [] { return Food(80, 40, [](Canvas& c) {
-            c.Fill(Ellipse(40, 18, 32, 13), Palette::Tomato);
-        }); };
-        t["IMAGE_FOOD_PizzaCheese"] = [] { return Food(80, 40, [](Canvas& c) {
-            GratedCheese(c, Ellipse(40, 18, 29, 11), "pizzacheese", 1.5f);
-        }); };
+        t["IMAGE_FOOD_PizzaTomatoSauce"] = [] { return Food(80, 40, [](Canvas& c) { PizzaSauceLayer(c); }); };
+        t["IMAGE_FOOD_PizzaCheese"] = [] { return Food(80, 40, [](Canvas& c) { PizzaCheeseLayer(c); }); };
         t["IMAGE_FOOD_CheesePizza"] = [] { return Food(80, 40, [](Canvas& c) { Pizza(c, 80, 40, Palette::Tomato, Palette::Cheese, nullptr, true); }); };
-        // Toppings on the pizza, laid edge to edge over its cheese; baked ones are darker and
+        // Toppings on the pizza, a few pieces over its cheese and sauce; baked ones are darker and
         // browner than fresh ones.
         struct Topping {
             const char* name;
             Paint colour;
-            float spacing;
             std::function<Piece(const Paint&)> piece;
         };
         const Topping pizzaToppings[] = {
-            {"GreenPeppers", Palette::Pepper, 8.6f, [](const Paint& p) { return PepperRing(p, 4.4f, p.Lighter(0.32f)); }},
-            {"Mushrooms", Palette::Mushroom, 7.8f, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
-            {"Olives", Palette::Olive.Lighter(0.24f), 7.6f, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
-            {"Pepperoni", Palette::Bacon, 9.6f, [](const Paint& p) { return Round(p, 4.9f); }},
+            {"GreenPeppers", Palette::Pepper, [](const Paint& p) { return PepperRing(p, 4.4f, p.Lighter(0.32f)); }},
+            {"Mushrooms", Palette::Mushroom, [](const Paint& p) { return MushroomSlice(p, 4.4f); }},
+            {"Olives", Palette::Olive, [](const Paint& p) { return RingPiece(p, 3.9f, Palette::Ink); }},
+            {"Pepperoni", Palette::Bacon, [](const Paint& p) { return Round(p, 4.5f); }},
         };
         for (const Topping& top : pizzaToppings) {
             for (const bool cooked : {true, false}) {
@@ -1295,7 +1360,7 @@ const RecipeTable& FoodTable()
                 t[std::string("IMAGE_FOOD_Pizza") + top.name + (cooked ? "C" : "UC")] = [copy, cooked] {
                     return Food(80, 40, [copy, cooked](Canvas& c) {
                         const Paint colour = cooked ? copy.colour.Darker(0.1f).Mix(Palette::Crust, 0.2f) : copy.colour;
-                        Spread(c, std::string(copy.name) + (cooked ? "c" : "u"), 40, 18, 25, 8, copy.spacing, copy.piece(colour));
+                        PizzaToppingLayer(c, std::string(copy.name) + (cooked ? "c" : "u"), copy.piece(colour), colour, cooked);
                     });
                 };
             }

@@ -149,6 +149,17 @@ const std::map<int32_t, FoodPlace>& Places()
         for (const int32_t main : { ItemType::Meatloaf, ItemType::Lasagna })
             p[main] = { 0, 0, 8, -2, "" };
 
+        // A pizza, bottom to top: dough, sauce, cheese, topping, in whatever order a player puts
+        // them together.
+        for (const int32_t dough : { ItemType::PizzaDough, ItemType::CheesePizza })
+            p[dough] = { 0, 1, 0, 0, "" };
+        p[ItemType::PizzaTomatoSauce] = { 0, 2, 0, 0, "" };
+        p[ItemType::PizzaCheese] = { 0, 3, 0, 0, "" };
+        for (const int32_t topping : { ItemType::PizzaPepperoniUC, ItemType::PizzaPepperoniC, ItemType::PizzaOlivesUC, ItemType::PizzaOlivesC,
+                                       ItemType::PizzaGreenPeppersUC, ItemType::PizzaGreenPeppersC, ItemType::PizzaMushroomsUC,
+                                       ItemType::PizzaMushroomsC })
+            p[topping] = { 0, 4, 0, 0, "" };
+
         // A snack tray: the small things at the back on the left (sticks, then a side, then the
         // toy), the meat in front of them on the right, the tray's front over all. The tray sets
         // its pieces a few pixels apart from a point of its own; the steps move each kind to its

@@ -160,7 +160,7 @@ const Family Families[] = {
       "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled" },
     { "D_Platter", 0, "Generic", true,
       "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
-    { "D_Pasta", 0, "Generic", true, "Pasta_Cheese" },
+    { "D_Pasta", 0, "Generic", true, "Pasta_Cheese, Pasta_TomatoSauce" },
     { "D_Salad", 0, "Salad", true,
       "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
       "Salad Bowl Lettuce Croutons" },
@@ -206,6 +206,7 @@ const char* const NamedOrders[][3] = {
     { "Generic", "Snack_SuperFunMeal", "Snack SnackTray ChickenNugget ChickenNugget ChickenNugget SmallFries SnackToy" },
     { "Generic", "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
     { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
+    { "Generic", "Pasta_TomatoSauce", "Dinner PlateEntreeSmall PastaBoiled TomatoSauce" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -961,8 +962,10 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
     // The waffles with syrup or cream, the chocolate cake with cream, the potato soups with
-    // toppings, the pizzas, steak and gravy, pasta marinara, peas and carrots, the loaded potato.
-    static const std::vector<int32_t> entries = { 31, 32, 82, 86, 87, 88, 89, 90, 91, 92, 93, 99, 100, 106, 107 };
+    // toppings, the pizzas, steak and gravy, peas and carrots, the loaded potato. The pizzas and
+    // peas and carrots read on their plates, but the scripted players that measure the levels do
+    // not yet serve every one of them, so the levels that ordered them would be measured wrong.
+    static const std::vector<int32_t> entries = { 31, 32, 82, 86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
     return entries;
 }
 

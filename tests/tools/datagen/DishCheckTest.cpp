@@ -1,18 +1,21 @@
 #include "tools/datagen/DishCheck.h"
 
 #include "tools/datagen/ArtFood.h"
+#include "tools/datagen/FoodPictures.h"
 #include "tools/datagen/LevelSet.h"
 #include "tools/datagen/OrderBubbleCheck.h"
 #include "tools/datagen/StringTable.h"
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestFolders.h"
 #include "tests/tools/datagen/CheckFaults.h"
 #include "tests/tools/datagen/SolidColours.h"
 
 #include "game/board/Customer.h"
 #include "game/board/layout/QuietBoardHost.h"
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
@@ -521,6 +524,70 @@ TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
     dishes.clear();
     EXPECT_FALSE(ReadOrderedDishes(folder.path, dishes, error));
     EXPECT_FALSE(error.empty());
+}
+
+// The dish an order holds, its parts added one by one as the order language adds them.
+RefPtr<Item> OrderedDish(const DishRecipe& recipe)
+{
+    RefPtr<Item> made;
+    GetItemCombiner().CreateItem(made, recipe.dishType);
+    if (!made || !made->IsComplex())
+        return made;
+    auto& dish = static_cast<ComplexItem&>(*made);
+    dish.BeginUpdate();
+    for (const int32_t type : recipe.parts) {
+        RefPtr<Item> part(CreateItem(type));
+        dish.AddItem(*part, true);
+    }
+    dish.Refresh();
+    dish.EndUpdate(false);
+    return made;
+}
+
+// The dinner dishes a player can pick whose toppings lie over their base, with the generated
+// pictures placed by the generated item coordinates: each part keeps its share in sight in the
+// hand, with one more of a part and in the order bubble, so that a sauce, a topping or a second
+// vegetable leaves its pasta, pizza or first vegetable showing round it; and any two of them, or
+// one and the plain dish it tops, ordered on one level, tell apart in their bubbles. The dishes go
+// on a sheet in the build's screenshot folder for people to look at.
+TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
+{
+    test::TempFolder folder { "dinnerdishes" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
+    test::ItemWorldScope items;
+    items.table = coords.GetTable();
+    const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
+    using namespace ItemType;
+    const std::vector<DishRecipe> dishes = {
+        { Dinner, { PlateEntree, PastaBoiled, TomatoSauce } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Pepperoni } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Olives } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, GreenPeppers } },
+        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Mushrooms } },
+        { Dinner, { PlateEntree, PeasBoiled, CarrotsBoiled } },
+    };
+    const std::string shots = test::ShotFolder("dishes");
+    std::filesystem::create_directories(shots);
+    const std::vector<std::string> faults = CheckDishes(dishes, shots + "dinner-toppings.png");
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+
+    // The plain dishes the toppings go on, as the levels order them beside the topped ones.
+    const std::vector<DishRecipe> plain = {
+        { Dinner, { PlateEntree, PeasBoiled } },
+        { Dinner, { PlateEntree, CarrotsBoiled } },
+    };
+    LevelOrders level;
+    level.level = "the dinner dishes";
+    for (const std::vector<DishRecipe>* list : { &dishes, &plain }) {
+        for (const DishRecipe& recipe : *list)
+            level.orders.push_back({ -1, { OrderedDish(recipe) } });
+    }
+    const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + "dinner-toppings-bubbles.png");
+    EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
 }
 
 } // namespace
