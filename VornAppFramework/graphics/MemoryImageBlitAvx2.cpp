@@ -337,6 +337,132 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
                _mm256_adds_epu8(LoadFirst(dest, lanes), _mm256_and_si256(LoadFirst(src, lanes), Splat(0x00FFFFFF))));
 }
 
+// How many rows ahead of the one being added AddAddend asks for destination rows. Its steps are
+// a load, an add and a store each: a row's requests made all at once come in a burst that stalls
+// the steps, where one request a step keeps both flowing, and a few rows suffice to hide the wait.
+constexpr size_t AddendRowsAhead = 4;
+
+// Row r's span of an AddendArea in columns of the area: first to end - 1, none when end <= first.
+// Cut to the area only when the area is cut from the source's rows: a sprite's rows are a few
+// vectors long, and each instruction a row costs shows.
+template <bool WholeRows>
+struct AddendSpans {
+    const uint32_t* spans;
+    size_t srcX;
+    size_t width;
+
+    [[gnu::always_inline]] void operator()(size_t r, size_t& first, size_t& end) const
+    {
+        first = spans[2 * r];
+        end = spans[2 * r + 1];
+        if constexpr (!WholeRows) {
+            first = std::clamp(first, srcX, srcX + width) - srcX;
+            end = std::clamp(end, srcX, srcX + width) - srcX;
+        }
+    }
+};
+
+// The lines of dest's pixels first to end - 1 still to ask for, one at a time; the last of them,
+// which a span starting part way into a line may need beyond the others, is asked for at once.
+struct AddendLines {
+    [[gnu::always_inline]] AddendLines(const uint32_t* dest, size_t first, size_t end)
+    {
+        if (first >= end)
+            return;
+        next = reinterpret_cast<const char*>(dest + first);
+        last = reinterpret_cast<const char*>(dest + end);
+        _mm_prefetch(last - 1, _MM_HINT_T0);
+    }
+    [[gnu::always_inline]] void AskOne()
+    {
+        if (next < last) {
+            _mm_prefetch(next, _MM_HINT_T0);
+            next += 64;
+        }
+    }
+    [[gnu::always_inline]] void AskRest()
+    {
+        for (; next < last; next += 64)
+            _mm_prefetch(next, _MM_HINT_T0);
+    }
+
+    const char* next = nullptr;
+    const char* last = nullptr;
+};
+
+// One aligned step of 8 addend words added to dest. The addend's alpha byte is 0, so the
+// saturating add of whole words keeps the destination's alpha without a mask.
+[[gnu::target("avx2"), gnu::always_inline]] inline void AddAddendStep(const uint32_t* src, uint32_t* dest)
+{
+    auto* at = reinterpret_cast<__m256i*>(dest);
+    _mm256_store_si256(at, _mm256_adds_epu8(_mm256_load_si256(at), Load(src)));
+}
+
+// count addend words added to dest, asking for a line of a later row every 16 pixels, the pace
+// at which this row uses its own. From 8 pixels on, the first and last 8 are summed from the
+// untouched destination before the aligned steps run and stored after them, as in AddPlain;
+// below 8, two overlapping steps of 4 or one pixel at a time.
+[[gnu::target("avx2"), gnu::always_inline]] inline void AddAddendRow(const uint32_t* src, uint32_t* dest, size_t count,
+                                                                     AddendLines& ahead)
+{
+    if (count >= 8) {
+        const __m256i head = _mm256_adds_epu8(Load(dest), Load(src));
+        const __m256i tail = _mm256_adds_epu8(Load(dest + count - 8), Load(src + count - 8));
+        size_t i = PixelsToAlignment(dest, count, 32);
+        for (; i + 16 <= count; i += 16) {
+            AddAddendStep(src + i, dest + i);
+            AddAddendStep(src + i + 8, dest + i + 8);
+            ahead.AskOne();
+        }
+        if (i + 8 <= count)
+            AddAddendStep(src + i, dest + i);
+        Store(dest, head);
+        Store(dest + count - 8, tail);
+    } else if (count >= 4) {
+        const auto load4 = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i head = _mm_adds_epu8(load4(dest), load4(src));
+        const __m128i tail = _mm_adds_epu8(load4(dest + count - 4), load4(src + count - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), head);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + count - 4), tail);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const __m128i sum = _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(dest[i])),
+                                              _mm_cvtsi32_si128(static_cast<int32_t>(src[i])));
+            dest[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+        }
+    }
+}
+
+// Every row in one call, the area's fields held in registers, so that a sprite's rows cost no
+// call each and the requests for rows ahead run beside the steps.
+template <bool WholeRows>
+[[gnu::target("avx2")]] void AddAddendRows(const AddendArea& area)
+{
+    const uint32_t* const addend = area.addend;
+    const size_t addendPitch = area.addendPitch;
+    uint32_t* const dest = area.dest;
+    const size_t destPitch = area.destPitch;
+    const size_t height = area.height;
+    const AddendSpans<WholeRows> span {area.spans, area.srcX, area.width};
+    size_t first = 0;
+    size_t end = 0;
+    for (size_t r = 0; r < std::min(height, AddendRowsAhead); ++r) {
+        span(r, first, end);
+        AddendLines(dest + r * destPitch, first, end).AskRest();
+    }
+    for (size_t r = 0; r < height; ++r) {
+        AddendLines ahead(nullptr, 0, 0);
+        if (r + AddendRowsAhead < height) {
+            span(r + AddendRowsAhead, first, end);
+            ahead = AddendLines(dest + (r + AddendRowsAhead) * destPitch, first, end);
+        }
+        span(r, first, end);
+        if (first < end)
+            AddAddendRow(addend + r * addendPitch + first, dest + r * destPitch + first, end - first, ahead);
+        ahead.AskRest();
+    }
+}
+
 } // namespace
 
 // Glyph rows are a few runs shorter than a vector, so both kinds of run end in one masked step
@@ -430,6 +556,14 @@ template <bool Grey>
     }
     Store(dest, head);
     Store(dest + count - 8, tail);
+}
+
+[[gnu::target("avx2")]] void AddAddend(const AddendArea& area)
+{
+    if (area.wholeRows)
+        AddAddendRows<true>(area);
+    else
+        AddAddendRows<false>(area);
 }
 
 template void CoverTinted<true>(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
