@@ -614,6 +614,8 @@ TEST_F(BlitPaths, AdditiveBlitOfRowsWithEndsThatAddNothing)
         sourcePixels.push_back(addsNothing());
     ++height;
     auto source = NewImage(width, height, sourcePixels);
+    // Partial alpha: the vector paths add from the cached addend.
+    source->CommitBits();
     ASSERT_TRUE(source->hasAlpha);
 
     const int destWidth = 64;
