@@ -141,7 +141,7 @@ void MemoryImage::PurgeBits()
         // In 3D the texture is the display form; without it the pixels must stay.
         if (textureData != nullptr) {
             FreeBuffer(bits);
-            FreeAdditiveAddend();
+            FreeBuffer(additiveAddend);
             DeletePalettizedData();
         }
         return;
@@ -151,7 +151,7 @@ void MemoryImage::PurgeBits()
     GetNativeBits(ApplicationDisplayFormat());
     FreeBuffer(bits);
     // Pixels made again from the native copy need not equal the ones the addend was made from.
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::DeleteExtraBuffers()
@@ -161,7 +161,7 @@ void MemoryImage::DeleteExtraBuffers()
     FreeBuffer(nativeBits);
     FreeBuffer(rlAdditiveData);
     FreeAlphaForms();
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::Delete3DData()
@@ -217,7 +217,7 @@ int64_t MemoryImage::GetMemSize()
     if (!rlAdditiveData.empty())
         size += pixels;
     if (!additiveAddend.empty())
-        size += 4 * pixels + static_cast<int64_t>(4 * additiveSpans.size());
+        size += 4 * pixels;
     if (textureData != nullptr)
         size += textureData->memSize;
     return size;
@@ -231,7 +231,7 @@ void MemoryImage::BitsChanged()
     FreeBuffer(nativeBits);
     FreeAlphaForms();
     FreeBuffer(rlAdditiveData);
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
     // Changed pixels can no longer be loaded again from the file.
     loadRequest.reset();
 }
@@ -274,7 +274,7 @@ void MemoryImage::DeleteSoftwareCopies()
     FreeBuffer(nativeBits);
     FreeAlphaForms();
     FreeBuffer(rlAdditiveData);
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
     DeletePalettizedData();
 }
 
@@ -286,7 +286,7 @@ void MemoryImage::DeleteSoftwareBuffers()
         GetBits();
     FreeBuffer(nativeBits);
     FreeBuffer(rlAdditiveData);
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
 }
 
 void MemoryImage::Clear()
@@ -431,12 +431,6 @@ void MemoryImage::FreeAlphaForms()
     coverageState = 0;
 }
 
-void MemoryImage::FreeAdditiveAddend()
-{
-    FreeBuffer(additiveAddend);
-    FreeBuffer(additiveSpans);
-}
-
 void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
 {
     newWidth = NonNegative(newWidth);
@@ -453,7 +447,7 @@ void MemoryImage::SetLogicalSize(int newWidth, int newHeight)
             FreeBuffer(nativeBits);
             FreeAlphaForms();
             FreeBuffer(rlAdditiveData);
-            FreeAdditiveAddend();
+            FreeBuffer(additiveAddend);
             return;
         }
         bitsWidth = width;

@@ -351,10 +351,6 @@ public:
     std::vector<uint8_t> rlAdditiveData;
     // GetAdditiveAddend's words, one per pixel of the grid, or empty.
     std::vector<uint32_t> additiveAddend;
-    // Made and freed with the addend: for each row of the grid, the first column whose addend is
-    // not 0 and one past the last (two words, both 0 for a row of zeros). The additive blit
-    // leaves the pixels outside alone, since adding 0 changes nothing.
-    std::vector<uint32_t> additiveSpans;
     bool needsAlphaScan = false;
     ImageRegistry* app = nullptr;
     // How the pixels were loaded; present only while the pixels equal the loaded file. Never
@@ -368,8 +364,6 @@ private:
     void BlendParts(Image* image, const BlitPart* parts, size_t partCount, const Color& color, int drawMode);
     // Frees the run lengths of the alpha classes and the coverage form, which follow the alphas.
     void FreeAlphaForms();
-    // Frees the additive addend and its row spans together.
-    void FreeAdditiveAddend();
 
     // GetCoverage's form; coverageState 0 not yet looked at, 1 made, 2 not a single colour.
     std::vector<uint8_t> coverageData;

@@ -185,8 +185,6 @@ using TintedRowKernel = void (*)(const uint32_t* src, uint32_t* dest, size_t cou
 using RunLengthRowKernel = void (*)(const uint32_t* src, const uint8_t* runs, uint32_t* dest, size_t width);
 // Several blits a call, in their order, so that what every blit shares is set up once.
 using CoverageKernel = void (*)(const CoverageArea* areas, size_t count, uint32_t colour, const Tint& tint);
-// A whole blit a call.
-using AddendKernel = void (*)(const kernels::AddendArea& area);
 
 struct RowKernels {
     RowKernel overWhite = nullptr;
@@ -195,9 +193,6 @@ struct RowKernels {
     RowKernel addPlain = nullptr;
     // Writes AdditiveAddend of each source pixel to dest (which is not read).
     RowKernel additiveAddend = nullptr;
-    // AddWithAlpha's sums from the cached addend over a whole area, each row cut to its span; null
-    // where the path has none, and addPlain serves.
-    AddendKernel addAddend = nullptr;
     // OverGrey and OverTinted with the given tint.
     TintedRowKernel overGrey = nullptr;
     TintedRowKernel overTinted = nullptr;
@@ -743,23 +738,23 @@ const RowKernels* VectorKernels()
 #if defined(__SSE2__)
     static const RowKernels sse2Kernels {sse2::OverWhite,
                                          sse2::AddPlain,            sse2::AdditiveAddends,
-                                         nullptr,                   sse2::OverTintedRow<true>,
-                                         sse2::OverTintedRow<false>, sse2::RunLengthRow,
-                                         sse2::CoverRunLength,      sse2::CoverWhite,
-                                         sse2::CoverTinted<true>,   sse2::CoverTinted<false>};
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                         sse2::RunLengthRow,        sse2::CoverRunLength,
+                                         sse2::CoverWhite,          sse2::CoverTinted<true>,
+                                         sse2::CoverTinted<false>};
     // The tinted blends have no AVX2 form; the SSE2 one serves.
     static const RowKernels avx2Kernels {avx2::OverWhite,
                                          avx2::AddPlain,            avx2::AdditiveAddends,
-                                         avx2::AddAddend,           sse2::OverTintedRow<true>,
-                                         sse2::OverTintedRow<false>, avx2::RunLengthRow,
-                                         avx2::CoverRunLength,      avx2::CoverWhite,
-                                         avx2::CoverTinted<true>,   avx2::CoverTinted<false>};
+                                         sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                         avx2::RunLengthRow,        avx2::CoverRunLength,
+                                         avx2::CoverWhite,          avx2::CoverTinted<true>,
+                                         avx2::CoverTinted<false>};
     static const RowKernels avx2NarrowCoverageKernels {avx2::OverWhite,
                                                        avx2::AddPlain,            avx2::AdditiveAddends,
-                                                       avx2::AddAddend,           sse2::OverTintedRow<true>,
-                                                       sse2::OverTintedRow<false>, avx2::RunLengthRow,
-                                                       sse2::CoverRunLengthVex,   sse2::CoverWhiteVex,
-                                                       sse2::CoverTintedVex<true>, sse2::CoverTintedVex<false>};
+                                                       sse2::OverTintedRow<true>, sse2::OverTintedRow<false>,
+                                                       avx2::RunLengthRow,        sse2::CoverRunLengthVex,
+                                                       sse2::CoverWhiteVex,       sse2::CoverTintedVex<true>,
+                                                       sse2::CoverTintedVex<false>};
     switch (MemoryImage::BlitVectorWidth()) {
     case 8:
         return kernels::NarrowCoverageSteps() ? &avx2NarrowCoverageKernels : &avx2Kernels;
@@ -1039,21 +1034,9 @@ void MemoryImage::BlendParts(Image* image, const BlitPart* parts, size_t partCou
                 BlendArea(pixels, destBits, destPitch, area, OverTinted {tint});
             }
         } else if (tint.IsWhite()) {
-            if (kernels != nullptr && IsStandardAddTable(add8) && source->hasAlpha && kernels->addAddend != nullptr) {
+            if (kernels != nullptr && IsStandardAddTable(add8)) {
                 // A source with partial alpha adds its cached addend instead of its pixels; the
-                // addend has the pixels' layout, and its row spans say where it is not 0.
-                const uint32_t* addend = source->GetAdditiveAddend();
-                kernels->addAddend(kernels::AddendArea {
-                    addend + static_cast<size_t>(area.srcY) * pixels.pitch + static_cast<size_t>(area.srcX),
-                    pixels.pitch,
-                    source->additiveSpans.data() + 2 * static_cast<size_t>(area.srcY),
-                    static_cast<size_t>(area.srcX),
-                    destBits + static_cast<size_t>(area.destY) * destPitch + static_cast<size_t>(area.destX),
-                    destPitch,
-                    static_cast<size_t>(area.width),
-                    static_cast<size_t>(area.height),
-                    area.srcX == 0 && area.width == source->GetBitsWidth()});
-            } else if (kernels != nullptr && IsStandardAddTable(add8)) {
+                // addend has the pixels' layout.
                 kernelArea(kernels->addPlain, source->hasAlpha ? source->GetAdditiveAddend() : pixels.bits);
             } else if (source->hasAlpha) {
                 BlendArea(pixels, destBits, destPitch, area, AddWithAlpha {add8});
@@ -1087,22 +1070,7 @@ const uint32_t* MemoryImage::GetAdditiveAddend()
         kernels->additiveAddend(pixels, made.data(), count);
     else
         std::transform(pixels, pixels + count, made.begin(), AdditiveAddend);
-    const auto rowWidth = static_cast<size_t>(GetBitsWidth());
-    const auto rowCount = static_cast<size_t>(GetBitsHeight());
-    std::vector<uint32_t> spans(2 * rowCount, 0);
-    for (size_t r = 0; r < rowCount; ++r) {
-        const uint32_t* row = made.data() + r * rowWidth;
-        size_t end = rowWidth;
-        while (end > 0 && row[end - 1] == 0)
-            --end;
-        size_t first = 0;
-        while (first < end && row[first] == 0)
-            ++first;
-        spans[2 * r] = static_cast<uint32_t>(first);
-        spans[2 * r + 1] = static_cast<uint32_t>(end);
-    }
     additiveAddend = std::move(made);
-    additiveSpans = std::move(spans);
     return additiveAddend.data();
 }
 

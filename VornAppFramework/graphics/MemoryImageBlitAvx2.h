@@ -24,23 +24,6 @@ struct CoverageArea {
     size_t destSlack;
 };
 
-// The rows of one untinted additive blit from a source's cached addend: the area's first pixel
-// in the addend and in the destination, how far apart the rows lie in each, and the source's
-// row spans of non-zero addends (additiveSpans) from the area's first row on, in source columns,
-// with srcX the area's first source column. wholeRows: the area reaches across the source's rows
-// from end to end, so the spans need no cut. Made whole, field by field.
-struct AddendArea {
-    const uint32_t* addend;
-    size_t addendPitch;
-    const uint32_t* spans;
-    size_t srcX;
-    uint32_t* dest;
-    size_t destPitch;
-    size_t width;
-    size_t height;
-    bool wholeRows;
-};
-
 // What AddWithAlpha adds to each channel, as the cached addend holds it: (s x sA) >> 8 per
 // colour channel, alpha byte 0. Every value stays below 255, so add8[d + value] of the standard
 // table is a saturating add of the two words' bytes.
@@ -75,9 +58,6 @@ template <bool Grey>
 [[gnu::target("avx2")]] void AdditiveAddends(const uint32_t* src, uint32_t* dest, size_t count);
 // AddPlain with the standard add8 table: a saturating add of the colour bytes.
 [[gnu::target("avx2")]] void AddPlain(const uint32_t* src, uint32_t* dest, size_t count);
-// AddWithAlpha with the standard add8 table over the whole area, from the cached addend: a
-// saturating add of each row's span of it.
-[[gnu::target("avx2")]] void AddAddend(const AddendArea& area);
 
 } // namespace avx2
 #endif

@@ -248,7 +248,7 @@ bool MemoryImage::Palletize()
     // not fit the index form (a palette source never uses the addend).
     FreeBuffer(bits);
     FreeBuffer(nativeBits);
-    FreeAdditiveAddend();
+    FreeBuffer(additiveAddend);
     palettizeRequested = true;
     return true;
 }

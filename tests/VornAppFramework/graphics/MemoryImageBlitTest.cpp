@@ -482,25 +482,6 @@ TEST_F(BlitPaths, AdditiveAddendHoldsWhatTheAdditiveBlitAdds)
     }
 }
 
-// Beside the addend, each row's first column that adds something and one past its last, whichever
-// path builds them; a row that adds nothing has none.
-TEST_F(BlitPaths, AdditiveAddendSpansOfEachRow)
-{
-    const std::vector<uint32_t> pixels = {
-        0x00FFFFFF, 0xFF000002, 0x80000001, 0x00000000, // adds only at column 1
-        0x00FFFFFF, 0x00000000, 0xC0000101, 0x00102030, // adds nothing
-        0xFF020000, 0x00FFFFFF, 0x01FFFFFF, 0x02FFFFFF, // adds at its first and last column
-    };
-    for (MemoryImage::BlitPath path :
-         {MemoryImage::BlitPath::Reference, MemoryImage::BlitPath::Sse2, MemoryImage::BlitPath::Fastest}) {
-        SCOPED_TRACE(static_cast<int>(path));
-        MemoryImage::SetBlitPath(path);
-        auto image = NewImage(4, 3, pixels);
-        ASSERT_NE(image->GetAdditiveAddend(), nullptr);
-        EXPECT_EQ(image->additiveSpans, (std::vector<uint32_t> {1, 2, 0, 0, 0, 4}));
-    }
-}
-
 // Images of every pixel count up to 70, so that the vector builders' tails are reached too.
 TEST_F(BlitPaths, AdditiveAddendOfEveryLength)
 {
@@ -581,10 +562,9 @@ TEST_F(BlitPaths, AdditiveBlitAtEveryDestinationAlignment)
     }
 }
 
-// The additive kernels leave each row's ends that add nothing alone: rows with every lead and
-// trail of such pixels (alpha 0 with a colour, dark ones whose sums round to 0) around spans of
-// every short length, a row that adds nothing, drawn whole at every destination alignment and
-// cut on either side, in the source and at the screen's edges, inside and outside the spans.
+// Rows whose ends add nothing (alpha 0 with a colour, or dark pixels whose sums round to 0) on
+// either side of runs that add, of every short length, and a row that adds nothing: drawn whole
+// at every destination alignment and cut on either side, in the source and at the screen's edges.
 TEST_F(BlitPaths, AdditiveBlitOfRowsWithEndsThatAddNothing)
 {
     std::mt19937 random(5150);

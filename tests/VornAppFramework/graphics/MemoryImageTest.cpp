@@ -209,10 +209,8 @@ TEST(MemoryImage, AdditiveAddendIsDroppedWithThePixelsItWasMadeFrom)
         MemoryImage image = MakeImage(2, 1, { 0x80FF8040, 0x10FFFFFF });
         ASSERT_NE(image.GetAdditiveAddend(), nullptr);
         EXPECT_EQ(image.additiveAddend, (std::vector<uint32_t> { 0x007F4020, 0x000F0F0F }));
-        EXPECT_EQ(image.additiveSpans, (std::vector<uint32_t> { 0, 2 }));
         row.drop(image);
         EXPECT_TRUE(image.additiveAddend.empty());
-        EXPECT_TRUE(image.additiveSpans.empty());
     }
 
     MemoryImage empty(nullptr);
@@ -366,9 +364,8 @@ TEST(MemoryImage, MemSizeCountsEachBuffer)
     EXPECT_EQ(image.GetMemSize(), 400 + 100 + 5000);
     image.textureData = nullptr;
 
-    // The addend and its row spans, two words a row.
     image.GetAdditiveAddend();
-    EXPECT_EQ(image.GetMemSize(), 400 + 100 + 400 + 80);
+    EXPECT_EQ(image.GetMemSize(), 400 + 100 + 400);
 }
 
 TEST(MemoryImage, ReleaseMemoryKeepsPixelsThatCannotBeReloaded)
