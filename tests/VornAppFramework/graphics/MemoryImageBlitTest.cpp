@@ -562,6 +562,68 @@ TEST_F(BlitPaths, AdditiveBlitAtEveryDestinationAlignment)
     }
 }
 
+// Rows whose ends add nothing (alpha 0 with a colour, or dark pixels whose sums round to 0) on
+// either side of runs that add, of every short length, and a row that adds nothing: drawn whole
+// at every destination alignment and cut on either side, in the source and at the screen's edges.
+TEST_F(BlitPaths, AdditiveBlitOfRowsWithEndsThatAddNothing)
+{
+    std::mt19937 random(5150);
+    auto next = [&]() { return static_cast<uint32_t>(random()); };
+    // Adds 0 to every channel: (channel x alpha) >> 8 is 0.
+    auto addsNothing = [&]() { return next() % 2 == 0 ? next() & 0x00FFFFFF : 0xC0000001 | (next() & 0x00000100); };
+    // A span's first and last pixels add at least 1 to one channel.
+    auto addsSomething = [&]() { return 0xFF000002 | (next() & 0x00FFFFFF); };
+    const int width = 40;
+    std::vector<uint32_t> sourcePixels;
+    int height = 0;
+    for (int lead : {0, 1, 3, 7, 8, 9, 15}) {
+        for (int length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24}) {
+            if (lead + length > width)
+                continue;
+            std::vector<uint32_t> row(static_cast<size_t>(width));
+            for (int i = 0; i < width; ++i) {
+                const bool inside = i >= lead && i < lead + length;
+                const bool end = i == lead || i == lead + length - 1;
+                row[static_cast<size_t>(i)] = !inside ? addsNothing() : end ? addsSomething() : next();
+            }
+            sourcePixels.insert(sourcePixels.end(), row.begin(), row.end());
+            ++height;
+        }
+    }
+    for (int i = 0; i < width; ++i)
+        sourcePixels.push_back(addsNothing());
+    ++height;
+    auto source = NewImage(width, height, sourcePixels);
+    // Partial alpha: the vector paths add from the cached addend.
+    source->CommitBits();
+    ASSERT_TRUE(source->hasAlpha);
+
+    const int destWidth = 64;
+    std::vector<uint32_t> destPixels(static_cast<size_t>(destWidth * height));
+    for (uint32_t& p : destPixels)
+        p = next();
+    const Rect all(0, 0, width, height);
+    for (int x = 0; x < 8; ++x) {
+        SCOPED_TRACE(x);
+        ExpectSameAsReference(*source, destPixels, destWidth, height, DestFlags::Opaque, x, 0, all, Color::White, 1);
+    }
+    struct Cut {
+        int left;
+        int right;
+    };
+    for (const Cut& cut : {Cut {1, 0}, Cut {0, 1}, Cut {2, 5}, Cut {8, 0}, Cut {9, 14}, Cut {16, 8}, Cut {20, 19}}) {
+        SCOPED_TRACE(testing::Message() << "cut " << cut.left << ", " << cut.right);
+        const Rect srcRect(cut.left, 0, width - cut.left - cut.right, height);
+        for (int x : {0, 3})
+            ExpectSameAsReference(*source, destPixels, destWidth, height, DestFlags::Opaque, x, 0, srcRect,
+                                  Color::White, 1);
+    }
+    for (int x : {-1, -5, -8, -13, destWidth - 31, destWidth - 20, destWidth - 9}) {
+        SCOPED_TRACE(testing::Message() << "at " << x);
+        ExpectSameAsReference(*source, destPixels, destWidth, height, DestFlags::Opaque, x, 0, all, Color::White, 1);
+    }
+}
+
 // The reference path computes every sum itself and leaves the source without the cached form.
 TEST(MemoryImageBlt, ReferenceAdditiveBlitMakesNoAddend)
 {
