@@ -117,7 +117,7 @@ TEST(DataGenCatalog, SizesAndGridsTheGameDrawsWith)
         {"IMAGE_CHECKBOX", 28, 56, 1, 1},
         {"IMAGE_RADIOBUTTON", 28, 56, 1, 1},
         {"IMAGE_JUKEBUTTON", 36, 72, 1, 1},
-        {"IMAGE_ITEM_BUTTON", 72, 216, 3, 1},
+        {"IMAGE_ITEM_BUTTON", 90, 270, 3, 1},
         {"IMAGE_SHURIKEN", 96, 24, 1, 4},
         {"IMAGE_SPARKLE", 16, 128, 8, 1},
         {"IMAGE_SCROLLBAR_BAR", 16, 48, 1, 1},
