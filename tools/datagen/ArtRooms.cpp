@@ -58,8 +58,8 @@ constexpr int32_t StripHeight = 80;
 constexpr float CloudsTop = 14;
 constexpr float CloudsBottom = 30 + StripHeight + 2;
 // The clouds of the strip that bobs behind the pane: a cloud spans about 0.9 of its size.
-constexpr int32_t PaneCloudCount = 7;
-constexpr float PaneCloudSize = 36;
+constexpr int32_t PaneCloudCount = 9;
+constexpr float PaneCloudSize = 26;
 
 // The pieces each room is known by, on the back wall behind the kitchen.
 constexpr WallPiece CornerWindow = {"the window", 377, 28, 60, 80};
@@ -221,7 +221,7 @@ void OpenSky(Canvas& c, float bottom, const Light& light)
 // The corner window's pane: a tall rounded one inside its frame, or a round moon window; and the
 // box around it.
 constexpr float MoonMiddleY = 62;
-constexpr float MoonPane = 20;
+constexpr float MoonPane = 22;
 
 struct PaneBox {
     float x;
@@ -234,7 +234,7 @@ PaneBox PaneBounds(bool round)
 {
     if (round)
         return {WideGapMiddle - MoonPane, MoonMiddleY - MoonPane, 2 * MoonPane, 2 * MoonPane};
-    return {CornerWindow.x + 12, CornerWindow.y + 8, CornerWindow.w - 24, CornerWindow.h - 20};
+    return {CornerWindow.x + 6, CornerWindow.y + 6, CornerWindow.w - 12, CornerWindow.h - 18};
 }
 
 ShapeRef Pane(bool round)
@@ -317,11 +317,11 @@ void CornerWindowIn(Canvas& c, WindowView view, bool round, const Paint& frame, 
         c.Fill(Intersect(pane, Box(b.x, b.y + b.h * static_cast<float>(i) / 4, b.w, b.h / 4 + 1)),
                light.skyTop.Mix(light.skyLow, static_cast<float>(i) / 3));
     if (round) {
-        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 7, MoonPane), frame, 3.0f, false);
-        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 10, MoonPane + 7), sill, 1.5f, false);
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 5, MoonPane), frame, 3.0f, false);
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 8, MoonPane + 5), sill, 1.5f, false);
     } else {
         const WallPiece& box = CornerWindow;
-        c.Styled(Subtract(RoundRect(box.x + 4, box.y, box.w - 8, box.h - 10, 8), pane), frame, 3.0f);
+        c.Styled(Subtract(RoundRect(box.x + 1, box.y, box.w - 2, box.h - 10, 8), pane), frame, 3.0f);
         c.Styled(Box(box.x, box.y + box.h - 12, box.w, 10), sill, 2.0f, false);
     }
     PaneFront(c, view, round, frame, light);

@@ -625,10 +625,10 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
 {
     std::vector<std::string> faults;
     PixelLayer layer;
-    // The items stand by the folder's anchors.
+    // The items stand by the folder's anchors; without them (the click check reports the file) the
+    // items are not looked at.
     CoordParser coords;
-    if (!coords.LoadFile(dataFolder + "levels/Coords.xml", false))
-        faults.push_back(coords.GetErrorText().ToNarrowString());
+    const bool coordsRead = coords.LoadFile(dataFolder + "levels/Coords.xml", false);
     for (const KitchenFile& file : DistinctKitchens(dataFolder)) {
         KitchenBoard kitchen(dataFolder, file.file, file.define);
         if (!kitchen.loaded) {
@@ -645,6 +645,8 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
             for (std::string& fault : FindCoveredWallPieces(where, drawn, RoomWallPieces(restaurant), BackWallStationIds()))
                 faults.push_back(std::move(fault));
         }
+        if (!coordsRead)
+            continue;
         // Every restaurant's pieces at once: the items are placed and drawn once for the kitchen.
         std::vector<std::string> names;
         std::vector<WallPiece> pieces;

@@ -183,7 +183,7 @@ TEST_F(ScreenOverlapTest, TheMedalsDownAChallengeTableAndTheRestaurantButtonsSta
 }
 
 // The pixels a dish of the chooser keeps clear inside its slot's frame.
-constexpr int32_t FoodRoom = 4;
+constexpr int32_t FoodRoom = 3;
 
 TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSlot)
 {

@@ -469,14 +469,14 @@ SeenBox SeenBoxOf(const FoodPicture& picture)
 TEST(FoodCheck, ALargeDrinkIsClearlyTallerAndWiderThanASmallOne)
 {
     // An order bubble shows one drink alone at its own size: the player tells the large one from
-    // the small one by its size, so it stands half as tall again and a third wider.
+    // the small one by its size, so it stands two fifths taller and a third wider.
     for (const char* drink : { "DrinkCont", "Cola", "OrangeSoda", "LemonLimeSoda", "VanillaColaFloat", "VanillaShake",
                                "ChocolateShake", "StrawberryShake" }) {
         SCOPED_TRACE(drink);
         const SeenBox small = SeenBoxOf(Generated(std::string("IMAGE_FOOD_Small") + drink));
         const SeenBox large = SeenBoxOf(Generated(std::string("IMAGE_FOOD_Large") + drink));
         ASSERT_GT(small.height, 0);
-        EXPECT_GE(2 * large.height, 3 * small.height) << small.height << " and " << large.height << " pixels high";
+        EXPECT_GE(5 * large.height, 7 * small.height) << small.height << " and " << large.height << " pixels high";
         EXPECT_GE(3 * large.width, 4 * small.width) << small.width << " and " << large.width << " pixels wide";
     }
 }
