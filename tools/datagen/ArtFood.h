@@ -10,8 +10,10 @@ struct Size2 {
     int32_t w = 0;
     int32_t h = 0;
 };
-constexpr Size2 SmallCup {40, 56};
-constexpr Size2 LargeCup {46, 70};
+// A large drink reads as large on its own in an order bubble (whose body is 78 high): half as tall
+// again as a small one and clearly wider.
+constexpr Size2 SmallCup {36, 50};
+constexpr Size2 LargeCup {52, 76};
 constexpr Size2 SmallSideBox {38, 48};
 constexpr Size2 LargeSideBox {44, 58};
 constexpr Size2 SmallSundaeCup {46, 44};

@@ -348,9 +348,9 @@ void DrawHelpPage(Page& page, int32_t index)
     default: {
         Banner(page, 10, "Your Menu");
         // Two offers of the menu chooser, the second one chosen.
-        Put(page, "IMAGE_ITEM_BUTTON", 72, 130, 1.4f, 0);
+        Put(page, "IMAGE_ITEM_BUTTON", 72, 130, 1.1f, 0);
         Put(page, "IMAGE_FOOD_SmallCola", 72, 130);
-        Put(page, "IMAGE_ITEM_BUTTON", 172, 130, 1.4f, 1);
+        Put(page, "IMAGE_ITEM_BUTTON", 172, 130, 1.1f, 1);
         Put(page, "IMAGE_FOOD_Donut", 172, 134);
         Put(page, "IMAGE_FOOD_DonutSprinkles", 172, 134);
         Put(page, "IMAGE_CHECKMARK", 206, 90, 1.2f);

@@ -36,11 +36,15 @@ constexpr float BackCounterBottom = 222.0f;
 
 // The kitchen's machines stand before most of the back wall at one meal or another: the fryers
 // from x 221 to 373, the drink taps from 459 to 607, the machines at the belt's end from 640, the
-// robot on the left, the belt along y 150; the HUD's plates cover the top corners. What a room is
-// known by (its windows, boards, posters and clocks) hangs where none of them stands: in the wide
-// gap between the fryers and the taps, the narrow one below the HUD's right plate, beside the
-// robot's head on either side, or in the band above the fryers.
-constexpr float WideGapMiddle = 416.0f;
+// robot on the left, the belt along y 150; the HUD's plates cover the top corners. What the
+// machines hold reaches past their sides: a bowl in the soup machine to x 372, one in the milk tap
+// from 441, a large cup in the orange tap from 446, one in the lemon-lime tap to 610 and one in
+// the vanilla machine from 621 below y 104, a bowl in the cereal machine from 203. What a room is known by (its windows, boards,
+// posters and clocks) hangs where none of them stands, a few pixels clear of what they hold and of
+// the tallest items riding the belt (a large cup's rim at y 117), so that it never reads as part
+// of a machine or an item: in the gap between the fryers and the taps (60 wide, above y 111), in
+// the narrow one below the HUD's right plate (above y 101), or left of the robot's head.
+constexpr float WideGapMiddle = 407.0f;
 
 // The corner window of the second sky kind stands in the wide gap. The board draws its frame
 // picture at the top right, over the clouds it lets pass behind: so the picture reaches from left
@@ -54,30 +58,28 @@ constexpr int32_t StripHeight = 80;
 constexpr float CloudsTop = 14;
 constexpr float CloudsBottom = 30 + StripHeight + 2;
 // The clouds of the strip that bobs behind the pane: a cloud spans about 0.9 of its size.
-constexpr int32_t PaneCloudCount = 7;
-constexpr float PaneCloudSize = 36;
+constexpr int32_t PaneCloudCount = 9;
+constexpr float PaneCloudSize = 26;
 
 // The pieces each room is known by, on the back wall behind the kitchen.
-constexpr WallPiece CornerWindow = {"the window", 376, 28, 80, 98};
-constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 607, 64, 30, 78};
+constexpr WallPiece CornerWindow = {"the window", 377, 28, 60, 80};
+constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 614, 56, 24, 42};
 constexpr WallPiece DinerBurger = {"the burger's picture", 6, 64, 34, 42};
-constexpr WallPiece DinerShake = {"the milkshake's picture", 187, 66, 32, 42};
-constexpr WallPiece DinerClock = {"the clock", 406, 2, 20, 22};
+constexpr WallPiece DinerClock = {"the clock", 397, 2, 20, 22};
 // The lamps hang from the ceiling on either side of the clock, over the window.
-constexpr WallPiece DinerLampLeft = {"the left lamp", 378, 0, 24, 16};
-constexpr WallPiece DinerLampRight = {"the right lamp", 430, 0, 24, 16};
-constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 388, 48, 64, 72};
-constexpr WallPiece BoardwalkLifeRing = {"the life ring", 607, 96, 30, 30};
-constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 195, 62, 20, 54};
-constexpr WallPiece SaloonWindow = {"the window", 380, 22, 72, 82};
-constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 608, 70, 28, 32};
-constexpr WallPiece SaloonStar = {"the sheriff's star", 187, 72, 34, 34};
-constexpr WallPiece DeliChalkboard = {"the chalkboard", 382, 84, 68, 58};
-constexpr WallPiece CircusPoster = {"the juggler's poster", 607, 62, 30, 80};
-constexpr WallPiece StadiumScoreboard = {"the scoreboard", 378, 88, 76, 56};
-constexpr WallPiece BeachHutWindow = {"the window", 384, 34, 64, 86};
-constexpr WallPiece PagodaWindow = {"the moon window", 378, 24, 76, 76};
-constexpr WallPiece PagodaLattice = {"the lattice screen", 607, 64, 30, 76};
+constexpr WallPiece DinerLampLeft = {"the left lamp", 369, 0, 24, 16};
+constexpr WallPiece DinerLampRight = {"the right lamp", 421, 0, 24, 16};
+constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 377, 40, 60, 70};
+constexpr WallPiece BoardwalkLifeRing = {"the life ring", 614, 70, 24, 24};
+constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 10, 60, 18, 52};
+constexpr WallPiece SaloonWindow = {"the window", 377, 22, 60, 82};
+constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 614, 64, 24, 32};
+constexpr WallPiece DeliChalkboard = {"the chalkboard", 377, 50, 60, 58};
+constexpr WallPiece CircusPoster = {"the juggler's poster", 614, 56, 24, 42};
+constexpr WallPiece StadiumScoreboard = {"the scoreboard", 377, 52, 60, 56};
+constexpr WallPiece BeachHutWindow = {"the window", 377, 30, 60, 80};
+constexpr WallPiece PagodaWindow = {"the moon window", 377, 32, 60, 60};
+constexpr WallPiece PagodaLattice = {"the lattice screen", 614, 56, 24, 42};
 
 // The light of a meal: the sky's bands, the clouds' colours, the sun (or the moon after dark),
 // whether the lamps burn, and a wash laid thinly over the finished room.
@@ -219,7 +221,7 @@ void OpenSky(Canvas& c, float bottom, const Light& light)
 // The corner window's pane: a tall rounded one inside its frame, or a round moon window; and the
 // box around it.
 constexpr float MoonMiddleY = 62;
-constexpr float MoonPane = 30;
+constexpr float MoonPane = 22;
 
 struct PaneBox {
     float x;
@@ -232,7 +234,7 @@ PaneBox PaneBounds(bool round)
 {
     if (round)
         return {WideGapMiddle - MoonPane, MoonMiddleY - MoonPane, 2 * MoonPane, 2 * MoonPane};
-    return {CornerWindow.x + 12, CornerWindow.y + 8, CornerWindow.w - 24, CornerWindow.h - 20};
+    return {CornerWindow.x + 6, CornerWindow.y + 6, CornerWindow.w - 12, CornerWindow.h - 18};
 }
 
 ShapeRef Pane(bool round)
@@ -315,11 +317,11 @@ void CornerWindowIn(Canvas& c, WindowView view, bool round, const Paint& frame, 
         c.Fill(Intersect(pane, Box(b.x, b.y + b.h * static_cast<float>(i) / 4, b.w, b.h / 4 + 1)),
                light.skyTop.Mix(light.skyLow, static_cast<float>(i) / 3));
     if (round) {
-        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 7, MoonPane), frame, 3.0f, false);
-        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 10, MoonPane + 7), sill, 1.5f, false);
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 5, MoonPane), frame, 3.0f, false);
+        c.Styled(Ring(WideGapMiddle, MoonMiddleY, MoonPane + 8, MoonPane + 5), sill, 1.5f, false);
     } else {
         const WallPiece& box = CornerWindow;
-        c.Styled(Subtract(RoundRect(box.x + 4, box.y, box.w - 8, box.h - 10, 8), pane), frame, 3.0f);
+        c.Styled(Subtract(RoundRect(box.x + 1, box.y, box.w - 2, box.h - 10, 8), pane), frame, 3.0f);
         c.Styled(Box(box.x, box.y + box.h - 12, box.w, 10), sill, 2.0f, false);
     }
     PaneFront(c, view, round, frame, light);
@@ -378,11 +380,10 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
     c.Fill(Box(0, 110, Width, 4), Palette::Chrome);
     c.Fill(Box(0, 140, Width, BackCounterTop - 140), Palette::CounterRed);
     c.Fill(Box(0, 146, Width, 4), Palette::Chrome);
-    // What hangs on the wall where the machines leave it free: framed dishes beside the robot's
+    // What hangs on the wall where the machines leave it free: a framed burger left of the robot's
     // head, the clock over the window (drawn with the room) between the fryers and the taps with
     // a lamp on each side, and the narrow board of the day's specials below the HUD's plate.
     DinerFrame(c, DinerBurger, 0);
-    DinerFrame(c, DinerShake, 1);
     const float clockX = DinerClock.x + DinerClock.w / 2;
     const float clockY = DinerClock.y + DinerClock.h / 2;
     c.Styled(Circle(clockX, clockY, 9.5f), Palette::Cream, 2.0f, false);
@@ -393,7 +394,7 @@ void DinerRoom(Canvas& c, Random& random, const Light& light)
     c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.5f, false);
     c.Fill(Box(board.x + 5, board.y + 5, board.w - 10, board.h - 10), Palette::FloorDark.Mix(Palette::Pepper, 0.12f));
     for (float y = board.y + 13; y < board.y + board.h - 8; y += 9) {
-        const float length = random.Range(8, 14);
+        const float length = random.Range(4, 8);
         c.Fill(Capsule(board.x + 8, y, board.x + 8 + length, y, 1.1f), Palette::White.WithAlpha(0.75f));
         c.Fill(Circle(board.x + board.w - 8, y, 1.6f), Palette::Gold);
     }
@@ -462,7 +463,7 @@ void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
     // The sun low over the sea in the morning, high at noon, setting at dusk.
     c.Fill(Circle(420, 96 * light.sunHeight, light.dusk ? 26.0f : 18.0f), light.sun);
     // Low on the pier, mostly below the clouds' band, in the gap between the fryers and the taps.
-    FerrisWheel(c, BoardwalkWheel.x + BoardwalkWheel.w / 2, BoardwalkWheel.y + 28, 26, light);
+    FerrisWheel(c, BoardwalkWheel.x + BoardwalkWheel.w / 2, BoardwalkWheel.y + 28, 24, light);
     const Paint sea = light.dusk ? Palette::Sea.Mix(Palette::FloorDark, 0.35f) : Palette::Sea;
     Banded(c, 0, 94, Width, 26, sea, sea.Darker(0.08f), 2);
     if (light.dusk)
@@ -482,13 +483,16 @@ void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
         c.Styled(Circle(x + 12, 142, 12), Palette::Teal, 2.0f, false);
     for (float x = 24; x < Width; x += 48)
         c.Styled(Circle(x + 12, 142, 12), Palette::White, 2.0f, false);
-    // The life ring below the HUD's right plate, the surfboard upright beside the robot's head.
+    // The life ring below the HUD's right plate, the surfboard upright left of the robot's head.
     const float ringX = BoardwalkLifeRing.x + BoardwalkLifeRing.w / 2;
     const float ringY = BoardwalkLifeRing.y + BoardwalkLifeRing.h / 2;
-    c.Styled(Ring(ringX, ringY, 14, 7), Palette::White, 2.5f, false);
+    const float ringOuter = BoardwalkLifeRing.w / 2 - 1;
+    const float ringInner = ringOuter / 2;
+    c.Styled(Ring(ringX, ringY, ringOuter, ringInner), Palette::White, 2.5f, false);
     for (int32_t q = 0; q < 4; ++q) {
         const float a = static_cast<float>(q) * 1.5708f;
-        c.Fill(Intersect(Ring(ringX, ringY, 14, 7), Rotate(Box(ringX - 4, ringY - 16, 8, 16), a, ringX, ringY)), Palette::CounterRed);
+        c.Fill(Intersect(Ring(ringX, ringY, ringOuter, ringInner), Rotate(Box(ringX - 3.5f, ringY - ringOuter - 2, 7, ringOuter + 2), a, ringX, ringY)),
+               Palette::CounterRed);
     }
     const float boardX = BoardwalkSurfboard.x + BoardwalkSurfboard.w / 2;
     const float boardY = BoardwalkSurfboard.y + BoardwalkSurfboard.h / 2;
@@ -538,15 +542,13 @@ void SaloonRoom(Canvas& c, Random& random, const Light& light)
     // The window between the fryers and the taps, the lamp left of the robot's head.
     DesertWindow(c, SaloonWindow.x + 10, SaloonWindow.y + 10, SaloonWindow.w - 20, SaloonWindow.h - 20, light, random);
     OilLamp(c, 22, 70, light);
-    // A horseshoe hung for luck, open end up, below the HUD's right plate, and the sheriff's star
-    // beside the robot's head.
+    // A horseshoe hung for luck, open end up, below the HUD's right plate.
     const float shoeX = SaloonHorseshoe.x + SaloonHorseshoe.w / 2;
     const float shoeY = SaloonHorseshoe.y + 17;
-    c.Styled(Subtract(Union({Intersect(Circle(shoeX, shoeY, 13), Box(shoeX - 14, shoeY, 28, 14)), Box(shoeX - 13, shoeY - 14, 7, 15),
-                             Box(shoeX + 6, shoeY - 14, 7, 15)}),
-                      Union(Intersect(Circle(shoeX, shoeY, 6), Box(shoeX - 7, shoeY, 14, 7)), Box(shoeX - 6, shoeY - 18, 12, 19))),
+    c.Styled(Subtract(Union({Intersect(Circle(shoeX, shoeY, 11), Box(shoeX - 12, shoeY, 24, 13)), Box(shoeX - 11, shoeY - 14, 6, 15),
+                             Box(shoeX + 5, shoeY - 14, 6, 15)}),
+                      Union(Intersect(Circle(shoeX, shoeY, 5), Box(shoeX - 6, shoeY, 12, 6)), Box(shoeX - 5, shoeY - 18, 10, 19))),
              Palette::SteelMid, 2.0f, false);
-    StyledStar(c, SaloonStar.x + SaloonStar.w / 2, SaloonStar.y + SaloonStar.h / 2 + 1, 15, Palette::Gold, 2.0f);
     // A shelf of bottles under the windows.
     c.Styled(Box(-10, 140, Width + 20, 8), Palette::Crust, 2.0f, false);
     const Paint glass[] = {Palette::Pepper, Palette::Cola.Lighter(0.1f), Palette::Gold.Darker(0.1f), Palette::Sea.Darker(0.1f)};
@@ -602,7 +604,7 @@ void DeliRoom(Canvas& c, Random& random, const Light& light)
     c.Styled(RoundRect(board.x, board.y, board.w, board.h, 4), Palette::Crust, 2.0f, false);
     c.Fill(Box(board.x + 6, board.y + 6, board.w - 12, board.h - 12), Palette::FloorDark.Mix(Palette::Pepper, 0.15f));
     for (float y = board.y + 14; y < board.y + board.h - 10; y += 8) {
-        const float length = random.Range(20, 40);
+        const float length = random.Range(16, board.w - 32);
         c.Fill(Capsule(board.x + 16, y, board.x + 16 + length, y, 1.2f), Palette::White.WithAlpha(0.75f));
     }
     BackCounter(c, Palette::SteelLight);
@@ -671,11 +673,11 @@ void CircusRoom(Canvas& c, Random& random, const Light& light)
     // A poster of the juggler's ball, below the HUD's right plate.
     const WallPiece& poster = CircusPoster;
     const float ballX = poster.x + poster.w / 2;
-    const float ballY = poster.y + poster.h - 24;
+    const float ballY = poster.y + poster.h - 14;
     c.Styled(RoundRect(poster.x, poster.y, poster.w, poster.h, 5), Palette::Vanilla, 2.0f, false);
-    c.Styled(Circle(ballX, ballY, 11), Palette::Teal, 2.0f);
-    c.Fill(Intersect(Circle(ballX, ballY, 11), Box(ballX - 11, ballY - 3, 22, 5)), Palette::Gold);
-    StyledStar(c, ballX, poster.y + 18, 9, Palette::Gold, 1.5f);
+    c.Styled(Circle(ballX, ballY, 9), Palette::Teal, 2.0f);
+    c.Fill(Intersect(Circle(ballX, ballY, 9), Box(ballX - 9, ballY - 2.5f, 18, 4)), Palette::Gold);
+    StyledStar(c, ballX, poster.y + 12, 7, Palette::Gold, 1.5f);
     BackCounter(c, Palette::Teal);
     c.Fill(Box(0, BackCounterBottom + 3, Width, CounterTop - BackCounterBottom - 3), Palette::Sand);
     Speckles(c, BackCounterBottom + 3, CounterTop, 260, 0.8f, 1.8f, Palette::Crust.Lighter(0.25f), random);
@@ -721,18 +723,6 @@ void StadiumRoom(Canvas& c, Random& random, const Light& light)
             c.Fill(Circle(x, y + 7, 5), Palette::Chicken.Mix(Palette::Patty, random.Range(0.0f, 0.6f)));
         }
     }
-    // The scoreboard, between the fryers and the taps.
-    const WallPiece& board = StadiumScoreboard;
-    c.Styled(RoundRect(board.x, board.y, board.w, board.h, 8), Palette::FloorDark, 3.0f, false);
-    for (int32_t side = 0; side < 2; ++side) {
-        for (int32_t i = 0; i < 15; ++i) {
-            if (i % 3 == 1 && i > 2 && i < 12)
-                continue;
-            c.Fill(Circle(board.x + 14 + static_cast<float>(side) * 32 + static_cast<float>(i % 3) * 7,
-                          board.y + 11 + static_cast<float>(i / 3) * 8.5f, 2.5f),
-                   Palette::Gold);
-        }
-    }
     c.Fill(Box(0, 182, Width, 4), Palette::Ink);
     c.Fill(Box(0, 84, Width, 4), Palette::SteelDark);
     // The floodlights along the roof's rail, burning after dusk.
@@ -740,6 +730,18 @@ void StadiumRoom(Canvas& c, Random& random, const Light& light)
         if (light.dusk)
             SoftEllipse(c, x, 92, 22, 14, Palette::White.WithAlpha(0.7f));
         c.Styled(RoundRect(x - 8, 82, 16, 9, 2), light.dusk ? Palette::Cream : Palette::SteelLight, 1.5f, false);
+    }
+    // The scoreboard towers over the rail between the fryers and the taps.
+    const WallPiece& board = StadiumScoreboard;
+    c.Styled(RoundRect(board.x, board.y, board.w, board.h, 8), Palette::FloorDark, 3.0f, false);
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t i = 0; i < 15; ++i) {
+            if (i % 3 == 1 && i > 2 && i < 12)
+                continue;
+            c.Fill(Circle(board.x + 10 + static_cast<float>(side) * 28 + static_cast<float>(i % 3) * 6,
+                          board.y + 11 + static_cast<float>(i / 3) * 8.5f, 2.5f),
+                   Palette::Gold);
+        }
     }
     BackCounter(c, Palette::SteelLight);
     // Turf stripes on the kitchen floor and the stands' colours on the counter.
@@ -1009,11 +1011,11 @@ std::vector<WallPiece> RoomWallPieces(int32_t restaurant)
 {
     switch (restaurant) {
     case 1:
-        return {CornerWindow, DinerChalkboard, DinerBurger, DinerShake, DinerClock, DinerLampLeft, DinerLampRight};
+        return {CornerWindow, DinerChalkboard, DinerBurger, DinerClock, DinerLampLeft, DinerLampRight};
     case 2:
         return {BoardwalkWheel, BoardwalkLifeRing, BoardwalkSurfboard};
     case 3:
-        return {SaloonWindow, SaloonHorseshoe, SaloonStar};
+        return {SaloonWindow, SaloonHorseshoe};
     case 4:
         return {DeliChalkboard};
     case 5:

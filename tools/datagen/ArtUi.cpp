@@ -236,10 +236,13 @@ void CheckBox(Canvas& canvas, bool round)
     canvas.ResetView();
 }
 
+// The menu chooser's slot: the chooser centres a dish on it at its own size and shrinks only one
+// that would reach its rim, so the slot is roomy enough that a sundae with its cherry or three
+// plates of cake keep several pixels clear of its frame.
 void ItemButton(Canvas& canvas, int32_t state)
 {
     ButtonFace(canvas, state, Palette::PanelFill, 14.0f);
-    canvas.Fill(RoundRect(12, 12, 48, 48, 10), Palette::White.WithAlpha(0.6f));
+    canvas.Fill(RoundRect(15, 15, 60, 60, 12), Palette::White.WithAlpha(0.6f));
 }
 
 void ScrollArrow(Canvas& canvas, bool up)
@@ -446,7 +449,7 @@ const RecipeTable& UiTable()
         {"IMAGE_DIALOG_BUTTON_LEFT", [] { return SideButton(true); }},
         {"IMAGE_DIALOG_BUTTON_RIGHT", [] { return SideButton(false); }},
         {"IMAGE_ITEM_BUTTON",
-         [] { return Strip(72, 72, 3, true, "ui", ItemButton, CheckButtonRows); }},
+         [] { return Strip(90, 90, 3, true, "ui", ItemButton, CheckButtonRows); }},
         {"IMAGE_BUTTON_ARROW_LEFT", [] { return Single(32, 32, "ui", [](Canvas& c) { ArrowButton(c, true); }); }},
         {"IMAGE_BUTTON_ARROW_RIGHT", [] { return Single(32, 32, "ui", [](Canvas& c) { ArrowButton(c, false); }); }},
         {"IMAGE_PAGEPIP", [] { return Strip(12, 12, 2, false, "ui", Pip); }},

@@ -6,13 +6,19 @@
 #include "tools/datagen/LevelSet.h"
 
 #include "game/board/Board.h"
+#include "game/board/Customer.h"
 #include "game/board/Station.h"
+#include "game/board/stations/ConveyorBelt.h"
+#include "game/board/stations/TipMeter.h"
+#include "game/board/stations/TreatStation.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/menu/MenuCatalog.h"
+#include "game/levels/CoordParser.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 #include "game/resources/ResourceIds.h"
@@ -458,6 +464,42 @@ constexpr uint32_t OutlineBrightness = 150;
 // not the piece.
 constexpr float MostHiddenShare = 0.1f;
 
+// What a player puts into the machines and the robot brings on the belt: every container and the
+// raw foods of the oven, the toaster and the grill, and the parts of a burger.
+const int32_t ClickedTypes[] = {
+    ItemType::SmallDrinkCont, ItemType::LargeDrinkCont,  ItemType::SmallSideCont, ItemType::LargeSideCont,
+    ItemType::SmallSundaeCont, ItemType::LargeSundaeCont, ItemType::Glass,         ItemType::CoffeeMug,
+    ItemType::Bowl,            ItemType::MilkBowl,        ItemType::PlateEntreeSmall, ItemType::Bread,
+    ItemType::WaffleRaw,       ItemType::EnglishMuffinRaw, ItemType::ChickenRaw,  ItemType::SteakRaw,
+    ItemType::SalmonRaw,       ItemType::BottomBun,       ItemType::BeefPatty,     ItemType::TopBun,
+};
+
+// A machine is done with what it was given within WorkTicks.
+constexpr int32_t WorkTicks = 480;
+// How far an item draws past its rectangle at most: its steam, a soda's fizz.
+constexpr int32_t ItemReach = 16;
+
+// A belt item rides at most this many ticks from the robot's hand to where it queues.
+constexpr int32_t BeltRideTicks = 2000;
+
+// A wall piece grown by the clearance an item keeps from it, cut to the kitchen.
+struct PieceBox {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+PieceBox Grown(const WallPiece& piece)
+{
+    PieceBox box;
+    box.left = std::max(static_cast<int32_t>(std::floor(piece.x)) - PieceClearance, 0);
+    box.top = std::max(static_cast<int32_t>(std::floor(piece.y)) - PieceClearance, 0);
+    box.right = std::min(static_cast<int32_t>(std::ceil(piece.x + piece.w)) + PieceClearance, KitchenWidth);
+    box.bottom = std::min(static_cast<int32_t>(std::ceil(piece.y + piece.h)) + PieceClearance, KitchenHeight);
+    return box;
+}
+
 } // namespace
 
 std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen)
@@ -583,6 +625,10 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
 {
     std::vector<std::string> faults;
     PixelLayer layer;
+    // The items stand by the folder's anchors; without them (the click check reports the file) the
+    // items are not looked at.
+    CoordParser coords;
+    const bool coordsRead = coords.LoadFile(dataFolder + "levels/Coords.xml", false);
     for (const KitchenFile& file : DistinctKitchens(dataFolder)) {
         KitchenBoard kitchen(dataFolder, file.file, file.define);
         if (!kitchen.loaded) {
@@ -599,6 +645,26 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
             for (std::string& fault : FindCoveredWallPieces(where, drawn, RoomWallPieces(restaurant), BackWallStationIds()))
                 faults.push_back(std::move(fault));
         }
+        if (!coordsRead)
+            continue;
+        // Every restaurant's pieces at once: the items are placed and drawn once for the kitchen.
+        std::vector<std::string> names;
+        std::vector<WallPiece> pieces;
+        for (const int32_t restaurant : file.restaurants) {
+            for (const WallPiece& piece : RoomWallPieces(restaurant))
+                names.push_back(std::string(piece.name) + " of restaurant " + std::to_string(restaurant));
+        }
+        for (const int32_t restaurant : file.restaurants) {
+            for (WallPiece piece : RoomWallPieces(restaurant)) {
+                piece.name = names[pieces.size()].c_str();
+                pieces.push_back(piece);
+            }
+        }
+        const ItemCoordsTable* previous = GetItemCoordsTable();
+        SetItemCoordsTable(&coords.GetTable());
+        for (std::string& fault : FindWallPiecesUnderItems(file.file + " under " + file.define, kitchen.board, pieces, layer))
+            faults.push_back(std::move(fault));
+        SetItemCoordsTable(previous);
     }
     return faults;
 }
@@ -813,6 +879,107 @@ std::vector<int32_t> ChoicesWithoutStations(const ItemCatalog& catalog, const Me
 int32_t FirstUnmakeableType(Item& item, const std::set<int32_t>& kinds, const ItemCoordsTable& coords)
 {
     return FirstUnmakeable(item, kinds, coords);
+}
+
+std::vector<std::string> FindWallPiecesUnderItems(const std::string& where, Board& board,
+                                                  const std::vector<WallPiece>& pieces, PixelLayer& layer)
+{
+    std::vector<std::string> faults;
+    std::vector<PieceBox> boxes;
+    for (const WallPiece& piece : pieces)
+        boxes.push_back(Grown(piece));
+    // Each piece is named once per item and place.
+    std::set<std::string> named;
+    std::vector<uint32_t> drawn;
+    // Drawing is slow and most places are far from every piece: the items are drawn only where
+    // their rectangles, grown by what they draw past them (steam, fizz), come near one.
+    const auto near = [&boxes](const std::vector<RefPtr<Item>>& items) {
+        for (const RefPtr<Item>& item : items) {
+            Rect rect;
+            item->GetRect(rect);
+            if (rect.width <= 0 || rect.height <= 0)
+                continue;
+            for (const PieceBox& box : boxes) {
+                if (rect.x - ItemReach < box.right && rect.x + rect.width + ItemReach > box.left &&
+                    rect.y - ItemReach < box.bottom && rect.y + rect.height + ItemReach > box.top)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto look = [&](const std::vector<RefPtr<Item>>& items, const std::string& what) {
+        if (!near(items))
+            return;
+        layer.Capture([&items](Graphics& g) {
+            for (const RefPtr<Item>& item : items)
+                item->Draw(g);
+        }, drawn);
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            const PieceBox& box = boxes[p];
+            bool found = false;
+            for (int32_t y = box.top; y < box.bottom && !found; ++y) {
+                for (int32_t x = box.left; x < box.right && !found; ++x) {
+                    if ((drawn[static_cast<size_t>(y * KitchenWidth + x)] >> 24) < SeenAlpha)
+                        continue;
+                    found = true;
+                    if (named.insert(what + "\n" + pieces[p].name).second)
+                        faults.push_back(where + ": " + what + " covers " + pieces[p].name + " or stands within " +
+                                         std::to_string(PieceClearance) + " pixels of it, at (" + std::to_string(x) + ", " +
+                                         std::to_string(y) + ")");
+                }
+            }
+        }
+    };
+    ConveyorBelt* belt = nullptr;
+    std::vector<RefPtr<Item>> holding;
+    for (const RefPtr<Station>& owner : board.GetStations()) {
+        Station& station = *owner;
+        if (auto* found = dynamic_cast<ConveyorBelt*>(&station)) {
+            belt = found;
+            continue;
+        }
+        // The robot's meter and the treat tray hold their own items; the robot at the belt and
+        // the customers take nothing.
+        if (station.typeId == Customer::TypeId || station.id == "cheftron" || dynamic_cast<TipMeter*>(&station) != nullptr ||
+            dynamic_cast<TreatStation*>(&station) != nullptr)
+            continue;
+        for (const int32_t type : ClickedTypes) {
+            const RefPtr<Item> item(CreateItem(type));
+            item->SetPosition(static_cast<float>(station.x), static_cast<float>(station.y));
+            RefPtr<Item> hand;
+            if (!station.AcceptDrop(*item, true, &hand) || !station.AcceptDrop(*item, false, &hand))
+                continue;
+            // What the station holds as the item is given, and once the machine is done with it.
+            const std::string what = ItemTypeText(type) + " in \"" + station.id + "\"";
+            for (int32_t tick = 0; tick <= WorkTicks; ++tick) {
+                if (tick == 0 || tick == WorkTicks) {
+                    holding.clear();
+                    station.CollectItems(holding);
+                    look(holding, what);
+                }
+                station.Update();
+            }
+            board.RemoveItemEverywhere(*item, true);
+            station.Clear();
+        }
+    }
+    if (belt == nullptr)
+        return faults;
+    for (const int32_t type : ClickedTypes) {
+        if (!GetItemCoords(type).conveyor)
+            continue;
+        const RefPtr<Item> item(CreateItem(type));
+        belt->AddItemAtStart(*item);
+        const std::vector<RefPtr<Item>> riding = { item };
+        int32_t last = -1;
+        for (int32_t tick = 0; tick < BeltRideTicks && item->slotIndex != last; ++tick) {
+            last = item->slotIndex;
+            look(riding, ItemTypeText(type) + " riding the belt");
+            belt->MoveItems();
+        }
+        belt->ClearItems();
+    }
+    return faults;
 }
 
 } // namespace Vorn::datagen

@@ -82,6 +82,16 @@ std::vector<std::string> FindCoveredWallPieces(const std::string& where, const D
                                                const std::vector<WallPiece>& pieces,
                                                const std::set<std::string>& beforeWall);
 
+// The pieces of a room's back wall under what a player clicks before it: every container and raw
+// food a station of the kitchen takes, standing in that station as a drop leaves it, and every
+// such item riding the belt from the robot's hand to the belt's end. A piece must keep
+// PieceClearance pixels clear of them (alpha at least 128), or the player reads it as part of the
+// item or the machine: one message per piece and item, naming where the item stands and the
+// first pixel.
+constexpr int32_t PieceClearance = 3;
+std::vector<std::string> FindWallPiecesUnderItems(const std::string& where, Board& board,
+                                                  const std::vector<WallPiece>& pieces, PixelLayer& layer);
+
 // The shadows the kitchen's stations and the ice-cream tank cast through the level's shadow colour,
 // each measured against what its owner draws (alpha at least 128): a shadow lies at its owner's
 // foot, so the middle of its pixels (where it is at least an eighth opaque) lies within the
@@ -92,8 +102,8 @@ std::vector<std::string> FindStrayShadows(const std::string& where, Board& board
                                           PixelLayer& layer);
 
 // FindPictureOverlaps and FindStrayShadows for every kitchen of a generated data folder, under its
-// meal and "All", with the pictures loaded, and FindCoveredWallPieces for every restaurant's room
-// over its kitchens.
+// meal and "All", with the pictures loaded, and FindCoveredWallPieces and FindWallPiecesUnderItems
+// for every restaurant's room over its kitchens.
 std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
 
 // A picture's colours, one ARGB value a pixel, row by row.

@@ -182,6 +182,9 @@ TEST_F(ScreenOverlapTest, TheMedalsDownAChallengeTableAndTheRestaurantButtonsSta
     EXPECT_TRUE(touching.empty()) << Lines(touching);
 }
 
+// The pixels a dish of the chooser keeps clear inside its slot's frame.
+constexpr int32_t FoodRoom = 3;
+
 TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSlot)
 {
     QuorvaneProfile* player = PlayerAt(0);
@@ -214,11 +217,14 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
             GlobalRand = randomBefore;
             const Rect whole = CoveredBy([&](Graphics& g) { button->item->DrawAll(g); });
             GlobalRand = randomBefore;
-            // The slot picture's frame is a ring 2 pixels wide: the food stays inside it.
+            // The slot picture's frame is a ring 2 pixels wide: the food stays inside it with room to
+            // spare, so that nothing of it seems to reach over the frame; one the chooser had to
+            // shrink fills the slot to its rim by the chooser's rule.
             const Rect& slot = button->itemBox;
-            const Rect insideFrame(slot.x + 2, slot.y + 2, slot.width - 4, slot.height - 4);
+            const int32_t room = button->itemScale < 1.0f ? 2 : 2 + FoodRoom;
+            const Rect insideFrame(slot.x + room, slot.y + room, slot.width - 2 * room, slot.height - 2 * room);
             EXPECT_TRUE(Inside(food, insideFrame))
-                << button->entry->name << " covers " << Describe(food) << ", its slot's frame is round "
+                << button->entry->name << " covers " << Describe(food) << ", its slot less its frame and room is "
                 << Describe(insideFrame);
             EXPECT_GE(food.width + 2, static_cast<int32_t>(static_cast<float>(whole.width) * button->itemScale))
                 << button->entry->name << " is cut at its slot's sides: it shows " << Describe(food) << " of "

@@ -442,6 +442,46 @@ TEST(FoodCheck, ACheesecakeIsAPointedPaleWedgeAndALasagnaALayeredBlockInADish)
     EXPECT_GE(HueShare(lasagna.argb, 40.0f, 60.0f), 0.12f) << "yellow pasta and cheese";
 }
 
+// The box of the pixels a player sees of a picture (alpha at least 128).
+struct SeenBox {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+SeenBox SeenBoxOf(const FoodPicture& picture)
+{
+    int32_t left = picture.width;
+    int32_t right = -1;
+    int32_t top = picture.height;
+    int32_t bottom = -1;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            if ((picture.argb[static_cast<size_t>(y * picture.width + x)] >> 24) < 128)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < left ? SeenBox() : SeenBox { right - left + 1, bottom - top + 1 };
+}
+
+TEST(FoodCheck, ALargeDrinkIsClearlyTallerAndWiderThanASmallOne)
+{
+    // An order bubble shows one drink alone at its own size: the player tells the large one from
+    // the small one by its size, so it stands two fifths taller and a third wider.
+    for (const char* drink : { "DrinkCont", "Cola", "OrangeSoda", "LemonLimeSoda", "VanillaColaFloat", "VanillaShake",
+                               "ChocolateShake", "StrawberryShake" }) {
+        SCOPED_TRACE(drink);
+        const SeenBox small = SeenBoxOf(Generated(std::string("IMAGE_FOOD_Small") + drink));
+        const SeenBox large = SeenBoxOf(Generated(std::string("IMAGE_FOOD_Large") + drink));
+        ASSERT_GT(small.height, 0);
+        EXPECT_GE(5 * large.height, 7 * small.height) << small.height << " and " << large.height << " pixels high";
+        EXPECT_GE(3 * large.width, 4 * small.width) << small.width << " and " << large.width << " pixels wide";
+    }
+}
+
 TEST(FoodCheck, TheGeneratedFoodPicturesPass)
 {
     ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));

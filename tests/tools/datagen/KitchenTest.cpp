@@ -228,6 +228,54 @@ TEST_F(KitchenFiles, TheMachinesBeforeTheWallMayOnlyNickItsPieces)
     }
 }
 
+// The items a player clicks before a poster of the seventh restaurant's lunch kitchen: what stands
+// on it or too near it. Without the folder's anchors an item's picture hangs from its position:
+// a cup in the orange tap from (472, 101), one on the belt from the belt's line.
+std::vector<std::string> PiecesUnderItems(const std::string& dataFolder, const std::vector<FakePicture>& pictures,
+                                          const WallPiece& piece)
+{
+    const FakePictures installed(pictures);
+    KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
+    EXPECT_TRUE(kitchen.loaded) << kitchen.error;
+    PixelLayer layer;
+    return FindWallPiecesUnderItems("r7", kitchen.board, { piece }, layer);
+}
+
+TEST_F(KitchenFiles, WallPiecesKeepClearOfTheItemsAPlayerClicks)
+{
+    struct Case {
+        const char* what;
+        std::vector<FakePicture> pictures;
+        WallPiece piece;
+        // The one fault's start; empty when there is none.
+        const char* fault;
+    };
+    // The tap takes an empty cup and fills it with orange soda.
+    const std::vector<FakePicture> cup = { { "IMAGE_FOOD_SmallDrinkCont", 40, 56, 0, 0, 40, 56 },
+                                           { "IMAGE_FOOD_SmallOrangeSoda", 40, 56, 0, 0, 40, 56 } };
+    const std::vector<FakePicture> bun = { { "IMAGE_FOOD_BottomBun", 60, 20, 0, 0, 60, 20 } };
+    const Case cases[] = {
+        { "nothing drawn", {}, { "the poster", 0, 0, 800, 600 }, "" },
+        { "a poster left of the cup in the orange tap, 3 pixels clear", cup, { "the poster", 420, 101, 49, 20 }, "" },
+        { "a poster left of the cup in the orange tap, 2 pixels clear", cup, { "the poster", 420, 101, 50, 20 },
+          "r7: SmallDrinkCont in \"orange\" covers the poster or stands within 3 pixels of it, at (472, 101)" },
+        { "a poster under the cup in the orange tap", cup, { "the poster", 480, 110, 10, 10 },
+          "r7: SmallDrinkCont in \"orange\" covers the poster or stands within 3 pixels of it, at (477, 107)" },
+        { "a poster above the belt's items", bun, { "the poster", 300, 100, 40, 40 }, "" },
+        { "a poster behind the belt", bun, { "the poster", 300, 150, 40, 20 }, "r7: BottomBun riding the belt covers the poster" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = PiecesUnderItems(folder.path, c.pictures, c.piece);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        }
+    }
+}
+
 TEST_F(KitchenFiles, EveryKitchenIsDrawnOnce)
 {
     // Every restaurant's kitchens are the same but for the expert lists' names and the belt

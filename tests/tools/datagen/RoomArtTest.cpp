@@ -131,7 +131,8 @@ TEST(DataGenRooms, TheCornerWindowShowsTheCloudsOnlyThroughItsPaneBetweenTheMach
                 }
             }
             EXPECT_EQ(differ, 0u) << "the frame is the room outside the pane";
-            EXPECT_GT(pane, 2000u) << "the clouds show through the pane";
+            // The window stands in the 60 pixels the machines and what they hold leave free.
+            EXPECT_GT(pane, 1000u) << "the clouds show through the pane";
             EXPECT_EQ(outside, 0u) << "the clouds show only inside the window the kitchen keeps in sight";
             ++windows;
         }
