@@ -339,7 +339,9 @@ constexpr int32_t LunchMeal = 1;
 // of the stadium and the orbit diner, whose burger orders come fastest, and the stadium's last
 // expert breakfast and the steakhouse's second expert lunch, whose three-entry orders wait on the
 // belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
-// and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl.
+// and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl;
+// the stadium's fourth and last story dinners, whose menus add the berry cheesecakes and pasta
+// marinara to its grills.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -350,7 +352,7 @@ struct EasedLevel {
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
                                         { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
-                                        { 7, 13, true, 115 } };
+                                        { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.
