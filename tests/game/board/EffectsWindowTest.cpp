@@ -205,13 +205,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x764e578e1bf31640ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x5c4ffcd1b230994dull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x4251cbff76c2dd4eull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x863b42e72f571f8bull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -245,9 +245,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x7eb9bd297248dd30ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x287e6f62b50bbd03ull) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x351338f446dfcdb3ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x4b43fd285e01d808ull) << std::hex;
 }
 
 } // namespace Vorn

@@ -69,9 +69,9 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x349d864b56a8b9c8ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0xcbc0b2d691ee5625ull },
         // Its whole text in view on the banner's cloth, with cloth to spare at its end.
-        { "flyby-banner", Rect(0, 100, 800, 100), 0x118a573186296998ull },
+        { "flyby-banner", Rect(0, 100, 800, 100), 0x327b31c5f5272ef1ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

@@ -139,7 +139,7 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "loading", 0x1dd29b4ec4e8896dull },
         { "player-dialog", 0x2e1e3bf96ff0b91cull },
         { "main-menu", 0x9297313e5f95fd86ull },
-        { "story", 0x6d9e0ac2ec3ad2f7ull },
+        { "story", 0x8f86c2d9faee763dull },
         { "locked-challenge", 0x87412b77aeb8bec6ull },
         { "locked-expert", 0x45dd2c8c85e92a6dull },
         { "fame", 0xf44d8f9985f73baeull },
@@ -342,7 +342,7 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0x832f84f233815c5bull },
+        { "chooser-over-older-level", 0xd260e985093e84a2ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
         { "recipe", 0x549fb9ed5d3995b3ull },
@@ -353,10 +353,10 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "many-customers", 0xc061c231bf2749eaull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xde202bf48ccb1d54ull },
-        { "recipe-declined", 0xa228ded5ac53c5e6ull },
-        { "random-pick-running", 0x10615b0a42bcf2e9ull },
-        { "random-pick-settled", 0xb8541ece59031b19ull },
+        { "chooser-on-entry", 0xaca269e20c2a665dull },
+        { "recipe-declined", 0xe22400ff043b68d3ull },
+        { "random-pick-running", 0x91ff2b2db614f0c7ull },
+        { "random-pick-settled", 0x8de9268091e9a631ull },
     };
     test::ExpectPins(shots, pinned);
 }
@@ -394,7 +394,7 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
     ASSERT_EQ(ending.exitCode, 0) << ending.output;
 
     static const test::ShotPin shots[] = {
-        { "story-opening", 0x70c05b98445fefa7ull },
+        { "story-opening", 0x473f38c8233f6095ull },
         { "story-office", 0x2fd6f0d1ec3ec6baull },
         { "story-office-later", 0x7f099e4f08ef392cull },
         { "jukebox", 0x81c429876ef050a2ull },

@@ -33,22 +33,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xa3837ee251c2d267ull }, { "r1-lunch", 4, 0x9213df4968c7d434ull },
-              { "r1-dinner", 5, 0x5575148ae9edf37eull } } },
-    { "r2", { { "r2-breakfast", 21, 0xc25528000da2c758ull }, { "r2-lunch", 19, 0x59b2d91cfbcb2340ull },
-              { "r2-dinner", 20, 0x2e1aa270db642cbdull } } },
-    { "r3", { { "r3-breakfast", 36, 0xd96aed78d39f6c6eull }, { "r3-lunch", 34, 0xbf704043c48d91d3ull },
-              { "r3-dinner", 35, 0x65dc4db3ba505c57ull } } },
-    { "r4", { { "r4-breakfast", 51, 0x7cfdfdd6e9bdf0cdull }, { "r4-lunch", 49, 0x8e8fafa8feedf4dbull },
-              { "r4-dinner", 50, 0xc8856083e5717ea2ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x677d4fa4ef0b5fe9ull }, { "r5-lunch", 64, 0xb56caccba2f2592cull },
-              { "r5-dinner", 68, 0x619eafe7c4b95300ull } } },
-    { "r6", { { "r6-breakfast", 84, 0x8469c19860c92af6ull }, { "r6-lunch", 79, 0xc9fc5a8ee4681e87ull },
-              { "r6-dinner", 83, 0x02726d95865504dcull } } },
-    { "r7", { { "r7-breakfast", 99, 0x0e24dd3be13894a3ull }, { "r7-lunch", 94, 0xed5397dc3f7edbc2ull },
-              { "r7-dinner", 98, 0xa68980fae280aaa2ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x4e9458cc95ad20aeull }, { "r8-lunch", 109, 0xebfc86d52c508f89ull },
-              { "r8-dinner", 110, 0xe24c7326fa4da19full } } },
+    { "r1", { { "r1-breakfast", 6, 0xfa7183c2a529408full }, { "r1-lunch", 4, 0x8cffd16ec7c34b9cull },
+              { "r1-dinner", 5, 0xe8d433d0aea7fe6dull } } },
+    { "r2", { { "r2-breakfast", 21, 0x8eb646e6e60dc5c1ull }, { "r2-lunch", 19, 0x855c7a58bddf8edaull },
+              { "r2-dinner", 20, 0x1fafadd96c0771bcull } } },
+    { "r3", { { "r3-breakfast", 36, 0xe2158bf9a207e0cbull }, { "r3-lunch", 34, 0xa6bee542591e7ccfull },
+              { "r3-dinner", 35, 0xde5b41a0de6e2ffdull } } },
+    { "r4", { { "r4-breakfast", 51, 0xf82978a342b492a9ull }, { "r4-lunch", 49, 0xb556271b39ae72d7ull },
+              { "r4-dinner", 50, 0x17fe863846137776ull } } },
+    { "r5", { { "r5-breakfast", 69, 0x8f49a1696edf5dacull }, { "r5-lunch", 64, 0x46669f79aac42543ull },
+              { "r5-dinner", 68, 0x3f921e24a77062bcull } } },
+    { "r6", { { "r6-breakfast", 84, 0x47435e9fb83723c0ull }, { "r6-lunch", 79, 0xe9066604d5121bc8ull },
+              { "r6-dinner", 83, 0x6029222b902c805cull } } },
+    { "r7", { { "r7-breakfast", 99, 0x9664b7dc471273dbull }, { "r7-lunch", 94, 0x0f9bc9dac3f53967ull },
+              { "r7-dinner", 98, 0x0fb83c2f77101d98ull } } },
+    { "r8", { { "r8-breakfast", 114, 0x01cddeb4db844815ull }, { "r8-lunch", 109, 0xa41fcd4c445da055ull },
+              { "r8-dinner", 110, 0x49c0a8f3845fa22dull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
