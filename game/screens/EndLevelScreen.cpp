@@ -109,6 +109,7 @@ EndLevelScreen::EndLevelScreen(MyApp& application, Board* endedBoard)
         tipIndex = StoryTip;
     else
         ChooseTip();
+    tipText = MakeTipText();
     if (board->won)
         RecordResults();
     StartAnimation();
@@ -198,7 +199,7 @@ TipConditions EndLevelScreen::MakeTipConditions() const
     return conditions;
 }
 
-DualString EndLevelScreen::GetTipText() const
+DualString EndLevelScreen::MakeTipText() const
 {
     // A tip may name the upgrade that changes the way it teaches: a player who has the upgrade
     // reads the upgrade's own description, the way the kitchen now works for them.

@@ -86,7 +86,7 @@ public:
     int32_t GetTipIndex() const { return tipIndex; }
     // The chosen tip as the panel shows it: an upgrade the tip names and the player has gives
     // its own description instead.
-    DualString GetTipText() const;
+    const DualString& GetTipText() const { return tipText; }
     int32_t GetStoryChapterDue() const { return storyChapterDue; }
     bool IsLevelUp() const { return levelUp; }
     bool AreTrophiesWaiting() const { return trophiesWaiting; }
@@ -130,6 +130,7 @@ private:
     void SortCustomers();
     void ComputeResults();
     TipConditions MakeTipConditions() const;
+    DualString MakeTipText() const;
     void ChooseTip();
     void RecordResults();
     bool CheckTrophies();
@@ -172,6 +173,8 @@ private:
     FPoint sparkTarget { -1000.0f, -1000.0f };
     int32_t powerupMoney = 0;
     int32_t tipIndex = 0;
+    // Made once with the tip's choice: the panel draws it every frame.
+    DualString tipText;
     int32_t buttonRowY = -1;
     std::array<std::vector<RefPtr<Customer>>, HeartsTally::Rows> customerRows;
     int32_t sales = 0;
