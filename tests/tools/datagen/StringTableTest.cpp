@@ -1,3 +1,4 @@
+#include "tools/datagen/LevelSet.h"
 #include "tools/datagen/StringCheck.h"
 #include "tools/datagen/StringTable.h"
 
@@ -288,6 +289,29 @@ TEST(StringTable, EveryTextTellsTheOneWayToSendTheRobot)
     // The README, the lesson's step, the help page, the menu entry and its tip at least.
     EXPECT_GE(telling.size(), 5u) << testing::PrintToString(telling);
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
+
+// Before the first level whose orders hold more than one entry every order pays the same, so a
+// tip that bigger orders pay more must not show there.
+TEST(StringTable, TheBiggerOrdersTipWaitsForTheFirstLevelWhoseOrdersDifferInSize)
+{
+    std::string requirement;
+    for (const StringEntry& entry : GameStringEntries()) {
+        if (entry.text.rfind("Bigger orders pay more", 0) != 0)
+            continue;
+        for (const auto& [name, value] : entry.attributes) {
+            if (name == "req")
+                requirement = value;
+        }
+    }
+    ASSERT_EQ(requirement.rfind('@', 0), 0u) << "the tip has no level requirement";
+    const int32_t firstIndex = std::stoi(requirement.substr(1));
+    int32_t firstLarger = -1;
+    for (int32_t index = 0; index < RestaurantCount * LevelsPerRestaurant && firstLarger < 0; ++index) {
+        if (PlannedMaxEntries(index / LevelsPerRestaurant + 1, index % LevelsPerRestaurant + 1, false) > 1)
+            firstLarger = index;
+    }
+    EXPECT_EQ(firstIndex, firstLarger);
 }
 
 } // namespace
