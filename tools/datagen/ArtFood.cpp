@@ -863,6 +863,17 @@ void Sauce(Canvas& c, float w, float h, const Paint& fill)
     c.Styled(puddle, fill, 1.5f);
 }
 
+// Syrup poured over a waffle or a pancake on a 50 x 22 picture: a glossy amber pool over the
+// middle of its top, a third narrower than the food, with drips running down its front edge, so
+// that the waffle's grid or the pancake shows all round it.
+void SyrupRun(Canvas& c)
+{
+    const ShapeRef pool = Union({Ellipse(25, 8, 15, 5.5f), Circle(19, 7, 4.5f), Capsule(17, 10, 17, 17.5f, 2.2f),
+                                 Capsule(27, 11, 27, 19, 2.4f), Capsule(34, 10, 34, 15, 2.0f)});
+    c.Styled(pool, Palette::Syrup.Darker(0.08f), 1.5f);
+    c.Fill(Rotate(Ellipse(21, 5.5f, 5.0f, 1.4f), -0.15f, 21, 5.5f), Palette::Syrup.Lighter(0.3f));
+}
+
 const RecipeTable& FoodTable()
 {
     static const RecipeTable table = [] {
@@ -1034,7 +1045,7 @@ const RecipeTable& FoodTable()
         for (const char* base : {"Chicken", "Ham", "MashedPotatos", "RibSteak", "Steak"}) {
             t[std::string("IMAGE_FOOD_Gravy_") + base] = [] { return Food(44, 22, [](Canvas& c) { Sauce(c, 44, 22, Palette::Chocolate.Lighter(0.1f)); }); };
         }
-        t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { Sauce(c, 50, 22, Palette::Syrup); }); };
+        t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { SyrupRun(c); }); };
         // Jam has the checked cloth lid of a kitchen jar; the sauce jar a plain metal one.
         t["IMAGE_FOOD_Jam"] = [] { return Food(30, 34, [](Canvas& c) { Jar(c, 30, 34, Palette::Cherry, Palette::CounterRed, true); }); };
         t["IMAGE_FOOD_Jam_Toast"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-toast"); }); };

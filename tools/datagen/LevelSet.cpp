@@ -116,7 +116,8 @@ const Family Families[] = {
     { "B_Waffle", 0, "Generic", true, "Waffle" },
     // A waffle with its topping, on no plate: a waffle ordered alone comes so too.
     { "B_WaffleTop", 0, "Waffle", true,
-      "Breakfast Waffle Strawberries, Breakfast Waffle Blueberries, Breakfast Waffle Apples, Breakfast Waffle Sugar" },
+      "Breakfast Waffle Strawberries, Breakfast Waffle Blueberries, Breakfast Waffle Apples, Breakfast Waffle Sugar, "
+      "Breakfast Waffle Syrup, Breakfast Waffle WhipCream" },
     { "B_Drink", 0, "Generic", true, "Coffee, OJ, MilkGlass, HotChocolate" },
     { "B_Cocoa", 0, "Drink", true, "HotChocolate B_Whip+" },
     { "B_Toast", 0, "Generic", true,
@@ -169,7 +170,8 @@ const Family Families[] = {
       "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
     { "D_DessertTop", 0, "Dessert", true,
-      "Dessert PlateEntreeSmall CheeseCake Blueberries, Dessert PlateEntreeSmall CheeseCake Strawberries" },
+      "Dessert PlateEntreeSmall CheeseCake Blueberries, Dessert PlateEntreeSmall CheeseCake Strawberries, "
+      "Dessert PlateEntreeSmall ChocolateCake WhipCream" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
       "Dinner PlateEntreeSmall PotatoBaked" },
@@ -963,11 +965,11 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
-    // The waffles with syrup or cream, the chocolate cake with cream, the potato soups with
-    // toppings, the pizzas, steak and gravy, peas and carrots, the loaded potato. The pizzas and
-    // peas and carrots read on their plates, but the scripted players that measure the levels do
-    // not yet serve every one of them, so the levels that ordered them would be measured wrong.
-    static const std::vector<int32_t> entries = { 31, 32, 82, 86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
+    // The potato soups with toppings, the pizzas, steak and gravy, peas and carrots, the loaded
+    // potato. The pizzas and peas and carrots read on their plates, but the scripted players that
+    // measure the levels do not yet serve every one of them, so the levels that ordered them would
+    // be measured wrong.
+    static const std::vector<int32_t> entries = { 86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
     return entries;
 }
 
