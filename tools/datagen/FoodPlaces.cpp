@@ -153,6 +153,15 @@ const std::map<int32_t, FoodPlace>& Places()
             p[side] = { 0, 0, -2, 5, "" };
         for (const int32_t main : { ItemType::Meatloaf, ItemType::Lasagna })
             p[main] = { 0, 0, 8, -2, "" };
+        // A loaded potato's toppings from the potato's picture corner: each scattered over the
+        // potato's top and a little past its sides, between the others' pieces.
+        for (const int32_t topping : { ItemType::ShreddedCheese_Potato, ItemType::GreenOnions_Potato, ItemType::BaconBits_Potato })
+            p[topping] = { 0, 0, 0, 0, "", -3, 0 };
+        // A soup's topping lies over the soup in whatever order the two come.
+        for (const int32_t topping : { ItemType::ShreddedCheese_Soup, ItemType::GreenOnions_Soup, ItemType::BaconBits_Soup })
+            p[topping] = { 0, 1, 0, 0, "" };
+        // Gravy over a steak's round end, from the steak's picture corner.
+        p[ItemType::Gravy_Steak] = { 0, 0, 0, 0, "", 16, 1 };
 
         // A pizza, bottom to top: dough, sauce, cheese, topping, in whatever order a player puts
         // them together.

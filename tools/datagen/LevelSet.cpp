@@ -159,6 +159,7 @@ const Family Families[] = {
     { "D_Grill", 0, "Generic", true,
       "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled, "
       "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled" },
+    { "D_GrillTop", 0, "Generic", true, "Dinner PlateEntreeSmall SteakGrilled Gravy" },
     { "D_Platter", 0, "Generic", true,
       "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
     { "D_Pasta", 0, "Generic", true, "Pasta_Cheese, Pasta_TomatoSauce" },
@@ -166,6 +167,7 @@ const Family Families[] = {
       "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
       "Salad Bowl Lettuce Croutons" },
     { "D_Soup", 0, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
+    { "D_SoupTop", 0, "Soup", true, "Soup PotatoSoup DinnerCheese, Soup PotatoSoup BaconBits, Soup PotatoSoup GreenOnions" },
     { "D_Dessert", 0, "Generic", true,
       "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
@@ -175,6 +177,7 @@ const Family Families[] = {
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
       "Dinner PlateEntreeSmall PotatoBaked" },
+    { "D_VegTop", 0, "Potato", true, "Dinner PlateEntreeSmall PotatoBaked DinnerCheese BaconBits GreenOnions" },
     { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
 };
 
@@ -223,8 +226,8 @@ const MealGroups Meals[] = {
       "3 B_Drink, 1 B_Cocoa", "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_CerealFruit, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
       "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
-      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_Bread" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_GrillTop, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "3 D_Soup, 1 D_SoupTop",
+      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_VegTop, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -965,11 +968,10 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
-    // The potato soups with toppings, the pizzas, steak and gravy, peas and carrots, the loaded
-    // potato. The pizzas and peas and carrots read on their plates, but the scripted players that
-    // measure the levels do not yet serve every one of them, so the levels that ordered them would
-    // be measured wrong.
-    static const std::vector<int32_t> entries = { 86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
+    // The pizzas and peas and carrots read on their plates, but the scripted players that measure
+    // the levels do not yet serve every one of them, so the levels that ordered them would be
+    // measured wrong.
+    static const std::vector<int32_t> entries = { 89, 90, 91, 92, 93, 106 };
     return entries;
 }
 
