@@ -346,7 +346,10 @@ constexpr int32_t LunchMeal = 1;
 // belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
 // and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl;
 // the stadium's fourth and last story dinners, whose menus add the berry cheesecakes and pasta
-// marinara to its grills.
+// marinara to its grills; the steakhouse's last and the orbit diner's third, fourth and last story
+// dinners and the lodge's fourth, the stadium's last and the orbit diner's fourth expert dinners,
+// whose queues add the loaded potatoes, the topped soups and the steaks with gravy, each a few
+// moves more than the plain dish.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -357,7 +360,10 @@ struct EasedLevel {
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
                                         { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
-                                        { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 } };
+                                        { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
+                                        { 7, 15, false, 145 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
+                                        { 8, 15, false, 130 }, { 5, 12, true, 130 },   { 6, 15, true, 140 },
+                                        { 8, 12, true, 155 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.
