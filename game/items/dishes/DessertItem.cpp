@@ -43,6 +43,12 @@ void DessertItem::Arrange()
 {
     float stackY = 0.0f;
     for (RefPtr<Item>& child : children) {
+        // A refresh arranges without the layers: a plate or cream that another dish showed its own
+        // way shows as this one's.
+        if (child->type == ItemType::PlateEntree)
+            child->SetDisplayType(ItemType::PlateEntree);
+        else if (child->type == ItemType::WhipCream)
+            child->SetDisplayType(ItemType::WhipCream_Mug);
         const ItemCoords& shown = GetItemCoords(child->displayType);
         child->SetPosition(static_cast<float>(shown.adjustX), static_cast<float>(shown.adjustY) + stackY);
         stackY -= static_cast<float>(shown.height);
