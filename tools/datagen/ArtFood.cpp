@@ -863,6 +863,62 @@ void Sauce(Canvas& c, float w, float h, const Paint& fill)
     c.Styled(puddle, fill, 1.5f);
 }
 
+// Syrup poured over a waffle or a pancake on a 50 x 22 picture: a glossy amber pool over the
+// middle of its top, a third narrower than the food, with drips running down its front edge, so
+// that the waffle's grid or the pancake shows all round it.
+void SyrupRun(Canvas& c)
+{
+    const ShapeRef pool = Union({Ellipse(25, 8, 15, 5.5f), Circle(19, 7, 4.5f), Capsule(17, 10, 17, 17.5f, 2.2f),
+                                 Capsule(27, 11, 27, 19, 2.4f), Capsule(34, 10, 34, 15, 2.0f)});
+    c.Styled(pool, Palette::Syrup.Darker(0.08f), 1.5f);
+    c.Fill(Rotate(Ellipse(21, 5.5f, 5.0f, 1.4f), -0.15f, 21, 5.5f), Palette::Syrup.Lighter(0.3f));
+}
+
+// One of a loaded potato's three toppings on a 52 x 28 picture: its pieces on every third point of
+// a staggered grid over the potato's top (which), so that the three pictures laid at one place
+// interleave without covering each other and the potato shows between the pieces. Under the
+// pieces a faint film of the potato's own cream takes a click between them, and barely shows on
+// the potato.
+void LoadedPotatoScatter(Canvas& c, int32_t which, const std::string& seed, const Piece& piece)
+{
+    constexpr float Spacing = 5.0f;
+    constexpr float RowStep = Spacing * 0.87f;
+    constexpr float Cx = 26.0f;
+    constexpr float Cy = 11.0f;
+    constexpr float Rx = 23.0f;
+    constexpr float Ry = 9.0f;
+    std::vector<Vec> spots;
+    for (int32_t row = 0; row < 5; ++row) {
+        const float y = Cy + (static_cast<float>(row) - 2.0f) * RowStep;
+        for (int32_t column = 0; column < 11; ++column) {
+            const float x = Cx + (static_cast<float>(column) - 5.0f) * Spacing + (row % 2 == 0 ? 0.0f : Spacing / 2.0f);
+            const float dx = (x - Cx) / Rx;
+            const float dy = (y - Cy) / Ry;
+            if (dx * dx + dy * dy <= 1.0f && (column + row) % 3 == which)
+                spots.push_back({x, y});
+        }
+    }
+    c.Fill(Ellipse(Cx, Cy, Rx + 2.5f, Ry + 2.5f), Palette::Vanilla.WithAlpha(0.14f));
+    Random random(seed);
+    for (const Vec& spot : spots) {
+        const float jitterY = random.Range(-0.5f, 0.5f);
+        const float jitterX = random.Range(-0.5f, 0.5f);
+        piece(c, spot.x + jitterX, spot.y + jitterY, random);
+    }
+}
+
+// Gravy poured over a grilled steak on a 44 x 28 picture: a pool on the steak's round end, lighter
+// than the seared meat and glossy, that runs off its right edge into a puddle on the plate; the
+// rest of the steak, its grill marks with it, stays in sight (FoodPlaces.cpp lays it on the steak).
+void GravyOverSteak(Canvas& c)
+{
+    const Paint gravy = Palette::Crust.Mix(Palette::Chocolate, 0.25f).Lighter(0.08f);
+    const ShapeRef pool = Union({Ellipse(17, 12, 13, 8.5f), Circle(10, 10, 5.5f), Capsule(26, 14, 31, 21, 3.5f),
+                                 Ellipse(34, 23.5f, 9, 4.5f), Capsule(12, 17, 12, 23, 2.6f)});
+    c.Styled(pool, gravy, 1.5f);
+    c.Fill(Rotate(Ellipse(14, 8.5f, 5.5f, 1.5f), -0.2f, 14, 8.5f), gravy.Lighter(0.28f));
+}
+
 const RecipeTable& FoodTable()
 {
     static const RecipeTable table = [] {
@@ -926,8 +982,6 @@ const RecipeTable& FoodTable()
         const Layered layers[] = {
             {"BaconBits_Soup", 44, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
             {"GreenOnions_Soup", 44, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
-            {"BaconBits_Potato", 36, 16, 4.6f, Chunks(Palette::Bacon, 4.0f)},
-            {"GreenOnions_Potato", 36, 16, 4.6f, RingPiece(springOnion, 2.7f, onionCore)},
         };
         for (const Layered& layer : layers) {
             const Layered copy = layer;
@@ -989,9 +1043,26 @@ const RecipeTable& FoodTable()
                 });
             };
         }
-        for (const char* name : {"SaladCheese", "ShreddedCheese_Soup", "ShreddedCheese_Potato"}) {
+        // A loaded potato's toppings are heaps of their own that it carries side by side: the
+        // cheese at the back, over the split, the bacon and the onions in front of it on the right
+        // and the left (FoodPlaces.cpp), each spilling a little past the potato, so that a
+        // loaded potato tells from a plain one and each topping from the others.
+        t["IMAGE_FOOD_ShreddedCheese_Potato"] = [] { return Food(52, 28, [](Canvas& c) {
+            LoadedPotatoScatter(c, 0, "ShreddedCheese_Potato", [](Canvas& cc, float x, float y, Random& r) {
+                const float a = r.Range(0, Pi);
+                cc.Styled(Capsule(x - std::cos(a) * 2.2f, y - std::sin(a) * 1.4f, x + std::cos(a) * 2.2f, y + std::sin(a) * 1.4f, 1.5f),
+                          Palette::Cheese, 1.0f, false);
+            });
+        }); };
+        t["IMAGE_FOOD_BaconBits_Potato"] = [] { return Food(52, 28, [](Canvas& c) {
+            LoadedPotatoScatter(c, 1, "BaconBits_Potato", Chunks(Palette::Bacon, 4.2f));
+        }); };
+        t["IMAGE_FOOD_GreenOnions_Potato"] = [springOnion, onionCore] { return Food(52, 28, [springOnion, onionCore](Canvas& c) {
+            LoadedPotatoScatter(c, 2, "GreenOnions_Potato", RingPiece(springOnion, 2.6f, onionCore));
+        }); };
+        for (const char* name : {"SaladCheese", "ShreddedCheese_Soup"}) {
             const std::string n = name;
-            const Size2 size = n == "SaladCheese" ? SaladLeftSize : n == "ShreddedCheese_Soup" ? Size2 {44, 16} : Size2 {36, 16};
+            const Size2 size = n == "SaladCheese" ? SaladLeftSize : Size2 {44, 16};
             t["IMAGE_FOOD_" + n] = [n, size] { return Food(size.w, size.h, [n, size](Canvas& c) {
                 GratedCheese(c, CheesePatch(static_cast<float>(size.w), static_cast<float>(size.h)), n, 1.5f);
             }); };
@@ -1031,10 +1102,11 @@ const RecipeTable& FoodTable()
             c.Styled(Union(Ellipse(20, 20, 16, 8), Polygon({{4, 18}, {0, 12}, {10, 16}})), Palette::White, 2.0f);
             c.Fill(Ellipse(20, 17, 12, 4), Palette::Chocolate.Lighter(0.1f));
         }); };
-        for (const char* base : {"Chicken", "Ham", "MashedPotatos", "RibSteak", "Steak"}) {
+        t["IMAGE_FOOD_Gravy_Steak"] = [] { return Food(44, 28, [](Canvas& c) { GravyOverSteak(c); }); };
+        for (const char* base : {"Chicken", "Ham", "MashedPotatos", "RibSteak"}) {
             t[std::string("IMAGE_FOOD_Gravy_") + base] = [] { return Food(44, 22, [](Canvas& c) { Sauce(c, 44, 22, Palette::Chocolate.Lighter(0.1f)); }); };
         }
-        t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { Sauce(c, 50, 22, Palette::Syrup); }); };
+        t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { SyrupRun(c); }); };
         // Jam has the checked cloth lid of a kitchen jar; the sauce jar a plain metal one.
         t["IMAGE_FOOD_Jam"] = [] { return Food(30, 34, [](Canvas& c) { Jar(c, 30, 34, Palette::Cherry, Palette::CounterRed, true); }); };
         t["IMAGE_FOOD_Jam_Toast"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-toast"); }); };

@@ -114,12 +114,17 @@ const std::map<int32_t, FoodPlace>& Places()
         p[ItemType::Waffle] = { 0, 0, 0, 0, SubItem(OnPlate(9, 12, 0, 8)) };
         p[ItemType::Pancake] = { 0, 0, 0, 0, SubItem(OnPlate(10, 0, 0, 6)) };
         p[ItemType::Syrup_Pancake] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) };
-        p[ItemType::Syrup] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(22)) + SubItem(OnPortion("Pancake", 3, -2)) };
+        // Syrup runs over the middle of a waffle's top, which shows round it.
+        p[ItemType::Syrup] = { 0, 0, 0, 0,
+                               SubItem(ToppingOnPlate(22)) + SubItem(OnPortion("Pancake", 3, -2)) + SubItem(OnPortion("Waffle", -1, 7)) };
         p[ItemType::Butter] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(24)) + SubItem(OnPortion("Pancake", 13, -8)) };
         p[ItemType::Butter_Sugar] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(24)) };
         p[ItemType::Sugar_Waffle] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(25)) };
         p[ItemType::Sugar] = { 0, 0, 0, 0, SubItem(OnPortion("Waffle", 1, 4)) };
-        p[ItemType::WhipCream] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(26)) + SubItem(OnPortion("Waffle", 9, -14)) };
+        // Cream on a plate is the dollop of a mug's cream: on the middle of a waffle's top, and on a
+        // cake's top face, above the cake.
+        p[ItemType::WhipCream] = { 0, 0, 0, 0, SubItem(ToppingOnPlate(26)) + SubItem(OnPortion("Waffle", 6, 2)) };
+        p[ItemType::WhipCream_Mug] = { 0, 0, 2, -17, SubItem(ToppingOnPlate(26)) };
         // Fruit lies in the middle of a waffle's top, of the oatmeal in its bowl and of a cake's top,
         // above the cake.
         for (const int32_t fruit : { ItemType::Apples, ItemType::Blueberries, ItemType::Strawberries })
@@ -148,6 +153,15 @@ const std::map<int32_t, FoodPlace>& Places()
             p[side] = { 0, 0, -2, 5, "" };
         for (const int32_t main : { ItemType::Meatloaf, ItemType::Lasagna })
             p[main] = { 0, 0, 8, -2, "" };
+        // A loaded potato's toppings from the potato's picture corner: each scattered over the
+        // potato's top and a little past its sides, between the others' pieces.
+        for (const int32_t topping : { ItemType::ShreddedCheese_Potato, ItemType::GreenOnions_Potato, ItemType::BaconBits_Potato })
+            p[topping] = { 0, 0, 0, 0, "", -3, 0 };
+        // A soup's topping lies over the soup in whatever order the two come.
+        for (const int32_t topping : { ItemType::ShreddedCheese_Soup, ItemType::GreenOnions_Soup, ItemType::BaconBits_Soup })
+            p[topping] = { 0, 1, 0, 0, "" };
+        // Gravy over a steak's round end, from the steak's picture corner.
+        p[ItemType::Gravy_Steak] = { 0, 0, 0, 0, "", 16, 1 };
 
         // A pizza, bottom to top: dough, sauce, cheese, topping, in whatever order a player puts
         // them together.

@@ -116,7 +116,8 @@ const Family Families[] = {
     { "B_Waffle", 0, "Generic", true, "Waffle" },
     // A waffle with its topping, on no plate: a waffle ordered alone comes so too.
     { "B_WaffleTop", 0, "Waffle", true,
-      "Breakfast Waffle Strawberries, Breakfast Waffle Blueberries, Breakfast Waffle Apples, Breakfast Waffle Sugar" },
+      "Breakfast Waffle Strawberries, Breakfast Waffle Blueberries, Breakfast Waffle Apples, Breakfast Waffle Sugar, "
+      "Breakfast Waffle Syrup, Breakfast Waffle WhipCream" },
     { "B_Drink", 0, "Generic", true, "Coffee, OJ, MilkGlass, HotChocolate" },
     { "B_Cocoa", 0, "Drink", true, "HotChocolate B_Whip+" },
     { "B_Toast", 0, "Generic", true,
@@ -158,6 +159,7 @@ const Family Families[] = {
     { "D_Grill", 0, "Generic", true,
       "Dinner PlateEntreeSmall ChickenGrilled, Dinner PlateEntreeSmall SteakGrilled, Dinner PlateEntreeSmall HamGrilled, "
       "Dinner PlateEntreeSmall SalmonGrilled, Dinner PlateEntreeSmall RibSteakGrilled" },
+    { "D_GrillTop", 0, "Generic", true, "Dinner PlateEntreeSmall SteakGrilled Gravy" },
     { "D_Platter", 0, "Generic", true,
       "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
     { "D_Pasta", 0, "Generic", true, "Pasta_Cheese, Pasta_TomatoSauce" },
@@ -165,14 +167,17 @@ const Family Families[] = {
       "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
       "Salad Bowl Lettuce Croutons" },
     { "D_Soup", 0, "Soup", true, "ChickenSoup, PotatoSoup, TomatoSoup" },
+    { "D_SoupTop", 0, "Soup", true, "Soup PotatoSoup DinnerCheese, Soup PotatoSoup BaconBits, Soup PotatoSoup GreenOnions" },
     { "D_Dessert", 0, "Generic", true,
       "Dessert PlateEntreeSmall CheeseCake, Dessert PlateEntreeSmall CherryPie, Dessert PlateEntreeSmall ChocolateCake, "
       "Dessert PlateEntreeSmall CarrotCake, Dessert PlateEntreeSmall ApplePie, Dessert PlateEntreeSmall StrawberryCake" },
     { "D_DessertTop", 0, "Dessert", true,
-      "Dessert PlateEntreeSmall CheeseCake Blueberries, Dessert PlateEntreeSmall CheeseCake Strawberries" },
+      "Dessert PlateEntreeSmall CheeseCake Blueberries, Dessert PlateEntreeSmall CheeseCake Strawberries, "
+      "Dessert PlateEntreeSmall ChocolateCake WhipCream" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
       "Dinner PlateEntreeSmall PotatoBaked" },
+    { "D_VegTop", 0, "Potato", true, "Dinner PlateEntreeSmall PotatoBaked DinnerCheese BaconBits GreenOnions" },
     { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
 };
 
@@ -221,8 +226,8 @@ const MealGroups Meals[] = {
       "3 B_Drink, 1 B_Cocoa", "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_CerealFruit, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
       "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "D_Soup",
-      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_Bread" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_GrillTop, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "3 D_Soup, 1 D_SoupTop",
+      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_VegTop, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -341,7 +346,10 @@ constexpr int32_t LunchMeal = 1;
 // belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
 // and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl;
 // the stadium's fourth and last story dinners, whose menus add the berry cheesecakes and pasta
-// marinara to its grills.
+// marinara to its grills; the steakhouse's last and the orbit diner's third, fourth and last story
+// dinners and the lodge's fourth, the stadium's last and the orbit diner's fourth expert dinners,
+// whose queues add the loaded potatoes, the topped soups and the steaks with gravy, each a few
+// moves more than the plain dish.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -352,7 +360,10 @@ struct EasedLevel {
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
                                         { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
-                                        { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 } };
+                                        { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
+                                        { 7, 15, false, 145 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
+                                        { 8, 15, false, 130 }, { 5, 12, true, 130 },   { 6, 15, true, 140 },
+                                        { 8, 12, true, 155 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.
@@ -963,11 +974,10 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
 
 const std::vector<int32_t>& PicksAwaitingPictures()
 {
-    // The waffles with syrup or cream, the chocolate cake with cream, the potato soups with
-    // toppings, the pizzas, steak and gravy, peas and carrots, the loaded potato. The pizzas and
-    // peas and carrots read on their plates, but the scripted players that measure the levels do
-    // not yet serve every one of them, so the levels that ordered them would be measured wrong.
-    static const std::vector<int32_t> entries = { 31, 32, 82, 86, 87, 88, 89, 90, 91, 92, 93, 99, 106, 107 };
+    // The pizzas and peas and carrots read on their plates, but the scripted players that measure
+    // the levels do not yet serve every one of them, so the levels that ordered them would be
+    // measured wrong.
+    static const std::vector<int32_t> entries = { 89, 90, 91, 92, 93, 106 };
     return entries;
 }
 

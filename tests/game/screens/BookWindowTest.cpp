@@ -137,7 +137,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-second-recipe", 0xcf96d29f3cc74405ull },
         { "book-index-1", 0x5a888cc3d262de9bull },
         { "book-index-2", 0x364bc3cbbcabdbe9ull },
-        { "book-last-recipe", 0xb2b4df0a61545179ull },
+        { "book-last-recipe", 0xaa367c9a4861f27cull },
         { "help-1", 0x3b36a3ac34608ec1ull },
         { "help-2", 0x82633ba8588133dcull },
         { "help-10", 0x3b3ba7dd8e426442ull },

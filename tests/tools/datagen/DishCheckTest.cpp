@@ -544,15 +544,14 @@ RefPtr<Item> OrderedDish(const DishRecipe& recipe)
     return made;
 }
 
-// The dinner dishes a player can pick whose toppings lie over their base, with the generated
-// pictures placed by the generated item coordinates: each part keeps its share in sight in the
-// hand, with one more of a part and in the order bubble, so that a sauce, a topping or a second
-// vegetable leaves its pasta, pizza or first vegetable showing round it; and any two of them, or
-// one and the plain dish it tops, ordered on one level, tell apart in their bubbles. The dishes go
-// on a sheet in the build's screenshot folder for people to look at.
-TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
+// The dishes a player can pick whose toppings lie over their base, with the generated pictures
+// placed by the generated item coordinates: each part keeps its share in sight in the hand, with
+// one more of a part and in the order bubble; and any two of them, or one and the plain dish it
+// tops, ordered on one level, tell apart in their bubbles. The dishes go on sheets in the build's
+// screenshot folder for people to look at, named after the meal.
+void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecipe>& dishes, const std::vector<DishRecipe>& plain)
 {
-    test::TempFolder folder { "dinnerdishes" };
+    test::TempFolder folder { meal + "dishes" };
     std::string error;
     ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
     CoordParser coords;
@@ -560,34 +559,78 @@ TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures
     test::ItemWorldScope items;
     items.table = coords.GetTable();
     const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
-    using namespace ItemType;
-    const std::vector<DishRecipe> dishes = {
-        { Dinner, { PlateEntree, PastaBoiled, TomatoSauce } },
-        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese } },
-        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Pepperoni } },
-        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Olives } },
-        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, GreenPeppers } },
-        { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Mushrooms } },
-        { Dinner, { PlateEntree, PeasBoiled, CarrotsBoiled } },
-    };
     const std::string shots = test::ShotFolder("dishes");
     std::filesystem::create_directories(shots);
-    const std::vector<std::string> faults = CheckDishes(dishes, shots + "dinner-toppings.png");
+    const std::vector<std::string> faults = CheckDishes(dishes, shots + meal + "-toppings.png");
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 
-    // The plain dishes the toppings go on, as the levels order them beside the topped ones.
-    const std::vector<DishRecipe> plain = {
-        { Dinner, { PlateEntree, PeasBoiled } },
-        { Dinner, { PlateEntree, CarrotsBoiled } },
-    };
     LevelOrders level;
-    level.level = "the dinner dishes";
+    level.level = "the " + meal + " dishes";
     for (const std::vector<DishRecipe>* list : { &dishes, &plain }) {
         for (const DishRecipe& recipe : *list)
             level.orders.push_back({ -1, { OrderedDish(recipe) } });
     }
-    const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + "dinner-toppings-bubbles.png");
+    const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + meal + "-toppings-bubbles.png");
     EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
+}
+
+// A sauce, a topping or a second vegetable leaves its pasta, pizza or first vegetable showing
+// round it.
+TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)
+{
+    using namespace ItemType;
+    ExpectToppedDishesRead("dinner",
+                           {
+                               { Dinner, { PlateEntree, PastaBoiled, TomatoSauce } },
+                               { Pizza, { PizzaDough, TomatoSauce, DinnerCheese } },
+                               { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Pepperoni } },
+                               { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Olives } },
+                               { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, GreenPeppers } },
+                               { Pizza, { PizzaDough, TomatoSauce, DinnerCheese, Mushrooms } },
+                               { Dinner, { PlateEntree, PeasBoiled, CarrotsBoiled } },
+                           },
+                           { { Dinner, { PlateEntree, PeasBoiled } }, { Dinner, { PlateEntree, CarrotsBoiled } } });
+}
+
+// Toppings lie scattered over a potato soup or a baked potato, each on places of its own, so that
+// the soup or potato shows round them and a loaded potato tells from a plain one; gravy runs over
+// part of a steak.
+TEST(DishCheck, ThePotatoesSoupsAndSteakWithToppingsShowTheirBaseWithTheGeneratedPictures)
+{
+    using namespace ItemType;
+    ExpectToppedDishesRead("potato",
+                           {
+                               { Soup, { PotatoSoup, DinnerCheese } },
+                               { Soup, { PotatoSoup, BaconBits } },
+                               { Soup, { PotatoSoup, GreenOnions } },
+                               { Dinner, { PlateEntree, PotatoBaked, DinnerCheese, BaconBits, GreenOnions } },
+                               { Dinner, { PlateEntree, SteakGrilled, Gravy } },
+                           },
+                           { { PotatoSoup, {} }, { Dinner, { PlateEntree, PotatoBaked } }, { Dinner, { PlateEntree, SteakGrilled } } });
+}
+
+// Syrup runs over a waffle and cream sits on a waffle or a cake as a dollop, each leaving its
+// waffle or cake in sight, as the waffles with fruit or sugar do.
+TEST(DishCheck, TheWafflesAndTheCakeWithSyrupOrCreamShowTheirBaseWithTheGeneratedPictures)
+{
+    using namespace ItemType;
+    ExpectToppedDishesRead("breakfast",
+                           {
+                               { Breakfast, { Waffle, Syrup } },
+                               { Breakfast, { Waffle, WhipCream } },
+                               { Breakfast, { Waffle, Strawberries } },
+                               { Breakfast, { Waffle, Blueberries } },
+                               { Breakfast, { Waffle, Apples } },
+                               { Breakfast, { Waffle, Sugar } },
+                           },
+                           { { Waffle, {} }, { Pancake, {} } });
+    ExpectToppedDishesRead("dessert",
+                           {
+                               { Dessert, { PlateEntree, ChocolateCake, WhipCream } },
+                               { Dessert, { PlateEntree, CheeseCake, Blueberries } },
+                               { Dessert, { PlateEntree, CheeseCake, Strawberries } },
+                           },
+                           { { Dessert, { PlateEntree, ChocolateCake } }, { Dessert, { PlateEntree, CheeseCake } } });
 }
 
 } // namespace

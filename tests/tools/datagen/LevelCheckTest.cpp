@@ -294,12 +294,14 @@ TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
         const std::vector<std::string> faults = Check(c.text);
         EXPECT_TRUE(Mentions(faults, c.fault)) << Joined(faults);
     }
-    // A dish that awaits its pictures is first offered in the fourth restaurant.
-    const std::string fourth = test::ReadFile(folder.path + "levels/customers/r4.xml");
+    // A dish that awaits its pictures is first offered in the third restaurant.
+    const std::string third = test::ReadFile(folder.path + "levels/customers/r3.xml");
     const std::vector<std::string> faults =
-        Check(Replaced(fourth, "prunecat=\"Generic\">Waffle</Item>", "prunecat=\"Waffle\">Breakfast Waffle WhipCream</Item>"), 4);
+        Check(Replaced(third, "prunecat=\"Generic\">Dinner PlateEntreeSmall Lasagna</Item>",
+                       "prunecat=\"Pizza\" Prune=\"false\">Pizza PizzaDough TomatoSauce DinnerCheese Pepperoni</Item>"),
+              3);
     EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-        return fault.find("picking Whipped Cream Waffles (entry 32)") != std::string::npos &&
+        return fault.find("picking Pepperoni Pizza (entry 90)") != std::string::npos &&
                fault.find("its customers order it, though it awaits its pictures") != std::string::npos;
     })) << Joined(faults);
 }
@@ -323,6 +325,12 @@ TEST_F(PickCheck, EachDishAnOrderHoldsCostsOneEntry)
         {"oatmeal with fruit", Cereal, {OatmealMilkBowl, Apples}},
         {"cheesecake with berries on a plate", Dessert, {PlateEntree, CheeseCake, Blueberries}},
         {"a steak on a plate", Dinner, {PlateEntree, SteakGrilled}},
+        {"a waffle under syrup", Breakfast, {Waffle, Syrup}},
+        {"a waffle under cream", Breakfast, {Waffle, WhipCream}},
+        {"chocolate cake with cream on a plate", Dessert, {PlateEntree, ChocolateCake, WhipCream}},
+        {"potato soup with bacon bits", Soup, {PotatoSoup, BaconBits}},
+        {"a steak with gravy on a plate", Dinner, {PlateEntree, SteakGrilled, Gravy}},
+        {"a loaded potato on a plate", Dinner, {PlateEntree, PotatoBaked, DinnerCheese, BaconBits, GreenOnions}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

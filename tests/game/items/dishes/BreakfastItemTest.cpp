@@ -146,6 +146,11 @@ TEST(BreakfastItem, PartsShowTheirPlatePictures)
               (std::vector<int32_t> {ItemType::Waffle, 214, 263}));
     EXPECT_EQ(PartPictures(*Breakfast({ItemType::Butter, ItemType::Syrup, ItemType::Sugar})),
               (std::vector<int32_t> {ItemType::Butter, ItemType::Syrup, 214}));
+    // Syrup runs over a waffle as over a pancake; cream is a dollop (the mug's), not its can.
+    EXPECT_EQ(PartPictures(*Breakfast({ItemType::Waffle, ItemType::Syrup})), (std::vector<int32_t> {ItemType::Waffle, 215}));
+    EXPECT_EQ(PartPictures(*Breakfast({ItemType::Waffle, ItemType::WhipCream})),
+              (std::vector<int32_t> {ItemType::Waffle, 239}));
+    EXPECT_EQ(PartPictures(*Breakfast({ItemType::WhipCream})), (std::vector<int32_t> {239}));
 }
 
 TEST(BreakfastItem, PiecesOfOneFoodAreCentredOnTheirPortionsPlace)
@@ -191,12 +196,12 @@ TEST(BreakfastItem, ToppingsSitOnTheirPortionAndAloneCountAsOne)
 {
     CoordsScope coords;
     coords.SetSub(ItemType::Waffle, "Breakfast", PlaceRecord(3, 0, 0, 10));
-    coords.SetSub(ItemType::WhipCream, "Breakfast", PlaceRecord(25, 0, 0, 0));
+    coords.SetSub(239, "Breakfast", PlaceRecord(25, 0, 0, 0)); // cream on a plate
     coords.SetSub(ItemType::Blueberries, "Breakfast", PlaceRecord(26, 0, 0, 0));
     coords.Edit(ItemType::Waffle).ox = 5;
     coords.Edit(ItemType::Waffle).oy = 8;
-    coords.Edit(ItemType::WhipCream).ox = 1;
-    coords.Edit(ItemType::WhipCream).oy = 1;
+    coords.Edit(239).ox = 1;
+    coords.Edit(239).oy = 1;
     coords.Edit(ItemType::WhipCream).height = 6;
     coords.SetSub(ItemType::WhipCream, "Waffle", AbsPlace(2, -4));
     coords.SetSub(ItemType::Blueberries, "Waffle", AbsPlace(0, -2));

@@ -158,12 +158,17 @@ TEST(DessertItem, PartsStackAtTheirAdjustPlacesOnTheSmallPlate)
     coords.Edit(ItemType::ApplePie).adjustX = 2;
     coords.Edit(ItemType::ApplePie).adjustY = -1;
     coords.Edit(ItemType::ApplePie).height = 20;
-    coords.Edit(ItemType::WhipCream).adjustX = -3;
+    coords.Edit(239).adjustX = -3; // cream as a dollop
+    coords.Edit(ItemType::Blueberries).layer = 6;
+    // The cream shows as the mug's dollop, not its can, over the cake and berries whatever order
+    // they come in.
     RefPtr<DessertItem> dessert = BuildDish(RefPtr<DessertItem>(new DessertItem()),
-                                            {ItemType::PlateEntree, ItemType::ApplePie, ItemType::WhipCream});
+                                            {ItemType::PlateEntree, ItemType::WhipCream, ItemType::Blueberries, ItemType::ApplePie});
+    EXPECT_EQ(PartTypes(*dessert), (std::vector<int32_t> {ItemType::PlateEntree, ItemType::ApplePie, ItemType::Blueberries,
+                                                          ItemType::WhipCream}));
     EXPECT_EQ(PartPictures(*dessert),
-              (std::vector<int32_t> {ItemType::PlateEntree, ItemType::ApplePie, ItemType::WhipCream}));
-    EXPECT_EQ(PartSpots(*dessert), (std::vector<Spot> {{0, 0}, {2, -7}, {-3, -26}}));
+              (std::vector<int32_t> {ItemType::PlateEntree, ItemType::ApplePie, ItemType::Blueberries, 239}));
+    EXPECT_EQ(PartSpots(*dessert), (std::vector<Spot> {{0, 0}, {2, -7}, {0, -26}, {-3, -26}}));
 
     RefPtr<DessertItem> onPlate(DessertItem::CreateOnPlate(ItemType::CheeseCake));
     EXPECT_EQ(PartTypes(*onPlate), (std::vector<int32_t> {ItemType::PlateEntree, ItemType::CheeseCake}));
