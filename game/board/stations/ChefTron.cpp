@@ -13,6 +13,8 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace Vorn {
@@ -176,6 +178,12 @@ void ChefTron::ChooseNextItem()
     }
     if (TryCarryNeeded(table))
         return;
+    // What the seated customers lack, before the customers still to come are asked too.
+    std::vector<int32_t> seatedNeeds;
+    for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
+        for (const auto& need : *needs)
+            seatedNeeds.push_back(need.first);
+    }
 
     int32_t fallback = ItemTypeNone;
     if (missing >= ManyMissing || (missing > 0 && static_cast<uint32_t>(Rand()) % 100U < MissingChance)) {
@@ -191,20 +199,49 @@ void ChefTron::ChooseNextItem()
             ++missing;
         if (!tried) {
             tried = true;
-            if (TryCarryNeeded(table))
+            if (TryCarryNeeded(table)) {
+                KeepLastPlace(seatedNeeds);
                 return;
+            }
         }
     }
     if (!tried && !coming.empty()) {
         coming.front()->CanRobotServe(table);
-        if (TryCarryNeeded(table))
+        if (TryCarryNeeded(table)) {
+            KeepLastPlace(seatedNeeds);
             return;
+        }
     }
     if (fallback == ItemTypeNone)
         fallback = table.ChooseNextType();
     if (fallback == ItemTypeNone)
         return;
     GetItemCombiner().CreateItem(carried, fallback);
+    KeepLastPlace(seatedNeeds);
+}
+
+void ChefTron::KeepLastPlace(const std::vector<int32_t>& seatedNeeds)
+{
+    if (!carried || !belt || std::find(seatedNeeds.begin(), seatedNeeds.end(), carried->type) != seatedNeeds.end())
+        return;
+    carried->SetCoordSet("belt", "");
+    if (belt->PlacesLeft(*carried, 2) >= 2)
+        return;
+    // Stocked ahead for customers still to come, this item would close the line; what a seated
+    // customer lacks could then not come until the player cleared the belt.
+    carried = RefPtr<Item>();
+    if (seatedNeeds.empty())
+        return;
+    AvailableItems table(board);
+    table.specialItem = RefPtr<Item>(board->GetCarriedItem());
+    board->CollectAvailableItems(table, true);
+    std::vector<Customer*> seated;
+    board->GetCustomersByTime(seated);
+    for (Customer* customer : seated)
+        customer->CanRobotServe(table);
+    const int32_t itemType = table.ChooseNextType();
+    if (itemType != ItemTypeNone)
+        GetItemCombiner().CreateItem(carried, itemType);
 }
 
 void ChefTron::CollectItemTypes(AvailableItems& table)

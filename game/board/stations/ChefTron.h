@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace Vorn {
 
@@ -69,6 +70,9 @@ private:
     void FetchNextItem();
     void ChooseNextItem();
     bool TryCarryNeeded(AvailableItems& table);
+    // An item that no seated customer needs never takes the belt's last place: it gives way to
+    // what the seated customers lack, or to nothing.
+    void KeepLastPlace(const std::vector<int32_t>& seatedNeeds);
     void DrawEyes(Graphics& g);
 
     std::unique_ptr<Image> customPicture;

@@ -239,6 +239,29 @@ bool ConveyorBelt::HasRoomAtStart(const Item& item) const
     return items.empty() || PlaceBehind(item, *items.front(), items.front()->slotIndex) >= 0;
 }
 
+int32_t ConveyorBelt::PlacesLeft(const Item& like, int32_t atMost) const
+{
+    // Where each item stops once the line has closed up: the farthest a spacing before the end,
+    // every other one behind the one ahead of it.
+    int32_t at = path.GetPointCount() - GetBeltSpacing();
+    const Item* ahead = nullptr;
+    for (auto item = items.rbegin(); item != items.rend() && at >= 0; ++item) {
+        if (ahead != nullptr)
+            at = PlaceBehind(**item, *ahead, at);
+        ahead = item->Get();
+    }
+    int32_t places = 0;
+    while (places < atMost && at >= 0) {
+        if (ahead != nullptr)
+            at = PlaceBehind(like, *ahead, at);
+        if (at < 0)
+            break;
+        ahead = &like;
+        ++places;
+    }
+    return places;
+}
+
 bool ConveyorBelt::CanAcceptNewItem() const
 {
     if (items.empty())

@@ -79,6 +79,9 @@ public:
     bool CanAcceptNewItem() const;
     // Room at the start for the item the robot hands over: its picture clear of the nearest item's.
     bool HasRoomAtStart(const Item& item) const;
+    // How many items like this one, up to atMost, would find a place behind the belt's items once
+    // they have closed up toward the end; 0 when the line would reach back to the start.
+    int32_t PlacesLeft(const Item& like, int32_t atMost) const;
     // The farthest index at which an item behind the one ahead (at aheadIndex) keeps the spacing
     // and its picture clear of that one's by ItemGap pixels; below 0 when the belt has no such
     // place.

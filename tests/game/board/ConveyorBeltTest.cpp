@@ -259,6 +259,41 @@ TEST(ConveyorBelt, TheRobotMayStartAnItemWhileThereIsRoom)
     }
 }
 
+TEST(ConveyorBelt, PlacesLeftCountsTheRoomBehindTheLineOnceItHasClosedUp)
+{
+    SpacingScope spacing(Spacing);
+    struct Row {
+        const char* name;
+        // Items put on at the start one after another, each moved on before the next.
+        int32_t items;
+        // Moves after the last one: 0 leaves it at the start.
+        int32_t movesAfter;
+        int32_t atMost;
+        int32_t places;
+    };
+    // Length 450: the farthest item stops at 400, the others every 50 points behind it.
+    static const Row rows[] = {
+        { "an empty belt", 0, 0, 20, 9 },
+        { "an empty belt, asked for two", 0, 0, 2, 2 },
+        { "one item still at the start", 1, 0, 20, 8 },
+        { "one item at the end", 1, 60, 20, 8 },
+        { "eight items, one place left", 8, 60, 20, 1 },
+        { "eight items, the newest still at the start", 8, 0, 20, 1 },
+        { "nine items, the line full", 9, 60, 20, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ItemWorldScope world;
+        RefPtr<ConveyorBelt> belt = StraightBelt();
+        for (int32_t i = 0; i < row.items; ++i) {
+            PutAt(*belt, ItemType::Bacon, 0);
+            MoveFor(*belt, i + 1 < row.items ? 60 : row.movesAfter);
+        }
+        ASSERT_EQ(static_cast<int32_t>(belt->GetItems().size()), row.items);
+        EXPECT_EQ(belt->PlacesLeft(*NewItem(ItemType::Bacon), row.atMost), row.places);
+    }
+}
+
 TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
 {
     SpacingScope spacing(Spacing);

@@ -17,6 +17,7 @@
 
 #include "game/resources/ResourceIds.h"
 
+#include "VornAppFramework/base/TwisterRandom.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
 
@@ -85,6 +86,51 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
         EXPECT_EQ(carried != nullptr ? carried->type : ItemType::None, row.carried);
         if (carried == nullptr) {
             EXPECT_EQ(kitchen.robot->delay, Kitchen::Spacing) << "with nothing to bring the robot waits a spacing";
+        }
+    }
+}
+
+TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> seated;
+        // Belt items besides the seated customer's bacon, closed up at the end of the belt.
+        int32_t others;
+        // What the robot may bring; empty: nothing.
+        std::vector<int32_t> allowed;
+    };
+    // The belt takes nine items. The customers still to come want tomato and cheese.
+    static const Row rows[] = {
+        { "one place left, a seated customer lacks lettuce", { ItemType::Bacon, ItemType::Lettuce }, 7, { ItemType::Lettuce } },
+        { "one place left, the seated customers lack nothing", { ItemType::Bacon }, 7, {} },
+        { "two places left, one stocked ahead", { ItemType::Bacon }, 6, { ItemType::Tomato, ItemType::Cheese } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The robot's choice draws from the program's generator: every seed must keep to the rule.
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(seed);
+            Kitchen kitchen;
+            kitchen.Seat(0, row.seated);
+            kitchen.board->EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Tomato }));
+            kitchen.board->EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Cheese }));
+            for (int32_t i = 0; i <= row.others; ++i) {
+                kitchen.OnBelt(i == 0 ? ItemType::Bacon : ItemType::Onions, 0);
+                for (int32_t move = 0; move < 60; ++move)
+                    kitchen.belt->MoveItems();
+            }
+            ASSERT_EQ(static_cast<int32_t>(kitchen.belt->GetItems().size()), row.others + 1);
+            SRand(seed);
+            kitchen.robot->Update();
+            const Item* carried = kitchen.robot->GetCarried();
+            if (row.allowed.empty()) {
+                EXPECT_EQ(carried, nullptr) << "brought type " << carried->type;
+            } else {
+                ASSERT_NE(carried, nullptr);
+                EXPECT_NE(std::find(row.allowed.begin(), row.allowed.end(), carried->type), row.allowed.end())
+                    << "brought type " << carried->type;
+            }
         }
     }
 }
