@@ -21,6 +21,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/levels/MenuPrototypes.h"
 #include "game/levels/OrderNodes.h"
+#include "game/screens/BeginLevelScreen.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
@@ -624,9 +625,13 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
         }
         CheckPicks(check, game, customers, catalog, RestaurantCount);
         std::vector<int32_t> intros;
-        for (int32_t i = 0; i < RestaurantCount * LevelsPerRestaurant; ++i)
+        // Every story level after the first offers a pick; on some the pick starts the level at once.
+        std::vector<bool> customersShown;
+        for (int32_t i = 0; i < RestaurantCount * LevelsPerRestaurant; ++i) {
             intros.push_back(game.GetLevelDef(i)->customerIntro);
-        for (const std::string& fault : CheckCustomerIntros(check.storyKinds, intros))
+            customersShown.push_back(i == 0 || ChooserAllowed(true, i));
+        }
+        for (const std::string& fault : CheckCustomerIntros(check.storyKinds, intros, customersShown))
             check.Fault("Game.xml: " + fault);
         for (const bool isExpert : { false, true }) {
             for (const std::string& fault : CheckGoalMoney(isExpert ? expert : game, isExpert))
@@ -704,7 +709,8 @@ std::vector<std::string> CheckGoalMoney(LevelParser& file, bool expert)
 }
 
 std::vector<std::string> CheckCustomerIntros(const std::vector<std::vector<int32_t>>& kinds,
-                                             const std::vector<int32_t>& intros)
+                                             const std::vector<int32_t>& intros,
+                                             const std::vector<bool>& customersShown)
 {
     std::vector<std::string> faults;
     const auto kindName = [](int32_t kind) {
@@ -729,6 +735,9 @@ std::vector<std::string> CheckCustomerIntros(const std::vector<std::vector<int32
         if (intro >= 0 && fresh.count(intro) == 0)
             faults.push_back(where + "introduces " + kindName(intro) +
                              (seen.count(intro) != 0 ? ", which came before" : ", which does not come"));
+        else if (intro >= 0 && level < customersShown.size() && !customersShown[level])
+            faults.push_back(where + "introduces " + kindName(intro) +
+                             " where the menu pick starts the level without showing its customers");
         seen.insert(fresh.begin(), fresh.end());
     }
     return faults;

@@ -44,8 +44,11 @@ std::string CheckTipMeter(int32_t meterFull, int32_t meterSeconds, int32_t takin
 // level's customer kinds; intros: each level's introduced kind, -1 for none): every kind is
 // introduced on the level it first comes on, and no level introduces a kind that does not come
 // there for the first time. One message per fault, naming the level (counted from 1) and the kind.
+// customersShown: whether a player who meets the level for the first time sees the page of its
+// customers, where the introduction is; a kind introduced where it does not show is a fault.
 std::vector<std::string> CheckCustomerIntros(const std::vector<std::vector<int32_t>>& kinds,
-                                             const std::vector<int32_t>& intros);
+                                             const std::vector<int32_t>& intros,
+                                             const std::vector<bool>& customersShown);
 
 // The Challenge and Relax menus of a loaded level file (its modes "M1".."M8", names resolved by
 // the catalogue): menu i holds, once each, every meal entry of unlock tier 5i or below (what the

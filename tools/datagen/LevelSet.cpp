@@ -61,7 +61,8 @@ const Restaurant Restaurants[RestaurantCount] = {
 constexpr const char* DogKind = "DogBag";
 
 // Global level number (1..120) at which each kind first comes in, and which introduces it: one
-// kind a level, as a level introduces one. The regulars come with the first lesson.
+// kind a level, as a level introduces one. The regulars come with the first lesson. A level where
+// the menu pick starts play at once never shows its customers' page, so no kind comes in there.
 struct KindIntro {
     int32_t level;
     const char* kind;
@@ -69,7 +70,7 @@ struct KindIntro {
 constexpr const char* RegularKind = "Standard";
 const KindIntro KindIntros[] = {
     { 1, RegularKind },
-    { 8, "BizChick" },     { 17, "OldChap" },    { 24, "Mimic" },       { 33, "DogBag" },
+    { 7, "BizChick" },     { 17, "OldChap" },    { 24, "Mimic" },       { 33, "DogBag" },
     { 38, "Skater" },      { 47, "Cowboy" },     { 50, "Cowgirl" },     { 53, "BizDude" },
     { 56, "Punk" },        { 62, "Clown" },      { 66, "SchoolGirls" }, { 71, "MomAndKid" },
     { 77, "SportsFan" },   { 81, "SoftballPlayer" }, { 86, "Annoying" }, { 92, "Hippy" },

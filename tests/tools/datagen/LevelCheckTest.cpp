@@ -191,6 +191,7 @@ TEST(CustomerIntroCheck, EachKindIsIntroducedWhereItFirstComes)
         std::vector<std::vector<int32_t>> kinds;
         std::vector<int32_t> intros;
         std::vector<std::string> faults;
+        std::vector<bool> customersShown {};
     };
     const Case cases[] = {
         {"each kind introduced where it first comes", {{Regular}, {Regular, BizChick}, {BizChick, Regular}}, {Regular, BizChick, -1}, {}},
@@ -203,10 +204,14 @@ TEST(CustomerIntroCheck, EachKindIsIntroducedWhereItFirstComes)
          {"level 2: introduces OldChap, which does not come"}},
         {"two kinds first come on one level", {{Regular}, {BizChick, OldChap}}, {Regular, BizChick},
          {"level 2: OldChap comes for the first time and is not introduced"}},
+        // A pick that starts the level at once skips the page where the business woman is met.
+        {"a kind introduced where its page does not show", {{Regular}, {Regular, BizChick}}, {Regular, BizChick},
+         {"level 2: introduces BizChick where the menu pick starts the level without showing its customers"},
+         {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(CheckCustomerIntros(c.kinds, c.intros), c.faults);
+        EXPECT_EQ(CheckCustomerIntros(c.kinds, c.intros, c.customersShown), c.faults);
     }
 }
 
