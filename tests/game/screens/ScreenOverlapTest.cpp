@@ -240,8 +240,8 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
 }
 
 // Every upgrade and power-up of the catalogue on a card of its own: its icon (the tip meter
-// upgrade's robot with its button too) shows inside its slot with the room a dish keeps, and at a
-// dish's size, its longer side at least half the slot's.
+// upgrade's robot with its button too) shows whole inside its slot with the room a dish keeps, and
+// at a dish's size, its longer side at least half the slot's.
 TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
 {
     ASSERT_NE(PlayerAt(0), nullptr);
@@ -269,6 +269,23 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
             << "the icon covers " << Describe(icon) << ", its slot less its frame and room is " << Describe(insideFrame);
         EXPECT_GE(2 * std::max(icon.width, icon.height), slot.width)
             << "the icon covers " << Describe(icon) << " of a slot " << slot.width << " wide";
+        // Each of its pictures (a new card shows their first cels) shows whole, at the one scale
+        // of the icon across and down: one cut at the slot's rim shows less one way than the other.
+        PlacementRecorder recorder;
+        Graphics g(&recorder);
+        card.DrawUpgradeIcon(g);
+        float iconScale = 0.0f;
+        for (const Placed& picture : recorder.placed) {
+            Rect whole;
+            ASSERT_TRUE(OpaquePart(picture.picture, picture.picture->GetCelRect(0), whole));
+            const float across = static_cast<float>(picture.shown.width) / static_cast<float>(whole.width);
+            if (iconScale == 0.0f)
+                iconScale = across;
+            EXPECT_NEAR(static_cast<float>(picture.shown.width), static_cast<float>(whole.width) * iconScale, 2.0f)
+                << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
+            EXPECT_NEAR(static_cast<float>(picture.shown.height), static_cast<float>(whole.height) * iconScale, 2.0f)
+                << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
+        }
     }
     // The tip meter, its upgrade and the six power-ups.
     EXPECT_EQ(codes, (std::set<int32_t> { 1, 3, 4, 5, 6, 7, 8, 9 }));
