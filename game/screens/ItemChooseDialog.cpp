@@ -23,6 +23,7 @@
 #include "host/events/Events.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn {
 
@@ -47,6 +48,11 @@ constexpr int32_t MaxOverride = 200;
 // of the slot's frame, with a pixel to spare.
 constexpr int32_t ClipRim = 6;
 constexpr int32_t FrameRim = 3;
+
+// An upgrade's picture keeps this far inside its box on every side, the slot's frame and some room
+// within it; the tip meter upgrade's button stands this far below its robot.
+constexpr int32_t UpgradeIconRim = 8;
+constexpr int32_t UpgradeButtonGap = 5;
 
 // The current pick's caption stands this far in from the card's lower right corner.
 constexpr int32_t CaptionInset = 14;
@@ -236,7 +242,7 @@ void ItemChooseButton::Draw(Graphics& g)
     g.Translate(shift, shift);
     DrawItem(g);
     if (entry != nullptr && entry->extraCode != 0)
-        DrawUpgradeIcon(g, entry->extraCode);
+        DrawUpgradeIcon(g);
     DrawTexts(g, alpha);
     g.Translate(-shift, -shift);
     if (colourise) {
@@ -245,16 +251,16 @@ void ItemChooseButton::Draw(Graphics& g)
     }
 }
 
-void ItemChooseButton::DrawUpgradeIcon(Graphics& g, int32_t code)
+void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
 {
+    if (entry == nullptr)
+        return;
+    const int32_t code = entry->extraCode;
     Image* icon = nullptr;
-    int32_t cel = 0;
-    int32_t lift = 0;
     switch (code) {
     case 1:
     case 3:
         icon = IMAGE_CHEFBOT_DORMANT;
-        lift = code == 3 ? 10 : 0;
         break;
     case 4:
         icon = IMAGE_POWERUP_SPEED;
@@ -279,22 +285,36 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g, int32_t code)
     }
     if (icon == nullptr)
         return;
-    if (code >= 4)
-        cel = (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1);
-    g.PushState();
-    g.ClipRect(itemBox.x + 8, itemBox.y + 8, itemBox.width - 16, itemBox.height - 16);
+    const int32_t cel = code >= 4 ? (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1) : 0;
     const Rect celRect = icon->GetCelRect(cel);
-    const int32_t iconX = itemBox.x + (itemBox.width - celRect.width) / 2;
-    const int32_t iconY = itemBox.y + (itemBox.height - celRect.height) / 2 - lift;
-    g.DrawImage(icon, iconX, iconY, celRect);
-    if (code == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
-        // Blinks on the button's own clock, as the power-up icons turn: the application's count
-        // holds however long the start-up took.
-        const Rect buttonCel = IMAGE_CHEFBOT_20_BUTTON->GetCelRect((updateCount / 50) % 2);
-        g.DrawImage(IMAGE_CHEFBOT_20_BUTTON, iconX + (celRect.width - buttonCel.width) / 2,
-                    iconY + celRect.height + 5, buttonCel);
+    // The tip meter upgrade shows the robot over the button that wakes it.
+    Image* button = code == 3 ? IMAGE_CHEFBOT_20_BUTTON : nullptr;
+    const Rect buttonCel = button != nullptr ? button->GetCelRect((updateCount / 50) % 2) : Rect(0, 0, 0, 0);
+    const int32_t buttonGap = button != nullptr ? UpgradeButtonGap : 0;
+    const int32_t pictureWidth = std::max(celRect.width, buttonCel.width);
+    const int32_t pictureHeight = celRect.height + buttonGap + buttonCel.height;
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return;
+    // The picture fills the box less its rim as a dish does: one that does not fit is drawn
+    // smaller, and a small icon (a power-up's 16 pixels) larger by whole steps, so that its
+    // pixels stay sharp.
+    const float fit = std::min(static_cast<float>(itemBox.width - 2 * UpgradeIconRim) / static_cast<float>(pictureWidth),
+                               static_cast<float>(itemBox.height - 2 * UpgradeIconRim) / static_cast<float>(pictureHeight));
+    const float scale = fit < 1.0f ? fit : std::floor(fit);
+    const int32_t left = itemBox.x + (itemBox.width - pictureWidth) / 2;
+    const int32_t top = itemBox.y + (itemBox.height - pictureHeight) / 2;
+    const bool scaled = scale != 1.0f;
+    if (scaled) {
+        g.PushScale(scale, scale, static_cast<float>(itemBox.x) + static_cast<float>(itemBox.width) / 2.0f,
+                    static_cast<float>(top) + static_cast<float>(pictureHeight) / 2.0f);
     }
-    g.PopState();
+    g.DrawImage(icon, left + (pictureWidth - celRect.width) / 2, top, celRect);
+    // Blinks on the button's own clock, as the power-up icons turn: the application's count holds
+    // however long the start-up took.
+    if (button != nullptr)
+        g.DrawImage(button, left + (pictureWidth - buttonCel.width) / 2, top + celRect.height + buttonGap, buttonCel);
+    if (scaled)
+        g.PopTransform();
 }
 
 void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)

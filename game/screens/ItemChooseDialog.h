@@ -36,6 +36,9 @@ public:
     void DrawItem(Graphics& g);
     // The part of the item box the picture shows in.
     Rect ShownArea() const;
+    // An upgrade's or power-up's icon (the entry's extra code), in the button's coordinates, whole
+    // inside its box at about a dish's size; nothing for other entries.
+    void DrawUpgradeIcon(Graphics& g);
 
     Rect itemBox;
     // 1, or less for an item that would not fit its box.
@@ -54,7 +57,6 @@ public:
 private:
     void MakeItem();
     void PlaceItem();
-    void DrawUpgradeIcon(Graphics& g, int32_t code);
     void DrawTexts(Graphics& g, int32_t alpha);
 };
 

@@ -67,8 +67,8 @@ constexpr WallPiece DinerChalkboard = {"the chalkboard of the day's specials", 6
 constexpr WallPiece DinerBurger = {"the burger's picture", 6, 64, 34, 42};
 constexpr WallPiece DinerClock = {"the clock", 397, 2, 20, 22};
 // The lamps hang from the ceiling on either side of the clock, over the window.
-constexpr WallPiece DinerLampLeft = {"the left lamp", 369, 0, 24, 16};
-constexpr WallPiece DinerLampRight = {"the right lamp", 421, 0, 24, 16};
+constexpr WallPiece DinerLampLeft = {"the left lamp", 377, 0, 20, 16};
+constexpr WallPiece DinerLampRight = {"the right lamp", 417, 0, 20, 16};
 constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 377, 40, 60, 70};
 constexpr WallPiece BoardwalkLifeRing = {"the life ring", 614, 70, 24, 24};
 constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 10, 60, 18, 52};
@@ -192,6 +192,31 @@ void Speckles(Canvas& c, float top, float bottom, int32_t count, float rMin, flo
         const float y = random.Range(top + 4, bottom - 4);
         const float x = random.Range(0, Width);
         c.Fill(Circle(x, y, r), paint);
+    }
+}
+
+// The shelves on the back wall that the fryers (or cereal or soup machines) and the drink taps
+// stand on, above the belt: their stands come down to the shelf's top (y 89 to 114), and the
+// tallest items riding the belt pass below its front edge. One shelf under each row of machines,
+// so that the wall between them, where the room hangs what it is known by, stays free.
+constexpr float ShelfTop = 101.0f;
+constexpr float ShelfDepth = 9.0f;
+constexpr float ShelfFront = 6.0f;
+struct ShelfSpan {
+    float left;
+    float right;
+};
+constexpr ShelfSpan Shelves[] = {{204, 374}, {442, 618}};
+
+void MachineShelves(Canvas& c, const Paint& board)
+{
+    for (const ShelfSpan& shelf : Shelves) {
+        const float w = shelf.right - shelf.left;
+        const float under = ShelfTop + ShelfDepth + ShelfFront;
+        for (const float x : {shelf.left + 12, shelf.right - 24})
+            c.Styled(Polygon({{x, under}, {x + 12, under}, {x + 6, under + 12}}), board.Darker(0.2f), 2.0f, false);
+        c.Styled(Box(shelf.left, ShelfTop, w, ShelfDepth + ShelfFront), board.Darker(0.12f), 2.5f, false);
+        c.Fill(Box(shelf.left + 1.5f, ShelfTop + 1.5f, w - 3, ShelfDepth - 1.5f), board.Lighter(0.08f));
     }
 }
 
@@ -934,17 +959,19 @@ struct RoomLook {
     // The widths of the far and the near cloud strip.
     int32_t farWidth;
     int32_t nearWidth;
+    // The machines' shelves, in the colour of the room's back counter.
+    Paint shelf;
 };
 
 const RoomLook Looks[RestaurantCount] = {
-    {DinerRoom, Palette::CounterRed, Palette::Chrome, CityView, false, 880, 640},
-    {BoardwalkRoom, Palette::Teal, Palette::Teal, nullptr, false, 900, 720},
-    {SaloonRoom, Palette::Crust, Palette::Crust, nullptr, false, 880, 700},
-    {DeliRoom, Palette::Pepper, Palette::Pepper, nullptr, false, 860, 680},
-    {CircusRoom, Palette::CounterRed, Palette::Gold, FairView, false, 840, 620},
-    {StadiumRoom, Palette::SteelMid, Palette::SteelMid, nullptr, false, 900, 700},
-    {BeachHutRoom, Palette::Toast, Palette::Toast, nullptr, false, 840, 660},
-    {PagodaRoom, Palette::CounterRed.Darker(0.12f), Palette::Gold, MoonView, true, 860, 600},
+    {DinerRoom, Palette::CounterRed, Palette::Chrome, CityView, false, 880, 640, Palette::SteelLight},
+    {BoardwalkRoom, Palette::Teal, Palette::Teal, nullptr, false, 900, 720, Palette::Teal.Lighter(0.1f)},
+    {SaloonRoom, Palette::Crust, Palette::Crust, nullptr, false, 880, 700, Palette::Crust.Lighter(0.12f)},
+    {DeliRoom, Palette::Pepper, Palette::Pepper, nullptr, false, 860, 680, Palette::SteelLight},
+    {CircusRoom, Palette::CounterRed, Palette::Gold, FairView, false, 840, 620, Palette::Teal},
+    {StadiumRoom, Palette::SteelMid, Palette::SteelMid, nullptr, false, 900, 700, Palette::SteelLight},
+    {BeachHutRoom, Palette::Toast, Palette::Toast, nullptr, false, 840, 660, Palette::Toast},
+    {PagodaRoom, Palette::CounterRed.Darker(0.12f), Palette::Gold, MoonView, true, 860, 600, Palette::Patty.Lighter(0.12f)},
 };
 
 // The room of a restaurant at a meal, with its corner window when its sky has one.
@@ -955,6 +982,7 @@ void DrawRoom(Canvas& c, int32_t restaurant, int32_t meal)
     const Light light = MealLight(meal);
     const RoomLook& look = Looks[restaurant - 1];
     look.room(c, random, light);
+    MachineShelves(c, look.shelf);
     if (light.wash.a > 0.0f)
         c.Fill(Box(0, 0, Width, 600), light.wash);
     // After the wash: the frame picture draws the pane's view again, unwashed, over the clouds.

@@ -500,6 +500,17 @@ PieceBox Grown(const WallPiece& piece)
     return box;
 }
 
+// What the robot brings on the belt, as the coordinates table in force places it.
+std::vector<BeltRider> BeltRiders()
+{
+    std::vector<BeltRider> riders;
+    for (const int32_t type : ClickedTypes) {
+        if (GetItemCoords(type).conveyor)
+            riders.push_back({ ItemTypeText(type), RefPtr<Item>(CreateItem(type)) });
+    }
+    return riders;
+}
+
 } // namespace
 
 std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen)
@@ -663,6 +674,9 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
         const ItemCoordsTable* previous = GetItemCoordsTable();
         SetItemCoordsTable(&coords.GetTable());
         for (std::string& fault : FindWallPiecesUnderItems(file.file + " under " + file.define, kitchen.board, pieces, layer))
+            faults.push_back(std::move(fault));
+        for (std::string& fault : FindMachinesInBeltBand(file.file + " under " + file.define, kitchen.board, drawn,
+                                                         BeltRiders(), layer))
             faults.push_back(std::move(fault));
         SetItemCoordsTable(previous);
     }
@@ -978,6 +992,60 @@ std::vector<std::string> FindWallPiecesUnderItems(const std::string& where, Boar
             belt->MoveItems();
         }
         belt->ClearItems();
+    }
+    return faults;
+}
+
+std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                                const std::vector<BeltRider>& riders, PixelLayer& layer)
+{
+    ConveyorBelt* belt = nullptr;
+    std::vector<bool> exempt(static_cast<size_t>(kitchen.OwnerCount()), false);
+    const std::vector<RefPtr<Station>>& stations = board.GetStations();
+    for (size_t s = 0; s < stations.size(); ++s) {
+        if (auto* found = dynamic_cast<ConveyorBelt*>(stations[s].Get()))
+            belt = found;
+        // The belt draws its items and its lip in the band; the robot's arm hands them over there.
+        exempt[s] = stations[s].Get() == belt || stations[s]->id == "cheftron";
+    }
+    if (belt == nullptr)
+        return {};
+    // Per pixel, the first rider drawn there; -1 outside the band.
+    std::vector<int32_t> band(static_cast<size_t>(KitchenWidth * KitchenHeight), -1);
+    for (size_t r = 0; r < riders.size(); ++r) {
+        Item& item = *riders[r].item;
+        belt->AddItemAtStart(item);
+        int32_t last = -1;
+        for (int32_t tick = 0; tick < BeltRideTicks && item.slotIndex != last; ++tick) {
+            last = item.slotIndex;
+            Rect rect;
+            item.GetRect(rect);
+            const Rect area(rect.x - ItemReach, rect.y - ItemReach, rect.width + 2 * ItemReach, rect.height + 2 * ItemReach);
+            layer.Paint(area, [&item](Graphics& g) { item.Draw(g); }, [&](int32_t x, int32_t y, uint32_t) {
+                int32_t& first = band[static_cast<size_t>(y * KitchenWidth + x)];
+                if (first < 0)
+                    first = static_cast<int32_t>(r);
+            });
+            belt->MoveItems();
+        }
+        belt->ClearItems();
+    }
+    std::vector<std::string> faults;
+    for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner) {
+        if (owner < static_cast<int32_t>(exempt.size()) && exempt[static_cast<size_t>(owner)])
+            continue;
+        bool found = false;
+        for (int32_t y = 0; y < KitchenHeight && !found; ++y) {
+            for (int32_t x = 0; x < KitchenWidth && !found; ++x) {
+                const int32_t rider = band[static_cast<size_t>(y * KitchenWidth + x)];
+                if (rider < 0 || !kitchen.DrewAt(owner, x, y))
+                    continue;
+                found = true;
+                faults.push_back(where + ": the picture of " + kitchen.Name(owner) +
+                                 " reaches into the band the belt's items ride in, at (" + std::to_string(x) + ", " +
+                                 std::to_string(y) + "), where " + riders[static_cast<size_t>(rider)].name + " passes");
+            }
+        }
     }
     return faults;
 }

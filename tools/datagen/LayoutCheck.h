@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAppFramework/resources/RefCount.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -92,6 +94,19 @@ constexpr int32_t PieceClearance = 3;
 std::vector<std::string> FindWallPiecesUnderItems(const std::string& where, Board& board,
                                                   const std::vector<WallPiece>& pieces, PixelLayer& layer);
 
+// The band the belt's items are drawn in: each rider (an item as a player meets it on the belt)
+// carried from the robot's hand to where it queues, every pixel it shows on the way (alpha at
+// least 128). The machines stand behind the belt on its counter: where a picture of the kitchen
+// other than the belt's and the robot's shows in that band, a player sees an item ride over a
+// machine's stand. One message per picture, naming its first pixel there and the rider that
+// passes over it.
+struct BeltRider {
+    std::string name;
+    RefPtr<Item> item;
+};
+std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                                const std::vector<BeltRider>& riders, PixelLayer& layer);
+
 // The shadows the kitchen's stations and the ice-cream tank cast through the level's shadow colour,
 // each measured against what its owner draws (alpha at least 128): a shadow lies at its owner's
 // foot, so the middle of its pixels (where it is at least an eighth opaque) lies within the
@@ -102,8 +117,9 @@ std::vector<std::string> FindStrayShadows(const std::string& where, Board& board
                                           PixelLayer& layer);
 
 // FindPictureOverlaps and FindStrayShadows for every kitchen of a generated data folder, under its
-// meal and "All", with the pictures loaded, and FindCoveredWallPieces and FindWallPiecesUnderItems
-// for every restaurant's room over its kitchens.
+// meal and "All", with the pictures loaded, FindMachinesInBeltBand with what the robot brings on
+// the belt, and FindCoveredWallPieces and FindWallPiecesUnderItems for every restaurant's room over
+// its kitchens.
 std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
 
 // A picture's colours, one ARGB value a pixel, row by row.

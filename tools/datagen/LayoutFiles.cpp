@@ -1,10 +1,10 @@
 // The kitchens of the eight restaurants.
 //
-// The machines stand at the home spots their pictures are drawn for: the fryers and cereal or soup
-// machines along the back wall on the left, the drink taps beside them, the ice cream (or, at
-// breakfast, the toaster; at dinner, the two ovens) at the right end of the belt, the condiments
-// on the left below the belt, the shake and fudge stand on the right above the work table, which
-// stands nearest the customers. The belt runs from the robot's hand along the back counter and
+// The machines stand at the home spots their pictures are drawn for, or a little above them on the
+// back wall's shelves: the fryers and cereal or soup machines along the back wall on the left, the
+// drink taps beside them, the ice cream (or, at breakfast, the toaster; at dinner, the two ovens)
+// at the right end of the belt, the condiments on the left below the belt, the shake and fudge
+// stand on the right above the work table, which stands nearest the customers. The belt runs from the robot's hand along the back counter and
 // stops short of the right-hand spot, so that nothing queues in front of a machine.
 
 #include "tools/datagen/LayoutFiles.h"
@@ -45,25 +45,30 @@ struct Spot {
     const char* extra;
 };
 
+// The fryers, cereal or soup machines and drink taps stand this far above the home spots their
+// pictures are drawn for: there their stands come down to the back counter's shelf behind the belt,
+// clear of the tallest items riding it, which pass in front of them.
+constexpr int32_t BackCounterLift = 20;
+
 // In file order, which is the board's drawing order: back to front, top to bottom. The belt comes
 // after the back counter's machines, so that its items pass in front of them, and before the treat
 // tray, which takes over drawing the belt's items when it stands.
 const Spot Spots[] = {
-    { "onionrings", "SidesMachine", "onionrings", 234, 101, L, L, "" },
-    { "flakes", "SidesMachine", "flakes", 234, 101, B, B, "" },
-    { "chickensoup", "SidesMachine", "chickensoup", 234, 101, D, D, "" },
-    { "fries", "SidesMachine", "fries", 287, 101, L, L, "" },
-    { "fruityos", "SidesMachine", "fruityos", 287, 101, B, B, "" },
-    { "tomatosoup", "SidesMachine", "tomatosoup", 287, 101, D, D, "" },
-    { "curlyfries", "SidesMachine", "curlyfries", 342, 96, L, L, "" },
-    { "oatmeal", "SidesMachine", "oatmeal", 342, 96, B, B, "" },
-    { "potatosoup", "SidesMachine", "potatosoup", 342, 96, D, D, "" },
-    { "orange", "SodaMachine", "orange", 472, 101, L, L | D, "" },
-    { "milk", "SodaMachine", "milk", 472, 101, B, B, "" },
-    { "cola", "SodaMachine", "cola", 530, 104, L, L | D, "" },
-    { "oj", "SodaMachine", "oj", 530, 104, B, B, "" },
-    { "lemonlime", "SodaMachine", "lemonlime", 585, 99, L, L | D, "" },
-    { "coffee", "SodaMachine", "coffee", 585, 99, B, B, "" },
+    { "onionrings", "SidesMachine", "onionrings", 234, 101 - BackCounterLift, L, L, "" },
+    { "flakes", "SidesMachine", "flakes", 234, 101 - BackCounterLift, B, B, "" },
+    { "chickensoup", "SidesMachine", "chickensoup", 234, 101 - BackCounterLift, D, D, "" },
+    { "fries", "SidesMachine", "fries", 287, 101 - BackCounterLift, L, L, "" },
+    { "fruityos", "SidesMachine", "fruityos", 287, 101 - BackCounterLift, B, B, "" },
+    { "tomatosoup", "SidesMachine", "tomatosoup", 287, 101 - BackCounterLift, D, D, "" },
+    { "curlyfries", "SidesMachine", "curlyfries", 342, 96 - BackCounterLift, L, L, "" },
+    { "oatmeal", "SidesMachine", "oatmeal", 342, 96 - BackCounterLift, B, B, "" },
+    { "potatosoup", "SidesMachine", "potatosoup", 342, 96 - BackCounterLift, D, D, "" },
+    { "orange", "SodaMachine", "orange", 472, 101 - BackCounterLift, L, L | D, "" },
+    { "milk", "SodaMachine", "milk", 472, 101 - BackCounterLift, B, B, "" },
+    { "cola", "SodaMachine", "cola", 530, 104 - BackCounterLift, L, L | D, "" },
+    { "oj", "SodaMachine", "oj", 530, 104 - BackCounterLift, B, B, "" },
+    { "lemonlime", "SodaMachine", "lemonlime", 585, 99 - BackCounterLift, L, L | D, "" },
+    { "coffee", "SodaMachine", "coffee", 585, 99 - BackCounterLift, B, B, "" },
     { "vanilla", "IceCreamMachine", "vanilla", 643, 142, L, L, "" },
     { "chocolate", "IceCreamMachine", "chocolate", 698, 150, L, L, "" },
     { "strawberry", "IceCreamMachine", "strawberry", 765, 150, L, L, "" },

@@ -205,13 +205,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0x5c4ffcd1b230994dull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xeca01255b6c366c8ull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x863b42e72f571f8bull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x3e21a7bbebb4c2d5ull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
@@ -245,9 +245,9 @@ TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)
     board.SetSpeedBoost(true, &served);
 
     window.Tick(12);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x287e6f62b50bbd03ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles")), 0x301a18b1835a4e8full) << std::hex;
     window.Tick(20);
-    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x4b43fd285e01d808ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-particles-later")), 0x7ec30ba29071ca52ull) << std::hex;
 }
 
 } // namespace Vorn

@@ -33,22 +33,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0xfa7183c2a529408full }, { "r1-lunch", 4, 0x8cffd16ec7c34b9cull },
-              { "r1-dinner", 5, 0xe8d433d0aea7fe6dull } } },
-    { "r2", { { "r2-breakfast", 21, 0x8eb646e6e60dc5c1ull }, { "r2-lunch", 19, 0x855c7a58bddf8edaull },
-              { "r2-dinner", 20, 0x1fafadd96c0771bcull } } },
-    { "r3", { { "r3-breakfast", 36, 0xe2158bf9a207e0cbull }, { "r3-lunch", 34, 0xa6bee542591e7ccfull },
-              { "r3-dinner", 35, 0xde5b41a0de6e2ffdull } } },
-    { "r4", { { "r4-breakfast", 51, 0xf82978a342b492a9ull }, { "r4-lunch", 49, 0xb556271b39ae72d7ull },
-              { "r4-dinner", 50, 0x17fe863846137776ull } } },
-    { "r5", { { "r5-breakfast", 69, 0x8f49a1696edf5dacull }, { "r5-lunch", 64, 0x46669f79aac42543ull },
-              { "r5-dinner", 68, 0x3f921e24a77062bcull } } },
-    { "r6", { { "r6-breakfast", 84, 0x47435e9fb83723c0ull }, { "r6-lunch", 79, 0xe9066604d5121bc8ull },
-              { "r6-dinner", 83, 0x6029222b902c805cull } } },
-    { "r7", { { "r7-breakfast", 99, 0x9664b7dc471273dbull }, { "r7-lunch", 94, 0x0f9bc9dac3f53967ull },
-              { "r7-dinner", 98, 0x0fb83c2f77101d98ull } } },
-    { "r8", { { "r8-breakfast", 114, 0x01cddeb4db844815ull }, { "r8-lunch", 109, 0xa41fcd4c445da055ull },
-              { "r8-dinner", 110, 0x49c0a8f3845fa22dull } } },
+    { "r1", { { "r1-breakfast", 6, 0x1c56f82b3d4bb127ull }, { "r1-lunch", 4, 0x1fec2b895d7d8b64ull },
+              { "r1-dinner", 5, 0x61ef40c7db06b94cull } } },
+    { "r2", { { "r2-breakfast", 21, 0x79ed0c1619882d41ull }, { "r2-lunch", 19, 0x636dd94f7dc66596ull },
+              { "r2-dinner", 20, 0x27995445ff052d8cull } } },
+    { "r3", { { "r3-breakfast", 36, 0x575cf57652a083c7ull }, { "r3-lunch", 34, 0xa199d388b1c47a54ull },
+              { "r3-dinner", 35, 0x2c3ce3523297c871ull } } },
+    { "r4", { { "r4-breakfast", 51, 0xb7a6fc77d7073a67ull }, { "r4-lunch", 49, 0xe2dd338acb4ee89full },
+              { "r4-dinner", 50, 0xff9e08b08240387dull } } },
+    { "r5", { { "r5-breakfast", 69, 0x9d0b5ffdde892195ull }, { "r5-lunch", 64, 0x8fc682b0e109797cull },
+              { "r5-dinner", 68, 0xcb6058d5a77f141cull } } },
+    { "r6", { { "r6-breakfast", 84, 0x4848e039f07f73c1ull }, { "r6-lunch", 79, 0x2679577b9e091703ull },
+              { "r6-dinner", 83, 0xecb1b34dd887026eull } } },
+    { "r7", { { "r7-breakfast", 99, 0xef4959b79abcd057ull }, { "r7-lunch", 94, 0x20fed396478bd181ull },
+              { "r7-dinner", 98, 0x6ca123cff56c499cull } } },
+    { "r8", { { "r8-breakfast", 114, 0xf4f3d2952aeee256ull }, { "r8-lunch", 109, 0x5796461907a7a54dull },
+              { "r8-dinner", 110, 0x11dbd43985f7bb90ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level

@@ -184,6 +184,8 @@ TEST_F(ScreenOverlapTest, TheMedalsDownAChallengeTableAndTheRestaurantButtonsSta
 
 // The pixels a dish of the chooser keeps clear inside its slot's frame.
 constexpr int32_t FoodRoom = 3;
+// A card's height in the chooser.
+constexpr int32_t CardHeight = 120;
 
 TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSlot)
 {
@@ -235,6 +237,58 @@ TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSl
         }
     }
     EXPECT_GT(levelsWithCards, 10);
+}
+
+// Every upgrade and power-up of the catalogue on a card of its own: its icon (the tip meter
+// upgrade's robot with its button too) shows whole inside its slot with the room a dish keeps, and
+// at a dish's size, its longer side at least half the slot's.
+TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
+{
+    ASSERT_NE(PlayerAt(0), nullptr);
+    std::set<int32_t> codes;
+    const ItemCatalog& catalog = GetItemCatalog();
+    for (int32_t index = 0; index < catalog.GetEntryCount(); ++index) {
+        const MenuItemInfo* entry = catalog.GetItemInfo(index);
+        if (entry == nullptr || entry->extraCode == 0 || entry->mainType != ItemTypeNone)
+            continue;
+        SCOPED_TRACE(entry->name + " (extra code " + std::to_string(entry->extraCode) + ")");
+        ItemChooseButton card(0, nullptr);
+        card.SetEntry(entry);
+        card.Resize(0, 0, 560, CardHeight);
+        const Rect& slot = card.itemBox;
+        const Rect icon = CoveredBy([&](Graphics& g) { card.DrawUpgradeIcon(g); });
+        // The sample tray is shown as the item it is, which the chooser's test of the dishes covers.
+        if (card.item.Get() != nullptr) {
+            EXPECT_EQ(icon.width, 0) << "an icon over the item";
+            continue;
+        }
+        codes.insert(entry->extraCode);
+        const int32_t room = 2 + FoodRoom;
+        const Rect insideFrame(slot.x + room, slot.y + room, slot.width - 2 * room, slot.height - 2 * room);
+        EXPECT_TRUE(Inside(icon, insideFrame))
+            << "the icon covers " << Describe(icon) << ", its slot less its frame and room is " << Describe(insideFrame);
+        EXPECT_GE(2 * std::max(icon.width, icon.height), slot.width)
+            << "the icon covers " << Describe(icon) << " of a slot " << slot.width << " wide";
+        // Each of its pictures (a new card shows their first cels) shows whole, at the one scale
+        // of the icon across and down: one cut at the slot's rim shows less one way than the other.
+        PlacementRecorder recorder;
+        Graphics g(&recorder);
+        card.DrawUpgradeIcon(g);
+        float iconScale = 0.0f;
+        for (const Placed& picture : recorder.placed) {
+            Rect whole;
+            ASSERT_TRUE(OpaquePart(picture.picture, picture.picture->GetCelRect(0), whole));
+            const float across = static_cast<float>(picture.shown.width) / static_cast<float>(whole.width);
+            if (iconScale == 0.0f)
+                iconScale = across;
+            EXPECT_NEAR(static_cast<float>(picture.shown.width), static_cast<float>(whole.width) * iconScale, 2.0f)
+                << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
+            EXPECT_NEAR(static_cast<float>(picture.shown.height), static_cast<float>(whole.height) * iconScale, 2.0f)
+                << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
+        }
+    }
+    // The tip meter, its upgrade and the six power-ups.
+    EXPECT_EQ(codes, (std::set<int32_t> { 1, 3, 4, 5, 6, 7, 8, 9 }));
 }
 
 // Before each level of the first restaurant that offers a choice, the chooser's cards, their frames

@@ -230,7 +230,7 @@ TEST_F(KitchenFiles, TheMachinesBeforeTheWallMayOnlyNickItsPieces)
 
 // The items a player clicks before a poster of the seventh restaurant's lunch kitchen: what stands
 // on it or too near it. Without the folder's anchors an item's picture hangs from its position:
-// a cup in the orange tap from (472, 101), one on the belt from the belt's line.
+// a cup in the orange tap from (472, 81), one on the belt from the belt's line.
 std::vector<std::string> PiecesUnderItems(const std::string& dataFolder, const std::vector<FakePicture>& pictures,
                                           const WallPiece& piece)
 {
@@ -256,9 +256,9 @@ TEST_F(KitchenFiles, WallPiecesKeepClearOfTheItemsAPlayerClicks)
     const std::vector<FakePicture> bun = { { "IMAGE_FOOD_BottomBun", 60, 20, 0, 0, 60, 20 } };
     const Case cases[] = {
         { "nothing drawn", {}, { "the poster", 0, 0, 800, 600 }, "" },
-        { "a poster left of the cup in the orange tap, 3 pixels clear", cup, { "the poster", 420, 101, 49, 20 }, "" },
-        { "a poster left of the cup in the orange tap, 2 pixels clear", cup, { "the poster", 420, 101, 50, 20 },
-          "r7: SmallDrinkCont in \"orange\" covers the poster or stands within 3 pixels of it, at (472, 101)" },
+        { "a poster left of the cup in the orange tap, 3 pixels clear", cup, { "the poster", 420, 81, 49, 20 }, "" },
+        { "a poster left of the cup in the orange tap, 2 pixels clear", cup, { "the poster", 420, 81, 50, 20 },
+          "r7: SmallDrinkCont in \"orange\" covers the poster or stands within 3 pixels of it, at (472, 81)" },
         { "a poster under the cup in the orange tap", cup, { "the poster", 480, 110, 10, 10 },
           "r7: SmallDrinkCont in \"orange\" covers the poster or stands within 3 pixels of it, at (477, 107)" },
         { "a poster above the belt's items", bun, { "the poster", 300, 100, 40, 40 }, "" },
@@ -272,6 +272,66 @@ TEST_F(KitchenFiles, WallPiecesKeepClearOfTheItemsAPlayerClicks)
         } else {
             ASSERT_EQ(faults.size(), 1u) << Joined(faults);
             EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        }
+    }
+}
+
+// A large cup riding the belt of the seventh restaurant's lunch kitchen, its picture's top rows
+// above its anchor, past the machines the pictures show: where one reaches into the cup's band.
+std::vector<std::string> MachinesInBand(const std::string& dataFolder, const std::vector<FakePicture>& pictures, int32_t cupRise)
+{
+    const FakePictures installed(pictures);
+    ItemCoordsTable coords;
+    coords.Edit(ItemType::LargeDrinkCont)->ox = 23;
+    coords.Edit(ItemType::LargeDrinkCont)->oy = cupRise;
+    const ItemCoordsTable* previous = GetItemCoordsTable();
+    SetItemCoordsTable(&coords);
+    std::vector<std::string> faults;
+    {
+        KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
+        EXPECT_TRUE(kitchen.loaded) << kitchen.error;
+        PixelLayer layer;
+        const DrawnKitchen drawn(kitchen.board, layer);
+        const std::vector<BeltRider> riders = { { "the cup", RefPtr<Item>(CreateItem(ItemType::LargeDrinkCont)) } };
+        faults = FindMachinesInBeltBand("r7", kitchen.board, drawn, riders, layer);
+    }
+    SetItemCoordsTable(previous);
+    return faults;
+}
+
+TEST_F(KitchenFiles, TheBackCountersMachinesStandAboveTheBandTheBeltsItemsRideIn)
+{
+    // A 46 x 70 cup; the belt's line lies at about y 149 under the taps.
+    const FakePicture cup { "IMAGE_FOOD_LargeDrinkCont", 46, 70, 0, 0, 46, 70 };
+    // The tap's stand as the art draws it: an ellipse in rows 18 to 35 of each 40-row cel.
+    const FakePicture colaStand { "IMAGE_PLATFORM_COLA", 60, 40, 0, 18, 48, 18, 3 };
+    const FakePicture fryerStand { "IMAGE_PLATFORM_FRIES", 60, 40, 0, 17, 44, 18, 3 };
+    // The robot's arm and the belt's lip lie in the band by design.
+    const FakePicture beltHead { "IMAGE_CHEFTRON_RIGHT", 390, 20, 0, 0, 390, 20 };
+    struct Case {
+        const char* what;
+        std::vector<FakePicture> pictures;
+        // How far the cup's picture stands above the belt's line.
+        int32_t cupRise;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "nothing drawn", {}, 35, "" },
+        { "the cola tap's stand just above the cup's rim", { cup, colaStand }, 34, "" },
+        { "a cup a pixel taller", { cup, colaStand }, 35,
+          "r7: the picture of \"cola\" reaches into the band the belt's items ride in, at (509, 114), where the cup passes" },
+        { "the fryer's stand", { cup, fryerStand }, 39,
+          "r7: the picture of \"fries\" reaches into the band the belt's items ride in, at (267, 111), where the cup passes" },
+        { "the belt's own head", { cup, beltHead }, 39, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = MachinesInBand(folder.path, c.pictures, c.cupRise);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0], c.fault);
         }
     }
 }
@@ -379,13 +439,13 @@ TEST_F(KitchenFiles, BrokenKitchensAreFound)
         { "no spacing", " spacing=\"50\"", "", "keeps the spacing" },
         { "a path outside the data", ">paths/r1.path<", ">../r1.path<", "outside the data folder" },
         { "a missing path", ">paths/r1.path<", ">paths/none.path<", "paths/none.path" },
-        { "a station below the counter", "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"",
+        { "a station below the counter", "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"79\"",
           "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"480\"", "\"coffee\" stands outside the kitchen" },
-        { "two stations on one spot", "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"",
+        { "two stations on one spot", "id=\"coffee\" type=\"coffee\" x=\"585\" y=\"79\"",
           "id=\"coffee\" type=\"coffee\" x=\"535\" y=\"110\"", "\"coffee\" stands on the spot of \"oj\"" },
-        { "a station without a place", "id=\"oj\" type=\"oj\" x=\"530\" y=\"104\"", "id=\"oj\" type=\"oj\"",
+        { "a station without a place", "id=\"oj\" type=\"oj\" x=\"530\" y=\"84\"", "id=\"oj\" type=\"oj\"",
           "\"oj\" has no position" },
-        { "a meal station left out", "<SodaMachine id=\"milk\" type=\"milk\" x=\"472\" y=\"101\"/>", "",
+        { "a meal station left out", "<SodaMachine id=\"milk\" type=\"milk\" x=\"472\" y=\"81\"/>", "",
           "lacks the station \"milk\"" },
         { "a shared id", "id=\"oj\"", "id=\"milk\"", "has the id of another station" },
         { "a link to a later station", "dirty=\"hotfudge\"", "dirty=\"workstation\"", "links workstation" },
@@ -394,8 +454,8 @@ TEST_F(KitchenFiles, BrokenKitchensAreFound)
         { "a list naming no station", "<ActiveList id=\"x1c\">", "<ActiveList id=\"x1c\">juicer ",
           "x1c names \"juicer\"" },
         // Only the game's reader knows what each machine makes.
-        { "a time for what the machine does not make", "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"/>",
-          "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"99\"><Time type=\"Toast\" val=\"100\"/></SodaMachine>",
+        { "a time for what the machine does not make", "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"79\"/>",
+          "<SodaMachine id=\"coffee\" type=\"coffee\" x=\"585\" y=\"79\"><Time type=\"Toast\" val=\"100\"/></SodaMachine>",
           "Innapropriate type for this machine: Toast" },
     };
     const std::string file = Layout(1, 0);
