@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Station.h"
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -16,7 +17,6 @@
 namespace Vorn {
 
 class Board;
-class ComplexItem;
 class Customer;
 class Item;
 
