@@ -419,8 +419,6 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
     const std::vector<PickMenu> picks = LeastPickMenus(catalog);
     for (const PickMenu& pick : picks) {
         const MenuItemInfo& entry = *catalog.GetItemInfo(pick.entry);
-        const std::vector<int32_t>& held = PicksAwaitingPictures();
-        const bool awaiting = std::find(held.begin(), held.end(), pick.entry) != held.end();
         int32_t meal = 0;
         while (meal < MealCount && !ItemCatalog::CategoryInMealPeriod(entry.category, meal))
             ++meal;
@@ -467,9 +465,7 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
                 check.CheckPrices(where, customer, meal == 1 ? 1 : 0);
             }
             parser.SetFeaturedItem(nullptr);
-            if (awaiting && orders > 0)
-                check.Fault(where + ": its customers order it, though it awaits its pictures");
-            else if (!awaiting && orders < PickedDishOrders)
+            if (orders < PickedDishOrders)
                 check.Fault(where + ": its customers order it " + std::to_string(orders) + " times");
         }
     }
@@ -477,7 +473,6 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
     // middle or the last offer on every level check the claim on the menus players really hold,
     // with the game's draw under several states of its random numbers (its re-draws for the pick
     // follow them).
-    const std::vector<int32_t>& held = PicksAwaitingPictures();
     for (const int32_t strategy : { 0, 1, 2 }) {
         MenuChoices choices;
         for (int32_t levelNumber = 1; levelNumber <= restaurants * LevelsPerRestaurant; ++levelNumber) {
@@ -489,7 +484,7 @@ void CheckPicks(Checker& check, LevelParser& game, LevelParser& parser, ItemCata
             const size_t taken = strategy == 0 ? 0 : strategy == 1 ? offer.size() / 2 : offer.size() - 1;
             const MenuItemInfo entry = offer[taken];
             choices.saved.back() = static_cast<uint8_t>(entry.index);
-            if (entry.category < 2 || std::find(held.begin(), held.end(), entry.index) != held.end())
+            if (entry.category < 2)
                 continue;
             LevelDef& level = *game.GetLevelDef(levelNumber - 1);
             if (!check.LoadCustomers(parser, level.customerFile, MealDefines[(levelNumber - 1) % MealCount]))

@@ -20,8 +20,7 @@ std::vector<std::string> CheckLevelSet(const std::string& dataFolder, const std:
 // Every dish a new player can pick (PickPaths.h, after each least menu it can be picked after), on
 // the earliest story level of its meal in each of the first restaurants that so many choices can
 // come before: the level's customers, drawn from the loaded level file's records as the game
-// draws them for the newest level, order it; a pick whose dish awaits its pictures
-// (PicksAwaitingPictures) is not ordered. Orders only grow with the menu and the level (a
+// draws them for the newest level, order it. Orders only grow with the menu and the level (a
 // family's minimum level), so every later level of the restaurant and every larger menu orders
 // it too. Needs the item coordinates and the catalogue of the data folder. One message per fault.
 std::vector<std::string> CheckPicksOrdered(const std::string& dataFolder, LevelParser& game, ItemCatalog& catalog,

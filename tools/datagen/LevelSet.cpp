@@ -164,6 +164,11 @@ const Family Families[] = {
     { "D_Platter", 0, "Generic", true,
       "Dinner PlateEntreeSmall Lasagna, ChickenStrip, Dinner PlateEntreeSmall Shrimp" },
     { "D_Pasta", 0, "Generic", true, "Pasta_Cheese, Pasta_TomatoSauce" },
+    // The cheese pizza by its name, and with each topping the menu brings (a topping of the pizza's
+    // own category, which the menu's entries for the toppings fill).
+    { "D_Pizza", 0, "Pizza", true,
+      "Pizza_Cheese, Pizza_Cheese D_Pepperoni+, Pizza_Cheese D_Olives+, Pizza_Cheese D_GreenPeppers+, "
+      "Pizza_Cheese D_Mushrooms+" },
     { "D_Salad", 0, "Salad", true,
       "Salad Bowl Lettuce, Salad Bowl Lettuce Tomato, Salad Bowl Lettuce Onions, Salad Bowl Lettuce Olives, "
       "Salad Bowl Lettuce Croutons" },
@@ -177,7 +182,7 @@ const Family Families[] = {
       "Dessert PlateEntreeSmall ChocolateCake WhipCream" },
     { "D_Veg", 0, "Generic", true,
       "Dinner PlateEntreeSmall PeasBoiled, Dinner PlateEntreeSmall CarrotsBoiled, Dinner PlateEntreeSmall PotatoMashed, "
-      "Dinner PlateEntreeSmall PotatoBaked" },
+      "Dinner PlateEntreeSmall PotatoBaked, Veg_PeasCarrots" },
     { "D_VegTop", 0, "Potato", true, "Dinner PlateEntreeSmall PotatoBaked DinnerCheese BaconBits GreenOnions" },
     { "D_Bread", 0, "Generic", true, "Cornbread, Kaiserroll, SplitTopRoll" },
 };
@@ -189,6 +194,10 @@ const char* const Flairs[][2] = {
     { "L_Ketchup", "Ketchup" },
     { "L_Mustard", "Mustard" },
     { "L_Ranch", "Ranch" },
+    { "D_Pepperoni", "Pepperoni" },
+    { "D_Olives", "Olives" },
+    { "D_GreenPeppers", "GreenPeppers" },
+    { "D_Mushrooms", "Mushrooms" },
 };
 
 // The menu's named dishes, ordered by their names: the menu's name filter keeps them, and only
@@ -213,6 +222,8 @@ const char* const NamedOrders[][3] = {
     { "Generic", "Snack_VeggieFunMeal", "Snack SnackTray Celery Carrot SnackToy" },
     { "Generic", "Pasta_Cheese", "Dinner PlateEntreeSmall PastaBoiled DinnerCheese" },
     { "Generic", "Pasta_TomatoSauce", "Dinner PlateEntreeSmall PastaBoiled TomatoSauce" },
+    { "Pizza", "Pizza_Cheese", "Pizza PizzaDough TomatoSauce DinnerCheese" },
+    { "Generic", "Veg_PeasCarrots", "Dinner PlateEntreeSmall PeasBoiled CarrotsBoiled" },
 };
 
 // Per meal: the main dishes, the drinks and the sides, each a weighted choice of families.
@@ -227,8 +238,8 @@ const MealGroups Meals[] = {
       "3 B_Drink, 1 B_Cocoa", "2 B_Toast, 1 B_Jam, 1 B_Cereal, 1 B_CerealFruit, 1 B_Donut, 1 B_DonutTop" },
     { "Lunch", "3 L_Burger, 3 L_Sandwich, 1 L_Snack, 1 L_Condiment, 1 L_Salad", "3 L_Soda, 1 L_Shake",
       "3 L_Fries, 1 L_Sundae, 1 L_SundaeTop, 1 L_SideSnack" },
-    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_GrillTop, 1 D_Platter, 1 D_Salad, 1 D_Pasta", "3 D_Soup, 1 D_SoupTop",
-      "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_VegTop, 1 D_Bread" },
+    { "Dinner", "3 D_Plate, 3 D_Burger, 3 D_Grill, 1 D_GrillTop, 1 D_Platter, 1 D_Salad, 1 D_Pasta, 1 D_Pizza",
+      "3 D_Soup, 1 D_SoupTop", "2 D_Dessert, 1 D_DessertTop, 1 D_Veg, 1 D_VegTop, 1 D_Bread" },
 };
 
 const char* const NamedDishes[][2] = {
@@ -347,10 +358,9 @@ constexpr int32_t LunchMeal = 1;
 // belt's parts the longest; the orbit diner's fourth lunch; and the stadium's fourth expert dinner
 // and the steakhouse's last expert breakfast, whose menus hold every topped waffle, cake and bowl;
 // the stadium's fourth and last story dinners, whose menus add the berry cheesecakes and pasta
-// marinara to its grills; the steakhouse's last and the orbit diner's third, fourth and last story
-// dinners and the lodge's fourth, the stadium's last and the orbit diner's fourth expert dinners,
-// whose queues add the loaded potatoes, the topped soups and the steaks with gravy, each a few
-// moves more than the plain dish.
+// marinara to its grills; the dinners whose queues add the loaded potatoes, the topped soups and
+// the steaks with gravy, each a few moves more than the plain dish, or whose pizzas, put together
+// and baked between the plates on the one work station, hold up the rest.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -363,8 +373,8 @@ constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 
                                         { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
                                         { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
                                         { 7, 15, false, 145 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
-                                        { 8, 15, false, 130 }, { 5, 12, true, 130 },   { 6, 15, true, 140 },
-                                        { 8, 12, true, 155 } };
+                                        { 8, 15, false, 135 }, { 5, 12, true, 130 },   { 6, 15, true, 150 },
+                                        { 8, 12, true, 155 },  { 7, 12, true, 125 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time.
@@ -971,15 +981,6 @@ void PlannedMedals(int32_t restaurant, bool relax, std::array<int32_t, 3>& medal
     const int32_t relaxRound = 650 + 50 * (restaurant - 1);
     medals = relax ? std::array<int32_t, 3> { 10 * relaxRound, 25 * relaxRound, 50 * relaxRound }
                    : std::array<int32_t, 3> { 2 * round, 6 * round, 10 * round };
-}
-
-const std::vector<int32_t>& PicksAwaitingPictures()
-{
-    // The pizzas and peas and carrots read on their plates, but the scripted players that measure
-    // the levels do not yet serve every one of them, so the levels that ordered them would be
-    // measured wrong.
-    static const std::vector<int32_t> entries = { 89, 90, 91, 92, 93, 106 };
-    return entries;
 }
 
 const std::vector<std::string>& ComplexItemNames()

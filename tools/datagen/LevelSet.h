@@ -35,12 +35,6 @@ std::string DinerPictureName(int32_t restaurant, int32_t meal, int32_t which);
 // strips scrolling over the top band, 2 a corner window whose frame is cloud picture 1.
 int32_t RestaurantSkyKind(int32_t restaurant);
 
-// The catalogue entries (by index) whose dishes no order asks for yet: in the food pictures a part
-// of the dish hides behind another, or its order bubble shows nothing, and the dish check would
-// refuse every order of it. A player who picks one is not asked for it; the level check holds
-// that every other pick is ordered and that these are not.
-const std::vector<int32_t>& PicksAwaitingPictures();
-
 // The named dish nodes of "ComplexItems.xml", for the check.
 const std::vector<std::string>& ComplexItemNames();
 

@@ -98,6 +98,15 @@ bool CountBegunParts(Item& item, const ComplexItem& dish, std::map<int32_t, int3
     return false;
 }
 
+// Whether orders of the dish's class start from another dish than the one a player begins: a
+// pizza is ordered baked, and the oven bakes the one put together.
+bool FinishedInMachine(ComplexItem& dish)
+{
+    const RefPtr<ComplexItem> forOrder(dish.CreateForOrder());
+    const RefPtr<ComplexItem> begun(dish.CreateEmpty());
+    return !forOrder->Matches(*begun);
+}
+
 } // namespace
 
 ScriptedPlayer::ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed, PlayerHands playerHands)
@@ -394,7 +403,7 @@ void ScriptedPlayer::AddMakingTypes(int32_t type, int32_t count, std::map<int32_
         needs[made] += count;
 }
 
-bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t type)
+bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t type, const ComplexItem* dish)
 {
     // Backwards from the wanted type through the recipes, nearest steps first: the first input
     // that is offered goes into a free machine that turns it into the next step.
@@ -436,6 +445,10 @@ bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t typ
     // the cereal a bowl of milk): the product is set down on a free work place.
     if (blocking == nullptr)
         return false;
+    // A part of the dish being made goes onto the dish, not onto the work place the dish needs
+    // (the peas in one pot while the other holds the carrots of another plate).
+    if (dish != nullptr && CountParts(*dish).count(blocking->item->type) != 0)
+        return false;
     Station* workplace = FindTaker(*blocking->item, blocking->station, ItemTypeNone);
     if (workplace == nullptr || !Take(*blocking))
         return false;
@@ -443,10 +456,10 @@ bool ScriptedPlayer::MakeByRecipes(const std::vector<Offer>& offers, int32_t typ
     return true;
 }
 
-bool ScriptedPlayer::MakeType(const std::vector<Offer>& offers, int32_t type)
+bool ScriptedPlayer::MakeType(const std::vector<Offer>& offers, int32_t type, const ComplexItem* dish)
 {
     CollectRecipes();
-    if (MakeByRecipes(offers, type))
+    if (MakeByRecipes(offers, type, dish))
         return true;
     // Machines without readable recipes (the toaster): walk back the way the type is made to the
     // first step whose item is offered; a machine turns that item into the next step.
@@ -468,10 +481,124 @@ bool ScriptedPlayer::MakeType(const std::vector<Offer>& offers, int32_t type)
     return false;
 }
 
-bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted)
+ComplexItem& ScriptedPlayer::BuildForm(ComplexItem& ordered)
 {
+    auto known = buildForms.find(&ordered);
+    if (known != buildForms.end())
+        return *known->second.form;
+    DishForms forms;
+    forms.ordered = RefPtr<Item>(&ordered);
+    forms.form = RefPtr<ComplexItem>(&ordered);
+    // Only a class whose orders start from another dish than the one a player begins (a baked
+    // pizza, not an unbaked one) is built otherwise than it is ordered.
+    if (FinishedInMachine(ordered)) {
+        // Put on one by one, as a player puts them on, the parts take the layers of the dish
+        // being built.
+        forms.form = RefPtr<ComplexItem>(ordered.CreateEmpty());
+        for (const RefPtr<Item>& child : ordered.children)
+            forms.form->children.push_back(RefPtr<Item>(child->Clone()));
+        forms.form->Rebuild();
+        forms.needsFinishing = !ordered.Matches(*forms.form);
+    }
+    known = buildForms.emplace(&ordered, std::move(forms)).first;
+    return *known->second.form;
+}
+
+bool ScriptedPlayer::NeedsFinishing(ComplexItem& ordered)
+{
+    BuildForm(ordered);
+    return buildForms.at(&ordered).needsFinishing;
+}
+
+bool ScriptedPlayer::AwaitsFinishing(Item& item)
+{
+    if (!item.IsComplex() || FindCustomerWanting(item) != nullptr)
+        return false;
+    const std::map<int32_t, int32_t> has = CountParts(static_cast<ComplexItem&>(item));
+    bool complete = false;
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done || !customer->IsOrderShown())
+            continue;
+        for (OrderEntry& entry : customer->firstOrder) {
+            if (entry.IsSatisfied() || !entry.shown || entry.item->type != item.type || !entry.item->IsComplex())
+                continue;
+            auto& ordered = static_cast<ComplexItem&>(*entry.item);
+            complete = complete || (NeedsFinishing(ordered) && CountParts(BuildForm(ordered)) == has);
+        }
+    }
+    return complete;
+}
+
+Station* ScriptedPlayer::FindFinisher(Item& item)
+{
+    if (!AwaitsFinishing(item))
+        return nullptr;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->typeId >= MachineTypeId && station->id != TrashId && station->typeId != Customer::TypeId &&
+            station->AcceptDrop(item, true, nullptr))
+            return station.Get();
+    }
+    return nullptr;
+}
+
+int32_t ScriptedPlayer::CountBeingFinished(const ComplexItem& wanted)
+{
+    const std::map<int32_t, int32_t> needs = CountParts(wanted);
+    int32_t count = 0;
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        const auto* machine = dynamic_cast<const FillingStation*>(station.Get());
+        Item* held = machine != nullptr && machine->IsFilling() ? machine->GetHeldItem() : nullptr;
+        if (held != nullptr && held->type == wanted.type && held->IsComplex() &&
+            CountParts(static_cast<ComplexItem&>(*held)) == needs)
+            ++count;
+    }
+    return count;
+}
+
+int32_t ScriptedPlayer::CountOrdered(Item& ordered)
+{
+    int32_t count = 0;
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        const Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done || !customer->IsOrderShown())
+            continue;
+        for (const OrderEntry& entry : customer->firstOrder) {
+            if (!entry.IsSatisfied() && entry.shown && entry.item->Matches(ordered))
+                count += entry.needed - entry.served;
+        }
+    }
+    return count;
+}
+
+bool ScriptedPlayer::IsOrdered(Item& item)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        const Customer* customer = slot.customer.Get();
+        if (customer == nullptr || customer->done)
+            continue;
+        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (const OrderEntry& entry : *order) {
+                if (!entry.IsSatisfied() && entry.item->Matches(item))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& ordered)
+{
+    ComplexItem& wanted = BuildForm(ordered);
     if (wanted.children.empty())
         return false;
+    const bool finishing = NeedsFinishing(ordered);
+    // While a machine finishes as many as are ordered, none is begun besides.
+    if (finishing) {
+        const int32_t inMachines = CountBeingFinished(wanted);
+        if (inMachines > 0 && inMachines >= CountOrdered(ordered))
+            return false;
+    }
     const std::map<int32_t, int32_t> needs = CountParts(wanted);
     // The parts go on in the dish's order: a part not offered yet is waited for (or made), so
     // that the parts that come later (a sandwich's top bun) are not put on before it.
@@ -494,6 +621,21 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
         }
         if (!within)
             continue;
+        // Every part on, it goes into the machine that finishes it; a finished one a machine
+        // offers is served as it is.
+        if (finishing && begun.item->IsComplex() && has == needs) {
+            if (begun.station->typeId >= MachineTypeId)
+                continue;
+            if (Station* finisher = FindFinisher(*begun.item)) {
+                if (!Take(begun))
+                    return false;
+                building = nullptr;
+                dropTarget = finisher;
+                return true;
+            }
+            dishBegun = true;
+            continue;
+        }
         // A dish set down on the belt goes on from there: onto its next part on the belt, or
         // back onto a free work place.
         if (begun.station->id == BeltId && begun.item->IsComplex()) {
@@ -510,6 +652,10 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
             }
         }
         dishBegun = dishBegun || begun.item->IsComplex();
+        // An earlier part a machine has still to make does not hold up a later one that another
+        // machine has finished: that one goes on first and frees its machine (the carrots while
+        // the peas are still to boil).
+        bool waitsForMachine = false;
         for (const RefPtr<Item>& child : wanted.children) {
             if (has[child->type] >= needs.at(child->type))
                 continue;
@@ -517,8 +663,14 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
             if (part == nullptr) {
                 if (unoffered == ItemTypeNone)
                     unoffered = child->type;
+                if (!ComesFromBelt(child->type)) {
+                    waitsForMachine = true;
+                    continue;
+                }
                 break;
             }
+            if (waitsForMachine && recipeMachines.count(part->station) == 0)
+                break;
             if (part->station == begun.station || !begun.station->AcceptDrop(*part->item, true, nullptr))
                 continue;
             if (!Take(*part))
@@ -530,7 +682,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     }
     // A dish begun waits for its next part rather than a second one being started.
     if (dishBegun)
-        return unoffered != ItemTypeNone && MakeType(offers, unoffered);
+        return unoffered != ItemTypeNone && MakeType(offers, unoffered, &wanted);
     // A part that a machine makes (the grilled chicken of a plate) is set going while the dish
     // waits for its first part or a free work place, as a person puts the meat on the grill
     // before fetching the plate; its first part alone (a plate) then waits for it rather than a
@@ -538,7 +690,7 @@ bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& wa
     const auto makeLaterPart = [this, &offers, &wanted]() {
         for (size_t c = 1; c < wanted.children.size(); ++c) {
             const int32_t type = wanted.children[c]->type;
-            if (FindOffer(offers, type) == nullptr && MakeType(offers, type))
+            if (FindOffer(offers, type) == nullptr && MakeType(offers, type, &wanted))
                 return true;
         }
         return false;
@@ -593,6 +745,10 @@ bool ScriptedPlayer::IsBeingMade(int32_t type)
 
 bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
 {
+    // A dish that waits for a machine to finish it, every machine that would being busy, stands
+    // idle as long: the machines may hold what waits for this work place.
+    if (AwaitsFinishing(held) && FindFinisher(held) == nullptr)
+        return true;
     bool begins = false;
     for (const CustomerSlot& slot : board.GetSlots()) {
         const Customer* customer = slot.customer.Get();
@@ -601,7 +757,7 @@ bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
         for (const OrderEntry& entry : customer->firstOrder) {
             if (entry.IsSatisfied() || !entry.shown || !entry.item->IsComplex())
                 continue;
-            const auto& dish = static_cast<const ComplexItem&>(*entry.item);
+            const auto& dish = BuildForm(static_cast<ComplexItem&>(*entry.item));
             std::map<int32_t, int32_t> has;
             if (!CountBegunParts(held, dish, has))
                 continue;
@@ -671,6 +827,9 @@ bool ScriptedPlayer::FreeWorkPlace(const std::vector<Offer>& offers, const Offer
         // would only take the place of what is missing.
         FPoint at;
         const bool onBelt = belt != nullptr && held.item->IsComplex() && FindBeltPlace(*held.item, *belt, at);
+        // A dish whole but for its machine's work is not thrown away.
+        if (!onBelt && AwaitsFinishing(*held.item))
+            continue;
         if (!onBelt && trash == nullptr)
             return false;
         if (!Take(held))
@@ -840,7 +999,7 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
                     continue;
                 std::vector<int32_t> types;
                 if (entry.item->IsComplex()) {
-                    const auto& dish = static_cast<const ComplexItem&>(*entry.item);
+                    const auto& dish = BuildForm(static_cast<ComplexItem&>(*entry.item));
                     if (!dish.children.empty())
                         firstParts.insert(dish.children.front()->type);
                     for (const RefPtr<Item>& child : dish.children)
@@ -872,16 +1031,19 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
                 continue;
             for (const OrderEntry& entry : customer->firstOrder) {
                 wanted = wanted || (!entry.IsSatisfied() && entry.item->IsComplex() &&
-                                    CanBecome(begun, static_cast<const ComplexItem&>(*entry.item)));
+                                    CanBecome(begun, BuildForm(static_cast<ComplexItem&>(*entry.item))));
             }
         }
         if (!wanted)
             surplus = &offer;
     }
-    // A machine holding a product nobody needs makes nothing else until it is emptied.
+    // A machine holding a product nobody needs makes nothing else until it is emptied: an item
+    // no open order is made from, or a dish it finished (a baked pizza) that nobody ordered.
     for (const Offer& offer : offers) {
-        if (surplus == nullptr && recipeMachines.count(offer.station) != 0 && !offer.item->IsComplex() &&
-            needs[offer.item->type] == 0)
+        if (surplus != nullptr || recipeMachines.count(offer.station) == 0)
+            continue;
+        if (offer.item->IsComplex() ? FinishedInMachine(static_cast<ComplexItem&>(*offer.item)) && !IsOrdered(*offer.item)
+                                    : needs[offer.item->type] == 0)
             surplus = &offer;
     }
     // The belt's items run from its start to its end; the surplus is counted from the start.
@@ -975,6 +1137,8 @@ void ScriptedPlayer::CarryOn()
         }
         if (Customer* customer = FindCustomerWanting(*inHand))
             dropTarget = customer;
+        else if (Station* finisher = FindFinisher(*inHand))
+            dropTarget = finisher;
         else if (!BecomesAnOrderedDish(*inHand))
             dropTarget = FindTrash();
         else if (AimAtNextPart(*inHand))
@@ -1056,7 +1220,7 @@ bool ScriptedPlayer::BecomesAnOrderedDish(Item& item)
         for (std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
             for (OrderEntry& entry : *order) {
                 if (!entry.IsSatisfied() && entry.item->IsComplex() &&
-                    CanBecome(static_cast<ComplexItem&>(item), static_cast<ComplexItem&>(*entry.item)))
+                    CanBecome(static_cast<ComplexItem&>(item), BuildForm(static_cast<ComplexItem&>(*entry.item))))
                     return true;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Station.h"
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
@@ -16,7 +17,6 @@
 namespace Vorn {
 
 class Board;
-class ComplexItem;
 class Customer;
 class Item;
 
@@ -58,7 +58,8 @@ enum class PlayerHands {
 // takes a finished item and serves it; else it puts together a dish from its parts, in the dish's
 // order, on the station that holds the dish begun (or an empty one that takes a part, when none is
 // begun), waiting for a part that is not offered yet, and it feeds a machine with the item its
-// wanted type is made from. Before each click it lets the board rebuild its hover, as the board's
+// wanted type is made from. A dish that a machine finishes (a pizza, ordered baked) goes into the
+// machine once its parts are all on. Before each click it lets the board rebuild its hover, as the board's
 // own tick does when it is on screen. Deterministic for a seed; it draws from its own generator,
 // never the game's.
 class ScriptedPlayer {
@@ -108,14 +109,36 @@ private:
     };
 
     // Takes a type's item, or feeds a machine with what it is made from; false when neither can be done now.
-    bool MakeType(const std::vector<Offer>& offers, int32_t type);
+    // A part of the dish (when given) is not set down to free the machine that makes another.
+    bool MakeType(const std::vector<Offer>& offers, int32_t type, const ComplexItem* dish = nullptr);
     // Reads the recipes of the kitchen's machines, once.
     void CollectRecipes();
     // Feeds a free machine the offered item nearest to the type along the recipes; false when none.
-    bool MakeByRecipes(const std::vector<Offer>& offers, int32_t type);
+    bool MakeByRecipes(const std::vector<Offer>& offers, int32_t type, const ComplexItem* dish = nullptr);
     // Counts the type and every type it is made from as needed count times.
     void AddMakingTypes(int32_t type, int32_t count, std::map<int32_t, int32_t>& needs);
-    bool BuildDish(const std::vector<Offer>& offers, ComplexItem& wanted);
+    // Puts together the ordered dish, or sends it, its parts complete, into the machine that
+    // finishes it.
+    bool BuildDish(const std::vector<Offer>& offers, ComplexItem& ordered);
+    // The ordered dish as it stands while it is put together: its parts in the order they go on.
+    // A pizza is ordered baked, its sauce and cheese hidden under the crust's picture, so its
+    // parts sort otherwise than on the unbaked one a player builds. Lives as long as the player.
+    ComplexItem& BuildForm(ComplexItem& ordered);
+    // Whether the dish put together from the ordered one's parts is not yet that dish: a machine
+    // finishes it (an oven bakes the pizza).
+    bool NeedsFinishing(ComplexItem& ordered);
+    // Whether the item is a dish holding every part of a shown order's dish that a machine
+    // finishes, and nobody wants it as it is.
+    bool AwaitsFinishing(Item& item);
+    // A machine that takes the item when it awaits finishing; null when it does not or no free
+    // machine takes it.
+    Station* FindFinisher(Item& item);
+    // How many dishes the machines are finishing that become the wanted one (a build form).
+    int32_t CountBeingFinished(const ComplexItem& wanted);
+    // How many more of the ordered dish the seated customers' shown orders ask for.
+    int32_t CountOrdered(Item& ordered);
+    // Whether an open order of a seated customer, shown or not, asks for the item as it is.
+    bool IsOrdered(Item& item);
     // The wanted dish's first part is offered but every work place holds a dish that waits for a
     // part the belt has not brought: one such dish is taken off, for the belt when it has room,
     // else for the trash, so that the wanted dish can be begun. False when no place can be freed.
@@ -193,6 +216,14 @@ private:
     // (machine, type put in) -> the type it made; -1 while the machine is still at work.
     std::map<std::pair<const Station*, int32_t>, int32_t> products;
     std::vector<Recipe> recipes;
+    // The ordered dishes as they are built, by the ordered dish, which the key's reference keeps
+    // from being freed and its address reused.
+    struct DishForms {
+        RefPtr<Item> ordered;
+        RefPtr<ComplexItem> form;
+        bool needsFinishing = false;
+    };
+    std::map<const Item*, DishForms> buildForms;
     std::set<const Station*> recipeMachines;
     TwisterRandom random;
     int32_t now = 0;

@@ -1,7 +1,7 @@
 // The scripted player, acting only through the stations and the pointer, builds and serves every
 // dish kind each restaurant's customers order, in the restaurant's own generated kitchens; it puts
-// a dish together in the hand from the parts the belt brings, and, still learning a kind, takes
-// longer over it.
+// a dish together in the hand from the parts the belt brings, bakes pizzas, and, still learning a
+// kind, takes longer over it.
 
 #include "tools/calibrate/LevelPlay.h"
 #include "tools/datagen/LevelSet.h"
@@ -9,17 +9,21 @@
 #include "game/board/Board.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
+#include "game/board/Station.h"
+#include "game/board/stations/SandwichStation.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/ItemHelpers.h"
+#include "game/items/dishes/PizzaItem.h"
 #include "game/items/dishes/SandwichItem.h"
-#include "game/board/CustomerSlot.h"
-#include "game/board/Station.h"
+#include "game/items/menu/MenuCatalog.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -175,6 +179,89 @@ TEST(EveryDishKind, ThroughTheStationsThePlayerBuildsAndServesEveryDishKindOfEve
             }
             EXPECT_TRUE(unserved.empty()) << testing::PrintToString(unserved);
         }
+    }
+}
+
+// Pizzas are put together from dough, sauce, cheese and a topping, then baked in an oven, and
+// customers order them baked, their sauce and cheese hidden under the crust, so the parts of an
+// ordered pizza do not stand in the order they go on; peas and carrots are boiled in the two pots
+// and plated together. Each scene starts a dinner kitchen as a play may leave it and orders, one
+// customer each, catalogue entries; every customer is served.
+TEST(EveryDishKind, ThroughTheStationsThePlayerBakesPizzasAndPlatesPeasAndCarrots)
+{
+    constexpr int32_t CheesePizza = 89;
+    constexpr int32_t PeasAndCarrots = 106;
+    constexpr int32_t ChickenPlate = 94;
+    constexpr int32_t SteakPlate = 95;
+    struct Scene {
+        const char* name;
+        std::vector<int32_t> entries;
+        // Finished food a machine holds, by the machine's id.
+        std::vector<std::pair<const char*, int32_t>> machines;
+        // The work station holds a cheese pizza put together, still to be baked.
+        bool pizzaOnTable;
+    };
+    static const Scene scenes[] = {
+        { "every pizza, and a second cheese pizza put together while the first bakes; peas and carrots",
+          { CheesePizza, 90, 91, 92, 93, PeasAndCarrots, CheesePizza }, {}, false },
+        { "both pots hold carrots: the carrots go onto the plate, and the peas boil in the pot they free",
+          { PeasAndCarrots },
+          { { "pot1", ItemType::CarrotsBoiled }, { "pot2", ItemType::CarrotsBoiled } }, false },
+        { "a pizza waits for the ovens, whose grilled food waits for plates on the one work station",
+          { CheesePizza, SteakPlate, ChickenPlate },
+          { { "oven1", ItemType::SteakGrilled }, { "oven2", ItemType::ChickenGrilled } }, true },
+    };
+    LevelPlayground playground;
+    ASSERT_EQ(playground.GetError(), "");
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        // The third restaurant's last expert dinner: the ovens and pots of the pizzas and vegetables.
+        std::string error;
+        const std::unique_ptr<Board> board = playground.Start({ LevelKind::Expert, 3 * datagen::LevelsPerRestaurant - 1 }, error);
+        ASSERT_NE(board, nullptr) << error;
+        for (const auto& [id, type] : scene.machines) {
+            Station* machine = board->FindStationById(id);
+            ASSERT_NE(machine, nullptr) << id;
+            const RefPtr<Item> food(CreateItem(type));
+            ASSERT_TRUE(machine->AcceptDrop(*food, false, nullptr)) << id;
+        }
+        if (scene.pizzaOnTable) {
+            auto* table = dynamic_cast<SandwichStation*>(board->FindStationById("workstation"));
+            ASSERT_NE(table, nullptr);
+            RefPtr<Item> pizza;
+            table->SetItem(MakePizza(pizza, ItemTypeNone, false).Get());
+        }
+        board->EditQueue().clear();
+        for (const int32_t entry : scene.entries) {
+            const MenuItemInfo* info = GetItemCatalog().GetItemInfo(entry);
+            ASSERT_NE(info, nullptr);
+            ASSERT_TRUE(info->prototype);
+            RefPtr<Customer> customer(new Customer());
+            customer->SetPatience(Patience, 800);
+            customer->AddOrderItem(*info->prototype->Clone(), false);
+            board->EditQueue().push_back(customer);
+            customer->OnAddedToBoard(*board);
+        }
+        board->expected = static_cast<int32_t>(scene.entries.size());
+        // Every customer is seated, each order shown, before the player looks: none of what the
+        // machines hold is surplus.
+        const auto seated = [&board] {
+            int32_t count = 0;
+            for (const CustomerSlot& slot : board->GetSlots())
+                count += slot.customer && slot.customer->IsOrderShown() ? 1 : 0;
+            return count;
+        };
+        const int32_t seats = std::min(board->expected, static_cast<int32_t>(board->GetSlots().size()));
+        for (int32_t tick = 0; seated() < seats && tick < MaxTicks; ++tick)
+            board->Tick();
+        ScriptedPlayer player(*board, PlayerSkill {}, 1, PlayerHands::ThroughStations);
+        for (int32_t tick = 0; board->running && tick < MaxTicks; ++tick) {
+            player.Act();
+            board->Tick();
+        }
+        EXPECT_FALSE(board->running);
+        EXPECT_EQ(board->served, board->expected);
+        EXPECT_EQ(board->lost, 0);
     }
 }
 

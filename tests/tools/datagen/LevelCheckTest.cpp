@@ -282,7 +282,7 @@ TEST_F(PickCheck, EveryPickOfTheFirstRestaurantIsOrdered)
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
-TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
+TEST_F(PickCheck, FindsPicksNotOrdered)
 {
     struct Case {
         const char* what;
@@ -299,16 +299,6 @@ TEST_F(PickCheck, FindsPicksNotOrderedAndDishesAwaitingTheirPictures)
         const std::vector<std::string> faults = Check(c.text);
         EXPECT_TRUE(Mentions(faults, c.fault)) << Joined(faults);
     }
-    // A dish that awaits its pictures is first offered in the third restaurant.
-    const std::string third = test::ReadFile(folder.path + "levels/customers/r3.xml");
-    const std::vector<std::string> faults =
-        Check(Replaced(third, "prunecat=\"Generic\">Dinner PlateEntreeSmall Lasagna</Item>",
-                       "prunecat=\"Pizza\" Prune=\"false\">Pizza PizzaDough TomatoSauce DinnerCheese Pepperoni</Item>"),
-              3);
-    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-        return fault.find("picking Pepperoni Pizza (entry 90)") != std::string::npos &&
-               fault.find("its customers order it, though it awaits its pictures") != std::string::npos;
-    })) << Joined(faults);
 }
 
 // Every entry of an order costs the same: a dish built on a portion priced alone (a waffle, toast,
