@@ -360,7 +360,9 @@ constexpr int32_t LunchMeal = 1;
 // the stadium's fourth and last story dinners, whose menus add the berry cheesecakes and pasta
 // marinara to its grills; the dinners whose queues add the loaded potatoes, the topped soups and
 // the steaks with gravy, each a few moves more than the plain dish, or whose pizzas, put together
-// and baked between the plates on the one work station, hold up the rest.
+// and baked between the plates on the one work station, hold up the rest; and the last peak
+// levels of the lodge, the steakhouse and the orbit diner, whose belts, keeping their last place
+// for a seated customer's missing part, stock less ahead for the customers still to come.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -368,18 +370,22 @@ struct EasedLevel {
     bool expert = false;
     int32_t patience = 100;
 };
-constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 150 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
-                                        { 8, 5, false, 115 },  { 8, 14, false, 150 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
-                                        { 7, 5, true, 140 },   { 8, 11, false, 130 }, { 6, 12, true, 150 },
+constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 180 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 175 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
+                                        { 7, 5, true, 140 },   { 8, 11, false, 150 }, { 6, 12, true, 150 },
                                         { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
-                                        { 7, 15, false, 145 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
+                                        { 7, 15, false, 180 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
                                         { 8, 15, false, 135 }, { 5, 12, true, 130 },   { 6, 15, true, 150 },
-                                        { 8, 12, true, 155 },  { 7, 12, true, 125 } };
+                                        { 8, 12, true, 155 },  { 7, 12, true, 125 },
+                                        { 7, 11, false, 125 }, { 7, 12, false, 130 }, { 5, 14, true, 125 },
+                                        { 5, 15, true, 125 },  { 7, 9, true, 130 },   { 7, 15, true, 140 },
+                                        { 8, 13, true, 130 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
-// customer whose order even the perfect player cannot bring in time.
+// customer whose order even the perfect player cannot bring in time, or, on the steakhouse's last
+// peak levels, orders whose parts come so late that the practised player rarely fills the meter.
 // (restaurant, level, expert campaign, added to the seed)
-constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 } };
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 11, 0, 500 }, { 7, 14, 1, 900 }, { 7, 15, 0, 500 } };
 
 int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
 {
