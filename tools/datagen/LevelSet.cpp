@@ -383,9 +383,9 @@ constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 180 }, { 8, 1, false, 150 
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time, or, on the steakhouse's last
-// story dinner, orders whose parts come so late that the practised player rarely wins.
+// peak levels, orders whose parts come so late that the practised player rarely wins.
 // (restaurant, level, expert campaign, added to the seed)
-constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 11, 0, 500 }, { 7, 15, 0, 500 } };
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 11, 0, 500 }, { 7, 14, 1, 1100 }, { 7, 15, 0, 500 } };
 
 int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
 {
