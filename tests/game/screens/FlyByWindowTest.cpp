@@ -69,9 +69,9 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x28a9041129b25d10ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0xf616bee959d72b96ull },
         // Its whole text in view on the banner's cloth, with cloth to spare at its end.
-        { "flyby-banner", Rect(0, 100, 800, 100), 0x36b1ec815bbedf78ull },
+        { "flyby-banner", Rect(0, 100, 800, 100), 0x5693d4f909d35374ull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

@@ -347,10 +347,10 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "older-level-after-choice", 0xc1012bec75e143aaull },
         { "recipe", 0x549fb9ed5d3995b3ull },
         { "first-recipe-tip", 0x5ed098cf84ba3bb3ull },
-        { "newest-level-after-choice", 0x7ba2533dfdca105eull },
+        { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
         { "random-pick-recipe", 0x4e625ed2bcfe664aull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
-        { "many-customers", 0xc061c231bf2749eaull },
+        { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0xaca269e20c2a665dull },

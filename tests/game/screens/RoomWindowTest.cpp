@@ -33,7 +33,7 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x1c56f82b3d4bb127ull }, { "r1-lunch", 4, 0x1fec2b895d7d8b64ull },
+    { "r1", { { "r1-breakfast", 6, 0x2a23aa74367dec38ull }, { "r1-lunch", 4, 0x1fec2b895d7d8b64ull },
               { "r1-dinner", 5, 0x61ef40c7db06b94cull } } },
     { "r2", { { "r2-breakfast", 21, 0x79ed0c1619882d41ull }, { "r2-lunch", 19, 0x636dd94f7dc66596ull },
               { "r2-dinner", 20, 0x27995445ff052d8cull } } },
