@@ -571,20 +571,26 @@ int32_t ScriptedPlayer::CountOrdered(Item& ordered)
     return count;
 }
 
-bool ScriptedPlayer::IsOrdered(Item& item)
+template <class Visit>
+bool ScriptedPlayer::AnyOpenEntry(const Visit& visit)
 {
     for (const CustomerSlot& slot : board.GetSlots()) {
-        const Customer* customer = slot.customer.Get();
+        Customer* customer = slot.customer.Get();
         if (customer == nullptr || customer->done)
             continue;
-        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-            for (const OrderEntry& entry : *order) {
-                if (!entry.IsSatisfied() && entry.item->Matches(item))
+        for (std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
+            for (OrderEntry& entry : *order) {
+                if (!entry.IsSatisfied() && visit(entry))
                     return true;
             }
         }
     }
     return false;
+}
+
+bool ScriptedPlayer::IsOrdered(Item& item)
+{
+    return AnyOpenEntry([&item](const OrderEntry& entry) { return entry.item->Matches(item); });
 }
 
 bool ScriptedPlayer::BuildDish(const std::vector<Offer>& offers, ComplexItem& ordered)
@@ -989,29 +995,21 @@ bool ScriptedPlayer::ClearBelt(const std::vector<Offer>& offers)
     std::map<int32_t, int32_t> needs;
     // The first parts of the open dishes, which begin them.
     std::set<int32_t> firstParts;
-    for (const CustomerSlot& slot : board.GetSlots()) {
-        const Customer* customer = slot.customer.Get();
-        if (customer == nullptr || customer->done)
-            continue;
-        for (const std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-            for (const OrderEntry& entry : *order) {
-                if (entry.IsSatisfied())
-                    continue;
-                std::vector<int32_t> types;
-                if (entry.item->IsComplex()) {
-                    const auto& dish = BuildForm(static_cast<ComplexItem&>(*entry.item));
-                    if (!dish.children.empty())
-                        firstParts.insert(dish.children.front()->type);
-                    for (const RefPtr<Item>& child : dish.children)
-                        types.push_back(child->type);
-                } else {
-                    types.push_back(entry.item->type);
-                }
-                for (const int32_t type : types)
-                    AddMakingTypes(type, entry.needed - entry.served, needs);
-            }
+    AnyOpenEntry([&](const OrderEntry& entry) {
+        std::vector<int32_t> types;
+        if (entry.item->IsComplex()) {
+            const auto& dish = BuildForm(static_cast<ComplexItem&>(*entry.item));
+            if (!dish.children.empty())
+                firstParts.insert(dish.children.front()->type);
+            for (const RefPtr<Item>& child : dish.children)
+                types.push_back(child->type);
+        } else {
+            types.push_back(entry.item->type);
         }
-    }
+        for (const int32_t type : types)
+            AddMakingTypes(type, entry.needed - entry.served, needs);
+        return false;
+    });
     // What blocks a work place or a machine goes first: the belt moves on by itself.
     const Offer* surplus = nullptr;
     // A part alone on a work place that begins no open dish keeps the place from being used.
@@ -1213,19 +1211,10 @@ bool ScriptedPlayer::BecomesAnOrderedDish(Item& item)
 {
     if (!item.IsComplex())
         return true;
-    for (const CustomerSlot& slot : board.GetSlots()) {
-        Customer* customer = slot.customer.Get();
-        if (customer == nullptr || customer->done)
-            continue;
-        for (std::vector<OrderEntry>* order : { &customer->firstOrder, &customer->secondOrder }) {
-            for (OrderEntry& entry : *order) {
-                if (!entry.IsSatisfied() && entry.item->IsComplex() &&
-                    CanBecome(static_cast<ComplexItem&>(item), BuildForm(static_cast<ComplexItem&>(*entry.item))))
-                    return true;
-            }
-        }
-    }
-    return false;
+    return AnyOpenEntry([&](const OrderEntry& entry) {
+        return entry.item->IsComplex() &&
+               CanBecome(static_cast<ComplexItem&>(item), BuildForm(static_cast<ComplexItem&>(*entry.item)));
+    });
 }
 
 Station* ScriptedPlayer::FindTrash()

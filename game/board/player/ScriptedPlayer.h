@@ -139,6 +139,10 @@ private:
     int32_t CountOrdered(Item& ordered);
     // Whether an open order of a seated customer, shown or not, asks for the item as it is.
     bool IsOrdered(Item& item);
+    // Calls visit with each unsatisfied order entry of the seated customers until it answers
+    // true; answers whether one did.
+    template <class Visit>
+    bool AnyOpenEntry(const Visit& visit);
     // The wanted dish's first part is offered but every work place holds a dish that waits for a
     // part the belt has not brought: one such dish is taken off, for the belt when it has room,
     // else for the trash, so that the wanted dish can be begun. False when no place can be freed.

@@ -166,16 +166,7 @@ void ChefTron::ChooseNextItem()
     if (board == nullptr)
         return;
     AvailableItems table(board);
-    table.specialItem = RefPtr<Item>(board->GetCarriedItem());
-    board->CollectAvailableItems(table, true);
-
-    std::vector<Customer*> seated;
-    board->GetCustomersByTime(seated);
-    int32_t missing = 0;
-    for (Customer* customer : seated) {
-        if (!customer->CanRobotServe(table))
-            ++missing;
-    }
+    int32_t missing = AskSeatedCustomers(table);
     if (TryCarryNeeded(table))
         return;
     // What the seated customers lack, before the customers still to come are asked too.
@@ -233,15 +224,24 @@ void ChefTron::KeepLastPlace(const std::vector<int32_t>& seatedNeeds)
     if (seatedNeeds.empty())
         return;
     AvailableItems table(board);
+    AskSeatedCustomers(table);
+    const int32_t itemType = table.ChooseNextType();
+    if (itemType != ItemTypeNone)
+        GetItemCombiner().CreateItem(carried, itemType);
+}
+
+int32_t ChefTron::AskSeatedCustomers(AvailableItems& table)
+{
     table.specialItem = RefPtr<Item>(board->GetCarriedItem());
     board->CollectAvailableItems(table, true);
     std::vector<Customer*> seated;
     board->GetCustomersByTime(seated);
-    for (Customer* customer : seated)
-        customer->CanRobotServe(table);
-    const int32_t itemType = table.ChooseNextType();
-    if (itemType != ItemTypeNone)
-        GetItemCombiner().CreateItem(carried, itemType);
+    int32_t missing = 0;
+    for (Customer* customer : seated) {
+        if (!customer->CanRobotServe(table))
+            ++missing;
+    }
+    return missing;
 }
 
 void ChefTron::CollectItemTypes(AvailableItems& table)

@@ -73,6 +73,9 @@ private:
     // An item that no seated customer needs never takes the belt's last place: it gives way to
     // what the seated customers lack, or to nothing.
     void KeepLastPlace(const std::vector<int32_t>& seatedNeeds);
+    // Fills the table with what the board holds and what each seated customer lacks; answers how
+    // many of them the robot could not serve from it.
+    int32_t AskSeatedCustomers(AvailableItems& table);
     void DrawEyes(Graphics& g);
 
     std::unique_ptr<Image> customPicture;
