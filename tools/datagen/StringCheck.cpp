@@ -438,7 +438,7 @@ std::vector<int32_t> LessonBubbleIds()
     for (int32_t id = 1751; id <= 1759; ++id)
         steps.push_back(id);
     // The answers to a refused action (the second variant's follow their first).
-    for (const int32_t id : {1826, 1827, 1828, 1829, 1830, 1831, 1832, 1833, 1835, 1837, 1838, 1839, 1840})
+    for (const int32_t id : {1826, 1827, 1828, 1829, 1830, 1831, 1832, 1833, 1835, 1837, 1838, 1839, 1840, 1841})
         steps.push_back(id);
     std::vector<int32_t> shown;
     for (const int32_t step : steps) {

@@ -18,7 +18,7 @@ struct StringEntry {
 };
 
 // The number of entries the game reads by position (ids 0 to StringEntryCount - 1).
-constexpr int32_t StringEntryCount = 1841;
+constexpr int32_t StringEntryCount = 1843;
 
 // Every entry in id order.
 std::vector<StringEntry> GameStringEntries();

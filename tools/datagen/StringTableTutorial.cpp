@@ -167,6 +167,10 @@ const Step Steps[] = {
     {1835, "LESSON_TOASTER_S49_NO",
      "Leave the batter on the belt: right-click it there, and it goes into the toaster by itself.",
      "Leave the bread on the belt: right-click it there, and it goes into the toaster by itself."},
+    // A plate offered to the toaster takes one finished piece a click; the two-piece orders need
+    // the second click.
+    {1841, "LESSON_TOASTER_S47_NO", "This order takes two waffles: click the toaster again with the plate to add the second.",
+     "This order takes two slices of toast: click the toaster again with the plate to add the second."},
     {1837, "LESSON_READY_MADE_S54_NO",
      "Use the right mouse button this time: right-click, and the burger in your hand goes to the customer who "
      "ordered it.", nullptr},
@@ -207,7 +211,8 @@ const Step Steps[] = {
     {1718, "LESSON_TOASTER_S46", "Click the toaster to take out the finished waffles.",
      "Click the toaster to take out the finished toast."},
     {1720, "LESSON_TOASTER_S47", "Put them on a plate from the belt and serve them.", nullptr},
-    {1722, "LESSON_TOASTER_S48", "Now finish the next order the same way.", nullptr},
+    {1722, "LESSON_TOASTER_S48", "Now finish the next order the same way: both waffles on one plate.",
+     "Now finish the next order the same way: both slices of toast on one plate."},
     {1724, "LESSON_TOASTER_S49", "One more customer! Right-click the batter to send it into the toaster.",
      "One more customer! Right-click the bread to send it into the toaster."},
     {1726, "LESSON_TOASTER_S50", "Serve this last order on your own.", nullptr},

@@ -176,6 +176,8 @@ const RefusalRow Refusals[] = {
     { LessonStep::MachinePutBack, StringId::LessonColaS25No, true },
     { LessonStep::MachineServeFromMachine, StringId::LessonColaS26No, true },
     { LessonStep::GrillRightClickIntoOven, StringId::LessonGrillS34No, false },
+    { LessonStep::ToasterPlateAndServe, StringId::LessonToasterS47No, false },
+    { LessonStep::ToasterServeNext, StringId::LessonToasterS47No, false },
     { LessonStep::ToasterRightClickIn, StringId::LessonToasterS49No, false },
     { LessonStep::ReadyMadeRightClickServe, StringId::LessonReadyMadeS54No, false },
     { LessonStep::ReadyMadeServeTwo, StringId::LessonReadyMadeS55No, false },

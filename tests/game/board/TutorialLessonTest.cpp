@@ -456,8 +456,44 @@ TEST_F(Lessons, TheToasterLessonTakesTheFinishedFirstOrderOutBeforeTheBatter)
         EXPECT_EQ(static_cast<const ComplexItem*>(hand)->children.size(), 2u);
         EXPECT_EQ(Words(tutorial).find("Not quite"), std::string::npos) << Words(tutorial);
         // Plated and served, the lesson goes on to the second order, whose batter waits on the belt.
-        EXPECT_TRUE(PlayUntil(*board, pupil, LessonStep::ToasterServeNext)) << "stuck in step " << tutorial.GetStep();
-        EXPECT_NE(WaitOnBelt(*board, tutorial.GetIngredientType()), nullptr);
+        ASSERT_TRUE(PlayUntil(*board, pupil, LessonStep::ToasterServeNext)) << "stuck in step " << tutorial.GetStep();
+        Item* batter = WaitOnBelt(*board, tutorial.GetIngredientType());
+        ASSERT_NE(batter, nullptr);
+        // A plate offered to the toaster takes one finished piece: served so to the two-piece
+        // order, the refusal tells the player to click the toaster again.
+        ClickAt(*board, static_cast<int32_t>(batter->x), static_cast<int32_t>(batter->y), 1);
+        Item* secondBatter = WaitOnBelt(*board, tutorial.GetIngredientType());
+        ASSERT_NE(secondBatter, nullptr);
+        ClickWithHand(*board, secondBatter->x, secondBatter->y, 1);
+        ASSERT_NE(board->GetCarriedItem(), nullptr);
+        const FPoint slots = AimDropAt(*toaster, *board->GetCarriedItem());
+        ClickWithHand(*board, slots.x, slots.y, 1);
+        ASSERT_EQ(board->GetCarriedItem(), nullptr) << Words(tutorial);
+        std::vector<RefPtr<Item>> toasted;
+        for (int32_t tick = 0; tick < TickLimit && toasted.size() < 2; ++tick) {
+            board->Tick();
+            toasted.clear();
+            toaster->CollectItems(toasted);
+            toasted.erase(std::remove_if(toasted.begin(), toasted.end(),
+                                         [&](const RefPtr<Item>& item) { return item->type != tutorial.GetProductType(); }),
+                          toasted.end());
+        }
+        ASSERT_EQ(toasted.size(), 2u) << "the toaster finishes the second order";
+        Item* plate = WaitOnBelt(*board, 58);
+        ASSERT_NE(plate, nullptr);
+        ClickAt(*board, static_cast<int32_t>(plate->x), static_cast<int32_t>(plate->y), 1);
+        ASSERT_NE(board->GetCarriedItem(), nullptr);
+        ClickWithHand(*board, toasted[0]->x, toasted[0]->y, 1);
+        Item* halfDone = board->GetCarriedItem();
+        ASSERT_NE(halfDone, nullptr);
+        ASSERT_TRUE(halfDone->IsComplex());
+        ASSERT_EQ(static_cast<const ComplexItem*>(halfDone)->children.size(), 2u) << "the plate and one piece";
+        Customer* customer = WaitingCustomer(*board);
+        ASSERT_NE(customer, nullptr);
+        ClickWithHand(*board, static_cast<float>(customer->x), static_cast<float>(customer->GetDrawY()), 1);
+        EXPECT_EQ(board->GetCarriedItem(), halfDone);
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::ToasterServeNext);
+        EXPECT_NE(Words(tutorial).find("click the toaster again"), std::string::npos) << Words(tutorial);
     }
 }
 
