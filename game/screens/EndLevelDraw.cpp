@@ -42,6 +42,9 @@ constexpr int32_t PanelHeight = 250;
 constexpr int32_t ButtonRowGap = 4;
 constexpr int32_t RowsTop = 327;
 constexpr int32_t PortraitStep = 21;
+// A row's box ends this much beyond its last portrait's step, so that the last figure keeps from
+// the box's right edge the room the first keeps from its left.
+constexpr int32_t PortraitTail = 6;
 constexpr int32_t NoRowLimit = 10000;
 constexpr int32_t WidestLeftColumn = 150;
 // The badge stands this far in from the panel's right edge; the rows end 32 before that edge.
@@ -270,7 +273,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
                                   ? 0
                                   : std::max(Width(IMAGE_LS_BADGE_PERFECT), Width(IMAGE_LS_BADGE_EXPERT)) + BadgeInset -
                                         RowsRightMargin + BadgeGap;
-    int32_t panelWidth = PortraitStep * tally.largest + w0 + 74 + badgeRoom;
+    int32_t panelWidth = PortraitStep * tally.largest + PortraitTail + w0 + 74 + badgeRoom;
     rowLimit = NoRowLimit;
     if (panelWidth > width - 32) {
         const int32_t excess = panelWidth - (width - 32);
@@ -315,7 +318,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         }
         const int32_t count = static_cast<int32_t>(row.size());
         const int32_t shown = std::min(count, rowLimit);
-        const int32_t boxWidth = std::max(PortraitStep * shown + 10, rowsWidth);
+        const int32_t boxWidth = std::max(PortraitStep * shown + PortraitTail + 10, rowsWidth);
         if (slot != nullptr)
             g.DrawImageBox(Rect(columnEnd, rowY, boxWidth, slotHeight), slot);
         if (faces != nullptr) {
@@ -327,7 +330,7 @@ void EndLevelScreen::DrawCustomersPanel(Graphics& g)
         if (shown < count && small != nullptr) {
             g.SetFont(small);
             g.SetColor(WithAlpha(TextGrey, fadeAlpha));
-            g.DrawString(DualString("...+") + FormatNumber(count - shown, false), columnEnd + PortraitStep * shown + 14,
+            g.DrawString(DualString("...+") + FormatNumber(count - shown, false), columnEnd + PortraitStep * shown + PortraitTail + 14,
                          rowY + slotHeight + small->GetAscent() - small->GetHeight() - 2);
             g.SetColor(Color(0xFE, 0xFE, 0xFE, fadeAlpha));
         }

@@ -605,6 +605,49 @@ TEST_F(ScreenOverlapTest, TheResultsCustomersPanelEndsAboveTheButtons)
     }
 }
 
+// Each row's portraits stand inside its box, the last as far from the box's right edge as the
+// first from its left (a player saw the eleventh figure of a row touch the box's edge).
+TEST_F(ScreenOverlapTest, TheResultsPortraitsKeepClearOfTheirRowsEdges)
+{
+    QuorvaneProfile* player = PlayerAt(0);
+    ASSERT_NE(player, nullptr);
+    app->active = true;
+    app->GetBoardHost().dataFolder = test::GameDataFolder();
+    const std::vector<std::vector<int32_t>> levels = { { 5, 5, 4 }, { 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 3 } };
+    for (const std::vector<int32_t>& hearts : levels) {
+        SCOPED_TRACE(std::to_string(hearts.size()) + " customers");
+        player->currentLevel = 0;
+        Board* board = WonLevel(400, 100);
+        ASSERT_NE(board, nullptr);
+        board->EditQueue().clear();
+        board->EditFinished().clear();
+        board->heartsSum = 0;
+        for (const int32_t h : hearts) {
+            RefPtr<Customer> customer(new Customer());
+            customer->hearts = h;
+            board->EditFinished().push_back(customer);
+            board->heartsSum += h;
+        }
+        board->expected = static_cast<int32_t>(hearts.size());
+        EndLevelScreen page(*app, board);
+        page.SkipAll();
+        ASSERT_EQ(page.GetState(), EndLevelScreen::Final);
+        std::vector<Placed> boxes;
+        std::vector<Placed> faces;
+        for (const Placed& picture : OfPictures(DrawnPictures(page), { IMAGE_LS_SERVICE_SLOT, IMAGE_CUSTOMERS_MICRO }))
+            (picture.picture == IMAGE_LS_SERVICE_SLOT ? boxes : faces).push_back(picture);
+        // A row's portraits come as one picture, their union.
+        ASSERT_FALSE(faces.empty());
+        for (const Placed& face : faces) {
+            const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const Placed& b) { return Intersects(b.shown, face.shown); });
+            ASSERT_NE(box, boxes.end()) << "a portrait outside every row " << Describe(face.shown);
+            EXPECT_GE(face.shown.x - box->shown.x, 6) << Describe(face.shown) << " in " << Describe(box->shown);
+            EXPECT_GE(box->shown.x + box->shown.width - (face.shown.x + face.shown.width), 6)
+                << Describe(face.shown) << " in " << Describe(box->shown);
+        }
+    }
+}
+
 // The header's goal and best boxes: each red label stands on a light tag just above its value, as
 // wide as the wider of the two and centred on them, so that the tag reads as the pair's box and
 // not as an empty bar beside a value left below it.
