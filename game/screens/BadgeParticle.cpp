@@ -76,7 +76,8 @@ BadgeParticle::BadgeParticle(EndLevelScreen& owner, int32_t kindOfBadge, int32_t
     const int32_t plusWidth = font != nullptr ? font->StringWidth(DualString("+")) : 0;
     const int32_t ascent = font != nullptr ? font->GetAscent() : 0;
     textX = static_cast<int32_t>(x) - textWidth / 2 - plusWidth / 2;
-    textY = static_cast<int32_t>(y) + PictureHeight(picture) / 2 + ascent - 8;
+    // Our badges are opaque to their lowest point: the amount stands below, clear of the stamp.
+    textY = static_cast<int32_t>(y) + PictureHeight(picture) / 2 + ascent + 2;
     sparkX = static_cast<float>(textX);
     sparkY = static_cast<float>(textY - 4);
 }

@@ -53,6 +53,8 @@ constexpr int32_t FrameRim = 3;
 // within it; the tip meter upgrade's button stands this far below its robot.
 constexpr int32_t UpgradeIconRim = 8;
 constexpr int32_t UpgradeButtonGap = 5;
+// The sleeping robot covers this much of the top of the tip meter it rests on, as in the kitchen.
+constexpr int32_t MeterUnderRobot = 6;
 
 // The current pick's caption stands this far in from the card's lower right corner.
 constexpr int32_t CaptionInset = 14;
@@ -287,10 +289,20 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
         return;
     const int32_t cel = code >= 4 ? (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1) : 0;
     const Rect celRect = icon->GetCelRect(cel);
-    // The tip meter upgrade shows the robot over the button that wakes it.
-    Image* button = code == 3 ? IMAGE_CHEFBOT_20_BUTTON : nullptr;
-    const Rect buttonCel = button != nullptr ? button->GetCelRect((updateCount / 50) % 2) : Rect(0, 0, 0, 0);
-    const int32_t buttonGap = button != nullptr ? UpgradeButtonGap : 0;
+    // Under the robot: for the tip meter upgrade the button that wakes it; for the tip meter the
+    // meter it sleeps on in the kitchen, most of the way full, its rim under the robot.
+    Image* button = nullptr;
+    Rect buttonCel(0, 0, 0, 0);
+    int32_t buttonGap = 0;
+    if (code == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
+        button = IMAGE_CHEFBOT_20_BUTTON;
+        buttonCel = button->GetCelRect((updateCount / 50) % 2);
+        buttonGap = UpgradeButtonGap;
+    } else if (code == 1 && IMAGE_CHEFBOT_METER != nullptr) {
+        button = IMAGE_CHEFBOT_METER;
+        buttonCel = button->GetCelRect(button->GetAnimCelCount() * 3 / 4);
+        buttonGap = -MeterUnderRobot;
+    }
     const int32_t pictureWidth = std::max(celRect.width, buttonCel.width);
     const int32_t pictureHeight = celRect.height + buttonGap + buttonCel.height;
     if (pictureWidth <= 0 || pictureHeight <= 0)
@@ -308,11 +320,11 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
         g.PushScale(scale, scale, static_cast<float>(itemBox.x) + static_cast<float>(itemBox.width) / 2.0f,
                     static_cast<float>(top) + static_cast<float>(pictureHeight) / 2.0f);
     }
-    g.DrawImage(icon, left + (pictureWidth - celRect.width) / 2, top, celRect);
-    // Blinks on the button's own clock, as the power-up icons turn: the application's count holds
-    // however long the start-up took.
+    // The button blinks on the button's own clock, as the power-up icons turn: the application's
+    // count holds however long the start-up took. The robot sits over the meter's rim.
     if (button != nullptr)
         g.DrawImage(button, left + (pictureWidth - buttonCel.width) / 2, top + celRect.height + buttonGap, buttonCel);
+    g.DrawImage(icon, left + (pictureWidth - celRect.width) / 2, top, celRect);
     if (scaled)
         g.PopTransform();
 }

@@ -64,10 +64,10 @@ TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
     const std::string results = EndLevelShotFolder() + "endlevel-results.png";
     const std::string skipped = EndLevelShotFolder() + "endlevel-skipped.png";
     test::ExpectPins(EndLevelShotFolder(), {
-        { "endlevel-results", 0xd1a563fc4e4791bfull },
+        { "endlevel-results", 0x810ffc7c3e59451cull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x6d0c905c5530d78dull },
-        { "endlevel-badge", Rect(226, 295, 348, 240), 0x309486d06948edf0ull },
+        { "endlevel-badge", Rect(226, 295, 348, 240), 0x839018d8d814da6full },
     });
     EXPECT_EQ(test::PictureHash(skipped), test::PictureHash(results)) << "a skip ends where the whole animation ends";
 }
