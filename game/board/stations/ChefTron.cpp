@@ -213,11 +213,27 @@ void ChefTron::ChooseNextItem()
 
 void ChefTron::KeepLastPlace(const std::vector<int32_t>& seatedNeeds)
 {
-    if (!carried || !belt || std::find(seatedNeeds.begin(), seatedNeeds.end(), carried->type) != seatedNeeds.end())
+    if (!carried || !belt)
         return;
     carried->SetCoordSet("belt", "");
-    if (belt->PlacesLeft(*carried, 2) >= 2)
+    const bool seatedNeed = std::find(seatedNeeds.begin(), seatedNeeds.end(), carried->type) != seatedNeeds.end();
+    // A kind a seated customer lacks and the belt carries none of (two burgers' buns and no
+    // patty) must find a place after this item.
+    const auto absent = std::find_if(seatedNeeds.begin(), seatedNeeds.end(), [this](int32_t type) { return !BeltCarries(type); });
+    if (seatedNeed && (absent == seatedNeeds.end() || !BeltCarries(carried->type)))
         return;
+    RefPtr<Item> lacking;
+    if (absent != seatedNeeds.end()) {
+        GetItemCombiner().CreateItem(lacking, *absent);
+        if (lacking)
+            lacking->SetCoordSet("belt", "");
+    }
+    if (belt->PlacesLeft(*carried, 2) >= 2 && (!lacking || belt->PlacesLeft(*lacking, 2) >= 2))
+        return;
+    if (lacking) {
+        carried = lacking;
+        return;
+    }
     // Stocked ahead for customers still to come, this item would close the line; what a seated
     // customer lacks could then not come until the player cleared the belt.
     carried = RefPtr<Item>();
@@ -228,6 +244,12 @@ void ChefTron::KeepLastPlace(const std::vector<int32_t>& seatedNeeds)
     const int32_t itemType = table.ChooseNextType();
     if (itemType != ItemTypeNone)
         GetItemCombiner().CreateItem(carried, itemType);
+}
+
+bool ChefTron::BeltCarries(int32_t itemType) const
+{
+    const std::list<RefPtr<Item>>& riding = belt->GetItems();
+    return std::any_of(riding.begin(), riding.end(), [itemType](const RefPtr<Item>& item) { return item->type == itemType; });
 }
 
 int32_t ChefTron::AskSeatedCustomers(AvailableItems& table)

@@ -71,8 +71,10 @@ private:
     void ChooseNextItem();
     bool TryCarryNeeded(AvailableItems& table);
     // An item that no seated customer needs never takes the belt's last place: it gives way to
-    // what the seated customers lack, or to nothing.
+    // what the seated customers lack, or to nothing; nor does another of a kind the belt carries
+    // while the seated customers lack a kind it has none of.
     void KeepLastPlace(const std::vector<int32_t>& seatedNeeds);
+    bool BeltCarries(int32_t itemType) const;
     // Fills the table with what the board holds and what each seated customer lacks; answers how
     // many of them the robot could not serve from it.
     int32_t AskSeatedCustomers(AvailableItems& table);

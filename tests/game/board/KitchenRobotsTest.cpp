@@ -99,12 +99,20 @@ TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
         int32_t others;
         // What the robot may bring; empty: nothing.
         std::vector<int32_t> allowed;
+        // The first of the others, when not onions.
+        int32_t firstOther = ItemType::Onions;
     };
     // The belt takes nine items. The customers still to come want tomato and cheese.
     static const Row rows[] = {
         { "one place left, a seated customer lacks lettuce", { ItemType::Bacon, ItemType::Lettuce }, 7, { ItemType::Lettuce } },
         { "one place left, the seated customers lack nothing", { ItemType::Bacon }, 7, {} },
         { "two places left, one stocked ahead", { ItemType::Bacon }, 6, { ItemType::Tomato, ItemType::Cheese } },
+        // A second lettuce would close the line with no tomato on it.
+        { "one place left, a seated customer lacks a second lettuce and the tomato",
+          { ItemType::Bacon, ItemType::Lettuce, ItemType::Lettuce, ItemType::Tomato }, 7, { ItemType::Tomato }, ItemType::Lettuce },
+        { "two places left, a seated customer lacks a second lettuce and the tomato",
+          { ItemType::Bacon, ItemType::Lettuce, ItemType::Lettuce, ItemType::Tomato }, 6,
+          { ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }, ItemType::Lettuce },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -116,7 +124,7 @@ TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
             kitchen.board->EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Tomato }));
             kitchen.board->EditQueue().push_back(kitchen.MakeCustomer({ ItemType::Cheese }));
             for (int32_t i = 0; i <= row.others; ++i) {
-                kitchen.OnBelt(i == 0 ? ItemType::Bacon : ItemType::Onions, 0);
+                kitchen.OnBelt(i == 0 ? ItemType::Bacon : i == 1 ? row.firstOther : ItemType::Onions, 0);
                 for (int32_t move = 0; move < 60; ++move)
                     kitchen.belt->MoveItems();
             }
