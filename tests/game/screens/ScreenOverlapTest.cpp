@@ -120,6 +120,25 @@ protected:
         return board;
     }
 
+    // A won level of the first restaurant whose served customers left with these hearts.
+    Board* WonLevelServed(const std::vector<int32_t>& hearts)
+    {
+        Board* board = WonLevel(400, 100);
+        if (board == nullptr)
+            return nullptr;
+        board->EditQueue().clear();
+        board->EditFinished().clear();
+        board->heartsSum = 0;
+        for (const int32_t h : hearts) {
+            RefPtr<Customer> customer(new Customer());
+            customer->hearts = h;
+            board->EditFinished().push_back(customer);
+            board->heartsSum += h;
+        }
+        board->expected = static_cast<int32_t>(hearts.size());
+        return board;
+    }
+
     test::TempFolder folder { "vorn-screen-overlap" };
     test::UserDataFolderScope folders { folder.path };
     host::MemorySettingsStore settings;
@@ -537,18 +556,8 @@ TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAn
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         player->currentLevel = 0;
-        Board* board = WonLevel(400, 100);
+        Board* board = WonLevelServed(row.hearts);
         ASSERT_NE(board, nullptr);
-        board->EditQueue().clear();
-        board->EditFinished().clear();
-        board->heartsSum = 0;
-        for (const int32_t hearts : row.hearts) {
-            RefPtr<Customer> customer(new Customer());
-            customer->hearts = hearts;
-            board->EditFinished().push_back(customer);
-            board->heartsSum += hearts;
-        }
-        board->expected = static_cast<int32_t>(row.hearts.size());
         EndLevelScreen page(*app, board);
         ASSERT_TRUE(page.GetOutcome().perfect || page.GetOutcome().expert);
         page.SkipAll();
@@ -617,18 +626,8 @@ TEST_F(ScreenOverlapTest, TheResultsPortraitsKeepClearOfTheirRowsEdges)
     for (const std::vector<int32_t>& hearts : levels) {
         SCOPED_TRACE(std::to_string(hearts.size()) + " customers");
         player->currentLevel = 0;
-        Board* board = WonLevel(400, 100);
+        Board* board = WonLevelServed(hearts);
         ASSERT_NE(board, nullptr);
-        board->EditQueue().clear();
-        board->EditFinished().clear();
-        board->heartsSum = 0;
-        for (const int32_t h : hearts) {
-            RefPtr<Customer> customer(new Customer());
-            customer->hearts = h;
-            board->EditFinished().push_back(customer);
-            board->heartsSum += h;
-        }
-        board->expected = static_cast<int32_t>(hearts.size());
         EndLevelScreen page(*app, board);
         page.SkipAll();
         ASSERT_EQ(page.GetState(), EndLevelScreen::Final);
