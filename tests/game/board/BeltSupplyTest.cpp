@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ struct BeltWatch {
     // Belt item type -> ticks it rode a starved belt.
     std::map<int32_t, int32_t> starvedTypes;
     int32_t served = 0;
+    // Ticks the belt stood full while a seated order lacked a kind it carried none of (LacksAKind).
+    int32_t lackingTicks = 0;
+    int32_t ticks = 0;
 };
 
 template <typename T> T* FindStation(Board& board)
@@ -74,6 +78,32 @@ bool IsStarved(Board& board, ConveyorBelt& belt, const ChefTron& robot)
     return !table.needLow.empty() || !table.needMedium.empty() || !table.needHigh.empty() || !table.needUrgent.empty();
 }
 
+// The line stands full while a seated customer's open order lacks a kind that no belt item is.
+bool LacksAKind(Board& board, ConveyorBelt& belt, const ChefTron& robot)
+{
+    const bool robotWaits = robot.GetCarried() != nullptr && robot.GetProgress() >= static_cast<float>(GetBeltSpacing());
+    if (belt.CanAcceptNewItem() && !robotWaits)
+        return false;
+    AvailableItems table(&board);
+    table.specialItem = RefPtr<Item>(board.GetCarriedItem());
+    for (const RefPtr<Station>& station : board.GetStations())
+        station->CollectItemTypes(table);
+    if (Item* carried = board.GetCarriedItem())
+        table.Add(*carried);
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        if (slot.customer && !slot.customer->done && slot.customer->IsOrderShown())
+            slot.customer->CanRobotServe(table);
+    }
+    for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
+        for (const auto& need : *needs) {
+            const auto& riding = belt.GetItems();
+            if (std::none_of(riding.begin(), riding.end(), [&](const RefPtr<Item>& item) { return item->type == need.first; }))
+                return true;
+        }
+    }
+    return false;
+}
+
 BeltWatch PlayWatched(LevelPlayground& playground, const LevelRef& level, Skill skill, uint32_t seed)
 {
     BeltWatch watch;
@@ -93,6 +123,8 @@ BeltWatch PlayWatched(LevelPlayground& playground, const LevelRef& level, Skill 
     for (int32_t tick = 0; tick < 200000 && board->running; ++tick) {
         player.Act();
         board->Tick();
+        if (LacksAKind(*board, *belt, *robot))
+            ++watch.lackingTicks;
         if (IsStarved(*board, *belt, *robot)) {
             ++watch.starvedTicks;
             for (const RefPtr<Item>& riding : belt->GetItems())
@@ -100,6 +132,7 @@ BeltWatch PlayWatched(LevelPlayground& playground, const LevelRef& level, Skill 
         }
     }
     watch.served = board->served;
+    watch.ticks = board->levelTick;
     return watch;
 }
 
@@ -132,6 +165,30 @@ TEST(BeltSupply, TheBeltNeverStandsFullOfWhatNoSeatedCustomerNeeds)
         // The scripted player clears a belt that keeps it idle after a second; a moment's shortfall
         // (an order met from another item than the one counted) is no starving.
         EXPECT_LT(watch.starvedTicks, MaxStarvedTicks) << "the full belt held only" << riding;
+    }
+}
+
+// A belt full of parts the seated customers need can still keep them waiting: two burgers' buns,
+// lettuce and tomato fill it while no patty rides. A new player, who clears such a belt late,
+// meets it in the second restaurant's first days.
+TEST(BeltSupply, TheBeltSeldomStandsFullWithoutAKindTheSeatedCustomersLack)
+{
+    LevelPlayground playground;
+    ASSERT_EQ(playground.GetError(), "");
+    // Before the robot brought the missing kind first, these stood so 20 and 27 % of the time.
+    constexpr int32_t MostLackingPercent = 18;
+    for (const int32_t index : { 16, 19 }) {
+        SCOPED_TRACE("story level index " + std::to_string(index));
+        int32_t lacking = 0;
+        int32_t ticks = 0;
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            const BeltWatch watch = PlayWatched(playground, { LevelKind::Story, index }, Skill::New, seed);
+            EXPECT_GT(watch.served, 0);
+            lacking += watch.lackingTicks;
+            ticks += watch.ticks;
+        }
+        ASSERT_GT(ticks, 0);
+        EXPECT_LE(lacking * 100, MostLackingPercent * ticks) << lacking << " of " << ticks << " ticks";
     }
 }
 
