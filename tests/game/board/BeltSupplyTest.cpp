@@ -175,7 +175,7 @@ TEST(BeltSupply, TheBeltSeldomStandsFullWithoutAKindTheSeatedCustomersLack)
 {
     LevelPlayground playground;
     ASSERT_EQ(playground.GetError(), "");
-    // Before the robot brought the missing kind first, these stood so 20 and 27 % of the time.
+    // Before the robot brought the missing kind first, these stood so 20 and 26 % of the time.
     constexpr int32_t MostLackingPercent = 18;
     for (const int32_t index : { 16, 19 }) {
         SCOPED_TRACE("story level index " + std::to_string(index));
