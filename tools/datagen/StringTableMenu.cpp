@@ -87,10 +87,10 @@ const FixedString RecipeTexts[] = {
 // item chooser shows the description on the entry's card: an entry without a recipe page says
 // there how its dish is made.
 const MenuText MenuTexts[] = {
-    {226, "Sausage Muffin", "A toasted English muffin with a hot sausage patty."},
-    {228, "Egg Muffin", "A toasted English muffin with a fried egg."},
-    {230, "Sausage and Cheese Muffin", "Sausage and a slice of cheese on a toasted muffin."},
-    {232, "Bacon and Egg Muffin", "A toasted English muffin with crispy bacon and a fried egg from the belt."},
+    {226, "Sausage Muffin", "An English muffin from the belt with a hot sausage patty."},
+    {228, "Egg Muffin", "An English muffin from the belt with a fried egg."},
+    {230, "Sausage and Cheese Muffin", "Sausage and a slice of cheese on an English muffin."},
+    {232, "Bacon and Egg Muffin", "An English muffin with crispy bacon and a fried egg from the belt."},
     {364, "Donuts", "A donut from the belt on a small plate."},
     {370, "Sprinkle Donuts", "A donut on a plate, topped with sprinkles from the belt."},
     {366, "Sugar Donuts", "Donuts rolled in sugar."},

@@ -65,7 +65,7 @@ TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
         {"gold", GetMedalName(2), "Gold"},
         {"OK button", GetLocString(0), "OK"},
         {"a menu title", GetLocString(226), "Sausage Muffin"},
-        {"its description", GetLocString(227), "A toasted English muffin with a hot sausage patty."},
+        {"its description", GetLocString(227), "An English muffin from the belt with a hot sausage patty."},
         {"the tip meter upgrade", GetLocString(432), "Tip Meter"},
         {"a mood row", FormatLocString(1626, "12", "40"), "12 (40%)"},
         {"a trophy status", FormatLocString(723, "1", GetLocString(776)), "1 alien served before losing a star so far"},
