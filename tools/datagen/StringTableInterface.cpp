@@ -332,7 +332,7 @@ const char* const CustomerTexts[][3] = {
     {"Sumo Wrestler", "A champion with a champion's appetite.",
      "Orders more than anybody and is never bothered by the chatterbox."},
     {"Surfer", "Waiting for the next big wave.", "Relaxed and patient, but never forgets an order."},
-    {"Old Chap", "Has been coming here for fifty years.", "Polite and patient; keep his coffee coming."},
+    {"Old Chap", "Has been coming here for fifty years.", "Orders what everybody orders, and always says thank you."},
     {"Mime", "Never says a word.", "Shows the order with big gestures: watch the bubble closely."},
     {"Skater", "Rolls in at full speed.", "Wants it now and leaves just as fast."},
     {"Chatterbox", "Talks and talks and talks.",
