@@ -71,7 +71,7 @@ constexpr WallPiece DinerLampLeft = {"the left lamp", 377, 0, 20, 16};
 constexpr WallPiece DinerLampRight = {"the right lamp", 417, 0, 20, 16};
 constexpr WallPiece BoardwalkWheel = {"the Ferris wheel", 377, 40, 60, 70};
 constexpr WallPiece BoardwalkLifeRing = {"the life ring", 614, 70, 24, 24};
-constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 10, 60, 18, 52};
+constexpr WallPiece BoardwalkSurfboard = {"the surfboard", 10, 80, 18, 52};
 constexpr WallPiece SaloonWindow = {"the window", 377, 22, 60, 82};
 constexpr WallPiece SaloonHorseshoe = {"the horseshoe", 614, 64, 24, 32};
 constexpr WallPiece DeliChalkboard = {"the chalkboard", 377, 50, 60, 58};
@@ -508,7 +508,8 @@ void BoardwalkRoom(Canvas& c, Random& random, const Light& light)
         c.Styled(Circle(x + 12, 142, 12), Palette::Teal, 2.0f, false);
     for (float x = 24; x < Width; x += 48)
         c.Styled(Circle(x + 12, 142, 12), Palette::White, 2.0f, false);
-    // The life ring below the HUD's right plate, the surfboard upright left of the robot's head.
+    // The life ring below the HUD's right plate, the surfboard upright left of the robot's head, clear
+    // of the HUD's left plate.
     const float ringX = BoardwalkLifeRing.x + BoardwalkLifeRing.w / 2;
     const float ringY = BoardwalkLifeRing.y + BoardwalkLifeRing.h / 2;
     const float ringOuter = BoardwalkLifeRing.w / 2 - 1;

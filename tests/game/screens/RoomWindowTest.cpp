@@ -35,8 +35,8 @@ struct RestaurantRooms {
 const RestaurantRooms Restaurants[] = {
     { "r1", { { "r1-breakfast", 6, 0x2a23aa74367dec38ull }, { "r1-lunch", 4, 0x1fec2b895d7d8b64ull },
               { "r1-dinner", 5, 0x61ef40c7db06b94cull } } },
-    { "r2", { { "r2-breakfast", 21, 0x79ed0c1619882d41ull }, { "r2-lunch", 19, 0x636dd94f7dc66596ull },
-              { "r2-dinner", 20, 0x27995445ff052d8cull } } },
+    { "r2", { { "r2-breakfast", 21, 0x0eeadb474abaed24ull }, { "r2-lunch", 19, 0xd08997decc5d60d8ull },
+              { "r2-dinner", 20, 0xec60fda8aa47b763ull } } },
     { "r3", { { "r3-breakfast", 36, 0x575cf57652a083c7ull }, { "r3-lunch", 34, 0xa199d388b1c47a54ull },
               { "r3-dinner", 35, 0x2c3ce3523297c871ull } } },
     { "r4", { { "r4-breakfast", 51, 0xb7a6fc77d7073a67ull }, { "r4-lunch", 49, 0xe2dd338acb4ee89full },
