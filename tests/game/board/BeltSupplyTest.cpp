@@ -45,12 +45,27 @@ template <typename T> T* FindStation(Board& board)
     return nullptr;
 }
 
-// The line reaches back to the robot, no belt item is one a seated customer's open order needs,
-// and some seated order lacks what the robot could bring.
-bool IsStarved(Board& board, ConveyorBelt& belt, const ChefTron& robot)
+// The line reaches back to the robot: it takes no new item, or the robot waits with one.
+bool LineStandsFull(const ConveyorBelt& belt, const ChefTron& robot)
 {
     const bool robotWaits = robot.GetCarried() != nullptr && robot.GetProgress() >= static_cast<float>(GetBeltSpacing());
-    if (belt.CanAcceptNewItem() && !robotWaits)
+    return !belt.CanAcceptNewItem() || robotWaits;
+}
+
+// The seated customers whose order shows ask the table for it.
+void AskSeatedCustomers(Board& board, AvailableItems& table)
+{
+    for (const CustomerSlot& slot : board.GetSlots()) {
+        if (slot.customer && !slot.customer->done && slot.customer->IsOrderShown())
+            slot.customer->CanRobotServe(table);
+    }
+}
+
+// The line stands full, no belt item is one a seated customer's open order needs, and some seated
+// order lacks what the robot could bring.
+bool IsStarved(Board& board, ConveyorBelt& belt, const ChefTron& robot)
+{
+    if (!LineStandsFull(belt, robot))
         return false;
     // What the seated customers' open orders take from everything the board holds. The newest
     // registered is taken first, so the belt goes first: its item counts only when nothing else
@@ -65,10 +80,7 @@ bool IsStarved(Board& board, ConveyorBelt& belt, const ChefTron& robot)
     }
     if (Item* carried = board.GetCarriedItem())
         table.Add(*carried);
-    for (const CustomerSlot& slot : board.GetSlots()) {
-        if (slot.customer && !slot.customer->done && slot.customer->IsOrderShown())
-            slot.customer->CanRobotServe(table);
-    }
+    AskSeatedCustomers(board, table);
     for (const RefPtr<Item>& item : table.taken) {
         for (const RefPtr<Item>& riding : belt.GetItems()) {
             if (riding.Get() == item.Get())
@@ -81,8 +93,7 @@ bool IsStarved(Board& board, ConveyorBelt& belt, const ChefTron& robot)
 // The line stands full while a seated customer's open order lacks a kind that no belt item is.
 bool LacksAKind(Board& board, ConveyorBelt& belt, const ChefTron& robot)
 {
-    const bool robotWaits = robot.GetCarried() != nullptr && robot.GetProgress() >= static_cast<float>(GetBeltSpacing());
-    if (belt.CanAcceptNewItem() && !robotWaits)
+    if (!LineStandsFull(belt, robot))
         return false;
     AvailableItems table(&board);
     table.specialItem = RefPtr<Item>(board.GetCarriedItem());
@@ -90,10 +101,7 @@ bool LacksAKind(Board& board, ConveyorBelt& belt, const ChefTron& robot)
         station->CollectItemTypes(table);
     if (Item* carried = board.GetCarriedItem())
         table.Add(*carried);
-    for (const CustomerSlot& slot : board.GetSlots()) {
-        if (slot.customer && !slot.customer->done && slot.customer->IsOrderShown())
-            slot.customer->CanRobotServe(table);
-    }
+    AskSeatedCustomers(board, table);
     for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
         for (const auto& need : *needs) {
             const auto& riding = belt.GetItems();
