@@ -291,20 +291,20 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     const Rect celRect = icon->GetCelRect(cel);
     // Under the robot: for the tip meter upgrade the button that wakes it; for the tip meter the
     // meter it sleeps on in the kitchen, most of the way full, its rim under the robot.
-    Image* button = nullptr;
-    Rect buttonCel(0, 0, 0, 0);
-    int32_t buttonGap = 0;
+    Image* under = nullptr;
+    Rect underCel(0, 0, 0, 0);
+    int32_t underGap = 0;
     if (code == 3 && IMAGE_CHEFBOT_20_BUTTON != nullptr) {
-        button = IMAGE_CHEFBOT_20_BUTTON;
-        buttonCel = button->GetCelRect((updateCount / 50) % 2);
-        buttonGap = UpgradeButtonGap;
+        under = IMAGE_CHEFBOT_20_BUTTON;
+        underCel = under->GetCelRect((updateCount / 50) % 2);
+        underGap = UpgradeButtonGap;
     } else if (code == 1 && IMAGE_CHEFBOT_METER != nullptr) {
-        button = IMAGE_CHEFBOT_METER;
-        buttonCel = button->GetCelRect(button->GetAnimCelCount() * 3 / 4);
-        buttonGap = -MeterUnderRobot;
+        under = IMAGE_CHEFBOT_METER;
+        underCel = under->GetCelRect(under->GetAnimCelCount() * 3 / 4);
+        underGap = -MeterUnderRobot;
     }
-    const int32_t pictureWidth = std::max(celRect.width, buttonCel.width);
-    const int32_t pictureHeight = celRect.height + buttonGap + buttonCel.height;
+    const int32_t pictureWidth = std::max(celRect.width, underCel.width);
+    const int32_t pictureHeight = celRect.height + underGap + underCel.height;
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
     // The picture fills the box less its rim as a dish does: one that does not fit is drawn
@@ -322,8 +322,8 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     }
     // The button blinks on the button's own clock, as the power-up icons turn: the application's
     // count holds however long the start-up took. The robot sits over the meter's rim.
-    if (button != nullptr)
-        g.DrawImage(button, left + (pictureWidth - buttonCel.width) / 2, top + celRect.height + buttonGap, buttonCel);
+    if (under != nullptr)
+        g.DrawImage(under, left + (pictureWidth - underCel.width) / 2, top + celRect.height + underGap, underCel);
     g.DrawImage(icon, left + (pictureWidth - celRect.width) / 2, top, celRect);
     if (scaled)
         g.PopTransform();
