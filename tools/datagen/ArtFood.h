@@ -14,6 +14,18 @@ struct Size2 {
 // again as a small one and clearly wider.
 constexpr Size2 SmallCup {36, 50};
 constexpr Size2 LargeCup {52, 76};
+// The rows a cup fills of its picture, the rest left clear. The belt carries an item by the middle
+// of its picture along its line (y 150 under the machines), where the machines' stands end at
+// y 114 and the belt's front lip at y 178: a large cup keeps to its picture's top 67 rows so that
+// it rides between the two, and the small one to its bottom 42 rows so that the large one still
+// stands half as tall again. The pictures keep their sizes, which the fronts, fills, fizz and the
+// order bubbles' layout share.
+struct CupRows {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+constexpr CupRows SmallCupRows {8.0f, 50.0f};
+constexpr CupRows LargeCupRows {0.0f, 67.0f};
 constexpr Size2 SmallSideBox {38, 48};
 constexpr Size2 LargeSideBox {44, 58};
 constexpr Size2 SmallSundaeCup {46, 44};

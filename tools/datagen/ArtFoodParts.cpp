@@ -13,11 +13,6 @@ namespace {
 // The mug's red band.
 constexpr float MugBand = 27.0f;
 
-float Top(const Size2& size)
-{
-    return static_cast<float>(size.h) * 0.14f;
-}
-
 float W(const Size2& size)
 {
     return static_cast<float>(size.w);
@@ -28,18 +23,50 @@ float H(const Size2& size)
     return static_cast<float>(size.h);
 }
 
+CupRows RowsOf(const Size2& cup)
+{
+    if (cup.w == LargeCup.w && cup.h == LargeCup.h)
+        return LargeCupRows;
+    if (cup.w == SmallCup.w && cup.h == SmallCup.h)
+        return SmallCupRows;
+    return {0.0f, H(cup)};
+}
+
+// What a cup shows above its rim (a lid, a straw, a heap of shake) rises from the top of its rows.
+float CupTop(const Size2& cup)
+{
+    return RowsOf(cup).top;
+}
+
+float CupBottom(const Size2& cup)
+{
+    return RowsOf(cup).bottom;
+}
+
+// The height above the rim that a lid or a shake may take.
+float Headroom(const Size2& cup)
+{
+    return (CupBottom(cup) - CupTop(cup)) * 0.14f;
+}
+
+float Rim(const Size2& cup)
+{
+    return CupTop(cup) + Headroom(cup);
+}
+
 } // namespace
 
 ShapeRef CupShape(const Size2& size)
 {
-    const float top = Top(size);
-    return Polygon({{2.5f, top}, {W(size) - 2.5f, top}, {W(size) * 0.84f, H(size) - 2.5f}, {W(size) * 0.16f, H(size) - 2.5f}});
+    const float rim = Rim(size);
+    const float bottom = CupBottom(size) - 2.5f;
+    return Polygon({{2.5f, rim}, {W(size) - 2.5f, rim}, {W(size) * 0.84f, bottom}, {W(size) * 0.16f, bottom}});
 }
 
 ShapeRef CupLiquid(const Size2& size, float level)
 {
-    const float top = Top(size);
-    const float surface = top + (1.0f - level) * (H(size) - top - 3.0f);
+    const float rim = Rim(size);
+    const float surface = rim + (1.0f - level) * (CupBottom(size) - rim - 3.0f);
     return Intersect(Grow(CupShape(size), -2.0f), Box(0, surface, W(size), H(size)));
 }
 
@@ -103,9 +130,10 @@ void ClearCup(Canvas& canvas, const Size2& size, const Paint& drink)
     canvas.Fill(body, Palette::White.WithAlpha(0.45f));
     if (drink.a > 0.0f)
         canvas.Fill(CupLiquid(size, 0.85f), drink);
-    canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, H(size) * 0.34f, W(size), H(size) * 0.06f)), Palette::CupStripe);
+    const float rows = CupBottom(size) - CupTop(size);
+    canvas.Fill(Intersect(Grow(body, -2.0f), Box(0, CupTop(size) + rows * 0.34f, W(size), rows * 0.06f)), Palette::CupStripe);
     canvas.Fill(Subtract(body, Grow(body, -1.5f)), Palette::Ink);
-    canvas.Styled(Ellipse(W(size) / 2, Top(size), W(size) / 2 - 2.5f, 3.5f), Palette::CupPaper.WithAlpha(0.6f), 1.5f,
+    canvas.Styled(Ellipse(W(size) / 2, Rim(size), W(size) / 2 - 2.5f, 3.5f), Palette::CupPaper.WithAlpha(0.6f), 1.5f,
                   false);
 }
 
@@ -117,7 +145,7 @@ void ClearCupFront(Canvas& canvas, const Size2& size)
     canvas.Fill(Subtract(body, Grow(body, -1.5f)), Palette::Ink);
     canvas.Fill(Intersect(Grow(body, -2.0f), Box(W(size) * 0.22f, 0, W(size) * 0.1f, H(size))),
                 Palette::White.WithAlpha(0.35f));
-    const float top = Top(size);
+    const float top = Rim(size);
     const ShapeRef rim = Subtract(Ellipse(W(size) / 2, top, W(size) / 2 - 1.5f, 4.5f),
                                   Ellipse(W(size) / 2, top - 1.0f, W(size) / 2 - 3.5f, 3.0f));
     canvas.Fill(Intersect(rim, Box(0, top, W(size), 6)), Palette::CupPaper);
@@ -125,10 +153,10 @@ void ClearCupFront(Canvas& canvas, const Size2& size)
 
 void LidAndStraw(Canvas& canvas, const Size2& size, bool dome)
 {
-    const float top = Top(size);
-    canvas.Styled(Capsule(W(size) * 0.58f, top - 2, W(size) * 0.72f, 1.5f, 2.0f), Palette::CounterRed, 1.5f, false);
+    const float top = Rim(size);
+    canvas.Styled(Capsule(W(size) * 0.58f, top - 2, W(size) * 0.72f, CupTop(size) + 1.5f, 2.0f), Palette::CounterRed, 1.5f, false);
     if (dome)
-        canvas.Styled(Intersect(Ellipse(W(size) / 2, top, W(size) / 2 - 3, top * 0.9f), Box(0, 0, W(size), top + 1)),
+        canvas.Styled(Intersect(Ellipse(W(size) / 2, top, W(size) / 2 - 3, Headroom(size) * 0.9f), Box(0, 0, W(size), top + 1)),
                       Palette::White.WithAlpha(0.9f), 1.5f, false);
     canvas.Styled(Ellipse(W(size) / 2, top, W(size) / 2 - 1.5f, 3.5f), Palette::White, 2.0f, false);
 }
@@ -234,22 +262,39 @@ Paint ShakeColour(const Paint& flavour)
 // where a soda has a flat lid and a thin straw.
 void ShakeTop(Canvas& canvas, const Size2& size, const Paint& shake)
 {
-    const float top = Top(size);
+    const float top = Rim(size);
+    const float head = Headroom(size);
+    const float above = CupTop(size);
     const float w = W(size);
-    const ShapeRef swirl = Union(Intersect(Ellipse(w / 2, top + 1, w / 2 - 4, top * 0.95f), Box(0, 0, w, top + 1)),
+    const ShapeRef swirl = Union(Intersect(Ellipse(w / 2, top + 1, w / 2 - 4, head * 0.95f), Box(0, 0, w, top + 1)),
                                  Ellipse(w / 2, top + 0.5f, w / 2 - 3, 3.0f));
     canvas.Styled(swirl, shake.Lighter(0.08f), 1.5f, false);
-    canvas.Fill(Capsule(w * 0.3f, top * 0.55f, w * 0.55f, top * 0.4f, 0.9f), shake.Lighter(0.22f));
-    canvas.Fill(Subtract(Ellipse(w / 2, top + 1, w / 2 - 2.5f, top + 0.5f), Ellipse(w / 2, top + 1, w / 2 - 3.7f, top - 0.7f)),
+    canvas.Fill(Capsule(w * 0.3f, above + head * 0.55f, w * 0.55f, above + head * 0.4f, 0.9f), shake.Lighter(0.22f));
+    canvas.Fill(Subtract(Ellipse(w / 2, top + 1, w / 2 - 2.5f, head + 0.5f), Ellipse(w / 2, top + 1, w / 2 - 3.7f, head - 0.7f)),
                 Palette::White.WithAlpha(0.55f));
-    const ShapeRef straw = Capsule(w * 0.64f, top - 1, w * 0.74f, 2.6f, 2.4f);
+    const ShapeRef straw = Capsule(w * 0.64f, top - 1, w * 0.74f, above + 2.6f, 2.4f);
     canvas.Styled(straw, Palette::White, 1.5f, false);
-    canvas.Fill(Intersect(straw, Box(0, top * 0.3f, w, top * 0.25f)), Palette::CounterRed);
+    canvas.Fill(Intersect(straw, Box(0, above + head * 0.3f, w, head * 0.25f)), Palette::CounterRed);
+}
+
+// A scoop sitting in a cup's opening, cut off at the top of the cup's rows as a tall scoop is at
+// the top of the large cup's picture.
+void ScoopInCup(Canvas& canvas, const Size2& cup, float sink, float radius, const Paint& flavour)
+{
+    const auto top = static_cast<int32_t>(CupTop(cup));
+    canvas.SetView(0, top, cup.w, cup.h - top);
+    Scoop(canvas, W(cup) / 2, Rim(cup) - static_cast<float>(top) + sink, radius, flavour);
+    canvas.ResetView();
 }
 
 Size2 CupFor(const std::string& sizeWord)
 {
     return sizeWord == "Large" || sizeWord == "LG" ? LargeCup : SmallCup;
+}
+
+float OnionRingRadius(const Size2& box)
+{
+    return W(box) * 0.27f;
 }
 
 void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float level)
@@ -259,11 +304,11 @@ void Fries(Canvas& canvas, const Size2& box, const std::string& kind, float leve
     const float rise = (1.0f - level) * top;
     Random random(kind + std::to_string(box.w));
     if (kind == "OnionRings") {
-        // Three round rings of pale batter standing in the box, two side by side and one in front,
-        // each with its hole open: O shapes, low over the rim, where curly fries are tall orange
-        // springs.
-        const float r = w * 0.22f;
-        const Vec rings[] = {{w * 0.3f, top - r * 0.55f + rise}, {w * 0.7f, top - r * 0.75f + rise}, {w * 0.5f, top + r * 0.2f + rise}};
+        // Big round rings of tan batter standing side by side in the box, their holes open: O
+        // shapes, where fries are yellow sticks and curly fries tall orange springs. A third ring
+        // leans on the full box's front (SideBox).
+        const float r = OnionRingRadius(box);
+        const Vec rings[] = {{w * 0.3f, top - r * 0.35f + rise}, {w * 0.7f, top - r * 0.55f + rise}};
         for (const Vec& at : rings)
             OnionRing(canvas, at.x, at.y, r);
         return;
@@ -292,6 +337,11 @@ void SideBox(Canvas& canvas, const Size2& box, const std::string& kind)
         Fries(canvas, box, kind, 1.0f);
     const ShapeRef body = SideBoxShape(box);
     canvas.Styled(body, Palette::CounterRed, 2.0f);
+    if (kind == "OnionRings") {
+        // In the place of the box's gold spot, which at a glance read as the same box of fries.
+        OnionRing(canvas, W(box) / 2, H(box) * SideBoxTop + OnionRingRadius(box) * 0.7f, OnionRingRadius(box));
+        return;
+    }
     canvas.Styled(Circle(W(box) / 2, H(box) * 0.62f, W(box) * 0.16f), Palette::Gold, 1.0f, false);
 }
 
@@ -523,13 +573,13 @@ const RecipeTable& FoodPartTable()
             }
             t["IMAGE_FOOD_" + s + "VanillaColaFloat"] = [cup] { return Single(cup.w, cup.h, "food", [cup](Canvas& c) {
                 ClearCup(c, cup, Palette::Cola);
-                Scoop(c, W(cup) / 2, Top(cup) + 2, W(cup) * 0.3f, Palette::Vanilla);
+                ScoopInCup(c, cup, 2, W(cup) * 0.3f, Palette::Vanilla);
             }); };
             for (const char* flavour : {"Vanilla", "Chocolate", "Strawberry"}) {
                 const Paint colour = FlavourColour(flavour);
                 t["IMAGE_FOOD_" + s + flavour + "ShakePre"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
                     ClearCup(c, cup, Paint().WithAlpha(0.0f));
-                    Scoop(c, W(cup) / 2, Top(cup) + 3, W(cup) * 0.38f, colour);
+                    ScoopInCup(c, cup, 3, W(cup) * 0.38f, colour);
                 }); };
                 t["IMAGE_FOOD_" + s + flavour + "Shake"] = [cup, colour] { return Single(cup.w, cup.h, "food", [cup, colour](Canvas& c) {
                     ClearCup(c, cup, ShakeColour(colour));
@@ -610,7 +660,7 @@ const RecipeTable& FoodPartTable()
             const Size2 sundae = s == "SM" ? SmallSundaeCup : LargeSundaeCup;
             t["IMAGE_CONT_DRINKFRONT_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) { ClearCupFront(c, cup); }); };
             t["IMAGE_CONT_DRINKBACK_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) {
-                c.Fill(Ellipse(W(cup) / 2, Top(cup), W(cup) / 2 - 3, 3), Palette::CupPaper.Darker(0.3f));
+                c.Fill(Ellipse(W(cup) / 2, Rim(cup), W(cup) / 2 - 3, 3), Palette::CupPaper.Darker(0.3f));
             }); };
             t["IMAGE_CONT_SIDESFRONT_" + s] = [box] { return Single(box.w, box.h, "parts", [box](Canvas& c) { SideBox(c, box, ""); }); };
             t["IMAGE_CONT_SUNDAEFRONT_" + s] = [sundae] { return Single(sundae.w, sundae.h, "parts", [sundae](Canvas& c) { SundaeCup(c, sundae); }); };
@@ -649,7 +699,7 @@ const RecipeTable& FoodPartTable()
             }
             t["IMAGE_FLOATMID_COLA_" + s] = [cup] { return Single(cup.w, cup.h, "parts", [cup](Canvas& c) {
                 c.Fill(CupLiquid(cup, 0.8f), Palette::Cola);
-                c.Fill(Intersect(CupLiquid(cup, 0.8f), Box(0, 0, W(cup), Top(cup) + 10)), Palette::Vanilla.WithAlpha(0.8f));
+                c.Fill(Intersect(CupLiquid(cup, 0.8f), Box(0, 0, W(cup), Rim(cup) + 10)), Palette::Vanilla.WithAlpha(0.8f));
             }); };
             t["IMAGE_FILL_FUDGE_" + s] = [sundae] { return Filling(sundae, 8, [sundae](float l) {
                 const float r = ScoopRadius(sundae);
@@ -745,7 +795,7 @@ const RecipeTable& FoodPartTable()
                 for (int i = 0; i < 6; ++i) {
                     // One draw per statement: the order a call's arguments are worked out in is the compiler's.
                     const float r = random.Range(0.8f, 1.8f);
-                    const float y = random.Range(10, 24);
+                    const float y = CupTop(SmallCup) + random.Range(10, 24);
                     const float x = random.Range(10, 30);
                     c.Fill(Circle(x, y, r), Palette::White.WithAlpha(0.7f));
                 }

@@ -312,23 +312,35 @@ ShapeRef ToasterBody()
     return Polygon({ { 10, 8 }, { 104, 18 }, { 110, 26 }, { 110, 84 }, { 102, 90 }, { 8, 90 }, { 2, 84 }, { 2, 16 } });
 }
 
+// The slots' openings in the top, back edge then front edge; what the toaster holds rises out of
+// them.
+const Vec ToasterSlots[2][4] = { { { 26, 10 }, { 62, 14 }, { 62, 19 }, { 26, 15 } },
+                                 { { 68, 19 }, { 104, 23 }, { 104, 28 }, { 68, 24 } } };
+
 void Toaster(Canvas& c)
 {
     c.Styled(ToasterBody(), Palette::SteelLight, 3.0f);
-    c.Fill(Polygon({ { 26, 10 }, { 62, 14 }, { 62, 19 }, { 26, 15 } }), Palette::Ink);
-    c.Fill(Polygon({ { 68, 19 }, { 104, 23 }, { 104, 28 }, { 68, 24 } }), Palette::Ink);
+    for (const auto& slot : ToasterSlots) {
+        // A chrome lip round each dark slot, so that the two read as openings in one top.
+        c.Fill(Grow(Polygon({ slot[0], slot[1], slot[2], slot[3] }), 1.5f), Palette::Chrome);
+        c.Fill(Polygon({ slot[0], slot[1], slot[2], slot[3] }), Palette::Ink);
+    }
     c.Fill(Box(4, 60, 104, 7), Palette::CounterRed);
     // The levers' grooves.
     c.Fill(RoundRect(8, 36, 4, 44, 2), Palette::SteelDark);
     c.Fill(RoundRect(50, 46, 4, 40, 2), Palette::SteelDark);
 }
 
-// The front of the toaster below a slot's rim, over the bread that sinks in.
-void ToasterMask(Canvas& c, float dx, float dy, float slotLeft, float slotRight, float rimLeft, float rimRight)
+// What the board draws over a slot's food, with its corner at (dx, dy) of the toaster: the
+// toaster itself, pixel for pixel, less the room above each slot's front edge, so that food rises
+// out of its slot and the two pieces of front and the body read as one toaster.
+void ToasterMask(Canvas& c, float dx, float dy)
 {
-    const ShapeRef front = Intersect(ToasterBody(), Polygon({ { slotLeft, rimLeft }, { slotRight, rimRight }, { slotRight, 100 }, { slotLeft, 100 } }));
-    c.Styled(Offset(front, dx, dy), Palette::SteelLight, 3.0f, false);
-    c.Fill(Offset(Intersect(front, Box(4, 60, 104, 7)), dx, dy), Palette::CounterRed);
+    c.SetView(static_cast<int32_t>(-dx), static_cast<int32_t>(-dy), 1000, 1000);
+    Toaster(c);
+    for (const auto& slot : ToasterSlots)
+        c.Erase(Polygon({ { slot[0].x, -20 }, { slot[1].x, -20 }, slot[2], slot[3] }));
+    c.ResetView();
 }
 
 // The boiling pot: its mouth centred where the board puts the dish, (38, 16), the pot below it.
@@ -691,9 +703,11 @@ const RecipeTable& KitchenTable()
         }); };
         // The toaster's corner is its home less (60, 13); the masks stand at (7, 3) and (51, 13).
         t["IMAGE_TOASTER"] = [] { return Single(112, 92, "kitchen", Toaster); };
-        t["IMAGE_TOASTER_MASK_LEFT"] = [] { return Single(56, 92, "kitchen", [](Canvas& c) { ToasterMask(c, -7, -3, 0, 60, 15, 19); }); };
-        t["IMAGE_TOASTER_MASK_RIGHT"] = [] { return Single(60, 82, "kitchen", [](Canvas& c) { ToasterMask(c, -51, -13, 60, 112, 24, 28); }); };
-        t["IMAGE_TOASTER_KNOB"] = [] { return Single(16, 16, "kitchen", [](Canvas& c) { c.Styled(Circle(8, 8, 6), Palette::Ink.Lighter(0.1f), 1.0f); }); };
+        t["IMAGE_TOASTER_MASK_LEFT"] = [] { return Single(56, 92, "kitchen", [](Canvas& c) { ToasterMask(c, 7, 3); }); };
+        t["IMAGE_TOASTER_MASK_RIGHT"] = [] { return Single(60, 82, "kitchen", [](Canvas& c) { ToasterMask(c, 51, 13); }); };
+        // A red lever handle across its groove: down while the toaster works, up when the food is
+        // done, which a player sees from across the kitchen.
+        t["IMAGE_TOASTER_KNOB"] = [] { return Single(16, 16, "kitchen", [](Canvas& c) { c.Styled(RoundRect(1, 4.5f, 14, 7, 3), Palette::CounterRed, 1.5f); }); };
         t["IMAGE_TOASTER_SHADOW"] = [] { return Single(120, 40, "kitchen", [](Canvas& c) { Shadow(c, 50, 32, 50, 6, false); }, CheckGrey); };
         t["IMAGE_TOASTER_BOLT"] = [] { return Strip(20, 28, 2, false, "kitchen", Bolt); };
         t["IMAGE_BOILINGPOT"] = [] { return Single(80, 80, "kitchen", [](Canvas& c) { Pot(c, false); }); };

@@ -22,6 +22,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/levels/SplinePath.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/ResourceTable.h"
 
 #include "KelLib/KelParser.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -511,6 +512,23 @@ std::vector<BeltRider> BeltRiders()
     return riders;
 }
 
+// Every item with a food picture of its own that may ride the belt: what the robot brings, and
+// what a player or the tip meter's robot puts on it, the filled drinks and sides among them.
+std::vector<BeltRider> CarriedItems()
+{
+    const std::string food = "IMAGE_FOOD_";
+    std::vector<BeltRider> riders;
+    for (int32_t type = 0; type < ItemTypeCount; ++type) {
+        if (!IsItemType(type) || !GetItemCoords(type).conveyor)
+            continue;
+        if (std::string(ResourceNames[GetItemTypeImageId(type)]).compare(0, food.size(), food) != 0)
+            continue;
+        if (RefPtr<Item> item(CreateItem(type)); item && !item->IsComplex())
+            riders.push_back({ ItemTypeText(type), item });
+    }
+    return riders;
+}
+
 } // namespace
 
 std::vector<std::string> FindPictureOverlaps(const std::string& where, const DrawnKitchen& kitchen)
@@ -677,6 +695,9 @@ std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder)
             faults.push_back(std::move(fault));
         for (std::string& fault : FindMachinesInBeltBand(file.file + " under " + file.define, kitchen.board, drawn,
                                                          BeltRiders(), layer))
+            faults.push_back(std::move(fault));
+        for (std::string& fault : FindItemsBelowTheBelt(file.file + " under " + file.define, kitchen.board, drawn,
+                                                        CarriedItems(), layer))
             faults.push_back(std::move(fault));
         SetItemCoordsTable(previous);
     }
@@ -1046,6 +1067,66 @@ std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board&
                                  std::to_string(y) + "), where " + riders[static_cast<size_t>(rider)].name + " passes");
             }
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> FindItemsBelowTheBelt(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                               const std::vector<BeltRider>& riders, PixelLayer& layer)
+{
+    ConveyorBelt* belt = nullptr;
+    int32_t beltOwner = -1;
+    const std::vector<RefPtr<Station>>& stations = board.GetStations();
+    for (size_t s = 0; s < stations.size() && belt == nullptr; ++s) {
+        belt = dynamic_cast<ConveyorBelt*>(stations[s].Get());
+        beltOwner = static_cast<int32_t>(s);
+    }
+    if (belt == nullptr)
+        return {};
+    // The belt's front edge and the columns it spans.
+    int32_t edge = -1;
+    int32_t left = KitchenWidth;
+    int32_t right = -1;
+    for (int32_t y = 0; y < KitchenHeight; ++y) {
+        for (int32_t x = 0; x < KitchenWidth; ++x) {
+            if (!kitchen.DrewAt(beltOwner, x, y))
+                continue;
+            edge = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (edge < 0)
+        return { where + ": the belt draws nothing" };
+    std::vector<std::string> faults;
+    for (const BeltRider& rider : riders) {
+        Item& item = *rider.item;
+        // A picture rides rigidly, so it reaches lowest where the belt's line does.
+        belt->AddItemAtStart(item);
+        float lowestX = item.x;
+        float lowestY = item.y;
+        int32_t last = -1;
+        for (int32_t tick = 0; tick < BeltRideTicks && item.slotIndex != last; ++tick) {
+            last = item.slotIndex;
+            if (item.y > lowestY) {
+                lowestX = item.x;
+                lowestY = item.y;
+            }
+            belt->MoveItems();
+        }
+        belt->ClearItems();
+        item.SetPosition(lowestX, lowestY);
+        Rect rect;
+        item.GetRect(rect);
+        const Rect area(rect.x - ItemReach, rect.y - ItemReach, rect.width + 2 * ItemReach, rect.height + 2 * ItemReach);
+        Point lowest(0, -1);
+        layer.Paint(area, [&item](Graphics& g) { item.Draw(g); }, [&](int32_t x, int32_t y, uint32_t) {
+            if (x >= left && x <= right && y > lowest.y)
+                lowest = Point(x, y);
+        });
+        if (lowest.y > edge)
+            faults.push_back(where + ": " + rider.name + " hangs below the belt's front edge (y " + std::to_string(edge) +
+                             ") to (" + std::to_string(lowest.x) + ", " + std::to_string(lowest.y) + ")");
     }
     return faults;
 }

@@ -107,6 +107,12 @@ struct BeltRider {
 std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board& board, const DrawnKitchen& kitchen,
                                                 const std::vector<BeltRider>& riders, PixelLayer& layer);
 
+// Every rider carried from the robot's hand to where it queues stays above the belt's front edge:
+// the lowest row the belt's own pictures draw (alpha at least 128). Below it a player sees the item
+// hang off the belt. One message per rider, naming its lowest pixel.
+std::vector<std::string> FindItemsBelowTheBelt(const std::string& where, Board& board, const DrawnKitchen& kitchen,
+                                               const std::vector<BeltRider>& riders, PixelLayer& layer);
+
 // The shadows the kitchen's stations and the ice-cream tank cast through the level's shadow colour,
 // each measured against what its owner draws (alpha at least 128): a shadow lies at its owner's
 // foot, so the middle of its pixels (where it is at least an eighth opaque) lies within the
@@ -118,8 +124,8 @@ std::vector<std::string> FindStrayShadows(const std::string& where, Board& board
 
 // FindPictureOverlaps and FindStrayShadows for every kitchen of a generated data folder, under its
 // meal and "All", with the pictures loaded, FindMachinesInBeltBand with what the robot brings on
-// the belt, and FindCoveredWallPieces and FindWallPiecesUnderItems for every restaurant's room over
-// its kitchens.
+// the belt, FindItemsBelowTheBelt with every item with a food picture that may ride it, and
+// FindCoveredWallPieces and FindWallPiecesUnderItems for every restaurant's room over its kitchens.
 std::vector<std::string> CheckKitchenPictures(const std::string& dataFolder);
 
 // A picture's colours, one ARGB value a pixel, row by row.

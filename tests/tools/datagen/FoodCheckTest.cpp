@@ -425,6 +425,23 @@ TEST(FoodCheck, OnionRingsArePaleGoldenRingsAndCurlyFriesRedOrangeSprings)
     }
 }
 
+TEST(FoodCheck, ABoxOfOnionRingsIsToldFromABoxOfFriesByTheBoxItself)
+{
+    // On the belt the red box is most of what shows of either, the food above its rim a narrow
+    // band: new players took the two for one another. Below the rim, the box of rings differs from
+    // the box of fries as much as two foods of one family must.
+    for (const char* size : {"Small", "Large"}) {
+        SCOPED_TRACE(size);
+        const FoodPicture fries = Generated(std::string("IMAGE_FOOD_") + size + "Fries");
+        const FoodPicture rings = Generated(std::string("IMAGE_FOOD_") + size + "OnionRings");
+        const int32_t rim = static_cast<int32_t>(static_cast<float>(fries.height) * SideBoxTop);
+        const auto box = [rim](const FoodPicture& picture) {
+            return FoodPicture {picture.name, picture.width, picture.height - rim, Rows(picture, rim, picture.height)};
+        };
+        EXPECT_GE(DifferingShare(box(fries), box(rings)), LeastFamilyDifference);
+    }
+}
+
 TEST(FoodCheck, ACheesecakeIsAPointedPaleWedgeAndALasagnaALayeredBlockInADish)
 {
     const FoodPicture cheesecake = Generated("IMAGE_FOOD_CheeseCake");

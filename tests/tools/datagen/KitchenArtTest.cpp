@@ -101,5 +101,55 @@ TEST(KitchenArt, TheOvensGlowAndClosedDoorLetThePowerupIconsShowThrough)
     EXPECT_GE(faintest, 0.75);
 }
 
+// The board draws the toaster, then over each slot's food the toaster's front below that slot,
+// the left piece at (7, 3) of the toaster and the right one at (51, 13). Over the body each piece
+// shows the body itself, or a player sees two boxes where the pieces meet; above each slot's
+// front edge, where the board puts the food ((44, 7) and (86, 16)), it leaves the food in sight.
+TEST(KitchenArt, TheToastersFrontPiecesAreTheToasterItself)
+{
+    ImageRecipe body;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_TOASTER", body));
+    const std::vector<uint32_t> toaster = DrawRecipe(body).ToArgb();
+    struct Piece {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        // A point of the slot's opening, where the food rises.
+        int32_t slotX;
+        int32_t slotY;
+    };
+    const Piece pieces[] = { { "IMAGE_TOASTER_MASK_LEFT", 7, 3, 44, 13 }, { "IMAGE_TOASTER_MASK_RIGHT", 51, 13, 86, 22 } };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        ImageRecipe recipe;
+        ASSERT_TRUE(FindImageRecipe(piece.name, recipe));
+        const std::vector<uint32_t> front = DrawRecipe(recipe).ToArgb();
+        int32_t unlike = 0;
+        int32_t firstX = -1;
+        int32_t firstY = -1;
+        for (int32_t y = 0; y < recipe.height; ++y) {
+            for (int32_t x = 0; x < recipe.width; ++x) {
+                const uint32_t mine = front[static_cast<size_t>(y * recipe.width + x)];
+                const int32_t bx = x + piece.x;
+                const int32_t by = y + piece.y;
+                // The soft edge of an opening is the body's colour, fainter.
+                if ((mine >> 24) < 128 || bx >= body.width || by >= body.height)
+                    continue;
+                const uint32_t theirs = toaster[static_cast<size_t>(by * body.width + bx)];
+                bool same = (mine >> 24) <= (theirs >> 24) + 2;
+                for (const int shift : { 0, 8, 16 })
+                    same = same && std::abs(static_cast<int>((mine >> shift) & 0xFF) - static_cast<int>((theirs >> shift) & 0xFF)) <= 2;
+                if (!same && unlike++ == 0) {
+                    firstX = bx;
+                    firstY = by;
+                }
+            }
+        }
+        EXPECT_EQ(unlike, 0) << "first at (" << firstX << ", " << firstY << ") of the toaster";
+        EXPECT_EQ(front[static_cast<size_t>((piece.slotY - piece.y) * recipe.width + piece.slotX - piece.x)] >> 24, 0u)
+            << "the slot's opening";
+    }
+}
+
 } // namespace
 } // namespace Vorn::datagen

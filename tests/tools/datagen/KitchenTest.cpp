@@ -336,6 +336,57 @@ TEST_F(KitchenFiles, TheBackCountersMachinesStandAboveTheBandTheBeltsItemsRideIn
     }
 }
 
+// A large cup of 46 x 70, its anchor cupRise rows below its picture's top, riding the belt of the
+// seventh restaurant's lunch kitchen past the belt's front lip.
+std::vector<std::string> ItemsBelowTheBelt(const std::string& dataFolder, const std::vector<FakePicture>& pictures, int32_t cupRise)
+{
+    const FakePictures installed(pictures);
+    ItemCoordsTable coords;
+    coords.Edit(ItemType::LargeDrinkCont)->ox = 23;
+    coords.Edit(ItemType::LargeDrinkCont)->oy = cupRise;
+    const ItemCoordsTable* previous = GetItemCoordsTable();
+    SetItemCoordsTable(&coords);
+    std::vector<std::string> faults;
+    {
+        KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
+        EXPECT_TRUE(kitchen.loaded) << kitchen.error;
+        PixelLayer layer;
+        const DrawnKitchen drawn(kitchen.board, layer);
+        const std::vector<BeltRider> riders = { { "the cup", RefPtr<Item>(CreateItem(ItemType::LargeDrinkCont)) } };
+        faults = FindItemsBelowTheBelt("r7", kitchen.board, drawn, riders, layer);
+    }
+    SetItemCoordsTable(previous);
+    return faults;
+}
+
+TEST_F(KitchenFiles, TheBeltsItemsStayAboveItsFrontEdge)
+{
+    const FakePicture cup { "IMAGE_FOOD_LargeDrinkCont", 46, 70, 0, 0, 46, 70 };
+    // The belt's lip, drawn at (0, 59): its last row is y 178.
+    const FakePicture lip { "IMAGE_CHEFTRON_MASK", 800, 120, 196, 105, 418, 15 };
+    struct Case {
+        const char* what;
+        std::vector<FakePicture> pictures;
+        int32_t cupRise;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "the cup's bottom on the lip's last row", { cup, lip }, 41, "" },
+        { "a pixel lower", { cup, lip }, 40, "r7: the cup hangs below the belt's front edge (y 178) to (" },
+        { "a belt without its lip", { cup }, 41, "r7: the belt draws nothing" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = ItemsBelowTheBelt(folder.path, c.pictures, c.cupRise);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        }
+    }
+}
+
 TEST_F(KitchenFiles, EveryKitchenIsDrawnOnce)
 {
     // Every restaurant's kitchens are the same but for the expert lists' names and the belt
