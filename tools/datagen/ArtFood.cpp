@@ -143,6 +143,34 @@ void LettuceLeaf(Canvas& c, float w, float h)
     c.Fill(Intersect(Grow(frill, -2.0f), Capsule(6, h * 0.38f, w - 6, h * 0.38f, 0.7f)), Palette::Lettuce.Lighter(0.22f));
 }
 
+// A lettuce leaf standing up from its base at (x, y), fanned out to the radius: a ruffled edge of
+// scallops round its top and a pale rib up its middle, the shape that tells lettuce from peas.
+void RuffledLeaf(Canvas& c, float x, float y, float radius, float lean, const Paint& colour)
+{
+    std::vector<Vec> fan = {{x, y}};
+    std::vector<ShapeRef> parts;
+    constexpr int Scallops = 7;
+    for (int i = 0; i <= Scallops; ++i) {
+        const float a = lean - Pi * 0.3f + Pi * 0.6f * static_cast<float>(i) / static_cast<float>(Scallops);
+        const Vec edge {x + std::sin(a) * radius * 0.8f, y - std::cos(a) * radius};
+        fan.push_back(edge);
+        parts.push_back(Circle(edge.x, edge.y, radius * 0.17f));
+    }
+    parts.push_back(Polygon(fan));
+    const ShapeRef leaf = Union(parts);
+    c.Styled(leaf, colour, 1.5f, false);
+    c.FillBand(leaf, 1.5f, 1.5f, colour.Lighter(0.14f));
+    // The rib and two veins branching off it toward the ruffled edge.
+    const Paint rib = colour.Mix(Palette::Vanilla, 0.6f);
+    const auto along = [&](float a, float reach) { return Vec {x + std::sin(a) * radius * 0.8f * reach, y - std::cos(a) * radius * reach}; };
+    const ShapeRef inside = Grow(leaf, -1.8f);
+    c.Fill(Intersect(inside, Polyline({{x, y}, along(lean, 0.85f)}, 1.0f)), rib);
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec from = along(lean, 0.4f);
+        c.Fill(Intersect(inside, Polyline({from, along(lean + side * 0.55f, 0.8f)}, 0.6f)), rib);
+    }
+}
+
 void TomatoSlices(Canvas& c, float w, float h)
 {
     for (const float x : {0.27f, 0.73f}) {
@@ -1032,8 +1060,27 @@ const RecipeTable& FoodTable()
             {"SaladGreenOnions", SaladFrontSize, 6.0f, Palette::Pepper.Darker(0.3f), RingPiece(springOnion, 3.4f, onionCore)},
         };
         t["IMAGE_FOOD_SaladLettuce"] = [] { return Food(SaladLettuceSize.w, SaladLettuceSize.h, [](Canvas& c) {
-            Heap(c, static_cast<float>(SaladLettuceSize.w), static_cast<float>(SaladLettuceSize.h), "SaladLettuce", 8.0f,
-                 Palette::Lettuce.Darker(0.18f), Leaf(Palette::Lettuce, 6.5f));
+            // A few big ruffled leaves heaped in the bowl, the outer ones darker and the heart's
+            // paler, over a mound of their shade so that a click anywhere on it lands: small
+            // round pieces read as peas.
+            const float w = static_cast<float>(SaladLettuceSize.w);
+            const float h = static_cast<float>(SaladLettuceSize.h);
+            c.Styled(MoundShape(w, h), Palette::Lettuce.Darker(0.25f), 2.0f, false);
+            struct Placed {
+                float x;
+                float y;
+                float radius;
+                float lean;
+                float light;
+            };
+            const Placed leaves[] = {
+                {0.22f, 1.0f, 24.0f, -0.75f, -0.14f}, {0.78f, 1.0f, 24.0f, 0.75f, -0.14f}, {0.5f, 1.0f, 28.0f, 0.0f, -0.06f},
+                {0.34f, 1.05f, 20.0f, -0.35f, 0.06f}, {0.66f, 1.05f, 20.0f, 0.35f, 0.06f}, {0.5f, 1.1f, 15.0f, 0.05f, 0.2f},
+            };
+            for (const Placed& leaf : leaves) {
+                const Paint colour = leaf.light < 0 ? Palette::Lettuce.Darker(-leaf.light) : Palette::Lettuce.Lighter(leaf.light);
+                RuffledLeaf(c, w * leaf.x, h * leaf.y - 2.5f, leaf.radius, leaf.lean, colour);
+            }
         }); };
         for (const SaladTopping& topping : saladToppings) {
             const SaladTopping copy = topping;
@@ -1181,9 +1228,15 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_EggFried"] = [] { return Food(46, 30, [](Canvas& c) { Egg(c, 46, 30); }); };
         // On a plate the pieces are smaller, so that two eggs and a rasher lie side by side.
         t["IMAGE_FOOD_EggFried_Plate"] = [] { return Food(44, 28, [](Canvas& c) { Egg(c, 44, 28); }); };
-        t["IMAGE_FOOD_EggFried_Sandwich"] = [] { return Food(58, 12, [](Canvas& c) {
-            Slab(c, 58, 12, Palette::White, 5);
-            c.Fill(Ellipse(29, 6, 9, 2.5f), Palette::Cheese);
+        // In a muffin the egg's white spills past the halves on both sides, its yolk bulging out at
+        // the right, where the top half leaves it in sight: a pale slab in the middle alone is lost
+        // between the two pale halves.
+        t["IMAGE_FOOD_EggFried_Sandwich"] = [] { return Food(72, 12, [](Canvas& c) {
+            const ShapeRef white = Union({RoundRect(2.5f, 4, 67, 6, 3), Circle(8, 6.5f, 4), Circle(20, 8, 3.5f), Circle(52, 8, 3.5f),
+                                          Circle(64, 6.5f, 4)});
+            c.Styled(white, Palette::White, 2.0f, false);
+            c.Styled(Ellipse(61, 6, 8, 5.5f), Palette::Cheese.Mix(Palette::Carrot, 0.3f), 1.5f, false);
+            c.Fill(Ellipse(58.5f, 4.5f, 3, 1.4f), Palette::Cheese.Lighter(0.25f));
         }); };
         // A link is long, thin and glossy red-brown; a patty a thick round, dull brown with char marks.
         t["IMAGE_FOOD_SausageLink"] = [] { return Food(50, 16, [](Canvas& c) { SausageLink(c, 50, 16); }); };

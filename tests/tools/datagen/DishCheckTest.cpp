@@ -574,6 +574,79 @@ void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecip
     EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
 }
 
+// The size of the roundest patch of yolk in a picture width wide: of each patch of touching yolk
+// pixels (opaque, a bright yellow to orange, where a muffin's crust is a darker brown and its
+// crumb a pale cream), the lesser of its width and height, the largest of these.
+int32_t YolkSize(const uint32_t* argb, int32_t width, int32_t height)
+{
+    const auto yolk = [&](int32_t i) {
+        const uint32_t pixel = argb[static_cast<size_t>(i)];
+        return (pixel >> 24) >= 128 && ((pixel >> 16) & 0xFF) >= 220 && ((pixel >> 8) & 0xFF) >= 150 && (pixel & 0xFF) <= 110;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(width * height), 0);
+    int32_t largest = 0;
+    for (int32_t start = 0; start < width * height; ++start) {
+        if (seen[static_cast<size_t>(start)] != 0 || !yolk(start))
+            continue;
+        seen[static_cast<size_t>(start)] = 1;
+        std::vector<int32_t> stack = { start };
+        int32_t left = width;
+        int32_t right = -1;
+        int32_t top = height;
+        int32_t bottom = -1;
+        while (!stack.empty()) {
+            const int32_t i = stack.back();
+            stack.pop_back();
+            const int32_t x = i % width;
+            const int32_t y = i / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            for (const auto& [nx, ny] : { std::pair { x - 1, y }, std::pair { x + 1, y }, std::pair { x, y - 1 }, std::pair { x, y + 1 } }) {
+                const int32_t j = ny * width + nx;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height || seen[static_cast<size_t>(j)] != 0 || !yolk(j))
+                    continue;
+                seen[static_cast<size_t>(j)] = 1;
+                stack.push_back(j);
+            }
+        }
+        largest = std::max(largest, std::min(right - left, bottom - top) + 1);
+    }
+    return largest;
+}
+
+// The egg of an egg muffin, white between two pale halves of muffin, was barely seen in its
+// bubble, its yolk a thin smear of yellow under the top half: the yolk shows there round, at least
+// two thirds the size of the yolk of a fried egg's picture.
+TEST(DishCheck, AnEggMuffinShowsTheEggsYolkRoundInItsBubble)
+{
+    test::TempFolder folder { "eggmuffin" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
+    test::ItemWorldScope items;
+    items.table = coords.GetTable();
+    const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
+    using namespace ItemType;
+    auto* fried = dynamic_cast<MemoryImage*>(GetItemTypeImage(EggFried));
+    ASSERT_NE(fried, nullptr);
+    const int32_t friedYolk = YolkSize(fried->GetBits(), fried->GetBitsWidth(), fried->GetHeight());
+    ASSERT_GT(friedYolk, 0);
+    QuietBoardHost host;
+    Board board(host);
+    for (const DishRecipe& recipe : std::vector<DishRecipe> { { BreakfastSandwich, { EnglishMuffinRaw, EggFried } },
+                                                              { BreakfastSandwich, { EnglishMuffinRaw, Bacon, EggFried } } }) {
+        SCOPED_TRACE(recipe.parts.size());
+        const RefPtr<Item> dish = OrderedDish(recipe);
+        ASSERT_TRUE(dish);
+        const std::vector<uint32_t> look = LookInBubble(board, *dish).pixels;
+        const int32_t shown = YolkSize(look.data(), BubbleFrameWidth, BubbleFrameHeight);
+        EXPECT_GE(3 * shown, 2 * friedYolk) << shown << " pixels, the fried egg's " << friedYolk;
+    }
+}
+
 // A sauce, a topping or a second vegetable leaves its pasta, pizza or first vegetable showing
 // round it.
 TEST(DishCheck, TheDinnerDishesWithToppingsShowTheirBaseWithTheGeneratedPictures)

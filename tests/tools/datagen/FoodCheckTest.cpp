@@ -442,6 +442,34 @@ TEST(FoodCheck, ABoxOfOnionRingsIsToldFromABoxOfFriesByTheBoxItself)
     }
 }
 
+// The share of what a picture shows (alpha at least 128) in a pale green: lightness 0.7 or more,
+// green the strongest channel.
+float PaleGreenShare(const FoodPicture& picture)
+{
+    int32_t shown = 0;
+    int32_t pale = 0;
+    for (const uint32_t pixel : picture.argb) {
+        if (pixel >> 24 < 128)
+            continue;
+        ++shown;
+        const uint32_t r = (pixel >> 16) & 0xFF;
+        const uint32_t g = (pixel >> 8) & 0xFF;
+        const uint32_t b = pixel & 0xFF;
+        pale += std::max({r, g, b}) + std::min({r, g, b}) >= 2 * 179 && g >= r && g > b ? 1 : 0;
+    }
+    return shown == 0 ? 0.0f : static_cast<float>(pale) / static_cast<float>(shown);
+}
+
+TEST(FoodCheck, LettuceShowsThePaleRibsOfItsLeaves)
+{
+    // A salad's lettuce drawn as a heap of small green rounds read as peas in a bowl: a leaf is told
+    // by its pale rib and the pale heart of the head, where peas are one green.
+    for (const char* name : {"IMAGE_FOOD_SaladLettuce", "IMAGE_FOOD_Lettuce"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(PaleGreenShare(Generated(name)), 0.08f);
+    }
+}
+
 TEST(FoodCheck, ACheesecakeIsAPointedPaleWedgeAndALasagnaALayeredBlockInADish)
 {
     const FoodPicture cheesecake = Generated("IMAGE_FOOD_CheeseCake");
