@@ -1053,7 +1053,7 @@ const RecipeTable& FoodTable()
             {"SaladTomato", SaladLeftSize, 8.5f, Palette::Tomato.Darker(0.2f), Round(Palette::Tomato, 5.0f)},
             {"SaladOnions", SaladLeftSize, 8.5f, Palette::Onion.Darker(0.22f), RingPiece(Palette::Onion, 5.0f, Palette::Onion.Darker(0.3f))},
             {"SaladCroutons", SaladRightSize, 7.5f, Palette::Crust, Chunks(Palette::Toast.Lighter(0.08f), 7.0f)},
-            {"SaladGreenPeppers", SaladRightSize, 8.5f, Palette::Pepper.Darker(0.2f), PepperRing(Palette::Pepper.Lighter(0.04f), 5.4f, Palette::Pepper.Darker(0.3f))},
+            {"SaladGreenPeppers", SaladRightSize, 8.5f, Palette::Pepper.Darker(0.32f), PepperRing(Palette::Pepper.Lighter(0.04f), 5.4f, Palette::Pepper.Darker(0.3f))},
             {"SaladMushrooms", SaladRightSize, 8.5f, Palette::Mushroom.Darker(0.2f), MushroomSlice(Palette::Mushroom.Lighter(0.04f), 5.2f)},
             {"SaladOlives", SaladFrontSize, 7.5f, Palette::Olive, RingPiece(olive, 4.4f, Palette::Ink)},
             {"SaladBaconBits", SaladFrontSize, 5.5f, Palette::Bacon.Darker(0.2f), Chunks(Palette::Bacon, 5.0f)},
@@ -1074,8 +1074,8 @@ const RecipeTable& FoodTable()
                 float light;
             };
             const Placed leaves[] = {
-                {0.22f, 1.0f, 24.0f, -0.75f, -0.14f}, {0.78f, 1.0f, 24.0f, 0.75f, -0.14f}, {0.5f, 1.0f, 28.0f, 0.0f, -0.06f},
-                {0.34f, 1.05f, 20.0f, -0.35f, 0.06f}, {0.66f, 1.05f, 20.0f, 0.35f, 0.06f}, {0.5f, 1.1f, 15.0f, 0.05f, 0.2f},
+                {0.26f, 1.0f, 21.0f, -0.6f, -0.14f}, {0.74f, 1.0f, 21.0f, 0.6f, -0.14f}, {0.5f, 1.0f, 26.0f, 0.0f, -0.06f},
+                {0.35f, 1.05f, 18.0f, -0.3f, 0.06f}, {0.65f, 1.05f, 18.0f, 0.3f, 0.06f}, {0.5f, 1.1f, 14.0f, 0.05f, 0.2f},
             };
             for (const Placed& leaf : leaves) {
                 const Paint colour = leaf.light < 0 ? Palette::Lettuce.Darker(-leaf.light) : Palette::Lettuce.Lighter(leaf.light);

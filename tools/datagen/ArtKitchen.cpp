@@ -340,6 +340,8 @@ void ToasterMask(Canvas& c, float dx, float dy)
     Toaster(c);
     for (const auto& slot : ToasterSlots)
         c.Erase(Polygon({ { slot[0].x, -20 }, { slot[1].x, -20 }, slot[2], slot[3] }));
+    // Only the toaster's solid inside: its soft outer edge, drawn again over itself, would darken.
+    c.Erase(Subtract(Box(-20, -20, 160, 140), ToasterBody()));
     c.ResetView();
 }
 
