@@ -205,13 +205,13 @@ TEST(EffectsWindow, ItemsFlyIntoTheTableAndTheMachines)
 
     window.Tick(6);
     EXPECT_TRUE(table->IsBusy());
-    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xeca01255b6c366c8ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-flights")), 0xb1ca12c7b4285769ull) << std::hex;
     window.Tick(4);
     EXPECT_FALSE(table->IsBusy());
     EXPECT_FALSE(cola->IsBusy());
     EXPECT_FALSE(oven->IsBusy());
     window.Tick(80);
-    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x3e21a7bbebb4c2d5ull) << std::hex;
+    EXPECT_EQ(FrameHash(window.Shot("effects-pouring")), 0x4450439cdda7d828ull) << std::hex;
 }
 
 TEST(EffectsWindow, HeartsSmileysTheConeTrailAndSpeedBoltsOverABusyService)

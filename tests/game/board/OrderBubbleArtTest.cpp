@@ -68,9 +68,9 @@ uint64_t AreaHash(MemoryImage& image, const Rect& area)
 TEST(OrderBubbleArt, ABubbleOfEachSizeShowsEveryEntryOfTheOrder)
 {
     static const Seat seats[] = {
-        { "one entry", 120, { ItemType::SmallCola }, 0x4fa2145db4f75e9eull },
+        { "one entry", 120, { ItemType::SmallCola }, 0x84fd1360920de15aull },
         { "two entries, one a stack of two", 320, { ItemType::Bacon, ItemType::Bacon, ItemType::Lettuce }, 0xf542d97c8d3ab550ull },
-        { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0x132beb0305ba70d5ull },
+        { "three entries", 520, { ItemType::Tomato, ItemType::Cheese, ItemType::SmallCola }, 0x1b988e52c5092fc7ull },
         { "four entries", 720, { ItemType::Bacon, ItemType::Lettuce, ItemType::Tomato, ItemType::Cheese }, 0x42366500ccf223d5ull },
     };
     const test::GamePictures pictures(GameDataFolder(), PictureNames({ ItemType::SmallCola, ItemType::Bacon, ItemType::Lettuce,

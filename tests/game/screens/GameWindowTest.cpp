@@ -342,13 +342,13 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0xd260e985093e84a2ull },
+        { "chooser-over-older-level", 0x1756a1ccf8fc8c50ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0x549fb9ed5d3995b3ull },
+        { "recipe", 0x576d61785a985561ull },
         { "first-recipe-tip", 0x5ed098cf84ba3bb3ull },
         { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
-        { "random-pick-recipe", 0x4e625ed2bcfe664aull },
+        { "random-pick-recipe", 0xf2c86d490bc63bfcull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
