@@ -281,6 +281,34 @@ bool ChefTron::GetDropDistance(Item& item, float& distanceSq)
     return true;
 }
 
+bool ChefTron::WaitsAtArmEnd() const
+{
+    return carried && progress >= static_cast<float>(GetBeltSpacing()) &&
+           (board == nullptr || !board->IsWaitingFlagSet());
+}
+
+RefPtr<Item> ChefTron::HandOverCarried()
+{
+    RefPtr<Item> taken = carried;
+    carried = RefPtr<Item>();
+    progress = 0.0f;
+    return taken;
+}
+
+RefPtr<Item> ChefTron::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+{
+    if (!WaitsAtArmEnd() || !carried->ContainsPoint(px, py))
+        return RefPtr<Item>();
+    return peekOnly ? carried : HandOverCarried();
+}
+
+RefPtr<Item> ChefTron::TakeItem(Item& key)
+{
+    if (!WaitsAtArmEnd() || carried.Get() != &key)
+        return RefPtr<Item>();
+    return HandOverCarried();
+}
+
 void ChefTron::DrawEyes(Graphics& g)
 {
     const int32_t cel = eyeValue / 4;

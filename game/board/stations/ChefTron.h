@@ -36,6 +36,10 @@ public:
     void Draw(Graphics& g) override;
     void Update() override;
     bool GetDropDistance(Item& item, float& distanceSq) override;
+    // The item waiting at the arm's end for room on the belt stands where the belt's first one
+    // would and looks like it: a click takes it as one on the belt, and the robot fetches another.
+    RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
+    RefPtr<Item> TakeItem(Item& key) override;
     void DrawBackground(Graphics& g) override;
     void CollectItemTypes(AvailableItems& items) override;
     void OnAddedToBoard(Board& owner) override;
@@ -79,6 +83,8 @@ private:
     // many of them the robot could not serve from it.
     int32_t AskSeatedCustomers(AvailableItems& table);
     void DrawEyes(Graphics& g);
+    bool WaitsAtArmEnd() const;
+    RefPtr<Item> HandOverCarried();
 
     std::unique_ptr<Image> customPicture;
     RefPtr<Item> carried;

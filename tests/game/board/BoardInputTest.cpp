@@ -3,9 +3,11 @@
 #include "tests/game/board/BoardFixtures.h"
 #include "tests/game/board/BoardInputSupport.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/KitchenFixture.h"
 #include "tests/game/board/PictureScope.h"
 
 #include "game/board/Customer.h"
+#include "game/board/stations/Toaster.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -436,6 +438,48 @@ TEST(BoardInput, ARightClickNobodyWantsIsRefusedWhenTwoKindsOfMachineCouldTakeIt
     w.Click(100, 300, -1);
     EXPECT_NE(tray.held.Get(), nullptr);
     EXPECT_EQ(w.app.sounds->Played(), Sounds({ SOUND_ERROR_ID, SOUND_ERROR_ID }));
+}
+
+// A belt item goes into its machine only by a right click. A left click with a plate over a raw
+// muffin, which no dish holds with a plate, puts the plate on the belt behind the muffin; the
+// muffin stays for the right click that sends it into the toaster.
+TEST(BoardInput, OnlyARightClickSendsABeltItemIntoItsMachine)
+{
+    test::Kitchen kitchen;
+    Board& board = *kitchen.board;
+    const RefPtr<Toaster> toaster(new Toaster());
+    toaster->SetPosition(600, 100);
+    board.AddStation(*toaster);
+    toaster->OnAddedToBoard(board);
+    const RefPtr<Item> muffin = kitchen.OnBelt(ItemType::EnglishMuffinRaw, 300);
+    const auto muffinX = static_cast<int32_t>(muffin->x);
+    const auto muffinY = static_cast<int32_t>(muffin->y);
+
+    const RefPtr<Item> plate(CreateItem(ItemType::PlateEntree));
+    board.SetCarriedItem(plate.Get());
+    board.MouseMove(muffinX, muffinY);
+    board.MouseDownClicks(muffinX, muffinY, 1);
+    EXPECT_FALSE(board.IsAutoSendRunning());
+    for (int32_t tick = 0; tick < Board::AutoSendTicks; ++tick)
+        board.Tick();
+    EXPECT_TRUE(kitchen.OnBelt(*muffin));
+    EXPECT_TRUE(kitchen.OnBelt(*plate));
+    EXPECT_LT(plate->slotIndex, muffin->slotIndex);
+    EXPECT_EQ(board.GetCarriedItem(), nullptr);
+    EXPECT_FALSE(toaster->slotItems[0]);
+    EXPECT_FALSE(toaster->slotItems[1]);
+
+    const auto atX = static_cast<int32_t>(muffin->x);
+    const auto atY = static_cast<int32_t>(muffin->y);
+    board.MouseMove(atX, atY);
+    board.UpdateHover();
+    board.MouseDownClicks(atX, atY, -1);
+    ASSERT_TRUE(board.IsAutoSendRunning());
+    for (int32_t tick = 0; tick < Board::AutoSendTicks; ++tick)
+        board.Tick();
+    EXPECT_FALSE(kitchen.OnBelt(*muffin));
+    EXPECT_EQ(toaster->slotItems[0].Get(), muffin.Get()) << "a sent item takes the left slot";
+    EXPECT_EQ(board.GetCarriedItem(), nullptr);
 }
 
 TEST(BoardInput, AnAutoSentItemFliesTenTicksToTheHigherPriorityMachineOfItsKind)

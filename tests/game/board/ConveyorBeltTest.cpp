@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -323,6 +324,40 @@ TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
     ASSERT_EQ(Indices(*belt), (std::vector<int32_t> { 0 }));
     EXPECT_EQ(belt->GetItems().front().Get(), cheese.Get());
     EXPECT_EQ(cheese->coordSet, "belt");
+}
+
+TEST(ConveyorBelt, AnItemWaitingInTheRobotsHandForRoomIsTakenByAClick)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    RefPtr<ConveyorBelt> belt = StraightBelt(Length + 30);
+    belt->path.segmentStarts = { 0, 30 };
+    RefPtr<ChefTron> robot(new ChefTron(nullptr));
+    robot->AttachBelt(*belt);
+    // Eight items closed up leave one place, at the start.
+    for (int32_t i = 0; i < 8; ++i) {
+        belt->AddItemAtStart(*NewItem(ItemType::Bacon));
+        MoveFor(*belt, 60);
+    }
+    RefPtr<Item> cheese = NewItem(ItemType::Cheese);
+    robot->QueueItem(*cheese);
+    robot->Update();
+    ASSERT_EQ(robot->GetCarried(), cheese.Get());
+    // A drop takes that place while the robot's item is on its way.
+    belt->AddItemAtStart(*NewItem(ItemType::Bacon));
+    ASSERT_FALSE(belt->HasRoomAtStart(*cheese));
+    const auto at = [&] { return std::pair(static_cast<int32_t>(cheese->x), static_cast<int32_t>(cheese->y)); };
+    EXPECT_EQ(robot->TakeItemAt(at().first, at().second, true).Get(), nullptr) << "on its way along the arm";
+    for (int32_t tick = 0; tick < 20; ++tick)
+        robot->Update();
+    ASSERT_EQ(robot->GetCarried(), cheese.Get()) << "no room on the belt: it waits at the arm's end";
+    EXPECT_EQ(robot->TakeItemAt(at().first + 200, at().second, true).Get(), nullptr) << "a click beside it";
+    EXPECT_EQ(robot->TakeItemAt(at().first, at().second, true).Get(), cheese.Get()) << "the hover finds it";
+    ASSERT_EQ(robot->GetCarried(), cheese.Get()) << "a look takes nothing";
+    EXPECT_EQ(robot->TakeItem(*cheese).Get(), cheese.Get());
+    EXPECT_EQ(robot->GetCarried(), nullptr);
+    EXPECT_EQ(robot->GetProgress(), 0.0f) << "the robot starts afresh once there is room";
+    EXPECT_EQ(belt->GetItems().size(), 9u) << "nothing went onto the belt";
 }
 
 TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
