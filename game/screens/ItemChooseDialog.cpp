@@ -23,7 +23,6 @@
 #include "host/events/Events.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Vorn {
 
@@ -33,10 +32,20 @@ constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t FirstRecipeLevel = 4;
 constexpr int32_t DialogWidth = 605;
-// The cards, one above another: their frames reach 10 pixels round them, so that the three of
-// a page end well above the page's buttons below the dialog.
-constexpr int32_t CardHeight = 120;
-constexpr int32_t ButtonStep = 130;
+// The cards, one above another: a card holds its picture's slot (90 high, 9 from its top) with as
+// much room below, and its frame shows 4 pixels round it, so that neighbours keep a gap of 2.
+constexpr int32_t CardHeight = 108;
+constexpr int32_t ButtonStep = 118;
+// Embedded, the first card stands this far below the dialog's top, under the heading.
+constexpr int32_t EmbeddedFirstRow = 40;
+constexpr int32_t FramedFirstRow = 60;
+// The box a card's frame is drawn in reaches this far round the card.
+constexpr int32_t FrameReach = 10;
+// The begin-level page's wall ends at y 490 in its floor strip, over the page's buttons: embedded,
+// the cards and their frames end above it.
+constexpr int32_t EmbeddedCardsEnd = 490;
+constexpr int32_t EmbeddedCentreY = 300;
+constexpr int32_t EmbeddedTopMin = 80;
 // An offer's picture follows the upgrade its entry brings (its extra code), not the menu group
 // the offers rotate through: 1 and 3 the chef robot, 2 the samples tray, 4 to 9 power-ups.
 constexpr int32_t SamplerCode = 2;
@@ -307,16 +316,17 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     const int32_t pictureHeight = celRect.height + underGap + underCel.height;
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
-    // The picture fills the box less its rim as a dish does: one that does not fit is drawn
-    // smaller, and a small icon (a power-up's 16 pixels) larger by whole steps, so that its
-    // pixels stay sharp.
-    const float fit = std::min(static_cast<float>(itemBox.width - 2 * UpgradeIconRim) / static_cast<float>(pictureWidth),
-                               static_cast<float>(itemBox.height - 2 * UpgradeIconRim) / static_cast<float>(pictureHeight));
-    const float scale = fit < 1.0f ? fit : std::floor(fit);
+    // The picture fills the box less its rim as a dish does, smaller or larger. Scaled, it is
+    // filtered: a small icon (a power-up's 16 pixels, the belt's picture) grown in whole pixel
+    // steps would stand blocky beside the dishes' smooth pictures.
+    const float scale = std::min(static_cast<float>(itemBox.width - 2 * UpgradeIconRim) / static_cast<float>(pictureWidth),
+                                 static_cast<float>(itemBox.height - 2 * UpgradeIconRim) / static_cast<float>(pictureHeight));
     const int32_t left = itemBox.x + (itemBox.width - pictureWidth) / 2;
     const int32_t top = itemBox.y + (itemBox.height - pictureHeight) / 2;
     const bool scaled = scale != 1.0f;
     if (scaled) {
+        g.PushState();
+        g.SetLinearBlend(true);
         g.PushScale(scale, scale, static_cast<float>(itemBox.x) + static_cast<float>(itemBox.width) / 2.0f,
                     static_cast<float>(top) + static_cast<float>(pictureHeight) / 2.0f);
     }
@@ -326,7 +336,7 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
         g.DrawImage(under, left + (pictureWidth - underCel.width) / 2, top + celRect.height + underGap, underCel);
     g.DrawImage(icon, left + (pictureWidth - celRect.width) / 2, top, celRect);
     if (scaled)
-        g.PopTransform();
+        g.PopState();
 }
 
 void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
@@ -450,9 +460,16 @@ void ItemChooseDialog::Reposition()
     const int32_t w = width;
     int32_t top = 20;
     if (!framed) {
-        top = std::max(300 - h / 2, 80);
+        top = std::max(EmbeddedCentreY - h / 2, EmbeddedTopMin);
         if (top + h > 600)
             top = 600 - h;
+        // Centred, three cards would reach into the floor strip: the column rises as far as it
+        // needs, never above the heading's place under the page's description.
+        const int32_t rows = std::min(static_cast<int32_t>(entries.size()), 3);
+        if (rows > 0) {
+            const int32_t cardsEnd = EmbeddedFirstRow + (rows - 1) * ButtonStep + CardHeight + FrameReach;
+            top = std::max(std::min(top, EmbeddedCardsEnd - cardsEnd), EmbeddedTopMin);
+        }
     }
     Resize((app.width - w) / 2, top, w, h);
 }
@@ -460,7 +477,7 @@ void ItemChooseDialog::Reposition()
 void ItemChooseDialog::Resize(int newX, int newY, int newWidth, int newHeight)
 {
     SimpleDialog::Resize(newX, newY, newWidth, newHeight);
-    int32_t buttonY = framed ? 60 : 40;
+    int32_t buttonY = framed ? FramedFirstRow : EmbeddedFirstRow;
     for (auto& button : itemButtons) {
         if (button == nullptr)
             continue;

@@ -29,10 +29,19 @@ constexpr int SharedButton = 1001;
 constexpr int32_t ScreenWidth = 800;
 constexpr int32_t ScreenHeight = 600;
 constexpr int32_t FooterButtonWidth = 165;
-constexpr int32_t TopY = 110;
+// Over the results page the dialog is centred on the screen and must end above the page's row of
+// buttons (at y 540) with room to spare, even for the trophies with four lines of description:
+// the first divider stands close under the header, the closing line follows the longest
+// description shown, and the footer button keeps a short gap below the last divider.
+constexpr int32_t TopY = 100;
 constexpr int32_t BaseLine = 105;
 constexpr int32_t DescriptionTop = 150;
 constexpr int32_t DescriptionWidth = 140;
+constexpr int32_t DescriptionLineSpacing = 14;
+// From the longest description's last line down to the closing line's baseline.
+constexpr int32_t ClosingLineGap = 28;
+// Below the last divider: the gap over the footer button, the button and the frame under it.
+constexpr int32_t FooterHeight = 46 + 42;
 
 const Color TextColour(0xAB, 0x4D, 0x0F);
 const Color DividerColour(0xCC, 0x0C, 0x0C);
@@ -86,7 +95,7 @@ void TrophyDialog::Layout()
     width = dialogWidth;
     Graphics measure;
     DrawContent(measure);
-    Resize(x, y, dialogWidth, yCursor + 60 + 42);
+    Resize(x, y, dialogWidth, yCursor + FooterHeight);
 }
 
 std::vector<int32_t> TrophyDialog::GetTrophyCentres() const
@@ -170,6 +179,7 @@ void TrophyDialog::DrawTrophySection(Graphics& g)
                                               : StringId::TrophyDialogMany;
     WriteCenteredLine(g, yCursor, GetLocString(heading));
     yCursor += 10;
+    int32_t tallestDescription = 0;
     for (int32_t i = 0; i < shown; ++i) {
         TrophyInfo& trophy = *trophyList[static_cast<size_t>(i)];
         manager.EnsurePicture(trophy);
@@ -180,10 +190,12 @@ void TrophyDialog::DrawTrophySection(Graphics& g)
         }
         g.SetColor(DescriptionColour);
         g.SetFont(tiny);
-        g.WriteWordWrapped(Rect(centre - DescriptionWidth / 2, yCursor + DescriptionTop, DescriptionWidth, 0),
-                           trophy.description, 14, 0);
+        const int32_t descriptionHeight =
+            g.WriteWordWrapped(Rect(centre - DescriptionWidth / 2, yCursor + DescriptionTop, DescriptionWidth, 0),
+                               trophy.description, DescriptionLineSpacing, 0);
+        tallestDescription = std::max(tallestDescription, descriptionHeight);
     }
-    yCursor += 230;
+    yCursor += DescriptionTop + tallestDescription + ClosingLineGap;
     g.SetFont(label);
     g.SetColor(HeadingColour);
     WriteCenteredLine(g, yCursor, GetLocString(StringId::TrophyDialogMore));

@@ -364,7 +364,9 @@ constexpr int32_t LunchMeal = 1;
 // levels of the lodge, the steakhouse and the orbit diner, whose belts, keeping their last place
 // for a seated customer's missing part, stock less ahead for the customers still to come; and the
 // diner's fourth breakfast and the stadium's last expert dinner, where a belt that brings first
-// the part it carries none of leaves the second of a kind for later.
+// the part it carries none of leaves the second of a kind for later. The steakhouse's last expert
+// dinner and the orbit diner's last expert lunch wait longer again since the belt holds its line
+// also behind a dish put together on it and taken off.
 // (restaurant, level, expert campaign, patience)
 struct EasedLevel {
     int32_t restaurant = 0;
@@ -373,22 +375,22 @@ struct EasedLevel {
     int32_t patience = 100;
 };
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 180 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
-                                        { 8, 5, false, 115 },  { 8, 14, false, 175 }, { 8, 14, true, 190 }, { 6, 13, true, 140 },
+                                        { 8, 5, false, 115 },  { 8, 14, false, 175 }, { 8, 14, true, 200 }, { 6, 13, true, 140 },
                                         { 7, 5, true, 140 },   { 8, 11, false, 150 }, { 6, 12, true, 150 },
                                         { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
                                         { 7, 15, false, 180 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
                                         { 8, 15, false, 135 }, { 5, 12, true, 130 },   { 6, 15, true, 160 },
                                         { 8, 12, true, 155 },  { 7, 12, true, 125 },
                                         { 7, 11, false, 125 }, { 7, 12, false, 130 }, { 5, 14, true, 125 },
-                                        { 5, 15, true, 125 },  { 7, 9, true, 130 },   { 7, 15, true, 140 },
+                                        { 5, 15, true, 125 },  { 7, 9, true, 130 },   { 7, 15, true, 150 },
                                         { 8, 13, true, 130 },  { 1, 10, false, 110 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time, or, on the steakhouse's last
-// peak levels and second dinner, orders whose parts come so late that the practised player rarely
-// wins or the perfect player cannot serve them all.
+// peak levels and second dinner and on the orbit diner's last dinner, orders whose parts come so
+// late that the practised player rarely wins or the perfect player cannot serve them all.
 // (restaurant, level, expert campaign, added to the seed)
-constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 6, 0, 500 }, { 7, 11, 0, 500 }, { 7, 14, 1, 1100 }, { 7, 15, 0, 500 } };
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 6, 0, 500 }, { 7, 11, 0, 500 }, { 7, 14, 1, 1100 }, { 7, 15, 0, 500 }, { 8, 15, 0, 500 } };
 
 int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
 {

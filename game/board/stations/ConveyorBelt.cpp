@@ -290,11 +290,15 @@ void ConveyorBelt::RemoveEntry(std::list<RefPtr<Item>>::iterator at)
 void ConveyorBelt::ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement)
 {
     Item& old = **at;
-    replacement.slotIndex = old.slotIndex;
-    replacement.SetPosition(old.x, old.y);
-    old.slotIndex = -1;
-    std::replace(drawList.begin(), drawList.end(), &old, &replacement);
-    *at = RefPtr<Item>(&replacement);
+    const int32_t index = old.slotIndex;
+    // A dish on the belt may take the dropped item in and replace itself; and once combined, the
+    // old item stands where its dish lays it out, no longer at its place on the belt.
+    if (&old != &replacement) {
+        old.slotIndex = -1;
+        std::replace(drawList.begin(), drawList.end(), &old, &replacement);
+        *at = RefPtr<Item>(&replacement);
+    }
+    PlaceAtIndex(replacement, index);
 }
 
 void ConveyorBelt::ClearItems()

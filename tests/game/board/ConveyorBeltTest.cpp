@@ -412,6 +412,33 @@ TEST(ConveyorBelt, DropsCombineWithABeltItemOrTakeAFreePlaceBehindTheLine)
     }
 }
 
+// Without a hand to take it, a combination stays on the belt where the belt item was, also when
+// the belt item is a dish that takes the dropped item in.
+TEST(ConveyorBelt, ACombinationWithoutAHandKeepsTheBeltItemsPlace)
+{
+    SpacingScope spacing(Spacing);
+    test::ItemWorldScope world;
+    RefPtr<ConveyorBelt> belt = StraightBelt();
+    PutAt(*belt, ItemType::BottomBun, 300);
+    PutAt(*belt, ItemType::Bacon, 100);
+    for (const int32_t type : { ItemType::BeefPatty, ItemType::Lettuce }) {
+        SCOPED_TRACE(type);
+        RefPtr<Item> offered = NewItem(type);
+        offered->SetPosition(LineX + 310.0f, LineY);
+        ASSERT_TRUE(belt->AcceptDrop(*offered, false, nullptr));
+        EXPECT_EQ(Indices(*belt), std::vector<int32_t>({ 100, 300 }));
+        EXPECT_EQ(offered->slotIndex, -1) << "the dropped item is part of the dish, not a belt item";
+        const Item& dish = *belt->GetItems().back();
+        EXPECT_EQ(dish.x, LineX + 300.0f);
+        EXPECT_EQ(dish.y, LineY);
+    }
+    Item& dish = *belt->GetItems().back();
+    ASSERT_EQ(dish.type, ItemType::Sandwich);
+    EXPECT_TRUE(ItemHasType(dish, ItemType::Lettuce, -1));
+    MoveFor(*belt, 20);
+    EXPECT_EQ(Indices(*belt), std::vector<int32_t>({ 260, 400 })) << "the line rides on in order";
+}
+
 TEST(ConveyorBelt, DropDistanceIsToTheNearestDropPointOrTheLastItemNearTheEnd)
 {
     SpacingScope spacing(Spacing);

@@ -342,21 +342,21 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0x1756a1ccf8fc8c50ull },
+        { "chooser-over-older-level", 0xcbed725dfdbddae6ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0x576d61785a985561ull },
-        { "first-recipe-tip", 0x5ed098cf84ba3bb3ull },
+        { "recipe", 0x618dcd275b64443dull },
+        { "first-recipe-tip", 0x8b4a48643bca6073ull },
         { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
-        { "random-pick-recipe", 0xf2c86d490bc63bfcull },
+        { "random-pick-recipe", 0x497688c6a2ef75b4ull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
-        { "chooser-on-entry", 0xaca269e20c2a665dull },
-        { "recipe-declined", 0xe22400ff043b68d3ull },
-        { "random-pick-running", 0x91ff2b2db614f0c7ull },
-        { "random-pick-settled", 0x8de9268091e9a631ull },
+        { "chooser-on-entry", 0x8ec63c341b9d9011ull },
+        { "recipe-declined", 0xb714fe81d132dc68ull },
+        { "random-pick-running", 0xd90de11ddb4dd10cull },
+        { "random-pick-settled", 0xc86464f4cf467494ull },
     };
     test::ExpectPins(shots, pinned);
 }

@@ -25,6 +25,7 @@
 #include "game/screens/ItemChooseDialog.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ModeScreen.h"
+#include "game/screens/TrophyDialog.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/TutorialDialog.h"
 #include "game/items/drawing/GameStrings.h"
@@ -204,7 +205,7 @@ TEST_F(ScreenOverlapTest, TheMedalsDownAChallengeTableAndTheRestaurantButtonsSta
 // The pixels a dish of the chooser keeps clear inside its slot's frame.
 constexpr int32_t FoodRoom = 3;
 // A card's height in the chooser.
-constexpr int32_t CardHeight = 120;
+constexpr int32_t CardHeight = 108;
 
 TEST_F(ScreenOverlapTest, TheItemChoosersCardsStandApartAndTheirFoodStaysInItsSlot)
 {
@@ -305,14 +306,117 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
             EXPECT_NEAR(static_cast<float>(picture.shown.height), static_cast<float>(whole.height) * iconScale, 2.0f)
                 << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
         }
+        // A small picture (a power-up's) grown to the card is drawn smooth: the edges between its
+        // pixels blend into shades of their own, where a blocky enlargement repeats the picture's
+        // few colours over the plain card.
+        if (iconScale > 1.5f && recorder.placed.size() == 1) {
+            auto* picture = dynamic_cast<MemoryImage*>(recorder.placed[0].picture);
+            ASSERT_NE(picture, nullptr);
+            const Rect cel = picture->GetCelRect(0);
+            std::set<uint32_t> pictureShades;
+            for (int32_t y = cel.y; y < cel.y + cel.height; ++y) {
+                for (int32_t x = cel.x; x < cel.x + cel.width; ++x)
+                    pictureShades.insert(picture->GetBits()[static_cast<size_t>(y * picture->GetBitsWidth() + x)]);
+            }
+            MemoryImage canvas;
+            canvas.Create(card.width, card.height);
+            Graphics paint(&canvas);
+            paint.SetColor(Color(255, 255, 255));
+            paint.FillRect(0, 0, card.width, card.height);
+            card.DrawUpgradeIcon(paint);
+            std::set<uint32_t> drawnShades;
+            for (int32_t y = slot.y; y < slot.y + slot.height; ++y) {
+                for (int32_t x = slot.x; x < slot.x + slot.width; ++x)
+                    drawnShades.insert(canvas.GetBits()[static_cast<size_t>(y * canvas.GetBitsWidth() + x)]);
+            }
+            EXPECT_GT(drawnShades.size(), 2 * pictureShades.size())
+                << "grown " << iconScale << " times, the icon shows " << drawnShades.size() << " shades of its "
+                << pictureShades.size();
+        }
     }
     // The tip meter, its upgrade and the six power-ups.
     EXPECT_EQ(codes, (std::set<int32_t> { 1, 3, 4, 5, 6, 7, 8, 9 }));
 }
 
-// Before each level of the first restaurant that offers a choice, the chooser's cards, their frames
-// too (10 pixels round each card), end at least 10 pixels above the page's button row, whatever
-// the number of cards.
+// The first row of the page's floor strip: the lower half of its background is plain wall down to
+// the strip, whose rows differ from the wall at the middle of the page.
+int32_t FloorStripTop(const std::vector<Placed>& pageDrawn)
+{
+    for (const Placed& picture : pageDrawn) {
+        const bool lowerHalf = picture.picture == IMAGE_LS_BACKGROUND1B || picture.picture == IMAGE_LS_BACKGROUND2B ||
+                               picture.picture == IMAGE_LS_BACKGROUND3B;
+        auto* memory = dynamic_cast<MemoryImage*>(picture.picture);
+        if (!lowerHalf || memory == nullptr)
+            continue;
+        const uint32_t* bits = memory->GetBits();
+        const auto pitch = static_cast<size_t>(memory->GetBitsWidth());
+        const size_t column = pitch / 2;
+        for (int32_t row = 1; row < memory->GetHeight(); ++row) {
+            if (bits[static_cast<size_t>(row) * pitch + column] != bits[column])
+                return picture.shown.y + row;
+        }
+    }
+    return -1;
+}
+
+// Every entry of the catalogue on a card, marked as the level's current pick: its name and
+// description stay on the card, inside the ring of its frame, and the caption of the current pick
+// in the card's lower right corner keeps clear of them.
+TEST_F(ScreenOverlapTest, ACardsTextsStayOnItAndClearOfTheCurrentPicksCaption)
+{
+    ASSERT_NE(PlayerAt(0), nullptr);
+    // The texts start right of the picture's slot; the frame's ring lies outside the card.
+    constexpr int32_t TextsLeft = 130;
+    ItemChooseDialog chooser(*app);
+    chooser.SetFramed(false);
+    const int32_t cardWidth = chooser.itemButtons[0]->width;
+    const int32_t cardHeight = chooser.itemButtons[0]->height;
+    int32_t cards = 0;
+    for (const MenuItemInfo& entry : GetItemCatalog().entries) {
+        // The catalogue's unnamed first entry is never offered.
+        if (entry.title.Empty())
+            continue;
+        SCOPED_TRACE(entry.name);
+        ItemChooseButton card(0, nullptr);
+        card.SetEntry(&entry);
+        card.Resize(0, 0, cardWidth, cardHeight);
+        const auto drawn = [&card] {
+            PlacementRecorder recorder;
+            Graphics g(&recorder);
+            const TwisterRandom randomBefore = GlobalRand;
+            card.Draw(g);
+            GlobalRand = randomBefore;
+            return recorder.placed;
+        };
+        const std::vector<Placed> plain = drawn();
+        card.currentPick = true;
+        const std::vector<Placed> marked = drawn();
+        // The caption is what the marked card draws last beyond the plain one.
+        ASSERT_GT(marked.size(), plain.size());
+        std::vector<Rect> texts;
+        for (const Placed& picture : plain) {
+            if (picture.shown.x >= TextsLeft)
+                texts.push_back(picture.shown);
+        }
+        ASSERT_FALSE(texts.empty());
+        Rect caption = marked[plain.size()].shown;
+        for (size_t i = plain.size() + 1; i < marked.size(); ++i)
+            caption = Union(caption, marked[i].shown);
+        const Rect inside(0, 0, cardWidth, cardHeight);
+        EXPECT_TRUE(Inside(caption, inside)) << "the caption covers " << Describe(caption);
+        for (const Rect& text : texts) {
+            EXPECT_TRUE(Inside(text, inside)) << "a letter at " << Describe(text) << " off the card";
+            EXPECT_FALSE(Intersects(text, caption))
+                << "a letter at " << Describe(text) << " under the caption at " << Describe(caption);
+        }
+        ++cards;
+    }
+    EXPECT_GT(cards, 20);
+}
+
+// Before the story's levels that offer a choice, the chooser's cards, their frames too (10 pixels
+// round each card), end at least 10 pixels above the page's button row, and what shows of their
+// frames ends above the floor strip under the page's wall, whatever the number of cards.
 TEST_F(ScreenOverlapTest, TheChoosersCardsEndWellAboveThePagesButtons)
 {
     constexpr int32_t FrameReach = 10;
@@ -330,16 +434,35 @@ TEST_F(ScreenOverlapTest, TheChoosersCardsEndWellAboveThePagesButtons)
             page.Update();
         auto* chooser = dynamic_cast<ItemChooseDialog*>(app->GetDialog(BeginLevelScreen::ChooserDialogId));
         if (page.IsChooserShown() && chooser != nullptr) {
-            int32_t cards = 0;
-            for (const auto& card : chooser->itemButtons) {
-                if (!card->visible || card->entry == nullptr)
-                    continue;
-                ++cards;
-                const int32_t frameBottom = chooser->y + card->y + card->height + FrameReach;
-                EXPECT_LE(frameBottom + LeastRoom, page.leftButton->y)
-                    << "card " << cards << " ends at " << frameBottom << ", the buttons start at " << page.leftButton->y;
+            const int32_t floorTop = FloorStripTop(DrawnPictures(page));
+            ASSERT_GT(floorTop, 0) << "the page draws the lower half of its wall";
+            const auto offered = static_cast<int32_t>(chooser->entries.size());
+            pagesOfThree += offered == 3 ? 1 : 0;
+            // The offers as they come, then fewer of them placed afresh: no level of the story
+            // offers a single card, but the chooser places one as it places more.
+            for (int32_t cards = offered; cards >= 1; --cards) {
+                SCOPED_TRACE(std::to_string(cards) + " cards");
+                if (cards < offered) {
+                    chooser->entries.resize(static_cast<size_t>(cards));
+                    chooser->ShowPage();
+                    chooser->Reposition();
+                }
+                for (const auto& card : chooser->itemButtons) {
+                    if (!card->visible || card->entry == nullptr)
+                        continue;
+                    const int32_t frameBottom = chooser->y + card->y + card->height + FrameReach;
+                    EXPECT_LE(frameBottom + LeastRoom, page.leftButton->y)
+                        << "a card ends at " << frameBottom << ", the buttons start at " << page.leftButton->y;
+                }
+                const std::vector<Placed> frames =
+                    OfPictures(DrawnPictures(*chooser), { IMAGE_CHECKERBOX1, IMAGE_CHECKERBOX1_OVER });
+                EXPECT_EQ(frames.size(), static_cast<size_t>(cards));
+                for (const Placed& frame : frames) {
+                    EXPECT_LE(frame.shown.y + frame.shown.height, floorTop)
+                        << "a card's frame shows at " << Describe(frame.shown) << ", the floor strip starts at "
+                        << floorTop;
+                }
             }
-            pagesOfThree += cards == 3 ? 1 : 0;
         }
         app->widgetManager->RemoveWidget(&page);
     }
@@ -612,6 +735,48 @@ TEST_F(ScreenOverlapTest, TheResultsCustomersPanelEndsAboveTheButtons)
             }
         }
     }
+}
+
+// The trophy dialog the results page opens over itself ends well above the page's row of buttons:
+// with the four trophies the page's developer switch queues, and with each trophy of the game
+// alone, placed as the page places the four, so that the longest description shows too.
+TEST_F(ScreenOverlapTest, TheTrophyDialogEndsWellAboveTheResultsButtons)
+{
+    constexpr int32_t LeastRoom = 10;
+    QuorvaneProfile* player = PlayerAt(1);
+    ASSERT_NE(player, nullptr);
+    app->active = true;
+    app->GetBoardHost().dataFolder = test::GameDataFolder();
+    player->currentLevel = 0;
+    Board* board = WonLevel(400, 100);
+    ASSERT_NE(board, nullptr);
+    TrophyTestSwitch = true;
+    EndLevelScreen page(*app, board);
+    page.SkipAll();
+    ASSERT_TRUE(page.AreTrophiesWaiting());
+    int32_t buttonsTop = page.height;
+    for (const Placed& button : OfPictures(DrawnPictures(page), { IMAGE_DIALOG_BUTTON, IMAGE_DIALOG_BUTTON_BIG }))
+        buttonsTop = std::min(buttonsTop, button.shown.y);
+    ASSERT_LT(buttonsTop, page.height) << "the page shows its buttons";
+
+    page.ButtonDepress(EndLevelScreen::PanelButtonId);
+    auto* opened = dynamic_cast<TrophyDialog*>(app->GetDialog(TrophyDialog::DialogId));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->GetTrophyList().size(), 4u);
+    EXPECT_LE(opened->y + opened->height + LeastRoom, buttonsTop)
+        << "the dialog of four trophies ends at " << opened->y + opened->height << ", the buttons start at "
+        << buttonsTop;
+    ASSERT_EQ(opened->y, (page.height - opened->height) / 2) << "the page centres the dialog";
+    for (int32_t index = 0; index < TrophyMgr::TrophyCount; ++index) {
+        SCOPED_TRACE("trophy " + std::to_string(index));
+        TrophyDialog alone(false, 0, app->GetTrophyMgr(), -1, index);
+        ASSERT_TRUE(alone.ShowsTrophySection());
+        const int32_t bottom = (page.height - alone.height) / 2 + alone.height;
+        EXPECT_LE(bottom + LeastRoom, buttonsTop) << "the dialog ends at " << bottom << ", the buttons start at "
+                                                  << buttonsTop;
+    }
+    app->KillDialog(TrophyDialog::DialogId);
+    app->ProcessDelayedDeletes();
 }
 
 // Each row's portraits stand inside its box, the last as far from the box's right edge as the

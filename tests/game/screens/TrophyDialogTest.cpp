@@ -17,6 +17,8 @@
 #include "tests/support/WindowShot.h"
 
 #include "VornAppFramework/base/TwisterRandom.h"
+#include "VornAppFramework/graphics/Font.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/settings/Settings.h"
@@ -88,6 +90,9 @@ TEST_F(TrophyDialogTest, OneToFourNewTrophiesStandInOneRow)
         // Six new ones: the first four show.
         { 1500, 6, { 120, 280, 440, 600 } },
     };
+    Graphics measure;
+    measure.SetFont(FONT_TINY);
+    const int32_t oneLine = measure.GetWordWrappedHeight(140, DualString("Serve 50 customers."), 14);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.served);
         QueueServedTrophies(row.served);
@@ -97,12 +102,26 @@ TEST_F(TrophyDialogTest, OneToFourNewTrophiesStandInOneRow)
         EXPECT_TRUE(dialog.ShowsTrophySection());
         EXPECT_FALSE(dialog.ShowsTitleSection());
         EXPECT_EQ(dialog.GetTrophyCentres(), row.centres);
-        // Divider at 110, the heading line, 10, the trophies' 230, 10, then 60 + 42 of frame.
-        EXPECT_EQ(dialog.height, 110 + FONT_LABEL->GetHeight() + 10 + 230 + 10 + 60 + 42);
+        // Divider at 100, the heading line, 10, the trophies down to their one line of description
+        // at 150, 28 to the closing line, 10, then 46 + 42 of footer.
+        EXPECT_EQ(dialog.height, 100 + FONT_LABEL->GetHeight() + 10 + 150 + oneLine + 28 + 10 + 46 + 42);
         ASSERT_NE(dialog.yesButton, nullptr);
         EXPECT_EQ(dialog.yesButton->width, 165);
         EXPECT_EQ(dialog.yesButton->x, dialog.x + (720 - 165) / 2);
     }
+}
+
+// The closing line follows the longest description shown, so that the dialog ends well above the
+// results page's buttons: a trophy of four lines of description (an expert restaurant finished
+// without a lost star) makes it three lines of 14 taller than the served trophies' one line.
+TEST_F(TrophyDialogTest, TheClosingLineFollowsTheLongestDescription)
+{
+    QueueServedTrophies(150);
+    TrophyDialog oneLine(false, 0, app->GetTrophyMgr(), -1, -1);
+    TrophyDialog fourLines(false, 0, app->GetTrophyMgr(), -1, 112);
+    ASSERT_EQ(oneLine.GetTrophyList().size(), 2u);
+    ASSERT_EQ(fourLines.GetTrophyList().size(), 1u);
+    EXPECT_EQ(fourLines.height - oneLine.height, 3 * 14);
 }
 
 TEST_F(TrophyDialogTest, SectionsFollowTheScoreAndTheQueue)
@@ -239,10 +258,10 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
     // "You won new trophies!", the bronze and silver trophies with their laurels and wings
     // standing on one line, captions apart, descriptions below, the closing line and "Great!".
     static const Row rows[] = {
-        { 50, "trophy-dialog-1.png", 8100115392859204110u },
-        { 150, "trophy-dialog-2.png", 14010202721417887623u },
-        { 300, "trophy-dialog-3.png", 4829244279407760068u },
-        { 600, "trophy-dialog-4.png", 7589802123957175692u },
+        { 50, "trophy-dialog-1.png", 2810191020339199198u },
+        { 150, "trophy-dialog-2.png", 8970274071146700279u },
+        { 300, "trophy-dialog-3.png", 15852467327992219028u },
+        { 600, "trophy-dialog-4.png", 11178921880080394220u },
     };
     std::filesystem::create_directories(test::ShotFolder("trophies"));
     for (const Row& row : rows) {

@@ -53,8 +53,8 @@ TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // over the main menu; then, wider, the four sample trophies alone in a row (Waffle Wizard,
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const test::ShotPin shots[] = {
-        { "trophy-titles", 0x3005ac1498ab123dull },
-        { "trophy-samples", 0x025e86193a1e3d0full },
+        { "trophy-titles", 0xb91608ccb463ad37ull },
+        { "trophy-samples", 0xa14bb17cbf075943ull },
     };
     test::ExpectPins(TrophyShotFolder(), shots);
 }
