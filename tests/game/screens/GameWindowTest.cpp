@@ -342,13 +342,13 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     static const test::ShotPin pinned[] = {
         { "begin-older-level", 0xc1012bec75e143aaull },
         { "choose-again", 0x61ce91081e6534c6ull },
-        { "chooser-over-older-level", 0xcbed725dfdbddae6ull },
+        { "chooser-over-older-level", 0xaae06634de827394ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0x618dcd275b64443dull },
+        { "recipe", 0x862137c9708037ebull },
         { "first-recipe-tip", 0x8b4a48643bca6073ull },
         { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
-        { "random-pick-recipe", 0x497688c6a2ef75b4ull },
+        { "random-pick-recipe", 0x38ba50c5db095e26ull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
