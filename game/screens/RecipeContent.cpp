@@ -365,6 +365,9 @@ bool TutorialDialog::AddDishRow(Item* dish)
         const int32_t type = parts[i]->type;
         const bool repeated = type == previous;
         previous = type;
+        // The plate goes without saying in the parts, but the finished dish stands on it.
+        if (type == Plates && !repeated)
+            built->AddNewItem(type, true);
         if (repeated || type == Plates || type == EnglishMuffinTopRaw || type == EnglishMuffinTop)
             continue;
         if (!first)

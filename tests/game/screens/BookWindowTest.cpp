@@ -137,7 +137,7 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
         { "book-second-recipe", 0xcf96d29f3cc74405ull },
         { "book-index-1", 0x5a888cc3d262de9bull },
         { "book-index-2", 0x364bc3cbbcabdbe9ull },
-        { "book-last-recipe", 0xaa367c9a4861f27cull },
+        { "book-last-recipe", 0x8b80780dc26f4174ull },
         { "help-1", 0x0190eeef240d6ebcull },
         { "help-2", 0x82633ba8588133dcull },
         { "help-10", 0x1ec27a21f78454b4ull },
