@@ -45,10 +45,13 @@ void DrawScaledCentred(Graphics& g, Image* image, float centreX, float centreY, 
 {
     if (image == nullptr)
         return;
+    // Filtered: grown four times as it stamps down, the badge's lettering would turn to blocks.
+    g.PushState();
+    g.SetLinearBlend(true);
     g.PushScale(scale, scale, centreX, centreY);
     g.DrawImageF(image, centreX - static_cast<float>(image->GetWidth()) / 2.0f,
                  centreY - static_cast<float>(image->GetHeight()) / 2.0f);
-    g.PopTransform();
+    g.PopState();
 }
 
 } // namespace
