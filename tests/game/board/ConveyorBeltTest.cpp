@@ -39,6 +39,15 @@ RefPtr<Item> NewItem(int32_t type)
     return RefPtr<Item>(CreateItem(type));
 }
 
+// A belt of Length on a curve whose first segment, 30 points, becomes the robot's arm.
+void RobotAtBelt(RefPtr<ConveyorBelt>& belt, RefPtr<ChefTron>& robot)
+{
+    belt = StraightBelt(Length + 30);
+    belt->path.segmentStarts = { 0, 30 };
+    robot = RefPtr<ChefTron>(new ChefTron(nullptr));
+    robot->AttachBelt(*belt);
+}
+
 // Moves the belt until the newest item (at the front) has travelled that many ticks.
 void MoveFor(ConveyorBelt& belt, int32_t ticks)
 {
@@ -299,11 +308,9 @@ TEST(ConveyorBelt, TheRobotHandsItsItemOverSevenTicksAfterStarting)
 {
     SpacingScope spacing(Spacing);
     test::ItemWorldScope world;
-    // A curve whose first segment, 30 points, becomes the robot's arm.
-    RefPtr<ConveyorBelt> belt = StraightBelt(Length + 30);
-    belt->path.segmentStarts = { 0, 30 };
-    RefPtr<ChefTron> robot(new ChefTron(nullptr));
-    robot->AttachBelt(*belt);
+    RefPtr<ConveyorBelt> belt;
+    RefPtr<ChefTron> robot;
+    RobotAtBelt(belt, robot);
     EXPECT_EQ(belt->GetLength(), Length);
     EXPECT_EQ(belt->path.GetPoint(0).x, LineX + 30.0f) << "the belt starts at the second control point";
     EXPECT_EQ(robot->GetArmPath().GetPointCount(), 29);
@@ -330,10 +337,9 @@ TEST(ConveyorBelt, AnItemWaitingInTheRobotsHandForRoomIsTakenByAClick)
 {
     SpacingScope spacing(Spacing);
     test::ItemWorldScope world;
-    RefPtr<ConveyorBelt> belt = StraightBelt(Length + 30);
-    belt->path.segmentStarts = { 0, 30 };
-    RefPtr<ChefTron> robot(new ChefTron(nullptr));
-    robot->AttachBelt(*belt);
+    RefPtr<ConveyorBelt> belt;
+    RefPtr<ChefTron> robot;
+    RobotAtBelt(belt, robot);
     // Eight items closed up leave one place, at the start.
     for (int32_t i = 0; i < 8; ++i) {
         belt->AddItemAtStart(*NewItem(ItemType::Bacon));

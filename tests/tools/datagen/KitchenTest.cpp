@@ -277,8 +277,11 @@ TEST_F(KitchenFiles, WallPiecesKeepClearOfTheItemsAPlayerClicks)
 }
 
 // A large cup riding the belt of the seventh restaurant's lunch kitchen, its picture's top rows
-// above its anchor, past the machines the pictures show: where one reaches into the cup's band.
-std::vector<std::string> MachinesInBand(const std::string& dataFolder, const std::vector<FakePicture>& pictures, int32_t cupRise)
+// above its anchor, among the pictures given: what the belt check finds.
+using BeltCheck = std::vector<std::string> (*)(const std::string&, Board&, const DrawnKitchen&,
+                                                const std::vector<BeltRider>&, PixelLayer&);
+std::vector<std::string> CupOnTheBelt(const std::string& dataFolder, const std::vector<FakePicture>& pictures,
+                                      int32_t cupRise, BeltCheck check)
 {
     const FakePictures installed(pictures);
     ItemCoordsTable coords;
@@ -293,10 +296,16 @@ std::vector<std::string> MachinesInBand(const std::string& dataFolder, const std
         PixelLayer layer;
         const DrawnKitchen drawn(kitchen.board, layer);
         const std::vector<BeltRider> riders = { { "the cup", RefPtr<Item>(CreateItem(ItemType::LargeDrinkCont)) } };
-        faults = FindMachinesInBeltBand("r7", kitchen.board, drawn, riders, layer);
+        faults = check("r7", kitchen.board, drawn, riders, layer);
     }
     SetItemCoordsTable(previous);
     return faults;
+}
+
+// Where a machine's picture reaches into the cup's band.
+std::vector<std::string> MachinesInBand(const std::string& dataFolder, const std::vector<FakePicture>& pictures, int32_t cupRise)
+{
+    return CupOnTheBelt(dataFolder, pictures, cupRise, FindMachinesInBeltBand);
 }
 
 TEST_F(KitchenFiles, TheBackCountersMachinesStandAboveTheBandTheBeltsItemsRideIn)
@@ -340,23 +349,7 @@ TEST_F(KitchenFiles, TheBackCountersMachinesStandAboveTheBandTheBeltsItemsRideIn
 // seventh restaurant's lunch kitchen past the belt's front lip.
 std::vector<std::string> ItemsBelowTheBelt(const std::string& dataFolder, const std::vector<FakePicture>& pictures, int32_t cupRise)
 {
-    const FakePictures installed(pictures);
-    ItemCoordsTable coords;
-    coords.Edit(ItemType::LargeDrinkCont)->ox = 23;
-    coords.Edit(ItemType::LargeDrinkCont)->oy = cupRise;
-    const ItemCoordsTable* previous = GetItemCoordsTable();
-    SetItemCoordsTable(&coords);
-    std::vector<std::string> faults;
-    {
-        KitchenBoard kitchen(dataFolder, LayoutFileName(7, 1), "Lunch");
-        EXPECT_TRUE(kitchen.loaded) << kitchen.error;
-        PixelLayer layer;
-        const DrawnKitchen drawn(kitchen.board, layer);
-        const std::vector<BeltRider> riders = { { "the cup", RefPtr<Item>(CreateItem(ItemType::LargeDrinkCont)) } };
-        faults = FindItemsBelowTheBelt("r7", kitchen.board, drawn, riders, layer);
-    }
-    SetItemCoordsTable(previous);
-    return faults;
+    return CupOnTheBelt(dataFolder, pictures, cupRise, FindItemsBelowTheBelt);
 }
 
 TEST_F(KitchenFiles, TheBeltsItemsStayAboveItsFrontEdge)
