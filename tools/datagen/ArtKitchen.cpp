@@ -257,10 +257,6 @@ void SoftServe(Canvas& c, float left, float right, float top, const Spot& cup, c
 // The freezer the taps draw from, below the HUD's plate and over the two taps on the right.
 void IceCreamTank(Canvas& c)
 {
-    // A shelf on two wall brackets: with one flavour in the kitchen most of it stands bare, and
-    // without its brackets it would float.
-    for (const float x : { 22.0f, 102.0f })
-        c.Styled(Polygon({ { x - 6, 72 }, { x + 6, 72 }, { x + 2, 86 }, { x - 2, 86 } }), Palette::SteelMid, 2.0f);
     c.Styled(RoundRect(7, 60, 114, 16, 6), Palette::SteelLight, 3.0f);
     c.Fill(RoundRect(32, 64, 60, 6, 3), Palette::Sky.Lighter(0.2f));
 }
