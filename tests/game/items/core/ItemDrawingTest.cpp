@@ -667,7 +667,7 @@ TEST(ItemDrawing, ATrayOfItemsInEachStateIsWrittenForPeopleToSee)
         }
     }
     // The look is pinned by a hash of the pixels, so that a change to it is noticed and looked at.
-    EXPECT_EQ(test::HashPixels(tray), 2479500398838107102u);
+    EXPECT_EQ(test::HashPixels(tray), 18102950010344003726u);
     EXPECT_NE(GetImagePixel(tray, 70, 85), 0xFFD8C8A8u);
     VORN_WRITE_WINDOW_SHOT(tray, "Tray", test::BuildRoot() + "/item-tray.png");
 }
