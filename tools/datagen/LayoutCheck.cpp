@@ -483,6 +483,21 @@ constexpr int32_t ItemReach = 16;
 // A belt item rides at most this many ticks from the robot's hand to where it queues.
 constexpr int32_t BeltRideTicks = 2000;
 
+// Puts the item at the belt's start and calls atPlace() at every place it takes on its way to
+// where it queues, then takes it off again.
+template <class AtPlace>
+void RideAlongTheBelt(ConveyorBelt& belt, Item& item, const AtPlace& atPlace)
+{
+    belt.AddItemAtStart(item);
+    int32_t last = -1;
+    for (int32_t tick = 0; tick < BeltRideTicks && item.slotIndex != last; ++tick) {
+        last = item.slotIndex;
+        atPlace();
+        belt.MoveItems();
+    }
+    belt.ClearItems();
+}
+
 // A wall piece grown by the clearance an item keeps from it, cut to the kitchen.
 struct PieceBox {
     int32_t left = 0;
@@ -1004,15 +1019,8 @@ std::vector<std::string> FindWallPiecesUnderItems(const std::string& where, Boar
         if (!GetItemCoords(type).conveyor)
             continue;
         const RefPtr<Item> item(CreateItem(type));
-        belt->AddItemAtStart(*item);
         const std::vector<RefPtr<Item>> riding = { item };
-        int32_t last = -1;
-        for (int32_t tick = 0; tick < BeltRideTicks && item->slotIndex != last; ++tick) {
-            last = item->slotIndex;
-            look(riding, ItemTypeText(type) + " riding the belt");
-            belt->MoveItems();
-        }
-        belt->ClearItems();
+        RideAlongTheBelt(*belt, *item, [&] { look(riding, ItemTypeText(type) + " riding the belt"); });
     }
     return faults;
 }
@@ -1035,10 +1043,7 @@ std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board&
     std::vector<int32_t> band(static_cast<size_t>(KitchenWidth * KitchenHeight), -1);
     for (size_t r = 0; r < riders.size(); ++r) {
         Item& item = *riders[r].item;
-        belt->AddItemAtStart(item);
-        int32_t last = -1;
-        for (int32_t tick = 0; tick < BeltRideTicks && item.slotIndex != last; ++tick) {
-            last = item.slotIndex;
+        RideAlongTheBelt(*belt, item, [&] {
             Rect rect;
             item.GetRect(rect);
             const Rect area(rect.x - ItemReach, rect.y - ItemReach, rect.width + 2 * ItemReach, rect.height + 2 * ItemReach);
@@ -1047,9 +1052,7 @@ std::vector<std::string> FindMachinesInBeltBand(const std::string& where, Board&
                 if (first < 0)
                     first = static_cast<int32_t>(r);
             });
-            belt->MoveItems();
-        }
-        belt->ClearItems();
+        });
     }
     std::vector<std::string> faults;
     for (int32_t owner = 0; owner < kitchen.OwnerCount(); ++owner) {
@@ -1102,19 +1105,14 @@ std::vector<std::string> FindItemsBelowTheBelt(const std::string& where, Board& 
     for (const BeltRider& rider : riders) {
         Item& item = *rider.item;
         // A picture rides rigidly, so it reaches lowest where the belt's line does.
-        belt->AddItemAtStart(item);
-        float lowestX = item.x;
-        float lowestY = item.y;
-        int32_t last = -1;
-        for (int32_t tick = 0; tick < BeltRideTicks && item.slotIndex != last; ++tick) {
-            last = item.slotIndex;
+        float lowestX = 0.0f;
+        float lowestY = -1.0f;
+        RideAlongTheBelt(*belt, item, [&] {
             if (item.y > lowestY) {
                 lowestX = item.x;
                 lowestY = item.y;
             }
-            belt->MoveItems();
-        }
-        belt->ClearItems();
+        });
         item.SetPosition(lowestX, lowestY);
         Rect rect;
         item.GetRect(rect);
