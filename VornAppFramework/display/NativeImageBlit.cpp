@@ -1,6 +1,7 @@
 #include "VornAppFramework/display/NativeImage.h"
 
 #include "VornAppFramework/display/NativeDisplay.h"
+#include "VornAppFramework/graphics/CoverageRowsAvx512.h"
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
@@ -658,8 +659,89 @@ void CoverRows(const CoverArea* areas, size_t count, const Step& step)
         CoverRowsPlain(areas, count, step);
 }
 
+// GCC 12 takes the undefined operand inside its 512-bit intrinsics for an uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// CoverStep 16 lanes wide, for the row walk of processors with AVX-512.
+template <bool White, bool OpaqueTint>
+struct CoverStep16 {
+    __m512i sourceBlueRed;
+    __m512i sourceGreen;
+    __m512i blendBlueRed;
+    __m512i blendGreen;
+    __m512i tintAlpha;
+
+    [[VORN_TARGET_AVX512, gnu::always_inline]] __m512i Pairs(__m512i lanes) const
+    {
+        return _mm512_or_si512(lanes, _mm512_slli_epi32(lanes, 16));
+    }
+
+    [[VORN_TARGET_AVX512, gnu::always_inline]] __m512i operator()(__m512i coverage, __m512i d) const
+    {
+        const __m512i k = Pairs(_mm512_add_epi32(coverage, kernels::avx512::Splat(1)));
+        const __m512i vBlueRed = _mm512_srli_epi16(_mm512_mullo_epi16(sourceBlueRed, k), 8);
+        const __m512i vGreen = _mm512_srli_epi16(_mm512_mullo_epi16(sourceGreen, k), 8);
+        __m512i f;
+        if constexpr (OpaqueTint) {
+            f = _mm512_maskz_sub_epi32(_mm512_cmpneq_epi32_mask(coverage, kernels::avx512::Splat(255)), kernels::avx512::Splat(256),
+                                       coverage);
+        } else {
+            const __m512i t = _mm512_mullo_epi16(coverage, tintAlpha);
+            const __m512i share = _mm512_srli_epi32(
+                _mm512_add_epi32(_mm512_add_epi32(t, kernels::avx512::Splat(1)), _mm512_srli_epi32(t, 8)), 8);
+            f = _mm512_sub_epi32(kernels::avx512::Splat(256), share);
+        }
+        const __m512i fPairs = Pairs(f);
+        const __m512i dBlueRed = _mm512_mullo_epi16(_mm512_and_si512(d, kernels::avx512::Splat(0x00FF00FF)), fPairs);
+        const __m512i dGreen = _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), fPairs);
+        __m512i blueRed;
+        __m512i green;
+        if constexpr (White) {
+            blueRed = _mm512_add_epi16(dBlueRed, _mm512_slli_epi16(vBlueRed, 8));
+            green = _mm512_add_epi16(dGreen, _mm512_slli_epi16(vGreen, 8));
+        } else {
+            blueRed = _mm512_add_epi16(dBlueRed, _mm512_mullo_epi16(vBlueRed, blendBlueRed));
+            green = _mm512_add_epi16(dGreen, _mm512_mullo_epi16(vGreen, blendGreen));
+        }
+        __m512i blended =
+            _mm512_or_si512(_mm512_srli_epi16(blueRed, 8), _mm512_and_si512(green, kernels::avx512::Splat(0xFF00)));
+        if constexpr (White)
+            blended = _mm512_or_si512(blended, _mm512_slli_epi32(coverage, 24));
+        return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(coverage, _mm512_setzero_si512()), blended, d);
+    }
+};
+
+[[VORN_TARGET_AVX512]] void Cover16(const CoverArea* areas, size_t count, const CoverBlend& blend)
+{
+    const __m512i sourceBlueRed = kernels::avx512::Splat(blend.colour & 0x00FF00FF);
+    const __m512i sourceGreen = kernels::avx512::Splat(blend.colour >> 8 & 0xFF);
+    const __m512i blendBlueRed = kernels::avx512::Splat(blend.red << 16 | blend.blue);
+    const __m512i blendGreen = kernels::avx512::Splat(blend.green);
+    const __m512i tintAlpha = kernels::avx512::Splat(blend.alpha);
+    if (blend.red == 256)
+        kernels::avx512::CoverageRows(areas, count,
+                             CoverStep16<true, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else if (blend.alpha == 255)
+        kernels::avx512::CoverageRows(
+            areas, count, CoverStep16<false, true> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+    else
+        kernels::avx512::CoverageRows(
+            areas, count, CoverStep16<false, false> {sourceBlueRed, sourceGreen, blendBlueRed, blendGreen, tintAlpha});
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 [[gnu::target("avx2")]] void Cover(const CoverArea* areas, size_t count, const CoverBlend& blend)
 {
+    if (kernels::VectorMaskedSteps()) {
+        Cover16(areas, count, blend);
+        return;
+    }
     const __m256i sourceBlueRed = Splat(blend.colour & 0x00FF00FF);
     const __m256i sourceGreen = Splat(blend.colour >> 8 & 0xFF);
     const __m256i blendBlueRed = Splat(blend.red << 16 | blend.blue);

@@ -5,6 +5,8 @@
 
 #include "VornAppFramework/graphics/MemoryImageBlitAvx2.h"
 
+#include "VornAppFramework/graphics/CoverageRowsAvx512.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -310,6 +312,136 @@ template <class Step>
     }
 }
 
+// The steps of the blends below 16 lanes wide, for the row walk of processors with AVX-512. Each
+// takes the coverage a, one a lane, and gives the bits of its 8-lane form.
+// GCC 12 takes the undefined operand inside its 512-bit intrinsics for an uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+[[VORN_TARGET_AVX512, gnu::always_inline]] inline void NewAlphaAndShare16(__m512i a, __m512i d, __m512i& m,
+                                                                         __m512i& v)
+{
+    const __m512i one = avx512::Splat(1);
+    const __m512i c255 = avx512::Splat(255);
+    const __m512i opaque = avx512::Splat(0xFF000000);
+    m = c255;
+    v = a;
+    if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(d, opaque), opaque) == 0)
+        return;
+    const __m512i dA = _mm512_srli_epi32(d, 24);
+    const __m512i t = _mm512_mullo_epi16(_mm512_sub_epi32(c255, dA), a);
+    m = _mm512_add_epi32(dA, _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(t, one), _mm512_srli_epi32(t, 8)), 8));
+    const __m512i divisor = _mm512_mask_mov_epi32(m, _mm512_cmpeq_epi32_mask(m, _mm512_setzero_si512()), one);
+    v = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(_mm512_mullo_epi16(a, c255)), _mm512_cvtepi32_ps(divisor)));
+}
+
+// The colour's products yRb (blue and red) and yGa (green in the low word) mixed with the
+// destination's by the weights w (in both words of a lane): the rounding of BlendColours.
+[[VORN_TARGET_AVX512, gnu::always_inline]] inline __m512i Mix16(__m512i yRb, __m512i yGa, __m512i d, __m512i w)
+{
+    const __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(256), w);
+    const __m512i xRb = _mm512_mullo_epi16(_mm512_and_si512(d, avx512::Splat(0x00FF00FF)), inverse);
+    const __m512i xGa = _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse);
+    const __m512i red = _mm512_and_si512(_mm512_srli_epi16(_mm512_add_epi16(yRb, xRb), 8), avx512::Splat(0x00FF0000));
+    const __m512i blue =
+        _mm512_and_si512(_mm512_add_epi16(_mm512_srli_epi16(yRb, 8), _mm512_srli_epi16(xRb, 8)), avx512::Splat(0xFF));
+    const __m512i green = _mm512_and_si512(_mm512_add_epi16(yGa, xGa), avx512::Splat(0xFF00));
+    return _mm512_or_si512(_mm512_or_si512(red, blue), green);
+}
+
+template <bool Grey, bool OpaqueTint>
+struct CoverTintedStep16 {
+    __m512i sourceBlueRed;
+    __m512i sourceGreen;
+    __m512i tintAlpha;
+
+    [[VORN_TARGET_AVX512, gnu::always_inline]] __m512i operator()(__m512i a, __m512i d) const
+    {
+        if constexpr (!OpaqueTint) {
+            const __m512i t = _mm512_mullo_epi16(a, tintAlpha);
+            a = _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(t, avx512::Splat(1)), _mm512_srli_epi32(t, 8)), 8);
+        }
+        __m512i m;
+        __m512i v;
+        NewAlphaAndShare16(a, d, m, v);
+        const __m512i w = _mm512_or_si512(v, _mm512_slli_epi32(v, 16));
+        const __m512i wHigh = _mm512_slli_epi16(w, 8);
+        __m512i yRb;
+        if constexpr (Grey)
+            yRb = _mm512_mullo_epi16(sourceBlueRed, w);
+        else
+            yRb = _mm512_mulhi_epu16(sourceBlueRed, wHigh);
+        const __m512i yGa = _mm512_mulhi_epu16(sourceGreen, wHigh);
+        const __m512i blended = _mm512_or_si512(Mix16(yRb, yGa, d, w), _mm512_slli_epi32(m, 24));
+        return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512()), blended, d);
+    }
+};
+
+// OverWhiteStep of the colour with the coverage as its alpha.
+struct CoverWhiteStep16 {
+    __m512i blueRed;
+    __m512i green;
+
+    [[VORN_TARGET_AVX512, gnu::always_inline]] __m512i operator()(__m512i a, __m512i d) const
+    {
+        __m512i m;
+        __m512i v;
+        NewAlphaAndShare16(a, d, m, v);
+        const __m512i w = _mm512_or_si512(v, _mm512_slli_epi32(v, 16));
+        const __m512i blended = _mm512_or_si512(
+            Mix16(_mm512_mullo_epi16(blueRed, w), _mm512_mullo_epi16(green, w), d, w), _mm512_slli_epi32(m, 24));
+        return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512()), blended, d);
+    }
+};
+
+// RunLengthStep: alpha 255 copies the colour, alpha 0 leaves the destination, anything between
+// blends as OverOpaque.
+struct CoverRunLengthStep16 {
+    __m512i blueRed;
+    __m512i green;
+
+    [[VORN_TARGET_AVX512, gnu::always_inline]] __m512i operator()(__m512i a, __m512i d) const
+    {
+        const __m512i opaque = avx512::Splat(0xFF000000);
+        const __m512i w = _mm512_or_si512(a, _mm512_slli_epi32(a, 16));
+        const __m512i blended =
+            _mm512_or_si512(Mix16(_mm512_mullo_epi16(blueRed, w), _mm512_mullo_epi16(green, w), d, w), opaque);
+        const __m512i copied = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, avx512::Splat(255)), blended,
+                                                       _mm512_or_si512(_mm512_or_si512(blueRed, _mm512_slli_epi32(green, 8)), opaque));
+        return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512()), copied, d);
+    }
+};
+
+[[VORN_TARGET_AVX512]] void CoverRunLength16(const CoverageArea* areas, size_t count, uint32_t colour)
+{
+    avx512::CoverageRows(areas, count,
+                         CoverRunLengthStep16 {avx512::Splat(colour & 0x00FF00FF), avx512::Splat(colour >> 8 & 0xFF)});
+}
+
+template <bool Grey>
+[[VORN_TARGET_AVX512]] void CoverTinted16(const CoverageArea* areas, size_t count, uint32_t blueRed, uint32_t green,
+                                          uint32_t tintAlpha)
+{
+    const CoverTintedStep16<Grey, true> opaqueTint {avx512::Splat(blueRed), avx512::Splat(green), avx512::Splat(tintAlpha)};
+    if (tintAlpha == 255)
+        avx512::CoverageRows(areas, count, opaqueTint);
+    else
+        avx512::CoverageRows(areas, count, CoverTintedStep16<Grey, false> {opaqueTint.sourceBlueRed,
+                                                                           opaqueTint.sourceGreen, opaqueTint.tintAlpha});
+}
+
+[[VORN_TARGET_AVX512]] void CoverWhite16(const CoverageArea* areas, size_t count, uint32_t colour)
+{
+    avx512::CoverageRows(areas, count,
+                         CoverWhiteStep16 {avx512::Splat(colour & 0x00FF00FF), avx512::Splat(colour >> 8 & 0xFF)});
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 template <class Step>
 void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
 {
@@ -381,11 +513,19 @@ void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, cons
 
 [[gnu::target("avx2")]] void CoverRunLength(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
+    if (kernels::VectorMaskedSteps()) {
+        CoverRunLength16(areas, count, colour);
+        return;
+    }
     CoverageRows(areas, count, colour, RunLengthStep {});
 }
 
 [[gnu::target("avx2")]] void CoverWhite(const CoverageArea* areas, size_t count, uint32_t colour, const Tint&)
 {
+    if (kernels::VectorMaskedSteps()) {
+        CoverWhite16(areas, count, colour);
+        return;
+    }
     CoverageRows(areas, count, colour, OverWhiteStepOf {});
 }
 
@@ -395,6 +535,10 @@ template <bool Grey>
     const uint32_t kR = Channel(colour, 16) * tint.r;
     const uint32_t kG = Channel(colour, 8) * tint.g;
     const uint32_t kB = Channel(colour, 0) * tint.b;
+    if (kernels::VectorMaskedSteps()) {
+        CoverTinted16<Grey>(areas, count, Grey ? (kR >> 8) << 16 | kB >> 8 : kR << 16 | kB, kG, tint.a);
+        return;
+    }
     const __m256i blueRed = Grey ? Splat((kR >> 8) << 16 | kB >> 8) : Splat(kR << 16 | kB);
     if (tint.a == 255)
         CoverageRows(areas, count, colour, CoverTintedStep<Grey, true> {blueRed, Splat(kG), Splat(tint.a)});

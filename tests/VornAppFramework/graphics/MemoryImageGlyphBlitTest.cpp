@@ -129,7 +129,9 @@ TEST_F(GlyphBlits, RowsOfEveryWidthAndOffset)
     std::vector<uint32_t> destPixels(static_cast<size_t>(destWidth * 4));
     for (int width = 1; width <= 70; ++width) {
         SCOPED_TRACE(width);
-        auto source = SingleColourSource(width, 3, next() & 0xFFFFFF, [&](int, int) {
+        // A strip 8 pixels wider than the glyph, as a font's has its neighbours beside it: the
+        // first blit ends at the strip's end, the others lie inside it.
+        auto source = SingleColourSource(width + 8, 3, next() & 0xFFFFFF, [&](int, int) {
             const uint32_t pick = next() % 4;
             return static_cast<uint8_t>(pick == 0 ? 0 : pick == 1 ? 255 : next() & 0xFF);
         });
@@ -138,7 +140,7 @@ TEST_F(GlyphBlits, RowsOfEveryWidthAndOffset)
             for (uint32_t& p : destPixels)
                 p = row.opaqueDest ? 0xFF000000 | next() : next();
             for (int offset = 0; offset < 8; ++offset) {
-                const Rect srcRect(offset % 2, offset / 4, width - offset % 2, 3 - offset / 4);
+                const Rect srcRect(8 + offset % 2, offset / 4, width - offset % 2, 3 - offset / 4);
                 ExpectSameOnEveryPath(destPixels, destWidth, 4, row.opaqueDest, [&](MemoryImage& dest) {
                     dest.Blt(source.get(), offset, 1, srcRect, row.color, 0);
                     dest.Blt(source.get(), -3 - offset, -1, Rect(0, 0, width, 3), row.color, 0);
