@@ -605,7 +605,7 @@ template <class Step>
 // buffers' ends. A short last step reads the pixels after the area where the row has them, else
 // it masks its read; it stores the area's pixels alone.
 template <class Step>
-[[gnu::target("avx2")]] void CoverRowsPlain(const CoverArea* areas, size_t count, const Step& step)
+[[gnu::target("avx2")]] void CoverRows(const CoverArea* areas, size_t count, const Step& step)
 {
     for (const CoverArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {7};
@@ -625,38 +625,6 @@ template <class Step>
             kernels::StoreFirstPixels(at, tail, step(a, d));
         }
     }
-}
-
-// The same with AVX-512's masked loads and stores for the short last step, one instruction each.
-template <class Step>
-[[gnu::target("avx2,avx512f,avx512vl")]] void CoverRowsMasked(const CoverArea* areas, size_t count,
-                                                                       const Step& step)
-{
-    for (const CoverArea* area = areas; area != areas + count; ++area) {
-        const size_t whole = area->width & ~size_t {7};
-        const size_t tail = area->width - whole;
-        const auto lanes = static_cast<__mmask8>((1u << tail) - 1);
-        const __m256i laneWords = FirstLanes(tail);
-        for (size_t r = 0; r < area->height; ++r) {
-            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
-            uint8_t* dest = area->dest + r * area->destPitch;
-            CoverSteps(coverage, dest, whole, step);
-            const __m256i a = _mm256_and_si256(CoverageAt(coverage + whole), laneWords);
-            if (tail == 0 || _mm256_testz_si256(a, a))
-                continue;
-            uint8_t* at = dest + whole * 4;
-            _mm256_mask_storeu_epi32(at, lanes, step(a, _mm256_maskz_loadu_epi32(lanes, at)));
-        }
-    }
-}
-
-template <class Step>
-void CoverRows(const CoverArea* areas, size_t count, const Step& step)
-{
-    if (kernels::VectorMaskedSteps())
-        CoverRowsMasked(areas, count, step);
-    else
-        CoverRowsPlain(areas, count, step);
 }
 
 // GCC 12 takes the undefined operand inside its 512-bit intrinsics for an uninitialised variable.

@@ -222,31 +222,6 @@ private:
     bool wholeStep;
 };
 
-// The same with AVX-512's masked loads and stores on 8 lanes, one instruction each.
-class MaskedTail {
-public:
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] explicit MaskedTail(size_t tail)
-        : lanes(static_cast<__mmask8>((1u << tail) - 1)), laneWords(FirstLanes(tail))
-    {
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Cut(__m256i s) const
-    {
-        return _mm256_and_si256(s, laneWords);
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] __m256i Read(const uint32_t* p) const
-    {
-        return _mm256_mask_loadu_epi32(Splat(0xFF000000), lanes, p);
-    }
-    [[gnu::target("avx2,avx512f,avx512vl"), gnu::always_inline]] void Write(uint32_t* p, __m256i value) const
-    {
-        _mm256_mask_storeu_epi32(p, lanes, value);
-    }
-
-private:
-    __mmask8 lanes;
-    __m256i laneWords;
-};
-
 // A single-colour source: each pixel is the colour with its byte of coverage as alpha, read up
 // to 7 bytes past the row's end (the form is padded for it). Steps whose coverage is all 0
 // leave the destination as it is.
@@ -268,37 +243,15 @@ template <class Step>
 }
 
 // Every row of the areas, reached by offsets rather than stepped pointers, which would pass the
-// buffers' ends. The two forms differ only in their tails' instructions, which a function of
-// the one instruction set cannot take from the other.
+// buffers' ends. Processors with AVX-512 take the 16-lane walk (CoverageRowsAvx512.h) instead.
 template <class Step>
-[[gnu::target("avx2")]] void CoverageRowsPlain(const CoverageArea* areas, size_t count, uint32_t colour,
+[[gnu::target("avx2")]] void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour,
                                                const Step& step)
 {
     const __m256i rgb = Splat(colour & 0x00FFFFFF);
     for (const CoverageArea* area = areas; area != areas + count; ++area) {
         const size_t whole = area->width & ~size_t {7};
         const PlainTail last(area->width - whole, area->destSlack);
-        for (size_t r = 0; r < area->height; ++r) {
-            const uint8_t* coverage = area->coverage + r * area->coveragePitch;
-            uint32_t* dest = area->dest + r * area->destPitch;
-            CoverageSteps(coverage, dest, whole, rgb, step);
-            if (whole == area->width)
-                continue;
-            const __m256i s = last.Cut(CoveragePixels(coverage + whole, rgb));
-            if (AnyCovered(s))
-                last.Write(dest + whole, step(s, last.Read(dest + whole)));
-        }
-    }
-}
-
-template <class Step>
-[[gnu::target("avx2,avx512f,avx512vl")]] void CoverageRowsMasked(const CoverageArea* areas, size_t count,
-                                                                          uint32_t colour, const Step& step)
-{
-    const __m256i rgb = Splat(colour & 0x00FFFFFF);
-    for (const CoverageArea* area = areas; area != areas + count; ++area) {
-        const size_t whole = area->width & ~size_t {7};
-        const MaskedTail last(area->width - whole);
         for (size_t r = 0; r < area->height; ++r) {
             const uint8_t* coverage = area->coverage + r * area->coveragePitch;
             uint32_t* dest = area->dest + r * area->destPitch;
@@ -441,15 +394,6 @@ template <bool Grey>
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-
-template <class Step>
-void CoverageRows(const CoverageArea* areas, size_t count, uint32_t colour, const Step& step)
-{
-    if (kernels::VectorMaskedSteps())
-        CoverageRowsMasked(areas, count, colour, step);
-    else
-        CoverageRowsPlain(areas, count, colour, step);
-}
 
 // (s x a) >> 8 of each colour channel, 0 in the alpha byte.
 [[gnu::target("avx2")]] __m256i AddendOf(__m256i s)

@@ -253,8 +253,9 @@ using OverWhiteEveryOtherRow = void (*)(const uint32_t* src, size_t srcWidth, ui
 // reference path.
 OverWhiteEveryOtherRow VectorOverWhiteEveryOtherRow();
 
-// Whether the 8-pixel kernels may end a row with AVX-512's masked loads and stores: on the
-// fastest path, where the processor has AVX-512 F, VL and BW.
+// Whether the kernels may use AVX-512's masked loads and stores: on the fastest path, where the
+// processor has AVX-512 F, VL and BW. There the single-colour (glyph) kernels step 16 pixels at
+// a time (CoverageRowsAvx512.h).
 bool VectorMaskedSteps();
 
 // Whether the single-colour (glyph) kernels step 4 pixels at a time rather than 8: on the SSE2

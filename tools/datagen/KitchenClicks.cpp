@@ -10,10 +10,13 @@
 #include "game/board/Customer.h"
 #include "game/board/Station.h"
 #include "game/board/stations/ConveyorBelt.h"
+#include "game/board/stations/FillingStation.h"
 #include "game/board/stations/ImageStation.h"
 #include "game/board/stations/TipMeter.h"
+#include "game/board/stations/Toaster.h"
 #include "game/board/stations/TreatStation.h"
 
+#include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemPlacement.h"
@@ -48,6 +51,8 @@ constexpr float FootprintOnStation = 0.6f;
 constexpr size_t ListedItems = 4;
 // How long the belt runs while the robot's items are put on it, in ticks.
 constexpr int32_t BeltFillTicks = 3000;
+// A machine that has not made its product in this many ticks never does.
+constexpr int32_t MakeTicks = 10000;
 
 // What a player carries to the stations, in the order they are tried: every container, the
 // breads, meats and vegetables that go into a machine, and the parts of the first dishes.
@@ -211,10 +216,10 @@ RefPtr<Item> TakeOwnItem(Station& station)
 }
 
 // The carried items the station takes, each new and standing at the station.
-std::vector<int32_t> TakenTypes(Station& station)
+std::vector<int32_t> TakenTypes(Station& station, const std::vector<int32_t>& carried)
 {
     std::vector<int32_t> types;
-    for (const int32_t type : HeldTypes) {
+    for (const int32_t type : carried) {
         const RefPtr<Item> item(CreateItem(type));
         item->SetPosition(static_cast<float>(station.x), static_cast<float>(station.y));
         RefPtr<Item> hand;
@@ -222,6 +227,31 @@ std::vector<int32_t> TakenTypes(Station& station)
             types.push_back(type);
     }
     return types;
+}
+
+// The machines that fill or cook what is put in them: what they make waits in them to be taken.
+bool Makes(Station& station)
+{
+    return dynamic_cast<FillingStation*>(&station) != nullptr || dynamic_cast<Toaster*>(&station) != nullptr;
+}
+
+// The first item the station holds ready to be taken; null for none.
+RefPtr<Item> ReadyItem(Station& station)
+{
+    std::vector<RefPtr<Item>> ready;
+    station.CollectItems(ready);
+    return ready.empty() ? RefPtr<Item>() : ready.front();
+}
+
+// The item's type; a dish's parts, for a dish's type has no name.
+std::string ProductText(Item& item)
+{
+    if (!item.IsComplex() || item.type == ItemType::Robot || item.type == ItemType::Sampler)
+        return ItemTypeText(item.type);
+    std::string parts;
+    for (const RefPtr<Item>& part : static_cast<ComplexItem&>(item).children)
+        parts += (parts.empty() ? "" : " + ") + ItemTypeText(part->type);
+    return "a dish of " + parts;
 }
 
 // Puts the items on the belt as its robot does and lets it run until they queue at its end.
@@ -263,6 +293,35 @@ std::vector<std::vector<int32_t>> BeltLoads(const ConveyorBelt& belt)
     return loads;
 }
 
+// The item and its parts draw nothing while this lives.
+class Unseen {
+public:
+    explicit Unseen(Item& item)
+    {
+        Hide(item);
+    }
+    ~Unseen()
+    {
+        for (auto& [item, shown] : hidden)
+            item->displayType = shown;
+    }
+    Unseen(const Unseen&) = delete;
+    Unseen& operator=(const Unseen&) = delete;
+
+private:
+    void Hide(Item& item)
+    {
+        hidden.emplace_back(&item, item.displayType);
+        item.displayType = ItemTypeNone;
+        if (item.IsComplex()) {
+            for (const RefPtr<Item>& part : static_cast<ComplexItem&>(item).children)
+                Hide(*part);
+        }
+    }
+
+    std::vector<std::pair<Item*, int32_t>> hidden;
+};
+
 class ClickCheck {
 public:
     ClickCheck(const std::string& dataFolder, const std::string& layoutFile, const std::string& define,
@@ -273,6 +332,8 @@ public:
         , where(layoutFile + " under " + define)
         , faults(found)
     {
+        shownWith.Create(BoardWidth, BoardHeight);
+        shownWithout.Create(BoardWidth, BoardHeight);
     }
 
     void Run()
@@ -292,6 +353,7 @@ public:
                 continue;
             DropsOn(shown, static_cast<int32_t>(s));
         }
+        MadeProducts(shown, empty.board);
         if (const ConveyorBelt* belt = BeltOf(empty.board)) {
             for (const std::vector<int32_t>& load : BeltLoads(*belt))
                 BeltClicks(load);
@@ -317,7 +379,7 @@ private:
         std::vector<RefPtr<Item>> held;
         if (const RefPtr<Item> own = TakeOwnItem(station))
             held.push_back(own);
-        for (const int32_t type : TakenTypes(station))
+        for (const int32_t type : TakenTypes(station, std::vector<int32_t>(std::begin(HeldTypes), std::end(HeldTypes))))
             held.emplace_back(CreateItem(type));
         if (held.empty()) {
             faults.push_back(where + ": " + name + " takes none of the items a player carries");
@@ -395,6 +457,127 @@ private:
             return;
         board.RemoveItemEverywhere(item, true);
         station.Clear();
+    }
+
+    // What the kitchen's machines make of what a player carries, and of what they made before (a
+    // sundae goes on into the fudge machine): each product, finished in its machine, is taken by
+    // a click with an empty hand in the middle of what shows of it.
+    void MadeProducts(const DrawnKitchen& shown, Board& board)
+    {
+        std::vector<int32_t> machines;
+        const std::vector<RefPtr<Station>>& stations = board.GetStations();
+        for (size_t s = 0; s < stations.size(); ++s) {
+            if (stations[s]->typeId != Customer::TypeId && Makes(*stations[s]))
+                machines.push_back(static_cast<int32_t>(s));
+        }
+        std::vector<int32_t> carried(std::begin(HeldTypes), std::end(HeldTypes));
+        std::vector<std::set<int32_t>> tried(machines.size());
+        std::vector<std::set<std::string>> made(machines.size());
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t m = 0; m < machines.size(); ++m) {
+                std::vector<int32_t> fresh;
+                for (const int32_t type : carried) {
+                    if (tried[m].insert(type).second)
+                        fresh.push_back(type);
+                }
+                for (const int32_t product : ProductsOf(shown.Name(machines[m]), machines[m], fresh, made[m])) {
+                    if (std::find(carried.begin(), carried.end(), product) == carried.end()) {
+                        carried.push_back(product);
+                        more = true;
+                    }
+                }
+            }
+        }
+    }
+
+    // Puts each of the carried items the machine takes in it and runs it until the product is
+    // ready; what is ready as it is put in (a finished product put back) was not made. Each product
+    // not met before is clicked. The types of the plain products, which a player carries on.
+    std::vector<int32_t> ProductsOf(const std::string& name, int32_t index, const std::vector<int32_t>& carried,
+                                    std::set<std::string>& made)
+    {
+        std::vector<int32_t> plain;
+        if (carried.empty())
+            return plain;
+        KitchenBoard kitchen(data, file, meal);
+        Hand hand(kitchen.board);
+        Station& station = *kitchen.board.GetStations()[static_cast<size_t>(index)];
+        for (const int32_t type : TakenTypes(station, carried)) {
+            const RefPtr<Item> item(CreateItem(type));
+            item->SetPosition(static_cast<float>(station.x), static_cast<float>(station.y));
+            RefPtr<Item> back;
+            if (!station.AcceptDrop(*item, false, &back))
+                continue;
+            RefPtr<Item> product = ReadyItem(station);
+            const bool putBack = product.Get() != nullptr;
+            for (int32_t tick = 0; tick < MakeTicks && !product; ++tick) {
+                station.Update();
+                product = ReadyItem(station);
+            }
+            if (!product) {
+                faults.push_back(where + ": " + name + " never finishes what it makes of " + ItemTypeText(type));
+                station.Clear();
+                continue;
+            }
+            const std::string text = ProductText(*product);
+            if (!putBack && made.insert(text).second) {
+                TakenFrom(hand, station, *product, where + ": " + text + " made of " + ItemTypeText(type) + " in " + name);
+                if (!product->IsComplex())
+                    plain.push_back(product->type);
+            }
+            kitchen.board.RemoveItemEverywhere(*product, true);
+            station.Clear();
+        }
+        return plain;
+    }
+
+    // The product as the kitchen shows it is its pixels that change when it is not drawn; its
+    // bubbles and steam are light over it, not what a player aims at. A product without a picture
+    // is the food check's to find.
+    void TakenFrom(Hand& hand, Station& station, Item& product, const std::string& what)
+    {
+        const bool effect = product.drawEffect;
+        product.drawEffect = false;
+        const ItemPixels own = DrawnItem(layer, product);
+        DrawKitchen(hand.board, shownWith);
+        {
+            // Some machines draw what they hold at a place of their own, wherever the item stands.
+            const Unseen gone(product);
+            DrawKitchen(hand.board, shownWithout);
+        }
+        product.drawEffect = effect;
+        if (own.points.empty())
+            return;
+        std::vector<Point> shows;
+        for (const Point& p : own.points) {
+            const size_t at = static_cast<size_t>(p.y * BoardWidth + p.x);
+            if (shownWith.GetBits()[at] != shownWithout.GetBits()[at])
+                shows.push_back(p);
+        }
+        if (shows.empty()) {
+            faults.push_back(what + " does not show");
+            return;
+        }
+        // The middle may fall between two parts of the picture: the pixel that shows nearest it.
+        const Point mean = MeanOf(shows);
+        const auto distanceSq = [&mean](const Point& p) {
+            return int64_t { p.x - mean.x } * (p.x - mean.x) + int64_t { p.y - mean.y } * (p.y - mean.y);
+        };
+        const Point middle = *std::min_element(shows.begin(), shows.end(), [&distanceSq](const Point& a, const Point& b) {
+            return distanceSq(a) < distanceSq(b);
+        });
+        // The station offers it there, and the board, which asks every station, hovers it: a left
+        // click takes it and a right one serves it.
+        const RefPtr<Item> offered = station.TakeItemAt(middle.x, middle.y, true);
+        hand.MovePointer(middle);
+        Item* hovered = hand.board.GetHoveredItem();
+        hand.Away();
+        if (offered.Get() == &product && hovered == &product)
+            return;
+        Item* taken = offered.Get() != &product ? offered.Get() : hovered;
+        faults.push_back(what + ": with an empty hand, a click in the middle of what shows of it " + At(middle.x, middle.y) +
+                         " takes " + (taken != nullptr ? ProductText(*taken) : std::string("nothing")));
     }
 
     // A belt filled with the load: a click on any pixel that shows of an item takes that item,
@@ -506,6 +689,9 @@ private:
     PixelLayer layer;
     StationPicture before;
     StationPicture after;
+    // The kitchen with a product and without it.
+    MemoryImage shownWith;
+    MemoryImage shownWithout;
 };
 
 // Shadows are drawn through the level's shadow colour; a player does not click on them.

@@ -185,6 +185,55 @@ TEST_F(ClickKitchen, ABeltItemIsTakenAndCombinedWhereItShows)
     }
 }
 
+// A vanilla machine with its dish at (643, 142) and a fudge machine with its dish at (685, 325),
+// their platforms at (617, 136) and (652, 317), their lights at (618, 142) and (654, 327). A sundae
+// made in the first, and then with fudge in the second, is taken by a click in the middle of what
+// shows of it, and one that the lights in front of it hide is found.
+TEST_F(ClickKitchen, AFinishedProductIsTakenWhereItShows)
+{
+    const std::string kitchen = "<IceCreamMachine id=\"vanilla\" type=\"vanilla\" x=\"643\" y=\"142\"/>\n"
+                                "<ToppingMachine id=\"hotfudge\" type=\"hotfudge\" x=\"685\" y=\"325\"/>\n";
+    const FakePicture sundae { FoodPictureName(ItemType::SmallVanillaSundae), 46, 44, 0, 0, 46, 44 };
+    // Under all of their lights, which come on as something is put in, and under the bubbles of a
+    // float poured of a cola (for want of its own anchor, at (659..673, 167..191)).
+    const FakePicture platforms[] = { { "IMAGE_PLATFORM_VANILLA", 70, 80, 0, 0, 70, 80, 3 },
+                                      { "IMAGE_PLATFORM_HOTFUDGE", 70, 60, 0, 0, 70, 60, 3 } };
+    struct Case {
+        const char* name;
+        // The sundae's anchor.
+        int32_t anchorX;
+        int32_t anchorY;
+        std::vector<FakePicture> lights;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "each above its platform, the anchor in the middle", 23, 22, {}, "" },
+        // What shows is the scoop above the lights: its middle is still the sundae's.
+        { "the vanilla lights over the cup's foot", 23, 22, { { "IMAGE_PLATFORMLIGHT_VANILLA", 50, 22, 0, 0, 50, 22, 4 } }, "" },
+        // The anchor at the top edge hangs the sundae below the dish point, behind the lights.
+        { "the sundae hung from its top edge behind the vanilla lights", 23, 0,
+          { { "IMAGE_PLATFORMLIGHT_VANILLA", 50, 44, 0, 0, 50, 44, 4 } },
+          "SmallVanillaSundae made of SmallSundaeCont in \"vanilla\" does not show" },
+        // The sundae with its fudge is a dish, made of what the vanilla machine made.
+        { "the fudge machine's lights over the dish", 23, -2, { { "IMAGE_PLATFORMLIGHT_HOTFUDGE", 60, 50, 0, 0, 60, 50, 4 } },
+          "a dish of SmallVanillaSundae + HotFudge made of SmallVanillaSundae in \"hotfudge\" does not show" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Anchor(ItemType::SmallVanillaSundae, row.anchorX, row.anchorY);
+        std::vector<FakePicture> all = { plate, sundae, platforms[0], platforms[1] };
+        all.insert(all.end(), row.lights.begin(), row.lights.end());
+        const FakePictures pictures(all);
+        const std::vector<std::string> faults = Faults(kitchen);
+        if (std::string(row.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_EQ(faults[0], std::string("kitchen.xml under Lunch: ") + row.fault);
+    }
+}
+
 // The layer keeps one picture for every drawing: what one drawing left, even past the area it was
 // read in and in the far corner, is gone before the next.
 TEST(PixelLayer, EveryDrawingStartsOnAClearPicture)
