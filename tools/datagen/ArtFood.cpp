@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace Vorn::datagen {
 
@@ -766,24 +767,44 @@ ShapeRef CheesePatch(float w, float h)
     return Union(puffs);
 }
 
-// Sprinkles as they crown a sundae: a low cap packed with coloured sprinkles, on cream, or on
-// the dark fudge they were shaken over.
-void SprinkleCap(Canvas& c, float w, float h, const std::string& seed, bool fudge)
+// Sprinkles as they crown a sundae, in the sundae's picture moved down by the topping's rise: a
+// cap over the scoop's crown packed with coloured sprinkles on cream, or sprinkles shaken over the
+// fudge's cap. There they lie on a thin glaze of the fudge, which takes a click between them and
+// leaves the fudge under it in sight.
+void SprinkleCap(Canvas& c, const Size2& cup, const std::string& seed, bool fudge)
 {
-    const ShapeRef cap = Union(Intersect(Ellipse(w / 2, h - 4.0f, w / 2 - 3.0f, h - 6.5f), Box(0, 0, w, h - 4.0f)),
-                               Ellipse(w / 2, h - 4.5f, w / 2 - 3.0f, 2.5f));
-    c.Styled(cap, fudge ? Palette::Fudge.Lighter(0.05f) : Palette::Vanilla.Lighter(0.05f), 1.5f, false);
+    const SundaeScoop scoop = ScoopOf(cup);
+    const auto rise = static_cast<float>(SundaeToppingRise);
+    const float top = scoop.Top() + rise;
+    const float bottom = top + (scoop.rimTop - scoop.Top()) * 0.5f;
+    ShapeRef cap;
+    ShapeRef bed;
+    if (fudge) {
+        // The fudge's cap with its outline; the sprinkles keep within the outline.
+        const ShapeRef crown = Box(0, top - 5, static_cast<float>(cup.w), bottom - top + 4);
+        cap = Intersect(Circle(scoop.cx, scoop.centre + rise, scoop.radius + 3.0f), crown);
+        bed = Intersect(Circle(scoop.cx, scoop.centre + rise, scoop.radius + 0.5f), crown);
+        c.Fill(cap, Palette::Fudge.WithAlpha(0.35f));
+    } else {
+        // A soft, scalloped lower edge.
+        std::vector<ShapeRef> parts = {Box(0, top - 4, static_cast<float>(cup.w), bottom - top + 2)};
+        for (float x = scoop.cx - scoop.radius; x <= scoop.cx + scoop.radius; x += 4.5f)
+            parts.push_back(Circle(x, bottom - 2, 2.4f));
+        cap = Intersect(Circle(scoop.cx, scoop.centre + rise, scoop.radius + 1.2f), Union(parts));
+        c.Styled(cap, Palette::Vanilla.Lighter(0.05f), 1.5f, false);
+        bed = Grow(cap, -0.8f);
+    }
     static const Paint Colours[] = {Palette::Cherry, Palette::Gold, Palette::Teal, Palette::Strawberry, Palette::Lettuce, Palette::White};
-    const Bounds b = cap->GetBounds();
+    const Bounds b = bed->GetBounds();
     int32_t next = 0;
-    Spread(c, seed, w / 2, (b.top + b.bottom) / 2 + 0.5f, (b.right - b.left) / 2 - 2.5f, (b.bottom - b.top) / 2 - 2.0f, 3.2f,
-           [&next, fudge](Canvas& cc, float x, float y, Random& random) {
+    Spread(c, seed, (b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2, 2.7f,
+           [&next, &bed, fudge](Canvas& cc, float x, float y, Random& random) {
                const float a = random.Range(0, Pi);
                const float dx = std::cos(a) * 1.5f;
                const float dy = std::sin(a) * 1.5f;
                // White sprinkles vanish on cream; on fudge they are the brightest of all.
                const int32_t count = fudge ? 6 : 5;
-               cc.Fill(Capsule(x - dx, y - dy, x + dx, y + dy, 0.9f), Colours[next++ % count]);
+               cc.Fill(Intersect(Capsule(x - dx, y - dy, x + dx, y + dy, 0.95f), bed), Colours[next++ % count]);
            });
 }
 
@@ -1114,12 +1135,32 @@ const RecipeTable& FoodTable()
                 GratedCheese(c, CheesePatch(static_cast<float>(size.w), static_cast<float>(size.h)), n, 1.5f);
             }); };
         }
+        // The sundae toppings lie on the scoop (SundaeToppingSize). The large sundae's fudge is
+        // the hot fudge's own picture, which also stands for it on its own.
         for (const char* name : {"Sprinkles_SM", "Sprinkles_LG", "Sprinkles_Fudge_SM", "Sprinkles_Fudge_LG"}) {
             const std::string n = name;
-            const bool large = n.find("_LG") != std::string::npos;
+            const Size2 cup = n.find("_LG") != std::string::npos ? LargeSundaeCup : SmallSundaeCup;
+            const Size2 size = SundaeToppingSize(cup);
             const bool fudge = n.find("Fudge") != std::string::npos;
-            t["IMAGE_FOOD_" + n] = [n, large, fudge] { return Food(large ? 48 : 40, large ? 16 : 14, [n, large, fudge](Canvas& c) {
-                SprinkleCap(c, large ? 48.0f : 40.0f, large ? 16.0f : 14.0f, n, fudge);
+            t["IMAGE_FOOD_" + n] = [n, cup, size, fudge] { return Food(size.w, size.h, [n, cup, fudge](Canvas& c) {
+                SprinkleCap(c, cup, n, fudge);
+            }); };
+        }
+        for (const auto& [name, cupSize] : {std::pair<const char*, Size2> {"HotFudge", LargeSundaeCup}, {"HotFudge_SM", SmallSundaeCup}}) {
+            const Size2 cup = cupSize;
+            const Size2 size = SundaeToppingSize(cup);
+            t[std::string("IMAGE_FOOD_") + name] = [cup, size] { return Food(size.w, size.h, [cup](Canvas& c) {
+                const auto rise = static_cast<float>(SundaeToppingRise);
+                // Glossy warm fudge, lit along its top and left edges; a shade band would turn
+                // its narrow drips black.
+                const ShapeRef fudge = Offset(FudgeOnScoop(cup, 1.0f), 0, rise);
+                c.Styled(fudge, Palette::Fudge.Lighter(0.06f), 1.5f, false);
+                c.FillBand(fudge, 1.2f, 1.2f, Palette::Fudge.Lighter(0.2f));
+                // The gloss of warm fudge on the crown.
+                const SundaeScoop scoop = ScoopOf(cup);
+                const float x = scoop.cx - scoop.radius * 0.4f;
+                const float y = scoop.Top() + rise + scoop.radius * 0.3f;
+                c.Fill(Rotate(Ellipse(x, y, scoop.radius * 0.28f, 1.4f), -0.45f, x, y), Palette::Fudge.Lighter(0.35f));
             }); };
         }
         t["IMAGE_FOOD_Sprinkles"] = [] { return Food(30, 40, [](Canvas& c) {
@@ -1132,13 +1173,11 @@ const RecipeTable& FoodTable()
                         Colours[r.Int(0, 4)]);
             });
         }); };
-        t["IMAGE_FOOD_Cherry"] = [] { return Food(22, 26, [](Canvas& c) {
+        t["IMAGE_FOOD_Cherry"] = [] { return Food(CherrySize.w, CherrySize.h, [](Canvas& c) {
             c.Styled(Polyline({{11, 10}, {12, 6}, {15.5f, 2.5f}}, 1.3f), Palette::Pepper.Darker(0.25f), 1.0f, false);
             c.Styled(Union(Circle(11, 16.5f, 8.5f), Circle(11, 10, 2.5f)), Palette::Cherry, 2.0f);
             c.Fill(Ellipse(8, 13.5f, 2.5f, 1.7f), Palette::White.WithAlpha(0.75f));
         }); };
-        t["IMAGE_FOOD_HotFudge"] = [] { return Food(30, 42, [](Canvas& c) { Bottle(c, 30, 42, Palette::Fudge.Lighter(0.04f)); }); };
-        t["IMAGE_FOOD_HotFudge_SM"] = [] { return Food(40, 20, [](Canvas& c) { Sauce(c, 40, 20, Palette::Fudge); }); };
         for (const auto& [name, sauce] : {std::pair<const char*, Paint> {"Ketchup", Palette::Tomato}, {"Mustard", Palette::Cheese},
                                           {"Ranch", Palette::Vanilla.Darker(0.04f)}}) {
             const Paint colour = sauce;

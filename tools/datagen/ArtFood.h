@@ -67,6 +67,30 @@ void ClearCupFront(Canvas& canvas, const Size2& size);
 void LidAndStraw(Canvas& canvas, const Size2& size, bool dome);
 // A scoop of ice cream centred on x with its base at y.
 void Scoop(Canvas& canvas, float cx, float baseY, float r, const Paint& flavour);
+
+// The scoop of a sundae in its cup's picture: its middle column, the middle and radius of its
+// round crown, and the row where the cup's rim starts to hide it.
+struct SundaeScoop {
+    float cx = 0.0f;
+    float centre = 0.0f;
+    float radius = 0.0f;
+    float rimTop = 0.0f;
+
+    float Top() const { return centre - radius; }
+};
+SundaeScoop ScoopOf(const Size2& cup);
+// Hot fudge over a sundae's scoop, in the cup's picture: a cap over the crown with drips running
+// down the scoop to the rim; level (0..1] is the share poured so far.
+ShapeRef FudgeOnScoop(const Size2& cup, float level);
+// The fudge and the sprinkles lie on the scoop as pictures as wide as the sundae's, from this many
+// rows above its top (the crown reaches to the top row) down to the rim.
+constexpr int32_t SundaeToppingRise = 4;
+Size2 SundaeToppingSize(const Size2& cup);
+// A cherry's picture, its round foot on the bottom row; and where its corner lies from the
+// sundae's picture corner: centred on the crown, the foot sunk into the scoop or into the fudge or
+// sprinkles over it.
+constexpr Size2 CherrySize {22, 26};
+void CherryOnSundae(const Size2& cup, bool onTopping, int32_t& x, int32_t& y);
 // A flat plate in 3/4 view filling the view.
 void Plate(Canvas& canvas, float w, float h);
 // The bowl body with the given contents colour showing in its opening (a < 0: empty inside).

@@ -3,8 +3,10 @@
 // filling, melting and pouring strips drawn over them.
 #include "tools/datagen/ArtFood.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Vorn::datagen {
 
@@ -368,6 +370,16 @@ float ScoopCentre(const Size2& cup)
     return ScoopBase(cup) - ScoopRadius(cup) * 0.7f;
 }
 
+// The drips of hot fudge on a scoop: two long ones and a short one between, far enough apart that
+// the ice cream shows between them even on a small sundae.
+struct FudgeDrip {
+    // From the middle and its half width, in the scoop's radii; how far towards the rim it runs.
+    float x;
+    float radius;
+    float reach;
+};
+constexpr FudgeDrip FudgeDrips[] = {{-0.5f, 0.175f, 1.0f}, {0.1f, 0.15f, 0.3f}, {0.6f, 0.165f, 0.7f}};
+
 void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour, bool berries)
 {
     Scoop(canvas, W(cup) / 2, ScoopBase(cup), ScoopRadius(cup), flavour);
@@ -701,11 +713,8 @@ const RecipeTable& FoodPartTable()
                 c.Fill(CupLiquid(cup, 0.8f), Palette::Cola);
                 c.Fill(Intersect(CupLiquid(cup, 0.8f), Box(0, 0, W(cup), Rim(cup) + 10)), Palette::Vanilla.WithAlpha(0.8f));
             }); };
-            t["IMAGE_FILL_FUDGE_" + s] = [sundae] { return Filling(sundae, 8, [sundae](float l) {
-                const float r = ScoopRadius(sundae);
-                return Intersect(Circle(W(sundae) / 2, ScoopCentre(sundae), r + 1),
-                                 Box(0, 0, W(sundae), ScoopCentre(sundae) - r + (0.3f + 0.45f * l) * 2 * r));
-            }, Palette::Fudge); };
+            // The pour ends as the fudge the sundae then shows.
+            t["IMAGE_FILL_FUDGE_" + s] = [sundae] { return Filling(sundae, 8, [sundae](float l) { return FudgeOnScoop(sundae, l); }, Palette::Fudge); };
             for (const char* side : {"FRIES", "ONIONRINGS", "CURLYFRIES"}) {
                 static const std::map<std::string, std::string> Kinds = {{"FRIES", "Fries"}, {"ONIONRINGS", "OnionRings"}, {"CURLYFRIES", "CurlyFries"}};
                 const std::string kind = Kinds.at(side);
@@ -825,6 +834,52 @@ const RecipeTable& FoodPartTable()
 }
 
 } // namespace
+
+SundaeScoop ScoopOf(const Size2& cup)
+{
+    SundaeScoop scoop;
+    scoop.cx = W(cup) / 2;
+    scoop.centre = ScoopCentre(cup);
+    scoop.radius = ScoopRadius(cup);
+    // The top of the rim's ellipse (SundaeCupShape).
+    scoop.rimTop = H(cup) * 0.45f - 4.0f;
+    return scoop;
+}
+
+ShapeRef FudgeOnScoop(const Size2& cup, float level)
+{
+    const SundaeScoop scoop = ScoopOf(cup);
+    const float shown = scoop.rimTop - scoop.Top();
+    // The cap spreads over the top half of what shows of the scoop, then the drips run down.
+    const float capBottom = scoop.Top() + shown * 0.5f * std::min(1.0f, level / 0.6f);
+    const float run = std::max(0.0f, (level - 0.4f) / 0.6f);
+    std::vector<ShapeRef> parts = {Box(0, scoop.Top() - 4, W(cup), capBottom - scoop.Top() + 4)};
+    for (const FudgeDrip& drip : FudgeDrips) {
+        const float x = scoop.cx + drip.x * scoop.radius;
+        const float radius = drip.radius * scoop.radius;
+        const float start = capBottom - radius;
+        const float end = start + (scoop.rimTop - 0.5f - capBottom) * drip.reach * run;
+        parts.push_back(Capsule(x, start, x, end, radius));
+    }
+    // It hugs the crown, just over the scoop's outline.
+    return Intersect(Circle(scoop.cx, scoop.centre, scoop.radius + 1.5f), Union(parts));
+}
+
+Size2 SundaeToppingSize(const Size2& cup)
+{
+    return {cup.w, static_cast<int32_t>(std::ceil(ScoopOf(cup).rimTop)) + 2 + SundaeToppingRise};
+}
+
+void CherryOnSundae(const Size2& cup, bool onTopping, int32_t& x, int32_t& y)
+{
+    const SundaeScoop scoop = ScoopOf(cup);
+    // The top of the crown's outline, or of the fudge's or cream's over it; the round foot settles
+    // a little into the soft top.
+    const float crown = scoop.Top() - (onTopping ? 3.0f : 1.0f);
+    constexpr float Sink = 5.0f;
+    x = static_cast<int32_t>(std::lround(scoop.cx - static_cast<float>(CherrySize.w) / 2));
+    y = static_cast<int32_t>(std::lround(crown + Sink - static_cast<float>(CherrySize.h)));
+}
 
 bool FindFoodPartRecipe(const std::string& name, ImageRecipe& recipe)
 {

@@ -254,11 +254,27 @@ void SoftServe(Canvas& c, float left, float right, float top, const Spot& cup, c
              Palette::SteelMid, 2.0f, false);
 }
 
-// The freezer the taps draw from, below the HUD's plate and over the two taps on the right.
+// The chilled mix tank the taps draw from: a steel drum hung from the ceiling on two straps, in
+// the gap between the HUD's right plate (down to y 34) and the taps' heads below it (from y 79).
+// The straps run up out of sight behind the plate, so that the tank hangs there whichever taps
+// stand below it, none of them or all three.
 void IceCreamTank(Canvas& c)
 {
-    c.Styled(RoundRect(7, 60, 114, 16, 6), Palette::SteelLight, 3.0f);
-    c.Fill(RoundRect(32, 64, 60, 6, 3), Palette::Sky.Lighter(0.2f));
+    constexpr float PlateBottom = 35;
+    const float straps[] = { 26, 98 };
+    for (const float x : straps)
+        c.Styled(Box(x - 2.5f, PlateBottom - 10, 5, 24), Palette::SteelMid, 2.0f, false);
+    // Cut where the plate hides them, with no end of their own.
+    c.Erase(Box(0, 0, 124, PlateBottom));
+    const ShapeRef drum = RoundRect(8, 47, 108, 27, 13);
+    c.Styled(drum, Palette::SteelLight, 3.0f);
+    for (const float x : straps)
+        c.Styled(Intersect(drum, Box(x - 4, 40, 8, 40)), Palette::SteelMid, 1.5f, false);
+    // A frosted window on the cream mix inside.
+    const ShapeRef window = RoundRect(40, 53, 44, 14, 6);
+    c.Styled(window, Palette::Sky.Lighter(0.08f), 2.0f, false);
+    c.Fill(Intersect(Grow(window, -1.0f), Box(0, 61, 124, 10)), Palette::Vanilla.Darker(0.04f));
+    c.Fill(Capsule(46, 57, 56, 57, 1.2f), Palette::White.WithAlpha(0.8f));
 }
 
 // A condiment dispenser on its stand: the bottle-shaped body with its sign, the spout that

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace Vorn::datagen {
 
@@ -135,6 +136,35 @@ bool FindToppingSpot(int32_t type, int32_t& x, int32_t& y)
     return false;
 }
 
+// Where a topping's picture lies on a small or a large sundae, by the names the sundae looks up:
+// the fudge and the sprinkles (on cream, or on fudge) over the scoop's crown, the cherry on the
+// crown or on the fudge or sprinkles over it.
+std::string SundaeToppingPlaces(int32_t type)
+{
+    std::string places;
+    char line[200];
+    const auto add = [&places, &line](const std::string& id, int32_t x, int32_t y) {
+        std::snprintf(line, sizeof line, "<SubItem id=\"%s\" absx=\"%d\" absy=\"%d\"/>\n", id.c_str(), x, y);
+        places += line;
+    };
+    for (const auto& [size, cup] : { std::pair<const char*, Size2> { "Small", SmallSundaeCup }, { "Large", LargeSundaeCup } }) {
+        const std::string name = size;
+        if (type == ItemType::Cherry) {
+            int32_t x = 0;
+            int32_t y = 0;
+            CherryOnSundae(cup, false, x, y);
+            add(name, x, y);
+            CherryOnSundae(cup, true, x, y);
+            add(name + "WithTopping", x, y);
+            continue;
+        }
+        add(name, 0, -SundaeToppingRise);
+        if (type == ItemType::Sprinkles)
+            add(name + "Fudge", 0, -SundaeToppingRise);
+    }
+    return places;
+}
+
 } // namespace
 
 std::string CoordsFileText()
@@ -174,19 +204,8 @@ std::string CoordsFileText()
         }
         if (!food.subItems.empty()) {
             text += ">\n" + food.subItems + "</Item>\n";
-        } else if (type == 29 || type == 30 || type == 31) {
-            // Where the topping sits on a small or large sundae, with and without fudge below it.
-            text += ">\n";
-            static const char* const places[][3] = {
-                { "Small", "0", "-26" },      { "SmallFudge", "0", "-30" }, { "SmallWithTopping", "0", "-30" },
-                { "Large", "0", "-34" },      { "LargeFudge", "0", "-38" }, { "LargeWithTopping", "0", "-38" },
-            };
-            for (const auto& place : places) {
-                std::snprintf(line, sizeof line, "<SubItem id=\"%s\" absx=\"%s\" absy=\"%s\"/>\n", place[0], place[1],
-                              place[2]);
-                text += line;
-            }
-            text += "</Item>\n";
+        } else if (type == ItemType::Cherry || type == ItemType::Sprinkles || type == ItemType::HotFudge) {
+            text += ">\n" + SundaeToppingPlaces(type) + "</Item>\n";
         } else {
             text += "/>\n";
         }

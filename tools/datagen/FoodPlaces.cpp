@@ -142,6 +142,16 @@ const std::map<int32_t, FoodPlace>& Places()
                                    ItemType::EnglishMuffinRawSide })
             p[raw] = { 14, 0, 0, 0, "" };
 
+        // A sundae's toppings, bottom to top over its scoop: fudge, sprinkles, the cherry, in
+        // whatever order they come (the fudge machine adds its fudge to a sundae that may hold the
+        // others already). Their places on the sundae are named ones of their own.
+        for (const int32_t fudge : { ItemType::HotFudge, ItemType::HotFudge_SM })
+            p[fudge] = { 0, 1, 0, 0, "" };
+        for (const int32_t sprinkles : { ItemType::Sprinkles, ItemType::Sprinkles_SM, ItemType::Sprinkles_LG,
+                                         ItemType::Sprinkles_Fudge_SM, ItemType::Sprinkles_Fudge_LG })
+            p[sprinkles] = { 0, 2, 0, 0, "" };
+        p[ItemType::Cherry] = { 0, 3, 0, 0, "" };
+
         // A dessert sits on its plate.
         for (const int32_t dessert : { ItemType::ApplePie, ItemType::CarrotCake, ItemType::CheeseCake,
                                        ItemType::CherryPie, ItemType::ChocolateCake, ItemType::StrawberryCake })

@@ -18,6 +18,7 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemPlacement.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/items/dishes/GroupItem.h"
 #include "game/items/dishes/ItemCombiner.h"
@@ -35,9 +36,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::datagen {
@@ -546,9 +549,10 @@ RefPtr<Item> OrderedDish(const DishRecipe& recipe)
 
 // The dishes a player can pick whose toppings lie over their base, with the generated pictures
 // placed by the generated item coordinates: each part keeps its share in sight in the hand, with
-// one more of a part and in the order bubble; and any two of them, or one and the plain dish it
-// tops, ordered on one level, tell apart in their bubbles. The dishes go on sheets in the build's
-// screenshot folder for people to look at, named after the meal.
+// one more of a part and in the order bubble; and any two of them ordered, or one and the plain
+// dish it tops, ordered on one level, tell apart in their bubbles (a dish only held on the way to
+// an order is seen in the hand). The dishes go on sheets in the build's screenshot folder for
+// people to look at, named after the meal.
 void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecipe>& dishes, const std::vector<DishRecipe>& plain)
 {
     test::TempFolder folder { meal + "dishes" };
@@ -567,8 +571,10 @@ void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecip
     LevelOrders level;
     level.level = "the " + meal + " dishes";
     for (const std::vector<DishRecipe>* list : { &dishes, &plain }) {
-        for (const DishRecipe& recipe : *list)
-            level.orders.push_back({ -1, { OrderedDish(recipe) } });
+        for (const DishRecipe& recipe : *list) {
+            if (recipe.ordered)
+                level.orders.push_back({ -1, { OrderedDish(recipe) } });
+        }
     }
     const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + meal + "-toppings-bubbles.png");
     EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
@@ -682,9 +688,33 @@ TEST(DishCheck, ThePotatoesSoupsAndSteakWithToppingsShowTheirBaseWithTheGenerate
                            { { PotatoSoup, {} }, { Dinner, { PlateEntree, PotatoBaked } }, { Dinner, { PlateEntree, SteakGrilled } } });
 }
 
+// The sundaes with their toppings: each topping alone on a large sundae of each flavour, as the
+// levels order them, and on a small one, and the toppings together as a player may heap them.
+std::vector<DishRecipe> ToppedSundaes()
+{
+    using namespace ItemType;
+    std::vector<DishRecipe> sundaes;
+    for (const int32_t topping : { HotFudge, Sprinkles, Cherry }) {
+        for (const int32_t sundae : { LargeVanillaSundae, LargeChocolateSundae, LargeStrawberrySundae })
+            sundaes.push_back({ Sundae, { sundae, topping } });
+        for (const int32_t sundae : { SmallVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae })
+            sundaes.push_back({ Sundae, { sundae, topping }, false });
+    }
+    for (const int32_t sundae : { LargeVanillaSundae, SmallStrawberrySundae }) {
+        for (const std::vector<int32_t>& toppings : std::vector<std::vector<int32_t>> {
+                 { HotFudge, Sprinkles }, { HotFudge, Cherry }, { Sprinkles, Cherry }, { HotFudge, Sprinkles, Cherry } }) {
+            DishRecipe heap { Sundae, { sundae }, false };
+            heap.parts.insert(heap.parts.end(), toppings.begin(), toppings.end());
+            sundaes.push_back(heap);
+        }
+    }
+    return sundaes;
+}
+
 // Syrup runs over a waffle and cream sits on a waffle or a cake as a dollop, each leaving its
-// waffle or cake in sight, as the waffles with fruit or sugar do.
-TEST(DishCheck, TheWafflesAndTheCakeWithSyrupOrCreamShowTheirBaseWithTheGeneratedPictures)
+// waffle or cake in sight, as the waffles with fruit or sugar do; fudge, sprinkles and a cherry
+// leave a sundae's scoop in sight, and each other.
+TEST(DishCheck, TheWafflesCakesAndSundaesWithToppingsShowTheirBaseWithTheGeneratedPictures)
 {
     using namespace ItemType;
     ExpectToppedDishesRead("breakfast",
@@ -697,13 +727,182 @@ TEST(DishCheck, TheWafflesAndTheCakeWithSyrupOrCreamShowTheirBaseWithTheGenerate
                                { Breakfast, { Waffle, Sugar } },
                            },
                            { { Waffle, {} }, { Pancake, {} } });
-    ExpectToppedDishesRead("dessert",
-                           {
-                               { Dessert, { PlateEntree, ChocolateCake, WhipCream } },
-                               { Dessert, { PlateEntree, CheeseCake, Blueberries } },
-                               { Dessert, { PlateEntree, CheeseCake, Strawberries } },
-                           },
-                           { { Dessert, { PlateEntree, ChocolateCake } }, { Dessert, { PlateEntree, CheeseCake } } });
+    std::vector<DishRecipe> desserts = {
+        { Dessert, { PlateEntree, ChocolateCake, WhipCream } },
+        { Dessert, { PlateEntree, CheeseCake, Blueberries } },
+        { Dessert, { PlateEntree, CheeseCake, Strawberries } },
+    };
+    for (const DishRecipe& sundae : ToppedSundaes())
+        desserts.push_back(sundae);
+    ExpectToppedDishesRead("dessert", desserts,
+                           { { Dessert, { PlateEntree, ChocolateCake } }, { Dessert, { PlateEntree, CheeseCake } },
+                             { LargeVanillaSundae, {} }, { LargeChocolateSundae, {} }, { LargeStrawberrySundae, {} } });
+}
+
+// The pixels of a dish drawn with only its children of the listed types, in a frame as the scene
+// puts it, whose alpha is at least the least given: half for what shows, above 32 for what a
+// click takes.
+struct Opaque {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<bool> pixels;
+
+    bool At(int32_t x, int32_t y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y * width + x)];
+    }
+    // The first opaque row of the column from the top, or from the bottom; -1 for none.
+    int32_t Top(int32_t x) const
+    {
+        for (int32_t y = 0; y < height; ++y) {
+            if (At(x, y))
+                return y;
+        }
+        return -1;
+    }
+    int32_t Bottom(int32_t x) const
+    {
+        for (int32_t y = height - 1; y >= 0; --y) {
+            if (At(x, y))
+                return y;
+        }
+        return -1;
+    }
+    // The lowest opaque row, and the middle of the opaque columns; -1 with nothing opaque.
+    int32_t LowestRow() const
+    {
+        int32_t lowest = -1;
+        for (int32_t x = 0; x < width; ++x)
+            lowest = std::max(lowest, Bottom(x));
+        return lowest;
+    }
+    float MiddleColumn() const
+    {
+        int32_t left = width;
+        int32_t right = -1;
+        for (int32_t x = 0; x < width; ++x) {
+            if (Top(x) >= 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return right < 0 ? -1.0f : static_cast<float>(left + right + 1) / 2.0f;
+    }
+};
+
+Opaque DrawnOnly(ComplexItem& dish, const std::vector<int32_t>& types, int32_t width, int32_t height, uint32_t least = 128)
+{
+    std::vector<std::pair<Item*, int32_t>> hidden;
+    for (RefPtr<Item>& child : dish.children) {
+        if (std::find(types.begin(), types.end(), child->type) == types.end()) {
+            hidden.emplace_back(child.Get(), child->displayType);
+            child->displayType = ItemTypeNone;
+        }
+    }
+    const std::vector<uint32_t> pixels = RenderScene(width, height, [&dish](Graphics& g) { dish.Draw(g); });
+    for (const auto& [child, displayType] : hidden)
+        child->displayType = displayType;
+    Opaque opaque { width, height, std::vector<bool>(pixels.size()) };
+    std::transform(pixels.begin(), pixels.end(), opaque.pixels.begin(), [least](uint32_t argb) { return (argb >> 24) >= least; });
+    return opaque;
+}
+
+// The row where the picture is widest, the first of them: an empty sundae cup's is the middle of
+// its rim.
+int32_t WidestRow(MemoryImage& picture)
+{
+    int32_t widestRow = 0;
+    int32_t widest = 0;
+    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+        const uint32_t* row = picture.GetBits() + static_cast<size_t>(y) * static_cast<size_t>(picture.GetBitsWidth());
+        const auto width = static_cast<int32_t>(std::count_if(row, row + picture.GetWidth(), [](uint32_t argb) { return (argb >> 24) >= 128; }));
+        if (width > widest) {
+            widest = width;
+            widestRow = y;
+        }
+    }
+    return widestRow;
+}
+
+// Hot fudge stood 6 pixels over a sundae's scoop, sprinkles higher still, and a cherry floated
+// over the scoop's left edge. Every topping lies on what it tops, with the generated pictures and
+// item coordinates, on both sizes of each flavour and in every heap of them: the fudge and the
+// sprinkles cover the top of the scoop (or of the fudge the sprinkles are shaken over, where they
+// lie on a glaze a click takes), centred on it; the cherry stands centred on the top of what is
+// under it, its foot sunk in a little; and nothing of a topping reaches down to the middle of the
+// cup's rim, where it would lie over the cup's front.
+TEST(DishCheck, EveryToppingOfASundaeLiesOnWhatItTopsWithTheGeneratedPictures)
+{
+    test::TempFolder folder { "sundaes" };
+    std::string error;
+    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
+    test::ItemWorldScope items;
+    items.table = coords.GetTable();
+    const FoodPictures pictures;
+    using namespace ItemType;
+    // The sundae's picture corner lies at (Margin, Margin) of the frame; the toppings rise above it.
+    constexpr int32_t Margin = 40;
+    constexpr int32_t Frame = 120;
+    const int32_t toppings[] = { HotFudge, Sprinkles, Cherry };
+    for (const auto& [cup, sundaes] : std::vector<std::pair<int32_t, std::vector<int32_t>>> {
+             { SmallSundaeCont, { SmallVanillaSundae, SmallChocolateSundae, SmallStrawberrySundae } },
+             { LargeSundaeCont, { LargeVanillaSundae, LargeChocolateSundae, LargeStrawberrySundae } } }) {
+        auto* empty = dynamic_cast<MemoryImage*>(GetItemTypeImage(cup));
+        ASSERT_NE(empty, nullptr);
+        const int32_t rimMiddle = Margin + WidestRow(*empty);
+        const float middle = static_cast<float>(Margin) + static_cast<float>(empty->GetWidth()) / 2.0f;
+        const auto middleColumn = static_cast<int32_t>(middle);
+        for (const int32_t sundae : sundaes) {
+            // Each heap of toppings: fudge, sprinkles and cherry by the bits of the number.
+            for (int32_t heap = 1; heap < 8; ++heap) {
+                DishRecipe recipe { Sundae, { sundae } };
+                for (size_t bit = 0; bit < std::size(toppings); ++bit) {
+                    if ((heap & (1 << bit)) != 0)
+                        recipe.parts.push_back(toppings[bit]);
+                }
+                std::string name;
+                for (const int32_t part : recipe.parts)
+                    name += ItemTypeText(part) + " ";
+                SCOPED_TRACE(name);
+                const RefPtr<Item> made = OrderedDish(recipe);
+                ASSERT_TRUE(made && made->IsComplex());
+                auto& dish = static_cast<ComplexItem&>(*made);
+                ASSERT_EQ(dish.children.size(), recipe.parts.size());
+                const Item& first = *dish.children.front();
+                ASSERT_EQ(first.type, sundae);
+                const ItemCoords& anchor = GetItemCoords(sundae);
+                dish.SetPosition(static_cast<float>(Margin + anchor.ox) - first.x, static_cast<float>(Margin + anchor.oy) - first.y);
+                for (size_t part = 1; part < recipe.parts.size(); ++part) {
+                    const int32_t topping = recipe.parts[part];
+                    SCOPED_TRACE(ItemTypeText(topping));
+                    // What it lies on: the sundae, the fudge under sprinkles, everything under the cherry.
+                    std::vector<int32_t> under = { sundae };
+                    for (size_t other = 1; other < recipe.parts.size(); ++other) {
+                        const int32_t below = recipe.parts[other];
+                        if (topping == Cherry ? below != Cherry : topping == Sprinkles && below == HotFudge)
+                            under.push_back(below);
+                    }
+                    const Opaque base = DrawnOnly(dish, under, Frame, Frame);
+                    const Opaque own = DrawnOnly(dish, { topping }, Frame, Frame);
+                    ASSERT_GE(own.LowestRow(), 0) << "it draws nothing";
+                    EXPECT_LT(own.LowestRow(), rimMiddle) << "it reaches over the cup";
+                    EXPECT_NEAR(own.MiddleColumn(), middle, 2.0f) << "it lies off the middle";
+                    const int32_t top = base.Top(middleColumn);
+                    if (topping != Cherry) {
+                        const Opaque clicked = DrawnOnly(dish, { topping }, Frame, Frame, 33);
+                        EXPECT_TRUE(clicked.At(middleColumn, top)) << "it leaves the top of what it tops bare, at row " << top;
+                        continue;
+                    }
+                    const int32_t foot = own.Bottom(middleColumn);
+                    EXPECT_TRUE(base.At(middleColumn, foot)) << "its foot at row " << foot << " stands on nothing";
+                    EXPECT_GE(foot - top, 2) << "it barely touches the top";
+                    EXPECT_LE(foot - top, 8) << "it sinks in";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::datagen {
@@ -149,6 +150,73 @@ TEST(KitchenArt, TheToastersFrontPiecesAreTheToasterItself)
         EXPECT_EQ(front[static_cast<size_t>((piece.slotY - piece.y) * recipe.width + piece.slotX - piece.x)] >> 24, 0u)
             << "the slot's opening";
     }
+}
+
+// The opaque pixels (alpha at least half) of the generated picture drawn at (x, y) of the board.
+std::vector<bool> OnTheBoard(const char* name, int32_t x, int32_t y)
+{
+    std::vector<bool> board(static_cast<size_t>(800 * 600), false);
+    ImageRecipe recipe;
+    EXPECT_TRUE(FindImageRecipe(name, recipe)) << name;
+    const std::vector<uint32_t> picture = DrawRecipe(recipe).ToArgb();
+    for (int32_t row = 0; row < recipe.height && !picture.empty(); ++row) {
+        for (int32_t column = 0; column < recipe.width; ++column) {
+            if (x + column < 800 && y + row < 600 && (picture[static_cast<size_t>(row * recipe.width + column)] >> 24) >= 128)
+                board[static_cast<size_t>((y + row) * 800 + x + column)] = true;
+        }
+    }
+    return board;
+}
+
+// The ice-cream tank was a bar of steel in the gap between the HUD's right plate and the taps'
+// heads, which hung in the air over the empty wall with only the vanilla tap in the kitchen. The
+// tank, drawn at (674, 0), hangs from behind the plate, drawn at (620, 0): each of its pixels
+// holds on to the row right under the plate's edge through the tank's own pixels; and it keeps
+// clear of the plate and of the three taps' pictures at their places, so that it looks the same
+// over any of them.
+TEST(KitchenArt, TheIceCreamTankHangsFromBehindTheHudsRightPlateClearOfTheTaps)
+{
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
+    const std::vector<bool> tank = OnTheBoard("IMAGE_ICECREAM_TANK", 674, 0);
+    const std::vector<bool> plate = OnTheBoard("IMAGE_INTERFACE_NORMAL_RIGHT", 620, 0);
+    const std::vector<std::vector<bool>> taps = { OnTheBoard("IMAGE_VANILLA_MACHINE", 638, 32), OnTheBoard("IMAGE_CHOCOLATE_MACHINE", 677, 35),
+                                                  OnTheBoard("IMAGE_STRAWBERRY_MACHINE", 729, 36) };
+    std::vector<size_t> held;
+    std::vector<bool> reached(tank.size(), false);
+    int32_t pixels = 0;
+    for (size_t at = 0; at < tank.size(); ++at) {
+        if (!tank[at])
+            continue;
+        ++pixels;
+        EXPECT_FALSE(plate[at]) << "it meets the plate at (" << at % 800 << ", " << at / 800 << ")";
+        for (const std::vector<bool>& tap : taps)
+            EXPECT_FALSE(tap[at]) << "it meets a tap at (" << at % 800 << ", " << at / 800 << ")";
+        if (at >= 800 && plate[at - 800]) {
+            reached[at] = true;
+            held.push_back(at);
+        }
+    }
+    ASSERT_GT(pixels, 0);
+    EXPECT_FALSE(held.empty()) << "nothing of it reaches up to the plate";
+    int32_t holding = 0;
+    while (!held.empty()) {
+        const size_t at = held.back();
+        held.pop_back();
+        ++holding;
+        const auto x = static_cast<int32_t>(at % 800);
+        for (const auto& [dx, dy] : { std::pair { -1, 0 }, std::pair { 1, 0 }, std::pair { 0, -1 }, std::pair { 0, 1 } }) {
+            const int32_t nx = x + dx;
+            const int32_t ny = static_cast<int32_t>(at / 800) + dy;
+            if (nx < 0 || ny < 0 || nx >= 800 || ny >= 600)
+                continue;
+            const auto next = static_cast<size_t>(ny * 800 + nx);
+            if (tank[next] && !reached[next]) {
+                reached[next] = true;
+                held.push_back(next);
+            }
+        }
+    }
+    EXPECT_EQ(holding, pixels) << "pixels of it hang in the air";
 }
 
 } // namespace
