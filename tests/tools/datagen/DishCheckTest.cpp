@@ -547,6 +547,24 @@ RefPtr<Item> OrderedDish(const DishRecipe& recipe)
     return made;
 }
 
+// A level set written by the generator into a folder of its own, its item coordinates in force
+// for the items made while the world lives.
+struct GeneratedItemWorld {
+    explicit GeneratedItemWorld(const std::string& name) : folder(name) {}
+
+    void Load()
+    {
+        std::string error;
+        ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
+        ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
+        items.table = coords.GetTable();
+    }
+
+    test::TempFolder folder;
+    CoordParser coords;
+    test::ItemWorldScope items;
+};
+
 // The dishes a player can pick whose toppings lie over their base, with the generated pictures
 // placed by the generated item coordinates: each part keeps its share in sight in the hand, with
 // one more of a part and in the order bubble; and any two of them ordered, or one and the plain
@@ -555,13 +573,8 @@ RefPtr<Item> OrderedDish(const DishRecipe& recipe)
 // people to look at, named after the meal.
 void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecipe>& dishes, const std::vector<DishRecipe>& plain)
 {
-    test::TempFolder folder { meal + "dishes" };
-    std::string error;
-    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
-    CoordParser coords;
-    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
-    test::ItemWorldScope items;
-    items.table = coords.GetTable();
+    GeneratedItemWorld world { meal + "dishes" };
+    ASSERT_NO_FATAL_FAILURE(world.Load());
     const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
     const std::string shots = test::ShotFolder("dishes");
     std::filesystem::create_directories(shots);
@@ -627,13 +640,8 @@ int32_t YolkSize(const uint32_t* argb, int32_t width, int32_t height)
 // two thirds the size of the yolk of a fried egg's picture.
 TEST(DishCheck, AnEggMuffinShowsTheEggsYolkRoundInItsBubble)
 {
-    test::TempFolder folder { "eggmuffin" };
-    std::string error;
-    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
-    CoordParser coords;
-    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
-    test::ItemWorldScope items;
-    items.table = coords.GetTable();
+    GeneratedItemWorld world { "eggmuffin" };
+    ASSERT_NO_FATAL_FAILURE(world.Load());
     const FoodPictures pictures { { "IMAGE_FOOD_", "IMAGE_SPEECHBUBBLE", "IMAGE_THOUGHTBUBBLE", "IMAGE_PATIENCE" } };
     using namespace ItemType;
     auto* fried = dynamic_cast<MemoryImage*>(GetItemTypeImage(EggFried));
@@ -833,13 +841,8 @@ int32_t WidestRow(MemoryImage& picture)
 // cup's rim, where it would lie over the cup's front.
 TEST(DishCheck, EveryToppingOfASundaeLiesOnWhatItTopsWithTheGeneratedPictures)
 {
-    test::TempFolder folder { "sundaes" };
-    std::string error;
-    ASSERT_TRUE(WriteLevelSet(folder.path, error)) << error;
-    CoordParser coords;
-    ASSERT_TRUE(coords.LoadFile(folder.path + "levels/Coords.xml", false)) << coords.GetErrorText().ToNarrowString();
-    test::ItemWorldScope items;
-    items.table = coords.GetTable();
+    GeneratedItemWorld world { "sundaes" };
+    ASSERT_NO_FATAL_FAILURE(world.Load());
     const FoodPictures pictures;
     using namespace ItemType;
     // The sundae's picture corner lies at (Margin, Margin) of the frame; the toppings rise above it.
