@@ -42,6 +42,31 @@ namespace Vorn::datagen {
 
 namespace {
 
+// The box around what one owner drew in the kitchen; right < left and bottom < top when it drew
+// nothing.
+struct DrawnBox {
+    int32_t left = KitchenWidth;
+    int32_t right = -1;
+    int32_t top = KitchenHeight;
+    int32_t bottom = -1;
+};
+
+DrawnBox BoxDrawnBy(const DrawnKitchen& kitchen, int32_t owner)
+{
+    DrawnBox box;
+    for (int32_t y = 0; y < KitchenHeight; ++y) {
+        for (int32_t x = 0; x < KitchenWidth; ++x) {
+            if (!kitchen.DrewAt(owner, x, y))
+                continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
 // The kitchen's floor ends at the serving counter's front edge.
 constexpr int32_t KitchenBottom = 470;
 // Two stations nearer than this stand on one spot.
@@ -750,20 +775,7 @@ std::vector<std::string> FindStrayShadows(const std::string& where, Board& board
         }
         if (count == 0)
             return;
-        int32_t left = KitchenWidth;
-        int32_t right = -1;
-        int32_t top = KitchenHeight;
-        int32_t bottom = -1;
-        for (int32_t y = 0; y < KitchenHeight; ++y) {
-            for (int32_t x = 0; x < KitchenWidth; ++x) {
-                if (!kitchen.DrewAt(owner, x, y))
-                    continue;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
+        const auto [left, right, top, bottom] = BoxDrawnBy(kitchen, owner);
         const auto middleX = static_cast<int32_t>(sumX / count);
         const auto middleY = static_cast<int32_t>(sumY / count);
         if (right >= left && middleX >= left && middleX <= right && middleY >= (top + bottom) / 2 &&
@@ -1087,18 +1099,10 @@ std::vector<std::string> FindItemsBelowTheBelt(const std::string& where, Board& 
     if (belt == nullptr)
         return {};
     // The belt's front edge and the columns it spans.
-    int32_t edge = -1;
-    int32_t left = KitchenWidth;
-    int32_t right = -1;
-    for (int32_t y = 0; y < KitchenHeight; ++y) {
-        for (int32_t x = 0; x < KitchenWidth; ++x) {
-            if (!kitchen.DrewAt(beltOwner, x, y))
-                continue;
-            edge = y;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
+    const DrawnBox beltBox = BoxDrawnBy(kitchen, beltOwner);
+    const int32_t edge = beltBox.bottom;
+    const int32_t left = beltBox.left;
+    const int32_t right = beltBox.right;
     if (edge < 0)
         return { where + ": the belt draws nothing" };
     std::vector<std::string> faults;

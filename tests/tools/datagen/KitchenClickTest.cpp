@@ -25,6 +25,12 @@
 namespace Vorn::datagen {
 namespace {
 
+// A case's fault as the check names it in the test kitchen's lunch; none stays none.
+std::string LunchFault(const char* fault)
+{
+    return *fault == '\0' ? std::string() : std::string("kitchen.xml under Lunch: ") + fault;
+}
+
 std::string FoodPictureName(int32_t type)
 {
     return ResourceNames[GetItemTypeImageId(type)];
@@ -94,12 +100,7 @@ TEST_F(ClickKitchen, TheWorkTableTakesADishClickedInTheMiddleOfItsPicture)
         SCOPED_TRACE(row.name);
         const FakePictures pictures({ row.table, plate });
         const std::vector<std::string> faults = Faults("<WorkStation id=\"workstation\" x=\"567\" y=\"370\"/>\n");
-        if (std::string(row.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0], std::string("kitchen.xml under Lunch: ") + row.fault);
-        }
+        ExpectCaseFault(faults, LunchFault(row.fault));
     }
 }
 
@@ -225,12 +226,7 @@ TEST_F(ClickKitchen, AFinishedProductIsTakenWhereItShows)
         all.insert(all.end(), row.lights.begin(), row.lights.end());
         const FakePictures pictures(all);
         const std::vector<std::string> faults = Faults(kitchen);
-        if (std::string(row.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-            continue;
-        }
-        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-        EXPECT_EQ(faults[0], std::string("kitchen.xml under Lunch: ") + row.fault);
+        ExpectCaseFault(faults, LunchFault(row.fault));
     }
 }
 

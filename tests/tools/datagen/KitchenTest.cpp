@@ -168,12 +168,7 @@ TEST_F(KitchenFiles, PicturesOfTwoPlacedStationsMustNotMeet)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = Overlaps(folder.path, c.pictures);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0], c.fault);
-        }
+        ExpectCaseFault(faults, c.fault);
     }
 }
 
@@ -219,12 +214,7 @@ TEST_F(KitchenFiles, TheMachinesBeforeTheWallMayOnlyNickItsPieces)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = CoveredPieces(folder.path, c.pictures, c.piece);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0], c.fault);
-        }
+        ExpectCaseFault(faults, c.fault);
     }
 }
 
@@ -267,12 +257,7 @@ TEST_F(KitchenFiles, WallPiecesKeepClearOfTheItemsAPlayerClicks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = PiecesUnderItems(folder.path, c.pictures, c.piece);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
-        }
+        ExpectCaseFault(faults, c.fault, FaultText::Start);
     }
 }
 
@@ -336,12 +321,7 @@ TEST_F(KitchenFiles, TheBackCountersMachinesStandAboveTheBandTheBeltsItemsRideIn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = MachinesInBand(folder.path, c.pictures, c.cupRise);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0], c.fault);
-        }
+        ExpectCaseFault(faults, c.fault);
     }
 }
 
@@ -371,12 +351,7 @@ TEST_F(KitchenFiles, TheBeltsItemsStayAboveItsFrontEdge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> faults = ItemsBelowTheBelt(folder.path, c.pictures, c.cupRise);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << Joined(faults);
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
-        }
+        ExpectCaseFault(faults, c.fault, FaultText::Start);
     }
 }
 
