@@ -220,6 +220,26 @@ TEST_F(MenuPictures, TheNameButtonWaitsForTheOpeningOfAReturningPlayer)
     EXPECT_TRUE(menu.buttons[MainMenu::NameButtonId]->visible);
 }
 
+TEST_F(MenuPictures, TheNamesHoverColourFadesInAndOutOverFiveUpdates)
+{
+    MainMenu menu(app);
+    SimpleLabelButton& name = *menu.buttons[MainMenu::NameButtonId];
+    name.SetIsOver(true);
+    name.MouseEnter();
+    name.Update();
+    EXPECT_NEAR(name.overAlpha, 0.2, 1e-9);
+    for (int i = 0; i < 4; ++i)
+        name.Update();
+    EXPECT_NEAR(name.overAlpha, 1.0, 1e-9);
+    name.SetIsOver(false);
+    name.MouseLeave();
+    name.Update();
+    EXPECT_NEAR(name.overAlpha, 0.8, 1e-9);
+    for (int i = 0; i < 4; ++i)
+        name.Update();
+    EXPECT_NEAR(name.overAlpha, 0.0, 1e-9);
+}
+
 TEST_F(MenuPictures, EveryTrophyEarnedPutsTheThirdFlagOnTheShelf)
 {
     TrophyMgr& trophies = app.GetTrophyMgr();
