@@ -248,6 +248,49 @@ TEST_F(MapScreenTest, TheMenuButtonShowsWholeOverTheFramesCorner)
     }
 }
 
+// While a restaurant zooms in, its picture grows in the overlay pass; the normal pass leaves out
+// only what belongs to the building (its flames), and keeps what lives about it (the diner's sign,
+// the waves, the fish and the palm).
+TEST_F(MapScreenTest, AZoomingRestaurantKeepsWhatLivesAboutIt)
+{
+    struct Row {
+        const char* name;
+        int32_t stage;
+        int32_t nextLevel;
+        Image* picture;
+        int32_t x;
+        int32_t y;
+        // When it shows: the wave in the middle of its run, the fish in the middle of its jump.
+        int32_t tick;
+        bool whileZooming;
+    };
+    const Row rows[] = {
+        { "the diner's first sign word", 1, 0, IMAGE_MAP_DINER_QUORVANE, 441, 80, 0, true },
+        { "the beach hut", 7, 90, IMAGE_MAP_BEACHHUT_SHINY, 673, 400, 0, false },
+        { "the beach hut's flame", 7, 90, IMAGE_MAP_TIKI_FLAME, 694, 437, 0, false },
+        { "the wave before the beach hut", 7, 90, IMAGE_MAP_WAVE2, 647, 486, 20, true },
+        { "the fish jumping by the beach hut", 7, 90, IMAGE_MAP_FISH, 700, 370, 387, true },
+        { "the beach hut's palm", 7, 90, IMAGE_MAP_TIKI_PALM, 710, 380, 0, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.picture, nullptr);
+        const Rect cel(row.x, row.y, row.picture->GetCelWidth(), row.picture->GetCelHeight());
+        for (const bool zooming : { false, true }) {
+            SCOPED_TRACE(zooming ? "zooming" : "standing");
+            const std::unique_ptr<MapScreen> map = MapAt(row.nextLevel);
+            if (zooming)
+                map->FocusStage(row.stage);
+            map->tick = row.tick;
+            const std::vector<test::Placed> placed = test::DrawnPictures(*map);
+            const bool drawn = std::any_of(placed.begin(), placed.end(), [&](const test::Placed& p) {
+                return p.picture == row.picture && test::Intersects(p.shown, cel);
+            });
+            EXPECT_EQ(drawn, !zooming || row.whileZooming);
+        }
+    }
+}
+
 TEST_F(MapScreenTest, TheWedgeLeavesTheOvalOnTheSideOfThePip)
 {
     const std::unique_ptr<MapScreen> map = MapAt(0);
