@@ -572,14 +572,13 @@ void MapScreen::DrawBillboardLights(Graphics& g)
         return;
     bool all = false;
     bool none = false;
-    int32_t phase = (tick / 20) % 2;
+    // The alternating pattern keeps one beat, before the campaign is done and after.
+    const int32_t phase = (tick / 20) % 2;
     if (profile->GetLevel() >= 120) {
         const int32_t cycle = tick % 300;
         if (cycle < 150) {
             all = (cycle / 25) % 2 == 1;
             none = !all;
-        } else {
-            phase = (cycle / 20) % 2;
         }
     }
     if (none)

@@ -291,6 +291,43 @@ TEST_F(MapScreenTest, AZoomingRestaurantKeepsWhatLivesAboutIt)
     }
 }
 
+// The billboard's lights: every second one, alternating every 20 ticks; once the campaign is done,
+// each 300-tick cycle flashes them all for its first half and alternates in the same beat after.
+TEST_F(MapScreenTest, TheBillboardLightsAlternateInOneBeat)
+{
+    struct Row {
+        const char* name;
+        int32_t nextLevel;
+        int32_t tick;
+        bool firstLit;
+        bool secondLit;
+    };
+    static const Row rows[] = {
+        { "a new player, an even beat", 0, 10, true, false },
+        { "a new player, an odd beat", 0, 30, false, true },
+        { "the campaign done, flashing on", 120, 25, true, true },
+        { "the campaign done, flashing off", 120, 50, false, false },
+        { "the campaign done, an even beat in the second half", 120, 160, true, false },
+        { "the next cycle's second half, an odd beat", 120, 460, false, true },
+    };
+    ASSERT_NE(IMAGE_MAP_BILLBOARD_LIGHT, nullptr);
+    const auto lit = [](const std::vector<test::Placed>& placed, int32_t x, int32_t y) {
+        const Rect light(x, y, IMAGE_MAP_BILLBOARD_LIGHT->GetWidth(), IMAGE_MAP_BILLBOARD_LIGHT->GetHeight());
+        return std::any_of(placed.begin(), placed.end(), [&light](const test::Placed& p) {
+            return p.picture == IMAGE_MAP_BILLBOARD_LIGHT && test::Intersects(p.shown, light);
+        });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<MapScreen> map = MapAt(row.nextLevel);
+        map->tick = row.tick;
+        const std::vector<test::Placed> placed = test::DrawnPictures(*map);
+        // The first two of the 38 lights, along the billboard's lower edge.
+        EXPECT_EQ(lit(placed, 184, 160), row.firstLit);
+        EXPECT_EQ(lit(placed, 172, 160), row.secondLit);
+    }
+}
+
 TEST_F(MapScreenTest, TheWedgeLeavesTheOvalOnTheSideOfThePip)
 {
     const std::unique_ptr<MapScreen> map = MapAt(0);
