@@ -213,6 +213,7 @@ void StoryDialog::SetPanel(int32_t newChapter, int32_t newPanel)
     if (const StoryPanel* entries = story.GetPanel(chapter, panel)) {
         panelCount = story.GetPanelCount(chapter);
         for (const RefPtr<StoryElement>& entry : *entries) {
+            // The closing scene replaces the panel's drawing, so after it no picture is loaded.
             if (picture == nullptr && !closingScene && !entry->imageName.empty()) {
                 if (entry->imageName == AliensScene) {
                     closingScene = true;
