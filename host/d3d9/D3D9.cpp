@@ -703,6 +703,9 @@ HResult Direct3D9::GetAdapterIdentifier(uint32_t adapter, uint32_t, AdapterIdent
     identifier->description = context->Renderer();
     identifier->deviceIdentifier = IdentifierOf(context->Vendor() + "\n" + context->Renderer());
     // OpenGL 2.1 was published in 2006, so every driver this facade accepts is at least that new.
+    // The date of a driver file says nothing here (libGL.so.1 only dispatches to the driver), so
+    // the year is the earliest any driver the facade can run dates from: the card check then
+    // judges Linux drivers by their age, as it does on Windows.
     identifier->driverYear = 2006;
     return D3D_OK;
 }
