@@ -453,6 +453,7 @@ void D3D9Interface::EndScene()
         SetTextureFilter(true);
         SetBlendMode(0);
         textureFilter = 1;
+        requestedLinear = true;
         blendMode = 0;
         device->SetFVF(ScreenFvf);
         const Rect area = display != nullptr ? display->presentationRect : Rect(0, 0, width, height);
