@@ -12,6 +12,7 @@
 #include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Vorn {
 
@@ -31,6 +32,11 @@ TransitionScreen::TransitionScreen(MyApp& application, Callback switchCallback, 
     hasAlpha = true;
     priority = 100;
     zOrder = 1000;
+    // The buns are ready for the display before the first frame of the closing needs them.
+    for (Image* bun : { IMAGE_SW_GIANTBUN_TOP, IMAGE_SW_GIANTBUN_BOTTOM }) {
+        if (bun != nullptr)
+            bun->Precache(true);
+    }
 }
 
 TransitionScreen::~TransitionScreen() = default;

@@ -265,6 +265,12 @@ bool Board::QueueDrawnCustomers(LevelParser& parser, bool storyMode, bool endles
     if (drawn.empty()) {
         if (storyMode)
             return parser.FailWithLocation(DualString("Need customers"));
+        // An endless level whose kitchen can make none of its orders still opens, with nobody
+        // queued; its refill keeps trying and finds nobody either.
+        if (!endlessRefill) {
+            queue.clear();
+            return true;
+        }
         return false;
     }
     std::vector<RefPtr<Customer>> made;

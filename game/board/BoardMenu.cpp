@@ -241,6 +241,7 @@ void Board::ShowCustomerIntro(int32_t kind)
         return;
     dialog->dialogListener = this;
     dialog->Resize((width - dialog->width) / 2, CustomerIntroTop, dialog->width, dialog->height);
+    // Added as it is: the game has no switch that holds dialogs back, since nothing would set one.
     app->AddDialog(dialog->dialogId, dialog);
     if (app->widgetManager != nullptr)
         app->widgetManager->SetFocus(dialog);

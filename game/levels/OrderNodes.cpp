@@ -289,7 +289,10 @@ void EvalChance::SetPickVar(const std::string& text)
             KelParser::Fail("pickvar count above %d: %d", MaxEntryRepeats, count);
         for (int32_t i = 0; i < count; ++i)
             pickVarBag.push_back(value);
-        scanner.SkipChars("0123456789abcdefxABCDEFX-+. \t");
+        // Whatever follows the number up to the comma, or a count that is no number at all, adds
+        // nothing; the counts after it still do.
+        while (scanner.text[scanner.position] != '\0' && scanner.text[scanner.position] != ',')
+            ++scanner.position;
         if (scanner.text[scanner.position] != ',')
             break;
         ++scanner.position;

@@ -50,8 +50,9 @@ struct CreditsLine {
 
 // The credits roll: the cast and the customers with their pictures, then the credits proper from
 // the string table, rolling slowly upwards over the diner's wall between the sign along the top
-// and the counter along the bottom (two black bars when the wall's picture is missing). The player
-// can drag the roll (mouse or touch) and leaves with the back button.
+// and the counter along the bottom: a flat grey page between two black bars looked unfinished,
+// and is left only for when the wall's picture is missing. The player can drag the roll (mouse
+// or touch) and leaves with the back button.
 class CreditsScreen : public GameScreen, public ButtonListener, public TouchScrollListener {
 public:
     // The band between the bars.

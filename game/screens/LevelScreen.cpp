@@ -92,6 +92,8 @@ LevelScreen::LevelScreen(MyApp& application)
     , profile(application.GetCurrentProfile())
 {
     if (profile != nullptr) {
+        // No level selected means the newest one, as everywhere the selection is read; -1 would
+        // title the page "Level 0" and show no best result of the level about to be played.
         levelIndex = profile->currentLevel >= 0 ? profile->currentLevel : profile->GetLevel();
         bestScore = profile->GetLevelScore(levelIndex);
         bestRating = profile->GetLevelRating(levelIndex);

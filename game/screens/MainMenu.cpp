@@ -48,8 +48,10 @@ constexpr int32_t MenuCentreX = 405;
 constexpr int32_t BoardX = 237;
 constexpr int32_t BoardY = 148;
 constexpr int32_t NameY = 246;
+constexpr double NameFadeStep = 0.2;
 // Seven buttons in the menu font stand in the board's light middle (y 240 to 540) with room to
-// spare below the last one.
+// spare below the last one: 40 apart, the last label's ink would reach y 541, onto the board's
+// frame.
 constexpr int32_t FirstButtonY = 270;
 constexpr int32_t ButtonStep = 38;
 constexpr int32_t ExtraButtonWidth = 20;
@@ -138,6 +140,9 @@ void MainMenu::MakeButtons()
     name->textColors = { Color(0x38, 0x38, 0x38), Color(0xA0, 0x00, 0x00), Color(0x88, 0x44, 0x00), Color(0, 0, 0, 0) };
     if (const DialogSkin* skin = GetCurrentDialogSkin())
         name->clickSoundId = skin->buttonClickSoundId;
+    // The name's hover colour fades in and out over five updates.
+    name->overAlphaFadeInSpeed = NameFadeStep;
+    name->overAlphaFadeOutSpeed = NameFadeStep;
     name->insets.top = -35;
     name->Move(MenuCentreX - name->width / 2, NameY);
     buttons[NameButtonId] = std::move(name);

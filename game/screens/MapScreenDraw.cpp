@@ -378,6 +378,8 @@ void MapScreen::DrawCloud(Graphics& g, Image* picture, float speed, float offset
     if (maxX >= 700.0f && minX <= 720.0f) {
         const float overlapWidth = std::min(maxX, 720.0f) - std::max(minX, 700.0f);
         const float overlapHeight = std::min(maxY, 60.0f) - std::max(minY, 0.0f);
+        // A cloud wholly below the sun's band would give a negative height, and its share would
+        // brighten the beam that another cloud dims.
         if (overlapHeight > 0.0f)
             sunbeamAlpha -= static_cast<int32_t>((overlapWidth / 20.0f) * (overlapHeight / 60.0f) * 255.0f);
     }
@@ -408,8 +410,9 @@ void MapScreen::DrawBuilding(Graphics& g, int32_t stage, bool overlay)
         return;
     const Restaurant& restaurant = Restaurants[stage - 1];
     Image* renovated = *restaurant.renovated;
-    if (IsZooming() && stage == zoomStage) {
-        if (!overlay || renovated == nullptr)
+    const bool zooming = IsZooming() && stage == zoomStage;
+    if (overlay) {
+        if (!zooming || renovated == nullptr)
             return;
         const float scale = TweenFloat(zoomCountdown, 1.0f, 4.0f, ZoomLength);
         Transform transform;
@@ -423,10 +426,10 @@ void MapScreen::DrawBuilding(Graphics& g, int32_t stage, bool overlay)
         g.PopState();
         return;
     }
-    if (overlay)
-        return;
+    // A zooming restaurant's picture grows in the overlay pass; what lives about it stays here,
+    // but for what belongs to the building itself.
     const bool shabby = stage > 1 && DrawShabbyBuilding(g, stage);
-    if (!shabby && renovated != nullptr) {
+    if (!shabby && !zooming && renovated != nullptr) {
         g.DrawImage(renovated, restaurant.renovatedAt.x, restaurant.renovatedAt.y);
         DrawBuildingHover(g, renovated, restaurant.renovatedAt.x, restaurant.renovatedAt.y, stage);
     }
@@ -470,8 +473,6 @@ void MapScreen::DrawAnimations(Graphics& g, int32_t stage)
     case 1: {
         Image* words[] = { IMAGE_MAP_DINER_QUORVANE, IMAGE_MAP_DINER_TAVO, IMAGE_MAP_DINER_2 };
         const Place places[] = { { 441, 80 }, { 473, 77 }, { 494, 76 } };
-        if (zooming)
-            break;
         for (size_t i = 0; i < 3; ++i) {
             if (words[i] != nullptr && !blinkTimers[3 + i].lit)
                 g.DrawImage(words[i], places[i].x, places[i].y);
@@ -571,14 +572,13 @@ void MapScreen::DrawBillboardLights(Graphics& g)
         return;
     bool all = false;
     bool none = false;
-    int32_t phase = (tick / 20) % 2;
+    // The alternating pattern keeps one beat, before the campaign is done and after.
+    const int32_t phase = (tick / 20) % 2;
     if (profile->GetLevel() >= 120) {
         const int32_t cycle = tick % 300;
         if (cycle < 150) {
             all = (cycle / 25) % 2 == 1;
             none = !all;
-        } else {
-            phase = (cycle / 20) % 2;
         }
     }
     if (none)

@@ -45,6 +45,9 @@ constexpr int32_t NoTail = -10;
 constexpr float ClockStartMinutes = 1300.0f;
 constexpr float ClockMinutesPerPanel = 5.0f;
 constexpr float Pi = 3.14159265358979f;
+// The middle of the clock face on the office picture.
+constexpr int32_t ClockMiddleX = 325;
+constexpr int32_t ClockMiddleY = 41;
 constexpr char16_t CtrlR = 18;
 // The eyes rest open for 300 to 600 ticks between blinks, ten ticks a cel.
 constexpr int32_t EyePause = 300;
@@ -210,6 +213,7 @@ void StoryDialog::SetPanel(int32_t newChapter, int32_t newPanel)
     if (const StoryPanel* entries = story.GetPanel(chapter, panel)) {
         panelCount = story.GetPanelCount(chapter);
         for (const RefPtr<StoryElement>& entry : *entries) {
+            // The closing scene replaces the panel's drawing, so after it no picture is loaded.
             if (picture == nullptr && !closingScene && !entry->imageName.empty()) {
                 if (entry->imageName == AliensScene) {
                     closingScene = true;
@@ -322,6 +326,9 @@ void StoryDialog::KeyChar(char16_t character)
 void StoryDialog::Update()
 {
     SimpleDialog::Update();
+    // The story file was read again: the panel takes its new words and pictures.
+    if (TextsChangedFlag)
+        SetPanel(chapter, panel);
     if (!closingScene || !app.hasFocus || app.minimized)
         return;
     for (AnimHelper& eye : eyes) {
@@ -371,11 +378,15 @@ void StoryDialog::DrawPicture(Graphics& g)
     DrawPictureFrame(g, Rect(left, PanelTop, w, h));
     g.DrawImage(picture, left, PanelTop);
     if (clockShown && IMAGE_STORY_CLOCK_HOUR != nullptr && IMAGE_STORY_CLOCK_MINUTE != nullptr) {
-        // The hands are drawn pointing up and turn about their middles, which meet over the
-        // clock face of the picture.
+        // The hands' pictures point up from their centres, which they turn about: each is placed
+        // by its centre on the middle of the clock face, so that the two hands meet there.
         const double hours = static_cast<double>(clockMinutes) / 60.0;
-        g.DrawImageRotated(IMAGE_STORY_CLOCK_HOUR, left + 321, PanelTop + 19, -2.0 * Pi * hours / 12.0);
-        g.DrawImageRotated(IMAGE_STORY_CLOCK_MINUTE, left + 322, PanelTop + 15, -2.0 * Pi * hours);
+        Image* hour = IMAGE_STORY_CLOCK_HOUR;
+        Image* minute = IMAGE_STORY_CLOCK_MINUTE;
+        g.DrawImageRotated(hour, left + ClockMiddleX - hour->width / 2, PanelTop + ClockMiddleY - hour->height / 2,
+                           -2.0 * Pi * hours / 12.0);
+        g.DrawImageRotated(minute, left + ClockMiddleX - minute->width / 2, PanelTop + ClockMiddleY - minute->height / 2,
+                           -2.0 * Pi * hours);
     }
 }
 

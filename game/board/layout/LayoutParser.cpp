@@ -334,6 +334,8 @@ void LayoutParser::ReadStation(int32_t type)
         return;
     }
     lastPlaced = station;
+    // Keyed by the station's own id: a trash can without an id attribute is found as "trash", the
+    // name it answers to everywhere else, rather than under the empty key every such station shares.
     idTable[station->id] = station;
     board.AddStation(*station);
     if (type == LayoutElement::IceCreamMachine)

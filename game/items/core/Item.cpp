@@ -412,6 +412,8 @@ void Item::CopyStateTo(Item& dst) const
     dst.velocityY = velocityY;
     dst.slotIndex = slotIndex;
     dst.secondary = secondary;
+    // The order switches go with the copy: a Mimic's copied order groups its entries and lays out
+    // its bubble as the order it copies.
     dst.groupable = groupable;
     dst.rearrangeable = rearrangeable;
     dst.powerupCount = powerupCount;

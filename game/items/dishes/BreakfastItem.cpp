@@ -60,11 +60,13 @@ int32_t BreakfastItem::BreakfastDisplayTypeFor(int32_t itemType) const
     case ItemType::Butter:
         return tally.GetCount(ItemType::Sugar) > 0 && tally.GetCount(ItemType::Syrup) == 0 ? ItemType::Butter_Sugar
                                                                                            : ItemType::Butter;
-    // Poured over a pancake or a waffle, syrup is a glossy run over its top, not the bottle.
+    // Poured over a pancake or a waffle, syrup is a glossy run over its top: the bottle it is
+    // taken as would stand over a waffle and hide it in the order.
     case ItemType::Syrup:
         return tally.GetCount(ItemType::Pancake) > 0 || tally.GetCount(ItemType::Waffle) > 0 ? ItemType::Syrup_Pancake
                                                                                               : ItemType::Syrup;
-    // On a plate the cream is a dollop, as on a mug, never the can it comes from.
+    // On a plate the cream is a dollop, as on a mug: the can it is taken as would hide the
+    // waffle under it.
     case ItemType::WhipCream:
         return ItemType::WhipCream_Mug;
     case ItemType::Sugar:

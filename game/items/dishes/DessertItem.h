@@ -12,7 +12,8 @@ public:
     DessertItem();
 
     bool IsValid() override;
-    // The cream shows as a dollop (the mug's picture), over everything else on the plate.
+    // The cream shows as a dollop (the mug's picture), over everything else on the plate: the can
+    // it is taken as would stand over the cake and hide it.
     void UpdateLayers() override;
     // Every part stacks at its type's adjust place; the plate shows as the small plate.
     void Arrange() override;

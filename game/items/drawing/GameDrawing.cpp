@@ -54,8 +54,9 @@ const PanelKind PanelKinds[] = {
     {&FONT_MEDIUM, 18, 12, 12, 0},
     {&FONT_LABEL_SMALL, 18, 14, 14, 0},
     {&FONT_LABEL, 18, 14, 14, 0},
-    // The small font with room to spare at the sides: the panel picture keeps a clear margin of 10
-    // and a rim of 2, and a wrapped line keeps 14 more from the rim.
+    // The lessons' bubbles: the small font with room to spare at the sides, since with the inset
+    // of 18 a long wrapped line runs against the panel's rim. The panel picture keeps a clear
+    // margin of 10 and a rim of 2, and a wrapped line keeps 14 more from the rim.
     {&FONT_SMALL, 26, 16, 16, 2},
 };
 

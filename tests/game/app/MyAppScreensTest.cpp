@@ -3,6 +3,7 @@
 #include "game/app/AppBoardHost.h"
 #include "game/app/InputScript.h"
 #include "game/app/MyApp.h"
+#include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/board/Station.h"
 #include "game/items/drawing/ButtonMakers.h"
@@ -15,6 +16,7 @@
 #include "host/settings/Settings.h"
 #include "tests/VornAppFramework/app/CursorPlatform.h"
 #include "tests/game/app/AppSetup.h"
+#include "tests/game/board/PictureScope.h"
 #include "tests/VornAppFramework/widgets/DialogTestSupport.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 #include "tests/support/TestFolders.h"
@@ -47,6 +49,20 @@ public:
 
     ScreenKind kind;
     std::vector<std::string>& log;
+};
+
+// A picture that counts how often it is asked to get ready for the display.
+class PrecacheCounter : public MemoryImage {
+public:
+    void Precache(bool prepareTexture) override
+    {
+        ++calls;
+        forTexture = prepareTexture;
+        MemoryImage::Precache(prepareTexture);
+    }
+
+    int32_t calls = 0;
+    bool forTexture = false;
 };
 
 // The screens of the application are recording screens; the dialogs are none.
@@ -205,6 +221,22 @@ TEST(MyAppScreens, APreparedBoardShowsUnchangedAndTheNextScreenRemovesIt)
     EXPECT_EQ(prepared->width, setup.app.width);
     setup.app.RemoveScreens();
     EXPECT_EQ(setup.app.board, nullptr);
+}
+
+TEST(MyAppScreens, ATransitionGetsBothBunsReadyWhenItIsMade)
+{
+    AppSetup setup;
+    PrecacheCounter top;
+    PrecacheCounter bottom;
+    top.Create(8, 4);
+    bottom.Create(8, 4);
+    test::PictureScope topScope(IMAGE_SW_GIANTBUN_TOP_ID, &top);
+    test::PictureScope bottomScope(IMAGE_SW_GIANTBUN_BOTTOM_ID, &bottom);
+    const TransitionScreen_Buns transition(setup.app, nullptr, false);
+    EXPECT_EQ(top.calls, 1);
+    EXPECT_EQ(bottom.calls, 1);
+    EXPECT_TRUE(top.forTexture);
+    EXPECT_TRUE(bottom.forTexture);
 }
 
 TEST(MyAppScreens, ABoardTransitionWaitsForItsSwitchPoint)

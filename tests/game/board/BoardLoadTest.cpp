@@ -266,4 +266,25 @@ TEST(BoardLoad, EndlessModesRefillTheirQueueToTen)
     EXPECT_EQ(board.generatedCustomers, 5);
 }
 
+TEST(BoardLoad, AnEndlessLevelWhoseOrdersAllPruneAwayOpensWithNobodyQueued)
+{
+    // The mode's menu holds only cola, so the one order, bacon, is pruned from the tree.
+    const std::string customers = "<Item id=\"B\">Bacon</Item>\n"
+                                  "<Customer id=\"Endless\" type=\"list\" image=\"Standard\">5 B</Customer>\n";
+    for (const int32_t level : { 2, 3 }) {
+        SCOPED_TRACE(level == 2 ? "Challenge" : "Relax");
+        BoardWorld world(test::ModeLevels, customers);
+        Board& board = world.Start(level);
+        ASSERT_TRUE(world.started) << testing::PrintToString(world.host.loadErrors);
+        EXPECT_TRUE(world.host.loadErrors.empty());
+        EXPECT_EQ(world.host.exits, 0);
+        EXPECT_TRUE(board.GetQueue().empty());
+        for (int32_t tick = 0; tick < 300; ++tick)
+            board.Tick();
+        EXPECT_TRUE(board.GetQueue().empty());
+        EXPECT_EQ(board.generatedCustomers, 0);
+        EXPECT_TRUE(world.host.loadErrors.empty());
+    }
+}
+
 } // namespace Vorn

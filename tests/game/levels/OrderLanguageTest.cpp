@@ -148,6 +148,30 @@ TEST(OrderLanguage, EntryTextEdges)
     EXPECT_EQ(marks.totalWeight, 3);
 }
 
+TEST(OrderLanguage, PickVarCountsFillTheBagByTheirPlace)
+{
+    struct Row {
+        const char* text;
+        std::vector<int32_t> bag;
+    };
+    static const Row rows[] = {
+        { "2,0,1", { 1, 1, 3 } },
+        // A count that is not a positive number adds nothing, and the counts after it still count.
+        { "two,2", { 2, 2 } },
+        { "-3,1", { 2 } },
+        { "1x,2", { 1, 2, 2 } },
+        { " 1 , 1", { 1, 2 } },
+        { "3", { 1, 1, 1 } },
+        { ",1", { 2 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EvalChance node;
+        node.SetPickVar(row.text);
+        EXPECT_EQ(node.pickVarBag, row.bag);
+    }
+}
+
 TEST(OrderLanguage, PickVarBagRunsOut)
 {
     CustomerFile file("<Item id=\"Order\" type=\"pickvar\" pickvar=\"0,2\">Bacon, Lettuce, Cheese</Item>"

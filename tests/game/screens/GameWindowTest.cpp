@@ -395,8 +395,8 @@ TEST_F(GameWindow, TheStoryTheJukeboxAndTheCreditsAndTheSongChoiceIsKept)
 
     static const test::ShotPin shots[] = {
         { "story-opening", 0x473f38c8233f6095ull },
-        { "story-office", 0x2fd6f0d1ec3ec6baull },
-        { "story-office-later", 0x7f099e4f08ef392cull },
+        { "story-office", 0x2c3b37cfc2c7856cull },
+        { "story-office-later", 0x3ae04d08b756ec8dull },
         { "jukebox", 0x81c429876ef050a2ull },
         { "jukebox-song-off", 0xaa51bf6ada903db3ull },
         { "credits-rolling", 0x91be8dc0840ac19eull },

@@ -199,6 +199,15 @@ bool OrderWants(const std::vector<OrderEntry>& order, int32_t type)
     return false;
 }
 
+TEST_F(HostedScreens, WithNoLevelSelectedThePageIsTheNewestLevels)
+{
+    Reach(4);
+    player->currentLevel = -1;
+    const LevelScreen page(app);
+    EXPECT_EQ(page.levelIndex, 4);
+    EXPECT_EQ(page.variant, 1);
+}
+
 TEST_F(HostedScreens, AChoiceIsStoredForTheLevelAndTheLevelsOrdersServeIt)
 {
     Reach(3);

@@ -220,6 +220,33 @@ TEST_F(MenuPictures, TheNameButtonWaitsForTheOpeningOfAReturningPlayer)
     EXPECT_TRUE(menu.buttons[MainMenu::NameButtonId]->visible);
 }
 
+TEST_F(MenuPictures, TheNamesHoverColourFadesInAndOutOverFiveUpdates)
+{
+    MainMenu menu(app);
+    SimpleLabelButton& name = *menu.buttons[MainMenu::NameButtonId];
+    struct Hover {
+        const char* name;
+        bool over;
+        std::vector<double> alphas;
+    };
+    const Hover hovers[] = {
+        { "the pointer enters", true, { 0.2, 0.4, 0.6, 0.8, 1.0, 1.0 } },
+        { "the pointer leaves", false, { 0.8, 0.6, 0.4, 0.2, 0.0, 0.0 } },
+    };
+    for (const Hover& hover : hovers) {
+        SCOPED_TRACE(hover.name);
+        name.SetIsOver(hover.over);
+        if (hover.over)
+            name.MouseEnter();
+        else
+            name.MouseLeave();
+        for (const double alpha : hover.alphas) {
+            name.Update();
+            EXPECT_NEAR(name.overAlpha, alpha, 1e-9);
+        }
+    }
+}
+
 TEST_F(MenuPictures, EveryTrophyEarnedPutsTheThirdFlagOnTheShelf)
 {
     TrophyMgr& trophies = app.GetTrophyMgr();

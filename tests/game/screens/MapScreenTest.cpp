@@ -248,6 +248,86 @@ TEST_F(MapScreenTest, TheMenuButtonShowsWholeOverTheFramesCorner)
     }
 }
 
+// While a restaurant zooms in, its picture grows in the overlay pass; the normal pass leaves out
+// only what belongs to the building (its flames), and keeps what lives about it (the diner's sign,
+// the waves, the fish and the palm).
+TEST_F(MapScreenTest, AZoomingRestaurantKeepsWhatLivesAboutIt)
+{
+    struct Row {
+        const char* name;
+        int32_t stage;
+        int32_t nextLevel;
+        Image* picture;
+        int32_t x;
+        int32_t y;
+        // When it shows: the wave in the middle of its run, the fish in the middle of its jump.
+        int32_t tick;
+        bool whileZooming;
+    };
+    const Row rows[] = {
+        { "the diner's first sign word", 1, 0, IMAGE_MAP_DINER_QUORVANE, 441, 80, 0, true },
+        { "the beach hut", 7, 90, IMAGE_MAP_BEACHHUT_SHINY, 673, 400, 0, false },
+        { "the beach hut's flame", 7, 90, IMAGE_MAP_TIKI_FLAME, 694, 437, 0, false },
+        { "the wave before the beach hut", 7, 90, IMAGE_MAP_WAVE2, 647, 486, 20, true },
+        { "the fish jumping by the beach hut", 7, 90, IMAGE_MAP_FISH, 700, 370, 387, true },
+        { "the beach hut's palm", 7, 90, IMAGE_MAP_TIKI_PALM, 710, 380, 0, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.picture, nullptr);
+        const Rect cel(row.x, row.y, row.picture->GetCelWidth(), row.picture->GetCelHeight());
+        for (const bool zooming : { false, true }) {
+            SCOPED_TRACE(zooming ? "zooming" : "standing");
+            const std::unique_ptr<MapScreen> map = MapAt(row.nextLevel);
+            if (zooming)
+                map->FocusStage(row.stage);
+            map->tick = row.tick;
+            const std::vector<test::Placed> placed = test::DrawnPictures(*map);
+            const bool drawn = std::any_of(placed.begin(), placed.end(), [&](const test::Placed& p) {
+                return p.picture == row.picture && test::Intersects(p.shown, cel);
+            });
+            EXPECT_EQ(drawn, !zooming || row.whileZooming);
+        }
+    }
+}
+
+// The billboard's lights: every second one, alternating every 20 ticks; once the campaign is done,
+// each 300-tick cycle flashes them all for its first half and alternates in the same beat after.
+TEST_F(MapScreenTest, TheBillboardLightsAlternateInOneBeat)
+{
+    struct Row {
+        const char* name;
+        int32_t nextLevel;
+        int32_t tick;
+        bool firstLit;
+        bool secondLit;
+    };
+    static const Row rows[] = {
+        { "a new player, an even beat", 0, 10, true, false },
+        { "a new player, an odd beat", 0, 30, false, true },
+        { "the campaign done, flashing on", 120, 25, true, true },
+        { "the campaign done, flashing off", 120, 50, false, false },
+        { "the campaign done, an even beat in the second half", 120, 160, true, false },
+        { "the next cycle's second half, an odd beat", 120, 460, false, true },
+    };
+    ASSERT_NE(IMAGE_MAP_BILLBOARD_LIGHT, nullptr);
+    const auto lit = [](const std::vector<test::Placed>& placed, int32_t x, int32_t y) {
+        const Rect light(x, y, IMAGE_MAP_BILLBOARD_LIGHT->GetWidth(), IMAGE_MAP_BILLBOARD_LIGHT->GetHeight());
+        return std::any_of(placed.begin(), placed.end(), [&light](const test::Placed& p) {
+            return p.picture == IMAGE_MAP_BILLBOARD_LIGHT && test::Intersects(p.shown, light);
+        });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<MapScreen> map = MapAt(row.nextLevel);
+        map->tick = row.tick;
+        const std::vector<test::Placed> placed = test::DrawnPictures(*map);
+        // The first two of the 38 lights, along the billboard's lower edge.
+        EXPECT_EQ(lit(placed, 184, 160), row.firstLit);
+        EXPECT_EQ(lit(placed, 172, 160), row.secondLit);
+    }
+}
+
 TEST_F(MapScreenTest, TheWedgeLeavesTheOvalOnTheSideOfThePip)
 {
     const std::unique_ptr<MapScreen> map = MapAt(0);

@@ -11,6 +11,8 @@
 #include "tests/support/BuildPaths.h"
 #include "tools/datagen/Story.h"
 
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/widgets/DialogSkin.h"
 #include "host/settings/Settings.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -35,6 +38,24 @@ int32_t Overlap(const Rect& a, const Rect& b)
     const int32_t h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
     return w > 0 && h > 0 ? w * h : 0;
 }
+
+// Where each turned picture turns: the destination point its pivot lands on.
+class PivotRecorder : public CalcBoundsImage {
+public:
+    PivotRecorder()
+    {
+        width = 800;
+        height = 600;
+    }
+    void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                    int drawMode, double angle, float centerX, float centerY) override
+    {
+        CalcBoundsImage::BltRotated(image, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
+        pivots.push_back({ image, FPoint(x + centerX, y + centerY) });
+    }
+
+    std::vector<std::pair<Image*, FPoint>> pivots;
+};
 
 // A panel laid out as the dialog draws it, in the picture's coordinates.
 struct PanelLayout {
@@ -141,6 +162,41 @@ TEST_F(StoryPanels, BubblesKeepOffFacesAndCaptions)
         }
     }
     EXPECT_GE(checked, 17) << "every panel with a picture of a room or the office";
+}
+
+// Both hands of the office clock turn about the middle of the face the generator drew.
+TEST_F(StoryPanels, TheClockHandsTurnTogetherAboutTheMiddleOfTheOfficeClock)
+{
+    StoryDialog dialog(*app, false);
+    dialog.Resize(100, 20, StoryDialog::DialogWidth, StoryDialog::DialogHeight);
+    std::string picture;
+    for (int32_t chapter = 0; chapter < app->GetStoryParser().GetChapterCount() && picture.empty(); ++chapter) {
+        for (int32_t panel = 0; panel < app->GetStoryParser().GetPanelCount(chapter); ++panel) {
+            const PanelLayout layout = LayOut(dialog, chapter, panel);
+            if (dialog.IsClockShown() && dialog.HasPicture()) {
+                picture = layout.picture;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(picture.empty()) << "a panel shows the office with its clock";
+    const datagen::StoryLayers layers = datagen::DrawStoryLayers(picture);
+    const auto clock = std::find_if(layers.pieces.begin(), layers.pieces.end(),
+                                    [](const datagen::WallPiece& piece) { return std::string(piece.name) == "the clock"; });
+    ASSERT_NE(clock, layers.pieces.end());
+    const float left = static_cast<float>((StoryDialog::DialogWidth - datagen::StoryPictureWidth) / 2);
+    const FPoint middle(left + clock->x + clock->w / 2, static_cast<float>(StoryDialog::PanelTop) + clock->y + clock->h / 2);
+
+    PivotRecorder recorder;
+    Graphics g(&recorder);
+    dialog.Draw(g);
+    ASSERT_EQ(recorder.pivots.size(), 2u);
+    EXPECT_EQ(recorder.pivots[0].first, IMAGE_STORY_CLOCK_HOUR);
+    EXPECT_EQ(recorder.pivots[1].first, IMAGE_STORY_CLOCK_MINUTE);
+    for (const auto& [hand, pivot] : recorder.pivots) {
+        EXPECT_NEAR(pivot.x, middle.x, 1.0f);
+        EXPECT_NEAR(pivot.y, middle.y, 1.0f);
+    }
 }
 
 } // namespace

@@ -150,6 +150,24 @@ TEST(StoryDialog, PanelsStepForthAndBackAndTheClockAdvances)
     EXPECT_FALSE(dialog.IsBackShown());
 }
 
+TEST(StoryDialog, TheOpenPanelTakesTheStoryReadAgain)
+{
+    StorySetup setup;
+    setup.LoadStory("<Story><Panel>One</Panel><Panel>Two</Panel></Story>");
+    StoryDialog dialog(setup.app, false);
+    dialog.SetPanel(0, 1);
+    EXPECT_TRUE(dialog.GetBubbles().empty());
+    setup.LoadStory("<Story><Panel>One</Panel><Panel>Two<Bubble>New</Bubble></Panel></Story>");
+    dialog.Update();
+    EXPECT_TRUE(dialog.GetBubbles().empty()) << "only a reload lays the panel out again";
+    TextsChangedFlag = true;
+    dialog.Update();
+    TextsChangedFlag = false;
+    ASSERT_EQ(dialog.GetBubbles().size(), 1u);
+    EXPECT_EQ(dialog.GetBubbles()[0].text.ToNarrowString(), "New");
+    EXPECT_EQ(dialog.GetPanel(), 1);
+}
+
 struct FinishCase {
     const char* name;
     int32_t chapter;
