@@ -745,8 +745,7 @@ bool ScriptedPlayer::IsBeingMade(int32_t type)
         if (station->typeId >= MachineTypeId && station->id != TrashId && station->typeId != Customer::TypeId)
             station->CollectItemTypes(making);
     }
-    const auto found = making.availableCounts.find(type);
-    return found != making.availableCounts.end() && found->second > 0;
+    return making.availableCounts.Get(type) > 0;
 }
 
 bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)

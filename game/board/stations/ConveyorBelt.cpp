@@ -104,6 +104,7 @@ void ConveyorBelt::MoveItems()
         holding = rearmost != items.end() &&
                   (holdAge < TakeHoldTicks || !RobotNeedsRoom() || (holdAge < TakeHoldLongest && IsPointerOver()));
     }
+    UpdateAim();
     if (items.empty())
         return;
     const int32_t s = GetBeltSpacing();
@@ -122,7 +123,7 @@ void ConveyorBelt::MoveItems()
     }
     for (auto at = movable; at != items.rend(); ++at) {
         Item& item = **at;
-        const bool held = holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex;
+        const bool held = (holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex) || &item == aimed;
         if (!held) {
             const int32_t reach = ahead != nullptr ? PlaceBehind(item, *ahead, ahead->slotIndex) : n - s;
             // An item nearer than its place (a dish grown on the belt) waits rather than sliding back.
@@ -175,6 +176,46 @@ bool ConveyorBelt::IsPointerOver() const
     float distanceSq = 0.0f;
     return NearestDropIndex(static_cast<float>(board->mouseX), static_cast<float>(board->mouseY), distanceSq) >= 0 &&
            distanceSq < PointerReachSq;
+}
+
+void ConveyorBelt::UpdateAim()
+{
+    if (board == nullptr)
+        return;
+    const bool moved = board->mouseX != lastPointerX || board->mouseY != lastPointerY;
+    lastPointerX = board->mouseX;
+    lastPointerY = board->mouseY;
+    const auto under = FindItemAt(board->mouseX, board->mouseY);
+    const Item* pointed = under != items.end() ? under->Get() : nullptr;
+    if (pointed != aimed) {
+        aimed = nullptr;
+        if (pointed != nullptr && pointed != aimSpent && moved) {
+            aimed = pointed;
+            aimAge = 0;
+        }
+    }
+    if (aimed != nullptr && ++aimAge >= TakeHoldLongest) {
+        aimSpent = aimed;
+        aimed = nullptr;
+    }
+}
+
+void ConveyorBelt::ForgetAim(const Item& item)
+{
+    if (aimed == &item)
+        aimed = nullptr;
+    if (aimSpent == &item)
+        aimSpent = nullptr;
+}
+
+bool ConveyorBelt::IsAimedAt(const Item& item)
+{
+    if (&item == aimed || (holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex))
+        return true;
+    if (board == nullptr)
+        return false;
+    const auto under = FindItemAt(board->mouseX, board->mouseY);
+    return under != items.end() && under->Get() == &item;
 }
 
 bool ConveyorBelt::RobotNeedsRoom() const
@@ -281,6 +322,7 @@ void ConveyorBelt::AddItemAtStart(Item& item)
 void ConveyorBelt::RemoveEntry(std::list<RefPtr<Item>>::iterator at)
 {
     const RefPtr<Item> item = *at;
+    ForgetAim(*item);
     item->slotIndex = -1;
     item->SetCoordSet("", "belt");
     drawList.erase(std::remove(drawList.begin(), drawList.end(), item.Get()), drawList.end());
@@ -294,6 +336,7 @@ void ConveyorBelt::ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& repl
     // A dish on the belt may take the dropped item in and replace itself; and once combined, the
     // old item stands where its dish lays it out, no longer at its place on the belt.
     if (&old != &replacement) {
+        ForgetAim(old);
         old.slotIndex = -1;
         std::replace(drawList.begin(), drawList.end(), &old, &replacement);
         *at = RefPtr<Item>(&replacement);
@@ -306,6 +349,8 @@ void ConveyorBelt::ClearItems()
     items.clear();
     drawList.clear();
     holding = false;
+    aimed = nullptr;
+    aimSpent = nullptr;
 }
 
 int32_t ConveyorBelt::NearestDropIndex(float px, float py, float& distanceSq) const
@@ -473,7 +518,7 @@ RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
     return taken;
 }
 
-RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+std::list<RefPtr<Item>>::iterator ConveyorBelt::FindItemAt(int32_t px, int32_t py)
 {
     auto best = items.end();
     bool bestOpaque = false;
@@ -487,6 +532,12 @@ RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
             bestOpaque = opaque;
         }
     }
+    return best;
+}
+
+RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+{
+    const auto best = FindItemAt(px, py);
     // An item a lesson step keeps on the belt is neither handed out nor shown as takeable.
     BoardLesson* tutorial = GetBoardTutorial();
     if (best == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType((*best)->type)))

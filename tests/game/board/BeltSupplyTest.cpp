@@ -102,8 +102,8 @@ bool LacksAKind(Board& board, ConveyorBelt& belt, const ChefTron& robot)
     if (Item* carried = board.GetCarriedItem())
         table.Add(*carried);
     AskSeatedCustomers(board, table);
-    for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
-        for (const auto& need : *needs) {
+    for (const TypeCounts* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
+        for (const auto need : *needs) {
             const auto& riding = belt.GetItems();
             if (std::none_of(riding.begin(), riding.end(), [&](const RefPtr<Item>& item) { return item->type == need.first; }))
                 return true;
