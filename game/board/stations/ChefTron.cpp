@@ -112,6 +112,7 @@ void ChefTron::Update()
         if (carried && !belt->HasRoomAtStart(*carried)) {
             progress = spacing;
             carried->Update();
+            StandClearOfLine();
             MakeRoom();
             return;
         }
@@ -154,6 +155,17 @@ void ChefTron::FetchNextItem()
     if (!announced) {
         PlaySample(SOUND_CONVEYOR);
         announced = true;
+    }
+}
+
+void ChefTron::StandClearOfLine()
+{
+    // Back along the arm until the waiting item's picture no longer covers the belt's first one.
+    for (int32_t index = armPath.GetPointCount() - 1; index >= 0; --index) {
+        const SplinePath::Point point = armPath.GetPoint(index);
+        carried->SetPosition(point.x, point.y);
+        if (belt->StandsClearOfLine(*carried))
+            return;
     }
 }
 
@@ -334,6 +346,14 @@ bool ChefTron::ClearUnusedItem()
     }
     // Only to make room for what a seated customer lacks.
     const int32_t absent = AbsentSeatedNeed();
+    // The item waiting in the hand for room gives way first, unless a seated customer's order uses it.
+    if (carried && absent != ItemTypeNone && !IsTaken(*carried, takenBySeated)) {
+        table.Reset();
+        GetItemCombiner().CreateItem(carried, absent);
+        if (carried)
+            carried->SetCoordSet("belt", "");
+        return true;
+    }
     Item* unused = nullptr;
     Item* comingOnly = nullptr;
     if (!seatedNeeds.empty()) {

@@ -71,10 +71,12 @@ public:
     // The kind the robot would bring next, chosen as FetchNextItem chooses when nothing is queued;
     // ItemTypeNone for nothing. Allocates nothing once the robot has chosen once.
     int32_t ChooseNextType();
-    // While the line stands full: when a seated customer lacks what the robot could bring, takes
-    // off the belt the farthest item that no seated customer's order uses nor that of the next
-    // customers to come (or, when the belt carries none of a kind the seated customers lack, one
-    // that only customers still to come use); answers whether it did.
+    // While the line stands full: when a seated customer lacks a kind the belt carries none of,
+    // the item waiting in the robot's hand becomes one of that kind, unless a seated customer's
+    // order uses it. Otherwise, when a seated customer lacks what the robot
+    // could bring, takes off the belt the farthest item that no seated customer's order uses nor
+    // that of the next customers to come (or, when the belt carries none of a kind the seated
+    // customers lack, one that only customers still to come use). Answers whether it did either.
     bool ClearUnusedItem();
 
     bool HasCustomPicture() const { return customPicture != nullptr; }
@@ -94,6 +96,9 @@ private:
     void FetchNextItem();
     // While the line stands full, ClearUnusedItem now and then.
     void MakeRoom();
+    // The item waiting for room stands on the arm as far along as its picture stays clear of the
+    // belt's first item; at the arm's start when none is.
+    void StandClearOfLine();
     // The choice over the table: what the seated customers miss, then what the customers still to
     // come will.
     int32_t ChooseFromTable();
@@ -114,7 +119,7 @@ private:
     int32_t AskSeatedCustomers(AvailableItems& table);
     // Records the seated customers' needs in the table as the kinds they lack.
     void NoteSeatedNeeds();
-    // Whether the belt item was taken by the orders asked, among the table's first count takes.
+    // Whether the item was taken by the orders asked, among the table's first count takes.
     bool IsTaken(const Item& item, size_t count) const;
     void DrawEyes(Graphics& g);
     bool WaitsAtArmEnd() const;

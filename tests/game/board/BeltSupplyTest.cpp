@@ -45,9 +45,13 @@ template <typename T> T* FindStation(Board& board)
     return nullptr;
 }
 
-// The line reaches back to the robot: it takes no new item, or the robot waits with one.
+// The line reaches back to the robot: it takes no new item, or the robot waits with one. A line
+// that stands still for the player's aim (a hold after a take, an item under the pointer) keeps
+// the robot waiting by design, whatever it would bring: those ticks do not count.
 bool LineStandsFull(const ConveyorBelt& belt, const ChefTron& robot)
 {
+    if (belt.IsHolding() || belt.GetAimedItem() != nullptr)
+        return false;
     const bool robotWaits = robot.GetCarried() != nullptr && robot.GetProgress() >= static_cast<float>(GetBeltSpacing());
     return !belt.CanAcceptNewItem() || robotWaits;
 }

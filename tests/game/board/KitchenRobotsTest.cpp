@@ -232,6 +232,40 @@ TEST(ChefTron, TheRobotTakesNoItemThePlayerPointsAt)
     EXPECT_EQ(kitchen.belt->GetItems().size(), 8u);
 }
 
+// The robot waits with an onion nobody seated wants for room on a full line, while a seated
+// customer lacks bacon, which no belt item is: the onion in its hand gives way to bacon.
+TEST(ChefTron, TheItemWaitingForRoomGivesWayToWhatASeatedCustomerLacks)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> seated;
+        int32_t waiting;
+        int32_t afterwards;
+    };
+    static const Row rows[] = {
+        { "an onion nobody seated wants", { ItemType::Bacon }, ItemType::Onions, ItemType::Bacon },
+        { "an onion a seated customer wants too", { ItemType::Bacon, ItemType::Onions }, ItemType::Onions, ItemType::Onions },
+        { "nothing lacking", { ItemType::Lettuce }, ItemType::Onions, ItemType::Onions },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        kitchen.Seat(0, row.seated);
+        // Lettuce closed up at the belt's end, leaving one place at the start.
+        while (kitchen.belt->PlacesLeft(*test::NewKitchenItem(ItemType::Lettuce), 2) > 1)
+            FillBelt(kitchen, { ItemType::Lettuce });
+        kitchen.robot->QueueItem(*test::NewKitchenItem(row.waiting));
+        kitchen.robot->Update();
+        ASSERT_NE(kitchen.robot->GetCarried(), nullptr);
+        // Another item takes that place while the robot's is on its way.
+        kitchen.belt->AddItemAtStart(*test::NewKitchenItem(ItemType::Lettuce));
+        for (int32_t tick = 0; tick < 10; ++tick)
+            kitchen.robot->Update();
+        ASSERT_NE(kitchen.robot->GetCarried(), nullptr);
+        EXPECT_EQ(kitchen.robot->GetCarried()->type, row.afterwards);
+    }
+}
+
 // Running on: the robot clears a place and brings the bacon into it.
 TEST(ChefTron, ARobotFacingAFullLineOfWhatNobodyUsesBringsWhatIsLacking)
 {
