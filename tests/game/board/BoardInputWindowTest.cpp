@@ -497,6 +497,33 @@ TEST_F(KitchenWindow, TheNewestItemRidingUpStopsUnderThePointerAndAClickTakesIt)
     EXPECT_EQ(w->board.GetCarriedItem(), tomato.Get());
 }
 
+// A patty clicked onto the bun on the work table: the burger comes into the hand at once, shown
+// held there in full, not as another drop onto the table, which would look as before the click.
+// Once the pointer moves, the table shows as the place the burger would go.
+TEST_F(KitchenWindow, WhatTheWorkTableHandsBackShowsHeldUntilThePointerMoves)
+{
+    const RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
+    bun->SetPosition(static_cast<float>(workStation->x), static_cast<float>(workStation->y));
+    ASSERT_TRUE(workStation->AcceptDrop(*bun, false, nullptr));
+    const RefPtr<Item> patty(CreateItem(ItemType::BeefPatty));
+    w->board.SetCarriedItem(patty.Get());
+    const Point at = MiddleOf(*bun);
+    w->Move(at.x, at.y);
+    EXPECT_EQ(w->board.GetHoveredStation(), workStation) << "before the click the table is the patty's target";
+    w->Click(at.x, at.y);
+    Item* hand = w->board.GetCarriedItem();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->IsComplex()) << "the first click put the two together";
+    std::vector<RefPtr<Item>> onTable;
+    workStation->CollectItems(onTable);
+    EXPECT_TRUE(onTable.empty());
+    w->board.Tick();
+    EXPECT_EQ(w->board.GetHoveredStation(), nullptr) << "the burger shows held, not as a drop onto the table";
+    w->Move(at.x + 2, at.y);
+    EXPECT_EQ(w->board.GetHoveredStation(), workStation);
+    w->board.SetCarriedItem(nullptr);
+}
+
 // A click on the oven or the toaster, beside the food it has ready, takes the food.
 TEST_F(KitchenWindow, AClickOnTheOvenOrTheToasterTakesWhatItHasReady)
 {
