@@ -256,6 +256,21 @@ protected:
             ASSERT_NE(station, nullptr);
     }
 
+    // With the robot at rest, new items of the types ride onto the belt one after another, as
+    // many as it takes, and close up: the belt's items, front to back.
+    std::vector<RefPtr<Item>> RideOntoTheBelt(const std::vector<int32_t>& types)
+    {
+        robot->SetDelay(1000000);
+        for (size_t i = 0; i < types.size() && belt->CanAcceptNewItem(); ++i) {
+            belt->AddItemAtStart(*RefPtr<Item>(CreateItem(types[i])));
+            for (int32_t tick = 0; tick < 40; ++tick)
+                w->board.Tick();
+        }
+        for (int32_t tick = 0; tick < 200; ++tick)
+            w->board.Tick();
+        return std::vector<RefPtr<Item>>(belt->GetItems().begin(), belt->GetItems().end());
+    }
+
     template <class Kind>
     Kind* Find() const
     {
@@ -341,16 +356,8 @@ TEST_F(KitchenWindow, AClickPutsTheHandsItemOnTheStationUnderThePointer)
 // later, finds the egg the player aimed at.
 TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
 {
-    robot->SetDelay(1000000);
-    for (const int32_t type : { ItemType::Bacon, ItemType::EggFried, ItemType::PlateEntreeSmall, ItemType::EggFried,
-                                ItemType::PlateEntreeSmall }) {
-        belt->AddItemAtStart(*RefPtr<Item>(CreateItem(type)));
-        for (int32_t tick = 0; tick < 40; ++tick)
-            w->board.Tick();
-    }
-    for (int32_t tick = 0; tick < 200; ++tick)
-        w->board.Tick();
-    const std::vector<RefPtr<Item>> riding(belt->GetItems().begin(), belt->GetItems().end());
+    const std::vector<RefPtr<Item>> riding = RideOntoTheBelt({ ItemType::Bacon, ItemType::EggFried, ItemType::PlateEntreeSmall,
+                                                               ItemType::EggFried, ItemType::PlateEntreeSmall });
     ASSERT_EQ(riding.size(), 5u);
     for (size_t i = 1; i < riding.size(); ++i) {
         Rect behind;
@@ -439,15 +446,10 @@ TEST_F(KitchenWindow, AClickAMoveAfterATakeFindsTheItemAimedAtBehindIt)
         SCOPED_TRACE(row.name);
         belt->ClearItems();
         robot->Reset();
-        robot->SetDelay(1000000);
-        for (int32_t i = 0; i < 20 && belt->CanAcceptNewItem(); ++i) {
-            belt->AddItemAtStart(*RefPtr<Item>(CreateItem(i % 2 == 0 ? ItemType::BottomBun : ItemType::BeefPatty)));
-            for (int32_t tick = 0; tick < 40; ++tick)
-                w->board.Tick();
-        }
-        for (int32_t tick = 0; tick < 200; ++tick)
-            w->board.Tick();
-        const std::vector<RefPtr<Item>> riding(belt->GetItems().begin(), belt->GetItems().end());
+        std::vector<int32_t> buns;
+        for (int32_t i = 0; i < 20; ++i)
+            buns.push_back(i % 2 == 0 ? ItemType::BottomBun : ItemType::BeefPatty);
+        const std::vector<RefPtr<Item>> riding = RideOntoTheBelt(buns);
         ASSERT_GE(riding.size(), 4u);
         ASSERT_LT(riding.front()->slotIndex, GetBeltSpacing()) << "the line stands back to the robot";
         // Front to back; the second bun from the end, and the patty behind it.
