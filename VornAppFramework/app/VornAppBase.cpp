@@ -494,4 +494,14 @@ bool VornAppBase::RecoverImageBits(MemoryImage* image)
     return display != nullptr && display->renderer != nullptr && display->renderer->RecoverBits(image);
 }
 
+bool VornAppBase::GetDisplayFormat(DisplayPixelFormat& format) const
+{
+    // Until the display reads its surface it has no depth and empty masks, which would pack
+    // every pixel to nothing.
+    if (display == nullptr || (display->bitsPerPixel != 16 && display->bitsPerPixel != 32))
+        return false;
+    format = display->GetPixelFormat();
+    return true;
+}
+
 } // namespace Vorn

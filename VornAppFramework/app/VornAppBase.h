@@ -375,6 +375,8 @@ public:
     void RemoveImageFromDisplay(MemoryImage* image) override;
     // The renderer reads the texture back also after 3D went off: the texture still holds pixels.
     bool RecoverImageBits(MemoryImage* image) override;
+    // The display's layout once it has read one (16 or 32 bits per pixel).
+    bool GetDisplayFormat(DisplayPixelFormat& format) const override;
     // The sound owner's side: the hidden window when there is one, else the main window; the
     // update count; the application lock; the deferred-loading switch.
     void* SoundWindow() override;

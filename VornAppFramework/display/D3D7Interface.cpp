@@ -431,10 +431,8 @@ void D3D7Interface::SetTextureFilter(bool linear)
         return;
     const char* context = linear ? "SetTextureStageState LINEAR" : "SetTextureStageState Point";
     const uint32_t value = linear ? 2u : 1u;
-    for (const uint32_t stage : { d3d::D3DTSS_MINFILTER, d3d::D3DTSS_MAGFILTER, d3d::D3DTSS_MIPFILTER }) {
-        if (CheckD3D7Result(device->SetTextureStageState(0, stage, value), context))
-            return;
-    }
+    for (const uint32_t stage : { d3d::D3DTSS_MINFILTER, d3d::D3DTSS_MAGFILTER, d3d::D3DTSS_MIPFILTER })
+        CheckD3D7Result(device->SetTextureStageState(0, stage, value), context);
 }
 
 void D3D7Interface::SetTexture(X3DTextureDataPiece* piece)

@@ -453,6 +453,7 @@ void D3D9Interface::EndScene()
         SetTextureFilter(true);
         SetBlendMode(0);
         textureFilter = 1;
+        requestedLinear = true;
         blendMode = 0;
         device->SetFVF(ScreenFvf);
         const Rect area = display != nullptr ? display->presentationRect : Rect(0, 0, width, height);
@@ -584,10 +585,8 @@ void D3D9Interface::SetTextureFilter(bool linear)
         return;
     const uint32_t filter = linear ? d3d::D3DTEXF_LINEAR : d3d::D3DTEXF_POINT;
     const char* context = linear ? "SetSamplerState LINEAR" : "SetSamplerState Point";
-    for (const uint32_t state : { d3d::D3DSAMP_MINFILTER, d3d::D3DSAMP_MAGFILTER, d3d::D3DSAMP_MIPFILTER }) {
-        if (CheckD3D9Result(device->SetSamplerState(0, state, filter), context))
-            return;
-    }
+    for (const uint32_t state : { d3d::D3DSAMP_MINFILTER, d3d::D3DSAMP_MAGFILTER, d3d::D3DSAMP_MIPFILTER })
+        CheckD3D9Result(device->SetSamplerState(0, state, filter), context);
 }
 
 void D3D9Interface::SetTexture(X3DTextureDataPiece* piece)

@@ -2,9 +2,13 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/AsciiCase.h"
+#include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/display/DDInterface.h"
+#include "VornAppFramework/resources/FileLayer.h"
+#include "host/window/Window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace Vorn {
@@ -59,27 +63,40 @@ int32_t ColorDistanceSq(uint32_t a, uint32_t b)
     return sum;
 }
 
-std::vector<std::string> ParseCardList(const std::string& text)
+std::optional<bool> CardListNames(const std::string& path, const std::string& description)
 {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, std::min<size_t>(end - at, 3999));
-        at = end + 1;
-        const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
-        while (!line.empty() && blank(line.back()))
-            line.pop_back();
+    PFILE* file = PakOpen(path, "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    constexpr size_t LongestLine = 3999;
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
+    std::string line;
+    bool named = false;
+    const auto endLine = [&]() {
         size_t first = 0;
         while (first < line.size() && blank(line[first]))
             ++first;
-        line.erase(0, first);
-        if (!line.empty())
-            lines.push_back(line);
+        size_t end = line.size();
+        while (end > first && blank(line[end - 1]))
+            --end;
+        if (end > first && ContainsNoCase(description, line.substr(first, end - first)))
+            named = true;
+        line.clear();
+    };
+    std::array<char, 4096> piece {};
+    int32_t count = 0;
+    while (!named && (count = PakRead(piece.data(), 1, static_cast<int32_t>(piece.size()), file)) > 0) {
+        for (int32_t i = 0; i < count && !named; ++i) {
+            if (piece[static_cast<size_t>(i)] == '\n')
+                endLine();
+            else if (line.size() < LongestLine)
+                line.push_back(piece[static_cast<size_t>(i)]);
+        }
     }
-    return lines;
+    if (!named)
+        endLine();
+    PakClose(file);
+    return named;
 }
 
 void D3DTestImage::Create(int32_t w, int32_t h)
@@ -196,6 +213,7 @@ void D3DTester::Run(host::Window*, DDInterface* display)
     if (display != nullptr) {
         screenWidth = display->displayWidth;
         screenHeight = display->displayHeight;
+        screenBitsPerPixel = host::BitsPerPixel(host::GetDesktopMode().layout);
     }
     if (application == nullptr || !application->playingDemo) {
         // The tests' own registry reads and writes stay out of a recording: a replay runs no
@@ -312,19 +330,10 @@ void D3DTester::WriteResult()
 
 bool D3DTester::CheckCard(const std::string& cardDescription)
 {
-    if (hasRefusedList) {
-        for (const std::string& line : refusedCards) {
-            if (ContainsNoCase(cardDescription, line))
-                return false;
-        }
-    }
-    if (hasAcceptedList) {
-        for (const std::string& line : acceptedCards) {
-            if (ContainsNoCase(cardDescription, line))
-                return true;
-        }
+    if (CardListNames(DataFolder + RefusedCardList, cardDescription).value_or(false))
         return false;
-    }
+    if (const std::optional<bool> accepted = CardListNames(DataFolder + AcceptedCardList, cardDescription))
+        return *accepted;
     return driverYear >= 2002 || ContainsNoCase(cardDescription, "nvidia") ||
            ContainsNoCase(cardDescription, "radeon") || ContainsNoCase(cardDescription, "ati ");
 }

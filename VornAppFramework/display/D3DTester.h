@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,7 +110,9 @@ public:
     bool Test();
     bool ReadCachedResult();
     void WriteResult();
-    // Whether the card is supported; lines of the refused and accepted lists, when there are any.
+    // Whether the card is supported: refused when the refused list of the program's data names
+    // it; else, when there is an accepted list, exactly when that list names it; else when the
+    // driver is from 2002 or later or the description names a maker known to draw well.
     bool CheckCard(const std::string& cardDescription);
     void RunDeviceTests();
     bool TestAlphaBlend();
@@ -137,14 +140,10 @@ public:
     int32_t recVidMemory = 0;
     bool writeResult = false;
     bool newResult = false;
+    // The year of the adapter's driver as the adapter reports it; 0 when unknown.
     int32_t driverYear = 0;
-    // The card lists' lines, from the program's own data (never from the working folder); a
-    // missing list is empty and marked absent.
-    std::vector<std::string> refusedCards;
-    std::vector<std::string> acceptedCards;
-    bool hasRefusedList = false;
-    bool hasAcceptedList = false;
-    // The screen the memory estimate counts.
+    // The screen the memory estimate counts: the display's size and the desktop's depth, which
+    // the screen keeps windowed and full screen alike.
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     int32_t screenBitsPerPixel = 32;
@@ -156,9 +155,16 @@ private:
     bool TestCached(const std::string& valueName, std::string& text);
 };
 
+// The card lists of the program's data, each a plain text of name fragments, one a line.
+inline constexpr const char* RefusedCardList = "vhwb.dat";
+inline constexpr const char* AcceptedCardList = "vhw.dat";
+
 // Sum of the squared red, green and blue differences.
 int32_t ColorDistanceSq(uint32_t a, uint32_t b);
-// Lines of a card list text, trimmed, empty ones dropped, each at most 3999 characters.
-std::vector<std::string> ParseCardList(const std::string& text);
+// Whether a line of the card list at path (read through the pak layer, the disk behind it) occurs
+// in the description, ignoring case. A line is cut to its first 3999 characters and trimmed of
+// white space at both ends; empty lines name nothing. Nothing when the list cannot be opened.
+// The list is read a piece at a time, so its length costs no memory.
+std::optional<bool> CardListNames(const std::string& path, const std::string& description);
 
 } // namespace Vorn

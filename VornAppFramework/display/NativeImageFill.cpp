@@ -5,6 +5,7 @@
 #include "VornAppFramework/graphics/MemoryImageKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -191,7 +192,8 @@ uint32_t Fold(uint32_t spread)
 class WeightedColor {
 public:
     WeightedColor(const SurfaceLayout& surfaceLayout, const ColorChannels& color)
-        : layout(surfaceLayout), alpha(color.alpha), value(PlainColorValue(surfaceLayout, color)),
+        : layout(surfaceLayout), alpha(color.alpha), channels(color.values),
+          value(PlainColorValue(surfaceLayout, color)),
           // 16-bit surfaces blend in the packed form: 555 when green has five bits at 03E0,
           // every other layout as 565 (red and blue are treated alike, so their order does not
           // matter).
@@ -206,15 +208,21 @@ public:
         if (layout.Is16Bit())
             return Fold((((w >> 3) * spreadValue) >> 5) & packedMask) +
                    Fold(((Spread(d, packedMask) * ((256 - w) >> 3)) >> 5) & packedMask);
+        // 32-bit surfaces mix in the colour's own channel, not the colour value's field, which
+        // (M * c) >> 8 leaves one step short of a full channel.
         uint32_t pixel = 0;
-        for (const SurfaceChannel& channel : layout.channels)
-            pixel |= ((channel.Field(d) * (256 - w) + channel.Field(value) * w) >> 8) << channel.shift;
+        for (size_t c = 0; c < 3; ++c) {
+            const SurfaceChannel& channel = layout.channels[c];
+            pixel |= ((channel.Field(d) * (256 - w) + channel.FromByte(channels[c]) * w) >> 8) << channel.shift;
+        }
         return pixel;
     }
 
 private:
     const SurfaceLayout& layout;
     uint32_t alpha = 255;
+    // Red, green, blue, 0 to 255.
+    std::array<uint32_t, 3> channels {};
     uint32_t value = 0;
     uint32_t packedMask = 0;
     uint32_t spreadValue = 0;

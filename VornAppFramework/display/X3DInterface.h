@@ -17,6 +17,9 @@ class NativeDisplay;
 class VornAppBase;
 class X3DImage;
 
+// The triangle operations take the rasteriser's own vertex (TriFillVertex, 20 bytes), the one
+// record the graphics layer builds for either path; no renderer would read a fifth float.
+
 // One vertex as the device takes it (position, diffuse colour, one texture coordinate pair).
 // z is always 0; diffuse is 0xAARRGGBB.
 struct X3DVertex {

@@ -59,7 +59,7 @@ void X3DInterfaceImpl::Blt(Image* image, float x, float y, const Rect& srcRect, 
     X3DTextureData* data = BeginTexturedDraw(image, drawMode);
     if (data == nullptr)
         return;
-    UseTextureFilter(linear);
+    UseTextureFilter(linear, static_cast<MemoryImage*>(image));
     data->Blt(this, static_cast<MemoryImage*>(image), x, y, srcRect, color);
 }
 
@@ -111,10 +111,12 @@ void X3DInterfaceImpl::BltTransformed(Image* image, const Rect* clipRect, const 
     X3DTextureData* data = BeginTexturedDraw(image, drawMode);
     if (data == nullptr)
         return;
+    Rect clipStorage;
+    clipRect = ClipInEffect(clipRect, clipStorage);
     if (clipRect != nullptr && !ClipNeeded(*clipRect))
         clipRect = nullptr;
     if (!TransformsActive()) {
-        UseTextureFilter(linear);
+        UseTextureFilter(linear, static_cast<MemoryImage*>(image));
         data->BltTransformed(this, matrix, srcRect, color, clipRect, x, y, center);
         return;
     }
@@ -147,7 +149,7 @@ void X3DInterfaceImpl::StretchBltF(Image* image, const FRect& destRect, const Re
     X3DTextureData* data = BeginTexturedDraw(image, drawMode);
     if (data == nullptr)
         return;
-    UseTextureFilter(linear);
+    UseTextureFilter(linear, static_cast<MemoryImage*>(image));
     data->StretchBltF(this, destRect, srcRect, color);
 }
 
@@ -220,6 +222,8 @@ void X3DInterfaceImpl::FillPoly(const Point* points, int count, const Rect* clip
             p = TopTransform().TransformPoint(p);
         polygon.Append(MakeX3DVertex(p.x, p.y, diffuse));
     }
+    Rect clipStorage;
+    clipRect = ClipInEffect(clipRect, clipStorage);
     if (clipRect == nullptr || !ClipNeeded(*clipRect))
         AddPrimitive(PrimitiveType::TriangleFan, nullptr, polygon.Data(), polygon.Size());
     else
@@ -235,8 +239,10 @@ void X3DInterfaceImpl::DrawTrianglesTex(const TriFillVertex (*triangles)[3], int
     X3DTextureData* data = BeginTexturedDraw(texture, drawMode);
     if (data == nullptr)
         return;
-    UseTextureFilter(smooth);
-    const Rect* clip = ClipNeeded(clipRect) ? &clipRect : nullptr;
+    UseTextureFilter(smooth, static_cast<MemoryImage*>(texture));
+    Rect clipStorage;
+    const Rect* transformed = ClipInEffect(&clipRect, clipStorage);
+    const Rect* clip = ClipNeeded(*transformed) ? transformed : nullptr;
     if (!TransformsActive()) {
         data->DrawTriangles(this, triangles, count, color, tx, ty, clip);
         return;
@@ -327,7 +333,8 @@ void X3DInterfaceImpl::DrawLineAA(double x1, double y1, double x2, double y2, co
     UseBlendMode(drawMode);
     UseTexture(static_cast<X3DTextureData*>(lineImage->textureData)->pieces.front().get());
     SetTextureWrap(0, 0);
-    const bool previousLinear = textureFilter != 0;
+    // The filter the draws asked for, not the one a forced filter sent in its place.
+    const bool previousLinear = requestedLinear;
     UseTextureFilter(true);
 
     const double dx = x2 - x1;

@@ -6,11 +6,17 @@
 #include "VornAppFramework/display/X3DTextureData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace Vorn {
 
 bool UseDeviceTransforms = false;
+bool ForceLinearFilter = false;
+bool MarkMixedColorBatches = false;
 
 namespace {
 
@@ -74,6 +80,7 @@ bool X3DInterfaceImpl::Init()
 void X3DInterfaceImpl::Cleanup()
 {
     batch.clear();
+    batchColorsMixed = false;
     EndDrawing();
     for (MemoryImage* image : std::set<MemoryImage*>(texturedImages))
         DeleteTextureData(image);
@@ -118,9 +125,11 @@ bool X3DInterfaceImpl::BeginDrawing()
         return false;
     sceneOpen = true;
     textureFilter = 0;
+    requestedLinear = false;
     blendMode = 0;
     drawCalls = 0;
     batch.clear();
+    batchColorsMixed = false;
     batchKind = PrimitiveType::PointList;
     SetTextureFilter(false);
     SetBlendMode(0);
@@ -147,8 +156,12 @@ void X3DInterfaceImpl::UseBlendMode(int drawMode)
     SetBlendMode(drawMode);
 }
 
-void X3DInterfaceImpl::UseTextureFilter(bool linear)
+void X3DInterfaceImpl::UseTextureFilter(bool linear, const MemoryImage* image)
 {
+    requestedLinear = linear;
+    const bool snaps = image != nullptr && (image->textureFlags & TextureFlagSnap) != 0;
+    if (ForceLinearFilter && !snaps)
+        linear = true;
     const uint8_t wanted = linear ? 1 : 0;
     if (wanted == textureFilter)
         return;
@@ -181,6 +194,11 @@ void X3DInterfaceImpl::AddPrimitive(PrimitiveType kind, X3DTextureDataPiece* tex
                            static_cast<int32_t>(batch.size()) > BatchFlushThreshold))
         FlushBatch();
     UseTexture(texture);
+    if (MarkMixedColorBatches && !batchColorsMixed) {
+        const uint32_t first = batch.empty() ? vertices[0].diffuse : batch.front().diffuse;
+        batchColorsMixed = std::any_of(vertices, vertices + count,
+                                       [first](const X3DVertex& vertex) { return vertex.diffuse != first; });
+    }
     if (batch.empty()) {
         batchKind = kind;
         batch.assign(vertices, vertices + count);
@@ -234,11 +252,58 @@ void X3DInterfaceImpl::FlushBatch()
     DrawPrimitive(batchKind, batch.data(), static_cast<int32_t>(batch.size()));
     ++drawCalls;
     batch.clear();
+    batchColorsMixed = false;
 }
 
 bool X3DInterfaceImpl::ClipNeeded(const Rect& rect) const
 {
     return rect.x > 0 || rect.y > 0 || rect.width < width || rect.height < height;
+}
+
+Rect X3DInterfaceImpl::TransformClipRect(const Rect& rect) const
+{
+    const bool onDevice = UseDeviceTransforms && deviceTransformsSupported;
+    const std::vector<Matrix3>& stack = onDevice ? deviceTransformStack : transformStack;
+    if (stack.empty())
+        return rect;
+    const auto left = static_cast<float>(rect.x);
+    const auto top = static_cast<float>(rect.y);
+    const auto right = static_cast<float>(int64_t { rect.x } + rect.width);
+    const auto bottom = static_cast<float>(int64_t { rect.y } + rect.height);
+    float minX = std::numeric_limits<float>::infinity();
+    float minY = minX;
+    float maxX = -minX;
+    float maxY = -minX;
+    for (const FPoint& corner : { FPoint(left, top), FPoint(right, top), FPoint(left, bottom), FPoint(right, bottom) }) {
+        const FPoint p = stack.back().TransformPoint(corner);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    // A matrix that is not finite cuts everything away rather than reach an undefined conversion.
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+        return Rect(0, 0, 0, 0);
+    const auto whole = [](double value) {
+        constexpr double Lowest = std::numeric_limits<int32_t>::min();
+        constexpr double Highest = std::numeric_limits<int32_t>::max();
+        return static_cast<int64_t>(std::clamp(value, Lowest, Highest));
+    };
+    const int64_t x0 = whole(std::ceil(minX));
+    const int64_t y0 = whole(std::ceil(minY));
+    const int64_t x1 = std::max(x0, whole(std::floor(maxX)));
+    const int64_t y1 = std::max(y0, whole(std::floor(maxY)));
+    constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
+    return Rect(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(std::min(x1 - x0, Largest)),
+                static_cast<int32_t>(std::min(y1 - y0, Largest)));
+}
+
+const Rect* X3DInterfaceImpl::ClipInEffect(const Rect* clip, Rect& storage) const
+{
+    if (clip == nullptr || !transformedClip)
+        return clip;
+    storage = TransformClipRect(*clip);
+    return &storage;
 }
 
 bool X3DInterfaceImpl::CreateImageTexture(MemoryImage* image)
@@ -265,6 +330,7 @@ bool X3DInterfaceImpl::CreateImageTexture(MemoryImage* image)
     }
     X3DTextureData* data = DataOf(image);
     data->Refresh(image, this);
+    // A texture that could not be made holds none of the pixels: they stay until one is made.
     if (created && PurgesAfterTexturing(image) && data->pixelFormat != 0)
         image->PurgeBits();
     return data->pixelFormat != 0;

@@ -20,6 +20,12 @@ class X3DTexturePalette;
 // Where nothing in the program sets it, drawing transforms stay in software; set, they go to the
 // device's stack when the device supports that.
 extern bool UseDeviceTransforms;
+// Nothing in the program sets these two. While the first is set, textured drawing filters
+// linearly whatever the draw asks for, except pictures that snap to window pixels
+// (TextureFlagSnap), which keep the filter their draw asked for. While the second is set, a
+// batch whose vertices differ in colour is marked (batchColorsMixed).
+extern bool ForceLinearFilter;
+extern bool MarkMixedColorBatches;
 
 // The code the device back ends share: the frame's scene, a cache of the render states that change
 // per primitive, one vertex batch that collects primitives of the same texture, blend mode and
@@ -101,10 +107,19 @@ public:
     void AddPrimitive(PrimitiveType kind, X3DTextureDataPiece* texture, const X3DVertex* vertices, int32_t count);
     void FlushBatch();
     void UseBlendMode(int drawMode);
-    void UseTextureFilter(bool linear);
+    // The filter a draw asks for; image is the picture drawn, when there is one.
+    void UseTextureFilter(bool linear, const MemoryImage* image = nullptr);
     void UseTexture(X3DTextureDataPiece* piece);
     // Whether the rectangle cuts into the viewport: only its own position and size are compared.
     bool ClipNeeded(const Rect& rect) const;
+    // The rectangle's corners through the top matrix of the transform stack in use: their
+    // bounding box with the left and top edges raised to whole pixels and the right and bottom
+    // lowered to them (empty when nothing whole is left). The rectangle itself without a
+    // transform.
+    Rect TransformClipRect(const Rect& rect) const;
+    // The clip rectangle a draw uses: clip itself, or with transformedClip set its transformed
+    // form, kept in storage. Null stays null.
+    const Rect* ClipInEffect(const Rect* clip, Rect& storage) const;
     // Switches the shared atlases; every shared image's texture is made again on its next draw.
     void SetShareTextures(bool on);
     // Drops the texture data of every image of the group (-1: every group) and the group's atlases.
@@ -123,6 +138,10 @@ public:
     std::vector<X3DVertex> batch;
     std::vector<X3DVertex> scratch;
     PrimitiveType batchKind = PrimitiveType::PointList;
+    // With MarkMixedColorBatches: the batch holds vertices of more than one colour.
+    bool batchColorsMixed = false;
+    // The filter the last draw asked for, which ForceLinearFilter may have kept from the device.
+    bool requestedLinear = false;
     bool SharedTextures = false;
     // Every image that owns texture data of this renderer; not owned.
     std::set<MemoryImage*> texturedImages;

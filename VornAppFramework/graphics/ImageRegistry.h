@@ -8,6 +8,7 @@
 namespace Vorn {
 
 class DualString;
+struct DisplayPixelFormat;
 class ImageLoadRequest;
 class MemoryImage;
 class SharedImageRef;
@@ -43,6 +44,10 @@ public:
     // Fills the image's 32-bit pixels from its texture: false, with the pixels left alone, when
     // there is no renderer or the texture cannot be read back or is older than the pixels.
     virtual bool RecoverImageBits(MemoryImage* image) = 0;
+    // The pixel layout of the display the images are shown on, into format: what a purged image
+    // keeps its native copy in. False, with format untouched, while no display has read its
+    // layout; a registry without a display keeps this answer.
+    virtual bool GetDisplayFormat(DisplayPixelFormat& /*format*/) const { return false; }
 
 protected:
     ~ImageRegistry() = default;

@@ -610,10 +610,11 @@ void MemoryImage::SetGridSize(int newWidth, int newHeight)
 
 DisplayPixelFormat MemoryImage::ApplicationDisplayFormat() const
 {
-    // TODO: ask the registry for its display's format. Purged images made while a display runs
-    // are the display's own native images, which purge into that format themselves; a software
-    // image only purges without a display, whose software surface is 32-bit ARGB.
-    return DisplayPixelFormat {};
+    // Without a display the software surface is the screen, and it is 32-bit ARGB.
+    DisplayPixelFormat format;
+    if (app == nullptr || !app->GetDisplayFormat(format))
+        return DisplayPixelFormat {};
+    return format;
 }
 
 uint32_t GetImagePixel(MemoryImage& image, int x, int y)

@@ -208,6 +208,9 @@ void WalkLineAA(double x1, double y1, double x2, double y2, Plot&& plot)
     if (dx == 0 && dy == 0)
         return;
     if (dx < dy) {
+        // The step counts the x distance whatever its sign: a line whose ends share a column
+        // while x falls would otherwise step a negative error and hand its weight to the column
+        // beside the one it lies in.
         const int64_t step = RoundClamped(65536.0 * (std::abs(x2 - x1) / (y2 - y1)));
         for (int64_t i = 0; i < dy - 1; ++i) {
             error += step;

@@ -24,7 +24,9 @@ struct TriFillContext {
     const uint8_t* addTable = nullptr;
     // Whether addTable holds exactly that saturation, so a saturating byte add may stand in for it.
     bool addTableSaturates = false;
-    // False until a display layout is set; fillers of display surfaces then draw nothing.
+    // False until a display layout is set; fillers of display surfaces then draw nothing: with
+    // no layout known, packing into empty masks would blacken every covered pixel of a surface
+    // whose format is not known.
     bool hasDisplay = false;
     // Red, green, blue.
     std::array<TriFillChannel, 3> channels {};

@@ -89,7 +89,9 @@ bool XMLParser::OpenFile(const std::string& path, bool preferBinary)
 {
     const std::string cachePath = path + ".bin";
     if (preferBinary) {
-        // Inside the pak the cache wins and the text is not looked at.
+        // Inside any installed pak the cache wins and the text is not looked at: an archive is
+        // packed in one go, so its cache and its text come from the same build, whichever
+        // kind of archive it is; only loose files may have a text newer than its cache.
         if (PakInterface* pak = GetPakInterface()) {
             std::unique_ptr<PFILE> cache = pak->FOpen(cachePath, "rb", true);
             if (cache != nullptr) {

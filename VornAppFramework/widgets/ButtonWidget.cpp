@@ -182,6 +182,12 @@ const Color& ButtonWidget::LabelColor()
     return GetColor(0);
 }
 
+void ButtonWidget::DrawImages(Graphics& g, bool pressed)
+{
+    if (buttonImage != nullptr || downImage != nullptr)
+        DrawStateImages(g, pressed);
+}
+
 void ButtonWidget::DrawStateImages(Graphics& g, bool pressed)
 {
     if (pressed) {

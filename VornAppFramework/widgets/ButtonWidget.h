@@ -112,6 +112,8 @@ protected:
     bool HasDownCell() const { return downImage != nullptr || downRect.width != 0; }
     bool HasDisabledCell() const { return disabledImage != nullptr || disabledRect.width != 0; }
     void DrawStateImages(Graphics& g, bool pressed);
+    // The pictures of the current state; nothing unless a normal or a pressed picture is set.
+    void DrawImages(Graphics& g, bool pressed);
     const Color& LabelColor();
     // Makes the default font when none is set.
     void EnsureFont();

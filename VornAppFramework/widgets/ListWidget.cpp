@@ -163,6 +163,10 @@ void ListWidget::Draw(Graphics& g)
     }
 }
 
+// The companions are moved in the container that holds the list, so that a list inside a dialog
+// keeps them too (the manager holds only top-level widgets). The scrollbar goes in front of the
+// next column rather than straight in front of the list, so that the column beside the list
+// never draws over it.
 void ListWidget::ZOrderChanged()
 {
     WidgetContainer* container = parent != nullptr ? parent : manager;

@@ -140,7 +140,7 @@ void SimpleLabelButton::DrawCaption(Graphics& g, int state, int blendTo, double 
 
 void SimpleLabelButton::Draw(Graphics& g)
 {
-    DrawStateImages(g, IsButtonDown());
+    DrawImages(g, IsButtonDown());
     if (isDown && isOver && !disabled) {
         g.Translate(pressOffsetX, pressOffsetY);
         DrawCaption(g, Pressed, -1, 0.0);

@@ -113,6 +113,8 @@ void Widget::SetDisabled(bool disable)
     if (!disable && manager != nullptr) {
         const int pointerX = manager->lastMouseX;
         const int pointerY = manager->lastMouseY;
+        // The pointer is in screen coordinates, so it is tested against the widget's place on
+        // the screen: against its rectangle in the parent a nested widget would miss it.
         if (RectHolds(GetAbsRect(), pointerX, pointerY))
             manager->MouseMoveTo(pointerX, pointerY);
     }

@@ -357,6 +357,9 @@ HResult Device::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t val
 {
     if (stage != 0)
         return D3D_OK;
+    const D3D7TestHooks* hooks = CurrentD3D7TestHooks();
+    if (hooks != nullptr && hooks->refusedStageState == type)
+        return DDERR_INVALIDPARAMS;
     switch (type) {
     case D3DTSS_ALPHAOP:
         state->alphaModulate = value == D3DTOP_MODULATE;
@@ -380,6 +383,31 @@ HResult Device::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t val
         break;
     }
     return D3D_OK;
+}
+
+HResult Device::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value)
+{
+    if (stage != 0 || value == nullptr)
+        return DDERR_INVALIDPARAMS;
+    switch (type) {
+    case D3DTSS_ADDRESSU:
+        *value = state->addressU;
+        return D3D_OK;
+    case D3DTSS_ADDRESSV:
+        *value = state->addressV;
+        return D3D_OK;
+    case D3DTSS_MAGFILTER:
+        *value = state->magFilter;
+        return D3D_OK;
+    case D3DTSS_MINFILTER:
+        *value = state->minFilter;
+        return D3D_OK;
+    case D3DTSS_MIPFILTER:
+        *value = state->mipFilter;
+        return D3D_OK;
+    default:
+        return DDERR_INVALIDPARAMS;
+    }
 }
 
 HResult Device::SetTexture(uint32_t stage, Surface* texture)

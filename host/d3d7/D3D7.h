@@ -241,6 +241,8 @@ public:
     HResult SetTransform(uint32_t type, const Matrix* matrix);
     HResult SetRenderState(uint32_t state, uint32_t value);
     HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value);
+    // The filter and address states of stage 0 as last set; DDERR_INVALIDPARAMS for others.
+    HResult GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value);
     // A texture surface (any level stands for its texture); null unbinds.
     HResult SetTexture(uint32_t stage, Surface* texture);
     // Vertices one after another in the layout of fvf.
@@ -339,6 +341,9 @@ struct D3D7TestHooks {
     std::optional<std::vector<DDPixelFormat>> textureFormats;
     // When set, counts the locks of render targets made through Surface::Lock.
     uint32_t* targetLocks = nullptr;
+    // When set, devices refuse this texture-stage state type with DDERR_INVALIDPARAMS, as a
+    // driver that does not offer it, and keep the value they had.
+    std::optional<uint32_t> refusedStageState;
 };
 
 class D3D7TestHooksScope {

@@ -599,6 +599,8 @@ HResult Device::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
 {
     if (sampler != 0)
         return D3D_OK;
+    if (refusedSamplerState == type)
+        return D3DERR_INVALIDCALL;
     switch (type) {
     case D3DSAMP_ADDRESSU:
         addressU = value;
@@ -620,6 +622,31 @@ HResult Device::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
     }
     ApplySampler();
     return D3D_OK;
+}
+
+HResult Device::GetSamplerState(uint32_t sampler, uint32_t type, uint32_t* value)
+{
+    if (sampler != 0 || value == nullptr)
+        return D3DERR_INVALIDCALL;
+    switch (type) {
+    case D3DSAMP_ADDRESSU:
+        *value = addressU;
+        return D3D_OK;
+    case D3DSAMP_ADDRESSV:
+        *value = addressV;
+        return D3D_OK;
+    case D3DSAMP_MAGFILTER:
+        *value = magFilter;
+        return D3D_OK;
+    case D3DSAMP_MINFILTER:
+        *value = minFilter;
+        return D3D_OK;
+    case D3DSAMP_MIPFILTER:
+        *value = mipFilter;
+        return D3D_OK;
+    default:
+        return D3DERR_INVALIDCALL;
+    }
 }
 
 HResult Device::SetTexture(uint32_t stage, Texture* newTexture)
@@ -703,6 +730,9 @@ HResult Direct3D9::GetAdapterIdentifier(uint32_t adapter, uint32_t, AdapterIdent
     identifier->description = context->Renderer();
     identifier->deviceIdentifier = IdentifierOf(context->Vendor() + "\n" + context->Renderer());
     // OpenGL 2.1 was published in 2006, so every driver this facade accepts is at least that new.
+    // The date of a driver file says nothing here (libGL.so.1 only dispatches to the driver), so
+    // the year is the earliest any driver the facade can run dates from: the card check then
+    // judges Linux drivers by their age, as it does on Windows.
     identifier->driverYear = 2006;
     return D3D_OK;
 }

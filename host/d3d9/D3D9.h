@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,8 @@ public:
     HResult SetRenderState(uint32_t state, uint32_t value);
     HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value);
     HResult SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    // The filter and address states of sampler 0 as last set; D3DERR_INVALIDCALL for others.
+    HResult GetSamplerState(uint32_t sampler, uint32_t type, uint32_t* value);
     HResult SetTexture(uint32_t stage, Texture* texture);
     HResult SetTransform(uint32_t type, const Matrix* matrix);
     HResult DrawPrimitiveUP(uint32_t kind, uint32_t primitiveCount, const void* vertices, uint32_t stride);
@@ -291,6 +294,9 @@ public:
     // Test double: the device reports itself lost (D3DERR_DEVICELOST from Present and the
     // cooperative test) until the answer is changed, D3DERR_DEVICENOTRESET wanting a Reset.
     void SetLostState(HResult cooperativeLevel) { lostState = cooperativeLevel; }
+    // Test double: SetSamplerState of this type answers D3DERR_INVALIDCALL and keeps the value,
+    // as a driver that does not offer the state.
+    void RefuseSamplerState(uint32_t type) { refusedSamplerState = type; }
 
 private:
     friend class Direct3D9;
@@ -323,6 +329,7 @@ private:
     Matrix view;
     Matrix projection;
     HResult lostState = D3D_OK;
+    std::optional<uint32_t> refusedSamplerState;
     std::vector<gl::Vertex> vertices;
     // The device window went full screen for this device.
     bool madeFullScreen = false;

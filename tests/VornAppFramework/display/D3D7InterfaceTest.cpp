@@ -12,6 +12,7 @@
 #include "host/d3d7/D3D7.h"
 #include "host/ddraw/DDraw.h"
 #include "host/modules/Modules.h"
+#include "host/settings/Settings.h"
 #include "host/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,29 @@ TEST_F(D3D7Fixture, SceneEndLocksOnlyToFlush)
         renderer->EndScene();
         EXPECT_EQ(locks, c.locks);
     }
+}
+
+// Each filter state is set and checked on its own: the one the device refuses is recorded, and
+// the others are set all the same.
+TEST_F(D3D7Fixture, ARefusedFilterStateLeavesTheOthersSet)
+{
+    host::MemorySettingsStore store;
+    host::SettingsStoreScope settings = host::InstallSettingsStore(store);
+    D3D7Interface* renderer = Start();
+    ASSERT_NE(renderer, nullptr);
+    d3d::D3D7TestHooks hooks;
+    hooks.refusedStageState = d3d::D3DTSS_MINFILTER;
+    d3d::D3D7TestHooksScope refusing(hooks);
+    LastRendererError.clear();
+    renderer->SetTextureFilter(true);
+    EXPECT_EQ(LastRendererError, "SetTextureStageState LINEAR: DDERR_INVALIDPARAMS");
+    uint32_t magnification = 0;
+    uint32_t mip = 0;
+    ASSERT_EQ(renderer->device->GetTextureStageState(0, d3d::D3DTSS_MAGFILTER, &magnification), d3d::D3D_OK);
+    ASSERT_EQ(renderer->device->GetTextureStageState(0, d3d::D3DTSS_MIPFILTER, &mip), d3d::D3D_OK);
+    EXPECT_EQ(magnification, d3d::D3DTFG_LINEAR);
+    EXPECT_EQ(mip, d3d::D3DTFP_POINT);
+    LastRendererError.clear();
 }
 
 // Without the Direct3D 7 module the device cannot start: the display reports the renderer's text.

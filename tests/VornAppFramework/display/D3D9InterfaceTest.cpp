@@ -82,6 +82,27 @@ TEST_F(D3D9Fixture, ScenesMatchTheSoftwareFrame)
 
 // Capture widens each channel of the back buffer's format to eight bits with the low bits zero
 // and makes every pixel opaque.
+// Each filter state is set and checked on its own: the one the device refuses is recorded, and
+// the others are set all the same.
+TEST_F(D3D9Fixture, ARefusedFilterStateLeavesTheOthersSet)
+{
+    namespace d3d = host::d3d9;
+    auto renderer = MakeRenderer();
+    ASSERT_NE(renderer->device, nullptr);
+    renderer->device->RefuseSamplerState(d3d::D3DSAMP_MINFILTER);
+    LastRendererError.clear();
+    renderer->SetTextureFilter(true);
+    EXPECT_EQ(LastRendererError, "SetSamplerState LINEAR: D3DERR_INVALIDCALL");
+    uint32_t magnification = 0;
+    uint32_t mip = 0;
+    ASSERT_EQ(renderer->device->GetSamplerState(0, d3d::D3DSAMP_MAGFILTER, &magnification), d3d::D3D_OK);
+    ASSERT_EQ(renderer->device->GetSamplerState(0, d3d::D3DSAMP_MIPFILTER, &mip), d3d::D3D_OK);
+    EXPECT_EQ(magnification, d3d::D3DTEXF_LINEAR);
+    EXPECT_EQ(mip, d3d::D3DTEXF_LINEAR);
+    LastRendererError.clear();
+    renderer->Cleanup();
+}
+
 TEST_F(D3D9Fixture, CaptureWidensTheBackBufferFormat)
 {
     struct Case {

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Vorn {
 namespace {
@@ -111,51 +110,6 @@ TEST(D3D9Tester, WithoutTheModuleTheTestFails)
     tester.Run(nullptr, nullptr);
     EXPECT_EQ(tester.failureReason, "Failed to load d3d9.dll");
     D3D9Module = kept;
-}
-
-// Cards are judged by the lists when there are any, else by the driver's year and the names.
-TEST(D3DTesterCards, ListsAndDriverYear)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> refused;
-        bool hasRefused;
-        std::vector<std::string> accepted;
-        bool hasAccepted;
-        int32_t year;
-        const char* card;
-        bool expected;
-    };
-    const std::vector<Case> cases = {
-        { "ati with an old driver", {}, false, {}, false, 2001, "ATI Rage 128", true },
-        { "unknown with an old driver", {}, false, {}, false, 2001, "Voodoo3", false },
-        { "'ati' inside a word", {}, false, {}, false, 2001, "Creative Ultimate", false },
-        { "any card with a new driver", {}, false, {}, false, 2006, "llvmpipe (LLVM 15.0.6, 256 bits)", true },
-        { "refused beats accepted", { "radeon 7000" }, true, { "Radeon" }, true, 2006, "ATI RADEON 7000", false },
-        { "accepted list only", {}, false, { "geforce" }, true, 2006, "NVIDIA GeForce2", true },
-        { "not on the accepted list", {}, false, { "geforce" }, true, 2006, "llvmpipe", false },
-        { "empty refused list", {}, true, {}, false, 2006, "llvmpipe", true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        D3D9Tester tester;
-        tester.refusedCards = c.refused;
-        tester.hasRefusedList = c.hasRefused;
-        tester.acceptedCards = c.accepted;
-        tester.hasAcceptedList = c.hasAccepted;
-        tester.driverYear = c.year;
-        EXPECT_EQ(tester.CheckCard(c.card), c.expected);
-    }
-}
-
-TEST(D3DTesterCards, ListLinesAreTrimmedAndBounded)
-{
-    const std::string longLine(5000, 'x');
-    const auto lines = ParseCardList("  radeon 7000 \r\n\n\t\nS3 Savage\n" + longLine + "\n");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "radeon 7000");
-    EXPECT_EQ(lines[1], "S3 Savage");
-    EXPECT_EQ(lines[2].size(), 3999u);
 }
 
 TEST(D3DTestImage, ReadBackPlacesChannelsByMask)

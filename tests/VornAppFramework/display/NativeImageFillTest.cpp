@@ -291,12 +291,12 @@ TEST_F(NativeFill, AntiAliasedLineSharesEachStepBetweenTwoPixels)
         uint32_t w128;
     };
     static const Row rows[] = {
-        // 32-bit: (254 * w) >> 8 per channel.
-        {"32-bit", Format::Argb32, Color(255, 255, 255, 255), 0x00FDFDFD, 0x007E7E7E, 0x007F7F7F},
+        // 32-bit: (255 * w) >> 8 per channel, the colour's own channel at full weight.
+        {"32-bit", Format::Argb32, Color(255, 255, 255, 255), 0x00FEFEFE, 0x007E7E7E, 0x007F7F7F},
         // 565 packed: the colour value 0xF7DE scaled by (w >> 3) / 32.
         {"565", Format::Rgb565, Color(255, 255, 255, 255), 0xEF9D, 0x73AE, 0x7BEF},
         {"555", Format::Rgb555, Color(255, 255, 255, 255), 0x77BD, 0x39CE, 0x3DEF},
-        // Alpha 128 scales each weight by 129 / 256 first: 255 -> 128, 127 -> 64, 128 -> 64.
+        // Alpha 128 scales each weight by 129 / 256 first: 255 -> 128, 127 -> 63, 128 -> 64.
         {"32-bit half alpha", Format::Argb32, Color(255, 255, 255, 128), 0x007F7F7F, 0x003E3E3E, 0x003F3F3F},
     };
     for (const Row& row : rows) {
@@ -320,24 +320,25 @@ TEST_F(NativeFill, AntiAliasedLineWithBothEndsOnOnePixelDrawsItOnce)
 {
     auto display = test::MakeDisplay32();
     auto image = MakeSurfaceImage(*display, 6, 6, 0);
-    // E = round(0.2 * 0.5 * 65536) = 6554: weight 255 - 25 = 230, and (254 * 230) >> 8 = 228.
+    // E = round(0.2 * 0.5 * 65536) = 6554: weight 255 - 25 = 230, and (255 * 230) >> 8 = 229.
     image->DrawLineAA(3.2, 3.5, 3.7, 3.1, Color(255, 255, 255, 255), 0);
-    EXPECT_TRUE(SurfaceIs(*image, 0, {{{3, 3}, 0x00E4E4E4}}));
+    EXPECT_TRUE(SurfaceIs(*image, 0, {{{3, 3}, 0x00E5E5E5}}));
 }
 
 TEST_F(NativeFill, AntiAliasedLineDrawsNoPartnerOutsideTheImage)
 {
     auto display = test::MakeDisplay32();
     auto image = MakeSurfaceImage(*display, 4, 5, 0);
-    // y-major going left, step round(65536 * 1.9 / 3) = 41506: the second step carries E past
-    // 0xFFFF (to 17476, weight 187) and moves onto column 0, whose partner would be column -1.
+    // y-major going left, step round(65536 * 1.9 / 3) = 41506: the first step weighs 93 (its
+    // partner 162), the second carries E past 0xFFFF (to 17476, weight 187) and moves onto
+    // column 0, whose partner would be column -1. Each channel is (255 * weight) >> 8.
     image->DrawLineAA(1.9, 0.0, 0.0, 3.0, Color(255, 255, 255, 255), 0);
     EXPECT_TRUE(SurfaceIs(*image, 0,
-                          {{{1, 0}, 0x00FDFDFD},
+                          {{{1, 0}, 0x00FEFEFE},
                            {{1, 1}, 0x005C5C5C},
-                           {{0, 1}, 0x00A0A0A0},
-                           {{0, 2}, 0x00B9B9B9},
-                           {{0, 3}, 0x00B9B9B9}}));
+                           {{0, 1}, 0x00A1A1A1},
+                           {{0, 2}, 0x00BABABA},
+                           {{0, 3}, 0x00BABABA}}));
 }
 
 // Pixels at the listed (x, y) positions, all with one word.
@@ -359,7 +360,7 @@ TEST_F(NativeFill, LinesWithFarEndsDrawOnlyTheirPartOnTheImage)
     };
     // Each far end is cut off two pixels outside the 6 x 4 image, where the line really is:
     // (-1e9, 0.5) to (5.5, 2.5) enters at (-2, 2.49999999), and the anti-aliased walk then has a
-    // step of 0 and draws row 2 at weight 255 (0x00FDFDFD), its partners in row 3 at weight 0.
+    // step of 0 and draws row 2 at weight 255 (0x00FEFEFE), its partners in row 3 at weight 0.
     // Plain lines draw 0x00FEFEFE.
     const std::initializer_list<std::pair<int, int>> row0 = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     const std::initializer_list<std::pair<int, int>> row2 = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}};
@@ -373,11 +374,11 @@ TEST_F(NativeFill, LinesWithFarEndsDrawOnlyTheirPartOnTheImage)
         {"plain, both ends far on the diagonal", false, -1e9, -1e9, 2.5, 2.5,
          Plotted({{0, 0}, {1, 1}, {2, 2}}, 0x00FEFEFE)},
         {"plain, passing above", false, -1e18, -5.0, 1e18, -4.0, {}},
-        {"anti-aliased, left end at -1e9", true, -1e9, 0.5, 5.5, 2.5, Plotted(row2, 0x00FDFDFD)},
-        {"anti-aliased, left end at -1e18", true, -1e18, 0.5, 5.5, 2.5, Plotted(row2, 0x00FDFDFD)},
+        {"anti-aliased, left end at -1e9", true, -1e9, 0.5, 5.5, 2.5, Plotted(row2, 0x00FEFEFE)},
+        {"anti-aliased, left end at -1e18", true, -1e18, 0.5, 5.5, 2.5, Plotted(row2, 0x00FEFEFE)},
         // Drawn from the far end, leftwards from column 7.
-        {"anti-aliased, right end at 1e18 first", true, 1e18, 3.0, 0.5, 0.0, Plotted(row0, 0x00FDFDFD)},
-        {"anti-aliased, top end at -1e18", true, 1.5, -1e18, 3.5, 3.5, Plotted(column3, 0x00FDFDFD)},
+        {"anti-aliased, right end at 1e18 first", true, 1e18, 3.0, 0.5, 0.0, Plotted(row0, 0x00FEFEFE)},
+        {"anti-aliased, top end at -1e18", true, 1.5, -1e18, 3.5, 3.5, Plotted(column3, 0x00FEFEFE)},
         {"anti-aliased, passing above", true, -1e18, -5.0, 1e18, -4.0, {}},
     };
     auto display = test::MakeDisplay32();

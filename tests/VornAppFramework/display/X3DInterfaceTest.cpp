@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -100,6 +101,130 @@ TEST(X3DInterface, ABatchIsFlushedBeforeAPrimitiveThatDiffersFromIt)
         for (const auto* draw : device->Draws())
             kinds.push_back(draw->value);
         EXPECT_EQ(kinds, row.drawKinds);
+    }
+}
+
+// While forced, the filter goes linear whatever a draw asks for, except for a picture that snaps
+// to window pixels: it gets the filter its draw asked for.
+TEST(X3DInterface, AForcedLinearFilterSparesPicturesThatSnapToWindowPixels)
+{
+    struct Row {
+        const char* name;
+        bool forced;
+        std::vector<int32_t> filters;
+    };
+    const Row rows[] = {
+        { "not forced: both ask for point, which the scene starts with", false, { 0 } },
+        { "forced: linear for the plain picture, point again for the snapping one", true, { 0, 1, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextureGlobalsScope globals;
+        auto plain = MakeOpaqueImage(4, 4);
+        auto snapping = MakeOpaqueImage(4, 4);
+        snapping->textureFlags |= TextureFlagSnap;
+        auto device = MakeDevice();
+        ForceLinearFilter = row.forced;
+        device->Blt(plain.get(), 0, 0, Rect(0, 0, 4, 4), Color::White, 0, false);
+        EXPECT_FALSE(device->requestedLinear) << "the filter asked for is remembered";
+        device->Blt(snapping.get(), 8, 0, Rect(0, 0, 4, 4), Color::White, 0, false);
+        device->EndDrawing();
+        std::vector<int32_t> filters;
+        for (const auto& call : device->calls) {
+            if (call.kind == CallKind::SetTextureFilter)
+                filters.push_back(call.value);
+        }
+        EXPECT_EQ(filters, row.filters);
+    }
+}
+
+// With the check on, a batch whose vertices differ in colour is marked until it is drawn.
+TEST(X3DInterface, TheColourCheckMarksABatchOfSeveralColours)
+{
+    struct Row {
+        const char* name;
+        bool check;
+        Color second;
+        bool marked;
+    };
+    const Row rows[] = {
+        { "one colour", true, Color(255, 0, 0), false },
+        { "two colours", true, Color(0, 255, 0), true },
+        { "only the alpha differs", true, Color(255, 0, 0, 254), true },
+        { "check off", false, Color(0, 255, 0), false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextureGlobalsScope globals;
+        auto device = MakeDevice();
+        MarkMixedColorBatches = row.check;
+        device->FillRect(Rect(0, 0, 2, 2), Color(255, 0, 0), 0);
+        EXPECT_FALSE(device->batchColorsMixed);
+        device->FillRect(Rect(4, 0, 2, 2), row.second, 0);
+        EXPECT_EQ(device->batchColorsMixed, row.marked);
+        device->EndDrawing();
+        EXPECT_FALSE(device->batchColorsMixed) << "a drawn batch leaves no mark";
+    }
+}
+
+// With the transformed-clip switch set, a clip rectangle goes through the top matrix: the
+// bounding box of its corners, narrowed to whole pixels.
+TEST(X3DInterface, TheTransformedClipSwitchTakesTheClipThroughTheTopMatrix)
+{
+    TextureGlobalsScope globals;
+    auto device = MakeDevice();
+    const Rect clip(10, 20, 30, 40);
+    EXPECT_EQ(device->TransformClipRect(clip), clip) << "no transform";
+    Matrix3 flip;
+    flip.Scale(-1.0f, 1.0f);
+    device->PushTransform(flip, false, false);
+    EXPECT_EQ(device->TransformClipRect(clip), Rect(-40, 20, 30, 40));
+    device->PopTransform();
+    // x 10..40 becomes 15.25..60.25, y 20..60 becomes 10.75..30.75.
+    Matrix3 squeeze;
+    squeeze.Scale(1.5f, 0.5f);
+    squeeze.Translate(0.25f, 0.75f);
+    device->PushTransform(squeeze, false, false);
+    EXPECT_EQ(device->TransformClipRect(clip), Rect(16, 11, 44, 19));
+
+    const Point square[4] = { Point(0, 0), Point(100, 0), Point(100, 100), Point(0, 100) };
+    const auto drawnBounds = [&]() {
+        device->calls.clear();
+        device->FillPoly(square, 4, &clip, Color::White, 0, 0, 0);
+        device->EndDrawing();
+        const auto draws = device->Draws();
+        EXPECT_EQ(draws.size(), 1u);
+        float left = 1e9f;
+        float top = 1e9f;
+        float right = -1e9f;
+        float bottom = -1e9f;
+        for (const X3DVertex& v : draws.empty() ? std::vector<X3DVertex> {} : draws[0]->vertices) {
+            left = std::min(left, v.x);
+            top = std::min(top, v.y);
+            right = std::max(right, v.x);
+            bottom = std::max(bottom, v.y);
+        }
+        return std::array<float, 4> { left, top, right, bottom };
+    };
+    // Clipped edges are interpolated, so they land within a rounding step of the clip's.
+    const auto expectBounds = [&](const std::array<float, 4>& expected) {
+        const std::array<float, 4> bounds = drawnBounds();
+        for (size_t i = 0; i < bounds.size(); ++i)
+            EXPECT_NEAR(bounds[i], expected[i], 1e-3) << "edge " << i;
+    };
+    {
+        SCOPED_TRACE("switch off: the clip as given, the square's bottom at 50.75");
+        expectBounds({ 10, 20, 40, 50.75f });
+    }
+    device->transformedClip = true;
+    {
+        SCOPED_TRACE("switch on");
+        expectBounds({ 16, 11, 60, 30 });
+    }
+    device->PopTransform();
+    {
+        SCOPED_TRACE("no transform to take the clip through");
+        expectBounds({ 10, 20, 40, 60 });
     }
 }
 

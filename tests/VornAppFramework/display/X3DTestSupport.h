@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/display/X3DInterface.h"
+#include "VornAppFramework/display/X3DInterfaceImpl.h"
 #include "VornAppFramework/display/X3DRecordingDevice.h"
 #include "VornAppFramework/display/X3DTextureData.h"
 #include "VornAppFramework/display/DirectXErrors.h"
@@ -21,7 +22,7 @@ inline void PrintTo(const X3DVertex& v, std::ostream* out)
          << ")";
 }
 
-// Saves the program-wide texture limits and switches and puts them back.
+// Saves the program-wide texture limits and the renderer's switches and puts them back.
 class TextureGlobalsScope {
 public:
     TextureGlobalsScope() = default;
@@ -39,6 +40,8 @@ public:
         AllowNonPow2 = nonPow2;
         ShareTexturesWanted = share;
         TexturePixelOffset = offset;
+        ForceLinearFilter = forceLinear;
+        MarkMixedColorBatches = markMixed;
         LastRendererError.clear();
     }
 
@@ -53,6 +56,8 @@ private:
     bool nonPow2 = AllowNonPow2;
     bool share = ShareTexturesWanted;
     float offset = TexturePixelOffset;
+    bool forceLinear = ForceLinearFilter;
+    bool markMixed = MarkMixedColorBatches;
 };
 
 // A software image outside any registry with every pixel given by the function of (x, y).

@@ -325,6 +325,18 @@ TEST(X3DTextureData, APieceThatCannotBeMadeSkipsTheDrawAndIsTriedAgain)
     EXPECT_EQ(PieceOf(*image, 0)->locks, 1);
 }
 
+// An image that purges its pixels once textured keeps them while no texture could be made.
+TEST(X3DTextureData, AFailedTextureKeepsThePixelsOfAnImageThatPurges)
+{
+    TextureGlobalsScope globals;
+    auto image = MakeOpaqueImage(4, 4);
+    image->purgeRequested = true;
+    auto device = MakeDevice();
+    device->failCreateAfter = 0;
+    EXPECT_FALSE(device->CreateImageTexture(image.get()));
+    EXPECT_FALSE(image->bits.empty());
+}
+
 TEST(X3DTextureData, GetPieceCutsTheRectangleToItsPiece)
 {
     TextureGlobalsScope globals;

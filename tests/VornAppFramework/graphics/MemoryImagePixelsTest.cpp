@@ -309,6 +309,24 @@ TEST(MemoryImagePixels, AntiAliasedLineSplitsEachStepBetweenTwoPixels)
                                         { 1, 3, 0x7FFEFEFE } })));
 }
 
+// A steep line whose ends share a pixel column while its x falls keeps its weight in that
+// column: the error grows by |dx| / dy however x runs (8192 a row here), and the column to the
+// right takes only the share the line has left.
+TEST(MemoryImagePixels, AntiAliasedLineInsideOneColumnStaysThere)
+{
+    MemoryImage image = Filled(5, 5, 0);
+    image.DrawLineAA(2.7, 0.0, 2.2, 4.0, Color(255, 255, 255), 0);
+    EXPECT_TRUE(HasPixels(image, Grid(5, 5, 0,
+                                      { { 2, 0, 0xFFFEFEFE },
+                                        { 2, 1, 0xDFFEFEFE },
+                                        { 3, 1, 0x20FEFEFE },
+                                        { 2, 2, 0xBFFEFEFE },
+                                        { 3, 2, 0x40FEFEFE },
+                                        { 2, 3, 0x9FFEFEFE },
+                                        { 3, 3, 0x60FEFEFE },
+                                        { 2, 4, 0x9FFEFEFE } })));
+}
+
 TEST(MemoryImagePixels, AntiAliasedLineScalesItsWeightsByTheColourAlpha)
 {
     // Weight 255 becomes (255 x 129) >> 8 = 128: m = 255, v = 128, (255 x 128) >> 8 = 127.

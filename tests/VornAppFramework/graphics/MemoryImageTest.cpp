@@ -1,6 +1,7 @@
 #include "VornAppFramework/graphics/MemoryImage.h"
 
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/display/DDInterface.h"
 #include "VornAppFramework/resources/ImageLib.h"
 
 #include "tests/support/GraphicsTestSupport.h"
@@ -529,6 +530,45 @@ TEST(MemoryImage, PurgeBitsKeepsTheNativeCopyAndGetBitsUndoesIt)
     EXPECT_EQ(image.nativeBits.size(), 2u);
     // Premultiplying loses a little of a translucent pixel.
     EXPECT_TRUE(HasPixels(image, { 0xFF102030, 0x80FE0000 }));
+}
+
+// Purged, an image of the application keeps its copy in the layout of the application's
+// display; until the display has read a layout, and without a display, in 32-bit ARGB.
+TEST(MemoryImage, PurgeBitsKeepsTheCopyInTheDisplaysOwnLayout)
+{
+    TestApp app;
+    DDInterface display(&app, -1);
+    app.display = &display;
+    struct Row {
+        const char* name;
+        int32_t bitsPerPixel;
+        uint32_t redMask;
+        uint32_t greenMask;
+        uint32_t blueMask;
+        uint32_t nativeWhite;
+        uint32_t whiteAgain;
+    };
+    const Row rows[] = {
+        { "565 display", 16, 0xF800, 0x07E0, 0x001F, 0xFF00FFFF, 0xFFF8FCF8 },
+        { "555 display", 16, 0x7C00, 0x03E0, 0x001F, 0xFF007FFF, 0xFFF8F8F8 },
+        { "32-bit display", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFFFFFFFF, 0xFFFFFFFF },
+        { "display that has read no layout", 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        display.bitsPerPixel = row.bitsPerPixel;
+        display.redMask = row.redMask;
+        display.greenMask = row.greenMask;
+        display.blueMask = row.blueMask;
+        MemoryImage image(&app);
+        image.SetBits({ 0xFFFFFFFF }, 1, 1);
+        image.PurgeBits();
+        ASSERT_TRUE(image.bits.empty());
+        ASSERT_EQ(image.nativeBits.size(), 1u);
+        EXPECT_EQ(Hex(image.nativeBits[0]), Hex(row.nativeWhite));
+        EXPECT_TRUE(HasPixels(image, { row.whiteAgain }));
+    }
+    app.display = nullptr;
 }
 
 // A purged picture that is still its file's gets the file's pixels back, not the premultiplied

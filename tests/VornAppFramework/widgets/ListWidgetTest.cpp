@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +268,32 @@ TEST(ListWidget, AScrollbarScrollsEveryColumnAndTheWheelStepsIt)
     }
     left.ScrollToLine(20.0f, true); // two lines of 10 pixels
     EXPECT_DOUBLE_EQ(right.scrollPosition, 2.0);
+}
+
+// Moved in the drawing order inside a panel (as in a dialog), a list brings its next column
+// and its scrollbar along in its own container: the column straight in front of it, the
+// scrollbar in front of the column.
+TEST(ListWidget, MovedInItsContainerItKeepsItsColumnAndScrollbarInFront)
+{
+    CallLog log;
+    test::LogFont font(log);
+    Widget panel;
+    ListWidget left(1, &font, nullptr);
+    ListWidget right(2, &font, nullptr);
+    left.nextColumn = &right;
+    right.previousColumn = &left;
+    ScrollbarWidget bar(0, &left);
+    left.scrollbar = &bar;
+    for (Widget* child : std::initializer_list<Widget*> { &bar, &right, &left })
+        panel.AddWidget(child);
+
+    panel.BringToFront(&left);
+    EXPECT_EQ(panel.widgets, (std::list<Widget*> { &left, &right, &bar }));
+    panel.BringToBack(&bar);
+    panel.PutBehind(&left, &bar);
+    EXPECT_EQ(panel.widgets, (std::list<Widget*> { &left, &right, &bar }));
+    for (Widget* child : std::initializer_list<Widget*> { &bar, &right, &left })
+        panel.RemoveWidget(child);
 }
 
 TEST(ListWidget, RemovingLinesLeavesTheSelectionAndDataCallsAreRangeChecked)

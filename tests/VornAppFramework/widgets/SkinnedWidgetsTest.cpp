@@ -110,6 +110,24 @@ TEST(SimpleLabelButton, StateColoursFallBackToNormalAndFadeByTheOverAlpha)
     }
 }
 
+// A label button draws pictures only when it has a normal or a pressed picture, as every
+// button does: an over picture alone stays undrawn under the pointer.
+TEST(SimpleLabelButton, PicturesNeedANormalOrAPressedPicture)
+{
+    BlockFont font;
+    SimpleLabelButton button(&font, "a", 1, nullptr, false);
+    MemoryImage over = test::MakeStripes(button.width, button.height, { 0xFF00FF00u });
+    MemoryImage normal = test::MakeStripes(button.width, button.height, { 0xFFFF0000u });
+    button.overImage = &over;
+    button.isOver = true;
+    // (5, 9) lies below the caption's ink.
+    MemoryImage alone = test::Render(button);
+    EXPECT_EQ(PixelAt(alone, 5, 9), 0xFF406080u) << "the background";
+    button.buttonImage = &normal;
+    MemoryImage withNormal = test::Render(button);
+    EXPECT_EQ(PixelAt(withNormal, 5, 9), 0xFF00FF00u) << "the over picture";
+}
+
 // Records the layer colours it is given.
 class LayerFont final : public Font {
 public:
