@@ -368,6 +368,10 @@ public:
     int32_t grabOffsetY = 0;
     // The pointer is over a station that reacts; set by the hover scan, cleared every tick.
     bool handFlag = false;
+    // A drop handed an item back into the hand (a dish put together, an item swapped out): until
+    // the pointer moves, the hand shows it held, not as a drop onto the station under it, which
+    // would look just as before the click.
+    bool handedBack = false;
     // The auto-send flight: ticks left (0: none), where it started and where it goes.
     int32_t autoSendTicks = 0;
     FPoint autoSendStart;

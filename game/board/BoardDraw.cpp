@@ -26,8 +26,9 @@ constexpr int32_t BoardWidth = 800;
 constexpr int32_t BoardHeight = 600;
 // The rows drawn live over the cached room so that the clouds move.
 constexpr int32_t SkyStripHeight = 80;
-// How much of the hand's item shows over the station it is held over.
-constexpr int32_t HandOverTargetAlpha = 150;
+// The hand's item over the station it is held over: a pale blue ghost, which no item on the
+// board looks like, so that what the hand holds and what lies under it are told apart.
+constexpr Color HandOverTargetTint(150, 200, 255, 160);
 constexpr int32_t ConeFallTicks = CustomerSlot::ConeFallTicks;
 
 Image* CloudPicture(int32_t which)
@@ -184,12 +185,12 @@ void Board::Draw(Graphics& g)
         carried->Draw(g);
     if (showHand && handDrawn) {
         // Behind its target the hand's item is lost from sight, and with the pointer hidden the
-        // player would see no hand at all: a faint copy rides over everything, so both what the
-        // hand holds and what it will go onto stay in sight.
+        // player would see no hand at all: a ghost of it rides over everything, so both what the
+        // hand holds and what it will go onto stay in sight, the one pale blue, the other as it is.
         const ColourStateScope saved(g);
         g.SetDrawMode(0);
         g.SetColorizeImages(true);
-        g.SetColor(Color(255, 255, 255, HandOverTargetAlpha));
+        g.SetColor(HandOverTargetTint);
         carried->Draw(g);
     }
     DrawGoalOrPause(g);

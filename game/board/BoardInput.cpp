@@ -76,6 +76,8 @@ void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
 
 void Board::MouseMove(int mouseXNow, int mouseYNow)
 {
+    if (mouseXNow != mouseX || mouseYNow != mouseY)
+        handedBack = false;
     mouseX = mouseXNow;
     mouseY = mouseYNow;
     MoveCarriedItem(mouseXNow, mouseYNow);
@@ -230,9 +232,9 @@ void Board::UpdateHover()
         hoveredStation->glowHeld = false;
     hoveredItem = nullptr;
     hoveredStation = nullptr;
-    if (carried)
+    if (carried && !handedBack)
         DropCarriedItem(1, true);
-    else
+    else if (!carried)
         HoverScan(mouseX, mouseY);
     if (hoveredItem)
         hoveredItem->highlighted = true;
@@ -321,6 +323,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         return false;
     }
     SetCarriedItem(handBack.Get());
+    handedBack = static_cast<bool>(carried);
     if (carried) {
         // What comes back (a product swapped out, a dish joined on the belt) comes to the pointer
         // itself: at the place the dropped item hung from, it would still sit over the station it
@@ -456,6 +459,7 @@ void Board::SetCarriedItem(Item* item)
 {
     if (item == carried.Get())
         return;
+    handedBack = false;
     autoSendTicks = 0;
     autoSendTarget = nullptr;
     if (carried)

@@ -492,8 +492,15 @@ void Board::GetCustomersByTime(std::vector<Customer*>& out)
         if (slot.customer)
             out.push_back(slot.customer.Get());
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Customer* a, const Customer* b) { return a->ticksOnBoard > b->ticksOnBoard; });
+    // Longest on board first, seat order among equals: an insertion sort keeps that order in
+    // place, where std::stable_sort would take a buffer on every call of the robot's choice.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Customer* customer = out[i];
+        size_t at = i;
+        for (; at > 0 && out[at - 1]->ticksOnBoard < customer->ticksOnBoard; --at)
+            out[at] = out[at - 1];
+        out[at] = customer;
+    }
 }
 
 void Board::CollectAvailableItems(AvailableItems& items, bool includeCarried)

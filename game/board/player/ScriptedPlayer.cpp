@@ -166,6 +166,8 @@ void ScriptedPlayer::KnowKinds(const std::set<int32_t>& kinds)
 void ScriptedPlayer::Act()
 {
     ++now;
+    if (hands == PlayerHands::ThroughStations)
+        WatchBelt();
     if (skill.idle || now < readyAt)
         return;
     if (board.GetCarriedItem() != nullptr) {
@@ -173,6 +175,7 @@ void ScriptedPlayer::Act()
             CarryOn();
             readyAt = now + skill.reactionTicks + LearningTicks();
             lastMove = now;
+            PointAtNextDrop();
         }
         return;
     }
@@ -250,11 +253,93 @@ bool ScriptedPlayer::Take(const Offer& offer)
     // point of the picture, so that such a dish can still be taken off its work place.
     if (!offer.item->HitTest(px, py))
         FindPointOn(*offer.item, px, py);
+    // On the belt, that point where the item stood when the player looked.
+    FPoint seen;
+    if (offer.station->id == BeltId && SawOnBelt(*offer.item, seen)) {
+        px += static_cast<int32_t>(seen.x) - static_cast<int32_t>(offer.item->x);
+        py += static_cast<int32_t>(seen.y) - static_cast<int32_t>(offer.item->y);
+    }
     ClickAt(px, py);
-    if (board.GetCarriedItem() == nullptr)
+    moveSpent = true;
+    Item* hand = board.GetCarriedItem();
+    if (hand == nullptr) {
+        if (offer.station->id == BeltId)
+            ++missedTakes;
         return false;
+    }
     takenFrom = offer.station;
+    if (hand == offer.item.Get())
+        return true;
+    // The belt brought another item under the pointer: it goes to whoever wants it, or away.
+    ++missedTakes;
+    building = nullptr;
+    dropOnItem = nullptr;
+    Customer* wanting = FindCustomerWanting(*hand);
+    dropTarget = wanting != nullptr ? static_cast<Station*>(wanting) : FindTrash();
+    return false;
+}
+
+void ScriptedPlayer::WatchBelt()
+{
+    const size_t notes = static_cast<size_t>(std::max(skill.reactionTicks, 1));
+    if (beltNotes.size() != notes)
+        beltNotes.assign(notes, {});
+    std::vector<Sighting>& note = beltNotes[static_cast<size_t>(now) % notes];
+    note.clear();
+    for (const RefPtr<Station>& station : board.GetStations()) {
+        if (station->id != BeltId)
+            continue;
+        watched.clear();
+        station->CollectItems(watched);
+        for (const RefPtr<Item>& item : watched)
+            note.push_back(Sighting { item, FPoint { item->x, item->y } });
+    }
+    watched.clear();
+}
+
+bool ScriptedPlayer::SawOnBelt(const Item& item, FPoint& at) const
+{
+    if (beltNotes.empty())
+        return false;
+    // The oldest note: written a reaction time ago.
+    const std::vector<Sighting>& look = beltNotes[static_cast<size_t>(now + 1) % beltNotes.size()];
+    for (const Sighting& sighting : look) {
+        if (sighting.item.Get() == &item) {
+            at = sighting.at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::NextDropPoint(Item& item, FPoint& at)
+{
+    if (dropOnItem) {
+        if (!SawOnBelt(*dropOnItem, at))
+            at = FPoint { dropOnItem->x, dropOnItem->y };
+        return true;
+    }
+    if (!dropTarget)
+        return false;
+    if (dropTarget->typeId == Customer::TypeId) {
+        const auto& customer = static_cast<const Customer&>(*dropTarget);
+        at = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
+    } else if (toBeltPlace) {
+        at = beltPlace;
+    } else {
+        at = AimAt(*dropTarget, item);
+    }
     return true;
+}
+
+void ScriptedPlayer::PointAtNextDrop()
+{
+    // A recorded play's pointer moves only with its clicks.
+    Item* hand = board.GetCarriedItem();
+    FPoint at;
+    if (clickRoute || hand == nullptr || !NextDropPoint(*hand, at))
+        return;
+    board.MouseMove(static_cast<int32_t>(at.x) - board.grabOffsetX, static_cast<int32_t>(at.y) - board.grabOffsetY);
 }
 
 bool ScriptedPlayer::FindPointOn(Item& item, int32_t& px, int32_t& py)
@@ -283,8 +368,13 @@ void ScriptedPlayer::CollectOffers(std::vector<Offer>& offers)
             continue;
         std::vector<RefPtr<Item>> items;
         station->CollectItems(items);
-        for (const RefPtr<Item>& item : items)
-            offers.push_back(Offer { station.Get(), item });
+        const bool belt = hands == PlayerHands::ThroughStations && station->id == BeltId;
+        for (const RefPtr<Item>& item : items) {
+            // What came onto the belt after the player looked is not seen yet.
+            FPoint seen;
+            if (!belt || SawOnBelt(*item, seen))
+                offers.push_back(Offer { station.Get(), item });
+        }
     }
 }
 
@@ -745,8 +835,7 @@ bool ScriptedPlayer::IsBeingMade(int32_t type)
         if (station->typeId >= MachineTypeId && station->id != TrashId && station->typeId != Customer::TypeId)
             station->CollectItemTypes(making);
     }
-    const auto found = making.availableCounts.find(type);
-    return found != making.availableCounts.end() && found->second > 0;
+    return making.availableCounts.Get(type) > 0;
 }
 
 bool ScriptedPlayer::WaitsForBelt(const std::vector<Offer>& offers, Item& held)
@@ -938,6 +1027,7 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
     std::vector<Offer> offers;
     CollectOffers(offers);
     LearnProducts(offers);
+    moveSpent = false;
     bool acted = ServeReadyItem(offers);
     // The customer seen first, then the others in seat order: while one order waits for a
     // machine, another can be worked on.
@@ -951,7 +1041,7 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
     jobKind = ItemTypeNone;
     for (Customer* customer : customers) {
         for (OrderEntry& entry : customer->firstOrder) {
-            if (acted)
+            if (acted || moveSpent)
                 break;
             if (entry.IsSatisfied() || !entry.shown)
                 continue;
@@ -963,11 +1053,13 @@ void ScriptedPlayer::ActThroughStations(Customer& first)
     }
     // Nothing to do while orders wait: a belt full of what nobody needs keeps the robot from
     // bringing what is missing, so the surplus goes into the trash.
-    if (!acted && now - lastMove >= IdleBeforeClearing)
+    if (!acted && !moveSpent && now - lastMove >= IdleBeforeClearing)
         acted = ClearBelt(offers);
-    if (acted) {
+    // A click that missed took the move's time as well.
+    if (acted || moveSpent) {
         readyAt = now + skill.reactionTicks + LearningTicks();
         lastMove = now;
+        PointAtNextDrop();
     }
 }
 
@@ -1100,16 +1192,12 @@ void ScriptedPlayer::CarryOn()
         return;
     }
     const bool toCustomer = target && target->typeId == Customer::TypeId;
-    if (onItem) {
-        point = FPoint { onItem->x, onItem->y };
-    } else if (toCustomer) {
-        const auto& customer = static_cast<const Customer&>(*target);
-        point = FPoint { static_cast<float>(customer.x), static_cast<float>(customer.GetDrawY()) };
-    } else if (target && toBelt) {
-        point = beltPlace;
-    } else if (target) {
-        point = AimAt(*target, *item);
-    }
+    // The drop goes where the player saw its target.
+    dropOnItem = onItem;
+    toBeltPlace = toBelt;
+    NextDropPoint(*item, point);
+    dropOnItem = nullptr;
+    toBeltPlace = false;
     dropTarget = nullptr;
     const size_t partsBefore = PartsOf(*item);
     DropAt(point.x, point.y);

@@ -60,8 +60,11 @@ enum class PlayerHands {
 // begun), waiting for a part that is not offered yet, and it feeds a machine with the item its
 // wanted type is made from. A dish that a machine finishes (a pizza, ordered baked) goes into the
 // machine once its parts are all on. Before each click it lets the board rebuild its hover, as the board's
-// own tick does when it is on screen. Deterministic for a seed; it draws from its own generator,
-// never the game's.
+// own tick does when it is on screen. Through the stations it aims as a person does: it looks at
+// the board once a move is done (after thinking, when still learning) and clicks a reaction time
+// later, choosing among the belt items it saw then and clicking where it saw them; what the belt
+// did meanwhile decides what the click finds. Once an item is in the hand, the pointer moves on to
+// where it goes. Deterministic for a seed; it draws from its own generator, never the game's.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(Board& owner, const PlayerSkill& playerSkill, uint32_t seed,
@@ -79,6 +82,8 @@ public:
     int32_t refusedDrops = 0;
     // Carried items that slipped into the trash.
     int32_t slips = 0;
+    // Clicks at a belt item where the player saw it that found another item, or none.
+    int32_t missedTakes = 0;
 
 private:
     // One item a station offers now.
@@ -158,8 +163,18 @@ private:
     // A point on the belt where a drop puts the item down behind the belt's items; false when the
     // belt has no room for it.
     bool FindBeltPlace(Item& item, Station& belt, FPoint& at) const;
-    // Points at the item and clicks; true when it came into the hand.
+    // Points at the item (on the belt, where the player saw it) and clicks; true when it came
+    // into the hand. A click that found another item sends that one where it can go (a customer
+    // who wants it, else the trash) and answers false; either way the move is spent.
     bool Take(const Offer& offer);
+    // Notes where the belt's items stand now; the player's look at the board is the oldest note.
+    void WatchBelt();
+    // Where the player saw the item at its look; false when it saw it nowhere on the belt.
+    bool SawOnBelt(const Item& item, FPoint& at) const;
+    // Where the hand's item goes next: the point of the drop; false when it has nowhere to go.
+    bool NextDropPoint(Item& item, FPoint& at);
+    // The pointer moves on to where the hand's item goes.
+    void PointAtNextDrop();
     // The point of the item's picture nearest to the given one (which it changes to it); false, the
     // point left as it was, when none lies near.
     bool FindPointOn(Item& item, int32_t& px, int32_t& py);
@@ -240,6 +255,16 @@ private:
     std::map<int32_t, int32_t> servedKinds;
     // The dish kind the current moves work towards; none while serving or clearing.
     int32_t jobKind = ItemTypeNone;
+    // A click was made this move, whether or not it achieved what it was for.
+    bool moveSpent = false;
+    // Where each belt item stood, one note a tick over the last reaction time, as a ring.
+    struct Sighting {
+        RefPtr<Item> item;
+        FPoint at;
+    };
+    std::vector<std::vector<Sighting>> beltNotes;
+    // The belt's items while a note is written; kept so that watching allocates nothing.
+    std::vector<RefPtr<Item>> watched;
 };
 
 } // namespace Vorn

@@ -14,7 +14,6 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace Vorn {
@@ -26,12 +25,15 @@ constexpr int32_t LeftY = 0;
 constexpr int32_t RightX = 227;
 constexpr int32_t RightY = 149;
 constexpr float BodyRadiusSq = 2500.0f;
+// More seats than any restaurant has.
+constexpr size_t SeatsReserved = 16;
 
 } // namespace
 
-ChefTron::ChefTron(Board* owner) : board(owner)
+ChefTron::ChefTron(Board* owner) : board(owner), gauge(new Item(ItemTypeNone))
 {
     id = "cheftron";
+    seated.reserve(SeatsReserved);
 }
 
 ChefTron::~ChefTron() = default;
@@ -97,8 +99,10 @@ void ChefTron::Update()
             --delay;
             return;
         }
-        if (!belt->CanAcceptNewItem())
+        if (!belt->CanAcceptNewItem()) {
+            MakeRoom();
             return;
+        }
         FetchNextItem();
     }
     progress += ConveyorBelt::Speed;
@@ -108,6 +112,8 @@ void ChefTron::Update()
         if (carried && !belt->HasRoomAtStart(*carried)) {
             progress = spacing;
             carried->Update();
+            StandClearOfLine();
+            MakeRoom();
             return;
         }
         if (carried) {
@@ -137,7 +143,9 @@ void ChefTron::FetchNextItem()
     } else if (board != nullptr && board->IsTutorialActive()) {
         return;
     } else {
-        ChooseNextItem();
+        const int32_t itemType = ChooseNextType();
+        if (itemType != ItemTypeNone)
+            GetItemCombiner().CreateItem(carried, itemType);
     }
     if (!carried) {
         delay = GetBeltSpacing();
@@ -150,31 +158,53 @@ void ChefTron::FetchNextItem()
     }
 }
 
-bool ChefTron::TryCarryNeeded(AvailableItems& table)
+void ChefTron::StandClearOfLine()
 {
-    if (!table.HasPendingItems())
-        return false;
-    const int32_t itemType = table.ChooseNextType();
-    if (itemType == ItemTypeNone)
-        return false;
-    GetItemCombiner().CreateItem(carried, itemType);
-    return static_cast<bool>(carried);
+    // Back along the arm until the waiting item's picture no longer covers the belt's first one.
+    for (int32_t index = armPath.GetPointCount() - 1; index >= 0; --index) {
+        const SplinePath::Point point = armPath.GetPoint(index);
+        carried->SetPosition(point.x, point.y);
+        if (belt->StandsClearOfLine(*carried))
+            return;
+    }
 }
 
-void ChefTron::ChooseNextItem()
+void ChefTron::MakeRoom()
+{
+    // Looked at once a spacing of ticks while the line stands full.
+    if (clearWait > 0) {
+        --clearWait;
+        return;
+    }
+    clearWait = GetBeltSpacing();
+    if (board != nullptr && !board->IsTutorialActive())
+        ClearUnusedItem();
+}
+
+int32_t ChefTron::ChooseNextType()
 {
     if (board == nullptr)
-        return;
-    AvailableItems table(board);
+        return ItemTypeNone;
+    table.Reset();
+    const int32_t chosen = ChooseFromTable();
+    // The table lets go of the board's items until the next choice.
+    table.Reset();
+    return chosen;
+}
+
+int32_t ChefTron::UrgentNeed()
+{
+    return table.HasPendingItems() ? table.ChooseNextType() : ItemTypeNone;
+}
+
+int32_t ChefTron::ChooseFromTable()
+{
     int32_t missing = AskSeatedCustomers(table);
-    if (TryCarryNeeded(table))
-        return;
+    const int32_t urgent = UrgentNeed();
+    if (urgent != ItemTypeNone)
+        return urgent;
     // What the seated customers lack, before the customers still to come are asked too.
-    std::vector<int32_t> seatedNeeds;
-    for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
-        for (const auto& need : *needs)
-            seatedNeeds.push_back(need.first);
-    }
+    NoteSeatedNeeds();
 
     int32_t fallback = ItemTypeNone;
     if (missing >= ManyMissing || (missing > 0 && static_cast<uint32_t>(Rand()) % 100U < MissingChance)) {
@@ -190,60 +220,72 @@ void ChefTron::ChooseNextItem()
             ++missing;
         if (!tried) {
             tried = true;
-            if (TryCarryNeeded(table)) {
-                KeepLastPlace(seatedNeeds);
-                return;
-            }
+            const int32_t needed = UrgentNeed();
+            if (needed != ItemTypeNone)
+                return KeepRoom(needed);
         }
     }
     if (!tried && !coming.empty()) {
         coming.front()->CanRobotServe(table);
-        if (TryCarryNeeded(table)) {
-            KeepLastPlace(seatedNeeds);
-            return;
-        }
+        const int32_t needed = UrgentNeed();
+        if (needed != ItemTypeNone)
+            return KeepRoom(needed);
     }
     if (fallback == ItemTypeNone)
         fallback = table.ChooseNextType();
-    if (fallback == ItemTypeNone)
-        return;
-    GetItemCombiner().CreateItem(carried, fallback);
-    KeepLastPlace(seatedNeeds);
+    return KeepRoom(fallback);
 }
 
-void ChefTron::KeepLastPlace(const std::vector<int32_t>& seatedNeeds)
+void ChefTron::NoteSeatedNeeds()
 {
-    if (!carried || !belt)
-        return;
-    carried->SetCoordSet("belt", "");
-    const bool seatedNeed = std::find(seatedNeeds.begin(), seatedNeeds.end(), carried->type) != seatedNeeds.end();
+    seatedNeeds.clear();
+    for (const TypeCounts* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
+        for (const auto [itemType, count] : *needs)
+            seatedNeeds[itemType] = 1;
+    }
+}
+
+int32_t ChefTron::PlacesLeftFor(int32_t itemType, int32_t atMost)
+{
+    gauge->SetType(itemType);
+    gauge->SetCoordSet("belt", "");
+    return belt->PlacesLeft(*gauge, atMost);
+}
+
+int32_t ChefTron::AbsentSeatedNeed() const
+{
+    for (const auto [itemType, count] : seatedNeeds) {
+        if (!BeltCarries(itemType))
+            return itemType;
+    }
+    return ItemTypeNone;
+}
+
+int32_t ChefTron::KeepRoom(int32_t itemType)
+{
+    if (itemType == ItemTypeNone || !belt)
+        return itemType;
+    const bool seatedNeed = seatedNeeds.Has(itemType);
     // A kind a seated customer lacks and the belt carries none of (two burgers' buns and no
     // patty) must find a place after this item.
-    const auto absent = std::find_if(seatedNeeds.begin(), seatedNeeds.end(), [this](int32_t type) { return !BeltCarries(type); });
-    if (seatedNeed && (absent == seatedNeeds.end() || !BeltCarries(carried->type)))
-        return;
-    RefPtr<Item> lacking;
-    if (absent != seatedNeeds.end()) {
-        GetItemCombiner().CreateItem(lacking, *absent);
-        if (lacking)
-            lacking->SetCoordSet("belt", "");
-    }
-    if (belt->PlacesLeft(*carried, 2) >= 2 && (!lacking || belt->PlacesLeft(*lacking, 2) >= 2))
-        return;
-    if (lacking) {
-        carried = lacking;
-        return;
-    }
+    const int32_t absent = AbsentSeatedNeed();
+    if (seatedNeed && (absent == ItemTypeNone || !BeltCarries(itemType)))
+        return itemType;
+    // What this item leaves free: one place for what a seated customer lacks, more when it is
+    // stocked for customers still to come.
+    const int32_t leaves = seatedNeed ? 1 : StockLeavesPlaces;
+    if (PlacesLeftFor(itemType, leaves + 1) > leaves &&
+        (absent == ItemTypeNone || PlacesLeftFor(absent, leaves + 1) > leaves))
+        return itemType;
+    if (absent != ItemTypeNone)
+        return absent;
     // Stocked ahead for customers still to come, this item would close the line; what a seated
     // customer lacks could then not come until the player cleared the belt.
-    carried = RefPtr<Item>();
     if (seatedNeeds.empty())
-        return;
-    AvailableItems table(board);
+        return ItemTypeNone;
+    table.Reset();
     AskSeatedCustomers(table);
-    const int32_t itemType = table.ChooseNextType();
-    if (itemType != ItemTypeNone)
-        GetItemCombiner().CreateItem(carried, itemType);
+    return table.ChooseNextType();
 }
 
 bool ChefTron::BeltCarries(int32_t itemType) const
@@ -252,24 +294,91 @@ bool ChefTron::BeltCarries(int32_t itemType) const
     return std::any_of(riding.begin(), riding.end(), [itemType](const RefPtr<Item>& item) { return item->type == itemType; });
 }
 
-int32_t ChefTron::AskSeatedCustomers(AvailableItems& table)
+int32_t ChefTron::AskSeatedCustomers(AvailableItems& inventory)
 {
-    table.specialItem = RefPtr<Item>(board->GetCarriedItem());
-    board->CollectAvailableItems(table, true);
-    std::vector<Customer*> seated;
+    inventory.specialItem = RefPtr<Item>(board->GetCarriedItem());
+    board->CollectAvailableItems(inventory, true);
     board->GetCustomersByTime(seated);
     int32_t missing = 0;
     for (Customer* customer : seated) {
-        if (!customer->CanRobotServe(table))
+        if (!customer->CanRobotServe(inventory))
             ++missing;
     }
     return missing;
 }
 
-void ChefTron::CollectItemTypes(AvailableItems& table)
+bool ChefTron::IsTaken(const Item& item, size_t count) const
+{
+    const size_t end = std::min(count, table.taken.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (table.taken[i].Get() == &item)
+            return true;
+    }
+    return false;
+}
+
+bool ChefTron::ClearUnusedItem()
+{
+    if (board == nullptr || !belt || belt->IsHolding() || belt->GetItems().empty())
+        return false;
+    table.Reset();
+    table.recordTaken = true;
+    table.specialItem = RefPtr<Item>(board->GetCarriedItem());
+    // The belt's items go in last, so that the orders take them first: a belt item counts as
+    // unused only when no order could use it at all.
+    for (const RefPtr<Station>& station : board->GetStations()) {
+        if (station.Get() != belt.Get())
+            station->CollectItemTypes(table);
+    }
+    if (Item* hand = board->GetCarriedItem())
+        table.Add(*hand);
+    belt->CollectItemTypes(table);
+    board->GetCustomersByTime(seated);
+    for (Customer* customer : seated)
+        customer->CanRobotServe(table);
+    NoteSeatedNeeds();
+    const size_t takenBySeated = table.taken.size();
+    int32_t asked = 0;
+    for (const RefPtr<Customer>& customer : board->GetQueue()) {
+        if (asked++ >= ComingKeepItems)
+            break;
+        customer->CanRobotServe(table);
+    }
+    // Only to make room for what a seated customer lacks.
+    const int32_t absent = AbsentSeatedNeed();
+    // The item waiting in the hand for room gives way first, unless a seated customer's order uses it.
+    if (carried && absent != ItemTypeNone && !IsTaken(*carried, takenBySeated)) {
+        table.Reset();
+        GetItemCombiner().CreateItem(carried, absent);
+        if (carried)
+            carried->SetCoordSet("belt", "");
+        return true;
+    }
+    Item* unused = nullptr;
+    Item* comingOnly = nullptr;
+    if (!seatedNeeds.empty()) {
+        for (const RefPtr<Item>& riding : belt->GetItems()) {
+            if (belt->IsAimedAt(*riding))
+                continue;
+            if (!IsTaken(*riding, table.taken.size()))
+                unused = riding.Get();
+            else if (!IsTaken(*riding, takenBySeated))
+                comingOnly = riding.Get();
+        }
+    }
+    table.Reset();
+    Item* cleared = unused != nullptr ? unused : absent != ItemTypeNone ? comingOnly : nullptr;
+    if (cleared == nullptr)
+        return false;
+    belt->RemoveItem(*cleared, true);
+    Glance(ClearGlanceTicks);
+    return true;
+}
+
+void ChefTron::CollectItemTypes(AvailableItems& inventory)
 {
     if (carried)
-        table.Add(*carried);
+        inventory.Add(*carried);
 }
 
 bool ChefTron::GetDropDistance(Item& item, float& distanceSq)

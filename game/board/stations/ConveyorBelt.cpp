@@ -102,8 +102,9 @@ void ConveyorBelt::MoveItems()
             holdFrom = (*rearmost)->slotIndex;
         holdAge = std::min(holdAge + 1, TakeHoldLongest);
         holding = rearmost != items.end() &&
-                  (holdAge < TakeHoldTicks || !RobotNeedsRoom() || (holdAge < TakeHoldLongest && IsPointerOver()));
+                  (holdAge < TakeHoldTicks || !RobotNeedsRoom() || (holdAge < TakeHoldLongest && IsPointerOverHold()));
     }
+    UpdateAim();
     if (items.empty())
         return;
     const int32_t s = GetBeltSpacing();
@@ -122,7 +123,7 @@ void ConveyorBelt::MoveItems()
     }
     for (auto at = movable; at != items.rend(); ++at) {
         Item& item = **at;
-        const bool held = holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex;
+        const bool held = (holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex) || &item == aimed;
         if (!held) {
             const int32_t reach = ahead != nullptr ? PlaceBehind(item, *ahead, ahead->slotIndex) : n - s;
             // An item nearer than its place (a dish grown on the belt) waits rather than sliding back.
@@ -168,13 +169,55 @@ void ConveyorBelt::HoldBehind(int32_t index)
     holdAge = 0;
 }
 
-bool ConveyorBelt::IsPointerOver() const
+bool ConveyorBelt::IsPointerOverHold() const
 {
     if (board == nullptr)
         return false;
     float distanceSq = 0.0f;
-    return NearestDropIndex(static_cast<float>(board->mouseX), static_cast<float>(board->mouseY), distanceSq) >= 0 &&
-           distanceSq < PointerReachSq;
+    const int32_t at = NearestDropIndex(static_cast<float>(board->mouseX), static_cast<float>(board->mouseY), distanceSq);
+    // Within a spacing of the held stretch: the taken item's place and the items behind it.
+    const int32_t s = GetBeltSpacing();
+    return at >= 0 && distanceSq < PointerReachSq && at >= holdFrom - s && at <= holdIndex + s;
+}
+
+void ConveyorBelt::UpdateAim()
+{
+    if (board == nullptr)
+        return;
+    const bool moved = board->mouseX != lastPointerX || board->mouseY != lastPointerY;
+    lastPointerX = board->mouseX;
+    lastPointerY = board->mouseY;
+    const auto under = FindItemAt(board->mouseX, board->mouseY);
+    const Item* pointed = under != items.end() ? under->Get() : nullptr;
+    if (pointed != aimed) {
+        aimed = nullptr;
+        if (pointed != nullptr && pointed != aimSpent && moved) {
+            aimed = pointed;
+            aimAge = 0;
+        }
+    }
+    if (aimed != nullptr && ++aimAge >= TakeHoldLongest) {
+        aimSpent = aimed;
+        aimed = nullptr;
+    }
+}
+
+void ConveyorBelt::ForgetAim(const Item& item)
+{
+    if (aimed == &item)
+        aimed = nullptr;
+    if (aimSpent == &item)
+        aimSpent = nullptr;
+}
+
+bool ConveyorBelt::IsAimedAt(const Item& item)
+{
+    if (&item == aimed || (holding && item.slotIndex >= holdFrom && item.slotIndex < holdIndex))
+        return true;
+    if (board == nullptr)
+        return false;
+    const auto under = FindItemAt(board->mouseX, board->mouseY);
+    return under != items.end() && under->Get() == &item;
 }
 
 bool ConveyorBelt::RobotNeedsRoom() const
@@ -195,25 +238,27 @@ bool ConveyorBelt::RobotNeedsRoom() const
     return next != items.end() && front.slotIndex >= PlaceBehind(front, **next, (*next)->slotIndex);
 }
 
-int32_t ConveyorBelt::PlaceBehind(const Item& behind, const Item& ahead, int32_t aheadIndex) const
+float ConveyorBelt::Along(float px, float py) const
 {
-    int32_t index = aheadIndex - GetBeltSpacing();
     const int32_t n = path.GetPointCount();
-    if (n < 2 || aheadIndex < 0 || aheadIndex >= n)
-        return index;
-    // Measured along the axis the belt mostly runs on, growing in the direction it runs.
+    if (n < 2)
+        return px;
     const SplinePath::Point start = path.GetPoint(0);
     const SplinePath::Point end = path.GetPoint(n - 1);
     const bool alongX = std::fabs(end.x - start.x) >= std::fabs(end.y - start.y);
     const float sign = (alongX ? end.x - start.x : end.y - start.y) >= 0.0f ? 1.0f : -1.0f;
-    const auto along = [alongX, sign](float px, float py) { return (alongX ? px : py) * sign; };
+    return (alongX ? px : py) * sign;
+}
+
+float ConveyorBelt::GapBetween(const Item& behind, const Item& ahead) const
+{
     // How far an item's picture reaches from its position, backward and forward along the run.
-    const auto reach = [&along](const Item& item, float& back, float& front) {
+    const auto reach = [this](const Item& item, float& back, float& front) {
         Rect picture;
         item.GetHitRect(picture);
-        const float at = along(item.x, item.y);
-        const float first = along(static_cast<float>(picture.x), static_cast<float>(picture.y));
-        const float second = along(static_cast<float>(picture.x + picture.width), static_cast<float>(picture.y + picture.height));
+        const float at = Along(item.x, item.y);
+        const float first = Along(static_cast<float>(picture.x), static_cast<float>(picture.y));
+        const float second = Along(static_cast<float>(picture.x + picture.width), static_cast<float>(picture.y + picture.height));
         back = std::max(at - std::min(first, second), 0.0f);
         front = std::max(std::max(first, second) - at, 0.0f);
     };
@@ -223,15 +268,32 @@ int32_t ConveyorBelt::PlaceBehind(const Item& behind, const Item& ahead, int32_t
     float aheadFront = 0.0f;
     reach(behind, behindBack, behindFront);
     reach(ahead, aheadBack, aheadFront);
-    const float needed = behindFront + aheadBack + static_cast<float>(ItemGap);
+    return behindFront + aheadBack + static_cast<float>(ItemGap);
+}
+
+int32_t ConveyorBelt::PlaceBehind(const Item& behind, const Item& ahead, int32_t aheadIndex) const
+{
+    int32_t index = aheadIndex - GetBeltSpacing();
+    const int32_t n = path.GetPointCount();
+    if (n < 2 || aheadIndex < 0 || aheadIndex >= n)
+        return index;
+    const float needed = GapBetween(behind, ahead);
     const SplinePath::Point aheadPoint = path.GetPoint(aheadIndex);
-    const float aheadAt = along(aheadPoint.x, aheadPoint.y);
+    const float aheadAt = Along(aheadPoint.x, aheadPoint.y);
     for (; index >= 0; --index) {
         const SplinePath::Point point = path.GetPoint(index);
-        if (aheadAt - along(point.x, point.y) >= needed)
+        if (aheadAt - Along(point.x, point.y) >= needed)
             break;
     }
     return index;
+}
+
+bool ConveyorBelt::StandsClearOfLine(const Item& item) const
+{
+    if (items.empty())
+        return true;
+    const Item& front = *items.front();
+    return Along(front.x, front.y) - Along(item.x, item.y) >= GapBetween(item, front);
 }
 
 bool ConveyorBelt::HasRoomAtStart(const Item& item) const
@@ -281,6 +343,7 @@ void ConveyorBelt::AddItemAtStart(Item& item)
 void ConveyorBelt::RemoveEntry(std::list<RefPtr<Item>>::iterator at)
 {
     const RefPtr<Item> item = *at;
+    ForgetAim(*item);
     item->slotIndex = -1;
     item->SetCoordSet("", "belt");
     drawList.erase(std::remove(drawList.begin(), drawList.end(), item.Get()), drawList.end());
@@ -294,6 +357,7 @@ void ConveyorBelt::ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& repl
     // A dish on the belt may take the dropped item in and replace itself; and once combined, the
     // old item stands where its dish lays it out, no longer at its place on the belt.
     if (&old != &replacement) {
+        ForgetAim(old);
         old.slotIndex = -1;
         std::replace(drawList.begin(), drawList.end(), &old, &replacement);
         *at = RefPtr<Item>(&replacement);
@@ -306,6 +370,8 @@ void ConveyorBelt::ClearItems()
     items.clear();
     drawList.clear();
     holding = false;
+    aimed = nullptr;
+    aimSpent = nullptr;
 }
 
 int32_t ConveyorBelt::NearestDropIndex(float px, float py, float& distanceSq) const
@@ -473,7 +539,7 @@ RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
     return taken;
 }
 
-RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+std::list<RefPtr<Item>>::iterator ConveyorBelt::FindItemAt(int32_t px, int32_t py)
 {
     auto best = items.end();
     bool bestOpaque = false;
@@ -487,6 +553,12 @@ RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
             bestOpaque = opaque;
         }
     }
+    return best;
+}
+
+RefPtr<Item> ConveyorBelt::TakeItemAt(int32_t px, int32_t py, bool peekOnly)
+{
+    const auto best = FindItemAt(px, py);
     // An item a lesson step keeps on the belt is neither handed out nor shown as takeable.
     BoardLesson* tutorial = GetBoardTutorial();
     if (best == items.end() || (tutorial != nullptr && !tutorial->AllowsItemType((*best)->type)))

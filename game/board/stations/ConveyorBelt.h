@@ -42,9 +42,10 @@ public:
     static constexpr int32_t MoneyPowerupMinItems = 10;
     // After a take the items queued behind the taken one stand still at least this long, even
     // when the robot needs the room, so that a quick next click finds the item it aims at; while
-    // the pointer stays over the belt, up to the longest hold.
+    // the pointer stays over the held items, up to the longest hold. An item the pointer comes onto
+    // stands as long, and so the line behind it.
     static constexpr int32_t TakeHoldTicks = 30;
-    static constexpr int32_t TakeHoldLongest = 50;
+    static constexpr int32_t TakeHoldLongest = 150;
     // The pointer is over the belt within 40 pixels of its line (the square of the distance).
     static constexpr float PointerReachSq = 1600.0f;
     // Pixels between the pictures of two neighbours on the belt.
@@ -64,7 +65,7 @@ public:
     RefPtr<Item> TakeItem(Item& key) override;
     RefPtr<Item> TakeItemAt(int32_t px, int32_t py, bool peekOnly) override;
     bool RemoveItem(Item& item, bool evenIfUnfinished) override;
-    // Keeps the board, whose pointer over the belt lengthens a hold, and finds the machines drawn
+    // Keeps the board, whose pointer over the held items lengthens a hold, and finds the machines drawn
     // before the belt, behind its items.
     void OnAddedToBoard(Board& owner) override;
 
@@ -86,15 +87,24 @@ public:
     // and its picture clear of that one's by ItemGap pixels; below 0 when the belt has no such
     // place.
     int32_t PlaceBehind(const Item& behind, const Item& ahead, int32_t aheadIndex) const;
+    // Whether the item, where it stands before the belt's start, has its picture clear of the
+    // nearest belt item's.
+    bool StandsClearOfLine(const Item& item) const;
     // One tick: items advance by the speed, each stopping where it keeps the spacing and its
     // picture clear of the one ahead (PlaceBehind), the farthest a spacing before the end; a
     // blocked item blocks all behind it. While a take's hold lasts, the queued items behind the
     // taken one stand still; it lasts until the robot needs room at the start, yet at least
     // TakeHoldTicks from its last take, and up to TakeHoldLongest while the pointer stays over
-    // the belt.
+    // the held items. The aimed item stands too (and the robot waits when it stands at the start).
     void MoveItems();
     // Whether the items queued behind an item taken off the belt stand still.
     bool IsHolding() const { return holding; }
+    // The belt item the pointer came onto, which stands while the pointer rests on it, up to
+    // TakeHoldLongest; null when none.
+    const Item* GetAimedItem() const { return aimed; }
+    // Whether the player may be about to click the item: it lies under the pointer, or stands in
+    // a hold.
+    bool IsAimedAt(const Item& item);
     // The items by their y, then the fronts of the machines behind them where the two cross.
     void DrawItems(Graphics& g);
 
@@ -107,6 +117,11 @@ public:
 
 private:
     bool DropDistanceAt(float px, float py, float& distanceSq) const;
+    // A point's place along the axis the belt mostly runs on, growing in the direction it runs.
+    float Along(float px, float py) const;
+    // How far apart along the run an item and the one ahead of it stand when their pictures keep
+    // ItemGap pixels between them.
+    float GapBetween(const Item& behind, const Item& ahead) const;
     // The nearest drop point (every DropStride points) within reach; -1 when none.
     int32_t NearestDropIndex(float px, float py, float& distanceSq) const;
     bool PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree);
@@ -118,8 +133,15 @@ private:
     void HoldBehind(int32_t index);
     // The robot waits with its item for room at the start, or the line stands back to the start.
     bool RobotNeedsRoom() const;
-    // Whether the board's pointer rests over the belt's line.
-    bool IsPointerOver() const;
+    // Whether the board's pointer rests over the belt's line where the held items stand.
+    bool IsPointerOverHold() const;
+    // The belt item under the point as a click there finds it; end() when none.
+    std::list<RefPtr<Item>>::iterator FindItemAt(int32_t px, int32_t py);
+    // Follows the pointer: an item it moves onto becomes the aimed one, for TakeHoldLongest at
+    // most; an item that slides under a pointer at rest does not.
+    void UpdateAim();
+    // The item left the belt: it is no longer aimed at.
+    void ForgetAim(const Item& item);
 
     // Over its items, the belt draws again the front of each machine they pass in front of.
     void DrawMachineFronts(Graphics& g);
@@ -140,6 +162,13 @@ private:
     int32_t holdAge = 0;
     int32_t holdFrom = 0;
     int32_t holdIndex = 0;
+    // The aimed item and how long it has stood; the last one whose time ran out, which the
+    // pointer resting on it does not hold again. Both are on the belt or null.
+    const Item* aimed = nullptr;
+    int32_t aimAge = 0;
+    const Item* aimSpent = nullptr;
+    int32_t lastPointerX = 0;
+    int32_t lastPointerY = 0;
 };
 
 } // namespace Vorn

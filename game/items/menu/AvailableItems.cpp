@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
 namespace Vorn {
 
@@ -31,15 +30,22 @@ bool IsDishType(int32_t itemType)
     return itemType >= FirstDishType && itemType <= LastDishType;
 }
 
-// The key at position r modulo the size, keys counted in ascending order.
-int32_t KeyAt(const std::map<int32_t, int32_t>& need, uint32_t r)
+} // namespace
+
+size_t TypeCounts::size() const
 {
-    auto it = need.begin();
-    std::advance(it, static_cast<std::ptrdiff_t>(r % need.size()));
-    return it->first;
+    return static_cast<size_t>(std::count_if(values.begin(), values.end(), [](int32_t value) { return value != 0; }));
 }
 
-} // namespace
+int32_t TypeCounts::TypeAt(size_t position) const
+{
+    for (const auto [type, count] : *this) {
+        if (position == 0)
+            return type;
+        --position;
+    }
+    return ItemTypeNone;
+}
 
 int32_t ToastedTypeFor(int32_t itemType)
 {
@@ -57,9 +63,34 @@ int32_t ToastedTypeFor(int32_t itemType)
     }
 }
 
-AvailableItems::AvailableItems(BoardQueries* boardQueries) : board(boardQueries) {}
+AvailableItems::AvailableItems(BoardQueries* boardQueries) : board(boardQueries)
+{
+    entries.reserve(ReservedEntries);
+    taken.reserve(ReservedEntries);
+    for (std::vector<RefPtr<ComplexItem>>& list : dishLists)
+        list.reserve(ReservedDishes);
+}
 
 AvailableItems::~AvailableItems() = default;
+
+void AvailableItems::Reset()
+{
+    missing = false;
+    entries.clear();
+    typeLists.fill(TypeList {});
+    for (std::vector<RefPtr<ComplexItem>>& list : dishLists)
+        list.clear();
+    specialItem = RefPtr<Item>();
+    needLow.clear();
+    needMedium.clear();
+    needHigh.clear();
+    needUrgent.clear();
+    availableCounts.clear();
+    restricted = false;
+    recordTaken = false;
+    specialTaken = false;
+    taken.clear();
+}
 
 void AvailableItems::Add(Item& item, int32_t asType, Item* source)
 {
@@ -81,13 +112,48 @@ void AvailableItems::Add(Item& item, int32_t asType, Item* source)
         return;
     if (&item != specialItem.Get())
         ++availableCounts[t];
-    std::deque<AvailableEntry>& list = typeLists[Index(t)];
-    AvailableEntry entry {RefPtr<Item>(&item), RefPtr<Item>(source)};
+    TypeList& list = typeLists[Index(t)];
+    const auto at = static_cast<int32_t>(entries.size());
+    entries.push_back(AvailableEntry {RefPtr<Item>(&item), RefPtr<Item>(source), -1});
     // Items with power-ups are kept for last, so the robot and the tip meter use plain ones first.
-    if (item.powerupCount > 0)
-        list.push_back(std::move(entry));
-    else
-        list.push_front(std::move(entry));
+    if (item.powerupCount > 0) {
+        if (list.powerupTail >= 0)
+            entries[Index(list.powerupTail)].next = at;
+        else
+            list.powerupHead = at;
+        list.powerupTail = at;
+    } else {
+        entries[Index(at)].next = list.plainHead;
+        list.plainHead = at;
+    }
+}
+
+AvailableEntry* AvailableItems::PopFront(int32_t itemType)
+{
+    if (itemType < 0 || itemType >= ItemTypeNone)
+        return nullptr;
+    TypeList& list = typeLists[Index(itemType)];
+    int32_t& head = list.plainHead >= 0 ? list.plainHead : list.powerupHead;
+    if (head < 0)
+        return nullptr;
+    AvailableEntry& front = entries[Index(head)];
+    head = front.next;
+    if (list.powerupHead < 0)
+        list.powerupTail = -1;
+    return &front;
+}
+
+int32_t AvailableItems::CountUntaken(int32_t itemType) const
+{
+    if (itemType < 0 || itemType >= ItemTypeNone)
+        return 0;
+    const TypeList& list = typeLists[Index(itemType)];
+    int32_t count = 0;
+    for (const int32_t head : {list.plainHead, list.powerupHead}) {
+        for (int32_t at = head; at >= 0; at = entries[Index(at)].next)
+            ++count;
+    }
+    return count;
 }
 
 bool AvailableItems::IsObtainable(Item& orderItem)
@@ -103,9 +169,10 @@ int32_t AvailableItems::ChooseNextType()
     const int32_t urgent = GetUrgentType();
     if (urgent != ItemTypeNone)
         return urgent;
-    for (const std::map<int32_t, int32_t>* need : {&needHigh, &needMedium, &needLow}) {
-        if (!need->empty())
-            return KeyAt(*need, static_cast<uint32_t>(Rand()));
+    for (const TypeCounts* need : {&needHigh, &needMedium, &needLow}) {
+        const size_t size = need->size();
+        if (size != 0)
+            return need->TypeAt(static_cast<uint32_t>(Rand()) % size);
     }
     return ItemTypeNone;
 }
@@ -115,7 +182,7 @@ int32_t AvailableItems::GetUrgentType() const
     int32_t best = ItemTypeNone;
     int32_t bestPriority = 0;
     // Keys ascend, so a strict comparison keeps the lowest type among equal priorities.
-    for (const auto& [itemType, priority] : needUrgent) {
+    for (const auto [itemType, priority] : needUrgent) {
         if (best == ItemTypeNone || priority > bestPriority) {
             best = itemType;
             bestPriority = priority;
@@ -164,14 +231,11 @@ void AvailableItems::Take(Item& orderItem)
 
 bool AvailableItems::TakeOne(int32_t itemType)
 {
-    if (itemType < 0 || itemType >= ItemTypeNone)
-        return false;
-    std::deque<AvailableEntry>& list = typeLists[Index(itemType)];
-    if (list.empty())
+    const AvailableEntry* front = PopFront(itemType);
+    if (front == nullptr)
         return false;
     if (recordTaken)
-        taken.push_back(list.front().source ? list.front().source : list.front().item);
-    list.pop_front();
+        taken.push_back(front->source ? front->source : front->item);
     return true;
 }
 
@@ -245,16 +309,17 @@ void AvailableItems::TakeParts(ComplexItem& order, bool followParents)
 
 void AvailableItems::TakeItems(int32_t itemType, int32_t& need, int32_t& workTotal)
 {
-    if (need < 1 || itemType < 0 || itemType >= ItemTypeNone)
+    if (need < 1)
         return;
-    std::deque<AvailableEntry>& list = typeLists[Index(itemType)];
-    while (!list.empty() && need > 0) {
-        const RefPtr<Item> handed = list.front().source ? list.front().source : list.front().item;
+    while (need > 0) {
+        const AvailableEntry* front = PopFront(itemType);
+        if (front == nullptr)
+            return;
+        const RefPtr<Item>& handed = front->source ? front->source : front->item;
         if (handed == specialItem)
             specialTaken = true;
         if (recordTaken)
             taken.push_back(handed);
-        list.pop_front();
         --need;
         --workTotal;
     }
@@ -291,7 +356,7 @@ void AvailableItems::RecordMissing(int32_t itemType, int32_t startType, int32_t 
         return;
     }
     // Items of the type are on the board, merely all spoken for: no hurry to bring more.
-    if (availableCounts.count(itemType) != 0) {
+    if (availableCounts.Has(itemType)) {
         needLow[itemType] += count;
         return;
     }

@@ -45,9 +45,13 @@ template <typename T> T* FindStation(Board& board)
     return nullptr;
 }
 
-// The line reaches back to the robot: it takes no new item, or the robot waits with one.
+// The line reaches back to the robot: it takes no new item, or the robot waits with one. A line
+// that stands still for the player's aim (a hold after a take, an item under the pointer) keeps
+// the robot waiting by design, whatever it would bring: those ticks do not count.
 bool LineStandsFull(const ConveyorBelt& belt, const ChefTron& robot)
 {
+    if (belt.IsHolding() || belt.GetAimedItem() != nullptr)
+        return false;
     const bool robotWaits = robot.GetCarried() != nullptr && robot.GetProgress() >= static_cast<float>(GetBeltSpacing());
     return !belt.CanAcceptNewItem() || robotWaits;
 }
@@ -102,8 +106,8 @@ bool LacksAKind(Board& board, ConveyorBelt& belt, const ChefTron& robot)
     if (Item* carried = board.GetCarriedItem())
         table.Add(*carried);
     AskSeatedCustomers(board, table);
-    for (const std::map<int32_t, int32_t>* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
-        for (const auto& need : *needs) {
+    for (const TypeCounts* needs : { &table.needUrgent, &table.needHigh, &table.needMedium, &table.needLow }) {
+        for (const auto need : *needs) {
             const auto& riding = belt.GetItems();
             if (std::none_of(riding.begin(), riding.end(), [&](const RefPtr<Item>& item) { return item->type == need.first; }))
                 return true;

@@ -256,6 +256,21 @@ protected:
             ASSERT_NE(station, nullptr);
     }
 
+    // With the robot at rest, new items of the types ride onto the belt one after another, as
+    // many as it takes, and close up: the belt's items, front to back.
+    std::vector<RefPtr<Item>> RideOntoTheBelt(const std::vector<int32_t>& types)
+    {
+        robot->SetDelay(1000000);
+        for (size_t i = 0; i < types.size() && belt->CanAcceptNewItem(); ++i) {
+            belt->AddItemAtStart(*RefPtr<Item>(CreateItem(types[i])));
+            for (int32_t tick = 0; tick < 40; ++tick)
+                w->board.Tick();
+        }
+        for (int32_t tick = 0; tick < 200; ++tick)
+            w->board.Tick();
+        return std::vector<RefPtr<Item>>(belt->GetItems().begin(), belt->GetItems().end());
+    }
+
     template <class Kind>
     Kind* Find() const
     {
@@ -341,16 +356,8 @@ TEST_F(KitchenWindow, AClickPutsTheHandsItemOnTheStationUnderThePointer)
 // later, finds the egg the player aimed at.
 TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
 {
-    robot->SetDelay(1000000);
-    for (const int32_t type : { ItemType::Bacon, ItemType::EggFried, ItemType::PlateEntreeSmall, ItemType::EggFried,
-                                ItemType::PlateEntreeSmall }) {
-        belt->AddItemAtStart(*RefPtr<Item>(CreateItem(type)));
-        for (int32_t tick = 0; tick < 40; ++tick)
-            w->board.Tick();
-    }
-    for (int32_t tick = 0; tick < 200; ++tick)
-        w->board.Tick();
-    const std::vector<RefPtr<Item>> riding(belt->GetItems().begin(), belt->GetItems().end());
+    const std::vector<RefPtr<Item>> riding = RideOntoTheBelt({ ItemType::Bacon, ItemType::EggFried, ItemType::PlateEntreeSmall,
+                                                               ItemType::EggFried, ItemType::PlateEntreeSmall });
     ASSERT_EQ(riding.size(), 5u);
     for (size_t i = 1; i < riding.size(); ++i) {
         Rect behind;
@@ -407,6 +414,116 @@ TEST_F(KitchenWindow, BeltItemsRideApartAndTheOneAimedAtStaysUnderThePointer)
                             [](const RefPtr<Item>& item) { return item->type == ItemType::Bacon; }),
               1)
         << "the bacon behind it stays on the belt";
+}
+
+namespace {
+
+// Where a player points at the item: the middle of its picture.
+Point MiddleOf(const Item& item)
+{
+    Rect picture;
+    item.GetHitRect(picture);
+    return Point(picture.x + picture.width / 2, picture.y + picture.height / 2);
+}
+
+} // namespace
+
+// A player takes a bun off a belt that stands full back to the robot, moves on to the patty
+// behind it and clicks a move's time later: the patty is still there, and goes onto the bun.
+TEST_F(KitchenWindow, AClickAMoveAfterATakeFindsTheItemAimedAtBehindIt)
+{
+    struct Row {
+        const char* name;
+        // Ticks from the take to the second click.
+        int32_t ticks;
+    };
+    static const Row rows[] = {
+        { "a practised player's move", 60 },
+        { "a new player's move", 120 },
+        { "near the longest hold", ConveyorBelt::TakeHoldLongest - 5 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        belt->ClearItems();
+        robot->Reset();
+        std::vector<int32_t> buns;
+        for (int32_t i = 0; i < 20; ++i)
+            buns.push_back(i % 2 == 0 ? ItemType::BottomBun : ItemType::BeefPatty);
+        const std::vector<RefPtr<Item>> riding = RideOntoTheBelt(buns);
+        ASSERT_GE(riding.size(), 4u);
+        ASSERT_LT(riding.front()->slotIndex, GetBeltSpacing()) << "the line stands back to the robot";
+        // Front to back; the second bun from the end, and the patty behind it.
+        const size_t bunAt = riding.back()->type == ItemType::BottomBun ? riding.size() - 3 : riding.size() - 2;
+        Item& bun = *riding[bunAt];
+        Item& patty = *riding[bunAt - 1];
+        Item& behind = *riding[bunAt - 2];
+        ASSERT_EQ(bun.type, ItemType::BottomBun);
+        ASSERT_EQ(patty.type, ItemType::BeefPatty);
+        const Point bunPoint = MiddleOf(bun);
+        const Point pattyPoint = MiddleOf(patty);
+        w->Move(bunPoint.x, bunPoint.y);
+        w->Click(bunPoint.x, bunPoint.y);
+        ASSERT_EQ(w->board.GetCarriedItem(), &bun);
+        w->Move(pattyPoint.x, pattyPoint.y);
+        for (int32_t tick = 1; tick < row.ticks; ++tick)
+            w->board.Tick();
+        w->Click(pattyPoint.x, pattyPoint.y);
+        EXPECT_EQ(patty.slotIndex, -1) << "the patty went onto the bun";
+        Item* hand = w->board.GetCarriedItem();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(hand->IsComplex());
+        EXPECT_GE(behind.slotIndex, 0) << "the item behind the patty stays on the belt";
+        w->board.SetCarriedItem(nullptr);
+    }
+}
+
+// The newest item rides up from the robot toward the line: the player points at it and clicks a
+// moment later. It stopped under the pointer and comes into the hand.
+TEST_F(KitchenWindow, TheNewestItemRidingUpStopsUnderThePointerAndAClickTakesIt)
+{
+    robot->SetDelay(1000000);
+    for (int32_t i = 0; i < 3; ++i) {
+        belt->AddItemAtStart(*RefPtr<Item>(CreateItem(ItemType::Lettuce)));
+        for (int32_t tick = 0; tick < 60; ++tick)
+            w->board.Tick();
+    }
+    const RefPtr<Item> tomato(CreateItem(ItemType::Tomato));
+    belt->AddItemAtStart(*tomato);
+    for (int32_t tick = 0; tick < 3; ++tick)
+        w->board.Tick();
+    const Point at = MiddleOf(*tomato);
+    w->Move(at.x, at.y);
+    for (int32_t tick = 0; tick < 30; ++tick)
+        w->board.Tick();
+    w->Click(at.x, at.y);
+    EXPECT_EQ(w->board.GetCarriedItem(), tomato.Get());
+}
+
+// A patty clicked onto the bun on the work table: the burger comes into the hand at once, shown
+// held there in full, not as another drop onto the table, which would look as before the click.
+// Once the pointer moves, the table shows as the place the burger would go.
+TEST_F(KitchenWindow, WhatTheWorkTableHandsBackShowsHeldUntilThePointerMoves)
+{
+    const RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
+    bun->SetPosition(static_cast<float>(workStation->x), static_cast<float>(workStation->y));
+    ASSERT_TRUE(workStation->AcceptDrop(*bun, false, nullptr));
+    const RefPtr<Item> patty(CreateItem(ItemType::BeefPatty));
+    w->board.SetCarriedItem(patty.Get());
+    const Point at = MiddleOf(*bun);
+    w->Move(at.x, at.y);
+    EXPECT_EQ(w->board.GetHoveredStation(), workStation) << "before the click the table is the patty's target";
+    w->Click(at.x, at.y);
+    Item* hand = w->board.GetCarriedItem();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->IsComplex()) << "the first click put the two together";
+    std::vector<RefPtr<Item>> onTable;
+    workStation->CollectItems(onTable);
+    EXPECT_TRUE(onTable.empty());
+    w->board.Tick();
+    EXPECT_EQ(w->board.GetHoveredStation(), nullptr) << "the burger shows held, not as a drop onto the table";
+    w->Move(at.x + 2, at.y);
+    EXPECT_EQ(w->board.GetHoveredStation(), workStation);
+    w->board.SetCarriedItem(nullptr);
 }
 
 // A click on the oven or the toaster, beside the food it has ready, takes the food.

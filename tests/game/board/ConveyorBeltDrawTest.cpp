@@ -2,6 +2,8 @@
 // and a running level draws them without allocating.
 #include "game/board/stations/ConveyorBelt.h"
 
+#include "game/board/stations/ChefTron.h"
+
 #include "tests/game/board/BeltFixtures.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PictureScope.h"
@@ -10,6 +12,8 @@
 
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
+
+#include "VornAppFramework/base/Rect.h"
 
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
@@ -58,6 +62,43 @@ TEST(ConveyorBeltDraw, LowerItemsStandInFrontAndAFrameAllocatesNothing)
     test::StartCountingAllocations();
     belt->DrawItems(g);
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
+}
+
+// On a full line the robot waits with its item for room: the item stands back on the arm, its
+// picture clear of the belt's first item, so that every item shows whole.
+TEST(ConveyorBeltDraw, TheRobotsWaitingItemStandsClearOfTheBeltsFirstItem)
+{
+    const test::BeltSpacingScope spacing(50);
+    const test::ItemWorldScope world;
+    const auto redPicture = test::SolidImage(40, 40, 0xFFFF0000u);
+    const auto bluePicture = test::SolidImage(40, 40, 0xFF0000FFu);
+    const test::PictureScope redScope(GetItemTypeImageId(ItemType::Bacon), redPicture.get());
+    const test::PictureScope blueScope(GetItemTypeImageId(ItemType::Cheese), bluePicture.get());
+    // A straight belt whose first 60 points become the robot's arm.
+    const RefPtr<ConveyorBelt> belt = test::StraightBelt(510);
+    belt->path.segmentStarts = { 0, 60 };
+    const RefPtr<ChefTron> robot(new ChefTron(nullptr));
+    robot->AttachBelt(*belt);
+    // Closed up, the line leaves one place, at the start.
+    while (belt->PlacesLeft(*RefPtr<Item>(CreateItem(ItemType::Bacon)), 2) > 1) {
+        belt->AddItemAtStart(*RefPtr<Item>(CreateItem(ItemType::Bacon)));
+        for (int32_t tick = 0; tick < 60; ++tick)
+            belt->MoveItems();
+    }
+    const RefPtr<Item> cheese(CreateItem(ItemType::Cheese));
+    robot->QueueItem(*cheese);
+    robot->Update();
+    // A drop takes that place while the robot's item is on its way.
+    belt->AddItemAtStart(*RefPtr<Item>(CreateItem(ItemType::Bacon)));
+    for (int32_t tick = 0; tick < 20; ++tick)
+        robot->Update();
+    ASSERT_EQ(robot->GetCarried(), cheese.Get()) << "the robot waits with its item";
+    Rect waiting;
+    Rect first;
+    cheese->GetHitRect(waiting);
+    belt->GetItems().front()->GetHitRect(first);
+    EXPECT_LE(waiting.x + waiting.width, first.x) << "the waiting item covers the belt's first one";
+    EXPECT_GE(waiting.x, static_cast<int32_t>(test::BeltLineX) - 20) << "it stays on the arm";
 }
 
 } // namespace Vorn

@@ -90,7 +90,7 @@ TEST(ChefTron, TheRobotBringsWhatTheCustomersMissAndTheKitchenLacks)
     }
 }
 
-TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
+TEST(ChefTron, TheBeltsLastPlacesAreKeptForWhatTheSeatedCustomersLack)
 {
     struct Row {
         const char* name;
@@ -106,7 +106,9 @@ TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
     static const Row rows[] = {
         { "one place left, a seated customer lacks lettuce", { ItemType::Bacon, ItemType::Lettuce }, 7, { ItemType::Lettuce } },
         { "one place left, the seated customers lack nothing", { ItemType::Bacon }, 7, {} },
-        { "two places left, one stocked ahead", { ItemType::Bacon }, 6, { ItemType::Tomato, ItemType::Cheese } },
+        // What is stocked for customers still to come leaves the last two places free.
+        { "two places left, nothing stocked ahead", { ItemType::Bacon }, 6, {} },
+        { "three places left, one stocked ahead", { ItemType::Bacon }, 5, { ItemType::Tomato, ItemType::Cheese } },
         // A second lettuce would close the line with no tomato on it.
         { "one place left, a seated customer lacks a second lettuce and the tomato",
           { ItemType::Bacon, ItemType::Lettuce, ItemType::Lettuce, ItemType::Tomato }, 7, { ItemType::Tomato }, ItemType::Lettuce },
@@ -141,6 +143,143 @@ TEST(ChefTron, TheBeltsLastPlaceIsKeptForWhatTheSeatedCustomersLack)
             }
         }
     }
+}
+
+namespace {
+
+// Fills the kitchen's belt with items of the types, the first farthest along, closed up at its end.
+void FillBelt(Kitchen& kitchen, const std::vector<int32_t>& types)
+{
+    for (const int32_t type : types) {
+        kitchen.OnBelt(type, 0);
+        for (int32_t move = 0; move < 60; ++move)
+            kitchen.belt->MoveItems();
+    }
+}
+
+std::vector<int32_t> BeltTypes(const Kitchen& kitchen)
+{
+    std::vector<int32_t> types;
+    for (auto item = kitchen.belt->GetItems().rbegin(); item != kitchen.belt->GetItems().rend(); ++item)
+        types.push_back((*item)->type);
+    return types;
+}
+
+} // namespace
+
+// A line standing full of what no order uses keeps the robot from bringing what a seated customer
+// lacks: the robot takes the farthest such item off, and only when a seated customer lacks
+// something. What the seated customers and the next ones to come use stays; of what only those
+// to come use, one gives way when the belt carries none of a kind a seated customer lacks.
+TEST(ChefTron, AFullLineOfWhatNoOrderUsesMakesRoomForWhatASeatedCustomerLacks)
+{
+    constexpr int32_t B = ItemType::Bacon;
+    constexpr int32_t O = ItemType::Onions;
+    constexpr int32_t T = ItemType::Tomato;
+    constexpr int32_t L = ItemType::Lettuce;
+    struct Row {
+        const char* name;
+        std::vector<int32_t> seated;
+        std::vector<std::vector<int32_t>> coming;
+        // Farthest first; nine fill the belt.
+        std::vector<int32_t> belt;
+        // The belt afterwards, farthest first.
+        std::vector<int32_t> after;
+    };
+    static const Row rows[] = {
+        { "onions nobody orders, bacon lacking: the farthest onion goes", { B }, {}, { O, O, O, O, O, O, O, O, O },
+          { O, O, O, O, O, O, O, O } },
+        { "the seated customers lack nothing: the belt stays", { B }, {}, { O, O, B, O, O, O, O, O, O },
+          { O, O, B, O, O, O, O, O, O } },
+        { "nobody seated: the belt stays", {}, {}, { O, O, O, O, O, O, O, O, O }, { O, O, O, O, O, O, O, O, O } },
+        { "the next customers' tomatoes stay, the farthest onion goes", { B }, { { T }, { T } }, { T, O, T, O, O, O, O, O, O },
+          { T, T, O, O, O, O, O, O } },
+        { "the seated customer's tomato stays", { L, T }, {}, { T, O, O, O, O, O, O, O, O }, { T, O, O, O, O, O, O, O } },
+        { "only customers to come use them, and no bacon rides: a tomato goes", { B }, { { T, T, T, T, T, T, T, T, T } },
+          { T, T, T, T, T, T, T, T, T }, { T, T, T, T, T, T, T, T } },
+        { "the fourth customer to come keeps nothing", { B }, { { O }, { O }, { O }, { T } }, { T, O, O, O, O, O, O, O, O },
+          { O, O, O, O, O, O, O, O } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        if (!row.seated.empty())
+            kitchen.Seat(0, row.seated);
+        for (const std::vector<int32_t>& order : row.coming)
+            kitchen.board->EditQueue().push_back(kitchen.MakeCustomer(order));
+        FillBelt(kitchen, row.belt);
+        ASSERT_EQ(BeltTypes(kitchen), row.belt);
+        ASSERT_FALSE(kitchen.belt->CanAcceptNewItem());
+        EXPECT_EQ(kitchen.robot->ClearUnusedItem(), row.after.size() < row.belt.size());
+        EXPECT_EQ(BeltTypes(kitchen), row.after);
+    }
+}
+
+// The player may be about to click the item under the pointer: the robot takes another.
+TEST(ChefTron, TheRobotTakesNoItemThePlayerPointsAt)
+{
+    Kitchen kitchen;
+    kitchen.belt->OnAddedToBoard(*kitchen.board);
+    kitchen.Seat(0, { ItemType::Bacon });
+    FillBelt(kitchen, std::vector<int32_t>(9, ItemType::Onions));
+    const Item& farthest = *kitchen.belt->GetItems().back();
+    Rect picture;
+    farthest.GetBounds(picture);
+    ASSERT_GT(picture.width, 0);
+    kitchen.board->MouseMove(picture.x + picture.width / 2, picture.y + picture.height / 2);
+    ASSERT_TRUE(kitchen.robot->ClearUnusedItem());
+    EXPECT_EQ(kitchen.belt->GetItems().back().Get(), &farthest);
+    EXPECT_EQ(kitchen.belt->GetItems().size(), 8u);
+}
+
+// The robot waits with an onion nobody seated wants for room on a full line, while a seated
+// customer lacks bacon, which no belt item is: the onion in its hand gives way to bacon.
+TEST(ChefTron, TheItemWaitingForRoomGivesWayToWhatASeatedCustomerLacks)
+{
+    struct Row {
+        const char* name;
+        std::vector<int32_t> seated;
+        int32_t waiting;
+        int32_t afterwards;
+    };
+    static const Row rows[] = {
+        { "an onion nobody seated wants", { ItemType::Bacon }, ItemType::Onions, ItemType::Bacon },
+        { "an onion a seated customer wants too", { ItemType::Bacon, ItemType::Onions }, ItemType::Onions, ItemType::Onions },
+        { "nothing lacking", { ItemType::Lettuce }, ItemType::Onions, ItemType::Onions },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Kitchen kitchen;
+        kitchen.Seat(0, row.seated);
+        // Lettuce closed up at the belt's end, leaving one place at the start.
+        while (kitchen.belt->PlacesLeft(*test::NewKitchenItem(ItemType::Lettuce), 2) > 1)
+            FillBelt(kitchen, { ItemType::Lettuce });
+        kitchen.robot->QueueItem(*test::NewKitchenItem(row.waiting));
+        kitchen.robot->Update();
+        ASSERT_NE(kitchen.robot->GetCarried(), nullptr);
+        // Another item takes that place while the robot's is on its way.
+        kitchen.belt->AddItemAtStart(*test::NewKitchenItem(ItemType::Lettuce));
+        for (int32_t tick = 0; tick < 10; ++tick)
+            kitchen.robot->Update();
+        ASSERT_NE(kitchen.robot->GetCarried(), nullptr);
+        EXPECT_EQ(kitchen.robot->GetCarried()->type, row.afterwards);
+    }
+}
+
+// Running on: the robot clears a place and brings the bacon into it.
+TEST(ChefTron, ARobotFacingAFullLineOfWhatNobodyUsesBringsWhatIsLacking)
+{
+    Kitchen kitchen;
+    kitchen.Seat(0, { ItemType::Bacon });
+    FillBelt(kitchen, std::vector<int32_t>(9, ItemType::Onions));
+    bool bacon = false;
+    for (int32_t tick = 0; tick < 500 && !bacon; ++tick) {
+        kitchen.robot->Update();
+        kitchen.belt->MoveItems();
+        bacon = std::any_of(kitchen.belt->GetItems().begin(), kitchen.belt->GetItems().end(),
+                            [](const RefPtr<Item>& item) { return item->type == ItemType::Bacon; });
+    }
+    EXPECT_TRUE(bacon);
 }
 
 TEST(ChefTron, ALostCustomerTurnsTheRobotsEyesAway)

@@ -69,9 +69,9 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
         { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x61af3d3e7318c86cull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0x1154f504b72aae85ull },
         // Its whole text in view on the banner's cloth, with cloth to spare at its end.
-        { "flyby-banner", Rect(0, 100, 800, 100), 0x8790c46d5d14bbe6ull },
+        { "flyby-banner", Rect(0, 100, 800, 100), 0xb91c7d132817757aull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

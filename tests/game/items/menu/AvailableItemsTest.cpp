@@ -30,6 +30,14 @@ namespace {
 
 using Needs = std::map<int32_t, int32_t>;
 
+Needs Listed(const TypeCounts& counts)
+{
+    Needs listed;
+    for (const auto [type, count] : counts)
+        listed[type] = count;
+    return listed;
+}
+
 // Priorities of the ranking tests: the small cup is a medium need, the large cup a high one, the
 // large side container and cheese urgent; the small side container keeps 0 (low); the large
 // sundae cup cannot ride the belt; a small vanilla shake lends its 20 to whatever ends its chain.
@@ -215,10 +223,10 @@ TEST(AvailableItems, PlainOrdersAreMatchedDownTheReductionChainsAndMissingNeedsR
         for (const RefPtr<Item>& item : available.taken)
             takenTypes.push_back(item->type);
         EXPECT_EQ(takenTypes, row.takenTypes);
-        EXPECT_EQ(available.needLow, row.low);
-        EXPECT_EQ(available.needMedium, row.medium);
-        EXPECT_EQ(available.needHigh, row.high);
-        EXPECT_EQ(available.needUrgent, row.urgent);
+        EXPECT_EQ(Listed(available.needLow), row.low);
+        EXPECT_EQ(Listed(available.needMedium), row.medium);
+        EXPECT_EQ(Listed(available.needHigh), row.high);
+        EXPECT_EQ(Listed(available.needUrgent), row.urgent);
     }
 }
 
@@ -229,12 +237,12 @@ TEST(AvailableItems, ARegisteredTypeIsALowNeedWhateverItsPriority)
     AvailableItems available(nullptr);
     const RefPtr<Item> bacon = Plain(ItemType::Bacon);
     available.Add(*bacon);
-    EXPECT_EQ(available.availableCounts, (Needs {{ItemType::Bacon, 1}}));
+    EXPECT_EQ(Listed(available.availableCounts), (Needs {{ItemType::Bacon, 1}}));
     const RefPtr<Item> order = Plain(ItemType::Bacon);
     EXPECT_TRUE(available.IsObtainable(*order));
     EXPECT_FALSE(available.IsObtainable(*order));
     EXPECT_TRUE(available.missing);
-    EXPECT_EQ(available.needLow, (Needs {{ItemType::Bacon, 1}}));
+    EXPECT_EQ(Listed(available.needLow), (Needs {{ItemType::Bacon, 1}}));
     EXPECT_TRUE(available.needUrgent.empty());
     EXPECT_FALSE(available.HasPendingItems());
 }
@@ -267,7 +275,7 @@ TEST(AvailableItems, BreadOnAToasterTrayIsToastTakenWithTheTray)
     // The tray itself is no dish on offer; bread counts as toast, the donut as itself.
     for (const auto& list : available.dishLists)
         EXPECT_TRUE(list.empty());
-    EXPECT_EQ(available.availableCounts, (Needs {{ItemType::Donut, 1}, {ItemType::Toast, 1}}));
+    EXPECT_EQ(Listed(available.availableCounts), (Needs {{ItemType::Donut, 1}, {ItemType::Toast, 1}}));
     const RefPtr<Item> order = Plain(ItemType::Toast);
     EXPECT_TRUE(available.IsObtainable(*order));
     ASSERT_EQ(available.taken.size(), 1u);
@@ -290,7 +298,7 @@ TEST(AvailableItems, ARestrictedInventoryKeepsOnlyPlainIngredients)
     available.Add(*cola);
     for (const auto& list : available.dishLists)
         EXPECT_TRUE(list.empty());
-    EXPECT_EQ(available.availableCounts, (Needs {{ItemType::Tomato, 1}}));
+    EXPECT_EQ(Listed(available.availableCounts), (Needs {{ItemType::Tomato, 1}}));
 }
 
 TEST(AvailableItems, TheCarriedItemIsNotCountedButMakesItsDishUrgentEnough)
@@ -303,14 +311,14 @@ TEST(AvailableItems, TheCarriedItemIsNotCountedButMakesItsDishUrgentEnough)
     available.specialItem = carried;
     available.Add(*carried);
     available.Add(*patty);
-    EXPECT_EQ(available.availableCounts, (Needs {{ItemType::BeefPatty, 1}}));
+    EXPECT_EQ(Listed(available.availableCounts), (Needs {{ItemType::BeefPatty, 1}}));
     const RefPtr<SandwichItem> order = BuildDish(RefPtr<SandwichItem>(new SandwichItem()),
                                                  {ItemType::BottomBun, ItemType::BeefPatty, ItemType::TopBun});
     EXPECT_FALSE(available.IsObtainable(*order));
     EXPECT_TRUE(available.specialTaken);
     // The top bun has priority 1, raised to 10 because the carried bun went into this order.
     EXPECT_TRUE(available.needMedium.empty());
-    EXPECT_EQ(available.needHigh, (Needs {{ItemType::TopBun, 1}}));
+    EXPECT_EQ(Listed(available.needHigh), (Needs {{ItemType::TopBun, 1}}));
 }
 
 struct DishRow {
@@ -420,9 +428,9 @@ TEST(AvailableItems, SandwichOrdersAreCoveredByDishesThenByParts)
         }
         EXPECT_EQ(takenDishes, expected);
         EXPECT_EQ(takenPlain, row.takenPlain);
-        EXPECT_EQ(available.needLow, row.low);
-        EXPECT_EQ(available.needMedium, row.medium);
-        EXPECT_EQ(available.needUrgent, row.urgent);
+        EXPECT_EQ(Listed(available.needLow), row.low);
+        EXPECT_EQ(Listed(available.needMedium), row.medium);
+        EXPECT_EQ(Listed(available.needUrgent), row.urgent);
         EXPECT_TRUE(available.needHigh.empty());
     }
 }
@@ -440,7 +448,7 @@ TEST(AvailableItems, PartsNoStationHandsOutAreNeverMissing)
     ASSERT_EQ(order->tally.GetCount(ItemType::SnackTrayFront), 1);
     EXPECT_TRUE(available.IsObtainable(*order));
     EXPECT_FALSE(available.IsObtainable(*order));
-    EXPECT_EQ(available.needLow, (Needs {{ItemType::SnackTray, 1}, {ItemType::ChickenNugget, 1}}));
+    EXPECT_EQ(Listed(available.needLow), (Needs {{ItemType::SnackTray, 1}, {ItemType::ChickenNugget, 1}}));
 }
 
 TEST(AvailableItems, DinnerPartsFollowTheirRawSources)
@@ -460,15 +468,15 @@ TEST(AvailableItems, DinnerPartsFollowTheirRawSources)
         EXPECT_EQ(available.taken, (std::vector<RefPtr<Item>> {plate, potato}));
         // Both types were on the board, so the second order's lack is a low need.
         EXPECT_FALSE(available.IsObtainable(*order));
-        EXPECT_EQ(available.needLow, (Needs {{ItemType::PlateEntree, 1}, {ItemType::PotatoRaw, 1}}));
+        EXPECT_EQ(Listed(available.needLow), (Needs {{ItemType::PlateEntree, 1}, {ItemType::PotatoRaw, 1}}));
         EXPECT_TRUE(available.needHigh.empty());
     }
     {
         // Recorded as the raw potato, with the baked potato's priority of 30.
         AvailableItems available(nullptr);
         EXPECT_FALSE(available.IsObtainable(*order));
-        EXPECT_EQ(available.needLow, (Needs {{ItemType::PlateEntree, 1}}));
-        EXPECT_EQ(available.needHigh, (Needs {{ItemType::PotatoRaw, 1}}));
+        EXPECT_EQ(Listed(available.needLow), (Needs {{ItemType::PlateEntree, 1}}));
+        EXPECT_EQ(Listed(available.needHigh), (Needs {{ItemType::PotatoRaw, 1}}));
     }
 }
 
@@ -534,7 +542,7 @@ TEST(AvailableItems, TheNextTypeIsTheMostUrgentThenADrawFromTheHighestRank)
         AvailableItems available(nullptr);
         for (int32_t t : {ItemType::LargeCola, ItemType::SmallVanillaShake, ItemType::SmallCola, ItemType::SmallFries})
             available.IsObtainable(*Plain(t));
-        ASSERT_EQ(available.needHigh, (Needs {{ItemType::SmallDrinkCont, 1}, {ItemType::LargeDrinkCont, 1}}));
+        ASSERT_EQ(Listed(available.needHigh), (Needs {{ItemType::SmallDrinkCont, 1}, {ItemType::LargeDrinkCont, 1}}));
         // The counts play no part: the key at the drawn position, keys ascending.
         for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             SRand(seed);
