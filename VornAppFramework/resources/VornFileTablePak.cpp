@@ -261,7 +261,12 @@ bool VornFileTable::Load(const std::string& archivePath, int32_t tableOffset)
         Sync(sync);
 
         const int64_t contentsStart = int64_t{tableOffset} + tableSize;
-        // Windows of the archive are opened with int32 offsets.
+        // An entry that runs past the archive's end, or claims more than an open may inflate, is
+        // taken as a damaged archive (a copy cut short) and refuses the whole table, rather than
+        // loading and failing only that file when something opens it: the game then stops at once
+        // on "damaged archive" instead of on a missing file deep into loading. Opens check each
+        // entry again, for tables handed to a pak directly. Windows of the archive are opened
+        // with int32 offsets.
         const int64_t limit = std::min<int64_t>(archive.Length(), INT32_MAX);
         for (const auto& [path, info] : entries) {
             if (info.uncompressedSize > MaxUncompressedSize)
