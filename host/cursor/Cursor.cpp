@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace Vorn::host {
 
 struct CursorState {
@@ -188,13 +190,24 @@ void GetCursorScreenPos(int32_t& x, int32_t& y)
     y = screenY;
 }
 
+namespace {
+
+bool DriverHasNoGlobalPosition()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+} // namespace
+
 void GetCursorClientPos(const Window& window, int32_t& x, int32_t& y)
 {
     auto* sdlWindow = static_cast<SDL_Window*>(window.GetSdlWindow());
     int clientX = 0;
     int clientY = 0;
-    if (SDL_GetMouseFocus() == sdlWindow) {
+    if (SDL_GetMouseFocus() == sdlWindow && DriverHasNoGlobalPosition()) {
         // SDL's own record is exact where the driver has no global position (the headless ones).
+        // Elsewhere it lags a warp until the server's motion event is pumped, so the server is asked.
         SDL_GetMouseState(&clientX, &clientY);
     } else {
         SDL_GetGlobalMouseState(&clientX, &clientY);
