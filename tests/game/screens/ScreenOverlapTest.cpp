@@ -48,14 +48,13 @@
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabelButton.h"
 #include "VornAppFramework/widgets/Widget.h"
-#include "host/settings/Settings.h"
+#include "VornAppFramework/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,24 +69,43 @@ using namespace test;
 
 class ScreenOverlapTest : public ::testing::Test {
 protected:
+    // The data set loads once for the suite, into a player folder of its own; each test resets
+    // the screen's saved state, the score lists and the trophies, and its players go with it.
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<test::TempFolder>("vorn-screen-overlap");
+        folders = std::make_unique<test::UserDataFolderScope>(folder->path);
+        // The screens' groups hold system fonts, which the desktop platform makes.
+        const auto useDesktopFonts = [](MyApp& game, std::string& error) {
+            if (!test::UseShippedFonts()) {
+                error = "the shipped fonts are missing";
+                return false;
+            }
+            game.platform = std::make_unique<PlatformWin>(&game);
+            return true;
+        };
+        data = std::make_unique<test::SharedGameData>(test::GameDataFolder(),
+            std::initializer_list<const char*> { "Init", "LoadingThread", "Mode", "Fame" }, useDesktopFonts);
+    }
+    static void TearDownTestSuite()
+    {
+        data.reset();
+        folders.reset();
+        folder.reset();
+    }
+
     void SetUp() override
     {
-        previousFolder = std::filesystem::current_path();
+        ASSERT_TRUE(data->loaded) << data->error;
         FameScreen::savedState = FameScreenState();
-        ASSERT_TRUE(test::UseShippedFonts());
-        app->platform = std::make_unique<PlatformWin>(app.get());
-        std::string error;
-        ASSERT_TRUE(test::LoadGameData(*app, test::GameDataFolder(), { "Init", "LoadingThread", "Mode", "Fame" }, error))
-            << error;
         app->GetHighScoreMgr().ClearLists();
         ASSERT_TRUE(app->GetTrophyMgr().Init()) << app->GetTrophyMgr().GetErrorText().ToNarrowString();
     }
     void TearDown() override
     {
         FameScreen::savedState = FameScreenState();
-        SetCurrentDialogSkin(nullptr);
-        app.reset();
-        std::filesystem::current_path(previousFolder);
+        app->ProcessDelayedDeletes();
+        app->GetProfileMgr().Clear();
     }
 
     // A new player who has reached the level, chosen as the current one.
@@ -140,13 +158,12 @@ protected:
         return board;
     }
 
-    test::TempFolder folder { "vorn-screen-overlap" };
-    test::UserDataFolderScope folders { folder.path };
-    host::MemorySettingsStore settings;
-    host::SettingsStoreScope settingsScope = host::InstallSettingsStore(settings);
-    std::unique_ptr<MyApp> app = std::make_unique<MyApp>();
-    std::filesystem::path previousFolder;
-    int playerCount = 0;
+    static inline std::unique_ptr<test::TempFolder> folder;
+    static inline std::unique_ptr<test::UserDataFolderScope> folders;
+    static inline std::unique_ptr<test::SharedGameData> data;
+    // Names stay new across the suite's tests, whose players share one folder.
+    static inline int playerCount = 0;
+    MyApp* const app = data->app.get();
 };
 
 TEST_F(ScreenOverlapTest, TrophyFramesAndThePageButtonsStandApart)
