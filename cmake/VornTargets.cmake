@@ -480,6 +480,36 @@ function(vorn_link_folder_tests)
     add_dependencies(${program}_batches ${order})
   endif()
   target_link_libraries(${program} PRIVATE ${program}_batches)
+  vorn_check_includes_alone(${program} "${batched}" "${deps}" "${order}")
+endfunction()
+
+# vorn_check_includes_alone(program sources deps order): in a batch, a source compiles when an
+# earlier source of its batch includes a header it uses and does not include itself; the optimised
+# build, which compiles each source alone, then stops on it. So each batched source is also checked
+# alone, with the batch's settings and the tests' precompiled header (the standard headers and
+# GoogleTest's, none of the project's): the compiler reads it and writes no code.
+option(VORN_CHECK_INCLUDES "Check each batched test source alone for the headers it uses" ON)
+function(vorn_check_includes_alone program sources deps order)
+  if(NOT VORN_CHECK_INCLUDES)
+    return()
+  endif()
+  set(wrappers "")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    set(wrapper ${CMAKE_BINARY_DIR}/alone/${relative})
+    file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${relative}\"\n" @ONLY)
+    list(APPEND wrappers ${wrapper})
+  endforeach()
+  add_library(${program}_alone OBJECT ${wrappers})
+  target_link_libraries(${program}_alone PRIVATE ${deps})
+  vorn_apply_settings(${program}_alone)
+  vorn_checked_program_options(${program}_alone)
+  vorn_use_test_pch(${program}_alone)
+  set_property(TARGET ${program}_alone PROPERTY CXX_COMPILER_LAUNCHER
+               ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/SyntaxOnly.cmake)
+  if(order)
+    add_dependencies(${program}_alone ${order})
+  endif()
 endfunction()
 
 # A test that hangs fails after this many seconds instead of holding the run; a long test declared

@@ -1,6 +1,7 @@
 // The earning goals in money, as a player meets them level after level: never lower than an
 // earlier level's of the same restaurant, whatever the player chose for the menus.
 
+#include "game/board/Board.h"
 #include "tools/calibrate/LevelGoals.h"
 #include "tools/calibrate/LevelPlay.h"
 
