@@ -71,4 +71,6 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 # A test that hangs fails after a bound instead of holding the run until CI gives up.
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900
+# Twice as many tests as cores: the window tests spend much of their time waiting on the game they
+# started, its X server and its clock, and one per core left the cores idle a third of the time.
+ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))" --timeout 900
