@@ -172,7 +172,7 @@ void AppBoardHost::ClearPendingTrophies()
     app.GetTrophyMgr().ClearNewTrophies();
 }
 
-void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& lines)
+void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& lines, DialogListener& listener)
 {
     // The lesson's own plain message: the footer of string 0 and a single OK button.
     constexpr int LessonButtonMode = 3;
@@ -180,6 +180,7 @@ void AppBoardHost::ShowLessonDialog(const DualString& header, const DualString& 
         app.DoDialog(TutorialMgr2::DialogId, true, header, lines, GetLocString(StringId::ButtonOk), LessonButtonMode);
     if (dialog == nullptr)
         return;
+    dialog->dialogListener = &listener;
     const int top = std::min(100, (600 - dialog->height) / 2);
     dialog->Resize(dialog->x, top, dialog->width, dialog->height);
     auto* simple = dynamic_cast<SimpleDialog*>(dialog);

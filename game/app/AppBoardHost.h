@@ -62,7 +62,7 @@ public:
     void ClearPendingTrophies() override;
     BoardMenuHost* GetMenuHost() override { return &menuHost; }
     // Slides in from the top unless a transition runs or the texts were just reloaded.
-    void ShowLessonDialog(const DualString& header, const DualString& lines) override;
+    void ShowLessonDialog(const DualString& header, const DualString& lines, DialogListener& listener) override;
 
     // Where "levels/" lies; empty for the working folder, where the game's data are.
     std::string dataFolder;

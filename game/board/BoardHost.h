@@ -16,6 +16,7 @@ class Board;
 class BoardLesson;
 class BoardMenuHost;
 class BoardProfile;
+class DialogListener;
 class Image;
 class LevelParser;
 class Station;
@@ -100,8 +101,9 @@ public:
     virtual BoardMenuHost* GetMenuHost() { return nullptr; }
 
     // The tutorial's lesson dialog (BoardLesson::DialogId) over the board, with the footer text
-    // and OK button of a plain message. A host without dialogs shows nothing.
-    virtual void ShowLessonDialog(const DualString& header, const DualString& lines);
+    // and OK button of a plain message, answered to the listener. A host without dialogs shows
+    // nothing.
+    virtual void ShowLessonDialog(const DualString& header, const DualString& lines, DialogListener& listener);
 };
 
 } // namespace Vorn

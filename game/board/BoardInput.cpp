@@ -56,7 +56,7 @@ std::unique_ptr<Image> BoardHost::LoadImage(const std::string&)
     return nullptr;
 }
 
-void BoardHost::ShowLessonDialog(const DualString&, const DualString&) {}
+void BoardHost::ShowLessonDialog(const DualString&, const DualString&, DialogListener&) {}
 
 std::unique_ptr<BoardLesson> BoardHost::CreateLesson(Board&)
 {

@@ -94,6 +94,8 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
                                        int32_t panelHeight)
 {
     g.Translate(panelX, panelY);
+    // Split in thirds, as the checker box picture is drawn: at 60 x 60 it ends before the split
+    // lines 64 and 66 that a larger picture's 37/64 and 34/66 would ask for.
     if (IMAGE_CHECKERBOX1 != nullptr)
         g.DrawImageBox(Rect(0, 0, panelWidth, panelHeight), IMAGE_CHECKERBOX1);
 

@@ -73,7 +73,9 @@ EndLevelScreen::EndLevelScreen(MyApp& application, Board* endedBoard)
     Resize(0, 0, PageWidth, PageHeight);
     round = board->roundNumber;
     if (level.mode == LevelMode::Challenge || level.mode == LevelMode::Relax) {
-        const int32_t look = profile != nullptr ? profile->savedMeal : NewLookEachRound;
+        // The look the board plays in: a run started from a restaurant's tile rotates whatever
+        // look the mode page's boxes keep.
+        const int32_t look = profile != nullptr ? profile->pendingMeal : NewLookEachRound;
         variant = look >= 0 && look < LooksCount ? look : std::max(round, 0) % LooksCount;
         if (level.mode == LevelMode::Challenge)
             bestScore = profile != nullptr ? profile->GetChallengeBest(board->restaurant) : 0;
@@ -414,7 +416,7 @@ void EndLevelScreen::Continue()
             app.TransitionToBoard(nullptr);
             return;
         }
-        if (profile != nullptr && profile->savedMeal == NewLookEachRound) {
+        if (profile != nullptr && profile->pendingMeal == NewLookEachRound) {
             // A new look needs a new board, which restores the run from the profile.
             ++board->roundNumber;
             board->SaveRunState();

@@ -87,7 +87,9 @@ public:
     void CommitChoice();
     bool OpenRecipe(const MenuItemInfo* entry, bool viaShortcut);
     void FadeButtons(bool show);
-    // Marks the card of the entry stored as the selected level's choice, if one is offered.
+    // Marks the card of the entry stored as the selected level's choice, if one is offered. A
+    // mark beyond the chooser's own looks, kept for the player who replays a level: the dish the
+    // level holds now shows nowhere else before it starts.
     void MarkCurrentPick();
     // Developer lists (cheat mode): the choices made so far, and every listed catalogue entry
     // with the page of the entry whose index is key.

@@ -365,7 +365,8 @@ bool TutorialDialog::AddDishRow(Item* dish)
         const int32_t type = parts[i]->type;
         const bool repeated = type == previous;
         previous = type;
-        // The plate goes without saying in the parts, but the finished dish stands on it.
+        // The plate goes without saying in the parts, but the finished dish stands on it: the
+        // recipe's words and every order show a plated dish on its plate, as the player serves it.
         if (type == Plates && !repeated)
             built->AddNewItem(type, true);
         if (repeated || type == Plates || type == EnglishMuffinTopRaw || type == EnglishMuffinTop)

@@ -864,13 +864,19 @@ void FillingStation::DrawProduct(Graphics& g)
         return;
     }
     DrawPieces(g);
+    // The power-up icons go over everything the fill pours, or the stream and the pour would
+    // hide what the dish carries.
+    const bool iconsShown = heldItem->showPowerups;
+    heldItem->showPowerups = false;
     heldItem->Draw(g);
+    heldItem->showPowerups = iconsShown;
     DrawPour(g);
     const int32_t streamEnd = streamStopsEarly ? total - StreamEndGap : total;
     DrawPourPicture(g, streamEnd);
     DrawStream(g, streamEnd);
     if (stagePicture && !fastMode)
         stagePicture->DrawCel(g, ScaledProgress(StageCels));
+    heldItem->DrawPowerups(g);
     // A machine without streams (the fryers) still draws its own front over the fill.
     productDrawn = streamPicture || secondStreamPicture;
 }

@@ -500,8 +500,11 @@ void TutorialMgr2::OpenDialog(int32_t textId, int32_t headerId, int32_t argument
     const int32_t id = AltTextId(textId);
     dialogTextId = id;
     dialogHeaderId = headerId;
+    // The argument stays in the lesson's memory of its dialog: the dialog itself has no use for
+    // it, since nothing reads it there.
     dialogArgument = argument;
-    board.GetHost().ShowLessonDialog(GetLocString(headerId), GetLocString(id));
+    // The board answers it: the dialog goes and the board has the focus again.
+    board.GetHost().ShowLessonDialog(GetLocString(headerId), GetLocString(id), board);
 }
 
 void TutorialMgr2::QueueNewItem(int32_t type)

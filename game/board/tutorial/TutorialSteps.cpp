@@ -6,6 +6,7 @@
 #include "game/board/BoardProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
+#include "game/board/KitchenRobots.h"
 #include "game/board/LessonIds.h"
 
 #include "game/items/core/ComplexItem.h"
@@ -438,6 +439,21 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
         if (const TreatSupply* tray = board.FindTreatSupply())
             treatsAtStepStart = tray->GetTreatCount();
         break;
+    case LessonStep::GrillTakeRaw:
+    case LessonStep::ToasterTakeRaw:
+    case LessonStep::ReadyMadeTake:
+        // A step shown again sends the robot off at once too: its first items may still wait.
+        if (ChefTronControl* robot = board.GetChefTron())
+            robot->SetDelay(RobotStartDelay);
+        break;
+    case LessonStep::UpgradeStart:
+        if (TipMeterControl* meter = board.GetTipMeter()) {
+            // Shown again, the meter is already empty: what it held at the first start stays kept.
+            const bool wasFull = meter->EmptyMeter();
+            keepTipMeter = keepTipMeter || wasFull;
+        }
+        SetStep(LessonStep::UpgradeOrders, resume);
+        return;
     default:
         break;
     }
@@ -597,10 +613,6 @@ void TutorialMgr2::RunOnceActions(int32_t step)
     case LessonStep::UpgradeClickMeter:
         if (TipMeterControl* meter = board.GetTipMeter())
             meter->SetBeepDelay(20);
-        break;
-    case LessonStep::UpgradeStart:
-        keepTipMeter = board.GetTipMeter() != nullptr && board.GetTipMeter()->EmptyMeter();
-        SetStep(LessonStep::UpgradeOrders, false);
         break;
     case LessonStep::UpgradeOrders: {
         ScheduleStep(LessonStep::UpgradeClickMeter, 150);

@@ -1,5 +1,7 @@
 #include "game/items/core/Element.h"
 
+#include "VornAppFramework/graphics/Graphics.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -88,7 +90,15 @@ void Element::SetScaledRectPosition(int32_t x, int32_t y)
 
 void Element::DrawScaled(Graphics& g)
 {
+    if (scale == 1.0f) {
+        DrawAll(g);
+        return;
+    }
+    FPoint pos;
+    GetPos(pos);
+    g.PushScale(scale, scale, pos.x, pos.y);
     DrawAll(g);
+    g.PopTransform();
 }
 
 FPoint LerpPoint(const FPoint& from, const FPoint& to, float t)

@@ -39,7 +39,9 @@ public:
     void GetScaledRect(Rect& rect) const;
     // As SetRectPosition, with the scaled rectangle.
     void SetScaledRectPosition(int32_t x, int32_t y);
-    // Draws through DrawAll at the natural size: the scale is not applied to the drawing.
+    // Draws through DrawAll, scaled about the position as GetScaledRect measures it. Drawing at
+    // the natural size whatever the scale would leave a page that lays elements out by their
+    // scaled rectangles (the recipe pages' items, at 1.25) with pictures small in their places.
     void DrawScaled(Graphics& g);
 
     float scale = 1.0f;

@@ -218,9 +218,14 @@ int32_t Item::GetTopExtent()
 
 void Item::GetHotPoint(FPoint& point)
 {
+    HotPointOf(type, point);
+}
+
+void Item::HotPointOf(int32_t offsetType, FPoint& point) const
+{
     // The hot point offset is the coordinates' copy origin offset: 0 unless the type's record
     // copies another one with a different anchor.
-    const ItemCoords& coords = GetItemCoords(type);
+    const ItemCoords& coords = GetItemCoords(offsetType);
     point = FPoint(x + static_cast<float>(coords.copyOriginOffsetX), y + static_cast<float>(coords.copyOriginOffsetY));
 }
 

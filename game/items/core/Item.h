@@ -79,6 +79,9 @@ public:
     // coordinates record): where the conveyor belt tries to drop the item when its position is
     // out of reach.
     virtual void GetHotPoint(FPoint& point);
+    // The position plus the hot point offset of the given type; dishes answer for a type of
+    // their own, all with the one meaning above.
+    void HotPointOf(int32_t offsetType, FPoint& point) const;
     // The display type's price, or the type's when that is 0.
     virtual int32_t GetPrice();
     // Compared without regard to ASCII case.

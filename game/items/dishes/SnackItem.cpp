@@ -169,9 +169,7 @@ void SnackItem::Arrange()
 
 void SnackItem::GetHotPoint(FPoint& point)
 {
-    FPoint trayAnchor;
-    GetItemOffset(trayAnchor, ItemType::SnackTray);
-    point = FPoint(x + trayAnchor.x, y + trayAnchor.y);
+    HotPointOf(ItemType::SnackTray, point);
 }
 
 ComplexItem* SnackItem::CreateEmpty()

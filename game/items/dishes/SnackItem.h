@@ -17,7 +17,7 @@ public:
     void UpdateLayers() override;
     // Parts stand in rows across the tray; the tray and its front at the dish's place.
     void Arrange() override;
-    // The position plus the tray's anchor, whatever the tray holds.
+    // The position plus the hot point offset of the tray type, whatever the tray holds.
     void GetHotPoint(FPoint& point) override;
     ComplexItem* CreateEmpty() override;
 

@@ -9,6 +9,7 @@
 #include "game/app/QuorvaneProfile.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
+#include "game/board/BoardLesson.h"
 #include "game/board/player/ScriptedPlayer.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
@@ -237,6 +238,22 @@ TEST_F(HostedBoard, AModeLevelsIntroductionOpensOnceCentredOverTheBoardWhichAnsw
         factory.introModes.clear();
         app.board = nullptr;
     }
+}
+
+TEST_F(HostedBoard, TheLessonsDialogIsAnsweredByTheBoard)
+{
+    const test::SkinScope skin { new test::TestSkin };
+    Board board(app.GetBoardHost());
+    app.board = &board;
+    // A new player's first level opens its lesson with the level's first tick.
+    ASSERT_TRUE(board.StartLevel());
+    board.Tick();
+    Dialog* lesson = app.GetDialog(BoardLesson::DialogId);
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->dialogListener, &board);
+    lesson->ButtonDepress(1000);
+    EXPECT_EQ(app.GetDialog(BoardLesson::DialogId), nullptr);
+    app.board = nullptr;
 }
 
 TEST_F(HostedBoard, TheBoardSeesTheCurrentPlayerAndNoneWithoutOne)

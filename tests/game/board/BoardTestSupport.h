@@ -159,9 +159,10 @@ public:
     void SubmitScore(BoardProfile&, int32_t, int32_t scoreMoney, int32_t, int32_t) override { scores.push_back(scoreMoney); }
     void ClearPendingTrophies() override {}
     BoardMenuHost* GetMenuHost() override { return menuHost; }
-    void ShowLessonDialog(const DualString&, const DualString& lines) override
+    void ShowLessonDialog(const DualString&, const DualString& lines, DialogListener& listener) override
     {
         lessonDialogs.push_back(lines.ToNarrowString());
+        lessonListener = &listener;
     }
 
     LevelParser parser;
@@ -186,6 +187,7 @@ public:
     BoardMenuHost* menuHost = nullptr;
     // The lines of every lesson dialog opened, in order.
     std::vector<std::string> lessonDialogs;
+    DialogListener* lessonListener = nullptr;
 };
 
 // Item prices and the combiner for one test. The combiner is filled once and emptied again, with

@@ -2,6 +2,7 @@
 #include "game/board/stations/FillingStation.h"
 #include "game/board/stations/Oven.h"
 #include "game/board/stations/StationPresets.h"
+#include "game/items/drawing/ImageInfo.h"
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/ItemTypes.h"
@@ -462,6 +463,51 @@ TEST(CookingMachines, TheCondimentIconsOfACookingDishStandAboveThePotAndTheOven)
         if (row.iconTop >= 0) {
             EXPECT_EQ(left, 292);
         }
+    }
+}
+
+TEST(FillingStation, ADishsPowerupIconsStayInSightOverTheStreamThatFillsIt)
+{
+    test::ItemWorldScope world;
+    const std::unique_ptr<MemoryImage> icon = test::SolidImage(64, 16, 0xFF10E020u);
+    icon->columns = 4;
+    const test::PictureScope iconScope(IMAGE_POWERUP_COOKIE_ID, icon.get());
+    // A stream over the whole canvas: whatever it does not cover was drawn after it.
+    const std::unique_ptr<MemoryImage> stream = test::SolidImage(800, 600, 0xFF2040A0u);
+    struct Row {
+        const char* name;
+        RefPtr<FillingStation> machine;
+        int32_t input;
+    };
+    const Row rows[] = {
+        { "a cola machine", CreateSodaMachine(MachineKind::Cola), ItemType::SmallDrinkCont },
+        { "an ice cream machine", CreateIceCreamMachine(MachineKind::Vanilla), ItemType::SmallSundaeCont },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FillingStation& machine = *row.machine;
+        machine.SetPosition(300, 200);
+        machine.SetFillTime(200);
+        machine.streamPicture = new ImageInfo(stream.get(), 0, 0, 1, -1, -1, false);
+        RefPtr<Item> input = ItemAt(machine, row.input);
+        input->AddPowerup(0, 5000);
+        ASSERT_TRUE(machine.AcceptDrop(*input, false, nullptr));
+        Tick(machine, 100);
+        ASSERT_FALSE(machine.IsFinished());
+        MemoryImage canvas;
+        canvas.Create(800, 600);
+        Graphics g(&canvas);
+        machine.Draw(g);
+        bool streamSeen = false;
+        bool iconSeen = false;
+        for (int32_t i = 0; i < 800 * 600; ++i) {
+            const uint32_t pixel = canvas.GetBits()[i];
+            // Blending may round a channel by a step or two.
+            streamSeen = streamSeen || (((pixel >> 16) & 0xFFu) <= 0x22u && (pixel & 0xFFu) >= 0x9Du);
+            iconSeen = iconSeen || (((pixel >> 8) & 0xFFu) >= 0xDEu && ((pixel >> 16) & 0xFFu) <= 0x12u);
+        }
+        EXPECT_TRUE(streamSeen);
+        EXPECT_TRUE(iconSeen) << "the icons are drawn after the stream";
     }
 }
 

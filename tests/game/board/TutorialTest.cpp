@@ -9,6 +9,7 @@
 #include "game/board/Board.h"
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
+#include "game/board/KitchenRobots.h"
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn {
@@ -404,6 +406,107 @@ TEST(Tutorial, AStepShownAgainRepeatsNoneOfItsOneTimeActions)
     for (int32_t i = 0; i < 200; ++i)
         w.board.Tick();
     EXPECT_EQ(w.board.present, 1);
+}
+
+namespace {
+
+// The robot as the lessons drive it: its delay and what was queued for it.
+class RobotLog : public ChefTronControl {
+public:
+    virtual ~RobotLog() = default;
+    void Glance(int32_t) override {}
+    void SetDelay(int32_t ticks) override { delay = ticks; }
+    void Reset() override {}
+    void QueueItem(Item&) override { ++queued; }
+    void RearmSound() override {}
+
+    int32_t delay = 0;
+    int32_t queued = 0;
+};
+
+// A tip meter that is full until it is emptied, and remembers being readied again.
+class LessonMeter : public TipMeterControl {
+public:
+    virtual ~LessonMeter() = default;
+    void SetLevelParams(const LevelDef&) override {}
+    void SetRaised(bool) override {}
+    void AddTip(int32_t) override {}
+    void MakeReady(bool) override { full = true; }
+    void SetFill(float) override {}
+    float GetFill() const override { return full ? 1.0f : 0.0f; }
+    bool IsFull() const override { return full; }
+    bool SendRobot(Customer&, Item&, bool) override { return false; }
+    bool ServeEveryone(Item&, bool) override { return false; }
+    bool EmptyMeter() override { return std::exchange(full, false); }
+
+    bool full = true;
+};
+
+} // namespace
+
+TEST(Tutorial, AStepShownAgainTakesItsSettingsAgainButNotItsOneTimeActions)
+{
+    struct Row {
+        const char* name;
+        // The lesson's first step chooses what the next one queues.
+        int32_t start;
+        int32_t step;
+    };
+    // Each sends the robot off at once, as a setting of the step and as a one-time action.
+    const Row rows[] = {
+        { "the oven lesson's first item", LessonStep::GrillStart, LessonStep::GrillTakeRaw },
+        { "the toaster lesson's first item", LessonStep::ToasterStart, LessonStep::ToasterTakeRaw },
+        { "the ready-made lesson's sandwiches", LessonStep::ReadyMadeStart, LessonStep::ReadyMadeTake },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LessonBoard w;
+        RobotLog robot;
+        w.board.SetBelt(nullptr, &robot);
+        TutorialMgr2& tutorial = w.Tutorial();
+        tutorial.SetStep(row.start, false);
+        for (int32_t i = 0; i < 200 && tutorial.GetStep() != row.step; ++i)
+            w.board.Tick();
+        ASSERT_EQ(tutorial.GetStep(), row.step);
+        EXPECT_EQ(robot.delay, TutorialMgr2::RobotStartDelay);
+        const int32_t queued = robot.queued;
+        EXPECT_GT(queued, 0);
+        robot.delay = 500;
+        tutorial.Refresh();
+        ASSERT_EQ(tutorial.GetStep(), row.step);
+        EXPECT_EQ(robot.delay, TutorialMgr2::RobotStartDelay);
+        EXPECT_EQ(robot.queued, queued) << "nothing queued twice";
+        w.board.SetBelt(nullptr, nullptr);
+    }
+
+    // The upgrade lesson empties the meter, and readies it again at the end only when it was full.
+    for (const bool shownAgain : { false, true }) {
+        SCOPED_TRACE(shownAgain ? "its first step shown again" : "its first step once");
+        LessonBoard w;
+        RobotLog robot;
+        LessonMeter meter;
+        w.board.SetBelt(nullptr, &robot);
+        w.board.SetTipMeter(&meter);
+        TutorialMgr2& tutorial = w.Tutorial();
+        tutorial.SetStep(LessonStep::UpgradeStart, false);
+        EXPECT_FALSE(meter.full);
+        EXPECT_EQ(tutorial.GetStep(), LessonStep::UpgradeOrders);
+        const int32_t queued = robot.queued;
+        if (shownAgain) {
+            // Filled meanwhile, the meter is emptied again; the orders are not given twice.
+            meter.full = true;
+            tutorial.SetStep(LessonStep::UpgradeStart, true);
+            EXPECT_FALSE(meter.full);
+            EXPECT_EQ(tutorial.GetStep(), LessonStep::UpgradeOrders);
+            EXPECT_EQ(robot.queued, queued);
+            // Shown once more on an empty meter: it was full when the lesson first emptied it.
+            tutorial.SetStep(LessonStep::UpgradeStart, true);
+        }
+        tutorial.SetStep(TutorialMgr2::FinishStep, false);
+        EXPECT_TRUE(meter.full) << "the meter the lesson emptied is ready again";
+        w.board.SetBelt(nullptr, nullptr);
+        w.board.SetTipMeter(nullptr);
+    }
 }
 
 TEST(Tutorial, TheFirstStepsWaitLongerInAKitchenWithNewMachines)

@@ -133,11 +133,11 @@ TEST_F(BookWindow, TheRecipeBookLeafsThroughItsRingAndTheHelpThroughItsPictures)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "book-first-recipe", 0x4ec94b82b1b112c3ull },
-        { "book-second-recipe", 0xcf96d29f3cc74405ull },
+        { "book-first-recipe", 0xe4b6528531da7b4eull },
+        { "book-second-recipe", 0x23673909584fa98aull },
         { "book-index-1", 0x5a888cc3d262de9bull },
         { "book-index-2", 0x364bc3cbbcabdbe9ull },
-        { "book-last-recipe", 0x8b80780dc26f4174ull },
+        { "book-last-recipe", 0x47d65547830b6420ull },
         { "help-1", 0x0190eeef240d6ebcull },
         { "help-2", 0x82633ba8588133dcull },
         { "help-10", 0x1ec27a21f78454b4ull },

@@ -754,24 +754,30 @@ TEST_F(EndLevel, AChallengeRoundGoesOnOnItsBoardANewLookOnANewBoardALostRunAfres
     struct Row {
         const char* name;
         bool won;
+        // The look of the run being played, and the one the mode page's boxes keep.
         int32_t look;
+        int32_t savedLook;
+        int32_t variant;
         bool boardHandedOver;
         int32_t runRound;
     };
     const Row rows[] = {
-        { "won, one look", true, 1, true, 3 },
-        // A new look each round: the round is stored for a new board to restore.
-        { "won, a new look each round", true, 3, false, 3 },
-        { "lost", false, 1, false, 0 },
+        { "won, one look", true, 1, 3, 1, true, 3 },
+        // A new look each round: the round is stored for a new board to restore. A run started
+        // from a restaurant's tile rotates, whatever look the boxes keep.
+        { "won, a new look each round", true, 3, 1, 2, false, 3 },
+        { "lost", false, 1, 1, 1, false, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        player->savedMeal = row.look;
+        player->pendingMeal = row.look;
+        player->savedMeal = row.savedLook;
         Board* board = EndedLevel(challenge, { 5, 4 }, 300, 50, 0, 0);
         board->won = row.won;
         board->roundNumber = 2;
         player->run.round = 2;
         EndLevelScreen page(app, board);
+        EXPECT_EQ(page.variant, row.variant) << "the results page in the round's look";
         EXPECT_EQ(page.GetOutcome().bonus, 0) << "Challenge pays no bonus";
         page.ButtonDepress(EndLevelScreen::ContinueId);
         EXPECT_EQ(page.GetBoard() == nullptr, row.boardHandedOver);

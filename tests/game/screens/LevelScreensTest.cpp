@@ -11,6 +11,8 @@
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
+#include "game/items/core/ItemTypes.h"
+#include "game/items/dishes/DinnerItem.h"
 #include "game/items/dishes/SandwichItem.h"
 #include "game/items/dishes/ItemCombiner.h"
 #include "game/items/dishes/ItemHelpers.h"
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -538,7 +541,7 @@ TEST(RecipePage, ParagraphsStandAloneAndOneLineTextsShareRows)
     EXPECT_EQ(rows[1].spacing, 20);
 }
 
-TEST_F(HostedScreens, ADishRowShowsRunsOfOneTypeOnceAndNeverThePlate)
+TEST_F(HostedScreens, ADishRowShowsRunsOfOneTypeOnceAndThePlateOnlyUnderTheFinishedDish)
 {
     RefPtr<SandwichItem> sandwich;
     BuildSandwichFromCode(sandwich, "b");
@@ -565,8 +568,25 @@ TEST_F(HostedScreens, ADishRowShowsRunsOfOneTypeOnceAndNeverThePlate)
     EXPECT_EQ(signs, (std::vector<std::string> { "+", "+", "+", "=" }));
     auto* result = dynamic_cast<ComplexItem*>(row.back().Get());
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->tally.GetCount(58), 0) << "nor in the finished dish";
     EXPECT_EQ(result->tally.GetCount(1), 2) << "the finished dish holds each shown part";
+
+    // A plated dinner: its plate shows only under the finished dish, as the dish is served.
+    RefPtr<ComplexItem> dinner(new DinnerItem());
+    for (int32_t type : { 58, ItemType::CarrotsRaw, ItemType::PeasRaw })
+        dinner->children.emplace_back(CreateItem(type));
+    TutorialDialog page(false);
+    ASSERT_TRUE(page.AddDishRow(dinner.Get()));
+    const std::vector<RefPtr<Element>>& dinnerRow = page.GetRows().back().elements;
+    const auto isPlate = [](const Item* item) { return item != nullptr && item->type == 58; };
+    EXPECT_TRUE(std::none_of(dinnerRow.begin(), dinnerRow.end() - 1,
+                             [&](const RefPtr<Element>& element) { return isPlate(dynamic_cast<Item*>(element.Get())); }))
+        << "no plate among the parts";
+    auto* finished = dynamic_cast<ComplexItem*>(dinnerRow.back().Get());
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(std::count_if(finished->children.begin(), finished->children.end(),
+                            [&](const RefPtr<Item>& part) { return isPlate(part.Get()); }),
+              1)
+        << "the finished dish stands on its plate";
 }
 
 } // namespace

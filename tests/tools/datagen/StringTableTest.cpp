@@ -63,6 +63,8 @@ TEST(StringTable, TheGamesTextHelpersReadTheGeneratedTable)
         {"last restaurant", GetRestaurantName(7), "Star Pagoda"},
         {"the city on the map", GetRestaurantName(3), "Downtown Deli"},
         {"gold", GetMedalName(2), "Gold"},
+        {"the mode intro's gold row", GetLocString(595), "Gold"},
+        {"the mode intro's bronze row", GetLocString(593), "Bronze"},
         {"OK button", GetLocString(0), "OK"},
         {"a menu title", GetLocString(226), "Sausage Muffin"},
         {"its description", GetLocString(227), "An English muffin from the belt with a hot sausage patty."},

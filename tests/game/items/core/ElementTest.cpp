@@ -1,8 +1,12 @@
 #include "game/items/core/Element.h"
 
+#include "VornAppFramework/graphics/CalcBoundsImage.h"
 #include "VornAppFramework/graphics/Graphics.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Vorn {
 namespace {
@@ -22,6 +26,22 @@ public:
 
     FPoint pos;
     int draws = 0;
+};
+
+// A Box that draws a picture over its rectangle.
+class PictureBox : public Box {
+public:
+    PictureBox(float x, float y, MemoryImage& shown) : Box(x, y), picture(shown) {}
+
+    void Draw(Graphics& g) override
+    {
+        ++draws;
+        Rect rect;
+        GetRect(rect);
+        g.DrawImage(&picture, rect.x, rect.y);
+    }
+
+    MemoryImage& picture;
 };
 
 void ExpectRect(const Rect& actual, const Rect& expected)
@@ -79,16 +99,39 @@ TEST(Element, ScaledRectPositionMovesByTheScaledCorner)
     EXPECT_EQ(box->pos.y, 40.0f);
 }
 
-TEST(Element, DrawScaledDrawsOnceAtNaturalSize)
+TEST(Element, DrawScaledDrawsOnceAtItsScaleAboutThePosition)
 {
-    RefPtr<Box> box(new Box(0.0f, 0.0f));
-    box->scale = 3.0f;
-    Graphics g;
-    box->DrawScaled(g);
-    EXPECT_EQ(box->draws, 1);
-    Rect thunk;
-    box->GetRectThunk(thunk);
-    ExpectRect(thunk, Rect(-10, -20, 40, 30));
+    // A picture that fills the element's rectangle exactly.
+    MemoryImage picture;
+    picture.Create(40, 30);
+    std::fill(picture.GetBits(), picture.GetBits() + 40 * 30, 0xFF804020u);
+    picture.BitsChanged();
+    struct Row {
+        float scale;
+        // What is drawn: the rectangle (90, 80, 40, 30) about the position (100, 100).
+        Rect expected;
+    };
+    static const Row rows[] = {
+        {1.0f, Rect(90, 80, 40, 30)},
+        {1.25f, Rect(87, 75, 50, 37)},
+        {2.0f, Rect(80, 60, 80, 60)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scale);
+        RefPtr<PictureBox> box(new PictureBox(100.0f, 100.0f, picture));
+        box->scale = row.scale;
+        CalcBoundsImageEx bounds;
+        box->DrawScaled(bounds.GetGraphics());
+        EXPECT_EQ(box->draws, 1);
+        ASSERT_TRUE(bounds.HasBounds());
+        const Rect drawn = bounds.GetBoundsRect();
+        // A transformed blit may reach a pixel further at its edges.
+        EXPECT_NEAR(drawn.x, row.expected.x, 1);
+        EXPECT_NEAR(drawn.y, row.expected.y, 1);
+        EXPECT_NEAR(drawn.x + drawn.width, row.expected.x + row.expected.width, 1);
+        EXPECT_NEAR(drawn.y + drawn.height, row.expected.y + row.expected.height, 1);
+        EXPECT_EQ(bounds.GetGraphics().PopTransform(), 0) << "the scale ends with the drawing";
+    }
 }
 
 TEST(Element, LerpPointClampsItsFraction)

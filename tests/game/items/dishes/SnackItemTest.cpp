@@ -127,15 +127,23 @@ TEST(SnackItem, StandsFoodInRowsAcrossTheTray)
     }
 }
 
-TEST(SnackItem, ItsHotPointIsTheTraysAnchorFromThePosition)
+TEST(SnackItem, ItsHotPointIsThePositionPlusTheTrayTypesCopyOriginOffset)
 {
     ItemCoordsTable table;
+    // The same offset a lone tray answers with; the anchors play no part.
     table.Edit(ItemType::SnackTray)->ox = 30;
     table.Edit(ItemType::SnackTray)->oy = 20;
-    // The dish type's own anchor plays no part.
+    table.Edit(ItemType::SnackTray)->copyOriginOffsetX = 7;
+    table.Edit(ItemType::SnackTray)->copyOriginOffsetY = -3;
     table.Edit(ItemType::Snack)->ox = 4;
     table.Edit(ItemType::Snack)->oy = 6;
     SetItemCoordsTable(&table);
+    RefPtr<Item> tray(CreateItem(ItemType::SnackTray));
+    tray->SetPosition(100.0f, 50.0f);
+    FPoint lone;
+    tray->GetHotPoint(lone);
+    EXPECT_EQ(lone.x, 107.0f);
+    EXPECT_EQ(lone.y, 47.0f);
     for (const std::vector<int32_t>& parts :
          {std::vector<int32_t> {}, std::vector<int32_t> {ItemType::SnackTray, ItemType::ChickenWing}}) {
         SCOPED_TRACE(parts.size());
@@ -143,8 +151,8 @@ TEST(SnackItem, ItsHotPointIsTheTraysAnchorFromThePosition)
         dish->SetPosition(100.0f, 50.0f);
         FPoint hot;
         dish->GetHotPoint(hot);
-        EXPECT_EQ(hot.x, 130.0f);
-        EXPECT_EQ(hot.y, 70.0f);
+        EXPECT_EQ(hot.x, lone.x);
+        EXPECT_EQ(hot.y, lone.y);
     }
     SetItemCoordsTable(nullptr);
 }
