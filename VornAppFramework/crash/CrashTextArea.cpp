@@ -1,5 +1,6 @@
 #include "VornAppFramework/crash/CrashTextArea.h"
 
+#include "VornAppFramework/graphics/Color.h"
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/widgets/ScrollbarWidget.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace Vorn {
 
@@ -92,10 +94,13 @@ void CrashTextArea::Layout()
             end = length;
         // One paragraph: break it at the last blank that still fits, else where it overflows.
         int32_t lineStart = start;
-        while (end - lineStart > 0 && font->StringWidth(shown.Substr(lineStart, end - lineStart)) > room) {
+        while (lineStart < end) {
+            // The most characters from lineStart that fit, and at least one.
             int32_t fits = 1;
             while (lineStart + fits < end && font->StringWidth(shown.Substr(lineStart, fits + 1)) <= room)
                 ++fits;
+            if (lineStart + fits >= end)
+                break;
             // The last blank whose text before it fits; without one the word is cut at the edge.
             int32_t breakAt = lineStart + fits;
             for (int32_t i = lineStart + fits; i > lineStart; --i) {
@@ -107,6 +112,8 @@ void CrashTextArea::Layout()
             // Blanks at a break stay at the end of the line they follow.
             while (breakAt < end && text.CharAt(breakAt) == ' ')
                 ++breakAt;
+            if (breakAt >= end)
+                break;
             lines.push_back({ lineStart, breakAt - lineStart });
             lineStart = breakAt;
         }

@@ -13,6 +13,7 @@
 #include "host/window/Window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Vorn {
 

@@ -163,6 +163,7 @@ void FileDialog::Open()
     ShowFolder(start);
     nameField->SetText(DualString(proposed.c_str()), true, false);
     if (selectInitialFile && !chooseFolder) {
+        // Exactly, case included: on Linux "Run.dmo" and "run.dmo" are two files.
         for (int line = 0; line < list->GetLineCount(); ++line) {
             if (list->GetLine(line).ToNarrowString() == proposed)
                 list->SetSelect(line);

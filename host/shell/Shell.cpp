@@ -122,8 +122,8 @@ bool StartDetached(const std::string& program, const std::string& argument)
 
 // Runs program with the arguments and waits for it: its exit status (127 when it could not be
 // started), or -1 when it could not be run or was ended by a signal, with what it wrote on its
-// standard output in output. Its standard input and error are /dev/null. Between
-// fork and exec only async-signal-safe calls are made.
+// standard output in output. Its standard input and error are /dev/null. Between fork and exec
+// only async-signal-safe calls are made.
 int RunAndCollect(const std::string& program, std::vector<std::string> arguments, std::string& output)
 {
     int pipeEnds[2] = { -1, -1 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ TEST(CrashTextArea, LinesBreakAtLineFeedsAndWrapAtBlanksToTheRoomBesideTheScroll
     static const Row rows[] = {
         { "", { "" } },
         { "thirteen char", { "thirteen char" } },
+        { "thirteen char   ", { "thirteen char   " } },
         { "abcdefghijkl m", { "abcdefghijkl ", "m" } },
         { "aaaa bbbb cccc dddd", { "aaaa bbbb ", "cccc dddd" } },
         { "abcdefghijklmnopq", { "abcdefghijklm", "nopq" } },
